@@ -1,0 +1,28 @@
+#pragma once
+// The process-wide text log: a normal channel, started afresh each run, for traces and warnings,
+// and a serious-error channel, kept across runs, for failures that need attention. Lines are the
+// text's bytes followed by CR LF, with no time stamp or prefix.
+//
+// The normal channel is buffered (it takes a line per frame). The serious channel is flushed after
+// every line, so the last lines before a crash are not lost.
+
+#include <string>
+
+class TDebugger {
+ public:
+  // The first call opens both files; later calls change nothing.
+  static int Initialize(const std::string& logFile, const std::string& errorFile);
+  // Opens both files: the log truncated, the error file appended to (created when missing).
+  static int Init(const std::string& logFile, const std::string& errorFile);
+  // One line to the serious channel when `serious` is non-zero, else to the normal channel.
+  // Dropped before Initialize, and dropped when that channel's file could not be opened.
+  static int DebugLog(const std::string& text, int serious = 0);
+  // Closes both files and returns the module to its state before Initialize.
+  static int Shutdown();
+  // Pushes the normal channel's buffered lines to the file.
+  static void Flush();
+  static bool IsInitialized();
+};
+
+// A normal-channel line.
+int LogMessage(const std::string& text);

@@ -1,0 +1,222 @@
+#include "foundation/ini/INIFile.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <utility>
+
+#include "foundation/debug/TDebugger.h"
+#include "foundation/ini/INIFileManager.h"
+
+namespace {
+
+bool IsRegularFile(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// Whole file as bytes; false, with `error` saying why, when it cannot be opened or read.
+bool ReadAll(const std::string& path, std::string& out, std::string& error) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) {
+    error = std::strerror(errno);
+    return false;
+  }
+  out.clear();
+  char buf[1 << 14];
+  std::size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+  const bool ok = !std::ferror(f);
+  if (!ok) error = std::strerror(errno);
+  std::fclose(f);
+  return ok;
+}
+
+// Writes `bytes` to a temporary file beside `path` and renames it over `path`, so the old file is
+// replaced whole or not at all. On failure the temporary file is removed and `error` says why.
+bool ReplaceFile(const std::string& path, const std::string& bytes, std::string& error) {
+  const std::string temp = path + ".tmp";
+  std::FILE* f = std::fopen(temp.c_str(), "wb");
+  if (!f) {
+    error = std::strerror(errno);
+    return false;
+  }
+  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  if (!ok) error = std::strerror(errno);
+  if (std::fclose(f) != 0 && ok) {
+    ok = false;
+    error = std::strerror(errno);
+  }
+  if (ok && std::rename(temp.c_str(), path.c_str()) != 0) {
+    ok = false;
+    error = std::strerror(errno);
+  }
+  if (!ok) std::remove(temp.c_str());
+  return ok;
+}
+
+}  // namespace
+
+INIFile::INIFile(std::string name) : Name(std::move(name)) {}
+
+int INIFile::Compare(const INIFile& a, const INIFile& b) { return a.Name.compare(b.Name); }
+
+std::string INIFile::Path() const { return INIFileManager::BaseFolder() + Name + ".ini"; }
+
+int INIFile::Load() {
+  const std::string path = Path();
+  unreadable_ = false;
+  if (!IsRegularFile(path)) return -1;
+  std::string bytes;
+  std::string error;
+  if (!ReadAll(path, bytes, error)) {
+    unreadable_ = true;
+    TDebugger::DebugLog("INI file could not be read: " + path + ": " + error, 0);
+    return -1;
+  }
+
+  std::string section;
+  std::string line;
+  auto takeLine = [&] {
+    if (!line.empty() && line[0] == '[') {
+      // The section is the line without its first and last character, whatever they are.
+      section = line.size() >= 2 ? line.substr(1, line.size() - 2) : std::string();
+    } else {
+      const std::size_t eq = line.find('=');
+      INIFileEntry& e = eq == std::string::npos ? Append(section, std::string())
+                                                : Append(section, line.substr(0, eq));
+      e.SetFromString(eq == std::string::npos ? line : line.substr(eq + 1));
+    }
+    line.clear();
+  };
+  for (char c : bytes) {
+    if (c == '\n' || c == '\0') {
+      takeLine();
+    } else if (c != '\r') {
+      line.push_back(c);
+    }
+  }
+  // A last line without a line end still counts; a file that ends in one adds no empty entry.
+  if (!bytes.empty() && bytes.back() != '\n' && bytes.back() != '\0') takeLine();
+  return 0;
+}
+
+int INIFile::Save() {
+  const std::string path = Path();
+  EntryList.Sort([](const INIFileEntry& a, const INIFileEntry& b) {
+    return INIFileEntry::Compare(a, b) < 0;
+  });
+  if (unreadable_) {
+    TDebugger::DebugLog("INI file not saved, its old content could not be read: " + path, 0);
+    return 0;
+  }
+
+  std::string out;
+  std::string section;
+  for (auto* link = EntryList.FirstLink(); link; link = link->Next()) {
+    const INIFileEntry& e = *link->Owner();
+    if (e.Section != section) {
+      out += '[';
+      out += e.Section;
+      out += "]\r\n";
+      section = e.Section;
+    }
+    out += e.Name;
+    out += '=';
+    out += e.ValueString;
+    out += "\r\n";
+  }
+
+  std::string error;
+  if (!ReplaceFile(path, out, error)) {
+    TDebugger::DebugLog("INI file could not be saved: " + path + ": " + error, 0);
+  }
+  return 0;
+}
+
+int INIFile::ClearAll() {
+  EntryList.Clear();
+  storage_.clear();
+  return 0;
+}
+
+INIFileEntry* INIFile::Find(const std::string& section, const std::string& key) const {
+  for (auto* link = EntryList.FirstLink(); link; link = link->Next()) {
+    INIFileEntry* e = link->Owner();
+    if (e->Name == key && e->Section == section) return e;
+  }
+  return nullptr;
+}
+
+INIFileEntry& INIFile::Append(const std::string& section, const std::string& key) {
+  INIFileEntry& e = storage_.emplace_back();
+  e.Section = section;
+  e.Name = key;
+  EntryList.PushBack(e.FileLink);
+  return e;
+}
+
+std::string INIFile::ReadString(const std::string& section, const std::string& key,
+                                const std::string& def) {
+  if (const INIFileEntry* e = Find(section, key)) return e->ValueString;
+  InsertString(section, key, def);
+  Save();
+  return def;
+}
+
+int INIFile::ReadInt(const std::string& section, const std::string& key, int def) {
+  if (const INIFileEntry* e = Find(section, key)) return e->ValueInt;
+  InsertInt(section, key, def);
+  Save();
+  return def;
+}
+
+float INIFile::ReadFloat(const std::string& section, const std::string& key, float def) {
+  if (const INIFileEntry* e = Find(section, key)) return e->ValueFloat;
+  InsertFloat(section, key, def);
+  Save();
+  return def;
+}
+
+int INIFile::WriteString(const std::string& section, const std::string& key,
+                         const std::string& text) {
+  if (INIFileEntry* e = Find(section, key)) {
+    e->SetFromString(text);
+    return 0;
+  }
+  return InsertString(section, key, text);
+}
+
+int INIFile::WriteInt(const std::string& section, const std::string& key, int n) {
+  if (INIFileEntry* e = Find(section, key)) {
+    e->SetFromInt(n);
+    return 0;
+  }
+  return InsertInt(section, key, n);
+}
+
+int INIFile::WriteFloat(const std::string& section, const std::string& key, float x) {
+  if (INIFileEntry* e = Find(section, key)) {
+    e->SetFromFloat(x);
+    return 0;
+  }
+  return InsertFloat(section, key, x);
+}
+
+int INIFile::InsertString(const std::string& section, const std::string& key,
+                          const std::string& text) {
+  Append(section, key).SetFromString(text);
+  return 0;
+}
+
+int INIFile::InsertInt(const std::string& section, const std::string& key, int n) {
+  Append(section, key).SetFromInt(n);
+  return 0;
+}
+
+int INIFile::InsertFloat(const std::string& section, const std::string& key, float x) {
+  Append(section, key).SetFromFloat(x);
+  return 0;
+}

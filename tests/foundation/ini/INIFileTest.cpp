@@ -1,0 +1,293 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "foundation/debug/TDebugger.h"
+#include "foundation/ini/INIFileManager.h"
+#include "tests/support/TestSupport.h"
+
+using velmor::test::Fixture;
+using velmor::test::ReadFile;
+using velmor::test::TempDir;
+using velmor::test::WriteFile;
+
+namespace {
+
+class INIFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    INIFileManager::ClearAll();
+    INIFileManager::Initialize(dir.Dir());
+  }
+  void TearDown() override {
+    INIFileManager::ClearAll();
+    TDebugger::Shutdown();
+  }
+  std::string Game() const { return ReadFile(dir.File("Game.ini")); }
+  void SetGame(const std::string& bytes) { WriteFile(dir.File("Game.ini"), bytes); }
+
+  TempDir dir;
+};
+
+}  // namespace
+
+TEST_F(INIFileTest, ReadOfMissingFileReturnsDefaultAndWritesTwoLineFile) {
+  EXPECT_EQ(INIFileManager::ReadInt("Game", "Graphics", "Width", 1024), 1024);
+  EXPECT_EQ(Game(), "[Graphics]\r\nWidth=1024\r\n");
+  EXPECT_FALSE(std::filesystem::exists(dir.File("Game.ini.tmp")));
+}
+
+TEST_F(INIFileTest, FirstReadOfExistingFileReturnsStoredValueAndLeavesFileAlone) {
+  SetGame("[Graphics]\r\nWidth=800\r\n");
+  EXPECT_EQ(INIFileManager::ReadInt("Game", "Graphics", "Width", 1024), 800);
+  EXPECT_EQ(INIFileManager::ReadString("Game", "Graphics", "Width", "x"), "800");
+  EXPECT_FLOAT_EQ(INIFileManager::ReadFloat("Game", "Graphics", "Width", 1.0f), 800.0f);
+  EXPECT_EQ(Game(), "[Graphics]\r\nWidth=800\r\n");
+}
+
+// How lines of a stored file are read, and what the file looks like after the read (a miss adds
+// the default and saves the file sorted).
+TEST_F(INIFileTest, LinesAreTakenLiterally) {
+  struct Case {
+    const char* what;
+    const char* file;
+    const char* section;
+    const char* key;
+    const char* value;    // ReadString's answer, default "D"
+    const char* after;    // the file after the read
+  } cases[] = {
+      {"keys are case-sensitive", "[Graphics]\r\nWidth=800\r\n", "Graphics", "width", "D",
+       "[Graphics]\r\nWidth=800\r\nwidth=D\r\n"},
+      {"sections are case-sensitive", "[Graphics]\r\nWidth=800\r\n", "graphics", "Width", "D",
+       "[Graphics]\r\nWidth=800\r\n[graphics]\r\nWidth=D\r\n"},
+      {"blanks around = belong to key and value", "[Graphics]\r\nWidth = 800\r\n", "Graphics",
+       "Width ", " 800", "[Graphics]\r\nWidth = 800\r\n"},
+      {"a key with blanks is not the bare key", "[Graphics]\r\nWidth = 800\r\n", "Graphics",
+       "Width", "D", "[Graphics]\r\nWidth=D\r\nWidth = 800\r\n"},
+      {"a blank after ] stays in the section name", "[Caps] \r\nX=1\r\n", "Caps]", "X", "1",
+       "[Caps] \r\nX=1\r\n"},
+      {"line without = has an empty key", "[A]\r\nhello\r\n\r\n", "A", "k", "D",
+       "[A]\r\n=hello\r\n=\r\nk=D\r\n"},
+      {"keys before the first section", "Top=1\r\n[S]\r\nK=2\r\n", "", "Top", "1",
+       "Top=1\r\n[S]\r\nK=2\r\n"},
+      {"only the first = splits", "[S]\r\nK=a=b\r\n", "S", "K", "a=b", "[S]\r\nK=a=b\r\n"},
+      {"no line end at the end of the file", "[S]\r\nK=1", "S", "K", "1", "[S]\r\nK=1"},
+      {"bare line feeds", "[S]\nA=1\nB=2\n", "S", "B", "2", "[S]\nA=1\nB=2\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    INIFileManager::ClearAll();
+    SetGame(c.file);
+    EXPECT_EQ(INIFileManager::ReadString("Game", c.section, c.key, "D"), c.value);
+    EXPECT_EQ(Game(), c.after);
+  }
+}
+
+TEST_F(INIFileTest, ValueFormsFollowTheText) {
+  struct Case {
+    const char* text;
+    int asInt;
+    float asFloat;
+  } cases[] = {
+      {"0.75", 0, 0.75f}, {"3", 3, 3.0f},       {"$1F", 31, 0.0f},   {"%101", 5, 0.0f},
+      {"abc", 0, 0.0f},   {" -12x", -12, -12.0f}, {"1e3", 1, 1000.0f}, {"", 0, 0.0f},
+  };
+  std::string file = "[N]\r\n";
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    file += "K" + std::to_string(i) + "=" + cases[i].text + "\r\n";
+  }
+  SetGame(file);
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const std::string key = "K" + std::to_string(i);
+    EXPECT_EQ(INIFileManager::ReadInt("Game", "N", key, 99), cases[i].asInt) << cases[i].text;
+    EXPECT_FLOAT_EQ(INIFileManager::ReadFloat("Game", "N", key, 99.0f), cases[i].asFloat)
+        << cases[i].text;
+  }
+  EXPECT_EQ(Game(), file);  // every key was found
+}
+
+TEST_F(INIFileTest, NumbersWrittenAreKeptInAllThreeForms) {
+  INIFileManager::ReadInt("Game", "Audio", "Force2D", 0);  // loads (and creates) the file
+  INIFileManager::WriteFloat("Game", "Audio", "Volume", 0.1f);
+  INIFileManager::WriteFloat("Game", "Audio", "Pan", -2.7f);
+  INIFileManager::WriteInt("Game", "Audio", "Rate", 44100);
+  INIFileManager::WriteString("Game", "Audio", "Gain", "$10");
+
+  EXPECT_EQ(INIFileManager::ReadString("Game", "Audio", "Volume", ""), "0.100000001");
+  EXPECT_EQ(INIFileManager::ReadInt("Game", "Audio", "Pan", 0), -2);
+  EXPECT_FLOAT_EQ(INIFileManager::ReadFloat("Game", "Audio", "Rate", 0.0f), 44100.0f);
+  EXPECT_EQ(INIFileManager::ReadInt("Game", "Audio", "Gain", 0), 16);
+
+  INIFileManager::SaveFile("Game");
+  EXPECT_EQ(Game(),
+            "[Audio]\r\nForce2D=0\r\nGain=$10\r\nPan=-2.70000005\r\nRate=44100\r\n"
+            "Volume=0.100000001\r\n");
+  // A float default missing from the file is stored in the same form.
+  EXPECT_FLOAT_EQ(INIFileManager::ReadFloat("Game", "Audio", "MusicVolume", 0.5f), 0.5f);
+  EXPECT_NE(Game().find("MusicVolume=0.500000000\r\n"), std::string::npos);
+}
+
+TEST_F(INIFileTest, SaveSortsBySectionThenKeyAndGathersSections) {
+  SetGame("[B]\r\nx=1\r\n[A]\r\ny=2\r\n[B]\r\nw=3\r\n");
+  INIFileManager::ReadInt("Game", "", "Top", 5);  // a miss: saves at once
+  INIFileManager::WriteInt("Game", "Graphics", "Width", 800);
+  INIFileManager::WriteInt("Game", "Graphics", "Height", 600);
+  INIFileManager::WriteInt("Game", "Graphics", "AA", 0);
+  INIFileManager::SaveFile("Game");
+  EXPECT_EQ(Game(),
+            "Top=5\r\n[A]\r\ny=2\r\n[B]\r\nw=3\r\nx=1\r\n"
+            "[Graphics]\r\nAA=0\r\nHeight=600\r\nWidth=800\r\n");
+}
+
+TEST_F(INIFileTest, DuplicateKeysAreAllKeptAndTheFirstAnswers) {
+  SetGame("[S]\r\nK=1\r\nA=0\r\nK=2\r\n");
+  EXPECT_EQ(INIFileManager::ReadInt("Game", "S", "K", 9), 1);
+  INIFileManager::WriteInt("Game", "S", "K", 5);
+  INIFileManager::SaveFile("Game");
+  EXPECT_EQ(Game(), "[S]\r\nA=0\r\nK=5\r\nK=2\r\n");
+}
+
+TEST_F(INIFileTest, WritesStayInMemoryUntilSaveFile) {
+  SetGame("[S]\r\nK=1\r\n");
+  EXPECT_EQ(INIFileManager::ReadInt("Game", "S", "K", 0), 1);
+  INIFileManager::WriteInt("Game", "S", "K", 2);
+  INIFileManager::WriteInt("Game", "S", "New", 3);
+  EXPECT_EQ(INIFileManager::ReadInt("Game", "S", "K", 0), 2);
+  EXPECT_EQ(Game(), "[S]\r\nK=1\r\n");
+  INIFileManager::SaveFile("Game");
+  EXPECT_EQ(Game(), "[S]\r\nK=2\r\nNew=3\r\n");
+}
+
+TEST_F(INIFileTest, WriteToAFileNotLoadedIsDropped) {
+  INIFileManager::WriteInt("Game", "S", "K", 2);
+  INIFileManager::WriteString("Game", "S", "T", "x");
+  INIFileManager::SaveFile("Game");
+  EXPECT_EQ(INIFileManager::FindFile("Game"), nullptr);
+  EXPECT_FALSE(std::filesystem::exists(dir.File("Game.ini")));
+}
+
+TEST_F(INIFileTest, ClearFileForgetsUnsavedWritesAndRereadsTheDisk) {
+  SetGame("[S]\r\nK=1\r\n");
+  EXPECT_EQ(INIFileManager::ReadInt("Game", "S", "K", 0), 1);
+  INIFileManager::WriteInt("Game", "S", "K", 2);
+  SetGame("[S]\r\nK=3\r\n");  // changed behind the program's back: not seen while loaded
+  EXPECT_EQ(INIFileManager::ReadInt("Game", "S", "K", 0), 2);
+
+  INIFileManager::ClearFile("Game");
+  EXPECT_EQ(INIFileManager::FindFile("Game"), nullptr);
+  EXPECT_EQ(INIFileManager::ReadInt("Game", "S", "K", 0), 3);
+}
+
+TEST_F(INIFileTest, ClearAllForgetsEveryFileAndLeavesTheDisk) {
+  INIFileManager::ReadInt("Game", "S", "K", 1);
+  INIFileManager::ReadInt("Dev", "S", "K", 1);
+  auto game = INIFileManager::FindFile("Game");
+  ASSERT_NE(game, nullptr);
+  INIFileManager::ClearAll();
+  EXPECT_EQ(INIFileManager::FindFile("Game"), nullptr);
+  EXPECT_EQ(INIFileManager::FindFile("Dev"), nullptr);
+  EXPECT_TRUE(game->EntryList.Empty());
+  EXPECT_FALSE(game->ManagerLink.Linked());
+  EXPECT_EQ(Game(), "[S]\r\nK=1\r\n");
+}
+
+TEST_F(INIFileTest, FilesLoadedTwiceUnderOneNameAllTakeWrites) {
+  SetGame("[S]\r\nK=1\r\n");
+  auto first = INIFileManager::LoadFile("Game");
+  auto second = INIFileManager::LoadFile("Game");
+  ASSERT_NE(first, second);
+  INIFileManager::WriteInt("Game", "S", "K", 7);
+  EXPECT_EQ(first->ReadInt("S", "K", 0), 7);
+  EXPECT_EQ(second->ReadInt("S", "K", 0), 7);
+  INIFileManager::ClearFile("Game");
+  EXPECT_FALSE(first->ManagerLink.Linked());
+  EXPECT_FALSE(second->ManagerLink.Linked());
+}
+
+TEST_F(INIFileTest, LoadReportsAMissingFileOrAFolder) {
+  INIFile missing("Game");
+  EXPECT_EQ(missing.Load(), -1);
+  std::filesystem::create_directory(dir.File("Dev.ini"));
+  INIFile folder("Dev");
+  EXPECT_EQ(folder.Load(), -1);
+  SetGame("");
+  INIFile empty("Game");
+  EXPECT_EQ(empty.Load(), 0);
+  EXPECT_TRUE(empty.EntryList.Empty());
+}
+
+TEST_F(INIFileTest, GarbageFileLoadsEveryKeyAndSavesStably) {
+  const std::string original = ReadFile(Fixture("ini/garbage.ini"));
+  ASSERT_FALSE(original.empty());
+  SetGame(original);
+  EXPECT_EQ(INIFileManager::ReadInt("Game", "", "Version", 0), 3);
+  EXPECT_EQ(INIFileManager::ReadInt("Game", "Graphics", "Width", 0), 800);
+  EXPECT_EQ(INIFileManager::ReadInt("Game", "", "Lone", 0), 1);
+  EXPECT_FLOAT_EQ(INIFileManager::ReadFloat("Game", "Audi", "MusicVolume", 0), 0.5f);
+  EXPECT_EQ(INIFileManager::ReadString("Game", "Audi", "Caf\xe9", ""), "Latin-1 \xe9");
+  EXPECT_EQ(INIFileManager::ReadInt("Game", "Audi", "MidCR", 0), 7);
+  EXPECT_EQ(INIFileManager::ReadInt("Game", "Audi", "Unix", 0), 9);
+  EXPECT_EQ(INIFileManager::ReadInt("Game", "Audi", "Nul", 0), 1);
+  EXPECT_EQ(INIFileManager::ReadInt("Game", "Audi", "After", 0), 2);
+  EXPECT_EQ(INIFileManager::ReadString("Game", "Game", "Name", ""), "Squad");
+  EXPECT_EQ(INIFileManager::ReadInt("Game", "Game", "Last", 0), 42);
+  EXPECT_EQ(Game(), original);  // every read found its key
+
+  INIFileManager::SaveFile("Game");
+  const std::string saved =
+      "=\x01\x02\xff\xfe garbage without equals\r\nLone=1\r\nVersion=3\r\n"
+      "[Audi]\r\n=Bare\r\nAfter=2\r\nCaf\xe9=Latin-1 \xe9\r\nMidCR=7\r\nMusicVolume=0.5\r\n"
+      "Nul=1\r\nUnix=9\r\n"
+      "[Game]\r\nLast=42\r\nName=Squad\r\n"
+      "[Graphics]\r\n==\r\nWidth=800\r\nWidth=640\r\n";
+  EXPECT_EQ(Game(), saved);
+
+  // A file the program saved reads back to the same entries.
+  INIFileManager::ClearAll();
+  INIFileManager::LoadFile("Game");
+  INIFileManager::SaveFile("Game");
+  EXPECT_EQ(Game(), saved);
+}
+
+TEST_F(INIFileTest, FailedSaveKeepsTheOldFileAndTheDataAndIsLogged) {
+  TDebugger::Initialize(dir.File("VDebug.txt"), dir.File("SeriousErrors.txt"));
+  SetGame("[S]\r\nK=1\r\n");
+  EXPECT_EQ(INIFileManager::ReadInt("Game", "S", "K", 0), 1);
+  // A folder where the temporary file should go makes every save fail.
+  std::filesystem::create_directory(dir.File("Game.ini.tmp"));
+
+  INIFileManager::WriteInt("Game", "S", "K", 2);
+  INIFileManager::SaveFile("Game");
+  EXPECT_EQ(INIFileManager::ReadInt("Game", "S", "Missing", 5), 5);  // a miss saves too
+  EXPECT_EQ(Game(), "[S]\r\nK=1\r\n");
+  EXPECT_EQ(INIFileManager::ReadInt("Game", "S", "K", 0), 2);
+  EXPECT_EQ(INIFileManager::ReadInt("Game", "S", "Missing", 0), 5);
+
+  TDebugger::Flush();
+  const std::string log = ReadFile(dir.File("VDebug.txt"));
+  EXPECT_NE(log.find("INI file could not be saved: " + dir.File("Game.ini")), std::string::npos)
+      << log;
+  EXPECT_EQ(ReadFile(dir.File("SeriousErrors.txt")), "");
+
+  // Once the way is clear the next save writes everything kept in memory.
+  std::filesystem::remove(dir.File("Game.ini.tmp"));
+  INIFileManager::SaveFile("Game");
+  EXPECT_EQ(Game(), "[S]\r\nK=2\r\nMissing=5\r\n");
+}
+
+TEST_F(INIFileTest, MissingFolderReadsDefaultsWithoutFailing) {
+  INIFileManager::Initialize(dir.File("no/such/folder") + "/");
+  EXPECT_EQ(INIFileManager::ReadInt("Game", "S", "K", 4), 4);
+  EXPECT_EQ(INIFileManager::ReadInt("Game", "S", "K", 0), 4);
+}
+
+TEST_F(INIFileTest, UnreadableFileIsNeverOverwritten) {
+  if (::geteuid() == 0) GTEST_SKIP() << "file permissions do not bind the superuser";
+  SetGame("[S]\r\nK=1\r\n");
+  std::filesystem::permissions(dir.File("Game.ini"), std::filesystem::perms::none);
+  EXPECT_EQ(INIFileManager::ReadInt("Game", "S", "K", 9), 9);
+  std::filesystem::permissions(dir.File("Game.ini"), std::filesystem::perms::owner_read);
+  EXPECT_EQ(Game(), "[S]\r\nK=1\r\n");
+}

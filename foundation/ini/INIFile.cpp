@@ -105,9 +105,7 @@ int INIFile::Load() {
 
 int INIFile::Save() {
   const std::string path = Path();
-  EntryList.Sort([](const INIFileEntry& a, const INIFileEntry& b) {
-    return INIFileEntry::Compare(a, b) < 0;
-  });
+  SortEntries();
   if (unreadable_) {
     TDebugger::DebugLog("INI file not saved, its old content could not be read: " + path, 0);
     return 0;
@@ -134,6 +132,31 @@ int INIFile::Save() {
     TDebugger::DebugLog("INI file could not be saved: " + path + ": " + error, 0);
   }
   return 0;
+}
+
+void INIFile::SortEntries() {
+  // Most saves follow a save with a write or a few inserted keys in between, so the entries are
+  // in order but for a few; moving those few back into place costs a walk, not a sort. Each move
+  // keeps entries that compare equal in their order, so switching to the full stable sort midway
+  // gives the same result.
+  constexpr int kMaxMoves = 8;
+  int moves = 0;
+  auto less = [](const INIFileEntry& a, const INIFileEntry& b) {
+    return INIFileEntry::Compare(a, b) < 0;
+  };
+  for (auto* link = EntryList.FirstLink(); link;) {
+    auto* next = link->Next();
+    auto* pos = link->Prev();
+    if (pos && less(*link->Owner(), *pos->Owner())) {
+      if (++moves > kMaxMoves) {
+        EntryList.Sort(less);
+        return;
+      }
+      while (pos->Prev() && less(*link->Owner(), *pos->Prev()->Owner())) pos = pos->Prev();
+      EntryList.InsertBefore(*link, pos);
+    }
+    link = next;
+  }
 }
 
 int INIFile::ClearAll() {

@@ -50,6 +50,8 @@ class INIFile {
  private:
   INIFileEntry* Find(const std::string& section, const std::string& key) const;
   INIFileEntry& Append(const std::string& section, const std::string& key);
+  // Ascending by Section, then Name; stable.
+  void SortEntries();
 
   // Owns the entries; a deque keeps their addresses (and so their links) stable as it grows.
   // Declared after EntryList so that the entries unlink themselves before the list goes.

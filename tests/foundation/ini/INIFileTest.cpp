@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "foundation/debug/TDebugger.h"
 #include "foundation/ini/INIFileManager.h"
@@ -139,6 +142,31 @@ TEST_F(INIFileTest, SaveSortsBySectionThenKeyAndGathersSections) {
   EXPECT_EQ(Game(),
             "Top=5\r\n[A]\r\ny=2\r\n[B]\r\nw=3\r\nx=1\r\n"
             "[Graphics]\r\nAA=0\r\nHeight=600\r\nWidth=800\r\n");
+}
+
+TEST_F(INIFileTest, SaveOrderIsAStableSortWhateverTheDisorder) {
+  // Few entries out of place and many out of place take different ways through the sort.
+  for (int shuffled : {1, 3, 40}) {
+    SCOPED_TRACE(shuffled);
+    INIFile file("Game");
+    std::vector<std::tuple<std::string, std::string, int>> expected;
+    for (int i = 0; i < 60; ++i) {
+      const bool outOfPlace = i % (60 / shuffled) == 0;
+      // In order apart from the out-of-place entries, which repeat an earlier key (duplicates).
+      std::string section = "S" + std::to_string(outOfPlace ? i % 3 : i / 20 + 10);
+      std::string key = outOfPlace ? "K0" : "K" + std::to_string(i % 20 + 10);
+      file.InsertInt(section, key, i);
+      expected.emplace_back(section, key, i);
+    }
+    std::stable_sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) {
+      return std::tie(std::get<0>(a), std::get<1>(a)) < std::tie(std::get<0>(b), std::get<1>(b));
+    });
+    file.Save();
+    std::vector<std::tuple<std::string, std::string, int>> actual;
+    file.EntryList.ForEach(
+        [&](INIFileEntry& e) { actual.emplace_back(e.Section, e.Name, e.ValueInt); });
+    EXPECT_EQ(actual, expected);
+  }
 }
 
 TEST_F(INIFileTest, DuplicateKeysAreAllKeptAndTheFirstAnswers) {

@@ -1,0 +1,194 @@
+#pragma once
+// ZIP archives: a reader that lists an archive's entries from its local headers and extracts named
+// entries into memory through minizip, and a writer that makes archives through minizip.
+//
+// Bad archives never crash and never yield a partial entry as if it were whole: a truncated or
+// corrupt file, an entry whose data fails its CRC, an entry name that would lead outside its
+// folder, or a name too long for the format are logged to the serious channel of TDebugger, naming
+// the archive and the entry, and give 0 or null.
+
+#include <minizip/unzip.h>
+#include <minizip/zip.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "foundation/zipengine/DataStream.h"
+#include "foundation/zipengine/MemoryBank.h"
+
+namespace velmor {
+
+// ASCII-only lower case: the case folding of every data-name lookup (as minizip's own).
+std::string LowerAscii(std::string text);
+// False for names that could leave the folder they are unpacked into: empty, absolute ("/x", "\x",
+// "C:x"), or holding a ".." part.
+bool IsSafeEntryName(const std::string& name);
+
+}  // namespace velmor
+
+// Fixed little-endian records of the ZIP format.
+class PACK_STRUCT {
+ public:
+  virtual ~PACK_STRUCT() = default;
+  virtual int RecordSize() const = 0;
+  // Decodes the record from `bank` at `offset`; "fillFromBank out of bounds" when it is too short.
+  virtual void fillFromBank(const velmor::MemoryBank& bank, int offset) = 0;
+  // Reads `size` bytes from the stream's position into a new bank at `bankOffset` and decodes the
+  // record at `fillOffset`. 0 (and nothing read) when fewer than `size` bytes remain, else 1.
+  int fillFromReader(velmor::DataStream& stream, int size, int bankOffset = 0, int fillOffset = 0);
+};
+
+class SZIPFileDataDescriptor : public PACK_STRUCT {
+ public:
+  std::uint32_t CRC32 = 0;
+  std::uint32_t CompressedSize = 0;
+  std::uint32_t UncompressedSize = 0;
+  int RecordSize() const override { return 12; }
+  void fillFromBank(const velmor::MemoryBank& bank, int offset) override;
+};
+
+class SZIPFileHeader : public PACK_STRUCT {
+ public:
+  static constexpr std::uint32_t kSignature = 0x04034b50;
+  std::uint32_t Sig = 0;
+  std::uint16_t VersionToExtract = 0;
+  std::uint16_t GeneralBitFlag = 0;
+  std::uint16_t CompressionMethod = 0;
+  std::uint16_t LastModFileTime = 0;
+  std::uint16_t LastModFileDate = 0;
+  SZIPFileDataDescriptor DataDescriptor;
+  std::uint16_t FilenameLength = 0;
+  std::uint16_t ExtraFieldLength = 0;
+  int RecordSize() const override { return 30; }
+  void fillFromBank(const velmor::MemoryBank& bank, int offset) override;
+};
+
+class SZipFileEntry {
+ public:
+  std::string zipFileName;     // as stored (bytes kept as they are)
+  std::string simpleFileName;  // the key the list is sorted and searched by
+  std::string path;            // directory part of zipFileName, "" when none
+  std::int64_t fileDataPosition = 0;
+  SZIPFileHeader header;       // sizes are the real ones, also for data-descriptor entries
+
+  int Compare(const SZipFileEntry& other) const;
+  bool Less(const SZipFileEntry& other) const { return Compare(other) < 0; }
+  bool EqEq(const SZipFileEntry& other) const { return Compare(other) == 0; }
+};
+
+// What the central directory says of one entry (the authority for sizes and for extraction).
+struct ZipCentralEntry {
+  std::uint64_t compressedSize = 0;
+  std::uint64_t uncompressedSize = 0;
+  std::uint32_t crc = 0;
+  std::uint64_t posInDirectory = 0;  // minizip's position record
+  std::uint64_t fileNumber = 0;
+};
+
+class TZipFileList {
+ public:
+  // Scans the local headers of the archive `stream` (named `archiveName` in messages) and sorts
+  // the entries by key. `central` (may be null) supplies the real sizes of entries written with a
+  // data descriptor and confirms that each scanned entry can be extracted.
+  static std::shared_ptr<TZipFileList> create(
+      velmor::DataStream& stream, int ignoreCase, int ignorePaths,
+      const std::unordered_map<std::string, ZipCentralEntry>* central = nullptr,
+      const std::string& archiveName = "");
+
+  int getFileCount() const { return static_cast<int>(FileList.size()); }
+  // "TZipReader.getFileInfo(): Invalid index <n>" for an index outside the list.
+  SZipFileEntry& getFileInfo(int index);
+  SZipFileEntry* findFile(const std::string& name);
+
+  int scanLocalHeader();
+  void extractFilename(SZipFileEntry& entry);
+  static std::string deletePathFromFilename(const std::string& name);
+
+  velmor::DataStream* zipFile = nullptr;
+  std::vector<SZipFileEntry> FileList;
+  int IgnoreCase = 0;
+  int IgnorePaths = 0;
+
+ private:
+  const std::unordered_map<std::string, ZipCentralEntry>* central_ = nullptr;
+  std::string archiveName_;
+};
+
+class ZipFile {
+ public:
+  virtual ~ZipFile() = default;
+  int getFileCount() const { return m_zipFileList ? m_zipFileList->getFileCount() : 0; }
+  SZipFileEntry& getFileInfo(int index);
+  SZipFileEntry* getFileInfoByName(const std::string& name);
+  void setName(const std::string& name) { m_name = name; }
+  const std::string& getName() const { return m_name; }
+  void readFileList();
+  void clearFileList() { m_zipFileList.reset(); }
+
+  std::string m_name;
+  std::shared_ptr<TZipFileList> m_zipFileList;
+
+ protected:
+  // Name (exact) to central-directory record, filled by readFileList.
+  const ZipCentralEntry* FindCentral(const std::string& name, int caseSensitive,
+                                     std::string* exactName = nullptr) const;
+  std::unordered_map<std::string, ZipCentralEntry> central_;
+  // Lower-cased name to exact name, for lookups that ignore case.
+  std::unordered_map<std::string, std::string> centralNoCase_;
+};
+
+class ZipReader : public ZipFile {
+ public:
+  ~ZipReader() override;
+  // 1 when minizip accepts the archive (its file list is then scanned), else 0.
+  int OpenZip(const std::string& path);
+  // The whole entry at position 0, or null when the reader is closed, the entry is missing, or
+  // its data cannot be read intact.
+  std::unique_ptr<ZipRamStream> ExtractFile(const std::string& name, int caseSensitive = 0,
+                                            const std::string& password = "");
+  std::shared_ptr<velmor::MemoryBank> ExtractFileToBank(const std::string& name,
+                                                        int caseSensitive = 0,
+                                                        const std::string& password = "");
+  // Writes the entry to `destination` through a temporary file renamed over it, so an existing
+  // file is replaced only by a complete copy. 1 on success, 0 otherwise.
+  int ExtractFileToDisk(const std::string& name, const std::string& destination,
+                        int caseSensitive = 0, const std::string& password = "");
+  int CloseZip();
+  bool IsOpen() const { return m_zipFile != nullptr; }
+  // The entry's uncompressed size from the central directory (case ignored), -1 when absent.
+  std::int64_t EntryUncompressedSize(const std::string& name) const;
+
+  unzFile m_zipFile = nullptr;
+
+ private:
+  // Reads the located entry into `out` (resized to its size); false, logged, when it fails.
+  bool ExtractInto(const std::string& name, int caseSensitive, const std::string& password,
+                   std::vector<std::uint8_t>& out);
+};
+
+// The entry date records `tm_zip` and `zip_fileinfo` are minizip's own.
+class ZipWriter : public ZipFile {
+ public:
+  ~ZipWriter() override;
+  // Creates the archive (append 0) or adds to an existing one (append 1). 1 on success, else 0.
+  int OpenZip(const std::string& path, int append = 0);
+  void SetCompressionLevel(int level);
+  // Adds the disk file under its path as given. 1 on success, 0 (logged) otherwise.
+  int AddFile(const std::string& path, const std::string& password = "");
+  // Adds the rest of the stream under `name`. 1 on success, 0 (logged) otherwise.
+  int AddStream(velmor::DataStream* stream, const std::string& name,
+                const std::string& password = "");
+  // Finishes the archive with the global comment. 1 on success, 0 (logged) otherwise.
+  int CloseZip(const std::string& comment = "");
+  bool IsOpen() const { return m_zipFile != nullptr; }
+
+  zipFile m_zipFile = nullptr;
+  int m_compressionLevel = -1;
+
+ private:
+  int AddBytes(const std::uint8_t* data, std::size_t size, const std::string& name,
+               const std::string& password, const zip_fileinfo& info);
+};

@@ -1,0 +1,39 @@
+#pragma once
+// Forward declarations of every wrapper class of the 3D engine binding, so that a class header can
+// name the classes it hands out without including them.
+
+class CTVBaseClass;
+class CTVEngine;
+class CTVDeviceInfo;
+class CTVGlobals;
+class CTVScene;
+class CTVCollisionResult;
+class CTVCamera;
+class CTVCameraFactory;
+class CTVViewport;
+class CTVLightEngine;
+class CTVMaterialFactory;
+class CTVInputEngine;
+class CTVRenderSurface;
+class CTVMathLibrary;
+class CTVMesh;
+class CTVActor;
+class CTVPhysics;
+class CTVMiniMesh;
+class CTVParticleSystem;
+class CTVShader;
+class CTVTextureFactory;
+class CTVScreen2DImmediate;
+class CTVScreen2DText;
+class CTVLandscape;
+class CTVAtmosphere;
+class CTVAI;
+class CTVGraphicEffect;
+class CTVNode;
+class CTVPackage;
+class CTVPath;
+class CTVGameController;
+class CTVGameControllers;
+class CTVOctree;
+class CTVBitmapParts;
+class CTVWindow;

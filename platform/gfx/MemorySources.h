@@ -1,0 +1,42 @@
+#pragma once
+// Memory data sources: bytes registered under a name that every loader of the 3D stand-in accepts
+// in place of a file path. The graphics engine reads files out of archives into memory and hands
+// the loaders the name instead of a path.
+//
+// Loaders open their input through ReadSource, which looks the name up here first and falls back
+// to the file system. A memory source has no file extension of its own, so loaders that choose a
+// format by extension also sniff the content.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::gfx {
+
+using ByteBuffer = std::vector<std::uint8_t>;
+
+class MemorySources {
+ public:
+  // Registers (or replaces) the bytes under the given name.
+  static void Register(const std::string& name, ByteBuffer bytes);
+  // Registers the bytes under a new unique name ("memory:<n>" with the given prefix) and returns it.
+  static std::string RegisterNew(ByteBuffer bytes, std::string_view prefix = "memory");
+  // The bytes, or null when nothing is registered under the name.
+  static std::shared_ptr<const ByteBuffer> Find(std::string_view name);
+  // False when nothing was registered under the name.
+  static bool Unregister(std::string_view name);
+  static void Clear();
+  static std::size_t Count();
+};
+
+// A loader's input: the memory source of that name, else the file (backslashes in the path are
+// read as "/"). False when neither exists or the file cannot be read.
+bool ReadSource(const std::string& pathOrName, ByteBuffer& out);
+// True when a memory source of that name exists or the file does.
+bool SourceExists(const std::string& pathOrName);
+// A path with every backslash turned into "/".
+std::string NormalizeSlashes(std::string path);
+
+}  // namespace platform::gfx

@@ -1,0 +1,107 @@
+#include "platform/gfx/Input.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace platform::gfx {
+
+namespace {
+// Scan-code rows of a US keyboard: codes 2-13, 16-27, 30-41, 43-53 and the space bar.
+struct Row {
+  int first;
+  const char* plain;
+  const char* shifted;
+};
+constexpr Row kRows[] = {
+    {2, "1234567890-=", "!@#$%^&*()_+"},
+    {16, "qwertyuiop[]", "QWERTYUIOP{}"},
+    {30, "asdfghjkl;'`", "ASDFGHJKL:\"~"},
+    {43, "\\zxcvbnm,./", "|ZXCVBNM<>?"},
+};
+constexpr int kLeftShift = 42, kRightShift = 54, kSpace = 57, kReturn = 28, kTab = 15,
+              kBackspace = 14, kNumpadEnter = 156;
+}  // namespace
+
+InputState& InputState::Instance() {
+  static InputState state;
+  return state;
+}
+
+void InputState::Reset() { *this = InputState(); }
+
+void InputState::Queue(const KeyEvent& e) {
+  if (buffer_.size() >= kMaxQueuedEvents) buffer_.pop_front();
+  buffer_.push_back(e);
+}
+
+void InputState::KeyDown(int scanCode) {
+  if (scanCode < 0 || scanCode > 255) return;
+  keys_[size_t(scanCode)] = 1;
+  Queue({1, 0, scanCode});
+}
+
+void InputState::KeyUp(int scanCode) {
+  if (scanCode < 0 || scanCode > 255) return;
+  keys_[size_t(scanCode)] = 0;
+  Queue({0, 1, scanCode});
+}
+
+void InputState::MouseMoveTo(int x, int y) {
+  mouse_.x = x;
+  mouse_.y = y;
+}
+
+void InputState::MouseButton(int button, bool down) {
+  if (button >= 0 && button < 4) mouse_.buttons[size_t(button)] = down ? 1 : 0;
+}
+
+void InputState::MouseWheel(int delta) { mouse_.wheel += delta; }
+
+bool InputState::IsKeyDown(int scanCode) const {
+  return scanCode >= 0 && scanCode <= 255 && keys_[size_t(scanCode)] != 0;
+}
+
+std::vector<KeyEvent> InputState::ReadKeyBuffer(int max) {
+  size_t n = size_t(std::clamp(max, 0, kMaxKeyBufferRead));
+  n = std::min(n, buffer_.size());
+  std::vector<KeyEvent> out(buffer_.begin(), buffer_.begin() + std::ptrdiff_t(n));
+  buffer_.erase(buffer_.begin(), buffer_.begin() + std::ptrdiff_t(n));
+  return out;
+}
+
+MouseState InputState::Relative() {
+  MouseState r;
+  r.x = mouse_.x - lastRelX_;
+  r.y = mouse_.y - lastRelY_;
+  r.wheel = mouse_.wheel - lastRelWheel_;
+  r.buttons = mouse_.buttons;
+  lastRelX_ = mouse_.x;
+  lastRelY_ = mouse_.y;
+  lastRelWheel_ = mouse_.wheel;
+  return r;
+}
+
+void InputState::SetMousePosition(int x, int y) {
+  mouse_.x = lastRelX_ = x;
+  mouse_.y = lastRelY_ = y;
+}
+
+bool InputState::IsMouseButtonDown(int button) const {
+  return button >= 0 && button < 4 && mouse_.buttons[size_t(button)] != 0;
+}
+
+int InputState::AsciiFromKey(int scanCode) const {
+  bool shift = IsKeyDown(kLeftShift) || IsKeyDown(kRightShift);
+  if (scanCode == kSpace) return ' ';
+  if (scanCode == kReturn || scanCode == kNumpadEnter) return '\r';
+  if (scanCode == kTab) return '\t';
+  if (scanCode == kBackspace) return 8;
+  for (const Row& row : kRows) {
+    int len = int(std::strlen(row.plain));
+    if (scanCode >= row.first && scanCode < row.first + len)
+      return uint8_t((shift ? row.shifted : row.plain)[scanCode - row.first]);
+  }
+  return 0;
+}
+
+}  // namespace platform::gfx

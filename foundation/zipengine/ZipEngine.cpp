@@ -337,7 +337,11 @@ bool ZipReader::ExtractInto(const std::string& name, int caseSensitive,
   }
   int rc = unzOpenCurrentFilePassword(m_zipFile, password.empty() ? nullptr : password.c_str());
   if (rc != UNZ_OK) {
-    LogZipError(m_name, entry, "cannot be opened (minizip error " + std::to_string(rc) + ")");
+    // The system's minizip is built without decryption: a password is refused as a bad parameter.
+    LogZipError(m_name, entry,
+                !password.empty() && rc == UNZ_PARAMERROR
+                    ? "cannot be decrypted (minizip was built without decryption)"
+                    : "cannot be opened (minizip error " + std::to_string(rc) + ")");
     return false;
   }
   out.resize(static_cast<std::size_t>(c.uncompressedSize));
@@ -466,7 +470,10 @@ int ZipWriter::AddFile(const std::string& path, const std::string& password) {
     LogZipError(m_name, path, "not added: the file could not be read whole");
     return 0;
   }
-  return AddBytes(reinterpret_cast<const std::uint8_t*>(data.data()), data.size(), path, password,
+  // An absolute path is stored without its leading "/", as archive names are always relative.
+  std::string name = path;
+  while (!name.empty() && name[0] == '/') name.erase(0, 1);
+  return AddBytes(reinterpret_cast<const std::uint8_t*>(data.data()), data.size(), name, password,
                   InfoAt(when));
 }
 
@@ -480,8 +487,8 @@ int ZipWriter::AddStream(velmor::DataStream* stream, const std::string& name,
 
 int ZipWriter::AddBytes(const std::uint8_t* data, std::size_t size, const std::string& name,
                         const std::string& password, const zip_fileinfo& info) {
-  if (name.empty()) {
-    LogZipError(m_name, name, "not added: an entry needs a name");
+  if (!velmor::IsSafeEntryName(name)) {
+    LogZipError(m_name, name, "not added: its name is empty, absolute or leads outside its folder");
     return 0;
   }
   if (name.size() > kMaxZipName) {

@@ -35,7 +35,8 @@ class INIFile {
   // Drops every entry.
   int ClearAll();
 
-  std::string ReadString(const std::string& section, const std::string& key, const std::string& def);
+  std::string ReadString(const std::string& section, const std::string& key,
+                         const std::string& def);
   int ReadInt(const std::string& section, const std::string& key, int def);
   float ReadFloat(const std::string& section, const std::string& key, float def);
 

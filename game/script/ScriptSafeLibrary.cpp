@@ -1,0 +1,225 @@
+#include "game/script/ScriptSafeLibrary.h"
+
+#include <lua5.1/lua.hpp>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+// The C functions below are called by scripts and raise Lua errors (longjmp): no object with a
+// destructor may be alive in their frames when they call into Lua in a way that can raise.
+
+namespace velmor::script {
+
+namespace {
+
+constexpr char kPrecompiledMark = '\x1b';
+
+// Pushes the loaded function, or nil and the message; returns the number of values pushed.
+int LoadResult(lua_State* L, int status) {
+  if (status == 0) return 1;
+  lua_pushnil(L);
+  lua_insert(L, -2);
+  return 2;
+}
+
+// Loads a file as a checked chunk; pushes the function or the error message.
+int LoadFileChecked(lua_State* L, const char* path) {
+  int status;
+  {
+    std::string chunk, error;
+    if (!ReadScriptFile(path, chunk, error)) {
+      lua_pushlstring(L, error.data(), error.size());
+      status = LUA_ERRFILE;
+    } else {
+      std::string chunkName = path ? "@" + std::string(path) : "=stdin";
+      status = luaL_loadbuffer(L, chunk.data(), chunk.size(), chunkName.c_str());
+    }
+  }
+  return status;
+}
+
+int SafeLoadString(lua_State* L) {
+  size_t size;
+  const char* text = luaL_checklstring(L, 1, &size);
+  const char* name = luaL_optstring(L, 2, text);
+  if (IsPrecompiled(text, size)) {
+    lua_pushnil(L);
+    lua_pushstring(L, "precompiled chunks are not accepted");
+    return 2;
+  }
+  return LoadResult(L, luaL_loadbuffer(L, text, size, name));
+}
+
+struct ReaderState {
+  bool first;
+};
+
+// Pieces from the script's reader function (argument 1); slot 3 keeps the current piece alive.
+const char* SafeReader(lua_State* L, void* data, size_t* size) {
+  auto* state = static_cast<ReaderState*>(data);
+  luaL_checkstack(L, 2, "too many nested functions");
+  lua_pushvalue(L, 1);
+  lua_call(L, 0, 1);
+  if (lua_isnil(L, -1)) {
+    *size = 0;
+    return nullptr;
+  }
+  if (!lua_isstring(L, -1)) luaL_error(L, "reader function must return a string");
+  lua_replace(L, 3);
+  const char* piece = lua_tolstring(L, 3, size);
+  if (state->first && *size > 0) {
+    state->first = false;
+    if (IsPrecompiled(piece, *size)) luaL_error(L, "precompiled chunks are not accepted");
+  }
+  return piece;
+}
+
+int SafeLoad(lua_State* L) {
+  const char* name = luaL_optstring(L, 2, "=(load)");
+  luaL_checktype(L, 1, LUA_TFUNCTION);
+  lua_settop(L, 3);
+  ReaderState state{true};
+  return LoadResult(L, lua_load(L, SafeReader, &state, name));
+}
+
+int SafeLoadFile(lua_State* L) {
+  const char* path = luaL_optstring(L, 1, nullptr);
+  return LoadResult(L, LoadFileChecked(L, path));
+}
+
+int SafeDoFile(lua_State* L) {
+  const char* path = luaL_optstring(L, 1, nullptr);
+  int base = lua_gettop(L);
+  if (LoadFileChecked(L, path) != 0) lua_error(L);
+  lua_call(L, 0, LUA_MULTRET);
+  return lua_gettop(L) - base;
+}
+
+bool Readable(const char* path) {
+  std::FILE* f = std::fopen(path, "r");
+  if (!f) return false;
+  std::fclose(f);
+  return true;
+}
+
+// The Lua file searcher of `require`, loading through the checked loader. Upvalue 1 is the package
+// table, whose "path" lists the templates.
+int SafeLuaSearcher(lua_State* L) {
+  const char* name = luaL_checkstring(L, 1);
+  lua_getfield(L, lua_upvalueindex(1), "path");
+  const char* path = lua_tostring(L, -1);
+  if (!path) luaL_error(L, "'package.path' must be a string");
+  const char* fileName = luaL_gsub(L, name, ".", LUA_DIRSEP);  // module name as a file name
+  lua_pushliteral(L, "");  // the "no file" list
+  const char* found = nullptr;
+  while (*path) {
+    while (*path == *LUA_PATHSEP) ++path;
+    if (!*path) break;
+    const char* end = std::strchr(path, *LUA_PATHSEP);
+    if (!end) end = path + std::strlen(path);
+    lua_pushlstring(L, path, static_cast<size_t>(end - path));
+    const char* candidate = luaL_gsub(L, lua_tostring(L, -1), LUA_PATH_MARK, fileName);
+    lua_remove(L, -2);
+    path = end;
+    if (Readable(candidate)) {
+      found = candidate;
+      break;
+    }
+    lua_pushfstring(L, "\n\tno file '%s'", candidate);
+    lua_remove(L, -2);
+    lua_concat(L, 2);
+  }
+  if (!found) return 1;  // the "no file" list
+  if (LoadFileChecked(L, found) != 0) {
+    luaL_error(L, "error loading module '%s' from file '%s':\n\t%s", lua_tostring(L, 1), found,
+               lua_tostring(L, -1));
+  }
+  return 1;
+}
+
+void RemoveField(lua_State* L, const char* table, const char* field) {
+  lua_getglobal(L, table);
+  if (lua_istable(L, -1)) {
+    lua_pushnil(L);
+    lua_setfield(L, -2, field);
+  }
+  lua_pop(L, 1);
+}
+
+}  // namespace
+
+std::string PrecompiledRefusal(const std::string& name) {
+  return name + ": precompiled chunks are not accepted";
+}
+
+bool IsPrecompiled(const char* data, std::size_t size) { return size > 0 && data[0] == kPrecompiledMark; }
+
+bool ReadScriptFile(const char* path, std::string& chunk, std::string& error) {
+  bool fromStdin = path == nullptr;
+  std::FILE* f = fromStdin ? stdin : std::fopen(path, "rb");
+  const std::string shown = fromStdin ? "stdin" : path;
+  if (!f) {
+    error = "cannot open " + shown + ": " + std::strerror(errno);
+    return false;
+  }
+  std::string bytes;
+  char buffer[8192];
+  std::size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
+  bool failed = std::ferror(f) != 0;
+  int readErrno = errno;
+  if (!fromStdin) std::fclose(f);
+  if (failed) {
+    error = "cannot read " + shown + ": " + std::strerror(readErrno);
+    return false;
+  }
+  std::size_t start = 0;
+  bool skippedLine = false;
+  if (!bytes.empty() && bytes[0] == '#') {
+    std::size_t newline = bytes.find('\n');
+    start = newline == std::string::npos ? bytes.size() : newline + 1;
+    skippedLine = true;
+  }
+  if (IsPrecompiled(bytes.data() + start, bytes.size() - start)) {
+    error = PrecompiledRefusal(shown);
+    return false;
+  }
+  chunk.clear();
+  if (skippedLine) chunk = "\n";  // keeps the line numbers of the rest
+  chunk.append(bytes, start, std::string::npos);
+  return true;
+}
+
+int OpenSafeLibraries(lua_State* L) {
+  luaL_openlibs(L);
+
+  RemoveField(L, "os", "execute");
+  RemoveField(L, "io", "popen");
+  RemoveField(L, "package", "loadlib");
+
+  lua_register(L, "loadstring", SafeLoadString);
+  lua_register(L, "load", SafeLoad);
+  lua_register(L, "loadfile", SafeLoadFile);
+  lua_register(L, "dofile", SafeDoFile);
+
+  // package.loaders: 1 preload, 2 Lua files, 3 C libraries, 4 C roots. Keep 1, check 2, drop 3-4.
+  lua_getglobal(L, "package");
+  if (lua_istable(L, -1)) {
+    lua_getfield(L, -1, "loaders");
+    if (lua_istable(L, -1)) {
+      for (int i = static_cast<int>(lua_objlen(L, -1)); i >= 3; --i) {
+        lua_pushnil(L);
+        lua_rawseti(L, -2, i);
+      }
+      lua_pushvalue(L, -2);  // the package table
+      lua_pushcclosure(L, SafeLuaSearcher, 1);
+      lua_rawseti(L, -2, 2);
+    }
+    lua_pop(L, 1);
+  }
+  lua_pop(L, 1);
+  return 0;
+}
+
+}  // namespace velmor::script

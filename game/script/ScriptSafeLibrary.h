@@ -1,0 +1,28 @@
+#pragma once
+// The standard library as the machines offer it to outside script text, and the chunk loading that
+// both the engine and the scripts go through. Precompiled chunks are refused everywhere.
+
+#include <string>
+
+struct lua_State;
+
+namespace velmor::script {
+
+// Opens the standard libraries, then removes os.execute, io.popen, package.loadlib and the C-module
+// searchers, and puts checked versions in place of load, loadstring, loadfile, dofile and the Lua
+// file searcher. Raises Lua errors: call it inside a protected call.
+int OpenSafeLibraries(lua_State* state);
+
+// Text of the refusal, for a chunk known by `name`.
+std::string PrecompiledRefusal(const std::string& name);
+
+// True when the bytes are a precompiled chunk.
+bool IsPrecompiled(const char* data, std::size_t size);
+
+// Reads a script file the way the standalone interpreter does: a first line starting with '#' is
+// skipped (its line still counts). False with Lua's own "cannot open ..." or "cannot read ..."
+// text when the file cannot be read, or the refusal text for a precompiled chunk.
+// A null path reads the standard input.
+bool ReadScriptFile(const char* path, std::string& chunk, std::string& error);
+
+}  // namespace velmor::script

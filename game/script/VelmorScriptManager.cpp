@@ -1,0 +1,84 @@
+#include "game/script/VelmorScriptManager.h"
+
+#include <lua5.1/lua.hpp>
+
+#include <csetjmp>
+#include <cstdint>
+
+#include "foundation/core/Error.h"
+#include "foundation/debug/TDebugger.h"
+#include "game/script/VelmorVirtualMachine.h"
+
+namespace {
+
+bool g_initialized = false;
+
+// The innermost point a panic returns to (see RunWithPanicRecovery). Plain data only: the way back
+// is a longjmp.
+struct PanicRecovery {
+  std::jmp_buf where;
+  PanicRecovery* outer;
+};
+PanicRecovery* g_recovery = nullptr;
+
+}  // namespace
+
+std::map<std::string, std::shared_ptr<VelmorVirtualMachine>>& VelmorScriptManager::Machines() {
+  static std::map<std::string, std::shared_ptr<VelmorVirtualMachine>> machines;
+  return machines;
+}
+
+int VelmorScriptManager::Initialized() { return g_initialized ? 1 : 0; }
+
+int VelmorScriptManager::Init() {
+  Machines().clear();
+  g_initialized = true;
+  return 0;
+}
+
+std::string VelmorScriptManager::KeyOf(lua_State* state) {
+  return std::to_string(reinterpret_cast<std::uintptr_t>(state));
+}
+
+std::shared_ptr<VelmorVirtualMachine> VelmorScriptManager::CreateVM() {
+  if (!g_initialized) Init();
+  auto machine = std::make_shared<VelmorVirtualMachine>();
+  if (!machine->Open()) {
+    TDebugger::DebugLog("Lua VM was unable to Initialize", 1);
+    throw velmor::RuntimeError("LUA VM WAS UNABLE TO INITIALIZE");
+  }
+  Machines()[KeyOf(machine->LuaVM)] = machine;
+  return machine;
+}
+
+VelmorVirtualMachine* VelmorScriptManager::GetVirtualMachine(lua_State* state) {
+  if (!state) return nullptr;
+  // Every thread of a state shares its allocator, so the machine's own state and the coroutines
+  // made in it all lead to the machine; scripts cannot reach or change this value.
+  void* owner = nullptr;
+  lua_Alloc alloc = lua_getallocf(state, &owner);
+  if (alloc != &VelmorVirtualMachine::Allocate) return nullptr;
+  return static_cast<VelmorVirtualMachine*>(owner);
+}
+
+int VelmorScriptManager::Panic(lua_State* state) {
+  (void)state;
+  TDebugger::DebugLog("Lua VM Panicked", 1);
+  if (g_recovery) std::longjmp(g_recovery->where, 1);
+  // No engine call is on the way back: the Lua library ends the process when this returns.
+  TDebugger::DebugLog("VM PANICKED!", 1);
+  return 0;
+}
+
+bool VelmorScriptManager::RunWithPanicRecovery(void (*body)(void*), void* context) {
+  PanicRecovery recovery;
+  recovery.outer = g_recovery;
+  g_recovery = &recovery;
+  if (setjmp(recovery.where) != 0) {
+    g_recovery = recovery.outer;
+    return false;
+  }
+  body(context);
+  g_recovery = recovery.outer;
+  return true;
+}

@@ -1,0 +1,40 @@
+#pragma once
+// Class-wide owner of the script machines: creates them and finds the machine of a Lua state.
+// Never instantiated.
+
+#include <map>
+#include <memory>
+#include <string>
+
+struct lua_State;
+class VelmorVirtualMachine;
+
+class VelmorScriptManager {
+ public:
+  VelmorScriptManager() = delete;
+
+  static constexpr int CSIDL_PROGRAM_FILES = 38;
+
+  static int Init();
+  // A new machine with the safe standard library open and no native functions yet. Throws
+  // velmor::RuntimeError("LUA VM WAS UNABLE TO INITIALIZE") when no state can be made.
+  static std::shared_ptr<VelmorVirtualMachine> CreateVM();
+  // The machine a state belongs to (the machine's own state or any coroutine of it); null for a
+  // state no machine owns.
+  static VelmorVirtualMachine* GetVirtualMachine(lua_State* state);
+  // Installed as every state's panic handler: logs "Lua VM Panicked"; the engine call that was
+  // pushing values then throws velmor::RuntimeError("VM PANICKED!").
+  static int Panic(lua_State* state);
+
+  // The registry: the decimal address of a machine's state -> the machine.
+  static std::map<std::string, std::shared_ptr<VelmorVirtualMachine>>& Machines();
+  static int Initialized();
+
+  // Runs `body(context)` so that a panic inside it comes back here as `false` instead of ending
+  // the process. Only plain data may live in the frames of `body` (the way back skips them).
+  static bool RunWithPanicRecovery(void (*body)(void*), void* context);
+
+ private:
+  friend class VelmorVirtualMachine;
+  static std::string KeyOf(lua_State* state);
+};

@@ -1,0 +1,42 @@
+#pragma once
+// The argument reader of a machine: a native function reads its arguments with it, first argument
+// first, and ends with FinishRetrieving. Every conversion is total: a missing argument or a value
+// of the wrong kind reads as 0, 0.0, empty text or no object, never as an error.
+
+#include <memory>
+#include <string>
+
+#include "game/script/VelmorScriptableObject.h"
+
+struct lua_State;
+
+class VelmorScriptRetrieveFromLua {
+ public:
+  static std::unique_ptr<VelmorScriptRetrieveFromLua> Create(lua_State* state);
+
+  // The object whose handle the next argument holds; no object for a released handle, nil, a
+  // number or any other kind of value.
+  std::shared_ptr<VelmorScriptableObject> RetrieveObject();
+  // RetrieveObject narrowed to the class a function expects: no object when it is of another class.
+  template <class T>
+  std::shared_ptr<T> RetrieveObjectAs() {
+    return std::dynamic_pointer_cast<T>(RetrieveObject());
+  }
+  // A number truncated toward zero (numeric text converts as the script language converts it,
+  // values beyond the Int range are clamped); anything else 0.
+  int RetrieveInteger();
+  float RetrieveFloat();
+  // The value's bytes; a number is converted to its script text; anything else empty text.
+  std::string RetrieveString();
+  // 0 for nil and false, 1 for every other value (the number 0 and empty text included).
+  int RetrieveBoolean();
+  // As RetrieveString, for an error message.
+  std::string RetrieveError();
+  // Removes the values read from the top of the stack (never more than the frame holds).
+  int FinishRetrieving();
+
+  // The state read from: the machine's state, or the coroutine of the native call in progress.
+  lua_State* LuaVM = nullptr;
+  // How many values were read since the last finish.
+  int Index = 0;
+};

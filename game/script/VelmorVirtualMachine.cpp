@@ -1,0 +1,456 @@
+#include "game/script/VelmorVirtualMachine.h"
+
+#include <lua5.1/lua.hpp>
+
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+
+#include "engine/render/VelmorArchive.h"
+#include "engine/render/VelmorGraphicsEngine.h"
+#include "foundation/core/Error.h"
+#include "foundation/debug/TDebugger.h"
+#include "game/script/ScriptSafeLibrary.h"
+#include "game/script/ScriptValues.h"
+#include "game/script/VelmorScriptManager.h"
+
+using velmor::script::ErrorValueText;
+
+namespace {
+
+int g_liveMachines = 0;
+
+// ---- Helpers that run inside protected calls ----
+
+// Argument 1: the global's name (light user data pointing at NUL-terminated text); the rest are
+// the arguments. Calls the global with them and returns all its results.
+int CallGlobal(lua_State* L) {
+  const char* name = static_cast<const char*>(lua_touserdata(L, 1));
+  lua_getglobal(L, name);
+  lua_replace(L, 1);
+  lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+  return lua_gettop(L);
+}
+
+// Argument 1 as above; returns the global's value.
+int GetGlobal(lua_State* L) {
+  const char* name = static_cast<const char*>(lua_touserdata(L, 1));
+  lua_getglobal(L, name);
+  return 1;
+}
+
+struct Registration {
+  const char* name;
+  VelmorNativeFunction function;
+};
+
+int NativeCall(lua_State* L);
+
+int RegisterNative(lua_State* L) {
+  auto* registration = static_cast<Registration*>(lua_touserdata(L, 1));
+  lua_pushlightuserdata(L, reinterpret_cast<void*>(registration->function));
+  lua_pushcclosure(L, NativeCall, 1);
+  lua_setglobal(L, registration->name);
+  return 0;
+}
+
+// ---- Engine-side pushes, under panic recovery when no script call is running ----
+
+struct CallJob {
+  lua_State* state;
+  lua_CFunction helper;
+  const char* name;
+  int argCount;
+  int resultCount;
+  int status;
+  bool roomRefused;
+};
+
+void PushAndCall(void* context) {
+  auto* job = static_cast<CallJob*>(context);
+  lua_State* L = job->state;
+  int room = 2 + (job->resultCount > 0 ? job->resultCount : 0);
+  if (!lua_checkstack(L, room)) {
+    job->roomRefused = true;
+    return;
+  }
+  lua_pushcfunction(L, job->helper);
+  lua_pushlightuserdata(L, const_cast<char*>(job->name));
+  if (job->argCount > 0) {
+    lua_insert(L, -2 - job->argCount);  // name below the arguments
+    lua_insert(L, -2 - job->argCount);  // helper below the name
+  }
+  job->status = lua_pcall(L, job->argCount + 1, job->resultCount, 0);
+}
+
+}  // namespace
+
+// The frame every registered native runs in. The outer call's reading and queuing state is set
+// aside (calls nest: a native's engine call may run scripts that call natives again) and the value
+// objects are pointed at the calling thread (a native may be called inside a coroutine). A C++
+// exception becomes a script error at the calling line; only plain data lives in this frame when
+// that error is raised.
+struct VelmorNativeCall {
+  struct Saved {
+    lua_State* active;
+    lua_State* readState;
+    int readIndex;
+    lua_State* returnState;
+    int returnIndex;
+    int returnAvailable;
+    lua_State* sendState;
+    std::size_t sendBase;
+    VelmorVirtualMachine::Pending pending;
+  };
+
+  static void Begin(VelmorVirtualMachine& vm, lua_State* L, Saved& saved) {
+    saved.active = vm.active_;
+    saved.readState = vm.RetrieveFromLua->LuaVM;
+    saved.readIndex = vm.RetrieveFromLua->Index;
+    saved.returnState = vm.ReturnFromLua->LuaVM;
+    saved.returnIndex = vm.ReturnFromLua->Index;
+    saved.returnAvailable = vm.ReturnFromLua->available_;
+    saved.sendState = vm.SendToLua->LuaVM;
+    saved.sendBase = vm.SendToLua->base_;
+    saved.pending = vm.pending_;
+
+    vm.active_ = L;
+    vm.RetrieveFromLua->LuaVM = L;
+    vm.RetrieveFromLua->Index = 0;
+    vm.ReturnFromLua->LuaVM = L;
+    vm.ReturnFromLua->Index = 0;
+    vm.ReturnFromLua->available_ = 0;
+    vm.SendToLua->LuaVM = L;
+    vm.SendToLua->base_ = vm.SendToLua->List.size();
+    vm.pending_.valid = false;
+    ++vm.depth_;
+  }
+
+  static void End(VelmorVirtualMachine& vm, const Saved& saved) {
+    --vm.depth_;
+    auto& list = vm.SendToLua->List;
+    if (list.size() > vm.SendToLua->base_) {
+      list.erase(list.begin() + static_cast<std::ptrdiff_t>(vm.SendToLua->base_), list.end());
+    }
+    vm.active_ = saved.active;
+    vm.RetrieveFromLua->LuaVM = saved.readState;
+    vm.RetrieveFromLua->Index = saved.readIndex;
+    vm.ReturnFromLua->LuaVM = saved.returnState;
+    vm.ReturnFromLua->Index = saved.returnIndex;
+    vm.ReturnFromLua->available_ = saved.returnAvailable;
+    vm.SendToLua->LuaVM = saved.sendState;
+    vm.SendToLua->base_ = saved.sendBase;
+    vm.pending_ = saved.pending;
+  }
+};
+
+namespace {
+
+void CopyMessage(char* out, std::size_t size, const char* text) {
+  std::strncpy(out, text ? text : "", size - 1);
+  out[size - 1] = '\0';
+}
+
+int NativeCall(lua_State* L) {
+  auto function = reinterpret_cast<VelmorNativeFunction>(lua_touserdata(L, lua_upvalueindex(1)));
+  VelmorVirtualMachine* vm = VelmorScriptManager::GetVirtualMachine(L);
+  if (!vm || !vm->RetrieveFromLua || !vm->ReturnFromLua || !vm->SendToLua) return 0;
+  VelmorNativeCall::Saved saved;
+  VelmorNativeCall::Begin(*vm, L, saved);
+  int results = 0;
+  bool failed = false;
+  char message[1024];
+  try {
+    results = function(L);
+  } catch (const std::exception& e) {
+    failed = true;
+    CopyMessage(message, sizeof message, e.what());
+  } catch (...) {
+    failed = true;
+    CopyMessage(message, sizeof message, "unknown engine exception");
+  }
+  VelmorNativeCall::End(*vm, saved);
+  if (failed) return luaL_error(L, "%s", message);
+  if (results < 0 || results > lua_gettop(L)) results = 0;
+  return results;
+}
+
+}  // namespace
+
+// ---- The machine ----
+
+VelmorVirtualMachine::VelmorVirtualMachine() { ++g_liveMachines; }
+
+VelmorVirtualMachine::~VelmorVirtualMachine() {
+  if (LuaVM) {
+    lua_close(LuaVM);
+    LuaVM = nullptr;
+  }
+  --g_liveMachines;
+}
+
+int VelmorVirtualMachine::GetResourceUse() { return g_liveMachines; }
+
+void* VelmorVirtualMachine::Allocate(void* ud, void* block, std::size_t oldSize, std::size_t newSize) {
+  auto* vm = static_cast<VelmorVirtualMachine*>(ud);
+  if (newSize == 0) {
+    std::free(block);
+    vm->memoryInUse_ -= oldSize;
+    return nullptr;
+  }
+  if (vm->memoryLimit_ != 0 && newSize > oldSize &&
+      vm->memoryInUse_ - oldSize + newSize > vm->memoryLimit_) {
+    return nullptr;
+  }
+  void* grown = std::realloc(block, newSize);
+  if (!grown) return nullptr;
+  vm->memoryInUse_ = vm->memoryInUse_ - oldSize + newSize;
+  return grown;
+}
+
+bool VelmorVirtualMachine::Open() {
+  lua_State* L = lua_newstate(&VelmorVirtualMachine::Allocate, this);
+  if (!L) return false;
+  LuaVM = active_ = L;
+  SendToLua = VelmorScriptSendToLua::Create(L);
+  SendToLua->machine_ = this;
+  RetrieveFromLua = VelmorScriptRetrieveFromLua::Create(L);
+  ReturnFromLua = VelmorScriptReturnFromLua::Create(L);
+  ReturnFromLua->machine_ = this;
+  lua_atpanic(L, &VelmorScriptManager::Panic);
+  if (lua_cpcall(L, &velmor::script::OpenSafeLibraries, nullptr) != 0) {
+    TDebugger::DebugLog("Lua VM libraries failed to open: " + ErrorValueText(L, -1), 1);
+    lua_close(L);
+    LuaVM = active_ = nullptr;
+    return false;
+  }
+  return true;
+}
+
+void VelmorVirtualMachine::Enter() { ++running_; }
+
+void VelmorVirtualMachine::Leave() {
+  if (--running_ == 0 && depth_ == 0 && closePending_) CloseState();
+}
+
+void VelmorVirtualMachine::CloseState() {
+  closePending_ = false;
+  if (!LuaVM) return;
+  lua_State* L = LuaVM;
+  ++running_;  // script finalizers may run during the close: no new calls into the closing state
+  lua_close(L);
+  --running_;
+  LuaVM = active_ = nullptr;
+  pending_ = Pending{};
+  if (SendToLua) SendToLua->LuaVM = nullptr, SendToLua->List.clear();
+  if (RetrieveFromLua) RetrieveFromLua->LuaVM = nullptr;
+  if (ReturnFromLua) ReturnFromLua->LuaVM = nullptr;
+}
+
+int VelmorVirtualMachine::Destroy() {
+  std::shared_ptr<VelmorVirtualMachine> keep = weak_from_this().lock();
+  if (LuaVM) {
+    auto& machines = VelmorScriptManager::Machines();
+    auto it = machines.find(VelmorScriptManager::KeyOf(LuaVM));
+    if (it != machines.end() && it->second.get() == this) machines.erase(it);
+    if (running_ > 0) {
+      closePending_ = true;  // the call that is running closes it when it returns
+    } else {
+      CloseState();
+    }
+  }
+  return 0;
+}
+
+void VelmorVirtualMachine::DropPendingResults() {
+  if (pending_.valid && pending_.depth == depth_ && pending_.thread == active_ && active_ &&
+      lua_gettop(active_) == pending_.top) {
+    lua_settop(active_, pending_.top - pending_.count);
+  }
+  pending_.valid = false;
+  if (ReturnFromLua) {
+    ReturnFromLua->available_ = 0;
+    ReturnFromLua->Index = 0;
+  }
+}
+
+void VelmorVirtualMachine::SetPendingResults(int top, int count) {
+  pending_ = Pending{count > 0, depth_, active_, top, count};
+  ReturnFromLua->available_ = count > 0 ? count : 0;
+  ReturnFromLua->Index = 0;
+}
+
+std::string VelmorVirtualMachine::ErrorText(lua_State* state, int index) {
+  return ErrorValueText(state, index);
+}
+
+namespace {
+
+bool Usable(const VelmorVirtualMachine& vm, bool panicked, bool closing) {
+  return vm.LuaVM != nullptr && !panicked && !closing;
+}
+
+}  // namespace
+
+std::string VelmorVirtualMachine::RunLuaFunction(const std::string& name, int argCount, int resultCount) {
+  if (!Usable(*this, panicked_, closePending_)) return "Script machine is not running";
+  std::shared_ptr<VelmorVirtualMachine> keep = weak_from_this().lock();
+  Enter();
+  DropPendingResults();
+  lua_State* L = active_;
+  int top = lua_gettop(L);
+  if (argCount < 0) argCount = 0;
+  if (argCount > top) argCount = top;
+  if (resultCount < 0) resultCount = LUA_MULTRET;
+  CallJob job{L, &CallGlobal, name.c_str(), argCount, resultCount, 0, false};
+  if (!RunEnginePush(&PushAndCall, &job)) {
+    Leave();
+    throw velmor::RuntimeError("VM PANICKED!");
+  }
+  std::string message;
+  if (job.roomRefused) {
+    message = "no room on the script stack";
+    lua_pop(L, argCount);
+  } else if (job.status != 0) {
+    message = ErrorValueText(L, -1);
+    lua_pop(L, 1);
+  }
+  if (!message.empty()) {
+    TDebugger::DebugLog("Script Error - Calling:" + name + " Error:" + message, 1);
+    Leave();
+    return message;
+  }
+  int after = lua_gettop(L);
+  SetPendingResults(after, after - (top - argCount));
+  Leave();
+  return std::string();
+}
+
+int VelmorVirtualMachine::SetupLuaFunction(const std::string& name) {
+  if (!Usable(*this, panicked_, closePending_)) return 0;
+  std::shared_ptr<VelmorVirtualMachine> keep = weak_from_this().lock();
+  Enter();
+  DropPendingResults();
+  lua_State* L = active_;
+  CallJob job{L, &GetGlobal, name.c_str(), 0, 1, 0, false};
+  if (!RunEnginePush(&PushAndCall, &job)) {
+    Leave();
+    throw velmor::RuntimeError("VM PANICKED!");
+  }
+  if (job.roomRefused) {
+    TDebugger::DebugLog("Script Error Running Setup Lua Function - Error:no room on the script stack", 1);
+  } else if (job.status != 0) {
+    // A failing lookup (a script's own global metatable) leaves nil: the call then fails and is logged.
+    TDebugger::DebugLog("Script Error Running Setup Lua Function - Error:" + ErrorValueText(L, -1), 1);
+    lua_pop(L, 1);
+    lua_pushnil(L);
+  }
+  Leave();
+  return 0;
+}
+
+int VelmorVirtualMachine::RunSetupLuaFunction(int argCount, int resultCount) {
+  if (!Usable(*this, panicked_, closePending_)) return 0;
+  std::shared_ptr<VelmorVirtualMachine> keep = weak_from_this().lock();
+  Enter();
+  lua_State* L = active_;
+  int top = lua_gettop(L);
+  if (argCount < 0) argCount = 0;
+  if (resultCount < 0) resultCount = LUA_MULTRET;
+  if (top < argCount + 1) {
+    TDebugger::DebugLog("Script Error Running Setup Lua Function - Error:no function was set up", 1);
+    Leave();
+    return 0;
+  }
+  if (resultCount > 0 && !lua_checkstack(L, resultCount)) {
+    TDebugger::DebugLog("Script Error Running Setup Lua Function - Error:no room on the script stack", 1);
+    lua_pop(L, argCount + 1);
+    Leave();
+    return 0;
+  }
+  int base = top - argCount - 1;
+  if (lua_pcall(L, argCount, resultCount, 0) != 0) {
+    TDebugger::DebugLog("Script Error Running Setup Lua Function - Error:" + ErrorValueText(L, -1), 1);
+    lua_pop(L, 1);
+  } else {
+    int after = lua_gettop(L);
+    SetPendingResults(after, after - base);
+  }
+  Leave();
+  return 0;
+}
+
+std::string VelmorVirtualMachine::RunChunk(const std::string& bytes, const std::string& chunkName,
+                                           const std::string& logPrefix) {
+  if (!Usable(*this, panicked_, closePending_)) return "Script machine is not running";
+  std::shared_ptr<VelmorVirtualMachine> keep = weak_from_this().lock();
+  Enter();
+  DropPendingResults();
+  lua_State* L = active_;
+  int top = lua_gettop(L);
+  std::string message;
+  if (velmor::script::IsPrecompiled(bytes.data(), bytes.size())) {
+    message = velmor::script::PrecompiledRefusal(chunkName[0] == '@' ? chunkName.substr(1) : "script text");
+  } else {
+    int status = luaL_loadbuffer(L, bytes.data(), bytes.size(), chunkName.c_str());
+    if (status == 0) status = lua_pcall(L, 0, LUA_MULTRET, 0);
+    if (status != 0) message = ErrorValueText(L, -1);
+  }
+  lua_settop(L, top);  // nobody reads a chunk's results
+  if (!message.empty()) TDebugger::DebugLog(logPrefix + message, 1);
+  Leave();
+  return message;
+}
+
+std::string VelmorVirtualMachine::RunLuaScriptFromDisk(const std::string& path) {
+  CurrentScriptFile = path;
+  VelmorGraphicsEngine* engine = VelmorGraphicsEngine::Get();
+  if (engine && engine->Archive) {
+    if (auto stream = engine->Archive->OpenStream(path)) {
+      const auto& data = stream->Bytes();
+      std::string text(data.begin(), data.end());
+      // Named after its file so that errors point at file and line.
+      return RunChunk(text, "@" + path, "Script Error Running Lua Script From String:" + text + " Error:");
+    }
+  }
+  return ReallyRunLuaScriptFromDisk(path);
+}
+
+std::string VelmorVirtualMachine::ReallyRunLuaScriptFromDisk(const std::string& path) {
+  CurrentScriptFile = path;
+  const std::string prefix = "Script Error running ScriptFromDisk:" + path + " Error:";
+  std::string chunk, error;
+  if (!velmor::script::ReadScriptFile(VelmorGraphicsEngine::ResolveDiskPath(path).c_str(), chunk, error)) {
+    if (!Usable(*this, panicked_, closePending_)) return "Script machine is not running";
+    TDebugger::DebugLog(prefix + error, 1);
+    return error;
+  }
+  return RunChunk(chunk, "@" + path, prefix);
+}
+
+std::string VelmorVirtualMachine::GetCurrentScriptFilename() { return CurrentScriptFile; }
+
+std::string VelmorVirtualMachine::RunLuaScriptFromString(const std::string& text) {
+  return RunChunk(text, text, "Script Error Running Lua Script From String:" + text + " Error:");
+}
+
+int VelmorVirtualMachine::RegisterFunction(const std::string& name, VelmorNativeFunction function) {
+  if (!LuaVM || !function) return 0;
+  Registration registration{name.c_str(), function};
+  if (lua_cpcall(LuaVM, &RegisterNative, &registration) != 0) {
+    TDebugger::DebugLog("Script function not registered: " + name + " Error:" + ErrorValueText(LuaVM, -1), 1);
+    lua_pop(LuaVM, 1);
+  }
+  return 0;
+}
+
+bool VelmorVirtualMachine::RunEnginePush(void (*body)(void*), void* context) {
+  if (depth_ > 0) {
+    // Inside a native call the state is already in a protected call.
+    body(context);
+    return true;
+  }
+  if (VelmorScriptManager::RunWithPanicRecovery(body, context)) return true;
+  panicked_ = true;
+  return false;
+}

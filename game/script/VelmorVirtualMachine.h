@@ -1,0 +1,119 @@
+#pragma once
+// A Lua 5.1 state wrapped for the engine ("machine"). The engine calls global script functions by
+// name, runs script files and script text, and registers native functions in it; values cross
+// through the machine's argument reader, result reader and result queue. Machines are made by
+// VelmorScriptManager::CreateVM.
+//
+// Script text is outside input (mods and saved games bring their own), so every machine refuses
+// precompiled chunks and lacks os.execute, io.popen, package.loadlib and the C-module searchers;
+// the rest of the standard library is open. A script error never raises anything in the engine: it
+// is written to the serious-error log and the failing call returns the message.
+//
+// Native functions must not let anything unwind out of them but C++ exceptions: RegisterFunction
+// wraps each one so that an exception becomes a script error at the calling line (Lua itself is C
+// and unwinds with longjmp, which must never cross a C++ frame with live objects).
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+#include "game/script/VelmorScriptRetrieveFromLua.h"
+#include "game/script/VelmorScriptReturnFromLua.h"
+#include "game/script/VelmorScriptSendToLua.h"
+
+struct lua_State;
+
+// A native function: takes the calling state, returns the number of results it pushed.
+using VelmorNativeFunction = int (*)(lua_State*);
+
+class VelmorVirtualMachine : public std::enable_shared_from_this<VelmorVirtualMachine> {
+ public:
+  VelmorVirtualMachine();
+  virtual ~VelmorVirtualMachine();
+  VelmorVirtualMachine(const VelmorVirtualMachine&) = delete;
+  VelmorVirtualMachine& operator=(const VelmorVirtualMachine&) = delete;
+
+  // Leaves the manager's registry and closes the state. Called while one of the machine's own
+  // script calls is running, the state is closed when that outermost call returns.
+  virtual int Destroy();
+  // Number of machine objects alive.
+  static int GetResourceUse();
+  // Registers the standard binding types in their fixed order (each may use the ones before it).
+  virtual int LoadStandardBindings();
+  virtual int UnloadStandardBindings();
+  // Calls the global script function `name` with the `argCount` values on top of the stack, in
+  // protected mode. Empty text on success (the results, `resultCount` of them or all for -1, wait
+  // on the stack for the result reader); the error message on failure (logged).
+  virtual std::string RunLuaFunction(const std::string& name, int argCount, int resultCount);
+  // Pushes the global `name`, ready for arguments from the result queue.
+  virtual int SetupLuaFunction(const std::string& name);
+  // Calls what SetupLuaFunction and the queue pushed, in protected mode; failures are logged.
+  virtual int RunSetupLuaFunction(int argCount, int resultCount);
+  // Runs a script file: from the attached data archives when one holds it, else from the disk.
+  virtual std::string RunLuaScriptFromDisk(const std::string& path);
+  // Runs a script file of the disk.
+  virtual std::string ReallyRunLuaScriptFromDisk(const std::string& path);
+  virtual std::string GetCurrentScriptFilename();
+  // Runs script text; the text is its own chunk name.
+  virtual std::string RunLuaScriptFromString(const std::string& text);
+  // Makes the native a global function of the state (replacing an earlier one of that name).
+  virtual int RegisterFunction(const std::string& name, VelmorNativeFunction function);
+
+  // The Lua state; null in a machine that was only constructed or that was destroyed.
+  lua_State* LuaVM = nullptr;
+  std::unique_ptr<VelmorScriptSendToLua> SendToLua;
+  std::unique_ptr<VelmorScriptRetrieveFromLua> RetrieveFromLua;
+  std::unique_ptr<VelmorScriptReturnFromLua> ReturnFromLua;
+  // The path of the last script file run.
+  std::string CurrentScriptFile;
+
+  // Bytes the state has allocated now.
+  std::size_t MemoryInUse() const { return memoryInUse_; }
+  // Caps the state's memory (0: no cap); an allocation beyond it fails as out-of-memory. Tests use
+  // it to reach the failure paths of a state that runs out of memory.
+  void SetMemoryLimit(std::size_t bytes) { memoryLimit_ = bytes; }
+
+ private:
+  friend class VelmorScriptManager;
+  friend class VelmorScriptReturnFromLua;
+  friend class VelmorScriptSendToLua;
+  friend struct VelmorNativeCall;
+
+  // Creates the state, its value objects and the safe standard library. False when no state could
+  // be made.
+  bool Open();
+  // The thread script calls run on: the machine's state, or the coroutine whose native function is
+  // calling back into scripts.
+  lua_State* Active() const { return active_; }
+  // Drops results of an earlier call that nobody read, when they are still on top of the stack.
+  void DropPendingResults();
+  void SetPendingResults(int top, int count);
+  // Wraps a call into scripts: keeps the machine alive and closes a state destroyed meanwhile.
+  void Enter();
+  void Leave();
+  void CloseState();
+  // Runs an engine-side push (plain-data frames only) so that a panic of the state comes back as
+  // false; marks the machine as panicked then.
+  bool RunEnginePush(void (*body)(void*), void* context);
+  std::string ErrorText(lua_State* state, int index);
+  std::string RunChunk(const std::string& bytes, const std::string& chunkName, const std::string& logPrefix);
+
+  static void* Allocate(void* ud, void* block, std::size_t oldSize, std::size_t newSize);
+
+  lua_State* active_ = nullptr;
+  // Native calls of this machine in progress (each nests one level deeper).
+  int depth_ = 0;
+  // Engine-side script calls in progress.
+  int running_ = 0;
+  bool closePending_ = false;
+  bool panicked_ = false;
+  struct Pending {
+    bool valid = false;
+    int depth = 0;
+    lua_State* thread = nullptr;
+    int top = 0;
+    int count = 0;
+  } pending_;
+  std::size_t memoryInUse_ = 0;
+  std::size_t memoryLimit_ = 0;
+};

@@ -1,0 +1,27 @@
+// The standard binding types of the main and level machines. They register in this fixed order,
+// each one's functions first and then its binding script, so that a binding script may use every
+// function registered before it:
+//   VelmorBindings, Lua_VelmorObject, Lua_VelmorEntity, Lua_VelmorPrefab, Lua_VelmorMission,
+//   Lua_VelmorLevel, Lua_VelmorGame, Lua_VelmorHUD, Lua_VelmorInterface, Lua_VelmorGUIGadget,
+//   Lua_VelmorGUIGadgetItem, Lua_VelmorGraphicsSettings, Lua_VelmorAudioSettings,
+//   Lua_VelmorGameSettings, Lua_VelmorGameEngine, Lua_VelmorCutscene, Lua_VelmorSaveGameHandler,
+//   Lua_VelmorModHandler, Lua_VelmorMissionBriefing, Lua_VelmorGameCamera, Lua_VelmorPathNode,
+//   Lua_VelmorParticleSystem, Lua_VelmorActor, Lua_VelmorTutorialSystem, Lua_VelmorHUDIndicator,
+//   Lua_VelmorNamedSwitch, Lua_VelmorNamedValue, Lua_VelmorTriggerZone,
+//   Lua_VelmorNewlyDiscoveredActor, Lua_VelmorScroller, Lua_VelmorUserAccountManager,
+//   Lua_VelmorUpdateManager, Lua_VelmorWeapon, Lua_VelmorTutorialFunctions,
+//   Lua_VelmorAchievementSystem.
+// Each type is added below at its place in that order when it is written.
+
+#include "game/script/VelmorBindings.h"
+#include "game/script/VelmorVirtualMachine.h"
+
+int VelmorVirtualMachine::LoadStandardBindings() {
+  VelmorBindings::Lua_Init(this);
+  return 0;
+}
+
+int VelmorVirtualMachine::UnloadStandardBindings() {
+  VelmorBindings::Lua_Shutdown(this);
+  return 0;
+}

@@ -1,0 +1,311 @@
+// Script machines: calls in both directions, script errors, the safe library, panics, lifecycle.
+
+#include <filesystem>
+#include <stdexcept>
+
+#include "engine/render/VelmorArchive.h"
+#include "engine/render/VelmorGraphicsEngine.h"
+#include "foundation/core/Error.h"
+#include "foundation/zipengine/ZipEngine.h"
+#include "tests/game/script/ScriptTestSupport.h"
+
+namespace velmor::test {
+namespace {
+
+// (a, b) -> a + b, "sum"
+int Sum(lua_State* L) {
+  VelmorVirtualMachine* vm = VelmorScriptManager::GetVirtualMachine(L);
+  int a = vm->RetrieveFromLua->RetrieveInteger();
+  int b = vm->RetrieveFromLua->RetrieveInteger();
+  vm->RetrieveFromLua->FinishRetrieving();
+  vm->SendToLua->SendInteger(a + b);
+  vm->SendToLua->SendString("sum");
+  return vm->SendToLua->SendAll();
+}
+
+int Throws(lua_State* L) {
+  (void)L;
+  throw velmor::RuntimeError("engine refused");
+}
+
+int DestroyOwnMachine(lua_State* L) {
+  VelmorScriptManager::GetVirtualMachine(L)->Destroy();
+  return 0;
+}
+
+using ScriptMachineTest = ScriptTest;
+
+TEST_F(ScriptMachineTest, ScriptCallsANativeAndGetsItsResults) {
+  vm->RegisterFunction("VelmorTest_Sum", Sum);
+  Run("local n, word = VelmorTest_Sum(40, 2.9) Result = word .. n");
+  EXPECT_EQ(Global("Result"), "sum42");
+  // A later registration of the same name replaces the earlier one.
+  vm->RegisterFunction("VelmorTest_Sum", Throws);
+  EXPECT_NE(vm->RunLuaScriptFromString("VelmorTest_Sum(1, 2)"), "");
+}
+
+TEST_F(ScriptMachineTest, EngineCallsAGlobalByNameAndReadsItsResults) {
+  ASSERT_EQ(vm->ReallyRunLuaScriptFromDisk(Fixture("script/functions.lua")), "");
+  lua_State* L = vm->LuaVM;
+
+  // Arguments through the send queue; the count SendAll returns is the argument count.
+  vm->SetupLuaFunction("Describe");
+  vm->SendToLua->SendString("alpha");
+  vm->SendToLua->SendInteger(21);
+  vm->SendToLua->SendBoolean(1);
+  vm->RunSetupLuaFunction(vm->SendToLua->SendAll(), -1);
+  EXPECT_EQ(vm->ReturnFromLua->ReturnBoolean(), 0);  // last result first: not flag
+  EXPECT_EQ(vm->ReturnFromLua->ReturnInteger(), 42);
+  EXPECT_EQ(vm->ReturnFromLua->ReturnError(), "alpha:21:true");
+  vm->ReturnFromLua->FinishReturning();
+  EXPECT_EQ(lua_gettop(L), 0);
+
+  // A call with one result; a call with all results of which only the last is read.
+  vm->SendToLua->SendInteger(5);
+  vm->SendToLua->SendInteger(6);
+  EXPECT_EQ(vm->RunLuaFunction("Add", vm->SendToLua->SendAll(), 1), "");
+  EXPECT_EQ(vm->ReturnFromLua->ReturnInteger(), 11);
+  vm->ReturnFromLua->FinishReturning();
+  EXPECT_EQ(vm->RunLuaFunction("CheckVictoryConditions", 0, -1), "");
+  EXPECT_EQ(vm->ReturnFromLua->ReturnBoolean(), 1);
+  vm->ReturnFromLua->FinishReturning();
+  EXPECT_EQ(lua_gettop(L), 0) << "unread results must not stay on the stack";
+
+  // Event calls whose results nobody reads do not pile up either.
+  for (int i = 0; i < 100; ++i) vm->RunLuaFunction("CheckVictoryConditions", 0, -1);
+  vm->RunLuaFunction("Nothing", 0, -1);
+  EXPECT_EQ(lua_gettop(L), 0);
+  EXPECT_TRUE(SeriousLines().empty());
+}
+
+TEST_F(ScriptMachineTest, CallingAnUndefinedFunctionIsLoggedOnceAndReadsDefaults) {
+  std::string message = vm->RunLuaFunction("NoSuchFunction", 0, 1);
+  EXPECT_NE(message, "");
+  ASSERT_EQ(SeriousLines().size(), 1u);
+  EXPECT_EQ(SeriousLines()[0], "Script Error - Calling:NoSuchFunction Error:" + message);
+  // Reading after the failure gives defaults and removes nothing of what lies below.
+  lua_pushinteger(vm->LuaVM, 99);
+  vm->RunLuaFunction("NoSuchFunction", 0, 1);
+  EXPECT_EQ(vm->ReturnFromLua->ReturnInteger(), 0);
+  vm->ReturnFromLua->FinishReturning();
+  EXPECT_EQ(lua_gettop(vm->LuaVM), 1);
+  EXPECT_EQ(lua_tointeger(vm->LuaVM, 1), 99);
+  lua_settop(vm->LuaVM, 0);
+  // A global that is not a function fails the same way.
+  Run("NotAFunction = 3");
+  EXPECT_NE(vm->RunLuaFunction("NotAFunction", 0, -1), "");
+  EXPECT_EQ(SeriousLines().size(), 3u);
+}
+
+TEST_F(ScriptMachineTest, ErrorsAreLoggedWithFileAndLineAndTheMachineGoesOn) {
+  const std::string syntax = Fixture("script/syntax_error.lua");
+  const std::string runtime = Fixture("script/runtime_error.lua");
+  const std::string shebang = Fixture("script/shebang_error.lua");
+
+  std::string error = vm->ReallyRunLuaScriptFromDisk(syntax);
+  EXPECT_NE(error.find(syntax + ":3:"), std::string::npos) << error;
+  error = vm->ReallyRunLuaScriptFromDisk(shebang);
+  EXPECT_NE(error.find(shebang + ":3:"), std::string::npos) << error;
+  ASSERT_EQ(vm->ReallyRunLuaScriptFromDisk(runtime), "");
+  EXPECT_EQ(vm->GetCurrentScriptFilename(), runtime);
+  vm->SendToLua->SendInteger(1);
+  error = vm->RunLuaFunction("Explode", vm->SendToLua->SendAll(), 1);
+  EXPECT_NE(error.find(runtime + ":4:"), std::string::npos) << error;
+  error = vm->RunLuaScriptFromString("local x = 1\nerror('boom')");
+  EXPECT_NE(error.find(":2: boom"), std::string::npos) << error;
+
+  auto lines = SeriousLines();
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0].rfind("Script Error running ScriptFromDisk:" + syntax + " Error:" + syntax + ":3:", 0), 0u);
+  EXPECT_EQ(lines[2].rfind("Script Error - Calling:Explode Error:" + runtime + ":4:", 0), 0u);
+  EXPECT_EQ(lines[3].rfind("Script Error Running Lua Script From String:local x = 1", 0), 0u);
+
+  // A missing file fails with the library's own text, and the machine still works.
+  error = vm->ReallyRunLuaScriptFromDisk(dir.File("missing.lua"));
+  EXPECT_EQ(error.rfind("cannot open " + dir.File("missing.lua"), 0), 0u) << error;
+  Run("Working = ExplodedLoaded + 1");
+  EXPECT_EQ(Global("Working"), "2");
+}
+
+TEST_F(ScriptMachineTest, NativeExceptionsBecomeScriptErrorsAtTheCallingLine) {
+  vm->RegisterFunction("VelmorTest_Throws", Throws);
+  Run("function Caller()\n  return VelmorTest_Throws()\nend\n"
+      "function Guarded() local ok, e = pcall(VelmorTest_Throws) return e end");
+  std::string error = vm->RunLuaFunction("Caller", 0, 0);
+  EXPECT_NE(error.find(":2: engine refused"), std::string::npos) << error;
+  ASSERT_EQ(SeriousLines().size(), 1u);
+  EXPECT_EQ(vm->RunLuaFunction("Guarded", 0, 1), "");
+  EXPECT_NE(vm->ReturnFromLua->ReturnError().find("engine refused"), std::string::npos);
+  vm->ReturnFromLua->FinishReturning();
+  Run("Still = 'running'");
+  EXPECT_EQ(Global("Still"), "running");
+}
+
+TEST_F(ScriptMachineTest, DangerousLibraryPartsAreMissing) {
+  Run("Missing = tostring(os.execute) .. tostring(io.popen) .. tostring(package.loadlib)"
+      " .. #package.loaders .. type(package.preload) .. type(os.time) .. type(io.open)"
+      " .. type(debug.traceback) .. type(string.dump)");
+  EXPECT_EQ(Global("Missing"), "nilnilnil2tablefunctionfunctionfunctionfunction");
+}
+
+// Every way into the compiler refuses precompiled chunks with a clear message.
+TEST_F(ScriptMachineTest, PrecompiledChunksAreRefusedEverywhere) {
+  Run("Bytes = string.dump(function() return 7 end)");
+  lua_getglobal(vm->LuaVM, "Bytes");
+  size_t size = 0;
+  const char* raw = lua_tolstring(vm->LuaVM, -1, &size);
+  const std::string bytes(raw, size);
+  lua_pop(vm->LuaVM, 1);
+  WriteFile(dir.File("compiled.lua"), bytes);
+  WriteFile(dir.File("shebang_compiled.lua"), "#!/usr/bin/lua\n" + bytes);
+  WriteFile(dir.File("mods/compiledmod.lua"), bytes);
+  Run("package.path = '" + dir.Dir() + "mods/?.lua'");
+
+  struct Case {
+    const char* script;
+  } cases[] = {
+      {"return loadstring(Bytes)"},
+      {"local done = false return load(function() if done then return nil end done = true return Bytes end)"},
+      {"return loadfile(Dir .. 'compiled.lua')"},
+      {"return loadfile(Dir .. 'shebang_compiled.lua')"},
+      {"return pcall(dofile, Dir .. 'compiled.lua')"},
+      {"return pcall(require, 'compiledmod')"},
+  };
+  lua_pushstring(vm->LuaVM, dir.Dir().c_str());
+  lua_setglobal(vm->LuaVM, "Dir");
+  for (const Case& c : cases) {
+    Run(std::string("Got, Message = (function() ") + c.script + " end)()");
+    EXPECT_TRUE(Global("Got") == "nil" || Global("Got") == "false") << c.script;
+    EXPECT_NE(Global("Message").find("precompiled chunks are not accepted"), std::string::npos)
+        << c.script << " -> " << Global("Message");
+  }
+  // Plain text still loads through the same functions.
+  Run("Plain = loadstring('return 5')() + (load(function() return nil end) and 1)");
+  EXPECT_EQ(Global("Plain"), "6");
+  EXPECT_NE(vm->RunLuaScriptFromString(bytes).find("precompiled chunks are not accepted"), std::string::npos);
+  EXPECT_NE(vm->ReallyRunLuaScriptFromDisk(dir.File("compiled.lua")).find("precompiled"), std::string::npos);
+  EXPECT_EQ(Global("Got"), "false");  // nothing ran
+}
+
+TEST_F(ScriptMachineTest, PlainModulesStillLoadThroughRequire) {
+  WriteFile(dir.File("mods/helper.lua"), "return { value = 12 }");
+  Run("package.path = '" + dir.Dir() + "mods/?.lua' Value = require('helper').value"
+      " local ok, e = pcall(require, 'absent') Absent = e");
+  EXPECT_EQ(Global("Value"), "12");
+  EXPECT_NE(Global("Absent").find("no file '" + dir.Dir() + "mods/absent.lua'"), std::string::npos)
+      << Global("Absent");
+}
+
+TEST_F(ScriptMachineTest, DebugFunctionsWriteTheirLogs) {
+  Run("DebugLog('hello') DebugInteger(7.6) DebugInteger(-7.6) RunTimeError('x') After = 1 DebugStop()");
+  EXPECT_EQ(Global("After"), "1");
+  auto debug = DebugLines();
+  ASSERT_EQ(debug.size(), 3u);
+  EXPECT_EQ(debug[0], "hello");
+  EXPECT_EQ(debug[1], "7");
+  EXPECT_EQ(debug[2], "-7");
+  ASSERT_EQ(SeriousLines().size(), 1u);
+  EXPECT_EQ(SeriousLines()[0], "Script:x");
+}
+
+TEST_F(ScriptMachineTest, MachinesAreFoundFromTheirStatesOnly) {
+  EXPECT_EQ(VelmorScriptManager::GetVirtualMachine(vm->LuaVM), vm.get());
+  lua_State* stranger = luaL_newstate();
+  EXPECT_EQ(VelmorScriptManager::GetVirtualMachine(stranger), nullptr);
+  lua_close(stranger);
+  EXPECT_EQ(VelmorScriptManager::GetVirtualMachine(nullptr), nullptr);
+
+  int before = VelmorVirtualMachine::GetResourceUse();
+  auto second = VelmorScriptManager::CreateVM();
+  EXPECT_EQ(VelmorVirtualMachine::GetResourceUse(), before + 1);
+  const std::string key = std::to_string(reinterpret_cast<std::uintptr_t>(second->LuaVM));
+  EXPECT_EQ(VelmorScriptManager::Machines().at(key), second);
+  second->Destroy();
+  EXPECT_EQ(VelmorScriptManager::Machines().count(key), 0u);
+  EXPECT_EQ(second->LuaVM, nullptr);
+  EXPECT_EQ(VelmorVirtualMachine::GetResourceUse(), before + 1);  // the object still lives
+  second.reset();
+  EXPECT_EQ(VelmorVirtualMachine::GetResourceUse(), before);
+}
+
+TEST_F(ScriptMachineTest, AMachineDestroyedByItsOwnScriptClosesWhenTheCallReturns) {
+  vm->RegisterFunction("VelmorTest_Destroy", DestroyOwnMachine);
+  Run("function Quit() VelmorTest_Destroy() AfterDestroy = true DebugLog('still here') end");
+  EXPECT_EQ(vm->RunLuaFunction("Quit", 0, 0), "");
+  EXPECT_EQ(vm->LuaVM, nullptr);
+  EXPECT_NE(vm->RunLuaFunction("Quit", 0, 0), "");
+  EXPECT_EQ(DebugLines().back(), "still here");
+}
+
+TEST_F(ScriptMachineTest, APanicIsLoggedAndReachesTheEngineAsARuntimeError) {
+  // Out of memory while the engine pushes arguments outside any script call panics the state.
+  vm->SetMemoryLimit(vm->MemoryInUse() + 4096);
+  vm->SetupLuaFunction("print");
+  vm->SendToLua->SendString(std::string(64 * 1024, 'x'));
+  try {
+    vm->SendToLua->SendAll();
+    FAIL() << "no panic";
+  } catch (const velmor::RuntimeError& e) {
+    EXPECT_STREQ(e.what(), "VM PANICKED!");
+  }
+  ASSERT_FALSE(SeriousLines().empty());
+  EXPECT_EQ(SeriousLines()[0], "Lua VM Panicked");
+  // The machine refuses further work and can still be destroyed.
+  EXPECT_NE(vm->RunLuaFunction("print", 0, 0), "");
+  vm->SetMemoryLimit(0);
+}
+
+TEST_F(ScriptMachineTest, OutOfMemoryInsideAScriptIsAnOrdinaryScriptError) {
+  Run("function Hog() local t = {} for i = 1, 1e7 do t[i] = tostring(i) end end");
+  vm->SetMemoryLimit(vm->MemoryInUse() + 256 * 1024);
+  std::string error = vm->RunLuaFunction("Hog", 0, 0);
+  EXPECT_NE(error.find("not enough memory"), std::string::npos) << error;
+  vm->SetMemoryLimit(0);
+  Run("Recovered = 1");
+  EXPECT_EQ(Global("Recovered"), "1");
+}
+
+// The archive wins over the disk; errors in archived scripts name the file and quote its text.
+TEST_F(ScriptMachineTest, ScriptsLoadFromArchivesFirst) {
+  const std::string base = dir.Dir();
+  WriteFile(dir.File("Scripts/Pick.lua"), "Picked = 'disk'");
+  WriteFile(dir.File("Scripts/OnlyDisk.lua"), "OnlyDisk = 'disk'");
+  {
+    ZipWriter zip;
+    ASSERT_EQ(zip.OpenZip(dir.File("Scripts.pak")), 1);
+    const std::string archived = "Picked = 'archive'";
+    ZipRamStream a(std::vector<std::uint8_t>(archived.begin(), archived.end()));
+    ASSERT_EQ(zip.AddStream(&a, "Scripts/Pick.lua"), 1);
+    const std::string broken = "x = 1\nerror('in archive')";
+    ZipRamStream b(std::vector<std::uint8_t>(broken.begin(), broken.end()));
+    ASSERT_EQ(zip.AddStream(&b, "Scripts/Broken.lua"), 1);
+    ASSERT_EQ(zip.CloseZip(), 1);
+  }
+  // Data paths are relative to the program's base folder, which is the working folder.
+  struct WorkingFolder {
+    std::filesystem::path previous = std::filesystem::current_path();
+    ~WorkingFolder() { std::filesystem::current_path(previous); }
+  } restore;
+  std::filesystem::current_path(dir.Path());
+  VelmorGraphicsEngine engine;
+  VelmorGraphicsEngine::SetBaseFolder(base);
+  engine.Archive = std::make_shared<VelmorArchive>();
+  engine.Archive->AttachArchive(dir.File("Scripts.pak"));
+
+  const std::string pick = "Scripts/Pick.lua";
+  EXPECT_EQ(vm->RunLuaScriptFromDisk(pick), "");
+  EXPECT_EQ(Global("Picked"), "archive");
+  EXPECT_EQ(vm->GetCurrentScriptFilename(), pick);
+  EXPECT_EQ(vm->RunLuaScriptFromDisk("scripts/onlydisk.lua"), "");
+  EXPECT_EQ(Global("OnlyDisk"), "disk");
+
+  const std::string brokenPath = "Scripts/Broken.lua";
+  std::string error = vm->RunLuaScriptFromDisk(brokenPath);
+  EXPECT_NE(error.find(brokenPath + ":2: in archive"), std::string::npos) << error;
+  ASSERT_EQ(SeriousLines().size(), 1u);
+  EXPECT_EQ(SeriousLines()[0].rfind("Script Error Running Lua Script From String:x = 1\nerror('in archive') Error:", 0), 0u);
+  VelmorGraphicsEngine::SetBaseFolder("");
+}
+
+}  // namespace
+}  // namespace velmor::test

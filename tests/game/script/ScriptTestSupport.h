@@ -1,0 +1,70 @@
+#pragma once
+// A fresh machine with the standard bindings per test, and the logs in the test's own folder.
+
+#include <gtest/gtest.h>
+
+#include <lua5.1/lua.hpp>
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "foundation/debug/TDebugger.h"
+#include "game/script/VelmorScriptManager.h"
+#include "game/script/VelmorVirtualMachine.h"
+#include "tests/support/TestSupport.h"
+
+namespace velmor::test {
+
+class ScriptTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TDebugger::Initialize(dir.File("VDebug.txt"), dir.File("SeriousErrors.txt"));
+    vm = VelmorScriptManager::CreateVM();
+    vm->LoadStandardBindings();
+  }
+  void TearDown() override {
+    if (vm) vm->Destroy();
+    vm.reset();
+    TDebugger::Shutdown();
+  }
+
+  // Runs script text that must succeed.
+  void Run(const std::string& text) {
+    std::string error = vm->RunLuaScriptFromString(text);
+    ASSERT_EQ(error, "") << text;
+  }
+  // A global of the machine's state, as Lua writes it (nil as "nil").
+  std::string Global(const std::string& name) {
+    lua_State* L = vm->LuaVM;
+    lua_getglobal(L, name.c_str());
+    std::string out;
+    if (lua_isnil(L, -1)) out = "nil";
+    else if (lua_isboolean(L, -1)) out = lua_toboolean(L, -1) ? "true" : "false";
+    else if (lua_isstring(L, -1)) out = lua_tostring(L, -1);
+    else out = lua_typename(L, lua_type(L, -1));
+    lua_pop(L, 1);
+    return out;
+  }
+  std::vector<std::string> SeriousLines() { return Lines(dir.File("SeriousErrors.txt")); }
+  std::vector<std::string> DebugLines() {
+    TDebugger::Flush();
+    return Lines(dir.File("VDebug.txt"));
+  }
+  static std::vector<std::string> Lines(const std::string& path) {
+    std::vector<std::string> lines;
+    std::string text = ReadFile(path), line;
+    std::size_t start = 0, end;
+    while ((end = text.find("\r\n", start)) != std::string::npos) {
+      lines.push_back(text.substr(start, end - start));
+      start = end + 2;
+    }
+    return lines;
+  }
+
+  TempDir dir;
+  std::shared_ptr<VelmorVirtualMachine> vm;
+};
+
+}  // namespace velmor::test

@@ -309,4 +309,90 @@ Box TransformBox(const Box& box, const Mat4& m) {
   return r;
 }
 
+Vec3 EulerFromMatrix(const Mat4& r) {
+  // R = RotationZ(roll) * RotationX(pitch) * RotationY(yaw): row 2 is the +z axis
+  // (cos p sin y, -sin p, cos p cos y), and the y components of rows 0 and 1 are
+  // (sin r cos p, cos r cos p).
+  const auto& m = r.m;
+  float sp = std::clamp(-m[2][1], -1.0f, 1.0f);
+  float pitch = std::asin(sp);
+  float yaw, roll;
+  if (std::fabs(sp) < 0.99999f) {
+    yaw = std::atan2(m[2][0], m[2][2]);
+    roll = std::atan2(m[0][1], m[1][1]);
+  } else {
+    // Looking straight up or down: yaw and roll turn about the same axis; put it all in yaw.
+    roll = 0;
+    yaw = std::atan2(-m[0][2], m[0][0]);
+  }
+  return {pitch, yaw, roll};
+}
+
+Quat QuatLookRotation(const Vec3& direction, const Vec3& up) {
+  Vec3 z = Normalize(direction);
+  if (LengthSq(z) == 0) return Quat::Identity();
+  Vec3 hint = up;
+  if (LengthSq(Cross(hint, z)) < 1e-12f) hint = {0, 0, 1};
+  if (LengthSq(Cross(hint, z)) < 1e-12f) hint = {1, 0, 0};
+  Vec3 x = Normalize(Cross(hint, z));
+  Vec3 y = Cross(z, x);
+  Mat4 m;
+  m.m[0][0] = x.x, m.m[0][1] = x.y, m.m[0][2] = x.z;
+  m.m[1][0] = y.x, m.m[1][1] = y.y, m.m[1][2] = y.z;
+  m.m[2][0] = z.x, m.m[2][1] = z.y, m.m[2][2] = z.z;
+  return QuatFromMatrix(m);
+}
+
+Quat Inverse(const Quat& q) {
+  float l = Dot(q, q);
+  if (l == 0) return Quat::Identity();
+  return {-q.x / l, -q.y / l, -q.z / l, q.w / l};
+}
+
+Quat Exp(const Quat& q) {
+  float theta = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z);
+  float s = theta > 1e-12f ? std::sin(theta) / theta : 1.0f;
+  return {q.x * s, q.y * s, q.z * s, std::cos(theta)};
+}
+
+Quat Ln(const Quat& q) {
+  float v = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z);
+  if (v < 1e-12f) return {0, 0, 0, 0};
+  float theta = std::atan2(v, q.w);
+  float s = theta / v;
+  return {q.x * s, q.y * s, q.z * s, 0};
+}
+
+bool BoxInsidePlanes(const Box& box, const Plane* planes, int count) {
+  for (int i = 0; i < count; ++i) {
+    const Plane& p = planes[i];
+    // The corner farthest along the normal: if even that is behind, the whole box is.
+    Vec3 c{p.a >= 0 ? box.max.x : box.min.x, p.b >= 0 ? box.max.y : box.min.y,
+           p.c >= 0 ? box.max.z : box.min.z};
+    if (DistanceToPlane(p, c) < 0) return false;
+  }
+  return true;
+}
+
+bool SphereInsidePlanes(const Vec3& centre, float radius, const Plane* planes, int count) {
+  for (int i = 0; i < count; ++i)
+    if (DistanceToPlane(planes[i], centre) < -radius) return false;
+  return true;
+}
+
+void FrustumPlanesFromMatrix(const Mat4& vp, Plane out[6]) {
+  // Row-vector clip coordinates: clip_j = sum_i p_i m[i][j]; column j of the matrix gives the
+  // plane of clip component j.
+  auto col = [&](int j) { return Plane{vp.m[0][j], vp.m[1][j], vp.m[2][j], vp.m[3][j]}; };
+  auto add = [](Plane a, Plane b) { return Plane{a.a + b.a, a.b + b.b, a.c + b.c, a.d + b.d}; };
+  auto sub = [](Plane a, Plane b) { return Plane{a.a - b.a, a.b - b.b, a.c - b.c, a.d - b.d}; };
+  Plane x = col(0), y = col(1), z = col(2), w = col(3);
+  out[0] = Normalize(add(w, x));  // left: x >= -w
+  out[1] = Normalize(sub(w, x));  // right: x <= w
+  out[2] = Normalize(add(w, y));  // bottom
+  out[3] = Normalize(sub(w, y));  // top
+  out[4] = Normalize(z);          // near: z >= 0
+  out[5] = Normalize(sub(w, z));  // far: z <= w
+}
+
 }  // namespace platform::gfx

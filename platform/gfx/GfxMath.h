@@ -134,6 +134,25 @@ bool IntersectLine(const Plane& p, const Vec3& a, const Vec3& b, Vec3& out);
 // Boxes.
 Box TransformBox(const Box& box, const Mat4& m);
 
+// Additions for the engine core (same conventions as above).
+// Euler angles of a rotation matrix as (pitch about x, yaw about y, roll about z), the inverse of
+// RotationYawPitchRoll(yaw, pitch, roll).
+Vec3 EulerFromMatrix(const Mat4& rotation);
+// The rotation whose +z axis points along `direction` and whose +y axis lies in the plane of
+// `direction` and `up` (when the two are parallel, +z is used as the up hint, then +x).
+Quat QuatLookRotation(const Vec3& direction, const Vec3& up = {0, 1, 0});
+// Conjugate divided by the squared length (the identity for a zero quaternion).
+Quat Inverse(const Quat& q);
+// Exponential and logarithm of quaternions (w = 0 on the way into Exp and out of Ln).
+Quat Exp(const Quat& q);
+Quat Ln(const Quat& q);
+// True when the box is at least partly on the positive side of every plane.
+bool BoxInsidePlanes(const Box& box, const Plane* planes, int count);
+bool SphereInsidePlanes(const Vec3& centre, float radius, const Plane* planes, int count);
+// The six inward-facing planes (left, right, bottom, top, near, far) of a view-projection matrix
+// that maps the visible volume to x, y in [-1, 1] and z in [0, 1]; normalised.
+void FrustumPlanesFromMatrix(const Mat4& viewProjection, Plane out[6]);
+
 constexpr float kPi = 3.14159265358979323846f;
 inline constexpr float DegToRad(float d) { return d * (kPi / 180.0f); }
 inline constexpr float RadToDeg(float r) { return r * (180.0f / kPi); }

@@ -73,6 +73,7 @@ struct State {
   std::string systemDefault;
   std::deque<std::string> texts;  // device-information texts handed out; never freed
   std::map<int, int> failures;
+  std::map<int, std::uint32_t> deviceFlags;
   std::function<int(int, std::uint32_t, std::uint32_t)> hook;
   std::vector<testing::InitAttempt> initLog;
 
@@ -468,6 +469,7 @@ int GetDeviceInfo(int device, DeviceInfo* info) {
     s.texts.push_back(s.testDevices ? "null" : "openal");
     info->driver = s.texts.back().c_str();
   }
+  if (auto it = s.deviceFlags.find(device); it != s.deviceFlags.end()) flags = it->second;
   info->flags = flags;
   return Ok(1);
 }
@@ -1105,6 +1107,7 @@ void UseTestDevices(std::vector<std::string> names) {
   s.testDevices = true;
   s.testNames = std::move(names);
   s.failures.clear();
+  s.deviceFlags.clear();
   s.hook = nullptr;
   s.initLog.clear();
   s.lpos = s.lvel = {};
@@ -1125,6 +1128,16 @@ void FailDevice(int device, int error) {
   State& s = S();
   Lock lock(s.mu);
   s.failures[device] = error;
+}
+
+void SetDeviceFlags(int device, int flags) {
+  State& s = S();
+  Lock lock(s.mu);
+  if (flags < 0) {
+    s.deviceFlags.erase(device);
+  } else {
+    s.deviceFlags[device] = static_cast<std::uint32_t>(flags);
+  }
 }
 
 void SetInitHook(std::function<int(int, std::uint32_t, std::uint32_t)> hook) {

@@ -24,6 +24,9 @@ void FailDevice(int device, int error);
 // A hook asked before every Init: a non-zero answer fails the call with that error code.
 void SetInitHook(std::function<int(int device, std::uint32_t freq, std::uint32_t flags)> hook);
 void ClearFailures();
+// Makes GetDeviceInfo report `flags` for the device (0: a device the library lists but reports
+// nothing for); a negative value removes the override.
+void SetDeviceFlags(int device, int flags);
 
 struct InitAttempt {
   int device;

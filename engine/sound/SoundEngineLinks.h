@@ -3,9 +3,10 @@
 // volume), the capability cache ("3DSoundSupported", "SuggestedSampleFrequency") and the render
 // window's handle.
 //
-// Adapter: those modules are not in the tree yet, so the values are kept here, with the defaults
-// those modules give, and their owners (or tests) set them. When a module arrives, its getter here
-// forwards to it and the setter goes away.
+// The values are kept here, with the defaults those modules give, and each owner pushes its value
+// in whenever it changes (the audio settings do so on load and on every set; the capability cache
+// and the graphics engine are to do the same). So the sound engine depends on none of them, and
+// tests set the values directly.
 
 #include <cstdint>
 

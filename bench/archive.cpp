@@ -1,0 +1,152 @@
+// Reading every entry of a ~50 MB archive of XML-like files through the archive layer, against
+// minizip reading the same archive directly (one handle, entries in directory order, one reused
+// buffer: the least work a reader can do). The layer adds the request-path lookup, the entry
+// lookup and a fresh buffer per entry; the goal is within 1.2x of the raw read.
+
+#include <benchmark/benchmark.h>
+#include <minizip/unzip.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/VelmorArchive.h"
+#include "engine/render/VelmorGraphicsEngine.h"
+#include "foundation/zipengine/ZipEngine.h"
+
+namespace {
+
+constexpr int kFiles = 2000;
+constexpr std::size_t kFileBytes = 25 * 1024;  // 2000 x 25 KB = ~50 MB uncompressed
+
+struct BenchArchive {
+  std::filesystem::path folder;
+  std::filesystem::path previous;
+  std::string pak;
+  std::vector<std::string> requests;  // "Data/Levels/fNNNN.xml"
+  std::size_t totalBytes = 0;
+  std::unique_ptr<VelmorGraphicsEngine> engine;
+
+  BenchArchive() {
+    folder = std::filesystem::temp_directory_path() /
+             ("velmor-bench-archive-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder / "Data");
+    previous = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    pak = (folder / "Data/Levels.pak").string();
+
+    ZipWriter writer;
+    writer.OpenZip(pak, 0);
+    unsigned seed = 12345;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+    for (int i = 0; i < kFiles; ++i) {
+      std::string xml = "<?xml version=\"1.0\"?>\n<Level Name=\"Level";
+      xml.append(std::to_string(i)).append("\">\n");
+      while (xml.size() < kFileBytes) {
+        xml.append("  <Entity Type=\"Crate").append(std::to_string(next() % 97));
+        xml.append("\" X=\"").append(std::to_string(next() % 100000)).append(".500000000\" Y=\"");
+        xml.append(std::to_string(next() % 5000)).append(".250000000\" Z=\"");
+        xml.append(std::to_string(next() % 100000)).append(".000000000\" Brush=\"Wood");
+        xml.append(std::to_string(next() % 13)).append("\"/>\n");
+      }
+      xml += "</Level>\n";
+      char name[32];
+      std::snprintf(name, sizeof name, "Levels/f%04d.xml", i);
+      ZipRamStream stream(std::vector<std::uint8_t>(xml.begin(), xml.end()));
+      writer.AddStream(&stream, name, "");
+      requests.push_back(std::string("Data/").append(name));
+      totalBytes += xml.size();
+    }
+    writer.CloseZip();
+
+    VelmorGraphicsEngine::SetBaseFolder(folder.string() + "/");
+    engine = std::make_unique<VelmorGraphicsEngine>();
+    engine->Archive = std::make_shared<VelmorArchive>();
+    engine->Archive->AttachArchive("Data/Levels.pak");
+  }
+  ~BenchArchive() {
+    engine.reset();
+    std::filesystem::current_path(previous);
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+  }
+};
+
+BenchArchive& Archive() {
+  static BenchArchive archive;
+  return archive;
+}
+
+void BM_ArchiveLayer_OpenStream(benchmark::State& state) {
+  BenchArchive& a = Archive();
+  for (auto _ : state) {
+    std::size_t bytes = 0;
+    for (const std::string& request : a.requests) {
+      auto stream = a.engine->Archive->OpenStream(request);
+      if (!stream) {
+        state.SkipWithError(("not served: " + request).c_str());
+        return;
+      }
+      bytes += static_cast<std::size_t>(stream->Size());
+      benchmark::DoNotOptimize(stream->Buffer());
+    }
+    benchmark::DoNotOptimize(bytes);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(a.totalBytes));
+  state.counters["files"] = kFiles;
+}
+
+void BM_FileAccess_ReadStream(benchmark::State& state) {
+  BenchArchive& a = Archive();
+  for (auto _ : state) {
+    for (const std::string& request : a.requests) {
+      auto stream = VelmorGraphicsEngine::ReadStream(request);
+      benchmark::DoNotOptimize(stream.get());
+    }
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(a.totalBytes));
+}
+
+void BM_RawMinizip(benchmark::State& state) {
+  BenchArchive& a = Archive();
+  unzFile uf = unzOpen64(a.pak.c_str());
+  std::vector<char> buffer;
+  for (auto _ : state) {
+    std::size_t bytes = 0;
+    for (int rc = unzGoToFirstFile(uf); rc == UNZ_OK; rc = unzGoToNextFile(uf)) {
+      unz_file_info64 info;
+      unzGetCurrentFileInfo64(uf, &info, nullptr, 0, nullptr, 0, nullptr, 0);
+      buffer.resize(info.uncompressed_size);
+      unzOpenCurrentFile(uf);
+      std::size_t got = 0;
+      for (int n; got < buffer.size() &&
+                  (n = unzReadCurrentFile(uf, buffer.data() + got,
+                                          static_cast<unsigned>(buffer.size() - got))) > 0;) {
+        got += static_cast<std::size_t>(n);
+      }
+      if (unzCloseCurrentFile(uf) != UNZ_OK || got != buffer.size()) {
+        state.SkipWithError("raw read failed");
+        break;
+      }
+      bytes += got;
+      benchmark::DoNotOptimize(buffer.data());
+    }
+    benchmark::DoNotOptimize(bytes);
+  }
+  unzClose(uf);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(a.totalBytes));
+}
+
+BENCHMARK(BM_RawMinizip)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ArchiveLayer_OpenStream)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_FileAccess_ReadStream)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -18,17 +18,39 @@ Values& V() {
 
 }  // namespace
 
-int Force2D() { return V().force2D; }
-float MusicVolume() { return V().musicVolume; }
-int ThreeDSoundSupported() { return V().threeD; }
-int SuggestedSampleFrequency() { return V().sampleRate; }
-std::intptr_t WindowHandle() { return V().window; }
+int Force2D() {
+  return V().force2D;
+}
+float MusicVolume() {
+  return V().musicVolume;
+}
+int ThreeDSoundSupported() {
+  return V().threeD;
+}
+int SuggestedSampleFrequency() {
+  return V().sampleRate;
+}
+std::intptr_t WindowHandle() {
+  return V().window;
+}
 
-void SetForce2D(int value) { V().force2D = value; }
-void SetMusicVolume(float value) { V().musicVolume = value; }
-void SetThreeDSoundSupported(int value) { V().threeD = value; }
-void SetSuggestedSampleFrequency(int value) { V().sampleRate = value; }
-void SetWindowHandle(std::intptr_t value) { V().window = value; }
-void Reset() { V() = Values{}; }
+void SetForce2D(int value) {
+  V().force2D = value;
+}
+void SetMusicVolume(float value) {
+  V().musicVolume = value;
+}
+void SetThreeDSoundSupported(int value) {
+  V().threeD = value;
+}
+void SetSuggestedSampleFrequency(int value) {
+  V().sampleRate = value;
+}
+void SetWindowHandle(std::intptr_t value) {
+  V().window = value;
+}
+void Reset() {
+  V() = Values{};
+}
 
 }  // namespace velmor::soundlinks

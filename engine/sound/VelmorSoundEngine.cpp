@@ -40,7 +40,8 @@ constexpr int kErrorNo3D = 21;
 constexpr int kErrorDevice = 23;
 constexpr int kErrorUnknown = -1;
 
-const char* const kNoSoundLine = "Sound: no audio device could be started, the game runs without sound";
+const char* const kNoSoundLine =
+    "Sound: no audio device could be started, the game runs without sound";
 
 // One walk of the probe's fallback chain. Every combination is tried at most once, so the chain
 // always ends; a retry of an already-tried combination means the fallbacks are used up.
@@ -51,16 +52,26 @@ struct ProbeChain {
 
 int NextLowerRate(int rate) {
   switch (rate) {
-    case 44100: return 32000;
-    case 32000: return 24000;
-    case 24000: return 22050;
-    case 22050: return 16000;
-    case 16000: return 15000;
-    case 15000: return 12000;
-    case 12000: return 11025;
-    case 11025: return 9600;
-    case 9600: return 8000;
-    default: return 0;
+    case 44100:
+      return 32000;
+    case 32000:
+      return 24000;
+    case 24000:
+      return 22050;
+    case 22050:
+      return 16000;
+    case 16000:
+      return 15000;
+    case 15000:
+      return 12000;
+    case 12000:
+      return 11025;
+    case 11025:
+      return 9600;
+    case 9600:
+      return 8000;
+    default:
+      return 0;
   }
 }
 
@@ -73,13 +84,15 @@ std::shared_ptr<VelmorSoundCapsInfo> RunWithoutSound(int sampleRate) {
   return caps;
 }
 
-std::shared_ptr<VelmorSoundCapsInfo> Attempt(ProbeChain& chain, std::intptr_t window, int device, int sampleRate,
-                                             int use3D, int testLatency, int lastDitch) {
+std::shared_ptr<VelmorSoundCapsInfo> Attempt(ProbeChain& chain, std::intptr_t window, int device,
+                                             int sampleRate, int use3D, int testLatency,
+                                             int lastDitch) {
   if (velmor::soundlinks::Force2D() == 1) use3D = 0;
   const auto key = std::make_tuple(device, sampleRate, use3D, testLatency, lastDitch);
   if (!chain.tried.insert(key).second) return RunWithoutSound(sampleRate);
 
-  if (TBass::Init(device, sampleRate, use3D * kInit3D + testLatency * kInitLatency, window, nullptr)) {
+  if (TBass::Init(device, sampleRate, use3D * kInit3D + testLatency * kInitLatency, window,
+                  nullptr)) {
     auto caps = std::make_shared<VelmorSoundCapsInfo>();
     if (auto info = TBass::GetInfo()) {
       auto line = [](const std::string& text) { TDebugger::DebugLog(text); };
@@ -88,12 +101,15 @@ std::shared_ptr<VelmorSoundCapsInfo> Attempt(ProbeChain& chain, std::intptr_t wi
       line("EAX:" + std::to_string(info->GetEAX()));
       line("Minimum Buffer Size:" + std::to_string(info->GetMinBuf()));
       if (info->GetFlags() & kInfoEmulated) {
-        line("No Direct Sound Support available, so emulation is enabled. Please update your audio driver");
+        line(
+            "No Direct Sound Support available, so emulation is enabled. Please update your audio "
+            "driver");
       }
       line("Sample Slots:" + std::to_string(info->GetFreeSam()));
       line("3D Sample Slots:" + std::to_string(info->GetFree3d()));
       line("Sample Rate:" + std::to_string(info->GetFreq()));
-      line("HW Memory:" + std::to_string(info->GetHWFree()) + "/" + std::to_string(info->GetHWSize()));
+      line("HW Memory:" + std::to_string(info->GetHWFree()) + "/" +
+           std::to_string(info->GetHWSize()));
       line("Latency:" + std::to_string(info->GetLatency()));
       line("Max Sample Rate:" + std::to_string(info->GetMaxRate()));
       line("Min Sample Rate:" + std::to_string(info->GetMinRate()));
@@ -112,15 +128,17 @@ std::shared_ptr<VelmorSoundCapsInfo> Attempt(ProbeChain& chain, std::intptr_t wi
 
   TDebugger::DebugLog("AttemptToInitBass Failed [Settings] HWND:" + std::to_string(window) +
                           "Device:" + std::to_string(device) + "SR:" + std::to_string(sampleRate) +
-                          " Use3D:" + std::to_string(use3D) + " TestLcy:" + std::to_string(testLatency) +
-                          "Last Ditch:" + std::to_string(lastDitch),
+                          " Use3D:" + std::to_string(use3D) + " TestLcy:" +
+                          std::to_string(testLatency) + "Last Ditch:" + std::to_string(lastDitch),
                       1);
   const int code = TBass::ErrorGetCode();
   switch (code) {
     case kErrorDevice:
     case kErrorDriver: {
-      TDebugger::DebugLog(code == kErrorDevice ? "Error:BASS_ERROR_DEVICE" : "Error:BASS_ERROR_DRIVER", 1);
-      // The chain of devices ends on the no-sound device (0); when even that fails there is none left.
+      TDebugger::DebugLog(
+          code == kErrorDevice ? "Error:BASS_ERROR_DEVICE" : "Error:BASS_ERROR_DRIVER", 1);
+      // The chain of devices ends on the no-sound device (0); when even that fails there is none
+      // left.
       if (device == 0) return RunWithoutSound(sampleRate);
       const int next = device == -1 ? 1 : device >= 9 ? 0 : device + 1;
       return Attempt(chain, window, next, sampleRate, use3D, testLatency, 0);
@@ -175,9 +193,13 @@ VelmorSoundEngine::~VelmorSoundEngine() {
   if (gSoundEngine == this) gSoundEngine = nullptr;
 }
 
-VelmorSoundEngine* VelmorSoundEngine::Get() { return gSoundEngine; }
+VelmorSoundEngine* VelmorSoundEngine::Get() {
+  return gSoundEngine;
+}
 
-int VelmorSoundEngine::Initialize() { return InitBass(); }
+int VelmorSoundEngine::Initialize() {
+  return InitBass();
+}
 
 std::shared_ptr<VelmorSupportedSoundDevice> VelmorSoundEngine::GetSoundDeviceInfo(int device) {
   auto info = TBass::GetDeviceInfo(device);
@@ -185,7 +207,8 @@ std::shared_ptr<VelmorSupportedSoundDevice> VelmorSoundEngine::GetSoundDeviceInf
   return VelmorSupportedSoundDevice::Create(device, info->GetName(), info->GetDriver());
 }
 
-int VelmorSoundEngine::GetCaps(int& threeD, int& latency, int& minBuffer, int& sampleRate, int& device) {
+int VelmorSoundEngine::GetCaps(int& threeD, int& latency, int& minBuffer, int& sampleRate,
+                               int& device) {
   auto caps = AttemptToInitBass(velmor::soundlinks::WindowHandle(), -1, 44100, 1, 1, 0);
   threeD = caps->ThreeDSupported;
   latency = caps->Latency;
@@ -195,9 +218,8 @@ int VelmorSoundEngine::GetCaps(int& threeD, int& latency, int& minBuffer, int& s
   return 0;
 }
 
-std::shared_ptr<VelmorSoundCapsInfo> VelmorSoundEngine::AttemptToInitBass(std::intptr_t window, int device,
-                                                                          int sampleRate, int use3D, int testLatency,
-                                                                          int lastDitch) {
+std::shared_ptr<VelmorSoundCapsInfo> VelmorSoundEngine::AttemptToInitBass(
+    std::intptr_t window, int device, int sampleRate, int use3D, int testLatency, int lastDitch) {
   ProbeChain chain;
   return Attempt(chain, window, device, sampleRate, use3D, testLatency, lastDitch);
 }
@@ -211,7 +233,8 @@ int VelmorSoundEngine::InitBass() {
     // Sound is not worth stopping the game for: fall back to the no-sound device, on which every
     // sample and stream still works silently, and failing that run with the library closed.
     if (!TBass::Init(0, rate, threeD * kInit3D, window, nullptr)) {
-      TDebugger::DebugLog("BASS_INIT - Error Code:" + TBass::ErrorFromCode(TBass::ErrorGetCode()), 1);
+      TDebugger::DebugLog("BASS_INIT - Error Code:" + TBass::ErrorFromCode(TBass::ErrorGetCode()),
+                          1);
     }
     TDebugger::DebugLog(kNoSoundLine, 1);
   }
@@ -229,14 +252,18 @@ int VelmorSoundEngine::ShutdownBass() {
   return 0;
 }
 
-int VelmorSoundEngine::Update(float) { return 0; }
-
-int VelmorSoundEngine::SetMusicVolume(float volume) {
-  if (Music && Music->Stream && Music->Stream->IsActive()) Music->Stream->SetAttribute(kAttribVolume, volume);
+int VelmorSoundEngine::Update(float) {
   return 0;
 }
 
-std::shared_ptr<VelmorStreamingMusic> VelmorSoundEngine::StartMusic(std::shared_ptr<VelmorStreamingMusic> music) {
+int VelmorSoundEngine::SetMusicVolume(float volume) {
+  if (Music && Music->Stream && Music->Stream->IsActive())
+    Music->Stream->SetAttribute(kAttribVolume, volume);
+  return 0;
+}
+
+std::shared_ptr<VelmorStreamingMusic> VelmorSoundEngine::StartMusic(
+    std::shared_ptr<VelmorStreamingMusic> music) {
   Music = music;
   if (music->Stream) {
     music->Stream->Play(1);
@@ -248,9 +275,11 @@ std::shared_ptr<VelmorStreamingMusic> VelmorSoundEngine::StartMusic(std::shared_
 std::shared_ptr<VelmorStreamingMusic> VelmorSoundEngine::StreamMusic(const std::string& file) {
   auto music = std::make_shared<VelmorStreamingMusic>();
   // Streamed music is read from the disk only, never from an archive.
-  music->Stream = TBassStream::StreamCreateFile(VelmorGraphicsEngine::ResolveDiskPath(file), 0, 0, kStreamLoop);
+  music->Stream =
+      TBassStream::StreamCreateFile(VelmorGraphicsEngine::ResolveDiskPath(file), 0, 0, kStreamLoop);
   if (!music->Stream) {
-    TDebugger::DebugLog("Music could not be streamed (" + TBass::ErrorFromCode(TBass::ErrorGetCode()) + "): " + file);
+    TDebugger::DebugLog("Music could not be streamed (" +
+                        TBass::ErrorFromCode(TBass::ErrorGetCode()) + "): " + file);
   }
   return StartMusic(std::move(music));
 }
@@ -268,8 +297,12 @@ std::shared_ptr<VelmorStreamingMusic> VelmorSoundEngine::StreamLoadedMusic(
   return StartMusic(std::move(music));
 }
 
-int VelmorSoundEngine::IsMusicPlaying() { return Music ? Music->IsPlaying() : 0; }
-int VelmorSoundEngine::IsMusicPaused() { return Music ? Music->IsPaused() : 0; }
+int VelmorSoundEngine::IsMusicPlaying() {
+  return Music ? Music->IsPlaying() : 0;
+}
+int VelmorSoundEngine::IsMusicPaused() {
+  return Music ? Music->IsPaused() : 0;
+}
 
 int VelmorSoundEngine::PauseMusic() {
   if (Music) Music->Pause();
@@ -281,7 +314,8 @@ int VelmorSoundEngine::ResumeMusic() {
   return 0;
 }
 
-std::shared_ptr<VelmorSoundSample> VelmorSoundEngine::LoadSample(const std::string& file, bool threeD) {
+std::shared_ptr<VelmorSoundSample> VelmorSoundEngine::LoadSample(const std::string& file,
+                                                                 bool threeD) {
   std::shared_ptr<VelmorSoundSample> sample =
       threeD ? std::make_shared<Velmor3DSoundSample>() : std::make_shared<VelmorSoundSample>();
   const int flags = threeD ? k3DSampleFlags : kPlainSampleFlags;
@@ -290,14 +324,16 @@ std::shared_ptr<VelmorSoundSample> VelmorSoundEngine::LoadSample(const std::stri
     bank = engine->Archive->OpenBank(file);
   }
   if (bank) {
-    sample->Sample = TBassSample::SampleMemLoad(bank->Buf(), 0, static_cast<int>(bank->Size()), 1, flags);
+    sample->Sample =
+        TBassSample::SampleMemLoad(bank->Buf(), 0, static_cast<int>(bank->Size()), 1, flags);
   } else {
-    sample->Sample = TBassSample::SampleFileLoad(VelmorGraphicsEngine::ResolveDiskPath(file), 0, 0, 1, flags);
+    sample->Sample =
+        TBassSample::SampleFileLoad(VelmorGraphicsEngine::ResolveDiskPath(file), 0, 0, 1, flags);
   }
   if (sample->Sample->handle == 0) {
     // A sound that cannot be had is no reason to stop the game: warn and keep a silent sample.
-    TDebugger::DebugLog("BASS_SampleLoad failed with Error:" + TBass::ErrorFromCode(TBass::ErrorGetCode()) +
-                            " File:" + file,
+    TDebugger::DebugLog("BASS_SampleLoad failed with Error:" +
+                            TBass::ErrorFromCode(TBass::ErrorGetCode()) + " File:" + file,
                         1);
   }
   return sample;

@@ -32,8 +32,9 @@ class VelmorSoundEngine {
   // One probe: starts the library, reads and logs its information, closes it again. On failure the
   // chain tries other devices, rates and modes; when it runs out of them the answer is a record for
   // the no-sound device (device 0, no 3D), and the serious-error log says so.
-  static std::shared_ptr<VelmorSoundCapsInfo> AttemptToInitBass(std::intptr_t window, int device, int sampleRate,
-                                                                int use3D, int testLatency, int lastDitch);
+  static std::shared_ptr<VelmorSoundCapsInfo> AttemptToInitBass(std::intptr_t window, int device,
+                                                                int sampleRate, int use3D,
+                                                                int testLatency, int lastDitch);
   // Starts the library for the game on the default device with the cached capabilities; when that
   // fails, on the no-sound device; when that fails too, the game runs with the library closed
   // (every sample is silent). Each step is logged to the serious-error log.
@@ -45,7 +46,8 @@ class VelmorSoundEngine {
   // Streams from the disk only, looping.
   std::shared_ptr<VelmorStreamingMusic> StreamMusic(const std::string& file);
   std::shared_ptr<VelmorLoadedMusic> LoadMusic(const std::string& file);
-  std::shared_ptr<VelmorStreamingMusic> StreamLoadedMusic(const std::shared_ptr<VelmorLoadedMusic>& music);
+  std::shared_ptr<VelmorStreamingMusic> StreamLoadedMusic(
+      const std::shared_ptr<VelmorLoadedMusic>& music);
   int IsMusicPlaying();
   int IsMusicPaused();
   int PauseMusic();

@@ -34,9 +34,13 @@ VelmorSoundSample::VelmorSoundSample()
   ++LiveSamples();
 }
 
-VelmorSoundSample::~VelmorSoundSample() { --LiveSamples(); }
+VelmorSoundSample::~VelmorSoundSample() {
+  --LiveSamples();
+}
 
-int VelmorSoundSample::GetResourceUse() { return LiveSamples(); }
+int VelmorSoundSample::GetResourceUse() {
+  return LiveSamples();
+}
 
 int VelmorSoundSample::Play(float, float, float) {
   Channel = Sample->SampleGetChannel(0);
@@ -60,8 +64,8 @@ std::shared_ptr<VelmorSoundSample> VelmorSoundSample::Clone() {
   if (!info) return clone;  // nothing to copy: the clone is silent too
   std::vector<std::uint8_t> bank(static_cast<size_t>(info->GetLength()));
   Sample->GetData(bank.data());
-  clone->Sample = TBassSample::SampleCreate(info->GetLength(), info->GetFreq(), info->GetChans(), info->GetMax(),
-                                            info->GetFlags());
+  clone->Sample = TBassSample::SampleCreate(info->GetLength(), info->GetFreq(), info->GetChans(),
+                                            info->GetMax(), info->GetFlags());
   clone->Sample->SetData(bank.data());
   return clone;
 }

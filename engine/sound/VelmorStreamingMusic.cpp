@@ -10,7 +10,9 @@ int VelmorStreamingMusic::Pause() {
   return 0;
 }
 
-int VelmorStreamingMusic::IsPaused() { return Paused; }
+int VelmorStreamingMusic::IsPaused() {
+  return Paused;
+}
 
 int VelmorStreamingMusic::Resume() {
   if (Stream && Paused == 1) {

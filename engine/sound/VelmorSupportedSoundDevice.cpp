@@ -9,8 +9,8 @@ std::vector<std::shared_ptr<VelmorSupportedSoundDevice>>& Devices() {
 
 }  // namespace
 
-std::shared_ptr<VelmorSupportedSoundDevice> VelmorSupportedSoundDevice::Create(int device, std::string description,
-                                                                               std::string file) {
+std::shared_ptr<VelmorSupportedSoundDevice> VelmorSupportedSoundDevice::Create(
+    int device, std::string description, std::string file) {
   auto d = std::make_shared<VelmorSupportedSoundDevice>();
   d->Device = device;
   d->Description = std::move(description);
@@ -23,4 +23,6 @@ const std::vector<std::shared_ptr<VelmorSupportedSoundDevice>>& VelmorSupportedS
   return Devices();
 }
 
-void VelmorSupportedSoundDevice::ClearList() { Devices().clear(); }
+void VelmorSupportedSoundDevice::ClearList() {
+  Devices().clear();
+}

@@ -42,13 +42,25 @@ pa::RecordInfo* NewRecordInfo() {
   return p;
 }
 
-pa::Vector3* NewVector() { return new pa::Vector3; }
+pa::Vector3* NewVector() {
+  return new pa::Vector3;
+}
 
-void FreeInfo(pa::Info* p) { delete p; }
-void FreeSampleInfo(pa::SampleInfo* p) { delete p; }
-void FreeDeviceInfo(pa::DeviceInfo* p) { delete p; }
-void FreeRecordInfo(pa::RecordInfo* p) { delete p; }
-void FreeVector(pa::Vector3* p) { delete p; }
+void FreeInfo(pa::Info* p) {
+  delete p;
+}
+void FreeSampleInfo(pa::SampleInfo* p) {
+  delete p;
+}
+void FreeDeviceInfo(pa::DeviceInfo* p) {
+  delete p;
+}
+void FreeRecordInfo(pa::RecordInfo* p) {
+  delete p;
+}
+void FreeVector(pa::Vector3* p) {
+  delete p;
+}
 
 std::vector<std::string> SplitTags(const char* tags) {
   std::vector<std::string> out;
@@ -104,6 +116,8 @@ const pa::FileProcs kProcs{ProcClose, ProcLength, ProcRead, ProcSeek};
 
 }  // namespace
 
-const pa::FileProcs& StreamProcs() { return kProcs; }
+const pa::FileProcs& StreamProcs() {
+  return kProcs;
+}
 
 }  // namespace bassglue

@@ -34,7 +34,8 @@ class TBass {
   static int SetEAXParameters(int env, float vol, float decay, float damp);
   static int Get3DFactors(float& distf, float& rollf, float& doppf);
   static int Set3DFactors(float distf, float rollf, float doppf);
-  static int Set3DPosition(const std::shared_ptr<TBass3DVector>& pos, const std::shared_ptr<TBass3DVector>& vel,
+  static int Set3DPosition(const std::shared_ptr<TBass3DVector>& pos,
+                           const std::shared_ptr<TBass3DVector>& vel,
                            const std::shared_ptr<TBass3DVector>& front,
                            const std::shared_ptr<TBass3DVector>& top);
 };

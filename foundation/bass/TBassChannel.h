@@ -42,9 +42,11 @@ class TBassChannel : public std::enable_shared_from_this<TBassChannel> {
   int SetAttribute(int attrib, float value);
   int SetLink(const std::shared_ptr<TBassChannel>& channel);
   // Null vectors are passed as null pointers.
-  int Get3DPosition(const std::shared_ptr<TBass3DVector>& pos, const std::shared_ptr<TBass3DVector>& orient,
+  int Get3DPosition(const std::shared_ptr<TBass3DVector>& pos,
+                    const std::shared_ptr<TBass3DVector>& orient,
                     const std::shared_ptr<TBass3DVector>& vel);
-  int Set3DPosition(const std::shared_ptr<TBass3DVector>& pos, const std::shared_ptr<TBass3DVector>& orient,
+  int Set3DPosition(const std::shared_ptr<TBass3DVector>& pos,
+                    const std::shared_ptr<TBass3DVector>& orient,
                     const std::shared_ptr<TBass3DVector>& vel);
   int Set3DAttributes(int mode, float min, float max, int iangle, int oangle, float outvol);
   int Get3DAttributes(int& mode, float& min, float& max, int& iangle, int& oangle, float& outvol);

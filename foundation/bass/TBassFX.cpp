@@ -23,7 +23,9 @@ std::shared_ptr<TBassFX> TBassFX::_create(int handle, int type) {
   return fx;
 }
 
-int TBassFX::Reset() { return pa::FXReset(static_cast<pa::Handle>(handle)); }
+int TBassFX::Reset() {
+  return pa::FXReset(static_cast<pa::Handle>(handle));
+}
 
 std::shared_ptr<TBassFXType> TBassFX::GetParameters() {
   for (TBassFXFactory* f = TBassFXFactory::First(); f; f = f->_succ) {
@@ -36,7 +38,9 @@ int TBassFX::SetParameters(const std::shared_ptr<TBassFXType>& type) {
   return pa::FXSetParameters(static_cast<pa::Handle>(handle), type ? type->fxPtr : nullptr);
 }
 
-TBassFXFactory::TBassFXFactory() : _succ(gFirstFactory) { gFirstFactory = this; }
+TBassFXFactory::TBassFXFactory() : _succ(gFirstFactory) {
+  gFirstFactory = this;
+}
 
 TBassFXFactory::~TBassFXFactory() {
   for (TBassFXFactory** p = &gFirstFactory; *p; p = &(*p)->_succ) {
@@ -47,6 +51,10 @@ TBassFXFactory::~TBassFXFactory() {
   }
 }
 
-TBassFXFactory* TBassFXFactory::First() { return gFirstFactory; }
+TBassFXFactory* TBassFXFactory::First() {
+  return gFirstFactory;
+}
 
-std::shared_ptr<TBassFXType> TBassCoreFXFactory::FXForType(int) { return nullptr; }
+std::shared_ptr<TBassFXType> TBassCoreFXFactory::FXForType(int) {
+  return nullptr;
+}

@@ -23,8 +23,10 @@ TBassInfo::~TBassInfo() {
   bassInfoPtr = nullptr;
 }
 
-#define INFO_GET(Name, field) \
-  int TBassInfo::Name() { return static_cast<int>(bassInfoPtr->field); }
+#define INFO_GET(Name, field)                    \
+  int TBassInfo::Name() {                        \
+    return static_cast<int>(bassInfoPtr->field); \
+  }
 INFO_GET(GetFlags, flags)
 INFO_GET(GetHWSize, hwsize)
 INFO_GET(GetHWFree, hwfree)
@@ -55,17 +57,21 @@ TBassSampleInfo::~TBassSampleInfo() {
   sampleinfoPtr = nullptr;
 }
 
-#define SINFO_INT(Name, field)                                                          \
-  int TBassSampleInfo::Get##Name() { return static_cast<int>(sampleinfoPtr->field); }  \
-  int TBassSampleInfo::Set##Name(int v) {                                               \
-    sampleinfoPtr->field = static_cast<decltype(sampleinfoPtr->field)>(v);              \
-    return 0;                                                                           \
+#define SINFO_INT(Name, field)                                             \
+  int TBassSampleInfo::Get##Name() {                                       \
+    return static_cast<int>(sampleinfoPtr->field);                         \
+  }                                                                        \
+  int TBassSampleInfo::Set##Name(int v) {                                  \
+    sampleinfoPtr->field = static_cast<decltype(sampleinfoPtr->field)>(v); \
+    return 0;                                                              \
   }
-#define SINFO_FLOAT(Name, field)                                            \
-  float TBassSampleInfo::Get##Name() { return sampleinfoPtr->field; }       \
-  int TBassSampleInfo::Set##Name(float v) {                                 \
-    sampleinfoPtr->field = v;                                               \
-    return 0;                                                               \
+#define SINFO_FLOAT(Name, field)            \
+  float TBassSampleInfo::Get##Name() {      \
+    return sampleinfoPtr->field;            \
+  }                                         \
+  int TBassSampleInfo::Set##Name(float v) { \
+    sampleinfoPtr->field = v;               \
+    return 0;                               \
   }
 SINFO_INT(Freq, freq)
 SINFO_FLOAT(Volume, volume)
@@ -101,9 +107,15 @@ TBassDeviceInfo::~TBassDeviceInfo() {
   deviceinfoPtr = nullptr;
 }
 
-std::string TBassDeviceInfo::GetName() { return deviceinfoPtr->name ? deviceinfoPtr->name : ""; }
-std::string TBassDeviceInfo::GetDriver() { return deviceinfoPtr->driver ? deviceinfoPtr->driver : ""; }
-int TBassDeviceInfo::GetFlags() { return static_cast<int>(deviceinfoPtr->flags); }
+std::string TBassDeviceInfo::GetName() {
+  return deviceinfoPtr->name ? deviceinfoPtr->name : "";
+}
+std::string TBassDeviceInfo::GetDriver() {
+  return deviceinfoPtr->driver ? deviceinfoPtr->driver : "";
+}
+int TBassDeviceInfo::GetFlags() {
+  return static_cast<int>(deviceinfoPtr->flags);
+}
 
 // ---------------------------------------------------------------- TBassRecordInfo
 
@@ -119,11 +131,21 @@ TBassRecordInfo::~TBassRecordInfo() {
   recordInfoPtr = nullptr;
 }
 
-int TBassRecordInfo::GetFlags() { return static_cast<int>(recordInfoPtr->flags); }
-int TBassRecordInfo::GetFormats() { return static_cast<int>(recordInfoPtr->formats); }
-int TBassRecordInfo::GetInputs() { return static_cast<int>(recordInfoPtr->inputs); }
-int TBassRecordInfo::IsSingleIn() { return recordInfoPtr->singlein; }
-int TBassRecordInfo::GetFreq() { return static_cast<int>(recordInfoPtr->freq); }
+int TBassRecordInfo::GetFlags() {
+  return static_cast<int>(recordInfoPtr->flags);
+}
+int TBassRecordInfo::GetFormats() {
+  return static_cast<int>(recordInfoPtr->formats);
+}
+int TBassRecordInfo::GetInputs() {
+  return static_cast<int>(recordInfoPtr->inputs);
+}
+int TBassRecordInfo::IsSingleIn() {
+  return recordInfoPtr->singlein;
+}
+int TBassRecordInfo::GetFreq() {
+  return static_cast<int>(recordInfoPtr->freq);
+}
 
 // ---------------------------------------------------------------- TBass3DVector
 

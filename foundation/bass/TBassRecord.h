@@ -11,7 +11,8 @@ class TBassRecordInfo;
 
 class TBassRecord : public TBassChannel {
  public:
-  using Callback = std::function<int(TBassRecord* record, const void* buffer, int length, std::shared_ptr<void> user)>;
+  using Callback = std::function<int(TBassRecord* record, const void* buffer, int length,
+                                     std::shared_ptr<void> user)>;
 
   Callback callback;
   std::shared_ptr<void> userData;
@@ -19,7 +20,8 @@ class TBassRecord : public TBassChannel {
   // Answers the record object whatever the library answered.
   static std::shared_ptr<TBassRecord> RecordStart(int freq, int chans, int flags, Callback proc,
                                                   std::shared_ptr<void> user);
-  std::shared_ptr<TBassRecord> Start(int freq, int chans, int flags, Callback proc, std::shared_ptr<void> user);
+  std::shared_ptr<TBassRecord> Start(int freq, int chans, int flags, Callback proc,
+                                     std::shared_ptr<void> user);
   // The library's recording procedure: hands the data to the record object's callback and answers
   // its result (non-zero: go on).
   static int _proc(std::uint32_t handle, const void* buffer, std::uint32_t length, void* user);

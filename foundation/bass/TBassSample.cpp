@@ -19,35 +19,49 @@ std::shared_ptr<TBassSample> Wrap(pa::Handle h) {
 
 }  // namespace
 
-std::shared_ptr<TBassSample> TBassSample::SampleCreate(int length, int freq, int chans, int max, int flags) {
+std::shared_ptr<TBassSample> TBassSample::SampleCreate(int length, int freq, int chans, int max,
+                                                       int flags) {
   return Wrap(pa::SampleCreate(static_cast<std::uint32_t>(length), static_cast<std::uint32_t>(freq),
                                static_cast<std::uint32_t>(chans), static_cast<std::uint32_t>(max),
                                static_cast<std::uint32_t>(flags)));
 }
 
-std::shared_ptr<TBassSample> TBassSample::SampleFileLoad(const std::string& file, std::int64_t offset, int length,
-                                                         int max, int flags) {
-  return Wrap(pa::SampleLoad(0, file.c_str(), static_cast<std::uint64_t>(offset), static_cast<std::uint32_t>(length),
-                             static_cast<std::uint32_t>(max), static_cast<std::uint32_t>(flags)));
+std::shared_ptr<TBassSample> TBassSample::SampleFileLoad(const std::string& file,
+                                                         std::int64_t offset, int length, int max,
+                                                         int flags) {
+  return Wrap(pa::SampleLoad(0, file.c_str(), static_cast<std::uint64_t>(offset),
+                             static_cast<std::uint32_t>(length), static_cast<std::uint32_t>(max),
+                             static_cast<std::uint32_t>(flags)));
 }
 
-std::shared_ptr<TBassSample> TBassSample::SampleMemLoad(const void* memory, std::int64_t offset, int length, int max,
-                                                        int flags) {
-  return Wrap(pa::SampleLoad(1, memory, static_cast<std::uint64_t>(offset), static_cast<std::uint32_t>(length),
-                             static_cast<std::uint32_t>(max), static_cast<std::uint32_t>(flags)));
+std::shared_ptr<TBassSample> TBassSample::SampleMemLoad(const void* memory, std::int64_t offset,
+                                                        int length, int max, int flags) {
+  return Wrap(pa::SampleLoad(1, memory, static_cast<std::uint64_t>(offset),
+                             static_cast<std::uint32_t>(length), static_cast<std::uint32_t>(max),
+                             static_cast<std::uint32_t>(flags)));
 }
 
-std::shared_ptr<TBassSample> TBassSample::Create() { return nullptr; }
-std::shared_ptr<TBassSample> TBassSample::FileLoad() { return nullptr; }
-std::shared_ptr<TBassSample> TBassSample::MemLoad() { return nullptr; }
+std::shared_ptr<TBassSample> TBassSample::Create() {
+  return nullptr;
+}
+std::shared_ptr<TBassSample> TBassSample::FileLoad() {
+  return nullptr;
+}
+std::shared_ptr<TBassSample> TBassSample::MemLoad() {
+  return nullptr;
+}
 
-int TBassSample::Free() { return pa::SampleFree(H); }
+int TBassSample::Free() {
+  return pa::SampleFree(H);
+}
 
 std::shared_ptr<TBassChannel> TBassSample::SampleGetChannel(int onlynew) {
   return TBassChannel::_create(static_cast<int>(pa::SampleGetChannel(H, onlynew)));
 }
 
-int TBassSample::Stop() { return pa::SampleStop(H); }
+int TBassSample::Stop() {
+  return pa::SampleStop(H);
+}
 
 std::shared_ptr<TBassSampleInfo> TBassSample::GetInfo() {
   return TBassSampleInfo::_create(bassglue::NewSampleInfo(handle));
@@ -68,4 +82,6 @@ int TBassSample::GetData(void* buffer) {
   return 0;
 }
 
-std::vector<std::shared_ptr<TBassChannel>> TBassSample::GetChannels() { return {}; }
+std::vector<std::shared_ptr<TBassChannel>> TBassSample::GetChannels() {
+  return {};
+}

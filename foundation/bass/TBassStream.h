@@ -11,7 +11,8 @@
 
 class TBassStream : public TBassChannel {
  public:
-  using Callback = std::function<int(TBassStream* stream, void* buffer, int length, std::shared_ptr<void> user)>;
+  using Callback =
+      std::function<int(TBassStream* stream, void* buffer, int length, std::shared_ptr<void> user)>;
 
   std::shared_ptr<TBassByteStream> _stream;
   Callback callback;
@@ -20,21 +21,24 @@ class TBassStream : public TBassChannel {
   static std::shared_ptr<TBassStream> _create(int handle);
 
   // Class-wide makers: a new stream object running the instance member of the same kind.
-  static std::shared_ptr<TBassStream> StreamCreateFile(const std::string& file, int offset, int length, int flags);
-  static std::shared_ptr<TBassStream> StreamCreateMem(const void* memory, std::int64_t length, int flags);
-  static std::shared_ptr<TBassStream> StreamCreateTStream(std::shared_ptr<TBassByteStream> stream, int system,
-                                                          int flags);
+  static std::shared_ptr<TBassStream> StreamCreateFile(const std::string& file, int offset,
+                                                       int length, int flags);
+  static std::shared_ptr<TBassStream> StreamCreateMem(const void* memory, std::int64_t length,
+                                                      int flags);
+  static std::shared_ptr<TBassStream> StreamCreateTStream(std::shared_ptr<TBassByteStream> stream,
+                                                          int system, int flags);
   static std::shared_ptr<TBassStream> StreamCreate(int freq, int chans, int flags, Callback proc,
                                                    std::shared_ptr<void> user);  // Null
-  static std::shared_ptr<TBassStream> StreamCreateFileUser();                     // Null
-  static std::shared_ptr<TBassStream> StreamCreateURL();                          // Null
+  static std::shared_ptr<TBassStream> StreamCreateFileUser();                    // Null
+  static std::shared_ptr<TBassStream> StreamCreateURL();                         // Null
 
-  std::shared_ptr<TBassStream> CreateFile(const std::string& file, std::int64_t offset, std::int64_t length,
-                                          int flags);
+  std::shared_ptr<TBassStream> CreateFile(const std::string& file, std::int64_t offset,
+                                          std::int64_t length, int flags);
   std::shared_ptr<TBassStream> CreateMem(const void* memory, std::int64_t length, int flags);
   // Keeps the byte stream in _stream; the library reads it through the glue's procedures with this
   // object as their user value, so the object must outlive the stream's Free.
-  std::shared_ptr<TBassStream> CreateTStream(std::shared_ptr<TBassByteStream> stream, int system, int flags);
+  std::shared_ptr<TBassStream> CreateTStream(std::shared_ptr<TBassByteStream> stream, int system,
+                                             int flags);
   std::shared_ptr<TBassStream> Create(int freq, int chans, int flags, Callback proc,
                                       std::shared_ptr<void> user);  // Null
   std::shared_ptr<TBassStream> CreateFileUser();                    // Null

@@ -33,24 +33,24 @@ struct Sample {
 };
 
 struct Channel {
-  Handle sample = 0;                  // sample channels: the sample played
-  std::shared_ptr<SampleData> data;   // sample channels: its data (kept while the channel lives)
-  std::unique_ptr<Decoder> decoder;   // streams
-  std::string tags;                   // streams: Ogg comments, each NUL-terminated, then a NUL
-  std::vector<float> block;           // streams: decoded frames not yet mixed
+  Handle sample = 0;                 // sample channels: the sample played
+  std::shared_ptr<SampleData> data;  // sample channels: its data (kept while the channel lives)
+  std::unique_ptr<Decoder> decoder;  // streams
+  std::string tags;                  // streams: Ogg comments, each NUL-terminated, then a NUL
+  std::vector<float> block;          // streams: decoded frames not yet mixed
   size_t blockPos = 0;
   std::uint32_t flags = 0;
   std::uint32_t chans = 1;
-  std::uint32_t freq = 44100;         // the source's own rate
+  std::uint32_t freq = 44100;  // the source's own rate
   float volume = 1;
   float pan = 0;
-  float freqAttr = 0;                 // 0: the source's rate
+  float freqAttr = 0;  // 0: the source's rate
   int state = kActiveStopped;
-  bool ended = false;                 // ran off its end (not looping)
-  std::int64_t cursor = 0;            // sample channels: next frame to fetch
-  std::int64_t played = 0;            // frames fetched in this pass
+  bool ended = false;       // ran off its end (not looping)
+  std::int64_t cursor = 0;  // sample channels: next frame to fetch
+  std::int64_t played = 0;  // frames fetched in this pass
   int loops = 0;
-  float a[2] = {0, 0};                // resampler: frame before and after the output instant
+  float a[2] = {0, 0};  // resampler: frame before and after the output instant
   float b[2] = {0, 0};
   double frac = 0;
   bool primed = false;
@@ -144,7 +144,9 @@ Sample* FindSample(State& s, Handle h) {
   return it == s.samples.end() ? nullptr : &it->second;
 }
 
-std::uint32_t BytesPerFrame(const Channel& c) { return c.chans * 2; }
+std::uint32_t BytesPerFrame(const Channel& c) {
+  return c.chans * 2;
+}
 
 // Rewinds a channel to its start.
 void Rewind(Channel& c) {
@@ -199,7 +201,9 @@ bool NextFrame(Channel& c, float out[2]) {
   return true;
 }
 
-float Length(const Vector3& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
+float Length(const Vector3& v) {
+  return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+}
 
 // Left and right gains of a channel for this block.
 void Gains(const State& s, const Channel& c, float* gl, float* gr) {
@@ -207,7 +211,8 @@ void Gains(const State& s, const Channel& c, float* gl, float* gr) {
   float pan = c.pan;
   if (c.Is3D() && c.mode3d != k3DModeOff) {
     Vector3 rel = c.pos;
-    if (c.mode3d == k3DModeNormal) rel = {c.pos.x - s.lpos.x, c.pos.y - s.lpos.y, c.pos.z - s.lpos.z};
+    if (c.mode3d == k3DModeNormal)
+      rel = {c.pos.x - s.lpos.x, c.pos.y - s.lpos.y, c.pos.z - s.lpos.z};
     const float dist = Length(rel) * s.distf;
     const float mind = std::max(c.mindist, 1e-6f);
     const float d = std::clamp(dist, mind, std::max(mind, c.maxdist));
@@ -279,7 +284,9 @@ void MixLocked(State& s, float* out, int frames) {
   }
 }
 
-Handle NewHandle(State& s) { return s.nextHandle++; }
+Handle NewHandle(State& s) {
+  return s.nextHandle++;
+}
 
 void ResetChannelFromSample(Channel& c, const Sample& smp) {
   c.flags = smp.info.flags;
@@ -415,7 +422,9 @@ int Free() {
   return Ok(1);
 }
 
-int ErrorGetCode() { return lastError; }
+int ErrorGetCode() {
+  return lastError;
+}
 
 int SetDevice(int device) {
   State& s = S();
@@ -490,7 +499,9 @@ int SetVolume(float volume) {
   return Ok(1);
 }
 
-float GetCPU() { return Ok(0.0f); }
+float GetCPU() {
+  return Ok(0.0f);
+}
 
 int Pause() {
   State& s = S();
@@ -508,7 +519,9 @@ int Start() {
   return Ok(1);
 }
 
-std::uint32_t GetVersion() { return Ok(0x01000000u); }
+std::uint32_t GetVersion() {
+  return Ok(0x01000000u);
+}
 
 int Update(std::uint32_t length) {
   State& s = S();
@@ -535,10 +548,16 @@ int SetConfig(std::uint32_t option, std::uint32_t value) {
   return Ok(1);
 }
 
-int Apply3D() { return Ok(1); }
+int Apply3D() {
+  return Ok(1);
+}
 
-int GetEAXParameters(int*, float*, float*, float*) { return Fail(kErrorNoEAX, 0); }
-int SetEAXParameters(int, float, float, float) { return Fail(kErrorNoEAX, 0); }
+int GetEAXParameters(int*, float*, float*, float*) {
+  return Fail(kErrorNoEAX, 0);
+}
+int SetEAXParameters(int, float, float, float) {
+  return Fail(kErrorNoEAX, 0);
+}
 
 int Get3DFactors(float* distf, float* rollf, float* doppf) {
   State& s = S();
@@ -560,7 +579,8 @@ int Set3DFactors(float distf, float rollf, float doppf) {
   return Ok(1);
 }
 
-int Set3DPosition(const Vector3* pos, const Vector3* vel, const Vector3* front, const Vector3* top) {
+int Set3DPosition(const Vector3* pos, const Vector3* vel, const Vector3* front,
+                  const Vector3* top) {
   State& s = S();
   Lock lock(s.mu);
   if (!s.initialised) return Fail(kErrorInit, 0);
@@ -606,7 +626,8 @@ Handle SampleLoad(int mem, const void* file, std::uint64_t offset, std::uint32_t
     std::int64_t got = dec->ReadFloat(block.data(), kStreamBlockFrames);
     if (got <= 0) break;
     for (std::int64_t i = 0; i < got * data->chans; ++i) {
-      data->pcm.push_back(static_cast<std::int16_t>(std::lround(std::clamp(block[i], -1.0f, 1.0f) * 32767.0f)));
+      data->pcm.push_back(
+          static_cast<std::int16_t>(std::lround(std::clamp(block[i], -1.0f, 1.0f) * 32767.0f)));
     }
     if (data->pcm.size() * 2 > 0x7fffffffu) return Fail(kErrorMem, 0u);
   }
@@ -621,8 +642,8 @@ Handle SampleLoad(int mem, const void* file, std::uint64_t offset, std::uint32_t
   return Ok(h);
 }
 
-Handle SampleCreate(std::uint32_t length, std::uint32_t freq, std::uint32_t chans, std::uint32_t max,
-                    std::uint32_t flags) {
+Handle SampleCreate(std::uint32_t length, std::uint32_t freq, std::uint32_t chans,
+                    std::uint32_t max, std::uint32_t flags) {
   State& s = S();
   Lock lock(s.mu);
   if (!s.initialised) return Fail(kErrorInit, 0u);
@@ -792,7 +813,8 @@ Handle StreamCreateFile(int mem, const void* file, std::uint64_t offset, std::ui
   return Ok(AddStream(s, std::move(dec), flags));
 }
 
-Handle StreamCreateFileUser(std::uint32_t, std::uint32_t flags, const FileProcs* procs, void* user) {
+Handle StreamCreateFileUser(std::uint32_t, std::uint32_t flags, const FileProcs* procs,
+                            void* user) {
   State& s = S();
   Lock lock(s.mu);
   if (!s.initialised) return Fail(kErrorInit, 0u);
@@ -837,14 +859,16 @@ Handle MusicLoad(int, const void*, std::uint64_t, std::uint32_t, std::uint32_t, 
   return Fail(kErrorFileForm, 0u);
 }
 
-int MusicFree(Handle) { return Fail(kErrorHandle, 0); }
+int MusicFree(Handle) {
+  return Fail(kErrorHandle, 0);
+}
 
 // ---------------------------------------------------------------- channels
 
-#define VELMOR_CHANNEL_OR_FAIL(result)    \
-  State& s = S();                          \
-  Lock lock(s.mu);                         \
-  Channel* c = FindChannel(s, channel);    \
+#define VELMOR_CHANNEL_OR_FAIL(result)  \
+  State& s = S();                       \
+  Lock lock(s.mu);                      \
+  Channel* c = FindChannel(s, channel); \
   if (!c) return Fail(kErrorHandle, result)
 
 int ChannelPlay(Handle channel, int restart) {
@@ -1026,7 +1050,8 @@ int ChannelGet3DPosition(Handle channel, Vector3* pos, Vector3* orient, Vector3*
   return Ok(1);
 }
 
-int ChannelSet3DPosition(Handle channel, const Vector3* pos, const Vector3* orient, const Vector3* vel) {
+int ChannelSet3DPosition(Handle channel, const Vector3* pos, const Vector3* orient,
+                         const Vector3* vel) {
   VELMOR_CHANNEL_OR_FAIL(0);
   if (!c->Is3D()) return Fail(kErrorNo3D, 0);
   if (pos) c->pos = *pos;
@@ -1080,18 +1105,40 @@ int ChannelLock(Handle channel, int) {
 
 // ---------------------------------------------------------------- effects and recording
 
-int FXSetParameters(Handle, const void*) { return Fail(kErrorHandle, 0); }
-int FXGetParameters(Handle, void*) { return Fail(kErrorHandle, 0); }
-int FXReset(Handle) { return Fail(kErrorHandle, 0); }
+int FXSetParameters(Handle, const void*) {
+  return Fail(kErrorHandle, 0);
+}
+int FXGetParameters(Handle, void*) {
+  return Fail(kErrorHandle, 0);
+}
+int FXReset(Handle) {
+  return Fail(kErrorHandle, 0);
+}
 
-int RecordInit(int) { return Fail(kErrorDevice, 0); }
-int RecordFree() { return Fail(kErrorInit, 0); }
-int RecordGetDevice() { return Fail(kErrorInit, -1); }
-int RecordSetDevice(int) { return Fail(kErrorDevice, 0); }
-int RecordGetInfo(RecordInfo*) { return Fail(kErrorInit, 0); }
-int RecordSetInput(int, std::uint32_t, float) { return Fail(kErrorInit, 0); }
-std::uint32_t RecordGetInput(int, float*) { return Fail(kErrorInit, ~0u); }
-const char* RecordGetInputName(int) { return Fail(kErrorInit, static_cast<const char*>(nullptr)); }
+int RecordInit(int) {
+  return Fail(kErrorDevice, 0);
+}
+int RecordFree() {
+  return Fail(kErrorInit, 0);
+}
+int RecordGetDevice() {
+  return Fail(kErrorInit, -1);
+}
+int RecordSetDevice(int) {
+  return Fail(kErrorDevice, 0);
+}
+int RecordGetInfo(RecordInfo*) {
+  return Fail(kErrorInit, 0);
+}
+int RecordSetInput(int, std::uint32_t, float) {
+  return Fail(kErrorInit, 0);
+}
+std::uint32_t RecordGetInput(int, float*) {
+  return Fail(kErrorInit, ~0u);
+}
+const char* RecordGetInputName(int) {
+  return Fail(kErrorInit, static_cast<const char*>(nullptr));
+}
 Handle RecordStart(std::uint32_t, std::uint32_t, std::uint32_t, RecordProc, void*) {
   return Fail(kErrorInit, 0u);
 }

@@ -172,7 +172,8 @@ struct FileProcs {
 };
 
 // Library and device. Boolean results are 1 for success and 0 for failure.
-int Init(int device, std::uint32_t freq, std::uint32_t flags, std::intptr_t window, const void* clsid);
+int Init(int device, std::uint32_t freq, std::uint32_t flags, std::intptr_t window,
+         const void* clsid);
 int Free();
 int ErrorGetCode();
 int SetDevice(int device);
@@ -199,8 +200,8 @@ int Get3DPosition(Vector3* pos, Vector3* vel, Vector3* front, Vector3* top);
 // Samples. `file` is a path when `mem` is 0, else a pointer to `length` bytes.
 Handle SampleLoad(int mem, const void* file, std::uint64_t offset, std::uint32_t length,
                   std::uint32_t max, std::uint32_t flags);
-Handle SampleCreate(std::uint32_t length, std::uint32_t freq, std::uint32_t chans, std::uint32_t max,
-                    std::uint32_t flags);
+Handle SampleCreate(std::uint32_t length, std::uint32_t freq, std::uint32_t chans,
+                    std::uint32_t max, std::uint32_t flags);
 int SampleFree(Handle sample);
 int SampleGetInfo(Handle sample, SampleInfo* info);
 int SampleSetInfo(Handle sample, const SampleInfo* info);
@@ -244,7 +245,8 @@ int ChannelGetAttribute(Handle channel, std::uint32_t attrib, float* value);
 int ChannelSetAttribute(Handle channel, std::uint32_t attrib, float value);
 int ChannelSetLink(Handle channel, Handle other);
 int ChannelGet3DPosition(Handle channel, Vector3* pos, Vector3* orient, Vector3* vel);
-int ChannelSet3DPosition(Handle channel, const Vector3* pos, const Vector3* orient, const Vector3* vel);
+int ChannelSet3DPosition(Handle channel, const Vector3* pos, const Vector3* orient,
+                         const Vector3* vel);
 int ChannelSet3DAttributes(Handle channel, int mode, float min, float max, int iangle, int oangle,
                            float outvol);
 int ChannelGet3DAttributes(Handle channel, std::uint32_t* mode, float* min, float* max,

@@ -71,8 +71,8 @@ class ProcsSource : public ByteSource {
   }
   std::int64_t Read(void* buffer, std::int64_t count) override {
     if (!procs_.read || count <= 0) return 0;
-    auto got = static_cast<std::int64_t>(
-        procs_.read(buffer, static_cast<std::uint32_t>(std::min<std::int64_t>(count, 1 << 30)), user_));
+    auto got = static_cast<std::int64_t>(procs_.read(
+        buffer, static_cast<std::uint32_t>(std::min<std::int64_t>(count, 1 << 30)), user_));
     if (got < 0 || got > count) return 0;
     pos_ += got;
     return got;
@@ -92,13 +92,25 @@ class ProcsSource : public ByteSource {
   std::int64_t pos_ = 0;
 };
 
-ByteSource& Src(void* user) { return *static_cast<ByteSource*>(user); }
+ByteSource& Src(void* user) {
+  return *static_cast<ByteSource*>(user);
+}
 
-sf_count_t VioLength(void* user) { return Src(user).Length(); }
-sf_count_t VioSeek(sf_count_t offset, int whence, void* user) { return Src(user).Seek(offset, whence); }
-sf_count_t VioRead(void* ptr, sf_count_t count, void* user) { return Src(user).Read(ptr, count); }
-sf_count_t VioWrite(const void*, sf_count_t, void*) { return 0; }
-sf_count_t VioTell(void* user) { return Src(user).Tell(); }
+sf_count_t VioLength(void* user) {
+  return Src(user).Length();
+}
+sf_count_t VioSeek(sf_count_t offset, int whence, void* user) {
+  return Src(user).Seek(offset, whence);
+}
+sf_count_t VioRead(void* ptr, sf_count_t count, void* user) {
+  return Src(user).Read(ptr, count);
+}
+sf_count_t VioWrite(const void*, sf_count_t, void*) {
+  return 0;
+}
+sf_count_t VioTell(void* user) {
+  return Src(user).Tell();
+}
 
 }  // namespace
 
@@ -168,15 +180,22 @@ std::int64_t Decoder::ReadFloat(float* out, std::int64_t frames) {
   return sf_readf_float(file_, out, frames);
 }
 
-bool Decoder::SeekFrame(std::int64_t frame) { return sf_seek(file_, frame, SEEK_SET) >= 0; }
+bool Decoder::SeekFrame(std::int64_t frame) {
+  return sf_seek(file_, frame, SEEK_SET) >= 0;
+}
 
 std::vector<std::string> Decoder::Comments() {
   static const struct {
     int id;
     const char* name;
-  } kNames[] = {{SF_STR_TITLE, "TITLE"},   {SF_STR_ARTIST, "ARTIST"},   {SF_STR_ALBUM, "ALBUM"},
-                {SF_STR_DATE, "DATE"},     {SF_STR_COMMENT, "COMMENT"}, {SF_STR_GENRE, "GENRE"},
-                {SF_STR_TRACKNUMBER, "TRACKNUMBER"}, {SF_STR_COPYRIGHT, "COPYRIGHT"}};
+  } kNames[] = {{SF_STR_TITLE, "TITLE"},
+                {SF_STR_ARTIST, "ARTIST"},
+                {SF_STR_ALBUM, "ALBUM"},
+                {SF_STR_DATE, "DATE"},
+                {SF_STR_COMMENT, "COMMENT"},
+                {SF_STR_GENRE, "GENRE"},
+                {SF_STR_TRACKNUMBER, "TRACKNUMBER"},
+                {SF_STR_COPYRIGHT, "COPYRIGHT"}};
   std::vector<std::string> out;
   for (const auto& n : kNames) {
     if (const char* v = sf_get_string(file_, n.id)) out.push_back(std::string(n.name) + "=" + v);

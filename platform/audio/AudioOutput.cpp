@@ -30,8 +30,8 @@ void Fill(ALuint buffer, const OpenALOutput::MixFn& mix, int frames, std::uint32
   for (size_t i = 0; i < f.size(); ++i) {
     s[i] = static_cast<ALshort>(std::lround(std::clamp(f[i], -1.0f, 1.0f) * 32767.0f));
   }
-  alBufferData(buffer, AL_FORMAT_STEREO16, s.data(), static_cast<ALsizei>(s.size() * sizeof(ALshort)),
-               static_cast<ALsizei>(freq));
+  alBufferData(buffer, AL_FORMAT_STEREO16, s.data(),
+               static_cast<ALsizei>(s.size() * sizeof(ALshort)), static_cast<ALsizei>(freq));
 }
 
 }  // namespace
@@ -91,7 +91,9 @@ OpenALOutput::~OpenALOutput() {
   if (device_) alcCloseDevice(static_cast<ALCdevice*>(device_));
 }
 
-int OpenALOutput::BufferMs() const { return kBufferCount * kChunkMs; }
+int OpenALOutput::BufferMs() const {
+  return kBufferCount * kChunkMs;
+}
 
 void OpenALOutput::Run() {
   while (!stop_) {

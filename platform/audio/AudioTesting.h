@@ -44,14 +44,14 @@ std::vector<float> Render(int frames);
 
 struct ChannelState {
   bool exists = false;
-  int active = 0;            // as ChannelIsActive
-  double position = 0;       // source frames since the start of the current pass
-  int loops = 0;             // how often a looping channel wrapped to its start
+  int active = 0;       // as ChannelIsActive
+  double position = 0;  // source frames since the start of the current pass
+  int loops = 0;        // how often a looping channel wrapped to its start
   float volume = 0;
   Vector3 position3D{};
   int mode3D = 0;
   bool is3D = false;
-  Handle sample = 0;         // the sample a sample channel plays, else 0
+  Handle sample = 0;  // the sample a sample channel plays, else 0
 };
 ChannelState GetChannelState(Handle channel);
 

@@ -77,14 +77,15 @@ class SoundEngineTest : public ::testing::Test {
   }
 
   // A ZIP archive written with minizip, holding (entry name, bytes) pairs.
-  void MakePak(const std::string& relative, const std::vector<std::pair<std::string, std::string>>& files) {
+  void MakePak(const std::string& relative,
+               const std::vector<std::pair<std::string, std::string>>& files) {
     const std::string path = (dir_.Path() / relative).string();
     zipFile z = zipOpen(path.c_str(), APPEND_STATUS_CREATE);
     ASSERT_NE(nullptr, z);
     for (const auto& [name, bytes] : files) {
       zip_fileinfo info{};
-      ASSERT_EQ(ZIP_OK, zipOpenNewFileInZip(z, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                                            Z_DEFAULT_COMPRESSION));
+      ASSERT_EQ(ZIP_OK, zipOpenNewFileInZip(z, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
+                                            Z_DEFLATED, Z_DEFAULT_COMPRESSION));
       ASSERT_EQ(ZIP_OK, zipWriteInFileInZip(z, bytes.data(), static_cast<unsigned>(bytes.size())));
       ASSERT_EQ(ZIP_OK, zipCloseFileInZip(z));
     }
@@ -92,7 +93,9 @@ class SoundEngineTest : public ::testing::Test {
     graphics_->Archive->AttachArchive(relative);
   }
 
-  static pa::Handle H(const std::shared_ptr<TBassChannel>& c) { return c ? static_cast<pa::Handle>(c->handle) : 0u; }
+  static pa::Handle H(const std::shared_ptr<TBassChannel>& c) {
+    return c ? static_cast<pa::Handle>(c->handle) : 0u;
+  }
 
   velmor::test::TempDir dir_;
   std::unique_ptr<VelmorGraphicsEngine> graphics_;
@@ -114,9 +117,9 @@ struct ProbeCase {
   const char* name;
   std::function<int(int device, std::uint32_t freq, std::uint32_t flags)> hook;
   std::vector<std::pair<int, int>> attempts;  // (device, rate) in order
-  int device;                                  // of the answer
+  int device;                                 // of the answer
   int rate;
-  bool noSound;                                // the chain ran out of fallbacks
+  bool noSound;  // the chain ran out of fallbacks
 };
 
 std::vector<std::pair<int, int>> Devices(std::vector<int> devices, int rate) {
@@ -127,37 +130,54 @@ std::vector<std::pair<int, int>> Devices(std::vector<int> devices, int rate) {
 
 std::vector<std::pair<int, int>> Rates(int device) {
   std::vector<std::pair<int, int>> out;
-  for (int r : {44100, 32000, 24000, 22050, 16000, 15000, 12000, 11025, 9600, 8000}) out.emplace_back(device, r);
+  for (int r : {44100, 32000, 24000, 22050, 16000, 15000, 12000, 11025, 9600, 8000})
+    out.emplace_back(device, r);
   return out;
 }
 
 std::vector<ProbeCase> ProbeCases() {
   std::vector<ProbeCase> cases;
-  cases.push_back({"EveryDeviceFailsEndsWithoutSound", [](int, std::uint32_t, std::uint32_t) { return pa::kErrorDriver; },
+  cases.push_back({"EveryDeviceFailsEndsWithoutSound",
+                   [](int, std::uint32_t, std::uint32_t) { return pa::kErrorDriver; },
                    Devices({-1, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0}, 44100), 0, 44100, true});
-  cases.push_back({"DeviceChainEndsOnTheNoSoundDevice",
-                   [](int d, std::uint32_t, std::uint32_t) { return d == 0 ? 0 : pa::kErrorDevice; },
-                   Devices({-1, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0}, 44100), 0, 44100, false});
+  cases.push_back(
+      {"DeviceChainEndsOnTheNoSoundDevice",
+       [](int d, std::uint32_t, std::uint32_t) { return d == 0 ? 0 : pa::kErrorDevice; },
+       Devices({-1, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0}, 44100), 0, 44100, false});
   auto rates = Rates(-1);
   auto more = Rates(1);
   rates.insert(rates.end(), more.begin(), more.end());
-  cases.push_back({"FormatChainEndsAfterTheSecondDevice", [](int, std::uint32_t, std::uint32_t) { return pa::kErrorFormat; },
-                   rates, 0, 44100, true});
-  cases.push_back({"FormatErrorTriesTheNextLowerRate",
-                   [](int, std::uint32_t f, std::uint32_t) { return f == 44100 ? pa::kErrorFormat : 0; },
-                   {{-1, 44100}, {-1, 32000}}, -1, 32000, false});
-  cases.push_back({"FormatErrorAt8000TriesDevice1",
-                   [](int d, std::uint32_t, std::uint32_t) { return d == -1 ? pa::kErrorFormat : 0; },
-                   [] {
-                     auto r = Rates(-1);
-                     r.emplace_back(1, 44100);
-                     return r;
-                   }(),
-                   1, 44100, false});
-  cases.push_back({"No3DRetriesWithout3DOnce", [](int, std::uint32_t, std::uint32_t) { return pa::kErrorNo3D; },
-                   {{-1, 44100}, {-1, 44100}}, 0, 44100, true});
-  cases.push_back({"AlreadyFreesAndRetriesOnce", [](int, std::uint32_t, std::uint32_t) { return pa::kErrorAlready; },
-                   {{-1, 44100}, {-1, 44100}}, 0, 44100, true});
+  cases.push_back({"FormatChainEndsAfterTheSecondDevice",
+                   [](int, std::uint32_t, std::uint32_t) { return pa::kErrorFormat; }, rates, 0,
+                   44100, true});
+  cases.push_back(
+      {"FormatErrorTriesTheNextLowerRate",
+       [](int, std::uint32_t f, std::uint32_t) { return f == 44100 ? pa::kErrorFormat : 0; },
+       {{-1, 44100}, {-1, 32000}},
+       -1,
+       32000,
+       false});
+  cases.push_back(
+      {"FormatErrorAt8000TriesDevice1",
+       [](int d, std::uint32_t, std::uint32_t) { return d == -1 ? pa::kErrorFormat : 0; },
+       [] {
+         auto r = Rates(-1);
+         r.emplace_back(1, 44100);
+         return r;
+       }(),
+       1, 44100, false});
+  cases.push_back({"No3DRetriesWithout3DOnce",
+                   [](int, std::uint32_t, std::uint32_t) { return pa::kErrorNo3D; },
+                   {{-1, 44100}, {-1, 44100}},
+                   0,
+                   44100,
+                   true});
+  cases.push_back({"AlreadyFreesAndRetriesOnce",
+                   [](int, std::uint32_t, std::uint32_t) { return pa::kErrorAlready; },
+                   {{-1, 44100}, {-1, 44100}},
+                   0,
+                   44100,
+                   true});
   return cases;
 }
 
@@ -170,7 +190,8 @@ TEST_P(ProbeTest, FallbackChainEnds) {
   EXPECT_EQ(GetParam().device, caps->Device);
   EXPECT_EQ(GetParam().rate, caps->SampleRate);
   std::vector<std::pair<int, int>> seen;
-  for (const auto& a : pa::testing::InitLog()) seen.emplace_back(a.device, static_cast<int>(a.freq));
+  for (const auto& a : pa::testing::InitLog())
+    seen.emplace_back(a.device, static_cast<int>(a.freq));
   EXPECT_EQ(GetParam().attempts, seen);
   EXPECT_EQ(GetParam().noSound ? 1 : 0, CountOf(Errors(), kNoSound));
   EXPECT_EQ(static_cast<int>(seen.size()) - (GetParam().noSound ? 0 : 1),
@@ -194,11 +215,12 @@ TEST_F(SoundEngineTest, ProbeLogsItsLinesAndTexts) {
   EXPECT_EQ(0, minBuffer);
   const std::string errors = Errors();
   EXPECT_NE(std::string::npos,
-            errors.find("AttemptToInitBass Failed [Settings] HWND:0Device:-1SR:44100 Use3D:1 TestLcy:1Last Ditch:0\r\n"
+            errors.find("AttemptToInitBass Failed [Settings] HWND:0Device:-1SR:44100 Use3D:1 "
+                        "TestLcy:1Last Ditch:0\r\n"
                         "Error:BASS_ERROR_DRIVER\r\n"));
   const std::string log = Log();
-  for (const char* line : {"Audio Device Info:\r\n", "DirectSound Version:0\r\n", "Sample Rate:44100\r\n",
-                           "HW Memory:0/0\r\n", "Speakers:2\r\n"}) {
+  for (const char* line : {"Audio Device Info:\r\n", "DirectSound Version:0\r\n",
+                           "Sample Rate:44100\r\n", "HW Memory:0/0\r\n", "Speakers:2\r\n"}) {
     EXPECT_NE(std::string::npos, log.find(line)) << line;
   }
   auto log0 = pa::testing::InitLog();
@@ -245,7 +267,8 @@ TEST_F(SoundEngineTest, DeviceRecordsNeedADriverName) {
   EXPECT_EQ(1, d1->Device);
   EXPECT_EQ("Speakers", d1->Description);
   EXPECT_EQ("null", d1->filename);
-  EXPECT_EQ(nullptr, VelmorSoundEngine::GetSoundDeviceInfo(0));  // the no-sound device has no driver
+  EXPECT_EQ(nullptr,
+            VelmorSoundEngine::GetSoundDeviceInfo(0));  // the no-sound device has no driver
   EXPECT_NE(nullptr, VelmorSoundEngine::GetSoundDeviceInfo(2));
   EXPECT_EQ(nullptr, VelmorSoundEngine::GetSoundDeviceInfo(3));
   EXPECT_EQ(2u, VelmorSupportedSoundDevice::List().size());
@@ -273,7 +296,8 @@ TEST_F(SoundEngineTest, GameStartFallsBackToNoSoundInsteadOfStopping) {
 // ---------------------------------------------------------------- samples
 
 TEST_F(SoundEngineTest, SampleFromAnArchivePlaysAndStops) {
-  const std::string bytes = velmor::test::ReadFile(WriteTone(dir_.File("src.wav"), ToneFormat::Wav, 2205));
+  const std::string bytes =
+      velmor::test::ReadFile(WriteTone(dir_.File("src.wav"), ToneFormat::Wav, 2205));
   MakePak("Sounds.pak", {{"Sounds/Beep.wav", bytes}});
   Tone("Sounds/Beep.wav", ToneFormat::Wav, 100);  // a shorter loose copy: the archive wins
   sound_->Initialize();
@@ -306,18 +330,20 @@ TEST_F(SoundEngineTest, MissingOrUndecodableFileGivesASilentSampleAndAWarning) {
     const char* error;
     bool threeD;
   };
-  for (const Case& c : {Case{"Sounds/none.wav", "BASS_ERROR_FILEOPEN", false}, Case{"junk.ogg", "BASS_ERROR_FILEFORM", false},
+  for (const Case& c : {Case{"Sounds/none.wav", "BASS_ERROR_FILEOPEN", false},
+                        Case{"junk.ogg", "BASS_ERROR_FILEFORM", false},
                         Case{"Sounds/none.ogg", "BASS_ERROR_FILEOPEN", true}}) {
     velmor::soundlinks::SetThreeDSoundSupported(c.threeD ? 1 : 0);
     std::shared_ptr<VelmorSoundSample> s;
-    ASSERT_NO_THROW(s = c.threeD ? sound_->LoadSoundSample(c.file) : sound_->Load2DSoundSample(c.file));
+    ASSERT_NO_THROW(s = c.threeD ? sound_->LoadSoundSample(c.file)
+                                 : sound_->Load2DSoundSample(c.file));
     EXPECT_EQ(0, s->Sample->handle);
     EXPECT_NO_THROW(s->Play(1, 2, 3));
     EXPECT_EQ(nullptr, s->Channel);
     EXPECT_NO_THROW(s->SetVolume(0.5f));
     EXPECT_EQ(0, s->Clone()->Sample->handle);
-    EXPECT_NE(std::string::npos,
-              Errors().find(std::string("BASS_SampleLoad failed with Error:") + c.error + " File:" + c.file + "\r\n"))
+    EXPECT_NE(std::string::npos, Errors().find(std::string("BASS_SampleLoad failed with Error:") +
+                                               c.error + " File:" + c.file + "\r\n"))
         << c.file;
   }
 }
@@ -379,7 +405,8 @@ TEST_F(SoundEngineTest, CloneCopiesTheDataIntoA3DSampleAndCountsAsAResource) {
   }
   EXPECT_EQ(before + 1, VelmorSoundSample::GetResourceUse());
   s->Destroy();
-  EXPECT_EQ(1, pa::testing::SampleCount());  // releasing the clone's object leaves its library sample
+  EXPECT_EQ(1,
+            pa::testing::SampleCount());  // releasing the clone's object leaves its library sample
   s.reset();
   EXPECT_EQ(before, VelmorSoundSample::GetResourceUse());
 }
@@ -390,7 +417,8 @@ TEST_F(SoundEngineTest, StreamedMusicLoopsAndPauses) {
   velmor::soundlinks::SetMusicVolume(0.75f);
   sound_->Initialize();
   EXPECT_EQ(0, sound_->IsMusicPlaying());
-  auto music = sound_->StreamMusic(Tone("Music/Theme.ogg", ToneFormat::Ogg, 4410));  // 0.2 s at 22050 Hz
+  auto music =
+      sound_->StreamMusic(Tone("Music/Theme.ogg", ToneFormat::Ogg, 4410));  // 0.2 s at 22050 Hz
   ASSERT_NE(nullptr, music->Stream);
   EXPECT_EQ(music, sound_->Music);
   const auto h = static_cast<pa::Handle>(music->Stream->handle);
@@ -418,7 +446,8 @@ TEST_F(SoundEngineTest, StreamedMusicLoopsAndPauses) {
 }
 
 TEST_F(SoundEngineTest, StreamingReadsTheDiskButLoadedMusicReadsArchives) {
-  const std::string bytes = velmor::test::ReadFile(WriteTone(dir_.File("src.ogg"), ToneFormat::Ogg, 2205));
+  const std::string bytes =
+      velmor::test::ReadFile(WriteTone(dir_.File("src.ogg"), ToneFormat::Ogg, 2205));
   std::filesystem::create_directories(dir_.Path() / "Music");
   MakePak("Music.pak", {{"Music/Packed.ogg", bytes}});
   sound_->Initialize();
@@ -435,7 +464,7 @@ TEST_F(SoundEngineTest, StreamingReadsTheDiskButLoadedMusicReadsArchives) {
   auto music = sound_->StreamLoadedMusic(loaded);
   ASSERT_NE(nullptr, music->Stream);
   EXPECT_EQ(1, sound_->IsMusicPlaying());
-  loaded->Destroy();  // the stream keeps its own copy
+  loaded->Destroy();                                 // the stream keeps its own copy
   EXPECT_GT(Peak(pa::testing::Render(2000)), 0.2f);  // a half-scale tone at the music volume 0.5
 
   EXPECT_EQ(nullptr, sound_->LoadMusic(""));

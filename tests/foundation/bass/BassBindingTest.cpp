@@ -39,10 +39,17 @@ class BassTest : public ::testing::Test {
 };
 
 TEST(BassErrorNames, CodesAndGaps) {
-  const std::pair<int, const char*> cases[] = {
-      {0, "BASS_OK"},           {1, "BASS_ERROR_MEM"},      {14, "BASS_ERROR_ALREADY"}, {23, "BASS_ERROR_DEVICE"},
-      {38, "BASS_ERROR_DECODE"}, {45, "BASS_ERROR_ENDED"},  {-1, "BASS_ERROR_UNKNOWN"}, {39, ""},
-      {10, ""},                  {46, ""},                  {-2, ""}};
+  const std::pair<int, const char*> cases[] = {{0, "BASS_OK"},
+                                               {1, "BASS_ERROR_MEM"},
+                                               {14, "BASS_ERROR_ALREADY"},
+                                               {23, "BASS_ERROR_DEVICE"},
+                                               {38, "BASS_ERROR_DECODE"},
+                                               {45, "BASS_ERROR_ENDED"},
+                                               {-1, "BASS_ERROR_UNKNOWN"},
+                                               {39, ""},
+                                               {10, ""},
+                                               {46, ""},
+                                               {-2, ""}};
   for (const auto& [code, name] : cases) EXPECT_EQ(name, TBass::ErrorFromCode(code)) << code;
 }
 
@@ -145,7 +152,8 @@ TEST_F(BassTest, InfoReadersCopyTheLibrarysStructures) {
   pa::testing::SetDeviceFlags(1, 0);
   EXPECT_EQ(nullptr, TBass::GetDeviceInfo(1));  // listed, but with flags 0
 
-  auto sample = TBassSample::SampleFileLoad(WriteTone(dir_.File("t.wav"), ToneFormat::Wav, 300), 0, 0, 2, 0);
+  auto sample =
+      TBassSample::SampleFileLoad(WriteTone(dir_.File("t.wav"), ToneFormat::Wav, 300), 0, 0, 2, 0);
   auto si = sample->GetInfo();
   ASSERT_NE(nullptr, si);
   EXPECT_EQ(600, si->GetLength());
@@ -160,8 +168,8 @@ TEST_F(BassTest, InfoReadersCopyTheLibrarysStructures) {
 
 TEST_F(BassTest, ChannelMembersForwardWithTheirHandle) {
   ASSERT_EQ(1, TBass::Init(-1, 22050, pa::kDevice3D, 0, nullptr));
-  auto sample = TBassSample::SampleFileLoad(WriteTone(dir_.File("t.wav"), ToneFormat::Wav, 22050), 0, 0, 1,
-                                            pa::kSample3D | pa::kSampleOverDist);
+  auto sample = TBassSample::SampleFileLoad(WriteTone(dir_.File("t.wav"), ToneFormat::Wav, 22050),
+                                            0, 0, 1, pa::kSample3D | pa::kSampleOverDist);
   auto ch = sample->SampleGetChannel(0);
   ASSERT_NE(nullptr, ch);
   EXPECT_EQ(1, ch->Play(1));
@@ -215,7 +223,8 @@ TEST_F(BassTest, ChannelMembersForwardWithTheirHandle) {
 
 TEST_F(BassTest, StreamTagsComeBackAsTexts) {
   ASSERT_EQ(1, TBass::Init(-1, 44100, 0, 0, nullptr));
-  auto s = TBassStream::StreamCreateFile(WriteTone(dir_.File("t.ogg"), ToneFormat::Ogg, 1000, 22050, 1, "Dusk"), 0, 0, 0);
+  auto s = TBassStream::StreamCreateFile(
+      WriteTone(dir_.File("t.ogg"), ToneFormat::Ogg, 1000, 22050, 1, "Dusk"), 0, 0, 0);
   ASSERT_NE(nullptr, s);
   EXPECT_EQ((std::vector<std::string>{"TITLE=Dusk"}), s->GetTags(pa::kTagOgg));
   EXPECT_TRUE(s->GetTags(99).empty());
@@ -249,10 +258,13 @@ TEST(BassFX, ParametersComeFromTheNewestFactoryThatAnswers) {
 }
 
 TEST_F(BassTest, RecordingObjectComesBackAndItsProcedureCallsTheCallback) {
-  auto rec = TBassRecord::RecordStart(44100, 1, 0, [](TBassRecord*, const void*, int length, std::shared_ptr<void> user) {
-    *static_cast<int*>(user.get()) += length;
-    return length < 10 ? 1 : 0;
-  }, std::make_shared<int>(0));
+  auto rec = TBassRecord::RecordStart(
+      44100, 1, 0,
+      [](TBassRecord*, const void*, int length, std::shared_ptr<void> user) {
+        *static_cast<int*>(user.get()) += length;
+        return length < 10 ? 1 : 0;
+      },
+      std::make_shared<int>(0));
   ASSERT_NE(nullptr, rec);
   EXPECT_EQ(0, rec->handle);  // there is no recording device
   char data[16] = {};

@@ -21,7 +21,9 @@ class AudioTest : public ::testing::Test {
  protected:
   void SetUp() override { pa::testing::UseTestDevices({"Speakers", "Headphones"}); }
   void TearDown() override { pa::Free(); }
-  void InitDefault(std::uint32_t flags = pa::kDevice3D) { ASSERT_EQ(1, pa::Init(-1, 44100, flags, 0, nullptr)); }
+  void InitDefault(std::uint32_t flags = pa::kDevice3D) {
+    ASSERT_EQ(1, pa::Init(-1, 44100, flags, 0, nullptr));
+  }
   TempDir dir_;
 };
 
@@ -51,7 +53,8 @@ TEST_F(AudioTest, InitFailuresAndTheirCodes) {
   pa::testing::FailDevice(-1, pa::kErrorDriver);
   EXPECT_EQ(0, pa::Init(-1, 44100, 0, 0, nullptr));
   EXPECT_EQ(pa::kErrorDriver, pa::ErrorGetCode());
-  pa::testing::SetInitHook([](int, std::uint32_t freq, std::uint32_t) { return freq > 22050 ? pa::kErrorFormat : 0; });
+  pa::testing::SetInitHook(
+      [](int, std::uint32_t freq, std::uint32_t) { return freq > 22050 ? pa::kErrorFormat : 0; });
   EXPECT_EQ(0, pa::Init(2, 44100, 0, 0, nullptr));
   EXPECT_EQ(pa::kErrorFormat, pa::ErrorGetCode());
   EXPECT_EQ(1, pa::Init(2, 22050, 0, 0, nullptr));
@@ -96,11 +99,13 @@ class AudioFormatTest : public AudioTest, public ::testing::WithParamInterface<F
 TEST_P(AudioFormatTest, DecodesFromFileAndMemoryWithRealLengths) {
   InitDefault();
   const int frames = 4410;
-  auto path = WriteTone(dir_.File(std::string("tone.") + GetParam().name), GetParam().format, frames, 22050, 2);
+  auto path = WriteTone(dir_.File(std::string("tone.") + GetParam().name), GetParam().format,
+                        frames, 22050, 2);
   std::string bytes = velmor::test::ReadFile(path);
 
   pa::Handle fromFile = pa::SampleLoad(0, path.c_str(), 0, 0, 1, 0);
-  pa::Handle fromMem = pa::SampleLoad(1, bytes.data(), 0, static_cast<std::uint32_t>(bytes.size()), 1, 0);
+  pa::Handle fromMem =
+      pa::SampleLoad(1, bytes.data(), 0, static_cast<std::uint32_t>(bytes.size()), 1, 0);
   ASSERT_NE(0u, fromFile) << pa::ErrorGetCode();
   ASSERT_NE(0u, fromMem) << pa::ErrorGetCode();
   for (pa::Handle h : {fromFile, fromMem}) {
@@ -130,7 +135,8 @@ TEST_P(AudioFormatTest, DecodesFromFileAndMemoryWithRealLengths) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, AudioFormatTest,
-                         ::testing::Values(FormatCase{ToneFormat::Wav, "wav"}, FormatCase{ToneFormat::Ogg, "ogg"},
+                         ::testing::Values(FormatCase{ToneFormat::Wav, "wav"},
+                                           FormatCase{ToneFormat::Ogg, "ogg"},
                                            FormatCase{ToneFormat::Flac, "flac"}),
                          [](const auto& info) { return std::string(info.param.name); });
 

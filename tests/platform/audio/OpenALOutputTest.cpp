@@ -22,7 +22,8 @@ namespace {
 TEST(OpenALOutput, PlayedSampleReachesTheWaveFile) {
   velmor::test::TempDir dir;
   const std::string wav = dir.File("out.wav");
-  velmor::test::WriteFile(dir.File("alsoft.conf"), "[general]\ndrivers = wave\n\n[wave]\nfile = " + wav + "\n");
+  velmor::test::WriteFile(dir.File("alsoft.conf"),
+                          "[general]\ndrivers = wave\n\n[wave]\nfile = " + wav + "\n");
   ::setenv("ALSOFT_CONF", dir.File("alsoft.conf").c_str(), 1);
   ::setenv("ALSOFT_DRIVERS", "wave", 1);
 
@@ -35,7 +36,8 @@ TEST(OpenALOutput, PlayedSampleReachesTheWaveFile) {
   ASSERT_EQ(1, pa::GetInfo(&out));
   EXPECT_GT(out.minbuf, 0u);
 
-  const std::string tone = velmor::test::WriteTone(dir.File("tone.wav"), velmor::test::ToneFormat::Wav, 6615);
+  const std::string tone =
+      velmor::test::WriteTone(dir.File("tone.wav"), velmor::test::ToneFormat::Wav, 6615);
   pa::Handle s = pa::SampleLoad(0, tone.c_str(), 0, 0, 1, 0);
   ASSERT_NE(0u, s);
   pa::Handle ch = pa::SampleGetChannel(s, 0);

@@ -25,8 +25,8 @@ inline int SndFileFormat(ToneFormat f) {
 
 // Writes `frames` frames of a 440 Hz sine at half scale; answers the path. A title is stored where
 // the format keeps one.
-inline std::string WriteTone(const std::string& path, ToneFormat format, int frames, int rate = 22050,
-                             int channels = 1, const char* title = nullptr) {
+inline std::string WriteTone(const std::string& path, ToneFormat format, int frames,
+                             int rate = 22050, int channels = 1, const char* title = nullptr) {
   SF_INFO info{};
   info.samplerate = rate;
   info.channels = channels;

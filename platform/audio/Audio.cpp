@@ -72,6 +72,13 @@ struct State {
   std::vector<std::string> systemNames;
   std::string systemDefault;
   std::deque<std::string> texts;  // device-information texts handed out; never freed
+  const char* Text(const std::string& t) {
+    for (const auto& have : texts) {
+      if (have == t) return have.c_str();
+    }
+    texts.push_back(t);
+    return texts.back().c_str();
+  }
   std::map<int, int> failures;
   std::map<int, std::uint32_t> deviceFlags;
   std::function<int(int, std::uint32_t, std::uint32_t)> hook;
@@ -467,16 +474,12 @@ int GetDeviceInfo(int device, DeviceInfo* info) {
   std::uint32_t flags = kDeviceEnabled;
   if (s.initialised && s.device == device) flags |= kDeviceInit;
   if (device == 0) {
-    s.texts.push_back("No sound");
-    info->name = s.texts.back().c_str();
-    s.texts.push_back("");
-    info->driver = s.texts.back().c_str();
+    info->name = s.Text("No sound");
+    info->driver = s.Text("");
   } else {
     if (device == DefaultDevice(s)) flags |= kDeviceDefault;
-    s.texts.push_back(names[static_cast<size_t>(device - 1)]);
-    info->name = s.texts.back().c_str();
-    s.texts.push_back(s.testDevices ? "null" : "openal");
-    info->driver = s.texts.back().c_str();
+    info->name = s.Text(names[static_cast<size_t>(device - 1)]);
+    info->driver = s.Text(s.testDevices ? "null" : "openal");
   }
   if (auto it = s.deviceFlags.find(device); it != s.deviceFlags.end()) flags = it->second;
   info->flags = flags;

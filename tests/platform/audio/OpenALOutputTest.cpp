@@ -42,8 +42,15 @@ TEST(OpenALOutput, PlayedSampleReachesTheWaveFile) {
   ASSERT_NE(0u, s);
   pa::Handle ch = pa::SampleGetChannel(s, 0);
   ASSERT_EQ(1, pa::ChannelPlay(ch, 1));
-  std::this_thread::sleep_for(std::chrono::milliseconds(600));
-  EXPECT_EQ(pa::kActiveStopped, pa::ChannelIsActive(ch));  // 0.3 s of sound has been played out
+  // The output plays in real time: 0.3 s of tone, then the channel ends by itself. Wait for that
+  // (bounded), plus a little so the file holds the tone's tail.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (pa::ChannelIsActive(ch) == pa::kActivePlaying &&
+         std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_EQ(pa::kActiveStopped, pa::ChannelIsActive(ch));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
   ASSERT_EQ(1, pa::Free());  // closes the device, which finishes the file
   pa::testing::UseTestDevices();
 

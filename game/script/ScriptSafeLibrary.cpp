@@ -32,7 +32,7 @@ int LoadFileChecked(lua_State* L, const char* path) {
       lua_pushlstring(L, error.data(), error.size());
       status = LUA_ERRFILE;
     } else {
-      std::string chunkName = path ? "@" + std::string(path) : "=stdin";
+      std::string chunkName = path ? std::string("@").append(path) : std::string("=stdin");
       status = luaL_loadbuffer(L, chunk.data(), chunk.size(), chunkName.c_str());
     }
   }
@@ -160,7 +160,7 @@ bool ReadScriptFile(const char* path, std::string& chunk, std::string& error) {
   std::FILE* f = fromStdin ? stdin : std::fopen(path, "rb");
   const std::string shown = fromStdin ? "stdin" : path;
   if (!f) {
-    error = "cannot open " + shown + ": " + std::strerror(errno);
+    error = std::string("cannot open ").append(shown).append(": ").append(std::strerror(errno));
     return false;
   }
   std::string bytes;
@@ -171,7 +171,7 @@ bool ReadScriptFile(const char* path, std::string& chunk, std::string& error) {
   int readErrno = errno;
   if (!fromStdin) std::fclose(f);
   if (failed) {
-    error = "cannot read " + shown + ": " + std::strerror(readErrno);
+    error = std::string("cannot read ").append(shown).append(": ").append(std::strerror(readErrno));
     return false;
   }
   std::size_t start = 0;
@@ -185,8 +185,8 @@ bool ReadScriptFile(const char* path, std::string& chunk, std::string& error) {
     error = PrecompiledRefusal(shown);
     return false;
   }
-  chunk.clear();
-  if (skippedLine) chunk = "\n";  // keeps the line numbers of the rest
+  // A skipped first line still counts, so the rest keeps its line numbers.
+  chunk.assign(skippedLine ? 1 : 0, '\n');
   chunk.append(bytes, start, std::string::npos);
   return true;
 }

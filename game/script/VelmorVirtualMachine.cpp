@@ -41,14 +41,16 @@ int GetGlobal(lua_State* L) {
 
 struct Registration {
   const char* name;
-  VelmorNativeFunction function;
+  int index;  // into the machine's table of natives
 };
 
 int NativeCall(lua_State* L);
 
 int RegisterNative(lua_State* L) {
   auto* registration = static_cast<Registration*>(lua_touserdata(L, 1));
-  lua_pushlightuserdata(L, reinterpret_cast<void*>(registration->function));
+  // The closure names its native by number, not by address, so no code address ever sits in the
+  // script state; an index out of range calls nothing.
+  lua_pushinteger(L, registration->index);
   lua_pushcclosure(L, NativeCall, 1);
   lua_setglobal(L, registration->name);
   return 0;
@@ -103,6 +105,10 @@ struct VelmorNativeCall {
     VelmorVirtualMachine::Pending pending;
   };
 
+  static VelmorNativeFunction Lookup(const VelmorVirtualMachine& vm, std::ptrdiff_t index) {
+    return vm.NativeAt(index);
+  }
+
   static void Begin(VelmorVirtualMachine& vm, lua_State* L, Saved& saved) {
     saved.active = vm.active_;
     saved.readState = vm.RetrieveFromLua->LuaVM;
@@ -152,9 +158,10 @@ void CopyMessage(char* out, std::size_t size, const char* text) {
 }
 
 int NativeCall(lua_State* L) {
-  auto function = reinterpret_cast<VelmorNativeFunction>(lua_touserdata(L, lua_upvalueindex(1)));
   VelmorVirtualMachine* vm = VelmorScriptManager::GetVirtualMachine(L);
   if (!vm || !vm->RetrieveFromLua || !vm->ReturnFromLua || !vm->SendToLua) return 0;
+  VelmorNativeFunction function = VelmorNativeCall::Lookup(*vm, lua_tointeger(L, lua_upvalueindex(1)));
+  if (!function) return 0;
   VelmorNativeCall::Saved saved;
   VelmorNativeCall::Begin(*vm, L, saved);
   int results = 0;
@@ -436,7 +443,8 @@ std::string VelmorVirtualMachine::RunLuaScriptFromString(const std::string& text
 
 int VelmorVirtualMachine::RegisterFunction(const std::string& name, VelmorNativeFunction function) {
   if (!LuaVM || !function) return 0;
-  Registration registration{name.c_str(), function};
+  natives_.push_back(function);
+  Registration registration{name.c_str(), static_cast<int>(natives_.size() - 1)};
   if (lua_cpcall(LuaVM, &RegisterNative, &registration) != 0) {
     TDebugger::DebugLog("Script function not registered: " + name + " Error:" + ErrorValueText(LuaVM, -1), 1);
     lua_pop(LuaVM, 1);

@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "game/script/VelmorScriptRetrieveFromLua.h"
 #include "game/script/VelmorScriptReturnFromLua.h"
@@ -99,6 +100,12 @@ class VelmorVirtualMachine : public std::enable_shared_from_this<VelmorVirtualMa
   std::string RunChunk(const std::string& bytes, const std::string& chunkName, const std::string& logPrefix);
 
   static void* Allocate(void* ud, void* block, std::size_t oldSize, std::size_t newSize);
+  VelmorNativeFunction NativeAt(std::ptrdiff_t index) const {
+    return index >= 0 && static_cast<std::size_t>(index) < natives_.size() ? natives_[index] : nullptr;
+  }
+
+  // Every registered native, in registration order; the script side holds indexes into it.
+  std::vector<VelmorNativeFunction> natives_;
 
   lua_State* active_ = nullptr;
   // Native calls of this machine in progress (each nests one level deeper).

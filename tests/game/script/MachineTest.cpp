@@ -196,6 +196,17 @@ TEST_F(ScriptMachineTest, PlainModulesStillLoadThroughRequire) {
       << Global("Absent");
 }
 
+// The debug library is open to scripts; it must not let them redirect a native.
+TEST_F(ScriptMachineTest, ScriptsCannotRedirectNatives) {
+  vm->RegisterFunction("VelmorTest_Sum", Sum);
+  Run("debug.setupvalue(VelmorTest_Sum, 1, 123456) A = VelmorTest_Sum(1, 2)"
+      " debug.setupvalue(VelmorTest_Sum, 1, 'x') B = VelmorTest_Sum(1, 2)"
+      " Up = tostring((debug.getupvalue(VelmorTest_Sum, 1)))");
+  EXPECT_EQ(Global("A"), "3");
+  EXPECT_EQ(Global("B"), "3");
+  EXPECT_EQ(Global("Up"), "nil");
+}
+
 TEST_F(ScriptMachineTest, DebugFunctionsWriteTheirLogs) {
   Run("DebugLog('hello') DebugInteger(7.6) DebugInteger(-7.6) RunTimeError('x') After = 1 DebugStop()");
   EXPECT_EQ(Global("After"), "1");

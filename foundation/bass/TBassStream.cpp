@@ -74,7 +74,9 @@ std::shared_ptr<TBassStream> TBassStream::CreateTStream(std::shared_ptr<TBassByt
   handle = static_cast<int>(pa::StreamCreateFileUser(static_cast<std::uint32_t>(system),
                                                      static_cast<std::uint32_t>(flags),
                                                      &bassglue::StreamProcs(), this));
-  return SelfOrNull(this);
+  auto self = SelfOrNull(this);
+  keepAlive_ = self;
+  return self;
 }
 
 std::shared_ptr<TBassStream> TBassStream::Create(int, int, int, Callback, std::shared_ptr<void>) {
@@ -98,7 +100,9 @@ int TBassStream::PutFileData() {
   return 0;
 }
 int TBassStream::Free() {
-  return pa::StreamFree(H);
+  int result = pa::StreamFree(H);
+  keepAlive_ = nullptr;  // may release this object: nothing after this line
+  return result;
 }
 
 // ---------------------------------------------------------------- TBassMusic

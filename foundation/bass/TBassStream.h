@@ -48,4 +48,9 @@ class TBassStream : public TBassChannel {
   int PutData();      // does nothing, answers 0
   int PutFileData();  // does nothing, answers 0
   int Free();
+
+ private:
+  // A stream read through the glue's procedures keeps itself alive until Free, since the library
+  // holds it only as a raw user value.
+  std::shared_ptr<TBassStream> keepAlive_;
 };

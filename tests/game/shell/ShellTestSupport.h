@@ -21,7 +21,7 @@ class ShellTest : public ::testing::Test {
     INIFileManager::ClearAll();
     INIFileManager::Initialize(dir.Dir());
     TDebugger::Shutdown();
-    TDebugger::Init(dir.File("VDebug.txt"), dir.File("SeriousErrors.txt"));
+    TDebugger::Initialize(dir.File("VDebug.txt"), dir.File("SeriousErrors.txt"));
     previous_ = std::filesystem::current_path();
     std::filesystem::current_path(dir.Path());
   }

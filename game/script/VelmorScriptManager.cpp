@@ -20,6 +20,7 @@ struct PanicRecovery {
   PanicRecovery* outer;
 };
 PanicRecovery* g_recovery = nullptr;
+bool g_panicPending = false;
 
 }  // namespace
 
@@ -64,6 +65,7 @@ VelmorVirtualMachine* VelmorScriptManager::GetVirtualMachine(lua_State* state) {
 int VelmorScriptManager::Panic(lua_State* state) {
   (void)state;
   TDebugger::DebugLog("Lua VM Panicked", 1);
+  g_panicPending = true;
   if (g_recovery) std::longjmp(g_recovery->where, 1);
   // No engine call is on the way back: the Lua library ends the process when this returns.
   TDebugger::DebugLog("VM PANICKED!", 1);
@@ -80,5 +82,16 @@ bool VelmorScriptManager::RunWithPanicRecovery(void (*body)(void*), void* contex
   }
   body(context);
   g_recovery = recovery.outer;
+  return true;
+}
+
+int& VelmorScriptManager::EngineCallsInProgress() {
+  static int calls = 0;
+  return calls;
+}
+
+bool VelmorScriptManager::TakePanicAtOutermost() {
+  if (!g_panicPending || EngineCallsInProgress() != 0) return false;
+  g_panicPending = false;
   return true;
 }

@@ -33,6 +33,12 @@ class VelmorScriptManager {
   // Runs `body(context)` so that a panic inside it comes back here as `false` instead of ending
   // the process. Only plain data may live in the frames of `body` (the way back skips them).
   static bool RunWithPanicRecovery(void (*body)(void*), void* context);
+  // A panic inside a nested engine call comes back to the native that made it as a script error;
+  // the outermost engine call still has to end the game. True once per panic, when no engine call
+  // into any machine is in progress any more (the caller then throws).
+  static bool TakePanicAtOutermost();
+  // Engine calls into machines in progress, all machines together.
+  static int& EngineCallsInProgress();
 
  private:
   friend class VelmorVirtualMachine;

@@ -11,20 +11,37 @@ std::unique_ptr<VelmorScriptRetrieveFromLua> VelmorScriptRetrieveFromLua::Create
 }
 
 std::shared_ptr<VelmorScriptableObject> VelmorScriptRetrieveFromLua::RetrieveObject() {
-  return ToObject(LuaVM, ++Index);
+  ++Index;
+  return LuaVM ? ToObject(LuaVM, Index) : nullptr;
 }
 
-int VelmorScriptRetrieveFromLua::RetrieveInteger() { return ToInteger(LuaVM, ++Index); }
+int VelmorScriptRetrieveFromLua::RetrieveInteger() {
+  ++Index;
+  return LuaVM ? ToInteger(LuaVM, Index) : 0;
+}
 
-float VelmorScriptRetrieveFromLua::RetrieveFloat() { return ToFloat(LuaVM, ++Index); }
+float VelmorScriptRetrieveFromLua::RetrieveFloat() {
+  ++Index;
+  return LuaVM ? ToFloat(LuaVM, Index) : 0.0f;
+}
 
-std::string VelmorScriptRetrieveFromLua::RetrieveString() { return ToText(LuaVM, ++Index); }
+std::string VelmorScriptRetrieveFromLua::RetrieveString() {
+  ++Index;
+  return LuaVM ? ToText(LuaVM, Index) : std::string();
+}
 
-int VelmorScriptRetrieveFromLua::RetrieveBoolean() { return ToBoolean(LuaVM, ++Index); }
+int VelmorScriptRetrieveFromLua::RetrieveBoolean() {
+  ++Index;
+  return LuaVM ? ToBoolean(LuaVM, Index) : 0;
+}
 
-std::string VelmorScriptRetrieveFromLua::RetrieveError() { return ToText(LuaVM, ++Index); }
+std::string VelmorScriptRetrieveFromLua::RetrieveError() { return RetrieveString(); }
 
 int VelmorScriptRetrieveFromLua::FinishRetrieving() {
+  if (!LuaVM) {
+    Index = 0;
+    return 0;
+  }
   int inFrame = lua_gettop(LuaVM);
   int count = Index < inFrame ? Index : inFrame;
   if (count > 0) lua_pop(LuaVM, count);

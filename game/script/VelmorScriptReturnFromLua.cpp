@@ -13,6 +13,7 @@ std::unique_ptr<VelmorScriptReturnFromLua> VelmorScriptReturnFromLua::Create(lua
 
 int VelmorScriptReturnFromLua::NextPosition() {
   --Index;
+  if (!LuaVM) return 0;
   if (!machine_) {
     // A reader without a machine reads whatever is on the stack.
     return -Index <= lua_gettop(LuaVM) ? Index : 0;
@@ -41,7 +42,7 @@ std::string VelmorScriptReturnFromLua::ReturnError() {
 int VelmorScriptReturnFromLua::FinishReturning() {
   if (machine_) {
     machine_->DropPendingResults();
-  } else {
+  } else if (LuaVM) {
     int inFrame = lua_gettop(LuaVM);
     int count = -Index < inFrame ? -Index : inFrame;
     if (count > 0) lua_pop(LuaVM, count);

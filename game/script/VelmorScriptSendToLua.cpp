@@ -104,6 +104,11 @@ int VelmorScriptSendToLua::SendAll() {
   if (base_ > List.size()) base_ = List.size();
   std::size_t count = List.size() - base_;
   if (count == 0) return 0;
+  if (!LuaVM || (machine_ && machine_->panicked_)) {
+    // A destroyed or panicked machine takes nothing more.
+    List.erase(List.begin() + static_cast<std::ptrdiff_t>(base_), List.end());
+    return 0;
+  }
   PushJob job{LuaVM, List.data() + base_, count, false};
   bool ok = true;
   if (machine_ && machine_->depth_ == 0) {
@@ -115,6 +120,7 @@ int VelmorScriptSendToLua::SendAll() {
   List.erase(List.begin() + static_cast<std::ptrdiff_t>(base_), List.end());
   if (!ok) {
     if (machine_) machine_->panicked_ = true;
+    VelmorScriptManager::TakePanicAtOutermost();
     throw velmor::RuntimeError("VM PANICKED!");
   }
   if (job.roomRefused) {

@@ -234,24 +234,29 @@ bool VelmorVirtualMachine::Open() {
   return true;
 }
 
-void VelmorVirtualMachine::Enter() { ++running_; }
+void VelmorVirtualMachine::Enter() {
+  ++running_;
+  ++VelmorScriptManager::EngineCallsInProgress();
+}
 
 void VelmorVirtualMachine::Leave() {
+  --VelmorScriptManager::EngineCallsInProgress();
   if (--running_ == 0 && depth_ == 0 && closePending_) CloseState();
+  if (VelmorScriptManager::TakePanicAtOutermost()) throw velmor::RuntimeError("VM PANICKED!");
 }
 
 void VelmorVirtualMachine::CloseState() {
   closePending_ = false;
   if (!LuaVM) return;
   lua_State* L = LuaVM;
-  ++running_;  // script finalizers may run during the close: no new calls into the closing state
+  closing_ = true;  // script finalizers may run during the close: no new calls into the state
   lua_close(L);
-  --running_;
+  closing_ = false;
   LuaVM = active_ = nullptr;
   pending_ = Pending{};
   if (SendToLua) SendToLua->LuaVM = nullptr, SendToLua->List.clear();
   if (RetrieveFromLua) RetrieveFromLua->LuaVM = nullptr;
-  if (ReturnFromLua) ReturnFromLua->LuaVM = nullptr;
+  if (ReturnFromLua) ReturnFromLua->LuaVM = nullptr, ReturnFromLua->available_ = 0, ReturnFromLua->Index = 0;
 }
 
 int VelmorVirtualMachine::Destroy() {
@@ -300,7 +305,7 @@ bool Usable(const VelmorVirtualMachine& vm, bool panicked, bool closing) {
 }  // namespace
 
 std::string VelmorVirtualMachine::RunLuaFunction(const std::string& name, int argCount, int resultCount) {
-  if (!Usable(*this, panicked_, closePending_)) return "Script machine is not running";
+  if (!Usable(*this, panicked_, closePending_ || closing_)) return "Script machine is not running";
   std::shared_ptr<VelmorVirtualMachine> keep = weak_from_this().lock();
   Enter();
   DropPendingResults();
@@ -334,7 +339,7 @@ std::string VelmorVirtualMachine::RunLuaFunction(const std::string& name, int ar
 }
 
 int VelmorVirtualMachine::SetupLuaFunction(const std::string& name) {
-  if (!Usable(*this, panicked_, closePending_)) return 0;
+  if (!Usable(*this, panicked_, closePending_ || closing_)) return 0;
   std::shared_ptr<VelmorVirtualMachine> keep = weak_from_this().lock();
   Enter();
   DropPendingResults();
@@ -357,7 +362,7 @@ int VelmorVirtualMachine::SetupLuaFunction(const std::string& name) {
 }
 
 int VelmorVirtualMachine::RunSetupLuaFunction(int argCount, int resultCount) {
-  if (!Usable(*this, panicked_, closePending_)) return 0;
+  if (!Usable(*this, panicked_, closePending_ || closing_)) return 0;
   std::shared_ptr<VelmorVirtualMachine> keep = weak_from_this().lock();
   Enter();
   lua_State* L = active_;
@@ -389,7 +394,7 @@ int VelmorVirtualMachine::RunSetupLuaFunction(int argCount, int resultCount) {
 
 std::string VelmorVirtualMachine::RunChunk(const std::string& bytes, const std::string& chunkName,
                                            const std::string& logPrefix) {
-  if (!Usable(*this, panicked_, closePending_)) return "Script machine is not running";
+  if (!Usable(*this, panicked_, closePending_ || closing_)) return "Script machine is not running";
   std::shared_ptr<VelmorVirtualMachine> keep = weak_from_this().lock();
   Enter();
   DropPendingResults();
@@ -428,7 +433,7 @@ std::string VelmorVirtualMachine::ReallyRunLuaScriptFromDisk(const std::string& 
   const std::string prefix = "Script Error running ScriptFromDisk:" + path + " Error:";
   std::string chunk, error;
   if (!velmor::script::ReadScriptFile(VelmorGraphicsEngine::ResolveDiskPath(path).c_str(), chunk, error)) {
-    if (!Usable(*this, panicked_, closePending_)) return "Script machine is not running";
+    if (!Usable(*this, panicked_, closePending_ || closing_)) return "Script machine is not running";
     TDebugger::DebugLog(prefix + error, 1);
     return error;
   }

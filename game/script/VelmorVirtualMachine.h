@@ -113,6 +113,7 @@ class VelmorVirtualMachine : public std::enable_shared_from_this<VelmorVirtualMa
   // Engine-side script calls in progress.
   int running_ = 0;
   bool closePending_ = false;
+  bool closing_ = false;
   bool panicked_ = false;
   struct Pending {
     bool valid = false;

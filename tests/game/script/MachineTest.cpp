@@ -28,6 +28,18 @@ int Throws(lua_State* L) {
   throw velmor::RuntimeError("engine refused");
 }
 
+std::shared_ptr<VelmorVirtualMachine> g_other;
+
+// Pushes a large argument into the other machine outside any of its script calls.
+int PanicOtherMachine(lua_State* L) {
+  (void)L;
+  g_other->SetMemoryLimit(g_other->MemoryInUse() + 4096);
+  g_other->SetupLuaFunction("print");
+  g_other->SendToLua->SendString(std::string(64 * 1024, 'x'));
+  g_other->SendToLua->SendAll();
+  return 0;
+}
+
 int DestroyOwnMachine(lua_State* L) {
   VelmorScriptManager::GetVirtualMachine(L)->Destroy();
   return 0;
@@ -234,6 +246,18 @@ TEST_F(ScriptMachineTest, MachinesAreFoundFromTheirStatesOnly) {
   second->Destroy();
   EXPECT_EQ(VelmorScriptManager::Machines().count(key), 0u);
   EXPECT_EQ(second->LuaVM, nullptr);
+  // Everything asked of a destroyed machine is refused harmlessly.
+  EXPECT_NE(second->RunLuaFunction("Anything", 0, 1), "");
+  EXPECT_EQ(second->ReturnFromLua->ReturnInteger(), 0);
+  second->ReturnFromLua->FinishReturning();
+  second->SetupLuaFunction("Anything");
+  second->SendToLua->SendInteger(1);
+  EXPECT_EQ(second->SendToLua->SendAll(), 0);
+  second->RunSetupLuaFunction(1, 0);
+  EXPECT_NE(second->RunLuaScriptFromString("x = 1"), "");
+  EXPECT_NE(second->ReallyRunLuaScriptFromDisk(Fixture("script/functions.lua")), "");
+  second->RegisterFunction("VelmorTest_Sum", Sum);
+  second->Destroy();
   EXPECT_EQ(VelmorVirtualMachine::GetResourceUse(), before + 1);  // the object still lives
   second.reset();
   EXPECT_EQ(VelmorVirtualMachine::GetResourceUse(), before);
@@ -264,6 +288,21 @@ TEST_F(ScriptMachineTest, APanicIsLoggedAndReachesTheEngineAsARuntimeError) {
   // The machine refuses further work and can still be destroyed.
   EXPECT_NE(vm->RunLuaFunction("print", 0, 0), "");
   vm->SetMemoryLimit(0);
+}
+
+// A panic met inside a native call still ends at the engine's outermost call, not in the script.
+TEST_F(ScriptMachineTest, APanicInANestedEngineCallReachesTheOutermostCall) {
+  g_other = VelmorScriptManager::CreateVM();
+  vm->RegisterFunction("VelmorTest_PanicOther", PanicOtherMachine);
+  Run("function Poke() pcall(VelmorTest_PanicOther) Continued = true end");
+  EXPECT_THROW(vm->RunLuaFunction("Poke", 0, 0), velmor::RuntimeError);
+  EXPECT_EQ(Global("Continued"), "true");  // the script itself was not torn down midway
+  EXPECT_EQ(SeriousLines().at(0), "Lua VM Panicked");
+  // Once reported, later calls of the healthy machine are ordinary again.
+  EXPECT_EQ(vm->RunLuaFunction("Poke", 0, 0), "");
+  g_other->SetMemoryLimit(0);
+  g_other->Destroy();
+  g_other.reset();
 }
 
 TEST_F(ScriptMachineTest, OutOfMemoryInsideAScriptIsAnOrdinaryScriptError) {

@@ -11,7 +11,8 @@ class VelmorAbstractTreeGadget {
  public:
   virtual ~VelmorAbstractTreeGadget() = default;
   virtual int Create(std::shared_ptr<void> hostObject) = 0;
-  virtual std::shared_ptr<VelmorAbstractTreeGadgetNode> FindUserDataNode(std::shared_ptr<void> userData) = 0;
+  virtual std::shared_ptr<VelmorAbstractTreeGadgetNode> FindUserDataNode(
+      std::shared_ptr<void> userData) = 0;
   virtual int DeleteNode(const std::shared_ptr<VelmorAbstractTreeGadgetNode>& node) = 0;
   virtual std::shared_ptr<VelmorAbstractTreeGadgetNode> AddNode(
       const std::shared_ptr<VelmorAbstractTreeGadgetNode>& parent, const std::string& text) = 0;

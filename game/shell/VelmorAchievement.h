@@ -8,7 +8,7 @@
 
 class VelmorAchievement {
  public:
-  std::string Name;            // the key scripts use
+  std::string Name;  // the key scripts use
   std::string DisplayName;
   std::string Description;
   std::string ActivationCode;  // the store's identifier of the achievement

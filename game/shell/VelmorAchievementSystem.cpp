@@ -20,15 +20,14 @@ std::string Attribute(xmlNode* element, const char* name) {
 
 }  // namespace
 
-// ---- VelmorAchievementSystem ----
-
 int VelmorAchievementSystem::Init(const std::string& file) {
   gKind = SYSTEM_NONE;
   gAchievements.clear();
   velmor::XmlDocument doc = VelmorGraphicsEngine::ParseXMLDoc(file);
   xmlNode* root = doc ? xmlDocGetRootElement(doc.get()) : nullptr;
   if (!root) {
-    TDebugger::DebugLog("VelmorAchievementSystem- Error: Could not read " + file + "; no achievements.", 1);
+    TDebugger::DebugLog(
+        "VelmorAchievementSystem- Error: Could not read " + file + "; no achievements.", 1);
     return 0;
   }
   const std::string system = Attribute(root, "System");
@@ -43,11 +42,17 @@ int VelmorAchievementSystem::Init(const std::string& file) {
   return 0;
 }
 
-int VelmorAchievementSystem::Load() { return 0; }
+int VelmorAchievementSystem::Load() {
+  return 0;
+}
 
-int VelmorAchievementSystem::Save(const std::shared_ptr<VelmorAchievement>&) { return 0; }
+int VelmorAchievementSystem::Save(const std::shared_ptr<VelmorAchievement>&) {
+  return 0;
+}
 
-std::string VelmorAchievementSystem::GetName(const std::string& name) { return name; }
+std::string VelmorAchievementSystem::GetName(const std::string& name) {
+  return name;
+}
 
 int VelmorAchievementSystem::Activate(const std::string& name, const std::string&) {
   auto found = gAchievements.find(name);
@@ -57,13 +62,16 @@ int VelmorAchievementSystem::Activate(const std::string& name, const std::string
   return 0;
 }
 
-int VelmorAchievementSystem::SystemKind() { return gKind; }
+int VelmorAchievementSystem::SystemKind() {
+  return gKind;
+}
 
 std::shared_ptr<VelmorAchievement> VelmorAchievementSystem::Find(const std::string& name) {
   auto found = gAchievements.find(name);
   return found == gAchievements.end() ? nullptr : found->second;
 }
 
-const std::map<std::string, std::shared_ptr<VelmorAchievement>>& VelmorAchievementSystem::Achievements() {
+const std::map<std::string, std::shared_ptr<VelmorAchievement>>&
+VelmorAchievementSystem::Achievements() {
   return gAchievements;
 }

@@ -18,10 +18,10 @@ class VelmorAchievementSystem {
   static constexpr int SYSTEM_IMPULSE = 2;
 
   // Reads the definitions (archives first, then the disk) in place of any read before: the root's
-  // "System" attribute gives the kind ("Steam" 1, "Impulse" 2, else 0) and every child element named
-  // "VelmorAchievement" one achievement under its name (a later one of the same name replaces the
-  // earlier). A file that cannot be read or parsed is reported to the serious-error log and leaves
-  // no achievements and kind 0. Always 0.
+  // "System" attribute gives the kind ("Steam" 1, "Impulse" 2, else 0) and every child element
+  // named "VelmorAchievement" one achievement under its name (a later one of the same name replaces
+  // the earlier). A file that cannot be read or parsed is reported to the serious-error log and
+  // leaves no achievements and kind 0. Always 0.
   static int Init(const std::string& file);
   // Nothing to load or store for any system kind. Always 0.
   static int Load();

@@ -29,7 +29,8 @@ void Publish() {
 }  // namespace
 
 int VelmorAudioSettings::Load() {
-  gCurrent.musicVolume = INIFileManager::ReadFloat(kFile, kSection, "MusicVolume", kDefaultMusicVolume);
+  gCurrent.musicVolume =
+      INIFileManager::ReadFloat(kFile, kSection, "MusicVolume", kDefaultMusicVolume);
   gCurrent.force2D = INIFileManager::ReadInt(kFile, kSection, "Force2D", kDefaultForce2D);
   Publish();
   Backup();
@@ -55,7 +56,8 @@ int VelmorAudioSettings::Restore() {
 }
 
 int VelmorAudioSettings::InstantiateChanges() {
-  if (VelmorSoundEngine* engine = VelmorSoundEngine::Get()) engine->SetMusicVolume(gCurrent.musicVolume);
+  if (VelmorSoundEngine* engine = VelmorSoundEngine::Get())
+    engine->SetMusicVolume(gCurrent.musicVolume);
   return 0;
 }
 
@@ -68,7 +70,9 @@ int VelmorAudioSettings::SetMusicVolume(float volume) {
   return 0;
 }
 
-float VelmorAudioSettings::GetMusicVolume() { return gCurrent.musicVolume; }
+float VelmorAudioSettings::GetMusicVolume() {
+  return gCurrent.musicVolume;
+}
 
 int VelmorAudioSettings::SetForce2D(int value) {
   gCurrent.force2D = value;
@@ -78,7 +82,9 @@ int VelmorAudioSettings::SetForce2D(int value) {
   return 0;
 }
 
-int VelmorAudioSettings::GetForce2D() { return gCurrent.force2D; }
+int VelmorAudioSettings::GetForce2D() {
+  return gCurrent.force2D;
+}
 
 void VelmorAudioSettings::ResetToDefaults() {
   gCurrent = Values{};

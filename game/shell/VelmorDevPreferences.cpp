@@ -59,14 +59,18 @@ constexpr std::array<KeptSnap, 3> kSnaps = {{
 }  // namespace
 
 int VelmorDevPreferences::Load() {
-  for (const KeptSwitch& s : kSwitches) this->*s.field = INIFileManager::ReadInt(kFile, s.section, s.key, s.readDefault);
-  for (const KeptSnap& s : kSnaps) this->*s.field = INIFileManager::ReadFloat(kFile, "Snaps", s.key, 1.0f);
+  for (const KeptSwitch& s : kSwitches)
+    this->*s.field = INIFileManager::ReadInt(kFile, s.section, s.key, s.readDefault);
+  for (const KeptSnap& s : kSnaps)
+    this->*s.field = INIFileManager::ReadFloat(kFile, "Snaps", s.key, 1.0f);
   return 0;
 }
 
 int VelmorDevPreferences::Save() {
-  for (const KeptSwitch& s : kSwitches) INIFileManager::WriteInt(kFile, s.section, s.key, this->*s.field);
-  for (const KeptSnap& s : kSnaps) INIFileManager::WriteFloat(kFile, "Snaps", s.key, this->*s.field);
+  for (const KeptSwitch& s : kSwitches)
+    INIFileManager::WriteInt(kFile, s.section, s.key, this->*s.field);
+  for (const KeptSnap& s : kSnaps)
+    INIFileManager::WriteFloat(kFile, "Snaps", s.key, this->*s.field);
   INIFileManager::SaveFile(kFile);
   return 0;
 }

@@ -27,24 +27,32 @@ constexpr std::array<SwitchDef, VelmorGameSettings::kSwitchCount> kSwitches = {{
     {"CameraShake", 0},
     {"FastMovement", 1},
 }};
-enum SwitchIndex { kTileMesh, kSelectedActorGlow, kIDCard, kMouseLagFix, kCameraShake, kFastMovement };
+enum SwitchIndex {
+  kTileMesh,
+  kSelectedActorGlow,
+  kIDCard,
+  kMouseLagFix,
+  kCameraShake,
+  kFastMovement
+};
 
 const std::array<const char*, VelmorGameSettings::kBindingCount> kBindingKeys = {
-    "PanCameraLeft",   "PanCameraRight",    "PanCameraUp",      "PanCameraDown",    "RotateCameraLeft",
-    "RotateCameraRight", "RotateCameraUp",  "RotateCameraDown", "ZoomCameraIn",     "ZoomCameraOut",
-    "HUDMove",         "HUDTurn",           "HUDUse",           "HUDInventory",     "HUDRun",
-    "HUDStand",        "HUDDuck",           "HUDProne",         "HUDAutoShot",      "HUDAimedShot",
-    "HUDSnapShot",     "HUDMeleeAttack",    "HUDPreviousUnit",  "HUDNextUnit",      "HUDPassiveAttack",
+    "PanCameraLeft",     "PanCameraRight", "PanCameraUp",      "PanCameraDown", "RotateCameraLeft",
+    "RotateCameraRight", "RotateCameraUp", "RotateCameraDown", "ZoomCameraIn",  "ZoomCameraOut",
+    "HUDMove",           "HUDTurn",        "HUDUse",           "HUDInventory",  "HUDRun",
+    "HUDStand",          "HUDDuck",        "HUDProne",         "HUDAutoShot",   "HUDAimedShot",
+    "HUDSnapShot",       "HUDMeleeAttack", "HUDPreviousUnit",  "HUDNextUnit",   "HUDPassiveAttack",
     "HUDPassiveDefense",
 };
 
 constexpr std::array<const char*, VelmorGameSettings::kBindingCount> kBindingDefaults = {
-    "KEY_LEFTARROW",   "KEY_RIGHTARROW",    "KEY_UPARROW",      "KEY_DOWNARROW",    "KEY_NUMPAD4",
-    "KEY_NUMPAD6",     "KEY_NUMPAD8",       "KEY_NUMPAD2",      "KEY_PAGEUP",       "KEY_PAGEDOWN",
-    "KEY_M",           "KEY_T",             "KEY_U",            "KEY_I",            "KEY_R",
-    "KEY_W",           "KEY_D",             "KEY_P",            "KEY_Z",            "KEY_A",
-    "KEY_S",           "KEY_H",             "KEY_LEFTBRACKET",  "KEY_RIGHTBRACKET", "KEY_O",
-    "KEY_K",
+    "KEY_LEFTARROW", "KEY_RIGHTARROW", "KEY_UPARROW",     "KEY_DOWNARROW",
+    "KEY_NUMPAD4",   "KEY_NUMPAD6",    "KEY_NUMPAD8",     "KEY_NUMPAD2",
+    "KEY_PAGEUP",    "KEY_PAGEDOWN",   "KEY_M",           "KEY_T",
+    "KEY_U",         "KEY_I",          "KEY_R",           "KEY_W",
+    "KEY_D",         "KEY_P",          "KEY_Z",           "KEY_A",
+    "KEY_S",         "KEY_H",          "KEY_LEFTBRACKET", "KEY_RIGHTBRACKET",
+    "KEY_O",         "KEY_K",
 };
 
 struct KeyName {
@@ -54,6 +62,7 @@ struct KeyName {
 
 // The names the settings accept, each the scan code of the engine constant with the same suffix.
 // The 7 key has no name.
+// clang-format off
 #define VELMOR_KEY(suffix) KeyName{"KEY_" #suffix, qnConstants::KEYPRESS_##suffix}
 constexpr std::array<KeyName, 81> kKeyNames = {
     VELMOR_KEY(1), VELMOR_KEY(2), VELMOR_KEY(3), VELMOR_KEY(4), VELMOR_KEY(5), VELMOR_KEY(6),
@@ -76,6 +85,7 @@ constexpr std::array<KeyName, 81> kKeyNames = {
     VELMOR_KEY(NUMPAD9),
 };
 #undef VELMOR_KEY
+// clang-format on
 
 struct Values {
   std::array<int, VelmorGameSettings::kSwitchCount> switches{};
@@ -99,7 +109,9 @@ Values& Saved() {
   return v;
 }
 
-int& Switch(SwitchIndex i) { return Current().switches[i]; }
+int& Switch(SwitchIndex i) {
+  return Current().switches[i];
+}
 
 int SetSwitch(SwitchIndex i, int value) {
   Switch(i) = value;
@@ -124,10 +136,12 @@ VelmorGameSettings::GameLinks VelmorGameSettings::Links;
 int VelmorGameSettings::Load() {
   Values& v = Current();
   for (std::size_t i = 0; i < kSwitches.size(); ++i) {
-    v.switches[i] = INIFileManager::ReadInt(kFile, kGameSection, kSwitches[i].key, kSwitches[i].def);
+    v.switches[i] =
+        INIFileManager::ReadInt(kFile, kGameSection, kSwitches[i].key, kSwitches[i].def);
   }
   for (std::size_t i = 0; i < kBindingKeys.size(); ++i) {
-    v.bindings[i] = INIFileManager::ReadString(kFile, kKeySection, kBindingKeys[i], kBindingDefaults[i]);
+    v.bindings[i] =
+        INIFileManager::ReadString(kFile, kKeySection, kBindingKeys[i], kBindingDefaults[i]);
   }
   Backup();
   return 0;
@@ -170,30 +184,67 @@ int VelmorGameSettings::InstantiateChanges() {
   return 0;
 }
 
-int VelmorGameSettings::EnableFastMovement() { return SetSwitch(kFastMovement, 1); }
-int VelmorGameSettings::DisableFastMovement() { return SetSwitch(kFastMovement, 0); }
-int VelmorGameSettings::IsFastMovementEnabled() { return Switch(kFastMovement); }
-int VelmorGameSettings::EnableIDCards() { return SetSwitch(kIDCard, 1); }
-int VelmorGameSettings::DisableIDCards() { return SetSwitch(kIDCard, 0); }
-int VelmorGameSettings::AreIDCardsEnabled() { return Switch(kIDCard); }
-int VelmorGameSettings::EnableTileMesh() { return SetSwitch(kTileMesh, 1); }
-int VelmorGameSettings::DisableTileMesh() { return SetSwitch(kTileMesh, 0); }
-int VelmorGameSettings::IsTileMeshEnabled() { return Switch(kTileMesh); }
-int VelmorGameSettings::EnableSelectedActorGlow() { return SetSwitch(kSelectedActorGlow, 1); }
-int VelmorGameSettings::DisableSelectedActorGlow() { return SetSwitch(kSelectedActorGlow, 0); }
-int VelmorGameSettings::IsSelectedActorGlowEnabled() { return Switch(kSelectedActorGlow); }
-int VelmorGameSettings::EnableMouseLagFix() { return SetSwitch(kMouseLagFix, 1); }
-int VelmorGameSettings::DisableMouseLagFix() { return SetSwitch(kMouseLagFix, 0); }
-int VelmorGameSettings::IsMouseLagFixEnabled() { return Switch(kMouseLagFix); }
-int VelmorGameSettings::EnableCameraShake() { return SetSwitch(kCameraShake, 1); }
-int VelmorGameSettings::DisableCameraShake() { return SetSwitch(kCameraShake, 0); }
-int VelmorGameSettings::IsCameraShakeEnabled() { return Switch(kCameraShake); }
+int VelmorGameSettings::EnableFastMovement() {
+  return SetSwitch(kFastMovement, 1);
+}
+int VelmorGameSettings::DisableFastMovement() {
+  return SetSwitch(kFastMovement, 0);
+}
+int VelmorGameSettings::IsFastMovementEnabled() {
+  return Switch(kFastMovement);
+}
+int VelmorGameSettings::EnableIDCards() {
+  return SetSwitch(kIDCard, 1);
+}
+int VelmorGameSettings::DisableIDCards() {
+  return SetSwitch(kIDCard, 0);
+}
+int VelmorGameSettings::AreIDCardsEnabled() {
+  return Switch(kIDCard);
+}
+int VelmorGameSettings::EnableTileMesh() {
+  return SetSwitch(kTileMesh, 1);
+}
+int VelmorGameSettings::DisableTileMesh() {
+  return SetSwitch(kTileMesh, 0);
+}
+int VelmorGameSettings::IsTileMeshEnabled() {
+  return Switch(kTileMesh);
+}
+int VelmorGameSettings::EnableSelectedActorGlow() {
+  return SetSwitch(kSelectedActorGlow, 1);
+}
+int VelmorGameSettings::DisableSelectedActorGlow() {
+  return SetSwitch(kSelectedActorGlow, 0);
+}
+int VelmorGameSettings::IsSelectedActorGlowEnabled() {
+  return Switch(kSelectedActorGlow);
+}
+int VelmorGameSettings::EnableMouseLagFix() {
+  return SetSwitch(kMouseLagFix, 1);
+}
+int VelmorGameSettings::DisableMouseLagFix() {
+  return SetSwitch(kMouseLagFix, 0);
+}
+int VelmorGameSettings::IsMouseLagFixEnabled() {
+  return Switch(kMouseLagFix);
+}
+int VelmorGameSettings::EnableCameraShake() {
+  return SetSwitch(kCameraShake, 1);
+}
+int VelmorGameSettings::DisableCameraShake() {
+  return SetSwitch(kCameraShake, 0);
+}
+int VelmorGameSettings::IsCameraShakeEnabled() {
+  return Switch(kCameraShake);
+}
 
 int VelmorGameSettings::KeyCodeFromKeyString(const std::string& name) {
   std::string upper = name;
   // Only ASCII letters change: key names are ASCII, and other bytes must not match by accident.
-  std::transform(upper.begin(), upper.end(), upper.begin(),
-                 [](unsigned char c) { return c < 128 ? static_cast<char>(std::toupper(c)) : static_cast<char>(c); });
+  std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) {
+    return c < 128 ? static_cast<char>(std::toupper(c)) : static_cast<char>(c);
+  });
   for (const KeyName& k : kKeyNames) {
     if (upper == k.name) return k.code;
   }
@@ -219,7 +270,8 @@ int VelmorGameSettings::SetKeyBinding(const std::string& key, const std::string&
   return 1;
 }
 
-const std::array<const char*, VelmorGameSettings::kBindingCount>& VelmorGameSettings::KeyBindingNames() {
+const std::array<const char*, VelmorGameSettings::kBindingCount>&
+VelmorGameSettings::KeyBindingNames() {
   return kBindingKeys;
 }
 

@@ -31,8 +31,8 @@ int VelmorLocalizationWordEntry::Prepare(int count) {
   return 0;
 }
 
-std::shared_ptr<VelmorLocalizationWordEntry> VelmorLocalizationWordEntry::Create(const std::string& source,
-                                                                                 const std::string& translated) {
+std::shared_ptr<VelmorLocalizationWordEntry> VelmorLocalizationWordEntry::Create(
+    const std::string& source, const std::string& translated) {
   auto entry = std::make_shared<VelmorLocalizationWordEntry>();
   entry->OriginalWord = source;
   entry->TranslatedWord = translated;
@@ -43,7 +43,8 @@ std::shared_ptr<VelmorLocalizationWordEntry> VelmorLocalizationWordEntry::Create
   return entry;
 }
 
-const std::vector<std::shared_ptr<VelmorLocalizationWordEntry>>& VelmorLocalizationWordEntry::Entries() {
+const std::vector<std::shared_ptr<VelmorLocalizationWordEntry>>&
+VelmorLocalizationWordEntry::Entries() {
   return gEntries;
 }
 
@@ -59,14 +60,16 @@ int VelmorLocalizationManager::SetLanguage(const std::string& language) {
   return 0;
 }
 
-std::string VelmorLocalizationManager::GetLanguage() { return gLanguage; }
+std::string VelmorLocalizationManager::GetLanguage() {
+  return gLanguage;
+}
 
 int VelmorLocalizationManager::LoadAllText() {
   velmor::XmlDocument doc = VelmorGraphicsEngine::ParseXMLDoc(kTextFile);
   xmlNode* root = doc ? xmlDocGetRootElement(doc.get()) : nullptr;
   if (!root) {
-    TDebugger::DebugLog(std::string("VelmorLocalizationManager- Error: Could not read ") + kTextFile +
-                            "; texts stay untranslated.",
+    TDebugger::DebugLog(std::string("VelmorLocalizationManager- Error: Could not read ") +
+                            kTextFile + "; texts stay untranslated.",
                         1);
     return 0;
   }
@@ -94,7 +97,8 @@ std::string VelmorLocalizationManager::TranslateText(const std::string& text, in
   auto found = gWordTable.find(text);
   if (found != gWordTable.end() && found->second) {
     id = found->second->id;
-    TDebugger::DebugLog("VelmorLocalizationManager- Translated to:" + found->second->TranslatedWord);
+    TDebugger::DebugLog("VelmorLocalizationManager- Translated to:" +
+                        found->second->TranslatedWord);
     return found->second->TranslatedWord;
   }
   TDebugger::DebugLog("VelmorLocalizationManager- Warning: Could not translate:" + text);
@@ -107,6 +111,7 @@ int VelmorLocalizationManager::Shutdown() {
   return 0;
 }
 
-const std::map<std::string, std::shared_ptr<VelmorLocalizationWordEntry>>& VelmorLocalizationManager::WordTable() {
+const std::map<std::string, std::shared_ptr<VelmorLocalizationWordEntry>>&
+VelmorLocalizationManager::WordTable() {
   return gWordTable;
 }

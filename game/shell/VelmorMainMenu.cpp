@@ -12,7 +12,8 @@ std::shared_ptr<VelmorStreamingMusic> VelmorMainMenu::Stream;
 int VelmorMainMenu::LoadMusic() {
   VelmorSoundEngine* engine = VelmorSoundEngine::Get();
   if (!engine) {
-    TDebugger::DebugLog("VelmorMainMenu- No sound engine; the title music is not loaded: " + TitleMusic, 1);
+    TDebugger::DebugLog(
+        "VelmorMainMenu- No sound engine; the title music is not loaded: " + TitleMusic, 1);
     return 0;
   }
   Music = engine->LoadMusic(TitleMusic);

@@ -26,14 +26,18 @@ int VelmorUserAccountManager::UpdateUsername() {
   return 0;
 }
 
-std::string VelmorUserAccountManager::WelcomeText() { return kWelcomePrefix + platform::os::UserName(); }
+std::string VelmorUserAccountManager::WelcomeText() {
+  return kWelcomePrefix + platform::os::UserName();
+}
 
 int VelmorUserAccountManager::CheckIsUserAdmin() {
   if (GetWindowsVersionName() == "Unknown") return 1;
   return IsUserAdmin();
 }
 
-int VelmorUserAccountManager::CheckIsNetFramework2Installed() { return 1; }
+int VelmorUserAccountManager::CheckIsNetFramework2Installed() {
+  return 1;
+}
 
 void VelmorUserAccountManager::Shutdown() {
   gMainMenuLabel = nullptr;

@@ -22,7 +22,8 @@ class VelmorUserAccountManager {
   static int Init(CaptionSetter mainMenuLabel, CaptionSetter inGameMenuLabel);
   // Captions both labels with the welcome text. Always 0.
   static int UpdateUsername();
-  // kWelcomePrefix followed by the user's name ("username", then USER; nothing when neither is set).
+  // kWelcomePrefix followed by the user's name ("username", then USER; nothing when neither is
+  // set).
   static std::string WelcomeText();
 
   // 1 when the system's version name is "Unknown" (every system here), else whether the user is an

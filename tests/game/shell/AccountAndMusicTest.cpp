@@ -105,7 +105,8 @@ void WriteWav(const std::string& path, int frames) {
   le(out, 16, 2);
   out += "data";
   le(out, dataBytes, 4);
-  for (int i = 0; i < frames; ++i) le(out, (i / 50) % 2 ? 4000u : static_cast<std::uint16_t>(-4000), 2);
+  for (int i = 0; i < frames; ++i)
+    le(out, (i / 50) % 2 ? 4000u : static_cast<std::uint16_t>(-4000), 2);
   WriteFile(path, out);
 }
 

@@ -23,10 +23,13 @@ class AchievementsTest : public velmor::test::ShellTest {
     VelmorAchievementSystem::Init("");  // back to no achievements
     ShellTest::TearDown();
   }
-  void Install() { WriteFile(dir.File("Achievements.xml"), ReadFile(Fixture("shell/Achievements.xml"))); }
+  void Install() {
+    WriteFile(dir.File("Achievements.xml"), ReadFile(Fixture("shell/Achievements.xml")));
+  }
   std::vector<std::string> FilesInDataFolder() {
     std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(dir.Path())) names.push_back(e.path().filename());
+    for (const auto& e : std::filesystem::directory_iterator(dir.Path()))
+      names.push_back(e.path().filename());
     return names;
   }
 };
@@ -69,7 +72,8 @@ TEST_F(AchievementsTest, ActivateMarksInMemoryOnlyAndAReadStartsAfresh) {
   const auto before = FilesInDataFolder();
 
   VelmorAchievementSystem::Activate("NoSuchThing", "");
-  for (const auto& [name, a] : VelmorAchievementSystem::Achievements()) EXPECT_EQ(0, a->Achieved) << name;
+  for (const auto& [name, a] : VelmorAchievementSystem::Achievements())
+    EXPECT_EQ(0, a->Achieved) << name;
   EXPECT_EQ(1u, VelmorAchievementSystem::Achievements().count("FirstBlood"));
 
   VelmorAchievementSystem::Activate("FirstBlood", "ignored");
@@ -124,10 +128,12 @@ TEST(VendorTest, VendorNameChoosesTheClassExactly) {
     EXPECT_EQ(c.achievements, vendor->ImplementsAchievements()) << c.name;
     EXPECT_EQ(1, vendor->ImplementsCustomUpdates()) << c.name;
   }
-  EXPECT_NE(nullptr, dynamic_cast<VelmorGenericVendor*>(VelmorVendor::CreateForName("Corvane").get()));
+  EXPECT_NE(nullptr,
+            dynamic_cast<VelmorGenericVendor*>(VelmorVendor::CreateForName("Corvane").get()));
   EXPECT_NE(nullptr, dynamic_cast<VelmorCorvaneVendor*>(VelmorVendor::CreateForName("Acme").get()));
   EXPECT_NE(nullptr, dynamic_cast<VelmorCorvaneVendor*>(VelmorVendor::CreateForName("").get()));
-  EXPECT_NE(nullptr, dynamic_cast<VelmorCorvaneVendor*>(VelmorVendor::CreateForName("steam").get()));
+  EXPECT_NE(nullptr,
+            dynamic_cast<VelmorCorvaneVendor*>(VelmorVendor::CreateForName("steam").get()));
   EXPECT_NE(nullptr, dynamic_cast<VelmorSteamVendor*>(VelmorVendor::CreateForName("Steam").get()));
 }
 

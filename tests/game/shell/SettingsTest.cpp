@@ -13,7 +13,9 @@ using velmor::test::WriteFile;
 
 namespace {
 
-bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool Has(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
 
 class GameSettingsTest : public velmor::test::ShellTest {
  protected:
@@ -32,22 +34,26 @@ class GameSettingsTest : public velmor::test::ShellTest {
 TEST_F(GameSettingsTest, FirstStartWritesEveryDefaultAndTheNextStartReadsTheFile) {
   VelmorGameSettings::Load();
   const std::string ini = Ini("Game");
-  for (const char* line : {"[Game]\r\n", "ShowTileMesh=1\r\n", "ShowSelectedActorGlow=1\r\n", "ShowIDCard=0\r\n",
-                           "MouseLagFix=0\r\n", "CameraShake=0\r\n", "FastMovement=1\r\n", "[KeyControls]\r\n",
-                           "PanCameraLeft=KEY_LEFTARROW\r\n", "RotateCameraLeft=KEY_NUMPAD4\r\n",
-                           "ZoomCameraOut=KEY_PAGEDOWN\r\n", "HUDPreviousUnit=KEY_LEFTBRACKET\r\n",
-                           "HUDPassiveDefense=KEY_K\r\n"}) {
+  for (const char* line :
+       {"[Game]\r\n", "ShowTileMesh=1\r\n", "ShowSelectedActorGlow=1\r\n", "ShowIDCard=0\r\n",
+        "MouseLagFix=0\r\n", "CameraShake=0\r\n", "FastMovement=1\r\n", "[KeyControls]\r\n",
+        "PanCameraLeft=KEY_LEFTARROW\r\n", "RotateCameraLeft=KEY_NUMPAD4\r\n",
+        "ZoomCameraOut=KEY_PAGEDOWN\r\n", "HUDPreviousUnit=KEY_LEFTBRACKET\r\n",
+        "HUDPassiveDefense=KEY_K\r\n"}) {
     EXPECT_TRUE(Has(ini, line)) << line;
   }
   // Every default binding names a real key, and the default rotation key is the numpad 4.
   for (const char* key : VelmorGameSettings::KeyBindingNames()) {
-    EXPECT_NE(0, VelmorGameSettings::KeyCodeFromKeyString(VelmorGameSettings::GetKeyBinding(key))) << key;
+    EXPECT_NE(0, VelmorGameSettings::KeyCodeFromKeyString(VelmorGameSettings::GetKeyBinding(key)))
+        << key;
   }
-  EXPECT_EQ(75, VelmorGameSettings::KeyCodeFromKeyString(VelmorGameSettings::GetKeyBinding("RotateCameraLeft")));
+  EXPECT_EQ(75, VelmorGameSettings::KeyCodeFromKeyString(
+                    VelmorGameSettings::GetKeyBinding("RotateCameraLeft")));
 
   // A file written by hand (or by an earlier run) is read as it stands, not replaced by defaults.
   WriteFile(dir.File("Game.ini"),
-            "[Game]\r\nShowTileMesh=0\r\nShowIDCard=1\r\nFastMovement=0\r\n[KeyControls]\r\nHUDMove=KEY_F5\r\n");
+            "[Game]\r\nShowTileMesh=0\r\nShowIDCard=1\r\nFastMovement=0\r\n[KeyControls]"
+            "\r\nHUDMove=KEY_F5\r\n");
   Restart();
   VelmorGameSettings::Load();
   EXPECT_EQ(0, VelmorGameSettings::IsTileMeshEnabled());
@@ -96,11 +102,21 @@ TEST_F(GameSettingsTest, KeyNamesAndCodes) {
     const char* name;
     int code;
   };
-  for (const Case& c : std::vector<Case>{{"KEY_1", 2},          {"KEY_6", 7},           {"KEY_8", 9},
-                                         {"KEY_0", 11},         {"KEY_ADD", 78},        {"KEY_COLON", 146},
-                                         {"KEY_RIGHTCONTROL", 157}, {"KEY_UPARROW", 200}, {"KEY_END", 207},
-                                         {"KEY_PAGEUP", 201},   {"key_pageup", 201},    {"Key_NumPad4", 75},
-                                         {"KEY_7", 0},          {"KEY_ESCAPE", 0},      {"", 0},
+  for (const Case& c : std::vector<Case>{{"KEY_1", 2},
+                                         {"KEY_6", 7},
+                                         {"KEY_8", 9},
+                                         {"KEY_0", 11},
+                                         {"KEY_ADD", 78},
+                                         {"KEY_COLON", 146},
+                                         {"KEY_RIGHTCONTROL", 157},
+                                         {"KEY_UPARROW", 200},
+                                         {"KEY_END", 207},
+                                         {"KEY_PAGEUP", 201},
+                                         {"key_pageup", 201},
+                                         {"Key_NumPad4", 75},
+                                         {"KEY_7", 0},
+                                         {"KEY_ESCAPE", 0},
+                                         {"", 0},
                                          {"KEY_PAGEUP ", 0}}) {
     EXPECT_EQ(c.code, VelmorGameSettings::KeyCodeFromKeyString(c.name)) << c.name;
   }
@@ -224,9 +240,9 @@ TEST_F(DevPreferencesTest, MissingFileShowsBoundingBoxesThatANewObjectHides) {
   EXPECT_EQ(0, prefs.AreaShowShadowMesh);
   EXPECT_EQ(0, prefs.LShowPrefabBoundingBox);  // not kept
   const std::string ini = Ini("DevPrefs");
-  for (const char* line : {"[Actor]\r\n", "[Area]\r\n", "[Entity]\r\n", "[Particle]\r\n", "[Prefab]\r\n",
-                           "[Snaps]\r\n", "ShowBasePrefab=1\r\n", "PrefabBoundingBox=1\r\n",
-                           "PositionSnapsZ=1.00000000\r\n"}) {
+  for (const char* line : {"[Actor]\r\n", "[Area]\r\n", "[Entity]\r\n", "[Particle]\r\n",
+                           "[Prefab]\r\n", "[Snaps]\r\n", "ShowBasePrefab=1\r\n",
+                           "PrefabBoundingBox=1\r\n", "PositionSnapsZ=1.00000000\r\n"}) {
     EXPECT_TRUE(Has(ini, line)) << line;
   }
 }

@@ -10,7 +10,9 @@ constexpr ObjectKind kCarriedKinds[] = {
     ObjectKind::Landscape, ObjectKind::Atmosphere,     ObjectKind::AI,
     ObjectKind::Node,      ObjectKind::Path,           ObjectKind::MiniMesh,
     ObjectKind::GameController, ObjectKind::GameControllers, ObjectKind::Octree,
-    ObjectKind::BitmapParts, ObjectKind::GraphicEffect};
+    ObjectKind::BitmapParts, ObjectKind::GraphicEffect, ObjectKind::LightEngine,
+    ObjectKind::MaterialFactory, ObjectKind::Input, ObjectKind::TextureFactory,
+    ObjectKind::Screen2DImmediate, ObjectKind::Screen2DText};
 }  // namespace
 
 ObjectTable<CarriedObject>* CarriedTable(ObjectKind kind) {

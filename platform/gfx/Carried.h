@@ -18,7 +18,9 @@ struct CarriedObject {
 };
 
 // The table of one carried kind (Landscape, Atmosphere, AI, Node, Path, MiniMesh, GameController,
-// GameControllers, Octree, BitmapParts, GraphicEffect); null for any other kind.
+// GameControllers, Octree, BitmapParts, GraphicEffect) or of the engine's service objects whose
+// state is engine-wide (LightEngine, MaterialFactory, Input, TextureFactory, Screen2DImmediate,
+// Screen2DText); null for any other kind.
 ObjectTable<CarriedObject>* CarriedTable(ObjectKind kind);
 int CreateCarried(ObjectKind kind, const std::string& name = {});
 

@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace platform::gfx {
@@ -292,6 +293,26 @@ std::string EncodeDdsArgb(const Image& image) {
   for (int i = 0; i < 4; ++i) PutU32(s, 0);
   for (uint32_t c : image.pixels) PutU32(s, c);
   return s;
+}
+
+Image NormalMapFromHeight(const Image& src, float amplitude) {
+  Image out(src.width, src.height);
+  auto h = [&](int x, int y) {
+    x = (x + src.width) % src.width;
+    y = (y + src.height) % src.height;
+    uint32_t c = src.At(x, y);
+    return float(RedOf(c) + GreenOf(c) + BlueOf(c)) / (3.0f * 255.0f);
+  };
+  for (int y = 0; y < src.height; ++y) {
+    for (int x = 0; x < src.width; ++x) {
+      float dx = (h(x + 1, y) - h(x - 1, y)) * amplitude * 0.5f;
+      float dy = (h(x, y + 1) - h(x, y - 1)) * amplitude * 0.5f;
+      float len = std::sqrt(dx * dx + dy * dy + 1.0f);
+      auto enc = [](float v) { return uint32_t(std::lround((v * 0.5f + 0.5f) * 255.0f)); };
+      out.At(x, y) = PackArgb(uint32_t(std::lround(h(x, y) * 255.0f)), enc(-dx / len), enc(-dy / len), enc(1.0f / len));
+    }
+  }
+  return out;
 }
 
 void BlitScaled(const Image& src, Image& dst, int dx, int dy, int dw, int dh) {

@@ -50,6 +50,10 @@ bool EncodePng(const Image& image, std::string& out, std::string& error);
 // Test and tool helper: an uncompressed 32-bit DDS of the image (A8R8G8B8).
 std::string EncodeDdsArgb(const Image& image);
 
+// A tangent-space normal map from the image's brightness taken as height; `amplitude` scales the
+// slopes. Alpha keeps the height.
+Image NormalMapFromHeight(const Image& height, float amplitude);
+
 // Nearest-neighbour copy of `src` into the rectangle (dx, dy, dw, dh) of `dst`, clipped to `dst`.
 void BlitScaled(const Image& src, Image& dst, int dx, int dy, int dw, int dh);
 

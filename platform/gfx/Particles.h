@@ -66,6 +66,7 @@ struct ParticleSystem {
   Vec3 position, rotation;
   Mat4 matrix;
   int parent[3] = {0, 0, 0};
+  double lastUpdate = -1;  // clock time of the previous Update, seconds
   IndexedStore<Emitter> emitters;
   IndexedStore<Attractor> attractors;
 

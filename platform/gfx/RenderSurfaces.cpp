@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include "platform/gfx/ColorPacking.h"
+#include "platform/gfx/Draw2D.h"
+#include "platform/gfx/Engine.h"
+#include "platform/gfx/SceneState.h"
 #include "platform/gfx/Textures.h"
 
 namespace platform::gfx {
@@ -19,13 +23,31 @@ ObjectTable<RenderSurface>& RenderSurfaceTable() {
   return table;
 }
 
+RenderTargets::RenderTargets() {
+  if (EngineObject* e = CurrentEngine(); e && e->width > 0 && e->height > 0)
+    backBuffer_ = Image(e->width, e->height, 0xFF000000u);
+  AddClearListener([](EngineObject& e) {
+    RenderTargets& self = RenderTargets::Instance();
+    if (e.width > 0 && e.height > 0 && (e.width != self.backBuffer_.width || e.height != self.backBuffer_.height))
+      self.SetBackBufferSize(e.width, e.height);
+    uint32_t background = 0xFF000000u;
+    if (SceneObject* s = CurrentScene())
+      background = uint32_t(PackRGBA(s->backgroundR, s->backgroundG, s->backgroundB, s->backgroundA));
+    self.ClearBackBuffer(background);
+    DrawLog::Instance().Clear();
+  });
+}
+
 RenderTargets& RenderTargets::Instance() {
   static RenderTargets targets;
   return targets;
 }
 
 void RenderTargets::Reset() {
-  RenderSurfaceTable().ForEach([](int, RenderSurface& s) { TextureStore::Instance().Delete(s.texture); });
+  RenderSurfaceTable().ForEach([](int, RenderSurface& s) {
+    TextureStore::Instance().Delete(s.texture);
+    for (int t : s.extraTextures) TextureStore::Instance().Delete(t);
+  });
   RenderSurfaceTable().Clear();
   stack_.clear();
   backBuffer_ = Image(800, 600, 0xFF000000u);
@@ -40,7 +62,7 @@ void RenderTargets::ClearBackBuffer(uint32_t color) {
   std::fill(backBuffer_.pixels.begin(), backBuffer_.pixels.end(), color);
 }
 
-int RenderTargets::Create(int width, int height, bool alpha) {
+int RenderTargets::Create(int width, int height, bool alpha, int targets) {
   if (width <= 0 || height <= 0) return 0;
   int texture = TextureStore::Instance().Create(width, height, "RenderSurface", kTextureRenderSurface);
   if (texture == 0) return 0;
@@ -49,6 +71,8 @@ int RenderTargets::Create(int width, int height, bool alpha) {
   s.width = width;
   s.height = height;
   s.alpha = alpha ? 1 : 0;
+  for (int k = 1; k < targets && k < 4; ++k)
+    s.extraTextures.push_back(TextureStore::Instance().Create(width, height, "RenderSurface", kTextureRenderSurface));
   int index = RenderSurfaceTable().Add(std::make_unique<RenderSurface>(s));
   TextureStore::Instance().Rename(texture, "RenderSurface" + std::to_string(index));
   return index;
@@ -58,6 +82,7 @@ void RenderTargets::Destroy(int surface) {
   RenderSurface* s = Get(surface);
   if (!s) return;
   TextureStore::Instance().Delete(s->texture);
+  for (int t : s->extraTextures) TextureStore::Instance().Delete(t);
   RenderSurfaceTable().Destroy(surface);
   stack_.erase(std::remove(stack_.begin(), stack_.end(), surface), stack_.end());
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/gfx/GfxMath.h"
 #include "platform/gfx/Image.h"
 #include "platform/gfx/ObjectTable.h"
 
@@ -14,6 +15,7 @@ namespace platform::gfx {
 
 struct RenderSurface {
   int texture = 0;
+  std::vector<int> extraTextures;  // the further targets of a multi-target surface
   int width = 0, height = 0;
   int alpha = 0;
   int engineIndex = 0;  // the index a caller gave with SetIndex
@@ -22,6 +24,12 @@ struct RenderSurface {
   int cameraObject = 0;                  // identity of a camera given with SetNewCamera
   int systemMemCopy[2] = {0, 0};
   int cubeFace = -1;  // face being drawn between StartCubeRender and EndCubeRender
+  int cube = 0;
+  int format = 0;
+  int cubeMapProperty = 0;
+  Vec3 cubeMapPosition;
+  Mat4 cubeMapMatrix;
+  int cubeMatrixFace = 0;
 };
 
 // The table of render surfaces (kind RenderSurface).
@@ -29,6 +37,9 @@ ObjectTable<RenderSurface>& RenderSurfaceTable();
 
 class RenderTargets {
  public:
+  // The first use starts following the current engine: every clear of the engine gives the back
+  // buffer the engine's size, fills it with the scene's background colour and starts a new frame
+  // in the draw log.
   static RenderTargets& Instance();
   void Reset();
 
@@ -37,8 +48,8 @@ class RenderTargets {
   Image& BackBuffer() { return backBuffer_; }
   void ClearBackBuffer(uint32_t color);
 
-  // 0 when the size is not positive.
-  int Create(int width, int height, bool alpha);
+  // 0 when the size is not positive. `targets` > 1 makes a surface with that many textures.
+  int Create(int width, int height, bool alpha, int targets = 1);
   void Destroy(int surface);
   RenderSurface* Get(int surface) { return RenderSurfaceTable().Find(surface); }
   // The surface's pixels (its texture's image); null for an unknown surface.
@@ -60,6 +71,7 @@ class RenderTargets {
   int Count() const { return RenderSurfaceTable().Count(); }
 
  private:
+  RenderTargets();
   std::vector<int> stack_;
   Image backBuffer_{800, 600, 0xFF000000u};
 };

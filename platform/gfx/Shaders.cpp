@@ -293,10 +293,24 @@ const ShaderParam* Effect::Find(const std::string& param) const {
   return nullptr;
 }
 
+ShaderParam& Effect::Slot(const std::string& param, int type, size_t count) {
+  if (ShaderParam* p = Find(param)) return *p;
+  for (auto& p : undeclared)
+    if (p.name == param) return p;
+  ShaderParam p;
+  p.name = param;
+  p.type = type;
+  p.columns = int(count);
+  p.values.assign(type == kParamTexture || type == kParamString ? 0 : count, 0.0f);
+  undeclared.push_back(std::move(p));
+  return undeclared.back();
+}
+
 bool ParseEffect(const std::string& source, Effect& fx) {
   fx.compiled = false;
   fx.techniques.clear();
   fx.params.clear();
+  fx.undeclared.clear();
   fx.technique = -1;
   fx.source = source;
   std::vector<Token> tokens;

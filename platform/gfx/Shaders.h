@@ -45,6 +45,9 @@ struct Effect {
   std::string lastError;
   std::vector<ShaderTechnique> techniques;
   std::vector<ShaderParam> params;
+  // Values set under names the effect does not declare: kept so they read back, but not listed
+  // among the effect's parameters.
+  std::vector<ShaderParam> undeclared;
   int technique = -1;  // index into techniques, -1 when none
   std::map<std::string, std::string> defines;
   std::map<int, int> passEnabled;
@@ -52,8 +55,12 @@ struct Effect {
   int halfPrecision = 0;
   int engineIndex = 0;
 
+  // A declared parameter, or null.
   ShaderParam* Find(const std::string& param);
   const ShaderParam* Find(const std::string& param) const;
+  // A declared parameter or an undeclared value of that name; an unknown name makes an undeclared
+  // entry of the given type holding `count` values.
+  ShaderParam& Slot(const std::string& param, int type, size_t count);
 };
 
 // Reads an effect's text into `effect` (techniques, parameters, initial values). Returns true for

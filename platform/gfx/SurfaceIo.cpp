@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/gfx/Engine.h"
 #include "platform/gfx/MemorySources.h"
 
 namespace platform::gfx {
@@ -12,7 +13,7 @@ bool ReadSourceBytes(const std::string& pathOrSource, std::string& bytes) {
   bytes.clear();
   if (pathOrSource.empty()) return false;
   ByteBuffer buffer;
-  if (!ReadSource(pathOrSource, buffer)) return false;
+  if (!ReadSource(ResolveEnginePath(pathOrSource), buffer)) return false;
   bytes.assign(buffer.begin(), buffer.end());
   return true;
 }
@@ -33,10 +34,6 @@ bool WriteFileBytes(const std::string& path, const std::string& bytes, std::stri
 }
 
 namespace {
-EngineLogSink& Sink() {
-  static EngineLogSink sink;
-  return sink;
-}
 std::deque<std::string>& Recent() {
   static std::deque<std::string> recent;
   return recent;
@@ -47,10 +44,8 @@ void LogEngineError(const std::string& text) {
   auto& recent = Recent();
   if (recent.size() >= 100) recent.pop_front();
   recent.push_back(text);
-  if (Sink()) Sink()(text);
+  EngineLog::Add(text);
 }
-
-void SetEngineLogSink(EngineLogSink sink) { Sink() = std::move(sink); }
 
 std::vector<std::string> RecentEngineErrors() { return {Recent().begin(), Recent().end()}; }
 

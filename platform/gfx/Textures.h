@@ -26,7 +26,7 @@ enum TextureKind : int {
 };
 
 // Image formats of SaveTexture.
-enum SaveFormat : int { kSaveDds = 2, kSavePng = 3 };
+enum SaveFormat : int { kSavePng = 3, kSaveDds = 4 };
 
 struct Texture {
   std::string name;
@@ -81,7 +81,7 @@ class TextureStore {
   int FreeMemory() const;
   std::vector<std::string> Describe() const;
 
-  // Writes the texture as PNG (format 3) or 32-bit DDS (format 2). False, logged, otherwise.
+  // Writes the texture as PNG (format 3) or 32-bit DDS (format 4). False, logged, otherwise.
   bool Save(int index, const std::string& path, int format);
 
   int Lock(int index, int mode);

@@ -1,0 +1,113 @@
+#include "foundation/tv3d65/CTVPath.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "foundation/tv3d65/CTVCamera.h"
+#include "foundation/tv3d65/TVCarriedSupport.h"
+
+namespace gfx = platform::gfx;
+using namespace tvcarried;
+
+namespace {
+constexpr gfx::ObjectKind kKind = gfx::ObjectKind::Path;
+}  // namespace
+
+int CTVPath::Internal_DestroyBM(TVHandle handle) { return tvsurf::DestroyCarried(kKind, handle); }
+
+std::shared_ptr<CTVPath> CTVPath::create() {
+  return tvsurf::MakeOwned<CTVPath>(gfx::CreateCarried(kKind));
+}
+
+int CTVPath::AddPathNode(const cTV_3DVECTOR& position) {
+  (void)position;
+  int index = int(gfx::CarriedGet1(kKind, WrapperHandle, "__items"));
+  gfx::CarriedSet(kKind, WrapperHandle, "__items", {float(index + 1)});
+  return index;
+}
+
+int CTVPath::GetNodeCount() {
+  return int(gfx::CarriedGet1(kKind, WrapperHandle, "__items"));
+}
+
+cTV_3DVECTOR CTVPath::GetNode(int node) {
+  std::vector<float> v = gfx::CarriedGet(kKind, WrapperHandle, Key("Node", {float(node)}), 3);
+  return {v[0], v[1], v[2]};
+}
+
+float CTVPath::GetNodeID(float position) {
+  std::vector<float> v = gfx::CarriedGet(kKind, WrapperHandle, Key("NodeID", {float(position)}), 1);
+  return v[0];
+}
+
+cTV_3DVECTOR CTVPath::GetSplinePoint(float position) {
+  std::vector<float> v = gfx::CarriedGet(kKind, WrapperHandle, Key("SplinePoint", {float(position)}), 3);
+  return {v[0], v[1], v[2]};
+}
+
+int CTVPath::MoveNode(int node, const cTV_3DVECTOR& position) {
+  std::vector<float> values;
+  Put(values, node);
+  Put(values, position);
+  gfx::CarriedSet(kKind, WrapperHandle, "MoveNode", std::move(values));
+  return 0;
+}
+
+int CTVPath::ResetPath() {
+  return 0;
+}
+
+int CTVPath::SetPathType(int type) {
+  std::vector<float> values;
+  Put(values, type);
+  gfx::CarriedSet(kKind, WrapperHandle, "PathType", std::move(values));
+  return 0;
+}
+
+int CTVPath::MovePath(const cTV_3DVECTOR& offset) {
+  std::vector<float> values;
+  Put(values, offset);
+  gfx::CarriedSet(kKind, WrapperHandle, "MovePath", std::move(values));
+  return 0;
+}
+
+int CTVPath::GetPathType() {
+  std::vector<float> v = gfx::CarriedGet(kKind, WrapperHandle, "PathType", 1);
+  return int(v[0]);
+}
+
+int CTVPath::EnableLooping(int enable) {
+  std::vector<float> values;
+  Put(values, enable);
+  gfx::CarriedSet(kKind, WrapperHandle, "EnableLooping", std::move(values));
+  return 0;
+}
+
+int CTVPath::Destroy() {
+  tvsurf::DestroyCarried(kKind, WrapperHandle);
+  return 0;
+}
+
+int CTVPath::Save(const std::string& file) {
+  SetText(kKind, WrapperHandle, "Save", file);
+  return 0;
+}
+
+int CTVPath::Load(const std::string& file) {
+  SetText(kKind, WrapperHandle, "Load", file);
+  return 0;  // no such files or devices here
+}
+
+int CTVPath::CameraSpline(const std::shared_ptr<CTVCamera>& camera, float position, float lookAhead) {
+  std::vector<float> values;
+  Put(values, HandleOf(camera));
+  Put(values, position);
+  Put(values, lookAhead);
+  gfx::CarriedSet(kKind, WrapperHandle, "CameraSpline", std::move(values));
+  return 0;
+}
+
+float CTVPath::GetConstantSpeedAdvance(float position, float speed, float elapsed) {
+  std::vector<float> v = gfx::CarriedGet(kKind, WrapperHandle, Key("ConstantSpeedAdvance", {float(position), float(speed), float(elapsed)}), 1);
+  return v[0];
+}

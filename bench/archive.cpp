@@ -20,7 +20,9 @@
 namespace {
 
 constexpr int kFiles = 2000;
-constexpr std::size_t kFileBytes = 25 * 1024;  // 2000 x 25 KB = ~50 MB uncompressed
+// 2000 files of 80 KB: ~165 MB of text in a ~50 MB archive (numbers written to nine digits compress
+// about 3.3 to 1, as in the game's level files).
+constexpr std::size_t kFileBytes = 80 * 1024;
 
 struct BenchArchive {
   std::filesystem::path folder;
@@ -46,11 +48,13 @@ struct BenchArchive {
       std::string xml = "<?xml version=\"1.0\"?>\n<Level Name=\"Level";
       xml.append(std::to_string(i)).append("\">\n");
       while (xml.size() < kFileBytes) {
-        xml.append("  <Entity Type=\"Crate").append(std::to_string(next() % 97));
-        xml.append("\" X=\"").append(std::to_string(next() % 100000)).append(".500000000\" Y=\"");
-        xml.append(std::to_string(next() % 5000)).append(".250000000\" Z=\"");
-        xml.append(std::to_string(next() % 100000)).append(".000000000\" Brush=\"Wood");
-        xml.append(std::to_string(next() % 13)).append("\"/>\n");
+        char line[160];
+        auto coord = [&next](double range) { return (next() % 2000001u) * range / 1e6 - range; };
+        std::snprintf(line, sizeof line,
+                      "  <Entity Type=\"Crate%u\" Id=\"%08x\" X=\"%.9g\" Y=\"%.9g\" Z=\"%.9g\" "
+                      "Brush=\"Wood%u\"/>\n",
+                      next() % 97, next(), coord(1e4), coord(500), coord(1e4), next() % 13);
+        xml += line;
       }
       xml += "</Level>\n";
       char name[32];
@@ -98,6 +102,8 @@ void BM_ArchiveLayer_OpenStream(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                           static_cast<std::int64_t>(a.totalBytes));
   state.counters["files"] = kFiles;
+  state.counters["archive_MB"] = static_cast<double>(std::filesystem::file_size(a.pak)) / 1e6;
+  state.counters["content_MB"] = static_cast<double>(a.totalBytes) / 1e6;
 }
 
 void BM_FileAccess_ReadStream(benchmark::State& state) {

@@ -13,6 +13,8 @@
 
 #include "engine/render/VelmorArchive.h"
 #include "engine/render/VelmorGraphicsEngine.h"
+#include "foundation/core/Error.h"
+#include "foundation/tv3d65/CTVGlobals.h"
 #include "foundation/debug/TDebugger.h"
 #include "foundation/zipengine/ZipEngine.h"
 
@@ -274,4 +276,27 @@ int VelmorGraphicsEngine::Save2DIntArray(const velmor::Grid2D<std::int32_t>& arr
 int VelmorGraphicsEngine::Save2DFloatArray(const velmor::Grid2D<float>& array,
                                            const std::string& path) {
   return SaveGrid(array, path);
+}
+
+namespace {
+
+CTVGlobals& Globals() {
+  VelmorGraphicsEngine* engine = velmor::CheckNotNull(VelmorGraphicsEngine::Get(), "VelmorGraphicsEngine");
+  return *velmor::CheckNotNull(engine->TVGlobals, "TVGlobals");
+}
+
+int SourceSize(std::size_t size) {
+  if (size > static_cast<std::size_t>(INT_MAX)) throw velmor::RuntimeError("Data source too large");
+  return static_cast<int>(size);
+}
+
+}  // namespace
+
+std::string VelmorGraphicsEngine::CreateDataSourceFromStream(const ZipRamStream& memoryStream) {
+  return Globals().GetDataSourceFromMemory(memoryStream.Buffer(),
+                                           SourceSize(memoryStream.Bytes().size()));
+}
+
+std::string VelmorGraphicsEngine::CreateDataSourceFromBank(const velmor::MemoryBank& bank) {
+  return Globals().GetDataSourceFromMemory(bank.Buf(), SourceSize(bank.Capacity()));
 }

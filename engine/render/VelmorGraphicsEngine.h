@@ -17,6 +17,7 @@
 #include "foundation/zipengine/DataStream.h"
 #include "foundation/zipengine/MemoryBank.h"
 
+class CTVGlobals;
 class VelmorArchive;
 
 namespace velmor {
@@ -47,6 +48,8 @@ class VelmorGraphicsEngine {
 
   // The attached data archives; null before start-up and after shutdown.
   std::shared_ptr<VelmorArchive> Archive;
+  // The 3D engine's global functions (memory data sources).
+  std::shared_ptr<CTVGlobals> TVGlobals;
 
   // ---- File access: archives first, then disk ----
 
@@ -74,6 +77,11 @@ class VelmorGraphicsEngine {
   static int Load2DFloatArray(velmor::Grid2D<float>& array, const std::string& path);
   static int Save2DIntArray(const velmor::Grid2D<std::int32_t>& array, const std::string& path);
   static int Save2DFloatArray(const velmor::Grid2D<float>& array, const std::string& path);
+
+  // A name that the 3D engine's loaders accept in place of a file name, for the bytes of an
+  // archived file. Needs the engine's `TVGlobals` (a RuntimeError without it).
+  static std::string CreateDataSourceFromStream(const ZipRamStream& memoryStream);
+  static std::string CreateDataSourceFromBank(const velmor::MemoryBank& bank);
 
   // The disk name a data path refers to: the path itself when it exists, else the existing entry
   // that matches it without regard to case, folder by folder; the path with forward slashes when

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "foundation/core/Error.h"
+#include "foundation/tv3d65/CTVGlobals.h"
+#include "platform/gfx/MemorySources.h"
 #include "tests/engine/archive/ArchiveTestSupport.h"
 
 namespace {
@@ -173,6 +175,21 @@ TEST_F(ArchiveTest, StreamsReadLinesToTheEnd) {
     while (!s->Eof()) lines.push_back(s->ReadLine());
     EXPECT_EQ(lines, (std::vector<std::string>{"one", "two", "three"})) << name;
   }
+}
+
+TEST_F(ArchiveTest, DataSourcesHandArchivedBytesToTheLoaders) {
+  ZipRamStream stream(std::vector<std::uint8_t>{'m', 'e', 's', 'h'});
+  EXPECT_THROW(VelmorGraphicsEngine::CreateDataSourceFromStream(stream), velmor::RuntimeError);
+  engine->TVGlobals = CTVGlobals::Create();
+  std::string name = VelmorGraphicsEngine::CreateDataSourceFromStream(stream);
+  auto bytes = platform::gfx::MemorySources::Find(name);
+  ASSERT_NE(bytes, nullptr);
+  EXPECT_EQ(std::string(bytes->begin(), bytes->end()), "mesh");
+
+  velmor::MemoryBank bank(std::vector<std::uint8_t>{'t', 'e', 'x'});
+  bytes = platform::gfx::MemorySources::Find(VelmorGraphicsEngine::CreateDataSourceFromBank(bank));
+  ASSERT_NE(bytes, nullptr);
+  EXPECT_EQ(std::string(bytes->begin(), bytes->end()), "tex");
 }
 
 }  // namespace

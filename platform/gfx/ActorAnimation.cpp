@@ -238,7 +238,8 @@ void ActorAnimator::Step(Layer& l, float seconds) {
   float start = StartOf(l), end = EndOf(l);
   l.frame += seconds * kKeyFramesPerSecond * l.speed;
   float span = end - start;
-  if (l.frame > end || l.frame < start) {
+  // A single pass ends as it reaches its last frame; a loop wraps only beyond it.
+  if (l.frame > end || l.frame < start || (!l.loop && l.frame >= end)) {
     if (l.loop && span > 0) {
       l.frame = start + std::fmod(l.frame - start, span);
       if (l.frame < start) l.frame += span;

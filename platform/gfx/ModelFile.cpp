@@ -425,6 +425,8 @@ bool WriteModel(const ModelData& model, std::string& bytes, std::string& error) 
       nodes.push_back(n + "}");
     }
 
+    std::set<std::string> usedNames;
+    for (const BoneData& b : model.bones) usedNames.insert(b.name);
     // One mesh and one node per group, so every group keeps its name and triangle order.
     std::vector<std::vector<int>> trisOf(g.GroupCount());
     for (int t = 0; t < g.TriangleCount(); ++t) {
@@ -478,7 +480,10 @@ bool WriteModel(const ModelData& model, std::string& bytes, std::string& error) 
                        ",\"primitives\":[{\"attributes\":{" + attrs +
                        "},\"indices\":" + std::to_string(w.IndexAccessor(indices)) +
                        ",\"mode\":4,\"material\":0}]}");
+      // Node names must not collide with bone names (readers find bones by name).
       std::string name = g.groupNames[grp].empty() ? "group" + std::to_string(grp) : g.groupNames[grp];
+      while (usedNames.count(name)) name += "_" + std::to_string(grp);
+      usedNames.insert(name);
       roots.push_back(std::to_string(nodes.size()));
       nodes.push_back("{\"name\":" + GlbWriter::Quote(name) + ",\"mesh\":" +
                       std::to_string(meshes.size() - 1) + (withSkin ? ",\"skin\":0" : "") + "}");

@@ -970,4 +970,9 @@ bool PhysicsWorld::SetJointCollision(int joint, bool collide) {
   return true;
 }
 
+ObjectTable<PhysicsObject>& PhysicsTable() {
+  static ObjectTable<PhysicsObject> table(ObjectKind::Physics);
+  return table;
+}
+
 }  // namespace platform::gfx

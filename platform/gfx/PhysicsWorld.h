@@ -14,6 +14,7 @@
 
 #include "platform/gfx/GfxMath.h"
 #include "platform/gfx/MeshGeometry.h"
+#include "platform/gfx/ObjectTable.h"
 
 namespace platform::gfx {
 
@@ -164,5 +165,17 @@ class PhysicsWorld {
  private:
   std::unique_ptr<Impl> impl_;
 };
+
+// The engine object behind the binding's physics class: one world, rebuilt by Initialize.
+struct PhysicsObject {
+  std::unique_ptr<PhysicsWorld> world = std::make_unique<PhysicsWorld>();
+  int solverModel = 0;
+  int frictionModel = 0;
+  int threadCount = 1;
+  int cpuOptimizations = 0;
+  int debugInfo = 0;
+};
+
+ObjectTable<PhysicsObject>& PhysicsTable();
 
 }  // namespace platform::gfx

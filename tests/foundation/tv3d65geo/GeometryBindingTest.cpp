@@ -1,0 +1,373 @@
+// Meshes, actors and picking through the binding: CTVMesh, CTVActor and the scene's queries.
+
+#include <gtest/gtest.h>
+
+#include "foundation/tv3d65/CTVActor.h"
+#include "foundation/tv3d65/CTVCollisionResult.h"
+#include "foundation/tv3d65/CTVMesh.h"
+#include "foundation/tv3d65/CTVScene.h"
+#include "platform/gfx/Camera.h"
+#include "platform/gfx/Engine.h"
+#include "platform/gfx/MemorySources.h"
+#include "platform/gfx/SceneMeshes.h"
+#include "platform/gfx/SceneState.h"
+#include "platform/os/Clock.h"
+#include "tests/support/TestSupport.h"
+
+namespace gfx = platform::gfx;
+
+namespace {
+
+constexpr int kMesh = 1, kActor = 8;
+constexpr int kBox = 1, kAccurate = 3;
+
+void ExpectNear(const cTV_3DVECTOR& a, const cTV_3DVECTOR& b, float eps = 1e-4f) {
+  EXPECT_NEAR(a.x, b.x, eps);
+  EXPECT_NEAR(a.y, b.y, eps);
+  EXPECT_NEAR(a.z, b.z, eps);
+}
+
+// A scene with an 800 x 600 view whose camera stands at (0, 0, -10) looking along +z.
+class GeometryBinding : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine_ = gfx::CreateEngine();
+    gfx::InitFullScreen(*gfx::EngineTable().Find(engine_), 800, 600, 32, 0);
+    scene_ = CTVScene::create();
+    scene_->SetCamera(0, 0, -10, 0, 0, 0);
+    gfx::EngineLog::SetFile(dir_.File("GEDebug.txt"));
+  }
+  void TearDown() override {
+    scene_->DestroyAllMeshes();
+    scene_->DestroyAllActors();
+    gfx::DestroyEngine(engine_);
+    gfx::EngineLog::Close();
+    platform::os::Clock::UseReal();
+  }
+
+  // The screen point of a world point through the current camera.
+  static void Screen(const gfx::Vec3& world, int& x, int& y) {
+    gfx::Vec3 s;
+    ASSERT_TRUE(gfx::ProjectToScreen(world, s));
+    x = static_cast<int>(std::lround(s.x));
+    y = static_cast<int>(std::lround(s.y));
+  }
+
+  velmor::test::TempDir dir_;
+  int engine_ = 0;
+  std::shared_ptr<CTVScene> scene_;
+};
+
+}  // namespace
+
+TEST_F(GeometryBinding, RayThroughBoxMeshHitsFrontFaceAndHonoursGroupCollision) {
+  auto box = scene_->CreateMeshBuilder("Crate");
+  ASSERT_EQ(box->CreateBox(2, 2, 2), 1);
+  box->SetPosition(0, 0, 10);
+  cTV_3DVECTOR from = MakeVector3(0.5f, 0.25f, 0), to = MakeVector3(0.5f, 0.25f, 20);
+
+  cTV_COLLISIONRESULT r;
+  EXPECT_EQ(box->AdvancedCollision(from, to, r, kAccurate), 1);
+  EXPECT_EQ(r.bHasCollided, 1);
+  ExpectNear(r.vCollisionImpact, {0.5f, 0.25f, 9});
+  ExpectNear(r.vCollisionNormal, {0, 0, -1});
+  EXPECT_NEAR(r.fDistance, 9, 1e-4f);
+  EXPECT_EQ(r.iGroupIndex, 0);
+  EXPECT_EQ(r.eCollidedObjectType, kMesh);
+
+  int count = 4;
+  std::vector<cTV_COLLISIONRESULT> all = scene_->AdvancedCollision(from, to, kMesh, kAccurate, count);
+  ASSERT_EQ(count, 1);
+  EXPECT_EQ(all[0].iMeshID, box->GetMeshIndex());
+  EXPECT_EQ(all[0].iEntityID, box->GetEntityIndex());
+  // Actors only: the mesh is not asked.
+  count = 4;
+  EXPECT_TRUE(scene_->AdvancedCollision(from, to, kActor, kAccurate, count).empty());
+  EXPECT_EQ(count, 0);
+
+  // Accurate tests switched off for the group: the accurate test misses, the box test still hits.
+  box->SetCollisionEnable(0, 0, kAccurate);
+  EXPECT_EQ(box->Collision(from, to, kAccurate), 0);
+  EXPECT_EQ(scene_->Collision(from, to, kMesh, kAccurate), 0);
+  EXPECT_EQ(scene_->Collision(from, to, kMesh, kBox), 1);
+  // All test types off: nothing hits; back on: it hits again.
+  box->SetCollisionEnable(0, -1, -1);
+  EXPECT_EQ(scene_->Collision(from, to, 0, kBox), 0);
+  box->SetCollisionEnable(1, 0, -1);
+  EXPECT_EQ(scene_->Collision(from, to, 0, kAccurate), 1);
+  // A disabled mesh is not picked.
+  box->Enable(0);
+  EXPECT_EQ(scene_->Collision(from, to, 0, kAccurate), 0);
+}
+
+TEST_F(GeometryBinding, OnlyTheGroupSwitchedOffIsSkipped) {
+  auto wall = scene_->CreateMeshBuilder("Walls");
+  int nearWall = wall->AddWall(0, -5, 2, 5, 2, 4, -2);
+  int farWall = wall->AddWall(0, -5, 6, 5, 6, 4, -2);
+  EXPECT_EQ(wall->GetGroupCount(), 2);
+  cTV_3DVECTOR from = MakeVector3(0, 0, -5), to = MakeVector3(0, 0, 20);
+  cTV_COLLISIONRESULT r;
+  ASSERT_EQ(wall->AdvancedCollision(from, to, r, kAccurate), 1);
+  EXPECT_EQ(r.iGroupIndex, nearWall);
+  EXPECT_NEAR(r.vCollisionImpact.z, 2, 1e-4f);
+  wall->SetCollisionEnable(0, nearWall, -1);
+  ASSERT_EQ(wall->AdvancedCollision(from, to, r, kAccurate), 1);
+  EXPECT_EQ(r.iGroupIndex, farWall);
+  EXPECT_NEAR(r.vCollisionImpact.z, 6, 1e-4f);
+}
+
+TEST_F(GeometryBinding, BoundingBoxPickDiffersFromAccuratePickOffTheSphere) {
+  auto ball = scene_->CreateMeshBuilder("Ball");
+  ball->CreateSphere(1, 32, 24);
+  int x, y;
+  // Near the box's corner, outside the sphere.
+  Screen({0.9f, 0.9f, -1}, x, y);
+  auto boxPick = scene_->MousePick(x, y, kMesh, kBox);
+  auto exactPick = scene_->MousePick(x, y, kMesh, kAccurate);
+  EXPECT_EQ(boxPick->IsCollision(), 1);
+  EXPECT_EQ(exactPick->IsCollision(), 0);
+  EXPECT_NEAR(boxPick->GetCollisionImpact().z, -1, 1e-3f);
+  ExpectNear(boxPick->GetCollisionNormal(), {0, 0, -1});
+
+  // Through the centre both hit the front at z = -1, nine units from the camera's near plane... the
+  // accurate pick on the sphere, the box pick on the box's face.
+  Screen({0, 0, 0}, x, y);
+  auto centre = scene_->MousePick(x, y, kMesh, kAccurate);
+  ASSERT_EQ(centre->IsCollision(), 1);
+  EXPECT_NEAR(centre->GetCollisionImpact().z, -1, 0.01f);
+  EXPECT_EQ(centre->GetCollisionObjectType(), kMesh);
+  EXPECT_EQ(centre->GetCollisionGroup(), 0);
+
+  // Picking again into the same wrapper replaces its result.
+  auto held = CTVCollisionResult::create();
+  scene_->MousePickTo(held, x, y, kMesh, kAccurate);
+  int first = held->WrapperHandle;
+  EXPECT_EQ(held->IsCollision(), 1);
+  Screen({0.9f, 0.9f, -1}, x, y);
+  scene_->MousePickTo(held, x, y, kMesh, kAccurate);
+  EXPECT_NE(held->WrapperHandle, first);
+  EXPECT_FALSE(gfx::CollisionResultTable().Contains(first));
+  EXPECT_EQ(held->IsCollision(), 0);
+
+  // A range limit shorter than the distance to the ball leaves nothing to pick.
+  Screen({0, 0, 0}, x, y);
+  scene_->SetMousePickRangeLimit(5);
+  EXPECT_EQ(scene_->MousePick(x, y, kMesh, kAccurate)->IsCollision(), 0);
+}
+
+TEST_F(GeometryBinding, TvmRoundTripKeepsGroupsVerticesAndTriangles) {
+  auto mesh = scene_->CreateMeshBuilder("Built");
+  mesh->AddFace(0);
+  mesh->AddVertex(0, 0, 0, 0, 1, 0, 0, 1, 0.25f, 0.5f);
+  mesh->AddVertex(0, 0, 1, 0, 1, 0, 0, 0, 0.25f, 0.75f);
+  mesh->AddVertex(1, 0, 0, 0, 1, 0, 1, 1, 0.5f, 0.5f);
+  mesh->AddFace(0);
+  mesh->AddVertex(0, 1, 3, 0, 0, -1, 0, 1, 0.125f, 0.5f, static_cast<int>(0xFF102030u));
+  mesh->AddVertex(0, 2, 3, 0, 0, -1, 0, 0, 0.125f, 0.25f);
+  mesh->AddVertex(1, 2, 3, 0, 0, -1, 1, 0, 0.375f, 0.25f);
+  mesh->SetGroupName(0, "Floor");
+  mesh->SetGroupName(1, "Sign");
+  std::string file = dir_.File("built.tvm");
+  ASSERT_EQ(mesh->SaveTVM(file), 1);
+
+  auto back = scene_->CreateMeshBuilder("Loaded");
+  ASSERT_EQ(back->LoadTVM(file), 1);
+  ASSERT_EQ(back->GetGroupCount(), 2);
+  EXPECT_EQ(back->GetGroupName(0), "Floor");
+  EXPECT_EQ(back->GetGroupName(1), "Sign");
+  ASSERT_EQ(back->GetTriangleCount(), 2);
+  ASSERT_EQ(back->GetVertexCount(), 6);
+  for (int t = 0; t < 2; ++t) {
+    int a[4], b[4];
+    mesh->GetTriangleInfo(t, a[0], a[1], a[2], a[3]);
+    back->GetTriangleInfo(t, b[0], b[1], b[2], b[3]);
+    EXPECT_EQ(a[3], b[3]);
+    for (int k = 0; k < 3; ++k) {
+      float va[10], vb[10];
+      int ca, cb;
+      mesh->GetVertex(a[k], va[0], va[1], va[2], va[3], va[4], va[5], va[6], va[7], va[8], va[9], ca);
+      back->GetVertex(b[k], vb[0], vb[1], vb[2], vb[3], vb[4], vb[5], vb[6], vb[7], vb[8], vb[9], cb);
+      for (int i = 0; i < 10; ++i) EXPECT_NEAR(va[i], vb[i], 1e-6f) << "triangle " << t << " corner " << k;
+      EXPECT_EQ(ca, cb);
+    }
+  }
+}
+
+TEST_F(GeometryBinding, UnreadableModelFilesAreLoggedFailuresWithNoGroups) {
+  velmor::test::WriteFile(dir_.File("junk.tvm"), "glTF but not really");
+  velmor::test::WriteFile(dir_.File("junk.x"), "xof 0303txt 0032\n}}}}\n");
+  struct Case {
+    const char* name;
+    std::string file;
+    bool actor;
+  };
+  std::vector<Case> cases{{"corrupt tvm", dir_.File("junk.tvm"), false},
+                          {"corrupt x", dir_.File("junk.x"), false},
+                          {"missing file", dir_.File("nothing.tvm"), false},
+                          {"corrupt tva", dir_.File("junk.tvm"), true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.actor) {
+      auto actor = scene_->CreateActor("Broken");
+      EXPECT_EQ(actor->LoadTVA(c.file), 0);
+      EXPECT_EQ(actor->GetGroupCount(), 0);
+      EXPECT_EQ(actor->GetBoneCount(), 0);
+    } else {
+      auto mesh = scene_->CreateMeshBuilder("Broken");
+      EXPECT_EQ(mesh->LoadTVM(c.file), 0);
+      EXPECT_EQ(mesh->GetGroupCount(), 0);
+    }
+  }
+  std::string log = velmor::test::ReadFile(dir_.File("GEDebug.txt"));
+  EXPECT_NE(log.find("Mesh load failed: cannot read \"" + dir_.File("junk.tvm")), std::string::npos) << log;
+  EXPECT_NE(log.find("cannot open \"" + dir_.File("nothing.tvm") + "\""), std::string::npos) << log;
+  EXPECT_NE(log.find("Actor load failed"), std::string::npos) << log;
+}
+
+TEST_F(GeometryBinding, LoadersAcceptMemorySources) {
+  std::string bytes = velmor::test::ReadFile(velmor::test::Fixture("models/arm.x"));
+  gfx::MemorySources::Register("archive/arm.x", gfx::ByteBuffer(bytes.begin(), bytes.end()));
+  auto mesh = scene_->CreateMeshBuilder("FromMemory");
+  EXPECT_EQ(mesh->LoadXFile("archive/arm.x"), 1);
+  EXPECT_EQ(mesh->GetGroupCount(), 1);
+  EXPECT_EQ(mesh->GetTriangleCount(), 2);
+  gfx::MemorySources::Unregister("archive/arm.x");
+}
+
+TEST_F(GeometryBinding, DuplicateSharesGeometryButNotItsSwitches) {
+  auto box = scene_->CreateMeshBuilder("Box");
+  box->CreateBox(1, 1, 1);
+  auto copy = box->Duplicate("Copy");
+  EXPECT_NE(copy->GetMeshIndex(), box->GetMeshIndex());
+  EXPECT_NE(copy->GetEntityIndex(), box->GetEntityIndex());
+  EXPECT_EQ(copy->GetTriangleCount(), 12);
+  EXPECT_EQ(gfx::MeshTable().Find(copy->GetMeshIndex())->geometry,
+            gfx::MeshTable().Find(box->GetMeshIndex())->geometry);
+  copy->SetPosition(5, 0, 0);
+  copy->SetCollisionEnable(0, -1, -1);
+  cTV_3DVECTOR from = MakeVector3(-10, 0, 0), to = MakeVector3(10, 0, 0);
+  cTV_COLLISIONRESULT r;
+  EXPECT_EQ(box->AdvancedCollision(from, to, r), 1);
+  EXPECT_EQ(copy->AdvancedCollision(from, to, r), 0);
+  // Editing the copy gives it geometry of its own.
+  copy->SetMeshCenter(0.5f, 0, 0);
+  EXPECT_NE(gfx::MeshTable().Find(copy->GetMeshIndex())->geometry,
+            gfx::MeshTable().Find(box->GetMeshIndex())->geometry);
+  cTV_3DVECTOR lo, hi;
+  box->GetBoundingBox(lo, hi, 1);
+  ExpectNear(lo, {-0.5f, -0.5f, -0.5f});
+}
+
+TEST_F(GeometryBinding, BoundingVolumesLocalAndWorld) {
+  auto box = scene_->CreateMeshBuilder("Box");
+  box->CreateBox(2, 4, 6);
+  box->SetPosition(10, 0, 0);
+  box->SetScale(2, 1, 1);
+  box->SetRotation(0, 90, 0);
+  cTV_3DVECTOR lo, hi, c;
+  float radius = 0;
+  box->GetBoundingBox(lo, hi, 1);
+  ExpectNear(lo, {-1, -2, -3});
+  ExpectNear(hi, {1, 2, 3});
+  box->GetBoundingBox(lo, hi, 0);
+  // Scaled along x to 4 wide, then turned a quarter about y: x spans the depth, z the width.
+  ExpectNear(lo, {7, -2, -2}, 1e-3f);
+  ExpectNear(hi, {13, 2, 2}, 1e-3f);
+  box->GetBoundingSphere(c, radius, 0);
+  ExpectNear(c, {10, 0, 0}, 1e-3f);
+  EXPECT_NEAR(radius, 2 * std::sqrt(1.0f + 4 + 9), 1e-3f);
+}
+
+TEST_F(GeometryBinding, ActorBoneFollowsItsAnimationAndAnAttachedMeshFollowsTheBone) {
+  platform::os::Clock::UseManual(100.0);
+  auto actor = scene_->CreateActor("Soldier");
+  ASSERT_EQ(actor->LoadXFile(velmor::test::Fixture("models/arm.x")), 1);
+  int hand = actor->GetBoneID("Hand");
+  ASSERT_GE(hand, 0);
+  EXPECT_EQ(actor->GetBoneName(hand), "Hand");
+  EXPECT_EQ(actor->GetBoneName(actor->GetBoneParent(hand)), "Arm");
+  EXPECT_EQ(actor->GetAnimationCount(), 1);
+  EXPECT_EQ(actor->GetAnimationIDByName("Wave"), 0);
+  EXPECT_FLOAT_EQ(actor->GetAnimationLength(0), 31);
+  actor->SetPosition(0, 0, 5);
+  ExpectNear(actor->GetBonePosition(hand), {3, 2, 5});
+
+  auto gun = scene_->CreateMeshBuilder("Gun");
+  gun->CreateBox(0.2f, 0.2f, 1);
+  gun->AttachTo(2, actor->GetIndex(), hand, 0, 0);
+  gun->SetPosition(0.5f, 0, 0);
+  ExpectNear(FromGfx(ToGfx(gun->GetMatrix()).Translation()), {3.5f, 2, 5});
+
+  actor->SetAnimationByName("Wave");
+  actor->SetAnimationLoop(0);
+  actor->PlayAnimation(1);
+  actor->Update();  // starts the clock for this actor
+  platform::os::Clock::Advance(0.5);
+  actor->Update();
+  EXPECT_NEAR(actor->GetKeyFrame(), 15, 1e-3f);
+  EXPECT_EQ(actor->IsAnimationFinished(), 0);
+  platform::os::Clock::Advance(0.75);
+  actor->Update();
+  EXPECT_EQ(actor->IsAnimationFinished(), 1);
+  EXPECT_NEAR(actor->GetKeyFrame(), 30, 1e-3f);
+  // The arm has turned a quarter about z: the hand stands above the shoulder.
+  cTV_3DVECTOR p = actor->GetBonePosition(hand);
+  ExpectNear(p, {1, 4, 5});
+  // The gun turned with the hand: its offset along the hand's x now points up.
+  ExpectNear(FromGfx(ToGfx(gun->GetMatrix()).Translation()), {1, 4.5f, 5});
+
+  // The posed geometry moved too: the body quad is not on the arm, so it stays.
+  auto snapshot = actor->GetDeformedMesh();
+  EXPECT_EQ(snapshot->GetTriangleCount(), actor->GetTriangleCount());
+  cTV_3DVECTOR lo, hi;
+  snapshot->GetBoundingBox(lo, hi, 0);
+  ExpectNear(lo, {-1, 0, 5});
+  ExpectNear(hi, {1, 2, 5});
+}
+
+TEST_F(GeometryBinding, ActorRangesBlendAndSaveWithTheActor) {
+  platform::os::Clock::UseManual(0.0);
+  auto actor = scene_->CreateActor("Soldier");
+  ASSERT_EQ(actor->Load(velmor::test::Fixture("models/arm.x")), 1);
+  int half = actor->AddAnimationRange(0, 0, 15, "HalfWave");
+  EXPECT_EQ(half, 1);
+  EXPECT_EQ(actor->GetAnimationCount(), 2);
+  EXPECT_EQ(actor->GetAnimationName(half), "HalfWave");
+  actor->SetAnimationID(half);
+  actor->SetAnimationLoop(0);
+  actor->PlayAnimation(2);
+  actor->UpdateEx(0.25f);  // 15 frames at double speed: the end of the range
+  EXPECT_EQ(actor->IsAnimationFinished(), 1);
+  int hand = actor->GetBoneID("Hand");
+  cTV_3DVECTOR halfWay = actor->GetBonePosition(hand);
+  EXPECT_NEAR(halfWay.x, 1 + 2 * std::cos(gfx::kPi / 4), 1e-3f);
+
+  std::string file = dir_.File("soldier.tva");
+  ASSERT_EQ(actor->SaveTVA(file), 1);
+  auto back = scene_->CreateActor("Again");
+  ASSERT_EQ(back->LoadTVA(file), 1);
+  EXPECT_EQ(back->GetBoneCount(), actor->GetBoneCount());
+  EXPECT_EQ(back->GetAnimationCount(), 2);
+  EXPECT_EQ(back->GetAnimationIDByName("HalfWave"), 1);
+  EXPECT_NEAR(back->GetAnimationLength(1), 16, 1e-3f);
+  back->SetAnimationID(1);
+  back->SetKeyFrame(15);
+  ExpectNear(back->GetBonePosition(back->GetBoneID("Hand")), halfWay, 1e-3f);
+  EXPECT_EQ(back->GetGroupCount(), 1);
+}
+
+TEST_F(GeometryBinding, ActorPickReportsActorAndFollowsThePose) {
+  auto actor = scene_->CreateActor("Soldier");
+  ASSERT_EQ(actor->LoadXFile(velmor::test::Fixture("models/arm.x")), 1);
+  cTV_3DVECTOR from = MakeVector3(0, 1, -5), to = MakeVector3(0, 1, 5);
+  int count = 1;
+  auto hits = scene_->AdvancedCollision(from, to, 0, kAccurate, count);
+  ASSERT_EQ(count, 1);
+  EXPECT_EQ(hits[0].eCollidedObjectType, kActor);
+  EXPECT_EQ(hits[0].iMeshID, actor->GetIndex());
+  cTV_COLLISIONRESULT r;
+  EXPECT_EQ(actor->AdvancedCollision(from, to, r), 1);
+  EXPECT_NEAR(r.vCollisionImpact.z, 0, 1e-4f);
+  actor->SetCollisionEnable(0, -1, -1);
+  EXPECT_EQ(actor->Collision(from, to), 0);
+}

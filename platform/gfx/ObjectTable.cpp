@@ -6,8 +6,10 @@ namespace platform::gfx {
 
 namespace {
 
-std::array<ObjectTableBase*, static_cast<std::size_t>(ObjectKind::Count)>& Registry() {
-  static std::array<ObjectTableBase*, static_cast<std::size_t>(ObjectKind::Count)> tables{};
+// Per kind, the tables in the order they were made; the newest one answers. A table made while
+// another of its kind exists (a test's own) shadows it until it goes.
+std::array<std::vector<ObjectTableBase*>, static_cast<std::size_t>(ObjectKind::Count)>& Registry() {
+  static std::array<std::vector<ObjectTableBase*>, static_cast<std::size_t>(ObjectKind::Count)> tables;
   return tables;
 }
 
@@ -20,19 +22,20 @@ const std::string& EmptyText() {
 
 ObjectTableBase::ObjectTableBase(ObjectKind kind) : kind_(kind) {
   if (kind != ObjectKind::None && kind != ObjectKind::Count)
-    Registry()[static_cast<std::size_t>(kind)] = this;
+    Registry()[static_cast<std::size_t>(kind)].push_back(this);
 }
 
 ObjectTableBase::~ObjectTableBase() {
   if (kind_ != ObjectKind::None && kind_ != ObjectKind::Count) {
-    auto& slot = Registry()[static_cast<std::size_t>(kind_)];
-    if (slot == this) slot = nullptr;
+    auto& list = Registry()[static_cast<std::size_t>(kind_)];
+    std::erase(list, this);
   }
 }
 
 ObjectTableBase* TableOf(ObjectKind kind) {
   if (kind == ObjectKind::None || kind == ObjectKind::Count) return nullptr;
-  return Registry()[static_cast<std::size_t>(kind)];
+  const auto& list = Registry()[static_cast<std::size_t>(kind)];
+  return list.empty() ? nullptr : list.back();
 }
 
 std::vector<int> ObjectTableBase::Ids() const {

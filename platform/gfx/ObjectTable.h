@@ -129,7 +129,7 @@ class ObjectTableBase {
 };
 
 // The table registered under a kind, or null when no table of that kind exists yet (then no
-// object of that kind exists either).
+// object of that kind exists either). When several tables of one kind exist, the newest answers.
 ObjectTableBase* TableOf(ObjectKind kind);
 
 template <class T>

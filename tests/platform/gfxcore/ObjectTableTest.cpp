@@ -104,3 +104,18 @@ TEST(MemorySources, NamesStandInForPaths) {
 
 }  // namespace
 }  // namespace platform::gfx
+
+namespace platform::gfx {
+namespace {
+
+TEST(ObjectTable, AShadowingTableGivesTheKindBackWhenItGoes) {
+  ObjectTable<int> outer(ObjectKind::BitmapParts);
+  {
+    ObjectTable<int> inner(ObjectKind::BitmapParts);
+    EXPECT_EQ(TableOf(ObjectKind::BitmapParts), &inner);
+  }
+  EXPECT_EQ(TableOf(ObjectKind::BitmapParts), &outer);
+}
+
+}  // namespace
+}  // namespace platform::gfx

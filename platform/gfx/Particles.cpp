@@ -9,14 +9,19 @@ void ParticleSystem::Step(float seconds) {
   for (auto& [index, e] : emitters.Items()) {
     for (float& age : e.ages) age += seconds;
     const float life = e.lifetime;
-    e.ages.erase(std::remove_if(e.ages.begin(), e.ages.end(), [life](float a) { return a >= life; }),
-                 e.ages.end());
-    if (!enabled || !e.enabled || e.power <= 0) continue;
-    e.pending += e.power * seconds;
-    while (e.pending >= 1.0f) {
-      e.pending -= 1.0f;
-      if (int(e.ages.size()) < e.maxParticles) e.ages.push_back(0.0f);
+    auto dead = [life](float a) { return a >= life; };
+    e.ages.erase(std::remove_if(e.ages.begin(), e.ages.end(), dead), e.ages.end());
+    if (enabled && e.enabled && e.power > 0) {
+      // Particles leave the emitter evenly over the step, each one 1 / power after the previous.
+      const float interval = 1.0f / e.power;
+      float t = (1.0f - e.pending) * interval;  // time into the step of the next emission
+      while (t <= seconds + 1e-6f) {
+        if (int(e.ages.size()) < e.maxParticles) e.ages.push_back(std::max(seconds - t, 0.0f));
+        t += interval;
+      }
+      e.pending = 1.0f - (t - seconds) / interval;
     }
+    e.ages.erase(std::remove_if(e.ages.begin(), e.ages.end(), dead), e.ages.end());
   }
 }
 

@@ -85,6 +85,26 @@ void PushAndCall(void* context) {
   job->status = lua_pcall(L, job->argCount + 1, job->resultCount, 0);
 }
 
+struct ChunkJob {
+  lua_State* state;
+  const char* bytes;
+  std::size_t size;
+  const char* name;
+  int status;
+  bool roomRefused;
+};
+
+void LoadAndRun(void* context) {
+  auto* job = static_cast<ChunkJob*>(context);
+  lua_State* L = job->state;
+  if (!lua_checkstack(L, 2)) {
+    job->roomRefused = true;
+    return;
+  }
+  job->status = luaL_loadbuffer(L, job->bytes, job->size, job->name);
+  if (job->status == 0) job->status = lua_pcall(L, 0, LUA_MULTRET, 0);
+}
+
 }  // namespace
 
 // The frame every registered native runs in. The outer call's reading and queuing state is set
@@ -292,20 +312,12 @@ void VelmorVirtualMachine::SetPendingResults(int top, int count) {
   ReturnFromLua->Index = 0;
 }
 
-std::string VelmorVirtualMachine::ErrorText(lua_State* state, int index) {
-  return ErrorValueText(state, index);
+bool VelmorVirtualMachine::Usable() const {
+  return LuaVM != nullptr && !panicked_ && !closePending_ && !closing_;
 }
-
-namespace {
-
-bool Usable(const VelmorVirtualMachine& vm, bool panicked, bool closing) {
-  return vm.LuaVM != nullptr && !panicked && !closing;
-}
-
-}  // namespace
 
 std::string VelmorVirtualMachine::RunLuaFunction(const std::string& name, int argCount, int resultCount) {
-  if (!Usable(*this, panicked_, closePending_ || closing_)) return "Script machine is not running";
+  if (!Usable()) return "Script machine is not running";
   std::shared_ptr<VelmorVirtualMachine> keep = weak_from_this().lock();
   Enter();
   DropPendingResults();
@@ -339,7 +351,7 @@ std::string VelmorVirtualMachine::RunLuaFunction(const std::string& name, int ar
 }
 
 int VelmorVirtualMachine::SetupLuaFunction(const std::string& name) {
-  if (!Usable(*this, panicked_, closePending_ || closing_)) return 0;
+  if (!Usable()) return 0;
   std::shared_ptr<VelmorVirtualMachine> keep = weak_from_this().lock();
   Enter();
   DropPendingResults();
@@ -362,7 +374,7 @@ int VelmorVirtualMachine::SetupLuaFunction(const std::string& name) {
 }
 
 int VelmorVirtualMachine::RunSetupLuaFunction(int argCount, int resultCount) {
-  if (!Usable(*this, panicked_, closePending_ || closing_)) return 0;
+  if (!Usable()) return 0;
   std::shared_ptr<VelmorVirtualMachine> keep = weak_from_this().lock();
   Enter();
   lua_State* L = active_;
@@ -394,7 +406,7 @@ int VelmorVirtualMachine::RunSetupLuaFunction(int argCount, int resultCount) {
 
 std::string VelmorVirtualMachine::RunChunk(const std::string& bytes, const std::string& chunkName,
                                            const std::string& logPrefix) {
-  if (!Usable(*this, panicked_, closePending_ || closing_)) return "Script machine is not running";
+  if (!Usable()) return "Script machine is not running";
   std::shared_ptr<VelmorVirtualMachine> keep = weak_from_this().lock();
   Enter();
   DropPendingResults();
@@ -404,9 +416,13 @@ std::string VelmorVirtualMachine::RunChunk(const std::string& bytes, const std::
   if (velmor::script::IsPrecompiled(bytes.data(), bytes.size())) {
     message = velmor::script::PrecompiledRefusal(chunkName[0] == '@' ? chunkName.substr(1) : "script text");
   } else {
-    int status = luaL_loadbuffer(L, bytes.data(), bytes.size(), chunkName.c_str());
-    if (status == 0) status = lua_pcall(L, 0, LUA_MULTRET, 0);
-    if (status != 0) message = ErrorValueText(L, -1);
+    ChunkJob job{L, bytes.data(), bytes.size(), chunkName.c_str(), 0, false};
+    if (!RunEnginePush(&LoadAndRun, &job)) {
+      Leave();
+      throw velmor::RuntimeError("VM PANICKED!");
+    }
+    if (job.roomRefused) message = "no room on the script stack";
+    else if (job.status != 0) message = ErrorValueText(L, -1);
   }
   lua_settop(L, top);  // nobody reads a chunk's results
   if (!message.empty()) TDebugger::DebugLog(logPrefix + message, 1);
@@ -433,7 +449,7 @@ std::string VelmorVirtualMachine::ReallyRunLuaScriptFromDisk(const std::string& 
   const std::string prefix = "Script Error running ScriptFromDisk:" + path + " Error:";
   std::string chunk, error;
   if (!velmor::script::ReadScriptFile(VelmorGraphicsEngine::ResolveDiskPath(path).c_str(), chunk, error)) {
-    if (!Usable(*this, panicked_, closePending_ || closing_)) return "Script machine is not running";
+    if (!Usable()) return "Script machine is not running";
     TDebugger::DebugLog(prefix + error, 1);
     return error;
   }

@@ -96,7 +96,8 @@ class VelmorVirtualMachine : public std::enable_shared_from_this<VelmorVirtualMa
   // Runs an engine-side push (plain-data frames only) so that a panic of the state comes back as
   // false; marks the machine as panicked then.
   bool RunEnginePush(void (*body)(void*), void* context);
-  std::string ErrorText(lua_State* state, int index);
+  // False once the state is closed, closing, about to close or panicked: calls are then refused.
+  bool Usable() const;
   std::string RunChunk(const std::string& bytes, const std::string& chunkName, const std::string& logPrefix);
 
   static void* Allocate(void* ud, void* block, std::size_t oldSize, std::size_t newSize);

@@ -107,6 +107,12 @@ TEST_F(ScriptMachineTest, CallingAnUndefinedFunctionIsLoggedOnceAndReadsDefaults
   Run("NotAFunction = 3");
   EXPECT_NE(vm->RunLuaFunction("NotAFunction", 0, -1), "");
   EXPECT_EQ(SeriousLines().size(), 3u);
+  // Calls with arguments log without the name, and leave the stack as it was.
+  vm->SetupLuaFunction("NoSuchFunction");
+  vm->SendToLua->SendInteger(1);
+  EXPECT_EQ(vm->RunSetupLuaFunction(vm->SendToLua->SendAll(), -1), 0);
+  EXPECT_EQ(SeriousLines().back(), "Script Error Running Setup Lua Function - Error:attempt to call a nil value");
+  EXPECT_EQ(lua_gettop(vm->LuaVM), 0);
 }
 
 TEST_F(ScriptMachineTest, ErrorsAreLoggedWithFileAndLineAndTheMachineGoesOn) {

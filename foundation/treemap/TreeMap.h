@@ -63,17 +63,18 @@ class tTreeMapPopulatorNode {
   virtual ~tTreeMapPopulatorNode() = default;
 };
 
-// Fills a tree view; nothing in the program implements it yet.
-template <class T>
+// Fills a tree view; nothing in the program implements it yet. The objects handed over are the
+// tree's own: tTreeMap passes its tTreeMapEntry to AddChild and its tTreeMapNode to AddChildFolder
+// and AddRoot; tSimpleTreeMap passes its tSimpleTreeMapNode to all three.
 class tTreeMapPopulator {
  public:
   virtual ~tTreeMapPopulator() = default;
   virtual tTreeMapPopulatorNode* GetRoot() = 0;
   virtual tTreeMapPopulatorNode* AddChild(tTreeMapPopulatorNode* parent, const std::string& name,
-                                          tTreeMapEntry<T>* entry) = 0;
+                                          void* object) = 0;
   virtual tTreeMapPopulatorNode* AddChildFolder(tTreeMapPopulatorNode* parent,
-                                                const std::string& name, tTreeMapNode<T>* node) = 0;
-  virtual tTreeMapPopulatorNode* AddRoot(tTreeMapNode<T>* root) = 0;
+                                                const std::string& name, void* object) = 0;
+  virtual tTreeMapPopulatorNode* AddRoot(void* object) = 0;
 };
 
 template <class T>
@@ -130,7 +131,7 @@ class tTreeMapNode {
     return 1;
   }
 
-  int NewPopulateTreeView(tTreeMapPopulator<T>& populator, tTreeMapPopulatorNode* viewNode) {
+  int NewPopulateTreeView(tTreeMapPopulator& populator, tTreeMapPopulatorNode* viewNode) {
     for (auto& [key, entry] : Leaves) populator.AddChild(viewNode, key, entry.get());
     for (auto& [key, child] : Children) {
       tTreeMapPopulatorNode* folder = populator.AddChildFolder(viewNode, key, child.get());
@@ -371,7 +372,7 @@ class tTreeMap {
     return node ? node->FindTreeEntry(name) : nullptr;
   }
 
-  int NewPopulateTreeView(tTreeMapPopulator<T>& populator) {
+  int NewPopulateTreeView(tTreeMapPopulator& populator) {
     populator.AddRoot(root.get());
     root->NewPopulateTreeView(populator, populator.GetRoot());
     return 0;

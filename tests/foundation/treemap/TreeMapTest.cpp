@@ -191,21 +191,21 @@ TEST(TreeMap, FirstAvailableNames) {
   }
 }
 
-class RecordingPopulator : public tTreeMapPopulator<Item> {
+class RecordingPopulator : public tTreeMapPopulator {
  public:
   struct ViewNode : tTreeMapPopulatorNode {
     std::string label;
   };
   tTreeMapPopulatorNode* GetRoot() override { return &nodes_.front(); }
   tTreeMapPopulatorNode* AddChild(tTreeMapPopulatorNode* parent, const std::string& name,
-                                  tTreeMapEntry<Item>*) override {
+                                  void*) override {
     return Add(parent, name);
   }
   tTreeMapPopulatorNode* AddChildFolder(tTreeMapPopulatorNode* parent, const std::string& name,
-                                        tTreeMapNode<Item>*) override {
+                                        void*) override {
     return Add(parent, name + "/");
   }
-  tTreeMapPopulatorNode* AddRoot(tTreeMapNode<Item>*) override {
+  tTreeMapPopulatorNode* AddRoot(void*) override {
     nodes_.push_back(ViewNode{});
     nodes_.back().label = "root";
     return &nodes_.back();
@@ -233,6 +233,36 @@ TEST(TreeMap, PopulateVisitsEntriesBeforeSubCategoriesInNameOrder) {
   map.NewPopulateTreeView(view);
   EXPECT_EQ(view.calls, (std::vector<std::string>{"root>a", "root>z", "root>A/", "root>B/",
                                                   "B/>Inner/", "Inner/>deep"}));
+}
+
+}  // namespace
+
+#include "foundation/treemap/SimpleTreeMap.h"
+
+namespace {
+
+TEST(SimpleTreeMap, NodesAreEntriesAndCategoriesAtOnce) {
+  tSimpleTreeMap<Item> map;
+  map.InsertEntry("", "Weapons", MakeItem("w"));
+  auto rifle = map.InsertEntry("\\Weapons\\", "Rifle", MakeItem("r"));
+  map.InsertEntry("Weapons\\Rifle", "Scope", MakeItem("s"));
+  EXPECT_EQ(map.InsertEntry("Nowhere", "X", MakeItem("x")), nullptr);
+  EXPECT_EQ(rifle->path, "\\Weapons\\");
+  EXPECT_EQ(map.FindEntry("Weapons\\Rifle", "Scope")->label, "s");
+  EXPECT_EQ(map.CountEntries(), 3);
+
+  ASSERT_EQ(map.RenameEntry("", "Weapons", "Arms"), 1);
+  EXPECT_EQ(map.FindNode("Arms\\Rifle\\Scope")->path, "\\Arms\\Rifle\\");
+  std::string name, path;
+  map.FindObject(rifle->Entry.get(), name, path);
+  EXPECT_EQ(path, "\\Arms\\");
+
+  EXPECT_EQ(map.root->FirstAvailableName("Arms"), "Arms0");
+  map.RemoveEntryByNode(map.FindNode("Arms\\Rifle"));  // takes Scope with it
+  EXPECT_EQ(map.CountEntries(), 1);
+  map.Clear();
+  EXPECT_EQ(map.CountEntries(), 0);
+  EXPECT_EQ(map.FindNode("Arms"), nullptr);
 }
 
 }  // namespace

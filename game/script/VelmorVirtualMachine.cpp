@@ -107,7 +107,9 @@ void LoadAndRun(void* context) {
 
 }  // namespace
 
-// The frame every registered native runs in. The outer call's reading and queuing state is set
+// The frame every registered native runs in (and the bridge state that every engine call puts
+// back when its protected call returns: a script error can unwind past a native, through C, without
+// that native's own restore running). The outer call's reading and queuing state is set
 // aside (calls nest: a native's engine call may run scripts that call natives again) and the value
 // objects are pointed at the calling thread (a native may be called inside a coroutine). A C++
 // exception becomes a script error at the calling line; only plain data lives in this frame when
@@ -115,6 +117,7 @@ void LoadAndRun(void* context) {
 struct VelmorNativeCall {
   struct Saved {
     lua_State* active;
+    int depth;
     lua_State* readState;
     int readIndex;
     lua_State* returnState;
@@ -122,6 +125,7 @@ struct VelmorNativeCall {
     int returnAvailable;
     lua_State* sendState;
     std::size_t sendBase;
+    std::size_t sendSize;
     VelmorVirtualMachine::Pending pending;
   };
 
@@ -129,8 +133,9 @@ struct VelmorNativeCall {
     return vm.NativeAt(index);
   }
 
-  static void Begin(VelmorVirtualMachine& vm, lua_State* L, Saved& saved) {
+  static void Save(const VelmorVirtualMachine& vm, Saved& saved) {
     saved.active = vm.active_;
+    saved.depth = vm.depth_;
     saved.readState = vm.RetrieveFromLua->LuaVM;
     saved.readIndex = vm.RetrieveFromLua->Index;
     saved.returnState = vm.ReturnFromLua->LuaVM;
@@ -138,8 +143,29 @@ struct VelmorNativeCall {
     saved.returnAvailable = vm.ReturnFromLua->available_;
     saved.sendState = vm.SendToLua->LuaVM;
     saved.sendBase = vm.SendToLua->base_;
+    saved.sendSize = vm.SendToLua->List.size();
     saved.pending = vm.pending_;
+  }
 
+  static void Restore(VelmorVirtualMachine& vm, const Saved& saved) {
+    auto& list = vm.SendToLua->List;
+    if (list.size() > saved.sendSize) {
+      list.erase(list.begin() + static_cast<std::ptrdiff_t>(saved.sendSize), list.end());
+    }
+    vm.active_ = saved.active;
+    vm.depth_ = saved.depth;
+    vm.RetrieveFromLua->LuaVM = saved.readState;
+    vm.RetrieveFromLua->Index = saved.readIndex;
+    vm.ReturnFromLua->LuaVM = saved.returnState;
+    vm.ReturnFromLua->Index = saved.returnIndex;
+    vm.ReturnFromLua->available_ = saved.returnAvailable;
+    vm.SendToLua->LuaVM = saved.sendState;
+    vm.SendToLua->base_ = saved.sendBase;
+    vm.pending_ = saved.pending;
+  }
+
+  static void Begin(VelmorVirtualMachine& vm, lua_State* L, Saved& saved) {
+    Save(vm, saved);
     vm.active_ = L;
     vm.RetrieveFromLua->LuaVM = L;
     vm.RetrieveFromLua->Index = 0;
@@ -152,22 +178,7 @@ struct VelmorNativeCall {
     ++vm.depth_;
   }
 
-  static void End(VelmorVirtualMachine& vm, const Saved& saved) {
-    --vm.depth_;
-    auto& list = vm.SendToLua->List;
-    if (list.size() > vm.SendToLua->base_) {
-      list.erase(list.begin() + static_cast<std::ptrdiff_t>(vm.SendToLua->base_), list.end());
-    }
-    vm.active_ = saved.active;
-    vm.RetrieveFromLua->LuaVM = saved.readState;
-    vm.RetrieveFromLua->Index = saved.readIndex;
-    vm.ReturnFromLua->LuaVM = saved.returnState;
-    vm.ReturnFromLua->Index = saved.returnIndex;
-    vm.ReturnFromLua->available_ = saved.returnAvailable;
-    vm.SendToLua->LuaVM = saved.sendState;
-    vm.SendToLua->base_ = saved.sendBase;
-    vm.pending_ = saved.pending;
-  }
+  static void End(VelmorVirtualMachine& vm, const Saved& saved) { Restore(vm, saved); }
 };
 
 namespace {
@@ -327,7 +338,11 @@ std::string VelmorVirtualMachine::RunLuaFunction(const std::string& name, int ar
   if (argCount > top) argCount = top;
   if (resultCount < 0) resultCount = LUA_MULTRET;
   CallJob job{L, &CallGlobal, name.c_str(), argCount, resultCount, 0, false};
-  if (!RunEnginePush(&PushAndCall, &job)) {
+  VelmorNativeCall::Saved bridge;
+  VelmorNativeCall::Save(*this, bridge);
+  bool pushed = RunEnginePush(&PushAndCall, &job);
+  VelmorNativeCall::Restore(*this, bridge);
+  if (!pushed) {
     Leave();
     throw velmor::RuntimeError("VM PANICKED!");
   }
@@ -357,7 +372,11 @@ int VelmorVirtualMachine::SetupLuaFunction(const std::string& name) {
   DropPendingResults();
   lua_State* L = active_;
   CallJob job{L, &GetGlobal, name.c_str(), 0, 1, 0, false};
-  if (!RunEnginePush(&PushAndCall, &job)) {
+  VelmorNativeCall::Saved bridge;
+  VelmorNativeCall::Save(*this, bridge);
+  bool pushed = RunEnginePush(&PushAndCall, &job);
+  VelmorNativeCall::Restore(*this, bridge);
+  if (!pushed) {
     Leave();
     throw velmor::RuntimeError("VM PANICKED!");
   }
@@ -393,7 +412,11 @@ int VelmorVirtualMachine::RunSetupLuaFunction(int argCount, int resultCount) {
     return 0;
   }
   int base = top - argCount - 1;
-  if (lua_pcall(L, argCount, resultCount, 0) != 0) {
+  VelmorNativeCall::Saved bridge;
+  VelmorNativeCall::Save(*this, bridge);
+  int status = lua_pcall(L, argCount, resultCount, 0);
+  VelmorNativeCall::Restore(*this, bridge);
+  if (status != 0) {
     TDebugger::DebugLog("Script Error Running Setup Lua Function - Error:" + ErrorValueText(L, -1), 1);
     lua_pop(L, 1);
   } else {
@@ -417,7 +440,11 @@ std::string VelmorVirtualMachine::RunChunk(const std::string& bytes, const std::
     message = velmor::script::PrecompiledRefusal(chunkName[0] == '@' ? chunkName.substr(1) : "script text");
   } else {
     ChunkJob job{L, bytes.data(), bytes.size(), chunkName.c_str(), 0, false};
-    if (!RunEnginePush(&LoadAndRun, &job)) {
+    VelmorNativeCall::Saved bridge;
+    VelmorNativeCall::Save(*this, bridge);
+    bool pushed = RunEnginePush(&LoadAndRun, &job);
+    VelmorNativeCall::Restore(*this, bridge);
+    if (!pushed) {
       Leave();
       throw velmor::RuntimeError("VM PANICKED!");
     }

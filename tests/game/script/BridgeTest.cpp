@@ -94,6 +94,16 @@ int Outer(lua_State* L) {
   return vm->SendToLua->SendAll();
 }
 
+// Pushes many fresh strings, so that garbage collection steps run inside the native.
+int Churn(lua_State* L) {
+  VelmorVirtualMachine* vm = Vm(L);
+  std::string keep = vm->RetrieveFromLua->RetrieveString();
+  vm->RetrieveFromLua->FinishRetrieving();
+  static int fresh = 0;
+  for (int i = 0; i < 40; ++i) vm->SendToLua->SendString(keep + std::to_string(fresh++));
+  return vm->SendToLua->SendAll();
+}
+
 using BridgeTest = ScriptTest;
 
 TEST_F(BridgeTest, ScriptValuesConvertTotally) {
@@ -250,6 +260,39 @@ TEST_F(BridgeTest, NativesWorkInsideCoroutines) {
   EXPECT_EQ(lua_gettop(vm->LuaVM), 0);
   g_sent->Destroy();
   g_sent.reset();
+}
+
+}  // namespace
+}  // namespace velmor::test
+
+namespace velmor::test {
+namespace {
+
+// A script finalizer that fails while a native is pushing values unwinds past that native (the
+// script library is C); the machine must still be sound afterwards.
+TEST_F(BridgeTest, AFailingFinalizerInsideANativeLeavesTheMachineSound) {
+  vm->RegisterFunction("Churn", Churn);
+  vm->RegisterFunction("ReadText", ReadText);
+  Run("local function arm() local p = newproxy(true) getmetatable(p).__gc = function() error('finalizer failed') end end"
+      " function Attempt()"
+      "  collectgarbage('setpause', 0) collectgarbage('setstepmul', 100000)"
+      "  local co = coroutine.create(function() arm() for i = 1, 2000 do Churn('s') end end)"
+      "  return coroutine.resume(co)"
+      " end");
+  EXPECT_EQ(vm->RunLuaFunction("Attempt", 0, 2), "");
+  EXPECT_NE(vm->ReturnFromLua->ReturnError().find("finalizer failed"), std::string::npos);
+  vm->ReturnFromLua->FinishReturning();
+  Run("collectgarbage('setpause', 200) collectgarbage('setstepmul', 200) collectgarbage()");
+  // Natives and engine calls work as before.
+  for (int i = 0; i < 3; ++i) {
+    Run("ReadText('after') collectgarbage()");
+    EXPECT_EQ(g_text, "after");
+    vm->SetupLuaFunction("ReadText");
+    vm->SendToLua->SendString("engine");
+    vm->RunSetupLuaFunction(vm->SendToLua->SendAll(), 0);
+    EXPECT_EQ(g_text, "engine");
+  }
+  EXPECT_EQ(lua_gettop(vm->LuaVM), 0);
 }
 
 }  // namespace

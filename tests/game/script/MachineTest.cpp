@@ -145,6 +145,21 @@ TEST_F(ScriptMachineTest, ErrorsAreLoggedWithFileAndLineAndTheMachineGoesOn) {
   EXPECT_EQ(Global("Working"), "2");
 }
 
+// An error without text must not read as success (empty text means success to the callers).
+TEST_F(ScriptMachineTest, ErrorsWithoutTextStillReportFailure) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"error()", "(error object is a nil value)"},
+      {"error({})", "(error object is a table value)"},
+      {"error('', 0)", "(empty error message)"},
+      {"error(42, 0)", "42"},
+  };
+  for (const auto& [script, expected] : cases) {
+    EXPECT_EQ(vm->RunLuaScriptFromString(script), expected) << script;
+    Run(std::string("function Fails() ") + script + " end");
+    EXPECT_EQ(vm->RunLuaFunction("Fails", 0, 0), expected) << script;
+  }
+}
+
 TEST_F(ScriptMachineTest, NativeExceptionsBecomeScriptErrorsAtTheCallingLine) {
   vm->RegisterFunction("VelmorTest_Throws", Throws);
   Run("function Caller()\n  return VelmorTest_Throws()\nend\n"

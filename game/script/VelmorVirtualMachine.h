@@ -9,9 +9,11 @@
 // the rest of the standard library is open. A script error never raises anything in the engine: it
 // is written to the serious-error log and the failing call returns the message.
 //
-// Native functions must not let anything unwind out of them but C++ exceptions: RegisterFunction
-// wraps each one so that an exception becomes a script error at the calling line (Lua itself is C
-// and unwinds with longjmp, which must never cross a C++ frame with live objects).
+// A native function may throw: RegisterFunction wraps each one so that a C++ exception becomes a
+// script error at the calling line, raised only after the native's frames are gone. Lua here is
+// built as C and unwinds with longjmp, which must never cross a C++ frame with live objects, so a
+// native never raises Lua errors itself (no lua_error, luaL_check..., luaL_error): it reads its
+// arguments through the argument reader, whose conversions never fail.
 
 #include <cstddef>
 #include <memory>

@@ -1,5 +1,6 @@
 #include "platform/gfx/ObjectTable.h"
 
+#include <algorithm>
 #include <array>
 
 namespace platform::gfx {
@@ -38,53 +39,41 @@ ObjectTableBase* TableOf(ObjectKind kind) {
   return list.empty() ? nullptr : list.back();
 }
 
-std::vector<int> ObjectTableBase::Ids() const {
-  std::vector<int> ids;
-  ids.reserve(static_cast<std::size_t>(living_));
-  for (int id = 1; id <= static_cast<int>(slots_.size()); ++id)
-    if (Slot(id)) ids.push_back(id);
-  return ids;
-}
-
-int ObjectTableBase::LastId() const {
-  for (int id = static_cast<int>(slots_.size()); id >= 1; --id)
-    if (Slot(id)) return id;
-  return 0;
-}
-
 int ObjectTableBase::FindByName(std::string_view name) const {
-  for (int id = 1; id <= static_cast<int>(slots_.size()); ++id)
-    if (const SlotData* s = Slot(id); s && s->name == name) return id;
+  for (const auto& [id, n] : names_)
+    if (n == name) return id;
   return 0;
 }
 
 const std::string& ObjectTableBase::Name(int id) const {
-  const SlotData* s = Slot(id);
-  return s ? s->name : EmptyText();
+  auto it = names_.find(id);
+  return it == names_.end() ? EmptyText() : it->second;
 }
 
 bool ObjectTableBase::SetName(int id, std::string name) {
-  SlotData* s = Slot(id);
-  if (!s) return false;
-  s->name = std::move(name);
+  if (!Contains(id)) return false;
+  if (name.empty())
+    names_.erase(id);
+  else
+    names_[id] = std::move(name);
   return true;
 }
 
 int ObjectTableBase::AddSlot(void* object, std::string name) {
   if (!object) return 0;
-  slots_.push_back(SlotData{object, std::move(name)});
-  ++living_;
-  return static_cast<int>(slots_.size());
+  slots_.push_back(object);
+  int id = static_cast<int>(slots_.size());
+  living_.push_back(id);
+  if (!name.empty()) names_[id] = std::move(name);
+  return id;
 }
 
 void* ObjectTableBase::TakeSlot(int id) {
-  SlotData* s = Slot(id);
-  if (!s) return nullptr;
-  void* p = s->object;
-  s->object = nullptr;
-  s->name.clear();
-  s->name.shrink_to_fit();
-  --living_;
+  void* p = Object(id);
+  if (!p) return nullptr;
+  slots_[static_cast<std::size_t>(id - 1)] = nullptr;
+  living_.erase(std::lower_bound(living_.begin(), living_.end(), id));
+  names_.erase(id);
   return p;
 }
 

@@ -22,6 +22,7 @@
 // All access is from the main thread.
 
 #include <cstddef>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -83,15 +84,15 @@ class ObjectTableBase {
   ObjectTableBase& operator=(const ObjectTableBase&) = delete;
 
   ObjectKind Kind() const { return kind_; }
-  bool Contains(int id) const { return Slot(id) != nullptr; }
+  bool Contains(int id) const { return Object(id) != nullptr; }
   // Living objects.
-  int Count() const { return living_; }
+  int Count() const { return static_cast<int>(living_.size()); }
   // The identity the next Add will hand out.
   int NextId() const { return static_cast<int>(slots_.size()) + 1; }
   // Living identities in increasing order.
-  std::vector<int> Ids() const;
+  const std::vector<int>& Ids() const { return living_; }
   // The highest living identity (the object made last that still lives), or 0.
-  int LastId() const;
+  int LastId() const { return living_.empty() ? 0 : living_.back(); }
 
   // Names are exact (case-sensitive) and need not be unique; the lowest living identity with the
   // name wins. An unknown name or identity gives 0 / the empty text.
@@ -108,21 +109,18 @@ class ObjectTableBase {
   virtual void Clear() = 0;
 
  protected:
-  struct SlotData {
-    void* object = nullptr;
-    std::string name;
-  };
-  const SlotData* Slot(int id) const {
+  void* Object(int id) const {
     if (id < 1 || id > static_cast<int>(slots_.size())) return nullptr;
-    const SlotData& s = slots_[static_cast<std::size_t>(id - 1)];
-    return s.object ? &s : nullptr;
+    return slots_[static_cast<std::size_t>(id - 1)];
   }
-  SlotData* Slot(int id) { return const_cast<SlotData*>(std::as_const(*this).Slot(id)); }
   int AddSlot(void* object, std::string name);
   void* TakeSlot(int id);
 
-  std::vector<SlotData> slots_;
-  int living_ = 0;
+  // One pointer per identity ever handed out (null once destroyed), the living identities in
+  // order, and the names that are not empty.
+  std::vector<void*> slots_;
+  std::vector<int> living_;
+  std::map<int, std::string> names_;
 
  private:
   ObjectKind kind_;
@@ -147,10 +145,7 @@ class ObjectTable final : public ObjectTableBase {
     return Add(std::make_unique<T>(std::forward<Args>(args)...));
   }
 
-  T* Find(int id) const {
-    const SlotData* s = Slot(id);
-    return s ? static_cast<T*>(s->object) : nullptr;
-  }
+  T* Find(int id) const { return static_cast<T*>(Object(id)); }
 
   bool Destroy(int id) override {
     void* p = TakeSlot(id);
@@ -159,15 +154,16 @@ class ObjectTable final : public ObjectTableBase {
   }
 
   void Clear() override {
-    for (int id = 1; id <= static_cast<int>(slots_.size()); ++id) Destroy(id);
+    std::vector<int> ids = living_;
+    for (int id : ids) Destroy(id);
   }
 
   // f(int id, T& object) for every living object in identity order; objects destroyed or added
   // during the walk are skipped.
   template <class F>
   void ForEach(F&& f) {
-    const int end = static_cast<int>(slots_.size());
-    for (int id = 1; id <= end; ++id)
+    std::vector<int> ids = living_;
+    for (int id : ids)
       if (T* o = Find(id)) f(id, *o);
   }
 

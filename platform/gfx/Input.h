@@ -9,6 +9,10 @@
 #include <deque>
 #include <vector>
 
+namespace platform::os {
+struct Message;
+}
+
 namespace platform::gfx {
 
 struct KeyEvent {
@@ -40,6 +44,11 @@ class InputState {
   void MouseMoveTo(int x, int y);
   void MouseButton(int button, bool down);  // buttons 0 to 3
   void MouseWheel(int delta);
+
+  // Feeds one window message: key down/up (the scan code from bits 16-23 of lParam, plus 128 for
+  // extended keys, bit 24), mouse move (client position in lParam), buttons (left, right, middle,
+  // extra) and wheel (high word of wParam). True when the message was input.
+  bool FeedWindowMessage(const platform::os::Message& message);
 
   // Reading.
   bool IsKeyDown(int scanCode) const;

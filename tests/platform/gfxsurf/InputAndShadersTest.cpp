@@ -6,6 +6,7 @@
 #include "platform/gfx/Input.h"
 #include "platform/gfx/Particles.h"
 #include "platform/gfx/Shaders.h"
+#include "platform/os/MessageQueue.h"
 #include "tests/support/TestSupport.h"
 
 namespace gfx = platform::gfx;
@@ -63,7 +64,7 @@ TEST(InputStateTest, MouseAndAscii) {
 TEST(ShaderStoreTest, EffectParametersRoundTripByName) {
   auto& store = gfx::ShaderStore::Instance();
   int fx = store.Create("Glow");
-  ASSERT_EQ(store.CompileFile(fx, Fixture("gfx/Glow.fx")), 1);
+  ASSERT_EQ(store.CompileFile(fx, Fixture("gfx/Glow.fx")), 1) << store.Get(fx)->lastError;
   gfx::Effect* e = store.Get(fx);
   ASSERT_EQ(e->techniques.size(), 2u);
   EXPECT_EQ(e->techniques[0].name, "Glow");
@@ -137,6 +138,39 @@ TEST(ParticleStoreTest, ParticleCountFollowsEmissionAndLifetime) {
   EXPECT_EQ(s->ParticleCount(), 4);
   EXPECT_EQ(store.GlobalParticleCount() - before, 4);
   store.Destroy(sys);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(InputStateTest, WindowMessagesFeedKeysAndMouse) {
+  auto& in = gfx::InputState::Instance();
+  in.Reset();
+  auto msg = [](unsigned message, std::intptr_t wParam, std::intptr_t lParam) {
+    platform::os::Message m;
+    m.message = message;
+    m.wParam = wParam;
+    m.lParam = lParam;
+    return m;
+  };
+  EXPECT_TRUE(in.FeedWindowMessage(msg(0x0100, 0x41, 0x001E0001)));            // A down
+  EXPECT_TRUE(in.FeedWindowMessage(msg(0x0100, 0x41, 0x401E0001)));            // auto-repeat
+  EXPECT_TRUE(in.FeedWindowMessage(msg(0x0100, 0x26, 0x01480001)));            // extended: up arrow
+  EXPECT_TRUE(in.FeedWindowMessage(msg(0x0101, 0x41, std::intptr_t(0xC01E0001))));  // A up
+  EXPECT_TRUE(in.FeedWindowMessage(msg(0x0200, 0, (55 << 16) | 120)));
+  EXPECT_TRUE(in.FeedWindowMessage(msg(0x0204, 0, 0)));
+  EXPECT_TRUE(in.FeedWindowMessage(msg(0x020A, std::intptr_t(uint32_t(-120) << 16), 0)));
+  EXPECT_FALSE(in.FeedWindowMessage(msg(0x0006, 1, 0)));
+  auto events = in.ReadKeyBuffer();
+  ASSERT_EQ(events.size(), 3u);
+  EXPECT_EQ(events[0], (gfx::KeyEvent{1, 0, 30}));
+  EXPECT_EQ(events[1], (gfx::KeyEvent{1, 0, 200}));
+  EXPECT_EQ(events[2], (gfx::KeyEvent{0, 1, 30}));
+  EXPECT_EQ(in.Absolute().x, 120);
+  EXPECT_EQ(in.Absolute().y, 55);
+  EXPECT_TRUE(in.IsMouseButtonDown(1));
+  EXPECT_EQ(in.Absolute().wheel, -120);
 }
 
 }  // namespace

@@ -3,10 +3,7 @@
 #include "foundation/tv3d65/CTVRenderSurface.h"
 #include "foundation/tv3d65/TVSurfaceSupport.h"
 #include "foundation/tv3d65/CTVCamera.h"
-#if __has_include("foundation/tv3d65/CTVMesh.h")
 #include "foundation/tv3d65/CTVMesh.h"
-#define TVSURF_HAVE_MESH 1
-#endif
 
 namespace gfx = platform::gfx;
 
@@ -14,11 +11,7 @@ namespace {
 constexpr gfx::ObjectKind kKind = gfx::ObjectKind::GraphicEffect;
 
 float HandleOf(const std::shared_ptr<CTVRenderSurface>& s) { return s ? float(s->WrapperHandle) : 0.0f; }
-#ifdef TVSURF_HAVE_MESH
 float HandleOf(const std::shared_ptr<CTVMesh>& m) { return m ? float(m->WrapperHandle) : 0.0f; }
-#else
-float HandleOf(const std::shared_ptr<CTVMesh>&) { return 0.0f; }
-#endif
 float HandleOf(const std::shared_ptr<CTVCamera>& c) { return c ? float(c->WrapperHandle) : 0.0f; }
 }  // namespace
 

@@ -3,10 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#if __has_include("foundation/tv3d65/CTVMesh.h")
 #include "foundation/tv3d65/CTVMesh.h"
-#define TVSURF_HAVE_MESH 1
-#endif
 #include "foundation/tv3d65/CTVShader.h"
 #include "foundation/tv3d65/TVCarriedSupport.h"
 
@@ -34,11 +31,7 @@ int CTVMiniMesh::CreateBillboard(float width, float height, int centerHeight) {
 
 int CTVMiniMesh::CreateFromMesh(const std::shared_ptr<CTVMesh>& mesh, int flags) {
   std::vector<float> values;
-#ifdef TVSURF_HAVE_MESH
   Put(values, HandleOf(mesh));
-#else
-  Put(values, mesh ? 0 : 0);
-#endif
   Put(values, flags);
   gfx::CarriedSet(kKind, WrapperHandle, "CreateFromMesh", std::move(values));
   return 1;

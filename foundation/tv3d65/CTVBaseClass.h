@@ -60,6 +60,9 @@ std::shared_ptr<W> WrapEngineHandle(TVHandle handle) {
 }
 
 // Module functions of the binding.
+// Runs once (later calls return 0 at once): brings up the engine core's object tables, so that
+// look-ups by kind find them before the first object of a kind is made.
+int Tv3d65ModuleInit();
 // The engine's packed colour (see platform/gfx/ColorPacking.h): FromRGBA(1, 1, 1, 1) == -1.
 int FromRGBA(float r, float g, float b, float a);
 int PackColor(float r, float g, float b, float a);

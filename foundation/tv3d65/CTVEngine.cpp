@@ -160,7 +160,9 @@ int CTVEngine::SwitchFullscreen(int width, int height, int bpp, int, int vsync) 
 
 int CTVEngine::SwitchWindowed(int windowHandle) {
   auto* e = Eng(WrapperHandle);
-  return e ? gfx::InitWindowed(*e, windowHandle) : 0;
+  if (!e) return 0;
+  // 0 keeps the window the device already uses (the graphics engine passes 0).
+  return gfx::InitWindowed(*e, windowHandle != 0 ? windowHandle : e->windowHandle);
 }
 
 int CTVEngine::ResizeDevice() {

@@ -45,6 +45,7 @@ class CTVEngine : public CTVBaseClass {
   int DisplayFPS(int enable);
   int Screenshot(const std::string& file, int format);
   int SwitchFullscreen(int width, int height, int bpp, int depthFormat, int vsync);
+  // Window handle 0: the window the device already uses.
   int SwitchWindowed(int windowHandle);
   int ResizeDevice();
   int SetDebugFile(const std::string& file);

@@ -158,6 +158,18 @@ TEST_F(EngineCoreTest, WindowedStartUpTakesTheClientSize) {
   EXPECT_EQ(engine->Clear(), 1);
   EXPECT_EQ(engine->RenderToScreen(), 1);
   EXPECT_EQ(engine->Init3DWindowed(9999, 1), 0);
+
+  // Full screen and back, then a new window size, as the display settings do it.
+  EXPECT_EQ(engine->SwitchFullscreen(1024, 768, 32, 0, 1), 1);
+  engine->GetVideoMode(w, h, bpp);
+  EXPECT_EQ(w, 1024);
+  EXPECT_EQ(engine->SwitchWindowed(0), 1);
+  window->Resize(640, 480);
+  EXPECT_EQ(engine->ResizeDevice(), 1);
+  engine->GetVideoMode(w, h, bpp);
+  EXPECT_EQ(w, 640);
+  EXPECT_EQ(h, 480);
+  EXPECT_EQ(engine->GetViewport()->GetWidth(), 640);
 }
 
 TEST_F(EngineCoreTest, DebugFileGetsForwardSlashesAndTheLogLines) {

@@ -92,6 +92,12 @@ TEST(ValueRecords, LightSettersTouchOnlyTheirColour) {
   EXPECT_EQ(l.Diffuse.r, 0.0f);
 }
 
+TEST(ValueRecords, ModuleInitRunsOnce) {
+  EXPECT_EQ(Tv3d65ModuleInit(), 0);
+  EXPECT_EQ(Tv3d65ModuleInit(), 0);
+  EXPECT_EQ(DeleteEngineHandle(42), 0);
+}
+
 TEST(ValueRecords, PackColorIsFromRGBA) {
   EXPECT_EQ(FromRGBA(1, 1, 1, 1), -1);
   EXPECT_EQ(PackColor(0.5f, 0.25f, 1, 1), FromRGBA(0.5f, 0.25f, 1, 1));

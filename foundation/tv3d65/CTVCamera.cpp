@@ -127,7 +127,7 @@ int CTVCamera::MoveRelative(float forward, float up, float right, int) {
 
 cTV_3DMATRIX CTVCamera::GetMatrix() {
   auto* c = Cam(WrapperHandle);
-  return c ? FromGfx(gfx::CameraWorldMatrix(*c)) : FromGfx(gfx::Mat4::Identity());
+  return FromGfx(c ? gfx::CameraViewMatrix(*c) : gfx::Mat4::Identity());
 }
 
 cTV_3DMATRIX CTVCamera::GetRotationMatrix() {
@@ -141,10 +141,15 @@ cTV_3DMATRIX CTVCamera::GetProjectionMatrix() {
 }
 
 int CTVCamera::SetMatrix(const cTV_3DMATRIX& matrix) {
-  if (auto* c = Cam(WrapperHandle)) {
+  auto* c = Cam(WrapperHandle);
+  gfx::Mat4 world;
+  if (c && gfx::Inverse(ToGfx(matrix), world)) {
+    // The view matrix is taken relative to the parent, as the camera's placement is.
     gfx::Vec3 s, p;
     gfx::Quat q;
-    if (gfx::Decompose(ToGfx(matrix), s, q, p)) c->transform.position = p, c->transform.rotation = q;
+    gfx::Mat4 parentInverse;
+    gfx::Inverse(gfx::ParentWorldMatrix(c->transform.parent), parentInverse);
+    if (gfx::Decompose(world * parentInverse, s, q, p)) c->transform.position = p, c->transform.rotation = q;
   }
   return 0;
 }

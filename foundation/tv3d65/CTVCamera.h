@@ -52,9 +52,12 @@ class CTVCamera : public CTVBaseClass {
   int SetCamera(float x, float y, float z, float lookX, float lookY, float lookZ);
   // Moves along the view direction, the camera's up and its right.
   int MoveRelative(float forward, float up, float right, int updateLookAt = 1);
+  // The view matrix (world to camera space); its inverse is the camera's world matrix.
   cTV_3DMATRIX GetMatrix();
+  // The camera's own rotation (camera to world).
   cTV_3DMATRIX GetRotationMatrix();
   cTV_3DMATRIX GetProjectionMatrix();
+  // Places the camera by a view matrix, as GetMatrix answers it (a singular matrix is ignored).
   int SetMatrix(const cTV_3DMATRIX& matrix);
   int SetRotationMatrix(const cTV_3DMATRIX& matrix);
   int SetCustomProjection(const cTV_3DMATRIX& matrix);

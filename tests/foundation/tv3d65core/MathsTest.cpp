@@ -223,6 +223,24 @@ TEST_F(MathsTest, IsometricViewIsOrthographic) {
   EXPECT_NEAR(x1, 125, 1e-3f);
 }
 
+TEST_F(MathsTest, CameraMatrixIsTheViewMatrix) {
+  auto factory = CTVCameraFactory::create();
+  auto a = factory->CreateCamera("a"), b = factory->CreateCamera("b");
+  a->SetPosition(3, 4, 5);
+  a->SetRotation(10, 20, 0);
+  cTV_3DMATRIX view = a->GetMatrix(), world;
+  float det = 0;
+  maths->TVMatrixInverse(world, det, view);
+  ExpectVec({world.m[3][0], world.m[3][1], world.m[3][2]}, 3, 4, 5);
+  cTV_3DVECTOR p;
+  maths->TVVec3TransformCoord(p, MakeVector3(3, 4, 5), view);
+  ExpectVec(p, 0, 0, 0);
+  // A duplicate placed by the matrix sees the same.
+  b->SetMatrix(view);
+  ExpectVec(b->GetPosition(), 3, 4, 5);
+  ExpectVec(b->GetRotation(), 10, 20, 0, 1e-3f);
+}
+
 TEST_F(MathsTest, CameraParentingFollowsTheParent) {
   auto factory = CTVCameraFactory::create();
   auto parent = factory->CreateCamera("p"), child = factory->CreateCamera("c");

@@ -7,6 +7,7 @@
 #include "foundation/tv3d65/TVSurfaceSupport.h"
 #include "platform/gfx/Camera.h"
 #include "platform/gfx/Draw2D.h"
+#include "platform/gfx/RenderSurfaces.h"
 #include "platform/gfx/Input.h"
 #include "platform/gfx/Textures.h"
 
@@ -48,6 +49,7 @@ bool MouseIn(float x1, float y1, float x2, float y2) {
 int CTVScreen2DImmediate::Internal_DestroyBM(TVHandle handle) { return tvsurf::DestroyCarried(kKind, handle); }
 
 std::shared_ptr<CTVScreen2DImmediate> CTVScreen2DImmediate::create() {
+  gfx::RenderTargets::Instance();  // the back buffer follows the engine from now on
   return tvsurf::MakeOwned<CTVScreen2DImmediate>(gfx::CreateCarried(kKind));
 }
 

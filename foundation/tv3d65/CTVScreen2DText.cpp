@@ -4,6 +4,7 @@
 
 #include "foundation/tv3d65/TVSurfaceSupport.h"
 #include "platform/gfx/Draw2D.h"
+#include "platform/gfx/RenderSurfaces.h"
 #include "platform/gfx/Fonts.h"
 
 namespace gfx = platform::gfx;
@@ -38,6 +39,7 @@ int Measure(gfx::Font::Kind kind, const std::string& text, int font, float& widt
 int CTVScreen2DText::Internal_DestroyBM(TVHandle handle) { return tvsurf::DestroyCarried(kKind, handle); }
 
 std::shared_ptr<CTVScreen2DText> CTVScreen2DText::create() {
+  gfx::RenderTargets::Instance();  // the back buffer follows the engine from now on
   return tvsurf::MakeOwned<CTVScreen2DText>(gfx::CreateCarried(kKind));
 }
 

@@ -6,6 +6,7 @@
 #include "platform/gfx/ColorPacking.h"
 #include "platform/gfx/Engine.h"
 #include "platform/gfx/Image.h"
+#include "platform/gfx/RenderSurfaces.h"
 #include "platform/gfx/SurfaceIo.h"
 #include "platform/gfx/Textures.h"
 
@@ -50,6 +51,7 @@ int LoadKind(const std::string& file, const std::string& name, int width, int he
 int CTVTextureFactory::Internal_DestroyBM(TVHandle handle) { return tvsurf::DestroyCarried(kKind, handle); }
 
 std::shared_ptr<CTVTextureFactory> CTVTextureFactory::Create() {
+  gfx::RenderTargets::Instance();  // the back buffer follows the engine from now on
   return tvsurf::MakeOwned<CTVTextureFactory>(gfx::CreateCarried(kKind));
 }
 

@@ -6,6 +6,7 @@
 #include "platform/gfx/Draw2D.h"
 #include "platform/gfx/Engine.h"
 #include "platform/gfx/SceneState.h"
+#include "platform/gfx/SurfaceIo.h"
 #include "platform/gfx/Textures.h"
 
 namespace platform::gfx {
@@ -36,6 +37,30 @@ RenderTargets::RenderTargets() {
     self.ClearBackBuffer(background);
     DrawLog::Instance().Clear();
   });
+  SetScreenshotHandler([](const std::string& path, int format) {
+    return RenderTargets::Instance().SaveBackBuffer(path, format);
+  });
+}
+
+bool RenderTargets::SaveBackBuffer(const std::string& path, int format) {
+  std::string bytes, error;
+  if (format == kSavePng) {
+    if (!EncodePng(backBuffer_, bytes, error)) {
+      LogEngineError("Screenshot: " + error);
+      return false;
+    }
+  } else if (format == kSaveDds) {
+    bytes = EncodeDdsArgb(backBuffer_);
+  } else {
+    LogEngineError("Screenshot: image format " + std::to_string(format) + " is not supported; '" + path +
+                   "' not written");
+    return false;
+  }
+  if (!WriteFileBytes(path, bytes, error)) {
+    LogEngineError("Screenshot: cannot write '" + path + "': " + error);
+    return false;
+  }
+  return true;
 }
 
 RenderTargets& RenderTargets::Instance() {

@@ -5,6 +5,7 @@
 // started and not yet ended.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/gfx/GfxMath.h"
@@ -39,7 +40,7 @@ class RenderTargets {
  public:
   // The first use starts following the current engine: every clear of the engine gives the back
   // buffer the engine's size, fills it with the scene's background colour and starts a new frame
-  // in the draw log.
+  // in the draw log; the engine's screenshots save the back buffer (SaveBackBuffer).
   static RenderTargets& Instance();
   void Reset();
 
@@ -47,6 +48,8 @@ class RenderTargets {
   void SetBackBufferSize(int width, int height);
   Image& BackBuffer() { return backBuffer_; }
   void ClearBackBuffer(uint32_t color);
+  // PNG (format 3) or uncompressed DDS (format 4); false, logged, for other formats or write errors.
+  bool SaveBackBuffer(const std::string& path, int format);
 
   // 0 when the size is not positive. `targets` > 1 makes a surface with that many textures.
   int Create(int width, int height, bool alpha, int targets = 1);

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "platform/gfx/Draw2D.h"
+#include "platform/gfx/Engine.h"
 #include "platform/gfx/Image.h"
 #include "platform/gfx/MemorySources.h"
 #include "platform/gfx/RenderSurfaces.h"
+#include "platform/gfx/SceneState.h"
 #include "platform/gfx/SurfaceIo.h"
 #include "platform/gfx/Textures.h"
 #include "tests/support/TestSupport.h"
@@ -159,6 +162,38 @@ TEST(RenderTargetsTest, SurfacesClearCopyAndNest) {
   targets.Destroy(s);
   EXPECT_EQ(gfx::TextureStore::Instance().Get(tex), nullptr);
   EXPECT_FALSE(targets.BltFromMainBuffer(s));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RenderTargetsTest, BackBufferFollowsTheEngineClearsAndScreenshots) {
+  TempDir dir;
+  auto& targets = gfx::RenderTargets::Instance();
+  int id = gfx::CreateEngine();
+  gfx::EngineObject* engine = gfx::EngineTable().Find(id);
+  ASSERT_EQ(gfx::InitFullScreen(*engine, 40, 30, 32, 0), 1);
+  int scene = gfx::SceneTable().Emplace();
+  gfx::SceneTable().Find(scene)->backgroundR = 1;
+  gfx::DrawLog::Instance().Record("Draw_Point", {gfx::DrawArg::F(1)});
+
+  gfx::NotifyClear(*engine);
+  EXPECT_EQ(targets.BackBuffer().width, 40);
+  EXPECT_EQ(targets.BackBuffer().height, 30);
+  EXPECT_EQ(targets.BackBuffer().At(39, 29), 0xFFFF0000u);
+  EXPECT_TRUE(gfx::DrawLog::Instance().Calls().empty());
+
+  ASSERT_TRUE(gfx::TakeScreenshot(dir.File("shot.png"), 3));
+  gfx::Image shot;
+  std::string error;
+  ASSERT_TRUE(gfx::DecodePng(velmor::test::ReadFile(dir.File("shot.png")), shot, error)) << error;
+  EXPECT_EQ(shot.width, 40);
+  EXPECT_EQ(shot.At(0, 0), 0xFFFF0000u);
+  EXPECT_FALSE(gfx::TakeScreenshot(dir.File("shot.jpg"), 1));
+
+  gfx::SceneTable().Destroy(scene);
+  gfx::DestroyEngine(id);
 }
 
 }  // namespace

@@ -243,6 +243,12 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
 
   void AddChild(Body* b, std::unique_ptr<btCollisionShape> shape, const Mat4& local, float volume) {
     b->compound->addChildShape(ToBt(local), shape.get());
+    // A static mesh body that gets more shapes goes back to its compound, which holds them all.
+    if (b->rigid->getCollisionShape() != b->compound.get()) {
+      world.removeRigidBody(b->rigid.get());
+      b->rigid->setCollisionShape(b->compound.get());
+      world.addRigidBody(b->rigid.get());
+    }
     b->shapes.push_back(std::move(shape));
     b->volume += volume;
     Refresh(b);
@@ -334,6 +340,13 @@ int PhysicsWorld::CreateStaticMeshBody(const MeshGeometry& geometry, const Mat4&
   MeshGeometry copy = geometry;
   copy.Transform(world);
   AddTriangleMesh(id, copy, Mat4::Identity());
+  // A level's geometry is the body: rays then meet its triangle tree directly instead of going
+  // through a compound of one child, which every line-of-sight query would pay for.
+  if (b->compound->getNumChildShapes() == 1) {
+    impl_->world.removeRigidBody(b->rigid.get());
+    b->rigid->setCollisionShape(b->shapes.back().get());
+    impl_->world.addRigidBody(b->rigid.get());
+  }
   return id;
 }
 

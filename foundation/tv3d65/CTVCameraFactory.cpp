@@ -14,8 +14,8 @@ namespace {
 struct CameraFactoryObject {};
 
 gfx::ObjectTable<CameraFactoryObject>& FactoryTable() {
-  static gfx::ObjectTable<CameraFactoryObject> table(gfx::ObjectKind::CameraFactory);
-  return table;
+  static auto* table = new gfx::ObjectTable<CameraFactoryObject>(gfx::ObjectKind::CameraFactory);  // lives until the process ends
+  return *table;
 }
 
 bool IsMainCamera(int id) {

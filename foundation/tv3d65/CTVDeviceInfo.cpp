@@ -12,8 +12,8 @@ struct DeviceInfoObject {
 };
 
 gfx::ObjectTable<DeviceInfoObject>& InfoTable() {
-  static gfx::ObjectTable<DeviceInfoObject> table(gfx::ObjectKind::DeviceInfo);
-  return table;
+  static auto* table = new gfx::ObjectTable<DeviceInfoObject>(gfx::ObjectKind::DeviceInfo);  // lives until the process ends
+  return *table;
 }
 
 int Bit0(int raw) { return raw & 1; }

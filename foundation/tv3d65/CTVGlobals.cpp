@@ -24,8 +24,8 @@ struct GlobalsObject {
 };
 
 gfx::ObjectTable<GlobalsObject>& GlobalsTable() {
-  static gfx::ObjectTable<GlobalsObject> table(gfx::ObjectKind::Globals);
-  return table;
+  static auto* table = new gfx::ObjectTable<GlobalsObject>(gfx::ObjectKind::Globals);  // lives until the process ends
+  return *table;
 }
 
 int FindByName(gfx::ObjectKind kind, const std::string& name) {

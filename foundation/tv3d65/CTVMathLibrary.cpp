@@ -15,8 +15,8 @@ namespace {
 struct MathLibraryObject {};
 
 gfx::ObjectTable<MathLibraryObject>& MathTable() {
-  static gfx::ObjectTable<MathLibraryObject> table(gfx::ObjectKind::MathLibrary);
-  return table;
+  static auto* table = new gfx::ObjectTable<MathLibraryObject>(gfx::ObjectKind::MathLibrary);  // lives until the process ends
+  return *table;
 }
 
 float Rad(float engineAngle) { return gfx::ToRadians(engineAngle); }

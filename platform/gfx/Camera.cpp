@@ -7,13 +7,13 @@
 namespace platform::gfx {
 
 ObjectTable<CameraObject>& CameraTable() {
-  static ObjectTable<CameraObject> table(ObjectKind::Camera);
-  return table;
+  static auto* table = new ObjectTable<CameraObject>(ObjectKind::Camera);  // lives until the process ends
+  return *table;
 }
 
 ObjectTable<ViewportObject>& ViewportTable() {
-  static ObjectTable<ViewportObject> table(ObjectKind::Viewport);
-  return table;
+  static auto* table = new ObjectTable<ViewportObject>(ObjectKind::Viewport);  // lives until the process ends
+  return *table;
 }
 
 Mat4 CameraWorldMatrix(const CameraObject& c) {

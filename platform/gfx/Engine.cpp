@@ -10,8 +10,8 @@
 namespace platform::gfx {
 
 ObjectTable<EngineObject>& EngineTable() {
-  static ObjectTable<EngineObject> table(ObjectKind::Engine);
-  return table;
+  static auto* table = new ObjectTable<EngineObject>(ObjectKind::Engine);  // lives until the process ends
+  return *table;
 }
 
 int CurrentEngineId() { return EngineTable().LastId(); }

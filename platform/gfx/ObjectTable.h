@@ -12,8 +12,15 @@
 // Every table registers itself under its kind while it exists, so code that knows only a kind and
 // an identity (the binding's look-ups by name, parenting) can reach it through TableOf(kind):
 //
-//   ObjectTable<MeshObject>& MeshTable() { static ObjectTable<MeshObject> t(ObjectKind::Mesh); return t; }
+//   ObjectTable<MeshObject>& MeshTable() {
+//     static auto* t = new ObjectTable<MeshObject>(ObjectKind::Mesh);  // never destroyed
+//     return *t;
+//   }
 //   int id = MeshTable().Add(std::make_unique<MeshObject>(), "Crate");
+//
+// Make the engine's tables live until the process ends, as above: wrappers kept in class-wide
+// (static) variables are released during static destruction, and their release reaches the
+// table; a function-local static table may already be gone by then.
 //
 // An object type with a member `SceneTransform transform;` takes part in parenting automatically
 // (see SceneTransform.h); one that also has `bool AttachmentMatrix(int sub, Mat4& out) const` can

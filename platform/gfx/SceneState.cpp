@@ -3,8 +3,8 @@
 namespace platform::gfx {
 
 ObjectTable<SceneObject>& SceneTable() {
-  static ObjectTable<SceneObject> table(ObjectKind::Scene);
-  return table;
+  static auto* table = new ObjectTable<SceneObject>(ObjectKind::Scene);  // lives until the process ends
+  return *table;
 }
 
 int CurrentSceneId() {
@@ -14,8 +14,8 @@ int CurrentSceneId() {
 SceneObject* CurrentScene() { return SceneTable().Find(CurrentSceneId()); }
 
 ObjectTable<CollisionResultObject>& CollisionResultTable() {
-  static ObjectTable<CollisionResultObject> table(ObjectKind::CollisionResult);
-  return table;
+  static auto* table = new ObjectTable<CollisionResultObject>(ObjectKind::CollisionResult);  // lives until the process ends
+  return *table;
 }
 
 }  // namespace platform::gfx

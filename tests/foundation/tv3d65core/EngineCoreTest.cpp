@@ -66,6 +66,15 @@ TEST_F(EngineCoreTest, ReleasingAGetterWrapperKeepsTheObjectReleasingACreatedOne
   }
   EXPECT_FALSE(gfx::CameraTable().Contains(ownedCamera));
 
+  // A wrapper only constructed has handle 0 and the default release; releasing it frees nothing.
+  {
+    auto bare = std::make_shared<CTVCamera>();
+    EXPECT_EQ(bare->WrapperHandle, 0);
+    EXPECT_EQ(bare->Internal_Destroy, &CTVBaseClass::Internal_DestroyTV);
+    EXPECT_EQ(bare->SetPosition(1, 1, 1), 0);
+  }
+  EXPECT_TRUE(gfx::CameraTable().Contains(cameraId));
+
   int engineId = engine->WrapperHandle;
   engine.reset();
   EXPECT_FALSE(gfx::EngineTable().Contains(engineId));

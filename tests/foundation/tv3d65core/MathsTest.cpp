@@ -269,6 +269,19 @@ TEST_F(MathsTest, SortVectorListByDistance) {
   EXPECT_EQ(maths->SortVectorList(MakeVector3(0, 0, 0), 0, {}, none, 0), 0);
 }
 
+TEST_F(MathsTest, ClipPlaneProjectionMovesTheNearPlane) {
+  cTV_3DMATRIX view = cTV_3DMATRIX::Identity(), out;
+  cTV_3DMATRIX projection = FromGfx(gfx::PerspectiveFovLH(gfx::DegToRad(90), 1, 1, 100));
+  maths->TVMatrixClipPlaneProjection(out, view, projection, cTV_PLANE::create(0, 0, 1, -5));
+  for (float x : {-2.0f, 0.0f, 3.0f}) {
+    cTV_4DVECTOR clip;
+    maths->TVVec3Transform(clip, MakeVector3(x, 1, 5), out);
+    EXPECT_NEAR(clip.z / clip.w, 0, 1e-4f);  // on the new near plane
+    maths->TVVec3Transform(clip, MakeVector3(x, 1, 4), out);
+    EXPECT_LT(clip.z / clip.w, 0);  // in front of it: clipped
+  }
+}
+
 TEST_F(MathsTest, ReflectAndShadowMatrices) {
   cTV_3DMATRIX m;
   maths->TVMatrixReflect(m, cTV_PLANE::create(0, 1, 0, -2));  // the plane y = 2

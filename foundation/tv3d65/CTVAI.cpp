@@ -13,7 +13,9 @@ namespace {
 constexpr gfx::ObjectKind kKind = gfx::ObjectKind::AI;
 }  // namespace
 
-int CTVAI::Internal_DestroyBM(TVHandle handle) { return tvsurf::DestroyCarried(kKind, handle); }
+int CTVAI::Internal_DestroyBM(TVHandle handle) {
+  return tvsurf::DestroyCarried(kKind, handle);
+}
 
 std::shared_ptr<CTVAI> CTVAI::create() {
   return tvsurf::MakeOwned<CTVAI>(gfx::CreateCarried(kKind));
@@ -47,7 +49,8 @@ int CTVAI::SetGridWeight(int x, int y, int weight) {
 }
 
 int CTVAI::GetGridWeight(int x, int y) {
-  std::vector<float> v = gfx::CarriedGet(kKind, WrapperHandle, Key("GridWeight", {float(x), float(y)}), 1);
+  std::vector<float> v =
+      gfx::CarriedGet(kKind, WrapperHandle, Key("GridWeight", {float(x), float(y)}), 1);
   return int(v[0]);
 }
 
@@ -93,10 +96,12 @@ int CTVAI::AddNodeEx(float x, float y, float z, float weight) {
   return index;
 }
 
-int CTVAI::AddNodeArray(std::span<const cTV_3DVECTOR> positions, std::span<const float> weights, int count) {
+int CTVAI::AddNodeArray(std::span<const cTV_3DVECTOR> positions, std::span<const float> weights,
+                        int count) {
   (void)weights;
   int index = int(gfx::CarriedGet1(kKind, WrapperHandle, "__items"));
-  gfx::CarriedSet(kKind, WrapperHandle, "__items", {float(index + int(std::min(positions.size(), size_t(std::max(count, 0)))))});
+  gfx::CarriedSet(kKind, WrapperHandle, "__items",
+                  {float(index + int(std::min(positions.size(), size_t(std::max(count, 0)))))});
   return index;
 }
 
@@ -128,7 +133,8 @@ int CTVAI::EnableNode(int node, int enable) {
 }
 
 int CTVAI::IsNodeEnabled(int node) {
-  std::vector<float> v = gfx::CarriedGet(kKind, WrapperHandle, Key("NodeEnabled", {float(node)}), 1);
+  std::vector<float> v =
+      gfx::CarriedGet(kKind, WrapperHandle, Key("NodeEnabled", {float(node)}), 1);
   return int(v[0]);
 }
 
@@ -147,7 +153,8 @@ int CTVAI::SetNodeSystemParameters(float maxLink, int flags) {
   return 0;
 }
 
-std::shared_ptr<CTVPath> CTVAI::FindNodePath(const cTV_3DVECTOR& from, const cTV_3DVECTOR& to, int& length) {
+std::shared_ptr<CTVPath> CTVAI::FindNodePath(const cTV_3DVECTOR& from, const cTV_3DVECTOR& to,
+                                             int& length) {
   (void)to;
   (void)from;
   length = 0;
@@ -193,7 +200,8 @@ int CTVAI::SetNodePosition(int node, const cTV_3DVECTOR& position) {
 }
 
 cTV_3DVECTOR CTVAI::GetNodePosition(int node) {
-  std::vector<float> v = gfx::CarriedGet(kKind, WrapperHandle, Key("NodePosition", {float(node)}), 3);
+  std::vector<float> v =
+      gfx::CarriedGet(kKind, WrapperHandle, Key("NodePosition", {float(node)}), 3);
   return {v[0], v[1], v[2]};
 }
 
@@ -234,15 +242,19 @@ std::string CTVAI::GetTag() {
   return GetText(kKind, WrapperHandle, "Tag");
 }
 
-int CTVAI::FindGridPathEx(int fromX, int fromY, int toX, int toY, std::span<int> pathX, std::span<int> pathY, int& length) {
+int CTVAI::FindGridPathEx(int fromX, int fromY, int toX, int toY, std::span<int> pathX,
+                          std::span<int> pathY, int& length) {
   (void)length;
   (void)pathY;
-  std::vector<float> v = gfx::CarriedGet(kKind, WrapperHandle, Key("FindGridPathEx", {float(fromX), float(fromY), float(toX), float(toY)}), pathX.size());
+  std::vector<float> v = gfx::CarriedGet(
+      kKind, WrapperHandle,
+      Key("FindGridPathEx", {float(fromX), float(fromY), float(toX), float(toY)}), pathX.size());
   std::copy(v.begin(), v.end(), pathX.begin());
   return 0;
 }
 
-int CTVAI::FindNodePathEx(const cTV_3DVECTOR& from, const cTV_3DVECTOR& to, std::span<int> nodes, int& length) {
+int CTVAI::FindNodePathEx(const cTV_3DVECTOR& from, const cTV_3DVECTOR& to, std::span<int> nodes,
+                          int& length) {
   (void)length;
   (void)to;
   (void)from;

@@ -27,7 +27,8 @@ class CTVAI : public CTVBaseClass {
   int InitNodeSystem(int maxNodes);
   int AddNode(const cTV_3DVECTOR& position, float weight);
   int AddNodeEx(float x, float y, float z, float weight);
-  int AddNodeArray(std::span<const cTV_3DVECTOR> positions, std::span<const float> weights, int count);
+  int AddNodeArray(std::span<const cTV_3DVECTOR> positions, std::span<const float> weights,
+                   int count);
   int RemoveNode(int node);
   int SetNodeWeight(int node, float weight);
   float GetNodeWeight(int node);
@@ -35,7 +36,8 @@ class CTVAI : public CTVBaseClass {
   int IsNodeEnabled(int node);
   int CreateNodeGraph(float linkDistance);
   int SetNodeSystemParameters(float maxLink, int flags);
-  std::shared_ptr<CTVPath> FindNodePath(const cTV_3DVECTOR& from, const cTV_3DVECTOR& to, int& length);
+  std::shared_ptr<CTVPath> FindNodePath(const cTV_3DVECTOR& from, const cTV_3DVECTOR& to,
+                                        int& length);
   int GetNearestNode(const cTV_3DVECTOR& position);
   int GetNodeByPosition(const cTV_3DVECTOR& position);
   int GetNodeCount();
@@ -50,6 +52,8 @@ class CTVAI : public CTVBaseClass {
   int SetUserData(int value);
   int GetUserData();
   std::string GetTag();
-  int FindGridPathEx(int fromX, int fromY, int toX, int toY, std::span<int> pathX, std::span<int> pathY, int& length);
-  int FindNodePathEx(const cTV_3DVECTOR& from, const cTV_3DVECTOR& to, std::span<int> nodes, int& length);
+  int FindGridPathEx(int fromX, int fromY, int toX, int toY, std::span<int> pathX,
+                     std::span<int> pathY, int& length);
+  int FindNodePathEx(const cTV_3DVECTOR& from, const cTV_3DVECTOR& to, std::span<int> nodes,
+                     int& length);
 };

@@ -12,7 +12,9 @@ namespace {
 constexpr gfx::ObjectKind kKind = gfx::ObjectKind::Atmosphere;
 }  // namespace
 
-int CTVAtmosphere::Internal_DestroyBM(TVHandle handle) { return tvsurf::DestroyCarried(kKind, handle); }
+int CTVAtmosphere::Internal_DestroyBM(TVHandle handle) {
+  return tvsurf::DestroyCarried(kKind, handle);
+}
 
 std::shared_ptr<CTVAtmosphere> CTVAtmosphere::Create() {
   return tvsurf::MakeOwned<CTVAtmosphere>(gfx::CreateCarried(kKind));
@@ -94,7 +96,8 @@ int CTVAtmosphere::LensFlare_SetLensNumber(int count) {
   return 0;
 }
 
-int CTVAtmosphere::LensFlare_SetLensParams(int lens, int texture, float size, float position, int color, int color2) {
+int CTVAtmosphere::LensFlare_SetLensParams(int lens, int texture, float size, float position,
+                                           int color, int color2) {
   std::vector<float> values;
   Put(values, lens);
   Put(values, texture);
@@ -113,7 +116,8 @@ int CTVAtmosphere::Rain_Enable(int enable) {
   return 0;
 }
 
-int CTVAtmosphere::Rain_Init(float density, int texture, float speed, float size, float height, float radius) {
+int CTVAtmosphere::Rain_Init(float density, int texture, float speed, float size, float height,
+                             float radius) {
   std::vector<float> values;
   Put(values, density);
   Put(values, texture);
@@ -151,7 +155,8 @@ int CTVAtmosphere::SkyBox_SetColor(float r, float g, float b, float a) {
   return 0;
 }
 
-int CTVAtmosphere::SkyBox_SetTexture(int front, int back, int left, int right, int top, int bottom) {
+int CTVAtmosphere::SkyBox_SetTexture(int front, int back, int left, int right, int top,
+                                     int bottom) {
   std::vector<float> values;
   Put(values, front);
   Put(values, back);
@@ -189,7 +194,8 @@ int CTVAtmosphere::SkyBox_GetScale(float& x, float& y, float& z) {
   return 0;
 }
 
-int CTVAtmosphere::SkyBox_GetTexture(int& front, int& back, int& left, int& right, int& top, int& bottom) {
+int CTVAtmosphere::SkyBox_GetTexture(int& front, int& back, int& left, int& right, int& top,
+                                     int& bottom) {
   std::vector<float> v = gfx::CarriedGet(kKind, WrapperHandle, "SkyBox_Texture", 6);
   front = int(v[0]);
   back = int(v[1]);
@@ -420,12 +426,14 @@ int CTVAtmosphere::Clouds_SetLayerColor(int layer, float r, float g, float b, fl
   Put(values, g);
   Put(values, b);
   Put(values, a);
-  gfx::CarriedSet(kKind, WrapperHandle, Key("Clouds_LayerColor", {float(layer)}), std::move(values));
+  gfx::CarriedSet(kKind, WrapperHandle, Key("Clouds_LayerColor", {float(layer)}),
+                  std::move(values));
   return 0;
 }
 
 int CTVAtmosphere::Clouds_GetLayerColor(int layer, float& r, float& g, float& b, float& a) {
-  std::vector<float> v = gfx::CarriedGet(kKind, WrapperHandle, Key("Clouds_LayerColor", {float(layer)}), 4);
+  std::vector<float> v =
+      gfx::CarriedGet(kKind, WrapperHandle, Key("Clouds_LayerColor", {float(layer)}), 4);
   r = v[0];
   g = v[1];
   b = v[2];

@@ -29,7 +29,8 @@ class CTVAtmosphere : public CTVBaseClass {
   int Fog_IsEnabled();
   int LensFlare_Enable(int enable);
   int LensFlare_SetLensNumber(int count);
-  int LensFlare_SetLensParams(int lens, int texture, float size, float position, int color, int color2);
+  int LensFlare_SetLensParams(int lens, int texture, float size, float position, int color,
+                              int color2);
   int Rain_Enable(int enable);
   int Rain_Init(float density, int texture, float speed, float size, float height, float radius);
   int SkyBox_Enable(int enable);

@@ -12,7 +12,9 @@ namespace {
 constexpr gfx::ObjectKind kKind = gfx::ObjectKind::BitmapParts;
 }  // namespace
 
-int CTVBitmapParts::Internal_DestroyBM(TVHandle handle) { return tvsurf::DestroyCarried(kKind, handle); }
+int CTVBitmapParts::Internal_DestroyBM(TVHandle handle) {
+  return tvsurf::DestroyCarried(kKind, handle);
+}
 
 std::shared_ptr<CTVBitmapParts> CTVBitmapParts::Create() {
   return tvsurf::MakeOwned<CTVBitmapParts>(gfx::CreateCarried(kKind));

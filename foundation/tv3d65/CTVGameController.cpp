@@ -12,7 +12,9 @@ namespace {
 constexpr gfx::ObjectKind kKind = gfx::ObjectKind::GameController;
 }  // namespace
 
-int CTVGameController::Internal_DestroyBM(TVHandle handle) { return tvsurf::DestroyCarried(kKind, handle); }
+int CTVGameController::Internal_DestroyBM(TVHandle handle) {
+  return tvsurf::DestroyCarried(kKind, handle);
+}
 
 std::shared_ptr<CTVGameController> CTVGameController::Create() {
   return tvsurf::MakeOwned<CTVGameController>(gfx::CreateCarried(kKind));
@@ -76,7 +78,8 @@ int CTVGameController::ControllerDestroy() {
 }
 
 int CTVGameController::GetButtonState(int button) {
-  std::vector<float> v = gfx::CarriedGet(kKind, WrapperHandle, Key("ButtonState", {float(button)}), 1);
+  std::vector<float> v =
+      gfx::CarriedGet(kKind, WrapperHandle, Key("ButtonState", {float(button)}), 1);
   return int(v[0]);
 }
 

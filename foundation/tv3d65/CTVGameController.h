@@ -1,6 +1,6 @@
 #pragma once
-// CTVGameController: a class of the engine the game carries but never calls. The stand-in keeps what
-// each setter gives and answers the matching getter with it (zeros otherwise); see
+// CTVGameController: a class of the engine the game carries but never calls. The stand-in keeps
+// what each setter gives and answers the matching getter with it (zeros otherwise); see
 // platform/gfx/Carried.h. Arrays are used up to their own length.
 
 #include <cstdint>

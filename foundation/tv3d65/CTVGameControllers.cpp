@@ -13,7 +13,9 @@ namespace {
 constexpr gfx::ObjectKind kKind = gfx::ObjectKind::GameControllers;
 }  // namespace
 
-int CTVGameControllers::Internal_DestroyBM(TVHandle handle) { return tvsurf::DestroyCarried(kKind, handle); }
+int CTVGameControllers::Internal_DestroyBM(TVHandle handle) {
+  return tvsurf::DestroyCarried(kKind, handle);
+}
 
 std::shared_ptr<CTVGameControllers> CTVGameControllers::Create() {
   return tvsurf::MakeOwned<CTVGameControllers>(gfx::CreateCarried(kKind));
@@ -53,17 +55,20 @@ std::shared_ptr<CTVGameController> CTVGameControllers::GetController(int index) 
   return WrapEngineHandle<CTVGameController>(0);
 }
 
-std::shared_ptr<CTVGameController> CTVGameControllers::GetControllerByName(const std::string& name) {
+std::shared_ptr<CTVGameController> CTVGameControllers::GetControllerByName(
+    const std::string& name) {
   (void)name;
   return WrapEngineHandle<CTVGameController>(0);
 }
 
-std::shared_ptr<CTVGameController> CTVGameControllers::GetControllerByProductName(const std::string& name) {
+std::shared_ptr<CTVGameController> CTVGameControllers::GetControllerByProductName(
+    const std::string& name) {
   (void)name;
   return WrapEngineHandle<CTVGameController>(0);
 }
 
-std::shared_ptr<CTVGameController> CTVGameControllers::GetControllerByInstanceName(const std::string& name) {
+std::shared_ptr<CTVGameController> CTVGameControllers::GetControllerByInstanceName(
+    const std::string& name) {
   (void)name;
   return WrapEngineHandle<CTVGameController>(0);
 }

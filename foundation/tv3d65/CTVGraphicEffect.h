@@ -32,8 +32,8 @@ class CTVGraphicEffect : public CTVBaseClass {
                          const cTV_PLANE& plane);
   int SetWaterReflectionColor(const std::shared_ptr<CTVMesh>& mesh, const cTV_COLOR& reflection,
                               const cTV_COLOR& refraction, float fresnel);
-  int SetWaterReflectionBumpAnimation(const std::shared_ptr<CTVMesh>& mesh, int enable, float speedX,
-                                      float speedY);
+  int SetWaterReflectionBumpAnimation(const std::shared_ptr<CTVMesh>& mesh, int enable,
+                                      float speedX, float speedY);
   int InitGlowEffect(const std::shared_ptr<CTVRenderSurface>& surface);
   int UpdateGlow();
   int DrawGlow();

@@ -11,7 +11,8 @@ using tvsurf::Alive;
 namespace {
 constexpr gfx::ObjectKind kKind = gfx::ObjectKind::Input;
 
-void Unpack(const gfx::MouseState& m, int& x, int& y, int& b1, int& b2, int& b3, int& b4, int& roll) {
+void Unpack(const gfx::MouseState& m, int& x, int& y, int& b1, int& b2, int& b3, int& b4,
+            int& roll) {
   x = m.x;
   y = m.y;
   b1 = m.buttons[0];
@@ -22,11 +23,13 @@ void Unpack(const gfx::MouseState& m, int& x, int& y, int& b1, int& b2, int& b3,
 }
 }  // namespace
 
-#define INPUT_OR_RETURN(result) \
+#define INPUT_OR_RETURN(result)                    \
   if (!Alive(kKind, WrapperHandle)) return result; \
   gfx::InputState& in = gfx::InputState::Instance()
 
-int CTVInputEngine::Internal_DestroyBM(TVHandle handle) { return tvsurf::DestroyCarried(kKind, handle); }
+int CTVInputEngine::Internal_DestroyBM(TVHandle handle) {
+  return tvsurf::DestroyCarried(kKind, handle);
+}
 
 std::shared_ptr<CTVInputEngine> CTVInputEngine::create() {
   return tvsurf::MakeOwned<CTVInputEngine>(gfx::CreateCarried(kKind));
@@ -98,7 +101,9 @@ int CTVInputEngine::GetASCIIFromKey(int key) {
   return in.AsciiFromKey(key);
 }
 
-int CTVInputEngine::ForceUpdate() { return 0; }
+int CTVInputEngine::ForceUpdate() {
+  return 0;
+}
 
 int CTVInputEngine::SetMousePosition(int x, int y) {
   INPUT_OR_RETURN(0);

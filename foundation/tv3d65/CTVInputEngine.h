@@ -21,7 +21,8 @@ class CTVInputEngine : public CTVBaseClass {
   int Initialize(int keyboard = 1, int mouse = 1);
   int IsKeyPressed(int key);
   // Movement and wheel since the previous call; buttons 1 to 4 held (1) or not (0).
-  int GetMouseState(int& x, int& y, int& button1, int& button2, int& button3, int& button4, int& roll);
+  int GetMouseState(int& x, int& y, int& button1, int& button2, int& button3, int& button4,
+                    int& roll);
   // Absolute pointer position and accumulated wheel.
   int GetAbsMouseState(int& x, int& y, int& button1, int& button2, int& button3, int& button4,
                        int& roll);

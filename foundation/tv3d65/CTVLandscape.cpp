@@ -14,7 +14,9 @@ namespace {
 constexpr gfx::ObjectKind kKind = gfx::ObjectKind::Landscape;
 }  // namespace
 
-int CTVLandscape::Internal_DestroyBM(TVHandle handle) { return tvsurf::DestroyCarried(kKind, handle); }
+int CTVLandscape::Internal_DestroyBM(TVHandle handle) {
+  return tvsurf::DestroyCarried(kKind, handle);
+}
 
 std::shared_ptr<CTVLandscape> CTVLandscape::create() {
   return tvsurf::MakeOwned<CTVLandscape>(gfx::CreateCarried(kKind));
@@ -32,7 +34,8 @@ int CTVLandscape::GetIndex() {
   return int(v[0]);
 }
 
-int CTVLandscape::GenerateTerrain(const std::string& heightmap, int precision, int width, int height, float x, float y, float z, int smooth) {
+int CTVLandscape::GenerateTerrain(const std::string& heightmap, int precision, int width,
+                                  int height, float x, float y, float z, int smooth) {
   std::vector<float> values;
   Put(values, precision);
   Put(values, width);
@@ -54,22 +57,26 @@ int CTVLandscape::SetAffineLevel(int level) {
 }
 
 float CTVLandscape::GetHeight(float x, float z) {
-  std::vector<float> v = gfx::CarriedGet(kKind, WrapperHandle, Key("Height", {float(x), float(z)}), 1);
+  std::vector<float> v =
+      gfx::CarriedGet(kKind, WrapperHandle, Key("Height", {float(x), float(z)}), 1);
   return v[0];
 }
 
 cTV_3DVECTOR CTVLandscape::GetNormal(float x, float z) {
-  std::vector<float> v = gfx::CarriedGet(kKind, WrapperHandle, Key("Normal", {float(x), float(z)}), 3);
+  std::vector<float> v =
+      gfx::CarriedGet(kKind, WrapperHandle, Key("Normal", {float(x), float(z)}), 3);
   return {v[0], v[1], v[2]};
 }
 
 float CTVLandscape::GetSlope(float x, float z) {
-  std::vector<float> v = gfx::CarriedGet(kKind, WrapperHandle, Key("Slope", {float(x), float(z)}), 1);
+  std::vector<float> v =
+      gfx::CarriedGet(kKind, WrapperHandle, Key("Slope", {float(x), float(z)}), 1);
   return v[0];
 }
 
 float CTVLandscape::GetSlopeAngle(float x, float z) {
-  std::vector<float> v = gfx::CarriedGet(kKind, WrapperHandle, Key("SlopeAngle", {float(x), float(z)}), 1);
+  std::vector<float> v =
+      gfx::CarriedGet(kKind, WrapperHandle, Key("SlopeAngle", {float(x), float(z)}), 1);
   return v[0];
 }
 
@@ -150,7 +157,8 @@ int CTVLandscape::SetHeight(float x, float z, float height) {
   return 0;
 }
 
-int CTVLandscape::CreateEmptyTerrain(int precision, int width, int height, float x, float y, float z) {
+int CTVLandscape::CreateEmptyTerrain(int precision, int width, int height, float x, float y,
+                                     float z) {
   std::vector<float> values;
   Put(values, precision);
   Put(values, width);
@@ -194,7 +202,8 @@ int CTVLandscape::SetTerrainChunkEnable(int chunk, int enable) {
 }
 
 int CTVLandscape::IsChunkVisible(int chunk) {
-  std::vector<float> v = gfx::CarriedGet(kKind, WrapperHandle, Key("ChunkVisible", {float(chunk)}), 1);
+  std::vector<float> v =
+      gfx::CarriedGet(kKind, WrapperHandle, Key("ChunkVisible", {float(chunk)}), 1);
   return int(v[0]);
 }
 
@@ -214,7 +223,8 @@ int CTVLandscape::SetPagingSystem(int enable, float distance) {
   return 0;
 }
 
-int CTVLandscape::TexGen_AddLayer(const std::string& source, int flags, int blend, float a, float b, float c, float d, float e, float f2) {
+int CTVLandscape::TexGen_AddLayer(const std::string& source, int flags, int blend, float a, float b,
+                                  float c, float d, float e, float f2) {
   (void)f2;
   (void)e;
   (void)d;
@@ -294,7 +304,8 @@ std::shared_ptr<CTVCollisionResult> CTVLandscape::MousePick(int x, int y) {
   return WrapEngineHandle<CTVCollisionResult>(0);
 }
 
-std::shared_ptr<CTVCollisionResult> CTVLandscape::AdvancedCollide(const cTV_3DVECTOR& start, const cTV_3DVECTOR& end) {
+std::shared_ptr<CTVCollisionResult> CTVLandscape::AdvancedCollide(const cTV_3DVECTOR& start,
+                                                                  const cTV_3DVECTOR& end) {
   (void)end;
   (void)start;
   return WrapEngineHandle<CTVCollisionResult>(0);
@@ -399,10 +410,13 @@ int CTVLandscape::SetCullMode(int mode) {
   return 0;
 }
 
-int CTVLandscape::SetHeightArray(int x, int y, int width, int height, std::span<const float> heights) {
+int CTVLandscape::SetHeightArray(int x, int y, int width, int height,
+                                 std::span<const float> heights) {
   std::vector<float> values;
   Put(values, heights);
-  gfx::CarriedSet(kKind, WrapperHandle, Key("HeightArray", {float(x), float(y), float(width), float(height)}), std::move(values));
+  gfx::CarriedSet(kKind, WrapperHandle,
+                  Key("HeightArray", {float(x), float(y), float(width), float(height)}),
+                  std::move(values));
   return 1;
 }
 
@@ -414,7 +428,8 @@ int CTVLandscape::SetSplattingEnable(int enable, int flags) {
   return 0;
 }
 
-int CTVLandscape::AddSplattingTexture(int texture, float priority, float u, float v, float offsetU, float offsetV) {
+int CTVLandscape::AddSplattingTexture(int texture, float priority, float u, float v, float offsetU,
+                                      float offsetV) {
   std::vector<float> values;
   Put(values, texture);
   Put(values, priority);
@@ -426,7 +441,8 @@ int CTVLandscape::AddSplattingTexture(int texture, float priority, float u, floa
   return 0;
 }
 
-int CTVLandscape::SetSplattingTextureProperties(int layer, const cTV_3DVECTOR& scale, float a, float b, float c, float d, float e) {
+int CTVLandscape::SetSplattingTextureProperties(int layer, const cTV_3DVECTOR& scale, float a,
+                                                float b, float c, float d, float e) {
   std::vector<float> values;
   Put(values, layer);
   Put(values, scale);
@@ -443,7 +459,8 @@ int CTVLandscape::RemoveAllSplattingTextures() {
   return 0;
 }
 
-int CTVLandscape::ExpandSplattingTexture(int layer, int alphaTexture, int x, int y, int width, int height) {
+int CTVLandscape::ExpandSplattingTexture(int layer, int alphaTexture, int x, int y, int width,
+                                         int height) {
   std::vector<float> values;
   Put(values, layer);
   Put(values, alphaTexture);
@@ -608,19 +625,22 @@ int CTVLandscape::GetChunkIDFromPosition(const cTV_3DVECTOR& position) {
 }
 
 int CTVLandscape::GetChunkID(int x, int y) {
-  std::vector<float> v = gfx::CarriedGet(kKind, WrapperHandle, Key("ChunkID", {float(x), float(y)}), 1);
+  std::vector<float> v =
+      gfx::CarriedGet(kKind, WrapperHandle, Key("ChunkID", {float(x), float(y)}), 1);
   return int(v[0]);
 }
 
 int CTVLandscape::SetTextureEx(int layer, int texture, int chunk) {
   std::vector<float> values;
   Put(values, texture);
-  gfx::CarriedSet(kKind, WrapperHandle, Key("TextureEx", {float(layer), float(chunk)}), std::move(values));
+  gfx::CarriedSet(kKind, WrapperHandle, Key("TextureEx", {float(layer), float(chunk)}),
+                  std::move(values));
   return 0;
 }
 
 int CTVLandscape::GetTextureEx(int layer, int chunk) {
-  std::vector<float> v = gfx::CarriedGet(kKind, WrapperHandle, Key("TextureEx", {float(layer), float(chunk)}), 1);
+  std::vector<float> v =
+      gfx::CarriedGet(kKind, WrapperHandle, Key("TextureEx", {float(layer), float(chunk)}), 1);
   return int(v[0]);
 }
 
@@ -649,7 +669,9 @@ cTV_3DVECTOR CTVLandscape::GetRotation() {
 }
 
 int CTVLandscape::GetHeightArray(int x, int y, int width, int height, std::span<float> heights) {
-  std::vector<float> v = gfx::CarriedGet(kKind, WrapperHandle, Key("HeightArray", {float(x), float(y), float(width), float(height)}), heights.size());
+  std::vector<float> v = gfx::CarriedGet(
+      kKind, WrapperHandle, Key("HeightArray", {float(x), float(y), float(width), float(height)}),
+      heights.size());
   std::copy(v.begin(), v.end(), heights.begin());
   return 0;
 }
@@ -660,7 +682,8 @@ int CTVLandscape::Destroy() {
 }
 
 cTV_3DVECTOR CTVLandscape::GetInterpolatedNormal(float x, float z) {
-  std::vector<float> v = gfx::CarriedGet(kKind, WrapperHandle, Key("InterpolatedNormal", {float(x), float(z)}), 3);
+  std::vector<float> v =
+      gfx::CarriedGet(kKind, WrapperHandle, Key("InterpolatedNormal", {float(x), float(z)}), 3);
   return {v[0], v[1], v[2]};
 }
 

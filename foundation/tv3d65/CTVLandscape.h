@@ -20,7 +20,8 @@ class CTVLandscape : public CTVBaseClass {
   static std::shared_ptr<CTVLandscape> create();
   int SetIndex(int index);
   int GetIndex();
-  int GenerateTerrain(const std::string& heightmap, int precision, int width, int height, float x, float y, float z, int smooth);
+  int GenerateTerrain(const std::string& heightmap, int precision, int width, int height, float x,
+                      float y, float z, int smooth);
   int SetAffineLevel(int level);
   float GetHeight(float x, float z);
   cTV_3DVECTOR GetNormal(float x, float z);
@@ -45,7 +46,8 @@ class CTVLandscape : public CTVBaseClass {
   int IsChunkVisible(int chunk);
   int SetDetailTextureScale(float u, float v);
   int SetPagingSystem(int enable, float distance);
-  int TexGen_AddLayer(const std::string& source, int flags, int blend, float a, float b, float c, float d, float e, float f2);
+  int TexGen_AddLayer(const std::string& source, int flags, int blend, float a, float b, float c,
+                      float d, float e, float f2);
   int TexGen_ClearLayers();
   int TexGen_Generate(const std::string& file, const std::string& name, int size);
   int TexGen_GetCount();
@@ -56,7 +58,8 @@ class CTVLandscape : public CTVBaseClass {
   int SetTextureScale(float u, float v, int chunk);
   int SetDetailMode(int mode);
   std::shared_ptr<CTVCollisionResult> MousePick(int x, int y);
-  std::shared_ptr<CTVCollisionResult> AdvancedCollide(const cTV_3DVECTOR& start, const cTV_3DVECTOR& end);
+  std::shared_ptr<CTVCollisionResult> AdvancedCollide(const cTV_3DVECTOR& start,
+                                                      const cTV_3DVECTOR& end);
   int DeleteAll();
   int IsActive();
   int SetCustomLightmap(int texture, int chunk);
@@ -76,8 +79,10 @@ class CTVLandscape : public CTVBaseClass {
   int SetCullMode(int mode);
   int SetHeightArray(int x, int y, int width, int height, std::span<const float> heights);
   int SetSplattingEnable(int enable, int flags);
-  int AddSplattingTexture(int texture, float priority, float u, float v, float offsetU, float offsetV);
-  int SetSplattingTextureProperties(int layer, const cTV_3DVECTOR& scale, float a, float b, float c, float d, float e);
+  int AddSplattingTexture(int texture, float priority, float u, float v, float offsetU,
+                          float offsetV);
+  int SetSplattingTextureProperties(int layer, const cTV_3DVECTOR& scale, float a, float b, float c,
+                                    float d, float e);
   int RemoveAllSplattingTextures();
   int ExpandSplattingTexture(int layer, int alphaTexture, int x, int y, int width, int height);
   int SetSplattingTexture(int layer, int texture);

@@ -11,8 +11,12 @@ using tvsurf::ToEngineText;
 namespace {
 constexpr gfx::ObjectKind kKind = gfx::ObjectKind::LightEngine;
 
-gfx::Vec3 Rgb(const cTV_COLOR& c) { return {c.r, c.g, c.b}; }
-cTV_COLOR WithRgb(const gfx::Vec3& v, float alpha) { return {v.x, v.y, v.z, alpha}; }
+gfx::Vec3 Rgb(const cTV_COLOR& c) {
+  return {c.r, c.g, c.b};
+}
+cTV_COLOR WithRgb(const gfx::Vec3& v, float alpha) {
+  return {v.x, v.y, v.z, alpha};
+}
 
 gfx::Light FromRecord(const cTV_LIGHT& d, const std::string& name) {
   gfx::Light l;
@@ -32,12 +36,14 @@ gfx::Light FromRecord(const cTV_LIGHT& d, const std::string& name) {
 }
 }  // namespace
 
-#define LIGHT_OR_RETURN(result)                                  \
-  if (!Alive(kKind, WrapperHandle)) return result;               \
-  gfx::Light* l = gfx::LightStore::Instance().Get(light);        \
+#define LIGHT_OR_RETURN(result)                           \
+  if (!Alive(kKind, WrapperHandle)) return result;        \
+  gfx::Light* l = gfx::LightStore::Instance().Get(light); \
   if (!l) return result
 
-int CTVLightEngine::Internal_DestroyBM(TVHandle handle) { return tvsurf::DestroyCarried(kKind, handle); }
+int CTVLightEngine::Internal_DestroyBM(TVHandle handle) {
+  return tvsurf::DestroyCarried(kKind, handle);
+}
 
 std::shared_ptr<CTVLightEngine> CTVLightEngine::Create() {
   return tvsurf::MakeOwned<CTVLightEngine>(gfx::CreateCarried(kKind));
@@ -138,7 +144,8 @@ int CTVLightEngine::SetLight(int light, const cTV_LIGHT& description) {
   updated.falloff = l->falloff;
   std::copy(std::begin(l->properties), std::end(l->properties), updated.properties);
   std::copy(std::begin(l->bumpProperties), std::end(l->bumpProperties), updated.bumpProperties);
-  std::copy(std::begin(l->projectiveShadows), std::end(l->projectiveShadows), updated.projectiveShadows);
+  std::copy(std::begin(l->projectiveShadows), std::end(l->projectiveShadows),
+            updated.projectiveShadows);
   *l = std::move(updated);
   return 0;
 }
@@ -235,7 +242,8 @@ int CTVLightEngine::SetLightSpotFalloff(int light, float falloff) {
   l->falloff = falloff;
   return 0;
 }
-int CTVLightEngine::GetLightProperties(int light, int& castShadows, int& shadowKind, int& shadowFlag) {
+int CTVLightEngine::GetLightProperties(int light, int& castShadows, int& shadowKind,
+                                       int& shadowFlag) {
   LIGHT_OR_RETURN(0);
   castShadows = l->properties[0];
   shadowKind = l->properties[1];

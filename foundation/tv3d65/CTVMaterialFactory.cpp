@@ -10,15 +10,19 @@ using tvsurf::ToEngineText;
 
 namespace {
 constexpr gfx::ObjectKind kKind = gfx::ObjectKind::MaterialFactory;
-cTV_COLOR Color(const gfx::Vec4& v) { return {v.x, v.y, v.z, v.w}; }
+cTV_COLOR Color(const gfx::Vec4& v) {
+  return {v.x, v.y, v.z, v.w};
+}
 }  // namespace
 
-#define MATERIAL_OR_RETURN(result)                                     \
-  if (!Alive(kKind, WrapperHandle)) return result;                     \
-  gfx::Material* m = gfx::MaterialStore::Instance().Get(material);     \
+#define MATERIAL_OR_RETURN(result)                                 \
+  if (!Alive(kKind, WrapperHandle)) return result;                 \
+  gfx::Material* m = gfx::MaterialStore::Instance().Get(material); \
   if (!m) return result
 
-int CTVMaterialFactory::Internal_DestroyBM(TVHandle handle) { return tvsurf::DestroyCarried(kKind, handle); }
+int CTVMaterialFactory::Internal_DestroyBM(TVHandle handle) {
+  return tvsurf::DestroyCarried(kKind, handle);
+}
 
 std::shared_ptr<CTVMaterialFactory> CTVMaterialFactory::create() {
   return tvsurf::MakeOwned<CTVMaterialFactory>(gfx::CreateCarried(kKind));
@@ -31,8 +35,9 @@ int CTVMaterialFactory::CreateMaterial(const std::string& name) {
   return gfx::MaterialStore::Instance().Add(std::move(m));
 }
 
-int CTVMaterialFactory::CreateLightMaterial(float ambient, float diffuse, float specular, float power,
-                                            float emissive, float opacity, const std::string& name) {
+int CTVMaterialFactory::CreateLightMaterial(float ambient, float diffuse, float specular,
+                                            float power, float emissive, float opacity,
+                                            const std::string& name) {
   if (!Alive(kKind, WrapperHandle)) return 0;
   gfx::Material m;
   m.name = ToEngineText(name);
@@ -45,7 +50,8 @@ int CTVMaterialFactory::CreateLightMaterial(float ambient, float diffuse, float 
   return gfx::MaterialStore::Instance().Add(std::move(m));
 }
 
-int CTVMaterialFactory::CreateMaterialQuick(float r, float g, float b, float a, const std::string& name) {
+int CTVMaterialFactory::CreateMaterialQuick(float r, float g, float b, float a,
+                                            const std::string& name) {
   if (!Alive(kKind, WrapperHandle)) return 0;
   gfx::Material m;
   m.name = ToEngineText(name);
@@ -115,7 +121,9 @@ int CTVMaterialFactory::GetMaterialByName(const std::string& name) {
 int CTVMaterialFactory::GetCount() {
   return Alive(kKind, WrapperHandle) ? gfx::MaterialStore::Instance().Count() : 0;
 }
-int CTVMaterialFactory::GetActiveCount() { return GetCount(); }
+int CTVMaterialFactory::GetActiveCount() {
+  return GetCount();
+}
 int CTVMaterialFactory::IsMaterialActive(int material) {
   MATERIAL_OR_RETURN(0);
   return 1;

@@ -14,7 +14,9 @@ namespace {
 constexpr gfx::ObjectKind kKind = gfx::ObjectKind::MiniMesh;
 }  // namespace
 
-int CTVMiniMesh::Internal_DestroyBM(TVHandle handle) { return tvsurf::DestroyCarried(kKind, handle); }
+int CTVMiniMesh::Internal_DestroyBM(TVHandle handle) {
+  return tvsurf::DestroyCarried(kKind, handle);
+}
 
 std::shared_ptr<CTVMiniMesh> CTVMiniMesh::create() {
   return tvsurf::MakeOwned<CTVMiniMesh>(gfx::CreateCarried(kKind));
@@ -302,7 +304,8 @@ int CTVMiniMesh::GetFirstDisabledMiniMesh() {
 }
 
 int CTVMiniMesh::IsMiniMeshEnabled(int item) {
-  std::vector<float> v = gfx::CarriedGet(kKind, WrapperHandle, Key("MiniMeshEnabled", {float(item)}), 1);
+  std::vector<float> v =
+      gfx::CarriedGet(kKind, WrapperHandle, Key("MiniMeshEnabled", {float(item)}), 1);
   return int(v[0]);
 }
 
@@ -387,12 +390,14 @@ int CTVMiniMesh::SetTag(const std::string& tag) {
 }
 
 int CTVMiniMesh::GetItemTriangleCount(int item) {
-  std::vector<float> v = gfx::CarriedGet(kKind, WrapperHandle, Key("ItemTriangleCount", {float(item)}), 1);
+  std::vector<float> v =
+      gfx::CarriedGet(kKind, WrapperHandle, Key("ItemTriangleCount", {float(item)}), 1);
   return int(v[0]);
 }
 
 int CTVMiniMesh::GetItemVertexCount(int item) {
-  std::vector<float> v = gfx::CarriedGet(kKind, WrapperHandle, Key("ItemVertexCount", {float(item)}), 1);
+  std::vector<float> v =
+      gfx::CarriedGet(kKind, WrapperHandle, Key("ItemVertexCount", {float(item)}), 1);
   return int(v[0]);
 }
 
@@ -406,14 +411,16 @@ std::string CTVMiniMesh::GetName() {
 }
 
 int CTVMiniMesh::GetItemBoundingSphere(int item, cTV_3DVECTOR& center, float& radius, int local) {
-  std::vector<float> v = gfx::CarriedGet(kKind, WrapperHandle, Key("ItemBoundingSphere", {float(item), float(local)}), 4);
+  std::vector<float> v = gfx::CarriedGet(kKind, WrapperHandle,
+                                         Key("ItemBoundingSphere", {float(item), float(local)}), 4);
   center = {v[0], v[1], v[2]};
   radius = v[3];
   return 0;
 }
 
 int CTVMiniMesh::GetItemBoundingBox(int item, cTV_3DVECTOR& min, cTV_3DVECTOR& max, int local) {
-  std::vector<float> v = gfx::CarriedGet(kKind, WrapperHandle, Key("ItemBoundingBox", {float(item), float(local)}), 6);
+  std::vector<float> v =
+      gfx::CarriedGet(kKind, WrapperHandle, Key("ItemBoundingBox", {float(item), float(local)}), 6);
   min = {v[0], v[1], v[2]};
   max = {v[3], v[4], v[5]};
   return 0;

@@ -12,7 +12,9 @@ namespace {
 constexpr gfx::ObjectKind kKind = gfx::ObjectKind::Node;
 }  // namespace
 
-int CTVNode::Internal_DestroyBM(TVHandle handle) { return tvsurf::DestroyCarried(kKind, handle); }
+int CTVNode::Internal_DestroyBM(TVHandle handle) {
+  return tvsurf::DestroyCarried(kKind, handle);
+}
 
 std::shared_ptr<CTVNode> CTVNode::Create() {
   return tvsurf::MakeOwned<CTVNode>(gfx::CreateCarried(kKind));

@@ -12,7 +12,9 @@ namespace {
 constexpr gfx::ObjectKind kKind = gfx::ObjectKind::Octree;
 }  // namespace
 
-int CTVOctree::Internal_DestroyBM(TVHandle handle) { return tvsurf::DestroyCarried(kKind, handle); }
+int CTVOctree::Internal_DestroyBM(TVHandle handle) {
+  return tvsurf::DestroyCarried(kKind, handle);
+}
 
 std::shared_ptr<CTVOctree> CTVOctree::Create() {
   return tvsurf::MakeOwned<CTVOctree>(gfx::CreateCarried(kKind));

@@ -8,13 +8,13 @@ namespace gfx = platform::gfx;
 using tvsurf::FromEngineText;
 using tvsurf::ToEngineText;
 
-#define OWNER_OR_RETURN(result)                                      \
+#define OWNER_OR_RETURN(result)                                        \
   gfx::PackageObject* owner = gfx::PackageTable().Find(WrapperHandle); \
   if (!owner) return result
 
-#define PACKAGE_OR_RETURN(result)                                  \
-  OWNER_OR_RETURN(result);                                         \
-  gfx::PackageFile* p = owner->packages.Get(package);              \
+#define PACKAGE_OR_RETURN(result)                     \
+  OWNER_OR_RETURN(result);                            \
+  gfx::PackageFile* p = owner->packages.Get(package); \
   if (!p) return result
 
 int CTVPackage::Internal_DestroyBM(TVHandle handle) {
@@ -23,7 +23,8 @@ int CTVPackage::Internal_DestroyBM(TVHandle handle) {
 }
 
 std::shared_ptr<CTVPackage> CTVPackage::Create() {
-  return tvsurf::MakeOwned<CTVPackage>(gfx::PackageTable().Add(std::make_unique<gfx::PackageObject>()));
+  return tvsurf::MakeOwned<CTVPackage>(
+      gfx::PackageTable().Add(std::make_unique<gfx::PackageObject>()));
 }
 
 int CTVPackage::CreatePackage(const std::string& path) {
@@ -74,7 +75,9 @@ int CTVPackage::GetFileIndex(const std::string& name, int package) {
 
 int CTVPackage::ExtractFile(const std::string& name, const std::string& destination, int package) {
   OWNER_OR_RETURN(0);
-  return gfx::ExtractPackageEntry(*owner, package, ToEngineText(name), ToEngineText(destination)) ? 1 : 0;
+  return gfx::ExtractPackageEntry(*owner, package, ToEngineText(name), ToEngineText(destination))
+             ? 1
+             : 0;
 }
 
 int CTVPackage::FileExists(const std::string& name, int package) {

@@ -16,7 +16,9 @@ using tvsurf::ToEngineText;
 
 namespace {
 
-void PutFloat(std::string& buffer, size_t at, float v) { std::memcpy(buffer.data() + at, &v, 4); }
+void PutFloat(std::string& buffer, size_t at, float v) {
+  std::memcpy(buffer.data() + at, &v, 4);
+}
 
 float KeyAt(const std::string& buffer, size_t at) {
   float v = 0;
@@ -24,7 +26,9 @@ float KeyAt(const std::string& buffer, size_t at) {
   return v;
 }
 
-cTV_COLOR Color(const gfx::Vec4& v) { return {v.x, v.y, v.z, v.w}; }
+cTV_COLOR Color(const gfx::Vec4& v) {
+  return {v.x, v.y, v.z, v.w};
+}
 
 }  // namespace
 
@@ -32,9 +36,9 @@ cTV_COLOR Color(const gfx::Vec4& v) { return {v.x, v.y, v.z, v.w}; }
   gfx::ParticleSystem* ps = gfx::ParticleStore::Instance().Get(WrapperHandle); \
   if (!ps) return result
 
-#define EMITTER_OR_RETURN(result)                    \
-  SYSTEM_OR_RETURN(result);                          \
-  gfx::Emitter* e = ps->emitters.Get(emitter);       \
+#define EMITTER_OR_RETURN(result)              \
+  SYSTEM_OR_RETURN(result);                    \
+  gfx::Emitter* e = ps->emitters.Get(emitter); \
   if (!e) return result
 
 #define ATTRACTOR_OR_RETURN(result)                  \
@@ -48,12 +52,14 @@ int CTVParticleSystem::Internal_DestroyBM(TVHandle handle) {
 }
 
 int CTVParticleSystem::Load(const std::string& file) {
-  gfx::LogEngineError("ParticleSystem: particle files are not supported; '" + ToEngineText(file) + "' not loaded");
+  gfx::LogEngineError("ParticleSystem: particle files are not supported; '" + ToEngineText(file) +
+                      "' not loaded");
   return 0;
 }
 
 int CTVParticleSystem::Save(const std::string& file) {
-  gfx::LogEngineError("ParticleSystem: particle files are not supported; '" + ToEngineText(file) + "' not saved");
+  gfx::LogEngineError("ParticleSystem: particle files are not supported; '" + ToEngineText(file) +
+                      "' not saved");
   return 0;
 }
 
@@ -67,7 +73,9 @@ int CTVParticleSystem::GetAttractorCount() {
   return ps->attractors.Count();
 }
 
-int CTVParticleSystem::GetGlobalParticleCount() { return gfx::ParticleStore::Instance().GlobalParticleCount(); }
+int CTVParticleSystem::GetGlobalParticleCount() {
+  return gfx::ParticleStore::Instance().GlobalParticleCount();
+}
 
 int CTVParticleSystem::GetEmitterParticleCount(int emitter) {
   EMITTER_OR_RETURN(0);
@@ -102,8 +110,8 @@ int CTVParticleSystem::SetMiniMesh(int emitter, const std::shared_ptr<CTVMiniMes
   return 0;
 }
 
-int CTVParticleSystem::SetPointSprite(int emitter, int texture, float size, int flag, float scaleA, float scaleB,
-                                      float scaleC) {
+int CTVParticleSystem::SetPointSprite(int emitter, int texture, float size, int flag, float scaleA,
+                                      float scaleB, float scaleC) {
   EMITTER_OR_RETURN(0);
   e->pointSprite = texture;
   e->pointSpriteSize = size;
@@ -159,12 +167,24 @@ int CTVParticleSystem::SetEmitterKeyFrames(int emitter, int flags, int count,
   std::string buffer(n * 72, '\0');
   for (size_t i = 0; i < n; ++i) {
     const auto& k = keys[i];
-    const float fields[18] = {k.vLocalPosition.x,    k.vLocalPosition.y,    k.vLocalPosition.z,
-                              k.vMainDirection.x,    k.vMainDirection.y,    k.vMainDirection.z,
-                              k.vGeneratorBoxSize.x, k.vGeneratorBoxSize.y, k.vGeneratorBoxSize.z,
-                              k.vDefaultColor.r,     k.vDefaultColor.g,     k.vDefaultColor.b,
-                              k.vDefaultColor.a,     k.fKey,                k.fSpeed,
-                              k.fGeneratorSphereRadius, k.fParticleLifeTime, k.fPower};
+    const float fields[18] = {k.vLocalPosition.x,
+                              k.vLocalPosition.y,
+                              k.vLocalPosition.z,
+                              k.vMainDirection.x,
+                              k.vMainDirection.y,
+                              k.vMainDirection.z,
+                              k.vGeneratorBoxSize.x,
+                              k.vGeneratorBoxSize.y,
+                              k.vGeneratorBoxSize.z,
+                              k.vDefaultColor.r,
+                              k.vDefaultColor.g,
+                              k.vDefaultColor.b,
+                              k.vDefaultColor.a,
+                              k.fKey,
+                              k.fSpeed,
+                              k.fGeneratorSphereRadius,
+                              k.fParticleLifeTime,
+                              k.fPower};
     for (size_t f = 0; f < 18; ++f) PutFloat(buffer, i * 72 + f * 4, fields[f]);
   }
   e->emitterKeyFlags = flags;
@@ -180,8 +200,9 @@ int CTVParticleSystem::SetParticleKeyFrames(int emitter, int flags, int count,
   std::string buffer(n * 44, '\0');
   for (size_t i = 0; i < n; ++i) {
     const auto& k = keys[i];
-    const float fields[11] = {k.fKey,     k.fSize.x,  k.fSize.y,  k.fSize.z,     k.cColor.r,    k.cColor.g,
-                              k.cColor.b, k.cColor.a, k.vRotation.x, k.vRotation.y, k.vRotation.z};
+    const float fields[11] = {k.fKey,        k.fSize.x,     k.fSize.y,    k.fSize.z,
+                              k.cColor.r,    k.cColor.g,    k.cColor.b,   k.cColor.a,
+                              k.vRotation.x, k.vRotation.y, k.vRotation.z};
     for (size_t f = 0; f < 11; ++f) PutFloat(buffer, i * 44 + f * 4, fields[f]);
   }
   e->particleKeyFlags = flags;
@@ -239,7 +260,9 @@ int CTVParticleSystem::Update() {
   return 0;
 }
 
-int CTVParticleSystem::Render() { return 0; }
+int CTVParticleSystem::Render() {
+  return 0;
+}
 
 int CTVParticleSystem::CreateAttractor(int type) {
   SYSTEM_OR_RETURN(0);
@@ -377,7 +400,9 @@ int CTVParticleSystem::UpdateEx(float milliseconds) {
   return 0;
 }
 
-int CTVParticleSystem::PreGenerate(float milliseconds) { return UpdateEx(milliseconds); }
+int CTVParticleSystem::PreGenerate(float milliseconds) {
+  return UpdateEx(milliseconds);
+}
 
 int CTVParticleSystem::SetEmitterDirectionCubeMask(int emitter, int mask) {
   EMITTER_OR_RETURN(0);
@@ -421,7 +446,8 @@ cTV_COLOR CTVParticleSystem::GetEmitterDefaultColor(int emitter) {
   return Color(e->defaultColor);
 }
 
-int CTVParticleSystem::GetEmitterDefaultColorValues(int emitter, float& r, float& g, float& b, float& a) {
+int CTVParticleSystem::GetEmitterDefaultColorValues(int emitter, float& r, float& g, float& b,
+                                                    float& a) {
   EMITTER_OR_RETURN(0);
   r = e->defaultColor.x;
   g = e->defaultColor.y;
@@ -440,7 +466,8 @@ cTV_2DVECTOR CTVParticleSystem::GetEmitterDefaultBillboardSize(int emitter) {
   return {e->billboardWidth, e->billboardHeight};
 }
 
-int CTVParticleSystem::SetEmitterDirectionRandomFactor(int emitter, const cTV_3DVECTOR& randomness) {
+int CTVParticleSystem::SetEmitterDirectionRandomFactor(int emitter,
+                                                       const cTV_3DVECTOR& randomness) {
   EMITTER_OR_RETURN(0);
   e->directionRandom = ToGfx(randomness);
   return 0;
@@ -520,7 +547,8 @@ std::shared_ptr<CTVShader> CTVParticleSystem::GetShader(int emitter) {
   return WrapEngineHandle<CTVShader>(e ? e->shader : 0);
 }
 
-int CTVParticleSystem::GetEmitterBoundingBox(int emitter, cTV_3DVECTOR& min, cTV_3DVECTOR& max, int local) {
+int CTVParticleSystem::GetEmitterBoundingBox(int emitter, cTV_3DVECTOR& min, cTV_3DVECTOR& max,
+                                             int local) {
   EMITTER_OR_RETURN(0);
   gfx::Vec3 half = e->boxSize * 0.5f;
   float r = e->sphereRadius;
@@ -531,7 +559,8 @@ int CTVParticleSystem::GetEmitterBoundingBox(int emitter, cTV_3DVECTOR& min, cTV
   return 0;
 }
 
-int CTVParticleSystem::GetEmitterBoundingSphere(int emitter, cTV_3DVECTOR& center, float& radius, int local) {
+int CTVParticleSystem::GetEmitterBoundingSphere(int emitter, cTV_3DVECTOR& center, float& radius,
+                                                int local) {
   EMITTER_OR_RETURN(0);
   gfx::Vec3 half = e->boxSize * 0.5f;
   center = FromGfx(e->position + (local ? gfx::Vec3{} : ps->position));

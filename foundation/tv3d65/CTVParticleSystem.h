@@ -6,7 +6,8 @@
 // the particle counts are real; nothing is drawn.
 //
 // Keyframes cross packed: emitter keyframes 72 bytes, particle keyframes 44 bytes, little-endian
-// floats in field order. The keyframe setters use `count` keyframes, never more than the array holds.
+// floats in field order. The keyframe setters use `count` keyframes, never more than the array
+// holds.
 
 #include <memory>
 #include <span>
@@ -32,16 +33,20 @@ class CTVParticleSystem : public CTVBaseClass {
   int SetBillboard(int emitter, int texture, float width, float height);
   int SetBillboardShader(int emitter, const std::shared_ptr<CTVShader>& shader);
   int SetMiniMesh(int emitter, const std::shared_ptr<CTVMiniMesh>& miniMesh);
-  int SetPointSprite(int emitter, int texture, float size, int flag, float scaleA, float scaleB, float scaleC);
+  int SetPointSprite(int emitter, int texture, float size, int flag, float scaleA, float scaleB,
+                     float scaleC);
   int SetEmitterShape(int emitter, int shape);
   int SetEmitterBoxSize(int emitter, const cTV_3DVECTOR& size);
   int SetEmitterSphereRadius(int emitter, float radius);
-  int SetEmitterDirection(int emitter, int mode, const cTV_3DVECTOR& direction, const cTV_3DVECTOR& randomness);
+  int SetEmitterDirection(int emitter, int mode, const cTV_3DVECTOR& direction,
+                          const cTV_3DVECTOR& randomness);
   // Power is particles per second; lifetime in seconds.
   int SetEmitterPower(int emitter, float power, float lifetime);
   int SetEmitterSpeed(int emitter, float speed);
-  int SetEmitterKeyFrames(int emitter, int flags, int count, std::span<const cTV_PARTICLEEMITTER_KEYFRAME> keys);
-  int SetParticleKeyFrames(int emitter, int flags, int count, std::span<const cTV_PARTICLE_KEYFRAME> keys);
+  int SetEmitterKeyFrames(int emitter, int flags, int count,
+                          std::span<const cTV_PARTICLEEMITTER_KEYFRAME> keys);
+  int SetParticleKeyFrames(int emitter, int flags, int count,
+                           std::span<const cTV_PARTICLE_KEYFRAME> keys);
   int SetEmitterAlphaBlending(int emitter, int enable, int mode);
   int SetEmitterAlphaTest(int emitter, int enable, int reference, int function);
   int MoveEmitter(int emitter, const cTV_3DVECTOR& offset);

@@ -13,7 +13,9 @@ namespace {
 constexpr gfx::ObjectKind kKind = gfx::ObjectKind::Path;
 }  // namespace
 
-int CTVPath::Internal_DestroyBM(TVHandle handle) { return tvsurf::DestroyCarried(kKind, handle); }
+int CTVPath::Internal_DestroyBM(TVHandle handle) {
+  return tvsurf::DestroyCarried(kKind, handle);
+}
 
 std::shared_ptr<CTVPath> CTVPath::create() {
   return tvsurf::MakeOwned<CTVPath>(gfx::CreateCarried(kKind));
@@ -41,7 +43,8 @@ float CTVPath::GetNodeID(float position) {
 }
 
 cTV_3DVECTOR CTVPath::GetSplinePoint(float position) {
-  std::vector<float> v = gfx::CarriedGet(kKind, WrapperHandle, Key("SplinePoint", {float(position)}), 3);
+  std::vector<float> v =
+      gfx::CarriedGet(kKind, WrapperHandle, Key("SplinePoint", {float(position)}), 3);
   return {v[0], v[1], v[2]};
 }
 
@@ -98,7 +101,8 @@ int CTVPath::Load(const std::string& file) {
   return 0;  // no such files or devices here
 }
 
-int CTVPath::CameraSpline(const std::shared_ptr<CTVCamera>& camera, float position, float lookAhead) {
+int CTVPath::CameraSpline(const std::shared_ptr<CTVCamera>& camera, float position,
+                          float lookAhead) {
   std::vector<float> values;
   Put(values, HandleOf(camera));
   Put(values, position);
@@ -108,6 +112,8 @@ int CTVPath::CameraSpline(const std::shared_ptr<CTVCamera>& camera, float positi
 }
 
 float CTVPath::GetConstantSpeedAdvance(float position, float speed, float elapsed) {
-  std::vector<float> v = gfx::CarriedGet(kKind, WrapperHandle, Key("ConstantSpeedAdvance", {float(position), float(speed), float(elapsed)}), 1);
+  std::vector<float> v = gfx::CarriedGet(
+      kKind, WrapperHandle,
+      Key("ConstantSpeedAdvance", {float(position), float(speed), float(elapsed)}), 1);
   return v[0];
 }

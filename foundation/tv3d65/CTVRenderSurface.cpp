@@ -8,8 +8,8 @@
 namespace gfx = platform::gfx;
 using tvsurf::ToEngineText;
 
-#define SURFACE_OR_RETURN(result)                                                  \
-  gfx::RenderSurface* s = gfx::RenderTargets::Instance().Get(WrapperHandle);       \
+#define SURFACE_OR_RETURN(result)                                            \
+  gfx::RenderSurface* s = gfx::RenderTargets::Instance().Get(WrapperHandle); \
   if (!s) return result
 
 int CTVRenderSurface::Internal_DestroyBM(TVHandle handle) {
@@ -19,7 +19,8 @@ int CTVRenderSurface::Internal_DestroyBM(TVHandle handle) {
 
 std::shared_ptr<CTVRenderSurface> CTVRenderSurface::Create() {
   const gfx::Image& back = gfx::RenderTargets::Instance().BackBuffer();
-  return tvsurf::MakeOwned<CTVRenderSurface>(gfx::RenderTargets::Instance().Create(back.width, back.height, true));
+  return tvsurf::MakeOwned<CTVRenderSurface>(
+      gfx::RenderTargets::Instance().Create(back.width, back.height, true));
 }
 
 int CTVRenderSurface::SetIndex(int index) {
@@ -46,11 +47,13 @@ int CTVRenderSurface::EndRender() {
 int CTVRenderSurface::CreateStaticTextureFromRenderSurface(int width, int height, int format,
                                                            const std::string& name) {
   (void)format;
-  return gfx::RenderTargets::Instance().CopyToNewTexture(WrapperHandle, width, height, ToEngineText(name));
+  return gfx::RenderTargets::Instance().CopyToNewTexture(WrapperHandle, width, height,
+                                                         ToEngineText(name));
 }
 
 int CTVRenderSurface::CreateStaticCubeMapFromRenderSurface(int size, const std::string& name) {
-  int texture = gfx::RenderTargets::Instance().CopyToNewTexture(WrapperHandle, size, size, ToEngineText(name));
+  int texture = gfx::RenderTargets::Instance().CopyToNewTexture(WrapperHandle, size, size,
+                                                                ToEngineText(name));
   if (gfx::Texture* t = gfx::TextureStore::Instance().Get(texture)) t->kind = gfx::kTextureCube;
   return texture;
 }
@@ -133,7 +136,10 @@ int CTVRenderSurface::BltFromMainBuffer() {
 }
 
 int CTVRenderSurface::BltFromRenderSurface(const std::shared_ptr<CTVRenderSurface>& source) {
-  return gfx::RenderTargets::Instance().BltFromSurface(WrapperHandle, source ? source->WrapperHandle : 0) ? 1 : 0;
+  return gfx::RenderTargets::Instance().BltFromSurface(WrapperHandle,
+                                                       source ? source->WrapperHandle : 0)
+             ? 1
+             : 0;
 }
 
 int CTVRenderSurface::SetNewCamera(const std::shared_ptr<CTVCamera>& camera) {
@@ -152,6 +158,7 @@ int CTVRenderSurface::SetSystemMemCopy(int enable, int flag) {
 int CTVRenderSurface::GetTextureEx(int index) {
   SURFACE_OR_RETURN(0);
   if (index == 0) return s->texture;
-  if (index > 0 && index <= static_cast<int>(s->extraTextures.size())) return s->extraTextures[size_t(index - 1)];
+  if (index > 0 && index <= static_cast<int>(s->extraTextures.size()))
+    return s->extraTextures[size_t(index - 1)];
   return 0;
 }

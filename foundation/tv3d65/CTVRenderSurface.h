@@ -22,7 +22,8 @@ class CTVRenderSurface : public CTVBaseClass {
   // Makes the surface the drawing target; flag 0 first clears it to its background colour.
   int StartRender(int flag = 0);
   int EndRender();
-  int CreateStaticTextureFromRenderSurface(int width, int height, int format, const std::string& name = "");
+  int CreateStaticTextureFromRenderSurface(int width, int height, int format,
+                                           const std::string& name = "");
   int CreateStaticCubeMapFromRenderSurface(int size, const std::string& name = "");
   int SetCamera(float x, float y, float z, float lookX, float lookY, float lookZ);
   std::shared_ptr<CTVCamera> GetCamera();

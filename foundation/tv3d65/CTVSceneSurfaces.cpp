@@ -27,15 +27,19 @@ using tvsurf::ToEngineText;
 
 namespace {
 
-bool SceneAlive(TVHandle scene) { return gfx::SceneTable().Contains(scene); }
+bool SceneAlive(TVHandle scene) {
+  return gfx::SceneTable().Contains(scene);
+}
 
 // A surface the device accepts: a positive size within the texture limits and, when the device
 // lists its formats, one of them (0 is the default format); otherwise 0, logged.
 int MakeSurface(int width, int height, int format, bool alpha, int targets = 1) {
   const gfx::DeviceModel& device = gfx::Device();
   const auto& formats = device.renderSurfaceFormats;
-  bool formatOk = format == 0 || formats.empty() || std::find(formats.begin(), formats.end(), format) != formats.end();
-  if (width <= 0 || height <= 0 || width > device.maxTextureWidth || height > device.maxTextureHeight || !formatOk) {
+  bool formatOk = format == 0 || formats.empty() ||
+                  std::find(formats.begin(), formats.end(), format) != formats.end();
+  if (width <= 0 || height <= 0 || width > device.maxTextureWidth ||
+      height > device.maxTextureHeight || !formatOk) {
     gfx::LogEngineError("Scene: cannot create a render surface of " + std::to_string(width) + "x" +
                         std::to_string(height) + " in format " + std::to_string(format));
     return 0;
@@ -59,7 +63,8 @@ std::shared_ptr<CTVShader> CTVScene::CreateShader(const std::string& name) {
   return WrapEngineHandle<CTVShader>(gfx::ShaderStore::Instance().Create(ToEngineText(name)));
 }
 
-std::shared_ptr<CTVRenderSurface> CTVScene::CreateRenderSurface(int width, int height, int useDepth, int format) {
+std::shared_ptr<CTVRenderSurface> CTVScene::CreateRenderSurface(int width, int height, int useDepth,
+                                                                int format) {
   (void)useDepth;
   if (!SceneAlive(WrapperHandle)) return WrapEngineHandle<CTVRenderSurface>(0);
   return WrapEngineHandle<CTVRenderSurface>(MakeSurface(width, height, format, false));
@@ -67,10 +72,12 @@ std::shared_ptr<CTVRenderSurface> CTVScene::CreateRenderSurface(int width, int h
 
 std::shared_ptr<CTVParticleSystem> CTVScene::CreateParticleSystem(const std::string& name) {
   if (!SceneAlive(WrapperHandle)) return WrapEngineHandle<CTVParticleSystem>(0);
-  return WrapEngineHandle<CTVParticleSystem>(gfx::ParticleStore::Instance().Create(ToEngineText(name)));
+  return WrapEngineHandle<CTVParticleSystem>(
+      gfx::ParticleStore::Instance().Create(ToEngineText(name)));
 }
 
-std::shared_ptr<CTVRenderSurface> CTVScene::CreateAlphaRenderSurface(int width, int height, int useDepth) {
+std::shared_ptr<CTVRenderSurface> CTVScene::CreateAlphaRenderSurface(int width, int height,
+                                                                     int useDepth) {
   (void)useDepth;
   if (!SceneAlive(WrapperHandle)) return WrapEngineHandle<CTVRenderSurface>(0);
   return WrapEngineHandle<CTVRenderSurface>(MakeSurface(width, height, 0, true));
@@ -84,7 +91,8 @@ std::shared_ptr<CTVMiniMesh> CTVScene::CreateMiniMesh(int maxCount, const std::s
   return WrapEngineHandle<CTVMiniMesh>(id);
 }
 
-std::shared_ptr<CTVRenderSurface> CTVScene::CreateCubeRenderSurface(int size, int useDepth, int format) {
+std::shared_ptr<CTVRenderSurface> CTVScene::CreateCubeRenderSurface(int size, int useDepth,
+                                                                    int format) {
   (void)useDepth;
   if (!SceneAlive(WrapperHandle)) return WrapEngineHandle<CTVRenderSurface>(0);
   int surface = MakeSurface(size, size, format, false);
@@ -97,8 +105,10 @@ std::shared_ptr<CTVNode> CTVScene::CreateNode(const std::string& name) {
   return WrapEngineHandle<CTVNode>(gfx::CreateCarried(gfx::ObjectKind::Node, ToEngineText(name)));
 }
 
-std::shared_ptr<CTVRenderSurface> CTVScene::CreateRenderSurfaceEx(int width, int height, int format, int useDepth,
-                                                                  int useMainBufferSize, float mainBufferScale) {
+std::shared_ptr<CTVRenderSurface> CTVScene::CreateRenderSurfaceEx(int width, int height, int format,
+                                                                  int useDepth,
+                                                                  int useMainBufferSize,
+                                                                  float mainBufferScale) {
   (void)useDepth;
   if (!SceneAlive(WrapperHandle)) return WrapEngineHandle<CTVRenderSurface>(0);
   MainBufferSize(useMainBufferSize, mainBufferScale, width, height);
@@ -132,14 +142,14 @@ int CTVScene::DestroyAllLandscapes() {
   return 0;
 }
 
-std::shared_ptr<CTVRenderSurface> CTVScene::CreateMultiRenderSurface(int count, int width, int height, int useDepth,
-                                                                     int useMainBufferSize, float mainBufferScale,
-                                                                     int format1, int format2, int format3,
-                                                                     int format4) {
+std::shared_ptr<CTVRenderSurface> CTVScene::CreateMultiRenderSurface(
+    int count, int width, int height, int useDepth, int useMainBufferSize, float mainBufferScale,
+    int format1, int format2, int format3, int format4) {
   (void)useDepth, (void)format2, (void)format3, (void)format4;
   if (!SceneAlive(WrapperHandle)) return WrapEngineHandle<CTVRenderSurface>(0);
   if (count < 1 || count > gfx::Device().maxMRTCount) {
-    gfx::LogEngineError("Scene: the device cannot draw into " + std::to_string(count) + " targets at once");
+    gfx::LogEngineError("Scene: the device cannot draw into " + std::to_string(count) +
+                        " targets at once");
     return WrapEngineHandle<CTVRenderSurface>(0);
   }
   MainBufferSize(useMainBufferSize, mainBufferScale, width, height);

@@ -7,8 +7,8 @@
 #include "foundation/tv3d65/TVSurfaceSupport.h"
 #include "platform/gfx/Camera.h"
 #include "platform/gfx/Draw2D.h"
-#include "platform/gfx/RenderSurfaces.h"
 #include "platform/gfx/Input.h"
+#include "platform/gfx/RenderSurfaces.h"
 #include "platform/gfx/Textures.h"
 
 namespace gfx = platform::gfx;
@@ -17,25 +17,34 @@ using tvsurf::Alive;
 namespace {
 constexpr gfx::ObjectKind kKind = gfx::ObjectKind::Screen2DImmediate;
 
-gfx::DrawArg A(int v) { return gfx::DrawArg::I(v); }
-gfx::DrawArg A(float v) { return gfx::DrawArg::F(v); }
+gfx::DrawArg A(int v) {
+  return gfx::DrawArg::I(v);
+}
+gfx::DrawArg A(float v) {
+  return gfx::DrawArg::F(v);
+}
 
 template <class... Ts>
 void Log(const char* call, Ts... args) {
   gfx::DrawLog::Instance().Record(call, {A(args)...});
 }
 
-void AppendVertices(std::vector<gfx::DrawArg>& args, std::span<const cTV_CUSTOM2DVERTEX> vertices, int count) {
+void AppendVertices(std::vector<gfx::DrawArg>& args, std::span<const cTV_CUSTOM2DVERTEX> vertices,
+                    int count) {
   size_t n = std::min(vertices.size(), size_t(std::max(count, 0)));
   for (size_t i = 0; i < n; ++i) {
     const cTV_CUSTOM2DVERTEX& v = vertices[i];
-    args.insert(args.end(), {A(v.x), A(v.y), A(v.color), A(v.tu), A(v.tv), A(v.tu1), A(v.tv1), A(v.tu2),
-                             A(v.tv2), A(v.tu3), A(v.tv3)});
+    args.insert(args.end(), {A(v.x), A(v.y), A(v.color), A(v.tu), A(v.tv), A(v.tu1), A(v.tv1),
+                             A(v.tu2), A(v.tv2), A(v.tu3), A(v.tv3)});
   }
 }
 
-gfx::Screen2DSettings& Settings() { return gfx::Screen2D::Instance().Settings(); }
-int HandleOf(const std::shared_ptr<CTVShader>& shader) { return shader ? shader->WrapperHandle : 0; }
+gfx::Screen2DSettings& Settings() {
+  return gfx::Screen2D::Instance().Settings();
+}
+int HandleOf(const std::shared_ptr<CTVShader>& shader) {
+  return shader ? shader->WrapperHandle : 0;
+}
 
 bool MouseIn(float x1, float y1, float x2, float y2) {
   gfx::MouseState m = gfx::InputState::Instance().Absolute();
@@ -46,14 +55,17 @@ bool MouseIn(float x1, float y1, float x2, float y2) {
 #define SCREEN_OR_RETURN(result) \
   if (!Alive(kKind, WrapperHandle)) return result
 
-int CTVScreen2DImmediate::Internal_DestroyBM(TVHandle handle) { return tvsurf::DestroyCarried(kKind, handle); }
+int CTVScreen2DImmediate::Internal_DestroyBM(TVHandle handle) {
+  return tvsurf::DestroyCarried(kKind, handle);
+}
 
 std::shared_ptr<CTVScreen2DImmediate> CTVScreen2DImmediate::create() {
   gfx::RenderTargets::Instance();  // the back buffer follows the engine from now on
   return tvsurf::MakeOwned<CTVScreen2DImmediate>(gfx::CreateCarried(kKind));
 }
 
-int CTVScreen2DImmediate::Draw_FilledEllipse(float x, float y, float radiusX, float radiusY, int color) {
+int CTVScreen2DImmediate::Draw_FilledEllipse(float x, float y, float radiusX, float radiusY,
+                                             int color) {
   SCREEN_OR_RETURN(0);
   Log("Draw_FilledEllipse", x, y, radiusX, radiusY, color);
   return 0;
@@ -68,7 +80,8 @@ int CTVScreen2DImmediate::Draw_Circle(float x, float y, float radius, int segmen
   Log("Draw_Circle", x, y, radius, segments, color);
   return 0;
 }
-int CTVScreen2DImmediate::Draw_Triangle(float x1, float y1, float x2, float y2, float x3, float y3, int color) {
+int CTVScreen2DImmediate::Draw_Triangle(float x1, float y1, float x2, float y2, float x3, float y3,
+                                        int color) {
   SCREEN_OR_RETURN(0);
   Log("Draw_Triangle", x1, y1, x2, y2, x3, y3, color);
   return 0;
@@ -78,9 +91,9 @@ int CTVScreen2DImmediate::Draw_Box(float x1, float y1, float x2, float y2, int c
   Log("Draw_Box", x1, y1, x2, y2, color);
   return 0;
 }
-int CTVScreen2DImmediate::Draw_Texture(int texture, float x1, float y1, float x2, float y2, int color1,
-                                       int color2, int color3, int color4, float u1, float v1, float u2,
-                                       float v2) {
+int CTVScreen2DImmediate::Draw_Texture(int texture, float x1, float y1, float x2, float y2,
+                                       int color1, int color2, int color3, int color4, float u1,
+                                       float v1, float u2, float v2) {
   SCREEN_OR_RETURN(0);
   Log("Draw_Texture", texture, x1, y1, x2, y2, color1, color2, color3, color4, u1, v1, u2, v2);
   return 0;
@@ -90,31 +103,35 @@ int CTVScreen2DImmediate::Draw_Sprite(int texture, float x, float y, int color) 
   Log("Draw_Sprite", texture, x, y, color);
   return 0;
 }
-int CTVScreen2DImmediate::Draw_TextureRotated(int texture, float x, float y, float width, float height,
-                                              float angle, int color1, int color2, int color3, int color4,
-                                              float u1, float v1, float u2, float v2) {
+int CTVScreen2DImmediate::Draw_TextureRotated(int texture, float x, float y, float width,
+                                              float height, float angle, int color1, int color2,
+                                              int color3, int color4, float u1, float v1, float u2,
+                                              float v2) {
   SCREEN_OR_RETURN(0);
-  Log("Draw_TextureRotated", texture, x, y, width, height, angle, color1, color2, color3, color4, u1, v1, u2, v2);
+  Log("Draw_TextureRotated", texture, x, y, width, height, angle, color1, color2, color3, color4,
+      u1, v1, u2, v2);
   return 0;
 }
-int CTVScreen2DImmediate::Draw_Line(float x1, float y1, float x2, float y2, int color1, int color2) {
+int CTVScreen2DImmediate::Draw_Line(float x1, float y1, float x2, float y2, int color1,
+                                    int color2) {
   SCREEN_OR_RETURN(0);
   Log("Draw_Line", x1, y1, x2, y2, color1, color2);
   return 0;
 }
-int CTVScreen2DImmediate::Draw_Line3D(float x1, float y1, float z1, float x2, float y2, float z2, int color1,
-                                      int color2) {
+int CTVScreen2DImmediate::Draw_Line3D(float x1, float y1, float z1, float x2, float y2, float z2,
+                                      int color1, int color2) {
   SCREEN_OR_RETURN(0);
   Log("Draw_Line3D", x1, y1, z1, x2, y2, z2, color1, color2);
   return 0;
 }
-int CTVScreen2DImmediate::Draw_FilledTriangle(float x1, float y1, float x2, float y2, float x3, float y3,
-                                              int color) {
+int CTVScreen2DImmediate::Draw_FilledTriangle(float x1, float y1, float x2, float y2, float x3,
+                                              float y3, int color) {
   SCREEN_OR_RETURN(0);
   Log("Draw_FilledTriangle", x1, y1, x2, y2, x3, y3, color);
   return 0;
 }
-int CTVScreen2DImmediate::Draw_FilledCircle(float x, float y, float radius, int segments, int color) {
+int CTVScreen2DImmediate::Draw_FilledCircle(float x, float y, float radius, int segments,
+                                            int color) {
   SCREEN_OR_RETURN(0);
   Log("Draw_FilledCircle", x, y, radius, segments, color);
   return 0;
@@ -124,17 +141,20 @@ int CTVScreen2DImmediate::Draw_FilledBox(float x1, float y1, float x2, float y2,
   Log("Draw_FilledBox", x1, y1, x2, y2, color);
   return 0;
 }
-int CTVScreen2DImmediate::Draw_CustomWithShader(const std::shared_ptr<CTVShader>& shader, int primitive,
-                                                std::span<const cTV_CUSTOM2DVERTEX> vertices, int vertexCount,
-                                                int texture1, int texture2, int texture3, int texture4) {
+int CTVScreen2DImmediate::Draw_CustomWithShader(const std::shared_ptr<CTVShader>& shader,
+                                                int primitive,
+                                                std::span<const cTV_CUSTOM2DVERTEX> vertices,
+                                                int vertexCount, int texture1, int texture2,
+                                                int texture3, int texture4) {
   SCREEN_OR_RETURN(0);
-  std::vector<gfx::DrawArg> args{A(HandleOf(shader)), A(primitive), A(vertexCount), A(texture1), A(texture2),
-                                 A(texture3), A(texture4)};
+  std::vector<gfx::DrawArg> args{A(HandleOf(shader)), A(primitive), A(vertexCount), A(texture1),
+                                 A(texture2),         A(texture3),  A(texture4)};
   AppendVertices(args, vertices, vertexCount);
   gfx::DrawLog::Instance().Record("Draw_CustomWithShader", std::move(args));
   return 0;
 }
-int CTVScreen2DImmediate::Draw_Custom(int texture, int primitive, std::span<const cTV_CUSTOM2DVERTEX> vertices,
+int CTVScreen2DImmediate::Draw_Custom(int texture, int primitive,
+                                      std::span<const cTV_CUSTOM2DVERTEX> vertices,
                                       int vertexCount) {
   SCREEN_OR_RETURN(0);
   std::vector<gfx::DrawArg> args{A(texture), A(primitive), A(vertexCount)};
@@ -147,7 +167,8 @@ int CTVScreen2DImmediate::Draw_Recorded(int list) {
   Log("Draw_Recorded", list);
   if (const auto* calls = gfx::Screen2D::Instance().Recorded(list)) {
     std::vector<gfx::DrawCall> copy = *calls;
-    for (gfx::DrawCall& c : copy) gfx::DrawLog::Instance().Record(std::move(c.call), std::move(c.args));
+    for (gfx::DrawCall& c : copy)
+      gfx::DrawLog::Instance().Record(std::move(c.call), std::move(c.args));
   }
   return 0;
 }
@@ -232,7 +253,8 @@ int CTVScreen2DImmediate::Action_Begin2D() {
   Log("Action_Begin2D");
   return 0;
 }
-int CTVScreen2DImmediate::Math_3DPointTo2D(const cTV_3DVECTOR& point, float& x, float& y, int flags) {
+int CTVScreen2DImmediate::Math_3DPointTo2D(const cTV_3DVECTOR& point, float& x, float& y,
+                                           int flags) {
   (void)flags;
   SCREEN_OR_RETURN(0);
   gfx::Vec3 screen;
@@ -248,8 +270,8 @@ int CTVScreen2DImmediate::Draw_RollOver(int texture, float x, float y, int color
   Log("Draw_RollOver", texture, x, y, color, overColor);
   return over ? 1 : 0;
 }
-int CTVScreen2DImmediate::Draw_RollOverEx(int texture, float x1, float y1, float x2, float y2, int color,
-                                          int overColor) {
+int CTVScreen2DImmediate::Draw_RollOverEx(int texture, float x1, float y1, float x2, float y2,
+                                          int color, int overColor) {
   SCREEN_OR_RETURN(0);
   bool over = MouseIn(x1, y1, x2, y2);
   Log("Draw_RollOverEx", texture, x1, y1, x2, y2, color, overColor);
@@ -262,9 +284,9 @@ int CTVScreen2DImmediate::Settings_Set3DLineParameters(float width, float depthB
   Log("Settings_Set3DLineParameters", width, depthBias);
   return 0;
 }
-int CTVScreen2DImmediate::Draw_FullscreenQuadWithShader(const std::shared_ptr<CTVShader>& shader, float u1,
-                                                        float v1, float u2, float v2, int texture1,
-                                                        int texture2) {
+int CTVScreen2DImmediate::Draw_FullscreenQuadWithShader(const std::shared_ptr<CTVShader>& shader,
+                                                        float u1, float v1, float u2, float v2,
+                                                        int texture1, int texture2) {
   SCREEN_OR_RETURN(0);
   Log("Draw_FullscreenQuadWithShader", HandleOf(shader), u1, v1, u2, v2, texture1, texture2);
   return 0;
@@ -274,7 +296,8 @@ int CTVScreen2DImmediate::Draw_Point(float x, float y, int color) {
   Log("Draw_Point", x, y, color);
   return 0;
 }
-int CTVScreen2DImmediate::Draw_SpriteScaled(int texture, float x, float y, int color, float scaleX, float scaleY) {
+int CTVScreen2DImmediate::Draw_SpriteScaled(int texture, float x, float y, int color, float scaleX,
+                                            float scaleY) {
   SCREEN_OR_RETURN(0);
   Log("Draw_SpriteScaled", texture, x, y, color, scaleX, scaleY);
   return 0;
@@ -301,12 +324,14 @@ int CTVScreen2DImmediate::Settings_GetAlphaTest(int& enable, int& reference) {
   reference = Settings().alphaRef;
   return 0;
 }
-int CTVScreen2DImmediate::Draw_TextureRotatedEx(int texture, float x, float y, float width, float height,
-                                                float angle, float centerX, float centerY, int color1, int color2,
-                                                int color3, int color4, float u1, float v1, float u2, float v2) {
+int CTVScreen2DImmediate::Draw_TextureRotatedEx(int texture, float x, float y, float width,
+                                                float height, float angle, float centerX,
+                                                float centerY, int color1, int color2, int color3,
+                                                int color4, float u1, float v1, float u2,
+                                                float v2) {
   SCREEN_OR_RETURN(0);
-  Log("Draw_TextureRotatedEx", texture, x, y, width, height, angle, centerX, centerY, color1, color2, color3,
-      color4, u1, v1, u2, v2);
+  Log("Draw_TextureRotatedEx", texture, x, y, width, height, angle, centerX, centerY, color1,
+      color2, color3, color4, u1, v1, u2, v2);
   return 0;
 }
 int CTVScreen2DImmediate::Draw_Box3D(const cTV_3DVECTOR& min, const cTV_3DVECTOR& max, int color) {
@@ -314,8 +339,8 @@ int CTVScreen2DImmediate::Draw_Box3D(const cTV_3DVECTOR& min, const cTV_3DVECTOR
   Log("Draw_Box3D", min.x, min.y, min.z, max.x, max.y, max.z, color);
   return 0;
 }
-int CTVScreen2DImmediate::Draw_Box3DEx(const cTV_3DVECTOR& min, const cTV_3DVECTOR& max, const cTV_3DMATRIX& matrix,
-                                       int color) {
+int CTVScreen2DImmediate::Draw_Box3DEx(const cTV_3DVECTOR& min, const cTV_3DVECTOR& max,
+                                       const cTV_3DMATRIX& matrix, int color) {
   SCREEN_OR_RETURN(0);
   std::vector<gfx::DrawArg> args{A(min.x), A(min.y), A(min.z), A(max.x), A(max.y), A(max.z)};
   for (int r = 0; r < 4; ++r)

@@ -11,8 +11,8 @@ namespace gfx = platform::gfx;
 using tvsurf::FromEngineText;
 using tvsurf::ToEngineText;
 
-#define EFFECT_OR_RETURN(result)                                          \
-  gfx::Effect* fx = gfx::ShaderStore::Instance().Get(WrapperHandle);      \
+#define EFFECT_OR_RETURN(result)                                     \
+  gfx::Effect* fx = gfx::ShaderStore::Instance().Get(WrapperHandle); \
   if (!fx) return result
 
 namespace {
@@ -201,8 +201,9 @@ int CTVShader::GetEffectParamBySemantic(const std::string& semantic) {
   std::string key = ToEngineText(semantic);
   for (size_t i = 0; i < fx->params.size(); ++i) {
     const std::string& s = fx->params[i].semantic;
-    if (s.size() == key.size() &&
-        std::equal(s.begin(), s.end(), key.begin(), [](char a, char b) { return std::tolower(uint8_t(a)) == std::tolower(uint8_t(b)); }))
+    if (s.size() == key.size() && std::equal(s.begin(), s.end(), key.begin(), [](char a, char b) {
+          return std::tolower(uint8_t(a)) == std::tolower(uint8_t(b));
+        }))
       return static_cast<int>(i);
   }
   return -1;
@@ -282,40 +283,50 @@ int CTVShader::Destroy() {
   return 0;
 }
 
-int CTVShader::SetEffectParamVectorArray4(const std::string& name, std::span<const cTV_4DVECTOR> values, int count) {
+int CTVShader::SetEffectParamVectorArray4(const std::string& name,
+                                          std::span<const cTV_4DVECTOR> values, int count) {
   EFFECT_OR_RETURN(0);
-  Store(*fx, name, gfx::kParamFloat, Pack(values, count, [](const cTV_4DVECTOR& v, std::vector<float>& o) {
+  Store(*fx, name, gfx::kParamFloat,
+        Pack(values, count, [](const cTV_4DVECTOR& v, std::vector<float>& o) {
           o.insert(o.end(), {v.x, v.y, v.z, v.w});
         }));
   return 0;
 }
 
-int CTVShader::SetEffectParamMatrixArray(const std::string& name, std::span<const cTV_3DMATRIX> values, int count) {
+int CTVShader::SetEffectParamMatrixArray(const std::string& name,
+                                         std::span<const cTV_3DMATRIX> values, int count) {
   EFFECT_OR_RETURN(0);
-  Store(*fx, name, gfx::kParamFloat, Pack(values, count, [](const cTV_3DMATRIX& m, std::vector<float>& o) {
+  Store(*fx, name, gfx::kParamFloat,
+        Pack(values, count, [](const cTV_3DMATRIX& m, std::vector<float>& o) {
           for (int r = 0; r < 4; ++r)
             for (int c = 0; c < 4; ++c) o.push_back(m.m[r][c]);
         }));
   return 0;
 }
 
-int CTVShader::SetEffectParamFloatArray(const std::string& name, std::span<const float> values, int count) {
+int CTVShader::SetEffectParamFloatArray(const std::string& name, std::span<const float> values,
+                                        int count) {
   EFFECT_OR_RETURN(0);
-  Store(*fx, name, gfx::kParamFloat, Pack(values, count, [](float f, std::vector<float>& o) { o.push_back(f); }));
+  Store(*fx, name, gfx::kParamFloat,
+        Pack(values, count, [](float f, std::vector<float>& o) { o.push_back(f); }));
   return 0;
 }
 
-int CTVShader::SetEffectParamVectorArray2(const std::string& name, std::span<const cTV_2DVECTOR> values, int count) {
+int CTVShader::SetEffectParamVectorArray2(const std::string& name,
+                                          std::span<const cTV_2DVECTOR> values, int count) {
   EFFECT_OR_RETURN(0);
-  Store(*fx, name, gfx::kParamFloat, Pack(values, count, [](const cTV_2DVECTOR& v, std::vector<float>& o) {
+  Store(*fx, name, gfx::kParamFloat,
+        Pack(values, count, [](const cTV_2DVECTOR& v, std::vector<float>& o) {
           o.insert(o.end(), {v.X, v.Y});
         }));
   return 0;
 }
 
-int CTVShader::SetEffectParamVectorArray3(const std::string& name, std::span<const cTV_3DVECTOR> values, int count) {
+int CTVShader::SetEffectParamVectorArray3(const std::string& name,
+                                          std::span<const cTV_3DVECTOR> values, int count) {
   EFFECT_OR_RETURN(0);
-  Store(*fx, name, gfx::kParamFloat, Pack(values, count, [](const cTV_3DVECTOR& v, std::vector<float>& o) {
+  Store(*fx, name, gfx::kParamFloat,
+        Pack(values, count, [](const cTV_3DVECTOR& v, std::vector<float>& o) {
           o.insert(o.end(), {v.x, v.y, v.z});
         }));
   return 0;
@@ -344,7 +355,9 @@ std::string CTVShader::GetName() {
   return FromEngineText(fx->name);
 }
 
-int CTVShader::LoadPrecompiledShader(const std::string& path) { return CreateFromEffectFile(path); }
+int CTVShader::LoadPrecompiledShader(const std::string& path) {
+  return CreateFromEffectFile(path);
+}
 
 int CTVShader::SetTimeScale(float scale) {
   EFFECT_OR_RETURN(0);

@@ -63,11 +63,15 @@ class CTVShader : public CTVBaseClass {
   int GetEffectParamInteger(const std::string& name);
   int SetEffectParamInteger(const std::string& name, int value);
   int Destroy();
-  int SetEffectParamVectorArray4(const std::string& name, std::span<const cTV_4DVECTOR> values, int count);
-  int SetEffectParamMatrixArray(const std::string& name, std::span<const cTV_3DMATRIX> values, int count);
+  int SetEffectParamVectorArray4(const std::string& name, std::span<const cTV_4DVECTOR> values,
+                                 int count);
+  int SetEffectParamMatrixArray(const std::string& name, std::span<const cTV_3DMATRIX> values,
+                                int count);
   int SetEffectParamFloatArray(const std::string& name, std::span<const float> values, int count);
-  int SetEffectParamVectorArray2(const std::string& name, std::span<const cTV_2DVECTOR> values, int count);
-  int SetEffectParamVectorArray3(const std::string& name, std::span<const cTV_3DVECTOR> values, int count);
+  int SetEffectParamVectorArray2(const std::string& name, std::span<const cTV_2DVECTOR> values,
+                                 int count);
+  int SetEffectParamVectorArray3(const std::string& name, std::span<const cTV_3DVECTOR> values,
+                                 int count);
   // The stand-in keeps no compiled code: the effect's source text.
   std::string GetDisassembledEffect(int flags);
   int RemoveDefines();

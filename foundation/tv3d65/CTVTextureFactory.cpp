@@ -18,7 +18,9 @@ using tvsurf::ToEngineText;
 namespace {
 constexpr gfx::ObjectKind kKind = gfx::ObjectKind::TextureFactory;
 
-gfx::TextureStore& Store() { return gfx::TextureStore::Instance(); }
+gfx::TextureStore& Store() {
+  return gfx::TextureStore::Instance();
+}
 
 // Visits the pixels of the rectangle in array order ([x][y]), at most `limit` of them, clipped to
 // nothing outside the array; f(index, pixel x, pixel y).
@@ -37,57 +39,68 @@ cTV_COLOR ToColor(uint32_t packed) {
   gfx::UnpackedColor c = gfx::UnpackRGBA(static_cast<int>(packed));
   return {c.r, c.g, c.b, c.a};
 }
-uint32_t FromColor(float r, float g, float b, float a) { return static_cast<uint32_t>(gfx::PackRGBA(r, g, b, a)); }
+uint32_t FromColor(float r, float g, float b, float a) {
+  return static_cast<uint32_t>(gfx::PackRGBA(r, g, b, a));
+}
 
-int LoadKind(const std::string& file, const std::string& name, int width, int height, int colorKey, int kind) {
+int LoadKind(const std::string& file, const std::string& name, int width, int height, int colorKey,
+             int kind) {
   std::string path = ToEngineText(file);
-  return Store().Load(path, name.empty() ? path : ToEngineText(name), width, height, colorKey, kind);
+  return Store().Load(path, name.empty() ? path : ToEngineText(name), width, height, colorKey,
+                      kind);
 }
 }  // namespace
 
 #define FACTORY_OR_RETURN(result) \
   if (!Alive(kKind, WrapperHandle)) return result
 
-int CTVTextureFactory::Internal_DestroyBM(TVHandle handle) { return tvsurf::DestroyCarried(kKind, handle); }
+int CTVTextureFactory::Internal_DestroyBM(TVHandle handle) {
+  return tvsurf::DestroyCarried(kKind, handle);
+}
 
 std::shared_ptr<CTVTextureFactory> CTVTextureFactory::Create() {
   gfx::RenderTargets::Instance();  // the back buffer follows the engine from now on
   return tvsurf::MakeOwned<CTVTextureFactory>(gfx::CreateCarried(kKind));
 }
 
-int CTVTextureFactory::LoadTexture(const std::string& file, const std::string& name, int width, int height,
-                                   int colorKey, int mipmaps) {
+int CTVTextureFactory::LoadTexture(const std::string& file, const std::string& name, int width,
+                                   int height, int colorKey, int mipmaps) {
   (void)mipmaps;
   FACTORY_OR_RETURN(0);
   return LoadKind(file, name, width, height, colorKey, gfx::kTextureNormal);
 }
 
-int CTVTextureFactory::LoadBumpTexture(const std::string& file, const std::string& name, int width, int height,
-                                       int colorKey, float amplitude) {
+int CTVTextureFactory::LoadBumpTexture(const std::string& file, const std::string& name, int width,
+                                       int height, int colorKey, float amplitude) {
   FACTORY_OR_RETURN(0);
   int texture = LoadKind(file, name, width, height, colorKey, gfx::kTextureBump);
-  if (gfx::Texture* t = Store().Get(texture)) t->image = gfx::NormalMapFromHeight(t->image, amplitude);
+  if (gfx::Texture* t = Store().Get(texture))
+    t->image = gfx::NormalMapFromHeight(t->image, amplitude);
   return texture;
 }
 
-int CTVTextureFactory::LoadVolumeTexture(const std::string& file, const std::string& name, int format, int flags) {
+int CTVTextureFactory::LoadVolumeTexture(const std::string& file, const std::string& name,
+                                         int format, int flags) {
   (void)format, (void)flags;
   FACTORY_OR_RETURN(0);
   return LoadKind(file, name, -1, -1, 0, gfx::kTextureVolume);
 }
 
-int CTVTextureFactory::LoadCubeTexture(const std::string& file, const std::string& name, int format, int flags) {
+int CTVTextureFactory::LoadCubeTexture(const std::string& file, const std::string& name, int format,
+                                       int flags) {
   (void)format, (void)flags;
   FACTORY_OR_RETURN(0);
   return LoadKind(file, name, -1, -1, 0, gfx::kTextureCube);
 }
 
-int CTVTextureFactory::LoadDUDVTexture(const std::string& file, const std::string& name, int width, int height) {
+int CTVTextureFactory::LoadDUDVTexture(const std::string& file, const std::string& name, int width,
+                                       int height) {
   FACTORY_OR_RETURN(0);
   return LoadKind(file, name, width, height, 0, gfx::kTextureDudv);
 }
 
-int CTVTextureFactory::LoadAlphaTexture(const std::string& file, const std::string& name, int width, int height) {
+int CTVTextureFactory::LoadAlphaTexture(const std::string& file, const std::string& name, int width,
+                                        int height) {
   FACTORY_OR_RETURN(0);
   return LoadKind(file, name, width, height, 0, gfx::kTextureAlpha);
 }
@@ -142,11 +155,14 @@ int CTVTextureFactory::GetTextureCount() {
   return Store().Count();
 }
 
-int CTVTextureFactory::GetActiveCount() { return GetTextureCount(); }
+int CTVTextureFactory::GetActiveCount() {
+  return GetTextureCount();
+}
 
 int CTVTextureFactory::ConvertNormalMap(int texture, float amplitude) {
   FACTORY_OR_RETURN(0);
-  if (gfx::Texture* t = Store().Get(texture)) t->image = gfx::NormalMapFromHeight(t->image, amplitude);
+  if (gfx::Texture* t = Store().Get(texture))
+    t->image = gfx::NormalMapFromHeight(t->image, amplitude);
   return 0;
 }
 
@@ -175,7 +191,8 @@ int CTVTextureFactory::AddAlphaChannel(int texture, int flags, const std::string
   gfx::Image alpha;
   std::string path = ToEngineText(alphaFile);
   if (!gfx::ReadSourceBytes(path, bytes) || !gfx::DecodeImage(bytes, alpha, error)) {
-    gfx::LogEngineError("TextureFactory: cannot read alpha image '" + path + "'" + (error.empty() ? "" : ": " + error));
+    gfx::LogEngineError("TextureFactory: cannot read alpha image '" + path + "'" +
+                        (error.empty() ? "" : ": " + error));
     return 0;
   }
   gfx::Image scaled(t->image.width, t->image.height);
@@ -264,7 +281,8 @@ int CTVTextureFactory::CreateAlphaTexture(int width, int height, const std::stri
   return Store().Create(width, height, ToEngineText(name), gfx::kTextureAlpha);
 }
 
-int CTVTextureFactory::SetPixelArray(int texture, int x, int y, int width, int height, std::span<const int> colors) {
+int CTVTextureFactory::SetPixelArray(int texture, int x, int y, int width, int height,
+                                     std::span<const int> colors) {
   FACTORY_OR_RETURN(0);
   ForRect(x, y, width, height, colors.size(), [&](size_t i, int px, int py) {
     Store().SetPixel(texture, px, py, static_cast<uint32_t>(colors[i]));
@@ -275,9 +293,8 @@ int CTVTextureFactory::SetPixelArray(int texture, int x, int y, int width, int h
 int CTVTextureFactory::SetPixelAlphaArray(int texture, int x, int y, int width, int height,
                                           std::span<const std::uint8_t> alphas) {
   FACTORY_OR_RETURN(0);
-  ForRect(x, y, width, height, alphas.size(), [&](size_t i, int px, int py) {
-    SetPixelAlpha(texture, px, py, alphas[i]);
-  });
+  ForRect(x, y, width, height, alphas.size(),
+          [&](size_t i, int px, int py) { SetPixelAlpha(texture, px, py, alphas[i]); });
   return 0;
 }
 
@@ -291,7 +308,8 @@ int CTVTextureFactory::SetPixelAlpha(int texture, int x, int y, int alpha) {
 int CTVTextureFactory::SetCycleKeyframe(int cycle, int keyframe, float time) {
   FACTORY_OR_RETURN(0);
   gfx::TextureCycle* c = Store().Cycles().Get(cycle);
-  if (c && keyframe >= 0 && keyframe < static_cast<int>(c->keyframes.size())) c->keyframes[size_t(keyframe)] = time;
+  if (c && keyframe >= 0 && keyframe < static_cast<int>(c->keyframes.size()))
+    c->keyframes[size_t(keyframe)] = time;
   return 0;
 }
 
@@ -312,16 +330,17 @@ int CTVTextureFactory::SetTextureSharing(int enable) {
   return 0;
 }
 
-int CTVTextureFactory::CreateProceduralTexture(const std::string& procedure, const std::string& parameters,
-                                               int width, int height, int format, int flags,
-                                               const std::string& name) {
+int CTVTextureFactory::CreateProceduralTexture(const std::string& procedure,
+                                               const std::string& parameters, int width, int height,
+                                               int format, int flags, const std::string& name) {
   (void)procedure, (void)parameters, (void)format, (void)flags;
   FACTORY_OR_RETURN(0);
   return Store().Create(width, height, ToEngineText(name), gfx::kTextureProcedural);
 }
 
-int CTVTextureFactory::CreateProceduralTextureFromFile(const std::string& file, const std::string& parameters,
-                                                       int width, int height, int format, int flags,
+int CTVTextureFactory::CreateProceduralTextureFromFile(const std::string& file,
+                                                       const std::string& parameters, int width,
+                                                       int height, int format, int flags,
                                                        const std::string& name) {
   return CreateProceduralTexture(file, parameters, width, height, format, flags, name);
 }
@@ -337,7 +356,8 @@ int CTVTextureFactory::CreateNormalMap(int texture, float amplitude, const std::
   return Store().Add(std::move(t));
 }
 
-int CTVTextureFactory::GetPixelArray(int texture, int x, int y, int width, int height, std::span<int> colors) {
+int CTVTextureFactory::GetPixelArray(int texture, int x, int y, int width, int height,
+                                     std::span<int> colors) {
   FACTORY_OR_RETURN(0);
   ForRect(x, y, width, height, colors.size(), [&](size_t i, int px, int py) {
     colors[i] = static_cast<int>(Store().GetPixel(texture, px, py));
@@ -374,7 +394,9 @@ int CTVTextureFactory::SetPixelArrayFloatEx(int texture, int x, int y, int width
                                             std::span<const float> values) {
   FACTORY_OR_RETURN(0);
   ForRect(x, y, width, height, values.size() / 4, [&](size_t i, int px, int py) {
-    Store().SetPixel(texture, px, py, FromColor(values[i * 4], values[i * 4 + 1], values[i * 4 + 2], values[i * 4 + 3]));
+    Store().SetPixel(
+        texture, px, py,
+        FromColor(values[i * 4], values[i * 4 + 1], values[i * 4 + 2], values[i * 4 + 3]));
   });
   return 0;
 }

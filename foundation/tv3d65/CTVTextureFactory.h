@@ -24,15 +24,19 @@ class CTVTextureFactory : public CTVBaseClass {
 
   static std::shared_ptr<CTVTextureFactory> Create();
   // width/height -1 keep the image's size; a non-zero colour key makes that colour transparent.
-  int LoadTexture(const std::string& file, const std::string& name = "", int width = -1, int height = -1,
-                  int colorKey = 0, int mipmaps = 1);
+  int LoadTexture(const std::string& file, const std::string& name = "", int width = -1,
+                  int height = -1, int colorKey = 0, int mipmaps = 1);
   // The image's brightness read as height and turned into a normal map.
-  int LoadBumpTexture(const std::string& file, const std::string& name = "", int width = -1, int height = -1,
-                      int colorKey = 0, float amplitude = 1.0f);
-  int LoadVolumeTexture(const std::string& file, const std::string& name = "", int format = 0, int flags = 0);
-  int LoadCubeTexture(const std::string& file, const std::string& name = "", int format = 0, int flags = 0);
-  int LoadDUDVTexture(const std::string& file, const std::string& name = "", int width = -1, int height = -1);
-  int LoadAlphaTexture(const std::string& file, const std::string& name = "", int width = -1, int height = -1);
+  int LoadBumpTexture(const std::string& file, const std::string& name = "", int width = -1,
+                      int height = -1, int colorKey = 0, float amplitude = 1.0f);
+  int LoadVolumeTexture(const std::string& file, const std::string& name = "", int format = 0,
+                        int flags = 0);
+  int LoadCubeTexture(const std::string& file, const std::string& name = "", int format = 0,
+                      int flags = 0);
+  int LoadDUDVTexture(const std::string& file, const std::string& name = "", int width = -1,
+                      int height = -1);
+  int LoadAlphaTexture(const std::string& file, const std::string& name = "", int width = -1,
+                       int height = -1);
   int SetTextureMode(int mode);
   // Format 3 writes PNG, 4 an uncompressed DDS; 1 when written, else 0 (logged).
   int SaveTexture(int texture, const std::string& file, int format);
@@ -47,7 +51,8 @@ class CTVTextureFactory : public CTVBaseClass {
   int SetTexturePathStorage(int enable);
   // Takes the alpha channel from the brightness of an image file; 1 when done.
   int AddAlphaChannel(int texture, int flags, const std::string& alphaFile);
-  int CreateTextureCycle(int count, std::span<const int> textures, float speed, const std::string& name = "");
+  int CreateTextureCycle(int count, std::span<const int> textures, float speed,
+                         const std::string& name = "");
   int SetCycleProperties(int cycle, int mode, float speed);
   int ResetCycle(int cycle);
   int LockTexture(int texture, int mode = 0);
@@ -61,25 +66,32 @@ class CTVTextureFactory : public CTVBaseClass {
   int CreateTexture(int width, int height, int flags, const std::string& name = "");
   int CreateAlphaTexture(int width, int height, const std::string& name = "");
   int SetPixelArray(int texture, int x, int y, int width, int height, std::span<const int> colors);
-  int SetPixelAlphaArray(int texture, int x, int y, int width, int height, std::span<const std::uint8_t> alphas);
+  int SetPixelAlphaArray(int texture, int x, int y, int width, int height,
+                         std::span<const std::uint8_t> alphas);
   int SetPixelAlpha(int texture, int x, int y, int alpha);
   int SetCycleKeyframe(int cycle, int keyframe, float time);
   int DestroyTextureCycle(int cycle);
   int TextureExists(const std::string& name);
   int SetTextureSharing(int enable);
   // An empty texture of the given size made for the procedure; the procedure is not run.
-  int CreateProceduralTexture(const std::string& procedure, const std::string& parameters, int width,
-                              int height, int format, int flags, const std::string& name = "");
-  int CreateProceduralTextureFromFile(const std::string& file, const std::string& parameters, int width,
-                                      int height, int format, int flags, const std::string& name = "");
+  int CreateProceduralTexture(const std::string& procedure, const std::string& parameters,
+                              int width, int height, int format, int flags,
+                              const std::string& name = "");
+  int CreateProceduralTextureFromFile(const std::string& file, const std::string& parameters,
+                                      int width, int height, int format, int flags,
+                                      const std::string& name = "");
   int CreateNormalMap(int texture, float amplitude, const std::string& name = "");
   int GetPixelArray(int texture, int x, int y, int width, int height, std::span<int> colors);
   int SetPixelFloat(int texture, int x, int y, const cTV_COLOR& color);
-  int SetPixelArrayFloat(int texture, int x, int y, int width, int height, std::span<const cTV_COLOR> colors);
-  int GetPixelArrayFloat(int texture, int x, int y, int width, int height, std::span<cTV_COLOR> colors);
+  int SetPixelArrayFloat(int texture, int x, int y, int width, int height,
+                         std::span<const cTV_COLOR> colors);
+  int GetPixelArrayFloat(int texture, int x, int y, int width, int height,
+                         std::span<cTV_COLOR> colors);
   // Four floats (r, g, b, a) a pixel.
-  int SetPixelArrayFloatEx(int texture, int x, int y, int width, int height, std::span<const float> values);
-  int GetPixelArrayFloatEx(int texture, int x, int y, int width, int height, std::span<float> values);
+  int SetPixelArrayFloatEx(int texture, int x, int y, int width, int height,
+                           std::span<const float> values);
+  int GetPixelArrayFloatEx(int texture, int x, int y, int width, int height,
+                           std::span<float> values);
   // One line per texture to the engine's log.
   int DumpAllToDebug();
   int SetTextureName(int texture, const std::string& name);

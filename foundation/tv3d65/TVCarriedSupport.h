@@ -26,10 +26,18 @@ inline std::string Key(const std::string& subject, std::initializer_list<float> 
   return k + ")";
 }
 
-inline void Put(std::vector<float>& v, int x) { v.push_back(float(x)); }
-inline void Put(std::vector<float>& v, float x) { v.push_back(x); }
-inline void Put(std::vector<float>& v, const cTV_3DVECTOR& x) { v.insert(v.end(), {x.x, x.y, x.z}); }
-inline void Put(std::vector<float>& v, const cTV_COLOR& x) { v.insert(v.end(), {x.r, x.g, x.b, x.a}); }
+inline void Put(std::vector<float>& v, int x) {
+  v.push_back(float(x));
+}
+inline void Put(std::vector<float>& v, float x) {
+  v.push_back(x);
+}
+inline void Put(std::vector<float>& v, const cTV_3DVECTOR& x) {
+  v.insert(v.end(), {x.x, x.y, x.z});
+}
+inline void Put(std::vector<float>& v, const cTV_COLOR& x) {
+  v.insert(v.end(), {x.r, x.g, x.b, x.a});
+}
 inline void Put(std::vector<float>& v, const cTV_3DMATRIX& x) {
   for (int r = 0; r < 4; ++r)
     for (int c = 0; c < 4; ++c) v.push_back(x.m[r][c]);
@@ -37,8 +45,10 @@ inline void Put(std::vector<float>& v, const cTV_3DMATRIX& x) {
 template <class T>
 void Put(std::vector<float>& v, std::span<const T> xs) {
   for (const T& x : xs) {
-    if constexpr (std::is_arithmetic_v<T>) v.push_back(float(x));
-    else Put(v, x);
+    if constexpr (std::is_arithmetic_v<T>)
+      v.push_back(float(x));
+    else
+      Put(v, x);
   }
 }
 
@@ -54,10 +64,12 @@ inline cTV_3DMATRIX Matrix(const std::vector<float>& v, size_t at) {
   return m;
 }
 
-inline void SetText(platform::gfx::ObjectKind kind, TVHandle id, const std::string& subject, const std::string& text) {
+inline void SetText(platform::gfx::ObjectKind kind, TVHandle id, const std::string& subject,
+                    const std::string& text) {
   platform::gfx::CarriedSetText(kind, id, subject, tvsurf::ToEngineText(text));
 }
-inline std::string GetText(platform::gfx::ObjectKind kind, TVHandle id, const std::string& subject) {
+inline std::string GetText(platform::gfx::ObjectKind kind, TVHandle id,
+                           const std::string& subject) {
   return tvsurf::FromEngineText(platform::gfx::CarriedGetText(kind, id, subject));
 }
 
@@ -66,7 +78,8 @@ inline int Duplicate(platform::gfx::ObjectKind kind, TVHandle id, const std::str
   auto* table = platform::gfx::CarriedTable(kind);
   const platform::gfx::CarriedObject* source = table ? table->Find(id) : nullptr;
   if (!source) return 0;
-  return table->Add(std::make_unique<platform::gfx::CarriedObject>(*source), tvsurf::ToEngineText(name));
+  return table->Add(std::make_unique<platform::gfx::CarriedObject>(*source),
+                    tvsurf::ToEngineText(name));
 }
 
 }  // namespace tvcarried

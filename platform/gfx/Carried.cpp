@@ -6,13 +6,23 @@
 namespace platform::gfx {
 
 namespace {
-constexpr ObjectKind kCarriedKinds[] = {
-    ObjectKind::Landscape, ObjectKind::Atmosphere,     ObjectKind::AI,
-    ObjectKind::Node,      ObjectKind::Path,           ObjectKind::MiniMesh,
-    ObjectKind::GameController, ObjectKind::GameControllers, ObjectKind::Octree,
-    ObjectKind::BitmapParts, ObjectKind::GraphicEffect, ObjectKind::LightEngine,
-    ObjectKind::MaterialFactory, ObjectKind::Input, ObjectKind::TextureFactory,
-    ObjectKind::Screen2DImmediate, ObjectKind::Screen2DText};
+constexpr ObjectKind kCarriedKinds[] = {ObjectKind::Landscape,
+                                        ObjectKind::Atmosphere,
+                                        ObjectKind::AI,
+                                        ObjectKind::Node,
+                                        ObjectKind::Path,
+                                        ObjectKind::MiniMesh,
+                                        ObjectKind::GameController,
+                                        ObjectKind::GameControllers,
+                                        ObjectKind::Octree,
+                                        ObjectKind::BitmapParts,
+                                        ObjectKind::GraphicEffect,
+                                        ObjectKind::LightEngine,
+                                        ObjectKind::MaterialFactory,
+                                        ObjectKind::Input,
+                                        ObjectKind::TextureFactory,
+                                        ObjectKind::Screen2DImmediate,
+                                        ObjectKind::Screen2DText};
 }  // namespace
 
 ObjectTable<CarriedObject>* CarriedTable(ObjectKind kind) {

@@ -35,8 +35,8 @@ class FontStore {
   void Reset() { fonts_.Reset(); }
 
   // A font from a typeface: synthetic cells of 0.6 x size by size pixels for codes 32 to 126.
-  int CreateFromTypeface(Font::Kind kind, const std::string& face, const std::string& name, int size,
-                         int flags);
+  int CreateFromTypeface(Font::Kind kind, const std::string& face, const std::string& name,
+                         int size, int flags);
   // A bitmap font from packed 20-byte glyph records (code, x1, y1, x2, y2); at most 256 are read.
   int CreateCustom(const std::string& name, int texture, int count, const void* records);
   Font* Get(int font) { return fonts_.Get(font); }

@@ -48,7 +48,8 @@ uint32_t Expand565(uint16_t c) {
 
 uint32_t Mix(uint32_t a, uint32_t b, int wa, int wb, int div) {
   auto ch = [&](uint32_t x, uint32_t y) { return (x * wa + y * wb) / div; };
-  return PackArgb(255, ch(RedOf(a), RedOf(b)), ch(GreenOf(a), GreenOf(b)), ch(BlueOf(a), BlueOf(b)));
+  return PackArgb(255, ch(RedOf(a), RedOf(b)), ch(GreenOf(a), GreenOf(b)),
+                  ch(BlueOf(a), BlueOf(b)));
 }
 
 // One 4x4 colour block (8 bytes). DXT1 blocks with c0 <= c1 have a transparent fourth colour.
@@ -111,7 +112,8 @@ bool DecodePng(std::string_view bytes, Image& out, std::string& error) {
     error = std::string("unreadable PNG: ") + img.message;
     return false;
   }
-  if (img.width == 0 || img.height == 0 || img.width > kMaxDimension || img.height > kMaxDimension) {
+  if (img.width == 0 || img.height == 0 || img.width > kMaxDimension ||
+      img.height > kMaxDimension) {
     error = "PNG size out of range";
     png_image_free(&img);
     return false;
@@ -191,9 +193,12 @@ bool DecodeDds(std::string_view b, Image& out, std::string& error) {
 
   if (pfFlags & kFourCC) {
     int kind = 0;
-    if (fourcc == FourCC('D', 'X', 'T', '1')) kind = 1;
-    else if (fourcc == FourCC('D', 'X', 'T', '2') || fourcc == FourCC('D', 'X', 'T', '3')) kind = 3;
-    else if (fourcc == FourCC('D', 'X', 'T', '4') || fourcc == FourCC('D', 'X', 'T', '5')) kind = 5;
+    if (fourcc == FourCC('D', 'X', 'T', '1'))
+      kind = 1;
+    else if (fourcc == FourCC('D', 'X', 'T', '2') || fourcc == FourCC('D', 'X', 'T', '3'))
+      kind = 3;
+    else if (fourcc == FourCC('D', 'X', 'T', '4') || fourcc == FourCC('D', 'X', 'T', '5'))
+      kind = 5;
     if (kind == 0) {
       error = "unsupported DDS compression";
       return false;
@@ -212,8 +217,10 @@ bool DecodeDds(std::string_view b, Image& out, std::string& error) {
           DecodeColorBlock(b, at, true, px);
         } else {
           DecodeColorBlock(b, at + 8, false, px);
-          if (kind == 3) DecodeExplicitAlpha(b, at, px);
-          else DecodeInterpolatedAlpha(b, at, px);
+          if (kind == 3)
+            DecodeExplicitAlpha(b, at, px);
+          else
+            DecodeInterpolatedAlpha(b, at, px);
         }
         for (int i = 0; i < 16; ++i) {
           int x = int(bx * 4) + i % 4, y = int(by * 4) + i / 4;
@@ -262,9 +269,12 @@ bool DecodeDds(std::string_view b, Image& out, std::string& error) {
 
 bool DecodeImage(std::string_view bytes, Image& out, std::string& error) {
   switch (DetectImageFormat(bytes)) {
-    case ImageFormat::Png: return DecodePng(bytes, out, error);
-    case ImageFormat::Dds: return DecodeDds(bytes, out, error);
-    case ImageFormat::Unknown: break;
+    case ImageFormat::Png:
+      return DecodePng(bytes, out, error);
+    case ImageFormat::Dds:
+      return DecodeDds(bytes, out, error);
+    case ImageFormat::Unknown:
+      break;
   }
   out = Image();
   error = bytes.empty() ? "empty image data" : "unknown image format";
@@ -309,7 +319,8 @@ Image NormalMapFromHeight(const Image& src, float amplitude) {
       float dy = (h(x, y + 1) - h(x, y - 1)) * amplitude * 0.5f;
       float len = std::sqrt(dx * dx + dy * dy + 1.0f);
       auto enc = [](float v) { return uint32_t(std::lround((v * 0.5f + 0.5f) * 255.0f)); };
-      out.At(x, y) = PackArgb(uint32_t(std::lround(h(x, y) * 255.0f)), enc(-dx / len), enc(-dy / len), enc(1.0f / len));
+      out.At(x, y) = PackArgb(uint32_t(std::lround(h(x, y) * 255.0f)), enc(-dx / len),
+                              enc(-dy / len), enc(1.0f / len));
     }
   }
   return out;

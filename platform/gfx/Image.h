@@ -18,7 +18,8 @@ struct Image {
   std::vector<uint32_t> pixels;
 
   Image() = default;
-  Image(int w, int h, uint32_t fill = 0) : width(w), height(h), pixels(size_t(w) * size_t(h), fill) {}
+  Image(int w, int h, uint32_t fill = 0)
+      : width(w), height(h), pixels(size_t(w) * size_t(h), fill) {}
   bool Empty() const { return width <= 0 || height <= 0; }
   bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
   uint32_t At(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
@@ -28,10 +29,18 @@ struct Image {
 inline constexpr uint32_t PackArgb(uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
   return (a << 24) | (r << 16) | (g << 8) | b;
 }
-inline constexpr uint32_t AlphaOf(uint32_t c) { return c >> 24; }
-inline constexpr uint32_t RedOf(uint32_t c) { return (c >> 16) & 0xFF; }
-inline constexpr uint32_t GreenOf(uint32_t c) { return (c >> 8) & 0xFF; }
-inline constexpr uint32_t BlueOf(uint32_t c) { return c & 0xFF; }
+inline constexpr uint32_t AlphaOf(uint32_t c) {
+  return c >> 24;
+}
+inline constexpr uint32_t RedOf(uint32_t c) {
+  return (c >> 16) & 0xFF;
+}
+inline constexpr uint32_t GreenOf(uint32_t c) {
+  return (c >> 8) & 0xFF;
+}
+inline constexpr uint32_t BlueOf(uint32_t c) {
+  return c & 0xFF;
+}
 
 // Which codec a byte string looks like, judged by its leading bytes.
 enum class ImageFormat { Unknown, Png, Dds };

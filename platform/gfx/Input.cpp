@@ -29,7 +29,9 @@ InputState& InputState::Instance() {
   return state;
 }
 
-void InputState::Reset() { *this = InputState(); }
+void InputState::Reset() {
+  *this = InputState();
+}
 
 void InputState::Queue(const KeyEvent& e) {
   if (buffer_.size() >= kMaxQueuedEvents) buffer_.pop_front();
@@ -57,16 +59,21 @@ void InputState::MouseButton(int button, bool down) {
   if (button >= 0 && button < 4) mouse_.buttons[size_t(button)] = down ? 1 : 0;
 }
 
-void InputState::MouseWheel(int delta) { mouse_.wheel += delta; }
+void InputState::MouseWheel(int delta) {
+  mouse_.wheel += delta;
+}
 
 bool InputState::FeedWindowMessage(const platform::os::Message& m) {
-  auto word = [](std::intptr_t v, int shift) { return int(int16_t(uint16_t((uintptr_t(v) >> shift) & 0xFFFF))); };
+  auto word = [](std::intptr_t v, int shift) {
+    return int(int16_t(uint16_t((uintptr_t(v) >> shift) & 0xFFFF)));
+  };
   switch (m.message) {
-    case 0x0100:  // key down
-    case 0x0104:  // system key down
-    case 0x0101:  // key up
+    case 0x0100:    // key down
+    case 0x0104:    // system key down
+    case 0x0101:    // key up
     case 0x0105: {  // system key up
-      int scan = int((uintptr_t(m.lParam) >> 16) & 0xFF) | ((uintptr_t(m.lParam) >> 24) & 1 ? 0x80 : 0);
+      int scan =
+          int((uintptr_t(m.lParam) >> 16) & 0xFF) | ((uintptr_t(m.lParam) >> 24) & 1 ? 0x80 : 0);
       if (m.message == 0x0100 || m.message == 0x0104) {
         // Auto-repeat (bit 30: the key was already down) adds no new press.
         if (IsKeyDown(scan) && ((uintptr_t(m.lParam) >> 30) & 1)) return true;
@@ -76,17 +83,38 @@ bool InputState::FeedWindowMessage(const platform::os::Message& m) {
       }
       return true;
     }
-    case 0x0200: MouseMoveTo(word(m.lParam, 0), word(m.lParam, 16)); return true;
-    case 0x0201: MouseButton(0, true); return true;
-    case 0x0202: MouseButton(0, false); return true;
-    case 0x0204: MouseButton(1, true); return true;
-    case 0x0205: MouseButton(1, false); return true;
-    case 0x0207: MouseButton(2, true); return true;
-    case 0x0208: MouseButton(2, false); return true;
-    case 0x020B: MouseButton(3, true); return true;
-    case 0x020C: MouseButton(3, false); return true;
-    case 0x020A: MouseWheel(word(m.wParam, 16)); return true;
-    default: return false;
+    case 0x0200:
+      MouseMoveTo(word(m.lParam, 0), word(m.lParam, 16));
+      return true;
+    case 0x0201:
+      MouseButton(0, true);
+      return true;
+    case 0x0202:
+      MouseButton(0, false);
+      return true;
+    case 0x0204:
+      MouseButton(1, true);
+      return true;
+    case 0x0205:
+      MouseButton(1, false);
+      return true;
+    case 0x0207:
+      MouseButton(2, true);
+      return true;
+    case 0x0208:
+      MouseButton(2, false);
+      return true;
+    case 0x020B:
+      MouseButton(3, true);
+      return true;
+    case 0x020C:
+      MouseButton(3, false);
+      return true;
+    case 0x020A:
+      MouseWheel(word(m.wParam, 16));
+      return true;
+    default:
+      return false;
   }
 }
 

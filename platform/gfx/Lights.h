@@ -20,7 +20,7 @@ struct Light {
   Vec3 attenuation{1, 0, 0};
   int managed = 1;
   int enabled = 1;
-  int properties[3] = {0, 0, 0};     // shadows and their kind
+  int properties[3] = {0, 0, 0};  // shadows and their kind
   int bumpProperties[2] = {0, 0};
   int projectiveShadows[2] = {0, 0};
   int cubeMap = 0;

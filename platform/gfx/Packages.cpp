@@ -21,7 +21,8 @@ bool GetU32(const std::string& s, size_t& at, uint32_t& v) {
 }
 
 uint32_t Crc(const std::string& data) {
-  return uint32_t(crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(data.data()), uInt(data.size())));
+  return uint32_t(
+      crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(data.data()), uInt(data.size())));
 }
 
 bool Write(const PackageFile& p) {
@@ -98,7 +99,8 @@ int OpenPackageFile(PackageObject& owner, const std::string& path) {
   return owner.packages.Add(std::move(p));
 }
 
-bool AddPackageEntry(PackageObject& owner, int package, const std::string& source, const std::string& name) {
+bool AddPackageEntry(PackageObject& owner, int package, const std::string& source,
+                     const std::string& name) {
   PackageFile* p = owner.packages.Get(package);
   if (!p) return false;
   std::string bytes;
@@ -109,8 +111,10 @@ bool AddPackageEntry(PackageObject& owner, int package, const std::string& sourc
   PackageEntry e{name, std::move(bytes), 0};
   e.crc = Crc(e.data);
   int existing = p->Find(name);
-  if (existing >= 0) p->entries[size_t(existing)] = std::move(e);
-  else p->entries.push_back(std::move(e));
+  if (existing >= 0)
+    p->entries[size_t(existing)] = std::move(e);
+  else
+    p->entries.push_back(std::move(e));
   return Write(*p);
 }
 

@@ -38,7 +38,8 @@ int CreatePackageFile(PackageObject& owner, const std::string& path);
 // Opens a package file; 0 (logged) when it is missing or malformed (or a CRC check fails).
 int OpenPackageFile(PackageObject& owner, const std::string& path);
 // Adds (or replaces) a file read from `source` under `name` and rewrites the package.
-bool AddPackageEntry(PackageObject& owner, int package, const std::string& source, const std::string& name);
+bool AddPackageEntry(PackageObject& owner, int package, const std::string& source,
+                     const std::string& name);
 // Writes an entry's bytes to `destination`.
 bool ExtractPackageEntry(PackageObject& owner, int package, const std::string& name,
                          const std::string& destination);

@@ -29,11 +29,13 @@ RenderTargets::RenderTargets() {
     backBuffer_ = Image(e->width, e->height, 0xFF000000u);
   AddClearListener([](EngineObject& e) {
     RenderTargets& self = RenderTargets::Instance();
-    if (e.width > 0 && e.height > 0 && (e.width != self.backBuffer_.width || e.height != self.backBuffer_.height))
+    if (e.width > 0 && e.height > 0 &&
+        (e.width != self.backBuffer_.width || e.height != self.backBuffer_.height))
       self.SetBackBufferSize(e.width, e.height);
     uint32_t background = 0xFF000000u;
     if (SceneObject* s = CurrentScene())
-      background = uint32_t(PackRGBA(s->backgroundR, s->backgroundG, s->backgroundB, s->backgroundA));
+      background =
+          uint32_t(PackRGBA(s->backgroundR, s->backgroundG, s->backgroundB, s->backgroundA));
     self.ClearBackBuffer(background);
     DrawLog::Instance().Clear();
   });
@@ -52,8 +54,8 @@ bool RenderTargets::SaveBackBuffer(const std::string& path, int format) {
   } else if (format == kSaveDds) {
     bytes = EncodeDdsArgb(backBuffer_);
   } else {
-    LogEngineError("Screenshot: image format " + std::to_string(format) + " is not supported; '" + path +
-                   "' not written");
+    LogEngineError("Screenshot: image format " + std::to_string(format) + " is not supported; '" +
+                   path + "' not written");
     return false;
   }
   if (!WriteFileBytes(path, bytes, error)) {
@@ -89,7 +91,8 @@ void RenderTargets::ClearBackBuffer(uint32_t color) {
 
 int RenderTargets::Create(int width, int height, bool alpha, int targets) {
   if (width <= 0 || height <= 0) return 0;
-  int texture = TextureStore::Instance().Create(width, height, "RenderSurface", kTextureRenderSurface);
+  int texture =
+      TextureStore::Instance().Create(width, height, "RenderSurface", kTextureRenderSurface);
   if (texture == 0) return 0;
   RenderSurface s;
   s.texture = texture;
@@ -97,7 +100,8 @@ int RenderTargets::Create(int width, int height, bool alpha, int targets) {
   s.height = height;
   s.alpha = alpha ? 1 : 0;
   for (int k = 1; k < targets && k < 4; ++k)
-    s.extraTextures.push_back(TextureStore::Instance().Create(width, height, "RenderSurface", kTextureRenderSurface));
+    s.extraTextures.push_back(
+        TextureStore::Instance().Create(width, height, "RenderSurface", kTextureRenderSurface));
   int index = RenderSurfaceTable().Add(std::make_unique<RenderSurface>(s));
   TextureStore::Instance().Rename(texture, "RenderSurface" + std::to_string(index));
   return index;

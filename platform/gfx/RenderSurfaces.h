@@ -48,7 +48,8 @@ class RenderTargets {
   void SetBackBufferSize(int width, int height);
   Image& BackBuffer() { return backBuffer_; }
   void ClearBackBuffer(uint32_t color);
-  // PNG (format 3) or uncompressed DDS (format 4); false, logged, for other formats or write errors.
+  // PNG (format 3) or uncompressed DDS (format 4); false, logged, for other formats or write
+  // errors.
   bool SaveBackBuffer(const std::string& path, int format);
 
   // 0 when the size is not positive. `targets` > 1 makes a surface with that many textures.

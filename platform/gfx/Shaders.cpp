@@ -61,10 +61,12 @@ bool Tokenize(const std::string& s, std::vector<Token>& out, std::string& error)
       out.push_back({Token::Ident, s.substr(b, i - b), line});
       continue;
     }
-    if (std::isdigit(uint8_t(c)) || (c == '.' && i + 1 < s.size() && std::isdigit(uint8_t(s[i + 1])))) {
+    if (std::isdigit(uint8_t(c)) ||
+        (c == '.' && i + 1 < s.size() && std::isdigit(uint8_t(s[i + 1])))) {
       size_t b = i;
-      while (i < s.size() && (std::isalnum(uint8_t(s[i])) || s[i] == '.' ||
-                              ((s[i] == '-' || s[i] == '+') && (s[i - 1] == 'e' || s[i - 1] == 'E'))))
+      while (i < s.size() &&
+             (std::isalnum(uint8_t(s[i])) || s[i] == '.' ||
+              ((s[i] == '-' || s[i] == '+') && (s[i - 1] == 'e' || s[i - 1] == 'E'))))
         ++i;
       out.push_back({Token::Number, s.substr(b, i - b), line});
       continue;
@@ -86,16 +88,21 @@ bool Tokenize(const std::string& s, std::vector<Token>& out, std::string& error)
   return true;
 }
 
-bool IsPunct(const Token& t, char c) { return t.kind == Token::Punct && t.text[0] == c; }
+bool IsPunct(const Token& t, char c) {
+  return t.kind == Token::Punct && t.text[0] == c;
+}
 
-bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+bool StartsWith(const std::string& s, const char* prefix) {
+  return s.rfind(prefix, 0) == 0;
+}
 
 // Fills type, rows and columns from a declared type name.
 void ClassifyType(const std::string& typeName, ShaderParam& p) {
   std::string lower;
   for (char c : typeName) lower.push_back(char(std::tolower(uint8_t(c))));
   static const char* kScalars[] = {"bool", "int", "uint", "dword", "float", "half", "double"};
-  static const int kTypes[] = {kParamBool, kParamInt, kParamInt, kParamInt, kParamFloat, kParamFloat, kParamFloat};
+  static const int kTypes[] = {kParamBool,  kParamInt,   kParamInt,  kParamInt,
+                               kParamFloat, kParamFloat, kParamFloat};
   for (int k = 0; k < 7; ++k) {
     std::string base = kScalars[k];
     if (!StartsWith(lower, base.c_str())) continue;
@@ -103,8 +110,8 @@ void ClassifyType(const std::string& typeName, ShaderParam& p) {
     int rows = 1, cols = 1;
     if (rest.size() == 1 && rest[0] >= '1' && rest[0] <= '4') {
       cols = rest[0] - '0';
-    } else if (rest.size() == 3 && rest[1] == 'x' && rest[0] >= '1' && rest[0] <= '4' && rest[2] >= '1' &&
-               rest[2] <= '4') {
+    } else if (rest.size() == 3 && rest[1] == 'x' && rest[0] >= '1' && rest[0] <= '4' &&
+               rest[2] >= '1' && rest[2] <= '4') {
       rows = rest[0] - '0';
       cols = rest[2] - '0';
     } else if (!rest.empty()) {
@@ -133,15 +140,18 @@ void ClassifyType(const std::string& typeName, ShaderParam& p) {
 size_t SkipBalanced(const std::vector<Token>& t, size_t i, char open, char close) {
   int depth = 0;
   for (; i < t.size(); ++i) {
-    if (IsPunct(t[i], open)) ++depth;
-    else if (IsPunct(t[i], close) && --depth == 0) return i + 1;
+    if (IsPunct(t[i], open))
+      ++depth;
+    else if (IsPunct(t[i], close) && --depth == 0)
+      return i + 1;
   }
   return t.size();
 }
 
 void ParseDeclaration(const std::vector<Token>& t, size_t b, size_t e, Effect& fx) {
-  static const char* kModifiers[] = {"uniform", "extern", "shared", "const", "volatile", "row_major",
-                                     "column_major", "precise", "nointerpolation"};
+  static const char* kModifiers[] = {"uniform",      "extern",   "shared",
+                                     "const",        "volatile", "row_major",
+                                     "column_major", "precise",  "nointerpolation"};
   size_t i = b;
   for (;;) {
     if (i >= e || t[i].kind != Token::Ident) return;
@@ -160,7 +170,8 @@ void ParseDeclaration(const std::vector<Token>& t, size_t b, size_t e, Effect& f
     p.typeName = typeName;
     ClassifyType(typeName, p);
     if (i < e && IsPunct(t[i], '[')) {
-      if (i + 1 < e && t[i + 1].kind == Token::Number) p.elements = std::atoi(t[i + 1].text.c_str());
+      if (i + 1 < e && t[i + 1].kind == Token::Number)
+        p.elements = std::atoi(t[i + 1].text.c_str());
       i = SkipBalanced(t, i, '[', ']');
     }
     if (i + 1 < e && IsPunct(t[i], ':') && t[i + 1].kind == Token::Ident) {
@@ -175,9 +186,12 @@ void ParseDeclaration(const std::vector<Token>& t, size_t b, size_t e, Effect& f
       bool negative = false;
       for (; i < e; ++i) {
         const Token& k = t[i];
-        if (k.kind == Token::Punct && (k.text[0] == '{' || k.text[0] == '(')) ++depth;
-        else if (k.kind == Token::Punct && (k.text[0] == '}' || k.text[0] == ')')) --depth;
-        else if (depth == 0 && IsPunct(k, ',')) break;
+        if (k.kind == Token::Punct && (k.text[0] == '{' || k.text[0] == '('))
+          ++depth;
+        else if (k.kind == Token::Punct && (k.text[0] == '}' || k.text[0] == ')'))
+          --depth;
+        else if (depth == 0 && IsPunct(k, ','))
+          break;
         if (k.kind == Token::Number) {
           float v = std::strtof(k.text.c_str(), nullptr);
           init.push_back(negative ? -v : v);
@@ -196,8 +210,10 @@ void ParseDeclaration(const std::vector<Token>& t, size_t b, size_t e, Effect& f
       for (size_t k = 0; k < count && k < init.size(); ++k) p.values[k] = init[k];
     }
     if (!fx.Find(p.name)) fx.params.push_back(std::move(p));
-    if (i < e && IsPunct(t[i], ',')) ++i;
-    else break;
+    if (i < e && IsPunct(t[i], ','))
+      ++i;
+    else
+      break;
   }
 }
 
@@ -207,15 +223,19 @@ void ParseStatements(const std::vector<Token>& t, size_t b, size_t e, Effect& fx
 void ParseStatement(const std::vector<Token>& t, size_t b, size_t e, Effect& fx) {
   if (b >= e) return;
   const std::string& head = t[b].text;
-  if (t[b].kind == Token::Ident && (head == "technique" || head == "technique10" || head == "technique11")) {
+  if (t[b].kind == Token::Ident &&
+      (head == "technique" || head == "technique10" || head == "technique11")) {
     ShaderTechnique tech;
     size_t i = b + 1;
     if (i < e && t[i].kind == Token::Ident) tech.name = t[i++].text;
     int depth = 0;
     for (; i < e; ++i) {
-      if (IsPunct(t[i], '{')) ++depth;
-      else if (IsPunct(t[i], '}')) --depth;
-      else if (depth == 1 && t[i].kind == Token::Ident && t[i].text == "pass") ++tech.passes;
+      if (IsPunct(t[i], '{'))
+        ++depth;
+      else if (IsPunct(t[i], '}'))
+        --depth;
+      else if (depth == 1 && t[i].kind == Token::Ident && t[i].text == "pass")
+        ++tech.passes;
     }
     fx.techniques.push_back(tech);
     return;
@@ -260,7 +280,8 @@ void ParseStatements(const std::vector<Token>& t, size_t b, size_t e, Effect& fx
           if (IsPunct(t[j], '(') && !equals) paren = true;
         }
         const std::string& head = t[start].text;
-        blockHead = paren || StartsWith(head, "technique") || head == "cbuffer" || head == "tbuffer";
+        blockHead =
+            paren || StartsWith(head, "technique") || head == "cbuffer" || head == "tbuffer";
       }
       ++depth;
     } else if (IsPunct(k, '}')) {
@@ -336,7 +357,8 @@ bool ParseEffect(const std::string& source, Effect& fx) {
     }
   }
   if (!open.empty()) {
-    fx.lastError = "line " + std::to_string(open.back()->line) + ": '" + open.back()->text + "' is never closed";
+    fx.lastError = "line " + std::to_string(open.back()->line) + ": '" + open.back()->text +
+                   "' is never closed";
     return false;
   }
   ParseStatements(tokens, 0, tokens.size(), fx);
@@ -366,7 +388,9 @@ int ShaderStore::Create(const std::string& name) {
   return ShaderTable().Add(std::move(fx), name);
 }
 
-int ShaderStore::FindByName(const std::string& name) const { return ShaderTable().FindByName(name); }
+int ShaderStore::FindByName(const std::string& name) const {
+  return ShaderTable().FindByName(name);
+}
 
 int ShaderStore::CompileFile(int shader, const std::string& path) {
   Effect* fx = Get(shader);

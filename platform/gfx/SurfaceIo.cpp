@@ -47,8 +47,12 @@ void LogEngineError(const std::string& text) {
   EngineLog::Add(text);
 }
 
-std::vector<std::string> RecentEngineErrors() { return {Recent().begin(), Recent().end()}; }
+std::vector<std::string> RecentEngineErrors() {
+  return {Recent().begin(), Recent().end()};
+}
 
-void ClearRecentEngineErrors() { Recent().clear(); }
+void ClearRecentEngineErrors() {
+  Recent().clear();
+}
 
 }  // namespace platform::gfx

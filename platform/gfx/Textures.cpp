@@ -100,9 +100,13 @@ bool TextureStore::Delete(int index) {
   return TextureTable().Destroy(index);
 }
 
-void TextureStore::DeleteAll() { TextureTable().Clear(); }
+void TextureStore::DeleteAll() {
+  TextureTable().Clear();
+}
 
-int TextureStore::FindByName(const std::string& name) const { return TextureTable().FindByName(name); }
+int TextureStore::FindByName(const std::string& name) const {
+  return TextureTable().FindByName(name);
+}
 
 TextureInfo TextureStore::Info(int index) const {
   TextureInfo info;
@@ -126,7 +130,9 @@ int TextureStore::UsedMemory() const {
   return int(used > kTextureBudget ? kTextureBudget : used);
 }
 
-int TextureStore::FreeMemory() const { return int(kTextureBudget - UsedMemory()); }
+int TextureStore::FreeMemory() const {
+  return int(kTextureBudget - UsedMemory());
+}
 
 std::vector<std::string> TextureStore::Describe() const {
   std::vector<std::string> lines;

@@ -146,8 +146,8 @@ TEST(CTVInputEngineTest, MouseStateAndPosition) {
 }
 
 TEST(EngineTextTest, TextCrossesAsLowBytesAndComesBackWidened) {
-  EXPECT_EQ(tvsurf::ToEngineText("\xC5\x81"), "A");            // U+0141
-  EXPECT_EQ(tvsurf::ToEngineText("caf\xC3\xA9"), "caf\xE9");    // U+00E9
+  EXPECT_EQ(tvsurf::ToEngineText("\xC5\x81"), "A");           // U+0141
+  EXPECT_EQ(tvsurf::ToEngineText("caf\xC3\xA9"), "caf\xE9");  // U+00E9
   EXPECT_EQ(tvsurf::FromEngineText("caf\xE9"), "caf\xC3\xA9");
   EXPECT_EQ(tvsurf::ToEngineText(""), "");
 }

@@ -25,7 +25,8 @@ TEST(CTVTextureFactoryTest, SavedPngReloadsWithSameSizeAndPixels) {
   ASSERT_NE(tex, 0);
   textures->LockTexture(tex, 0);
   for (int x = 0; x < 64; ++x)
-    for (int y = 0; y < 32; ++y) textures->SetPixel(tex, x, y, gfx::PackRGBA(x / 63.0f, y / 31.0f, 0.5f, 1.0f));
+    for (int y = 0; y < 32; ++y)
+      textures->SetPixel(tex, x, y, gfx::PackRGBA(x / 63.0f, y / 31.0f, 0.5f, 1.0f));
   textures->UnlockTexture(tex, 1);
   std::string file = dir.File("TempLightmap.png");
   EXPECT_EQ(textures->SaveTexture(tex, file, 3), 1);
@@ -79,7 +80,8 @@ TEST(CTVTextureFactoryTest, FloatPixelArraysAndShortArrays) {
   int tex = textures->CreateTexture(2, 2, 0, "F");
   std::vector<cTV_COLOR> in = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 1, 0}};
   textures->SetPixelArrayFloat(tex, 0, 0, 2, 2, in);
-  EXPECT_EQ(static_cast<uint32_t>(textures->GetPixel(tex, 0, 1)), 0xFF00FF00u);  // second slot: (0, 1)
+  EXPECT_EQ(static_cast<uint32_t>(textures->GetPixel(tex, 0, 1)),
+            0xFF00FF00u);         // second slot: (0, 1)
   std::vector<cTV_COLOR> out(3);  // shorter than 2 x 2: only its slots are filled
   textures->GetPixelArrayFloat(tex, 0, 0, 2, 2, out);
   EXPECT_FLOAT_EQ(out[2].b, 1.0f);
@@ -141,7 +143,8 @@ TEST_F(SceneSurfaceTest, ShaderParametersRoundTripByName) {
   EXPECT_EQ(shader->GetPassCount(), 1);
   EXPECT_EQ(shader->SetTechnique("Missing"), 0);
   EXPECT_EQ(shader->GetEffectParameterCount(), 7);
-  EXPECT_EQ(shader->GetEffectParamName(shader->GetEffectParamBySemantic("worldviewprojection")), "WorldViewProj");
+  EXPECT_EQ(shader->GetEffectParamName(shader->GetEffectParamBySemantic("worldviewprojection")),
+            "WorldViewProj");
 
   EXPECT_FLOAT_EQ(shader->GetEffectParamFloat("GlowStrength"), 0.75f);
   shader->SetEffectParamFloat("GlowStrength", 2.5f);

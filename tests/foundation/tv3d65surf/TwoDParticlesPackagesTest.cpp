@@ -89,8 +89,8 @@ TEST(Screen2DTest, CustomVerticesAndRecordedLists) {
   gfx::DrawLog::Instance().Clear();
   screen->Draw_Recorded(list);
   EXPECT_EQ(gfx::DrawLog::Instance().Lines(),
-            (std::vector<std::string>{"Draw_Recorded(" + std::to_string(list) + ")", "Draw_Point(1, 2, 3)",
-                                      "Draw_Box(0, 0, 4, 4, 7)"}));
+            (std::vector<std::string>{"Draw_Recorded(" + std::to_string(list) + ")",
+                                      "Draw_Point(1, 2, 3)", "Draw_Box(0, 0, 4, 4, 7)"}));
 }
 
 TEST(Screen2DTextTest, BitmapFontMeasuresTextFromItsGlyphs) {

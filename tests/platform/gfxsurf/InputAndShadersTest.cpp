@@ -75,8 +75,8 @@ TEST(ShaderStoreTest, EffectParametersRoundTripByName) {
 
   std::vector<std::string> names;
   for (auto& p : e->params) names.push_back(p.name);
-  EXPECT_EQ(names, (std::vector<std::string>{"WorldViewProj", "GlowStrength", "LightDir", "UseFog", "Steps",
-                                             "DiffuseMap", "DiffuseSampler"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"WorldViewProj", "GlowStrength", "LightDir", "UseFog",
+                                             "Steps", "DiffuseMap", "DiffuseSampler"}));
   EXPECT_EQ(e->Find("WorldViewProj")->semantic, "WORLDVIEWPROJECTION");
   EXPECT_EQ(e->Find("WorldViewProj")->values.size(), 16u);
   EXPECT_FLOAT_EQ(e->Find("GlowStrength")->values[0], 0.75f);
@@ -154,9 +154,9 @@ TEST(InputStateTest, WindowMessagesFeedKeysAndMouse) {
     m.lParam = lParam;
     return m;
   };
-  EXPECT_TRUE(in.FeedWindowMessage(msg(0x0100, 0x41, 0x001E0001)));            // A down
-  EXPECT_TRUE(in.FeedWindowMessage(msg(0x0100, 0x41, 0x401E0001)));            // auto-repeat
-  EXPECT_TRUE(in.FeedWindowMessage(msg(0x0100, 0x26, 0x01480001)));            // extended: up arrow
+  EXPECT_TRUE(in.FeedWindowMessage(msg(0x0100, 0x41, 0x001E0001)));  // A down
+  EXPECT_TRUE(in.FeedWindowMessage(msg(0x0100, 0x41, 0x401E0001)));  // auto-repeat
+  EXPECT_TRUE(in.FeedWindowMessage(msg(0x0100, 0x26, 0x01480001)));  // extended: up arrow
   EXPECT_TRUE(in.FeedWindowMessage(msg(0x0101, 0x41, std::intptr_t(0xC01E0001))));  // A up
   EXPECT_TRUE(in.FeedWindowMessage(msg(0x0200, 0, (55 << 16) | 120)));
   EXPECT_TRUE(in.FeedWindowMessage(msg(0x0204, 0, 0)));

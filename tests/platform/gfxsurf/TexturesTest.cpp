@@ -16,7 +16,9 @@ using velmor::test::WriteFile;
 
 namespace {
 
-gfx::ByteBuffer Bytes(const std::string& s) { return gfx::ByteBuffer(s.begin(), s.end()); }
+gfx::ByteBuffer Bytes(const std::string& s) {
+  return gfx::ByteBuffer(s.begin(), s.end());
+}
 
 std::string DxtHeader(int width, int height, const char* fourcc) {
   gfx::Image empty(width, height);
@@ -45,7 +47,8 @@ TEST_F(TextureStoreTest, SavedPngReloadsWithSameSizeAndPixels) {
   ASSERT_NE(tex, 0);
   for (int y = 0; y < 3; ++y)
     for (int x = 0; x < 5; ++x)
-      store.SetPixel(tex, x, y, gfx::PackArgb(uint32_t(40 * y + 10), uint32_t(x * 50), uint32_t(y * 90), 7));
+      store.SetPixel(tex, x, y,
+                     gfx::PackArgb(uint32_t(40 * y + 10), uint32_t(x * 50), uint32_t(y * 90), 7));
   std::string path = dir.File("out.png");
   ASSERT_TRUE(store.Save(tex, path, gfx::kSavePng));
 
@@ -60,7 +63,8 @@ TEST_F(TextureStoreTest, SavedPngReloadsWithSameSizeAndPixels) {
 
 TEST_F(TextureStoreTest, UncompressedDdsFromMemorySourceKeepsItsSize) {
   gfx::Image img(3, 2);
-  for (size_t i = 0; i < img.pixels.size(); ++i) img.pixels[i] = 0xFF000000u | uint32_t(i * 0x111111);
+  for (size_t i = 0; i < img.pixels.size(); ++i)
+    img.pixels[i] = 0xFF000000u | uint32_t(i * 0x111111);
   gfx::MemorySources::Register("mem:font.dds", Bytes(gfx::EncodeDdsArgb(img)));
   auto& store = gfx::TextureStore::Instance();
   int tex = store.Load("mem:font.dds", "Font", -1, -1, 0, gfx::kTextureAlpha);

@@ -74,7 +74,8 @@ int CTVParticleSystem::GetAttractorCount() {
 }
 
 int CTVParticleSystem::GetGlobalParticleCount() {
-  return gfx::ParticleStore::Instance().GlobalParticleCount();
+  SYSTEM_OR_RETURN(0);
+  return ps->ParticleCount();
 }
 
 int CTVParticleSystem::GetEmitterParticleCount(int emitter) {

@@ -27,6 +27,7 @@ class CTVParticleSystem : public CTVBaseClass {
   int Save(const std::string& file);
   int GetEmitterCount();
   int GetAttractorCount();
+  // Every living particle of the system's emitters.
   int GetGlobalParticleCount();
   int GetEmitterParticleCount(int emitter);
   int CreateEmitter(int type, int maxParticles);

@@ -26,7 +26,10 @@ constexpr ObjectKind kCarriedKinds[] = {ObjectKind::Landscape,
 }  // namespace
 
 ObjectTable<CarriedObject>* CarriedTable(ObjectKind kind) {
-  static std::array<std::unique_ptr<ObjectTable<CarriedObject>>, std::size(kCarriedKinds)> tables;
+  // Made on first use and never destroyed: the tables must outlive the registry of tables, which
+  // may be constructed after this array and so would be destroyed before it.
+  static auto& tables =
+      *new std::array<std::unique_ptr<ObjectTable<CarriedObject>>, std::size(kCarriedKinds)>;
   for (size_t k = 0; k < std::size(kCarriedKinds); ++k) {
     if (kCarriedKinds[k] != kind) continue;
     if (!tables[k]) tables[k] = std::make_unique<ObjectTable<CarriedObject>>(kind);

@@ -132,10 +132,13 @@ TEST(CTVParticleSystemTest, EmittersCountTheirParticlesAndPackKeyframes) {
   int emitter = ps->CreateEmitter(1, 50);
   ASSERT_NE(emitter, 0);
   ps->SetEmitterPower(emitter, 20, 1.0f);
-  int before = ps->GetGlobalParticleCount();
+  int second = ps->CreateEmitter(1, 3);
+  ps->SetEmitterPower(second, 100, 1.0f);
   ps->UpdateEx(500);
   EXPECT_EQ(ps->GetEmitterParticleCount(emitter), 10);
-  EXPECT_EQ(ps->GetGlobalParticleCount() - before, 10);
+  EXPECT_EQ(ps->GetEmitterParticleCount(second), 3);  // its maximum
+  EXPECT_EQ(ps->GetGlobalParticleCount(), 13);
+  ps->DestroyEmitter(second);
   ps->SetEmitterEnable(emitter, 0);
   ps->UpdateEx(1100);  // all of them reach 1 s and die; none are emitted
   EXPECT_EQ(ps->GetEmitterParticleCount(emitter), 0);

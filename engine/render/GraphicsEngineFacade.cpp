@@ -1,5 +1,6 @@
 // Maths, picking, input and the physics world, as the game reaches them through the engine.
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/render/Velmor3DEntity.h"
@@ -52,7 +53,10 @@ int VelmorGraphicsEngine::QuatToEuler(const cTV_3DQUATERNION& q, cTV_3DVECTOR& o
   const double x = q.x, y = q.y, z = q.z, w = q.w;
   out.x = static_cast<float>(std::atan2(2 * (y * z + x * w), -x * x - y * y + z * z + w * w) *
                              kDegreesPerRadian);
-  out.y = static_cast<float>(std::asin(-2 * (x * z - y * w)) * kDegreesPerRadian);
+  // A unit quaternion read from single-precision fields can put the sine a hair past 1 at the
+  // poles; clamping keeps 90 degrees there instead of a NaN and changes nothing elsewhere.
+  const double sine = std::clamp(-2 * (x * z - y * w), -1.0, 1.0);
+  out.y = static_cast<float>(std::asin(sine) * kDegreesPerRadian);
   out.z = static_cast<float>(std::atan2(2 * (x * y + z * w), x * x - y * y - z * z + w * w) *
                              kDegreesPerRadian);
   return 0;

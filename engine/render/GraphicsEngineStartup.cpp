@@ -6,6 +6,7 @@
 #include "engine/render/VelmorEngineCaps.h"
 #include "engine/render/VelmorGlowEffect.h"
 #include "engine/render/VelmorGraphicsEngine.h"
+#include "engine/render/VelmorMaterial.h"
 #include "engine/render/VelmorResourceManager.h"
 #include "engine/sound/SoundEngineLinks.h"
 #include "foundation/tv3d65/CTVCameraFactory.h"
@@ -127,6 +128,7 @@ void CreateKit(VelmorGraphicsEngine& self, int textures32) {
   else if (textures32 == 0) self.TVTextureFactory->SetTextureMode(0);
   self.TVTextureFactory->SetTextureMode(3);
   self.TVMaterialFactory = CTVMaterialFactory::create();
+  self.CreateDefaultMaterial();
   self.TVCameraFactory = CTVCameraFactory::create();
   self.TVLightEngine = CTVLightEngine::Create();
   self.TVLightEngine->SetGlobalAmbient(0, 0, 0);

@@ -53,6 +53,7 @@ TEST_F(StartupTest, WindowedStartUpBringsTheKitUpAndTheTeardownReleasesItInOrder
     EXPECT_NE(kit, nullptr);
   }
   EXPECT_EQ(engine_->TVMaths, nullptr);
+  EXPECT_NE(VelmorGraphicsEngine::DefaultMaterial, nullptr);
   EXPECT_EQ(engine_->TVAtmosphere, nullptr);
   // The scratch quaternions start as (0, 0, 1, 0).
   EXPECT_EQ(VelmorGraphicsEngine::ScratchQuaternion[3].z, 1.0f);
@@ -67,6 +68,7 @@ TEST_F(StartupTest, WindowedStartUpBringsTheKitUpAndTheTeardownReleasesItInOrder
   EXPECT_EQ(engine_->TVPhysics, nullptr);
   EXPECT_EQ(engine_->Archive, nullptr);
   EXPECT_EQ(engine_->ResourceManager, nullptr);
+  EXPECT_EQ(VelmorGraphicsEngine::DefaultMaterial, nullptr);
   EXPECT_EQ(engine_->TVPackage, nullptr);
   EXPECT_EQ(engine_->TVDeviceInfo, nullptr);
   EXPECT_EQ(engine_->TVCameraFactory, nullptr);

@@ -192,7 +192,7 @@ int CTVActor::Update() {
 int CTVActor::Render(int update) {
   if (auto* a = A(WrapperHandle)) {
     if (update) a->Update();
-    if (a->enabled) ++a->renderCount;
+    if (a->enabled) gfx::RecordActorDraw(WrapperHandle, *a);
   }
   return 0;
 }

@@ -149,7 +149,7 @@ int CTVMesh::SaveTVM(const std::string& file) {
 }
 
 int CTVMesh::Render() {
-  if (auto* m = M(WrapperHandle); m && m->enabled) ++m->renderCount;
+  if (auto* m = M(WrapperHandle); m && m->enabled) gfx::RecordMeshDraw(WrapperHandle, *m);
   return 0;
 }
 

@@ -186,16 +186,16 @@ std::vector<cTV_COLLISIONRESULT> CTVScene::MousePickEx(int x, int y, int objectT
 }
 
 int CTVScene::RenderAllMeshes(int) {
-  gfx::MeshTable().ForEach([](int, gfx::MeshObject& m) {
-    if (m.enabled) ++m.renderCount;
+  gfx::MeshTable().ForEach([](int id, gfx::MeshObject& m) {
+    if (m.enabled) gfx::RecordMeshDraw(id, m);
   });
   return 0;
 }
 
 int CTVScene::RenderAllActors(int) {
-  gfx::ActorTable().ForEach([](int, gfx::ActorObject& a) {
+  gfx::ActorTable().ForEach([](int id, gfx::ActorObject& a) {
     a.Update();
-    if (a.enabled) ++a.renderCount;
+    if (a.enabled) gfx::RecordActorDraw(id, a);
   });
   return 0;
 }
@@ -210,7 +210,7 @@ int CTVScene::RenderAll(int sort) {
 int CTVScene::RenderMeshList(int count, std::span<const int> meshes) {
   int n = std::clamp(count, 0, static_cast<int>(meshes.size()));
   for (int i = 0; i < n; ++i)
-    if (gfx::MeshObject* m = gfx::MeshTable().Find(meshes[i]); m && m->enabled) ++m->renderCount;
+    if (gfx::MeshObject* m = gfx::MeshTable().Find(meshes[i]); m && m->enabled) gfx::RecordMeshDraw(meshes[i], *m);
   return 0;
 }
 
@@ -219,7 +219,7 @@ int CTVScene::RenderActorList(int count, std::span<const int> actors) {
   for (int i = 0; i < n; ++i)
     if (gfx::ActorObject* a = gfx::ActorTable().Find(actors[i])) {
       a->Update();
-      if (a->enabled) ++a->renderCount;
+      if (a->enabled) gfx::RecordActorDraw(actors[i], *a);
     }
   return 0;
 }

@@ -54,6 +54,7 @@ struct Reader {
   std::map<const aiNode*, int> boneOfNode;
   std::map<std::string, int> boneByName;
   std::set<std::string> referenced;  // node names that skins or animations use
+  bool glb = false;
 
   bool KeepAsBone(const aiNode* n) const {
     if (n == scene->mRootNode) {
@@ -62,7 +63,8 @@ struct Reader {
                        referenced.count(n->mName.C_Str()) == 0;
       return !synthetic;
     }
-    if (n->mNumChildren > 0 || n->mNumMeshes == 0) return true;
+    if (n->mNumChildren > 0 || n->mNumMeshes == 0 || !glb) return true;
+    // Our own files hang every group on a node of its own; such a node is no bone.
     return referenced.count(n->mName.C_Str()) > 0;
   }
 
@@ -251,7 +253,7 @@ bool ReadModel(const std::string& bytes, ModelFormat format, ModelData& out, std
       if (error.empty()) error = "unreadable model";
       return false;
     }
-    Reader r{scene, out, {}, {}, {}, {}};
+    Reader r{scene, out, {}, {}, {}, format == ModelFormat::kGlb, {}};
     r.CollectReferences();
     r.Bones(scene->mRootNode, -1);
     std::vector<Mat4> rest = RestGlobals(out.bones);

@@ -62,8 +62,40 @@ Vec3 WorldNormal(const Vec3& local, const Mat4& inverse) {
   return Normalize(TransformNormal(local, Transpose(inverse)));
 }
 
+// Closest hit by testing every triangle: for posed actors, whose triangles move every frame, a
+// tree would cost more to build than the test saves.
+bool IntersectAll(const MeshGeometry& g, const Vec3& o, const Vec3& d, float maxT, RayHit& hit,
+                  const std::vector<std::uint8_t>* groupEnabled) {
+  bool found = false;
+  float best = maxT;
+  for (int i = 0; i < g.TriangleCount(); ++i) {
+    const MeshTriangle& tri = g.triangles[i];
+    if (groupEnabled && (tri.group < 0 || tri.group >= static_cast<int>(groupEnabled->size()) ||
+                         !(*groupEnabled)[tri.group]))
+      continue;
+    const Vec3& a = g.vertices[tri.v[0]].position;
+    Vec3 e1 = g.vertices[tri.v[1]].position - a, e2 = g.vertices[tri.v[2]].position - a;
+    Vec3 p = Cross(d, e2);
+    float det = Dot(e1, p);
+    if (det == 0.0f) continue;
+    float inv = 1.0f / det;
+    Vec3 s = o - a;
+    float u = Dot(s, p) * inv;
+    if (u < 0.0f || u > 1.0f) continue;
+    Vec3 q = Cross(s, e1);
+    float v = Dot(d, q) * inv;
+    if (v < 0.0f || u + v > 1.0f) continue;
+    float t = Dot(e2, q) * inv;
+    if (t < 0.0f || t > best) continue;
+    best = t;
+    hit = {t, u, v, i, tri.group};
+    found = true;
+  }
+  return found;
+}
+
 // The shared part of mesh and actor picks: geometry in object space under `world`.
-bool PickGeometry(const MeshGeometry& g, const TriangleBvh* bvh, const std::vector<GroupState>& groups,
+bool PickGeometry(const MeshGeometry& g, bool useTree, const std::vector<GroupState>& groups,
                   const Mat4& world, const Vec3& from, const Vec3& to, int testType, PickHit& out) {
   if (g.TriangleCount() == 0) return false;
   GroupFilter filter = CollisionFilter(groups, g.GroupCount(), testType);
@@ -91,8 +123,9 @@ bool PickGeometry(const MeshGeometry& g, const TriangleBvh* bvh, const std::vect
     out.normal = WorldNormal(Normalize(localNormal), inv);
   } else {
     RayHit hit;
-    const TriangleBvh& tree = bvh ? *bvh : g.Bvh();
-    if (!tree.Intersect(lf, ld, 1.0f, hit, filter.Get())) return false;
+    bool found = useTree ? g.Bvh().Intersect(lf, ld, 1.0f, hit, filter.Get())
+                         : IntersectAll(g, lf, ld, 1.0f, hit, filter.Get());
+    if (!found) return false;
     t = hit.t;
     out.group = hit.group;
     out.face = hit.triangle;
@@ -116,7 +149,7 @@ bool PickGeometry(const MeshGeometry& g, const TriangleBvh* bvh, const std::vect
 PickHit PickMesh(int meshId, const MeshObject& mesh, const Vec3& from, const Vec3& to, int testType) {
   PickHit out;
   if (!mesh.enabled) return out;
-  if (PickGeometry(*mesh.geometry, nullptr, mesh.groups, mesh.World(), from, to, testType, out)) {
+  if (PickGeometry(*mesh.geometry, true, mesh.groups, mesh.World(), from, to, testType, out)) {
     out.objectType = kObjectMesh;
     out.meshId = meshId;
     out.entityId = mesh.entityId;
@@ -129,7 +162,7 @@ PickHit PickActor(int actorId, const ActorObject& actor, const Vec3& from, const
   PickHit out;
   if (!actor.enabled) return out;
   const MeshGeometry& g = actor.Deformed();
-  if (PickGeometry(g, nullptr, actor.groups, actor.World(), from, to, testType, out)) {
+  if (PickGeometry(g, false, actor.groups, actor.World(), from, to, testType, out)) {
     out.objectType = kObjectActor;
     out.actorId = actorId;
     out.entityId = actor.entityId;
@@ -172,6 +205,7 @@ std::vector<PickHit> PickScene(const Vec3& from, const Vec3& to, int objectTypes
   if (actors)
     ActorTable().ForEach([&](int id, ActorObject& a) {
       if (!a.enabled || a.model->geometry.TriangleCount() == 0) return;
+      if (!SegmentTouchesBox(TransformBox(a.Deformed().LocalBox(), a.World()), from, to)) return;
       PickHit h = PickActor(id, a, from, to, testType);
       if (h.hit) hits.push_back(h);
     });

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "platform/gfx/Draw2D.h"
 #include "platform/gfx/Engine.h"
 #include "platform/gfx/MemorySources.h"
 #include "platform/gfx/TriangleBvh.h"
@@ -176,7 +177,17 @@ const MeshGeometry& ActorObject::Deformed() const {
   return *deformed_;
 }
 
-const TriangleBvh& ActorObject::DeformedBvh() const { return Deformed().Bvh(); }
+// --- Drawing ---------------------------------------------------------------------------------
+
+void RecordMeshDraw(int id, MeshObject& mesh) {
+  ++mesh.renderCount;
+  DrawLog::Instance().Record("Mesh_Render", {DrawArg::I(id)});
+}
+
+void RecordActorDraw(int id, ActorObject& actor) {
+  ++actor.renderCount;
+  DrawLog::Instance().Record("Actor_Render", {DrawArg::I(id)});
+}
 
 // --- Files -----------------------------------------------------------------------------------
 

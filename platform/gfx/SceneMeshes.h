@@ -23,8 +23,6 @@
 
 namespace platform::gfx {
 
-class TriangleBvh;
-
 // Collision test types (the engine's numbering); a group's switch is kept per test type.
 inline constexpr int kTestDefault = 0;
 inline constexpr int kTestBoundingBox = 1;
@@ -144,7 +142,6 @@ struct ActorObject {
   bool AttachmentMatrix(int sub, Mat4& out) const;
   // The posed geometry in the actor's own (model) space, cached per pose.
   const MeshGeometry& Deformed() const;
-  const TriangleBvh& DeformedBvh() const;
   void PoseChanged();
 
  private:
@@ -161,6 +158,11 @@ ObjectTable<ActorObject>& ActorTable();
 // A new mesh or actor in its table (with a fresh entity identity); returns its identity.
 int CreateMeshObject(const std::string& name);
 int CreateActorObject(const std::string& name);
+
+// A mesh or actor drawn this frame: counted on the object and entered in the frame's draw log
+// ("Mesh_Render" / "Actor_Render" with the identity) for the null renderer and tests.
+void RecordMeshDraw(int id, MeshObject& mesh);
+void RecordActorDraw(int id, ActorObject& actor);
 
 // Reads a model through the engine's search folders and memory sources. The content decides the
 // format ("glTF" binary or a DirectX file); `fallback` is used when it tells nothing. False with a

@@ -7,6 +7,7 @@
 #include "foundation/tv3d65/CTVMesh.h"
 #include "foundation/tv3d65/CTVScene.h"
 #include "platform/gfx/Camera.h"
+#include "platform/gfx/Draw2D.h"
 #include "platform/gfx/Engine.h"
 #include "platform/gfx/MemorySources.h"
 #include "platform/gfx/SceneMeshes.h"
@@ -229,9 +230,23 @@ TEST_F(GeometryBinding, LoadersAcceptMemorySources) {
   gfx::MemorySources::Register("archive/arm.x", gfx::ByteBuffer(bytes.begin(), bytes.end()));
   auto mesh = scene_->CreateMeshBuilder("FromMemory");
   EXPECT_EQ(mesh->LoadXFile("archive/arm.x"), 1);
-  EXPECT_EQ(mesh->GetGroupCount(), 1);
-  EXPECT_EQ(mesh->GetTriangleCount(), 2);
+  EXPECT_EQ(mesh->GetGroupCount(), 2);
+  EXPECT_EQ(mesh->GetTriangleCount(), 4);
   gfx::MemorySources::Unregister("archive/arm.x");
+}
+
+TEST_F(GeometryBinding, RenderingEntersEnabledObjectsInTheDrawLog) {
+  auto shown = scene_->CreateMeshBuilder("Shown");
+  auto hidden = scene_->CreateMeshBuilder("Hidden");
+  hidden->Enable(0);
+  auto actor = scene_->CreateActor("Soldier");
+  gfx::DrawLog::Instance().Clear();
+  scene_->RenderAll(0);
+  std::vector<std::string> lines = gfx::DrawLog::Instance().Lines();
+  auto has = [&](const std::string& line) { return std::find(lines.begin(), lines.end(), line) != lines.end(); };
+  EXPECT_TRUE(has("Mesh_Render(" + std::to_string(shown->GetMeshIndex()) + ")"));
+  EXPECT_FALSE(has("Mesh_Render(" + std::to_string(hidden->GetMeshIndex()) + ")"));
+  EXPECT_TRUE(has("Actor_Render(" + std::to_string(actor->GetIndex()) + ")"));
 }
 
 TEST_F(GeometryBinding, DuplicateSharesGeometryButNotItsSwitches) {
@@ -316,13 +331,14 @@ TEST_F(GeometryBinding, ActorBoneFollowsItsAnimationAndAnAttachedMeshFollowsTheB
   // The gun turned with the hand: its offset along the hand's x now points up.
   ExpectNear(FromGfx(ToGfx(gun->GetMatrix()).Translation()), {1, 4.5f, 5});
 
-  // The posed geometry moved too: the body quad is not on the arm, so it stays.
+  // The posed geometry moved too: the hand's quad stands up above the shoulder now, the body
+  // quad stays.
   auto snapshot = actor->GetDeformedMesh();
   EXPECT_EQ(snapshot->GetTriangleCount(), actor->GetTriangleCount());
   cTV_3DVECTOR lo, hi;
   snapshot->GetBoundingBox(lo, hi, 0);
   ExpectNear(lo, {-1, 0, 5});
-  ExpectNear(hi, {1, 2, 5});
+  ExpectNear(hi, {1.25f, 4.5f, 5});
 }
 
 TEST_F(GeometryBinding, ActorRangesBlendAndSaveWithTheActor) {
@@ -353,12 +369,26 @@ TEST_F(GeometryBinding, ActorRangesBlendAndSaveWithTheActor) {
   back->SetAnimationID(1);
   back->SetKeyFrame(15);
   ExpectNear(back->GetBonePosition(back->GetBoneID("Hand")), halfWay, 1e-3f);
-  EXPECT_EQ(back->GetGroupCount(), 1);
+  EXPECT_EQ(back->GetGroupCount(), 2);
 }
 
 TEST_F(GeometryBinding, ActorPickReportsActorAndFollowsThePose) {
   auto actor = scene_->CreateActor("Soldier");
   ASSERT_EQ(actor->LoadXFile(velmor::test::Fixture("models/arm.x")), 1);
+  // The hand's quad at rest, then where the wave has taken it.
+  cTV_3DVECTOR restFrom = MakeVector3(3.25f, 2, -5), restTo = MakeVector3(3.25f, 2, 5);
+  cTV_3DVECTOR upFrom = MakeVector3(1, 4.25f, -5), upTo = MakeVector3(1, 4.25f, 5);
+  cTV_COLLISIONRESULT hand;
+  ASSERT_EQ(actor->AdvancedCollision(restFrom, restTo, hand), 1);
+  EXPECT_EQ(hand.iGroupIndex, 1);
+  EXPECT_EQ(actor->GetBoneName(hand.iBoneID), "Hand");
+  EXPECT_EQ(scene_->Collision(upFrom, upTo, kActor, kAccurate), 0);
+  actor->SetAnimationID(0);
+  actor->SetKeyFrame(30);
+  EXPECT_EQ(scene_->Collision(restFrom, restTo, kActor, kAccurate), 0);
+  EXPECT_EQ(scene_->Collision(upFrom, upTo, kActor, kAccurate), 1);
+  actor->SetKeyFrame(0);
+
   cTV_3DVECTOR from = MakeVector3(0, 1, -5), to = MakeVector3(0, 1, 5);
   int count = 1;
   auto hits = scene_->AdvancedCollision(from, to, 0, kAccurate, count);

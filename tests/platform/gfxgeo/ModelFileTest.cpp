@@ -130,12 +130,13 @@ TEST(ModelFile, DirectXFileGivesBonesGroupsAndAnimation) {
   ModelData m;
   std::string error;
   ASSERT_TRUE(ReadModel(bytes, ModelFormat::kX, m, error)) << error;
-  EXPECT_EQ(m.geometry.GroupCount(), 1);
-  EXPECT_EQ(m.geometry.TriangleCount(), 2);
-  // The file's coordinates stand as written (left-handed, z not mirrored).
+  EXPECT_EQ(m.geometry.GroupCount(), 2);
+  EXPECT_EQ(m.geometry.TriangleCount(), 4);
+  // The file's coordinates stand as written (left-handed, z not mirrored); the hand's quad sits
+  // where its frames put it.
   Box b = m.geometry.LocalBox();
   ExpectNear(b.min, {-1, 0, 0});
-  ExpectNear(b.max, {1, 2, 0});
+  ExpectNear(b.max, {3.5f, 2.25f, 0});
   // Front face towards -z, as the file winds it.
   EXPECT_LT(m.geometry.FaceNormal(0).z, 0);
   std::vector<std::string> names;

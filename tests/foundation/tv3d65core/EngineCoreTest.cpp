@@ -16,6 +16,7 @@
 #include "platform/gfx/Engine.h"
 #include "platform/gfx/MemorySources.h"
 #include "platform/gfx/SceneState.h"
+#include "platform/os/Clock.h"
 #include "platform/os/Window.h"
 #include "tests/support/TestSupport.h"
 
@@ -179,6 +180,22 @@ TEST_F(EngineCoreTest, WindowedStartUpTakesTheClientSize) {
   EXPECT_EQ(w, 640);
   EXPECT_EQ(h, 480);
   EXPECT_EQ(engine->GetViewport()->GetWidth(), 640);
+}
+
+TEST_F(EngineCoreTest, FrameTimeAndRateFollowTheClock) {
+  platform::os::Clock::UseManual(100.0);
+  auto engine = CTVEngine::Create();
+  EXPECT_EQ(engine->RenderToScreen(), 0);  // no device yet
+  engine->Init3DFullScreen(640, 480, 32, 1, 0, 0, 1.0f, 0);
+  for (int i = 0; i < 50; ++i) {
+    platform::os::Clock::Advance(0.02);
+    engine->Clear();
+    engine->RenderToScreen();
+  }
+  EXPECT_NEAR(engine->TimeElapsed(), 20.0f, 1e-3f);
+  EXPECT_EQ(engine->GetFPS(), 50);
+  EXPECT_NEAR(engine->TickCount(), 1000, 1);
+  platform::os::Clock::UseReal();
 }
 
 TEST_F(EngineCoreTest, DebugFileGetsForwardSlashesAndTheLogLines) {

@@ -17,7 +17,9 @@
 
 namespace {
 
-int Truncate(float v) { return static_cast<int>(v); }
+int Truncate(float v) {
+  return static_cast<int>(v);
+}
 
 // The swatch of a colour index, or null for an index without one (0, 10, outside 1-19).
 const qnUVSection* Swatch(int colour) {
@@ -136,9 +138,9 @@ int VelmorGraphicsEngine::EnableUniversalMonitorSupport() {
   return 0;
 }
 
-int VelmorGraphicsEngine::DrawTexture2D(const VelmorTexture& texture, float x1, float y1,
-                                        float x2, float y2, int c1, int c2, int c3, int c4,
-                                        float u1, float v1, float u2, float v2) {
+int VelmorGraphicsEngine::DrawTexture2D(const VelmorTexture& texture, float x1, float y1, float x2,
+                                        float y2, int c1, int c2, int c3, int c4, float u1,
+                                        float v1, float u2, float v2) {
   const float sx = qnGUISystem::TwoDDrawingScaleFactorX, sy = qnGUISystem::TwoDDrawingScaleFactorY;
   const float ox = qnGUISystem::TwoDDrawingOffsetX, oy = qnGUISystem::TwoDDrawingOffsetY;
   if (TVScreen2D) {
@@ -157,9 +159,9 @@ int VelmorGraphicsEngine::DrawDisabledTexture2D(const VelmorTexture& texture, fl
 }
 
 int VelmorGraphicsEngine::DrawTexture2DScaledAndOffset(const VelmorTexture& texture, float x1,
-                                                       float y1, float x2, float y2, int c1,
-                                                       int c2, int c3, int c4, float u1, float v1,
-                                                       float u2, float v2) {
+                                                       float y1, float x2, float y2, int c1, int c2,
+                                                       int c3, int c4, float u1, float v1, float u2,
+                                                       float v2) {
   const float sx = qnGUISystem::ScaleFactorX, sy = qnGUISystem::ScaleFactorY;
   const float ox = static_cast<float>(qnGUISystem::BorderOffsetX);
   const float oy = static_cast<float>(qnGUISystem::BorderOffsetY);
@@ -172,8 +174,8 @@ int VelmorGraphicsEngine::DrawTexture2DScaledAndOffset(const VelmorTexture& text
 }
 
 int VelmorGraphicsEngine::DrawTexture2DAbsolute(const VelmorTexture& texture, float x1, float y1,
-                                                float x2, float y2, int c1, int c2, int c3,
-                                                int c4, float u1, float v1, float u2, float v2) {
+                                                float x2, float y2, int c1, int c2, int c3, int c4,
+                                                float u1, float v1, float u2, float v2) {
   const float ox = static_cast<float>(qnGUISystem::BorderOffsetX);
   const float oy = static_cast<float>(qnGUISystem::BorderOffsetY);
   if (TVScreen2D) {
@@ -185,13 +187,12 @@ int VelmorGraphicsEngine::DrawTexture2DAbsolute(const VelmorTexture& texture, fl
 }
 
 int VelmorGraphicsEngine::DrawTexture2DRotated(const VelmorTexture& texture, float angle, float x1,
-                                               float y1, float x2, float y2, int c1, int c2,
-                                               int c3, int c4, float u1, float v1, float u2,
-                                               float v2) {
+                                               float y1, float x2, float y2, int c1, int c2, int c3,
+                                               int c4, float u1, float v1, float u2, float v2) {
   if (TVScreen2D) {
     TVScreen2D->Draw_TextureRotated(texture.TVTextureHandle, x1 + (x2 - x1) * 0.5f,
-                                    y1 + (y2 - y1) * 0.5f, x2 - x1 + 1, y2 - y1 + 1, angle, c1,
-                                    c2, c3, c4, u1, v1, u2, v2);
+                                    y1 + (y2 - y1) * 0.5f, x2 - x1 + 1, y2 - y1 + 1, angle, c1, c2,
+                                    c3, c4, u1, v1, u2, v2);
   }
   return 0;
 }
@@ -209,8 +210,7 @@ int VelmorGraphicsEngine::DrawColor2D(float x1, float y1, float x2, float y2, in
   const qnUVSection* s = Swatch(colour);
   if (!s || !TVScreen2D) return 0;
   TVScreen2D->Draw_Texture(qnGUISystem::ThemeTexture, x1, y1, x2 + 1, y2 + 1, kSwatchCorner,
-                           kSwatchCorner, kSwatchCorner, kSwatchCorner, s->U1, s->V1, s->U2,
-                           s->V2);
+                           kSwatchCorner, kSwatchCorner, kSwatchCorner, s->U1, s->V1, s->U2, s->V2);
   return 0;
 }
 
@@ -223,8 +223,8 @@ int VelmorGraphicsEngine::DrawColor2DRotated(float x, float y, float w, float h,
   const qnUVSection* s = Swatch(colour);
   if (!s || !TVScreen2D) return 0;
   TVScreen2D->Draw_TextureRotated(qnGUISystem::ThemeTexture, x, y, w + 1, h + 1, angle,
-                                  kSwatchCorner, kSwatchCorner, kSwatchCorner, kSwatchCorner,
-                                  s->U1, s->V1, s->U2, s->V2);
+                                  kSwatchCorner, kSwatchCorner, kSwatchCorner, kSwatchCorner, s->U1,
+                                  s->V1, s->U2, s->V2);
   return 0;
 }
 
@@ -239,8 +239,8 @@ int VelmorGraphicsEngine::DrawText2D(const std::string& text, float x, float y, 
   return 0;
 }
 
-int VelmorGraphicsEngine::DrawText2DAbsolute(const std::string& text, float x, float y,
-                                             int colour, int font) {
+int VelmorGraphicsEngine::DrawText2DAbsolute(const std::string& text, float x, float y, int colour,
+                                             int font) {
   const float ox = static_cast<float>(qnGUISystem::BorderOffsetX);
   const float oy = static_cast<float>(qnGUISystem::BorderOffsetY);
   return DrawText2D(text, static_cast<float>(Truncate(x - ox)),

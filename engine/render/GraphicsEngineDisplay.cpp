@@ -92,12 +92,18 @@ int VelmorGraphicsEngine::SetDisplayMode(int index, int& width, int& height, int
 
 int VelmorGraphicsEngine::CountAvailableFilteringModes() {
   switch (VelmorEngineCaps::MaxAnisotropy) {
-    case 0: return 1;
-    case 2: return 2;
-    case 4: return 3;
-    case 8: return 4;
-    case 16: return 5;
-    default: return 0;
+    case 0:
+      return 1;
+    case 2:
+      return 2;
+    case 4:
+      return 3;
+    case 8:
+      return 4;
+    case 16:
+      return 5;
+    default:
+      return 0;
   }
 }
 
@@ -117,10 +123,14 @@ int VelmorGraphicsEngine::CountAvailableAntiAliasModes() {
 
 int VelmorGraphicsEngine::GetAntiAliasModeInfo(int index) {
   switch (index) {
-    case 1: return 2;
-    case 2: return 4;
-    case 3: return 8;
-    default: return 0;
+    case 1:
+      return 2;
+    case 2:
+      return 4;
+    case 3:
+      return 8;
+    default:
+      return 0;
   }
 }
 

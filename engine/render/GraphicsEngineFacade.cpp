@@ -21,11 +21,19 @@ namespace {
 
 constexpr double kDegreesPerRadian = 57.29577951308232;
 
-cTV_3DVECTOR& RayStart() { return VelmorGraphicsEngine::ScratchVector[0]; }
-cTV_3DVECTOR& RayEnd() { return VelmorGraphicsEngine::ScratchVector[1]; }
-cTV_3DVECTOR& Intersection() { return VelmorGraphicsEngine::ScratchVector[2]; }
+cTV_3DVECTOR& RayStart() {
+  return VelmorGraphicsEngine::ScratchVector[0];
+}
+cTV_3DVECTOR& RayEnd() {
+  return VelmorGraphicsEngine::ScratchVector[1];
+}
+cTV_3DVECTOR& Intersection() {
+  return VelmorGraphicsEngine::ScratchVector[2];
+}
 
-bool ValidKey(int code) { return code >= 0 && code < 256; }
+bool ValidKey(int code) {
+  return code >= 0 && code < 256;
+}
 
 }  // namespace
 
@@ -35,12 +43,12 @@ cTV_3DVECTOR VelmorGraphicsEngine::MultiplyVectorByQuat(const cTV_3DVECTOR& v,
                                                         const cTV_3DQUATERNION& q) {
   const float x = q.x, y = q.y, z = q.z, w = q.w;
   cTV_3DVECTOR r;
-  r.x = (w * w + x * x - y * y - z * z) * v.x + 2 * (x * y - w * z) * v.y +
-        2 * (x * z + w * y) * v.z;
-  r.y = 2 * (x * y + w * z) * v.x + (w * w - x * x + y * y - z * z) * v.y +
-        2 * (y * z - w * x) * v.z;
-  r.z = 2 * (x * z - w * y) * v.x + 2 * (y * z + w * x) * v.y +
-        (w * w - x * x - y * y + z * z) * v.z;
+  r.x =
+      (w * w + x * x - y * y - z * z) * v.x + 2 * (x * y - w * z) * v.y + 2 * (x * z + w * y) * v.z;
+  r.y =
+      2 * (x * y + w * z) * v.x + (w * w - x * x + y * y - z * z) * v.y + 2 * (y * z - w * x) * v.z;
+  r.z =
+      2 * (x * z - w * y) * v.x + 2 * (y * z + w * x) * v.y + (w * w - x * x - y * y + z * z) * v.z;
   return r;
 }
 
@@ -72,8 +80,7 @@ cTV_3DVECTOR VelmorGraphicsEngine::MoveAroundPoint(const cTV_3DVECTOR& point, fl
   return TVMathLibrary ? TVMathLibrary->MoveAroundPoint(point, a, b, c) : point;
 }
 
-int VelmorGraphicsEngine::QuaternionFromRotationMatrix(cTV_3DQUATERNION& q,
-                                                       const cTV_3DMATRIX& m) {
+int VelmorGraphicsEngine::QuaternionFromRotationMatrix(cTV_3DQUATERNION& q, const cTV_3DMATRIX& m) {
   if (TVMathLibrary) TVMathLibrary->TVQuaternionRotationMatrix(q, m);
   return 0;
 }
@@ -109,8 +116,7 @@ cTV_3DVECTOR VelmorGraphicsEngine::TFormVector(const cTV_3DVECTOR& v, Velmor3DEn
   return TFormVectorcTV(v, fromEntity ? &from : nullptr, toEntity ? &to : nullptr);
 }
 
-cTV_3DVECTOR VelmorGraphicsEngine::ReOrientPoint(const cTV_3DVECTOR& v,
-                                                 Velmor3DEntity* fromEntity,
+cTV_3DVECTOR VelmorGraphicsEngine::ReOrientPoint(const cTV_3DVECTOR& v, Velmor3DEntity* fromEntity,
                                                  Velmor3DEntity* toEntity) {
   return TFormVector(v, fromEntity, toEntity);
 }
@@ -143,8 +149,8 @@ std::shared_ptr<CTVCamera> VelmorGraphicsEngine::GetCamera() {
   return TVEngine ? TVEngine->GetCamera() : nullptr;
 }
 
-int VelmorGraphicsEngine::SimpleLinePick(float x1, float y1, float z1, float x2, float y2,
-                                         float z2, int objectTypes, int testType) {
+int VelmorGraphicsEngine::SimpleLinePick(float x1, float y1, float z1, float x2, float y2, float z2,
+                                         int objectTypes, int testType) {
   RayStart() = cTV_3DVECTOR::create(x1, y1, z1);
   RayEnd() = cTV_3DVECTOR::create(x2, y2, z2);
   return TVScene ? TVScene->Collision(RayStart(), RayEnd(), objectTypes, testType) : 0;
@@ -214,8 +220,7 @@ int VelmorGraphicsEngine::KeyDown(int code) {
 int VelmorGraphicsEngine::KeyJustPressed(int code) {
   if (!ValidKey(code)) return 0;
   const auto k = static_cast<std::size_t>(code);
-  return VelmorGUIKeyboard::KeyState[k] == 1 && VelmorGUIKeyboard::PreviousKeyState[k] != 1 ? 1
-                                                                                          : 0;
+  return VelmorGUIKeyboard::KeyState[k] == 1 && VelmorGUIKeyboard::PreviousKeyState[k] != 1 ? 1 : 0;
 }
 
 int VelmorGraphicsEngine::SetMousePosition(int x, int y) {
@@ -297,7 +302,9 @@ int VelmorGraphicsEngine::SetPhysicsGlobalGravity(const cTV_3DVECTOR& gravity) {
   return 0;
 }
 
-int VelmorGraphicsEngine::CountPhysicsEvents() { return TVPhysics ? TVPhysics->PollEvents() : 0; }
+int VelmorGraphicsEngine::CountPhysicsEvents() {
+  return TVPhysics ? TVPhysics->PollEvents() : 0;
+}
 
 int VelmorGraphicsEngine::GetPhysicsEventType(int index) {
   return TVPhysics ? TVPhysics->GetEventType(index) : 0;

@@ -37,8 +37,8 @@ inline void Pass(const char* name) {
 // next frame.
 bool GlowPassesOn() {
   return VelmorGame::InGameMode == 1 && VelmorEngineCaps::VSVersion >= 2.0f &&
-         VelmorEngineCaps::PSVersion >= 2.0f && VelmorGraphicsSettings::GetGlowEffectsEnabled() == 1 &&
-         VelmorGraphicsEngine::AnyGlow != 0;
+         VelmorEngineCaps::PSVersion >= 2.0f &&
+         VelmorGraphicsSettings::GetGlowEffectsEnabled() == 1 && VelmorGraphicsEngine::AnyGlow != 0;
 }
 
 bool ShadowPassOn(const VelmorGraphicsEngine& engine) {
@@ -201,8 +201,8 @@ int VelmorGraphicsEngine::ReallyTakeScreenshot(const std::string& /*file*/, int 
   if (TVScene && TVTextureFactory) {
     if (auto surface = TVScene->CreateRenderSurface(w, h, 1, 0)) {
       surface->BltFromMainBuffer();
-      saved = TVTextureFactory->SaveTexture(surface->GetTexture(), ScreenshotPathAndFilename,
-                                            format);
+      saved =
+          TVTextureFactory->SaveTexture(surface->GetTexture(), ScreenshotPathAndFilename, format);
       surface->Destroy();
     }
   }

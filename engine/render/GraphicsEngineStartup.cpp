@@ -69,21 +69,29 @@ int AntiAliasSamples(int index, int windowed) {
       return 0;
     case 1:
       return (w ? VelmorEngineCaps::AntiAliasing2xWindowedSupported
-                : VelmorEngineCaps::AntiAliasing2xFullscreenSupported) == 1 ? 2 : 0;
+                : VelmorEngineCaps::AntiAliasing2xFullscreenSupported) == 1
+                 ? 2
+                 : 0;
     case 2:
       return (w ? VelmorEngineCaps::AntiAliasing4xWindowedSupported
-                : VelmorEngineCaps::AntiAliasing4xFullscreenSupported) == 1 ? 4 : 0;
+                : VelmorEngineCaps::AntiAliasing4xFullscreenSupported) == 1
+                 ? 4
+                 : 0;
     case 3:
       return (w ? VelmorEngineCaps::AntiAliasing8xWindowedSupported
-                : VelmorEngineCaps::AntiAliasing8xFullscreenSupported) == 1 ? 8 : 0;
+                : VelmorEngineCaps::AntiAliasing8xFullscreenSupported) == 1
+                 ? 8
+                 : 0;
     default:
       return -1;
   }
 }
 
 void ApplyVSync(CTVEngine& engine, int vsync) {
-  if (vsync == 0) engine.SetVSync(0);
-  else if (vsync == 1) engine.SetVSync(1);
+  if (vsync == 0)
+    engine.SetVSync(0);
+  else if (vsync == 1)
+    engine.SetVSync(1);
 }
 
 }  // namespace
@@ -92,13 +100,26 @@ namespace velmor::render_detail {
 
 void ApplyFiltering(VelmorGraphicsEngine& engine, int filteringIndex) {
   switch (filteringIndex) {
-    case 0: engine.SetBilinearFiltering(); break;
-    case 1: engine.SetTrilinearFiltering(); break;
-    case 2: engine.SetAnisotropicFiltering(2); break;
-    case 3: engine.SetAnisotropicFiltering(4); break;
-    case 4: engine.SetAnisotropicFiltering(8); break;
-    case 5: engine.SetAnisotropicFiltering(16); break;
-    default: break;
+    case 0:
+      engine.SetBilinearFiltering();
+      break;
+    case 1:
+      engine.SetTrilinearFiltering();
+      break;
+    case 2:
+      engine.SetAnisotropicFiltering(2);
+      break;
+    case 3:
+      engine.SetAnisotropicFiltering(4);
+      break;
+    case 4:
+      engine.SetAnisotropicFiltering(8);
+      break;
+    case 5:
+      engine.SetAnisotropicFiltering(16);
+      break;
+    default:
+      break;
   }
 }
 
@@ -124,8 +145,10 @@ void CreateKit(VelmorGraphicsEngine& self, int textures32) {
   self.TVScene->SetAutoTransColor(kAutoTransColor, 1);
   self.TVTextureFactory = CTVTextureFactory::Create();
   self.TVTextureFactory->SetTextureSharing(0);
-  if (textures32 == 1) self.TVTextureFactory->SetTextureMode(1);
-  else if (textures32 == 0) self.TVTextureFactory->SetTextureMode(0);
+  if (textures32 == 1)
+    self.TVTextureFactory->SetTextureMode(1);
+  else if (textures32 == 0)
+    self.TVTextureFactory->SetTextureMode(0);
   self.TVTextureFactory->SetTextureMode(3);
   self.TVMaterialFactory = CTVMaterialFactory::create();
   self.CreateDefaultMaterial();
@@ -253,7 +276,9 @@ int VelmorGraphicsEngine::ReleaseAll() {
   return 0;
 }
 
-int VelmorGraphicsEngine::CheckForLeftovers() { return 0; }
+int VelmorGraphicsEngine::CheckForLeftovers() {
+  return 0;
+}
 
 int VelmorGraphicsEngine::SetRenderCallback(Function f) {
   RenderCallback = std::move(f);
@@ -283,7 +308,9 @@ int VelmorGraphicsEngine::TellGUIToRedraw() {
   if (gui) gui->IndicateNeedToRedraw();
   return 0;
 }
-int VelmorGraphicsEngine::GUIInitialize() { return 0; }
+int VelmorGraphicsEngine::GUIInitialize() {
+  return 0;
+}
 
 int VelmorGraphicsEngine::AddToLog(const std::string& text) {
   if (TVEngine) TVEngine->AddToLog(text);

@@ -49,7 +49,9 @@ float ReadFloat(const std::string& key, float def) {
 std::string ReadString(const std::string& key) {
   return INIFileManager::ReadString(kFile, kSection, key, "");
 }
-void WriteInt(const std::string& key, int n) { INIFileManager::WriteInt(kFile, kSection, key, n); }
+void WriteInt(const std::string& key, int n) {
+  INIFileManager::WriteInt(kFile, kSection, key, n);
+}
 void WriteFloat(const std::string& key, float x) {
   INIFileManager::WriteFloat(kFile, kSection, key, x);
 }
@@ -81,12 +83,12 @@ const DeviceValue kDeviceValues[] = {
     {"VertexShadersSupported", &VelmorEngineCaps::VertexShadersSupported, nullptr, 0},
     {"VSVersion", nullptr, &VelmorEngineCaps::VSVersion, 2.0f},
     {"MaxAnisotropy", &VelmorEngineCaps::MaxAnisotropy, nullptr, 0},
-    {"AntiAliasing2xWindowedSupported", &VelmorEngineCaps::AntiAliasing2xWindowedSupported,
-     nullptr, 0},
-    {"AntiAliasing4xWindowedSupported", &VelmorEngineCaps::AntiAliasing4xWindowedSupported,
-     nullptr, 0},
-    {"AntiAliasing8xWindowedSupported", &VelmorEngineCaps::AntiAliasing8xWindowedSupported,
-     nullptr, 0},
+    {"AntiAliasing2xWindowedSupported", &VelmorEngineCaps::AntiAliasing2xWindowedSupported, nullptr,
+     0},
+    {"AntiAliasing4xWindowedSupported", &VelmorEngineCaps::AntiAliasing4xWindowedSupported, nullptr,
+     0},
+    {"AntiAliasing8xWindowedSupported", &VelmorEngineCaps::AntiAliasing8xWindowedSupported, nullptr,
+     0},
     {"AntiAliasing2xFullscreenSupported", &VelmorEngineCaps::AntiAliasing2xFullscreenSupported,
      nullptr, 0},
     {"AntiAliasing4xFullscreenSupported", &VelmorEngineCaps::AntiAliasing4xFullscreenSupported,
@@ -114,8 +116,10 @@ void ReadCache() {
     VelmorSupportedDisplayMode::Create(w, h, f);
   }
   for (const DeviceValue& v : kDeviceValues) {
-    if (v.i) *v.i = ReadInt(v.key, static_cast<int>(v.def));
-    else *v.f = ReadFloat(v.key, v.def);
+    if (v.i)
+      *v.i = ReadInt(v.key, static_cast<int>(v.def));
+    else
+      *v.f = ReadFloat(v.key, v.def);
   }
   const int m = ReadInt("NumberOfAvailableSoundDrivers", 0);
   if (m < 1) TDebugger::DebugLog("No Sound Drivers Available!", 1);
@@ -133,8 +137,8 @@ void ReadCache() {
 }
 
 void Probe() {
-  VelmorGraphicsEngine* engine = velmor::CheckNotNull(VelmorGraphicsEngine::Get(),
-                                                      "VelmorGraphicsEngine");
+  VelmorGraphicsEngine* engine =
+      velmor::CheckNotNull(VelmorGraphicsEngine::Get(), "VelmorGraphicsEngine");
   CTVDeviceInfo& info = *velmor::CheckNotNull(engine->TVDeviceInfo, "TVDeviceInfo");
 
   const int count = info.GetDisplayModeCount();
@@ -187,8 +191,10 @@ void Probe() {
   if (modes.empty()) TDebugger::DebugLog("No Graphics Modes Available", 1);
   WriteInt("Scanned", modes.empty() ? 0 : 1);
   for (const DeviceValue& v : kDeviceValues) {
-    if (v.i) WriteInt(v.key, *v.i);
-    else WriteFloat(v.key, *v.f);
+    if (v.i)
+      WriteInt(v.key, *v.i);
+    else
+      WriteFloat(v.key, *v.f);
   }
   WriteInt("SoundDriverAvailable", VelmorEngineCaps::SoundDriverAvailable);
   WriteInt("3DSoundSupported", VelmorEngineCaps::ThreeDSoundSupported);
@@ -231,8 +237,10 @@ void VelmorEngineCaps::Reset() {
   VelmorSupportedDisplayMode::ClearList();
   VelmorSupportedSoundDevice::ClearList();
   for (const DeviceValue& v : kDeviceValues) {
-    if (v.i) *v.i = 0;
-    else *v.f = 0.0f;
+    if (v.i)
+      *v.i = 0;
+    else
+      *v.f = 0.0f;
   }
   Scanned = SoundDriverAvailable = ThreeDSoundSupported = SoundLatency = MinSoundBufferSize = 0;
   SuggestedSampleFrequency = PreferredSoundDevice = 0;

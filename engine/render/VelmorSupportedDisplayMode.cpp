@@ -18,7 +18,9 @@ std::shared_ptr<VelmorSupportedDisplayMode> VelmorSupportedDisplayMode::Create(i
   return mode;
 }
 
-void VelmorSupportedDisplayMode::ClearList() { List().clear(); }
+void VelmorSupportedDisplayMode::ClearList() {
+  List().clear();
+}
 
 int VelmorSupportedDisplayMode::ModeIsAvailable(int width, int height, int format) {
   for (const auto& m : List()) {

@@ -20,12 +20,24 @@ VelmorGraphicsSettings::Values& VelmorGraphicsSettings::Current() {
   return VelmorGame::MODE_GAME == 1 ? Game : Dev;
 }
 
-int VelmorGraphicsSettings::GetGlowEffectsEnabled() { return Current().GlowEffects; }
-int VelmorGraphicsSettings::GetGlowEffectsDisabled() { return 1 - Current().GlowEffects; }
-int VelmorGraphicsSettings::GetDynamicLightingEnabled() { return Current().DynamicLighting; }
-int VelmorGraphicsSettings::GetDynamicLightingDisabled() { return 1 - Current().DynamicLighting; }
-int VelmorGraphicsSettings::GetDynamicShadowsEnabled() { return Current().DynamicShadows; }
-int VelmorGraphicsSettings::GetDynamicShadowsDisabled() { return 1 - Current().DynamicShadows; }
+int VelmorGraphicsSettings::GetGlowEffectsEnabled() {
+  return Current().GlowEffects;
+}
+int VelmorGraphicsSettings::GetGlowEffectsDisabled() {
+  return 1 - Current().GlowEffects;
+}
+int VelmorGraphicsSettings::GetDynamicLightingEnabled() {
+  return Current().DynamicLighting;
+}
+int VelmorGraphicsSettings::GetDynamicLightingDisabled() {
+  return 1 - Current().DynamicLighting;
+}
+int VelmorGraphicsSettings::GetDynamicShadowsEnabled() {
+  return Current().DynamicShadows;
+}
+int VelmorGraphicsSettings::GetDynamicShadowsDisabled() {
+  return 1 - Current().DynamicShadows;
+}
 
 void VelmorGraphicsSettings::ResetToDefaults() {
   Game = Values();

@@ -3,8 +3,8 @@
 
 #include "foundation/tv3d65/CTVPhysics.h"
 #include "foundation/tv3d65/CTVScene.h"
-#include "platform/gfx/Camera.h"
 #include "gui/qnTV65GUISystem.h"
+#include "platform/gfx/Camera.h"
 #include "platform/os/MessageQueue.h"
 #include "tests/engine/graphics/GraphicsTestSupport.h"
 
@@ -56,20 +56,43 @@ class FrameTest : public GraphicsTest {
 TEST_F(FrameTest, PassesRunInTheirFixedOrderWithGlowAndShadowsOn) {
   Start(1920, 1080, 1);
   engine_->InitGUI();
-  engine_->SetRenderCallback([this] { trace_.push_back("render callback ran"); return 0; });
-  engine_->SetPostRenderCallback([this] { trace_.push_back("post callback ran"); return 0; });
+  engine_->SetRenderCallback([this] {
+    trace_.push_back("render callback ran");
+    return 0;
+  });
+  engine_->SetPostRenderCallback([this] {
+    trace_.push_back("post callback ran");
+    return 0;
+  });
   VelmorGame::InGameMode = 1;
   VelmorGraphicsSettings::Game.GlowEffects = 1;
   VelmorGraphicsSettings::Game.DynamicLighting = 1;
   VelmorGraphicsEngine::AnyGlow = 1;
   VelmorGame::FrameDrawnSinceLoadRequest = 0;
 
-  const std::vector<std::string> expected = {
-      "Tween3D",      "RenderCallback", "render callback ran", "GlowPrePass",  "FullViewport",
-      "ShadowPass",   "GUIPreRender",   "Clear",               "device:clear", "TargetArea",
-      "OutlinePass",  "Render3D",       "Particles",           "GlowComposite", "Render2D",
-      "GUIRender",    "Render2DOverGUI", "PostProcess",        "PostRenderCallback",
-      "post callback ran", "PhysicsDebug", "Present",          "device:present"};
+  const std::vector<std::string> expected = {"Tween3D",
+                                             "RenderCallback",
+                                             "render callback ran",
+                                             "GlowPrePass",
+                                             "FullViewport",
+                                             "ShadowPass",
+                                             "GUIPreRender",
+                                             "Clear",
+                                             "device:clear",
+                                             "TargetArea",
+                                             "OutlinePass",
+                                             "Render3D",
+                                             "Particles",
+                                             "GlowComposite",
+                                             "Render2D",
+                                             "GUIRender",
+                                             "Render2DOverGUI",
+                                             "PostProcess",
+                                             "PostRenderCallback",
+                                             "post callback ran",
+                                             "PhysicsDebug",
+                                             "Present",
+                                             "device:present"};
   EXPECT_EQ(Frame(), expected);
   EXPECT_EQ(VelmorGame::FrameDrawnSinceLoadRequest, 1);
   // The drawing after the clear lands in the 4:3 area.

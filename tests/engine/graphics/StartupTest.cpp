@@ -41,15 +41,22 @@ TEST_F(StartupTest, WindowedStartUpBringsTheKitUpAndTheTeardownReleasesItInOrder
   EXPECT_EQ(game.GraphicsWindowHandle, engine_->WindowHandle);
   EXPECT_EQ(velmor::soundlinks::WindowHandle(), engine_->WindowHandle);
   EXPECT_EQ(VelmorGraphicsEngine::BaseFolder(), dir_.Dir());
-  for (const void* kit :
-       {static_cast<const void*>(engine_->TVScene.get()), static_cast<const void*>(engine_->TVTextureFactory.get()),
-        static_cast<const void*>(engine_->TVMaterialFactory.get()), static_cast<const void*>(engine_->TVCameraFactory.get()),
-        static_cast<const void*>(engine_->TVLightEngine.get()), static_cast<const void*>(engine_->TVInputEngine.get()),
-        static_cast<const void*>(engine_->TVMathLibrary.get()), static_cast<const void*>(engine_->TVGlobals.get()),
-        static_cast<const void*>(engine_->TVPackage.get()), static_cast<const void*>(engine_->TVScreen2D.get()),
-        static_cast<const void*>(engine_->TVText2D.get()), static_cast<const void*>(engine_->TVPhysics.get()),
-        static_cast<const void*>(engine_->Archive.get()), static_cast<const void*>(engine_->ResourceManager.get()),
-        static_cast<const void*>(engine_->GlowEffect.get()), static_cast<const void*>(engine_->EngineCaps.get())}) {
+  for (const void* kit : {static_cast<const void*>(engine_->TVScene.get()),
+                          static_cast<const void*>(engine_->TVTextureFactory.get()),
+                          static_cast<const void*>(engine_->TVMaterialFactory.get()),
+                          static_cast<const void*>(engine_->TVCameraFactory.get()),
+                          static_cast<const void*>(engine_->TVLightEngine.get()),
+                          static_cast<const void*>(engine_->TVInputEngine.get()),
+                          static_cast<const void*>(engine_->TVMathLibrary.get()),
+                          static_cast<const void*>(engine_->TVGlobals.get()),
+                          static_cast<const void*>(engine_->TVPackage.get()),
+                          static_cast<const void*>(engine_->TVScreen2D.get()),
+                          static_cast<const void*>(engine_->TVText2D.get()),
+                          static_cast<const void*>(engine_->TVPhysics.get()),
+                          static_cast<const void*>(engine_->Archive.get()),
+                          static_cast<const void*>(engine_->ResourceManager.get()),
+                          static_cast<const void*>(engine_->GlowEffect.get()),
+                          static_cast<const void*>(engine_->EngineCaps.get())}) {
     EXPECT_NE(kit, nullptr);
   }
   EXPECT_EQ(engine_->TVMaths, nullptr);
@@ -112,10 +119,10 @@ TEST_F(StartupTest, AntiAliasingFollowsTheChoiceAndWhatTheDeviceSupportsForTheWi
     int enabled, samples;
   };
   const Case cases[] = {
-      {1, 2, {2}, {2, 4, 8}, 0, 0},     // 4x not supported windowed: off
-      {1, 1, {2}, {}, 1, 2},            // 2x windowed
-      {0, 3, {}, {2, 4, 8}, 1, 8},      // 8x full screen
-      {0, 2, {2, 4, 8}, {2}, 0, 0},     // full screen reads the full-screen flags
+      {1, 2, {2}, {2, 4, 8}, 0, 0},  // 4x not supported windowed: off
+      {1, 1, {2}, {}, 1, 2},         // 2x windowed
+      {0, 3, {}, {2, 4, 8}, 1, 8},   // 8x full screen
+      {0, 2, {2, 4, 8}, {2}, 0, 0},  // full screen reads the full-screen flags
       {1, 0, {2, 4, 8}, {2, 4, 8}, 0, 0},
   };
   for (const Case& c : cases) {

@@ -6,6 +6,7 @@
 #include "foundation/tv3d65/CTVCollisionResult.h"
 #include "foundation/tv3d65/CTVMesh.h"
 #include "foundation/tv3d65/CTVScene.h"
+#include "foundation/tv3d65/CTVShader.h"
 #include "platform/gfx/Camera.h"
 #include "platform/gfx/Draw2D.h"
 #include "platform/gfx/Engine.h"
@@ -400,4 +401,43 @@ TEST_F(GeometryBinding, ActorPickReportsActorAndFollowsThePose) {
   EXPECT_NEAR(r.vCollisionImpact.z, 0, 1e-4f);
   actor->SetCollisionEnable(0, -1, -1);
   EXPECT_EQ(actor->Collision(from, to), 0);
+}
+
+TEST_F(GeometryBinding, OwnershipFollowsTheMaker) {
+  int owned = 0, handedOut = 0, copied = 0;
+  {
+    auto mesh = CTVMesh::create();
+    owned = mesh->WrapperHandle;
+    auto fromScene = scene_->CreateMeshBuilder("Kept");
+    handedOut = fromScene->WrapperHandle;
+    copied = fromScene->Duplicate("Copy")->WrapperHandle;
+    EXPECT_TRUE(gfx::MeshTable().Contains(owned));
+  }
+  // The wrapper made by create owned its mesh; the scene's and the duplicate belong to the engine.
+  EXPECT_FALSE(gfx::MeshTable().Contains(owned));
+  EXPECT_TRUE(gfx::MeshTable().Contains(handedOut));
+  EXPECT_TRUE(gfx::MeshTable().Contains(copied));
+  int actor = 0;
+  { actor = CTVActor::create()->WrapperHandle; }
+  EXPECT_FALSE(gfx::ActorTable().Contains(actor));
+  // Members on a handle that names nothing do nothing and answer zeros.
+  auto gone = scene_->CreateActor("Gone");
+  gone->Destroy();
+  EXPECT_EQ(gone->getName(), "");
+  EXPECT_EQ(gone->GetBoneCount(), 0);
+  EXPECT_EQ(gone->PlayAnimation(1), 0);
+}
+
+TEST_F(GeometryBinding, AbsentShaderPassesNoShaderAndKeepsTheFlag) {
+  auto mesh = scene_->CreateMeshBuilder("Painted");
+  mesh->CreateBox(1, 1, 1);
+  mesh->SetShaderEx(nullptr, 1, -1);
+  gfx::GroupState* g = gfx::MeshTable().Find(mesh->GetMeshIndex())->Group(0);
+  ASSERT_NE(g, nullptr);
+  EXPECT_EQ(g->shader, 0);
+  EXPECT_EQ(g->shaderFlag, 1);
+  EXPECT_EQ(mesh->GetShader(0)->WrapperHandle, 0);
+  mesh->SetTextureEx(132, 7, 0);
+  EXPECT_EQ(mesh->GetTextureEx(132, 0), 7);
+  EXPECT_EQ(mesh->GetTextureEx(130, 0), 0);
 }

@@ -154,3 +154,18 @@ TEST_F(PhysicsBinding, MeshBodyStandsWhereTheMeshIs) {
   EXPECT_NEAR(p.x, 5, 1e-4f);
   EXPECT_NEAR(p.z, 5, 1e-4f);
 }
+
+TEST_F(PhysicsBinding, EmptyHullAndUnknownNumbersChangeNothing) {
+  int body = physics_->CreateBody(1);
+  std::vector<cTV_3DVECTOR> none;
+  EXPECT_EQ(physics_->AddConvexHullFromPoints(body, none, 0, 0, 0, 0, 0, 0, 0), 0);
+  // A count beyond the array is cut to it.
+  std::vector<cTV_3DVECTOR> tri{MakeVector3(0, 0, 0), MakeVector3(1, 0, 0), MakeVector3(0, 1, 0),
+                                MakeVector3(0, 0, 1)};
+  EXPECT_EQ(physics_->AddConvexHullFromPoints(body, tri, 99, 0, 0, 0, 0, 0, 0), 0);
+  EXPECT_EQ(physics_->IsBodyFrozen(999), 0);
+  EXPECT_EQ(physics_->GetBodyTag(999), "");
+  cTV_3DMATRIX m;
+  EXPECT_EQ(physics_->GetToBodyMatrix(m, body), 0);
+  EXPECT_FLOAT_EQ(m.m[3][3], 1);
+}

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <span>
 
+#include "engine/render/BulletTrail.h"
 #include "engine/render/Velmor3DActor.h"
 #include "engine/render/Velmor3DCamera.h"
 #include "engine/render/Velmor3DLight.h"
@@ -116,6 +117,32 @@ std::shared_ptr<Velmor3DMesh> NewMesh(VelmorGraphicsEngine& engine, const std::s
 const char* Ok(bool ok) { return ok ? "Succeeded" : "Failed"; }
 
 }  // namespace
+
+const std::array<velmor::BulletTrailVertex, 36>& velmor::BulletTrailVertices() {
+  struct Pair {
+    float z, v, v2first, v2second;
+  };
+  static constexpr Pair kPairs[6] = {{0.0f, 1.0f, 1.0f, 1.0f},    {0.25f, 0.875f, 0.875f, 0.875f},
+                                     {0.25f, 0.875f, 1.0f, 1.0f}, {1.25f, 0.125f, 0.875f, 0.875f},
+                                     {1.25f, 0.125f, 1.0f, 1.0f}, {1.5f, 0.0f, 0.875f, 0.875f}};
+  struct Strip {
+    float x1, y1, x2, y2, nx, ny;
+  };
+  static constexpr Strip kStrips[3] = {
+      {0.5f, 0, -0.5f, 0, 0, 1}, {0, 0.5f, 0, -0.5f, -1, 0}, {0, -0.5f, 0, 0.5f, -1, 0}};
+  static const std::array<BulletTrailVertex, 36> vertices = [] {
+    std::array<BulletTrailVertex, 36> out{};
+    std::size_t i = 0;
+    for (const Strip& s : kStrips) {
+      for (const Pair& p : kPairs) {
+        out[i++] = {s.x1, s.y1, p.z, s.nx, s.ny, 0, 1, p.v, 1, p.v2first};
+        out[i++] = {s.x2, s.y2, p.z, s.nx, s.ny, 0, 0, p.v, 0, p.v2second};
+      }
+    }
+    return out;
+  }();
+  return vertices;
+}
 
 // ---- Textures ----
 
@@ -441,25 +468,8 @@ std::shared_ptr<Velmor3DMesh> VelmorGraphicsEngine::CreateBulletTrailMesh() {
   CTVMesh& m = *mesh->TVMeshHandle;
   m.SetPrimitiveType(5);
   const int white = FromRGBA(1, 1, 1, 1);
-  struct Pair {
-    float z, v, v2first, v2second;
-  };
-  // Six pairs along +z; the second texture set marks the trail's ends.
-  static constexpr Pair kPairs[6] = {{0.0f, 1.0f, 1.0f, 1.0f},       {0.25f, 0.875f, 0.875f, 0.875f},
-                                     {0.25f, 0.875f, 1.0f, 1.0f},    {1.25f, 0.125f, 0.875f, 0.875f},
-                                     {1.25f, 0.125f, 1.0f, 1.0f},    {1.5f, 0.0f, 0.875f, 0.875f}};
-  struct Strip {
-    float x1, y1, x2, y2, nx, ny;
-  };
-  // Flat, upright, and upright with the opposite winding.
-  static constexpr Strip kStrips[3] = {{0.5f, 0, -0.5f, 0, 0, 1},
-                                       {0, 0.5f, 0, -0.5f, -1, 0},
-                                       {0, -0.5f, 0, 0.5f, -1, 0}};
-  for (const Strip& s : kStrips) {
-    for (const Pair& p : kPairs) {
-      m.AddVertex(s.x1, s.y1, p.z, s.nx, s.ny, 0, 1, p.v, 1, p.v2first, white);
-      m.AddVertex(s.x2, s.y2, p.z, s.nx, s.ny, 0, 0, p.v, 0, p.v2second, white);
-    }
+  for (const velmor::BulletTrailVertex& p : velmor::BulletTrailVertices()) {
+    m.AddVertex(p.x, p.y, p.z, p.nx, p.ny, p.nz, p.u, p.v, p.u2, p.v2, white);
   }
   m.WeldVertices(0.1f, 1.0f);
   m.CompactMesh(1, 0);

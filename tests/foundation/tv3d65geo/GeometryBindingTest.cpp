@@ -441,3 +441,34 @@ TEST_F(GeometryBinding, AbsentShaderPassesNoShaderAndKeepsTheFlag) {
   EXPECT_EQ(mesh->GetTextureEx(132, 0), 7);
   EXPECT_EQ(mesh->GetTextureEx(130, 0), 0);
 }
+
+TEST_F(GeometryBinding, LookAtTurnsTheLengthAxisAndAttachingCanKeepThePlace) {
+  auto trail = scene_->CreateMeshBuilder("Trail");
+  trail->SetPosition(1, 2, 3);
+  struct Case {
+    cTV_3DVECTOR target, front;
+  };
+  for (const Case& c : {Case{{1, 2, 10}, {0, 0, 1}}, Case{{1, 12, 3}, {0, 1, 0}},
+                        Case{{-4, 2, 3}, {-1, 0, 0}}, Case{{2, 3, 4}, {0.57735f, 0.57735f, 0.57735f}}}) {
+    trail->LookAtPoint(c.target);
+    cTV_3DVECTOR front, up, right;
+    trail->GetBasisVectors(front, up, right);
+    ExpectNear(front, c.front, 1e-4f);
+  }
+
+  auto crate = scene_->CreateMeshBuilder("Crate");
+  crate->SetPosition(10, 0, 0);
+  auto lid = scene_->CreateMeshBuilder("Lid");
+  lid->SetPosition(10, 1, 0);
+  lid->AttachTo(1, crate->GetMeshIndex(), -1, 1, 0);  // keeps its place
+  ExpectNear(FromGfx(ToGfx(lid->GetMatrix()).Translation()), {10, 1, 0});
+  ExpectNear(lid->GetPosition(), {0, 1, 0});
+  crate->SetPosition(20, 0, 0);
+  ExpectNear(FromGfx(ToGfx(lid->GetMatrix()).Translation()), {20, 1, 0});
+  int kind, index, sub;
+  EXPECT_EQ(lid->GetParent(kind, index, sub), crate->GetMeshIndex());
+  EXPECT_EQ(kind, 1);
+  lid->AttachTo(99, 0, -1, 1, 0);  // detached where it stands
+  EXPECT_EQ(lid->GetParent(kind, index, sub), 0);
+  ExpectNear(lid->GetPosition(), {20, 1, 0});
+}

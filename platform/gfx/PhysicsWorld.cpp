@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -70,9 +71,19 @@ struct Joint {
 
 }  // namespace
 
+// Asks the material pair at every step, so a pair switched off stops colliding at once even
+// when its bodies already overlap.
+struct MaterialDispatcher : btCollisionDispatcher {
+  using btCollisionDispatcher::btCollisionDispatcher;
+  std::function<bool(const btCollisionObject*, const btCollisionObject*)> allowed;
+  bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+    return btCollisionDispatcher::needsCollision(a, b) && (!allowed || allowed(a, b));
+  }
+};
+
 struct PhysicsWorld::Impl : btOverlapFilterCallback {
   btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher{&config};
+  MaterialDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
@@ -86,6 +97,9 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
 
   Impl() {
     world.setGravity(btVector3(0, -9.81f, 0));
+    dispatcher.allowed = [this](const btCollisionObject* a, const btCollisionObject* b) {
+      return Allowed(BodyOf(a), BodyOf(b));
+    };
     world.getPairCache()->setOverlapFilterCallback(this);
     world.setInternalTickCallback(&Impl::Tick, this);
     world.setInternalTickCallback(&Impl::PreTick, this, true);
@@ -121,8 +135,11 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     bool collides = (p0->m_collisionFilterGroup & p1->m_collisionFilterMask) != 0 &&
                     (p1->m_collisionFilterGroup & p0->m_collisionFilterMask) != 0;
     if (!collides) return false;
-    Body* a = BodyOf(static_cast<btCollisionObject*>(p0->m_clientObject));
-    Body* b = BodyOf(static_cast<btCollisionObject*>(p1->m_clientObject));
+    return Allowed(BodyOf(static_cast<btCollisionObject*>(p0->m_clientObject)),
+                   BodyOf(static_cast<btCollisionObject*>(p1->m_clientObject)));
+  }
+
+  bool Allowed(const Body* a, const Body* b) const {
     if (!a || !b) return true;
     if (!a->collidable || !b->collidable) return false;
     const MaterialInteraction* m = PairOf(a->material, b->material);
@@ -807,6 +824,17 @@ int PhysicsWorld::MaterialGroupByName(const std::string& name) const {
 int PhysicsWorld::MaterialGroupCount() const { return static_cast<int>(impl_->materialNames.size()); }
 
 MaterialInteraction& PhysicsWorld::Interaction(int g1, int g2) {
+  // The bodies of the two groups re-enter the world (their touching pairs and contacts are made
+  // afresh through the filter) and wake up, so a changed interaction acts at once.
+  for (auto& b : impl_->bodies)
+    if (b && (b->material == g1 || b->material == g2)) {
+      impl_->world.removeRigidBody(b->rigid.get());
+      impl_->world.addRigidBody(b->rigid.get());
+      if (b->mass > 0 && b->movable) {
+        b->rigid->activate(true);
+        b->stillSteps = 0;
+      }
+    }
   return impl_->interactions[{std::min(g1, g2), std::max(g1, g2)}];
 }
 

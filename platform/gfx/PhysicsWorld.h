@@ -135,6 +135,8 @@ class PhysicsWorld {
   // 0 for the default group's name "default", -1 for an unknown name.
   int MaterialGroupByName(const std::string& name) const;
   int MaterialGroupCount() const;  // default group included
+  // The interaction of a pair, for reading or changing; the resting bodies of both groups wake
+  // up so that a change acts at once.
   MaterialInteraction& Interaction(int group1, int group2);
 
   // --- Events -------------------------------------------------------------------------------

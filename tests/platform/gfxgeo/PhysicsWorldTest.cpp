@@ -135,9 +135,9 @@ TEST(PhysicsWorld, MaterialGroupsCountFromOneAndControlCollisions) {
   w.SetMaterialGroup(floor, 1);
   w.SetMaterialGroup(crate, 2);
   EXPECT_EQ(w.MaterialGroup(crate), 2);
+  w.Simulate(0.5f);  // resting on the floor: the pair already touches
+  EXPECT_NEAR(w.Position(crate).y, 0.5f, 0.05f);
   w.Interaction(1, 2).collide = false;
-  w.SetCollidable(crate, true);
-  w.SetMaterialGroup(crate, 2);  // re-enter so the pair filter runs again
   w.Simulate(1.0f);
   EXPECT_LT(w.Position(crate).y, -2.0f);  // fell through
 

@@ -1,0 +1,2 @@
+-- The starting script: run once in the main script machine before the first game step.
+DebugLog("Start.lua: the starting script ran")

@@ -1,0 +1,38 @@
+#pragma once
+// The on-screen fading messages: a small line of text cleared after 5 s, and a big titled window
+// hidden after 3 s. Each Display restarts its message's timer, so the newest text gets the full
+// time. Step lengths drive the timers, so messages do not expire while the game is paused.
+//
+// The HUD's labels and window come with the GUI; until then the captions and the window's state
+// are kept here, where the HUD will read them.
+
+#include <memory>
+#include <string>
+
+class VelmorInterface;
+
+class VelmorFadingMessage {
+ public:
+  VelmorFadingMessage() = delete;
+
+  static constexpr float TimeToDisplay = 5.0f;
+  static constexpr float BigTimeToDisplay = 3.0f;
+
+  // Binds the HUD (its labels "FadingMessageLabel" and "BigFadingMessageLabel" and the window
+  // "BigFadingMessageWindow"); hides and disables the window.
+  static int Initialize(const std::shared_ptr<VelmorInterface>& hud);
+  static int Display(const std::string& text);
+  static int BigDisplay(const std::string& title, const std::string& text);
+  static int Update(float delta);
+
+  // Captions and the big window's state.
+  inline static std::string SmallCaption;
+  inline static std::string BigCaption;
+  inline static std::string BigWindowCaption;
+  inline static int BigWindowVisible = 0;
+  inline static int BigWindowEnabled = 0;
+  inline static int SmallActive = 0;
+  inline static float SmallTime = 0.0f;
+  inline static int BigActive = 0;
+  inline static float BigTime = 0.0f;
+};

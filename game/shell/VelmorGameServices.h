@@ -1,0 +1,43 @@
+#pragma once
+// What the game object calls of game-shell services and engine parts that are not here yet (turn
+// flow, missions, standard interfaces, cameras, indicators, geometry helpers, the mouse-lag fixer,
+// object libraries, mods, area occlusion, post-process set-up, the graphics settings' loading).
+// Each call is one small function, so that the real service replaces the body and nothing else.
+
+#include <memory>
+#include <string>
+
+class VelmorBrush;
+
+namespace velmor::gameservices {
+
+int FindAvailableMods();
+int LoadGraphicsSettingsGame();
+int LoadGraphicsSettingsDev();
+int PostProcessEffectsInit();
+int PostProcessEffectsShutdown();
+int MouseLagFixerInit();
+int MouseLagFixerShutdown();
+int InitializeBoundings();
+// The object libraries in start-up order: particle systems; areas and prefabs in developer mode
+// only; entities; invisible actors; actors.
+int LoadObjectLibraries(int devMode);
+int InitializeGUIGadgetClasses(int screenWidth, int screenHeight);
+int ShutdownGUIGadgetClasses();
+int SetupCamerasAndCallbacks();
+int DevInit();
+int ShutdownAllTabs();
+std::shared_ptr<VelmorBrush> GetBrush(const std::string& category, const std::string& name);
+int SkillRollInit();
+int LoadStandardInterfaces();
+int UnloadStandardInterfaces();
+int ShowAndEnableDeveloperInterface(const std::string& name);
+int ModHandlerShutdown();
+int SaveGameHandlerShutdown();
+int CheckMissionLoading();
+int Indicator3DUpdateAll(float delta);
+int DoActionModeStuff(float delta);
+int SetNoActionMode(int a, int b);
+int OcclusionManagerUpdate();
+
+}  // namespace velmor::gameservices

@@ -1,0 +1,9 @@
+#pragma once
+// Bullet trails: the class-wide per-step update and drawing. The trails come with the world.
+
+class VelmorBulletTrail {
+ public:
+  static int UpdateAll() { return 0; }
+  static int RenderAll() { return 0; }
+  static int AnyExist() { return 0; }
+};

@@ -1,0 +1,54 @@
+#!/usr/bin/env python3
+"""Writes the standard textures the game loads at start-up into data/ (small solid-colour images).
+
+PNG files are 8-bit RGBA; DDS files are uncompressed 32-bit A8R8G8B8. Run from the repository root:
+    python3 tools/make_standard_textures.py data
+"""
+import os
+import struct
+import sys
+import zlib
+
+SIZE = 4  # pixels per side: the textures are solid colours, stretched where drawn
+
+
+def png(path, rgba):
+    raw = b"".join(b"\x00" + bytes(rgba) * SIZE for _ in range(SIZE))
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+
+    header = struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0)
+    write(path, b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
+          chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+
+
+def dds(path, rgba):
+    r, g, b, a = rgba
+    # DDSD_CAPS|HEIGHT|WIDTH|PITCH|PIXELFORMAT; DDPF_RGB|ALPHAPIXELS; 32 bits, A8R8G8B8 masks.
+    pixel_format = struct.pack("<II4sIIIII", 32, 0x41, b"\0\0\0\0", 32,
+                               0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000)
+    header = struct.pack("<4sIIIIIII44s", b"DDS ", 124, 0x100F, SIZE, SIZE, SIZE * 4, 0, 1,
+                         b"\0" * 44) + pixel_format + struct.pack("<IIIII", 0x1000, 0, 0, 0, 0)
+    write(path, header + bytes((b, g, r, a)) * (SIZE * SIZE))
+
+
+def write(path, data):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def main(root):
+    png(os.path.join(root, "Textures/Essential/Invisible.png"), (0, 0, 0, 0))
+    png(os.path.join(root, "Textures/Essential/White.png"), (255, 255, 255, 255))
+    png(os.path.join(root, "Textures/Vital.png"), (255, 255, 255, 255))
+    colours = {"Black": (0, 0, 0), "Red": (255, 0, 0), "Green": (0, 255, 0), "Blue": (0, 0, 255)}
+    for name, (r, g, b) in colours.items():
+        for suffix, alpha in (("", 255), ("75", 191), ("50", 128)):
+            dds(os.path.join(root, "Interfaces", name + suffix + ".dds"), (r, g, b, alpha))
+
+
+if __name__ == "__main__":
+    main(sys.argv[1] if len(sys.argv) > 1 else "data")

@@ -1,0 +1,90 @@
+// One logic step (capture, world update, capture end) plus one frame of the graphics engine on the
+// stand-in's null renderer, with an empty scene and with 1,000 box meshes in the draw lists. The
+// goal is engine overhead under 1 ms per step and frame with 1,000 meshes.
+//
+// "Stand-in clear" measures the stand-in's own back-buffer fill on its own (a clear and a present
+// of the device) so it can be told apart from the engine's work.
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/Velmor3DMesh.h"
+#include "engine/render/VelmorGraphicsEngine.h"
+#include "foundation/ini/INIFileManager.h"
+#include "foundation/tv3d65/CTVEngine.h"
+#include "foundation/tv3d65/CTVWindow.h"
+#include "game/shell/VelmorGame.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/AudioTesting.h"
+
+namespace {
+
+struct BenchEngine {
+  std::filesystem::path folder;
+  VelmorGame game;
+  std::unique_ptr<VelmorGraphicsEngine> engine;
+  std::vector<std::shared_ptr<Velmor3DMesh>> meshes;
+
+  explicit BenchEngine(int meshCount) {
+    folder = std::filesystem::temp_directory_path() /
+             ("velmor-bench-frame-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string dir = folder.string() + "/";
+    INIFileManager::Initialize(dir);
+    VelmorGame::DataFolder = dir;
+    VelmorGame::MODE_GAME = 1;
+    VelmorGame::InGameMode = 1;
+    platform::audio::testing::UseTestDevices({"Speakers"});
+    engine = std::make_unique<VelmorGraphicsEngine>();
+    engine->Initialize(dir, 1024, 768, 1, 32, 0, 1, 0, 0, nullptr, nullptr);
+    engine->InitGUI();
+    for (int i = 0; i < meshCount; ++i) {
+      auto mesh = engine->CreateBox(1, 1, 1, 0);
+      mesh->SetPosition(static_cast<float>(i % 40), 0, static_cast<float>(i / 40));
+      meshes.push_back(mesh);
+    }
+  }
+  ~BenchEngine() {
+    meshes.clear();
+    engine->Shutdown();
+    engine->ReleaseAll();
+    engine.reset();
+    platform::audio::Free();
+    CTVWindow::ResetModule();
+    INIFileManager::ClearAll();
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+  }
+
+  void StepAndFrame() {
+    engine->CaptureWorld_Begin();
+    engine->UpdateWorld(1.0f / 60.0f, 1);
+    engine->CaptureWorld_End();
+    engine->RenderWorld(0.5f);
+  }
+};
+
+void StepAndFrame(benchmark::State& state) {
+  BenchEngine bench(static_cast<int>(state.range(0)));
+  for (auto _ : state) bench.StepAndFrame();
+  state.counters["meshes"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(StepAndFrame)->Arg(0)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+void StandInClear(benchmark::State& state) {
+  BenchEngine bench(0);
+  for (auto _ : state) {
+    bench.engine->TVEngine->Clear(0);
+    bench.engine->TVEngine->RenderToScreen();
+  }
+}
+BENCHMARK(StandInClear)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -178,8 +178,10 @@ std::vector<cTV_COLLISIONRESULT> CTVScene::MousePickEx(int x, int y, int objectT
                                                        int& count) {
   std::vector<cTV_COLLISIONRESULT> out;
   gfx::Vec3 from, to;
-  if (count > 0 && gfx::MousePickSegment(x, y, PickRange(WrapperHandle), from, to))
-    for (const gfx::PickHit& h : gfx::PickScene(from, to, objectTypes, testType, count))
+  // Room for one result is always offered, even when none was asked for.
+  int wanted = std::max(1, count);
+  if (gfx::MousePickSegment(x, y, PickRange(WrapperHandle), from, to))
+    for (const gfx::PickHit& h : gfx::PickScene(from, to, objectTypes, testType, wanted))
       out.push_back(tvgeo::ToRecord(h));
   count = static_cast<int>(out.size());
   return out;

@@ -151,6 +151,22 @@ TEST_F(GeometryBinding, BoundingBoxPickDiffersFromAccuratePickOffTheSphere) {
   EXPECT_FALSE(gfx::CollisionResultTable().Contains(first));
   EXPECT_EQ(held->IsCollision(), 0);
 
+  // The extended pick lists the hits along the ray, nearest first; one is offered even when
+  // none was asked for.
+  auto behind = scene_->CreateMeshBuilder("Behind");
+  behind->CreateBox(4, 4, 1);
+  behind->SetPosition(0, 0, 5);
+  Screen({0, 0, 0}, x, y);
+  int count = 5;
+  std::vector<cTV_COLLISIONRESULT> hits = scene_->MousePickEx(x, y, kMesh, kAccurate, count);
+  ASSERT_EQ(count, 2);
+  EXPECT_EQ(hits[0].iMeshID, ball->GetMeshIndex());
+  EXPECT_EQ(hits[1].iMeshID, behind->GetMeshIndex());
+  EXPECT_LT(hits[0].fDistance, hits[1].fDistance);
+  count = 0;
+  EXPECT_EQ(scene_->MousePickEx(x, y, kMesh, kAccurate, count).size(), 1u);
+  EXPECT_EQ(count, 1);
+
   // A range limit shorter than the distance to the ball leaves nothing to pick.
   Screen({0, 0, 0}, x, y);
   scene_->SetMousePickRangeLimit(5);

@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -55,6 +56,25 @@ void BM_StepCaptureAndFrameTween(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kEntities);
 }
 BENCHMARK(BM_StepCaptureAndFrameTween)->Unit(benchmark::kMicrosecond);
+
+// The worst case: every entity moves and turns in every step.
+void BM_StepAllTurningAndFrameTween(benchmark::State& state) {
+  World& w = TheWorld();
+  float t = 0;
+  for (auto _ : state) {
+    Velmor3DEntity::CaptureAllDynamic_Begin();
+    t += 0.01f;
+    const cTV_3DQUATERNION q{0, std::sin(t), 0, std::cos(t)};
+    for (auto& m : w.meshes) {
+      m->SetPosition(t, 0, t);
+      m->SetQuaternion(q);
+    }
+    Velmor3DEntity::CaptureAllDynamic_End();
+    benchmark::DoNotOptimize(Velmor3DEntity::TweenAll(0.5f));
+  }
+  state.SetItemsProcessed(state.iterations() * kEntities);
+}
+BENCHMARK(BM_StepAllTurningAndFrameTween)->Unit(benchmark::kMicrosecond);
 
 void BM_FrameTweenOnly(benchmark::State& state) {
   TheWorld();

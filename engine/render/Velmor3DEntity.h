@@ -141,12 +141,20 @@ template <bool WithScale, bool Normalise, class Obj>
 int Velmor3DEntity::TweenOn(Obj& o, float f) {
   CTVMathLibrary& maths = Maths();
   maths.TVVec3Lerp(TweenResult_PositionVector, TweenFrom_PositionVector, TweenTo_PositionVector, f);
-  if constexpr (Normalise) {
-    maths.TVQuaternionNormalize(TweenFrom_RotationQuaternion, TweenFrom_RotationQuaternion);
-    maths.TVQuaternionNormalize(TweenTo_RotationQuaternion, TweenTo_RotationQuaternion);
+  const cTV_3DQUATERNION& from = TweenFrom_RotationQuaternion;
+  const cTV_3DQUATERNION& to = TweenTo_RotationQuaternion;
+  if (from.x == to.x && from.y == to.y && from.z == to.z && from.w == to.w) {
+    // Most entities do not turn during a step: the slerp of a rotation with itself is itself.
+    if constexpr (Normalise) maths.TVQuaternionNormalize(TweenTo_RotationQuaternion, to);
+    TweenFrom_RotationQuaternion = to;
+    TweenResult_RotationQuaternion = to;
+  } else {
+    if constexpr (Normalise) {
+      maths.TVQuaternionNormalize(TweenFrom_RotationQuaternion, from);
+      maths.TVQuaternionNormalize(TweenTo_RotationQuaternion, to);
+    }
+    maths.TVQuaternionSlerp(TweenResult_RotationQuaternion, from, to, f);
   }
-  maths.TVQuaternionSlerp(TweenResult_RotationQuaternion, TweenFrom_RotationQuaternion,
-                          TweenTo_RotationQuaternion, f);
   if constexpr (WithScale) maths.TVVec3Lerp(TweenResult_ScaleVector, TweenFrom_ScaleVector, TweenTo_ScaleVector, f);
   o.SetPosition(TweenResult_PositionVector.x, TweenResult_PositionVector.y, TweenResult_PositionVector.z);
   o.SetQuaternion(TweenResult_RotationQuaternion);

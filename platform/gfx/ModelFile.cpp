@@ -58,9 +58,10 @@ struct Reader {
 
   bool KeepAsBone(const aiNode* n) const {
     if (n == scene->mRootNode) {
-      // Readers add a root of their own above several top nodes; it is no bone of the model.
-      bool synthetic = n->mNumMeshes == 0 && n->mNumChildren > 0 && n->mTransformation.IsIdentity() &&
-                       referenced.count(n->mName.C_Str()) == 0;
+      // The readers add a root of their own above several top nodes (or none); it is no bone.
+      std::string name = n->mName.C_Str();
+      bool synthetic = (name == "$dummy_root" || (glb && name == "ROOT")) && n->mNumMeshes == 0 &&
+                       n->mTransformation.IsIdentity() && referenced.count(name) == 0;
       return !synthetic;
     }
     if (n->mNumChildren > 0 || n->mNumMeshes == 0 || !glb) return true;

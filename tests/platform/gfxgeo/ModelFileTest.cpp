@@ -124,6 +124,24 @@ TEST(ModelFile, ActorRoundTripKeepsBonesSkinAndAnimation) {
   ExpectNear(TransformNormal({1, 0, 0}, arm), {0, 1, 0});
 }
 
+TEST(ModelFile, EmptyModelsAndLoneSkeletonsRoundTrip) {
+  std::string bytes, error;
+  ModelData empty, back;
+  ASSERT_TRUE(WriteModel(empty, bytes, error)) << error;
+  ASSERT_TRUE(ReadModel(bytes, ModelFormat::kGlb, back, error)) << error;
+  EXPECT_EQ(back.geometry.GroupCount(), 0);
+  EXPECT_TRUE(back.bones.empty());
+
+  // A skeleton with its animations only (what an animation export writes), one root at rest.
+  ModelData arm = ArmModel();
+  arm.geometry = MeshGeometry{};
+  ASSERT_TRUE(WriteModel(arm, bytes, error)) << error;
+  ASSERT_TRUE(ReadModel(bytes, ModelFormat::kGlb, back, error)) << error;
+  ASSERT_EQ(back.bones.size(), 2u);
+  EXPECT_EQ(back.bones[0].name, "Root");
+  ASSERT_EQ(back.clips.size(), 1u);
+}
+
 TEST(ModelFile, DirectXFileGivesBonesGroupsAndAnimation) {
   std::string bytes = velmor::test::ReadFile(velmor::test::Fixture("models/arm.x"));
   ASSERT_FALSE(bytes.empty());

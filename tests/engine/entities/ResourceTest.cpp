@@ -239,3 +239,50 @@ TEST_F(EntityTest, PrimitivesArePaintedNamedAndCollisionFree) {
 }
 
 }  // namespace
+
+namespace {
+
+using velmor::test::EntityTest;
+using RM = VelmorResourceManager;
+
+TEST_F(EntityTest, ReloadKeepsTheOldImageAliveUntilTheLastUserGoes) {
+  Put("Data/Textures/sign.png", PngBytes(16, 16));
+  auto a = engine->LoadTexture("Data/Textures/sign.png", "Sign");
+  const int oldHandle = a->TVTextureHandle;
+  Put("Data/Textures/sign.png", PngBytes(32, 8));
+  EXPECT_EQ(VelmorTexture::ForceablyReloadTexture("Data/Textures/sign.png"), 0);
+  auto record = RM::Textures(0).at("Data/Textures/sign.png");
+  EXPECT_EQ(record->RefCount, 1);
+  ASSERT_EQ(record->AdditionalHandles.size(), 1u);
+  const int newHandle = record->Texture->TVTextureHandle;
+  EXPECT_NE(newHandle, oldHandle);
+  EXPECT_EQ(record->Texture->GetWidth(), 32);
+  auto b = engine->LoadTexture("Data/Textures/sign.png", "Sign");
+  EXPECT_EQ(b->TVTextureHandle, newHandle);
+  EXPECT_TRUE(platform::gfx::TextureTable().Find(oldHandle));
+  b->Destroy(1, 0);
+  a->Destroy(1, 0);
+  EXPECT_FALSE(platform::gfx::TextureTable().Find(oldHandle));
+  EXPECT_FALSE(platform::gfx::TextureTable().Find(newHandle));
+  EXPECT_EQ(RM::GetTextureMapSize(), 0);
+}
+
+TEST_F(EntityTest, TextureArrayHasTheTexturesWidthAndHeight) {
+  Put("Data/Textures/wide.png", PngBytes(64, 32));
+  auto t = engine->LoadTexture("Data/Textures/wide.png", "Wide");
+  velmor::Grid2D<std::int32_t> pixels = engine->GetTextureArray(*t);
+  EXPECT_EQ(pixels.DimN(), 64);
+  EXPECT_EQ(pixels.DimM(), 32);
+  EXPECT_EQ(t->GetTextureType(), t->TextureInfo.TextureType);
+  t->Destroy(1, 0);
+}
+
+TEST_F(EntityTest, TextureRegisteredAsAnUnknownKindIsCachedNowhere) {
+  auto t = std::make_shared<VelmorTexture>();
+  t->Register(9, "Data/x.png", "x", "Data/x.png");
+  EXPECT_EQ(t->TextureType, 9);
+  for (int kind = 0; kind <= 5; ++kind) EXPECT_TRUE(RM::Textures(kind).empty());
+  t->Destroy(1, 0);
+}
+
+}  // namespace

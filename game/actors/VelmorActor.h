@@ -14,5 +14,10 @@ class VelmorActor {
     return 0;
   }
   static int PauseAll() { return 0; }
+  // The actor's position in the world.
+  virtual int GetGlobalPosition(float& x, float& y, float& z) {
+    x = y = z = 0.0f;
+    return 0;
+  }
   static int ResumeAll() { return 0; }
 };

@@ -12,6 +12,7 @@
 #include "engine/render/VelmorGraphicsEngine.h"
 #include "engine/render/VelmorTexture.h"
 #include "engine/sound/VelmorSoundEngine.h"
+#include "engine/sound/VelmorSoundSample.h"
 #include "foundation/core/Error.h"
 #include "foundation/core/NumberText.h"
 #include "foundation/core/Random.h"
@@ -32,6 +33,7 @@
 #include "game/shell/VelmorMainMenu.h"
 #include "game/shell/VelmorMeshLoader.h"
 #include "game/shell/VelmorVendor.h"
+#include "game/tactics/VelmorPlayer.h"
 #include "game/world/VelmorBaseObject.h"
 #include "gui/VelmorMouseState.h"
 #include "gui/VelmorUnitScanner.h"
@@ -332,7 +334,14 @@ int VelmorGame::InitializeSoundEngine() {
 }
 
 int VelmorGame::PlayAlertSound() {
-  // Needs the current player's bound actor and its position, which come with the actors.
+  if (!CurrentPlayer || CurrentPlayer->Team != 1 || !AlertSound || !CurrentPlayer->Controller) {
+    return 0;
+  }
+  const std::shared_ptr<VelmorActor> actor = CurrentPlayer->Controller->BoundActor;
+  if (!actor) return 0;
+  float x = 0, y = 0, z = 0;
+  actor->GetGlobalPosition(x, y, z);
+  AlertSound->Play(x, y, z);
   return 0;
 }
 

@@ -264,6 +264,7 @@ int VelmorGame::UpdateInput(float delta) {
 }
 
 int VelmorGame::RightClick() {
+  Observe("RightClick");
   if (Paused == 1 || !CurrentPlayer || !CurrentPlayer->Controller) return 0;
   std::shared_ptr<VelmorActor> actor = CurrentPlayer->Controller->BoundActor;
   if (!actor || IsBusy() == 1 || IsWaiting() == 1) return 0;

@@ -1,5 +1,7 @@
 #include "engine/render/VelmorResourceManager.h"
 
+#include <cctype>
+
 #include "engine/render/Velmor3DActor.h"
 #include "engine/render/Velmor3DMesh.h"
 #include "engine/render/VelmorArchive.h"
@@ -8,6 +10,7 @@
 #include "foundation/debug/TDebugger.h"
 #include "foundation/tv3d65/CTVActor.h"
 #include "foundation/tv3d65/CTVMesh.h"
+#include "foundation/tv3d65/CTVScene.h"
 #include "foundation/tv3d65/CTVTextureFactory.h"
 
 int VelmorResourceManager::TextureResourceCount = 0;
@@ -353,12 +356,61 @@ std::shared_ptr<VelmorTexture> VelmorResourceManager::ReloadAlphaTexture(const s
   return Reload(VelmorTexture::TEXTURETYPE_ALPHA, file, name);
 }
 
-std::shared_ptr<Velmor3DMesh> VelmorResourceManager::ReloadMesh(const std::string&,
-                                                                const std::string&, int, int) {
+namespace {
+
+std::string UpperExtension(const std::string& file) {
+  const std::size_t dot = file.rfind('.');
+  std::string ext = dot == std::string::npos ? std::string() : file.substr(dot + 1);
+  for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return ext;
+}
+
+// The file's bytes from the archives as a data source for the 3D engine, else the path itself.
+std::string SourceOf(VelmorGraphicsEngine& engine, const std::string& file) {
+  std::unique_ptr<ZipRamStream> stream = engine.Archive ? engine.Archive->OpenStream(file) : nullptr;
+  return stream ? VelmorGraphicsEngine::CreateDataSourceFromStream(*stream) : file;
+}
+
+}  // namespace
+
+// The base takes a freshly loaded engine object; the old one waits in AdditionalHandles until the
+// record goes, since duplicates made from it may still be drawn.
+std::shared_ptr<Velmor3DMesh> VelmorResourceManager::ReloadMesh(const std::string& file,
+                                                                const std::string& /*name*/, int a,
+                                                                int b) {
+  auto record = Lookup(Meshes(), file);
+  VelmorGraphicsEngine* engine = VelmorGraphicsEngine::Get();
+  if (!record || !record->Mesh || !engine || !engine->TVScene) return nullptr;
+  std::shared_ptr<Velmor3DMesh> base = record->Mesh;
+  std::shared_ptr<CTVMesh> fresh = engine->TVScene->CreateMeshBuilder(base->getName());
+  const std::string source = SourceOf(*engine, file);
+  const std::string ext = UpperExtension(file);
+  if (ext == "TVM") fresh->LoadTVM(source, a, b); else if (ext == "X") fresh->LoadXFile(source, a, b);
+  record->DemoteToAdditionalHandle();
+  base->TVMeshHandle = fresh;
+  base->CalculateGroups();
+  base->PaintWithDefaultBrush();
+  base->DisableCollision(-1, -1);
   return nullptr;
 }
 
-std::shared_ptr<Velmor3DActor> VelmorResourceManager::ReloadActor(const std::string&,
-                                                                  const std::string&, int, int) {
+std::shared_ptr<Velmor3DActor> VelmorResourceManager::ReloadActor(const std::string& file,
+                                                                  const std::string& /*name*/,
+                                                                  int a, int b) {
+  auto record = Lookup(Actors(), file);
+  VelmorGraphicsEngine* engine = VelmorGraphicsEngine::Get();
+  if (!record || !record->Actor || !engine || !engine->TVScene) return nullptr;
+  std::shared_ptr<Velmor3DActor> base = record->Actor;
+  std::shared_ptr<CTVActor> fresh = engine->TVScene->CreateActor(base->getName());
+  record->DemoteToAdditionalHandle();
+  base->TVActorHandle = fresh;
+  base->SetBoneMode();
+  const std::string source = SourceOf(*engine, file);
+  const std::string ext = UpperExtension(file);
+  if (ext == "TVA") fresh->LoadTVA(source, a, b); else if (ext == "X") fresh->LoadXFile(source, a, b);
+  fresh->OptimizeAnimations();
+  base->CalculateGroups();
+  base->PaintWithDefaultBrush();
+  base->DisableCollision(-1, -1);
   return nullptr;
 }

@@ -113,7 +113,8 @@ class VelmorResourceManager {
                                                             const std::string& name);
   static std::shared_ptr<VelmorTexture> ReloadAlphaTexture(const std::string& file,
                                                            const std::string& name);
-  // Nothing calls these; they answer null.
+  // Give the cached base a freshly loaded engine object (archives first); the old one is kept
+  // until the record goes. Nothing calls these; they answer null.
   static std::shared_ptr<Velmor3DMesh> ReloadMesh(const std::string& file, const std::string& name,
                                                   int a, int b);
   static std::shared_ptr<Velmor3DActor> ReloadActor(const std::string& file,

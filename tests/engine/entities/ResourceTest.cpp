@@ -286,3 +286,27 @@ TEST_F(EntityTest, TextureRegisteredAsAnUnknownKindIsCachedNowhere) {
 }
 
 }  // namespace
+
+namespace {
+
+using velmor::test::EntityTest;
+
+TEST_F(EntityTest, ReloadedMeshKeepsTheOldEngineMeshUntilTheRecordGoes) {
+  Put("Data/Meshes/shape.tvm", MeshFileBytes(false));
+  auto mesh = engine->LoadMesh("Data/Meshes/shape.tvm", "Shape", 1, 1);
+  auto record = VelmorResourceManager::Meshes().at("Data/Meshes/shape.tvm");
+  const int oldBase = record->Mesh->getIndex();
+  const int boxVertices = record->Mesh->GetVertexCount();
+  Put("Data/Meshes/shape.tvm", MeshFileBytes(true));
+  EXPECT_EQ(VelmorResourceManager::ReloadMesh("Data/Meshes/shape.tvm", "Shape", 1, 1), nullptr);
+  EXPECT_NE(record->Mesh->getIndex(), oldBase);
+  EXPECT_NE(record->Mesh->GetVertexCount(), boxVertices);
+  EXPECT_EQ(record->AdditionalHandles.size(), 1u);
+  EXPECT_TRUE(platform::gfx::MeshTable().Find(oldBase));
+  const int newBase = record->Mesh->getIndex();
+  mesh->Destroy(1, 0);
+  EXPECT_FALSE(platform::gfx::MeshTable().Find(oldBase));
+  EXPECT_FALSE(platform::gfx::MeshTable().Find(newBase));
+}
+
+}  // namespace

@@ -253,6 +253,8 @@ void ActorAnimator::Step(Layer& l, float seconds) {
 
 void ActorAnimator::Advance(float seconds) {
   if (seconds <= 0) return;
+  // A still timeline keeps its pose (and the caches built on it).
+  if (!playing_ && !blended_.playing && fadeDuration_ <= 0) return;
   Layer main{current_, frame_, speed_, playing_, loop_, finished_, customStart_, customEnd_};
   Step(main, seconds);
   frame_ = main.frame;

@@ -49,7 +49,8 @@ void BM_StepCaptureAndFrameTween(benchmark::State& state) {
     Velmor3DEntity::CaptureAllDynamic_Begin();
     // The step moves a tenth of the entities, as a busy turn might.
     t += 0.01f;
-    for (int i = 0; i < kEntities; i += 10) w.meshes[static_cast<std::size_t>(i)]->SetPosition(t, 0, t);
+    for (int i = 0; i < kEntities; i += 10)
+      w.meshes[static_cast<std::size_t>(i)]->SetPosition(t, 0, t);
     Velmor3DEntity::CaptureAllDynamic_End();
     benchmark::DoNotOptimize(Velmor3DEntity::TweenAll(0.5f));
   }

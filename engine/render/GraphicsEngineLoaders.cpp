@@ -114,7 +114,9 @@ std::shared_ptr<Velmor3DMesh> NewMesh(VelmorGraphicsEngine& engine, const std::s
   return mesh;
 }
 
-const char* Ok(bool ok) { return ok ? "Succeeded" : "Failed"; }
+const char* Ok(bool ok) {
+  return ok ? "Succeeded" : "Failed";
+}
 
 }  // namespace
 
@@ -181,8 +183,8 @@ TexturePtr VelmorGraphicsEngine::LoadCubeTextureFromFile(const std::string& sour
 }
 
 TexturePtr VelmorGraphicsEngine::LoadTexture(const std::string& file, const std::string& name) {
-  static const TextureKind k{VelmorTexture::TEXTURETYPE_STANDARD, &VelmorResourceManager::FindTexture,
-                             "Loaded Texture From Archive:"};
+  static const TextureKind k{VelmorTexture::TEXTURETYPE_STANDARD,
+                             &VelmorResourceManager::FindTexture, "Loaded Texture From Archive:"};
   return LoadCachedTexture(*this, k, file, name,
                            [&](const std::string& s) { return LoadTextureFromFile(s, name); });
 }
@@ -199,7 +201,8 @@ TexturePtr VelmorGraphicsEngine::LoadTextureWithAlphaChannel(const std::string& 
 
 TexturePtr VelmorGraphicsEngine::LoadBumpTexture(const std::string& file, const std::string& name,
                                                  float factor) {
-  static const TextureKind k{VelmorTexture::TEXTURETYPE_BUMP, &VelmorResourceManager::FindBumpTexture,
+  static const TextureKind k{VelmorTexture::TEXTURETYPE_BUMP,
+                             &VelmorResourceManager::FindBumpTexture,
                              "Loaded Bump Texture From Archive:"};
   return LoadCachedTexture(*this, k, file, name, [&](const std::string& s) {
     return LoadBumpTextureFromFile(s, name, factor);
@@ -211,19 +214,22 @@ TexturePtr VelmorGraphicsEngine::LoadVolumeTexture(const std::string& file,
   static const TextureKind k{VelmorTexture::TEXTURETYPE_VOLUME,
                              &VelmorResourceManager::FindVolumeTexture,
                              "Load Volume Texture From Archive:"};
-  return LoadCachedTexture(*this, k, file, name,
-                           [&](const std::string& s) { return LoadVolumeTextureFromFile(s, name); });
+  return LoadCachedTexture(*this, k, file, name, [&](const std::string& s) {
+    return LoadVolumeTextureFromFile(s, name);
+  });
 }
 
 TexturePtr VelmorGraphicsEngine::LoadDUDVTexture(const std::string& file, const std::string& name) {
-  static const TextureKind k{VelmorTexture::TEXTURETYPE_DUDV, &VelmorResourceManager::FindDUDVTexture,
+  static const TextureKind k{VelmorTexture::TEXTURETYPE_DUDV,
+                             &VelmorResourceManager::FindDUDVTexture,
                              "Load DUDV Texture From Archive:"};
   return LoadCachedTexture(*this, k, file, name,
                            [&](const std::string& s) { return LoadDUDVTextureFromFile(s, name); });
 }
 
 TexturePtr VelmorGraphicsEngine::LoadCubeTexture(const std::string& file, const std::string& name) {
-  static const TextureKind k{VelmorTexture::TEXTURETYPE_CUBE, &VelmorResourceManager::FindCubeTexture,
+  static const TextureKind k{VelmorTexture::TEXTURETYPE_CUBE,
+                             &VelmorResourceManager::FindCubeTexture,
                              "Load Cube Texture From Archive:"};
   return LoadCachedTexture(*this, k, file, name,
                            [&](const std::string& s) { return LoadCubeTextureFromFile(s, name); });
@@ -322,8 +328,8 @@ std::shared_ptr<CTVRenderSurface> VelmorGraphicsEngine::Create2DAlphaRenderSurfa
 
 std::shared_ptr<Velmor3DMesh> VelmorGraphicsEngine::LoadMeshFromFile(const std::string& source,
                                                                      const std::string& file,
-                                                                     const std::string& name,
-                                                                     int a, int b) {
+                                                                     const std::string& name, int a,
+                                                                     int b) {
   std::shared_ptr<Velmor3DMesh> mesh = NewMesh(*this, name);
   const std::string ext = UpperExtension(file);
   if (ext == "TVM") {
@@ -350,9 +356,11 @@ std::shared_ptr<Velmor3DMesh> VelmorGraphicsEngine::LoadMesh(const std::string& 
   return VelmorResourceManager::AddMesh(source, mesh, file);
 }
 
-std::shared_ptr<Velmor3DActor> VelmorGraphicsEngine::LoadActorFromFile(
-    const std::string& source, const std::string& file, const std::string& name, int a, int b,
-    int sourceKind) {
+std::shared_ptr<Velmor3DActor> VelmorGraphicsEngine::LoadActorFromFile(const std::string& source,
+                                                                       const std::string& file,
+                                                                       const std::string& name,
+                                                                       int a, int b,
+                                                                       int sourceKind) {
   auto actor = std::make_shared<Velmor3DActor>();
   actor->TVActorHandle = Scene(*this).CreateActor(name);
   actor->SetBoneMode();
@@ -517,9 +525,9 @@ std::shared_ptr<Velmor3DLight> VelmorGraphicsEngine::CreatePointLight(float x, f
                                                                       const std::string& name,
                                                                       int last) {
   auto light = std::make_shared<Velmor3DLight>();
-  light->TVLightHandle = velmor::CheckNotNull(TVLightEngine, "TVLightEngine")
-                             ->CreatePointLight(cTV_3DVECTOR{x, y, z}, r, g, b, range, name,
-                                                static_cast<float>(last));
+  light->TVLightHandle =
+      velmor::CheckNotNull(TVLightEngine, "TVLightEngine")
+          ->CreatePointLight(cTV_3DVECTOR{x, y, z}, r, g, b, range, name, static_cast<float>(last));
   return light;
 }
 
@@ -535,8 +543,8 @@ std::shared_ptr<Velmor3DLight> VelmorGraphicsEngine::CreateDirectionalLight(
 }
 
 std::shared_ptr<Velmor3DLight> VelmorGraphicsEngine::CreateSpotLight(
-    float px, float py, float pz, float dx, float dy, float dz, float r, float g, float b,
-    float f1, float f2, float f3, const std::string& name, int last) {
+    float px, float py, float pz, float dx, float dy, float dz, float r, float g, float b, float f1,
+    float f2, float f3, const std::string& name, int last) {
   auto light = std::make_shared<Velmor3DLight>();
   light->TVLightHandle = velmor::CheckNotNull(TVLightEngine, "TVLightEngine")
                              ->CreateSpotLight(cTV_3DVECTOR{px, py, pz}, cTV_3DVECTOR{dx, dy, dz},
@@ -571,13 +579,14 @@ VelmorGraphicsEngine::CreateParticleEmitterKeyFrameArray(int n) {
       static_cast<std::size_t>(std::max(n, 0)));
 }
 
-std::vector<std::shared_ptr<cTV_PARTICLE_KEYFRAME>> VelmorGraphicsEngine::CreateParticleKeyFrameArray(
-    int n) {
-  return std::vector<std::shared_ptr<cTV_PARTICLE_KEYFRAME>>(static_cast<std::size_t>(std::max(n, 0)));
+std::vector<std::shared_ptr<cTV_PARTICLE_KEYFRAME>>
+VelmorGraphicsEngine::CreateParticleKeyFrameArray(int n) {
+  return std::vector<std::shared_ptr<cTV_PARTICLE_KEYFRAME>>(
+      static_cast<std::size_t>(std::max(n, 0)));
 }
 
 std::shared_ptr<CTVShader> VelmorGraphicsEngine::LoadShader(const std::string& file,
-                                                           const std::string& name) {
+                                                            const std::string& name) {
   std::shared_ptr<CTVShader> shader = Scene(*this).CreateShader(name);
   if (std::unique_ptr<ZipRamStream> stream = ArchiveStream(*this, file)) {
     // One character per byte, as the archive holds it.

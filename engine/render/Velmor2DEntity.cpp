@@ -1,7 +1,7 @@
 #include "engine/render/Velmor2DEntity.h"
 
-#include "engine/render/Velmor3DEntity.h"
 #include "engine/render/Velmor2DRenderableEntity.h"
+#include "engine/render/Velmor3DEntity.h"
 #include "foundation/tv3d65/CTVMathLibrary.h"
 
 Velmor2DEntity::Velmor2DEntity() {
@@ -27,7 +27,9 @@ int Velmor2DEntity::ToggleEnabled() {
   return 0;
 }
 
-std::string Velmor2DEntity::getName() { return Name; }
+std::string Velmor2DEntity::getName() {
+  return Name;
+}
 
 int Velmor2DEntity::SetPosition(float x, float y) {
   X = x, Y = y;
@@ -39,7 +41,9 @@ int Velmor2DEntity::GetPosition(float& x, float& y) {
   return 0;
 }
 
-cTV_2DVECTOR Velmor2DEntity::GetPositionVector() { return {X, Y}; }
+cTV_2DVECTOR Velmor2DEntity::GetPositionVector() {
+  return {X, Y};
+}
 
 int Velmor2DEntity::SetScale(float x, float y) {
   XScale = x, YScale = y;
@@ -51,14 +55,18 @@ int Velmor2DEntity::GetScale(float& x, float& y) {
   return 0;
 }
 
-cTV_2DVECTOR Velmor2DEntity::GetScaleVector() { return {XScale, YScale}; }
+cTV_2DVECTOR Velmor2DEntity::GetScaleVector() {
+  return {XScale, YScale};
+}
 
 int Velmor2DEntity::SetRotation(float a) {
   Angle = a;
   return 0;
 }
 
-float Velmor2DEntity::GetRotation() { return Angle; }
+float Velmor2DEntity::GetRotation() {
+  return Angle;
+}
 
 int Velmor2DEntity::Turn(float a) {
   Angle += a;
@@ -172,7 +180,9 @@ Velmor2DRenderableEntity::RList& Velmor2DRenderableEntity::RenderList() {
   return *list;
 }
 
-int Velmor2DRenderableEntity::IsEnabled() { return Enabled; }
+int Velmor2DRenderableEntity::IsEnabled() {
+  return Enabled;
+}
 
 int Velmor2DRenderableEntity::Destroy() {
   RenderLink.Unlink();
@@ -194,6 +204,10 @@ int RenderLayer(int overGUI) {
 
 }  // namespace
 
-int Velmor2DRenderableEntity::RenderAll() { return RenderLayer(0); }
+int Velmor2DRenderableEntity::RenderAll() {
+  return RenderLayer(0);
+}
 
-int Velmor2DRenderableEntity::RenderAllOverGUI() { return RenderLayer(1); }
+int Velmor2DRenderableEntity::RenderAllOverGUI() {
+  return RenderLayer(1);
+}

@@ -18,9 +18,13 @@ int Velmor2DSprite::SetName(const std::string& name) {
   return 0;
 }
 
-std::string Velmor2DSprite::GetName() { return Name; }
+std::string Velmor2DSprite::GetName() {
+  return Name;
+}
 
-std::shared_ptr<VelmorTexture> Velmor2DSprite::GetTexture() { return Image; }
+std::shared_ptr<VelmorTexture> Velmor2DSprite::GetTexture() {
+  return Image;
+}
 
 int Velmor2DSprite::SetTexture(const std::shared_ptr<VelmorTexture>& texture) {
   Image = texture;

@@ -32,9 +32,13 @@ int Velmor2DText::SetName(const std::string& text) {
   return 0;
 }
 
-std::string Velmor2DText::GetName() { return Name; }
+std::string Velmor2DText::GetName() {
+  return Name;
+}
 
-std::shared_ptr<qnGUIFont> Velmor2DText::GetFont() { return Font; }
+std::shared_ptr<qnGUIFont> Velmor2DText::GetFont() {
+  return Font;
+}
 
 int Velmor2DText::SetFont(const std::shared_ptr<qnGUIFont>& font) {
   Font = font;

@@ -20,7 +20,9 @@ constexpr int kLayerLightMap = 128, kLayerHeight = 129, kLayerBase = 130, kLayer
 constexpr int kBlendComplex = 5;
 constexpr int kCollisionKinds[] = {1, 3, 2, 4, 0};
 
-int Handle(const std::shared_ptr<VelmorTexture>& t) { return t ? t->TVTextureHandle : 0; }
+int Handle(const std::shared_ptr<VelmorTexture>& t) {
+  return t ? t->TVTextureHandle : 0;
+}
 
 void EngineLog(const std::string& text) {
   if (VelmorGraphicsEngine* engine = VelmorGraphicsEngine::Get()) engine->AddToLog(text);
@@ -30,21 +32,27 @@ void EngineLog(const std::string& text) {
 
 Velmor3DActor::~Velmor3DActor() = default;
 
-#define ACTOR_OR(value) \
-  if (!TVActorHandle) return value; \
-  CTVActor& a = *TVActorHandle
-
-std::string Velmor3DActor::getName() { return TVActorHandle ? TVActorHandle->getName() : ""; }
+std::string Velmor3DActor::getName() {
+  return TVActorHandle ? TVActorHandle->getName() : "";
+}
 
 int Velmor3DActor::setName(const std::string& name) {
   if (TVActorHandle) TVActorHandle->setName(name);
   return 0;
 }
 
-int Velmor3DActor::getIndex() { return TVActorHandle ? TVActorHandle->GetIndex() : 0; }
-int Velmor3DActor::GetIndex() { return getIndex(); }
-int Velmor3DActor::GetActorIndex() { return getIndex(); }
-int Velmor3DActor::ToggleEnabled() { return Velmor3DEntity::ToggleEnabled(); }
+int Velmor3DActor::getIndex() {
+  return TVActorHandle ? TVActorHandle->GetIndex() : 0;
+}
+int Velmor3DActor::GetIndex() {
+  return getIndex();
+}
+int Velmor3DActor::GetActorIndex() {
+  return getIndex();
+}
+int Velmor3DActor::ToggleEnabled() {
+  return Velmor3DEntity::ToggleEnabled();
+}
 
 int Velmor3DActor::SetPosition(float x, float y, float z) {
   if (TVActorHandle) TVActorHandle->SetPosition(x, y, z);
@@ -105,7 +113,9 @@ int Velmor3DActor::GetRotation(float& x, float& y, float& z) {
   return 0;
 }
 
-int Velmor3DActor::SetRotationVector(const cTV_3DVECTOR& v) { return SetRotation(v.x, v.y, v.z); }
+int Velmor3DActor::SetRotationVector(const cTV_3DVECTOR& v) {
+  return SetRotation(v.x, v.y, v.z);
+}
 
 cTV_3DVECTOR Velmor3DActor::GetRotationVector() {
   return TVActorHandle ? TVActorHandle->GetRotation() : cTV_3DVECTOR{};
@@ -137,7 +147,8 @@ int Velmor3DActor::TurnByQuatValues(float x, float y, float z, float w) {
 }
 
 int Velmor3DActor::TurnByQuat(const cTV_3DQUATERNION& q) {
-  ACTOR_OR(0);
+  if (!TVActorHandle) return 0;
+  CTVActor& a = *TVActorHandle;
   CTVMathLibrary& maths = Maths();
   cTV_3DQUATERNION result;
   maths.TVQuaternionMultiply(result, q, a.GetQuaternion());
@@ -208,7 +219,9 @@ int Velmor3DActor::Tween(float f) {
   return 0;
 }
 
-int Velmor3DActor::GetVertexCount() { return TVActorHandle ? TVActorHandle->GetVertexCount() : 0; }
+int Velmor3DActor::GetVertexCount() {
+  return TVActorHandle ? TVActorHandle->GetVertexCount() : 0;
+}
 
 int Velmor3DActor::CalculateGroups() {
   NumGroups = TVActorHandle ? TVActorHandle->GetGroupCount() : 0;
@@ -216,7 +229,8 @@ int Velmor3DActor::CalculateGroups() {
 }
 
 int Velmor3DActor::Render(int force) {
-  ACTOR_OR(0);
+  if (!TVActorHandle) return 0;
+  CTVActor& a = *TVActorHandle;
   if (RenderingDisabled == 1 && force == 0) {
     a.Update();
   } else {
@@ -252,14 +266,18 @@ int Velmor3DActor::SetLightingMode(int mode, int a, int b) {
   return 0;
 }
 
-int Velmor3DActor::SetManagedLighting(int a, int b) { return SetLightingMode(2, a, b); }
+int Velmor3DActor::SetManagedLighting(int a, int b) {
+  return SetLightingMode(2, a, b);
+}
 
 int Velmor3DActor::UpdateNormals() {
   if (TVActorHandle) TVActorHandle->ComputeNormals();
   return 0;
 }
 
-int Velmor3DActor::SetTextureClamping(int /*on*/) { return 0; }
+int Velmor3DActor::SetTextureClamping(int /*on*/) {
+  return 0;
+}
 
 int Velmor3DActor::SetTexture(const std::shared_ptr<VelmorTexture>& texture, int group) {
   if (TVActorHandle) TVActorHandle->SetTexture(Handle(texture), group);
@@ -272,7 +290,10 @@ int Velmor3DActor::SetMaterial(int material, int group) {
 }
 
 int Velmor3DActor::SetBlendMode(int mode, int /*group*/) {
-  if (mode != 0) EnableAlphaBlending(); else DisableAlphaBlending();
+  if (mode != 0)
+    EnableAlphaBlending();
+  else
+    DisableAlphaBlending();
   if (TVActorHandle) TVActorHandle->SetBlendingMode(mode);
   return 0;
 }
@@ -322,13 +343,16 @@ std::shared_ptr<Velmor3DMesh> Velmor3DActor::GetDeformedMesh() {
   return mesh;
 }
 
-int Velmor3DActor::GetTexture(int group) { return TVActorHandle ? TVActorHandle->GetTexture(group) : 0; }
+int Velmor3DActor::GetTexture(int group) {
+  return TVActorHandle ? TVActorHandle->GetTexture(group) : 0;
+}
 
 int Velmor3DActor::GetTextureEx(int layer, int group) {
   return TVActorHandle ? TVActorHandle->GetTextureEx(layer, group) : 0;
 }
 
-int Velmor3DActor::SetTextureEx(int layer, const std::shared_ptr<VelmorTexture>& texture, int group) {
+int Velmor3DActor::SetTextureEx(int layer, const std::shared_ptr<VelmorTexture>& texture,
+                                int group) {
   if (TVActorHandle) TVActorHandle->SetTextureEx(layer, Handle(texture), group);
   return 0;
 }
@@ -339,7 +363,8 @@ int Velmor3DActor::RemoveTextureEx(int layer, int group) {
 }
 
 int Velmor3DActor::RemoveAllTextures() {
-  ACTOR_OR(0);
+  if (!TVActorHandle) return 0;
+  CTVActor& a = *TVActorHandle;
   for (int layer = 0; layer <= 3; ++layer) a.SetTextureEx(layer, 0, -1);
   for (int layer = 128; layer <= 135; ++layer) a.SetTextureEx(layer, 0, -1);
   return 0;
@@ -353,7 +378,8 @@ int Velmor3DActor::SetShadowCast(int a, int b, int c) {
 int Velmor3DActor::DisableCollision(int group, int kind) {
   EngineLog("Actor:" + std::to_string(GetActorIndex()) + ":Group:" + std::to_string(group) +
             " Disable Collision:" + std::to_string(kind));
-  ACTOR_OR(0);
+  if (!TVActorHandle) return 0;
+  CTVActor& a = *TVActorHandle;
   if (kind == -1) {
     for (int k : kCollisionKinds) a.SetCollisionEnable(0, group, k);
   } else {
@@ -363,9 +389,10 @@ int Velmor3DActor::DisableCollision(int group, int kind) {
 }
 
 int Velmor3DActor::EnableCollision(int group, int kind) {
-  EngineLog("Actor:" + std::to_string(GetActorIndex()) + " Enable Collision:" +
-            std::to_string(kind));
-  ACTOR_OR(0);
+  EngineLog("Actor:" + std::to_string(GetActorIndex()) +
+            " Enable Collision:" + std::to_string(kind));
+  if (!TVActorHandle) return 0;
+  CTVActor& a = *TVActorHandle;
   if (kind == -1) {
     for (int k : kCollisionKinds) a.SetCollisionEnable(1, group, k);
   } else {
@@ -403,7 +430,8 @@ int Velmor3DActor::PaintWithDefaultBrush() {
 
 // ---- Painting ----
 
-int Velmor3DActor::Paint_Store(const std::shared_ptr<VelmorBrush>& brush, int group, int doNotStore) {
+int Velmor3DActor::Paint_Store(const std::shared_ptr<VelmorBrush>& brush, int group,
+                               int doNotStore) {
   if (doNotStore == 0) StoreBrush(Brush, AllOneBrush, NumGroups, brush, group);
   return 0;
 }
@@ -460,12 +488,18 @@ int Velmor3DActor::Paint_Paint(const std::shared_ptr<VelmorBrush>& brush, int gr
     a.SetTextureEx(layer, 0, group);
   }
   const std::pair<int, const std::shared_ptr<VelmorTexture>*> layers[] = {
-      {kLayerBase, &brush->BaseTexture},         {kLayerNormal, &brush->NormalTexture},
-      {kLayerSpecular, &brush->SpecularTexture}, {kLayerBump, &brush->BumpTexture},
-      {kLayerEmissive, &brush->EmissiveTexture}, {kLayerLightMap, &brush->LightMapTexture},
-      {kLayerDetail, &brush->DetailTexture},     {kLayerHeight, &brush->HeightTexture},
-      {0, &brush->Stage0Texture},                {1, &brush->Stage1Texture},
-      {2, &brush->Stage2Texture},                {3, &brush->Stage3Texture}};
+      {kLayerBase, &brush->BaseTexture},
+      {kLayerNormal, &brush->NormalTexture},
+      {kLayerSpecular, &brush->SpecularTexture},
+      {kLayerBump, &brush->BumpTexture},
+      {kLayerEmissive, &brush->EmissiveTexture},
+      {kLayerLightMap, &brush->LightMapTexture},
+      {kLayerDetail, &brush->DetailTexture},
+      {kLayerHeight, &brush->HeightTexture},
+      {0, &brush->Stage0Texture},
+      {1, &brush->Stage1Texture},
+      {2, &brush->Stage2Texture},
+      {3, &brush->Stage3Texture}};
   for (const auto& [layer, texture] : layers) {
     if (*texture) a.SetTextureEx(layer, (*texture)->TVTextureHandle, group);
   }
@@ -474,7 +508,10 @@ int Velmor3DActor::Paint_Paint(const std::shared_ptr<VelmorBrush>& brush, int gr
     EnableAlphaBlending();
   } else {
     a.SetBlendingMode(brush->SimpleBlendingMode);
-    if (brush->SimpleBlendingMode != 0) EnableAlphaBlending(); else DisableAlphaBlending();
+    if (brush->SimpleBlendingMode != 0)
+      EnableAlphaBlending();
+    else
+      DisableAlphaBlending();
   }
   if (brush->Effect) {
     brush->Effect->ApplyToActor(*this, group);
@@ -492,68 +529,152 @@ int Velmor3DActor::PlayAnimation(float speed) {
   if (TVActorHandle) TVActorHandle->PlayAnimation(speed);
   return 0;
 }
-float Velmor3DActor::GetAnimationSpeed() { return AnimationSpeed; }
-int Velmor3DActor::StopAnimation() { ACTOR_OR(0); a.StopAnimation(); return 0; }
-int Velmor3DActor::PauseAnimation() { ACTOR_OR(0); a.PauseAnimation(); return 0; }
-int Velmor3DActor::GetAnimationCount() { ACTOR_OR(0); return a.GetAnimationCount(); }
-int Velmor3DActor::SetAnimationID(int n) { ACTOR_OR(0); a.SetAnimationID(n); return 0; }
+float Velmor3DActor::GetAnimationSpeed() {
+  return AnimationSpeed;
+}
+int Velmor3DActor::StopAnimation() {
+  if (!TVActorHandle) return 0;
+  CTVActor& a = *TVActorHandle;
+  a.StopAnimation();
+  return 0;
+}
+int Velmor3DActor::PauseAnimation() {
+  if (!TVActorHandle) return 0;
+  CTVActor& a = *TVActorHandle;
+  a.PauseAnimation();
+  return 0;
+}
+int Velmor3DActor::GetAnimationCount() {
+  if (!TVActorHandle) return 0;
+  CTVActor& a = *TVActorHandle;
+  return a.GetAnimationCount();
+}
+int Velmor3DActor::SetAnimationID(int n) {
+  if (!TVActorHandle) return 0;
+  CTVActor& a = *TVActorHandle;
+  a.SetAnimationID(n);
+  return 0;
+}
 int Velmor3DActor::SetAnimationByName(const std::string& name) {
-  ACTOR_OR(0);
+  if (!TVActorHandle) return 0;
+  CTVActor& a = *TVActorHandle;
   a.SetAnimationByName(name);
   return 0;
 }
 int Velmor3DActor::GetAnimationIDByName(const std::string& name) {
-  ACTOR_OR(-1);
+  if (!TVActorHandle) return -1;
+  CTVActor& a = *TVActorHandle;
   return a.GetAnimationIDByName(name);
 }
-int Velmor3DActor::GetCurrentAnimation() { ACTOR_OR(0); return a.GetCurrentAnimation(); }
-std::string Velmor3DActor::GetAnimationName(int n) { ACTOR_OR(""); return a.GetAnimationName(n); }
-float Velmor3DActor::GetAnimationLength(int n) { ACTOR_OR(0.0f); return a.GetAnimationLength(n); }
-int Velmor3DActor::IsAnimationFinished() { ACTOR_OR(0); return a.IsAnimationFinished(); }
-int Velmor3DActor::EnableAnimationLooping() { ACTOR_OR(0); a.SetAnimationLoop(1); return 0; }
-int Velmor3DActor::DisableAnimationLooping() { ACTOR_OR(0); a.SetAnimationLoop(0); return 0; }
+int Velmor3DActor::GetCurrentAnimation() {
+  if (!TVActorHandle) return 0;
+  CTVActor& a = *TVActorHandle;
+  return a.GetCurrentAnimation();
+}
+std::string Velmor3DActor::GetAnimationName(int n) {
+  if (!TVActorHandle) return "";
+  CTVActor& a = *TVActorHandle;
+  return a.GetAnimationName(n);
+}
+float Velmor3DActor::GetAnimationLength(int n) {
+  if (!TVActorHandle) return 0.0f;
+  CTVActor& a = *TVActorHandle;
+  return a.GetAnimationLength(n);
+}
+int Velmor3DActor::IsAnimationFinished() {
+  if (!TVActorHandle) return 0;
+  CTVActor& a = *TVActorHandle;
+  return a.IsAnimationFinished();
+}
+int Velmor3DActor::EnableAnimationLooping() {
+  if (!TVActorHandle) return 0;
+  CTVActor& a = *TVActorHandle;
+  a.SetAnimationLoop(1);
+  return 0;
+}
+int Velmor3DActor::DisableAnimationLooping() {
+  if (!TVActorHandle) return 0;
+  CTVActor& a = *TVActorHandle;
+  a.SetAnimationLoop(0);
+  return 0;
+}
 int Velmor3DActor::BlendAnimationTo(int n, float time) {
-  ACTOR_OR(0);
+  if (!TVActorHandle) return 0;
+  CTVActor& a = *TVActorHandle;
   a.BlendAnimationTo(n, time);
   return 0;
 }
 int Velmor3DActor::SetCustomAnimation(float start, float end) {
-  ACTOR_OR(0);
+  if (!TVActorHandle) return 0;
+  CTVActor& a = *TVActorHandle;
   a.SetCustomAnimation(start, end);
   return 0;
 }
 int Velmor3DActor::AddAnimationRange(int n, float start, float end, const std::string& name) {
-  ACTOR_OR(0);
+  if (!TVActorHandle) return 0;
+  CTVActor& a = *TVActorHandle;
   a.AddAnimationRange(n, start, end, name);
   return 0;
 }
-int Velmor3DActor::DeleteAnimationRange(int n) { ACTOR_OR(0); a.DeleteAnimationRange(n); return 0; }
+int Velmor3DActor::DeleteAnimationRange(int n) {
+  if (!TVActorHandle) return 0;
+  CTVActor& a = *TVActorHandle;
+  a.DeleteAnimationRange(n);
+  return 0;
+}
 int Velmor3DActor::SetAnimationRange(int n, float start, float end) {
-  ACTOR_OR(0);
+  if (!TVActorHandle) return 0;
+  CTVActor& a = *TVActorHandle;
   a.SetAnimationRange(n, start, end);
   return 0;
 }
 int Velmor3DActor::RenameAnimation(int n, const std::string& name) {
-  ACTOR_OR(0);
+  if (!TVActorHandle) return 0;
+  CTVActor& a = *TVActorHandle;
   a.RenameAnimation(n, name);
   return 0;
 }
 int Velmor3DActor::ExportAnimations(const std::string& file, int flag) {
-  ACTOR_OR(0);
+  if (!TVActorHandle) return 0;
+  CTVActor& a = *TVActorHandle;
   a.ExportAnimations(file, flag);
   return 0;
 }
 int Velmor3DActor::ImportAnimations(const std::string& file, int flag) {
-  ACTOR_OR(0);
+  if (!TVActorHandle) return 0;
+  CTVActor& a = *TVActorHandle;
   a.ImportAnimations(file, flag);
   return 0;
 }
-float Velmor3DActor::GetAnimationTime() { ACTOR_OR(0.0f); return a.GetKeyFrame(); }
-float Velmor3DActor::GetKeyframe() { return GetAnimationTime(); }
-int Velmor3DActor::SetAnimationTime(float t) { ACTOR_OR(0); a.SetKeyFrame(t); return 0; }
-int Velmor3DActor::SetKeyFrame(float t) { return SetAnimationTime(t); }
-int Velmor3DActor::GetBoneCount() { ACTOR_OR(0); return a.GetBoneCount(); }
-int Velmor3DActor::GetBoneID(const std::string& name) { ACTOR_OR(-1); return a.GetBoneID(name); }
-std::string Velmor3DActor::GetBoneName(int n) { ACTOR_OR(""); return a.GetBoneName(n); }
-
-#undef ACTOR_OR
+float Velmor3DActor::GetAnimationTime() {
+  if (!TVActorHandle) return 0.0f;
+  CTVActor& a = *TVActorHandle;
+  return a.GetKeyFrame();
+}
+float Velmor3DActor::GetKeyframe() {
+  return GetAnimationTime();
+}
+int Velmor3DActor::SetAnimationTime(float t) {
+  if (!TVActorHandle) return 0;
+  CTVActor& a = *TVActorHandle;
+  a.SetKeyFrame(t);
+  return 0;
+}
+int Velmor3DActor::SetKeyFrame(float t) {
+  return SetAnimationTime(t);
+}
+int Velmor3DActor::GetBoneCount() {
+  if (!TVActorHandle) return 0;
+  CTVActor& a = *TVActorHandle;
+  return a.GetBoneCount();
+}
+int Velmor3DActor::GetBoneID(const std::string& name) {
+  if (!TVActorHandle) return -1;
+  CTVActor& a = *TVActorHandle;
+  return a.GetBoneID(name);
+}
+std::string Velmor3DActor::GetBoneName(int n) {
+  if (!TVActorHandle) return "";
+  CTVActor& a = *TVActorHandle;
+  return a.GetBoneName(n);
+}

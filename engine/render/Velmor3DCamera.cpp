@@ -14,7 +14,9 @@ Velmor3DCamera::~Velmor3DCamera() {
   }
 }
 
-int Velmor3DCamera::getIndex() { return TVCameraHandle ? TVCameraHandle->GetCameraIndex() : 0; }
+int Velmor3DCamera::getIndex() {
+  return TVCameraHandle ? TVCameraHandle->GetCameraIndex() : 0;
+}
 
 int Velmor3DCamera::SetPosition(float x, float y, float z) {
   if (TVCameraHandle) TVCameraHandle->SetPosition(x, y, z);
@@ -28,7 +30,8 @@ int Velmor3DCamera::GetPosition(float& x, float& y, float& z) {
 }
 
 int Velmor3DCamera::GetGlobalPosition(float& x, float& y, float& z) {
-  cTV_3DVECTOR v = TVCameraHandle ? TVCameraHandle->GetWorldPosition(cTV_3DVECTOR{}) : cTV_3DVECTOR{};
+  cTV_3DVECTOR v =
+      TVCameraHandle ? TVCameraHandle->GetWorldPosition(cTV_3DVECTOR{}) : cTV_3DVECTOR{};
   x = v.x, y = v.y, z = v.z;
   return 0;
 }
@@ -53,7 +56,9 @@ int Velmor3DCamera::GetRotation(float& x, float& y, float& z) {
   return 0;
 }
 
-int Velmor3DCamera::SetRotationVector(const cTV_3DVECTOR& v) { return SetRotation(v.x, v.y, v.z); }
+int Velmor3DCamera::SetRotationVector(const cTV_3DVECTOR& v) {
+  return SetRotation(v.x, v.y, v.z);
+}
 
 cTV_3DVECTOR Velmor3DCamera::GetRotationVector() {
   return TVCameraHandle ? TVCameraHandle->GetRotation() : cTV_3DVECTOR{};
@@ -117,7 +122,7 @@ int Velmor3DCamera::SetParent(Velmor3DEntity* parent) {
   int kind = dynamic_cast<Velmor3DMesh*>(parent)     ? 1
              : dynamic_cast<Velmor3DActor*>(parent)  ? 2
              : dynamic_cast<Velmor3DCamera*>(parent) ? 3
-                                                      : 0;
+                                                     : 0;
   if (kind) TVCameraHandle->SetParent(kind, parent->getIndex(), 0);
   return 0;
 }

@@ -118,7 +118,8 @@ int Velmor3DEntity::CaptureBeginOn(Obj& o) {
   // The last frame's tween overwrote the engine object: the step starts from the true state.
   o.SetPosition(TweenFrom_PositionVector.x, TweenFrom_PositionVector.y, TweenFrom_PositionVector.z);
   o.SetQuaternion(TweenFrom_RotationQuaternion);
-  if constexpr (WithScale) o.SetScale(TweenFrom_ScaleVector.x, TweenFrom_ScaleVector.y, TweenFrom_ScaleVector.z);
+  if constexpr (WithScale)
+    o.SetScale(TweenFrom_ScaleVector.x, TweenFrom_ScaleVector.y, TweenFrom_ScaleVector.z);
   return 0;
 }
 
@@ -155,9 +156,12 @@ int Velmor3DEntity::TweenOn(Obj& o, float f) {
     }
     maths.TVQuaternionSlerp(TweenResult_RotationQuaternion, from, to, f);
   }
-  if constexpr (WithScale) maths.TVVec3Lerp(TweenResult_ScaleVector, TweenFrom_ScaleVector, TweenTo_ScaleVector, f);
-  o.SetPosition(TweenResult_PositionVector.x, TweenResult_PositionVector.y, TweenResult_PositionVector.z);
+  if constexpr (WithScale)
+    maths.TVVec3Lerp(TweenResult_ScaleVector, TweenFrom_ScaleVector, TweenTo_ScaleVector, f);
+  o.SetPosition(TweenResult_PositionVector.x, TweenResult_PositionVector.y,
+                TweenResult_PositionVector.z);
   o.SetQuaternion(TweenResult_RotationQuaternion);
-  if constexpr (WithScale) o.SetScale(TweenResult_ScaleVector.x, TweenResult_ScaleVector.y, TweenResult_ScaleVector.z);
+  if constexpr (WithScale)
+    o.SetScale(TweenResult_ScaleVector.x, TweenResult_ScaleVector.y, TweenResult_ScaleVector.z);
   return 0;
 }

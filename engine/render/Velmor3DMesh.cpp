@@ -22,20 +22,26 @@ constexpr int kLightingManaged = 2;
 // A test type of -1 stands for these five calls, in this order.
 constexpr int kCollisionKinds[] = {1, 3, 2, 4, 0};
 
-int Handle(const std::shared_ptr<VelmorTexture>& t) { return t ? t->TVTextureHandle : 0; }
+int Handle(const std::shared_ptr<VelmorTexture>& t) {
+  return t ? t->TVTextureHandle : 0;
+}
 
 }  // namespace
 
 Velmor3DMesh::~Velmor3DMesh() = default;
 
-std::string Velmor3DMesh::getName() { return TVMeshHandle ? TVMeshHandle->GetMeshName() : ""; }
+std::string Velmor3DMesh::getName() {
+  return TVMeshHandle ? TVMeshHandle->GetMeshName() : "";
+}
 
 int Velmor3DMesh::setName(const std::string& name) {
   if (TVMeshHandle) TVMeshHandle->SetMeshName(name);
   return 0;
 }
 
-int Velmor3DMesh::getIndex() { return TVMeshHandle ? TVMeshHandle->GetMeshIndex() : 0; }
+int Velmor3DMesh::getIndex() {
+  return TVMeshHandle ? TVMeshHandle->GetMeshIndex() : 0;
+}
 
 int Velmor3DMesh::SetPosition(float x, float y, float z) {
   if (TVMeshHandle) TVMeshHandle->SetPosition(x, y, z);
@@ -54,7 +60,9 @@ int Velmor3DMesh::GetWorldPosition(float& x, float& y, float& z) {
   return 0;
 }
 
-int Velmor3DMesh::GetGlobalPosition(float& x, float& y, float& z) { return GetWorldPosition(x, y, z); }
+int Velmor3DMesh::GetGlobalPosition(float& x, float& y, float& z) {
+  return GetWorldPosition(x, y, z);
+}
 
 cTV_3DVECTOR Velmor3DMesh::GetPositionVector() {
   return TVMeshHandle ? TVMeshHandle->GetPosition() : cTV_3DVECTOR{};
@@ -87,7 +95,9 @@ int Velmor3DMesh::GetRotation(float& x, float& y, float& z) {
   return 0;
 }
 
-int Velmor3DMesh::SetRotationVector(const cTV_3DVECTOR& v) { return SetRotation(v.x, v.y, v.z); }
+int Velmor3DMesh::SetRotationVector(const cTV_3DVECTOR& v) {
+  return SetRotation(v.x, v.y, v.z);
+}
 
 cTV_3DVECTOR Velmor3DMesh::GetRotationVector() {
   return TVMeshHandle ? TVMeshHandle->GetRotation() : cTV_3DVECTOR{};
@@ -202,7 +212,9 @@ int Velmor3DMesh::Tween(float f) {
   return 0;
 }
 
-int Velmor3DMesh::GetVertexCount() { return TVMeshHandle ? TVMeshHandle->GetVertexCount() : 0; }
+int Velmor3DMesh::GetVertexCount() {
+  return TVMeshHandle ? TVMeshHandle->GetVertexCount() : 0;
+}
 
 int Velmor3DMesh::GetVertexCountEx(int group) {
   return TVMeshHandle ? TVMeshHandle->GetVertexCountEx(group) : 0;
@@ -213,8 +225,9 @@ int Velmor3DMesh::CalculateGroups() {
   return 0;
 }
 
-int Velmor3DMesh::GetVertex(int index, float& x, float& y, float& z, float& nx, float& ny, float& nz,
-                            float& tu1, float& tv1, float& tu2, float& tv2, int& colour) {
+int Velmor3DMesh::GetVertex(int index, float& x, float& y, float& z, float& nx, float& ny,
+                            float& nz, float& tu1, float& tv1, float& tu2, float& tv2,
+                            int& colour) {
   if (!TVMeshHandle) return 0;
   float u2 = tu2, v2 = tv2;
   TVMeshHandle->GetVertex(index, x, y, z, nx, ny, nz, tu1, tv1, u2, v2, colour);
@@ -244,7 +257,9 @@ int Velmor3DMesh::SetPrimitiveType(int t) {
   return 0;
 }
 
-int Velmor3DMesh::FinalizeMesh() { return ComputeBoundings(); }
+int Velmor3DMesh::FinalizeMesh() {
+  return ComputeBoundings();
+}
 
 int Velmor3DMesh::ComputeBoundings() {
   if (TVMeshHandle) TVMeshHandle->ComputeBoundings();
@@ -286,9 +301,13 @@ int Velmor3DMesh::SetLightingMode(int mode, int a, int b) {
   return 0;
 }
 
-int Velmor3DMesh::SetManagedLighting(int a, int b) { return SetLightingMode(kLightingManaged, a, b); }
+int Velmor3DMesh::SetManagedLighting(int a, int b) {
+  return SetLightingMode(kLightingManaged, a, b);
+}
 
-int Velmor3DMesh::GetLightingMode() { return TVMeshHandle ? TVMeshHandle->GetLightingMode() : 0; }
+int Velmor3DMesh::GetLightingMode() {
+  return TVMeshHandle ? TVMeshHandle->GetLightingMode() : 0;
+}
 
 int Velmor3DMesh::SetTextureClamping(int on) {
   if (TVMeshHandle) TVMeshHandle->SetTextureClamping(on);
@@ -306,7 +325,10 @@ int Velmor3DMesh::SetMaterial(int material, int group) {
 }
 
 int Velmor3DMesh::SetBlendMode(int mode, int group) {
-  if (mode != 0) EnableAlphaBlending(); else DisableAlphaBlending();
+  if (mode != 0)
+    EnableAlphaBlending();
+  else
+    DisableAlphaBlending();
   if (TVMeshHandle) TVMeshHandle->SetBlendingMode(mode, group);
   return 0;
 }
@@ -350,13 +372,16 @@ std::shared_ptr<Velmor3DEntity> Velmor3DMesh::Duplicate(const std::string& name,
   return copy;
 }
 
-int Velmor3DMesh::GetTexture(int group) { return TVMeshHandle ? TVMeshHandle->GetTexture(group) : 0; }
+int Velmor3DMesh::GetTexture(int group) {
+  return TVMeshHandle ? TVMeshHandle->GetTexture(group) : 0;
+}
 
 int Velmor3DMesh::GetTextureEx(int layer, int group) {
   return TVMeshHandle ? TVMeshHandle->GetTextureEx(layer, group) : 0;
 }
 
-int Velmor3DMesh::SetTextureEx(int layer, const std::shared_ptr<VelmorTexture>& texture, int group) {
+int Velmor3DMesh::SetTextureEx(int layer, const std::shared_ptr<VelmorTexture>& texture,
+                               int group) {
   if (TVMeshHandle) TVMeshHandle->SetTextureEx(layer, Handle(texture), group);
   return 0;
 }
@@ -484,7 +509,8 @@ int Velmor3DMesh::ScaleMesh(float sx, float sy, float sz) {
 
 // ---- Painting ----
 
-int Velmor3DMesh::Paint_Store(const std::shared_ptr<VelmorBrush>& brush, int group, int doNotStore) {
+int Velmor3DMesh::Paint_Store(const std::shared_ptr<VelmorBrush>& brush, int group,
+                              int doNotStore) {
   if (group >= static_cast<int>(Brush.size())) {
     if (VelmorGraphicsEngine* engine = VelmorGraphicsEngine::Get()) {
       engine->AddToLog("*Exception* Velmor3DMesh->VelmorPaint_Store - Mesh:" + getName() +
@@ -557,12 +583,18 @@ int Velmor3DMesh::Paint_Paint(const std::shared_ptr<VelmorBrush>& brush, int gro
     m.SetTextureEx(layer, 0, group);
   }
   const std::pair<int, const std::shared_ptr<VelmorTexture>*> layers[] = {
-      {kLayerBase, &brush->BaseTexture},         {kLayerNormal, &brush->NormalTexture},
-      {kLayerSpecular, &brush->SpecularTexture}, {kLayerBump, &brush->BumpTexture},
-      {kLayerEmissive, &brush->EmissiveTexture}, {kLayerLightMap, &brush->LightMapTexture},
-      {kLayerDetail, &brush->DetailTexture},     {kLayerHeight, &brush->HeightTexture},
-      {0, &brush->Stage0Texture},                {1, &brush->Stage1Texture},
-      {2, &brush->Stage2Texture},                {3, &brush->Stage3Texture}};
+      {kLayerBase, &brush->BaseTexture},
+      {kLayerNormal, &brush->NormalTexture},
+      {kLayerSpecular, &brush->SpecularTexture},
+      {kLayerBump, &brush->BumpTexture},
+      {kLayerEmissive, &brush->EmissiveTexture},
+      {kLayerLightMap, &brush->LightMapTexture},
+      {kLayerDetail, &brush->DetailTexture},
+      {kLayerHeight, &brush->HeightTexture},
+      {0, &brush->Stage0Texture},
+      {1, &brush->Stage1Texture},
+      {2, &brush->Stage2Texture},
+      {3, &brush->Stage3Texture}};
   for (const auto& [layer, texture] : layers) {
     if (*texture) m.SetTextureEx(layer, (*texture)->TVTextureHandle, group);
   }
@@ -572,7 +604,10 @@ int Velmor3DMesh::Paint_Paint(const std::shared_ptr<VelmorBrush>& brush, int gro
     EnableAlphaBlending();
   } else {
     m.SetBlendingMode(brush->SimpleBlendingMode, group);
-    if (brush->SimpleBlendingMode != 0) EnableAlphaBlending(); else DisableAlphaBlending();
+    if (brush->SimpleBlendingMode != 0)
+      EnableAlphaBlending();
+    else
+      DisableAlphaBlending();
   }
   if (brush->Effect) {
     brush->Effect->ApplyToMesh(*this, group);

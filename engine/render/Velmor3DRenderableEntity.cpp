@@ -9,21 +9,49 @@ namespace {
 
 using RList = Velmor3DRenderableEntity::RList;
 
-RList& MakeList() { return *new RList; }
+RList& MakeList() {
+  return *new RList;
+}
 
 }  // namespace
 
 // The lists are never destroyed: entities released during static destruction still find them.
-RList& Velmor3DRenderableEntity::OpaqueList() { static RList& l = MakeList(); return l; }
-RList& Velmor3DRenderableEntity::AlphaList() { static RList& l = MakeList(); return l; }
-RList& Velmor3DRenderableEntity::OverlayList() { static RList& l = MakeList(); return l; }
-RList& Velmor3DRenderableEntity::CasterOpaqueList() { static RList& l = MakeList(); return l; }
-RList& Velmor3DRenderableEntity::CasterAlphaList() { static RList& l = MakeList(); return l; }
-RList& Velmor3DRenderableEntity::CasterOverlayList() { static RList& l = MakeList(); return l; }
-RList& Velmor3DRenderableEntity::GlowList() { static RList& l = MakeList(); return l; }
-RList& Velmor3DRenderableEntity::NoGlowList() { static RList& l = MakeList(); return l; }
+RList& Velmor3DRenderableEntity::OpaqueList() {
+  static RList& l = MakeList();
+  return l;
+}
+RList& Velmor3DRenderableEntity::AlphaList() {
+  static RList& l = MakeList();
+  return l;
+}
+RList& Velmor3DRenderableEntity::OverlayList() {
+  static RList& l = MakeList();
+  return l;
+}
+RList& Velmor3DRenderableEntity::CasterOpaqueList() {
+  static RList& l = MakeList();
+  return l;
+}
+RList& Velmor3DRenderableEntity::CasterAlphaList() {
+  static RList& l = MakeList();
+  return l;
+}
+RList& Velmor3DRenderableEntity::CasterOverlayList() {
+  static RList& l = MakeList();
+  return l;
+}
+RList& Velmor3DRenderableEntity::GlowList() {
+  static RList& l = MakeList();
+  return l;
+}
+RList& Velmor3DRenderableEntity::NoGlowList() {
+  static RList& l = MakeList();
+  return l;
+}
 
-Velmor3DRenderableEntity::Velmor3DRenderableEntity() { OpaqueList().PushBack(RenderLink); }
+Velmor3DRenderableEntity::Velmor3DRenderableEntity() {
+  OpaqueList().PushBack(RenderLink);
+}
 
 Velmor3DRenderableEntity::~Velmor3DRenderableEntity() = default;
 
@@ -42,7 +70,10 @@ int Velmor3DRenderableEntity::RegisterWithRenderer() {
     return 0;
   }
   if (GlowPassIgnored == 0) {
-    if (GlowEnabled == 1) GlowList().PushBack(GlowLink); else NoGlowList().PushBack(GlowLink);
+    if (GlowEnabled == 1)
+      GlowList().PushBack(GlowLink);
+    else
+      NoGlowList().PushBack(GlowLink);
   }
   if (OverlayEnabled == 1) {
     OverlayList().PushBack(RenderLink);
@@ -105,10 +136,18 @@ int Velmor3DRenderableEntity::DisableOutline() {
   return 0;
 }
 
-int Velmor3DRenderableEntity::IsShadowCastingEnabled() { return CastShadows; }
-int Velmor3DRenderableEntity::IsShadowReceivingEnabled() { return ReceiveShadows; }
-int Velmor3DRenderableEntity::IsEnabled() { return Enabled; }
-int Velmor3DRenderableEntity::CountGroups() { return NumGroups; }
+int Velmor3DRenderableEntity::IsShadowCastingEnabled() {
+  return CastShadows;
+}
+int Velmor3DRenderableEntity::IsShadowReceivingEnabled() {
+  return ReceiveShadows;
+}
+int Velmor3DRenderableEntity::IsEnabled() {
+  return Enabled;
+}
+int Velmor3DRenderableEntity::CountGroups() {
+  return NumGroups;
+}
 
 // ---- Passes ----
 

@@ -125,6 +125,6 @@ class Velmor3DRenderableEntity : public Velmor3DEntity {
   // when the library has none) as brush and fallback brush for all groups.
   int PaintWithStandard(const std::shared_ptr<VelmorBrush>& standard);
   // Stores a brush in one set: group -1 fills every slot and sets the all-groups flag.
-  static void StoreBrush(std::vector<std::shared_ptr<VelmorBrush>>& set, int& allOne,
-                         int numGroups, const std::shared_ptr<VelmorBrush>& brush, int group);
+  static void StoreBrush(std::vector<std::shared_ptr<VelmorBrush>>& set, int& allOne, int numGroups,
+                         const std::shared_ptr<VelmorBrush>& brush, int group);
 };

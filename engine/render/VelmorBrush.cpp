@@ -13,7 +13,9 @@ namespace {
 
 constexpr float kBrushBumpFactor = 20.0f;
 
-VelmorGraphicsEngine* Engine() { return VelmorGraphicsEngine::Get(); }
+VelmorGraphicsEngine* Engine() {
+  return VelmorGraphicsEngine::Get();
+}
 
 // Loads one texture field; a failed load (no engine, or no texture handle) leaves the field empty
 // and the file name "" and gives the cache's count back.
@@ -46,34 +48,50 @@ VelmorBrush::VelmorBrush() {
   if (!Material) Material = std::make_shared<VelmorMaterial>();
 }
 
-VelmorBrush::~VelmorBrush() { --LiveCount; }
+VelmorBrush::~VelmorBrush() {
+  --LiveCount;
+}
 
-int VelmorBrush::GetResourceUse() { return LiveCount; }
+int VelmorBrush::GetResourceUse() {
+  return LiveCount;
+}
 
 std::shared_ptr<VelmorTexture>& VelmorBrush::StageTexture(int stage) {
   switch (stage) {
-    case 0: return Stage0Texture;
-    case 1: return Stage1Texture;
-    case 2: return Stage2Texture;
-    default: return Stage3Texture;
+    case 0:
+      return Stage0Texture;
+    case 1:
+      return Stage1Texture;
+    case 2:
+      return Stage2Texture;
+    default:
+      return Stage3Texture;
   }
 }
 
 std::string& VelmorBrush::StageTextureFilename(int stage) {
   switch (stage) {
-    case 0: return Stage0TextureFilename;
-    case 1: return Stage1TextureFilename;
-    case 2: return Stage2TextureFilename;
-    default: return Stage3TextureFilename;
+    case 0:
+      return Stage0TextureFilename;
+    case 1:
+      return Stage1TextureFilename;
+    case 2:
+      return Stage2TextureFilename;
+    default:
+      return Stage3TextureFilename;
   }
 }
 
 int& VelmorBrush::StageTextureType(int stage) {
   switch (stage) {
-    case 0: return Stage0TextureType;
-    case 1: return Stage1TextureType;
-    case 2: return Stage2TextureType;
-    default: return Stage3TextureType;
+    case 0:
+      return Stage0TextureType;
+    case 1:
+      return Stage1TextureType;
+    case 2:
+      return Stage2TextureType;
+    default:
+      return Stage3TextureType;
   }
 }
 
@@ -129,8 +147,8 @@ int VelmorBrush::Destroy() {
   for (auto& e : StageEffect) e.reset();
   Material.reset();
   for (auto* t : {&BaseTexture, &NormalTexture, &SpecularTexture, &BumpTexture, &EmissiveTexture,
-                  &LightMapTexture, &DetailTexture, &HeightTexture, &Stage0Texture,
-                  &Stage1Texture, &Stage2Texture, &Stage3Texture}) {
+                  &LightMapTexture, &DetailTexture, &HeightTexture, &Stage0Texture, &Stage1Texture,
+                  &Stage2Texture, &Stage3Texture}) {
     Release(*t);
   }
   return 0;
@@ -201,12 +219,18 @@ int VelmorBrush::LoadStage(int stage, int type, const std::string& file) {
   return LoadInto(file, StageTexture(stage), StageTextureFilename(stage),
                   [&](VelmorGraphicsEngine& e) -> std::shared_ptr<VelmorTexture> {
                     switch (type) {
-                      case TextureType_Bump: return e.LoadBumpTexture(file, "", kBrushBumpFactor);
-                      case TextureType_Volume: return e.LoadVolumeTexture(file, "");
-                      case TextureType_DUDV: return e.LoadDUDVTexture(file, "");
-                      case TextureType_Cube: return e.LoadCubeTexture(file, "");
-                      case TextureType_Alpha: return e.LoadTextureWithAlphaChannel(file, "");
-                      default: return e.LoadTexture(file, "");
+                      case TextureType_Bump:
+                        return e.LoadBumpTexture(file, "", kBrushBumpFactor);
+                      case TextureType_Volume:
+                        return e.LoadVolumeTexture(file, "");
+                      case TextureType_DUDV:
+                        return e.LoadDUDVTexture(file, "");
+                      case TextureType_Cube:
+                        return e.LoadCubeTexture(file, "");
+                      case TextureType_Alpha:
+                        return e.LoadTextureWithAlphaChannel(file, "");
+                      default:
+                        return e.LoadTexture(file, "");
                     }
                   });
 }

@@ -62,12 +62,24 @@ int VelmorMaterial::SetSpecular(float r, float g, float b, float a) {
   return 0;
 }
 
-cTV_COLOR VelmorMaterial::GetAmbient() { return Ambient; }
-cTV_COLOR VelmorMaterial::GetDiffuse() { return Diffuse; }
-cTV_COLOR VelmorMaterial::GetEmissive() { return Emissive; }
-cTV_COLOR VelmorMaterial::GetSpecular() { return Specular; }
-float VelmorMaterial::GetPower() { return SpecularPower; }
-float VelmorMaterial::GetOpacity() { return Opacity; }
+cTV_COLOR VelmorMaterial::GetAmbient() {
+  return Ambient;
+}
+cTV_COLOR VelmorMaterial::GetDiffuse() {
+  return Diffuse;
+}
+cTV_COLOR VelmorMaterial::GetEmissive() {
+  return Emissive;
+}
+cTV_COLOR VelmorMaterial::GetSpecular() {
+  return Specular;
+}
+float VelmorMaterial::GetPower() {
+  return SpecularPower;
+}
+float VelmorMaterial::GetOpacity() {
+  return Opacity;
+}
 
 int VelmorMaterial::SetPower(float p) {
   SpecularPower = p;
@@ -85,10 +97,18 @@ int VelmorMaterial::SetOpacity(float o) {
   return 0;
 }
 
-int VelmorMaterial::GetfSpecular(float& r, float& g, float& b, float& a) { return Out(Specular, r, g, b, a); }
-int VelmorMaterial::GetfAmbient(float& r, float& g, float& b, float& a) { return Out(Ambient, r, g, b, a); }
-int VelmorMaterial::GetfDiffuse(float& r, float& g, float& b, float& a) { return Out(Diffuse, r, g, b, a); }
-int VelmorMaterial::GetfEmissive(float& r, float& g, float& b, float& a) { return Out(Emissive, r, g, b, a); }
+int VelmorMaterial::GetfSpecular(float& r, float& g, float& b, float& a) {
+  return Out(Specular, r, g, b, a);
+}
+int VelmorMaterial::GetfAmbient(float& r, float& g, float& b, float& a) {
+  return Out(Ambient, r, g, b, a);
+}
+int VelmorMaterial::GetfDiffuse(float& r, float& g, float& b, float& a) {
+  return Out(Diffuse, r, g, b, a);
+}
+int VelmorMaterial::GetfEmissive(float& r, float& g, float& b, float& a) {
+  return Out(Emissive, r, g, b, a);
+}
 
 int VelmorMaterial::Instantiate() {
   if (Instantiated == 1) return 0;

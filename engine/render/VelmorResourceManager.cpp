@@ -69,9 +69,13 @@ std::shared_ptr<VelmorTextureToDestroy> VelmorTextureToDestroy::Create(int handl
   return t;
 }
 
-VelmorTextureResource::VelmorTextureResource() { ++VelmorResourceManager::TextureResourceCount; }
+VelmorTextureResource::VelmorTextureResource() {
+  ++VelmorResourceManager::TextureResourceCount;
+}
 
-VelmorTextureResource::~VelmorTextureResource() { --VelmorResourceManager::TextureResourceCount; }
+VelmorTextureResource::~VelmorTextureResource() {
+  --VelmorResourceManager::TextureResourceCount;
+}
 
 int VelmorTextureResource::DemoteToAdditionalHandle() {
   if (!Texture) return 0;
@@ -97,17 +101,24 @@ VelmorResourceManager::TextureMap& VelmorResourceManager::Textures(int kind) {
   return (*maps)[static_cast<std::size_t>(kind < 0 || kind > 5 ? 0 : kind)];
 }
 
-int VelmorResourceManager::GetActorMapSize() { return static_cast<int>(Actors().size()); }
-int VelmorResourceManager::GetMeshMapSize() { return static_cast<int>(Meshes().size()); }
+int VelmorResourceManager::GetActorMapSize() {
+  return static_cast<int>(Actors().size());
+}
+int VelmorResourceManager::GetMeshMapSize() {
+  return static_cast<int>(Meshes().size());
+}
 int VelmorResourceManager::GetTextureMapSize() {
   return static_cast<int>(Textures(VelmorTexture::TEXTURETYPE_STANDARD).size());
 }
-int VelmorResourceManager::GetResourceUse() { return TextureResourceCount; }
+int VelmorResourceManager::GetResourceUse() {
+  return TextureResourceCount;
+}
 
 // ---- Registering ----
 
 std::shared_ptr<Velmor3DMesh> VelmorResourceManager::AddMesh(
-    const std::string& /*name*/, const std::shared_ptr<Velmor3DMesh>& mesh, const std::string& file) {
+    const std::string& /*name*/, const std::shared_ptr<Velmor3DMesh>& mesh,
+    const std::string& file) {
   if (!mesh) return nullptr;
   mesh->Filename = file;
   auto record = std::make_shared<VelmorMeshResource>();
@@ -230,7 +241,8 @@ std::shared_ptr<Velmor3DActor> VelmorResourceManager::DuplicateActor(const Velmo
   return copy;
 }
 
-std::shared_ptr<VelmorTexture> VelmorResourceManager::DuplicateTexture(const VelmorTexture& texture) {
+std::shared_ptr<VelmorTexture> VelmorResourceManager::DuplicateTexture(
+    const VelmorTexture& texture) {
   return FindIn(VelmorTexture::TEXTURETYPE_STANDARD, texture.FilenameAndPath);
 }
 
@@ -304,7 +316,8 @@ std::shared_ptr<VelmorTexture> Reload(int kind, const std::string& file, const s
   auto record = Lookup(VelmorResourceManager::Textures(kind), file);
   VelmorGraphicsEngine* engine = VelmorGraphicsEngine::Get();
   if (!record) {
-    if (kind == VelmorTexture::TEXTURETYPE_STANDARD && engine) return engine->LoadTexture(file, file);
+    if (kind == VelmorTexture::TEXTURETYPE_STANDARD && engine)
+      return engine->LoadTexture(file, file);
     return nullptr;
   }
   CTVTextureFactory* factory = TextureFactory();
@@ -315,7 +328,8 @@ std::shared_ptr<VelmorTexture> Reload(int kind, const std::string& file, const s
       VelmorTextureToDestroy::Create(record->Texture->TVTextureHandle));
   record->Texture->Destroy(1, 0);
 
-  std::unique_ptr<ZipRamStream> stream = engine->Archive ? engine->Archive->OpenStream(file) : nullptr;
+  std::unique_ptr<ZipRamStream> stream =
+      engine->Archive ? engine->Archive->OpenStream(file) : nullptr;
   const std::string source =
       stream ? VelmorGraphicsEngine::CreateDataSourceFromStream(*stream) : file;
   const int handle = factory->LoadTexture(source, name, -1, -1, 0, 1);
@@ -367,7 +381,8 @@ std::string UpperExtension(const std::string& file) {
 
 // The file's bytes from the archives as a data source for the 3D engine, else the path itself.
 std::string SourceOf(VelmorGraphicsEngine& engine, const std::string& file) {
-  std::unique_ptr<ZipRamStream> stream = engine.Archive ? engine.Archive->OpenStream(file) : nullptr;
+  std::unique_ptr<ZipRamStream> stream =
+      engine.Archive ? engine.Archive->OpenStream(file) : nullptr;
   return stream ? VelmorGraphicsEngine::CreateDataSourceFromStream(*stream) : file;
 }
 
@@ -385,7 +400,10 @@ std::shared_ptr<Velmor3DMesh> VelmorResourceManager::ReloadMesh(const std::strin
   std::shared_ptr<CTVMesh> fresh = engine->TVScene->CreateMeshBuilder(base->getName());
   const std::string source = SourceOf(*engine, file);
   const std::string ext = UpperExtension(file);
-  if (ext == "TVM") fresh->LoadTVM(source, a, b); else if (ext == "X") fresh->LoadXFile(source, a, b);
+  if (ext == "TVM")
+    fresh->LoadTVM(source, a, b);
+  else if (ext == "X")
+    fresh->LoadXFile(source, a, b);
   record->DemoteToAdditionalHandle();
   base->TVMeshHandle = fresh;
   base->CalculateGroups();
@@ -407,7 +425,10 @@ std::shared_ptr<Velmor3DActor> VelmorResourceManager::ReloadActor(const std::str
   base->SetBoneMode();
   const std::string source = SourceOf(*engine, file);
   const std::string ext = UpperExtension(file);
-  if (ext == "TVA") fresh->LoadTVA(source, a, b); else if (ext == "X") fresh->LoadXFile(source, a, b);
+  if (ext == "TVA")
+    fresh->LoadTVA(source, a, b);
+  else if (ext == "X")
+    fresh->LoadXFile(source, a, b);
   fresh->OptimizeAnimations();
   base->CalculateGroups();
   base->PaintWithDefaultBrush();

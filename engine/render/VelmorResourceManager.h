@@ -75,10 +75,12 @@ class VelmorResourceManager {
                                                    const std::string& file);
 
   // Handing out: a counted duplicate, or null when the file is not cached.
-  static std::shared_ptr<Velmor3DMesh> FindMesh(const std::string& file, const std::string& newName);
+  static std::shared_ptr<Velmor3DMesh> FindMesh(const std::string& file,
+                                                const std::string& newName);
   static std::shared_ptr<Velmor3DActor> FindActor(const std::string& file,
                                                   const std::string& newName);
-  static std::shared_ptr<VelmorTexture> FindTexture(const std::string& file, const std::string& name);
+  static std::shared_ptr<VelmorTexture> FindTexture(const std::string& file,
+                                                    const std::string& name);
   static std::shared_ptr<VelmorTexture> FindBumpTexture(const std::string& file,
                                                         const std::string& name);
   static std::shared_ptr<VelmorTexture> FindDUDVTexture(const std::string& file,
@@ -102,7 +104,8 @@ class VelmorResourceManager {
   // Reload the image of a cached texture from its file (archives first); the old handle stays
   // alive until the record goes. ReloadTexture loads an uncached file afresh; the other kinds
   // answer null for an uncached file.
-  static std::shared_ptr<VelmorTexture> ReloadTexture(const std::string& file, const std::string& name);
+  static std::shared_ptr<VelmorTexture> ReloadTexture(const std::string& file,
+                                                      const std::string& name);
   static std::shared_ptr<VelmorTexture> ReloadBumpTexture(const std::string& file,
                                                           const std::string& name);
   static std::shared_ptr<VelmorTexture> ReloadCubeTexture(const std::string& file,

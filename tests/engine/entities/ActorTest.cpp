@@ -50,8 +50,8 @@ TEST_F(ActorTest, DisablingCollisionForEveryKindLogsOnceAndSwitchesEachKindOff) 
   const std::size_t before = EngineLog().size();
   arm->DisableCollision(0, -1);
   const std::string added = EngineLog().substr(before);
-  EXPECT_EQ(added, "Actor:" + std::to_string(arm->GetActorIndex()) +
-                       ":Group:0 Disable Collision:-1\r\n")
+  EXPECT_EQ(added,
+            "Actor:" + std::to_string(arm->GetActorIndex()) + ":Group:0 Disable Collision:-1\r\n")
       << added;
   for (int kind = 0; kind < platform::gfx::kTestTypes; ++kind) {
     EXPECT_EQ(Object(*arm).Groups()[0].collision[static_cast<std::size_t>(kind)], 0) << kind;

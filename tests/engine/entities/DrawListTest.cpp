@@ -15,7 +15,7 @@ using R = Velmor3DRenderableEntity;
 std::string Lists(const R& e) {
   auto* draw = e.RenderLink.List();
   auto* glow = e.GlowLink.List();
-  std::string d = !draw                          ? "-"
+  std::string d = !draw                             ? "-"
                   : draw == &R::OpaqueList()        ? "Opaque"
                   : draw == &R::AlphaList()         ? "Alpha"
                   : draw == &R::OverlayList()       ? "Overlay"
@@ -23,7 +23,7 @@ std::string Lists(const R& e) {
                   : draw == &R::CasterAlphaList()   ? "CasterAlpha"
                   : draw == &R::CasterOverlayList() ? "CasterOverlay"
                                                     : "?";
-  std::string g = !glow                     ? "-"
+  std::string g = !glow                      ? "-"
                   : glow == &R::GlowList()   ? "Glow"
                   : glow == &R::NoGlowList() ? "NoGlow"
                                              : "?";
@@ -61,9 +61,15 @@ TEST_F(EntityTest, FlagsChooseExactlyOneDrawListAndAtMostOneGlowList) {
     if (c.cast) mesh->EnableShadowCasting();
     if (c.overlay) mesh->EnableOverlay(0);
     if (c.alpha) mesh->EnableAlphaBlending();
-    if (c.ignoreGlow) mesh->IgnoreGlowPass(); else mesh->HeedGlowPass();
+    if (c.ignoreGlow)
+      mesh->IgnoreGlowPass();
+    else
+      mesh->HeedGlowPass();
     if (c.occluded) mesh->Occlude();
-    if (c.enabled) mesh->Enable(); else mesh->Disable(1);
+    if (c.enabled)
+      mesh->Enable();
+    else
+      mesh->Disable(1);
     EXPECT_EQ(Lists(*mesh), c.lists);
   }
 }

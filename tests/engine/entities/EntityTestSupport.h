@@ -113,7 +113,10 @@ class EntityTest : public ::testing::Test {
   // The bytes of a mesh file made by the 3D engine: a box, or a sphere when `sphere`.
   std::string MeshFileBytes(bool sphere) {
     std::shared_ptr<CTVMesh> m = engine->TVScene->CreateMeshBuilder("maker");
-    if (sphere) m->CreateSphere(1, 8, 8); else m->CreateBox(1, 1, 1);
+    if (sphere)
+      m->CreateSphere(1, 8, 8);
+    else
+      m->CreateBox(1, 1, 1);
     const std::string path = dir.File("maker.tvm");
     EXPECT_EQ(m->SaveTVM(path), 1);
     engine->TVScene->DestroyMesh(m);
@@ -151,9 +154,9 @@ inline void ExpectNear(const cTV_3DVECTOR& a, const cTV_3DVECTOR& b, float eps =
 inline void ExpectSameRotation(const cTV_3DQUATERNION& a, const cTV_3DQUATERNION& b,
                                float eps = 1e-4f) {
   const float dot = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
-  EXPECT_NEAR(std::abs(dot), 1.0f, eps) << "(" << a.x << ", " << a.y << ", " << a.z << ", " << a.w
-                                        << ") vs (" << b.x << ", " << b.y << ", " << b.z << ", "
-                                        << b.w << ")";
+  EXPECT_NEAR(std::abs(dot), 1.0f, eps)
+      << "(" << a.x << ", " << a.y << ", " << a.z << ", " << a.w << ") vs (" << b.x << ", " << b.y
+      << ", " << b.z << ", " << b.w << ")";
 }
 
 }  // namespace velmor::test

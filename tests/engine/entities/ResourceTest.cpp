@@ -19,7 +19,9 @@ using velmor::test::EntityTest;
 using RM = VelmorResourceManager;
 using velmor::test::ReadFile;
 
-bool MeshExists(int index) { return platform::gfx::MeshTable().Find(index) != nullptr; }
+bool MeshExists(int index) {
+  return platform::gfx::MeshTable().Find(index) != nullptr;
+}
 
 TEST_F(EntityTest, SharedMeshIsCountedAndReleasedWithItsLastUser) {
   Put("Data/Meshes/crate.tvm", MeshFileBytes(false));
@@ -114,9 +116,9 @@ TEST_F(EntityTest, ArchivedActorLogsEachStepAndAnUnknownExtensionGivesNull) {
   EXPECT_GT(actor->CountGroups(), 0);
   const std::string log = Log();
   std::size_t at = 0;
-  for (const char* line : {"X\r\n", "Data Source:", "Actor Loaded\r\n", "Successfully\r\n",
-                           "Closing Stream\r\n", "Adding Actor To Resource Manager\r\n",
-                           "Succeeded\r\n"}) {
+  for (const char* line :
+       {"X\r\n", "Data Source:", "Actor Loaded\r\n", "Successfully\r\n", "Closing Stream\r\n",
+        "Adding Actor To Resource Manager\r\n", "Succeeded\r\n"}) {
     at = log.find(line, at);
     EXPECT_NE(at, std::string::npos) << line;
   }

@@ -180,7 +180,9 @@ int MeshGeometry::Weld(float distance, float normalTolerance) {
                 std::fabs(w.normal.y - v.normal.y) > normalTolerance ||
                 std::fabs(w.normal.z - v.normal.z) > normalTolerance)
               continue;
-            if (std::fabs(w.uv0.x - v.uv0.x) > distance || std::fabs(w.uv0.y - v.uv0.y) > distance)
+            // Both texture sets must agree, so welding never loses a seam of either.
+            if (std::fabs(w.uv0.x - v.uv0.x) > distance || std::fabs(w.uv0.y - v.uv0.y) > distance ||
+                std::fabs(w.uv1.x - v.uv1.x) > distance || std::fabs(w.uv1.y - v.uv1.y) > distance)
               continue;
             if (w.bones != v.bones || w.weights != v.weights) continue;
             found = j;

@@ -82,8 +82,8 @@ class MeshGeometry {
 
   // --- Editing ----------------------------------------------------------------------------
   // Merges vertices closer than `distance` whose normals differ by at most `normalTolerance`
-  // (component-wise) and whose first texture coordinates match within `distance`. Returns the
-  // number of vertices removed.
+  // (component-wise) and whose texture coordinates (both sets) match within `distance`. Returns
+  // the number of vertices removed.
   int Weld(float distance, float normalTolerance);
   // Removes degenerate triangles, unused vertices and (when `dropEmptyGroups`) groups without
   // triangles. Returns the vertex count afterwards.

@@ -488,3 +488,44 @@ TEST_F(GeometryBinding, LookAtTurnsTheLengthAxisAndAttachingCanKeepThePlace) {
   EXPECT_EQ(lid->GetParent(kind, index, sub), 0);
   ExpectNear(lid->GetPosition(), {20, 1, 0});
 }
+
+TEST_F(GeometryBinding, StripBuiltTrailWeldsAndCompactsWithoutLosingTheSecondTextureSet) {
+  // The bullet trail: three strips of six vertex pairs fed as one stream.
+  auto trail = scene_->CreateMeshBuilder("BulletTrail");
+  trail->SetPrimitiveType(5);
+  const float z[6] = {0, 0.25f, 0.25f, 1.25f, 1.25f, 1.5f};
+  const float v[6] = {1, 0.875f, 0.875f, 0.125f, 0.125f, 0};
+  const float v2[6] = {1, 0.875f, 1, 0.875f, 1, 0.875f};
+  const int white = FromRGBA(1, 1, 1, 1);
+  for (int strip = 0; strip < 3; ++strip)
+    for (int p = 0; p < 6; ++p)
+      for (int side = 0; side < 2; ++side) {
+        float u = side == 0 ? 1.0f : 0.0f;
+        float x = 0, y = 0, nx = -1, ny = 0;
+        if (strip == 0) x = side == 0 ? 0.5f : -0.5f, nx = 0, ny = 1;
+        if (strip == 1) y = side == 0 ? 0.5f : -0.5f;
+        if (strip == 2) y = side == 0 ? -0.5f : 0.5f;
+        trail->AddVertex(x, y, z[p], nx, ny, 0, u, v[p], u, v2[p], white);
+      }
+  EXPECT_EQ(trail->GetVertexCount(), 36);
+  trail->WeldVertices(0.1f, 1.0f);
+  trail->CompactMesh(1, 0);
+  trail->SetMeshCenter(0, 0, 0);
+  EXPECT_EQ(trail->GetGroupCount(), 1);
+  EXPECT_GT(trail->GetTriangleCount(), 0);
+  // No zero-area triangle survives, and the middle section keeps its second set (1.0 at z 0.25).
+  bool middleSecondSet = false;
+  for (int t = 0; t < trail->GetTriangleCount(); ++t) {
+    int a, b, c, g;
+    trail->GetTriangleInfo(t, a, b, c, g);
+    EXPECT_TRUE(a != b && b != c && a != c);
+  }
+  for (int i = 0; i < trail->GetVertexCount(); ++i) {
+    float f[10];
+    int color;
+    trail->GetVertex(i, f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9], color);
+    if (f[2] == 0.25f && f[9] == 1.0f) middleSecondSet = true;
+    EXPECT_EQ(color, white);
+  }
+  EXPECT_TRUE(middleSecondSet);
+}

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "engine/render/VelmorArchive.h"
 #include "engine/render/VelmorGraphicsEngine.h"
@@ -241,6 +242,15 @@ int VelmorGame::LoadGameXML() {
 }
 
 int VelmorGame::InitDataFolder() {
+  // Empty names would put the logs, settings and saved games straight into the shared folder.
+  for (const auto& [name, value] : {std::pair<const char*, const std::string&>{
+                                        "PublisherNameFolder", PublisherNameFolder},
+                                    {"GameNameFolder", GameNameFolder}}) {
+    if (value.empty()) {
+      throw velmor::RuntimeError(std::string("The game definition \"") + kGameDefinition +
+                                 "\" names no " + name);
+    }
+  }
   std::string folder = platform::os::DataHome();
   if (folder.empty()) throw velmor::RuntimeError("No per-user data folder (HOME is not set)");
   platform::os::CreateFolders(folder);
@@ -375,6 +385,7 @@ int VelmorGame::InitializeGUIEngine() {
   int w = 0, h = 0;
   qnGUISystem::GetScreenRes(w, h);
   svc::InitializeGUIGadgetClasses(w, h);
+  svc::SetRenderAllGadgetsCallback();
   return 0;
 }
 

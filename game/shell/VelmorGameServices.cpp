@@ -63,6 +63,7 @@ int InitializeBoundings() { return 0; }
 int LoadObjectLibraries(int /*devMode*/) { return 0; }
 int InitializeGUIGadgetClasses(int /*screenWidth*/, int /*screenHeight*/) { return 0; }
 int ShutdownGUIGadgetClasses() { return 0; }
+int SetRenderAllGadgetsCallback() { return 0; }
 int SetupCamerasAndCallbacks() { return 0; }
 int DevInit() { return 0; }
 int ShutdownAllTabs() { return 0; }

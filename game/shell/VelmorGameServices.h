@@ -24,6 +24,8 @@ int InitializeBoundings();
 int LoadObjectLibraries(int devMode);
 int InitializeGUIGadgetClasses(int screenWidth, int screenHeight);
 int ShutdownGUIGadgetClasses();
+// Hands VelmorGUISystem::RenderAllGadgets to the GUI system as the draw-every-gadget operation.
+int SetRenderAllGadgetsCallback();
 int SetupCamerasAndCallbacks();
 int DevInit();
 int ShutdownAllTabs();

@@ -8,6 +8,7 @@
 
 #include "game/shell/VelmorGame.h"
 #include "game/shell/VelmorUpdateManager.h"
+#include "gui/VelmorMouseState.h"
 #include "platform/gfx/Input.h"
 #include "platform/os/Cursor.h"
 #include "tests/game/loop/GameTestSupport.h"
@@ -71,6 +72,41 @@ TEST_F(GameTest, AVendorWithItsOwnUpdatesGetsTheNoticeNotTheUpdater) {
   EXPECT_NE(err.find("You have the most recent version. No new updates are available."),
             std::string::npos);
 }
+
+}  // namespace
+}  // namespace velmor::test
+
+namespace velmor::test {
+namespace {
+
+struct PercentCase {
+  int mx, my;
+  float x, y;
+};
+
+class MousePercentTest : public GameTest, public ::testing::WithParamInterface<PercentCase> {};
+
+TEST_P(MousePercentTest, ThePointerIsPlacedInTheTargetAreaAndClamped) {
+  VelmorGame& game = Start();
+  VelmorGraphicsEngine& engine = *VelmorGame::GraphicsEngine;
+  // A wide screen: a 4:3 area of 800 x 600 starting 100 pixels in from the left.
+  engine.VirtualScreenResX = 800.0f;
+  engine.VirtualScreenResY = 600.0f;
+  engine.UMSTargetAreaX = 100;
+  engine.UMSTargetAreaY = 0;
+  VelmorGame::MouseState->MX = GetParam().mx;
+  VelmorGame::MouseState->MY = GetParam().my;
+  float x = -1, y = -1;
+  game.GetMousePercentages(x, y);
+  EXPECT_FLOAT_EQ(x, GetParam().x);
+  EXPECT_FLOAT_EQ(y, GetParam().y);
+}
+
+INSTANTIATE_TEST_SUITE_P(Positions, MousePercentTest,
+                         ::testing::Values(PercentCase{500, 300, 0.5f, 0.5f},
+                                           PercentCase{100, 0, 0.0f, 0.0f},
+                                           PercentCase{50, 700, 0.0f, 1.0f},
+                                           PercentCase{1000, -5, 1.0f, 0.0f}));
 
 }  // namespace
 }  // namespace velmor::test

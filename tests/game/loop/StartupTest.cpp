@@ -114,17 +114,36 @@ TEST_F(GameTest, SettingsAreWrittenWithDefaultsFirstAndReadBackNextTime) {
   EXPECT_EQ(VelmorGame::GraphicsEngine->gHeight, 600);
 }
 
-TEST_F(GameTest, AMissingGameDefinitionIsAnErrorNamingTheFile) {
+struct BadDefinition {
+  const char* name;
+  const char* content;  // null: no file at all
+  const char* named;    // what the error names besides the file
+};
+
+class BadDefinitionTest : public GameTest, public ::testing::WithParamInterface<BadDefinition> {};
+
+TEST_P(BadDefinitionTest, StartUpStopsWithAnErrorNamingTheFile) {
   fs::remove(base_.File("Game.XML"));
+  if (GetParam().content) WriteFile(base_.File("Game.XML"), GetParam().content);
   try {
     VelmorLauncher::Initialize(0, 0, nullptr);
-    FAIL() << "start-up went on without a game definition";
+    FAIL() << "start-up went on without a usable game definition";
   } catch (const velmor::RuntimeError& e) {
     EXPECT_NE(std::string(e.what()).find("\"Game.XML\""), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find(GetParam().named), std::string::npos) << e.what();
   }
   // Nothing lands in the shared data folder.
   EXPECT_TRUE(fs::is_empty(home_.Path()));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Definitions, BadDefinitionTest,
+    ::testing::Values(
+        BadDefinition{"Missing", nullptr, "not found"},
+        BadDefinition{"NotXml", "<Game Title=", "could not be read"},
+        BadDefinition{"NoPublisher", "<Game GameNameFolder=\"G\"/>", "PublisherNameFolder"},
+        BadDefinition{"NoGameFolder", "<Game PublisherNameFolder=\"P\"/>", "GameNameFolder"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SingleInstanceLockTest, ASecondLockOnTheSameFileIsRefusedUntilTheFirstEnds) {
   TempDir dir;

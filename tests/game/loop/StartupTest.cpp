@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/Velmor3DMesh.h"
 #include "engine/render/VelmorGraphicsEngine.h"
 #include "foundation/core/Error.h"
 #include "foundation/ini/INIFileManager.h"
@@ -16,6 +17,7 @@
 #include "game/shell/VelmorGame.h"
 #include "game/shell/VelmorGraphicsSettings.h"
 #include "game/shell/VelmorLauncher.h"
+#include "game/shell/VelmorMeshLoader.h"
 #include "tests/game/loop/GameTestSupport.h"
 
 namespace velmor::test {
@@ -167,6 +169,30 @@ TEST_F(GameTest, ASecondCopyEndsAtOnceWithExitCodeZeroBeforeAnyLog) {
   ASSERT_TRUE(running.Held());
   EXPECT_EXIT(VelmorLauncher::Initialize(0, 0, nullptr), ::testing::ExitedWithCode(0), "");
   EXPECT_FALSE(fs::exists(DataFolder() + "VDebug.txt"));
+}
+
+}  // namespace
+}  // namespace velmor::test
+
+namespace velmor::test {
+namespace {
+
+TEST_F(GameTest, TheMeshLoaderDuplicatesAKeptMeshAndLoadsTheRest) {
+  Start();
+  auto& loader = *VelmorGame::MeshLoader;
+  ASSERT_TRUE(loader.MeshTree);
+  EXPECT_TRUE(loader.MeshTree->empty());
+  auto kept = VelmorGame::GraphicsEngine->CreateBox(1, 1, 1, 0);
+  kept->Filename = "Meshes/Box.x";
+  (*loader.MeshTree)["Meshes/Box.x"] = kept;
+  auto copy = std::dynamic_pointer_cast<Velmor3DMesh>(loader.LoadMesh("Meshes/Box.x", "c", 0, 0));
+  ASSERT_TRUE(copy);
+  EXPECT_NE(copy, kept);
+  EXPECT_EQ(copy->Filename, "Meshes/Box.x");
+  // Not kept: the graphics engine loads it, and says so when it cannot.
+  EXPECT_THROW(loader.LoadMesh("Meshes/Missing.x", "m", 0, 0), std::exception);
+  VelmorGame::ShutdownLoaders();
+  EXPECT_FALSE(VelmorGame::MeshLoader);
 }
 
 }  // namespace

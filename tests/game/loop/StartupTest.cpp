@@ -197,3 +197,27 @@ TEST_F(GameTest, TheMeshLoaderDuplicatesAKeptMeshAndLoadsTheRest) {
 
 }  // namespace
 }  // namespace velmor::test
+
+namespace velmor::test {
+namespace {
+
+TEST_F(GameTest, DeveloperModeStartsInTheHostWindowAndCallsTheHostBack) {
+  int calls = 0;
+  auto game = VelmorLauncher::Initialize(1, 0, [&] { return ++calls; });
+  started_ = true;
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(VelmorGame::MODE_DEV, 1);
+  EXPECT_EQ(VelmorGame::MODE_GAME, 0);
+  EXPECT_EQ(VelmorGame::GraphicsEngine->DevMode, 1);
+  // The developer set lives in its own file, with its own defaults.
+  EXPECT_EQ(game->gWidth, 512);
+  EXPECT_NE(ReadFile(DataFolder() + "Dev.ini").find("Width=512\r\n"), std::string::npos);
+  // The starting script belongs to game mode only.
+  game->InitGame();
+  game->RunStartingScript();
+  EXPECT_EQ(Log().find("Start.lua ran"), std::string::npos);
+  game->ShutdownGame();
+}
+
+}  // namespace
+}  // namespace velmor::test

@@ -22,6 +22,7 @@
 #include "game/shell/VelmorLauncher.h"
 #include "game/tactics/VelmorKeyResponseManager.h"
 #include "game/tactics/VelmorMousePickController.h"
+#include "platform/os/Window.h"
 #include "game/tactics/VelmorPlayer.h"
 #include "game/world/VelmorBulletTrail.h"
 #include "game/world/VelmorCamera.h"
@@ -67,6 +68,20 @@ void WaitWhileInactive() {
   ++VelmorGame::IdleWaits;
   Observe("InactiveWait");
   if (!Clock::IsManual()) std::this_thread::sleep_for(kInactiveWait);
+}
+
+// Headless, no display paces the frames (there is no vertical sync to wait for), so an unpaced
+// loop would draw thousands of frames a second for nobody, at full CPU, each with its log line.
+// Frames are held to the rate of a common display instead; the steps are unaffected, since the
+// accumulator hands every frame the time that passed.
+constexpr double kHeadlessFrameSeconds = 1.0 / 60.0;
+
+void PaceHeadlessFrame() {
+  static double lastFrame = 0;
+  if (Clock::IsManual() || !platform::os::IsHeadless()) return;
+  const double wait = lastFrame + kHeadlessFrameSeconds - Clock::Seconds();
+  if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+  lastFrame = Clock::Seconds();
 }
 
 }  // namespace
@@ -169,6 +184,7 @@ int VelmorGame::BeginGame() {
     Observe("Render");
     Render();
     if (Quit == 1) return 0;
+    PaceHeadlessFrame();
   }
 }
 

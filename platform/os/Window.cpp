@@ -70,6 +70,8 @@ WindowBackend& CurrentWindowBackend() {
   return r.backend ? *r.backend : static_cast<WindowBackend&>(r.headless);
 }
 
+bool IsHeadless() { return !Reg().backend; }
+
 void SetHeadlessDesktop(int width, int height) {
   Reg().headless.desktopWidth = width;
   Reg().headless.desktopHeight = height;

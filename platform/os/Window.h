@@ -62,6 +62,8 @@ class WindowBackend {
 void SetWindowBackend(std::unique_ptr<WindowBackend> backend);
 WindowBackend& CurrentWindowBackend();
 void SetHeadlessDesktop(int width, int height);
+// True while no display layer is installed: nothing is shown, and nothing waits for a display.
+bool IsHeadless();
 
 // False (0) when the name is empty or already registered.
 int RegisterWindowClass(const std::string& className, WindowProcedure procedure);

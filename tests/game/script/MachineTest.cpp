@@ -116,9 +116,16 @@ TEST_F(ScriptMachineTest, CallingAnUndefinedFunctionIsLoggedOnceAndReadsDefaults
 }
 
 TEST_F(ScriptMachineTest, ErrorsAreLoggedWithFileAndLineAndTheMachineGoesOn) {
-  const std::string syntax = Fixture("script/syntax_error.lua");
-  const std::string runtime = Fixture("script/runtime_error.lua");
-  const std::string shebang = Fixture("script/shebang_error.lua");
+  // Lua shortens long chunk names ("...tail"), so the scripts run from the short temporary
+  // folder: the checkout's own path may be any length.
+  auto local = [&](const std::string& name) {
+    std::string path = dir.File(name);
+    velmor::test::WriteFile(path, velmor::test::ReadFile(Fixture("script/" + name)));
+    return path;
+  };
+  const std::string syntax = local("syntax_error.lua");
+  const std::string runtime = local("runtime_error.lua");
+  const std::string shebang = local("shebang_error.lua");
 
   std::string error = vm->ReallyRunLuaScriptFromDisk(syntax);
   EXPECT_NE(error.find(syntax + ":3:"), std::string::npos) << error;

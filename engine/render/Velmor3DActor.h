@@ -97,13 +97,7 @@ class Velmor3DActor : public Velmor3DRenderableEntity {
   // To Load:") and painted with empty arrays, without an error.
   int PaintWithDefaultBrush() override;
 
-  int Paint(const std::shared_ptr<VelmorBrush>& brush, int group, int doNotStore) override;
-  int PaintFallback(const std::shared_ptr<VelmorBrush>& brush, int group, int doNotStore) override;
-  int Repaint(int group) override;
-  int RepaintFallback(int group) override;
-  int Paint_Store(const std::shared_ptr<VelmorBrush>& brush, int group, int doNotStore);
-  int PaintFallback_Store(const std::shared_ptr<VelmorBrush>& brush, int group, int doNotStore);
-  int Paint_Paint(const std::shared_ptr<VelmorBrush>& brush, int group);
+  int Paint_Paint(const std::shared_ptr<VelmorBrush>& brush, int group) override;
 
   // Animation.
   int PlayAnimation(float speed);

@@ -518,42 +518,7 @@ int Velmor3DMesh::Paint_Store(const std::shared_ptr<VelmorBrush>& brush, int gro
     }
     return 0;
   }
-  if (doNotStore == 0) StoreBrush(Brush, AllOneBrush, NumGroups, brush, group);
-  return 0;
-}
-
-int Velmor3DMesh::PaintFallback_Store(const std::shared_ptr<VelmorBrush>& brush, int group,
-                                      int doNotStore) {
-  if (brush) brush->Instantiate();
-  if (doNotStore == 0) StoreBrush(FallbackBrush, AllOneFallbackBrush, NumGroups, brush, group);
-  return 0;
-}
-
-int Velmor3DMesh::Paint(const std::shared_ptr<VelmorBrush>& brush, int group, int doNotStore) {
-  Paint_Store(brush, group, doNotStore);
-  if (bUseFallbackMaterials != 1) Paint_Paint(brush, group);
-  return 0;
-}
-
-int Velmor3DMesh::PaintFallback(const std::shared_ptr<VelmorBrush>& brush, int group,
-                                int doNotStore) {
-  PaintFallback_Store(brush, group, doNotStore);
-  if (bUseFallbackMaterials == 1) Paint_Paint(brush, group);
-  return 0;
-}
-
-int Velmor3DMesh::Repaint(int group) {
-  if (bUseFallbackMaterials == 1) return 0;
-  const std::size_t slot = group == -1 ? 0 : static_cast<std::size_t>(group);
-  if (group < -1 || slot >= Brush.size()) return 0;
-  return Paint_Paint(Brush[slot], group);
-}
-
-int Velmor3DMesh::RepaintFallback(int group) {
-  if (bUseFallbackMaterials != 1) return 0;
-  const std::size_t slot = group == -1 ? 0 : static_cast<std::size_t>(group);
-  if (group < -1 || slot >= FallbackBrush.size()) return 0;
-  return Paint_Paint(FallbackBrush[slot], group);
+  return Velmor3DRenderableEntity::Paint_Store(brush, group, doNotStore);
 }
 
 int Velmor3DMesh::Paint_Paint(const std::shared_ptr<VelmorBrush>& brush, int group) {

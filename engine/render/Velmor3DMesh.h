@@ -104,11 +104,7 @@ class Velmor3DMesh : public Velmor3DRenderableEntity {
   int OffsetMesh(float dx, float dy, float dz);
   int ScaleMesh(float sx, float sy, float sz);
 
-  int Paint(const std::shared_ptr<VelmorBrush>& brush, int group, int doNotStore) override;
-  int PaintFallback(const std::shared_ptr<VelmorBrush>& brush, int group, int doNotStore) override;
-  int Repaint(int group) override;
-  int RepaintFallback(int group) override;
-  int Paint_Store(const std::shared_ptr<VelmorBrush>& brush, int group, int doNotStore);
-  int PaintFallback_Store(const std::shared_ptr<VelmorBrush>& brush, int group, int doNotStore);
-  int Paint_Paint(const std::shared_ptr<VelmorBrush>& brush, int group);
+  // A group beyond the brush array is logged and nothing is stored.
+  int Paint_Store(const std::shared_ptr<VelmorBrush>& brush, int group, int doNotStore) override;
+  int Paint_Paint(const std::shared_ptr<VelmorBrush>& brush, int group) override;
 };

@@ -77,11 +77,20 @@ class Velmor3DRenderableEntity : public Velmor3DEntity {
   virtual int EnableOutline();
   virtual int DisableOutline();
   virtual int DestroyBrushes();
-  virtual int Paint(const std::shared_ptr<VelmorBrush>& brush, int group, int doNotStore) = 0;
+  // Stores the brush (unless doNotStore) and paints it when the normal set is in use.
+  virtual int Paint(const std::shared_ptr<VelmorBrush>& brush, int group, int doNotStore);
+  // Stores the fallback brush (unless doNotStore) and paints it when the fallback set is in use.
   virtual int PaintFallback(const std::shared_ptr<VelmorBrush>& brush, int group,
-                            int doNotStore) = 0;
-  virtual int Repaint(int group) = 0;
-  virtual int RepaintFallback(int group) = 0;
+                            int doNotStore);
+  // Paints the stored brush of a group again (group -1: the all-groups slot 0) when its set is in
+  // use; a group outside the array is ignored.
+  virtual int Repaint(int group);
+  virtual int RepaintFallback(int group);
+  virtual int Paint_Store(const std::shared_ptr<VelmorBrush>& brush, int group, int doNotStore);
+  virtual int PaintFallback_Store(const std::shared_ptr<VelmorBrush>& brush, int group,
+                                  int doNotStore);
+  // The engine calls that put a brush on a group of the underlying mesh or actor.
+  virtual int Paint_Paint(const std::shared_ptr<VelmorBrush>& brush, int group) = 0;
   virtual int ReapplyBrushes(int repaint);
   virtual int CheckIfGlowing();
 

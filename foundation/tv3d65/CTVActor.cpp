@@ -173,15 +173,11 @@ int CTVActor::BlendAnimationTo(int animation, float seconds) {
 }
 
 int CTVActor::SetMaterial(int material, int group) {
-  if (auto* a = A(WrapperHandle))
-    ForGroups(a->Groups(), group, [&](gfx::GroupState& g) { g.material = material; });
-  return 0;
+  return tvgeo::SetMaterial(A(WrapperHandle), material, group);
 }
 
 int CTVActor::GetMaterial(int group) {
-  auto* a = A(WrapperHandle);
-  gfx::GroupState* g = a ? a->Group(std::max(0, group)) : nullptr;
-  return g ? g->material : 0;
+  return tvgeo::GetMaterial(A(WrapperHandle), group);
 }
 
 int CTVActor::Update() {
@@ -308,52 +304,39 @@ int CTVActor::SetMatrix(const cTV_3DMATRIX& matrix) {
 }
 
 int CTVActor::SetRotationMatrix(const cTV_3DMATRIX& matrix) {
-  if (auto* a = A(WrapperHandle)) a->transform.rotation = gfx::QuatFromMatrix(ToGfx(matrix));
-  return 0;
+  return tvgeo::SetRotationMatrix(A(WrapperHandle), matrix);
 }
 
 int CTVActor::SetScale(float x, float y, float z) {
-  if (auto* a = A(WrapperHandle)) a->transform.scale = {x, y, z};
-  return 0;
+  return tvgeo::SetScale(A(WrapperHandle), x, y, z);
 }
 
 int CTVActor::SetRotation(float x, float y, float z) {
-  if (auto* a = A(WrapperHandle))
-    a->transform.rotation =
-        gfx::QuatFromYawPitchRoll(gfx::ToRadians(y), gfx::ToRadians(x), gfx::ToRadians(z));
-  return 0;
+  return tvgeo::SetRotation(A(WrapperHandle), x, y, z);
 }
 
 int CTVActor::SetPosition(float x, float y, float z) {
-  if (auto* a = A(WrapperHandle)) a->transform.position = {x, y, z};
-  return 0;
+  return tvgeo::SetPosition(A(WrapperHandle), x, y, z);
 }
 
 cTV_3DMATRIX CTVActor::GetRotationMatrix() {
-  auto* a = A(WrapperHandle);
-  return FromGfx(a ? gfx::RotationQuat(a->transform.rotation) : gfx::Mat4::Identity());
+  return tvgeo::GetRotationMatrix(A(WrapperHandle));
 }
 
 cTV_3DMATRIX CTVActor::GetMatrix() {
-  auto* a = A(WrapperHandle);
-  return FromGfx(a ? a->World() : gfx::Mat4::Identity());
+  return tvgeo::GetMatrix(A(WrapperHandle));
 }
 
 cTV_3DVECTOR CTVActor::GetPosition() {
-  auto* a = A(WrapperHandle);
-  return a ? FromGfx(a->transform.position) : cTV_3DVECTOR{};
+  return tvgeo::GetPosition(A(WrapperHandle));
 }
 
 cTV_3DVECTOR CTVActor::GetScale() {
-  auto* a = A(WrapperHandle);
-  return a ? FromGfx(a->transform.scale) : cTV_3DVECTOR{};
+  return tvgeo::GetScale(A(WrapperHandle));
 }
 
 cTV_3DVECTOR CTVActor::GetRotation() {
-  auto* a = A(WrapperHandle);
-  if (!a) return {};
-  gfx::Vec3 e = gfx::EulerFromMatrix(gfx::RotationQuat(a->transform.rotation));
-  return {gfx::FromRadians(e.x), gfx::FromRadians(e.y), gfx::FromRadians(e.z)};
+  return tvgeo::GetRotation(A(WrapperHandle));
 }
 
 int CTVActor::SetActorMode(int mode) {
@@ -370,11 +353,7 @@ int CTVActor::SetTextureEx(int layer, int texture, int group) {
 }
 
 int CTVActor::SetLightingMode(int mode, int, int) {
-  if (auto* a = A(WrapperHandle)) {
-    a->lightingMode = mode;
-    for (gfx::GroupState& g : a->Groups()) g.lightingMode = mode;
-  }
-  return 0;
+  return tvgeo::SetLightingMode(A(WrapperHandle), mode);
 }
 
 int CTVActor::Destroy() {
@@ -410,9 +389,7 @@ int CTVActor::GetGroupCount() {
 }
 
 int CTVActor::SetCollisionEnable(int enable, int group, int testType) {
-  if (auto* a = A(WrapperHandle))
-    ForGroups(a->Groups(), group, [&](gfx::GroupState& g) { tvgeo::SetCollision(g, enable, testType); });
-  return 0;
+  return tvgeo::SetCollisionEnable(A(WrapperHandle), enable, group, testType);
 }
 
 int CTVActor::GetCurrentAnimation() {
@@ -622,46 +599,27 @@ int CTVActor::SetParentEx(int kind, int index, int sub, float x, float y, float 
 }
 
 int CTVActor::LookAtPoint(const cTV_3DVECTOR& point, int) {
-  if (auto* a = A(WrapperHandle)) {
-    gfx::Vec3 d = ToGfx(point) - a->World().Translation();
-    if (gfx::LengthSq(d) > 0) {
-      float yaw = std::atan2(d.x, d.z);
-      float pitch = -std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z));
-      a->transform.rotation = gfx::QuatFromYawPitchRoll(yaw, pitch, 0);
-    }
-  }
-  return 0;
+  return tvgeo::LookAtPoint(A(WrapperHandle), point);
 }
 
 int CTVActor::GetBasisVectors(cTV_3DVECTOR& front, cTV_3DVECTOR& up, cTV_3DVECTOR& right) {
-  auto* a = A(WrapperHandle);
-  gfx::Mat4 w = a ? a->World() : gfx::Mat4::Identity();
-  front = FromGfx(gfx::Normalize(gfx::TransformNormal({0, 0, 1}, w)));
-  up = FromGfx(gfx::Normalize(gfx::TransformNormal({0, 1, 0}, w)));
-  right = FromGfx(gfx::Normalize(gfx::TransformNormal({1, 0, 0}, w)));
-  return 0;
+  return tvgeo::GetBasisVectors(A(WrapperHandle), front, up, right);
 }
 
 int CTVActor::SetQuaternion(const cTV_3DQUATERNION& q) {
-  if (auto* a = A(WrapperHandle)) a->transform.rotation = ToGfx(q);
-  return 0;
+  return tvgeo::SetQuaternion(A(WrapperHandle), q);
 }
 
 cTV_3DQUATERNION CTVActor::GetQuaternion() {
-  auto* a = A(WrapperHandle);
-  return FromGfx(a ? a->transform.rotation : gfx::Quat::Identity());
+  return tvgeo::GetQuaternion(A(WrapperHandle));
 }
 
 int CTVActor::SetGroupEnable(int group, int enable) {
-  if (auto* a = A(WrapperHandle))
-    ForGroups(a->Groups(), group, [&](gfx::GroupState& g) { g.enabled = enable != 0; });
-  return 0;
+  return tvgeo::SetGroupEnable(A(WrapperHandle), group, enable);
 }
 
 int CTVActor::GetGroupEnable(int group) {
-  auto* a = A(WrapperHandle);
-  gfx::GroupState* g = a ? a->Group(group) : nullptr;
-  return g && g->enabled ? 1 : 0;
+  return tvgeo::GetGroupEnable(A(WrapperHandle), group);
 }
 
 int CTVActor::ExportAnimations(const std::string& file, int animation) {
@@ -688,12 +646,7 @@ int CTVActor::ImportAnimations(const std::string& file, int) {
 }
 
 int CTVActor::MoveRelative(float forward, float up, float right) {
-  if (auto* a = A(WrapperHandle)) {
-    const gfx::Quat& q = a->transform.rotation;
-    a->transform.position += gfx::Rotate({0, 0, 1}, q) * forward + gfx::Rotate({0, 1, 0}, q) * up +
-                             gfx::Rotate({1, 0, 0}, q) * right;
-  }
-  return 0;
+  return tvgeo::MoveRelative(A(WrapperHandle), forward, up, right);
 }
 
 int CTVActor::SetShader(const std::shared_ptr<CTVShader>& shader) { return SetShaderEx(shader, 0, -1); }

@@ -187,25 +187,19 @@ int CTVMesh::SetTextureLayer(int layer, int texture, int group) {
 }
 
 int CTVMesh::SetPosition(float x, float y, float z) {
-  if (auto* m = M(WrapperHandle)) m->transform.position = {x, y, z};
-  return 0;
+  return tvgeo::SetPosition(M(WrapperHandle), x, y, z);
 }
 
 int CTVMesh::SetRotation(float x, float y, float z) {
-  if (auto* m = M(WrapperHandle))
-    m->transform.rotation =
-        gfx::QuatFromYawPitchRoll(gfx::ToRadians(y), gfx::ToRadians(x), gfx::ToRadians(z));
-  return 0;
+  return tvgeo::SetRotation(M(WrapperHandle), x, y, z);
 }
 
 int CTVMesh::SetScale(float x, float y, float z) {
-  if (auto* m = M(WrapperHandle)) m->transform.scale = {x, y, z};
-  return 0;
+  return tvgeo::SetScale(M(WrapperHandle), x, y, z);
 }
 
 int CTVMesh::SetRotationMatrix(const cTV_3DMATRIX& matrix) {
-  if (auto* m = M(WrapperHandle)) m->transform.rotation = gfx::QuatFromMatrix(ToGfx(matrix));
-  return 0;
+  return tvgeo::SetRotationMatrix(M(WrapperHandle), matrix);
 }
 
 int CTVMesh::SetMatrix(const cTV_3DMATRIX& matrix) {
@@ -233,30 +227,23 @@ int CTVMesh::RotateZ(float angle, int relative) {
 }
 
 cTV_3DVECTOR CTVMesh::GetPosition() {
-  auto* m = M(WrapperHandle);
-  return m ? FromGfx(m->transform.position) : cTV_3DVECTOR{};
+  return tvgeo::GetPosition(M(WrapperHandle));
 }
 
 cTV_3DMATRIX CTVMesh::GetMatrix() {
-  auto* m = M(WrapperHandle);
-  return FromGfx(m ? m->World() : gfx::Mat4::Identity());
+  return tvgeo::GetMatrix(M(WrapperHandle));
 }
 
 cTV_3DMATRIX CTVMesh::GetRotationMatrix() {
-  auto* m = M(WrapperHandle);
-  return FromGfx(m ? gfx::RotationQuat(m->transform.rotation) : gfx::Mat4::Identity());
+  return tvgeo::GetRotationMatrix(M(WrapperHandle));
 }
 
 cTV_3DVECTOR CTVMesh::GetRotation() {
-  auto* m = M(WrapperHandle);
-  if (!m) return {};
-  gfx::Vec3 e = gfx::EulerFromMatrix(gfx::RotationQuat(m->transform.rotation));
-  return {gfx::FromRadians(e.x), gfx::FromRadians(e.y), gfx::FromRadians(e.z)};
+  return tvgeo::GetRotation(M(WrapperHandle));
 }
 
 cTV_3DVECTOR CTVMesh::GetScale() {
-  auto* m = M(WrapperHandle);
-  return m ? FromGfx(m->transform.scale) : cTV_3DVECTOR{};
+  return tvgeo::GetScale(M(WrapperHandle));
 }
 
 int CTVMesh::SetMeshFormatEx(std::span<const cTV_VERTEXELEMENT> elements, int count) {
@@ -291,9 +278,7 @@ int CTVMesh::AdvancedCollision(const cTV_3DVECTOR& start, const cTV_3DVECTOR& en
 }
 
 int CTVMesh::SetCollisionEnable(int enable, int group, int testType) {
-  if (auto* m = M(WrapperHandle))
-    ForGroups(m->Groups(), group, [&](gfx::GroupState& g) { tvgeo::SetCollision(g, enable, testType); });
-  return 0;
+  return tvgeo::SetCollisionEnable(M(WrapperHandle), enable, group, testType);
 }
 
 int CTVMesh::AddVertexEx(const void* vertices, int count) {
@@ -363,15 +348,11 @@ int CTVMesh::GetVertexEx(int index, void* vertex) {
 }
 
 int CTVMesh::SetMaterial(int material, int group) {
-  if (auto* m = M(WrapperHandle))
-    ForGroups(m->Groups(), group, [&](gfx::GroupState& g) { g.material = material; });
-  return 0;
+  return tvgeo::SetMaterial(M(WrapperHandle), material, group);
 }
 
 int CTVMesh::GetMaterial(int group) {
-  auto* m = M(WrapperHandle);
-  gfx::GroupState* g = m ? m->Group(std::max(0, group)) : nullptr;
-  return g ? g->material : 0;
+  return tvgeo::GetMaterial(M(WrapperHandle), group);
 }
 
 int CTVMesh::SetColor(int color, int group) {
@@ -393,11 +374,7 @@ int CTVMesh::Destroy() {
 }
 
 int CTVMesh::SetLightingMode(int mode, int, int) {
-  if (auto* m = M(WrapperHandle)) {
-    m->lightingMode = mode;
-    for (gfx::GroupState& g : m->Groups()) g.lightingMode = mode;
-  }
-  return 0;
+  return tvgeo::SetLightingMode(M(WrapperHandle), mode);
 }
 
 int CTVMesh::SetCullMode(int mode) {
@@ -731,12 +708,7 @@ int CTVMesh::ShowBoundingBox(int show, int) {
 }
 
 int CTVMesh::MoveRelative(float forward, float up, float right) {
-  if (auto* m = M(WrapperHandle)) {
-    const gfx::Quat& q = m->transform.rotation;
-    m->transform.position += gfx::Rotate({0, 0, 1}, q) * forward + gfx::Rotate({0, 1, 0}, q) * up +
-                             gfx::Rotate({1, 0, 0}, q) * right;
-  }
-  return 0;
+  return tvgeo::MoveRelative(M(WrapperHandle), forward, up, right);
 }
 
 int CTVMesh::SetMeshCenter(float x, float y, float z) {
@@ -820,47 +792,27 @@ std::string CTVMesh::GetGroupName(int group) {
 }
 
 int CTVMesh::LookAtPoint(const cTV_3DVECTOR& point, int) {
-  if (auto* m = M(WrapperHandle)) {
-    gfx::Vec3 from = m->World().Translation();
-    gfx::Vec3 d = ToGfx(point) - from;
-    if (gfx::LengthSq(d) > 0) {
-      float yaw = std::atan2(d.x, d.z);
-      float pitch = -std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z));
-      m->transform.rotation = gfx::QuatFromYawPitchRoll(yaw, pitch, 0);
-    }
-  }
-  return 0;
+  return tvgeo::LookAtPoint(M(WrapperHandle), point);
 }
 
 int CTVMesh::GetBasisVectors(cTV_3DVECTOR& front, cTV_3DVECTOR& up, cTV_3DVECTOR& right) {
-  auto* m = M(WrapperHandle);
-  gfx::Mat4 w = m ? m->World() : gfx::Mat4::Identity();
-  front = FromGfx(gfx::Normalize(gfx::TransformNormal({0, 0, 1}, w)));
-  up = FromGfx(gfx::Normalize(gfx::TransformNormal({0, 1, 0}, w)));
-  right = FromGfx(gfx::Normalize(gfx::TransformNormal({1, 0, 0}, w)));
-  return 0;
+  return tvgeo::GetBasisVectors(M(WrapperHandle), front, up, right);
 }
 
 int CTVMesh::SetQuaternion(const cTV_3DQUATERNION& q) {
-  if (auto* m = M(WrapperHandle)) m->transform.rotation = ToGfx(q);
-  return 0;
+  return tvgeo::SetQuaternion(M(WrapperHandle), q);
 }
 
 cTV_3DQUATERNION CTVMesh::GetQuaternion() {
-  auto* m = M(WrapperHandle);
-  return FromGfx(m ? m->transform.rotation : gfx::Quat::Identity());
+  return tvgeo::GetQuaternion(M(WrapperHandle));
 }
 
 int CTVMesh::SetGroupEnable(int group, int enable) {
-  if (auto* m = M(WrapperHandle))
-    ForGroups(m->Groups(), group, [&](gfx::GroupState& g) { g.enabled = enable != 0; });
-  return 0;
+  return tvgeo::SetGroupEnable(M(WrapperHandle), group, enable);
 }
 
 int CTVMesh::GetGroupEnable(int group) {
-  auto* m = M(WrapperHandle);
-  gfx::GroupState* g = m ? m->Group(group) : nullptr;
-  return g && g->enabled ? 1 : 0;
+  return tvgeo::GetGroupEnable(M(WrapperHandle), group);
 }
 
 int CTVMesh::SetPointParameters(float, float, float, float) { return 0; }

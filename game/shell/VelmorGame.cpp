@@ -319,14 +319,14 @@ int VelmorGame::InitializeGraphicsEngine() {
   if (MODE_GAME == 1) {
     VelmorAudioSettings::Load();
     VelmorGameSettings::Load();
-    svc::LoadGraphicsSettingsGame();
+    VelmorGraphicsSettings::LoadGame();
     const VelmorGraphicsSettings::Values& g = VelmorGraphicsSettings::Game;
     engine.Initialize(BaseFolder, g.Width, g.Height, g.Windowed, g.BPP, g.VSync, g.Textures32,
                       g.AA, g.Filtering, &VelmorGame::Suspend, &VelmorGame::UnSuspend);
     engine.ShadowRenderingEnabled = VelmorGraphicsSettings::GetDynamicShadowsEnabled() != 0 ? 1 : 0;
     engine.SetQuitHook(&VelmorGame::Terminate);
   } else {
-    svc::LoadGraphicsSettingsDev();
+    VelmorGraphicsSettings::LoadDev();
     const VelmorGraphicsSettings::Values& d = VelmorGraphicsSettings::Dev;
     engine.InitDev(BaseFolder, GraphicsWindowHandle, d.Width, d.Height, d.Windowed, d.BPP, d.VSync,
                    d.Textures32, d.Filtering);

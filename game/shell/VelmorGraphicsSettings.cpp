@@ -23,11 +23,11 @@ Values DevDefaults() {
   return v;
 }
 
-// One key of section "Graphics" and where its value lives; the table order is the order in which
-// the keys are read and written, so a fresh file lists them in this order.
+// One key of section "Graphics" and where its value lives, in the order the keys are read and
+// written.
 struct Key {
   const char* name;
-  int Values::* field;
+  int Values::*field;
 };
 
 constexpr std::array<Key, 13> kKeys = {{
@@ -55,7 +55,8 @@ constexpr std::array<Key, 4> kMouseBorderKeys = {{
 
 template <std::size_t N>
 void ReadKeys(const char* file, const std::array<Key, N>& keys, Values& v, const Values& def) {
-  for (const Key& k : keys) v.*k.field = INIFileManager::ReadInt(file, kSection, k.name, def.*k.field);
+  for (const Key& k : keys)
+    v.*k.field = INIFileManager::ReadInt(file, kSection, k.name, def.*k.field);
 }
 
 template <std::size_t N>
@@ -68,7 +69,9 @@ void CopyKept(const Values& from, Values& to) {
   for (const Key& k : kKeys) to.*k.field = from.*k.field;
 }
 
-VelmorGraphicsEngine* Engine() { return VelmorGraphicsEngine::Get(); }
+VelmorGraphicsEngine* Engine() {
+  return VelmorGraphicsEngine::Get();
+}
 
 // Anti-aliasing choice 0-3 to a sample count the device supports in the given window mode; an
 // unsupported count turns anti-aliasing off, an unknown choice gives -1 (leave it alone).
@@ -197,7 +200,9 @@ int VelmorGraphicsSettings::InstantiateChangesGame() {
   return 0;
 }
 
-int VelmorGraphicsSettings::InstantiateChangesDev() { return 0; }
+int VelmorGraphicsSettings::InstantiateChangesDev() {
+  return 0;
+}
 
 // ---- Plain accessors ----
 
@@ -205,27 +210,37 @@ int VelmorGraphicsSettings::SetWidth(int width) {
   Current().Width = width;
   return 0;
 }
-int VelmorGraphicsSettings::GetWidth() { return Current().Width; }
+int VelmorGraphicsSettings::GetWidth() {
+  return Current().Width;
+}
 int VelmorGraphicsSettings::SetHeight(int height) {
   Current().Height = height;
   return 0;
 }
-int VelmorGraphicsSettings::GetHeight() { return Current().Height; }
+int VelmorGraphicsSettings::GetHeight() {
+  return Current().Height;
+}
 int VelmorGraphicsSettings::SetBPP(int bpp) {
   Current().BPP = bpp;
   return 0;
 }
-int VelmorGraphicsSettings::GetBPP() { return Current().BPP; }
+int VelmorGraphicsSettings::GetBPP() {
+  return Current().BPP;
+}
 int VelmorGraphicsSettings::SetAntiAliasing(int choice) {
   Current().AA = choice;
   return 0;
 }
-int VelmorGraphicsSettings::GetAntiAliasing() { return Current().AA; }
+int VelmorGraphicsSettings::GetAntiAliasing() {
+  return Current().AA;
+}
 int VelmorGraphicsSettings::SetFiltering(int choice) {
   Current().Filtering = choice;
   return 0;
 }
-int VelmorGraphicsSettings::GetFiltering() { return Current().Filtering; }
+int VelmorGraphicsSettings::GetFiltering() {
+  return Current().Filtering;
+}
 
 int VelmorGraphicsSettings::EnableTNL() {
   Current().TNL = 1;
@@ -235,8 +250,12 @@ int VelmorGraphicsSettings::DisableTNL() {
   Current().TNL = 0;
   return 0;
 }
-int VelmorGraphicsSettings::GetTNLEnabled() { return Current().TNL; }
-int VelmorGraphicsSettings::GetTNLDisabled() { return 1 - Current().TNL; }
+int VelmorGraphicsSettings::GetTNLEnabled() {
+  return Current().TNL;
+}
+int VelmorGraphicsSettings::GetTNLDisabled() {
+  return 1 - Current().TNL;
+}
 
 int VelmorGraphicsSettings::EnableVSync() {
   Current().VSync = 1;
@@ -246,8 +265,12 @@ int VelmorGraphicsSettings::DisableVSync() {
   Current().VSync = 0;
   return 0;
 }
-int VelmorGraphicsSettings::GetVSyncEnabled() { return Current().VSync; }
-int VelmorGraphicsSettings::GetVSyncDisabled() { return 1 - Current().VSync; }
+int VelmorGraphicsSettings::GetVSyncEnabled() {
+  return Current().VSync;
+}
+int VelmorGraphicsSettings::GetVSyncDisabled() {
+  return 1 - Current().VSync;
+}
 
 int VelmorGraphicsSettings::Enable32BitTextures() {
   Current().Textures32 = 1;
@@ -257,8 +280,12 @@ int VelmorGraphicsSettings::Disable32BitTextures() {
   Current().Textures32 = 0;
   return 0;
 }
-int VelmorGraphicsSettings::Get32BitTexturesEnabled() { return Current().Textures32; }
-int VelmorGraphicsSettings::Get32BitTexturesDisabled() { return 1 - Current().Textures32; }
+int VelmorGraphicsSettings::Get32BitTexturesEnabled() {
+  return Current().Textures32;
+}
+int VelmorGraphicsSettings::Get32BitTexturesDisabled() {
+  return 1 - Current().Textures32;
+}
 
 int VelmorGraphicsSettings::SetWindowed() {
   Current().Windowed = 1;
@@ -268,18 +295,40 @@ int VelmorGraphicsSettings::SetFullscreen() {
   Current().Windowed = 0;
   return 0;
 }
-int VelmorGraphicsSettings::GetWindowed() { return Current().Windowed; }
-int VelmorGraphicsSettings::GetFullscreen() { return 1 - Current().Windowed; }
+int VelmorGraphicsSettings::GetWindowed() {
+  return Current().Windowed;
+}
+int VelmorGraphicsSettings::GetFullscreen() {
+  return 1 - Current().Windowed;
+}
 
-int VelmorGraphicsSettings::GetGlowEffectsEnabled() { return Current().GlowEffects; }
-int VelmorGraphicsSettings::GetGlowEffectsDisabled() { return 1 - Current().GlowEffects; }
-int VelmorGraphicsSettings::GetDynamicLightingEnabled() { return Current().DynamicLighting; }
-int VelmorGraphicsSettings::GetDynamicLightingDisabled() { return 1 - Current().DynamicLighting; }
-int VelmorGraphicsSettings::GetDynamicShadowsEnabled() { return Current().DynamicShadows; }
-int VelmorGraphicsSettings::GetDynamicShadowsDisabled() { return 1 - Current().DynamicShadows; }
-int VelmorGraphicsSettings::GetShadowsSetting() { return Current().SoftShadows; }
-int VelmorGraphicsSettings::GetSoftShadowsEnabled() { return Current().SoftShadows; }
-int VelmorGraphicsSettings::GetSoftShadowsDisabled() { return 1 - Current().SoftShadows; }
+int VelmorGraphicsSettings::GetGlowEffectsEnabled() {
+  return Current().GlowEffects;
+}
+int VelmorGraphicsSettings::GetGlowEffectsDisabled() {
+  return 1 - Current().GlowEffects;
+}
+int VelmorGraphicsSettings::GetDynamicLightingEnabled() {
+  return Current().DynamicLighting;
+}
+int VelmorGraphicsSettings::GetDynamicLightingDisabled() {
+  return 1 - Current().DynamicLighting;
+}
+int VelmorGraphicsSettings::GetDynamicShadowsEnabled() {
+  return Current().DynamicShadows;
+}
+int VelmorGraphicsSettings::GetDynamicShadowsDisabled() {
+  return 1 - Current().DynamicShadows;
+}
+int VelmorGraphicsSettings::GetShadowsSetting() {
+  return Current().SoftShadows;
+}
+int VelmorGraphicsSettings::GetSoftShadowsEnabled() {
+  return Current().SoftShadows;
+}
+int VelmorGraphicsSettings::GetSoftShadowsDisabled() {
+  return 1 - Current().SoftShadows;
+}
 
 // ---- Mode lists of the graphics engine ----
 
@@ -376,7 +425,8 @@ int VelmorGraphicsSettings::DisableDynamicShadows() {
 int VelmorGraphicsSettings::SetShadowsSetting(int setting) {
   if (setting == Current().SoftShadows) return 0;
   Current().SoftShadows = setting;
-  // The soft-shadow blur steps of the shadow-mapping system belong here, when the shaders are ready.
+  // The soft-shadow blur steps of the shadow-mapping system belong here, when the shaders are
+  // ready.
   return 0;
 }
 

@@ -17,7 +17,9 @@ using GS = VelmorGraphicsSettings;
 
 class GraphicsSettingsTest : public GraphicsTest {
  protected:
-  std::string Ini(const char* file) const { return ReadFile(dir_.File(std::string(file) + ".ini")); }
+  std::string Ini(const char* file) const {
+    return ReadFile(dir_.File(std::string(file) + ".ini"));
+  }
 
   // A later start: the store forgets what it holds and reads the files again.
   void Restart() {
@@ -35,8 +37,8 @@ struct ModeDefaults {
 };
 
 TEST_F(GraphicsSettingsTest, FirstStartWritesTheDefaultsOfTheModesSet) {
-  for (const ModeDefaults& c : {ModeDefaults{1, "Game", 1, 1, 1, true},
-                                ModeDefaults{0, "Dev", 0, 0, 0, false}}) {
+  for (const ModeDefaults& c :
+       {ModeDefaults{1, "Game", 1, 1, 1, true}, ModeDefaults{0, "Dev", 0, 0, 0, false}}) {
     SCOPED_TRACE(c.file);
     Restart();
     VelmorGame::MODE_GAME = c.modeGame;
@@ -59,16 +61,24 @@ TEST_F(GraphicsSettingsTest, FirstStartWritesTheDefaultsOfTheModesSet) {
 
     INIFileManager::SaveFile(c.file);
     const std::string ini = Ini(c.file);
-    const std::vector<std::pair<const char*, int>> keys = {
-        {"Windowed", 1},      {"Width", 1024},        {"Height", 768},
-        {"BPP", 32},          {"TNL", 1},             {"VSync", c.vsync},
-        {"DynamicLighting", c.lighting},              {"DynamicShadows", c.shadows},
-        {"GlowEffects", 0},   {"AA", 0},              {"Filtering", 0},
-        {"32BitTextures", 1}, {"SoftShadows", 0}};
+    const std::vector<std::pair<const char*, int>> keys = {{"Windowed", 1},
+                                                           {"Width", 1024},
+                                                           {"Height", 768},
+                                                           {"BPP", 32},
+                                                           {"TNL", 1},
+                                                           {"VSync", c.vsync},
+                                                           {"DynamicLighting", c.lighting},
+                                                           {"DynamicShadows", c.shadows},
+                                                           {"GlowEffects", 0},
+                                                           {"AA", 0},
+                                                           {"Filtering", 0},
+                                                           {"32BitTextures", 1},
+                                                           {"SoftShadows", 0}};
     for (const auto& [key, value] : keys) {
       EXPECT_NE(ini.find("\n" + std::string(key) + "=" + std::to_string(value) + "\r\n"),
                 std::string::npos)
-          << key << "\n" << ini;
+          << key << "\n"
+          << ini;
     }
     for (const char* key :
          {"MouseBorderLeft", "MouseBorderRight", "MouseBorderTop", "MouseBorderBottom"}) {

@@ -99,7 +99,7 @@ struct cTV_3DQUATERNION {
 };
 
 struct cTV_3DMATRIX {
-  // m[row][column], row-major; the spec-style element [r][c] (1-based) is m[r-1][c-1].
+  // m[row][column], row-major; field mRC (1-based, as in m41) is m[R-1][C-1].
   float m[4][4] = {};
 
   static cTV_3DMATRIX create(float m11, float m12, float m13, float m14, float m21, float m22,

@@ -35,6 +35,10 @@ class Velmor3DCamera;
 class Velmor3DLight;
 class Velmor3DMesh;
 class VelmorBrush;
+class VelmorPhysicsCollisionEvent;
+class VelmorPhysicsMaterial;
+class VelmorRigidBody;
+class VelmorStaticBody;
 class qnGUISystem;
 
 namespace velmor {
@@ -424,4 +428,19 @@ class VelmorGraphicsEngine {
   std::vector<std::shared_ptr<cTV_PARTICLE_KEYFRAME>> CreateParticleKeyFrameArray(int n);
   // Compile failures are logged as serious errors; the shader is returned either way.
   std::shared_ptr<CTVShader> LoadShader(const std::string& file, const std::string& name);
+
+  // ---- Physics bodies, materials and collision events ----
+  // Null (or 0) without a physics world.
+  std::shared_ptr<VelmorPhysicsCollisionEvent> GetPhysicsCollisionEvent(int index);
+  std::shared_ptr<VelmorRigidBody> CreateRigidBody(float mass);
+  std::shared_ptr<VelmorRigidBody> CreateRigidBodyFromMesh(const Velmor3DMesh& mesh, float mass,
+                                                           int a, int b);
+  std::shared_ptr<VelmorStaticBody> CreateStaticBodyFromMesh(const Velmor3DMesh& mesh, int a,
+                                                             int b);
+  int CountPhysicsMaterials();
+  // Index: 0 <= index < the library's array length (not checked further).
+  std::shared_ptr<VelmorPhysicsMaterial> GetPhysicsMaterialByIndex(int index);
+  std::shared_ptr<VelmorPhysicsMaterial> GetPhysicsMaterialByName(const std::string& name);
+  std::shared_ptr<VelmorPhysicsMaterial> CreatePhysicsMaterial(const std::string& name);
+  std::shared_ptr<VelmorPhysicsMaterial> ImportPhysicsMaterialFromFile(const std::string& file);
 };

@@ -430,7 +430,7 @@ class VelmorGraphicsEngine {
   std::shared_ptr<CTVShader> LoadShader(const std::string& file, const std::string& name);
 
   // ---- Physics bodies, materials and collision events ----
-  // Null (or 0) without a physics world.
+  // The factories and the event answer null without a physics world.
   std::shared_ptr<VelmorPhysicsCollisionEvent> GetPhysicsCollisionEvent(int index);
   std::shared_ptr<VelmorRigidBody> CreateRigidBody(float mass);
   std::shared_ptr<VelmorRigidBody> CreateRigidBodyFromMesh(const Velmor3DMesh& mesh, float mass,

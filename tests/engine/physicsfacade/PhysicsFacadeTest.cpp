@@ -24,7 +24,7 @@ class PhysicsFacadeTest : public GraphicsTest {
     GraphicsTest::TearDown();
   }
 
-  // A unit cube of the given mass standing with its centre at (x, y, z).
+  // A unit cube of mass 1 with its centre at (x, y, z).
   std::shared_ptr<VelmorRigidBody> DropCube(float x, float y, float z) {
     auto body = engine_->CreateRigidBody(1.0f);
     EXPECT_NE(body, nullptr);

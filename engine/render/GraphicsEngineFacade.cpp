@@ -5,6 +5,7 @@
 
 #include "engine/render/Velmor3DEntity.h"
 #include "engine/render/VelmorGraphicsEngine.h"
+#include "engine/render/VelmorPhysicsMaterial.h"
 #include "foundation/tv3d65/CTVCollisionResult.h"
 #include "foundation/tv3d65/CTVEngine.h"
 #include "foundation/tv3d65/CTVInputEngine.h"
@@ -256,6 +257,8 @@ int VelmorGraphicsEngine::InitializePhysics() {
 int VelmorGraphicsEngine::ShutdownPhysics() {
   if (TVPhysics) TVPhysics->Unload();
   TVPhysics.reset();
+  // Unloading drops every material group; a table left behind would name groups that are gone.
+  VelmorPhysicsMaterial::ClearLibrary();
   return 0;
 }
 

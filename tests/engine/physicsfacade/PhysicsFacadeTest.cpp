@@ -138,6 +138,19 @@ TEST_F(PhysicsFacadeTest, MaterialsAreFoundByNameAndIndexAndCounted) {
   EXPECT_EQ(engine_->GetPhysicsMaterialByIndex(3), nullptr);
 }
 
+TEST_F(PhysicsFacadeTest, RestartingPhysicsForgetsTheOldMaterials) {
+  Start(800, 600, 1);
+  ASSERT_NE(engine_->CreatePhysicsMaterial("Steel"), nullptr);
+  engine_->ShutdownPhysics();
+  engine_->InitializePhysics();
+  // The old world's groups are gone; a table still naming them would hand out dead groups.
+  EXPECT_EQ(engine_->CountPhysicsMaterials(), 0);
+  EXPECT_EQ(engine_->GetPhysicsMaterialByName("Steel"), nullptr);
+  auto steel = engine_->CreatePhysicsMaterial("Steel");
+  ASSERT_NE(steel, nullptr);
+  EXPECT_EQ(engine_->GetPhysicsMaterialByName("Steel"), steel);
+}
+
 TEST_F(PhysicsFacadeTest, CollisionBetweenTwoMaterialGroupsReachesTheEvent) {
   Start(800, 600, 1);
   auto ground = engine_->CreatePhysicsMaterial("Ground");

@@ -22,30 +22,15 @@ std::shared_ptr<CTVAI> CTVAI::create() {
 }
 
 int CTVAI::InitGridSystem(int width, int height, float cellSize) {
-  std::vector<float> values;
-  Put(values, width);
-  Put(values, height);
-  Put(values, cellSize);
-  gfx::CarriedSet(kKind, WrapperHandle, "InitGridSystem", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "InitGridSystem", width, height, cellSize);
 }
 
 int CTVAI::SetGridWeightArray(std::span<const int> weights, int x, int y, int width, int height) {
-  std::vector<float> values;
-  Put(values, weights);
-  Put(values, x);
-  Put(values, y);
-  Put(values, width);
-  Put(values, height);
-  gfx::CarriedSet(kKind, WrapperHandle, "GridWeightArray", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "GridWeightArray", weights, x, y, width, height);
 }
 
 int CTVAI::SetGridWeight(int x, int y, int weight) {
-  std::vector<float> values;
-  Put(values, weight);
-  gfx::CarriedSet(kKind, WrapperHandle, Key("GridWeight", {float(x), float(y)}), std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, Key("GridWeight", {float(x), float(y)}), weight);
 }
 
 int CTVAI::GetGridWeight(int x, int y) {
@@ -55,11 +40,7 @@ int CTVAI::GetGridWeight(int x, int y) {
 }
 
 int CTVAI::SetGridParameters(int diagonal, float heuristic) {
-  std::vector<float> values;
-  Put(values, diagonal);
-  Put(values, heuristic);
-  gfx::CarriedSet(kKind, WrapperHandle, "GridParameters", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "GridParameters", diagonal, heuristic);
 }
 
 std::shared_ptr<CTVPath> CTVAI::FindGridPath(int fromX, int fromY, int toX, int toY, int& length) {
@@ -106,17 +87,11 @@ int CTVAI::AddNodeArray(std::span<const cTV_3DVECTOR> positions, std::span<const
 }
 
 int CTVAI::RemoveNode(int node) {
-  std::vector<float> values;
-  Put(values, node);
-  gfx::CarriedSet(kKind, WrapperHandle, "RemoveNode", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "RemoveNode", node);
 }
 
 int CTVAI::SetNodeWeight(int node, float weight) {
-  std::vector<float> values;
-  Put(values, weight);
-  gfx::CarriedSet(kKind, WrapperHandle, Key("NodeWeight", {float(node)}), std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, Key("NodeWeight", {float(node)}), weight);
 }
 
 float CTVAI::GetNodeWeight(int node) {
@@ -125,11 +100,7 @@ float CTVAI::GetNodeWeight(int node) {
 }
 
 int CTVAI::EnableNode(int node, int enable) {
-  std::vector<float> values;
-  Put(values, node);
-  Put(values, enable);
-  gfx::CarriedSet(kKind, WrapperHandle, "EnableNode", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "EnableNode", node, enable);
 }
 
 int CTVAI::IsNodeEnabled(int node) {
@@ -139,18 +110,11 @@ int CTVAI::IsNodeEnabled(int node) {
 }
 
 int CTVAI::CreateNodeGraph(float linkDistance) {
-  std::vector<float> values;
-  Put(values, linkDistance);
-  gfx::CarriedSet(kKind, WrapperHandle, "CreateNodeGraph", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "CreateNodeGraph", linkDistance);
 }
 
 int CTVAI::SetNodeSystemParameters(float maxLink, int flags) {
-  std::vector<float> values;
-  Put(values, maxLink);
-  Put(values, flags);
-  gfx::CarriedSet(kKind, WrapperHandle, "NodeSystemParameters", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "NodeSystemParameters", maxLink, flags);
 }
 
 std::shared_ptr<CTVPath> CTVAI::FindNodePath(const cTV_3DVECTOR& from, const cTV_3DVECTOR& to,
@@ -193,10 +157,7 @@ int CTVAI::Load(const std::string& file) {
 }
 
 int CTVAI::SetNodePosition(int node, const cTV_3DVECTOR& position) {
-  std::vector<float> values;
-  Put(values, position);
-  gfx::CarriedSet(kKind, WrapperHandle, Key("NodePosition", {float(node)}), std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, Key("NodePosition", {float(node)}), position);
 }
 
 cTV_3DVECTOR CTVAI::GetNodePosition(int node) {
@@ -206,19 +167,11 @@ cTV_3DVECTOR CTVAI::GetNodePosition(int node) {
 }
 
 int CTVAI::RemoveNodeLink(int from, int to) {
-  std::vector<float> values;
-  Put(values, from);
-  Put(values, to);
-  gfx::CarriedSet(kKind, WrapperHandle, "RemoveNodeLink", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "RemoveNodeLink", from, to);
 }
 
 int CTVAI::AddNodeLink(int from, int to) {
-  std::vector<float> values;
-  Put(values, from);
-  Put(values, to);
-  gfx::CarriedSet(kKind, WrapperHandle, "AddNodeLink", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "AddNodeLink", from, to);
 }
 
 int CTVAI::SetTag(const std::string& tag) {
@@ -227,10 +180,7 @@ int CTVAI::SetTag(const std::string& tag) {
 }
 
 int CTVAI::SetUserData(int value) {
-  std::vector<float> values;
-  Put(values, value);
-  gfx::CarriedSet(kKind, WrapperHandle, "UserData", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "UserData", value);
 }
 
 int CTVAI::GetUserData() {

@@ -25,10 +25,7 @@ int CTVAtmosphere::Atmosphere_Render() {
 }
 
 int CTVAtmosphere::Fog_Enable(int enable) {
-  std::vector<float> values;
-  Put(values, enable);
-  gfx::CarriedSet(kKind, WrapperHandle, "Fog_Enabled", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "Fog_Enabled", enable);
 }
 
 int CTVAtmosphere::Fog_GetColor(float& r, float& g, float& b) {
@@ -40,21 +37,11 @@ int CTVAtmosphere::Fog_GetColor(float& r, float& g, float& b) {
 }
 
 int CTVAtmosphere::Fog_SetColor(float r, float g, float b) {
-  std::vector<float> values;
-  Put(values, r);
-  Put(values, g);
-  Put(values, b);
-  gfx::CarriedSet(kKind, WrapperHandle, "Fog_Color", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "Fog_Color", r, g, b);
 }
 
 int CTVAtmosphere::Fog_SetParameters(float start, float end, float density) {
-  std::vector<float> values;
-  Put(values, start);
-  Put(values, end);
-  Put(values, density);
-  gfx::CarriedSet(kKind, WrapperHandle, "Fog_Parameters", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "Fog_Parameters", start, end, density);
 }
 
 int CTVAtmosphere::Fog_GetParameters(float& start, float& end, float& density) {
@@ -66,11 +53,7 @@ int CTVAtmosphere::Fog_GetParameters(float& start, float& end, float& density) {
 }
 
 int CTVAtmosphere::Fog_SetType(int algorithm, int mode) {
-  std::vector<float> values;
-  Put(values, algorithm);
-  Put(values, mode);
-  gfx::CarriedSet(kKind, WrapperHandle, "Fog_Type", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "Fog_Type", algorithm, mode);
 }
 
 int CTVAtmosphere::Fog_GetType() {
@@ -83,98 +66,46 @@ int CTVAtmosphere::Fog_IsEnabled() {
 }
 
 int CTVAtmosphere::LensFlare_Enable(int enable) {
-  std::vector<float> values;
-  Put(values, enable);
-  gfx::CarriedSet(kKind, WrapperHandle, "LensFlare_Enabled", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "LensFlare_Enabled", enable);
 }
 
 int CTVAtmosphere::LensFlare_SetLensNumber(int count) {
-  std::vector<float> values;
-  Put(values, count);
-  gfx::CarriedSet(kKind, WrapperHandle, "LensFlare_LensNumber", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "LensFlare_LensNumber", count);
 }
 
 int CTVAtmosphere::LensFlare_SetLensParams(int lens, int texture, float size, float position,
                                            int color, int color2) {
-  std::vector<float> values;
-  Put(values, lens);
-  Put(values, texture);
-  Put(values, size);
-  Put(values, position);
-  Put(values, color);
-  Put(values, color2);
-  gfx::CarriedSet(kKind, WrapperHandle, "LensFlare_LensParams", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "LensFlare_LensParams", lens, texture, size, position, color, color2);
 }
 
 int CTVAtmosphere::Rain_Enable(int enable) {
-  std::vector<float> values;
-  Put(values, enable);
-  gfx::CarriedSet(kKind, WrapperHandle, "Rain_Enabled", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "Rain_Enabled", enable);
 }
 
 int CTVAtmosphere::Rain_Init(float density, int texture, float speed, float size, float height,
                              float radius) {
-  std::vector<float> values;
-  Put(values, density);
-  Put(values, texture);
-  Put(values, speed);
-  Put(values, size);
-  Put(values, height);
-  Put(values, radius);
-  gfx::CarriedSet(kKind, WrapperHandle, "Rain_Init", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "Rain_Init", density, texture, speed, size, height, radius);
 }
 
 int CTVAtmosphere::SkyBox_Enable(int enable) {
-  std::vector<float> values;
-  Put(values, enable);
-  gfx::CarriedSet(kKind, WrapperHandle, "SkyBox_Enabled", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "SkyBox_Enabled", enable);
 }
 
 int CTVAtmosphere::SkyBox_SetRotation(float x, float y, float z) {
-  std::vector<float> values;
-  Put(values, x);
-  Put(values, y);
-  Put(values, z);
-  gfx::CarriedSet(kKind, WrapperHandle, "SkyBox_Rotation", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "SkyBox_Rotation", x, y, z);
 }
 
 int CTVAtmosphere::SkyBox_SetColor(float r, float g, float b, float a) {
-  std::vector<float> values;
-  Put(values, r);
-  Put(values, g);
-  Put(values, b);
-  Put(values, a);
-  gfx::CarriedSet(kKind, WrapperHandle, "SkyBox_Color", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "SkyBox_Color", r, g, b, a);
 }
 
 int CTVAtmosphere::SkyBox_SetTexture(int front, int back, int left, int right, int top,
                                      int bottom) {
-  std::vector<float> values;
-  Put(values, front);
-  Put(values, back);
-  Put(values, left);
-  Put(values, right);
-  Put(values, top);
-  Put(values, bottom);
-  gfx::CarriedSet(kKind, WrapperHandle, "SkyBox_Texture", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "SkyBox_Texture", front, back, left, right, top, bottom);
 }
 
 int CTVAtmosphere::SkyBox_SetScale(float x, float y, float z) {
-  std::vector<float> values;
-  Put(values, x);
-  Put(values, y);
-  Put(values, z);
-  gfx::CarriedSet(kKind, WrapperHandle, "SkyBox_Scale", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "SkyBox_Scale", x, y, z);
 }
 
 int CTVAtmosphere::SkyBox_GetColor(float& r, float& g, float& b, float& a) {
@@ -212,67 +143,35 @@ int CTVAtmosphere::SkyBox_IsEnabled() {
 }
 
 int CTVAtmosphere::SkySphere_Enable(int enable) {
-  std::vector<float> values;
-  Put(values, enable);
-  gfx::CarriedSet(kKind, WrapperHandle, "SkySphere_Enabled", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "SkySphere_Enabled", enable);
 }
 
 int CTVAtmosphere::SkySphere_SetRotation(float x, float y, float z) {
-  std::vector<float> values;
-  Put(values, x);
-  Put(values, y);
-  Put(values, z);
-  gfx::CarriedSet(kKind, WrapperHandle, "SkySphere_Rotation", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "SkySphere_Rotation", x, y, z);
 }
 
 int CTVAtmosphere::SkySphere_SetColor(float r, float g, float b, float a) {
-  std::vector<float> values;
-  Put(values, r);
-  Put(values, g);
-  Put(values, b);
-  Put(values, a);
-  gfx::CarriedSet(kKind, WrapperHandle, "SkySphere_Color", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "SkySphere_Color", r, g, b, a);
 }
 
 int CTVAtmosphere::SkySphere_SetRadius(float radius) {
-  std::vector<float> values;
-  Put(values, radius);
-  gfx::CarriedSet(kKind, WrapperHandle, "SkySphere_Radius", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "SkySphere_Radius", radius);
 }
 
 int CTVAtmosphere::SkySphere_SetTexture(int texture) {
-  std::vector<float> values;
-  Put(values, texture);
-  gfx::CarriedSet(kKind, WrapperHandle, "SkySphere_Texture", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "SkySphere_Texture", texture);
 }
 
 int CTVAtmosphere::SkySphere_SetParameters(int hemisphere, int polyCount) {
-  std::vector<float> values;
-  Put(values, hemisphere);
-  Put(values, polyCount);
-  gfx::CarriedSet(kKind, WrapperHandle, "SkySphere_Parameters", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "SkySphere_Parameters", hemisphere, polyCount);
 }
 
 int CTVAtmosphere::SkySphere_SetScale(float x, float y, float z) {
-  std::vector<float> values;
-  Put(values, x);
-  Put(values, y);
-  Put(values, z);
-  gfx::CarriedSet(kKind, WrapperHandle, "SkySphere_Scale", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "SkySphere_Scale", x, y, z);
 }
 
 int CTVAtmosphere::SkySphere_SetPolyCount(int polyCount) {
-  std::vector<float> values;
-  Put(values, polyCount);
-  gfx::CarriedSet(kKind, WrapperHandle, "SkySphere_PolyCount", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "SkySphere_PolyCount", polyCount);
 }
 
 int CTVAtmosphere::SkySphere_IsEnabled() {
@@ -323,50 +222,27 @@ int CTVAtmosphere::SkySphere_GetPolyCount() {
 }
 
 int CTVAtmosphere::Sun_Enable(int enable) {
-  std::vector<float> values;
-  Put(values, enable);
-  gfx::CarriedSet(kKind, WrapperHandle, "Sun_Enabled", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "Sun_Enabled", enable);
 }
 
 int CTVAtmosphere::Sun_SetColor(float r, float g, float b, float a) {
-  std::vector<float> values;
-  Put(values, r);
-  Put(values, g);
-  Put(values, b);
-  Put(values, a);
-  gfx::CarriedSet(kKind, WrapperHandle, "Sun_Color", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "Sun_Color", r, g, b, a);
 }
 
 int CTVAtmosphere::Sun_SetPosition(float x, float y, float z) {
-  std::vector<float> values;
-  Put(values, x);
-  Put(values, y);
-  Put(values, z);
-  gfx::CarriedSet(kKind, WrapperHandle, "Sun_Position", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "Sun_Position", x, y, z);
 }
 
 int CTVAtmosphere::Sun_SetTexture(int texture) {
-  std::vector<float> values;
-  Put(values, texture);
-  gfx::CarriedSet(kKind, WrapperHandle, "Sun_Texture", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "Sun_Texture", texture);
 }
 
 int CTVAtmosphere::Sun_SetBillboardSize(float size) {
-  std::vector<float> values;
-  Put(values, size);
-  gfx::CarriedSet(kKind, WrapperHandle, "Sun_BillboardSize", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "Sun_BillboardSize", size);
 }
 
 int CTVAtmosphere::Sun_SetBlendingMode(int mode) {
-  std::vector<float> values;
-  Put(values, mode);
-  gfx::CarriedSet(kKind, WrapperHandle, "Sun_BlendingMode", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "Sun_BlendingMode", mode);
 }
 
 int CTVAtmosphere::SkyBox_Render() {
@@ -378,46 +254,23 @@ int CTVAtmosphere::SkySphere_Render() {
 }
 
 int CTVAtmosphere::Clouds_Create(int layers, float width, float height) {
-  std::vector<float> values;
-  Put(values, layers);
-  Put(values, width);
-  Put(values, height);
-  gfx::CarriedSet(kKind, WrapperHandle, "Clouds_Create", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "Clouds_Create", layers, width, height);
 }
 
 int CTVAtmosphere::Clouds_SetLayerParameters(int layer, float height, int texture, float density) {
-  std::vector<float> values;
-  Put(values, layer);
-  Put(values, height);
-  Put(values, texture);
-  Put(values, density);
-  gfx::CarriedSet(kKind, WrapperHandle, "Clouds_LayerParameters", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "Clouds_LayerParameters", layer, height, texture, density);
 }
 
 int CTVAtmosphere::Clouds_SetLayerBlendMode(int layer, int mode) {
-  std::vector<float> values;
-  Put(values, layer);
-  Put(values, mode);
-  gfx::CarriedSet(kKind, WrapperHandle, "Clouds_LayerBlendMode", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "Clouds_LayerBlendMode", layer, mode);
 }
 
 int CTVAtmosphere::Clouds_SetLayerAnimation(int layer, float speedX, float speedY) {
-  std::vector<float> values;
-  Put(values, layer);
-  Put(values, speedX);
-  Put(values, speedY);
-  gfx::CarriedSet(kKind, WrapperHandle, "Clouds_LayerAnimation", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "Clouds_LayerAnimation", layer, speedX, speedY);
 }
 
 int CTVAtmosphere::Clouds_Enable(int enable) {
-  std::vector<float> values;
-  Put(values, enable);
-  gfx::CarriedSet(kKind, WrapperHandle, "Clouds_Enabled", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "Clouds_Enabled", enable);
 }
 
 int CTVAtmosphere::Clouds_SetLayerColor(int layer, float r, float g, float b, float a) {
@@ -446,11 +299,7 @@ int CTVAtmosphere::Clouds_Render() {
 }
 
 int CTVAtmosphere::Clouds_SetAlphaTest(int enable, int reference) {
-  std::vector<float> values;
-  Put(values, enable);
-  Put(values, reference);
-  gfx::CarriedSet(kKind, WrapperHandle, "Clouds_AlphaTest", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "Clouds_AlphaTest", enable, reference);
 }
 
 int CTVAtmosphere::Rain_Render() {
@@ -458,17 +307,11 @@ int CTVAtmosphere::Rain_Render() {
 }
 
 int CTVAtmosphere::SkyBox_SetVerticalOffset(float offset) {
-  std::vector<float> values;
-  Put(values, offset);
-  gfx::CarriedSet(kKind, WrapperHandle, "SkyBox_VerticalOffset", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "SkyBox_VerticalOffset", offset);
 }
 
 int CTVAtmosphere::SkySphere_SetVerticalOffset(float offset) {
-  std::vector<float> values;
-  Put(values, offset);
-  gfx::CarriedSet(kKind, WrapperHandle, "SkySphere_VerticalOffset", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "SkySphere_VerticalOffset", offset);
 }
 
 float CTVAtmosphere::SkyBox_GetVerticalOffset() {

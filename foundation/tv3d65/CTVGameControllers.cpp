@@ -35,10 +35,7 @@ int CTVGameControllers::Remove(const void* controller) {
 }
 
 int CTVGameControllers::RemoveEx(int index) {
-  std::vector<float> values;
-  Put(values, index);
-  gfx::CarriedSet(kKind, WrapperHandle, "RemoveEx", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "RemoveEx", index);
 }
 
 int CTVGameControllers::GetControllers() {

@@ -23,10 +23,7 @@ std::shared_ptr<CTVLandscape> CTVLandscape::create() {
 }
 
 int CTVLandscape::SetIndex(int index) {
-  std::vector<float> values;
-  Put(values, index);
-  gfx::CarriedSet(kKind, WrapperHandle, "Index", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "Index", index);
 }
 
 int CTVLandscape::GetIndex() {
@@ -50,10 +47,7 @@ int CTVLandscape::GenerateTerrain(const std::string& heightmap, int precision, i
 }
 
 int CTVLandscape::SetAffineLevel(int level) {
-  std::vector<float> values;
-  Put(values, level);
-  gfx::CarriedSet(kKind, WrapperHandle, "AffineLevel", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "AffineLevel", level);
 }
 
 float CTVLandscape::GetHeight(float x, float z) {
@@ -85,89 +79,44 @@ int CTVLandscape::Render() {
 }
 
 int CTVLandscape::SetLightingMode(int mode) {
-  std::vector<float> values;
-  Put(values, mode);
-  gfx::CarriedSet(kKind, WrapperHandle, "LightingMode", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "LightingMode", mode);
 }
 
 int CTVLandscape::SetPosition(float x, float y, float z) {
-  std::vector<float> values;
-  Put(values, x);
-  Put(values, y);
-  Put(values, z);
-  gfx::CarriedSet(kKind, WrapperHandle, "Position", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "Position", x, y, z);
 }
 
 int CTVLandscape::SetRotation(float x, float y, float z) {
-  std::vector<float> values;
-  Put(values, x);
-  Put(values, y);
-  Put(values, z);
-  gfx::CarriedSet(kKind, WrapperHandle, "Rotation", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "Rotation", x, y, z);
 }
 
 int CTVLandscape::SetScale(float x, float y, float z) {
-  std::vector<float> values;
-  Put(values, x);
-  Put(values, y);
-  Put(values, z);
-  gfx::CarriedSet(kKind, WrapperHandle, "Scale", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "Scale", x, y, z);
 }
 
 int CTVLandscape::SetMatrix(const cTV_3DMATRIX& matrix) {
-  std::vector<float> values;
-  Put(values, matrix);
-  gfx::CarriedSet(kKind, WrapperHandle, "Matrix", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "Matrix", matrix);
 }
 
 int CTVLandscape::SetTexture(int texture, int chunk) {
-  std::vector<float> values;
-  Put(values, texture);
-  gfx::CarriedSet(kKind, WrapperHandle, Key("Texture", {float(chunk)}), std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, Key("Texture", {float(chunk)}), texture);
 }
 
 int CTVLandscape::SetMaterial(int material, int chunk) {
-  std::vector<float> values;
-  Put(values, material);
-  gfx::CarriedSet(kKind, WrapperHandle, Key("Material", {float(chunk)}), std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, Key("Material", {float(chunk)}), material);
 }
 
 int CTVLandscape::ExpandTexture(int texture, int x, int y, int width, int height) {
-  std::vector<float> values;
-  Put(values, texture);
-  Put(values, x);
-  Put(values, y);
-  Put(values, width);
-  Put(values, height);
-  gfx::CarriedSet(kKind, WrapperHandle, "ExpandTexture", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "ExpandTexture", texture, x, y, width, height);
 }
 
 int CTVLandscape::SetHeight(float x, float z, float height) {
-  std::vector<float> values;
-  Put(values, height);
-  gfx::CarriedSet(kKind, WrapperHandle, Key("Height", {float(x), float(z)}), std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, Key("Height", {float(x), float(z)}), height);
 }
 
 int CTVLandscape::CreateEmptyTerrain(int precision, int width, int height, float x, float y,
                                      float z) {
-  std::vector<float> values;
-  Put(values, precision);
-  Put(values, width);
-  Put(values, height);
-  Put(values, x);
-  Put(values, y);
-  Put(values, z);
-  gfx::CarriedSet(kKind, WrapperHandle, "CreateEmptyTerrain", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "CreateEmptyTerrain", precision, width, height, x, y, z);
 }
 
 int CTVLandscape::GetMaterial(int chunk) {
@@ -194,11 +143,7 @@ int CTVLandscape::LoadTerrainData(const std::string& file) {
 }
 
 int CTVLandscape::SetTerrainChunkEnable(int chunk, int enable) {
-  std::vector<float> values;
-  Put(values, chunk);
-  Put(values, enable);
-  gfx::CarriedSet(kKind, WrapperHandle, "TerrainChunkEnable", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "TerrainChunkEnable", chunk, enable);
 }
 
 int CTVLandscape::IsChunkVisible(int chunk) {
@@ -208,19 +153,11 @@ int CTVLandscape::IsChunkVisible(int chunk) {
 }
 
 int CTVLandscape::SetDetailTextureScale(float u, float v) {
-  std::vector<float> values;
-  Put(values, u);
-  Put(values, v);
-  gfx::CarriedSet(kKind, WrapperHandle, "DetailTextureScale", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "DetailTextureScale", u, v);
 }
 
 int CTVLandscape::SetPagingSystem(int enable, float distance) {
-  std::vector<float> values;
-  Put(values, enable);
-  Put(values, distance);
-  gfx::CarriedSet(kKind, WrapperHandle, "PagingSystem", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "PagingSystem", enable, distance);
 }
 
 int CTVLandscape::TexGen_AddLayer(const std::string& source, int flags, int blend, float a, float b,
@@ -257,10 +194,7 @@ int CTVLandscape::TexGen_GetCount() {
 }
 
 int CTVLandscape::TexGen_DeleteLayer(int layer) {
-  std::vector<float> values;
-  Put(values, layer);
-  gfx::CarriedSet(kKind, WrapperHandle, "TexGen_DeleteLayer", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "TexGen_DeleteLayer", layer);
 }
 
 std::string CTVLandscape::TexGen_GetLayerSource(int layer) {
@@ -268,34 +202,19 @@ std::string CTVLandscape::TexGen_GetLayerSource(int layer) {
 }
 
 int CTVLandscape::FlushHeightChanges(int normals, int flags) {
-  std::vector<float> values;
-  Put(values, normals);
-  Put(values, flags);
-  gfx::CarriedSet(kKind, WrapperHandle, "FlushHeightChanges", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "FlushHeightChanges", normals, flags);
 }
 
 int CTVLandscape::SetDetailTexture(int texture) {
-  std::vector<float> values;
-  Put(values, texture);
-  gfx::CarriedSet(kKind, WrapperHandle, "DetailTexture", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "DetailTexture", texture);
 }
 
 int CTVLandscape::SetTextureScale(float u, float v, int chunk) {
-  std::vector<float> values;
-  Put(values, u);
-  Put(values, v);
-  Put(values, chunk);
-  gfx::CarriedSet(kKind, WrapperHandle, "TextureScale", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "TextureScale", u, v, chunk);
 }
 
 int CTVLandscape::SetDetailMode(int mode) {
-  std::vector<float> values;
-  Put(values, mode);
-  gfx::CarriedSet(kKind, WrapperHandle, "DetailMode", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "DetailMode", mode);
 }
 
 std::shared_ptr<CTVCollisionResult> CTVLandscape::MousePick(int x, int y) {
@@ -321,41 +240,23 @@ int CTVLandscape::IsActive() {
 }
 
 int CTVLandscape::SetCustomLightmap(int texture, int chunk) {
-  std::vector<float> values;
-  Put(values, texture);
-  Put(values, chunk);
-  gfx::CarriedSet(kKind, WrapperHandle, "CustomLightmap", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "CustomLightmap", texture, chunk);
 }
 
 int CTVLandscape::SetHeightmapMode(int mode) {
-  std::vector<float> values;
-  Put(values, mode);
-  gfx::CarriedSet(kKind, WrapperHandle, "HeightmapMode", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "HeightmapMode", mode);
 }
 
 int CTVLandscape::SetBlendingMode(int mode) {
-  std::vector<float> values;
-  Put(values, mode);
-  gfx::CarriedSet(kKind, WrapperHandle, "BlendingMode", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "BlendingMode", mode);
 }
 
 int CTVLandscape::SetBlendingModeEx(int source, int destination) {
-  std::vector<float> values;
-  Put(values, source);
-  Put(values, destination);
-  gfx::CarriedSet(kKind, WrapperHandle, "BlendingModeEx", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "BlendingModeEx", source, destination);
 }
 
 int CTVLandscape::SetAlphaTest(int enable, int reference) {
-  std::vector<float> values;
-  Put(values, enable);
-  Put(values, reference);
-  gfx::CarriedSet(kKind, WrapperHandle, "AlphaTest", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "AlphaTest", enable, reference);
 }
 
 int CTVLandscape::SetTag(const std::string& tag) {
@@ -368,10 +269,7 @@ std::string CTVLandscape::GetTag() {
 }
 
 int CTVLandscape::SetUserData(int value) {
-  std::vector<float> values;
-  Put(values, value);
-  gfx::CarriedSet(kKind, WrapperHandle, "UserData", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "UserData", value);
 }
 
 int CTVLandscape::GetUserData() {
@@ -404,10 +302,7 @@ cTV_3DVECTOR CTVLandscape::GetScale() {
 }
 
 int CTVLandscape::SetCullMode(int mode) {
-  std::vector<float> values;
-  Put(values, mode);
-  gfx::CarriedSet(kKind, WrapperHandle, "CullMode", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "CullMode", mode);
 }
 
 int CTVLandscape::SetHeightArray(int x, int y, int width, int height,
@@ -421,38 +316,17 @@ int CTVLandscape::SetHeightArray(int x, int y, int width, int height,
 }
 
 int CTVLandscape::SetSplattingEnable(int enable, int flags) {
-  std::vector<float> values;
-  Put(values, enable);
-  Put(values, flags);
-  gfx::CarriedSet(kKind, WrapperHandle, "SplattingEnable", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "SplattingEnable", enable, flags);
 }
 
 int CTVLandscape::AddSplattingTexture(int texture, float priority, float u, float v, float offsetU,
                                       float offsetV) {
-  std::vector<float> values;
-  Put(values, texture);
-  Put(values, priority);
-  Put(values, u);
-  Put(values, v);
-  Put(values, offsetU);
-  Put(values, offsetV);
-  gfx::CarriedSet(kKind, WrapperHandle, "AddSplattingTexture", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "AddSplattingTexture", texture, priority, u, v, offsetU, offsetV);
 }
 
 int CTVLandscape::SetSplattingTextureProperties(int layer, const cTV_3DVECTOR& scale, float a,
                                                 float b, float c, float d, float e) {
-  std::vector<float> values;
-  Put(values, layer);
-  Put(values, scale);
-  Put(values, a);
-  Put(values, b);
-  Put(values, c);
-  Put(values, d);
-  Put(values, e);
-  gfx::CarriedSet(kKind, WrapperHandle, "SplattingTextureProperties", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "SplattingTextureProperties", layer, scale, a, b, c, d, e);
 }
 
 int CTVLandscape::RemoveAllSplattingTextures() {
@@ -461,23 +335,11 @@ int CTVLandscape::RemoveAllSplattingTextures() {
 
 int CTVLandscape::ExpandSplattingTexture(int layer, int alphaTexture, int x, int y, int width,
                                          int height) {
-  std::vector<float> values;
-  Put(values, layer);
-  Put(values, alphaTexture);
-  Put(values, x);
-  Put(values, y);
-  Put(values, width);
-  Put(values, height);
-  gfx::CarriedSet(kKind, WrapperHandle, "ExpandSplattingTexture", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "ExpandSplattingTexture", layer, alphaTexture, x, y, width, height);
 }
 
 int CTVLandscape::SetSplattingTexture(int layer, int texture) {
-  std::vector<float> values;
-  Put(values, layer);
-  Put(values, texture);
-  gfx::CarriedSet(kKind, WrapperHandle, "SplattingTexture", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "SplattingTexture", layer, texture);
 }
 
 int CTVLandscape::ClearAllSplattingLayers() {
@@ -485,42 +347,23 @@ int CTVLandscape::ClearAllSplattingLayers() {
 }
 
 int CTVLandscape::EnableLOD(int enable, float distance, int flags) {
-  std::vector<float> values;
-  Put(values, enable);
-  Put(values, distance);
-  Put(values, flags);
-  gfx::CarriedSet(kKind, WrapperHandle, "EnableLOD", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "EnableLOD", enable, distance, flags);
 }
 
 int CTVLandscape::OptimizeSplatting(int enable, int flags) {
-  std::vector<float> values;
-  Put(values, enable);
-  Put(values, flags);
-  gfx::CarriedSet(kKind, WrapperHandle, "OptimizeSplatting", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "OptimizeSplatting", enable, flags);
 }
 
 int CTVLandscape::ComputeNormals(int flags) {
-  std::vector<float> values;
-  Put(values, flags);
-  gfx::CarriedSet(kKind, WrapperHandle, "ComputeNormals", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "ComputeNormals", flags);
 }
 
 int CTVLandscape::SetSplattingMode(int mode, int flags) {
-  std::vector<float> values;
-  Put(values, mode);
-  Put(values, flags);
-  gfx::CarriedSet(kKind, WrapperHandle, "SplattingMode", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "SplattingMode", mode, flags);
 }
 
 int CTVLandscape::SetProgressiveLOD(int enable) {
-  std::vector<float> values;
-  Put(values, enable);
-  gfx::CarriedSet(kKind, WrapperHandle, "ProgressiveLOD", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "ProgressiveLOD", enable);
 }
 
 int CTVLandscape::SetShader(const void* shader) {
@@ -565,40 +408,23 @@ int CTVLandscape::FixSeams(const void* other) {
 }
 
 int CTVLandscape::SetClamping(int enable) {
-  std::vector<float> values;
-  Put(values, enable);
-  gfx::CarriedSet(kKind, WrapperHandle, "Clamping", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "Clamping", enable);
 }
 
 int CTVLandscape::ReplaceSplattingTexture(int layer, int texture) {
-  std::vector<float> values;
-  Put(values, layer);
-  Put(values, texture);
-  gfx::CarriedSet(kKind, WrapperHandle, "ReplaceSplattingTexture", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "ReplaceSplattingTexture", layer, texture);
 }
 
 int CTVLandscape::ReplaceSplattingAlpha(int layer, int alphaTexture) {
-  std::vector<float> values;
-  Put(values, layer);
-  Put(values, alphaTexture);
-  gfx::CarriedSet(kKind, WrapperHandle, "ReplaceSplattingAlpha", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "ReplaceSplattingAlpha", layer, alphaTexture);
 }
 
 int CTVLandscape::Enable(int enable) {
-  std::vector<float> values;
-  Put(values, enable);
-  gfx::CarriedSet(kKind, WrapperHandle, "Enabled", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "Enabled", enable);
 }
 
 int CTVLandscape::SetCollisionEnable(int enable) {
-  std::vector<float> values;
-  Put(values, enable);
-  gfx::CarriedSet(kKind, WrapperHandle, "CollisionEnable", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "CollisionEnable", enable);
 }
 
 int CTVLandscape::GetBoundingBox(cTV_3DVECTOR& min, cTV_3DVECTOR& max) {
@@ -645,17 +471,11 @@ int CTVLandscape::GetTextureEx(int layer, int chunk) {
 }
 
 int CTVLandscape::RemoveSplattingTexture(int layer) {
-  std::vector<float> values;
-  Put(values, layer);
-  gfx::CarriedSet(kKind, WrapperHandle, "RemoveSplattingTexture", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "RemoveSplattingTexture", layer);
 }
 
 int CTVLandscape::RemoveSplattingLayer(int layer) {
-  std::vector<float> values;
-  Put(values, layer);
-  gfx::CarriedSet(kKind, WrapperHandle, "RemoveSplattingLayer", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "RemoveSplattingLayer", layer);
 }
 
 int CTVLandscape::IsVisible() {

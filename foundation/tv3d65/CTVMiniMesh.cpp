@@ -81,27 +81,15 @@ int CTVMiniMesh::SetMatrixArray(int count, const cTV_3DMATRIX& matrices) {
 }
 
 int CTVMiniMesh::SetFadeOptions(int enable, float start, float end, int flags) {
-  std::vector<float> values;
-  Put(values, enable);
-  Put(values, start);
-  Put(values, end);
-  Put(values, flags);
-  gfx::CarriedSet(kKind, WrapperHandle, "FadeOptions", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "FadeOptions", enable, start, end, flags);
 }
 
 int CTVMiniMesh::SetTexture(int texture) {
-  std::vector<float> values;
-  Put(values, texture);
-  gfx::CarriedSet(kKind, WrapperHandle, "Texture", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "Texture", texture);
 }
 
 int CTVMiniMesh::SetMaterial(int material) {
-  std::vector<float> values;
-  Put(values, material);
-  gfx::CarriedSet(kKind, WrapperHandle, "Material", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "Material", material);
 }
 
 int CTVMiniMesh::GetTexture() {
@@ -115,12 +103,7 @@ int CTVMiniMesh::GetMaterial() {
 }
 
 int CTVMiniMesh::SetPosition(float x, float y, float z, int item) {
-  std::vector<float> values;
-  Put(values, x);
-  Put(values, y);
-  Put(values, z);
-  gfx::CarriedSet(kKind, WrapperHandle, Key("Position", {float(item)}), std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, Key("Position", {float(item)}), x, y, z);
 }
 
 cTV_3DVECTOR CTVMiniMesh::GetPosition(int item) {
@@ -129,12 +112,7 @@ cTV_3DVECTOR CTVMiniMesh::GetPosition(int item) {
 }
 
 int CTVMiniMesh::SetScale(float x, float y, float z, int item) {
-  std::vector<float> values;
-  Put(values, x);
-  Put(values, y);
-  Put(values, z);
-  gfx::CarriedSet(kKind, WrapperHandle, Key("Scale", {float(item)}), std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, Key("Scale", {float(item)}), x, y, z);
 }
 
 cTV_3DVECTOR CTVMiniMesh::GetScale(int item) {
@@ -143,12 +121,7 @@ cTV_3DVECTOR CTVMiniMesh::GetScale(int item) {
 }
 
 int CTVMiniMesh::SetRotation(float x, float y, float z, int item) {
-  std::vector<float> values;
-  Put(values, x);
-  Put(values, y);
-  Put(values, z);
-  gfx::CarriedSet(kKind, WrapperHandle, Key("Rotation", {float(item)}), std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, Key("Rotation", {float(item)}), x, y, z);
 }
 
 cTV_3DVECTOR CTVMiniMesh::GetRotation(int item) {
@@ -157,10 +130,7 @@ cTV_3DVECTOR CTVMiniMesh::GetRotation(int item) {
 }
 
 int CTVMiniMesh::SetMatrix(const cTV_3DMATRIX& matrix, int item) {
-  std::vector<float> values;
-  Put(values, matrix);
-  gfx::CarriedSet(kKind, WrapperHandle, Key("Matrix", {float(item)}), std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, Key("Matrix", {float(item)}), matrix);
 }
 
 cTV_3DMATRIX CTVMiniMesh::GetMatrix(int item) {
@@ -169,55 +139,31 @@ cTV_3DMATRIX CTVMiniMesh::GetMatrix(int item) {
 }
 
 int CTVMiniMesh::SetMaxMeshCount(int count) {
-  std::vector<float> values;
-  Put(values, count);
-  gfx::CarriedSet(kKind, WrapperHandle, "MaxMeshCount", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "MaxMeshCount", count);
 }
 
 int CTVMiniMesh::SetAlphaTest(int enable, int reference, int flags) {
-  std::vector<float> values;
-  Put(values, enable);
-  Put(values, reference);
-  Put(values, flags);
-  gfx::CarriedSet(kKind, WrapperHandle, "AlphaTest", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "AlphaTest", enable, reference, flags);
 }
 
 int CTVMiniMesh::SetBlendingMode(int mode) {
-  std::vector<float> values;
-  Put(values, mode);
-  gfx::CarriedSet(kKind, WrapperHandle, "BlendingMode", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "BlendingMode", mode);
 }
 
 int CTVMiniMesh::SetRotationMode(int mode) {
-  std::vector<float> values;
-  Put(values, mode);
-  gfx::CarriedSet(kKind, WrapperHandle, "RotationMode", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "RotationMode", mode);
 }
 
 int CTVMiniMesh::SetCullMode(int mode) {
-  std::vector<float> values;
-  Put(values, mode);
-  gfx::CarriedSet(kKind, WrapperHandle, "CullMode", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "CullMode", mode);
 }
 
 int CTVMiniMesh::Enable(int enable) {
-  std::vector<float> values;
-  Put(values, enable);
-  gfx::CarriedSet(kKind, WrapperHandle, "Enabled", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "Enabled", enable);
 }
 
 int CTVMiniMesh::EnableMiniMesh(int item, int enable) {
-  std::vector<float> values;
-  Put(values, item);
-  Put(values, enable);
-  gfx::CarriedSet(kKind, WrapperHandle, "EnableMiniMesh", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "EnableMiniMesh", item, enable);
 }
 
 int CTVMiniMesh::SetEnableArray(int count, std::span<const std::uint8_t> enabled) {
@@ -229,10 +175,7 @@ int CTVMiniMesh::SetEnableArray(int count, std::span<const std::uint8_t> enabled
 }
 
 int CTVMiniMesh::SetColor(int color, int item) {
-  std::vector<float> values;
-  Put(values, color);
-  gfx::CarriedSet(kKind, WrapperHandle, Key("Color", {float(item)}), std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, Key("Color", {float(item)}), color);
 }
 
 int CTVMiniMesh::GetColor(int item) {
@@ -249,41 +192,24 @@ int CTVMiniMesh::SetColorArray(int count, std::span<const int> colors) {
 }
 
 int CTVMiniMesh::SetColorMode(int mode) {
-  std::vector<float> values;
-  Put(values, mode);
-  gfx::CarriedSet(kKind, WrapperHandle, "ColorMode", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "ColorMode", mode);
 }
 
 int CTVMiniMesh::SetGlobalPosition(float x, float y, float z) {
-  std::vector<float> values;
-  Put(values, x);
-  Put(values, y);
-  Put(values, z);
-  gfx::CarriedSet(kKind, WrapperHandle, "GlobalPosition", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "GlobalPosition", x, y, z);
 }
 
 int CTVMiniMesh::SetAlphaSort(int enable) {
-  std::vector<float> values;
-  Put(values, enable);
-  gfx::CarriedSet(kKind, WrapperHandle, "AlphaSort", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "AlphaSort", enable);
 }
 
 int CTVMiniMesh::SetClamping(int enable) {
-  std::vector<float> values;
-  Put(values, enable);
-  gfx::CarriedSet(kKind, WrapperHandle, "Clamping", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "Clamping", enable);
 }
 
 int CTVMiniMesh::SetShader(const void* effect, const std::shared_ptr<CTVShader>& shader) {
   (void)effect;
-  std::vector<float> values;
-  Put(values, HandleOf(shader));
-  gfx::CarriedSet(kKind, WrapperHandle, "Shader", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "Shader", HandleOf(shader));
 }
 
 std::shared_ptr<CTVShader> CTVMiniMesh::GetShader() {
@@ -291,11 +217,7 @@ std::shared_ptr<CTVShader> CTVMiniMesh::GetShader() {
 }
 
 int CTVMiniMesh::SetTextureEx(int layer, int texture) {
-  std::vector<float> values;
-  Put(values, layer);
-  Put(values, texture);
-  gfx::CarriedSet(kKind, WrapperHandle, "TextureEx", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "TextureEx", layer, texture);
 }
 
 int CTVMiniMesh::GetFirstDisabledMiniMesh() {
@@ -310,10 +232,7 @@ int CTVMiniMesh::IsMiniMeshEnabled(int item) {
 }
 
 int CTVMiniMesh::EnableFrustumCulling(int enable) {
-  std::vector<float> values;
-  Put(values, enable);
-  gfx::CarriedSet(kKind, WrapperHandle, "EnableFrustumCulling", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "EnableFrustumCulling", enable);
 }
 
 std::shared_ptr<CTVMiniMesh> CTVMiniMesh::Duplicate(const std::string& name) {
@@ -378,10 +297,7 @@ int CTVMiniMesh::GetUserData() {
 }
 
 int CTVMiniMesh::SetUserData(int value) {
-  std::vector<float> values;
-  Put(values, value);
-  gfx::CarriedSet(kKind, WrapperHandle, "UserData", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "UserData", value);
 }
 
 int CTVMiniMesh::SetTag(const std::string& tag) {

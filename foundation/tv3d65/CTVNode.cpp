@@ -26,30 +26,15 @@ int CTVNode::GetIndex() {
 }
 
 int CTVNode::SetPosition(float x, float y, float z) {
-  std::vector<float> values;
-  Put(values, x);
-  Put(values, y);
-  Put(values, z);
-  gfx::CarriedSet(kKind, WrapperHandle, "Position", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "Position", x, y, z);
 }
 
 int CTVNode::SetRotation(float x, float y, float z) {
-  std::vector<float> values;
-  Put(values, x);
-  Put(values, y);
-  Put(values, z);
-  gfx::CarriedSet(kKind, WrapperHandle, "Rotation", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "Rotation", x, y, z);
 }
 
 int CTVNode::SetScale(float x, float y, float z) {
-  std::vector<float> values;
-  Put(values, x);
-  Put(values, y);
-  Put(values, z);
-  gfx::CarriedSet(kKind, WrapperHandle, "Scale", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "Scale", x, y, z);
 }
 
 cTV_3DVECTOR CTVNode::GetPosition() {
@@ -73,47 +58,27 @@ cTV_3DMATRIX CTVNode::GetMatrix() {
 }
 
 int CTVNode::MoveRelative(float forward, float up, float right) {
-  std::vector<float> values;
-  Put(values, forward);
-  Put(values, up);
-  Put(values, right);
-  gfx::CarriedSet(kKind, WrapperHandle, "MoveRelative", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "MoveRelative", forward, up, right);
 }
 
 int CTVNode::RotateX(float angle) {
-  std::vector<float> values;
-  Put(values, angle);
-  gfx::CarriedSet(kKind, WrapperHandle, "RotateX", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "RotateX", angle);
 }
 
 int CTVNode::RotateY(float angle) {
-  std::vector<float> values;
-  Put(values, angle);
-  gfx::CarriedSet(kKind, WrapperHandle, "RotateY", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "RotateY", angle);
 }
 
 int CTVNode::RotateZ(float angle) {
-  std::vector<float> values;
-  Put(values, angle);
-  gfx::CarriedSet(kKind, WrapperHandle, "RotateZ", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "RotateZ", angle);
 }
 
 int CTVNode::SetMatrix(const cTV_3DMATRIX& matrix) {
-  std::vector<float> values;
-  Put(values, matrix);
-  gfx::CarriedSet(kKind, WrapperHandle, "Matrix", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "Matrix", matrix);
 }
 
 int CTVNode::SetRotationMatrix(const cTV_3DMATRIX& matrix) {
-  std::vector<float> values;
-  Put(values, matrix);
-  gfx::CarriedSet(kKind, WrapperHandle, "RotationMatrix", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "RotationMatrix", matrix);
 }
 
 cTV_3DVECTOR CTVNode::GetAbsolutePosition() {
@@ -127,48 +92,23 @@ cTV_3DMATRIX CTVNode::GetAbsoluteMatrix() {
 }
 
 int CTVNode::RotateAxis(const cTV_3DVECTOR& axis, float angle, int relative) {
-  std::vector<float> values;
-  Put(values, axis);
-  Put(values, angle);
-  Put(values, relative);
-  gfx::CarriedSet(kKind, WrapperHandle, "RotateAxis", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "RotateAxis", axis, angle, relative);
 }
 
 int CTVNode::AttachTo(int objectType, int objectIndex, int subIndex) {
-  std::vector<float> values;
-  Put(values, objectType);
-  Put(values, objectIndex);
-  Put(values, subIndex);
-  gfx::CarriedSet(kKind, WrapperHandle, "AttachTo", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "AttachTo", objectType, objectIndex, subIndex);
 }
 
 int CTVNode::SetParent(int objectType, int objectIndex, int subIndex) {
-  std::vector<float> values;
-  Put(values, objectType);
-  Put(values, objectIndex);
-  Put(values, subIndex);
-  gfx::CarriedSet(kKind, WrapperHandle, "Parent", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "Parent", objectType, objectIndex, subIndex);
 }
 
 int CTVNode::SetParentEx(int objectType, int objectIndex, int subIndex, int flags) {
-  std::vector<float> values;
-  Put(values, objectType);
-  Put(values, objectIndex);
-  Put(values, subIndex);
-  Put(values, flags);
-  gfx::CarriedSet(kKind, WrapperHandle, "ParentEx", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "ParentEx", objectType, objectIndex, subIndex, flags);
 }
 
 int CTVNode::LookAtPoint(const cTV_3DVECTOR& point, int flags) {
-  std::vector<float> values;
-  Put(values, point);
-  Put(values, flags);
-  gfx::CarriedSet(kKind, WrapperHandle, "LookAtPoint", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "LookAtPoint", point, flags);
 }
 
 int CTVNode::GetUserData() {
@@ -177,10 +117,7 @@ int CTVNode::GetUserData() {
 }
 
 int CTVNode::SetUserData(int value) {
-  std::vector<float> values;
-  Put(values, value);
-  gfx::CarriedSet(kKind, WrapperHandle, "UserData", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "UserData", value);
 }
 
 std::string CTVNode::GetTag() {

@@ -49,11 +49,7 @@ cTV_3DVECTOR CTVPath::GetSplinePoint(float position) {
 }
 
 int CTVPath::MoveNode(int node, const cTV_3DVECTOR& position) {
-  std::vector<float> values;
-  Put(values, node);
-  Put(values, position);
-  gfx::CarriedSet(kKind, WrapperHandle, "MoveNode", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "MoveNode", node, position);
 }
 
 int CTVPath::ResetPath() {
@@ -61,17 +57,11 @@ int CTVPath::ResetPath() {
 }
 
 int CTVPath::SetPathType(int type) {
-  std::vector<float> values;
-  Put(values, type);
-  gfx::CarriedSet(kKind, WrapperHandle, "PathType", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "PathType", type);
 }
 
 int CTVPath::MovePath(const cTV_3DVECTOR& offset) {
-  std::vector<float> values;
-  Put(values, offset);
-  gfx::CarriedSet(kKind, WrapperHandle, "MovePath", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "MovePath", offset);
 }
 
 int CTVPath::GetPathType() {
@@ -80,10 +70,7 @@ int CTVPath::GetPathType() {
 }
 
 int CTVPath::EnableLooping(int enable) {
-  std::vector<float> values;
-  Put(values, enable);
-  gfx::CarriedSet(kKind, WrapperHandle, "EnableLooping", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "EnableLooping", enable);
 }
 
 int CTVPath::Destroy() {
@@ -103,12 +90,7 @@ int CTVPath::Load(const std::string& file) {
 
 int CTVPath::CameraSpline(const std::shared_ptr<CTVCamera>& camera, float position,
                           float lookAhead) {
-  std::vector<float> values;
-  Put(values, HandleOf(camera));
-  Put(values, position);
-  Put(values, lookAhead);
-  gfx::CarriedSet(kKind, WrapperHandle, "CameraSpline", std::move(values));
-  return 0;
+  return Store(kKind, WrapperHandle, "CameraSpline", HandleOf(camera), position, lookAhead);
 }
 
 float CTVPath::GetConstantSpeedAdvance(float position, float speed, float elapsed) {

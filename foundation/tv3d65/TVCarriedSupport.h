@@ -52,6 +52,16 @@ void Put(std::vector<float>& v, std::span<const T> xs) {
   }
 }
 
+// Keeps a setter's arguments under a subject, in argument order; the commands' result 0.
+template <class... Args>
+int Store(platform::gfx::ObjectKind kind, TVHandle id, const std::string& subject,
+          const Args&... args) {
+  std::vector<float> values;
+  (Put(values, args), ...);
+  platform::gfx::CarriedSet(kind, id, subject, std::move(values));
+  return 0;
+}
+
 template <class W>
 int HandleOf(const std::shared_ptr<W>& w) {
   return w ? w->WrapperHandle : 0;

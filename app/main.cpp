@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "game/shell/VelmorApplication.h"
+#include "game/shell/app/VelmorApplication.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/VelmorArchive.h"
-#include "engine/render/VelmorGraphicsEngine.h"
+#include "engine/files/VelmorArchive.h"
+#include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "foundation/zipengine/ZipEngine.h"
 
 namespace {

@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/Velmor3DMesh.h"
-#include "engine/render/VelmorGraphicsEngine.h"
+#include "engine/render/entities/Velmor3DMesh.h"
+#include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "foundation/ini/INIFileManager.h"
-#include "foundation/tv3d65/CTVEngine.h"
-#include "foundation/tv3d65/CTVWindow.h"
-#include "game/shell/VelmorGame.h"
+#include "foundation/tv3d65/core/CTVEngine.h"
+#include "foundation/tv3d65/core/CTVWindow.h"
+#include "game/shell/app/VelmorGame.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioTesting.h"
 

@@ -8,12 +8,12 @@
 #include <memory>
 #include <vector>
 
-#include "engine/render/Velmor3DMesh.h"
-#include "engine/render/VelmorGraphicsEngine.h"
-#include "foundation/tv3d65/CTVEngine.h"
-#include "foundation/tv3d65/CTVMathLibrary.h"
-#include "foundation/tv3d65/CTVMesh.h"
-#include "foundation/tv3d65/CTVScene.h"
+#include "engine/render/entities/Velmor3DMesh.h"
+#include "engine/render/graphics/VelmorGraphicsEngine.h"
+#include "foundation/tv3d65/core/CTVEngine.h"
+#include "foundation/tv3d65/core/CTVMathLibrary.h"
+#include "foundation/tv3d65/geometry/CTVMesh.h"
+#include "foundation/tv3d65/core/CTVScene.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include <fstream>
 #include <string>
 
-#include "engine/render/VelmorGraphicsEngine.h"
-#include "foundation/tv3d65/CTVWindow.h"
-#include "game/shell/VelmorEngineModule.h"
-#include "game/shell/VelmorGame.h"
-#include "game/shell/VelmorLauncher.h"
+#include "engine/render/graphics/VelmorGraphicsEngine.h"
+#include "foundation/tv3d65/core/CTVWindow.h"
+#include "game/shell/app/VelmorEngineModule.h"
+#include "game/shell/app/VelmorGame.h"
+#include "game/shell/app/VelmorLauncher.h"
 #include "gui/VelmorActorIDCard.h"
 #include "gui/VelmorUnitScanner.h"
 #include "platform/audio/AudioTesting.h"

@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "foundation/tv3d65/CTVMathLibrary.h"
-#include "platform/gfx/GfxMath.h"
+#include "foundation/tv3d65/core/CTVMathLibrary.h"
+#include "platform/gfx/math/GfxMath.h"
 
 namespace gfx = platform::gfx;
 

@@ -10,9 +10,9 @@
 #include <random>
 #include <vector>
 
-#include "foundation/tv3d65/CTVMesh.h"
-#include "foundation/tv3d65/CTVPhysics.h"
-#include "foundation/tv3d65/CTVScene.h"
+#include "foundation/tv3d65/geometry/CTVMesh.h"
+#include "foundation/tv3d65/geometry/CTVPhysics.h"
+#include "foundation/tv3d65/core/CTVScene.h"
 
 namespace {
 

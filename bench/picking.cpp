@@ -8,10 +8,10 @@
 #include <random>
 #include <vector>
 
-#include "foundation/tv3d65/CTVCollisionResult.h"
-#include "foundation/tv3d65/CTVMesh.h"
-#include "foundation/tv3d65/CTVScene.h"
-#include "platform/gfx/Engine.h"
+#include "foundation/tv3d65/core/CTVCollisionResult.h"
+#include "foundation/tv3d65/geometry/CTVMesh.h"
+#include "foundation/tv3d65/core/CTVScene.h"
+#include "platform/gfx/core/Engine.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "gui/VelmorMouseState.h"
 
-#include "engine/render/VelmorGraphicsEngine.h"
+#include "engine/render/graphics/VelmorGraphicsEngine.h"
 
 int VelmorMouseState::Update() {
   VelmorGraphicsEngine* engine = VelmorGraphicsEngine::Get();

@@ -1,6 +1,6 @@
 #include "engine/sound/VelmorLoadedMusic.h"
 
-#include "engine/render/VelmorGraphicsEngine.h"
+#include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "foundation/debug/TDebugger.h"
 
 std::shared_ptr<VelmorLoadedMusic> VelmorLoadedMusic::Load(const std::string& file) {

@@ -3,8 +3,8 @@
 #include <set>
 #include <tuple>
 
-#include "engine/render/VelmorArchive.h"
-#include "engine/render/VelmorGraphicsEngine.h"
+#include "engine/files/VelmorArchive.h"
+#include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "engine/sound/SoundEngineLinks.h"
 #include "engine/sound/VelmorLoadedMusic.h"
 #include "engine/sound/VelmorSoundCapsInfo.h"

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <exception>
 
-#include "engine/render/VelmorArchive.h"
-#include "engine/render/VelmorGraphicsEngine.h"
+#include "engine/files/VelmorArchive.h"
+#include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "foundation/core/Error.h"
 #include "foundation/debug/TDebugger.h"
 #include "game/script/ScriptSafeLibrary.h"

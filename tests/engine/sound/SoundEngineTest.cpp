@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/render/VelmorArchive.h"
-#include "engine/render/VelmorGraphicsEngine.h"
+#include "engine/files/VelmorArchive.h"
+#include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "engine/sound/SoundEngineLinks.h"
 #include "engine/sound/VelmorLoadedMusic.h"
 #include "engine/sound/VelmorSoundCapsInfo.h"
@@ -26,7 +26,7 @@
 #include "foundation/debug/TDebugger.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioTesting.h"
-#include "tests/platform/audio/ToneFiles.h"
+#include "tests/support/ToneFiles.h"
 #include "tests/support/TestSupport.h"
 
 namespace pa = platform::audio;

@@ -19,7 +19,7 @@
 #include "foundation/bass/TBassStream.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioTesting.h"
-#include "tests/platform/audio/ToneFiles.h"
+#include "tests/support/ToneFiles.h"
 #include "tests/support/TestSupport.h"
 
 namespace pa = platform::audio;

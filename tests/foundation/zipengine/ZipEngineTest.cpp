@@ -6,7 +6,7 @@
 #include "foundation/core/Error.h"
 #include "foundation/debug/TDebugger.h"
 #include "foundation/zipengine/ZipEngine.h"
-#include "tests/foundation/zipengine/ZipBytes.h"
+#include "tests/support/ZipBytes.h"
 #include "tests/support/TestSupport.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <climits>
 
 #include "game/script/VelmorLibraryObject.h"
-#include "tests/game/script/ScriptTestSupport.h"
+#include "tests/support/ScriptTestSupport.h"
 
 namespace velmor::test {
 namespace {

@@ -3,11 +3,11 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "engine/render/VelmorArchive.h"
-#include "engine/render/VelmorGraphicsEngine.h"
+#include "engine/files/VelmorArchive.h"
+#include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "foundation/core/Error.h"
 #include "foundation/zipengine/ZipEngine.h"
-#include "tests/game/script/ScriptTestSupport.h"
+#include "tests/support/ScriptTestSupport.h"
 
 namespace velmor::test {
 namespace {

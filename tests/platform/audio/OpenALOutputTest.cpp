@@ -12,7 +12,7 @@
 
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioTesting.h"
-#include "tests/platform/audio/ToneFiles.h"
+#include "tests/support/ToneFiles.h"
 #include "tests/support/TestSupport.h"
 
 namespace pa = platform::audio;

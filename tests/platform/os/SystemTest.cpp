@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "tests/platform/os/ScopedEnv.h"
+#include "tests/support/ScopedEnv.h"
 
 namespace os = platform::os;
 

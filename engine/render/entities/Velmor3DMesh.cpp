@@ -1,0 +1,584 @@
+#include "engine/render/entities/Velmor3DMesh.h"
+
+#include <vector>
+
+#include "engine/render/entities/Velmor3DActor.h"
+#include "engine/render/brushes/VelmorBrush.h"
+#include "engine/render/brushes/VelmorBrushEffect.h"
+#include "engine/render/graphics/VelmorGraphicsEngine.h"
+#include "engine/render/brushes/VelmorMaterial.h"
+#include "engine/render/resources/VelmorResourceManager.h"
+#include "engine/render/resources/VelmorTexture.h"
+#include "foundation/tv3d65/core/CTVMathLibrary.h"
+#include "foundation/tv3d65/geometry/CTVMesh.h"
+
+namespace {
+
+// Texture layers of a painted group.
+constexpr int kLayerLightMap = 128, kLayerHeight = 129, kLayerBase = 130, kLayerDetail = 131,
+              kLayerNormal = 132, kLayerBump = 133, kLayerSpecular = 134, kLayerEmissive = 135;
+constexpr int kBlendComplex = 5;
+constexpr int kLightingManaged = 2;
+// A test type of -1 stands for these five calls, in this order.
+constexpr int kCollisionKinds[] = {1, 3, 2, 4, 0};
+
+int Handle(const std::shared_ptr<VelmorTexture>& t) {
+  return t ? t->TVTextureHandle : 0;
+}
+
+}  // namespace
+
+Velmor3DMesh::~Velmor3DMesh() = default;
+
+std::string Velmor3DMesh::getName() {
+  return TVMeshHandle ? TVMeshHandle->GetMeshName() : "";
+}
+
+int Velmor3DMesh::setName(const std::string& name) {
+  if (TVMeshHandle) TVMeshHandle->SetMeshName(name);
+  return 0;
+}
+
+int Velmor3DMesh::getIndex() {
+  return TVMeshHandle ? TVMeshHandle->GetMeshIndex() : 0;
+}
+
+int Velmor3DMesh::SetPosition(float x, float y, float z) {
+  if (TVMeshHandle) TVMeshHandle->SetPosition(x, y, z);
+  return 0;
+}
+
+int Velmor3DMesh::GetPosition(float& x, float& y, float& z) {
+  cTV_3DVECTOR v = GetPositionVector();
+  x = v.x, y = v.y, z = v.z;
+  return 0;
+}
+
+int Velmor3DMesh::GetWorldPosition(float& x, float& y, float& z) {
+  cTV_3DVECTOR v = TVMeshHandle ? TVMeshHandle->GetWorldPosition(cTV_3DVECTOR{}) : cTV_3DVECTOR{};
+  x = v.x, y = v.y, z = v.z;
+  return 0;
+}
+
+int Velmor3DMesh::GetGlobalPosition(float& x, float& y, float& z) {
+  return GetWorldPosition(x, y, z);
+}
+
+cTV_3DVECTOR Velmor3DMesh::GetPositionVector() {
+  return TVMeshHandle ? TVMeshHandle->GetPosition() : cTV_3DVECTOR{};
+}
+
+int Velmor3DMesh::SetScale(float x, float y, float z) {
+  if (TVMeshHandle) TVMeshHandle->SetScale(x, y, z);
+  return 0;
+}
+
+int Velmor3DMesh::GetScale(float& x, float& y, float& z) {
+  cTV_3DVECTOR v = GetScaleVector();
+  x = v.x, y = v.y, z = v.z;
+  return 0;
+}
+
+cTV_3DVECTOR Velmor3DMesh::GetScaleVector() {
+  return TVMeshHandle ? TVMeshHandle->GetScale() : cTV_3DVECTOR{};
+}
+
+int Velmor3DMesh::SetRotation(float x, float y, float z) {
+  if (TVMeshHandle) TVMeshHandle->SetRotation(x, y, z);
+  return 0;
+}
+
+int Velmor3DMesh::GetRotation(float& x, float& y, float& z) {
+  cTV_3DVECTOR e;
+  VelmorGraphicsEngine::QuatToEuler(GetQuaternion(), e);
+  x = e.x, y = e.y, z = e.z;
+  return 0;
+}
+
+int Velmor3DMesh::SetRotationVector(const cTV_3DVECTOR& v) {
+  return SetRotation(v.x, v.y, v.z);
+}
+
+cTV_3DVECTOR Velmor3DMesh::GetRotationVector() {
+  return TVMeshHandle ? TVMeshHandle->GetRotation() : cTV_3DVECTOR{};
+}
+
+cTV_3DMATRIX Velmor3DMesh::GetRotationMatrix() {
+  return TVMeshHandle ? TVMeshHandle->GetRotationMatrix() : cTV_3DMATRIX::Identity();
+}
+
+cTV_3DMATRIX Velmor3DMesh::GetMatrix() {
+  return TVMeshHandle ? TVMeshHandle->GetMatrix() : cTV_3DMATRIX::Identity();
+}
+
+int Velmor3DMesh::SetMatrix(const cTV_3DMATRIX& m) {
+  if (TVMeshHandle) TVMeshHandle->SetMatrix(m);
+  return 0;
+}
+
+int Velmor3DMesh::Turn(float x, float y, float z) {
+  cTV_3DQUATERNION t;
+  Maths().TVQuaternionRotationYawPitchRoll(t, y, x, z);
+  return TurnByQuat(t);
+}
+
+int Velmor3DMesh::TurnByQuatValues(float x, float y, float z, float w) {
+  cTV_3DQUATERNION t{x, y, z, w};
+  Maths().TVQuaternionNormalize(t, t);
+  return TurnByQuat(t);
+}
+
+int Velmor3DMesh::TurnByQuat(const cTV_3DQUATERNION& q) {
+  if (!TVMeshHandle) return 0;
+  CTVMathLibrary& maths = Maths();
+  cTV_3DQUATERNION result;
+  maths.TVQuaternionMultiply(result, q, TVMeshHandle->GetQuaternion());
+  maths.TVQuaternionNormalize(result, result);
+  TVMeshHandle->SetQuaternion(result);
+  return 0;
+}
+
+int Velmor3DMesh::TurnByAxis(float x, float y, float z, float angle) {
+  cTV_3DQUATERNION t;
+  Maths().TVQuaternionRotationAxis(t, cTV_3DVECTOR{x, y, z}, angle);
+  return TurnByQuat(t);
+}
+
+int Velmor3DMesh::SetQuaternionRotations(float x, float y, float z, float w) {
+  return SetQuaternion(cTV_3DQUATERNION{x, y, z, w});
+}
+
+int Velmor3DMesh::SetQuaternion(const cTV_3DQUATERNION& q) {
+  if (TVMeshHandle) TVMeshHandle->SetQuaternion(q);
+  return 0;
+}
+
+int Velmor3DMesh::GetQuaternionRotations(float& x, float& y, float& z, float& w) {
+  cTV_3DQUATERNION q = GetQuaternion();
+  x = q.x, y = q.y, z = q.z, w = q.w;
+  return 0;
+}
+
+cTV_3DQUATERNION Velmor3DMesh::GetQuaternion() {
+  return TVMeshHandle ? TVMeshHandle->GetQuaternion() : cTV_3DQUATERNION{0, 0, 0, 1};
+}
+
+int Velmor3DMesh::SetParent(Velmor3DEntity* parent) {
+  if (!TVMeshHandle || !parent) return 0;
+  if (dynamic_cast<Velmor3DMesh*>(parent)) {
+    TVMeshHandle->SetParent(1, parent->getIndex(), 0);
+  } else if (dynamic_cast<Velmor3DActor*>(parent)) {
+    TVMeshHandle->SetParent(2, parent->getIndex(), 0);
+  }
+  return 0;
+}
+
+int Velmor3DMesh::SetParentEx(Velmor3DEntity* parent, float px, float py, float pz, float rx,
+                              float ry, float rz) {
+  if (!TVMeshHandle || !parent) return 0;
+  int kind = dynamic_cast<Velmor3DMesh*>(parent) ? 1 : dynamic_cast<Velmor3DActor*>(parent) ? 2 : 0;
+  if (kind) TVMeshHandle->SetParentEx(kind, parent->getIndex(), 0, px, py, pz, rx, ry, rz, 0);
+  return 0;
+}
+
+int Velmor3DMesh::Destroy(int mode, int keepBrushes) {
+  if (mode == 1) {
+    VelmorResourceManager::DestroyMesh(*this, keepBrushes);
+    // A duplicate's own 3D-engine mesh is never shared: it goes with the duplicate, or it would
+    // outlive every reference to it.
+    if (TVMeshHandle) {
+      TVMeshHandle->Destroy();
+      TVMeshHandle.reset();
+    }
+  } else if (mode == -1) {
+    if (TVMeshHandle) TVMeshHandle->Destroy();
+    TVMeshHandle.reset();
+  }
+  return Velmor3DRenderableEntity::Destroy(mode, keepBrushes);
+}
+
+int Velmor3DMesh::Capture_Begin() {
+  if (TVMeshHandle) CaptureBeginOn<true>(*TVMeshHandle);
+  return 0;
+}
+
+int Velmor3DMesh::Capture_End() {
+  if (TVMeshHandle) CaptureEndOn<true>(*TVMeshHandle);
+  return 0;
+}
+
+int Velmor3DMesh::Tween(float f) {
+  if (TVMeshHandle) TweenOn<true, true>(*TVMeshHandle, f);
+  return 0;
+}
+
+int Velmor3DMesh::GetVertexCount() {
+  return TVMeshHandle ? TVMeshHandle->GetVertexCount() : 0;
+}
+
+int Velmor3DMesh::GetVertexCountEx(int group) {
+  return TVMeshHandle ? TVMeshHandle->GetVertexCountEx(group) : 0;
+}
+
+int Velmor3DMesh::CalculateGroups() {
+  NumGroups = TVMeshHandle ? TVMeshHandle->GetGroupCount() : 0;
+  return 0;
+}
+
+int Velmor3DMesh::GetVertex(int index, float& x, float& y, float& z, float& nx, float& ny,
+                            float& nz, float& tu1, float& tv1, float& tu2, float& tv2,
+                            int& colour) {
+  if (!TVMeshHandle) return 0;
+  float u2 = tu2, v2 = tv2;
+  TVMeshHandle->GetVertex(index, x, y, z, nx, ny, nz, tu1, tv1, u2, v2, colour);
+  tu2 = u2, tv2 = v2;
+  return 0;
+}
+
+int Velmor3DMesh::SetVertex(int index, float x, float y, float z, float nx, float ny, float nz,
+                            float tu1, float tv1, float tu2, float tv2, int colour) {
+  if (TVMeshHandle) TVMeshHandle->SetVertex(index, x, y, z, nx, ny, nz, tu1, tv1, tu2, tv2, colour);
+  return 0;
+}
+
+int Velmor3DMesh::AddVertex(float x, float y, float z, float nx, float ny, float nz, float tu1,
+                            float tv1, float tu2, float tv2) {
+  if (TVMeshHandle) TVMeshHandle->AddVertex(x, y, z, nx, ny, nz, tu1, tv1, tu2, tv2, -1);
+  return 0;
+}
+
+int Velmor3DMesh::AddGroup(const std::shared_ptr<VelmorTexture>& texture) {
+  if (TVMeshHandle) TVMeshHandle->AddFace(Handle(texture));
+  return 0;
+}
+
+int Velmor3DMesh::SetPrimitiveType(int t) {
+  if (TVMeshHandle) TVMeshHandle->SetPrimitiveType(t);
+  return 0;
+}
+
+int Velmor3DMesh::FinalizeMesh() {
+  return ComputeBoundings();
+}
+
+int Velmor3DMesh::ComputeBoundings() {
+  if (TVMeshHandle) TVMeshHandle->ComputeBoundings();
+  return 0;
+}
+
+int Velmor3DMesh::CompactMesh() {
+  if (TVMeshHandle) TVMeshHandle->CompactMesh(0, 0);
+  return 0;
+}
+
+int Velmor3DMesh::UpdateMesh() {
+  if (TVMeshHandle) TVMeshHandle->Update();
+  return 0;
+}
+
+int Velmor3DMesh::UpdateNormals() {
+  if (TVMeshHandle) TVMeshHandle->ComputeNormals();
+  return 0;
+}
+
+int Velmor3DMesh::SaveTVM(const std::string& file) {
+  if (TVMeshHandle) TVMeshHandle->SaveTVM(file);
+  return 0;
+}
+
+int Velmor3DMesh::Render(int force) {
+  if (TVMeshHandle && (Enabled == 1 || force == 1)) TVMeshHandle->Render();
+  return 0;
+}
+
+int Velmor3DMesh::RenderNoUpdate(int /*force*/) {
+  if (TVMeshHandle) TVMeshHandle->Render();
+  return 0;
+}
+
+int Velmor3DMesh::SetLightingMode(int mode, int a, int b) {
+  if (TVMeshHandle) TVMeshHandle->SetLightingMode(mode, a, b);
+  return 0;
+}
+
+int Velmor3DMesh::SetManagedLighting(int a, int b) {
+  return SetLightingMode(kLightingManaged, a, b);
+}
+
+int Velmor3DMesh::GetLightingMode() {
+  return TVMeshHandle ? TVMeshHandle->GetLightingMode() : 0;
+}
+
+int Velmor3DMesh::SetTextureClamping(int on) {
+  if (TVMeshHandle) TVMeshHandle->SetTextureClamping(on);
+  return 0;
+}
+
+int Velmor3DMesh::SetTexture(const std::shared_ptr<VelmorTexture>& texture, int group) {
+  if (TVMeshHandle) TVMeshHandle->SetTexture(Handle(texture), group);
+  return 0;
+}
+
+int Velmor3DMesh::SetMaterial(int material, int group) {
+  if (TVMeshHandle) TVMeshHandle->SetMaterial(material, group);
+  return 0;
+}
+
+int Velmor3DMesh::SetBlendMode(int mode, int group) {
+  if (mode != 0)
+    EnableAlphaBlending();
+  else
+    DisableAlphaBlending();
+  if (TVMeshHandle) TVMeshHandle->SetBlendingMode(mode, group);
+  return 0;
+}
+
+int Velmor3DMesh::SetAlphaTest(int on, int ref, int depthWrite, int group) {
+  if (TVMeshHandle) TVMeshHandle->SetAlphaTest(on, ref, depthWrite, group);
+  AlphaTest = on;
+  return 0;
+}
+
+int Velmor3DMesh::ShowBoundingBox(int flag) {
+  if (TVMeshHandle) TVMeshHandle->ShowBoundingBox(1, flag);
+  return 0;
+}
+
+int Velmor3DMesh::HideBoundingBox() {
+  if (TVMeshHandle) TVMeshHandle->ShowBoundingBox(0, static_cast<int>(0xFFFFFF00u));
+  return 0;
+}
+
+int Velmor3DMesh::GetBoundingBox(cTV_3DVECTOR& min, cTV_3DVECTOR& max, int local) {
+  if (TVMeshHandle) TVMeshHandle->GetBoundingBox(min, max, local);
+  return 0;
+}
+
+int Velmor3DMesh::GetBoundingSphere(cTV_3DVECTOR& centre, float& radius, int local) {
+  if (TVMeshHandle) TVMeshHandle->GetBoundingSphere(centre, radius, local);
+  return 0;
+}
+
+std::shared_ptr<Velmor3DEntity> Velmor3DMesh::Duplicate(const std::string& name, int flag) {
+  auto copy = std::make_shared<Velmor3DMesh>();
+  if (TVMeshHandle) {
+    copy->TVMeshHandle = TVMeshHandle->Duplicate(name, flag);
+    copy->TVMeshHandle->SetMeshName(getName());
+  }
+  copy->Filename = Filename;
+  copy->CalculateGroups();
+  copy->PaintWithDefaultBrush();
+  copy->DisableCollision(-1, -1);
+  return copy;
+}
+
+int Velmor3DMesh::GetTexture(int group) {
+  return TVMeshHandle ? TVMeshHandle->GetTexture(group) : 0;
+}
+
+int Velmor3DMesh::GetTextureEx(int layer, int group) {
+  return TVMeshHandle ? TVMeshHandle->GetTextureEx(layer, group) : 0;
+}
+
+int Velmor3DMesh::SetTextureEx(int layer, const std::shared_ptr<VelmorTexture>& texture,
+                               int group) {
+  if (TVMeshHandle) TVMeshHandle->SetTextureEx(layer, Handle(texture), group);
+  return 0;
+}
+
+int Velmor3DMesh::RemoveTextureEx(int layer, int group) {
+  if (TVMeshHandle) TVMeshHandle->SetTextureEx(layer, 0, group);
+  return 0;
+}
+
+int Velmor3DMesh::RemoveAllTextures() {
+  if (!TVMeshHandle) return 0;
+  for (int layer = 0; layer <= 3; ++layer) TVMeshHandle->SetTextureEx(layer, 0, -1);
+  for (int layer = 128; layer <= 135; ++layer) TVMeshHandle->SetTextureEx(layer, 0, -1);
+  return 0;
+}
+
+int Velmor3DMesh::SetShadowCast(int a, int b) {
+  if (TVMeshHandle) TVMeshHandle->SetShadowCast(a, b);
+  return 0;
+}
+
+int Velmor3DMesh::DisableCollision(int group, int kind) {
+  if (!TVMeshHandle) return 0;
+  if (kind == -1) {
+    for (int k : kCollisionKinds) TVMeshHandle->SetCollisionEnable(0, group, k);
+  } else {
+    TVMeshHandle->SetCollisionEnable(0, group, kind);
+  }
+  return 0;
+}
+
+int Velmor3DMesh::EnableCollision(int group, int kind) {
+  if (!TVMeshHandle) return 0;
+  if (kind == -1) {
+    for (int k : kCollisionKinds) TVMeshHandle->SetCollisionEnable(1, group, k);
+  } else {
+    TVMeshHandle->SetCollisionEnable(1, group, kind);
+  }
+  return 0;
+}
+
+int Velmor3DMesh::EnableOverlay(int kitOverlay) {
+  Velmor3DRenderableEntity::EnableOverlay(kitOverlay);
+  if (kitOverlay == 1 && TVMeshHandle) TVMeshHandle->SetOverlay(1);
+  return 0;
+}
+
+int Velmor3DMesh::DisableOverlay() {
+  Velmor3DRenderableEntity::DisableOverlay();
+  if (TVMeshHandle) TVMeshHandle->SetOverlay(0);
+  return 0;
+}
+
+int Velmor3DMesh::ApplyNoShader() {
+  if (TVMeshHandle) TVMeshHandle->SetShader(nullptr);
+  return 0;
+}
+
+int Velmor3DMesh::FindGroupByName(const std::string& name) {
+  if (!TVMeshHandle) return -1;
+  for (int i = 0; i < CountGroups(); ++i) {
+    if (TVMeshHandle->GetGroupName(i) == name) return i;
+  }
+  return -1;
+}
+
+cTV_3DVECTOR Velmor3DMesh::GetGroupPosition(int group, int /*unused*/) {
+  if (!TVMeshHandle) return {};
+  const int vertexCount = TVMeshHandle->GetVertexCount();
+  std::vector<int> visited(static_cast<std::size_t>(vertexCount > 0 ? vertexCount : 0), 0);
+  bool any = false;
+  cTV_3DVECTOR min, max;
+  const int triangles = TVMeshHandle->GetTriangleCount();
+  for (int t = 0; t < triangles; ++t) {
+    int v[3] = {0, 0, 0}, g = -1;
+    TVMeshHandle->GetTriangleInfo(t, v[0], v[1], v[2], g);
+    if (g != group) continue;
+    for (int i : v) {
+      if (i < 0 || i >= vertexCount || visited[static_cast<std::size_t>(i)]) continue;
+      visited[static_cast<std::size_t>(i)] = 1;
+      float x, y, z, nx, ny, nz, tu1, tv1, tu2, tv2;
+      int colour;
+      TVMeshHandle->GetVertex(i, x, y, z, nx, ny, nz, tu1, tv1, tu2, tv2, colour);
+      if (!any) {
+        min = max = {x, y, z};
+        any = true;
+        continue;
+      }
+      if (x < min.x) min.x = x;
+      if (y < min.y) min.y = y;
+      if (z < min.z) min.z = z;
+      if (x > max.x) max.x = x;
+      if (y > max.y) max.y = y;
+      if (z > max.z) max.z = z;
+    }
+  }
+  if (!any) return {};
+  return {min.x + 0.5f * (max.x - min.x), min.y + 0.5f * (max.y - min.y),
+          min.z + 0.5f * (max.z - min.z)};
+}
+
+int Velmor3DMesh::OffsetMesh(float dx, float dy, float dz) {
+  if (!TVMeshHandle) return 0;
+  const int n = TVMeshHandle->GetVertexCount();
+  for (int i = 0; i < n; ++i) {
+    float x, y, z, nx, ny, nz, tu1, tv1, tu2, tv2;
+    int c;
+    TVMeshHandle->GetVertex(i, x, y, z, nx, ny, nz, tu1, tv1, tu2, tv2, c);
+    TVMeshHandle->SetVertex(i, x + dx, y + dy, z + dz, nx, ny, nz, tu1, tv1, tu2, tv2, c);
+  }
+  return 0;
+}
+
+int Velmor3DMesh::ScaleMesh(float sx, float sy, float sz) {
+  if (!TVMeshHandle) return 0;
+  const int n = TVMeshHandle->GetVertexCount();
+  for (int i = 0; i < n; ++i) {
+    float x, y, z, nx, ny, nz, tu1, tv1, tu2, tv2;
+    int c;
+    TVMeshHandle->GetVertex(i, x, y, z, nx, ny, nz, tu1, tv1, tu2, tv2, c);
+    TVMeshHandle->SetVertex(i, x * sx, y * sy, z * sz, nx, ny, nz, tu1, tv1, tu2, tv2, c);
+  }
+  return 0;
+}
+
+// ---- Painting ----
+
+int Velmor3DMesh::Paint_Store(const std::shared_ptr<VelmorBrush>& brush, int group,
+                              int doNotStore) {
+  if (group >= static_cast<int>(Brush.size())) {
+    if (VelmorGraphicsEngine* engine = VelmorGraphicsEngine::Get()) {
+      engine->AddToLog("*Exception* Velmor3DMesh->VelmorPaint_Store - Mesh:" + getName() +
+                       " Group:" + std::to_string(group));
+    }
+    return 0;
+  }
+  return Velmor3DRenderableEntity::Paint_Store(brush, group, doNotStore);
+}
+
+int Velmor3DMesh::Paint_Paint(const std::shared_ptr<VelmorBrush>& brush, int group) {
+  if (!brush || !TVMeshHandle) return 0;
+  CTVMesh& m = *TVMeshHandle;
+  brush->Instantiate();
+  for (int s = 0; s < 4; ++s) {
+    if (brush->StageEffect[static_cast<std::size_t>(s)]) {
+      m.SetTextureModEnable(1, group, s);
+      m.SetTextureModTranslationScale(0, 0, 1.0f, 1.0f, group, s);
+      m.SetTextureModRotation(0, group, s);
+    } else {
+      m.SetTextureModEnable(0, group, s);
+    }
+  }
+  if (brush->IgnoreGlow == 1) {
+    IgnoreGlowPass();
+  } else if (brush->IgnoreGlow == 0) {
+    HeedGlowPass();
+  }
+  m.SetTextureClamping(brush->TextureClamping);
+  m.SetLightingMode(brush->LightingMode, 2, 2);
+  SetAlphaTest(brush->AlphaTest, brush->AlphaRef, brush->DepthWrite, group);
+  m.SetMaterial(brush->Material ? brush->Material->TVMaterial : 0, group);
+  for (int layer : {0, 1, 2, 3, kLayerBase, kLayerNormal, kLayerSpecular, kLayerBump,
+                    kLayerEmissive, kLayerLightMap, kLayerDetail, kLayerHeight}) {
+    m.SetTextureEx(layer, 0, group);
+  }
+  const std::pair<int, const std::shared_ptr<VelmorTexture>*> layers[] = {
+      {kLayerBase, &brush->BaseTexture},
+      {kLayerNormal, &brush->NormalTexture},
+      {kLayerSpecular, &brush->SpecularTexture},
+      {kLayerBump, &brush->BumpTexture},
+      {kLayerEmissive, &brush->EmissiveTexture},
+      {kLayerLightMap, &brush->LightMapTexture},
+      {kLayerDetail, &brush->DetailTexture},
+      {kLayerHeight, &brush->HeightTexture},
+      {0, &brush->Stage0Texture},
+      {1, &brush->Stage1Texture},
+      {2, &brush->Stage2Texture},
+      {3, &brush->Stage3Texture}};
+  for (const auto& [layer, texture] : layers) {
+    if (*texture) m.SetTextureEx(layer, (*texture)->TVTextureHandle, group);
+  }
+  // Stage texture effects are not applied by painting: they act through the brush's Update.
+  if (brush->SimpleBlendingMode == kBlendComplex) {
+    m.SetBlendingModeEx(brush->SourceBlendingMode, brush->DestBlendingMode, group);
+    EnableAlphaBlending();
+  } else {
+    m.SetBlendingMode(brush->SimpleBlendingMode, group);
+    if (brush->SimpleBlendingMode != 0)
+      EnableAlphaBlending();
+    else
+      DisableAlphaBlending();
+  }
+  if (brush->Effect) {
+    brush->Effect->ApplyToMesh(*this, group);
+  } else {
+    ApplyNoShader();
+  }
+  CheckIfGlowing();
+  return 0;
+}

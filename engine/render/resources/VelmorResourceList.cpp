@@ -1,0 +1,53 @@
+#include "engine/render/resources/VelmorResourceList.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/render/graphics/VelmorGraphicsEngine.h"
+
+std::shared_ptr<VelmorResourceList::NameMap> VelmorResourceList::Current;
+
+int VelmorResourceList::LoadList(const std::string& file) {
+  Current = std::make_shared<NameMap>();
+  std::ifstream in(VelmorGraphicsEngine::ResolveDiskPath(file), std::ios::binary);
+  if (!in) return 0;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    (*Current)[line] = line;
+  }
+  return 0;
+}
+
+int VelmorResourceList::SaveList(const std::string& file) {
+  if (!Current) return 0;
+  // Written beside the target and renamed over it, so a failed write loses no earlier list.
+  const std::string target = VelmorGraphicsEngine::ResolveDiskPath(file);
+  const std::string temp = target + ".tmp";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    for (const auto& [name, value] : *Current) out << name << "\r\n";
+    out.close();
+    if (out) {
+      std::error_code ec;
+      std::filesystem::rename(temp, target, ec);
+    } else {
+      std::remove(temp.c_str());
+    }
+  }
+  Current->clear();
+  Current.reset();
+  return 0;
+}
+
+int VelmorResourceList::LoadResource(const std::string& name) {
+  if (!Current) Current = std::make_shared<NameMap>();
+  (*Current)[name] = name;
+  return 0;
+}
+
+int VelmorResourceList::Clear() {
+  if (Current) Current->clear();
+  return 0;
+}

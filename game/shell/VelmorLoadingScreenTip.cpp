@@ -1,8 +1,0 @@
-#include "game/shell/VelmorLoadingScreenTip.h"
-
-int VelmorLoadingScreenTip::Init() { return SetRandom(); }
-
-int VelmorLoadingScreenTip::SetRandom() {
-  TipCaption.clear();
-  return 0;
-}

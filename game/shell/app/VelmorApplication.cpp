@@ -1,0 +1,34 @@
+#include "game/shell/app/VelmorApplication.h"
+
+#include <exception>
+#include <memory>
+
+#include "foundation/debug/TDebugger.h"
+#include "game/shell/app/PelltorGame.h"
+#include "game/shell/app/VelmorEngineModule.h"
+#include "game/shell/app/VelmorExceptionHandler.h"
+#include "game/shell/app/VelmorGame.h"
+
+int VelmorRunApplication() {
+  EngineModuleInit();
+  // The application's own game object; it serves only to reach Run and Shutdown, while the
+  // launcher's game takes over as the game reference.
+  auto application = std::make_unique<PelltorGame>();
+  // A failure that reaches this guard has been reported; the exit code says so rather than
+  // ending as if the player had quit.
+  int exitCode = 0;
+  try {
+    VelmorGame::Run(1);
+  } catch (const std::exception& e) {
+    VelmorExceptionHandler::HandleException(e);
+    exitCode = 1;
+  }
+  try {
+    VelmorGame::Shutdown();
+  } catch (const std::exception& e) {
+    VelmorExceptionHandler::HandleException(e);
+    exitCode = 1;
+  }
+  TDebugger::Flush();
+  return exitCode;
+}

@@ -1,0 +1,572 @@
+// The game object's start-up from the game definition and the settings, the game set-up, and the
+// two shutdown operations.
+
+#include "game/shell/app/VelmorGame.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <utility>
+
+#include "engine/files/VelmorArchive.h"
+#include "engine/render/graphics/VelmorGraphicsEngine.h"
+#include "engine/render/resources/VelmorTexture.h"
+#include "engine/sound/VelmorSoundEngine.h"
+#include "engine/sound/VelmorSoundSample.h"
+#include "foundation/core/Error.h"
+#include "foundation/core/NumberText.h"
+#include "foundation/core/Random.h"
+#include "foundation/debug/TDebugger.h"
+#include "foundation/ini/INIFileManager.h"
+#include "game/actors/VelmorActor.h"
+#include "game/script/VelmorScriptManager.h"
+#include "game/script/VelmorVirtualMachine.h"
+#include "game/shell/app/SingleInstanceLock.h"
+#include "game/shell/services/VelmorAchievementSystem.h"
+#include "game/shell/settings/VelmorAudioSettings.h"
+#include "game/shell/settings/VelmorDevPreferences.h"
+#include "game/shell/services/VelmorGameServices.h"
+#include "game/shell/settings/VelmorGameSettings.h"
+#include "game/shell/app/VelmorLauncher.h"
+#include "game/shell/settings/VelmorGraphicsSettings.h"
+#include "game/shell/content/VelmorLocalizationManager.h"
+#include "game/shell/services/VelmorMainMenu.h"
+#include "game/shell/content/VelmorMeshLoader.h"
+#include "game/shell/services/VelmorVendor.h"
+#include "game/tactics/VelmorPlayer.h"
+#include "game/world/VelmorBaseObject.h"
+#include "gui/VelmorMouseState.h"
+#include "gui/VelmorUnitScanner.h"
+#include "gui/VelmorActorIDCard.h"
+#include "gui/VelmorGUISystem.h"
+#include "gui/qnGUISystem.h"
+#include "platform/os/Clock.h"
+#include "platform/os/Folders.h"
+
+namespace svc = velmor::gameservices;
+
+namespace {
+
+constexpr const char* kGameDefinition = "Game.XML";
+constexpr const char* kArchiveList = "Archive.XML";
+// The lock file of the single-instance lock, in the per-user data folder.
+constexpr const char* kInstanceLockFile = "OmbrithVelmorEngine.lock";
+
+// One short line per start-up and shutdown step, so that the order shows in the debug log.
+void Trace(const std::string& step) { TDebugger::DebugLog("VelmorGame->" + step); }
+
+std::string Attribute(xmlNode* node, const char* name) {
+  xmlChar* value = xmlGetProp(node, reinterpret_cast<const xmlChar*>(name));
+  if (!value) return "";
+  std::string text(reinterpret_cast<const char*>(value));
+  xmlFree(value);
+  return text;
+}
+
+float FloatAttribute(xmlNode* node, const char* name) {
+  return static_cast<float>(velmor::ParseDoublePrefix(Attribute(node, name)));
+}
+
+bool NameIs(const xmlNode* node, const char* name) {
+  return node->type == XML_ELEMENT_NODE &&
+         std::string(reinterpret_cast<const char*>(node->name)) == name;
+}
+
+// The standard coloured textures, each registered under its own file name.
+constexpr const char* kColouredTextures[12] = {
+    "Interfaces/Black.dds", "Interfaces/Black75.dds", "Interfaces/Black50.dds",
+    "Interfaces/Red.dds",   "Interfaces/Red75.dds",   "Interfaces/Red50.dds",
+    "Interfaces/Green.dds", "Interfaces/Green75.dds", "Interfaces/Green50.dds",
+    "Interfaces/Blue.dds",  "Interfaces/Blue75.dds",  "Interfaces/Blue50.dds"};
+
+// The byte size "Textures/Vital.png" is expected to have; a mismatch changes nothing.
+constexpr int kVitalTextureSize = 72;
+
+void EndProcessSilently() { std::exit(0); }
+
+}  // namespace
+
+VelmorGame::VelmorGame() {
+  Game = this;
+  Preferences = std::make_shared<VelmorPreferences>();
+  DevPreferences = std::make_shared<VelmorDevPreferences>();
+}
+
+VelmorGame::~VelmorGame() {
+  if (Game == this) Game = nullptr;
+}
+
+int VelmorGame::InitEngine_Game() {
+  MODE_GAME = 1;
+  MODE_DEV = 0;
+  return Init();
+}
+
+int VelmorGame::InitEngine_Dev(int windowHandle, Function callback) {
+  MODE_DEV = 1;
+  MODE_GAME = 0;
+  OnUseHWNDCallback = std::move(callback);
+  GraphicsWindowHandle = windowHandle;
+  return Init();
+}
+
+int VelmorGame::Init() {
+  GraphicsEngine = std::make_shared<VelmorGraphicsEngine>();
+  SoundEngine = std::make_shared<VelmorSoundEngine>();
+
+  InitTiming();
+  InitBaseFolder();
+  CheckTextures();
+  LoadGameXML();
+  InitDataFolder();
+  // The lock lives in the per-user data folder, so it is taken as soon as that folder is known:
+  // still before any window or log file exists.
+  InstanceLock = std::make_shared<velmor::SingleInstanceLock>(DataFolder + kInstanceLockFile);
+  if (!InstanceLock->Held()) {
+    InstanceLock.reset();
+    EndProcessSilently();
+    return 0;
+  }
+  MutexHandle = 1;
+  svc::FindAvailableMods();
+
+  TDebugger::Initialize(DataFolder + "VDebug.txt", DataFolder + "SeriousErrors.txt");
+  Trace("Init: DataFolder " + DataFolder);
+  Trace("Init: INIManager");
+  InitializeINIManager();
+  Trace("Init: DevPreferences");
+  DevPreferences->Load();
+  Trace("Init: GraphicsSettings");
+  LoadGraphicsSettings();
+  Trace("Init: Input");
+  InitializeInput();
+  Trace("Init: Loaders");
+  InitializeLoaders();
+  Trace("Init: AnimationNames");
+  VelmorActor::InitAnimationNames();
+  Trace("Init: GraphicsEngine");
+  InitializeGraphicsEngine();
+  Trace("Init: SoundEngine");
+  InitializeSoundEngine();
+
+  Trace("Init: Vendor");
+  if (InitializeVendor() != 1) {
+    ReleaseInstanceLock();
+    EndProcessSilently();
+    return 0;
+  }
+  Trace("Init: Archives");
+  LoadArchiveXML();
+  Trace("Init: PostProcessEffects");
+  svc::PostProcessEffectsInit();
+  Trace("Init: Achievements");
+  VelmorAchievementSystem::Init("Achievements.xml");
+  VelmorAchievementSystem::Load();
+  Trace("Init: GUI");
+  InitializeGUI();
+  Trace("Init: MouseLagFixer");
+  svc::MouseLagFixerInit();
+  Trace("Init: Boundings");
+  svc::InitializeBoundings();
+  Trace("Init: Libraries");
+  svc::LoadObjectLibraries(MODE_DEV);
+  Trace("Init: UnitScanner");
+  VelmorUnitScanner::Init();
+
+  Initialized = 1;
+  // The lock is kept until the process ends, so that it marks a running copy all along.
+  Trace("Init: Done");
+  return 0;
+}
+
+int VelmorGame::SetUp() { return SetupGraphicsEngine(); }
+
+int VelmorGame::InitGUI() { return 0; }
+
+int VelmorGame::DevInit() { return svc::DevInit(); }
+
+int VelmorGame::SetupGraphicsEngine() {
+  svc::SetupCamerasAndCallbacks();
+  if (GraphicsEngine) GraphicsEngine->SetRenderCallback(&VelmorGame::RenderCallback);
+  return 0;
+}
+
+int VelmorGame::InitBaseFolder() {
+  char buffer[4096];
+  const char* cwd = ::getcwd(buffer, sizeof buffer);
+  BaseFolder = std::string(cwd ? cwd : ".") + "/";
+  return 0;
+}
+
+int VelmorGame::CheckTextures() {
+  if (VelmorGraphicsEngine::GetFileSize("Textures/Vital.png") != kVitalTextureSize) {
+    TextureLoadFailed();
+  }
+  return 0;
+}
+
+int VelmorGame::TextureLoadFailed() { return 0; }
+
+int VelmorGame::LoadGameXML() {
+  // Without the definition the game has no title, folders or starting script, and would put its
+  // logs and settings straight into the shared data folder: refuse to start instead.
+  if (VelmorGraphicsEngine::GetFileType(kGameDefinition) != 1) {
+    throw velmor::RuntimeError(std::string("The game definition \"") + kGameDefinition +
+                               "\" was not found in " + BaseFolder);
+  }
+  velmor::XmlDocument doc = VelmorGraphicsEngine::ParseXMLDoc(kGameDefinition);
+  xmlNode* root = doc ? xmlDocGetRootElement(doc.get()) : nullptr;
+  if (!root) {
+    throw velmor::RuntimeError(std::string("The game definition \"") + kGameDefinition +
+                               "\" in " + BaseFolder + " could not be read");
+  }
+  Title = Attribute(root, "Title");
+  Language = Attribute(root, "Language");
+  StartingScript = Attribute(root, "Main");
+  GameNameFolder = Attribute(root, "GameNameFolder");
+  PublisherNameFolder = Attribute(root, "PublisherNameFolder");
+  VendorName = Attribute(root, "VendorName");
+  DeveloperInterface = Attribute(root, "DeveloperInterface");
+  TitleMusic = Attribute(root, "TitleMusic");
+  VelmorMainMenu::TitleMusic = TitleMusic;
+  const char* stances[4] = {"Walking", "Ducked", "Prone", "Running"};
+  for (int i = 0; i < 4; ++i) {
+    const std::string s = stances[i];
+    MoveAPCostStraight[i] = FloatAttribute(root, ("MoveAPCost_" + s + "_Straight").c_str());
+    MoveAPCostDiagonal[i] = FloatAttribute(root, ("MoveAPCost_" + s + "_Diagonal").c_str());
+  }
+  MoveAPCostStraight[4] = MoveAPCostStraight[2];
+  MoveAPCostDiagonal[4] = MoveAPCostDiagonal[2];
+  return 0;
+}
+
+int VelmorGame::InitDataFolder() {
+  // Empty names would put the logs, settings and saved games straight into the shared folder.
+  for (const auto& [name, value] : {std::pair<const char*, const std::string&>{
+                                        "PublisherNameFolder", PublisherNameFolder},
+                                    {"GameNameFolder", GameNameFolder}}) {
+    if (value.empty()) {
+      throw velmor::RuntimeError(std::string("The game definition \"") + kGameDefinition +
+                                 "\" names no " + name);
+    }
+  }
+  std::string folder = platform::os::DataHome();
+  if (folder.empty()) throw velmor::RuntimeError("No per-user data folder (HOME is not set)");
+  platform::os::CreateFolders(folder);
+  folder += "/";
+  const std::string publisher = folder + PublisherNameFolder;
+  const std::string game = publisher + "/" + GameNameFolder;
+  if (VelmorGraphicsEngine::GetFileType(publisher) != 2) {
+    VelmorGraphicsEngine::CreateFolder(publisher);
+    VelmorGraphicsEngine::CreateFolder(game);
+  } else if (VelmorGraphicsEngine::GetFileType(game) != 2) {
+    VelmorGraphicsEngine::CreateFolder(game);
+  }
+  if (!platform::os::IsFolder(game)) {
+    throw velmor::RuntimeError("Cannot create the data folder " + game);
+  }
+  DataFolder = game + "/";
+  return 0;
+}
+
+int VelmorGame::InitializeINIManager() { return INIFileManager::Initialize(DataFolder); }
+
+int VelmorGame::LoadGraphicsSettings() {
+  if (MODE_GAME == 1) {
+    const char* f = "Game";
+    gWidth = INIFileManager::ReadInt(f, "Graphics", "Width", 1024);
+    gHeight = INIFileManager::ReadInt(f, "Graphics", "Height", 768);
+    gWindowed = INIFileManager::ReadInt(f, "Graphics", "Windowed", 1);
+    gBPP = INIFileManager::ReadInt(f, "Graphics", "BPP", 32);
+    gTNL = INIFileManager::ReadInt(f, "Graphics", "TNL", 1);
+    gVSync = INIFileManager::ReadInt(f, "Graphics", "VSync", 0);
+    gAntiAliasing = INIFileManager::ReadInt(f, "Graphics", "AA", 0);
+    gAnisotropicFiltering = INIFileManager::ReadInt(f, "Graphics", "AF", 0);
+    g32BitTextures = INIFileManager::ReadInt(f, "Graphics", "32BitTextures", 1);
+  } else {
+    const char* f = "Dev";
+    gWidth = INIFileManager::ReadInt(f, "Graphics", "Width", 512);
+    gHeight = INIFileManager::ReadInt(f, "Graphics", "Height", 384);
+    gBPP = INIFileManager::ReadInt(f, "Graphics", "BPP", 32);
+    gTNL = INIFileManager::ReadInt(f, "Graphics", "TNL", 1);
+    gVSync = INIFileManager::ReadInt(f, "Graphics", "VSync", 0);
+    gAntiAliasing = INIFileManager::ReadInt(f, "Graphics", "AA", 0);
+    gAnisotropicFiltering = INIFileManager::ReadInt(f, "Graphics", "AF", 0);
+    g32BitTextures = INIFileManager::ReadInt(f, "Graphics", "32BitTextures", 1);
+  }
+  return 0;
+}
+
+int VelmorGame::InitializeInput() {
+  MouseState = std::make_shared<VelmorMouseState>();
+  return 0;
+}
+
+int VelmorGame::InitializeLoaders() {
+  MeshLoader = VelmorMeshLoader::Init();
+  return 0;
+}
+
+int VelmorGame::ShutdownLoaders() {
+  if (MeshLoader) MeshLoader->Shutdown();
+  MeshLoader.reset();
+  return 0;
+}
+
+int VelmorGame::InitializeGraphicsEngine() {
+  VelmorGraphicsEngine& engine = *velmor::CheckNotNull(GraphicsEngine, "graphics engine");
+  if (MODE_GAME == 1) {
+    VelmorAudioSettings::Load();
+    VelmorGameSettings::Load();
+    VelmorGraphicsSettings::LoadGame();
+    const VelmorGraphicsSettings::Values& g = VelmorGraphicsSettings::Game;
+    engine.Initialize(BaseFolder, g.Width, g.Height, g.Windowed, g.BPP, g.VSync, g.Textures32,
+                      g.AA, g.Filtering, &VelmorGame::Suspend, &VelmorGame::UnSuspend);
+    engine.ShadowRenderingEnabled = VelmorGraphicsSettings::GetDynamicShadowsEnabled() != 0 ? 1 : 0;
+    engine.SetQuitHook(&VelmorGame::Terminate);
+  } else {
+    VelmorGraphicsSettings::LoadDev();
+    const VelmorGraphicsSettings::Values& d = VelmorGraphicsSettings::Dev;
+    engine.InitDev(BaseFolder, GraphicsWindowHandle, d.Width, d.Height, d.Windowed, d.BPP, d.VSync,
+                   d.Textures32, d.Filtering);
+  }
+  VelmorBaseObject::Init();
+  if (OnUseHWNDCallback) OnUseHWNDCallback();
+  return 0;
+}
+
+int VelmorGame::InitializeSoundEngine() {
+  VelmorSoundEngine& sound = *velmor::CheckNotNull(SoundEngine, "sound engine");
+  sound.Initialize();
+  AlertSound = sound.LoadSoundSample(AlertSoundFilename);
+  return 0;
+}
+
+int VelmorGame::PlayAlertSound() {
+  if (!CurrentPlayer || CurrentPlayer->Team != 1 || !AlertSound || !CurrentPlayer->Controller) {
+    return 0;
+  }
+  const std::shared_ptr<VelmorActor> actor = CurrentPlayer->Controller->BoundActor;
+  if (!actor) return 0;
+  float x = 0, y = 0, z = 0;
+  actor->GetGlobalPosition(x, y, z);
+  AlertSound->Play(x, y, z);
+  return 0;
+}
+
+int VelmorGame::InitializeVendor() {
+  Vendor = VelmorVendor::CreateForName(VendorName);
+  return Vendor->Initialize();
+}
+
+int VelmorGame::LoadArchiveXML() {
+  VelmorGraphicsEngine* engine = VelmorGraphicsEngine::Get();
+  if (!engine || !engine->Archive) return 0;
+  velmor::XmlDocument doc = VelmorGraphicsEngine::ParseXMLDoc(kArchiveList);
+  xmlNode* root = doc ? xmlDocGetRootElement(doc.get()) : nullptr;
+  if (!root) return 0;
+  for (xmlNode* list = root->children; list; list = list->next) {
+    if (!NameIs(list, "Archives")) continue;
+    for (xmlNode* item = list->children; item; item = item->next) {
+      if (!NameIs(item, "Archive")) continue;
+      engine->Archive->AttachArchive(Attribute(item, "Location"));
+    }
+  }
+  return 0;
+}
+
+int VelmorGame::InitializeGUI() {
+  if (GraphicsEngine) GraphicsEngine->InitGUI();
+  return InitializeGUIEngine();
+}
+
+int VelmorGame::InitializeGUIEngine() {
+  int w = 0, h = 0;
+  qnGUISystem::GetScreenRes(w, h);
+  svc::InitializeGUIGadgetClasses(w, h);
+  svc::SetRenderAllGadgetsCallback();
+  return 0;
+}
+
+int VelmorGame::ShutdownGUI() { return svc::ShutdownGUIGadgetClasses(); }
+
+int VelmorGame::InitGame() {
+  Trace("InitGame: Start");
+  velmor::Random::Seed(platform::os::Clock::MilliSecs());
+  VelmorMainMenu::LoadMusic();
+  StandardBrush = svc::GetBrush("DevBrushes", "StandardBrush");
+
+  Trace("InitGame: StandardTextures");
+  VelmorGraphicsEngine& engine = *velmor::CheckNotNull(GraphicsEngine, "graphics engine");
+  InvisibleTexture = engine.LoadTextureWithAlphaChannel("Textures/Essential/Invisible.png",
+                                                        "Textures/Essential/Invisible.png");
+  WhiteTexture = engine.LoadTexture("Textures/Essential/White.png", "Interfaces/White.png");
+  for (int i = 0; i < 12; ++i) {
+    ColouredTextures[i] = engine.LoadTexture(kColouredTextures[i], kColouredTextures[i]);
+  }
+
+  LoadStandardMeshes();
+  Trace("InitGame: ScriptEngine");
+  InitializeScriptEngine();
+  Trace("InitGame: Localization");
+  InitLocalization();
+  ApplicationTitle = Title;
+  svc::SkillRollInit();
+  Trace("InitGame: StandardInterfaces");
+  svc::LoadStandardInterfaces();
+  return 0;
+}
+
+int VelmorGame::ShutdownGame() {
+  Trace("ShutdownGame");
+  for (auto& texture : ColouredTextures) {
+    if (texture) texture->Destroy(1, 0);
+    texture.reset();
+  }
+  if (InvisibleTexture) InvisibleTexture->Destroy(1, 0);
+  InvisibleTexture.reset();
+  if (WhiteTexture) WhiteTexture->Destroy(1, 0);
+  WhiteTexture.reset();
+  UnloadStandardMeshes();
+  ShutdownScriptEngine();
+  ShutdownLocalization();
+  svc::UnloadStandardInterfaces();
+  return 0;
+}
+
+int VelmorGame::Shutdown() {
+  Trace("Shutdown");
+  svc::MouseLagFixerShutdown();
+  if (MODE_DEV == 1) svc::ShutdownAllTabs();
+  if (DevPreferences) DevPreferences->Save();
+  DevPreferences.reset();
+  ShutdownLoaders();
+  svc::ModHandlerShutdown();
+  svc::SaveGameHandlerShutdown();
+  VelmorActorIDCard::Shutdown();
+  VelmorUnitScanner::Shutdown();
+  if (MODE_GAME == 1) svc::PostProcessEffectsShutdown();
+  if (GraphicsEngine) {
+    GraphicsEngine->Shutdown();
+    GraphicsEngine->ReleaseAll();
+  }
+  INIFileManager::ClearAll();
+  INIFileManager::Shutdown();
+  Game = nullptr;
+  Trace("Shutdown: Done");
+  TDebugger::Flush();
+  return 0;
+}
+
+int VelmorGame::InitializeScriptEngine() {
+  ConsoleScript = VelmorScriptManager::CreateVM();
+  Script = VelmorScriptManager::CreateVM();
+  TDebugger::DebugLog("Initializing Main Script Engine:" +
+                      std::to_string(reinterpret_cast<std::uintptr_t>(Script->LuaVM)));
+  Script->LoadStandardBindings();
+  return 0;
+}
+
+int VelmorGame::ShutdownScriptEngine() {
+  if (ConsoleScript) ConsoleScript->Destroy();
+  ConsoleScript.reset();
+  if (Script) {
+    Script->UnloadStandardBindings();
+    Script->Destroy();
+  }
+  Script.reset();
+  return 0;
+}
+
+int VelmorGame::InitLocalization() {
+  VelmorLocalizationManager::SetLanguage(Language);
+  VelmorLocalizationManager::LoadAllText();
+  return 0;
+}
+
+int VelmorGame::ShutdownLocalization() { return VelmorLocalizationManager::Shutdown(); }
+
+int VelmorGame::LoadStandardMeshes() {
+  UnseenActorBrush = svc::GetBrush("EngineBrushes", "UnseenActor");
+  UnseenActorFBBrush = svc::GetBrush("EngineBrushes", "UnseenActorFB");
+  return 0;
+}
+
+int VelmorGame::UnloadStandardMeshes() { return 0; }
+
+int VelmorGame::RunStartingScript() {
+  if (MODE_GAME == 1 && Script) {
+    Trace("RunStartingScript: " + StartingScript);
+    Script->RunLuaScriptFromDisk(StartingScript);
+  }
+  return 0;
+}
+
+int VelmorGame::SetStartingScript(const std::string& file) {
+  StartingScript = file;
+  return 0;
+}
+
+int VelmorGame::InitiallyOpenDeveloperInterface() {
+  return svc::ShowAndEnableDeveloperInterface(DeveloperInterface);
+}
+
+void VelmorGame::ReleaseInstanceLock() { InstanceLock.reset(); }
+
+void VelmorGame::ResetClassState() {
+  if (GraphicsEngine) {
+    GraphicsEngine->Shutdown();
+    GraphicsEngine->ReleaseAll();
+  }
+  GraphicsEngine.reset();
+  SoundEngine.reset();
+  InstanceLock.reset();
+  VelmorLauncher::LaunchedGame.reset();
+  Game = nullptr;
+  MODE_DEV = MODE_GAME = 0;
+  BaseFolder.clear();
+  DataFolder.clear();
+  Title.clear();
+  Language.clear();
+  StartingScript.clear();
+  GameNameFolder.clear();
+  PublisherNameFolder.clear();
+  VendorName.clear();
+  DeveloperInterface.clear();
+  TitleMusic.clear();
+  MoveAPCostStraight = {};
+  MoveAPCostDiagonal = {};
+  Vendor.reset();
+  DevPreferences.reset();
+  MeshLoader.reset();
+  InvisibleTexture.reset();
+  WhiteTexture.reset();
+  for (auto& t : ColouredTextures) t.reset();
+  StandardBrush.reset();
+  UnseenActorBrush.reset();
+  UnseenActorFBBrush.reset();
+  CurrentMission.reset();
+  CurrentLevel.reset();
+  CurrentPlayer.reset();
+  TurnNumber = 1;
+  InGameMode = 0;
+  FrameDrawnSinceLoadRequest = 0;
+  ApplicationTitle.clear();
+  PerformanceFrequency = 0;
+  TimeSource = nullptr;
+  LastCounter = CurrentCounter = 0;
+  LastMillisecs = CurrentMillisecs = 0;
+  FixedDelta = 1.0 / 30.0;
+  FrameDelta = 0.0;
+  Accumulator = 0.0;
+  TweenFactor = 0.0f;
+  Quit = 0;
+  Paused = 0;
+  TurnTime = 0.0f;
+  MouseState.reset();
+  RightButtonTracking = 0;
+  RightButtonTravel = 0;
+  StepObserver = nullptr;
+  IdleWaits = 0;
+}

@@ -1,0 +1,231 @@
+#pragma once
+// The process-wide game object: start-up from the game definition, the per-user data folder and
+// the settings; the engines; the fixed-step main loop with its timing, the game step and the frame;
+// and the two shutdown operations.
+//
+// Most state is class-wide, as there is only ever one running game. The newest game object is the
+// process-wide game reference (`Game`).
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "game/shell/settings/VelmorPreferences.h"
+
+class VelmorDevPreferences;
+class VelmorGraphicsEngine;
+class VelmorLevel;
+class VelmorMeshLoader;
+class VelmorMission;
+class VelmorMouseState;
+class VelmorPlayer;
+class VelmorSoundEngine;
+class VelmorSoundSample;
+class VelmorTexture;
+class VelmorBrush;
+class VelmorVendor;
+class VelmorVirtualMachine;
+
+namespace velmor {
+class SingleInstanceLock;
+}
+
+class VelmorGame {
+ public:
+  using Function = std::function<int()>;
+  using StepFunction = std::function<int(double)>;
+
+  // Stores the new object as the game reference and creates its preferences objects.
+  VelmorGame();
+  virtual ~VelmorGame();
+  VelmorGame(const VelmorGame&) = delete;
+  VelmorGame& operator=(const VelmorGame&) = delete;
+
+  // ---- Constants ----
+  static constexpr int PermitUnitSelectionInMoveMode = 1;
+  static constexpr int ProperLineOfSight = 1;
+  static constexpr int InventoryAPCost = 5;
+  static constexpr float FastMovementMultiplier = 2.0f;
+  static constexpr float MinimumWaitTime = 0.5f;
+  static constexpr float OverRidePhysicsWaitTime = 1.5f;
+  static constexpr float MaximumWaitTime = 5.5f;
+  static constexpr float OutOfSightActorMeshScale = 0.01f;
+  static constexpr const char* AlertSoundFilename = "Sounds/Latest/Alert.ogg";
+  static constexpr int ERROR_ALREADY_EXISTS = 183;
+  static constexpr int RightClickTolerance = 15;
+  // The longest real-time gap one loop pass accounts for.
+  static constexpr double MaximumFrameDelta = 0.25;
+
+  // ---- Instance fields ----
+  std::shared_ptr<VelmorPreferences> Preferences;
+  int GraphicsWindowHandle = 0;
+  Function OnUseHWNDCallback;
+  int Initialized = 0;
+  int gWindowed = 0, gWidth = 0, gHeight = 0, gBPP = 0, gTNL = 0, gVSync = 0, gAntiAliasing = 0,
+      gAnisotropicFiltering = 0, g32BitTextures = 0;
+  std::shared_ptr<VelmorVirtualMachine> ConsoleScript;
+  std::shared_ptr<VelmorVirtualMachine> Script;
+  std::shared_ptr<VelmorVirtualMachine> AIScript;
+  std::shared_ptr<VelmorSoundSample> AlertSound;
+  StepFunction UpdateCallback;
+  int MutexHandle = 0;
+
+  // ---- Class-wide state ----
+  // The newest game object, or null.
+  inline static VelmorGame* Game = nullptr;
+  inline static std::shared_ptr<VelmorGraphicsEngine> GraphicsEngine;
+  inline static std::shared_ptr<VelmorSoundEngine> SoundEngine;
+  inline static int MODE_DEV = 0;
+  inline static int MODE_GAME = 0;
+  // The base folder (working folder at Init, ending in "/") and the per-user data folder.
+  inline static std::string BaseFolder;
+  inline static std::string DataFolder;
+  // Values of the game definition.
+  inline static std::string Title;
+  inline static std::string Language;
+  inline static std::string StartingScript;
+  inline static std::string GameNameFolder;
+  inline static std::string PublisherNameFolder;
+  inline static std::string VendorName;
+  inline static std::string DeveloperInterface;
+  inline static std::string TitleMusic;
+  // Action-point cost of one tile step per stance: standing, ducked, prone, running, unable to
+  // lie prone (the prone value).
+  inline static std::array<float, 5> MoveAPCostStraight{};
+  inline static std::array<float, 5> MoveAPCostDiagonal{};
+  inline static std::shared_ptr<VelmorVendor> Vendor;
+  inline static std::shared_ptr<VelmorDevPreferences> DevPreferences;
+  inline static std::shared_ptr<VelmorMeshLoader> MeshLoader;
+  // Standard textures of InitGame.
+  inline static std::shared_ptr<VelmorTexture> InvisibleTexture;
+  inline static std::shared_ptr<VelmorTexture> WhiteTexture;
+  inline static std::array<std::shared_ptr<VelmorTexture>, 12> ColouredTextures;
+  inline static std::shared_ptr<VelmorBrush> StandardBrush;
+  inline static std::shared_ptr<VelmorBrush> UnseenActorBrush;
+  inline static std::shared_ptr<VelmorBrush> UnseenActorFBBrush;
+  inline static std::shared_ptr<VelmorMission> CurrentMission;
+  inline static std::shared_ptr<VelmorLevel> CurrentLevel;
+  inline static std::shared_ptr<VelmorPlayer> CurrentPlayer;
+  inline static int TurnNumber = 1;
+  // 1 between EnterGameMode and ExitGameMode (missions, not menus).
+  inline static int InGameMode = 0;
+  // Set by every frame; cleared by a load request, which waits for it.
+  inline static int FrameDrawnSinceLoadRequest = 0;
+  // The application title (caption of system notices).
+  inline static std::string ApplicationTitle;
+
+  // Main-loop timing and state.
+  inline static std::int64_t PerformanceFrequency = 0;
+  inline static std::function<double()> TimeSource;
+  inline static std::int64_t LastCounter = 0, CurrentCounter = 0;
+  inline static std::int64_t LastMillisecs = 0, CurrentMillisecs = 0;
+  inline static double FixedDelta = 1.0 / 30.0;
+  inline static double FrameDelta = 0.0;
+  inline static double Accumulator = 0.0;
+  inline static float TweenFactor = 0.0f;
+  inline static int Quit = 0;
+  inline static int Paused = 0;
+  inline static float TurnTime = 0.0f;
+  inline static std::shared_ptr<VelmorMouseState> MouseState;
+  inline static int RightButtonTracking = 0;
+  inline static int RightButtonTravel = 0;
+
+  // Test seam: told the name of each part of a loop pass as it runs (unset in the game).
+  inline static std::function<void(const char* part)> StepObserver;
+
+  // ---- Start-up ----
+  int InitEngine_Game();
+  int InitEngine_Dev(int windowHandle, Function callback);
+  int Init();
+  int SetUp();
+  int InitGUI();
+  int DevInit();
+  int InitBaseFolder();
+  int CheckTextures();
+  int TextureLoadFailed();
+  static int LoadGameXML();
+  int InitDataFolder();
+  int InitializeINIManager();
+  int LoadGraphicsSettings();
+  int InitializeInput();
+  int InitializeLoaders();
+  static int ShutdownLoaders();
+  int InitializeGraphicsEngine();
+  int InitializeSoundEngine();
+  int PlayAlertSound();
+  int InitializeVendor();
+  static int LoadArchiveXML();
+  int InitializeGUI();
+  int InitializeGUIEngine();
+  int ShutdownGUI();
+  int SetupGraphicsEngine();
+  int InitGame();
+  int ShutdownGame();
+  // Called by the application entry after Run, also after a reported exception.
+  static int Shutdown();
+  int InitializeScriptEngine();
+  int ShutdownScriptEngine();
+  static int InitLocalization();
+  int ShutdownLocalization();
+  int LoadStandardMeshes();
+  int UnloadStandardMeshes();
+  int RunStartingScript();
+  int SetStartingScript(const std::string& file);
+  int InitiallyOpenDeveloperInterface();
+
+  // Launch and the loop. Run's launch flag 1 starts a game of its own through the launcher.
+  static int Run(int launchFlag);
+  static int MainLoop(double delta);
+  static int InitTiming();
+  static int SetFixedFrameRate(int n);
+  static double GetTimeElapsed_HighRes();
+  static double GetTimeElapsed_LowRes();
+  static double GetTimeElapsed_Test();
+  static int UpdateTiming();
+  int BeginGame();
+  static int Terminate();
+  int Update();
+  int Render();
+  static int UpdateInput(float delta);
+  static int RightClick();
+  int SetUpdateCallback(StepFunction f);
+  int SetPostRenderCallback(Function f);
+  static int RenderCallback();
+  int CheckRunRequirements();
+  static int Pause();
+  static int Resume();
+  static int IsPaused();
+  static int Suspend();
+  static int UnSuspend();
+  // Whether the game waits for the action queue or the settle wait (turn flow comes later).
+  static int IsBusy();
+  static int IsWaiting();
+
+  // ---- Mouse queries of the current step ----
+  std::shared_ptr<VelmorMouseState> GetMouseState();
+  int GetGlobalMouseX();
+  int GetGlobalMouseY();
+  int GetMouseX();
+  int GetMouseY();
+  int GetMousePosition(int& x, int& y);
+  int GetMouseXChange();
+  int GetMouseYChange();
+  int GetMouseRoll();
+  int GetMouseRollChange();
+  int GetLeftMouseButtonState();
+  int GetRightMouseButtonState();
+  int GetMousePercentages(float& x, float& y);
+
+  // Back to the state before any game started: engines and loaders dropped, class-wide values at
+  // their start values, the single-instance lock given up (tests and repeated starts).
+  static void ResetClassState();
+  // Releases the single-instance lock early (a failed vendor start).
+  static void ReleaseInstanceLock();
+  // Whether the previous loop pass waited because the window was inactive.
+  inline static int IdleWaits = 0;
+
+ private:
+  inline static std::shared_ptr<velmor::SingleInstanceLock> InstanceLock;
+};

@@ -1,0 +1,77 @@
+#include "game/shell/services/VelmorAchievementSystem.h"
+
+#include <cstring>
+
+#include "engine/render/graphics/VelmorGraphicsEngine.h"
+#include "foundation/debug/TDebugger.h"
+
+namespace {
+
+int gKind = VelmorAchievementSystem::SYSTEM_NONE;
+std::map<std::string, std::shared_ptr<VelmorAchievement>> gAchievements;
+
+std::string Attribute(xmlNode* element, const char* name) {
+  xmlChar* value = xmlGetProp(element, reinterpret_cast<const xmlChar*>(name));
+  if (!value) return "";
+  std::string text(reinterpret_cast<const char*>(value));
+  xmlFree(value);
+  return text;
+}
+
+}  // namespace
+
+int VelmorAchievementSystem::Init(const std::string& file) {
+  gKind = SYSTEM_NONE;
+  gAchievements.clear();
+  velmor::XmlDocument doc = VelmorGraphicsEngine::ParseXMLDoc(file);
+  xmlNode* root = doc ? xmlDocGetRootElement(doc.get()) : nullptr;
+  if (!root) {
+    TDebugger::DebugLog(
+        "VelmorAchievementSystem- Error: Could not read " + file + "; no achievements.", 1);
+    return 0;
+  }
+  const std::string system = Attribute(root, "System");
+  if (system == "Steam") gKind = SYSTEM_STEAM;
+  if (system == "Impulse") gKind = SYSTEM_IMPULSE;
+  for (xmlNode* child = root->children; child; child = child->next) {
+    if (child->type != XML_ELEMENT_NODE) continue;
+    if (std::strcmp(reinterpret_cast<const char*>(child->name), "VelmorAchievement") != 0) continue;
+    auto achievement = VelmorAchievement::CreateFromNode(child);
+    gAchievements[achievement->Name] = achievement;
+  }
+  return 0;
+}
+
+int VelmorAchievementSystem::Load() {
+  return 0;
+}
+
+int VelmorAchievementSystem::Save(const std::shared_ptr<VelmorAchievement>&) {
+  return 0;
+}
+
+std::string VelmorAchievementSystem::GetName(const std::string& name) {
+  return name;
+}
+
+int VelmorAchievementSystem::Activate(const std::string& name, const std::string&) {
+  auto found = gAchievements.find(name);
+  if (found == gAchievements.end() || !found->second) return 0;
+  found->second->Achieve();
+  Save(found->second);
+  return 0;
+}
+
+int VelmorAchievementSystem::SystemKind() {
+  return gKind;
+}
+
+std::shared_ptr<VelmorAchievement> VelmorAchievementSystem::Find(const std::string& name) {
+  auto found = gAchievements.find(name);
+  return found == gAchievements.end() ? nullptr : found->second;
+}
+
+const std::map<std::string, std::shared_ptr<VelmorAchievement>>&
+VelmorAchievementSystem::Achievements() {
+  return gAchievements;
+}

@@ -1,0 +1,450 @@
+#include "game/shell/settings/VelmorGraphicsSettings.h"
+
+#include <array>
+
+#include "engine/render/graphics/VelmorEngineCaps.h"
+#include "engine/render/graphics/VelmorGraphicsEngine.h"
+#include "foundation/debug/TDebugger.h"
+#include "foundation/ini/INIFileManager.h"
+#include "game/shell/app/VelmorGame.h"
+
+namespace {
+
+using Values = VelmorGraphicsSettings::Values;
+
+constexpr const char* kSection = "Graphics";
+
+// The developer set starts with fewer effects on.
+Values DevDefaults() {
+  Values v;
+  v.VSync = 0;
+  v.DynamicLighting = 0;
+  v.DynamicShadows = 0;
+  return v;
+}
+
+// One key of section "Graphics" and where its value lives, in the order the keys are read and
+// written.
+struct Key {
+  const char* name;
+  int Values::*field;
+};
+
+constexpr std::array<Key, 13> kKeys = {{
+    {"Windowed", &Values::Windowed},
+    {"Width", &Values::Width},
+    {"Height", &Values::Height},
+    {"BPP", &Values::BPP},
+    {"TNL", &Values::TNL},
+    {"VSync", &Values::VSync},
+    {"DynamicLighting", &Values::DynamicLighting},
+    {"DynamicShadows", &Values::DynamicShadows},
+    {"GlowEffects", &Values::GlowEffects},
+    {"AA", &Values::AA},
+    {"Filtering", &Values::Filtering},
+    {"32BitTextures", &Values::Textures32},
+    {"SoftShadows", &Values::SoftShadows},
+}};
+
+constexpr std::array<Key, 4> kMouseBorderKeys = {{
+    {"MouseBorderLeft", &Values::MouseBorderLeft},
+    {"MouseBorderRight", &Values::MouseBorderRight},
+    {"MouseBorderTop", &Values::MouseBorderTop},
+    {"MouseBorderBottom", &Values::MouseBorderBottom},
+}};
+
+template <std::size_t N>
+void ReadKeys(const char* file, const std::array<Key, N>& keys, Values& v, const Values& def) {
+  for (const Key& k : keys)
+    v.*k.field = INIFileManager::ReadInt(file, kSection, k.name, def.*k.field);
+}
+
+template <std::size_t N>
+void WriteKeys(const char* file, const std::array<Key, N>& keys, const Values& v) {
+  for (const Key& k : keys) INIFileManager::WriteInt(file, kSection, k.name, v.*k.field);
+}
+
+// The backup holds the thirteen kept values; the mouse borders are left as they are both ways.
+void CopyKept(const Values& from, Values& to) {
+  for (const Key& k : kKeys) to.*k.field = from.*k.field;
+}
+
+VelmorGraphicsEngine* Engine() {
+  return VelmorGraphicsEngine::Get();
+}
+
+// Anti-aliasing choice 0-3 to a sample count the device supports in the given window mode; an
+// unsupported count turns anti-aliasing off, an unknown choice gives -1 (leave it alone).
+int AntiAliasSamples(int choice, int windowed) {
+  const bool w = windowed == 1;
+  switch (choice) {
+    case 0:
+      return 0;
+    case 1:
+      return (w ? VelmorEngineCaps::AntiAliasing2xWindowedSupported
+                : VelmorEngineCaps::AntiAliasing2xFullscreenSupported) != 0
+                 ? 2
+                 : 0;
+    case 2:
+      return (w ? VelmorEngineCaps::AntiAliasing4xWindowedSupported
+                : VelmorEngineCaps::AntiAliasing4xFullscreenSupported) != 0
+                 ? 4
+                 : 0;
+    case 3:
+      return (w ? VelmorEngineCaps::AntiAliasing8xWindowedSupported
+                : VelmorEngineCaps::AntiAliasing8xFullscreenSupported) != 0
+                 ? 8
+                 : 0;
+    default:
+      return -1;
+  }
+}
+
+void ApplyFiltering(VelmorGraphicsEngine& engine, int choice) {
+  static constexpr std::array<int, 4> kAnisotropy = {2, 4, 8, 16};
+  if (choice == 0) {
+    TDebugger::DebugLog("Bilinear");
+    engine.SetBilinearFiltering();
+  } else if (choice == 1) {
+    TDebugger::DebugLog("Trilinear");
+    engine.SetTrilinearFiltering();
+  } else if (choice >= 2 && choice <= 5) {
+    const int level = kAnisotropy[static_cast<std::size_t>(choice - 2)];
+    TDebugger::DebugLog("Anisotropic " + std::to_string(level) + "x");
+    engine.SetAnisotropicFiltering(level);
+  }
+}
+
+}  // namespace
+
+Values VelmorGraphicsSettings::Game;
+Values VelmorGraphicsSettings::Dev = DevDefaults();
+Values VelmorGraphicsSettings::GameBackup;
+Values VelmorGraphicsSettings::DevBackup = DevDefaults();
+
+Values& VelmorGraphicsSettings::Current() {
+  return VelmorGame::MODE_GAME == 1 ? Game : Dev;
+}
+
+// ---- Loading, saving, backup ----
+
+int VelmorGraphicsSettings::LoadGame() {
+  const Values def;
+  ReadKeys("Game", kKeys, Game, def);
+  ReadKeys("Game", kMouseBorderKeys, Game, def);
+  return BackupGame();
+}
+
+int VelmorGraphicsSettings::LoadDev() {
+  ReadKeys("Dev", kKeys, Dev, DevDefaults());
+  return BackupDev();
+}
+
+int VelmorGraphicsSettings::SaveGame() {
+  WriteKeys("Game", kKeys, Game);
+  WriteKeys("Game", kMouseBorderKeys, Game);
+  INIFileManager::SaveFile("Game");
+  return 0;
+}
+
+int VelmorGraphicsSettings::SaveDev() {
+  WriteKeys("Dev", kKeys, Dev);
+  INIFileManager::SaveFile("Dev");
+  return 0;
+}
+
+int VelmorGraphicsSettings::BackupGame() {
+  CopyKept(Game, GameBackup);
+  return 0;
+}
+int VelmorGraphicsSettings::RestoreGame() {
+  CopyKept(GameBackup, Game);
+  return 0;
+}
+int VelmorGraphicsSettings::BackupDev() {
+  CopyKept(Dev, DevBackup);
+  return 0;
+}
+int VelmorGraphicsSettings::RestoreDev() {
+  CopyKept(DevBackup, Dev);
+  return 0;
+}
+
+int VelmorGraphicsSettings::InstantiateChangesGame() {
+  VelmorGraphicsEngine* engine = Engine();
+  if (!engine) return 0;
+  const Values& g = Game;
+  const Values& b = GameBackup;
+  if (g.Windowed != b.Windowed) {
+    if (g.Windowed == 1) {
+      engine->SwitchToWindowed(g.Width, g.Height, g.BPP);
+    } else {
+      engine->SwitchToFullscreen(g.Width, g.Height, g.BPP);
+    }
+  } else if (g.Width != b.Width || g.Height != b.Height) {
+    // A change of colour depth alone waits for the next start.
+    if (g.Windowed == 1) {
+      engine->ChangeWindowedResolution(g.Width, g.Height);
+    } else {
+      engine->ChangeFullscreenResolution(g.Width, g.Height, g.BPP);
+    }
+  }
+  if (g.VSync == 1) {
+    engine->EnableVSync();
+  } else {
+    engine->DisableVSync();
+  }
+  const int samples = AntiAliasSamples(g.AA, g.Windowed);
+  if (samples >= 0) engine->SetAntiAliasing(samples);
+  ApplyFiltering(*engine, g.Filtering);
+  return 0;
+}
+
+int VelmorGraphicsSettings::InstantiateChangesDev() {
+  return 0;
+}
+
+// ---- Plain accessors ----
+
+int VelmorGraphicsSettings::SetWidth(int width) {
+  Current().Width = width;
+  return 0;
+}
+int VelmorGraphicsSettings::GetWidth() {
+  return Current().Width;
+}
+int VelmorGraphicsSettings::SetHeight(int height) {
+  Current().Height = height;
+  return 0;
+}
+int VelmorGraphicsSettings::GetHeight() {
+  return Current().Height;
+}
+int VelmorGraphicsSettings::SetBPP(int bpp) {
+  Current().BPP = bpp;
+  return 0;
+}
+int VelmorGraphicsSettings::GetBPP() {
+  return Current().BPP;
+}
+int VelmorGraphicsSettings::SetAntiAliasing(int choice) {
+  Current().AA = choice;
+  return 0;
+}
+int VelmorGraphicsSettings::GetAntiAliasing() {
+  return Current().AA;
+}
+int VelmorGraphicsSettings::SetFiltering(int choice) {
+  Current().Filtering = choice;
+  return 0;
+}
+int VelmorGraphicsSettings::GetFiltering() {
+  return Current().Filtering;
+}
+
+int VelmorGraphicsSettings::EnableTNL() {
+  Current().TNL = 1;
+  return 0;
+}
+int VelmorGraphicsSettings::DisableTNL() {
+  Current().TNL = 0;
+  return 0;
+}
+int VelmorGraphicsSettings::GetTNLEnabled() {
+  return Current().TNL;
+}
+int VelmorGraphicsSettings::GetTNLDisabled() {
+  return 1 - Current().TNL;
+}
+
+int VelmorGraphicsSettings::EnableVSync() {
+  Current().VSync = 1;
+  return 0;
+}
+int VelmorGraphicsSettings::DisableVSync() {
+  Current().VSync = 0;
+  return 0;
+}
+int VelmorGraphicsSettings::GetVSyncEnabled() {
+  return Current().VSync;
+}
+int VelmorGraphicsSettings::GetVSyncDisabled() {
+  return 1 - Current().VSync;
+}
+
+int VelmorGraphicsSettings::Enable32BitTextures() {
+  Current().Textures32 = 1;
+  return 0;
+}
+int VelmorGraphicsSettings::Disable32BitTextures() {
+  Current().Textures32 = 0;
+  return 0;
+}
+int VelmorGraphicsSettings::Get32BitTexturesEnabled() {
+  return Current().Textures32;
+}
+int VelmorGraphicsSettings::Get32BitTexturesDisabled() {
+  return 1 - Current().Textures32;
+}
+
+int VelmorGraphicsSettings::SetWindowed() {
+  Current().Windowed = 1;
+  return 0;
+}
+int VelmorGraphicsSettings::SetFullscreen() {
+  Current().Windowed = 0;
+  return 0;
+}
+int VelmorGraphicsSettings::GetWindowed() {
+  return Current().Windowed;
+}
+int VelmorGraphicsSettings::GetFullscreen() {
+  return 1 - Current().Windowed;
+}
+
+int VelmorGraphicsSettings::GetGlowEffectsEnabled() {
+  return Current().GlowEffects;
+}
+int VelmorGraphicsSettings::GetGlowEffectsDisabled() {
+  return 1 - Current().GlowEffects;
+}
+int VelmorGraphicsSettings::GetDynamicLightingEnabled() {
+  return Current().DynamicLighting;
+}
+int VelmorGraphicsSettings::GetDynamicLightingDisabled() {
+  return 1 - Current().DynamicLighting;
+}
+int VelmorGraphicsSettings::GetDynamicShadowsEnabled() {
+  return Current().DynamicShadows;
+}
+int VelmorGraphicsSettings::GetDynamicShadowsDisabled() {
+  return 1 - Current().DynamicShadows;
+}
+int VelmorGraphicsSettings::GetShadowsSetting() {
+  return Current().SoftShadows;
+}
+int VelmorGraphicsSettings::GetSoftShadowsEnabled() {
+  return Current().SoftShadows;
+}
+int VelmorGraphicsSettings::GetSoftShadowsDisabled() {
+  return 1 - Current().SoftShadows;
+}
+
+// ---- Mode lists of the graphics engine ----
+
+int VelmorGraphicsSettings::CountAvailableDisplayModes() {
+  VelmorGraphicsEngine* engine = Engine();
+  return engine ? engine->CountAvailableDisplayModes() : 0;
+}
+
+int VelmorGraphicsSettings::GetDisplayModeInfo(int index, int& width, int& height, int& depth,
+                                               std::string& text) {
+  if (VelmorGraphicsEngine* engine = Engine()) {
+    engine->GetDisplayModeInfo(index, width, height, depth, text);
+  }
+  return 0;
+}
+
+int VelmorGraphicsSettings::GetDisplayModeIndex() {
+  VelmorGraphicsEngine* engine = Engine();
+  return engine ? engine->GetDisplayMode() : 0;
+}
+
+int VelmorGraphicsSettings::SetDisplayMode(int index) {
+  if (VelmorGraphicsEngine* engine = Engine()) {
+    engine->SetDisplayMode(index, Game.Width, Game.Height, Game.BPP);
+  }
+  return 0;
+}
+
+int VelmorGraphicsSettings::CountAvailableAntiAliasModes() {
+  VelmorGraphicsEngine* engine = Engine();
+  return engine ? engine->CountAvailableAntiAliasModes() : 0;
+}
+
+int VelmorGraphicsSettings::GetAntiAliasModeInfo(int index) {
+  VelmorGraphicsEngine* engine = Engine();
+  return engine ? engine->GetAntiAliasModeInfo(index) : 0;
+}
+
+int VelmorGraphicsSettings::CountAvailableFilteringModes() {
+  VelmorGraphicsEngine* engine = Engine();
+  return engine ? engine->CountAvailableFilteringModes() : 0;
+}
+
+std::string VelmorGraphicsSettings::GetFilteringModeInfo(int index) {
+  VelmorGraphicsEngine* engine = Engine();
+  return engine ? engine->GetFilteringModeInfo(index) : std::string();
+}
+
+// ---- Switches with side effects ----
+// The frame itself tests the setting and the shader versions every frame, so a stored value takes
+// effect on screen at once; the set-up and release of the glow surfaces, shadow maps and level
+// lighting (each only when both shader versions are at least 2.0 and a level is loaded) come with
+// the glow effect, the shadow-mapping system and the level, which offer no such operations yet.
+
+int VelmorGraphicsSettings::EnableGlowEffects() {
+  Current().GlowEffects = 1;
+  // The game's glow set-up with its camera belongs here once the glow effect can be set up.
+  return 0;
+}
+
+int VelmorGraphicsSettings::DisableGlowEffects() {
+  if (Current().GlowEffects != 1) return 0;
+  Current().GlowEffects = 0;
+  // The glow effect's release belongs here once it holds surfaces.
+  return 0;
+}
+
+int VelmorGraphicsSettings::EnableDynamicLighting() {
+  Current().DynamicLighting = 1;
+  // The level's own lighting switch belongs here once levels light themselves.
+  return 0;
+}
+
+int VelmorGraphicsSettings::DisableDynamicLighting() {
+  Current().DynamicLighting = 0;
+  // As above.
+  return 0;
+}
+
+int VelmorGraphicsSettings::EnableDynamicShadows() {
+  Current().DynamicShadows = 1;
+  if (VelmorGraphicsEngine* engine = Engine()) engine->EnableShadowRendering();
+  // The shadow maps for the level's shadow light, and the level's shadow switch, belong here.
+  return 0;
+}
+
+int VelmorGraphicsSettings::DisableDynamicShadows() {
+  Current().DynamicShadows = 0;
+  if (VelmorGraphicsEngine* engine = Engine()) engine->DisableShadowRendering();
+  // The level's shadow switch and the release of the shadow maps belong here.
+  return 0;
+}
+
+int VelmorGraphicsSettings::SetShadowsSetting(int setting) {
+  if (setting == Current().SoftShadows) return 0;
+  Current().SoftShadows = setting;
+  // The soft-shadow blur steps of the shadow-mapping system belong here, when the shaders are
+  // ready.
+  return 0;
+}
+
+int VelmorGraphicsSettings::EnableSoftShadows() {
+  Current().SoftShadows = SHADOWSSETTING_SOFT;
+  return 0;
+}
+
+int VelmorGraphicsSettings::DisableSoftShadows() {
+  // Only the plain soft setting is switched off here; the softest one stays.
+  if (Current().SoftShadows != SHADOWSSETTING_SOFT) return 0;
+  Current().SoftShadows = SHADOWSSETTING_HARD;
+  return 0;
+}
+
+void VelmorGraphicsSettings::ResetToDefaults() {
+  Game = Values();
+  Dev = DevDefaults();
+  GameBackup = Values();
+  DevBackup = DevDefaults();
+}

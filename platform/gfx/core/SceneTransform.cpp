@@ -1,0 +1,53 @@
+#include "platform/gfx/core/SceneTransform.h"
+
+namespace platform::gfx {
+
+namespace {
+
+constexpr int kMaxDepth = 64;
+
+bool WorldOf(ObjectKind kind, int id, int sub, Mat4& out, int depth);
+
+Mat4 ParentWorld(const ParentLink& p, int depth) {
+  Mat4 m;
+  if (p.IsSet() && depth < kMaxDepth && WorldOf(p.kind, p.id, p.sub, m, depth + 1)) return m;
+  return Mat4::Identity();
+}
+
+bool WorldOf(ObjectKind kind, int id, int sub, Mat4& out, int depth) {
+  ObjectTableBase* table = TableOf(kind);
+  if (!table || !table->Contains(id)) return false;
+  if (sub >= 0 && table->AttachmentMatrix(id, sub, out)) return true;
+  SceneTransform* t = table->TransformOf(id);
+  if (!t) return false;
+  out = t->Local() * ParentWorld(t->parent, depth);
+  return true;
+}
+
+}  // namespace
+
+bool SceneTransform::SetLocal(const Mat4& m) {
+  Vec3 s, p;
+  Quat q;
+  if (!Decompose(m, s, q, p)) return false;
+  position = p, rotation = q, scale = s;
+  return true;
+}
+
+ObjectKind ParentKindFromCode(int code) {
+  switch (code) {
+    case 1: return ObjectKind::Mesh;
+    case 2: return ObjectKind::Actor;
+    case 3: return ObjectKind::Camera;
+    case 4: return ObjectKind::Node;
+    default: return ObjectKind::None;
+  }
+}
+
+Mat4 WorldMatrix(const SceneTransform& t) { return t.Local() * ParentWorld(t.parent, 0); }
+
+bool WorldMatrixOf(ObjectKind kind, int id, int sub, Mat4& out) { return WorldOf(kind, id, sub, out, 0); }
+
+Mat4 ParentWorldMatrix(const ParentLink& parent) { return ParentWorld(parent, 0); }
+
+}  // namespace platform::gfx

@@ -1,0 +1,574 @@
+#include "platform/gfx/geometry/ModelFile.h"
+
+#include <assimp/Importer.hpp>
+#include <assimp/postprocess.h>
+#include <assimp/scene.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+
+namespace platform::gfx {
+
+namespace {
+
+Mat4 FromAi(const aiMatrix4x4& a) {
+  // assimp multiplies column vectors (translation in a4, b4, c4); ours are row vectors.
+  Mat4 m;
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c) m.m[r][c] = a[c][r];
+  return m;
+}
+
+// Mirrors across the z = 0 plane: the change between this system's left-handed space and the
+// right-handed space glTF uses. Its own inverse.
+Mat4 MirrorZ(const Mat4& m) {
+  Mat4 r = m;
+  for (int i = 0; i < 4; ++i) {
+    r.m[i][2] = -r.m[i][2];
+    r.m[2][i] = -r.m[2][i];
+  }
+  return r;
+}
+Vec3 MirrorZ(const Vec3& v) { return {v.x, v.y, -v.z}; }
+Quat MirrorZ(const Quat& q) { return {-q.x, -q.y, q.z, q.w}; }
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+float FramesOf(double ticks, double ticksPerSecond) {
+  double tps = ticksPerSecond > 0 ? ticksPerSecond : kKeyFramesPerSecond;
+  return static_cast<float>(ticks / tps * kKeyFramesPerSecond);
+}
+
+struct Reader {
+  const aiScene* scene;
+  ModelData& out;
+  std::map<const aiNode*, int> boneOfNode;
+  std::map<std::string, int> boneByName;
+  std::set<std::string> referenced;  // node names that skins or animations use
+  bool glb = false;
+
+  bool KeepAsBone(const aiNode* n) const {
+    if (n == scene->mRootNode) {
+      // The readers add a root of their own above several top nodes (or none); it is no bone.
+      std::string name = n->mName.C_Str();
+      bool synthetic = (name == "$dummy_root" || (glb && name == "ROOT")) && n->mNumMeshes == 0 &&
+                       n->mTransformation.IsIdentity() && referenced.count(name) == 0;
+      return !synthetic;
+    }
+    if (n->mNumChildren > 0 || n->mNumMeshes == 0 || !glb) return true;
+    // Our own files hang every group on a node of its own; such a node is no bone.
+    return referenced.count(n->mName.C_Str()) > 0;
+  }
+
+  void CollectReferences() {
+    for (unsigned m = 0; m < scene->mNumMeshes; ++m)
+      for (unsigned b = 0; b < scene->mMeshes[m]->mNumBones; ++b)
+        referenced.insert(scene->mMeshes[m]->mBones[b]->mName.C_Str());
+    for (unsigned a = 0; a < scene->mNumAnimations; ++a)
+      for (unsigned c = 0; c < scene->mAnimations[a]->mNumChannels; ++c)
+        referenced.insert(scene->mAnimations[a]->mChannels[c]->mNodeName.C_Str());
+  }
+
+  void Bones(const aiNode* n, int parent) {
+    int index = parent;
+    if (KeepAsBone(n)) {
+      BoneData b;
+      b.name = n->mName.C_Str();
+      b.parent = parent;
+      b.local = FromAi(n->mTransformation);
+      index = static_cast<int>(out.bones.size());
+      out.bones.push_back(b);
+      boneByName.emplace(b.name, index);
+    }
+    boneOfNode[n] = index;
+    for (unsigned i = 0; i < n->mNumChildren; ++i) Bones(n->mChildren[i], index);
+  }
+
+  void Meshes(const aiNode* n, const Mat4& parentGlobal, bool withBones) {
+    Mat4 global = FromAi(n->mTransformation) * parentGlobal;
+    for (unsigned i = 0; i < n->mNumMeshes; ++i) AddMesh(scene->mMeshes[n->mMeshes[i]], n, global, withBones);
+    for (unsigned i = 0; i < n->mNumChildren; ++i) Meshes(n->mChildren[i], global, withBones);
+  }
+
+  void AddMesh(const aiMesh* mesh, const aiNode* node, const Mat4& global, bool withBones) {
+    if (!(mesh->mPrimitiveTypes & aiPrimitiveType_TRIANGLE)) return;
+    MeshGeometry& g = out.geometry;
+    int group = static_cast<int>(g.groupNames.size());
+    std::string name = mesh->mName.C_Str();
+    if (name.empty()) name = node->mName.C_Str();
+    g.groupNames.push_back(name);
+    auto base = static_cast<std::uint32_t>(g.vertices.size());
+    Mat4 inv, normalM = global;
+    if (Inverse(global, inv)) normalM = Transpose(inv);
+    for (unsigned v = 0; v < mesh->mNumVertices; ++v) {
+      MeshVertex mv;
+      const aiVector3D& p = mesh->mVertices[v];
+      mv.position = TransformCoord({p.x, p.y, p.z}, global);
+      if (mesh->HasNormals()) {
+        const aiVector3D& nn = mesh->mNormals[v];
+        mv.normal = Normalize(TransformNormal({nn.x, nn.y, nn.z}, normalM));
+      }
+      if (mesh->HasTextureCoords(0)) mv.uv0 = {mesh->mTextureCoords[0][v].x, mesh->mTextureCoords[0][v].y};
+      if (mesh->HasTextureCoords(1))
+        mv.uv1 = {mesh->mTextureCoords[1][v].x, mesh->mTextureCoords[1][v].y};
+      else
+        mv.uv1 = mv.uv0;
+      if (mesh->HasVertexColors(0)) {
+        const aiColor4D& c = mesh->mColors[0][v];
+        auto ch = [](float f) {
+          return static_cast<std::uint32_t>(std::clamp(f, 0.0f, 1.0f) * 255.0f + 0.5f);
+        };
+        mv.color = ch(c.a) << 24 | ch(c.r) << 16 | ch(c.g) << 8 | ch(c.b);
+      }
+      g.vertices.push_back(mv);
+    }
+    if (withBones && !out.bones.empty()) {
+      Mat4 invGlobal;
+      if (!Inverse(global, invGlobal)) invGlobal = Mat4::Identity();
+      if (mesh->mNumBones > 0) {
+        for (unsigned b = 0; b < mesh->mNumBones; ++b) {
+          const aiBone* bone = mesh->mBones[b];
+          auto it = boneByName.find(bone->mName.C_Str());
+          if (it == boneByName.end()) continue;
+          BoneData& bd = out.bones[it->second];
+          if (!offsetSet.count(it->second)) {
+            // The file's offset maps mesh space to bone space; vertices are now in model space.
+            bd.offset = invGlobal * FromAi(bone->mOffsetMatrix);
+            offsetSet.insert(it->second);
+          }
+          for (unsigned w = 0; w < bone->mNumWeights; ++w) {
+            const aiVertexWeight& vw = bone->mWeights[w];
+            if (vw.mVertexId >= mesh->mNumVertices) continue;
+            MeshVertex& mv = g.vertices[base + vw.mVertexId];
+            for (int s = 0; s < kMaxInfluences; ++s)
+              if (mv.weights[s] == 0) {
+                mv.bones[s] = static_cast<std::uint16_t>(it->second);
+                mv.weights[s] = vw.mWeight;
+                break;
+              }
+          }
+        }
+      } else {
+        // A rigid part follows the bone that carries it.
+        int bone = boneOfNode.count(node) ? boneOfNode[node] : 0;
+        for (unsigned v = 0; v < mesh->mNumVertices; ++v) {
+          g.vertices[base + v].bones[0] = static_cast<std::uint16_t>(std::max(0, bone));
+          g.vertices[base + v].weights[0] = 1.0f;
+        }
+      }
+      g.skinned = true;
+    }
+    for (unsigned f = 0; f < mesh->mNumFaces; ++f) {
+      const aiFace& face = mesh->mFaces[f];
+      if (face.mNumIndices != 3) continue;
+      bool ok = true;
+      for (int k = 0; k < 3; ++k) ok = ok && face.mIndices[k] < mesh->mNumVertices;
+      if (!ok) continue;
+      g.triangles.push_back(
+          {{base + face.mIndices[0], base + face.mIndices[1], base + face.mIndices[2]}, group});
+    }
+  }
+
+  void Animations() {
+    for (unsigned a = 0; a < scene->mNumAnimations; ++a) {
+      const aiAnimation* anim = scene->mAnimations[a];
+      AnimationClip clip;
+      clip.name = anim->mName.C_Str();
+      clip.lengthFrames = FramesOf(anim->mDuration, anim->mTicksPerSecond);
+      for (unsigned c = 0; c < anim->mNumChannels; ++c) {
+        const aiNodeAnim* ch = anim->mChannels[c];
+        auto it = boneByName.find(ch->mNodeName.C_Str());
+        if (it == boneByName.end()) continue;
+        BoneTrack t;
+        t.bone = it->second;
+        for (unsigned k = 0; k < ch->mNumPositionKeys; ++k) {
+          const aiVectorKey& key = ch->mPositionKeys[k];
+          t.position.push_back({FramesOf(key.mTime, anim->mTicksPerSecond),
+                                {key.mValue.x, key.mValue.y, key.mValue.z}});
+        }
+        for (unsigned k = 0; k < ch->mNumRotationKeys; ++k) {
+          const aiQuatKey& key = ch->mRotationKeys[k];
+          // The same quaternion turns assimp's column vectors and our row vectors alike (its
+          // matrices are each other's transposes).
+          t.rotation.push_back({FramesOf(key.mTime, anim->mTicksPerSecond),
+                                {key.mValue.x, key.mValue.y, key.mValue.z, key.mValue.w}});
+        }
+        for (unsigned k = 0; k < ch->mNumScalingKeys; ++k) {
+          const aiVectorKey& key = ch->mScalingKeys[k];
+          t.scale.push_back({FramesOf(key.mTime, anim->mTicksPerSecond),
+                             {key.mValue.x, key.mValue.y, key.mValue.z}});
+        }
+        clip.tracks.push_back(std::move(t));
+      }
+      out.clips.push_back(std::move(clip));
+    }
+  }
+
+  std::set<int> offsetSet;
+};
+
+}  // namespace
+
+ModelFormat FormatOfPath(const std::string& path) {
+  std::string p = Lower(path);
+  auto ends = [&](const char* e) {
+    std::string s(e);
+    return p.size() >= s.size() && p.compare(p.size() - s.size(), s.size(), s) == 0;
+  };
+  if (ends(".tvm") || ends(".tva") || ends(".glb")) return ModelFormat::kGlb;
+  return ModelFormat::kX;
+}
+
+std::vector<Mat4> RestGlobals(const std::vector<BoneData>& bones) {
+  std::vector<Mat4> g(bones.size());
+  for (std::size_t i = 0; i < bones.size(); ++i) {
+    int p = bones[i].parent;
+    g[i] = (p >= 0 && p < static_cast<int>(i)) ? bones[i].local * g[p] : bones[i].local;
+  }
+  return g;
+}
+
+bool ReadModel(const std::string& bytes, ModelFormat format, ModelData& out, std::string& error) {
+  out = ModelData{};
+  if (bytes.empty()) {
+    error = "empty file";
+    return false;
+  }
+  try {
+    Assimp::Importer importer;
+    unsigned flags = aiProcess_Triangulate | aiProcess_ConvertToLeftHanded |
+                     aiProcess_LimitBoneWeights | aiProcess_SortByPType;
+    const char* hint = format == ModelFormat::kGlb ? "glb" : "x";
+    const aiScene* scene = importer.ReadFileFromMemory(bytes.data(), bytes.size(), flags, hint);
+    if (!scene || !scene->mRootNode) {
+      error = importer.GetErrorString();
+      if (error.empty()) error = "unreadable model";
+      return false;
+    }
+    Reader r{scene, out, {}, {}, {}, format == ModelFormat::kGlb, {}};
+    r.CollectReferences();
+    r.Bones(scene->mRootNode, -1);
+    std::vector<Mat4> rest = RestGlobals(out.bones);
+    for (std::size_t i = 0; i < out.bones.size(); ++i)
+      if (!Inverse(rest[i], out.bones[i].offset)) out.bones[i].offset = Mat4::Identity();
+    r.Meshes(scene->mRootNode, Mat4::Identity(), true);
+    r.Animations();
+    // Normalise the influences so that skinning keeps the model's size.
+    if (out.geometry.skinned)
+      for (MeshVertex& v : out.geometry.vertices) {
+        float sum = 0;
+        for (float w : v.weights) sum += w;
+        if (sum > 0)
+          for (float& w : v.weights) w /= sum;
+      }
+    out.geometry.Changed();
+    return true;
+  } catch (const std::exception& e) {
+    out = ModelData{};
+    error = e.what();
+    return false;
+  }
+}
+
+namespace {
+
+// A small glTF 2.0 binary writer. assimp's own exporter joins vertices that differ only in their
+// second texture-coordinate set or colour, which loses lightmap seams, so this system writes the
+// format itself (and still reads it through assimp).
+class GlbWriter {
+ public:
+  // Appends raw bytes to the binary chunk (4-byte aligned) and returns a buffer view.
+  int View(const void* data, std::size_t size) {
+    while (bin_.size() % 4) bin_.push_back('\0');
+    std::size_t offset = bin_.size();
+    bin_.append(static_cast<const char*>(data), size);
+    views_.push_back("{\"buffer\":0,\"byteOffset\":" + std::to_string(offset) +
+                     ",\"byteLength\":" + std::to_string(size) + "}");
+    return static_cast<int>(views_.size()) - 1;
+  }
+  int Accessor(const std::vector<float>& data, const char* type, int width, bool bounds = false) {
+    int view = View(data.data(), data.size() * sizeof(float));
+    std::string a = "{\"bufferView\":" + std::to_string(view) + ",\"componentType\":5126,\"count\":" +
+                    std::to_string(data.size() / width) + ",\"type\":\"" + type + "\"";
+    if (bounds && !data.empty()) {
+      std::vector<float> lo(data.begin(), data.begin() + width), hi = lo;
+      for (std::size_t i = 0; i < data.size(); ++i) {
+        lo[i % width] = std::min(lo[i % width], data[i]);
+        hi[i % width] = std::max(hi[i % width], data[i]);
+      }
+      a += ",\"min\":" + Floats(lo) + ",\"max\":" + Floats(hi);
+    }
+    accessors_.push_back(a + "}");
+    return static_cast<int>(accessors_.size()) - 1;
+  }
+  int IndexAccessor(const std::vector<std::uint32_t>& data) {
+    int view = View(data.data(), data.size() * sizeof(std::uint32_t));
+    accessors_.push_back("{\"bufferView\":" + std::to_string(view) +
+                         ",\"componentType\":5125,\"count\":" + std::to_string(data.size()) +
+                         ",\"type\":\"SCALAR\"}");
+    return static_cast<int>(accessors_.size()) - 1;
+  }
+  int JointAccessor(const std::vector<std::uint16_t>& data) {
+    int view = View(data.data(), data.size() * sizeof(std::uint16_t));
+    accessors_.push_back("{\"bufferView\":" + std::to_string(view) +
+                         ",\"componentType\":5123,\"count\":" + std::to_string(data.size() / 4) +
+                         ",\"type\":\"VEC4\"}");
+    return static_cast<int>(accessors_.size()) - 1;
+  }
+
+  static std::string Float(float f) {
+    if (!std::isfinite(f)) f = 0;
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(f));
+    return buf;
+  }
+  static std::string Floats(const std::vector<float>& v) {
+    std::string s = "[";
+    for (std::size_t i = 0; i < v.size(); ++i) s += (i ? "," : "") + Float(v[i]);
+    return s + "]";
+  }
+  static std::string Quote(const std::string& text) {
+    std::string s = "\"";
+    for (unsigned char c : text) {
+      if (c == '"' || c == '\\') {
+        s += '\\';
+        s += static_cast<char>(c);
+      } else if (c < 0x20) {
+        char buf[8];
+        std::snprintf(buf, sizeof buf, "\\u%04x", c);
+        s += buf;
+      } else {
+        s += static_cast<char>(c);
+      }
+    }
+    return s + "\"";
+  }
+
+  std::string Finish(const std::string& body) {
+    while (bin_.size() % 4) bin_.push_back('\0');
+    std::string json = "{\"asset\":{\"version\":\"2.0\",\"generator\":\"Velmor\"}," + body;
+    json += ",\"accessors\":[" + Join(accessors_) + "],\"bufferViews\":[" + Join(views_) +
+            "],\"buffers\":[{\"byteLength\":" + std::to_string(bin_.size()) + "}]}";
+    while (json.size() % 4) json.push_back(' ');
+    std::string out;
+    auto u32 = [&](std::uint32_t v) {
+      for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 255));
+    };
+    std::uint32_t total = 12 + 8 + static_cast<std::uint32_t>(json.size()) +
+                          (bin_.empty() ? 0 : 8 + static_cast<std::uint32_t>(bin_.size()));
+    out += "glTF";
+    u32(2);
+    u32(total);
+    u32(static_cast<std::uint32_t>(json.size()));
+    out += "JSON";
+    out += json;
+    if (!bin_.empty()) {
+      u32(static_cast<std::uint32_t>(bin_.size()));
+      out.append("BIN\0", 4);
+      out += bin_;
+    }
+    return out;
+  }
+
+  static std::string Join(const std::vector<std::string>& parts) {
+    std::string s;
+    for (std::size_t i = 0; i < parts.size(); ++i) s += (i ? "," : "") + parts[i];
+    return s;
+  }
+
+ private:
+  std::string bin_;
+  std::vector<std::string> views_, accessors_;
+};
+
+// glTF stores column-vector matrices column by column: exactly our row-vector matrix row by row.
+std::string MatrixJson(const Mat4& m) {
+  std::vector<float> v;
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c) v.push_back(m.m[r][c]);
+  return GlbWriter::Floats(v);
+}
+
+}  // namespace
+
+bool WriteModel(const ModelData& model, std::string& bytes, std::string& error) {
+  try {
+    GlbWriter w;
+    const MeshGeometry& g = model.geometry;
+    const int boneCount = static_cast<int>(model.bones.size());
+    const bool withSkin = boneCount > 0 && g.skinned;
+
+    std::vector<std::string> nodes, meshes, roots;
+    std::vector<std::vector<int>> children(boneCount);
+    for (int b = 0; b < boneCount; ++b) {
+      int p = model.bones[b].parent;
+      if (p >= 0 && p < b)
+        children[p].push_back(b);
+      else
+        roots.push_back(std::to_string(b));
+    }
+    for (int b = 0; b < boneCount; ++b) {
+      std::string n = "{\"name\":" + GlbWriter::Quote(model.bones[b].name) +
+                      ",\"matrix\":" + MatrixJson(MirrorZ(model.bones[b].local));
+      if (!children[b].empty()) {
+        n += ",\"children\":[";
+        for (std::size_t i = 0; i < children[b].size(); ++i)
+          n += (i ? "," : "") + std::to_string(children[b][i]);
+        n += "]";
+      }
+      nodes.push_back(n + "}");
+    }
+
+    std::set<std::string> usedNames;
+    for (const BoneData& b : model.bones) usedNames.insert(b.name);
+    // One mesh and one node per group, so every group keeps its name and triangle order.
+    std::vector<std::vector<int>> trisOf(g.GroupCount());
+    for (int t = 0; t < g.TriangleCount(); ++t) {
+      int grp = g.triangles[t].group;
+      if (grp >= 0 && grp < g.GroupCount()) trisOf[grp].push_back(t);
+    }
+    for (int grp = 0; grp < g.GroupCount(); ++grp) {
+      if (trisOf[grp].empty()) continue;  // glTF has no empty primitives
+      std::map<std::uint32_t, std::uint32_t> local;
+      std::vector<std::uint32_t> order, indices;
+      for (int t : trisOf[grp]) {
+        const MeshTriangle& tri = g.triangles[t];
+        // Reversed winding for the right-handed file; the reader swaps first and last back.
+        for (std::uint32_t v : {tri.v[2], tri.v[1], tri.v[0]}) {
+          auto [it, added] = local.emplace(v, static_cast<std::uint32_t>(order.size()));
+          if (added) order.push_back(v);
+          indices.push_back(it->second);
+        }
+      }
+      std::vector<float> pos, nrm, uv0, uv1, col, wts;
+      std::vector<std::uint16_t> joints;
+      for (std::uint32_t vi : order) {
+        const MeshVertex& v = g.vertices[vi];
+        Vec3 p = MirrorZ(v.position), n = MirrorZ(v.normal);
+        pos.insert(pos.end(), {p.x, p.y, p.z});
+        nrm.insert(nrm.end(), {n.x, n.y, n.z});
+        uv0.insert(uv0.end(), {v.uv0.x, v.uv0.y});
+        uv1.insert(uv1.end(), {v.uv1.x, v.uv1.y});
+        col.insert(col.end(), {((v.color >> 16) & 255) / 255.0f, ((v.color >> 8) & 255) / 255.0f,
+                               (v.color & 255) / 255.0f, ((v.color >> 24) & 255) / 255.0f});
+        if (withSkin) {
+          float sum = 0;
+          for (int s = 0; s < kMaxInfluences; ++s) {
+            bool ok = v.weights[s] > 0 && v.bones[s] < boneCount;
+            joints.push_back(ok ? v.bones[s] : 0);
+            wts.push_back(ok ? v.weights[s] : 0.0f);
+            sum += ok ? v.weights[s] : 0.0f;
+          }
+          if (sum <= 0) wts[wts.size() - 4] = 1.0f;  // unbound vertices ride on the first bone
+        }
+      }
+      std::string attrs = "\"POSITION\":" + std::to_string(w.Accessor(pos, "VEC3", 3, true)) +
+                          ",\"NORMAL\":" + std::to_string(w.Accessor(nrm, "VEC3", 3)) +
+                          ",\"TEXCOORD_0\":" + std::to_string(w.Accessor(uv0, "VEC2", 2)) +
+                          ",\"TEXCOORD_1\":" + std::to_string(w.Accessor(uv1, "VEC2", 2)) +
+                          ",\"COLOR_0\":" + std::to_string(w.Accessor(col, "VEC4", 4));
+      if (withSkin)
+        attrs += ",\"JOINTS_0\":" + std::to_string(w.JointAccessor(joints)) +
+                 ",\"WEIGHTS_0\":" + std::to_string(w.Accessor(wts, "VEC4", 4));
+      meshes.push_back("{\"name\":" + GlbWriter::Quote(g.groupNames[grp]) +
+                       ",\"primitives\":[{\"attributes\":{" + attrs +
+                       "},\"indices\":" + std::to_string(w.IndexAccessor(indices)) +
+                       ",\"mode\":4,\"material\":0}]}");
+      // Node names must not collide with bone names (readers find bones by name).
+      std::string name = g.groupNames[grp].empty() ? "group" + std::to_string(grp) : g.groupNames[grp];
+      while (usedNames.count(name)) name += "_" + std::to_string(grp);
+      usedNames.insert(name);
+      roots.push_back(std::to_string(nodes.size()));
+      nodes.push_back("{\"name\":" + GlbWriter::Quote(name) + ",\"mesh\":" +
+                      std::to_string(meshes.size() - 1) + (withSkin ? ",\"skin\":0" : "") + "}");
+    }
+
+    std::string body = "\"scene\":0,\"scenes\":[{\"nodes\":[" + GlbWriter::Join(roots) + "]}]";
+    body += ",\"nodes\":[" + GlbWriter::Join(nodes) + "]";
+    if (!meshes.empty()) body += ",\"meshes\":[" + GlbWriter::Join(meshes) + "]";
+    body += ",\"materials\":[{\"name\":\"Default\"}]";
+
+    if (withSkin) {
+      std::vector<float> ibm;
+      std::string jointList;
+      for (int b = 0; b < boneCount; ++b) {
+        Mat4 o = MirrorZ(model.bones[b].offset);
+        for (int r = 0; r < 4; ++r)
+          for (int c = 0; c < 4; ++c) ibm.push_back(o.m[r][c]);
+        jointList += (b ? "," : "") + std::to_string(b);
+      }
+      body += ",\"skins\":[{\"joints\":[" + jointList +
+              "],\"inverseBindMatrices\":" + std::to_string(w.Accessor(ibm, "MAT4", 16)) + "}]";
+    }
+
+    std::vector<std::string> animations;
+    for (const AnimationClip& clip : model.clips) {
+      std::vector<std::string> channels, samplers;
+      auto channel = [&](int bone, const char* path, const std::vector<float>& times,
+                         const std::vector<float>& values, const char* type, int width) {
+        if (times.empty()) return;
+        int in = w.Accessor(times, "SCALAR", 1, true);
+        int out = w.Accessor(values, type, width);
+        samplers.push_back("{\"input\":" + std::to_string(in) + ",\"output\":" +
+                           std::to_string(out) + ",\"interpolation\":\"LINEAR\"}");
+        channels.push_back("{\"sampler\":" + std::to_string(samplers.size() - 1) +
+                           ",\"target\":{\"node\":" + std::to_string(bone) + ",\"path\":\"" +
+                           path + "\"}}");
+      };
+      for (const BoneTrack& t : clip.tracks) {
+        if (t.bone < 0 || t.bone >= boneCount) continue;
+        std::vector<float> times, values;
+        for (const auto& k : t.position) {
+          Vec3 p = MirrorZ(k.value);
+          times.push_back(k.frame / kKeyFramesPerSecond);
+          values.insert(values.end(), {p.x, p.y, p.z});
+        }
+        channel(t.bone, "translation", times, values, "VEC3", 3);
+        times.clear(), values.clear();
+        for (const auto& k : t.rotation) {
+          Quat q = MirrorZ(k.value);
+          times.push_back(k.frame / kKeyFramesPerSecond);
+          values.insert(values.end(), {q.x, q.y, q.z, q.w});
+        }
+        channel(t.bone, "rotation", times, values, "VEC4", 4);
+        times.clear(), values.clear();
+        for (const auto& k : t.scale) {
+          times.push_back(k.frame / kKeyFramesPerSecond);
+          values.insert(values.end(), {k.value.x, k.value.y, k.value.z});
+        }
+        channel(t.bone, "scale", times, values, "VEC3", 3);
+      }
+      if (channels.empty()) {
+        // glTF wants at least one channel: hold the first bone's rest place over the length.
+        if (boneCount == 0) continue;
+        Vec3 s, t;
+        Quat r;
+        Decompose(model.bones[0].local, s, r, t);
+        t = MirrorZ(t);
+        channel(0, "translation", {0.0f, clip.lengthFrames / kKeyFramesPerSecond},
+                {t.x, t.y, t.z, t.x, t.y, t.z}, "VEC3", 3);
+      }
+      animations.push_back("{\"name\":" + GlbWriter::Quote(clip.name) + ",\"channels\":[" +
+                           GlbWriter::Join(channels) + "],\"samplers\":[" +
+                           GlbWriter::Join(samplers) + "]}");
+    }
+    if (!animations.empty()) body += ",\"animations\":[" + GlbWriter::Join(animations) + "]";
+
+    bytes = w.Finish(body);
+    return true;
+  } catch (const std::exception& e) {
+    error = e.what();
+    return false;
+  }
+}
+
+}  // namespace platform::gfx

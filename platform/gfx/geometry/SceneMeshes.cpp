@@ -1,0 +1,262 @@
+#include "platform/gfx/geometry/SceneMeshes.h"
+
+#include <cstdio>
+#include <fstream>
+
+#include "platform/gfx/surfaces/Draw2D.h"
+#include "platform/gfx/core/Engine.h"
+#include "platform/gfx/core/MemorySources.h"
+#include "platform/gfx/geometry/TriangleBvh.h"
+#include "platform/os/Clock.h"
+
+namespace platform::gfx {
+
+ObjectTable<MeshObject>& MeshTable() {
+  static ObjectTable<MeshObject> table(ObjectKind::Mesh);
+  return table;
+}
+
+ObjectTable<ActorObject>& ActorTable() {
+  static ObjectTable<ActorObject> table(ObjectKind::Actor);
+  return table;
+}
+
+int CreateMeshObject(const std::string& name) {
+  auto m = std::make_unique<MeshObject>();
+  m->entityId = NewSharedId();
+  return MeshTable().Add(std::move(m), name);
+}
+
+int CreateActorObject(const std::string& name) {
+  auto a = std::make_unique<ActorObject>();
+  a->entityId = NewSharedId();
+  return ActorTable().Add(std::move(a), name);
+}
+
+// --- Meshes ----------------------------------------------------------------------------------
+
+MeshGeometry& MeshObject::EditGeometry() {
+  if (geometry.use_count() > 1) geometry = std::make_shared<MeshGeometry>(*geometry);
+  return *geometry;
+}
+
+std::vector<GroupState>& MeshObject::Groups() {
+  if (groups.size() < geometry->groupNames.size()) groups.resize(geometry->groupNames.size());
+  return groups;
+}
+
+GroupState* MeshObject::Group(int group) {
+  auto& g = Groups();
+  return group >= 0 && group < static_cast<int>(g.size()) ? &g[group] : nullptr;
+}
+
+Mat4 MeshObject::World() const { return WorldMatrix(transform); }
+
+GroupFilter CollisionFilter(const std::vector<GroupState>& groups, int groupCount, int testType) {
+  GroupFilter f;
+  if (testType < 0 || testType >= kTestTypes) testType = kTestDefault;
+  f.enabled.assign(groupCount, 1);
+  int on = 0;
+  for (int g = 0; g < groupCount; ++g) {
+    if (g < static_cast<int>(groups.size()))
+      f.enabled[g] = groups[g].collision[testType] && groups[g].enabled ? 1 : 0;
+    on += f.enabled[g];
+  }
+  f.all = on == groupCount;
+  f.none = on == 0;
+  return f;
+}
+
+// --- Actors ----------------------------------------------------------------------------------
+
+void ActorObject::SetModel(std::shared_ptr<const ModelData> m) {
+  model = m ? std::move(m) : std::make_shared<ModelData>();
+  animator.Reset(model);
+  groups.clear();
+  Groups();
+  for (std::size_t g = 0; g < groups.size(); ++g) groups[g].name = model->geometry.groupNames[g];
+  boneOverrides.clear();
+  boneGlobalOverrides.clear();
+  boneEnabled.assign(model->bones.size(), 1);
+  PoseChanged();
+}
+
+int ActorObject::BoneByName(const std::string& name) const {
+  for (int i = 0; i < BoneCount(); ++i)
+    if (model->bones[i].name == name) return i;
+  return -1;
+}
+
+std::vector<GroupState>& ActorObject::Groups() {
+  if (groups.size() < model->geometry.groupNames.size()) {
+    std::size_t old = groups.size();
+    groups.resize(model->geometry.groupNames.size());
+    for (std::size_t g = old; g < groups.size(); ++g) groups[g].name = model->geometry.groupNames[g];
+  }
+  return groups;
+}
+
+GroupState* ActorObject::Group(int group) {
+  auto& g = Groups();
+  return group >= 0 && group < static_cast<int>(g.size()) ? &g[group] : nullptr;
+}
+
+Mat4 ActorObject::World() const { return WorldMatrix(transform); }
+
+void ActorObject::Update() {
+  double now = os::Clock::Seconds();
+  if (lastUpdateSeconds >= 0 && now > lastUpdateSeconds)
+    animator.Advance(static_cast<float>(now - lastUpdateSeconds));
+  lastUpdateSeconds = now;
+}
+
+void ActorObject::PoseChanged() { ++overrideVersion_; }
+
+const std::vector<Mat4>& ActorObject::BoneGlobals() const {
+  std::uint64_t v = animator.PoseVersion();
+  if (v == cachedVersion_ && overrideVersion_ == cachedOverrideVersion_ &&
+      globals_.size() == model->bones.size())
+    return globals_;
+  std::vector<BonePose> pose = animator.LocalPose();
+  for (const auto& [bone, p] : boneOverrides)
+    if (bone >= 0 && bone < static_cast<int>(pose.size())) pose[bone] = p;
+  globals_.assign(model->bones.size(), Mat4::Identity());
+  for (std::size_t i = 0; i < model->bones.size(); ++i) {
+    auto over = boneGlobalOverrides.find(static_cast<int>(i));
+    if (over != boneGlobalOverrides.end()) {
+      globals_[i] = over->second;
+      continue;
+    }
+    // A switched-off bone keeps its rest transform.
+    Mat4 local = (i < boneEnabled.size() && !boneEnabled[i]) ? model->bones[i].local : PoseMatrix(pose[i]);
+    int p = model->bones[i].parent;
+    globals_[i] = (p >= 0 && p < static_cast<int>(i)) ? local * globals_[p] : local;
+  }
+  cachedVersion_ = v;
+  cachedOverrideVersion_ = overrideVersion_;
+  return globals_;
+}
+
+bool ActorObject::AttachmentMatrix(int sub, Mat4& out) const {
+  const std::vector<Mat4>& g = BoneGlobals();
+  if (sub < 0 || sub >= static_cast<int>(g.size())) return false;
+  out = g[sub] * World();
+  return true;
+}
+
+const MeshGeometry& ActorObject::Deformed() const {
+  const std::vector<Mat4>& g = BoneGlobals();
+  std::uint64_t v = cachedVersion_ * 1000003u + cachedOverrideVersion_;
+  if (deformed_ && deformedVersion_ == v) return *deformed_;
+  auto d = std::make_shared<MeshGeometry>(model->geometry);
+  d->skinned = false;
+  if (model->geometry.skinned && !g.empty()) {
+    std::vector<Mat4> skin(g.size());
+    for (std::size_t i = 0; i < g.size(); ++i) skin[i] = model->bones[i].offset * g[i];
+    for (std::size_t vi = 0; vi < d->vertices.size(); ++vi) {
+      const MeshVertex& src = model->geometry.vertices[vi];
+      Vec3 p, n;
+      float total = 0;
+      for (int s = 0; s < kMaxInfluences; ++s) {
+        float w = src.weights[s];
+        if (w <= 0 || src.bones[s] >= skin.size()) continue;
+        const Mat4& m = skin[src.bones[s]];
+        p += TransformCoord(src.position, m) * w;
+        n += TransformNormal(src.normal, m) * w;
+        total += w;
+      }
+      if (total > 0) {
+        d->vertices[vi].position = p / total;
+        d->vertices[vi].normal = Normalize(n);
+      }
+    }
+  }
+  d->Changed();
+  deformed_ = d;
+  deformedVersion_ = v;
+  return *deformed_;
+}
+
+// --- Drawing ---------------------------------------------------------------------------------
+
+void RecordMeshDraw(int id, MeshObject& mesh) {
+  ++mesh.renderCount;
+  DrawLog::Instance().Record("Mesh_Render", {DrawArg::I(id)});
+}
+
+void RecordActorDraw(int id, ActorObject& actor) {
+  ++actor.renderCount;
+  DrawLog::Instance().Record("Actor_Render", {DrawArg::I(id)});
+}
+
+// --- Files -----------------------------------------------------------------------------------
+
+bool LoadModelSource(const std::string& path, ModelFormat fallback, ModelData& out,
+                     std::string& error) {
+  out = ModelData{};
+  ByteBuffer bytes;
+  std::string resolved = ResolveEnginePath(path);
+  if (!ReadSource(resolved, bytes)) {
+    error = "cannot open \"" + path + "\"";
+    return false;
+  }
+  std::string data(bytes.begin(), bytes.end());
+  ModelFormat format = fallback;
+  if (data.compare(0, 4, "glTF") == 0)
+    format = ModelFormat::kGlb;
+  else if (data.compare(0, 4, "xof ") == 0)
+    format = ModelFormat::kX;
+  if (!ReadModel(data, format, out, error)) {
+    error = "cannot read \"" + path + "\": " + error;
+    return false;
+  }
+  return true;
+}
+
+bool SaveModelFile(const std::string& path, const ModelData& model, std::string& error) {
+  std::string bytes;
+  if (!WriteModel(model, bytes, error)) return false;
+  std::string target = NormalizeSlashes(path);
+  std::string temp = target + ".tmp";
+  {
+    std::ofstream f(temp, std::ios::binary | std::ios::trunc);
+    if (!f) {
+      error = "cannot write \"" + path + "\"";
+      return false;
+    }
+    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!f.flush()) {
+      error = "cannot write \"" + path + "\"";
+      std::remove(temp.c_str());
+      return false;
+    }
+  }
+  if (std::rename(temp.c_str(), target.c_str()) != 0) {
+    std::remove(temp.c_str());
+    error = "cannot write \"" + path + "\"";
+    return false;
+  }
+  return true;
+}
+
+// --- Parenting -------------------------------------------------------------------------------
+
+void AttachTransform(SceneTransform& t, int kindCode, int id, int sub, bool keepWorld,
+                     bool removeScale) {
+  Mat4 world = WorldMatrix(t);
+  ObjectKind kind = ParentKindFromCode(kindCode);
+  t.parent = kind == ObjectKind::None ? ParentLink{} : ParentLink{kind, id, sub};
+  if (keepWorld) {
+    Mat4 parent = ParentWorldMatrix(t.parent), inv;
+    if (Inverse(parent, inv)) t.SetLocal(world * inv);
+  }
+  if (removeScale && t.parent.IsSet()) {
+    // Cancel the scale the parent hands down so that the child keeps its own size.
+    Vec3 s, p;
+    Quat q;
+    if (Decompose(ParentWorldMatrix(t.parent), s, q, p) && s.x != 0 && s.y != 0 && s.z != 0)
+      t.scale = {t.scale.x / s.x, t.scale.y / s.y, t.scale.z / s.z};
+  }
+}
+
+}  // namespace platform::gfx

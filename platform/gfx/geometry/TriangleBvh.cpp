@@ -1,0 +1,291 @@
+#include "platform/gfx/geometry/TriangleBvh.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "platform/gfx/geometry/MeshGeometry.h"
+
+namespace platform::gfx {
+
+namespace {
+
+constexpr int kLeafSize = 4;
+constexpr int kBins = 12;
+
+struct BuildBox {
+  Vec3 min{INFINITY, INFINITY, INFINITY};
+  Vec3 max{-INFINITY, -INFINITY, -INFINITY};
+  void Grow(const Vec3& p) {
+    min = Min(min, p);
+    max = Max(max, p);
+  }
+  void Grow(const BuildBox& b) {
+    min = Min(min, b.min);
+    max = Max(max, b.max);
+  }
+  float Area() const {
+    Vec3 d = max - min;
+    if (d.x < 0) return 0;
+    return d.x * d.y + d.y * d.z + d.z * d.x;
+  }
+};
+
+struct Prim {
+  BuildBox box;
+  Vec3 centroid;
+  int tri;
+};
+
+}  // namespace
+
+void TriangleBvh::Build(const std::vector<MeshVertex>& vertices,
+                        const std::vector<MeshTriangle>& triangles) {
+  std::vector<Vec3> a, b, c;
+  std::vector<int> groups;
+  a.reserve(triangles.size());
+  b.reserve(triangles.size());
+  c.reserve(triangles.size());
+  groups.reserve(triangles.size());
+  for (const MeshTriangle& t : triangles) {
+    a.push_back(vertices[t.v[0]].position);
+    b.push_back(vertices[t.v[1]].position);
+    c.push_back(vertices[t.v[2]].position);
+    groups.push_back(t.group);
+  }
+  Build(a, b, c, groups);
+}
+
+void TriangleBvh::Build(const std::vector<Vec3>& a, const std::vector<Vec3>& b,
+                        const std::vector<Vec3>& c, const std::vector<int>& triangleGroups) {
+  nodes_.clear();
+  tris_.clear();
+  const int n = static_cast<int>(a.size());
+  if (n == 0) return;
+  std::vector<Prim> prims(n);
+  for (int i = 0; i < n; ++i) {
+    prims[i].box.Grow(a[i]);
+    prims[i].box.Grow(b[i]);
+    prims[i].box.Grow(c[i]);
+    prims[i].centroid = (prims[i].box.min + prims[i].box.max) * 0.5f;
+    prims[i].tri = i;
+  }
+  nodes_.reserve(2 * n / kLeafSize + 2);
+
+  struct Job {
+    int node, first, count;
+  };
+  std::vector<Job> stack;
+  nodes_.push_back({});
+  stack.push_back({0, 0, n});
+  while (!stack.empty()) {
+    Job job = stack.back();
+    stack.pop_back();
+    BuildBox bounds, cbounds;
+    for (int i = job.first; i < job.first + job.count; ++i) {
+      bounds.Grow(prims[i].box);
+      cbounds.Grow(prims[i].centroid);
+    }
+    Node& node = nodes_[job.node];
+    for (int k = 0; k < 3; ++k) {
+      node.bmin[k] = bounds.min[k];
+      node.bmax[k] = bounds.max[k];
+    }
+    auto makeLeaf = [&] {
+      nodes_[job.node].leftOrFirst = job.first;
+      nodes_[job.node].count = job.count;
+    };
+    if (job.count <= kLeafSize) {
+      makeLeaf();
+      continue;
+    }
+    // Binned SAH over the widest centroid axis, falling back to the other axes when all
+    // centroids coincide along it.
+    int bestAxis = -1, bestSplit = -1;
+    float bestCost = INFINITY;
+    for (int axis = 0; axis < 3; ++axis) {
+      float lo = cbounds.min[axis], hi = cbounds.max[axis];
+      if (hi - lo <= 0) continue;
+      BuildBox bins[kBins];
+      int counts[kBins] = {};
+      float scale = kBins / (hi - lo);
+      for (int i = job.first; i < job.first + job.count; ++i) {
+        int bin = std::min(kBins - 1, static_cast<int>((prims[i].centroid[axis] - lo) * scale));
+        bins[bin].Grow(prims[i].box);
+        ++counts[bin];
+      }
+      float leftArea[kBins - 1];
+      int leftCount[kBins - 1];
+      BuildBox acc;
+      int cnt = 0;
+      for (int i = 0; i < kBins - 1; ++i) {
+        acc.Grow(bins[i]);
+        cnt += counts[i];
+        leftArea[i] = acc.Area();
+        leftCount[i] = cnt;
+      }
+      acc = BuildBox{};
+      cnt = 0;
+      for (int i = kBins - 1; i > 0; --i) {
+        acc.Grow(bins[i]);
+        cnt += counts[i];
+        float cost = leftArea[i - 1] * leftCount[i - 1] + acc.Area() * cnt;
+        if (leftCount[i - 1] > 0 && cnt > 0 && cost < bestCost) {
+          bestCost = cost;
+          bestAxis = axis;
+          bestSplit = i;
+        }
+      }
+    }
+    int mid;
+    if (bestAxis < 0) {
+      // Every centroid is the same point: split the list in half.
+      mid = job.first + job.count / 2;
+    } else {
+      float lo = cbounds.min[bestAxis], hi = cbounds.max[bestAxis];
+      float scale = kBins / (hi - lo);
+      auto it = std::partition(prims.begin() + job.first, prims.begin() + job.first + job.count,
+                               [&](const Prim& p) {
+                                 int bin = std::min(
+                                     kBins - 1,
+                                     static_cast<int>((p.centroid[bestAxis] - lo) * scale));
+                                 return bin < bestSplit;
+                               });
+      mid = static_cast<int>(it - prims.begin());
+      if (mid == job.first || mid == job.first + job.count) mid = job.first + job.count / 2;
+    }
+    int left = static_cast<int>(nodes_.size());
+    nodes_.push_back({});
+    nodes_.push_back({});
+    nodes_[job.node].leftOrFirst = left;
+    nodes_[job.node].count = 0;
+    stack.push_back({left + 1, mid, job.first + job.count - mid});
+    stack.push_back({left, job.first, mid - job.first});
+  }
+
+  tris_.resize(n);
+  for (int i = 0; i < n; ++i) {
+    int t = prims[i].tri;
+    tris_[i] = Tri{a[t], b[t] - a[t], c[t] - a[t], t, triangleGroups.empty() ? 0 : triangleGroups[t]};
+  }
+}
+
+Box TriangleBvh::Bounds() const {
+  if (nodes_.empty()) return {};
+  const Node& r = nodes_[0];
+  return {{r.bmin[0], r.bmin[1], r.bmin[2]}, {r.bmax[0], r.bmax[1], r.bmax[2]}};
+}
+
+template <bool kAny>
+bool TriangleBvh::Walk(const Vec3& o, const Vec3& d, float maxT, RayHit& hit,
+                       const std::vector<std::uint8_t>* groupEnabled) const {
+  if (nodes_.empty()) return false;
+  const float inv[3] = {1.0f / d.x, 1.0f / d.y, 1.0f / d.z};
+  const float org[3] = {o.x, o.y, o.z};
+  float best = maxT;
+  bool found = false;
+
+  // Slab test; the NaN that 0 * inf can give is avoided by the min/max order below.
+  auto boxEntry = [&](const Node& n, float limit) -> float {
+    float t0 = 0, t1 = limit;
+    for (int k = 0; k < 3; ++k) {
+      float a = (n.bmin[k] - org[k]) * inv[k];
+      float b = (n.bmax[k] - org[k]) * inv[k];
+      if (a > b) std::swap(a, b);
+      t0 = a > t0 ? a : t0;  // NaN leaves t0 unchanged
+      t1 = b < t1 ? b : t1;
+      if (t0 > t1) return INFINITY;
+    }
+    return t0;
+  };
+
+  // Deep trees are rare; the spill vector keeps them exact without a fixed depth limit.
+  int stack[128];
+  int sp = 0;
+  std::vector<int> spill;
+  int current = 0;
+  if (boxEntry(nodes_[0], best) == INFINITY) return false;
+  for (;;) {
+    const Node& node = nodes_[current];
+    if (node.count > 0) {
+      for (int i = node.leftOrFirst; i < node.leftOrFirst + node.count; ++i) {
+        const Tri& tri = tris_[i];
+        if (groupEnabled) {
+          if (tri.group < 0 || tri.group >= static_cast<int>(groupEnabled->size()) ||
+              !(*groupEnabled)[tri.group])
+            continue;
+        }
+        // Möller-Trumbore, both faces.
+        Vec3 p = Cross(d, tri.e2);
+        float det = Dot(tri.e1, p);
+        if (det == 0.0f) continue;
+        float invDet = 1.0f / det;
+        Vec3 s = o - tri.p0;
+        float u = Dot(s, p) * invDet;
+        if (u < 0.0f || u > 1.0f) continue;
+        Vec3 q = Cross(s, tri.e1);
+        float v = Dot(d, q) * invDet;
+        if (v < 0.0f || u + v > 1.0f) continue;
+        float t = Dot(tri.e2, q) * invDet;
+        if (t < 0.0f || t > best) continue;
+        best = t;
+        found = true;
+        hit.t = t;
+        hit.u = u;
+        hit.v = v;
+        hit.triangle = tri.index;
+        hit.group = tri.group;
+        if (kAny) return true;
+      }
+    } else {
+      int l = node.leftOrFirst, r = l + 1;
+      float tl = boxEntry(nodes_[l], best);
+      float tr = boxEntry(nodes_[r], best);
+      if (tl > tr) {
+        std::swap(tl, tr);
+        std::swap(l, r);
+      }
+      if (tl != INFINITY) {
+        if (tr != INFINITY) {
+          if (sp < 128)
+            stack[sp++] = r;
+          else
+            spill.push_back(r);
+        }
+        current = l;
+        continue;
+      }
+    }
+    // Pop the next child still worth visiting.
+    bool next = false;
+    while (sp > 0 || !spill.empty()) {
+      int cand;
+      if (!spill.empty()) {
+        cand = spill.back();
+        spill.pop_back();
+      } else {
+        cand = stack[--sp];
+      }
+      if (boxEntry(nodes_[cand], best) != INFINITY) {
+        current = cand;
+        next = true;
+        break;
+      }
+    }
+    if (!next) break;
+  }
+  return found;
+}
+
+bool TriangleBvh::Intersect(const Vec3& origin, const Vec3& direction, float maxT, RayHit& hit,
+                            const std::vector<std::uint8_t>* groupEnabled) const {
+  return Walk<false>(origin, direction, maxT, hit, groupEnabled);
+}
+
+bool TriangleBvh::Occluded(const Vec3& origin, const Vec3& direction, float maxT,
+                           const std::vector<std::uint8_t>* groupEnabled) const {
+  RayHit scratch;
+  return Walk<true>(origin, direction, maxT, scratch, groupEnabled);
+}
+
+}  // namespace platform::gfx

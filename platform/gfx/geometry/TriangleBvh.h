@@ -1,0 +1,64 @@
+#pragma once
+// A bounding-volume hierarchy over triangles for exact ray queries (picking, line of sight,
+// collision). Built once per geometry with binned surface-area splits; a query walks it nearest
+// child first and keeps the closest hit, so cost grows with the log of the triangle count.
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/gfx/math/GfxMath.h"
+
+namespace platform::gfx {
+
+struct MeshTriangle;
+
+struct RayHit {
+  float t = 0;        // parameter along the ray: point = origin + t * direction
+  float u = 0, v = 0; // barycentric weights of the second and third vertex
+  int triangle = -1;  // index into the source triangle list
+  int group = -1;
+};
+
+class TriangleBvh {
+ public:
+  TriangleBvh() = default;
+  // `triangleGroups[i]` is the group of triangle i (used by the group filter of queries).
+  void Build(const std::vector<Vec3>& a, const std::vector<Vec3>& b, const std::vector<Vec3>& c,
+             const std::vector<int>& triangleGroups);
+  void Build(const std::vector<struct MeshVertex>& vertices,
+             const std::vector<MeshTriangle>& triangles);
+
+  bool Empty() const { return tris_.empty(); }
+  int TriangleCount() const { return static_cast<int>(tris_.size()); }
+  Box Bounds() const;
+
+  // Closest hit of the ray with 0 <= t <= maxT, both faces counted. `groupEnabled`, when given,
+  // is indexed by group: a triangle whose entry is 0 (or lies past the end) is ignored.
+  bool Intersect(const Vec3& origin, const Vec3& direction, float maxT, RayHit& hit,
+                 const std::vector<std::uint8_t>* groupEnabled = nullptr) const;
+  // Any hit within [0, maxT]: stops at the first one found.
+  bool Occluded(const Vec3& origin, const Vec3& direction, float maxT,
+                const std::vector<std::uint8_t>* groupEnabled = nullptr) const;
+
+ private:
+  struct Node {
+    float bmin[3];
+    std::int32_t leftOrFirst;  // inner: index of the left child (right = left + 1); leaf: first
+    float bmax[3];
+    std::int32_t count;        // 0 for an inner node
+  };
+  struct Tri {
+    Vec3 p0, e1, e2;
+    std::int32_t index;
+    std::int32_t group;
+  };
+
+  template <bool kAny>
+  bool Walk(const Vec3& origin, const Vec3& direction, float maxT, RayHit& hit,
+            const std::vector<std::uint8_t>* groupEnabled) const;
+
+  std::vector<Node> nodes_;
+  std::vector<Tri> tris_;
+};
+
+}  // namespace platform::gfx

@@ -1,0 +1,55 @@
+#pragma once
+// Fonts of the stand-in. A bitmap (texture) font keeps its glyph table: for each character code,
+// the glyph's rectangle in pixels of the font texture. Text is measured from that table, so
+// layout and wrapping see real widths. Fonts made from an installed typeface get a synthetic
+// table of printable ASCII whose cells follow the requested size.
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "platform/gfx/core/IndexedStore.h"
+
+namespace platform::gfx {
+
+struct Glyph {
+  bool present = false;
+  float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+
+struct Font {
+  enum Kind { Normal, Texture } kind = Texture;
+  std::string name;
+  std::string face;
+  int texture = 0;
+  int size = 0;
+  int flags = 0;
+  std::array<Glyph, 256> glyphs{};
+  int glyphCount = 0;
+  float lineHeight = 0;
+};
+
+class FontStore {
+ public:
+  static FontStore& Instance();
+  void Reset() { fonts_.Reset(); }
+
+  // A font from a typeface: synthetic cells of 0.6 x size by size pixels for codes 32 to 126.
+  int CreateFromTypeface(Font::Kind kind, const std::string& face, const std::string& name,
+                         int size, int flags);
+  // A bitmap font from packed 20-byte glyph records (code, x1, y1, x2, y2); at most 256 are read.
+  int CreateCustom(const std::string& name, int texture, int count, const void* records);
+  Font* Get(int font) { return fonts_.Get(font); }
+  int FindByName(Font::Kind kind, const std::string& name) const;
+  void Delete(int font) { fonts_.Remove(font); }
+  void DeleteAll() { fonts_.Clear(); }
+
+  // Width of the widest line and the height of all lines ("\n" starts a new line), in pixels.
+  // An unknown font measures 0 x 0; characters without a glyph take no room.
+  static void Measure(const Font& font, std::string_view text, float& width, float& height);
+
+ private:
+  IndexedStore<Font> fonts_;
+};
+
+}  // namespace platform::gfx

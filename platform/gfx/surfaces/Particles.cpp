@@ -1,0 +1,70 @@
+#include "platform/gfx/surfaces/Particles.h"
+
+#include <algorithm>
+
+namespace platform::gfx {
+
+void ParticleSystem::Step(float seconds) {
+  if (seconds <= 0) return;
+  for (auto& [index, e] : emitters.Items()) {
+    for (float& age : e.ages) age += seconds;
+    const float life = e.lifetime;
+    auto dead = [life](float a) { return a >= life; };
+    e.ages.erase(std::remove_if(e.ages.begin(), e.ages.end(), dead), e.ages.end());
+    if (enabled && e.enabled && e.power > 0) {
+      // Particles leave the emitter evenly over the step, each one 1 / power after the previous.
+      const float interval = 1.0f / e.power;
+      float t = (1.0f - e.pending) * interval;  // time into the step of the next emission
+      while (t <= seconds + 1e-6f) {
+        if (int(e.ages.size()) < e.maxParticles) e.ages.push_back(std::max(seconds - t, 0.0f));
+        t += interval;
+      }
+      e.pending = 1.0f - (t - seconds) / interval;
+    }
+    e.ages.erase(std::remove_if(e.ages.begin(), e.ages.end(), dead), e.ages.end());
+  }
+}
+
+int ParticleSystem::ParticleCount() const {
+  int n = 0;
+  for (const auto& [index, e] : emitters.Items()) n += int(e.ages.size());
+  return n;
+}
+
+ObjectTable<ParticleSystem>& ParticleSystemTable() {
+  static ObjectTable<ParticleSystem> table(ObjectKind::ParticleSystem);
+  return table;
+}
+
+int ParticleStore::Create(const std::string& name) {
+  auto s = std::make_unique<ParticleSystem>();
+  s->name = name;
+  return ParticleSystemTable().Add(std::move(s), name);
+}
+
+int ParticleStore::Duplicate(int system, const std::string& name) {
+  const ParticleSystem* s = Get(system);
+  if (!s) return 0;
+  auto copy = std::make_unique<ParticleSystem>(*s);
+  copy->name = name;
+  return ParticleSystemTable().Add(std::move(copy), name);
+}
+
+bool ParticleStore::Rename(int system, const std::string& name) {
+  ParticleSystem* s = Get(system);
+  if (!s) return false;
+  s->name = name;
+  return ParticleSystemTable().SetName(system, name);
+}
+
+int ParticleStore::FindByName(const std::string& name) const {
+  return ParticleSystemTable().FindByName(name);
+}
+
+int ParticleStore::GlobalParticleCount() const {
+  int n = 0;
+  ParticleSystemTable().ForEach([&](int, ParticleSystem& s) { n += s.ParticleCount(); });
+  return n;
+}
+
+}  // namespace platform::gfx

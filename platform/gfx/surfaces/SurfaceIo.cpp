@@ -1,0 +1,58 @@
+#include "platform/gfx/surfaces/SurfaceIo.h"
+
+#include <deque>
+#include <fstream>
+#include <sstream>
+
+#include "platform/gfx/core/Engine.h"
+#include "platform/gfx/core/MemorySources.h"
+
+namespace platform::gfx {
+
+bool ReadSourceBytes(const std::string& pathOrSource, std::string& bytes) {
+  bytes.clear();
+  if (pathOrSource.empty()) return false;
+  ByteBuffer buffer;
+  if (!ReadSource(ResolveEnginePath(pathOrSource), buffer)) return false;
+  bytes.assign(buffer.begin(), buffer.end());
+  return true;
+}
+
+bool WriteFileBytes(const std::string& path, const std::string& bytes, std::string& error) {
+  std::ofstream out(NormalizeSlashes(path), std::ios::binary | std::ios::trunc);
+  if (!out) {
+    error = "cannot open for writing";
+    return false;
+  }
+  out.write(bytes.data(), std::streamsize(bytes.size()));
+  out.close();
+  if (!out) {
+    error = "write failed";
+    return false;
+  }
+  return true;
+}
+
+namespace {
+std::deque<std::string>& Recent() {
+  static std::deque<std::string> recent;
+  return recent;
+}
+}  // namespace
+
+void LogEngineError(const std::string& text) {
+  auto& recent = Recent();
+  if (recent.size() >= 100) recent.pop_front();
+  recent.push_back(text);
+  EngineLog::Add(text);
+}
+
+std::vector<std::string> RecentEngineErrors() {
+  return {Recent().begin(), Recent().end()};
+}
+
+void ClearRecentEngineErrors() {
+  Recent().clear();
+}
+
+}  // namespace platform::gfx

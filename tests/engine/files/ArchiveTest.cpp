@@ -1,0 +1,136 @@
+#include <string>
+
+#include "tests/support/ArchiveTestSupport.h"
+#include "tests/support/ZipBytes.h"
+
+namespace {
+
+using velmor::test::ArchiveTest;
+using velmor::test::BuildStoredZip;
+using VGE = VelmorGraphicsEngine;
+
+TEST_F(ArchiveTest, AnArchiveServesTheFolderOfItsName) {
+  MakePak("Data/Meshes.pak", {{"Meshes/crate.x", "crate"}, {"Meshes/Sub/Wall.PNG", "wall"}});
+  engine->Archive->AttachArchive("Data/Meshes.pak");
+  EXPECT_NE(Log().find("OPENING ATTACHED ARCHIVE " + dir.Dir() + "Data/Meshes.pak"), std::string::npos);
+
+  EXPECT_EQ(Text(VGE::ReadStream("Data/Meshes/crate.x")), "crate");
+  // Backslashes and any case name the same file.
+  for (const char* name : {"Data/Meshes/Sub/Wall.PNG", "Data\\Meshes\\Sub\\Wall.PNG",
+                           "data/meshes/sub/wall.png", "DATA/MESHES/SUB/WALL.png"}) {
+    EXPECT_EQ(Text(VGE::ReadFile(name)), "wall") << name;
+    EXPECT_EQ(VGE::GetFileType(name), 1) << name;
+    EXPECT_EQ(VGE::GetFileSize(name), 4) << name;
+  }
+  std::string inArchive;
+  ASSERT_NE(engine->Archive->FindArchivedFile("data/meshes/crate.X", inArchive), nullptr);
+  EXPECT_EQ(inArchive, "Meshes/crate.x");
+  auto bank = VGE::LoadBank("Data/Meshes/crate.x");
+  ASSERT_NE(bank, nullptr);
+  EXPECT_EQ(std::string(bank->Bytes().begin(), bank->Bytes().end()), "crate");
+  EXPECT_EQ(engine->Archive->StreamAvailable("Data/Meshes/none.x"), 0);
+  EXPECT_EQ(VGE::ReadStream("Data/Meshes/none.x"), nullptr);
+  EXPECT_EQ(VGE::GetFileSize("Data/Meshes/none.x"), -1);
+  EXPECT_EQ(VGE::GetFileType("Data/Meshes/none.x"), 0);
+}
+
+TEST_F(ArchiveTest, DiskIsTheFallbackAndArchivesComeFirst) {
+  MakePak("Data/A.pak", {{"A/both.txt", "from archive"}});
+  Put("Data/A/both.txt", "from disk");
+  Put("Data/A/disk.txt", "only on disk");
+  Put("Data/A.txt", "beside the archive");
+  engine->Archive->AttachArchive("Data/A.pak");
+  EXPECT_EQ(Text(VGE::ReadStream("Data/A/both.txt")), "from archive");
+  EXPECT_EQ(Text(VGE::ReadStream("Data/A/disk.txt")), "only on disk");
+  EXPECT_EQ(Text(VGE::ReadStream("data/a/DISK.txt")), "only on disk");
+  EXPECT_EQ(Text(VGE::ReadStream("Data/A.txt")), "beside the archive");
+  EXPECT_EQ(VGE::GetFileSize("Data/A/disk.txt"), 12);
+
+  // Without an archive set, everything comes from disk.
+  engine->Archive.reset();
+  EXPECT_EQ(Text(VGE::ReadStream("Data/A/both.txt")), "from disk");
+  engine.reset();
+  EXPECT_EQ(Text(VGE::ReadStream("Data/A/both.txt")), "from disk");
+}
+
+TEST_F(ArchiveTest, EachArchiveServesOnlyItsOwnFolder) {
+  MakePak("Data/A.pak", {{"A/x.txt", "ax"}, {"B/y.txt", "misplaced"}, {"A.txt", "top"}});
+  MakePak("Data/B.pak", {{"B/z.txt", "bz"}});
+  engine->Archive->AttachArchive("Data/A.pak");
+  engine->Archive->AttachArchive("Data/B.pak");
+  EXPECT_EQ(Text(VGE::ReadStream("Data/A/x.txt")), "ax");
+  EXPECT_EQ(Text(VGE::ReadStream("Data/B/z.txt")), "bz");
+  EXPECT_EQ(VGE::ReadStream("Data/B/y.txt"), nullptr);  // lies in B's folder, so only B.pak is asked
+  EXPECT_EQ(VGE::ReadStream("Data/A.txt"), nullptr);    // beside the archives, never in them
+  EXPECT_EQ(engine->Archive->ArchivedFiles->Count(), 2u);
+}
+
+TEST_F(ArchiveTest, AttachingAgainReindexesWithOneRegistration) {
+  MakePak("Data/A.pak", {{"A/old.txt", "old"}});
+  engine->Archive->AttachArchive("Data/A.pak");
+  MakePak("Data/A.pak", {{"A/new.txt", "new"}});
+  engine->Archive->AttachArchive("./Data/../Data/A.pak");
+  EXPECT_EQ(engine->Archive->ArchivedFiles->Count(), 1u);
+  EXPECT_EQ(Text(VGE::ReadStream("Data/A/new.txt")), "new");
+  EXPECT_EQ(VGE::ReadStream("Data/A/old.txt"), nullptr);
+
+  engine->Archive->RemoveArchive("Data/A.pak");
+  EXPECT_EQ(engine->Archive->ArchivedFiles->Count(), 0u);
+  EXPECT_EQ(VGE::ReadStream("Data/A/new.txt"), nullptr);
+}
+
+TEST_F(ArchiveTest, EntriesWithoutExtensionAreNotServed) {
+  MakePak("Data/A.pak", {{"A/README", "r"}, {"A/folder/", ""}, {"A/dot.", "d"}, {"A/ok.txt", "ok"}});
+  engine->Archive->AttachArchive("Data/A.pak");
+  EXPECT_EQ(VGE::GetFileType("Data/A/README"), 0);
+  EXPECT_EQ(VGE::GetFileType("Data/A/folder/"), 0);
+  EXPECT_EQ(VGE::GetFileType("Data/A/dot."), 0);
+  EXPECT_EQ(VGE::GetFileType("Data/A/ok.txt"), 1);
+}
+
+TEST_F(ArchiveTest, WithNothingAttachedLookupsAreSilent) {
+  Put("Data/A/x.txt", "x");
+  EXPECT_EQ(engine->Archive->OpenStream("Data/A/x.txt"), nullptr);
+  EXPECT_EQ(engine->Archive->OpenBank("Data/A/x.txt"), nullptr);
+  EXPECT_EQ(engine->Archive->StreamAvailable("Data/A/x.txt"), 0);
+  engine->Archive->AttachArchive("Data/Missing.pak");  // skipped silently
+  EXPECT_EQ(Text(VGE::ReadStream("Data/A/x.txt")), "x");
+  EXPECT_EQ(Log(), "");
+  EXPECT_EQ(Errors(), "");
+}
+
+TEST_F(ArchiveTest, ACorruptArchiveIsReportedAndTheDiskServes) {
+  MakePak("Data/A.pak", {{"A/x.txt", std::string(4000, 'x')}});
+  std::string pak = dir.File("Data/A.pak");
+  std::string bytes = velmor::test::ReadFile(pak);
+  velmor::test::WriteFile(pak, bytes.substr(0, bytes.size() / 2));
+  Put("Data/A/x.txt", "disk copy");
+  engine->Archive->AttachArchive("Data/A.pak");
+  EXPECT_NE(Errors().find("**Severe Warning** - Archive(" + dir.Dir() + "Data/A.pak) Appears to be corrupted!"),
+            std::string::npos);
+  EXPECT_EQ(Text(VGE::ReadStream("Data/A/x.txt")), "disk copy");
+  EXPECT_EQ(engine->Archive->ArchivedFiles->Count(), 1u);  // stays registered, serves nothing
+}
+
+TEST_F(ArchiveTest, ABadEntryIsLoggedAndNeverHandedOutPartially) {
+  Put("Data/A.pak", BuildStoredZip({{"A/bad.txt", "tampered", false, true},
+                                    {"A/../../evil.txt", "x"},
+                                    {"A/good.txt", "good"}}));
+  engine->Archive->AttachArchive("Data/A.pak");
+  const std::string pak = dir.Dir() + "Data/A.pak";
+  EXPECT_EQ(engine->Archive->OpenStream("Data/A/bad.txt"), nullptr);
+  EXPECT_EQ(VGE::ReadStream("Data/A/bad.txt"), nullptr);
+  EXPECT_EQ(VGE::LoadBank("Data/A/bad.txt"), nullptr);
+  EXPECT_NE(Errors().find("ZIP archive " + pak + ": entry \"A/bad.txt\": CRC mismatch"), std::string::npos)
+      << Errors();
+  EXPECT_NE(Errors().find("ZIP archive " + pak + ": entry \"A/../../evil.txt\": rejected"), std::string::npos);
+  EXPECT_EQ(VGE::GetFileType("evil.txt"), 0);
+  EXPECT_FALSE(std::filesystem::exists(dir.Path().parent_path() / "evil.txt"));
+  EXPECT_EQ(Text(VGE::ReadStream("Data/A/good.txt")), "good");
+
+  // A disk copy of the bad entry is the fallback.
+  Put("Data/A/bad.txt", "disk");
+  EXPECT_EQ(Text(VGE::ReadStream("Data/A/bad.txt")), "disk");
+}
+
+}  // namespace

@@ -1,0 +1,57 @@
+// The application's run end to end on the fixture game: a quit ends it with exit code 0 after the
+// orderly shutdown; an exception from a step is reported and still followed by the shutdown, with
+// a non-zero exit code.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "foundation/core/Error.h"
+#include "game/shell/app/VelmorApplication.h"
+#include "game/shell/app/VelmorGame.h"
+#include "game/shell/app/VelmorLauncher.h"
+#include "platform/os/Clock.h"
+#include "tests/support/GameTestSupport.h"
+
+namespace velmor::test {
+namespace {
+
+using platform::os::Clock;
+
+TEST_F(GameTest, AQuitEndsTheRunWithExitCodeZeroAfterTheShutdown) {
+  bool launcherGameServes = false;
+  VelmorGame::StepObserver = [&](const char* part) {
+    if (std::string(part) != "Render") return;
+    launcherGameServes = VelmorGame::Game == VelmorLauncher::LaunchedGame.get();
+    VelmorGame::Terminate();
+  };
+  EXPECT_EQ(VelmorRunApplication(), 0);
+  EXPECT_TRUE(launcherGameServes);
+  const std::string log = Log();
+  EXPECT_NE(log.find("Start.lua ran"), std::string::npos);
+  EXPECT_LT(log.find("VelmorGame->ShutdownGame"), log.find("VelmorGame->Shutdown\r\n"));
+  EXPECT_NE(log.find("VelmorGame->Shutdown: Done"), std::string::npos);
+  EXPECT_EQ(Errors().find("Exception"), std::string::npos);
+}
+
+TEST_F(GameTest, AnExceptionInAStepIsReportedThenTheGameShutsDown) {
+  VelmorGame::StepObserver = [](const char* part) {
+    const std::string p = part;
+    if (p == "Render") Clock::Advance(0.05);  // real time passes between frames
+    if (p == "Update") throw velmor::RuntimeError("boom");
+  };
+  testing::internal::CaptureStderr();
+  const int code = VelmorRunApplication();
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(code, 0);
+  EXPECT_NE(err.find("Loop Test: RunTimeException:boom"), std::string::npos) << err;
+  EXPECT_NE(Errors().find("RunTimeException:boom\r\n"), std::string::npos);
+  const std::string log = Log();
+  // The loop's own shutdown did not run; the application's did.
+  EXPECT_EQ(log.find("VelmorGame->ShutdownGame"), std::string::npos);
+  EXPECT_NE(log.find("VelmorGame->Shutdown: Done"), std::string::npos);
+  EXPECT_EQ(VelmorGame::Game, nullptr);
+}
+
+}  // namespace
+}  // namespace velmor::test

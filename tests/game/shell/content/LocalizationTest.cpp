@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/shell/content/VelmorLocalizationManager.h"
+#include "tests/support/ShellTestSupport.h"
+
+using velmor::test::Fixture;
+using velmor::test::ReadFile;
+using velmor::test::WriteFile;
+
+namespace {
+
+class LocalizationTest : public velmor::test::ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    VelmorLocalizationManager::Shutdown();
+  }
+  void TearDown() override {
+    VelmorLocalizationManager::Shutdown();
+    VelmorLocalizationManager::SetLanguage("");
+    ShellTest::TearDown();
+  }
+  void Use(const std::string& fixture) {
+    WriteFile(dir.File("GameText.xml"), ReadFile(Fixture("shell/" + fixture)));
+  }
+};
+
+TEST_F(LocalizationTest, TranslatesByExactSourceTextInTheCurrentLanguage) {
+  Use("GameText.xml");
+  VelmorLocalizationManager::SetLanguage("English");
+  EXPECT_EQ("English", VelmorLocalizationManager::GetLanguage());
+  VelmorLocalizationManager::LoadAllText();
+
+  struct Case {
+    const char* text;
+    const char* translation;
+    int id;  // -1: left alone
+  };
+  for (const Case& c : std::vector<Case>{
+           {"Load Game", "Load Game", 0},
+           {"Quit", "", 1},            // the row has no English attribute
+           {"Options", "Options", 3},  // the later row of the same text wins
+           {"load game", "load game", -1},
+           {"Save Game", "Save Game", -1},
+           {"", "", -1},
+       }) {
+    int id = -1;
+    EXPECT_EQ(c.translation, VelmorLocalizationManager::TranslateText(c.text, id)) << c.text;
+    EXPECT_EQ(c.id, id) << c.text;
+  }
+  // Every row keeps its place in the entry array, the replaced one included.
+  const auto& entries = VelmorLocalizationWordEntry::Entries();
+  ASSERT_EQ(5u, entries.size());
+  EXPECT_EQ("Settings", entries[2]->TranslatedWord);
+  EXPECT_EQ(4, entries[4]->id);
+  EXPECT_EQ(4u, VelmorLocalizationManager::WordTable().size());
+}
+
+TEST_F(LocalizationTest, EveryRequestIsLogged) {
+  Use("GameText.xml");
+  VelmorLocalizationManager::SetLanguage("French");
+  VelmorLocalizationManager::LoadAllText();
+  int id = 0;
+  EXPECT_EQ("Options", VelmorLocalizationManager::TranslateText("Options", id));
+  VelmorLocalizationManager::TranslateText("Quit", id);
+  VelmorLocalizationManager::TranslateText("Nothing", id);
+  VelmorLocalizationManager::TranslateText("", id);
+  EXPECT_EQ(
+      "VelmorLocalizationManager- Request to translate:Options\r\n"
+      "VelmorLocalizationManager- Translated to:Options\r\n"
+      "VelmorLocalizationManager- Request to translate:Quit\r\n"
+      "VelmorLocalizationManager- Translated to:Quitter\r\n"
+      "VelmorLocalizationManager- Request to translate:Nothing\r\n"
+      "VelmorLocalizationManager- Warning: Could not translate:Nothing\r\n"
+      "VelmorLocalizationManager- Request to translate:\r\n"
+      "VelmorLocalizationManager- Warning: Null translation requested!\r\n",
+      Log());
+}
+
+TEST_F(LocalizationTest, MissingOrBrokenTableLeavesTextsUnchangedAndIsReported) {
+  for (const char* fixture : {"", "GameTextBroken.xml"}) {
+    SCOPED_TRACE(fixture);
+    if (*fixture) Use(fixture);
+    VelmorLocalizationManager::SetLanguage("English");
+    EXPECT_EQ(0, VelmorLocalizationManager::LoadAllText());
+    EXPECT_TRUE(VelmorLocalizationManager::WordTable().empty());
+    int id = 7;
+    EXPECT_EQ("Load Game", VelmorLocalizationManager::TranslateText("Load Game", id));
+    EXPECT_EQ(7, id);
+    EXPECT_NE(std::string::npos, SeriousLog().find("Could not read GameText.xml"));
+  }
+}
+
+TEST_F(LocalizationTest, ShutdownForgetsEveryText) {
+  Use("GameText.xml");
+  VelmorLocalizationManager::SetLanguage("French");
+  VelmorLocalizationManager::LoadAllText();
+  int id = -1;
+  EXPECT_EQ("Charger une partie", VelmorLocalizationManager::TranslateText("Load Game", id));
+  VelmorLocalizationManager::Shutdown();
+  EXPECT_TRUE(VelmorLocalizationWordEntry::Entries().empty());
+  EXPECT_EQ("Load Game", VelmorLocalizationManager::TranslateText("Load Game", id));
+}
+
+TEST(LocalizationWordEntryTest, EntriesTakeConsecutivePositionsAndNeverRunPastTheArray) {
+  VelmorLocalizationWordEntry::Prepare(1);
+  auto a = VelmorLocalizationWordEntry::Create("a", "A");
+  auto b = VelmorLocalizationWordEntry::Create("b", "B");
+  EXPECT_EQ(0, a->id);
+  EXPECT_EQ(1, b->id);
+  ASSERT_EQ(2u, VelmorLocalizationWordEntry::Entries().size());
+  EXPECT_EQ(b, VelmorLocalizationWordEntry::Entries()[1]);
+  VelmorLocalizationWordEntry::Prepare(-3);
+  EXPECT_TRUE(VelmorLocalizationWordEntry::Entries().empty());
+  EXPECT_EQ(0, VelmorLocalizationWordEntry::Create("c", "C")->id);
+  VelmorLocalizationWordEntry::Clear();
+}
+
+}  // namespace

@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/gfx/surfaces/Fonts.h"
+#include "platform/gfx/core/Input.h"
+#include "platform/gfx/surfaces/Particles.h"
+#include "platform/gfx/surfaces/Shaders.h"
+#include "platform/os/MessageQueue.h"
+#include "tests/support/TestSupport.h"
+
+namespace gfx = platform::gfx;
+using velmor::test::Fixture;
+using velmor::test::ReadFile;
+
+namespace {
+
+TEST(InputStateTest, KeyBufferKeepsOrderAndReadsAtMost1024) {
+  auto& in = gfx::InputState::Instance();
+  in.Reset();
+  in.KeyDown(30);  // A
+  in.KeyDown(48);  // B
+  in.KeyUp(30);
+  EXPECT_TRUE(in.IsKeyDown(48));
+  EXPECT_FALSE(in.IsKeyDown(30));
+  auto events = in.ReadKeyBuffer();
+  ASSERT_EQ(events.size(), 3u);
+  EXPECT_EQ(events[0], (gfx::KeyEvent{1, 0, 30}));
+  EXPECT_EQ(events[1], (gfx::KeyEvent{1, 0, 48}));
+  EXPECT_EQ(events[2], (gfx::KeyEvent{0, 1, 30}));
+  EXPECT_TRUE(in.ReadKeyBuffer().empty());
+
+  for (int i = 0; i < 1500; ++i) in.KeyDown(i % 200 + 1);
+  auto first = in.ReadKeyBuffer();
+  ASSERT_EQ(first.size(), 1024u);
+  auto rest = in.ReadKeyBuffer();
+  ASSERT_EQ(rest.size(), 476u);
+  EXPECT_EQ(rest.front().key, 1024 % 200 + 1);  // nothing lost between reads
+}
+
+TEST(InputStateTest, MouseAndAscii) {
+  auto& in = gfx::InputState::Instance();
+  in.Reset();
+  in.MouseMoveTo(100, 50);
+  in.MouseButton(0, true);
+  in.MouseWheel(120);
+  gfx::MouseState rel = in.Relative();
+  EXPECT_EQ(rel.x, 100);
+  EXPECT_EQ(rel.wheel, 120);
+  in.MouseMoveTo(90, 55);
+  rel = in.Relative();
+  EXPECT_EQ(rel.x, -10);
+  EXPECT_EQ(rel.y, 5);
+  EXPECT_EQ(rel.wheel, 0);
+  EXPECT_EQ(in.Absolute().wheel, 120);
+  EXPECT_TRUE(in.IsMouseButtonDown(0));
+  EXPECT_EQ(in.AsciiFromKey(30), 'a');
+  in.KeyDown(42);
+  EXPECT_EQ(in.AsciiFromKey(30), 'A');
+  EXPECT_EQ(in.AsciiFromKey(2), '!');
+  EXPECT_EQ(in.AsciiFromKey(200), 0);
+}
+
+TEST(InputStateTest, WindowMessagesFeedKeysAndMouse) {
+  auto& in = gfx::InputState::Instance();
+  in.Reset();
+  auto msg = [](unsigned message, std::intptr_t wParam, std::intptr_t lParam) {
+    platform::os::Message m;
+    m.message = message;
+    m.wParam = wParam;
+    m.lParam = lParam;
+    return m;
+  };
+  EXPECT_TRUE(in.FeedWindowMessage(msg(0x0100, 0x41, 0x001E0001)));  // A down
+  EXPECT_TRUE(in.FeedWindowMessage(msg(0x0100, 0x41, 0x401E0001)));  // auto-repeat
+  EXPECT_TRUE(in.FeedWindowMessage(msg(0x0100, 0x26, 0x01480001)));  // extended: up arrow
+  EXPECT_TRUE(in.FeedWindowMessage(msg(0x0101, 0x41, std::intptr_t(0xC01E0001))));  // A up
+  EXPECT_TRUE(in.FeedWindowMessage(msg(0x0200, 0, (55 << 16) | 120)));
+  EXPECT_TRUE(in.FeedWindowMessage(msg(0x0204, 0, 0)));
+  EXPECT_TRUE(in.FeedWindowMessage(msg(0x020A, std::intptr_t(uint32_t(-120) << 16), 0)));
+  EXPECT_FALSE(in.FeedWindowMessage(msg(0x0006, 1, 0)));
+  auto events = in.ReadKeyBuffer();
+  ASSERT_EQ(events.size(), 3u);
+  EXPECT_EQ(events[0], (gfx::KeyEvent{1, 0, 30}));
+  EXPECT_EQ(events[1], (gfx::KeyEvent{1, 0, 200}));
+  EXPECT_EQ(events[2], (gfx::KeyEvent{0, 1, 30}));
+  EXPECT_EQ(in.Absolute().x, 120);
+  EXPECT_EQ(in.Absolute().y, 55);
+  EXPECT_TRUE(in.IsMouseButtonDown(1));
+  EXPECT_EQ(in.Absolute().wheel, -120);
+}
+
+}  // namespace

@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/gfx/surfaces/Fonts.h"
+#include "platform/gfx/core/Input.h"
+#include "platform/gfx/surfaces/Particles.h"
+#include "platform/gfx/surfaces/Shaders.h"
+#include "platform/os/MessageQueue.h"
+#include "tests/support/TestSupport.h"
+
+namespace gfx = platform::gfx;
+using velmor::test::Fixture;
+using velmor::test::ReadFile;
+
+namespace {
+
+TEST(ShaderStoreTest, EffectParametersRoundTripByName) {
+  auto& store = gfx::ShaderStore::Instance();
+  int fx = store.Create("Glow");
+  ASSERT_EQ(store.CompileFile(fx, Fixture("gfx/Glow.fx")), 1) << store.Get(fx)->lastError;
+  gfx::Effect* e = store.Get(fx);
+  ASSERT_EQ(e->techniques.size(), 2u);
+  EXPECT_EQ(e->techniques[0].name, "Glow");
+  EXPECT_EQ(e->techniques[0].passes, 2);
+  EXPECT_EQ(e->techniques[1].name, "Plain");
+  EXPECT_EQ(e->techniques[1].passes, 1);
+  EXPECT_EQ(e->technique, 0);
+
+  std::vector<std::string> names;
+  for (auto& p : e->params) names.push_back(p.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"WorldViewProj", "GlowStrength", "LightDir", "UseFog",
+                                             "Steps", "DiffuseMap", "DiffuseSampler"}));
+  EXPECT_EQ(e->Find("WorldViewProj")->semantic, "WORLDVIEWPROJECTION");
+  EXPECT_EQ(e->Find("WorldViewProj")->values.size(), 16u);
+  EXPECT_FLOAT_EQ(e->Find("GlowStrength")->values[0], 0.75f);
+  EXPECT_EQ(e->Find("LightDir")->values, (std::vector<float>{0.0f, -1.0f, 0.5f}));
+  EXPECT_EQ(e->Find("UseFog")->type, gfx::kParamBool);
+  EXPECT_EQ(e->Find("DiffuseMap")->type, gfx::kParamTexture);
+  EXPECT_EQ(e->Find("DiffuseSampler")->type, gfx::kParamSampler);
+  EXPECT_EQ(e->Find("Hidden"), nullptr);
+}
+
+TEST(ShaderStoreTest, BrokenOrEmptyEffectsReturnZero) {
+  auto& store = gfx::ShaderStore::Instance();
+  int fx = store.Create("Broken");
+  EXPECT_EQ(store.CompileFile(fx, Fixture("gfx/BrokenEffect.fx")), 0);
+  EXPECT_NE(store.Get(fx)->lastError.find("never closed"), std::string::npos);
+  EXPECT_EQ(store.CompileString(fx, "float x = 1;"), 0);
+  EXPECT_EQ(store.Get(fx)->lastError, "the effect has no technique");
+  EXPECT_EQ(store.CompileString(fx, "technique T { pass P { } } }"), 0);
+  EXPECT_EQ(store.CompileFile(fx, Fixture("gfx/NoSuchEffect.fx")), 0);
+  EXPECT_EQ(store.CompileString(fx, "technique T { pass P { } }"), 1);
+}
+
+TEST(FontStoreTest, MeasuresTextFromTheGlyphTable) {
+  std::string bank = ReadFile(Fixture("gfx/Small.fnt"));
+  ASSERT_EQ(bank.size(), 100u);
+  auto& fonts = gfx::FontStore::Instance();
+  int font = fonts.CreateCustom("Small", 0, int(bank.size() / 20), bank.data());
+  const gfx::Font* f = fonts.Get(font);
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->glyphCount, 5);
+  float w = 0, h = 0;
+  gfx::FontStore::Measure(*f, "AB iW", w, h);
+  EXPECT_FLOAT_EQ(w, 8 + 7 + 4 + 3 + 11);
+  EXPECT_FLOAT_EQ(h, 12);
+  gfx::FontStore::Measure(*f, "AA\nW?", w, h);  // '?' has no glyph
+  EXPECT_FLOAT_EQ(w, 16);
+  EXPECT_FLOAT_EQ(h, 24);
+  gfx::FontStore::Measure(*f, "", w, h);
+  EXPECT_FLOAT_EQ(w, 0);
+  EXPECT_FLOAT_EQ(h, 0);
+  EXPECT_EQ(fonts.FindByName(gfx::Font::Texture, "Small"), font);
+}
+
+TEST(ParticleStoreTest, ParticleCountFollowsEmissionAndLifetime) {
+  auto& store = gfx::ParticleStore::Instance();
+  int sys = store.Create("Smoke");
+  gfx::ParticleSystem* s = store.Get(sys);
+  int e = s->emitters.Add(gfx::Emitter{});
+  gfx::Emitter* em = s->emitters.Get(e);
+  em->maxParticles = 5;
+  em->power = 10;  // per second
+  em->lifetime = 0.35f;
+  int before = store.GlobalParticleCount();
+  s->Step(0.2f);
+  EXPECT_EQ(s->ParticleCount(), 2);
+  s->Step(0.2f);
+  EXPECT_EQ(s->ParticleCount(), 4);
+  s->Step(0.2f);  // the first two reach 0.4 s and die; two new ones
+  EXPECT_EQ(s->ParticleCount(), 4);
+  EXPECT_EQ(store.GlobalParticleCount() - before, 4);
+  store.Destroy(sys);
+}
+
+}  // namespace
+
+namespace {
+
+}  // namespace

@@ -22,4 +22,6 @@ int AppMain() {
 
 }  // namespace
 
-int main() { return AppMain(); }
+int main() {
+  return AppMain();
+}

@@ -12,8 +12,8 @@
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "foundation/tv3d65/core/CTVEngine.h"
 #include "foundation/tv3d65/core/CTVMathLibrary.h"
-#include "foundation/tv3d65/geometry/CTVMesh.h"
 #include "foundation/tv3d65/core/CTVScene.h"
+#include "foundation/tv3d65/geometry/CTVMesh.h"
 
 namespace {
 

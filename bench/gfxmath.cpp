@@ -15,7 +15,8 @@ namespace {
 
 std::vector<gfx::Vec3> Points(int n) {
   std::vector<gfx::Vec3> p(static_cast<std::size_t>(n));
-  for (int i = 0; i < n; ++i) p[static_cast<std::size_t>(i)] = {i * 0.5f, i * -0.25f, i * 0.125f + 1};
+  for (int i = 0; i < n; ++i)
+    p[static_cast<std::size_t>(i)] = {i * 0.5f, i * -0.25f, i * 0.125f + 1};
   return p;
 }
 
@@ -44,7 +45,8 @@ void BM_TransformNormal(benchmark::State& state) {
 BENCHMARK(BM_TransformNormal);
 
 void BM_QuatSlerp(benchmark::State& state) {
-  gfx::Quat a = gfx::QuatFromYawPitchRoll(0.1f, 0.7f, -0.2f), b = gfx::QuatFromYawPitchRoll(2.0f, -0.4f, 0.9f);
+  gfx::Quat a = gfx::QuatFromYawPitchRoll(0.1f, 0.7f, -0.2f),
+            b = gfx::QuatFromYawPitchRoll(2.0f, -0.4f, 0.9f);
   float t = 0;
   for (auto _ : state) {
     t += 0.001f;

@@ -10,16 +10,18 @@
 #include <random>
 #include <vector>
 
+#include "foundation/tv3d65/core/CTVScene.h"
 #include "foundation/tv3d65/geometry/CTVMesh.h"
 #include "foundation/tv3d65/geometry/CTVPhysics.h"
-#include "foundation/tv3d65/core/CTVScene.h"
 
 namespace {
 
 constexpr int kCells = 224;
 constexpr float kCell = 0.5f;
 
-float Height(float x, float z) { return 0.4f * std::sin(x * 0.35f) * std::cos(z * 0.27f); }
+float Height(float x, float z) {
+  return 0.4f * std::sin(x * 0.35f) * std::cos(z * 0.27f);
+}
 
 struct Level {
   std::shared_ptr<CTVScene> scene = CTVScene::create();
@@ -34,7 +36,9 @@ struct Level {
     for (int i = 0; i < kCells; ++i)
       for (int j = 0; j < kCells; ++j) {
         float x0 = i * kCell, z0 = j * kCell, x1 = x0 + kCell, z1 = z0 + kCell;
-        auto v = [&](float x, float z) { ground->AddVertex(x, Height(x, z), z, 0, 1, 0, 0, 0, 0, 0); };
+        auto v = [&](float x, float z) {
+          ground->AddVertex(x, Height(x, z), z, 0, 1, 0, 0, 0, 0, 0);
+        };
         v(x0, z0), v(x0, z1), v(x1, z1);
         v(x0, z0), v(x1, z1), v(x1, z0);
       }
@@ -52,7 +56,8 @@ struct Level {
     for (int r = 0; r < 4096; ++r) {
       float x = pos(rng), z = pos(rng), a = ang(rng), l = len(rng);
       float x2 = x + l * std::cos(a), z2 = z + l * std::sin(a);
-      rays.push_back({MakeVector3(x, Height(x, z) + up(rng), z), MakeVector3(x2, Height(x2, z2) + up(rng), z2)});
+      rays.push_back({MakeVector3(x, Height(x, z) + up(rng), z),
+                      MakeVector3(x2, Height(x2, z2) + up(rng), z2)});
     }
   }
 };
@@ -73,7 +78,8 @@ void BM_PhysicsRay(benchmark::State& state) {
     hits += result.bHasCollided;
     benchmark::DoNotOptimize(result);
   }
-  state.counters["rays/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["rays/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["hit share"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
   state.counters["triangles"] = level.triangles;
 }

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "foundation/tv3d65/core/CTVCollisionResult.h"
-#include "foundation/tv3d65/geometry/CTVMesh.h"
 #include "foundation/tv3d65/core/CTVScene.h"
+#include "foundation/tv3d65/geometry/CTVMesh.h"
 #include "platform/gfx/core/Engine.h"
 
 namespace {

@@ -20,7 +20,8 @@ int main(int argc, char** argv) {
     const double t = static_cast<double>(i) / rate;
     const double frequency = i < frames / 2 ? 880.0 : 660.0;
     const double envelope = std::sin(3.14159265358979 * i / frames);  // no clicks at the ends
-    samples[i] = static_cast<float>(0.4 * envelope * std::sin(2 * 3.14159265358979 * frequency * t));
+    samples[i] =
+        static_cast<float>(0.4 * envelope * std::sin(2 * 3.14159265358979 * frequency * t));
   }
   SF_INFO info{};
   info.samplerate = rate;

@@ -45,7 +45,9 @@ std::string MakeRelative(const std::string& path) {
 }
 
 // Index keys ignore case so that "Game.XML" and "Game.xml" name one file.
-std::string Key(const std::string& name) { return velmor::LowerAscii(ForwardSlashes(name)); }
+std::string Key(const std::string& name) {
+  return velmor::LowerAscii(ForwardSlashes(name));
+}
 
 }  // namespace
 
@@ -59,12 +61,15 @@ VelmorAttachedArchive::VelmorAttachedArchive(std::string path, std::string fullA
 int VelmorAttachedArchive::Open() {
   LogMessage("OPENING ATTACHED ARCHIVE " + FullArchivePath);
   if (!ArchiveReader->OpenZip(FullArchivePath)) {
-    TDebugger::DebugLog("**Severe Warning** - Archive(" + FullArchivePath + ") Appears to be corrupted!", 1);
+    TDebugger::DebugLog(
+        "**Severe Warning** - Archive(" + FullArchivePath + ") Appears to be corrupted!", 1);
   }
   return 0;
 }
 
-int VelmorAttachedArchive::Close() { return ArchiveReader->CloseZip(); }
+int VelmorAttachedArchive::Close() {
+  return ArchiveReader->CloseZip();
+}
 
 int VelmorAttachedArchive::Attach() {
   Open();

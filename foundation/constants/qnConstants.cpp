@@ -9,6 +9,8 @@ constexpr Entry kTable[] = {QN_CONSTANT_LIST(QN_TABLE_ENTRY)};
 
 }  // namespace
 
-std::span<const Entry> Table() { return kTable; }
+std::span<const Entry> Table() {
+  return kTable;
+}
 
 }  // namespace qnConstants

@@ -1,8 +1,8 @@
 #pragma once
 // Class-wide instance lists: an intrusive doubly linked list whose elements own their link, so an
 // object leaves its list in O(1) from anywhere (its destructor included). Walks are safe when the
-// visited element, or any other element, unlinks itself mid-walk: every live walk is registered with
-// the list and is moved past a link that is being removed.
+// visited element, or any other element, unlinks itself mid-walk: every live walk is registered
+// with the list and is moved past a link that is being removed.
 //
 //   struct Actor { ListLink<Actor> link{this}; ... };
 //   static InstanceList<Actor> all;  all.PushBack(actor->link);
@@ -68,8 +68,14 @@ class InstanceList {
     link.list_ = this;
     link.next_ = pos;
     link.prev_ = pos ? pos->prev_ : tail_;
-    if (link.prev_) link.prev_->next_ = &link; else head_ = &link;
-    if (pos) pos->prev_ = &link; else tail_ = &link;
+    if (link.prev_)
+      link.prev_->next_ = &link;
+    else
+      head_ = &link;
+    if (pos)
+      pos->prev_ = &link;
+    else
+      tail_ = &link;
     ++size_;
   }
   void InsertAfter(Link& link, Link& pos) { InsertBefore(link, pos.next_); }
@@ -79,8 +85,14 @@ class InstanceList {
     for (Walk* w : walks_) {
       if (w->next == &link) w->next = link.next_;
     }
-    if (link.prev_) link.prev_->next_ = link.next_; else head_ = link.next_;
-    if (link.next_) link.next_->prev_ = link.prev_; else tail_ = link.prev_;
+    if (link.prev_)
+      link.prev_->next_ = link.next_;
+    else
+      head_ = link.next_;
+    if (link.next_)
+      link.next_->prev_ = link.prev_;
+    else
+      tail_ = link.prev_;
     link.prev_ = link.next_ = nullptr;
     link.list_ = nullptr;
     --size_;
@@ -127,7 +139,10 @@ class InstanceList {
     for (Link* l : links) {
       l->prev_ = tail_;
       l->next_ = nullptr;
-      if (tail_) tail_->next_ = l; else head_ = l;
+      if (tail_)
+        tail_->next_ = l;
+      else
+        head_ = l;
       tail_ = l;
     }
   }

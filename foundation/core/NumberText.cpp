@@ -1,16 +1,20 @@
 #include "foundation/core/NumberText.h"
 
+#include <locale.h>
 #include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
-#include <locale.h>
 
 namespace velmor {
 namespace {
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // Length of the longest prefix of `s` that is a decimal number (sign, digits, point, exponent).
 std::size_t DecimalPrefixLength(std::string_view s) {
@@ -52,7 +56,9 @@ std::string FormatFloat(double value) {
   return buf;
 }
 
-std::string FormatInt(long long value) { return std::to_string(value); }
+std::string FormatInt(long long value) {
+  return std::to_string(value);
+}
 
 std::int32_t ParseIntPrefix(std::string_view s) {
   std::size_t i = 0;
@@ -60,16 +66,22 @@ std::int32_t ParseIntPrefix(std::string_view s) {
   bool negative = false;
   if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
   unsigned base = 10;
-  if (i < s.size() && s[i] == '$') base = 16, ++i;
-  else if (i < s.size() && s[i] == '%') base = 2, ++i;
+  if (i < s.size() && s[i] == '$')
+    base = 16, ++i;
+  else if (i < s.size() && s[i] == '%')
+    base = 2, ++i;
   std::uint32_t acc = 0;
   for (; i < s.size(); ++i) {
     char c = s[i];
     unsigned d;
-    if (IsDigit(c)) d = static_cast<unsigned>(c - '0');
-    else if (base == 16 && c >= 'a' && c <= 'f') d = static_cast<unsigned>(c - 'a' + 10);
-    else if (base == 16 && c >= 'A' && c <= 'F') d = static_cast<unsigned>(c - 'A' + 10);
-    else break;
+    if (IsDigit(c))
+      d = static_cast<unsigned>(c - '0');
+    else if (base == 16 && c >= 'a' && c <= 'f')
+      d = static_cast<unsigned>(c - 'a' + 10);
+    else if (base == 16 && c >= 'A' && c <= 'F')
+      d = static_cast<unsigned>(c - 'A' + 10);
+    else
+      break;
     if (d >= base) break;
     acc = acc * base + d;
   }

@@ -70,6 +70,10 @@ void TDebugger::Flush() {
   if (g_log) std::fflush(g_log);
 }
 
-bool TDebugger::IsInitialized() { return g_initialized; }
+bool TDebugger::IsInitialized() {
+  return g_initialized;
+}
 
-int LogMessage(const std::string& text) { return TDebugger::DebugLog(text, 0); }
+int LogMessage(const std::string& text) {
+  return TDebugger::DebugLog(text, 0);
+}

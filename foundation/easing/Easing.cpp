@@ -14,12 +14,18 @@ constexpr double kBackOvershoot = 1.70158;
 constexpr double kBackOvershootInOut = kBackOvershoot * 1.525;
 constexpr double kBounce = 7.5625;
 
-float Out(double value) { return static_cast<float>(value); }
+float Out(double value) {
+  return static_cast<float>(value);
+}
 
 // Square root that holds at 0 where the circle curves run past their domain.
-double RootOrZero(double x) { return std::sqrt(std::max(0.0, x)); }
+double RootOrZero(double x) {
+  return std::sqrt(std::max(0.0, x));
+}
 
-double Pow2(double x) { return std::pow(2.0, x); }
+double Pow2(double x) {
+  return std::pow(2.0, x);
+}
 
 double BounceOutValue(double t, double b, double c, double d) {
   double u = t / d;
@@ -193,9 +199,15 @@ float EaseLinearNone(float t, float b, float c, float d) {
   return Out(c * (double(t) / d) + b);
 }
 
-float EaseLinearIn(float t, float b, float c, float d) { return EaseLinearNone(t, b, c, d); }
-float EaseLinearOut(float t, float b, float c, float d) { return EaseLinearNone(t, b, c, d); }
-float EaseLinearInOut(float t, float b, float c, float d) { return EaseLinearNone(t, b, c, d); }
+float EaseLinearIn(float t, float b, float c, float d) {
+  return EaseLinearNone(t, b, c, d);
+}
+float EaseLinearOut(float t, float b, float c, float d) {
+  return EaseLinearNone(t, b, c, d);
+}
+float EaseLinearInOut(float t, float b, float c, float d) {
+  return EaseLinearNone(t, b, c, d);
+}
 
 // ---- Quad
 

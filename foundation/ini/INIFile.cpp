@@ -61,9 +61,13 @@ bool ReplaceFile(const std::string& path, const std::string& bytes, std::string&
 
 INIFile::INIFile(std::string name) : Name(std::move(name)) {}
 
-int INIFile::Compare(const INIFile& a, const INIFile& b) { return a.Name.compare(b.Name); }
+int INIFile::Compare(const INIFile& a, const INIFile& b) {
+  return a.Name.compare(b.Name);
+}
 
-std::string INIFile::Path() const { return INIFileManager::BaseFolder() + Name + ".ini"; }
+std::string INIFile::Path() const {
+  return INIFileManager::BaseFolder() + Name + ".ini";
+}
 
 int INIFile::Load() {
   const std::string path = Path();

@@ -50,9 +50,13 @@ int INIFileManager::Initialize(const std::string& folder) {
   return 0;
 }
 
-int INIFileManager::Shutdown() { return 0; }
+int INIFileManager::Shutdown() {
+  return 0;
+}
 
-const std::string& INIFileManager::BaseFolder() { return State().baseFolder; }
+const std::string& INIFileManager::BaseFolder() {
+  return State().baseFolder;
+}
 
 std::shared_ptr<INIFile> INIFileManager::LoadFile(const std::string& file) {
   ManagerState& s = State();
@@ -64,7 +68,9 @@ std::shared_ptr<INIFile> INIFileManager::LoadFile(const std::string& file) {
   return ini;
 }
 
-void INIFileManager::CreateFile(const std::string& file) { LoadFile(file); }
+void INIFileManager::CreateFile(const std::string& file) {
+  LoadFile(file);
+}
 
 void INIFileManager::SaveFile(const std::string& file) {
   ForEachNamed(file, [](INIFile& ini) { ini.Save(); });

@@ -37,8 +37,8 @@ class INIFileManager {
                          const std::string& key, const std::string& text);
   static int WriteInt(const std::string& file, const std::string& section, const std::string& key,
                       int n);
-  static int WriteFloat(const std::string& file, const std::string& section,
-                        const std::string& key, float x);
+  static int WriteFloat(const std::string& file, const std::string& section, const std::string& key,
+                        float x);
 
   // Forgets every loaded file of that name (unsaved writes are lost); the next read loads it again.
   static int ClearFile(const std::string& file);

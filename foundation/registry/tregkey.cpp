@@ -44,7 +44,9 @@ std::shared_ptr<tregkey> OpenKey(const std::string& text, bool create) {
 
 }  // namespace
 
-tregkey::~tregkey() { close(); }
+tregkey::~tregkey() {
+  close();
+}
 
 int tregkey::getint(const std::string& name) {
   if (handle == 0) return 0;
@@ -99,9 +101,8 @@ int tregkey::removevalue(const std::string& name) {
 int tregkey::remove(int recursive) {
   if (handle == 0) return 0;
   const bool removed =
-      recursive == 1
-          ? Remove_Recurse(root, path) != 0
-          : RegistryStore::Default().DeleteKey(static_cast<std::uint32_t>(root), path);
+      recursive == 1 ? Remove_Recurse(root, path) != 0
+                     : RegistryStore::Default().DeleteKey(static_cast<std::uint32_t>(root), path);
   close();
   return removed ? 1 : 0;
 }
@@ -153,6 +154,10 @@ int tregkey::Remove_Recurse(int root, const std::string& path) {
   return store.DeleteKey(r, path) ? 1 : 0;
 }
 
-std::shared_ptr<tregkey> CreateRegKey(const std::string& path) { return OpenKey(path, true); }
+std::shared_ptr<tregkey> CreateRegKey(const std::string& path) {
+  return OpenKey(path, true);
+}
 
-std::shared_ptr<tregkey> OpenRegKey(const std::string& path) { return OpenKey(path, false); }
+std::shared_ptr<tregkey> OpenRegKey(const std::string& path) {
+  return OpenKey(path, false);
+}

@@ -15,9 +15,9 @@ class tregkey {
   // Releasing a key closes it.
   ~tregkey();
 
-  int root = 0;       // the predefined root the path starts with
-  int handle = 0;     // the open key; 0 when closed
-  std::string path;   // below the root, parts joined by "\"
+  int root = 0;      // the predefined root the path starts with
+  int handle = 0;    // the open key; 0 when closed
+  std::string path;  // below the root, parts joined by "\"
 
   // Every method fails (0 or "") on a closed key.
   // The value when it is a 32-bit number, else 0.

@@ -1,8 +1,8 @@
 #pragma once
 // tSimpleTreeMap: a tree in which every node is at once a category and an entry (it has an object
 // and may have children). Same path rules as tTreeMap: a node's `path` is its parent's full path
-// followed by "\", its full path is `path` + `name`, and "", "\" name the root. Kept with the module
-// for editors; the game's libraries use tTreeMap.
+// followed by "\", its full path is `path` + `name`, and "", "\" name the root. Kept with the
+// module for editors; the game's libraries use tTreeMap.
 
 #include <memory>
 #include <string>
@@ -53,7 +53,8 @@ class tSimpleTreeMapNode {
       std::string candidate = wanted + std::to_string(i);
       if (!Children.Contains(candidate)) return candidate;
     }
-    throw velmor::RuntimeError("TOO MANY UNNAMED NODES IN ONE PARENT NODE OF THE TREEMAP. OVER 50,000!");
+    throw velmor::RuntimeError(
+        "TOO MANY UNNAMED NODES IN ONE PARENT NODE OF THE TREEMAP. OVER 50,000!");
   }
 
   void Repath(const std::string& parentPath) {

@@ -141,8 +141,9 @@ class tTreeMapNode {
   }
 
   std::string FirstAvailableEntry(const std::string& wanted) const {
-    return FirstAvailable(Leaves, wanted,
-                          "TOO MANY UNNAMED BRUSHES IN ONE CATEGORY OF THE BRUSH LIBRARY. OVER 50,000!");
+    return FirstAvailable(
+        Leaves, wanted,
+        "TOO MANY UNNAMED BRUSHES IN ONE CATEGORY OF THE BRUSH LIBRARY. OVER 50,000!");
   }
   std::string FirstAvailableCategory(const std::string& wanted) const {
     return FirstAvailable(
@@ -215,7 +216,9 @@ class tTreeMapNode {
     EntryPtr entry = Leaves.ValueForKey(entryName);
     return entry ? entry->Entry : nullptr;
   }
-  EntryPtr FindTreeEntry(const std::string& entryName) const { return Leaves.ValueForKey(entryName); }
+  EntryPtr FindTreeEntry(const std::string& entryName) const {
+    return Leaves.ValueForKey(entryName);
+  }
 
   // The category at `p` below this one: "" and "\" name this one; leading, trailing and doubled
   // separators are ignored.
@@ -301,7 +304,8 @@ class tTreeMap {
   // The entry list itself, in insertion order.
   velmor::InstanceList<tTreeMapEntry<T>>& ToList() { return EntryList.List(); }
 
-  EntryPtr InsertEntry(const std::string& path, const std::string& name, std::shared_ptr<T> object) {
+  EntryPtr InsertEntry(const std::string& path, const std::string& name,
+                       std::shared_ptr<T> object) {
     Node* node = FindCategory(path);
     return node ? node->InsertEntry(name, std::move(object)) : nullptr;
   }
@@ -333,7 +337,8 @@ class tTreeMap {
     }
     if (!parent) parent = root.get();
     NodePtr made = parent->InsertCategory(LastPart(current));
-    for (auto it = pending.rbegin(); it != pending.rend(); ++it) made = made->InsertCategory(LastPart(*it));
+    for (auto it = pending.rbegin(); it != pending.rend(); ++it)
+      made = made->InsertCategory(LastPart(*it));
     return made;
   }
 
@@ -383,7 +388,6 @@ class tTreeMap {
     std::size_t last = path.rfind('\\');
     return last == std::string::npos ? path : path.substr(last + 1);
   }
-
 
  public:
   // Every entry inserted and not removed, in insertion order (declared before `root`, which

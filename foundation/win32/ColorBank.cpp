@@ -10,7 +10,7 @@ constexpr std::size_t kColors = 16;
 constexpr std::size_t kBytes = kColors * 4;
 
 std::array<int*, kColors> Slots(QN_CUSTOMCOLORBANK& b) {
-  return {&b.Col1, &b.Col2, &b.Col3, &b.Col4, &b.Col5, &b.Col6, &b.Col7, &b.Col8,
+  return {&b.Col1, &b.Col2,  &b.Col3,  &b.Col4,  &b.Col5,  &b.Col6,  &b.Col7,  &b.Col8,
           &b.Col9, &b.Col10, &b.Col11, &b.Col12, &b.Col13, &b.Col14, &b.Col15, &b.Col16};
 }
 

@@ -29,7 +29,9 @@ void THighResolutionTimer::ResetTimer() {
   _watchstart = 0.0;
 }
 
-void THighResolutionTimer::StartTimer() { _start = platform::os::Clock::Counter(); }
+void THighResolutionTimer::StartTimer() {
+  _start = platform::os::Clock::Counter();
+}
 
 void THighResolutionTimer::StopTimer() {
   _stop = platform::os::Clock::Counter();
@@ -37,9 +39,13 @@ void THighResolutionTimer::StopTimer() {
   ++_iterations;
 }
 
-void THighResolutionTimer::StartWatch() { _watchstart = QueryCounter(); }
+void THighResolutionTimer::StartWatch() {
+  _watchstart = QueryCounter();
+}
 
-double THighResolutionTimer::WatchTime() const { return QueryCounter() - _watchstart; }
+double THighResolutionTimer::WatchTime() const {
+  return QueryCounter() - _watchstart;
+}
 
 double THighResolutionTimer::QueryCounter() {
   return static_cast<double>(platform::os::Clock::Counter()) / CountsPerMs();

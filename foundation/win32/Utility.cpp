@@ -14,7 +14,9 @@
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // "%#.9g" with any exponent worked into the digits, so the text is plain decimal notation.
 // Values of 1e9 and up come out without a point.
@@ -101,7 +103,8 @@ std::string ExtractDirectory(const std::string& path) {
   std::string p = path;
   std::replace(p.begin(), p.end(), '\\', '/');
   auto isDrive = [](const std::string& s) { return s.size() == 2 && s[1] == ':'; };
-  if (p == "." || p == ".." || p == "/" || (p.size() == 3 && isDrive(p.substr(0, 2)) && p[2] == '/'))
+  if (p == "." || p == ".." || p == "/" ||
+      (p.size() == 3 && isDrive(p.substr(0, 2)) && p[2] == '/'))
     return p;
   std::size_t slash = p.rfind('/');
   if (slash == std::string::npos) return "";
@@ -116,7 +119,9 @@ std::string TextAfterLastDot(const std::string& text) {
   return dot == std::string::npos ? text : text.substr(dot + 1);
 }
 
-std::string PrependText(const std::string& text, const std::string& prefix) { return prefix + text; }
+std::string PrependText(const std::string& text, const std::string& prefix) {
+  return prefix + text;
+}
 
 std::string StripPrefix(const std::string& text, const std::string& prefix) {
   return text.starts_with(prefix) ? text.substr(prefix.size()) : text;
@@ -168,15 +173,21 @@ std::string ReadCString(std::string_view buffer, int& offset) {
 
 // ---- Numbers
 
-int FloatEquals(float a, float b, float tolerance) { return std::fabs(a - b) <= tolerance ? 1 : 0; }
+int FloatEquals(float a, float b, float tolerance) {
+  return std::fabs(a - b) <= tolerance ? 1 : 0;
+}
 
-int FloatLessWithin(float a, float b, float tolerance) { return a + tolerance < b ? 1 : 0; }
+int FloatLessWithin(float a, float b, float tolerance) {
+  return a + tolerance < b ? 1 : 0;
+}
 
 int RoundToInt(double x) {
   if (std::isnan(x)) return 0;
   double r = std::trunc(x + (x > 0 ? 0.5 : (x < 0 ? -0.5 : 0.0)));
-  if (r <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
-  if (r >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+  if (r <= static_cast<double>(std::numeric_limits<int>::min()))
+    return std::numeric_limits<int>::min();
+  if (r >= static_cast<double>(std::numeric_limits<int>::max()))
+    return std::numeric_limits<int>::max();
   return static_cast<int>(r);
 }
 
@@ -211,17 +222,24 @@ std::string FloatToText(float x) {
   return FormatFloat(x, 6);
 }
 
-std::string FormatFloat(float x, int decimals) { return FormatFloatWith(x, decimals, true); }
+std::string FormatFloat(float x, int decimals) {
+  return FormatFloatWith(x, decimals, true);
+}
 
-std::string FormatFloatFixed(float x, int decimals) { return FormatFloatWith(x, decimals, false); }
+std::string FormatFloatFixed(float x, int decimals) {
+  return FormatFloatWith(x, decimals, false);
+}
 
 // ---- Interpolation
 
-float Lerp(float a, float b, float f) { return a + f * (b - a); }
+float Lerp(float a, float b, float f) {
+  return a + f * (b - a);
+}
 
 float LerpOverTime(float a, float b, int start, int now, int duration) {
   if (duration == 0) return b;
-  return static_cast<float>(a + ElapsedFraction(start, now, duration) * (static_cast<double>(b) - a));
+  return static_cast<float>(a +
+                            ElapsedFraction(start, now, duration) * (static_cast<double>(b) - a));
 }
 
 float CosineInterpolate(float a, float b, float f) {
@@ -245,30 +263,50 @@ void QuaternionToEuler(float x, float y, float z, float w, float& pitch, float& 
   double sinPitch = std::clamp(2.0 * (double(w) * x - double(y) * z), -1.0, 1.0);
   pitch = static_cast<float>(std::asin(sinPitch) * kDegrees);
   yaw = static_cast<float>(std::atan2(2.0 * (double(x) * z + double(w) * y),
-                                      1.0 - 2.0 * (double(x) * x + double(y) * y)) * kDegrees);
+                                      1.0 - 2.0 * (double(x) * x + double(y) * y)) *
+                           kDegrees);
   roll = static_cast<float>(std::atan2(2.0 * (double(x) * y + double(w) * z),
-                                       1.0 - 2.0 * (double(x) * x + double(z) * z)) * kDegrees);
+                                       1.0 - 2.0 * (double(x) * x + double(z) * z)) *
+                            kDegrees);
 }
 
 float Ease(int kind, float t, float b, float c, float d) {
   switch (kind) {
-    case 0: return EaseLinearNone(t, b, c, d);
-    case 1: return EaseQuartIn(t, b, c, d);
-    case 2: return EaseQuartOut(t, b, c, d);
-    case 3: return EaseQuartInOut(t, b, c, d);
-    case 4: return EaseQuintIn(t, b, c, d);
-    case 5: return EaseQuintOut(t, b, c, d);
-    case 6: return EaseQuintInOut(t, b, c, d);
-    case 7: return EaseExpoIn(t, b, c, d);
-    case 8: return EaseExpoOut(t, b, c, d);
-    case 9: return EaseExpoInOut(t, b, c, d);
-    case 10: return EaseElasticIn(t, b, c, d);
-    case 11: return EaseElasticOut(t, b, c, d);
-    case 12: return EaseElasticInOut(t, b, c, d);
-    case 13: return EaseBackIn(t, b, c, d);
-    case 14: return EaseBackOut(t, b, c, d);
-    case 15: return EaseBackInOut(t, b, c, d);
-    case 16: return EaseBounceOut(t, b, c, d);
-    default: return 0.0f;
+    case 0:
+      return EaseLinearNone(t, b, c, d);
+    case 1:
+      return EaseQuartIn(t, b, c, d);
+    case 2:
+      return EaseQuartOut(t, b, c, d);
+    case 3:
+      return EaseQuartInOut(t, b, c, d);
+    case 4:
+      return EaseQuintIn(t, b, c, d);
+    case 5:
+      return EaseQuintOut(t, b, c, d);
+    case 6:
+      return EaseQuintInOut(t, b, c, d);
+    case 7:
+      return EaseExpoIn(t, b, c, d);
+    case 8:
+      return EaseExpoOut(t, b, c, d);
+    case 9:
+      return EaseExpoInOut(t, b, c, d);
+    case 10:
+      return EaseElasticIn(t, b, c, d);
+    case 11:
+      return EaseElasticOut(t, b, c, d);
+    case 12:
+      return EaseElasticInOut(t, b, c, d);
+    case 13:
+      return EaseBackIn(t, b, c, d);
+    case 14:
+      return EaseBackOut(t, b, c, d);
+    case 15:
+      return EaseBackInOut(t, b, c, d);
+    case 16:
+      return EaseBounceOut(t, b, c, d);
+    default:
+      return 0.0f;
   }
 }

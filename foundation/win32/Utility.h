@@ -99,7 +99,8 @@ float Ease(int kind, float t, float b, float c, float d);
 template <typename T>
 std::vector<T> ArrayInsert(const std::vector<T>& items, int index) {
   std::vector<T> out(items);
-  std::size_t at = index < 0 ? 0 : std::min<std::size_t>(static_cast<std::size_t>(index), out.size());
+  std::size_t at =
+      index < 0 ? 0 : std::min<std::size_t>(static_cast<std::size_t>(index), out.size());
   out.insert(out.begin() + static_cast<std::ptrdiff_t>(at), T{});
   return out;
 }
@@ -108,7 +109,6 @@ std::vector<T> ArrayInsert(const std::vector<T>& items, int index) {
 template <typename T>
 std::vector<T> ArrayRemove(const std::vector<T>& items, int index) {
   std::vector<T> out(items);
-  if (index >= 0 && static_cast<std::size_t>(index) < out.size())
-    out.erase(out.begin() + index);
+  if (index >= 0 && static_cast<std::size_t>(index) < out.size()) out.erase(out.begin() + index);
   return out;
 }

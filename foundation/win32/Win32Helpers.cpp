@@ -30,23 +30,32 @@ std::string GetSpecialFolderPath(int csidl) {
   return folder + "\\";
 }
 
-std::string GetWindowsVersionName() { return "Unknown"; }
+std::string GetWindowsVersionName() {
+  return "Unknown";
+}
 
 std::string WindowsVersionName(int major, int minor, int productType) {
   const bool workstation = productType == 1;
   if (major == 5) {
     switch (minor) {
-      case 0: return "Windows2000";
-      case 1: return "WindowsXP";
-      case 2: return "WindowsServer2003";
-      default: return "";
+      case 0:
+        return "Windows2000";
+      case 1:
+        return "WindowsXP";
+      case 2:
+        return "WindowsServer2003";
+      default:
+        return "";
     }
   }
   if (major == 6) {
     switch (minor) {
-      case 0: return workstation ? "WindowsVista" : "WindowsServer2008";
-      case 1: return workstation ? "Windows7" : "WindowsServer2008";
-      default: return "";
+      case 0:
+        return workstation ? "WindowsVista" : "WindowsServer2008";
+      case 1:
+        return workstation ? "Windows7" : "WindowsServer2008";
+      default:
+        return "";
     }
   }
   return "Unknown";
@@ -61,4 +70,6 @@ void GetOSVersionNumbers(int& major, int& minor, int& build, int& productType) {
   productType = v.productType;
 }
 
-int IsUserAdmin() { return platform::os::IsSuperUser() ? 1 : 0; }
+int IsUserAdmin() {
+  return platform::os::IsSuperUser() ? 1 : 0;
+}

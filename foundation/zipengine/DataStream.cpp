@@ -38,7 +38,9 @@ std::unique_ptr<FileStream> FileStream::Open(const std::string& path) {
   return std::unique_ptr<FileStream>(new FileStream(f, static_cast<std::int64_t>(st.st_size)));
 }
 
-FileStream::~FileStream() { Close(); }
+FileStream::~FileStream() {
+  Close();
+}
 
 std::size_t FileStream::Read(void* out, std::size_t count) {
   if (!file_ || count == 0) return 0;

@@ -62,7 +62,8 @@ class ZipRamStream : public velmor::DataStream {
   ZipRamStream() = default;
   explicit ZipRamStream(std::vector<std::uint8_t> data) : _data(std::move(data)) {}
   // A stream of `size` zero bytes at position 0 (filled by the extractor through Buffer()).
-  static std::unique_ptr<ZipRamStream> ZCreate(std::size_t size, int readable = 1, int writeable = 0);
+  static std::unique_ptr<ZipRamStream> ZCreate(std::size_t size, int readable = 1,
+                                               int writeable = 0);
 
   std::size_t Read(void* out, std::size_t count) override;
   std::int64_t Pos() const override { return static_cast<std::int64_t>(pos_); }

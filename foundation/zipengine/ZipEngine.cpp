@@ -67,7 +67,8 @@ constexpr std::uint64_t kMaxEntrySize = std::uint64_t{1} << 30;
 constexpr std::size_t kMaxZipName = 0xFFFF;  // the format's 16-bit name length
 
 void CheckBank(const velmor::MemoryBank& bank, int offset, int size) {
-  if (offset < 0 || static_cast<std::size_t>(offset) + static_cast<std::size_t>(size) > bank.Size()) {
+  if (offset < 0 ||
+      static_cast<std::size_t>(offset) + static_cast<std::size_t>(size) > bank.Size()) {
     throw velmor::RuntimeError("fillFromBank out of bounds");
   }
 }
@@ -161,7 +162,8 @@ void TZipFileList::extractFilename(SZipFileEntry& entry) {
   if (IgnoreCase) entry.zipFileName = velmor::LowerAscii(entry.zipFileName);
   std::size_t slash = entry.zipFileName.rfind('/');
   entry.path = slash == std::string::npos ? "" : entry.zipFileName.substr(0, slash);
-  entry.simpleFileName = IgnorePaths ? deletePathFromFilename(entry.zipFileName) : entry.zipFileName;
+  entry.simpleFileName =
+      IgnorePaths ? deletePathFromFilename(entry.zipFileName) : entry.zipFileName;
 }
 
 int TZipFileList::scanLocalHeader() {
@@ -224,7 +226,8 @@ int TZipFileList::scanLocalHeader() {
   }
 
   if (!velmor::IsSafeEntryName(name)) {
-    LogZipError(archiveName_, name, "rejected: its name is empty, absolute or leads outside its folder");
+    LogZipError(archiveName_, name,
+                "rejected: its name is empty, absolute or leads outside its folder");
     return 1;
   }
   if (central_ && !c) {
@@ -298,7 +301,9 @@ std::int64_t ZipReader::EntryUncompressedSize(const std::string& name) const {
   return c ? static_cast<std::int64_t>(c->uncompressedSize) : -1;
 }
 
-ZipReader::~ZipReader() { CloseZip(); }
+ZipReader::~ZipReader() {
+  CloseZip();
+}
 
 int ZipReader::OpenZip(const std::string& path) {
   CloseZip();
@@ -319,15 +324,16 @@ int ZipReader::CloseZip() {
   return 0;
 }
 
-bool ZipReader::ExtractInto(const std::string& name, int caseSensitive,
-                            const std::string& password, std::vector<std::uint8_t>& out) {
+bool ZipReader::ExtractInto(const std::string& name, int caseSensitive, const std::string& password,
+                            std::vector<std::uint8_t>& out) {
   if (!m_zipFile) return false;
   std::string entry;
   const ZipCentralEntry* found = FindCentral(name, caseSensitive, &entry);
   if (!found) return false;
   const ZipCentralEntry& c = *found;
   if (c.uncompressedSize > kMaxEntrySize) {
-    LogZipError(m_name, entry, "too large to extract (" + std::to_string(c.uncompressedSize) + " bytes)");
+    LogZipError(m_name, entry,
+                "too large to extract (" + std::to_string(c.uncompressedSize) + " bytes)");
     return false;
   }
   unz64_file_pos pos{c.posInDirectory, c.fileNumber};
@@ -507,10 +513,10 @@ int ZipWriter::AddBytes(const std::uint8_t* data, std::size_t size, const std::s
     }
   }
   int zip64 = size >= 0xFFFFFFFFull ? 1 : 0;
-  int rc = zipOpenNewFileInZip3_64(m_zipFile, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
-                                   Z_DEFLATED, m_compressionLevel, 0, -MAX_WBITS, 8,
-                                   Z_DEFAULT_STRATEGY, password.empty() ? nullptr : password.c_str(),
-                                   crc, zip64);
+  int rc =
+      zipOpenNewFileInZip3_64(m_zipFile, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
+                              Z_DEFLATED, m_compressionLevel, 0, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY,
+                              password.empty() ? nullptr : password.c_str(), crc, zip64);
   if (rc != ZIP_OK) {
     LogZipError(m_name, name, "not added (minizip error " + std::to_string(rc) + ")");
     return 0;
@@ -522,8 +528,9 @@ int ZipWriter::AddBytes(const std::uint8_t* data, std::size_t size, const std::s
   }
   int closeRc = zipCloseFileInZip(m_zipFile);
   if (rc != ZIP_OK || closeRc != ZIP_OK) {
-    LogZipError(m_name, name, "could not be written whole (minizip error " +
-                                  std::to_string(rc != ZIP_OK ? rc : closeRc) + ")");
+    LogZipError(m_name, name,
+                "could not be written whole (minizip error " +
+                    std::to_string(rc != ZIP_OK ? rc : closeRc) + ")");
     return 0;
   }
   if (!m_zipFileList) m_zipFileList = std::make_shared<TZipFileList>();

@@ -72,7 +72,7 @@ class SZipFileEntry {
   std::string simpleFileName;  // the key the list is sorted and searched by
   std::string path;            // directory part of zipFileName, "" when none
   std::int64_t fileDataPosition = 0;
-  SZIPFileHeader header;       // sizes are the real ones, also for data-descriptor entries
+  SZIPFileHeader header;  // sizes are the real ones, also for data-descriptor entries
 
   int Compare(const SZipFileEntry& other) const;
   bool Less(const SZipFileEntry& other) const { return Compare(other) < 0; }

@@ -111,7 +111,7 @@ int SafeLuaSearcher(lua_State* L) {
   const char* path = lua_tostring(L, -1);
   if (!path) luaL_error(L, "'package.path' must be a string");
   const char* fileName = luaL_gsub(L, name, ".", LUA_DIRSEP);  // module name as a file name
-  lua_pushliteral(L, "");  // the "no file" list
+  lua_pushliteral(L, "");                                      // the "no file" list
   const char* found = nullptr;
   while (*path) {
     while (*path == *LUA_PATHSEP) ++path;
@@ -153,7 +153,9 @@ std::string PrecompiledRefusal(const std::string& name) {
   return name + ": precompiled chunks are not accepted";
 }
 
-bool IsPrecompiled(const char* data, std::size_t size) { return size > 0 && data[0] == kPrecompiledMark; }
+bool IsPrecompiled(const char* data, std::size_t size) {
+  return size > 0 && data[0] == kPrecompiledMark;
+}
 
 bool ReadScriptFile(const char* path, std::string& chunk, std::string& error) {
   bool fromStdin = path == nullptr;

@@ -37,7 +37,9 @@ inline float ToFloat(lua_State* L, int index) {
   return DoubleToFloat(static_cast<double>(lua_tonumber(L, index)));
 }
 
-inline int ToBoolean(lua_State* L, int index) { return lua_toboolean(L, index) ? 1 : 0; }
+inline int ToBoolean(lua_State* L, int index) {
+  return lua_toboolean(L, index) ? 1 : 0;
+}
 
 // Bytes of a string or number (a number is converted in its stack slot, as Lua does); empty text
 // for anything else.
@@ -61,7 +63,8 @@ inline std::string ErrorValueText(lua_State* L, int index) {
   }
   if (type == LUA_TNUMBER) {
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, LUA_NUMBER_FMT, static_cast<double>(lua_tonumber(L, index)));
+    std::snprintf(buffer, sizeof buffer, LUA_NUMBER_FMT,
+                  static_cast<double>(lua_tonumber(L, index)));
     return buffer;
   }
   return std::string("(error object is a ") + lua_typename(L, type) + " value)";

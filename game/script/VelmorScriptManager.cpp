@@ -29,7 +29,9 @@ std::map<std::string, std::shared_ptr<VelmorVirtualMachine>>& VelmorScriptManage
   return machines;
 }
 
-int VelmorScriptManager::Initialized() { return g_initialized ? 1 : 0; }
+int VelmorScriptManager::Initialized() {
+  return g_initialized ? 1 : 0;
+}
 
 int VelmorScriptManager::Init() {
   Machines().clear();

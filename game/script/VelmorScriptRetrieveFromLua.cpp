@@ -35,7 +35,9 @@ int VelmorScriptRetrieveFromLua::RetrieveBoolean() {
   return LuaVM ? ToBoolean(LuaVM, Index) : 0;
 }
 
-std::string VelmorScriptRetrieveFromLua::RetrieveError() { return RetrieveString(); }
+std::string VelmorScriptRetrieveFromLua::RetrieveError() {
+  return RetrieveString();
+}
 
 int VelmorScriptRetrieveFromLua::FinishRetrieving() {
   if (!LuaVM) {

@@ -126,7 +126,8 @@ int VelmorScriptSendToLua::SendAll() {
   if (job.roomRefused) {
     // Pushing past the end of the stack would corrupt memory: send nothing instead.
     TDebugger::DebugLog("Script values not sent: no room on the script stack for " +
-                            std::to_string(count) + " values", 1);
+                            std::to_string(count) + " values",
+                        1);
     return 0;
   }
   return static_cast<int>(count);

@@ -75,7 +75,10 @@ std::shared_ptr<VelmorScriptableObject> VelmorScriptableObject::FromIntHandle(lo
   if (it == entries.end()) return nullptr;
   if (it->second.keep) return it->second.keep;
   // Not shared-owned: hand out the address without ownership (aliasing an empty owner).
-  return std::shared_ptr<VelmorScriptableObject>(std::shared_ptr<VelmorScriptableObject>(), it->second.object);
+  return std::shared_ptr<VelmorScriptableObject>(std::shared_ptr<VelmorScriptableObject>(),
+                                                 it->second.object);
 }
 
-int VelmorScriptableObject::CountIntHandles() { return static_cast<int>(Table().entries.size()); }
+int VelmorScriptableObject::CountIntHandles() {
+  return static_cast<int>(Table().entries.size());
+}

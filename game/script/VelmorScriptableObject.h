@@ -15,7 +15,8 @@ class VelmorScriptableObject : public std::enable_shared_from_this<VelmorScripta
  public:
   VelmorScriptableObject() = default;
   // A copy is a different object: it gets a handle of its own when it first crosses.
-  VelmorScriptableObject(const VelmorScriptableObject&) : std::enable_shared_from_this<VelmorScriptableObject>() {}
+  VelmorScriptableObject(const VelmorScriptableObject&)
+      : std::enable_shared_from_this<VelmorScriptableObject>() {}
   VelmorScriptableObject& operator=(const VelmorScriptableObject&) { return *this; }
   virtual ~VelmorScriptableObject();
 

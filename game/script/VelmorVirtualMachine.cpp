@@ -191,7 +191,8 @@ void CopyMessage(char* out, std::size_t size, const char* text) {
 int NativeCall(lua_State* L) {
   VelmorVirtualMachine* vm = VelmorScriptManager::GetVirtualMachine(L);
   if (!vm || !vm->RetrieveFromLua || !vm->ReturnFromLua || !vm->SendToLua) return 0;
-  VelmorNativeFunction function = VelmorNativeCall::Lookup(*vm, lua_tointeger(L, lua_upvalueindex(1)));
+  VelmorNativeFunction function =
+      VelmorNativeCall::Lookup(*vm, lua_tointeger(L, lua_upvalueindex(1)));
   if (!function) return 0;
   VelmorNativeCall::Saved saved;
   VelmorNativeCall::Begin(*vm, L, saved);
@@ -217,7 +218,9 @@ int NativeCall(lua_State* L) {
 
 // ---- The machine ----
 
-VelmorVirtualMachine::VelmorVirtualMachine() { ++g_liveMachines; }
+VelmorVirtualMachine::VelmorVirtualMachine() {
+  ++g_liveMachines;
+}
 
 VelmorVirtualMachine::~VelmorVirtualMachine() {
   if (LuaVM) {
@@ -227,9 +230,12 @@ VelmorVirtualMachine::~VelmorVirtualMachine() {
   --g_liveMachines;
 }
 
-int VelmorVirtualMachine::GetResourceUse() { return g_liveMachines; }
+int VelmorVirtualMachine::GetResourceUse() {
+  return g_liveMachines;
+}
 
-void* VelmorVirtualMachine::Allocate(void* ud, void* block, std::size_t oldSize, std::size_t newSize) {
+void* VelmorVirtualMachine::Allocate(void* ud, void* block, std::size_t oldSize,
+                                     std::size_t newSize) {
   auto* vm = static_cast<VelmorVirtualMachine*>(ud);
   if (newSize == 0) {
     std::free(block);
@@ -287,7 +293,8 @@ void VelmorVirtualMachine::CloseState() {
   pending_ = Pending{};
   if (SendToLua) SendToLua->LuaVM = nullptr, SendToLua->List.clear();
   if (RetrieveFromLua) RetrieveFromLua->LuaVM = nullptr;
-  if (ReturnFromLua) ReturnFromLua->LuaVM = nullptr, ReturnFromLua->available_ = 0, ReturnFromLua->Index = 0;
+  if (ReturnFromLua)
+    ReturnFromLua->LuaVM = nullptr, ReturnFromLua->available_ = 0, ReturnFromLua->Index = 0;
 }
 
 int VelmorVirtualMachine::Destroy() {
@@ -327,7 +334,8 @@ bool VelmorVirtualMachine::Usable() const {
   return LuaVM != nullptr && !panicked_ && !closePending_ && !closing_;
 }
 
-std::string VelmorVirtualMachine::RunLuaFunction(const std::string& name, int argCount, int resultCount) {
+std::string VelmorVirtualMachine::RunLuaFunction(const std::string& name, int argCount,
+                                                 int resultCount) {
   if (!Usable()) return "Script machine is not running";
   std::shared_ptr<VelmorVirtualMachine> keep = weak_from_this().lock();
   Enter();
@@ -381,10 +389,13 @@ int VelmorVirtualMachine::SetupLuaFunction(const std::string& name) {
     throw velmor::RuntimeError("VM PANICKED!");
   }
   if (job.roomRefused) {
-    TDebugger::DebugLog("Script Error Running Setup Lua Function - Error:no room on the script stack", 1);
+    TDebugger::DebugLog(
+        "Script Error Running Setup Lua Function - Error:no room on the script stack", 1);
   } else if (job.status != 0) {
-    // A failing lookup (a script's own global metatable) leaves nil: the call then fails and is logged.
-    TDebugger::DebugLog("Script Error Running Setup Lua Function - Error:" + ErrorValueText(L, -1), 1);
+    // A failing lookup (a script's own global metatable) leaves nil: the call then fails and is
+    // logged.
+    TDebugger::DebugLog("Script Error Running Setup Lua Function - Error:" + ErrorValueText(L, -1),
+                        1);
     lua_pop(L, 1);
     lua_pushnil(L);
   }
@@ -401,12 +412,14 @@ int VelmorVirtualMachine::RunSetupLuaFunction(int argCount, int resultCount) {
   if (argCount < 0) argCount = 0;
   if (resultCount < 0) resultCount = LUA_MULTRET;
   if (top < argCount + 1) {
-    TDebugger::DebugLog("Script Error Running Setup Lua Function - Error:no function was set up", 1);
+    TDebugger::DebugLog("Script Error Running Setup Lua Function - Error:no function was set up",
+                        1);
     Leave();
     return 0;
   }
   if (resultCount > 0 && !lua_checkstack(L, resultCount)) {
-    TDebugger::DebugLog("Script Error Running Setup Lua Function - Error:no room on the script stack", 1);
+    TDebugger::DebugLog(
+        "Script Error Running Setup Lua Function - Error:no room on the script stack", 1);
     lua_pop(L, argCount + 1);
     Leave();
     return 0;
@@ -417,7 +430,8 @@ int VelmorVirtualMachine::RunSetupLuaFunction(int argCount, int resultCount) {
   int status = lua_pcall(L, argCount, resultCount, 0);
   VelmorNativeCall::Restore(*this, bridge);
   if (status != 0) {
-    TDebugger::DebugLog("Script Error Running Setup Lua Function - Error:" + ErrorValueText(L, -1), 1);
+    TDebugger::DebugLog("Script Error Running Setup Lua Function - Error:" + ErrorValueText(L, -1),
+                        1);
     lua_pop(L, 1);
   } else {
     int after = lua_gettop(L);
@@ -437,7 +451,8 @@ std::string VelmorVirtualMachine::RunChunk(const std::string& bytes, const std::
   int top = lua_gettop(L);
   std::string message;
   if (velmor::script::IsPrecompiled(bytes.data(), bytes.size())) {
-    message = velmor::script::PrecompiledRefusal(chunkName[0] == '@' ? chunkName.substr(1) : "script text");
+    message = velmor::script::PrecompiledRefusal(chunkName[0] == '@' ? chunkName.substr(1)
+                                                                     : "script text");
   } else {
     ChunkJob job{L, bytes.data(), bytes.size(), chunkName.c_str(), 0, false};
     VelmorNativeCall::Saved bridge;
@@ -448,8 +463,10 @@ std::string VelmorVirtualMachine::RunChunk(const std::string& bytes, const std::
       Leave();
       throw velmor::RuntimeError("VM PANICKED!");
     }
-    if (job.roomRefused) message = "no room on the script stack";
-    else if (job.status != 0) message = ErrorValueText(L, -1);
+    if (job.roomRefused)
+      message = "no room on the script stack";
+    else if (job.status != 0)
+      message = ErrorValueText(L, -1);
   }
   lua_settop(L, top);  // nobody reads a chunk's results
   if (!message.empty()) TDebugger::DebugLog(logPrefix + message, 1);
@@ -465,7 +482,8 @@ std::string VelmorVirtualMachine::RunLuaScriptFromDisk(const std::string& path) 
       const auto& data = stream->Bytes();
       std::string text(data.begin(), data.end());
       // Named after its file so that errors point at file and line.
-      return RunChunk(text, "@" + path, "Script Error Running Lua Script From String:" + text + " Error:");
+      return RunChunk(text, "@" + path,
+                      "Script Error Running Lua Script From String:" + text + " Error:");
     }
   }
   return ReallyRunLuaScriptFromDisk(path);
@@ -475,7 +493,8 @@ std::string VelmorVirtualMachine::ReallyRunLuaScriptFromDisk(const std::string& 
   CurrentScriptFile = path;
   const std::string prefix = "Script Error running ScriptFromDisk:" + path + " Error:";
   std::string chunk, error;
-  if (!velmor::script::ReadScriptFile(VelmorGraphicsEngine::ResolveDiskPath(path).c_str(), chunk, error)) {
+  if (!velmor::script::ReadScriptFile(VelmorGraphicsEngine::ResolveDiskPath(path).c_str(), chunk,
+                                      error)) {
     if (!Usable()) return "Script machine is not running";
     TDebugger::DebugLog(prefix + error, 1);
     return error;
@@ -483,7 +502,9 @@ std::string VelmorVirtualMachine::ReallyRunLuaScriptFromDisk(const std::string& 
   return RunChunk(chunk, "@" + path, prefix);
 }
 
-std::string VelmorVirtualMachine::GetCurrentScriptFilename() { return CurrentScriptFile; }
+std::string VelmorVirtualMachine::GetCurrentScriptFilename() {
+  return CurrentScriptFile;
+}
 
 std::string VelmorVirtualMachine::RunLuaScriptFromString(const std::string& text) {
   return RunChunk(text, text, "Script Error Running Lua Script From String:" + text + " Error:");
@@ -494,7 +515,8 @@ int VelmorVirtualMachine::RegisterFunction(const std::string& name, VelmorNative
   natives_.push_back(function);
   Registration registration{name.c_str(), static_cast<int>(natives_.size() - 1)};
   if (lua_cpcall(LuaVM, &RegisterNative, &registration) != 0) {
-    TDebugger::DebugLog("Script function not registered: " + name + " Error:" + ErrorValueText(LuaVM, -1), 1);
+    TDebugger::DebugLog(
+        "Script function not registered: " + name + " Error:" + ErrorValueText(LuaVM, -1), 1);
     lua_pop(LuaVM, 1);
   }
   return 0;

@@ -100,11 +100,13 @@ class VelmorVirtualMachine : public std::enable_shared_from_this<VelmorVirtualMa
   bool RunEnginePush(void (*body)(void*), void* context);
   // False once the state is closed, closing, about to close or panicked: calls are then refused.
   bool Usable() const;
-  std::string RunChunk(const std::string& bytes, const std::string& chunkName, const std::string& logPrefix);
+  std::string RunChunk(const std::string& bytes, const std::string& chunkName,
+                       const std::string& logPrefix);
 
   static void* Allocate(void* ud, void* block, std::size_t oldSize, std::size_t newSize);
   VelmorNativeFunction NativeAt(std::ptrdiff_t index) const {
-    return index >= 0 && static_cast<std::size_t>(index) < natives_.size() ? natives_[index] : nullptr;
+    return index >= 0 && static_cast<std::size_t>(index) < natives_.size() ? natives_[index]
+                                                                           : nullptr;
   }
 
   // Every registered native, in registration order; the script side holds indexes into it.

@@ -18,21 +18,33 @@ std::int64_t RealTicks() {
 
 }  // namespace
 
-std::int64_t Clock::Counter() { return g_manual ? g_manualTicks : RealTicks(); }
+std::int64_t Clock::Counter() {
+  return g_manual ? g_manualTicks : RealTicks();
+}
 
-double Clock::Seconds() { return static_cast<double>(Counter()) / 1e9; }
+double Clock::Seconds() {
+  return static_cast<double>(Counter()) / 1e9;
+}
 
-std::uint32_t Clock::MilliSecs() { return static_cast<std::uint32_t>(Counter() / 1'000'000); }
+std::uint32_t Clock::MilliSecs() {
+  return static_cast<std::uint32_t>(Counter() / 1'000'000);
+}
 
 void Clock::UseManual(double startSeconds) {
   g_manual = true;
   g_manualTicks = std::llround(startSeconds * 1e9);
 }
 
-void Clock::Advance(double seconds) { g_manualTicks += std::llround(seconds * 1e9); }
+void Clock::Advance(double seconds) {
+  g_manualTicks += std::llround(seconds * 1e9);
+}
 
-void Clock::UseReal() { g_manual = false; }
+void Clock::UseReal() {
+  g_manual = false;
+}
 
-bool Clock::IsManual() { return g_manual; }
+bool Clock::IsManual() {
+  return g_manual;
+}
 
 }  // namespace platform::os

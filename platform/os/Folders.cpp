@@ -64,23 +64,38 @@ std::string HomeFolder() {
   return {};
 }
 
-std::string DataHome() { return XdgFolder("XDG_DATA_HOME", ".local/share"); }
+std::string DataHome() {
+  return XdgFolder("XDG_DATA_HOME", ".local/share");
+}
 
-std::string ConfigHome() { return XdgFolder("XDG_CONFIG_HOME", ".config"); }
+std::string ConfigHome() {
+  return XdgFolder("XDG_CONFIG_HOME", ".config");
+}
 
 std::string SpecialFolder(int id) {
   switch (id) {
-    case kFolderDesktop: return UnderHome("Desktop");
-    case kFolderDocuments: return UnderHome("Documents");
-    case kFolderMusic: return UnderHome("Music");
-    case kFolderVideos: return UnderHome("Videos");
-    case kFolderRoamingData: return ConfigHome();
-    case kFolderLocalData: return DataHome();
-    case kFolderSharedData: return SharedDataFolder();
-    case kFolderPrograms: return "/opt";
-    case kFolderPictures: return UnderHome("Pictures");
-    case kFolderProfile: return HomeFolder();
-    default: return {};
+    case kFolderDesktop:
+      return UnderHome("Desktop");
+    case kFolderDocuments:
+      return UnderHome("Documents");
+    case kFolderMusic:
+      return UnderHome("Music");
+    case kFolderVideos:
+      return UnderHome("Videos");
+    case kFolderRoamingData:
+      return ConfigHome();
+    case kFolderLocalData:
+      return DataHome();
+    case kFolderSharedData:
+      return SharedDataFolder();
+    case kFolderPrograms:
+      return "/opt";
+    case kFolderPictures:
+      return UnderHome("Pictures");
+    case kFolderProfile:
+      return HomeFolder();
+    default:
+      return {};
   }
 }
 

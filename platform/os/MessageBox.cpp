@@ -13,7 +13,9 @@ MessageBoxHook& Hook() {
 
 }  // namespace
 
-void SetMessageBoxHook(MessageBoxHook hook) { Hook() = std::move(hook); }
+void SetMessageBoxHook(MessageBoxHook hook) {
+  Hook() = std::move(hook);
+}
 
 void ShowMessageBox(const std::string& caption, const std::string& text) {
   std::string line = caption.empty() ? text : caption + ": " + text;

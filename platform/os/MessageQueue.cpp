@@ -24,7 +24,9 @@ QueueState& State() {
 // Written by the signal handler, read by the pump.
 volatile std::sig_atomic_t g_signalled = 0;
 
-extern "C" void OnQuitSignal(int signal) { g_signalled = signal; }
+extern "C" void OnQuitSignal(int signal) {
+  g_signalled = signal;
+}
 
 void TakeSignal(QueueState& s) {
   if (g_signalled != 0) {
@@ -37,7 +39,9 @@ void TakeSignal(QueueState& s) {
   }
 }
 
-unsigned NowMs() { return static_cast<unsigned>(Clock::MilliSecs()); }
+unsigned NowMs() {
+  return static_cast<unsigned>(Clock::MilliSecs());
+}
 
 }  // namespace
 
@@ -74,7 +78,9 @@ bool MessageQueue::Peek(Message& out, bool remove) {
   return false;
 }
 
-int MessageQueue::Pending() { return static_cast<int>(State().posted.size()); }
+int MessageQueue::Pending() {
+  return static_cast<int>(State().posted.size());
+}
 
 bool MessageQueue::QuitPending() {
   QueueState& s = State();

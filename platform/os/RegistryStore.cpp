@@ -326,7 +326,9 @@ std::uint32_t RegistryStore::OpenKey(std::uint32_t root, const std::string& path
   return handle;
 }
 
-void RegistryStore::CloseKey(std::uint32_t handle) { handles_.erase(handle); }
+void RegistryStore::CloseKey(std::uint32_t handle) {
+  handles_.erase(handle);
+}
 
 std::optional<RegistryValue> RegistryStore::GetValue(std::uint32_t handle,
                                                      const std::string& name) const {

@@ -33,7 +33,9 @@ bool QueryOsVersion(OsVersion& out) {
   return true;
 }
 
-bool IsSuperUser() { return ::geteuid() == 0; }
+bool IsSuperUser() {
+  return ::geteuid() == 0;
+}
 
 std::string UserName() {
   for (const char* name : {"username", "USER"}) {

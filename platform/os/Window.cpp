@@ -63,14 +63,18 @@ void Changed(int hwnd, const WindowRecord& w) {
 
 }  // namespace
 
-void SetWindowBackend(std::unique_ptr<WindowBackend> backend) { Reg().backend = std::move(backend); }
+void SetWindowBackend(std::unique_ptr<WindowBackend> backend) {
+  Reg().backend = std::move(backend);
+}
 
 WindowBackend& CurrentWindowBackend() {
   Registry& r = Reg();
   return r.backend ? *r.backend : static_cast<WindowBackend&>(r.headless);
 }
 
-bool IsHeadless() { return !Reg().backend; }
+bool IsHeadless() {
+  return !Reg().backend;
+}
 
 void SetHeadlessDesktop(int width, int height) {
   Reg().headless.desktopWidth = width;
@@ -84,7 +88,9 @@ int RegisterWindowClass(const std::string& className, WindowProcedure procedure)
   return ++r.nextAtom;
 }
 
-bool UnregisterWindowClass(const std::string& className) { return Reg().classes.erase(className) > 0; }
+bool UnregisterWindowClass(const std::string& className) {
+  return Reg().classes.erase(className) > 0;
+}
 
 int CreateNativeWindow(const std::string& className, const std::string& title, std::uint32_t style,
                        int x, int y, int width, int height) {
@@ -112,7 +118,9 @@ bool DestroyNativeWindow(int hwnd) {
   return true;
 }
 
-bool IsNativeWindow(int hwnd) { return Find(hwnd) != nullptr; }
+bool IsNativeWindow(int hwnd) {
+  return Find(hwnd) != nullptr;
+}
 
 bool GetWindowState(int hwnd, WindowState& out) {
   WindowRecord* w = Find(hwnd);
@@ -175,7 +183,8 @@ bool GetClientSize(int hwnd, int& width, int& height) {
 
 Rect AdjustWindowRect(const Rect& client, std::uint32_t style, bool menu) {
   Rect f = Frame(style, menu);
-  return {client.left - f.left, client.top - f.top, client.right + f.right, client.bottom + f.bottom};
+  return {client.left - f.left, client.top - f.top, client.right + f.right,
+          client.bottom + f.bottom};
 }
 
 bool DesktopSize(int& width, int& height) {

@@ -38,8 +38,8 @@ struct WindowState {
   std::string className;
   std::string title;
   std::uint32_t style = 0;
-  int x = 0, y = 0;            // outer position
-  int width = 0, height = 0;   // outer size
+  int x = 0, y = 0;           // outer position
+  int width = 0, height = 0;  // outer size
   bool visible = false;
   bool topmost = false;
   bool minimized = false;

@@ -64,7 +64,9 @@ class ArchiveTest : public ::testing::Test {
     ASSERT_EQ(writer.CloseZip(), 1);
   }
 
-  static std::string Text(std::unique_ptr<velmor::DataStream> s) { return s ? s->ReadAll() : "<null>"; }
+  static std::string Text(std::unique_ptr<velmor::DataStream> s) {
+    return s ? s->ReadAll() : "<null>";
+  }
 
   TempDir dir;
   std::unique_ptr<VelmorGraphicsEngine> engine;

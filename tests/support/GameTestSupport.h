@@ -19,8 +19,8 @@
 #include "foundation/tv3d65/core/CTVWindow.h"
 #include "game/shell/app/VelmorEngineModule.h"
 #include "game/shell/app/VelmorGame.h"
-#include "game/shell/settings/VelmorGraphicsSettings.h"
 #include "game/shell/app/VelmorLauncher.h"
+#include "game/shell/settings/VelmorGraphicsSettings.h"
 #include "gui/qnGUISystem.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioTesting.h"
@@ -38,8 +38,7 @@ class GameTest : public ::testing::Test {
   void SetUp() override {
     EngineModuleInit();
     ResetModules();
-    std::filesystem::copy(Fixture("game"), base_.Path(),
-                          std::filesystem::copy_options::recursive);
+    std::filesystem::copy(Fixture("game"), base_.Path(), std::filesystem::copy_options::recursive);
     oldCwd_ = std::filesystem::current_path();
     std::filesystem::current_path(base_.Path());
     const char* xdg = std::getenv("XDG_DATA_HOME");

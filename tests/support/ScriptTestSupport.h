@@ -40,10 +40,14 @@ class ScriptTest : public ::testing::Test {
     lua_State* L = vm->LuaVM;
     lua_getglobal(L, name.c_str());
     std::string out;
-    if (lua_isnil(L, -1)) out = "nil";
-    else if (lua_isboolean(L, -1)) out = lua_toboolean(L, -1) ? "true" : "false";
-    else if (lua_isstring(L, -1)) out = lua_tostring(L, -1);
-    else out = lua_typename(L, lua_type(L, -1));
+    if (lua_isnil(L, -1))
+      out = "nil";
+    else if (lua_isboolean(L, -1))
+      out = lua_toboolean(L, -1) ? "true" : "false";
+    else if (lua_isstring(L, -1))
+      out = lua_tostring(L, -1);
+    else
+      out = lua_typename(L, lua_type(L, -1));
     lua_pop(L, 1);
     return out;
   }

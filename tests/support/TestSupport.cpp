@@ -31,6 +31,8 @@ void WriteFile(const std::string& path, const std::string& bytes) {
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-std::string Fixture(const std::string& name) { return std::string(VELMOR_FIXTURE_DIR) + "/" + name; }
+std::string Fixture(const std::string& name) {
+  return std::string(VELMOR_FIXTURE_DIR) + "/" + name;
+}
 
 }  // namespace velmor::test

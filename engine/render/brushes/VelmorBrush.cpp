@@ -1,8 +1,8 @@
 #include "engine/render/brushes/VelmorBrush.h"
 
 #include "engine/render/brushes/VelmorBrushEffect.h"
-#include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "engine/render/brushes/VelmorMaterial.h"
+#include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "engine/render/resources/VelmorTexture.h"
 
 std::shared_ptr<VelmorBrush> VelmorBrush::StandardBrush;

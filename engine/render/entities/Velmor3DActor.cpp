@@ -1,16 +1,16 @@
 #include "engine/render/entities/Velmor3DActor.h"
 
-#include "engine/render/entities/Velmor3DMesh.h"
 #include "engine/render/brushes/VelmorBrush.h"
 #include "engine/render/brushes/VelmorBrushEffect.h"
+#include "engine/render/brushes/VelmorMaterial.h"
+#include "engine/render/entities/Velmor3DMesh.h"
 #include "engine/render/graphics/VelmorEngineCaps.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
-#include "engine/render/brushes/VelmorMaterial.h"
 #include "engine/render/resources/VelmorResourceManager.h"
 #include "engine/render/resources/VelmorTexture.h"
 #include "foundation/debug/TDebugger.h"
-#include "foundation/tv3d65/geometry/CTVActor.h"
 #include "foundation/tv3d65/core/CTVMathLibrary.h"
+#include "foundation/tv3d65/geometry/CTVActor.h"
 #include "foundation/tv3d65/geometry/CTVMesh.h"
 
 namespace {

@@ -2,11 +2,11 @@
 
 #include <vector>
 
-#include "engine/render/entities/Velmor3DActor.h"
 #include "engine/render/brushes/VelmorBrush.h"
 #include "engine/render/brushes/VelmorBrushEffect.h"
-#include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "engine/render/brushes/VelmorMaterial.h"
+#include "engine/render/entities/Velmor3DActor.h"
+#include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "engine/render/resources/VelmorResourceManager.h"
 #include "engine/render/resources/VelmorTexture.h"
 #include "foundation/tv3d65/core/CTVMathLibrary.h"

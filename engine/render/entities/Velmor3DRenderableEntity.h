@@ -80,8 +80,7 @@ class Velmor3DRenderableEntity : public Velmor3DEntity {
   // Stores the brush (unless doNotStore) and paints it when the normal set is in use.
   virtual int Paint(const std::shared_ptr<VelmorBrush>& brush, int group, int doNotStore);
   // Stores the fallback brush (unless doNotStore) and paints it when the fallback set is in use.
-  virtual int PaintFallback(const std::shared_ptr<VelmorBrush>& brush, int group,
-                            int doNotStore);
+  virtual int PaintFallback(const std::shared_ptr<VelmorBrush>& brush, int group, int doNotStore);
   // Paints the stored brush of a group again (group -1: the all-groups slot 0) when its set is in
   // use; a group outside the array is ignored.
   virtual int Repaint(int group);

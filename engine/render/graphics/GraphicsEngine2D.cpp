@@ -10,9 +10,9 @@
 #include "foundation/debug/TDebugger.h"
 #include "foundation/tv3d65/core/CTVEngine.h"
 #include "foundation/tv3d65/core/CTVGlobals.h"
+#include "foundation/tv3d65/core/CTVViewport.h"
 #include "foundation/tv3d65/surfaces/CTVScreen2DImmediate.h"
 #include "foundation/tv3d65/surfaces/CTVScreen2DText.h"
-#include "foundation/tv3d65/core/CTVViewport.h"
 #include "gui/qnGUISystem.h"
 
 namespace {

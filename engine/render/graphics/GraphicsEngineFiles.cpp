@@ -14,8 +14,8 @@
 #include "engine/files/VelmorArchive.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "foundation/core/Error.h"
-#include "foundation/tv3d65/core/CTVGlobals.h"
 #include "foundation/debug/TDebugger.h"
+#include "foundation/tv3d65/core/CTVGlobals.h"
 #include "foundation/zipengine/ZipEngine.h"
 
 namespace {
@@ -75,9 +75,10 @@ void XmlErrorToLog(void* /*context*/, xmlErrorPtr error) {
   if (!error || error->level == XML_ERR_NONE) return;
   std::string message = error->message ? error->message : "unknown error";
   while (!message.empty() && (message.back() == '\n' || message.back() == '\r')) message.pop_back();
-  std::string line = std::string(error->level == XML_ERR_WARNING ? "XML warning in " : "XML error in ") +
-                     (error->file ? error->file : "(memory)") + " line " + std::to_string(error->line) +
-                     ": " + message;
+  std::string line =
+      std::string(error->level == XML_ERR_WARNING ? "XML warning in " : "XML error in ") +
+      (error->file ? error->file : "(memory)") + " line " + std::to_string(error->line) + ": " +
+      message;
   TDebugger::DebugLog(line, error->level == XML_ERR_WARNING ? 0 : 1);
 }
 
@@ -105,7 +106,8 @@ int LoadGrid(velmor::Grid2D<T>& array, const std::string& path) {
   for (std::size_t k = 0; k < array.Count(); ++k) {
     const std::uint8_t* p = bytes.data() + 4 * k;
     std::uint32_t v = static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-                      (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+                      (static_cast<std::uint32_t>(p[2]) << 16) |
+                      (static_cast<std::uint32_t>(p[3]) << 24);
     array.Data()[k] = std::bit_cast<T>(v);
   }
   return 0;
@@ -138,15 +140,21 @@ int SaveGrid(const velmor::Grid2D<T>& array, const std::string& path) {
 }  // namespace
 
 // The constructor and destructor live here until the engine's start-up grows its own file.
-VelmorGraphicsEngine::VelmorGraphicsEngine() { g_engine = this; }
+VelmorGraphicsEngine::VelmorGraphicsEngine() {
+  g_engine = this;
+}
 
 VelmorGraphicsEngine::~VelmorGraphicsEngine() {
   if (g_engine == this) g_engine = nullptr;
 }
 
-VelmorGraphicsEngine* VelmorGraphicsEngine::Get() { return g_engine; }
+VelmorGraphicsEngine* VelmorGraphicsEngine::Get() {
+  return g_engine;
+}
 
-const std::string& VelmorGraphicsEngine::BaseFolder() { return g_baseFolder; }
+const std::string& VelmorGraphicsEngine::BaseFolder() {
+  return g_baseFolder;
+}
 
 void VelmorGraphicsEngine::SetBaseFolder(const std::string& folder) {
   g_baseFolder = ForwardSlashes(folder);
@@ -196,9 +204,9 @@ velmor::XmlDocument VelmorGraphicsEngine::ParseXMLDoc(const std::string& path) {
   void* previousContext = xmlStructuredErrorContext;
   xmlSetStructuredErrorFunc(nullptr, XmlErrorToLog);
   // No network, no external entity or DTD loading, no entity substitution.
-  xmlDocPtr doc = xmlCtxtReadMemory(ctxt, reinterpret_cast<const char*>(bytes.data()),
-                                    static_cast<int>(bytes.size()), path.c_str(), nullptr,
-                                    XML_PARSE_NONET);
+  xmlDocPtr doc =
+      xmlCtxtReadMemory(ctxt, reinterpret_cast<const char*>(bytes.data()),
+                        static_cast<int>(bytes.size()), path.c_str(), nullptr, XML_PARSE_NONET);
   const bool wellFormed = ctxt->wellFormed != 0;
   xmlSetStructuredErrorFunc(previousContext, previous);
   xmlFreeParserCtxt(ctxt);
@@ -281,7 +289,8 @@ int VelmorGraphicsEngine::Save2DFloatArray(const velmor::Grid2D<float>& array,
 namespace {
 
 CTVGlobals& Globals() {
-  VelmorGraphicsEngine* engine = velmor::CheckNotNull(VelmorGraphicsEngine::Get(), "VelmorGraphicsEngine");
+  VelmorGraphicsEngine* engine =
+      velmor::CheckNotNull(VelmorGraphicsEngine::Get(), "VelmorGraphicsEngine");
   return *velmor::CheckNotNull(engine->TVGlobals, "TVGlobals");
 }
 

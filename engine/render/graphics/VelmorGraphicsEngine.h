@@ -14,10 +14,10 @@
 #include <string>
 
 #include "engine/render/resources/Grid2D.h"
-#include "foundation/zipengine/DataStream.h"
-#include "foundation/zipengine/MemoryBank.h"
 #include "foundation/tv3d65/core/TVForward.h"
 #include "foundation/tv3d65/core/TVValueRecords.h"
+#include "foundation/zipengine/DataStream.h"
+#include "foundation/zipengine/MemoryBank.h"
 
 #include <functional>
 #include <vector>
@@ -75,8 +75,8 @@ class VelmorGraphicsEngine {
   // ---- File access: archives first, then disk ----
 
   // The parsed document, or null when the file is missing or does not parse (the parse error is
-  // logged with file and line). Archived and disk files are both read as UTF-8; a leading byte-order
-  // mark is skipped. No network access and no external entities.
+  // logged with file and line). Archived and disk files are both read as UTF-8; a leading
+  // byte-order mark is skipped. No network access and no external entities.
   static velmor::XmlDocument ParseXMLDoc(const std::string& path);
   // A stream over the whole file, positioned at its start, or null.
   static std::unique_ptr<velmor::DataStream> ReadStream(const std::string& path);
@@ -90,10 +90,11 @@ class VelmorGraphicsEngine {
   // The whole file in a new bank of exactly its size; null when it cannot be read.
   static std::shared_ptr<velmor::MemoryBank> LoadBank(const std::string& path);
 
-  // Grid files: exactly 4 x N x M bytes, little-endian, second index fastest, no header. The array's
-  // dimensions must be set by the caller. Loading returns 0, or -1 (logged, array unchanged) when
-  // the file is missing or its size does not match the array. Saving writes the disk only (through
-  // a temporary file renamed over the old one) and returns 0, or -1 (logged) when it fails.
+  // Grid files: exactly 4 x N x M bytes, little-endian, second index fastest, no header. The
+  // array's dimensions must be set by the caller. Loading returns 0, or -1 (logged, array
+  // unchanged) when the file is missing or its size does not match the array. Saving writes the
+  // disk only (through a temporary file renamed over the old one) and returns 0, or -1 (logged)
+  // when it fails.
   static int Load2DIntArray(velmor::Grid2D<std::int32_t>& array, const std::string& path);
   static int Load2DFloatArray(velmor::Grid2D<float>& array, const std::string& path);
   static int Save2DIntArray(const velmor::Grid2D<std::int32_t>& array, const std::string& path);
@@ -225,8 +226,8 @@ class VelmorGraphicsEngine {
   float GetDistance3D(float x1, float y1, float z1, float x2, float y2, float z2);
   cTV_3DVECTOR MoveAroundPoint(const cTV_3DVECTOR& point, float a, float b, float c);
   int QuaternionFromRotationMatrix(cTV_3DQUATERNION& q, const cTV_3DMATRIX& m);
-  int SlerpQuaternion(cTV_3DQUATERNION& out, const cTV_3DQUATERNION& q1,
-                      const cTV_3DQUATERNION& q2, float t);
+  int SlerpQuaternion(cTV_3DQUATERNION& out, const cTV_3DQUATERNION& q1, const cTV_3DQUATERNION& q2,
+                      float t);
   int MultiplyQuaternions(cTV_3DQUATERNION& out, const cTV_3DQUATERNION& a,
                           const cTV_3DQUATERNION& b);
   // Direction v out of orientation `from` and into orientation `to`; null skips that half.
@@ -249,8 +250,7 @@ class VelmorGraphicsEngine {
   std::shared_ptr<cTV_COLLISIONRESULT> ComplexLinePick(float x1, float y1, float z1, float x2,
                                                        float y2, float z2, int objectTypes,
                                                        int testType);
-  int MousePickTo(const std::shared_ptr<CTVCollisionResult>& result, int objectTypes,
-                  int testType);
+  int MousePickTo(const std::shared_ptr<CTVCollisionResult>& result, int objectTypes, int testType);
   int GetMousePickGroundPlaneIntersection(int x, int y, float& X, float& Z);
   int GetMousePickYPlaneIntersection(int x, int y, float planeY, float& X, float& Z);
   int Project3DPointTo2D(float x, float y, float z, float& sx, float& sy);
@@ -347,7 +347,8 @@ class VelmorGraphicsEngine {
                                                  float factor);
   std::shared_ptr<VelmorTexture> LoadBumpTextureFromFile(const std::string& source,
                                                          const std::string& name, float factor);
-  std::shared_ptr<VelmorTexture> LoadVolumeTexture(const std::string& file, const std::string& name);
+  std::shared_ptr<VelmorTexture> LoadVolumeTexture(const std::string& file,
+                                                   const std::string& name);
   std::shared_ptr<VelmorTexture> LoadVolumeTextureFromFile(const std::string& source,
                                                            const std::string& name);
   std::shared_ptr<VelmorTexture> LoadDUDVTexture(const std::string& file, const std::string& name);
@@ -359,10 +360,14 @@ class VelmorGraphicsEngine {
   std::shared_ptr<VelmorTexture> CreateTexture(const std::string& name, int width, int height,
                                                int v);
   std::shared_ptr<VelmorTexture> ReloadTexture(const std::string& file, const std::string& name);
-  std::shared_ptr<VelmorTexture> ReloadAlphaTexture(const std::string& file, const std::string& name);
-  std::shared_ptr<VelmorTexture> ReloadBumpTexture(const std::string& file, const std::string& name);
-  std::shared_ptr<VelmorTexture> ReloadCubeTexture(const std::string& file, const std::string& name);
-  std::shared_ptr<VelmorTexture> ReloadDUDVTexture(const std::string& file, const std::string& name);
+  std::shared_ptr<VelmorTexture> ReloadAlphaTexture(const std::string& file,
+                                                    const std::string& name);
+  std::shared_ptr<VelmorTexture> ReloadBumpTexture(const std::string& file,
+                                                   const std::string& name);
+  std::shared_ptr<VelmorTexture> ReloadCubeTexture(const std::string& file,
+                                                   const std::string& name);
+  std::shared_ptr<VelmorTexture> ReloadDUDVTexture(const std::string& file,
+                                                   const std::string& name);
   std::shared_ptr<VelmorTexture> ReloadVolumeTexture(const std::string& file,
                                                      const std::string& name);
   int ForceablyReloadTexture(const std::string& file);
@@ -383,16 +388,14 @@ class VelmorGraphicsEngine {
 
   std::shared_ptr<Velmor3DMesh> LoadMesh(const std::string& file, const std::string& name, int a,
                                          int b);
-  std::shared_ptr<Velmor3DMesh> LoadMeshFromFile(const std::string& source,
-                                                 const std::string& file, const std::string& name,
-                                                 int a, int b);
+  std::shared_ptr<Velmor3DMesh> LoadMeshFromFile(const std::string& source, const std::string& file,
+                                                 const std::string& name, int a, int b);
   // Null when an archived actor has an extension other than TVA or X.
   std::shared_ptr<Velmor3DActor> LoadActor(const std::string& file, const std::string& name, int a,
                                            int b);
   std::shared_ptr<Velmor3DActor> LoadActorFromFile(const std::string& source,
-                                                   const std::string& file,
-                                                   const std::string& name, int a, int b,
-                                                   int sourceKind);
+                                                   const std::string& file, const std::string& name,
+                                                   int a, int b, int sourceKind);
   std::shared_ptr<Velmor3DMesh> CreateBox(float width, float height, float depth, int flag);
   std::shared_ptr<Velmor3DMesh> CreateSphere(float radius, int slices, int stacks,
                                              const std::string& name);

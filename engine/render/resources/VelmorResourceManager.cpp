@@ -2,15 +2,15 @@
 
 #include <cctype>
 
+#include "engine/files/VelmorArchive.h"
 #include "engine/render/entities/Velmor3DActor.h"
 #include "engine/render/entities/Velmor3DMesh.h"
-#include "engine/files/VelmorArchive.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "engine/render/resources/VelmorTexture.h"
 #include "foundation/debug/TDebugger.h"
+#include "foundation/tv3d65/core/CTVScene.h"
 #include "foundation/tv3d65/geometry/CTVActor.h"
 #include "foundation/tv3d65/geometry/CTVMesh.h"
-#include "foundation/tv3d65/core/CTVScene.h"
 #include "foundation/tv3d65/surfaces/CTVTextureFactory.h"
 
 int VelmorResourceManager::TextureResourceCount = 0;

@@ -75,7 +75,8 @@ int CTVAtmosphere::LensFlare_SetLensNumber(int count) {
 
 int CTVAtmosphere::LensFlare_SetLensParams(int lens, int texture, float size, float position,
                                            int color, int color2) {
-  return Store(kKind, WrapperHandle, "LensFlare_LensParams", lens, texture, size, position, color, color2);
+  return Store(kKind, WrapperHandle, "LensFlare_LensParams", lens, texture, size, position, color,
+               color2);
 }
 
 int CTVAtmosphere::Rain_Enable(int enable) {

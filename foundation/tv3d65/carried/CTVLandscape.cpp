@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "foundation/tv3d65/carried/TVCarriedSupport.h"
 #include "foundation/tv3d65/core/CTVCollisionResult.h"
 #include "foundation/tv3d65/surfaces/CTVShader.h"
-#include "foundation/tv3d65/carried/TVCarriedSupport.h"
 
 namespace gfx = platform::gfx;
 using namespace tvcarried;
@@ -321,7 +321,8 @@ int CTVLandscape::SetSplattingEnable(int enable, int flags) {
 
 int CTVLandscape::AddSplattingTexture(int texture, float priority, float u, float v, float offsetU,
                                       float offsetV) {
-  return Store(kKind, WrapperHandle, "AddSplattingTexture", texture, priority, u, v, offsetU, offsetV);
+  return Store(kKind, WrapperHandle, "AddSplattingTexture", texture, priority, u, v, offsetU,
+               offsetV);
 }
 
 int CTVLandscape::SetSplattingTextureProperties(int layer, const cTV_3DVECTOR& scale, float a,
@@ -335,7 +336,8 @@ int CTVLandscape::RemoveAllSplattingTextures() {
 
 int CTVLandscape::ExpandSplattingTexture(int layer, int alphaTexture, int x, int y, int width,
                                          int height) {
-  return Store(kKind, WrapperHandle, "ExpandSplattingTexture", layer, alphaTexture, x, y, width, height);
+  return Store(kKind, WrapperHandle, "ExpandSplattingTexture", layer, alphaTexture, x, y, width,
+               height);
 }
 
 int CTVLandscape::SetSplattingTexture(int layer, int texture) {

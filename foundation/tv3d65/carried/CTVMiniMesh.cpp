@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "foundation/tv3d65/carried/TVCarriedSupport.h"
 #include "foundation/tv3d65/geometry/CTVMesh.h"
 #include "foundation/tv3d65/surfaces/CTVShader.h"
-#include "foundation/tv3d65/carried/TVCarriedSupport.h"
 
 namespace gfx = platform::gfx;
 using namespace tvcarried;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "foundation/tv3d65/core/CTVCamera.h"
 #include "foundation/tv3d65/carried/TVCarriedSupport.h"
+#include "foundation/tv3d65/core/CTVCamera.h"
 
 namespace gfx = platform::gfx;
 using namespace tvcarried;

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/tv3d65/surfaces/TVSurfaceSupport.h"
 #include "foundation/tv3d65/core/TVValueRecords.h"
+#include "foundation/tv3d65/surfaces/TVSurfaceSupport.h"
 #include "platform/gfx/core/Carried.h"
 
 namespace tvcarried {

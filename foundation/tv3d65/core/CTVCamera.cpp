@@ -9,9 +9,13 @@ namespace gfx = platform::gfx;
 
 namespace {
 
-gfx::CameraObject* Cam(TVHandle h) { return gfx::CameraTable().Find(h); }
+gfx::CameraObject* Cam(TVHandle h) {
+  return gfx::CameraTable().Find(h);
+}
 
-float Aspect(const gfx::CameraObject& c) { return gfx::CameraAspect(c, gfx::CurrentViewport()); }
+float Aspect(const gfx::CameraObject& c) {
+  return gfx::CameraAspect(c, gfx::CurrentViewport());
+}
 
 }  // namespace
 
@@ -38,7 +42,9 @@ int CTVCamera::GetCameraIndex() {
   return c ? c->index : 0;
 }
 
-int CTVCamera::SetCameraIndex(int) { return 0; }
+int CTVCamera::SetCameraIndex(int) {
+  return 0;
+}
 
 int CTVCamera::SetPosition(float x, float y, float z) {
   if (auto* c = Cam(WrapperHandle)) c->transform.position = {x, y, z};
@@ -65,7 +71,8 @@ cTV_3DVECTOR CTVCamera::GetPosition() {
 cTV_3DVECTOR CTVCamera::GetLookAt() {
   auto* c = Cam(WrapperHandle);
   if (!c) return {};
-  return FromGfx(c->transform.position + gfx::Rotate({0, 0, 1}, c->transform.rotation) * c->lookAtDistance);
+  return FromGfx(c->transform.position +
+                 gfx::Rotate({0, 0, 1}, c->transform.rotation) * c->lookAtDistance);
 }
 
 int CTVCamera::SetViewFrustum(float fov, float farPlane, float nearPlane) {
@@ -92,19 +99,22 @@ int CTVCamera::SetViewIsometric(float width, float farPlane, float nearPlane) {
 
 int CTVCamera::RotateX(float angle, int) {
   if (auto* c = Cam(WrapperHandle))
-    c->transform.rotation = gfx::Normalize(gfx::QuatFromAxisAngle({1, 0, 0}, gfx::ToRadians(angle)) * c->transform.rotation);
+    c->transform.rotation = gfx::Normalize(
+        gfx::QuatFromAxisAngle({1, 0, 0}, gfx::ToRadians(angle)) * c->transform.rotation);
   return 0;
 }
 
 int CTVCamera::RotateY(float angle, int) {
   if (auto* c = Cam(WrapperHandle))
-    c->transform.rotation = gfx::Normalize(gfx::QuatFromAxisAngle({0, 1, 0}, gfx::ToRadians(angle)) * c->transform.rotation);
+    c->transform.rotation = gfx::Normalize(
+        gfx::QuatFromAxisAngle({0, 1, 0}, gfx::ToRadians(angle)) * c->transform.rotation);
   return 0;
 }
 
 int CTVCamera::RotateZ(float angle, int) {
   if (auto* c = Cam(WrapperHandle))
-    c->transform.rotation = gfx::Normalize(gfx::QuatFromAxisAngle({0, 0, 1}, gfx::ToRadians(angle)) * c->transform.rotation);
+    c->transform.rotation = gfx::Normalize(
+        gfx::QuatFromAxisAngle({0, 0, 1}, gfx::ToRadians(angle)) * c->transform.rotation);
   return 0;
 }
 
@@ -149,7 +159,8 @@ int CTVCamera::SetMatrix(const cTV_3DMATRIX& matrix) {
     gfx::Quat q;
     gfx::Mat4 parentInverse;
     gfx::Inverse(gfx::ParentWorldMatrix(c->transform.parent), parentInverse);
-    if (gfx::Decompose(world * parentInverse, s, q, p)) c->transform.position = p, c->transform.rotation = q;
+    if (gfx::Decompose(world * parentInverse, s, q, p))
+      c->transform.position = p, c->transform.rotation = q;
   }
   return 0;
 }
@@ -175,7 +186,9 @@ cTV_3DVECTOR CTVCamera::GetRotation() {
   return {gfx::FromRadians(e.x), gfx::FromRadians(e.y), gfx::FromRadians(e.z)};
 }
 
-int CTVCamera::IsPointVisible(const cTV_3DVECTOR& point) { return IsSphereVisible(point, 0); }
+int CTVCamera::IsPointVisible(const cTV_3DVECTOR& point) {
+  return IsSphereVisible(point, 0);
+}
 
 int CTVCamera::IsBoxVisible(const cTV_3DVECTOR& boxMin, const cTV_3DVECTOR& boxMax) {
   auto* c = Cam(WrapperHandle);
@@ -230,7 +243,8 @@ int CTVCamera::ChaseCameraMatrix(const cTV_3DMATRIX& target, const cTV_3DVECTOR&
                                  float, float, int) {
   if (auto* c = Cam(WrapperHandle)) {
     gfx::Mat4 frame = Unscaled(ToGfx(target), useRotation != 0);
-    Chase(*c, gfx::TransformCoord(ToGfx(offset), frame), gfx::TransformCoord(ToGfx(lookAtOffset), frame), speed);
+    Chase(*c, gfx::TransformCoord(ToGfx(offset), frame),
+          gfx::TransformCoord(ToGfx(lookAtOffset), frame), speed);
   }
   return 0;
 }
@@ -240,7 +254,8 @@ int CTVCamera::ChaseObject(gfx::ObjectKind kind, TVHandle id, const cTV_3DVECTOR
   gfx::Mat4 m;
   if (auto* c = Cam(WrapperHandle); c && gfx::WorldMatrixOf(kind, id, -1, m)) {
     gfx::Mat4 frame = Unscaled(m, useRotation != 0);
-    Chase(*c, gfx::TransformCoord(ToGfx(offset), frame), gfx::TransformCoord(ToGfx(lookAtOffset), frame), speed);
+    Chase(*c, gfx::TransformCoord(ToGfx(offset), frame),
+          gfx::TransformCoord(ToGfx(lookAtOffset), frame), speed);
   }
   return 0;
 }
@@ -256,7 +271,8 @@ int CTVCamera::FollowObject(gfx::ObjectKind kind, TVHandle id, const cTV_3DVECTO
 
 int CTVCamera::LookAtObject(gfx::ObjectKind kind, TVHandle id) {
   gfx::Mat4 m;
-  if (auto* c = Cam(WrapperHandle); c && gfx::WorldMatrixOf(kind, id, -1, m)) gfx::CameraLookAt(*c, m.Translation());
+  if (auto* c = Cam(WrapperHandle); c && gfx::WorldMatrixOf(kind, id, -1, m))
+    gfx::CameraLookAt(*c, m.Translation());
   return 0;
 }
 
@@ -265,7 +281,8 @@ int CTVCamera::OrbitObject(gfx::ObjectKind kind, TVHandle id, int useRotation, f
   gfx::Mat4 m;
   if (auto* c = Cam(WrapperHandle); c && gfx::WorldMatrixOf(kind, id, -1, m)) {
     gfx::Mat4 frame = Unscaled(m, useRotation != 0);
-    gfx::Vec3 local = gfx::MoveAroundPoint({0, 0, 0}, distance, gfx::ToRadians(horizontal), gfx::ToRadians(vertical));
+    gfx::Vec3 local = gfx::MoveAroundPoint({0, 0, 0}, distance, gfx::ToRadians(horizontal),
+                                           gfx::ToRadians(vertical));
     c->transform.position = gfx::TransformCoord(local, frame);
     gfx::CameraLookAt(*c, frame.Translation());
   }
@@ -274,7 +291,8 @@ int CTVCamera::OrbitObject(gfx::ObjectKind kind, TVHandle id, int useRotation, f
 
 int CTVCamera::RotateAxis(const cTV_3DVECTOR& axis, float angle, int) {
   if (auto* c = Cam(WrapperHandle); c && ToGfx(axis) != gfx::Vec3{})
-    c->transform.rotation = gfx::Normalize(c->transform.rotation * gfx::QuatFromAxisAngle(ToGfx(axis), gfx::ToRadians(angle)));
+    c->transform.rotation = gfx::Normalize(
+        c->transform.rotation * gfx::QuatFromAxisAngle(ToGfx(axis), gfx::ToRadians(angle)));
   return 0;
 }
 
@@ -306,7 +324,8 @@ int CTVCamera::SetParent(int parentType, int parentIndex, int sub) {
   if (auto* c = Cam(WrapperHandle)) {
     gfx::ObjectKind kind = gfx::ParentKindFromCode(parentType);
     // A camera never becomes its own parent.
-    if (kind == gfx::ObjectKind::None || (kind == gfx::ObjectKind::Camera && parentIndex == WrapperHandle))
+    if (kind == gfx::ObjectKind::None ||
+        (kind == gfx::ObjectKind::Camera && parentIndex == WrapperHandle))
       c->transform.parent = {};
     else
       c->transform.parent = {kind, parentIndex, sub};
@@ -347,7 +366,9 @@ int CTVCamera::GetBasisVectors(cTV_3DVECTOR& front, cTV_3DVECTOR& right, cTV_3DV
   return 0;
 }
 
-std::string CTVCamera::getName() { return gfx::CameraTable().Name(WrapperHandle); }
+std::string CTVCamera::getName() {
+  return gfx::CameraTable().Name(WrapperHandle);
+}
 
 int CTVCamera::setName(const std::string& name) {
   gfx::CameraTable().SetName(WrapperHandle, name);
@@ -364,11 +385,21 @@ int CTVCamera::OccQuery_Init(int maxQueries) {
   return 0;
 }
 
-int CTVCamera::OccQuery_Begin(int) { return 0; }
-int CTVCamera::OccQuery_End() { return 0; }
-int CTVCamera::OccQuery_GetData(int, int) { return 0; }
-int CTVCamera::OccQuery_DrawBox(const cTV_3DVECTOR&, const cTV_3DVECTOR&) { return 0; }
-int CTVCamera::OccQuery_DrawBoxEx(const cTV_3DVECTOR&, const cTV_3DVECTOR&, const cTV_3DMATRIX&) { return 0; }
+int CTVCamera::OccQuery_Begin(int) {
+  return 0;
+}
+int CTVCamera::OccQuery_End() {
+  return 0;
+}
+int CTVCamera::OccQuery_GetData(int, int) {
+  return 0;
+}
+int CTVCamera::OccQuery_DrawBox(const cTV_3DVECTOR&, const cTV_3DVECTOR&) {
+  return 0;
+}
+int CTVCamera::OccQuery_DrawBoxEx(const cTV_3DVECTOR&, const cTV_3DVECTOR&, const cTV_3DMATRIX&) {
+  return 0;
+}
 int CTVCamera::OccQuery_DrawQuad(const cTV_3DVECTOR&, const cTV_3DVECTOR&, const cTV_3DVECTOR&,
                                  const cTV_3DVECTOR&) {
   return 0;
@@ -393,7 +424,8 @@ int CTVCamera::GetFrustumPlanes(std::span<cTV_PLANE> planes) {
   if (!c) return 0;
   gfx::Plane p[6];
   gfx::FrustumPlanes(*c, Aspect(*c), p);
-  for (std::size_t i = 0; i < std::min<std::size_t>(2, planes.size()); ++i) planes[i] = FromGfx(p[i]);
+  for (std::size_t i = 0; i < std::min<std::size_t>(2, planes.size()); ++i)
+    planes[i] = FromGfx(p[i]);
   return 0;
 }
 
@@ -432,6 +464,7 @@ int CTVCamera::GetFrustumPoints(std::span<cTV_3DVECTOR> points) {
   if (!c) return 0;
   gfx::Vec3 corners[8];
   gfx::FrustumCorners(*c, Aspect(*c), corners);
-  for (std::size_t i = 0; i < std::min<std::size_t>(8, points.size()); ++i) points[i] = FromGfx(corners[i]);
+  for (std::size_t i = 0; i < std::min<std::size_t>(8, points.size()); ++i)
+    points[i] = FromGfx(corners[i]);
   return 0;
 }

@@ -74,8 +74,8 @@ class CTVCamera : public CTVBaseClass {
                         const cTV_3DVECTOR& lookAtOffset, float speed, int useRotation,
                         float minDistance, float maxDistance, int collide);
   int ChaseCamera(const std::shared_ptr<CTVMesh>& mesh, const cTV_3DVECTOR& offset,
-                  const cTV_3DVECTOR& lookAtOffset, float speed, int useRotation,
-                  float minDistance, float maxDistance, int collide);
+                  const cTV_3DVECTOR& lookAtOffset, float speed, int useRotation, float minDistance,
+                  float maxDistance, int collide);
   int ChaseCameraActor(const std::shared_ptr<CTVActor>& actor, const cTV_3DVECTOR& offset,
                        const cTV_3DVECTOR& lookAtOffset, float speed, int useRotation,
                        float minDistance, float maxDistance, int collide);
@@ -114,7 +114,8 @@ class CTVCamera : public CTVBaseClass {
   int Destroy();
   int GetViewFrustum(float& fov, float& farPlane, float& nearPlane);
   // The frustum's planes are left, right, bottom, top, near, far (inward normals); as the binding
-  // always did, only the first two are copied out, into records 0 and 1 (as many as the span holds).
+  // always did, only the first two are copied out, into records 0 and 1 (as many as the span
+  // holds).
   int GetFrustumPlanes(std::span<cTV_PLANE> planes);
   float GetPathCurrentNode();
   int SetTag(const std::string& tag);

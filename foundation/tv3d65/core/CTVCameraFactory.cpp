@@ -14,13 +14,15 @@ namespace {
 struct CameraFactoryObject {};
 
 gfx::ObjectTable<CameraFactoryObject>& FactoryTable() {
-  static auto* table = new gfx::ObjectTable<CameraFactoryObject>(gfx::ObjectKind::CameraFactory);  // lives until the process ends
+  static auto* table = new gfx::ObjectTable<CameraFactoryObject>(
+      gfx::ObjectKind::CameraFactory);  // lives until the process ends
   return *table;
 }
 
 bool IsMainCamera(int id) {
   bool main = false;
-  gfx::EngineTable().ForEach([&](int, gfx::EngineObject& e) { main = main || e.mainCameraId == id; });
+  gfx::EngineTable().ForEach(
+      [&](int, gfx::EngineObject& e) { main = main || e.mainCameraId == id; });
   return main;
 }
 
@@ -54,7 +56,8 @@ std::shared_ptr<CTVCamera> CTVCameraFactory::GetCameraByName(const std::string& 
 
 std::shared_ptr<CTVCamera> CTVCameraFactory::GetDefaultCamera() {
   gfx::EngineObject* e = gfx::CurrentEngine();
-  return WrapEngineHandle<CTVCamera>(e && gfx::CameraTable().Contains(e->mainCameraId) ? e->mainCameraId : 0);
+  return WrapEngineHandle<CTVCamera>(
+      e && gfx::CameraTable().Contains(e->mainCameraId) ? e->mainCameraId : 0);
 }
 
 int CTVCameraFactory::RemoveCamera(const std::shared_ptr<CTVCamera>& camera) {
@@ -63,7 +66,9 @@ int CTVCameraFactory::RemoveCamera(const std::shared_ptr<CTVCamera>& camera) {
   return 0;
 }
 
-int CTVCameraFactory::GetCount() { return gfx::CameraTable().Count(); }
+int CTVCameraFactory::GetCount() {
+  return gfx::CameraTable().Count();
+}
 
 int CTVCameraFactory::GetActiveCount() {
   std::vector<int> used;

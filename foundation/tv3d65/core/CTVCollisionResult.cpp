@@ -5,7 +5,9 @@
 namespace gfx = platform::gfx;
 
 namespace {
-gfx::CollisionResultObject* Res(TVHandle h) { return gfx::CollisionResultTable().Find(h); }
+gfx::CollisionResultObject* Res(TVHandle h) {
+  return gfx::CollisionResultTable().Find(h);
+}
 }  // namespace
 
 int CTVCollisionResult::Internal_DestroyBM(TVHandle handle) {

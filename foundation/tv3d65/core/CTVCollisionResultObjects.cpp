@@ -1,8 +1,8 @@
 // The members of CTVCollisionResult that hand out mesh, actor and landscape wrappers.
 
-#include "foundation/tv3d65/geometry/CTVActor.h"
-#include "foundation/tv3d65/core/CTVCollisionResult.h"
 #include "foundation/tv3d65/carried/CTVLandscape.h"
+#include "foundation/tv3d65/core/CTVCollisionResult.h"
+#include "foundation/tv3d65/geometry/CTVActor.h"
 #include "foundation/tv3d65/geometry/CTVMesh.h"
 #include "platform/gfx/core/SceneState.h"
 

@@ -14,7 +14,9 @@
 namespace gfx = platform::gfx;
 
 namespace {
-gfx::EngineObject* Eng(TVHandle h) { return gfx::EngineTable().Find(h); }
+gfx::EngineObject* Eng(TVHandle h) {
+  return gfx::EngineTable().Find(h);
+}
 }  // namespace
 
 int CTVEngine::Internal_DestroyBM(TVHandle handle) {
@@ -100,13 +102,15 @@ std::shared_ptr<CTVViewport> CTVEngine::CreateViewport(int windowHandle, const s
 std::shared_ptr<CTVCamera> CTVEngine::GetCamera() {
   auto* e = Eng(WrapperHandle);
   gfx::ViewportObject* v = e ? gfx::ViewportTable().Find(e->currentViewportId) : nullptr;
-  return WrapEngineHandle<CTVCamera>(v && gfx::CameraTable().Contains(v->cameraId) ? v->cameraId : 0);
+  return WrapEngineHandle<CTVCamera>(v && gfx::CameraTable().Contains(v->cameraId) ? v->cameraId
+                                                                                   : 0);
 }
 
 int CTVEngine::SetCamera(const std::shared_ptr<CTVCamera>& camera) {
   auto* e = Eng(WrapperHandle);
   if (!e || !camera || !gfx::CameraTable().Contains(camera->WrapperHandle)) return 0;
-  if (auto* v = gfx::ViewportTable().Find(e->currentViewportId)) v->cameraId = camera->WrapperHandle;
+  if (auto* v = gfx::ViewportTable().Find(e->currentViewportId))
+    v->cameraId = camera->WrapperHandle;
   return 0;
 }
 
@@ -115,7 +119,9 @@ float CTVEngine::TimeElapsed() {
   return e ? e->lastFrameMs : 0.0f;
 }
 
-float CTVEngine::AccurateTimeElapsed() { return TimeElapsed(); }
+float CTVEngine::AccurateTimeElapsed() {
+  return TimeElapsed();
+}
 
 int CTVEngine::SetSearchDirectory(const std::string& directory) {
   if (auto* e = Eng(WrapperHandle)) e->searchDirectories = {directory};
@@ -133,7 +139,8 @@ int CTVEngine::GetVideoMode(int& width, int& height, int& bpp) {
 }
 
 int CTVEngine::SetAngleSystem(int angleSystem) {
-  if (auto* e = Eng(WrapperHandle)) e->angleSystem = angleSystem == gfx::kAngleRadian ? gfx::kAngleRadian : gfx::kAngleDegree;
+  if (auto* e = Eng(WrapperHandle))
+    e->angleSystem = angleSystem == gfx::kAngleRadian ? gfx::kAngleRadian : gfx::kAngleDegree;
   return 0;
 }
 
@@ -178,7 +185,8 @@ int CTVEngine::SetDebugFile(const std::string& file) {
 }
 
 int CTVEngine::SetDebugMode(int a, int b, int c, int d) {
-  if (auto* e = Eng(WrapperHandle)) e->debugMode[0] = a, e->debugMode[1] = b, e->debugMode[2] = c, e->debugMode[3] = d;
+  if (auto* e = Eng(WrapperHandle))
+    e->debugMode[0] = a, e->debugMode[1] = b, e->debugMode[2] = c, e->debugMode[3] = d;
   return 0;
 }
 
@@ -203,7 +211,8 @@ int CTVEngine::SetAntialiasing(int enable, int samples) {
     if (enable && gfx::AntialiasingSupport(gfx::Device(), samples, windowed ? 1 : 0)) {
       e->antialiasing = 1, e->antialiasingSamples = samples;
     } else {
-      if (enable) gfx::EngineLog::Add("Anti-aliasing not supported: " + std::to_string(samples) + " samples");
+      if (enable)
+        gfx::EngineLog::Add("Anti-aliasing not supported: " + std::to_string(samples) + " samples");
       e->antialiasing = 0, e->antialiasingSamples = 0;
     }
   }
@@ -270,7 +279,8 @@ int CTVEngine::RemoveSearchDirectory(const std::string& directory) {
 
 int CTVEngine::AddSearchDirectory(const std::string& directory) {
   auto* e = Eng(WrapperHandle);
-  if (e && std::find(e->searchDirectories.begin(), e->searchDirectories.end(), directory) == e->searchDirectories.end())
+  if (e && std::find(e->searchDirectories.begin(), e->searchDirectories.end(), directory) ==
+               e->searchDirectories.end())
     e->searchDirectories.push_back(directory);
   return 0;
 }
@@ -280,6 +290,10 @@ int CTVEngine::SetREFMode(int enable) {
   return 0;
 }
 
-int CTVEngine::ClearDepthBuffer() { return 0; }
+int CTVEngine::ClearDepthBuffer() {
+  return 0;
+}
 
-std::string CTVEngine::GetShaderProfile() { return gfx::Device().shaderProfile; }
+std::string CTVEngine::GetShaderProfile() {
+  return gfx::Device().shaderProfile;
+}

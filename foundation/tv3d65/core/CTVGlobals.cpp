@@ -6,9 +6,9 @@
 #include "foundation/tv3d65/core/CTVCamera.h"
 #include "foundation/tv3d65/core/CTVViewport.h"
 #include "platform/gfx/core/Camera.h"
-#include "platform/gfx/math/ColorPacking.h"
 #include "platform/gfx/core/MemorySources.h"
 #include "platform/gfx/core/ObjectTable.h"
+#include "platform/gfx/math/ColorPacking.h"
 #include "platform/os/Window.h"
 
 namespace gfx = platform::gfx;
@@ -24,7 +24,8 @@ struct GlobalsObject {
 };
 
 gfx::ObjectTable<GlobalsObject>& GlobalsTable() {
-  static auto* table = new gfx::ObjectTable<GlobalsObject>(gfx::ObjectKind::Globals);  // lives until the process ends
+  static auto* table = new gfx::ObjectTable<GlobalsObject>(
+      gfx::ObjectKind::Globals);  // lives until the process ends
   return *table;
 }
 
@@ -35,7 +36,8 @@ int FindByName(gfx::ObjectKind kind, const std::string& name) {
 
 constexpr const char* kHiddenWindowClass = "TVHiddenWindowClass";
 
-std::intptr_t HiddenWindowProc(int hwnd, unsigned message, std::intptr_t wParam, std::intptr_t lParam) {
+std::intptr_t HiddenWindowProc(int hwnd, unsigned message, std::intptr_t wParam,
+                               std::intptr_t lParam) {
   return platform::os::DefWindowProc(hwnd, message, wParam, lParam);
 }
 
@@ -48,7 +50,9 @@ int GlobalsLiveId(gfx::ObjectKind kind, int id) {
   return t && t->Contains(id) ? id : 0;
 }
 
-int GlobalsNamedId(gfx::ObjectKind kind, const std::string& name) { return FindByName(kind, name); }
+int GlobalsNamedId(gfx::ObjectKind kind, const std::string& name) {
+  return FindByName(kind, name);
+}
 
 int CTVGlobals::Internal_DestroyBM(TVHandle handle) {
   GlobalsTable().Destroy(handle);
@@ -62,11 +66,19 @@ std::shared_ptr<CTVGlobals> CTVGlobals::Create() {
   return w;
 }
 
-int CTVGlobals::Colorkey(int color) { return color & 0x00FFFFFF; }
+int CTVGlobals::Colorkey(int color) {
+  return color & 0x00FFFFFF;
+}
 
-int CTVGlobals::GetMat(const std::string& name) { return FindByName(gfx::ObjectKind::Material, name); }
-int CTVGlobals::GetTex(const std::string& name) { return FindByName(gfx::ObjectKind::Texture, name); }
-int CTVGlobals::GetLight(const std::string& name) { return FindByName(gfx::ObjectKind::Light, name); }
+int CTVGlobals::GetMat(const std::string& name) {
+  return FindByName(gfx::ObjectKind::Material, name);
+}
+int CTVGlobals::GetTex(const std::string& name) {
+  return FindByName(gfx::ObjectKind::Texture, name);
+}
+int CTVGlobals::GetLight(const std::string& name) {
+  return FindByName(gfx::ObjectKind::Light, name);
+}
 
 int CTVGlobals::CreateWindowHandle() {
   platform::os::RegisterWindowClass(kHiddenWindowClass, &HiddenWindowProc);

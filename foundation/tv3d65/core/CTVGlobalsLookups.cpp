@@ -2,12 +2,12 @@
 // render-surface and carried classes; they live here so that CTVGlobals.cpp needs none of those
 // classes.
 
-#include "foundation/tv3d65/geometry/CTVActor.h"
-#include "foundation/tv3d65/core/CTVGlobals.h"
 #include "foundation/tv3d65/carried/CTVLandscape.h"
-#include "foundation/tv3d65/geometry/CTVMesh.h"
 #include "foundation/tv3d65/carried/CTVMiniMesh.h"
 #include "foundation/tv3d65/carried/CTVNode.h"
+#include "foundation/tv3d65/core/CTVGlobals.h"
+#include "foundation/tv3d65/geometry/CTVActor.h"
+#include "foundation/tv3d65/geometry/CTVMesh.h"
 #include "foundation/tv3d65/surfaces/CTVParticleSystem.h"
 #include "foundation/tv3d65/surfaces/CTVRenderSurface.h"
 #include "foundation/tv3d65/surfaces/CTVShader.h"
@@ -77,8 +77,12 @@ std::shared_ptr<CTVRenderSurface> CTVGlobals::GetRenderSurface(const std::string
   return Named<CTVRenderSurface>(gfx::ObjectKind::RenderSurface, name);
 }
 
-std::shared_ptr<CTVMesh> CTVGlobals::GetMeshFromID(int id) { return ById<CTVMesh>(gfx::ObjectKind::Mesh, id); }
-std::shared_ptr<CTVActor> CTVGlobals::GetActorFromID(int id) { return ById<CTVActor>(gfx::ObjectKind::Actor, id); }
+std::shared_ptr<CTVMesh> CTVGlobals::GetMeshFromID(int id) {
+  return ById<CTVMesh>(gfx::ObjectKind::Mesh, id);
+}
+std::shared_ptr<CTVActor> CTVGlobals::GetActorFromID(int id) {
+  return ById<CTVActor>(gfx::ObjectKind::Actor, id);
+}
 
 std::shared_ptr<CTVLandscape> CTVGlobals::GetLandscapeFromID(int id) {
   return ById<CTVLandscape>(gfx::ObjectKind::Landscape, id);
@@ -88,8 +92,12 @@ std::shared_ptr<CTVMiniMesh> CTVGlobals::GetMiniMeshFromID(int id) {
   return ById<CTVMiniMesh>(gfx::ObjectKind::MiniMesh, id);
 }
 
-std::shared_ptr<CTVNode> CTVGlobals::GetNodeFromID(int id) { return ById<CTVNode>(gfx::ObjectKind::Node, id); }
-std::shared_ptr<CTVShader> CTVGlobals::GetShaderFromID(int id) { return ById<CTVShader>(gfx::ObjectKind::Shader, id); }
+std::shared_ptr<CTVNode> CTVGlobals::GetNodeFromID(int id) {
+  return ById<CTVNode>(gfx::ObjectKind::Node, id);
+}
+std::shared_ptr<CTVShader> CTVGlobals::GetShaderFromID(int id) {
+  return ById<CTVShader>(gfx::ObjectKind::Shader, id);
+}
 
 std::shared_ptr<CTVRenderSurface> CTVGlobals::GetRenderSurfaceFromID(int id) {
   return ById<CTVRenderSurface>(gfx::ObjectKind::RenderSurface, id);

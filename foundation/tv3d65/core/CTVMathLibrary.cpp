@@ -15,12 +15,17 @@ namespace {
 struct MathLibraryObject {};
 
 gfx::ObjectTable<MathLibraryObject>& MathTable() {
-  static auto* table = new gfx::ObjectTable<MathLibraryObject>(gfx::ObjectKind::MathLibrary);  // lives until the process ends
+  static auto* table = new gfx::ObjectTable<MathLibraryObject>(
+      gfx::ObjectKind::MathLibrary);  // lives until the process ends
   return *table;
 }
 
-float Rad(float engineAngle) { return gfx::ToRadians(engineAngle); }
-float Eng(float radians) { return gfx::FromRadians(radians); }
+float Rad(float engineAngle) {
+  return gfx::ToRadians(engineAngle);
+}
+float Eng(float radians) {
+  return gfx::FromRadians(radians);
+}
 
 // Component-wise helpers over the records' float fields.
 template <class F>
@@ -41,21 +46,39 @@ cTV_COLOR Map2(const cTV_COLOR& a, const cTV_COLOR& b, F f) {
 }
 
 template <class V>
-V Add(const V& a, const V& b) { return Map2(a, b, [](float p, float q) { return p + q; }); }
+V Add(const V& a, const V& b) {
+  return Map2(a, b, [](float p, float q) { return p + q; });
+}
 template <class V>
-V Sub(const V& a, const V& b) { return Map2(a, b, [](float p, float q) { return p - q; }); }
+V Sub(const V& a, const V& b) {
+  return Map2(a, b, [](float p, float q) { return p - q; });
+}
 template <class V>
-V Min(const V& a, const V& b) { return Map2(a, b, [](float p, float q) { return std::min(p, q); }); }
+V Min(const V& a, const V& b) {
+  return Map2(a, b, [](float p, float q) { return std::min(p, q); });
+}
 template <class V>
-V Max(const V& a, const V& b) { return Map2(a, b, [](float p, float q) { return std::max(p, q); }); }
+V Max(const V& a, const V& b) {
+  return Map2(a, b, [](float p, float q) { return std::max(p, q); });
+}
 template <class V>
-V Scale(const V& v, float s) { return Map2(v, v, [s](float p, float) { return p * s; }); }
+V Scale(const V& v, float s) {
+  return Map2(v, v, [s](float p, float) { return p * s; });
+}
 template <class V>
-V Lerp(const V& a, const V& b, float t) { return Map2(a, b, [t](float p, float q) { return p + (q - p) * t; }); }
+V Lerp(const V& a, const V& b, float t) {
+  return Map2(a, b, [t](float p, float q) { return p + (q - p) * t; });
+}
 
-float Dot(const cTV_2DVECTOR& a, const cTV_2DVECTOR& b) { return a.X * b.X + a.Y * b.Y; }
-float Dot(const cTV_3DVECTOR& a, const cTV_3DVECTOR& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-float Dot(const cTV_4DVECTOR& a, const cTV_4DVECTOR& b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+float Dot(const cTV_2DVECTOR& a, const cTV_2DVECTOR& b) {
+  return a.X * b.X + a.Y * b.Y;
+}
+float Dot(const cTV_3DVECTOR& a, const cTV_3DVECTOR& b) {
+  return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+float Dot(const cTV_4DVECTOR& a, const cTV_4DVECTOR& b) {
+  return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+}
 
 template <class V>
 V Normalized(const V& v) {
@@ -85,7 +108,9 @@ V BaryCentric(const V& a, const V& b, const V& c, float f, float g) {
   return Add(a, Add(Scale(Sub(b, a), f), Scale(Sub(c, a), g)));
 }
 
-gfx::Vec4 ToGfx4(const cTV_PLANE& p) { return {p.Normal.x, p.Normal.y, p.Normal.z, p.Dist}; }
+gfx::Vec4 ToGfx4(const cTV_PLANE& p) {
+  return {p.Normal.x, p.Normal.y, p.Normal.z, p.Dist};
+}
 
 gfx::Mat4 RotationXYZ(float x, float y, float z) {
   return gfx::RotationYawPitchRoll(Rad(y), Rad(x), Rad(z));
@@ -132,7 +157,8 @@ int CTVMathLibrary::TVMatrixReflect(cTV_3DMATRIX& out, const cTV_PLANE& plane) {
   return 0;
 }
 
-int CTVMathLibrary::TVMatrixShadow(cTV_3DMATRIX& out, const cTV_4DVECTOR& light, const cTV_PLANE& plane) {
+int CTVMathLibrary::TVMatrixShadow(cTV_3DMATRIX& out, const cTV_4DVECTOR& light,
+                                   const cTV_PLANE& plane) {
   gfx::Plane p = gfx::Normalize(ToGfx(plane));
   float n[4] = {p.a, p.b, p.c, p.d};
   float l[4] = {light.x, light.y, light.z, light.w};
@@ -144,7 +170,8 @@ int CTVMathLibrary::TVMatrixShadow(cTV_3DMATRIX& out, const cTV_4DVECTOR& light,
   return 0;
 }
 
-int CTVMathLibrary::TVMatrixRotationYawPitchRoll(cTV_3DMATRIX& out, float yaw, float pitch, float roll) {
+int CTVMathLibrary::TVMatrixRotationYawPitchRoll(cTV_3DMATRIX& out, float yaw, float pitch,
+                                                 float roll) {
   out = FromGfx(gfx::RotationYawPitchRoll(Rad(yaw), Rad(pitch), Rad(roll)));
   return 0;
 }
@@ -164,7 +191,8 @@ int CTVMathLibrary::TVMatrixRotationZ(cTV_3DMATRIX& out, float angle) {
   return 0;
 }
 
-int CTVMathLibrary::TVMatrixInverse(cTV_3DMATRIX& out, float& determinant, const cTV_3DMATRIX& source) {
+int CTVMathLibrary::TVMatrixInverse(cTV_3DMATRIX& out, float& determinant,
+                                    const cTV_3DMATRIX& source) {
   gfx::Mat4 inv;
   float det = 0;
   if (!gfx::Inverse(ToGfx(source), inv, &det)) det = 0;
@@ -183,7 +211,8 @@ int CTVMathLibrary::TVMatrixRotationQuaternion(cTV_3DMATRIX& out, const cTV_3DQU
   return 0;
 }
 
-int CTVMathLibrary::TVMatrixMultiply(cTV_3DMATRIX& out, const cTV_3DMATRIX& a, const cTV_3DMATRIX& b) {
+int CTVMathLibrary::TVMatrixMultiply(cTV_3DMATRIX& out, const cTV_3DMATRIX& a,
+                                     const cTV_3DMATRIX& b) {
   out = FromGfx(ToGfx(a) * ToGfx(b));
   return 0;
 }
@@ -193,7 +222,8 @@ int CTVMathLibrary::TVMatrixRotationAxis(cTV_3DMATRIX& out, const cTV_3DVECTOR& 
   return 0;
 }
 
-int CTVMathLibrary::TVMatrixLerp(cTV_3DMATRIX& out, const cTV_3DMATRIX& a, const cTV_3DMATRIX& b, float amount) {
+int CTVMathLibrary::TVMatrixLerp(cTV_3DMATRIX& out, const cTV_3DMATRIX& a, const cTV_3DMATRIX& b,
+                                 float amount) {
   cTV_3DMATRIX r;
   for (int i = 0; i < 4; ++i)
     for (int j = 0; j < 4; ++j) r.m[i][j] = a.m[i][j] + (b.m[i][j] - a.m[i][j]) * amount;
@@ -201,8 +231,8 @@ int CTVMathLibrary::TVMatrixLerp(cTV_3DMATRIX& out, const cTV_3DMATRIX& a, const
   return 0;
 }
 
-int CTVMathLibrary::TVMatrixLookAt(cTV_3DMATRIX& out, const cTV_3DVECTOR& eye, const cTV_3DVECTOR& at,
-                                   const cTV_3DVECTOR& up) {
+int CTVMathLibrary::TVMatrixLookAt(cTV_3DMATRIX& out, const cTV_3DVECTOR& eye,
+                                   const cTV_3DVECTOR& at, const cTV_3DVECTOR& up) {
   out = FromGfx(gfx::LookAtLH(ToGfx(eye), ToGfx(at), ToGfx(up)));
   return 0;
 }
@@ -219,7 +249,8 @@ int CTVMathLibrary::TVMatrixDecompose(cTV_3DVECTOR& scale, cTV_3DQUATERNION& rot
 }
 
 int CTVMathLibrary::TVMatrixClipPlaneProjection(cTV_3DMATRIX& out, const cTV_3DMATRIX& view,
-                                                const cTV_3DMATRIX& projection, const cTV_PLANE& plane) {
+                                                const cTV_3DMATRIX& projection,
+                                                const cTV_PLANE& plane) {
   // The plane in view space: C_v[i] = sum_j inverse(view)[i][j] * C_w[j].
   gfx::Mat4 viewInverse;
   gfx::Inverse(ToGfx(view), viewInverse);
@@ -274,68 +305,105 @@ int CTVMathLibrary::TVVec3Hermite(cTV_3DVECTOR& out, const cTV_3DVECTOR& v1, con
   return 0;
 }
 
-int CTVMathLibrary::TVVec3CatmulRom(cTV_3DVECTOR& out, const cTV_3DVECTOR& v0, const cTV_3DVECTOR& v1,
-                                    const cTV_3DVECTOR& v2, const cTV_3DVECTOR& v3, float amount) {
+int CTVMathLibrary::TVVec3CatmulRom(cTV_3DVECTOR& out, const cTV_3DVECTOR& v0,
+                                    const cTV_3DVECTOR& v1, const cTV_3DVECTOR& v2,
+                                    const cTV_3DVECTOR& v3, float amount) {
   out = CatmullRom(v0, v1, v2, v3, amount);
   return 0;
 }
 
-int CTVMathLibrary::TVVec3BaryCentric(cTV_3DVECTOR& out, const cTV_3DVECTOR& a, const cTV_3DVECTOR& b,
-                                      const cTV_3DVECTOR& c, float f, float g) {
+int CTVMathLibrary::TVVec3BaryCentric(cTV_3DVECTOR& out, const cTV_3DVECTOR& a,
+                                      const cTV_3DVECTOR& b, const cTV_3DVECTOR& c, float f,
+                                      float g) {
   out = BaryCentric(a, b, c, f, g);
   return 0;
 }
 
-int CTVMathLibrary::TVVec3Add(cTV_3DVECTOR& out, const cTV_3DVECTOR& a, const cTV_3DVECTOR& b) { out = Add(a, b); return 0; }
-int CTVMathLibrary::TVVec3Subtract(cTV_3DVECTOR& out, const cTV_3DVECTOR& a, const cTV_3DVECTOR& b) { out = Sub(a, b); return 0; }
-int CTVMathLibrary::TVVec3Minimize(cTV_3DVECTOR& out, const cTV_3DVECTOR& a, const cTV_3DVECTOR& b) { out = Min(a, b); return 0; }
-int CTVMathLibrary::TVVec3Maximize(cTV_3DVECTOR& out, const cTV_3DVECTOR& a, const cTV_3DVECTOR& b) { out = Max(a, b); return 0; }
-int CTVMathLibrary::TVVec3Cross(cTV_3DVECTOR& out, const cTV_3DVECTOR& a, const cTV_3DVECTOR& b) { out = a.Cross(b); return 0; }
-int CTVMathLibrary::TVVec3Scale(cTV_3DVECTOR& out, const cTV_3DVECTOR& v, float f) { out = Scale(v, f); return 0; }
-int CTVMathLibrary::TVVec3Normalize(cTV_3DVECTOR& out, const cTV_3DVECTOR& v) { out = Normalized(v); return 0; }
+int CTVMathLibrary::TVVec3Add(cTV_3DVECTOR& out, const cTV_3DVECTOR& a, const cTV_3DVECTOR& b) {
+  out = Add(a, b);
+  return 0;
+}
+int CTVMathLibrary::TVVec3Subtract(cTV_3DVECTOR& out, const cTV_3DVECTOR& a,
+                                   const cTV_3DVECTOR& b) {
+  out = Sub(a, b);
+  return 0;
+}
+int CTVMathLibrary::TVVec3Minimize(cTV_3DVECTOR& out, const cTV_3DVECTOR& a,
+                                   const cTV_3DVECTOR& b) {
+  out = Min(a, b);
+  return 0;
+}
+int CTVMathLibrary::TVVec3Maximize(cTV_3DVECTOR& out, const cTV_3DVECTOR& a,
+                                   const cTV_3DVECTOR& b) {
+  out = Max(a, b);
+  return 0;
+}
+int CTVMathLibrary::TVVec3Cross(cTV_3DVECTOR& out, const cTV_3DVECTOR& a, const cTV_3DVECTOR& b) {
+  out = a.Cross(b);
+  return 0;
+}
+int CTVMathLibrary::TVVec3Scale(cTV_3DVECTOR& out, const cTV_3DVECTOR& v, float f) {
+  out = Scale(v, f);
+  return 0;
+}
+int CTVMathLibrary::TVVec3Normalize(cTV_3DVECTOR& out, const cTV_3DVECTOR& v) {
+  out = Normalized(v);
+  return 0;
+}
 
-int CTVMathLibrary::TVVec3Lerp(cTV_3DVECTOR& out, const cTV_3DVECTOR& a, const cTV_3DVECTOR& b, float amount) {
+int CTVMathLibrary::TVVec3Lerp(cTV_3DVECTOR& out, const cTV_3DVECTOR& a, const cTV_3DVECTOR& b,
+                               float amount) {
   out = Lerp(a, b, amount);
   return 0;
 }
 
-int CTVMathLibrary::TVVec3MultiplyAdd(cTV_3DVECTOR& out, const cTV_3DVECTOR& a, float factor, const cTV_3DVECTOR& b) {
+int CTVMathLibrary::TVVec3MultiplyAdd(cTV_3DVECTOR& out, const cTV_3DVECTOR& a, float factor,
+                                      const cTV_3DVECTOR& b) {
   out = Add(Scale(a, factor), b);
   return 0;
 }
 
-int CTVMathLibrary::TVVec3TransformNormal(cTV_3DVECTOR& out, const cTV_3DVECTOR& v, const cTV_3DMATRIX& m) {
+int CTVMathLibrary::TVVec3TransformNormal(cTV_3DVECTOR& out, const cTV_3DVECTOR& v,
+                                          const cTV_3DMATRIX& m) {
   out = FromGfx(gfx::TransformNormal(ToGfx(v), ToGfx(m)));
   return 0;
 }
 
-int CTVMathLibrary::TVVec3TransformCoord(cTV_3DVECTOR& out, const cTV_3DVECTOR& v, const cTV_3DMATRIX& m) {
+int CTVMathLibrary::TVVec3TransformCoord(cTV_3DVECTOR& out, const cTV_3DVECTOR& v,
+                                         const cTV_3DMATRIX& m) {
   out = FromGfx(gfx::TransformCoord(ToGfx(v), ToGfx(m)));
   return 0;
 }
 
-int CTVMathLibrary::TVVec3Transform(cTV_4DVECTOR& out, const cTV_3DVECTOR& v, const cTV_3DMATRIX& m) {
+int CTVMathLibrary::TVVec3Transform(cTV_4DVECTOR& out, const cTV_3DVECTOR& v,
+                                    const cTV_3DMATRIX& m) {
   out = FromGfx(gfx::Transform(gfx::Vec4{v.x, v.y, v.z, 1}, ToGfx(m)));
   return 0;
 }
 
-int CTVMathLibrary::TVVec3Rotate(cTV_3DVECTOR& out, const cTV_3DVECTOR& v, float x, float y, float z) {
+int CTVMathLibrary::TVVec3Rotate(cTV_3DVECTOR& out, const cTV_3DVECTOR& v, float x, float y,
+                                 float z) {
   out = FromGfx(gfx::TransformNormal(ToGfx(v), RotationXYZ(x, y, z)));
   return 0;
 }
 
 // 2D vectors.
 
-int CTVMathLibrary::TVVec2Add(cTV_2DVECTOR& out, const cTV_2DVECTOR& a, const cTV_2DVECTOR& b) { out = Add(a, b); return 0; }
+int CTVMathLibrary::TVVec2Add(cTV_2DVECTOR& out, const cTV_2DVECTOR& a, const cTV_2DVECTOR& b) {
+  out = Add(a, b);
+  return 0;
+}
 
-int CTVMathLibrary::TVVec2BaryCentric(cTV_2DVECTOR& out, const cTV_2DVECTOR& a, const cTV_2DVECTOR& b,
-                                      const cTV_2DVECTOR& c, float f, float g) {
+int CTVMathLibrary::TVVec2BaryCentric(cTV_2DVECTOR& out, const cTV_2DVECTOR& a,
+                                      const cTV_2DVECTOR& b, const cTV_2DVECTOR& c, float f,
+                                      float g) {
   out = BaryCentric(a, b, c, f, g);
   return 0;
 }
 
-int CTVMathLibrary::TVVec2CatmulRom(cTV_2DVECTOR& out, const cTV_2DVECTOR& v0, const cTV_2DVECTOR& v1,
-                                    const cTV_2DVECTOR& v2, const cTV_2DVECTOR& v3, float amount) {
+int CTVMathLibrary::TVVec2CatmulRom(cTV_2DVECTOR& out, const cTV_2DVECTOR& v0,
+                                    const cTV_2DVECTOR& v1, const cTV_2DVECTOR& v2,
+                                    const cTV_2DVECTOR& v3, float amount) {
   out = CatmullRom(v0, v1, v2, v3, amount);
   return 0;
 }
@@ -346,29 +414,51 @@ int CTVMathLibrary::TVVec2Hermite(cTV_2DVECTOR& out, const cTV_2DVECTOR& v1, con
   return 0;
 }
 
-int CTVMathLibrary::TVVec2Lerp(cTV_2DVECTOR& out, const cTV_2DVECTOR& a, const cTV_2DVECTOR& b, float amount) {
+int CTVMathLibrary::TVVec2Lerp(cTV_2DVECTOR& out, const cTV_2DVECTOR& a, const cTV_2DVECTOR& b,
+                               float amount) {
   out = Lerp(a, b, amount);
   return 0;
 }
 
-int CTVMathLibrary::TVVec2Maximize(cTV_2DVECTOR& out, const cTV_2DVECTOR& a, const cTV_2DVECTOR& b) { out = Max(a, b); return 0; }
-int CTVMathLibrary::TVVec2Minimize(cTV_2DVECTOR& out, const cTV_2DVECTOR& a, const cTV_2DVECTOR& b) { out = Min(a, b); return 0; }
-int CTVMathLibrary::TVVec2Normalize(cTV_2DVECTOR& out, const cTV_2DVECTOR& v) { out = Normalized(v); return 0; }
-int CTVMathLibrary::TVVec2Scale(cTV_2DVECTOR& out, const cTV_2DVECTOR& v, float f) { out = Scale(v, f); return 0; }
-int CTVMathLibrary::TVVec2Subtract(cTV_2DVECTOR& out, const cTV_2DVECTOR& a, const cTV_2DVECTOR& b) { out = Sub(a, b); return 0; }
+int CTVMathLibrary::TVVec2Maximize(cTV_2DVECTOR& out, const cTV_2DVECTOR& a,
+                                   const cTV_2DVECTOR& b) {
+  out = Max(a, b);
+  return 0;
+}
+int CTVMathLibrary::TVVec2Minimize(cTV_2DVECTOR& out, const cTV_2DVECTOR& a,
+                                   const cTV_2DVECTOR& b) {
+  out = Min(a, b);
+  return 0;
+}
+int CTVMathLibrary::TVVec2Normalize(cTV_2DVECTOR& out, const cTV_2DVECTOR& v) {
+  out = Normalized(v);
+  return 0;
+}
+int CTVMathLibrary::TVVec2Scale(cTV_2DVECTOR& out, const cTV_2DVECTOR& v, float f) {
+  out = Scale(v, f);
+  return 0;
+}
+int CTVMathLibrary::TVVec2Subtract(cTV_2DVECTOR& out, const cTV_2DVECTOR& a,
+                                   const cTV_2DVECTOR& b) {
+  out = Sub(a, b);
+  return 0;
+}
 
-int CTVMathLibrary::TVVec2Transform(cTV_4DVECTOR& out, const cTV_2DVECTOR& v, const cTV_3DMATRIX& m) {
+int CTVMathLibrary::TVVec2Transform(cTV_4DVECTOR& out, const cTV_2DVECTOR& v,
+                                    const cTV_3DMATRIX& m) {
   out = FromGfx(gfx::Transform(gfx::Vec4{v.X, v.Y, 0, 1}, ToGfx(m)));
   return 0;
 }
 
-int CTVMathLibrary::TVVec2TransformCoord(cTV_2DVECTOR& out, const cTV_2DVECTOR& v, const cTV_3DMATRIX& m) {
+int CTVMathLibrary::TVVec2TransformCoord(cTV_2DVECTOR& out, const cTV_2DVECTOR& v,
+                                         const cTV_3DMATRIX& m) {
   gfx::Vec3 r = gfx::TransformCoord({v.X, v.Y, 0}, ToGfx(m));
   out = {r.x, r.y};
   return 0;
 }
 
-int CTVMathLibrary::TVVec2TransformNormal(cTV_2DVECTOR& out, const cTV_2DVECTOR& v, const cTV_3DMATRIX& m) {
+int CTVMathLibrary::TVVec2TransformNormal(cTV_2DVECTOR& out, const cTV_2DVECTOR& v,
+                                          const cTV_3DMATRIX& m) {
   gfx::Vec3 r = gfx::TransformNormal({v.X, v.Y, 0}, ToGfx(m));
   out = {r.x, r.y};
   return 0;
@@ -382,16 +472,21 @@ int CTVMathLibrary::TVVec2Rotate(cTV_2DVECTOR& out, const cTV_2DVECTOR& v, float
 
 // 4D vectors.
 
-int CTVMathLibrary::TVVec4Add(cTV_4DVECTOR& out, const cTV_4DVECTOR& a, const cTV_4DVECTOR& b) { out = Add(a, b); return 0; }
+int CTVMathLibrary::TVVec4Add(cTV_4DVECTOR& out, const cTV_4DVECTOR& a, const cTV_4DVECTOR& b) {
+  out = Add(a, b);
+  return 0;
+}
 
-int CTVMathLibrary::TVVec4BaryCentric(cTV_4DVECTOR& out, const cTV_4DVECTOR& a, const cTV_4DVECTOR& b,
-                                      const cTV_4DVECTOR& c, float f, float g) {
+int CTVMathLibrary::TVVec4BaryCentric(cTV_4DVECTOR& out, const cTV_4DVECTOR& a,
+                                      const cTV_4DVECTOR& b, const cTV_4DVECTOR& c, float f,
+                                      float g) {
   out = BaryCentric(a, b, c, f, g);
   return 0;
 }
 
-int CTVMathLibrary::TVVec4CatmulRom(cTV_4DVECTOR& out, const cTV_4DVECTOR& v0, const cTV_4DVECTOR& v1,
-                                    const cTV_4DVECTOR& v2, const cTV_4DVECTOR& v3, float amount) {
+int CTVMathLibrary::TVVec4CatmulRom(cTV_4DVECTOR& out, const cTV_4DVECTOR& v0,
+                                    const cTV_4DVECTOR& v1, const cTV_4DVECTOR& v2,
+                                    const cTV_4DVECTOR& v3, float amount) {
   out = CatmullRom(v0, v1, v2, v3, amount);
   return 0;
 }
@@ -402,23 +497,44 @@ int CTVMathLibrary::TVVec4Hermite(cTV_4DVECTOR& out, const cTV_4DVECTOR& v1, con
   return 0;
 }
 
-int CTVMathLibrary::TVVec4Lerp(cTV_4DVECTOR& out, const cTV_4DVECTOR& a, const cTV_4DVECTOR& b, float amount) {
+int CTVMathLibrary::TVVec4Lerp(cTV_4DVECTOR& out, const cTV_4DVECTOR& a, const cTV_4DVECTOR& b,
+                               float amount) {
   out = Lerp(a, b, amount);
   return 0;
 }
 
-int CTVMathLibrary::TVVec4Maximize(cTV_4DVECTOR& out, const cTV_4DVECTOR& a, const cTV_4DVECTOR& b) { out = Max(a, b); return 0; }
-int CTVMathLibrary::TVVec4Minimize(cTV_4DVECTOR& out, const cTV_4DVECTOR& a, const cTV_4DVECTOR& b) { out = Min(a, b); return 0; }
-int CTVMathLibrary::TVVec4Normalize(cTV_4DVECTOR& out, const cTV_4DVECTOR& v) { out = Normalized(v); return 0; }
-int CTVMathLibrary::TVVec4Scale(cTV_4DVECTOR& out, const cTV_4DVECTOR& v, float f) { out = Scale(v, f); return 0; }
-int CTVMathLibrary::TVVec4Subtract(cTV_4DVECTOR& out, const cTV_4DVECTOR& a, const cTV_4DVECTOR& b) { out = Sub(a, b); return 0; }
+int CTVMathLibrary::TVVec4Maximize(cTV_4DVECTOR& out, const cTV_4DVECTOR& a,
+                                   const cTV_4DVECTOR& b) {
+  out = Max(a, b);
+  return 0;
+}
+int CTVMathLibrary::TVVec4Minimize(cTV_4DVECTOR& out, const cTV_4DVECTOR& a,
+                                   const cTV_4DVECTOR& b) {
+  out = Min(a, b);
+  return 0;
+}
+int CTVMathLibrary::TVVec4Normalize(cTV_4DVECTOR& out, const cTV_4DVECTOR& v) {
+  out = Normalized(v);
+  return 0;
+}
+int CTVMathLibrary::TVVec4Scale(cTV_4DVECTOR& out, const cTV_4DVECTOR& v, float f) {
+  out = Scale(v, f);
+  return 0;
+}
+int CTVMathLibrary::TVVec4Subtract(cTV_4DVECTOR& out, const cTV_4DVECTOR& a,
+                                   const cTV_4DVECTOR& b) {
+  out = Sub(a, b);
+  return 0;
+}
 
-int CTVMathLibrary::TVVec4Transform(cTV_4DVECTOR& out, const cTV_4DVECTOR& v, const cTV_3DMATRIX& m) {
+int CTVMathLibrary::TVVec4Transform(cTV_4DVECTOR& out, const cTV_4DVECTOR& v,
+                                    const cTV_3DMATRIX& m) {
   out = FromGfx(gfx::Transform(ToGfx(v), ToGfx(m)));
   return 0;
 }
 
-int CTVMathLibrary::TVVec4Rotate(cTV_4DVECTOR& out, const cTV_4DVECTOR& v, float x, float y, float z) {
+int CTVMathLibrary::TVVec4Rotate(cTV_4DVECTOR& out, const cTV_4DVECTOR& v, float x, float y,
+                                 float z) {
   gfx::Vec3 r = gfx::TransformNormal({v.x, v.y, v.z}, RotationXYZ(x, y, z));
   out = {r.x, r.y, r.z, v.w};
   return 0;
@@ -475,7 +591,8 @@ int CTVMathLibrary::TVQuaternionNormalize(cTV_3DQUATERNION& out, const cTV_3DQUA
   return 0;
 }
 
-int CTVMathLibrary::TVQuaternionRotationAxis(cTV_3DQUATERNION& out, const cTV_3DVECTOR& axis, float angle) {
+int CTVMathLibrary::TVQuaternionRotationAxis(cTV_3DQUATERNION& out, const cTV_3DVECTOR& axis,
+                                             float angle) {
   out = FromGfx(gfx::QuatFromAxisAngle(ToGfx(axis), Rad(angle)));
   return 0;
 }
@@ -488,7 +605,8 @@ int CTVMathLibrary::TVQuaternionRotationMatrix(cTV_3DQUATERNION& out, const cTV_
   return 0;
 }
 
-int CTVMathLibrary::TVQuaternionRotationYawPitchRoll(cTV_3DQUATERNION& out, float yaw, float pitch, float roll) {
+int CTVMathLibrary::TVQuaternionRotationYawPitchRoll(cTV_3DQUATERNION& out, float yaw, float pitch,
+                                                     float roll) {
   out = FromGfx(gfx::QuatFromYawPitchRoll(Rad(yaw), Rad(pitch), Rad(roll)));
   return 0;
 }
@@ -508,7 +626,8 @@ int CTVMathLibrary::TVQuaternionSlerp(cTV_3DQUATERNION& out, const cTV_3DQUATERN
 
 // Planes.
 
-int CTVMathLibrary::TVPlaneFromPointNormal(cTV_PLANE& out, const cTV_3DVECTOR& point, const cTV_3DVECTOR& normal) {
+int CTVMathLibrary::TVPlaneFromPointNormal(cTV_PLANE& out, const cTV_3DVECTOR& point,
+                                           const cTV_3DVECTOR& normal) {
   out = FromGfx(gfx::PlaneFromPointNormal(ToGfx(point), ToGfx(normal)));
   return 0;
 }
@@ -535,8 +654,8 @@ int CTVMathLibrary::TVPlaneTransform(cTV_PLANE& out, const cTV_PLANE& p, const c
   return 0;
 }
 
-int CTVMathLibrary::TVPlaneIntersectLine(cTV_3DVECTOR& out, const cTV_PLANE& p, const cTV_3DVECTOR& a,
-                                         const cTV_3DVECTOR& b) {
+int CTVMathLibrary::TVPlaneIntersectLine(cTV_3DVECTOR& out, const cTV_PLANE& p,
+                                         const cTV_3DVECTOR& a, const cTV_3DVECTOR& b) {
   gfx::Vec3 hit;
   if (gfx::IntersectLine(ToGfx(p), ToGfx(a), ToGfx(b), hit)) out = FromGfx(hit);
   return 0;
@@ -544,15 +663,22 @@ int CTVMathLibrary::TVPlaneIntersectLine(cTV_3DVECTOR& out, const cTV_PLANE& p, 
 
 // Colours.
 
-int CTVMathLibrary::TVColorAdd(cTV_COLOR& out, const cTV_COLOR& a, const cTV_COLOR& b) { out = Add(a, b); return 0; }
-int CTVMathLibrary::TVColorSubtract(cTV_COLOR& out, const cTV_COLOR& a, const cTV_COLOR& b) { out = Sub(a, b); return 0; }
+int CTVMathLibrary::TVColorAdd(cTV_COLOR& out, const cTV_COLOR& a, const cTV_COLOR& b) {
+  out = Add(a, b);
+  return 0;
+}
+int CTVMathLibrary::TVColorSubtract(cTV_COLOR& out, const cTV_COLOR& a, const cTV_COLOR& b) {
+  out = Sub(a, b);
+  return 0;
+}
 
 int CTVMathLibrary::TVColorModulate(cTV_COLOR& out, const cTV_COLOR& a, const cTV_COLOR& b) {
   out = Map2(a, b, [](float p, float q) { return p * q; });
   return 0;
 }
 
-int CTVMathLibrary::TVColorLerp(cTV_COLOR& out, const cTV_COLOR& a, const cTV_COLOR& b, float amount) {
+int CTVMathLibrary::TVColorLerp(cTV_COLOR& out, const cTV_COLOR& a, const cTV_COLOR& b,
+                                float amount) {
   out = Lerp(a, b, amount);
   return 0;
 }
@@ -562,7 +688,10 @@ int CTVMathLibrary::TVColorNegative(cTV_COLOR& out, const cTV_COLOR& c) {
   return 0;
 }
 
-int CTVMathLibrary::TVColorScale(cTV_COLOR& out, const cTV_COLOR& c, float f) { out = Scale(c, f); return 0; }
+int CTVMathLibrary::TVColorScale(cTV_COLOR& out, const cTV_COLOR& c, float f) {
+  out = Scale(c, f);
+  return 0;
+}
 
 int CTVMathLibrary::TVColorAdjustContrast(cTV_COLOR& out, const cTV_COLOR& c, float s) {
   out = {0.5f + s * (c.r - 0.5f), 0.5f + s * (c.g - 0.5f), 0.5f + s * (c.b - 0.5f), c.a};
@@ -575,7 +704,8 @@ int CTVMathLibrary::TVColorAdjustSaturation(cTV_COLOR& out, const cTV_COLOR& c, 
   return 0;
 }
 
-int CTVMathLibrary::GetMousePickVectors(float x, float y, cTV_3DVECTOR& nearPoint, cTV_3DVECTOR& farPoint) {
+int CTVMathLibrary::GetMousePickVectors(float x, float y, cTV_3DVECTOR& nearPoint,
+                                        cTV_3DVECTOR& farPoint) {
   gfx::Vec3 n, f;
   if (gfx::CurrentPickRay(x, y, n, f)) nearPoint = FromGfx(n), farPoint = FromGfx(f);
   return 0;
@@ -590,31 +720,71 @@ int CTVMathLibrary::Project2DPointTo3D(float x, float y, float depth, cTV_3DVECT
 
 // Scalar queries.
 
-float CTVMathLibrary::TVVec3Dot(const cTV_3DVECTOR& a, const cTV_3DVECTOR& b) { return Dot(a, b); }
-float CTVMathLibrary::TVVec3Length(const cTV_3DVECTOR& v) { return std::sqrt(Dot(v, v)); }
-float CTVMathLibrary::TVVec3LengthSq(const cTV_3DVECTOR& v) { return Dot(v, v); }
-float CTVMathLibrary::TVVec3Distance(const cTV_3DVECTOR& a, const cTV_3DVECTOR& b) { return TVVec3Length(Sub(a, b)); }
-float CTVMathLibrary::TVVec2Dot(const cTV_2DVECTOR& a, const cTV_2DVECTOR& b) { return Dot(a, b); }
-float CTVMathLibrary::TVVec2Length(const cTV_2DVECTOR& v) { return std::sqrt(Dot(v, v)); }
-float CTVMathLibrary::TVVec2LengthSq(const cTV_2DVECTOR& v) { return Dot(v, v); }
-float CTVMathLibrary::TVVec2Distance(const cTV_2DVECTOR& a, const cTV_2DVECTOR& b) { return TVVec2Length(Sub(a, b)); }
-float CTVMathLibrary::TVVec4Dot(const cTV_4DVECTOR& a, const cTV_4DVECTOR& b) { return Dot(a, b); }
-float CTVMathLibrary::TVVec4Length(const cTV_4DVECTOR& v) { return std::sqrt(Dot(v, v)); }
-float CTVMathLibrary::TVVec4LengthSq(const cTV_4DVECTOR& v) { return Dot(v, v); }
-float CTVMathLibrary::TVVec4Distance(const cTV_4DVECTOR& a, const cTV_4DVECTOR& b) { return TVVec4Length(Sub(a, b)); }
-float CTVMathLibrary::TVQuaternionDot(const cTV_3DQUATERNION& a, const cTV_3DQUATERNION& b) { return gfx::Dot(ToGfx(a), ToGfx(b)); }
-float CTVMathLibrary::TVQuaternionLength(const cTV_3DQUATERNION& q) { return std::sqrt(TVQuaternionLengthSq(q)); }
-float CTVMathLibrary::TVQuaternionLengthSq(const cTV_3DQUATERNION& q) { return gfx::Dot(ToGfx(q), ToGfx(q)); }
+float CTVMathLibrary::TVVec3Dot(const cTV_3DVECTOR& a, const cTV_3DVECTOR& b) {
+  return Dot(a, b);
+}
+float CTVMathLibrary::TVVec3Length(const cTV_3DVECTOR& v) {
+  return std::sqrt(Dot(v, v));
+}
+float CTVMathLibrary::TVVec3LengthSq(const cTV_3DVECTOR& v) {
+  return Dot(v, v);
+}
+float CTVMathLibrary::TVVec3Distance(const cTV_3DVECTOR& a, const cTV_3DVECTOR& b) {
+  return TVVec3Length(Sub(a, b));
+}
+float CTVMathLibrary::TVVec2Dot(const cTV_2DVECTOR& a, const cTV_2DVECTOR& b) {
+  return Dot(a, b);
+}
+float CTVMathLibrary::TVVec2Length(const cTV_2DVECTOR& v) {
+  return std::sqrt(Dot(v, v));
+}
+float CTVMathLibrary::TVVec2LengthSq(const cTV_2DVECTOR& v) {
+  return Dot(v, v);
+}
+float CTVMathLibrary::TVVec2Distance(const cTV_2DVECTOR& a, const cTV_2DVECTOR& b) {
+  return TVVec2Length(Sub(a, b));
+}
+float CTVMathLibrary::TVVec4Dot(const cTV_4DVECTOR& a, const cTV_4DVECTOR& b) {
+  return Dot(a, b);
+}
+float CTVMathLibrary::TVVec4Length(const cTV_4DVECTOR& v) {
+  return std::sqrt(Dot(v, v));
+}
+float CTVMathLibrary::TVVec4LengthSq(const cTV_4DVECTOR& v) {
+  return Dot(v, v);
+}
+float CTVMathLibrary::TVVec4Distance(const cTV_4DVECTOR& a, const cTV_4DVECTOR& b) {
+  return TVVec4Length(Sub(a, b));
+}
+float CTVMathLibrary::TVQuaternionDot(const cTV_3DQUATERNION& a, const cTV_3DQUATERNION& b) {
+  return gfx::Dot(ToGfx(a), ToGfx(b));
+}
+float CTVMathLibrary::TVQuaternionLength(const cTV_3DQUATERNION& q) {
+  return std::sqrt(TVQuaternionLengthSq(q));
+}
+float CTVMathLibrary::TVQuaternionLengthSq(const cTV_3DQUATERNION& q) {
+  return gfx::Dot(ToGfx(q), ToGfx(q));
+}
 
 float CTVMathLibrary::TVPlaneDot(const cTV_PLANE& p, const cTV_4DVECTOR& v) {
   return p.Normal.x * v.x + p.Normal.y * v.y + p.Normal.z * v.z + p.Dist * v.w;
 }
 
-float CTVMathLibrary::TVPlaneDotCoord(const cTV_PLANE& p, const cTV_3DVECTOR& v) { return Dot(p.Normal, v) + p.Dist; }
-float CTVMathLibrary::TVPlaneDotNormal(const cTV_PLANE& p, const cTV_3DVECTOR& v) { return Dot(p.Normal, v); }
-float CTVMathLibrary::VDotProduct(const cTV_3DVECTOR& a, const cTV_3DVECTOR& b) { return Dot(a, b); }
-float CTVMathLibrary::VModulus(const cTV_3DVECTOR& v) { return TVVec3Length(v); }
-float CTVMathLibrary::VLength(const cTV_3DVECTOR& v) { return TVVec3Length(v); }
+float CTVMathLibrary::TVPlaneDotCoord(const cTV_PLANE& p, const cTV_3DVECTOR& v) {
+  return Dot(p.Normal, v) + p.Dist;
+}
+float CTVMathLibrary::TVPlaneDotNormal(const cTV_PLANE& p, const cTV_3DVECTOR& v) {
+  return Dot(p.Normal, v);
+}
+float CTVMathLibrary::VDotProduct(const cTV_3DVECTOR& a, const cTV_3DVECTOR& b) {
+  return Dot(a, b);
+}
+float CTVMathLibrary::VModulus(const cTV_3DVECTOR& v) {
+  return TVVec3Length(v);
+}
+float CTVMathLibrary::VLength(const cTV_3DVECTOR& v) {
+  return TVVec3Length(v);
+}
 
 float CTVMathLibrary::GetDistance2D(float x1, float y1, float x2, float y2) {
   return std::sqrt((x2 - x1) * (x2 - x1) + (y2 - y1) * (y2 - y1));
@@ -624,8 +794,12 @@ float CTVMathLibrary::GetDistance3D(float x1, float y1, float z1, float x2, floa
   return std::sqrt((x2 - x1) * (x2 - x1) + (y2 - y1) * (y2 - y1) + (z2 - z1) * (z2 - z1));
 }
 
-float CTVMathLibrary::GetDistanceVec2D(const cTV_2DVECTOR& a, const cTV_2DVECTOR& b) { return TVVec2Distance(a, b); }
-float CTVMathLibrary::GetDistanceVec3D(const cTV_3DVECTOR& a, const cTV_3DVECTOR& b) { return TVVec3Distance(a, b); }
+float CTVMathLibrary::GetDistanceVec2D(const cTV_2DVECTOR& a, const cTV_2DVECTOR& b) {
+  return TVVec2Distance(a, b);
+}
+float CTVMathLibrary::GetDistanceVec3D(const cTV_3DVECTOR& a, const cTV_3DVECTOR& b) {
+  return TVVec3Distance(a, b);
+}
 
 float CTVMathLibrary::Direction2Ang(float x, float z) {
   float a = std::atan2(x, z);
@@ -633,14 +807,28 @@ float CTVMathLibrary::Direction2Ang(float x, float z) {
   return Eng(a);
 }
 
-float CTVMathLibrary::Deg2Rad(float degrees) { return gfx::DegToRad(degrees); }
-float CTVMathLibrary::Rad2Deg(float radians) { return gfx::RadToDeg(radians); }
-float CTVMathLibrary::ATan2(float y, float x) { return Eng(std::atan2(y, x)); }
-float CTVMathLibrary::ASin(float v) { return Eng(std::asin(v)); }
-float CTVMathLibrary::ACos(float v) { return Eng(std::acos(v)); }
-float CTVMathLibrary::ATan(float v) { return Eng(std::atan(v)); }
+float CTVMathLibrary::Deg2Rad(float degrees) {
+  return gfx::DegToRad(degrees);
+}
+float CTVMathLibrary::Rad2Deg(float radians) {
+  return gfx::RadToDeg(radians);
+}
+float CTVMathLibrary::ATan2(float y, float x) {
+  return Eng(std::atan2(y, x));
+}
+float CTVMathLibrary::ASin(float v) {
+  return Eng(std::asin(v));
+}
+float CTVMathLibrary::ACos(float v) {
+  return Eng(std::acos(v));
+}
+float CTVMathLibrary::ATan(float v) {
+  return Eng(std::atan(v));
+}
 
-int CTVMathLibrary::VCompare(const cTV_3DVECTOR& a, const cTV_3DVECTOR& b) { return a.IsEqual(b); }
+int CTVMathLibrary::VCompare(const cTV_3DVECTOR& a, const cTV_3DVECTOR& b) {
+  return a.IsEqual(b);
+}
 
 int CTVMathLibrary::VCompare2(const cTV_3DVECTOR& a, const cTV_3DVECTOR& b, float tolerance) {
   return std::fabs(a.x - b.x) <= tolerance && std::fabs(a.y - b.y) <= tolerance &&
@@ -658,30 +846,49 @@ int CTVMathLibrary::Project3DPointTo2D(const cTV_3DVECTOR& point, float& x, floa
 
 // New vectors.
 
-cTV_3DVECTOR CTVMathLibrary::VAdd(const cTV_3DVECTOR& a, const cTV_3DVECTOR& b) { return Add(a, b); }
-cTV_3DVECTOR CTVMathLibrary::VSubtract(const cTV_3DVECTOR& a, const cTV_3DVECTOR& b) { return Sub(a, b); }
-cTV_3DVECTOR CTVMathLibrary::VCrossProduct(const cTV_3DVECTOR& a, const cTV_3DVECTOR& b) { return a.Cross(b); }
-cTV_3DVECTOR CTVMathLibrary::VScale(const cTV_3DVECTOR& v, float f) { return Scale(v, f); }
-cTV_3DVECTOR CTVMathLibrary::VMultiply(const cTV_3DVECTOR& v, float f) { return Scale(v, f); }
-cTV_3DVECTOR CTVMathLibrary::VNormalize(const cTV_3DVECTOR& v) { return Normalized(v); }
+cTV_3DVECTOR CTVMathLibrary::VAdd(const cTV_3DVECTOR& a, const cTV_3DVECTOR& b) {
+  return Add(a, b);
+}
+cTV_3DVECTOR CTVMathLibrary::VSubtract(const cTV_3DVECTOR& a, const cTV_3DVECTOR& b) {
+  return Sub(a, b);
+}
+cTV_3DVECTOR CTVMathLibrary::VCrossProduct(const cTV_3DVECTOR& a, const cTV_3DVECTOR& b) {
+  return a.Cross(b);
+}
+cTV_3DVECTOR CTVMathLibrary::VScale(const cTV_3DVECTOR& v, float f) {
+  return Scale(v, f);
+}
+cTV_3DVECTOR CTVMathLibrary::VMultiply(const cTV_3DVECTOR& v, float f) {
+  return Scale(v, f);
+}
+cTV_3DVECTOR CTVMathLibrary::VNormalize(const cTV_3DVECTOR& v) {
+  return Normalized(v);
+}
 
-cTV_3DVECTOR CTVMathLibrary::MoveAroundPoint(const cTV_3DVECTOR& centre, float distance, float horizontal,
-                                             float vertical) {
+cTV_3DVECTOR CTVMathLibrary::MoveAroundPoint(const cTV_3DVECTOR& centre, float distance,
+                                             float horizontal, float vertical) {
   return FromGfx(gfx::MoveAroundPoint(ToGfx(centre), distance, Rad(horizontal), Rad(vertical)));
 }
 
-cTV_3DVECTOR CTVMathLibrary::IntersectionXZPlane(float height, const cTV_3DVECTOR& a, const cTV_3DVECTOR& b) {
+cTV_3DVECTOR CTVMathLibrary::IntersectionXZPlane(float height, const cTV_3DVECTOR& a,
+                                                 const cTV_3DVECTOR& b) {
   gfx::Vec3 hit;
-  if (gfx::IntersectLine(gfx::Plane{0, 1, 0, -height}, ToGfx(a), ToGfx(b), hit)) return FromGfx(hit);
+  if (gfx::IntersectLine(gfx::Plane{0, 1, 0, -height}, ToGfx(a), ToGfx(b), hit))
+    return FromGfx(hit);
   return a;
 }
 
-int CTVMathLibrary::SortVectorList(const cTV_3DVECTOR& centre, int count, std::span<const cTV_3DVECTOR> vectors,
-                                   std::span<int> order, int mode) {
-  std::size_t n = std::min({static_cast<std::size_t>(std::max(count, 0)), vectors.size(), order.size()});
+int CTVMathLibrary::SortVectorList(const cTV_3DVECTOR& centre, int count,
+                                   std::span<const cTV_3DVECTOR> vectors, std::span<int> order,
+                                   int mode) {
+  std::size_t n =
+      std::min({static_cast<std::size_t>(std::max(count, 0)), vectors.size(), order.size()});
   std::vector<int> idx(n);
   std::iota(idx.begin(), idx.end(), 0);
-  auto dist = [&](int i) { return Dot(Sub(vectors[static_cast<std::size_t>(i)], centre), Sub(vectors[static_cast<std::size_t>(i)], centre)); };
+  auto dist = [&](int i) {
+    return Dot(Sub(vectors[static_cast<std::size_t>(i)], centre),
+               Sub(vectors[static_cast<std::size_t>(i)], centre));
+  };
   if (mode == 0)
     std::stable_sort(idx.begin(), idx.end(), [&](int a, int b) { return dist(a) < dist(b); });
   else

@@ -83,7 +83,8 @@ class CTVMathLibrary : public CTVBaseClass {
   int TVVec3Normalize(cTV_3DVECTOR& out, const cTV_3DVECTOR& v);
   int TVVec3Lerp(cTV_3DVECTOR& out, const cTV_3DVECTOR& a, const cTV_3DVECTOR& b, float amount);
   // a * factor + b.
-  int TVVec3MultiplyAdd(cTV_3DVECTOR& out, const cTV_3DVECTOR& a, float factor, const cTV_3DVECTOR& b);
+  int TVVec3MultiplyAdd(cTV_3DVECTOR& out, const cTV_3DVECTOR& a, float factor,
+                        const cTV_3DVECTOR& b);
   int TVVec3TransformNormal(cTV_3DVECTOR& out, const cTV_3DVECTOR& v, const cTV_3DMATRIX& m);
   int TVVec3TransformCoord(cTV_3DVECTOR& out, const cTV_3DVECTOR& v, const cTV_3DMATRIX& m);
   int TVVec3Transform(cTV_4DVECTOR& out, const cTV_3DVECTOR& v, const cTV_3DMATRIX& m);
@@ -131,14 +132,16 @@ class CTVMathLibrary : public CTVBaseClass {
 
   // Quaternions.
   int TVQuaternionBaryCentric(cTV_3DQUATERNION& out, const cTV_3DQUATERNION& a,
-                              const cTV_3DQUATERNION& b, const cTV_3DQUATERNION& c, float f, float g);
+                              const cTV_3DQUATERNION& b, const cTV_3DQUATERNION& c, float f,
+                              float g);
   int TVQuaternionConjugate(cTV_3DQUATERNION& out, const cTV_3DQUATERNION& q);
   int TVQuaternionExp(cTV_3DQUATERNION& out, const cTV_3DQUATERNION& q);
   int TVQuaternionIdentity(cTV_3DQUATERNION& out);
   int TVQuaternionInverse(cTV_3DQUATERNION& out, const cTV_3DQUATERNION& q);
   int TVQuaternionLn(cTV_3DQUATERNION& out, const cTV_3DQUATERNION& q);
   // a x b: the rotation a, then b.
-  int TVQuaternionMultiply(cTV_3DQUATERNION& out, const cTV_3DQUATERNION& a, const cTV_3DQUATERNION& b);
+  int TVQuaternionMultiply(cTV_3DQUATERNION& out, const cTV_3DQUATERNION& a,
+                           const cTV_3DQUATERNION& b);
   int TVQuaternionNormalize(cTV_3DQUATERNION& out, const cTV_3DQUATERNION& q);
   int TVQuaternionRotationAxis(cTV_3DQUATERNION& out, const cTV_3DVECTOR& axis, float angle);
   int TVQuaternionRotationMatrix(cTV_3DQUATERNION& out, const cTV_3DMATRIX& m);
@@ -151,14 +154,16 @@ class CTVMathLibrary : public CTVBaseClass {
 
   // Planes (Normal . p + Dist = 0).
   int TVPlaneFromPointNormal(cTV_PLANE& out, const cTV_3DVECTOR& point, const cTV_3DVECTOR& normal);
-  int TVPlaneFromPoints(cTV_PLANE& out, const cTV_3DVECTOR& a, const cTV_3DVECTOR& b, const cTV_3DVECTOR& c);
+  int TVPlaneFromPoints(cTV_PLANE& out, const cTV_3DVECTOR& a, const cTV_3DVECTOR& b,
+                        const cTV_3DVECTOR& c);
   int TVPlaneNormalize(cTV_PLANE& out, const cTV_PLANE& p);
   int TVPlaneScale(cTV_PLANE& out, const cTV_PLANE& p, float factor);
   // `m` is the inverse transpose of the matrix that moves the points.
   int TVPlaneTransform(cTV_PLANE& out, const cTV_PLANE& p, const cTV_3DMATRIX& m);
   // The intersection of the infinite line through a and b with the plane; a line parallel to the
   // plane leaves `out` unchanged.
-  int TVPlaneIntersectLine(cTV_3DVECTOR& out, const cTV_PLANE& p, const cTV_3DVECTOR& a, const cTV_3DVECTOR& b);
+  int TVPlaneIntersectLine(cTV_3DVECTOR& out, const cTV_PLANE& p, const cTV_3DVECTOR& a,
+                           const cTV_3DVECTOR& b);
 
   // Colours.
   int TVColorAdd(cTV_COLOR& out, const cTV_COLOR& a, const cTV_COLOR& b);
@@ -225,7 +230,8 @@ class CTVMathLibrary : public CTVBaseClass {
   cTV_3DVECTOR VScale(const cTV_3DVECTOR& v, float factor);
   cTV_3DVECTOR VMultiply(const cTV_3DVECTOR& v, float factor);
   cTV_3DVECTOR VNormalize(const cTV_3DVECTOR& v);
-  cTV_3DVECTOR MoveAroundPoint(const cTV_3DVECTOR& centre, float distance, float horizontal, float vertical);
+  cTV_3DVECTOR MoveAroundPoint(const cTV_3DVECTOR& centre, float distance, float horizontal,
+                               float vertical);
   // Where the line through a and b crosses the plane y = height (a when the line is level).
   cTV_3DVECTOR IntersectionXZPlane(float height, const cTV_3DVECTOR& a, const cTV_3DVECTOR& b);
 

@@ -8,7 +8,9 @@
 namespace gfx = platform::gfx;
 
 namespace {
-gfx::SceneObject* Sc(TVHandle h) { return gfx::SceneTable().Find(h); }
+gfx::SceneObject* Sc(TVHandle h) {
+  return gfx::SceneTable().Find(h);
+}
 }  // namespace
 
 int CTVScene::Internal_DestroyBM(TVHandle handle) {
@@ -31,10 +33,13 @@ int CTVScene::SetCamera(float x, float y, float z, float lookX, float lookY, flo
   return 0;
 }
 
-std::shared_ptr<CTVCamera> CTVScene::GetCamera() { return WrapEngineHandle<CTVCamera>(gfx::CurrentCamera() ? gfx::CurrentCameraId() : 0); }
+std::shared_ptr<CTVCamera> CTVScene::GetCamera() {
+  return WrapEngineHandle<CTVCamera>(gfx::CurrentCamera() ? gfx::CurrentCameraId() : 0);
+}
 
 int CTVScene::SetBackgroundColor(float r, float g, float b, float a) {
-  if (auto* s = Sc(WrapperHandle)) s->backgroundR = r, s->backgroundG = g, s->backgroundB = b, s->backgroundA = a;
+  if (auto* s = Sc(WrapperHandle))
+    s->backgroundR = r, s->backgroundG = g, s->backgroundB = b, s->backgroundA = a;
   return 0;
 }
 
@@ -106,12 +111,17 @@ int CTVScene::SetMaxAnisotropy(int anisotropy) {
   return 0;
 }
 
-int CTVScene::SaveTVS(int, int) { return 0; }
+int CTVScene::SaveTVS(int, int) {
+  return 0;
+}
 
-int CTVScene::LoadTVS(int) { return 0; }
+int CTVScene::LoadTVS(int) {
+  return 0;
+}
 
 int CTVScene::SetColorWriteEnable(int red, int green, int blue, int alpha) {
-  if (auto* s = Sc(WrapperHandle)) s->colorWriteR = red, s->colorWriteG = green, s->colorWriteB = blue, s->colorWriteA = alpha;
+  if (auto* s = Sc(WrapperHandle))
+    s->colorWriteR = red, s->colorWriteG = green, s->colorWriteB = blue, s->colorWriteA = alpha;
   return 0;
 }
 

@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "foundation/tv3d65/geometry/CTVActor.h"
 #include "foundation/tv3d65/core/CTVCollisionResult.h"
-#include "foundation/tv3d65/geometry/CTVMesh.h"
 #include "foundation/tv3d65/core/CTVScene.h"
+#include "foundation/tv3d65/geometry/CTVActor.h"
+#include "foundation/tv3d65/geometry/CTVMesh.h"
 #include "foundation/tv3d65/geometry/TVGeometrySupport.h"
 #include "platform/gfx/core/Camera.h"
+#include "platform/gfx/core/SceneState.h"
 #include "platform/gfx/geometry/Picking.h"
 #include "platform/gfx/geometry/SceneMeshes.h"
-#include "platform/gfx/core/SceneState.h"
 
 namespace gfx = platform::gfx;
 
@@ -47,7 +47,8 @@ void SortByDistance(int count, std::span<const int> items, std::span<int> order,
     keyed.push_back({d, items[i]});
   }
   std::stable_sort(keyed.begin(), keyed.end(), [&](const auto& a, const auto& b) {
-    if (std::isinf(a.first) || std::isinf(b.first)) return !std::isinf(a.first) && std::isinf(b.first);
+    if (std::isinf(a.first) || std::isinf(b.first))
+      return !std::isinf(a.first) && std::isinf(b.first);
     return sortOrder == 0 ? a.first < b.first : a.first > b.first;
   });
   for (int i = 0; i < n; ++i) order[i] = keyed[i].second;
@@ -122,7 +123,8 @@ std::vector<cTV_COLLISIONRESULT> CTVScene::AdvancedCollision(const cTV_3DVECTOR&
     count = 0;
     return out;
   }
-  for (const gfx::PickHit& h : gfx::PickScene(ToGfx(start), ToGfx(end), objectTypes, testType, count))
+  for (const gfx::PickHit& h :
+       gfx::PickScene(ToGfx(start), ToGfx(end), objectTypes, testType, count))
     out.push_back(tvgeo::ToRecord(h));
   count = static_cast<int>(out.size());
   return out;
@@ -139,12 +141,16 @@ int CTVScene::GetTriangleNumber() {
   return n;
 }
 
-int CTVScene::GetCulledTriangleNumber() { return 0; }
-int CTVScene::GetTrianglesPerSecondCount() { return 0; }
+int CTVScene::GetCulledTriangleNumber() {
+  return 0;
+}
+int CTVScene::GetTrianglesPerSecondCount() {
+  return 0;
+}
 
-std::shared_ptr<CTVMesh> CTVScene::CreateBillboard(int texture, float x, float y, float z, float width,
-                                                   float height, const std::string& name,
-                                                   int centerHeight) {
+std::shared_ptr<CTVMesh> CTVScene::CreateBillboard(int texture, float x, float y, float z,
+                                                   float width, float height,
+                                                   const std::string& name, int centerHeight) {
   int id = gfx::CreateMeshObject(name);
   gfx::MeshObject* m = gfx::MeshTable().Find(id);
   gfx::MeshGeometry& g = m->EditGeometry();
@@ -157,7 +163,8 @@ std::shared_ptr<CTVMesh> CTVScene::CreateBillboard(int texture, float x, float y
   return WrapEngineHandle<CTVMesh>(id);
 }
 
-std::shared_ptr<CTVCollisionResult> CTVScene::MousePick(int x, int y, int objectTypes, int testType) {
+std::shared_ptr<CTVCollisionResult> CTVScene::MousePick(int x, int y, int objectTypes,
+                                                        int testType) {
   gfx::PickHit h = MousePickHit(WrapperHandle, x, y, objectTypes, testType);
   int id = gfx::CollisionResultTable().Add(
       std::make_unique<gfx::CollisionResultObject>(tvgeo::ToResultObject(h)));
@@ -212,7 +219,8 @@ int CTVScene::RenderAll(int sort) {
 int CTVScene::RenderMeshList(int count, std::span<const int> meshes) {
   int n = std::clamp(count, 0, static_cast<int>(meshes.size()));
   for (int i = 0; i < n; ++i)
-    if (gfx::MeshObject* m = gfx::MeshTable().Find(meshes[i]); m && m->enabled) gfx::RecordMeshDraw(meshes[i], *m);
+    if (gfx::MeshObject* m = gfx::MeshTable().Find(meshes[i]); m && m->enabled)
+      gfx::RecordMeshDraw(meshes[i], *m);
   return 0;
 }
 

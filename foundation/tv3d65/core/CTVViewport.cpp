@@ -7,7 +7,9 @@
 namespace gfx = platform::gfx;
 
 namespace {
-gfx::ViewportObject* Vp(TVHandle h) { return gfx::ViewportTable().Find(h); }
+gfx::ViewportObject* Vp(TVHandle h) {
+  return gfx::ViewportTable().Find(h);
+}
 }  // namespace
 
 int CTVViewport::Internal_DestroyBM(TVHandle handle) {
@@ -50,7 +52,8 @@ int CTVViewport::SetHWND(int windowHandle) {
 
 std::shared_ptr<CTVCamera> CTVViewport::GetCamera() {
   auto* v = Vp(WrapperHandle);
-  return WrapEngineHandle<CTVCamera>(v && gfx::CameraTable().Contains(v->cameraId) ? v->cameraId : 0);
+  return WrapEngineHandle<CTVCamera>(v && gfx::CameraTable().Contains(v->cameraId) ? v->cameraId
+                                                                                   : 0);
 }
 
 int CTVViewport::SetTargetArea(int x, int y, int width, int height) {
@@ -75,7 +78,9 @@ int CTVViewport::GetViewportIndex() {
   return v ? v->index : 0;
 }
 
-int CTVViewport::SetViewportIndex(int) { return 0; }
+int CTVViewport::SetViewportIndex(int) {
+  return 0;
+}
 
 int CTVViewport::GetWidth() {
   auto* v = Vp(WrapperHandle);
@@ -87,4 +92,6 @@ int CTVViewport::GetHeight() {
   return v ? v->height : 0;
 }
 
-std::string CTVViewport::GetName() { return gfx::ViewportTable().Name(WrapperHandle); }
+std::string CTVViewport::GetName() {
+  return gfx::ViewportTable().Name(WrapperHandle);
+}

@@ -17,9 +17,13 @@ os::Message g_message;
 
 }  // namespace
 
-CTVWindow* CTVWindow::Current() { return g_current.get(); }
+CTVWindow* CTVWindow::Current() {
+  return g_current.get();
+}
 
-const os::Message& CTVWindow::LastMessage() { return g_message; }
+const os::Message& CTVWindow::LastMessage() {
+  return g_message;
+}
 
 std::shared_ptr<CTVWindow> CTVWindow::Create(int width, int height, const std::string& title,
                                              int style) {
@@ -95,7 +99,9 @@ int CTVWindow::Resume() {
   return 0;
 }
 
-int CTVWindow::Focus() { return 0; }
+int CTVWindow::Focus() {
+  return 0;
+}
 
 std::intptr_t CTVWindow::WndProc(int hwnd, unsigned message, std::intptr_t wParam,
                                  std::intptr_t lParam) {
@@ -122,7 +128,8 @@ std::intptr_t CTVWindow::WndProc(int hwnd, unsigned message, std::intptr_t wPara
 }
 
 int CTVWindow::CalculateRealWindowSize(int& width, int& height, int menu) {
-  os::Rect r = os::AdjustWindowRect({0, 0, width, height}, static_cast<std::uint32_t>(Style), menu != 0);
+  os::Rect r =
+      os::AdjustWindowRect({0, 0, width, height}, static_cast<std::uint32_t>(Style), menu != 0);
   width = r.right - r.left;
   height = r.bottom - r.top;
   return 0;

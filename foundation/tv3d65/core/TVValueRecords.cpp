@@ -25,6 +25,12 @@ cTV_COLLISIONRESULT cTV_COLLISIONRESULT::Create(float normalX, float normalY, fl
   return r;
 }
 
-int FromRGBA(float r, float g, float b, float a) { return platform::gfx::PackRGBA(r, g, b, a); }
-int PackColor(float r, float g, float b, float a) { return platform::gfx::PackRGBA(r, g, b, a); }
-int DeleteEngineHandle(TVHandle) { return 0; }
+int FromRGBA(float r, float g, float b, float a) {
+  return platform::gfx::PackRGBA(r, g, b, a);
+}
+int PackColor(float r, float g, float b, float a) {
+  return platform::gfx::PackRGBA(r, g, b, a);
+}
+int DeleteEngineHandle(TVHandle) {
+  return 0;
+}

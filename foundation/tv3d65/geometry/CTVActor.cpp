@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "foundation/tv3d65/geometry/CTVMesh.h"
-#include "foundation/tv3d65/surfaces/CTVShader.h"
 #include "foundation/tv3d65/geometry/TVGeometrySupport.h"
+#include "foundation/tv3d65/surfaces/CTVShader.h"
 #include "platform/gfx/core/Engine.h"
 #include "platform/gfx/geometry/Picking.h"
 #include "platform/gfx/geometry/SceneMeshes.h"
@@ -15,7 +15,9 @@ using tvgeo::ForGroups;
 
 namespace {
 
-gfx::ActorObject* A(TVHandle h) { return gfx::ActorTable().Find(h); }
+gfx::ActorObject* A(TVHandle h) {
+  return gfx::ActorTable().Find(h);
+}
 
 int Load(TVHandle h, const std::string& file, gfx::ModelFormat format) {
   gfx::ActorObject* a = A(h);
@@ -38,7 +40,9 @@ gfx::BonePose CurrentLocal(const gfx::ActorObject& a, int bone) {
   return bone < static_cast<int>(pose.size()) ? pose[bone] : gfx::BonePose{};
 }
 
-bool ValidBone(const gfx::ActorObject& a, int bone) { return bone >= 0 && bone < a.BoneCount(); }
+bool ValidBone(const gfx::ActorObject& a, int bone) {
+  return bone >= 0 && bone < a.BoneCount();
+}
 
 void Rotate(gfx::ActorObject& a, const gfx::Quat& q, int relative) {
   a.transform.rotation = relative ? gfx::Normalize(q * a.transform.rotation) : q;
@@ -60,7 +64,8 @@ gfx::AnimationClip CutClip(const gfx::AnimationClip& clip, const std::string& na
       for (std::size_t i = 1; i < keys.size(); ++i)
         if (f <= keys[i].frame) {
           float span = keys[i].frame - keys[i - 1].frame;
-          return mix(keys[i - 1].value, keys[i].value, span > 0 ? (f - keys[i - 1].frame) / span : 0);
+          return mix(keys[i - 1].value, keys[i].value,
+                     span > 0 ? (f - keys[i - 1].frame) / span : 0);
         }
       return keys.back().value;
     };
@@ -123,8 +128,12 @@ std::shared_ptr<CTVActor> CTVActor::create() {
   return w;
 }
 
-int CTVActor::SetPath(const std::shared_ptr<CTVPath>&) { return 0; }
-int CTVActor::SetPathSpeed(float, float, int) { return 0; }
+int CTVActor::SetPath(const std::shared_ptr<CTVPath>&) {
+  return 0;
+}
+int CTVActor::SetPathSpeed(float, float, int) {
+  return 0;
+}
 
 int CTVActor::Load(const std::string& file, int, int) {
   return ::Load(WrapperHandle, file, gfx::FormatOfPath(file));
@@ -193,8 +202,12 @@ int CTVActor::Render(int update) {
   return 0;
 }
 
-int CTVActor::SetIndex(int) { return 0; }
-int CTVActor::GetIndex() { return A(WrapperHandle) ? WrapperHandle : 0; }
+int CTVActor::SetIndex(int) {
+  return 0;
+}
+int CTVActor::GetIndex() {
+  return A(WrapperHandle) ? WrapperHandle : 0;
+}
 
 int CTVActor::SetBoneRotation(int bone, float x, float y, float z, int relative) {
   auto* a = A(WrapperHandle);
@@ -281,15 +294,18 @@ int CTVActor::GetBoneID(const std::string& name) {
 }
 
 int CTVActor::RotateZ(float angle, int relative) {
-  if (auto* a = A(WrapperHandle)) Rotate(*a, gfx::QuatFromAxisAngle({0, 0, 1}, gfx::ToRadians(angle)), relative);
+  if (auto* a = A(WrapperHandle))
+    Rotate(*a, gfx::QuatFromAxisAngle({0, 0, 1}, gfx::ToRadians(angle)), relative);
   return 0;
 }
 int CTVActor::RotateY(float angle, int relative) {
-  if (auto* a = A(WrapperHandle)) Rotate(*a, gfx::QuatFromAxisAngle({0, 1, 0}, gfx::ToRadians(angle)), relative);
+  if (auto* a = A(WrapperHandle))
+    Rotate(*a, gfx::QuatFromAxisAngle({0, 1, 0}, gfx::ToRadians(angle)), relative);
   return 0;
 }
 int CTVActor::RotateX(float angle, int relative) {
-  if (auto* a = A(WrapperHandle)) Rotate(*a, gfx::QuatFromAxisAngle({1, 0, 0}, gfx::ToRadians(angle)), relative);
+  if (auto* a = A(WrapperHandle))
+    Rotate(*a, gfx::QuatFromAxisAngle({1, 0, 0}, gfx::ToRadians(angle)), relative);
   return 0;
 }
 
@@ -344,7 +360,9 @@ int CTVActor::SetActorMode(int mode) {
   return 0;
 }
 
-int CTVActor::SetTexture(int texture, int group) { return SetTextureEx(0, texture, group); }
+int CTVActor::SetTexture(int texture, int group) {
+  return SetTextureEx(0, texture, group);
+}
 
 int CTVActor::SetTextureEx(int layer, int texture, int group) {
   if (auto* a = A(WrapperHandle))
@@ -413,7 +431,9 @@ float CTVActor::GetAnimationLength(int animation) {
   return a ? a->animator.RangeLength(animation) : 0.0f;
 }
 
-std::string CTVActor::getName() { return gfx::ActorTable().Name(WrapperHandle); }
+std::string CTVActor::getName() {
+  return gfx::ActorTable().Name(WrapperHandle);
+}
 
 int CTVActor::setName(const std::string& name) {
   gfx::ActorTable().SetName(WrapperHandle, name);
@@ -474,7 +494,8 @@ int CTVActor::GetBoundingSphere(cTV_3DVECTOR& centre, float& radius, int local) 
 }
 
 int CTVActor::SetAlphaTest(int enable, int reference, int depthWrite) {
-  if (auto* a = A(WrapperHandle)) a->alphaTest = enable, a->alphaRef = reference, a->alphaDepthWrite = depthWrite;
+  if (auto* a = A(WrapperHandle))
+    a->alphaTest = enable, a->alphaRef = reference, a->alphaDepthWrite = depthWrite;
   return 0;
 }
 
@@ -493,7 +514,9 @@ int CTVActor::IsVisible() {
   return a && a->enabled && a->visible ? 1 : 0;
 }
 
-int CTVActor::GetTexture(int group) { return GetTextureEx(0, group); }
+int CTVActor::GetTexture(int group) {
+  return GetTextureEx(0, group);
+}
 
 int CTVActor::GetTextureEx(int layer, int group) {
   auto* a = A(WrapperHandle);
@@ -503,16 +526,37 @@ int CTVActor::GetTextureEx(int layer, int group) {
   return it == g->textures.end() ? 0 : it->second;
 }
 
-int CTVActor::MorphTargetCompiler_Clear() { return 0; }
-int CTVActor::MorphTargetCompiler_AddMorphTargetMesh(const std::string&, const std::shared_ptr<CTVMesh>&, int) { return 0; }
-int CTVActor::MorphTargetCompiler_DeleteMorphTargetMesh(const std::string&) { return 0; }
-int CTVActor::MorphTargetCompiler_Compile() { return 0; }
-int CTVActor::MorphTarget_Enable(int) { return 0; }
-int CTVActor::MorphTarget_SetWeight(int, float) { return 0; }
-int CTVActor::MorphTarget_SetWeightByName(const std::string&, float) { return 0; }
-std::string CTVActor::MorphTarget_GetName(int) { return {}; }
-float CTVActor::MorphTarget_GetWeight(int) { return 0; }
-int CTVActor::MorphTarget_GetCount() { return 0; }
+int CTVActor::MorphTargetCompiler_Clear() {
+  return 0;
+}
+int CTVActor::MorphTargetCompiler_AddMorphTargetMesh(const std::string&,
+                                                     const std::shared_ptr<CTVMesh>&, int) {
+  return 0;
+}
+int CTVActor::MorphTargetCompiler_DeleteMorphTargetMesh(const std::string&) {
+  return 0;
+}
+int CTVActor::MorphTargetCompiler_Compile() {
+  return 0;
+}
+int CTVActor::MorphTarget_Enable(int) {
+  return 0;
+}
+int CTVActor::MorphTarget_SetWeight(int, float) {
+  return 0;
+}
+int CTVActor::MorphTarget_SetWeightByName(const std::string&, float) {
+  return 0;
+}
+std::string CTVActor::MorphTarget_GetName(int) {
+  return {};
+}
+float CTVActor::MorphTarget_GetWeight(int) {
+  return 0;
+}
+int CTVActor::MorphTarget_GetCount() {
+  return 0;
+}
 
 int CTVActor::GetTriangleCount() {
   auto* a = A(WrapperHandle);
@@ -585,7 +629,9 @@ int CTVActor::AttachTo(int kind, int index, int sub, int keepWorld, int removeSc
   return 0;
 }
 
-int CTVActor::SetParent(int kind, int index, int sub) { return AttachTo(kind, index, sub, 0, 0); }
+int CTVActor::SetParent(int kind, int index, int sub) {
+  return AttachTo(kind, index, sub, 0, 0);
+}
 
 int CTVActor::SetParentEx(int kind, int index, int sub, float x, float y, float z, float rx,
                           float ry, float rz, int) {
@@ -649,7 +695,9 @@ int CTVActor::MoveRelative(float forward, float up, float right) {
   return tvgeo::MoveRelative(A(WrapperHandle), forward, up, right);
 }
 
-int CTVActor::SetShader(const std::shared_ptr<CTVShader>& shader) { return SetShaderEx(shader, 0, -1); }
+int CTVActor::SetShader(const std::shared_ptr<CTVShader>& shader) {
+  return SetShaderEx(shader, 0, -1);
+}
 
 int CTVActor::SetShaderEx(const std::shared_ptr<CTVShader>& shader, int flag, int group) {
   int id = shader ? shader->WrapperHandle : 0;
@@ -694,7 +742,8 @@ int CTVActor::SetBlendingMode(int mode) {
 int CTVActor::SetBlendingModeEx(int source, int dest) {
   if (auto* a = A(WrapperHandle)) {
     a->blendMode = 5, a->blendSource = source, a->blendDest = dest;
-    for (gfx::GroupState& g : a->Groups()) g.blendMode = 5, g.blendSource = source, g.blendDest = dest;
+    for (gfx::GroupState& g : a->Groups())
+      g.blendMode = 5, g.blendSource = source, g.blendDest = dest;
   }
   return 0;
 }
@@ -731,7 +780,9 @@ int CTVActor::GetGroupByName(const std::string& name) {
   return -1;
 }
 
-int CTVActor::EnableMotionBlur(int) { return 0; }
+int CTVActor::EnableMotionBlur(int) {
+  return 0;
+}
 
 int CTVActor::SetBlendedAnimationID(int animation) {
   if (auto* a = A(WrapperHandle)) a->animator.SetBlendedAnimation(animation);
@@ -782,17 +833,25 @@ int CTVActor::GetParent(int& kind, int& index, int& sub) {
   return 0;
 }
 
-int CTVActor::ResetPath() { return 0; }
+int CTVActor::ResetPath() {
+  return 0;
+}
 
 int CTVActor::SetOverlay(int enable) {
   if (auto* a = A(WrapperHandle)) a->overlay = enable;
   return 0;
 }
 
-int CTVActor::ForceMatrixUpdate() { return 0; }
-int CTVActor::SetClamping(int) { return 0; }
+int CTVActor::ForceMatrixUpdate() {
+  return 0;
+}
+int CTVActor::SetClamping(int) {
+  return 0;
+}
 
-int CTVActor::GetAnimationID() { return GetCurrentAnimation(); }
+int CTVActor::GetAnimationID() {
+  return GetCurrentAnimation();
+}
 
 int CTVActor::GetBlendedAnimationID() {
   auto* a = A(WrapperHandle);
@@ -828,7 +887,9 @@ float CTVActor::GetBlendedAnimationKeyFrame() {
   return a ? a->animator.BlendedKeyFrame() : 0.0f;
 }
 
-int CTVActor::OptimizeAnimations() { return 0; }
+int CTVActor::OptimizeAnimations() {
+  return 0;
+}
 
 int CTVActor::AdvancedCollision(const cTV_3DVECTOR& start, const cTV_3DVECTOR& end,
                                 cTV_COLLISIONRESULT& result, int testType) {
@@ -846,7 +907,8 @@ int CTVActor::Collision(const cTV_3DVECTOR& start, const cTV_3DVECTOR& end, int 
 
 int CTVActor::SetGroupRenderOrder(int group, std::span<const int> order) {
   if (auto* a = A(WrapperHandle))
-    ForGroups(a->Groups(), group, [&](gfx::GroupState& g) { g.renderOrder = order.empty() ? 0 : order[0]; });
+    ForGroups(a->Groups(), group,
+              [&](gfx::GroupState& g) { g.renderOrder = order.empty() ? 0 : order[0]; });
   return 0;
 }
 
@@ -858,7 +920,8 @@ std::shared_ptr<CTVMesh> CTVActor::GetDeformedMesh() {
   gfx::MeshGeometry g = a->Deformed();
   for (gfx::MeshVertex& v : g.vertices) v.bones = {}, v.weights = {};
   g.skinned = false;
-  for (std::size_t i = 0; i < a->groups.size() && i < g.groupNames.size(); ++i) g.groupNames[i] = a->groups[i].name;
+  for (std::size_t i = 0; i < a->groups.size() && i < g.groupNames.size(); ++i)
+    g.groupNames[i] = a->groups[i].name;
   m->geometry = std::make_shared<gfx::MeshGeometry>(std::move(g));
   m->groups = a->groups;
   m->Groups();
@@ -898,16 +961,24 @@ int CTVActor::SetAnimationRangeInfo(int animation, int, float start, float end) 
   return SetAnimationRange(animation, start, end);
 }
 
-int CTVActor::BindToActor(const std::shared_ptr<CTVActor>&) { return 0; }
-int CTVActor::BindToActorEx(const std::shared_ptr<CTVActor>&, int, std::span<const int>) { return 0; }
+int CTVActor::BindToActor(const std::shared_ptr<CTVActor>&) {
+  return 0;
+}
+int CTVActor::BindToActorEx(const std::shared_ptr<CTVActor>&, int, std::span<const int>) {
+  return 0;
+}
 
 int CTVActor::ResetTime() {
   if (auto* a = A(WrapperHandle)) a->lastUpdateSeconds = -1;
   return 0;
 }
 
-float CTVActor::GetPathCurrentNode() { return 0; }
-int CTVActor::WeldVertices(float, float) { return 0; }
+float CTVActor::GetPathCurrentNode() {
+  return 0;
+}
+int CTVActor::WeldVertices(float, float) {
+  return 0;
+}
 
 int CTVActor::IsBlendedAnimationFinished() {
   auto* a = A(WrapperHandle);
@@ -934,4 +1005,6 @@ int CTVActor::GetAlphaBlendingEx(int& source, int& dest) {
   return 0;
 }
 
-int CTVActor::SetTangentParameters(float, float, int) { return 0; }
+int CTVActor::SetTangentParameters(float, float, int) {
+  return 0;
+}

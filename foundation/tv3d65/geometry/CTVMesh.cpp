@@ -5,8 +5,8 @@
 #include <cstring>
 #include <functional>
 
-#include "foundation/tv3d65/surfaces/CTVShader.h"
 #include "foundation/tv3d65/geometry/TVGeometrySupport.h"
+#include "foundation/tv3d65/surfaces/CTVShader.h"
 #include "platform/gfx/core/Engine.h"
 #include "platform/gfx/geometry/Picking.h"
 #include "platform/gfx/geometry/SceneMeshes.h"
@@ -16,7 +16,9 @@ using tvgeo::ForGroups;
 
 namespace {
 
-gfx::MeshObject* M(TVHandle h) { return gfx::MeshTable().Find(h); }
+gfx::MeshObject* M(TVHandle h) {
+  return gfx::MeshTable().Find(h);
+}
 
 gfx::MeshVertex MakeVertex(float x, float y, float z, float nx, float ny, float nz, float tu1,
                            float tv1, float tu2, float tv2, int color) {
@@ -94,10 +96,18 @@ std::shared_ptr<CTVMesh> CTVMesh::create() {
   return w;
 }
 
-int CTVMesh::GetMeshIndex() { return M(WrapperHandle) ? WrapperHandle : 0; }
-int CTVMesh::SetMeshIndex(int) { return 0; }
-int CTVMesh::SetPath(const std::shared_ptr<CTVPath>&) { return 0; }
-int CTVMesh::SetPathSpeed(float, float, int) { return 0; }
+int CTVMesh::GetMeshIndex() {
+  return M(WrapperHandle) ? WrapperHandle : 0;
+}
+int CTVMesh::SetMeshIndex(int) {
+  return 0;
+}
+int CTVMesh::SetPath(const std::shared_ptr<CTVPath>&) {
+  return 0;
+}
+int CTVMesh::SetPathSpeed(float, float, int) {
+  return 0;
+}
 
 int CTVMesh::CreateSphere(float radius, int slices, int stacks) {
   return ReplaceWith(WrapperHandle, gfx::MakeSphere(radius, slices, stacks));
@@ -125,7 +135,9 @@ int CTVMesh::SetMeshName(const std::string& name) {
   gfx::MeshTable().SetName(WrapperHandle, name);
   return 0;
 }
-std::string CTVMesh::GetMeshName() { return gfx::MeshTable().Name(WrapperHandle); }
+std::string CTVMesh::GetMeshName() {
+  return gfx::MeshTable().Name(WrapperHandle);
+}
 
 int CTVMesh::LoadXFile(const std::string& file, int, int) {
   return Load(WrapperHandle, file, gfx::ModelFormat::kX);
@@ -164,7 +176,9 @@ int CTVMesh::SetShaderEx(const std::shared_ptr<CTVShader>& shader, int flag, int
   return 0;
 }
 
-int CTVMesh::SetTexture(int texture, int group) { return SetTextureEx(0, texture, group); }
+int CTVMesh::SetTexture(int texture, int group) {
+  return SetTextureEx(0, texture, group);
+}
 
 int CTVMesh::SetTextureEx(int layer, int texture, int group) {
   if (auto* m = M(WrapperHandle))
@@ -172,7 +186,9 @@ int CTVMesh::SetTextureEx(int layer, int texture, int group) {
   return 0;
 }
 
-int CTVMesh::GetTexture(int group) { return GetTextureEx(0, group); }
+int CTVMesh::GetTexture(int group) {
+  return GetTextureEx(0, group);
+}
 
 int CTVMesh::GetTextureEx(int layer, int group) {
   auto* m = M(WrapperHandle);
@@ -214,15 +230,18 @@ int CTVMesh::SetMatrix(const cTV_3DMATRIX& matrix) {
 }
 
 int CTVMesh::RotateX(float angle, int relative) {
-  if (auto* m = M(WrapperHandle)) Rotate(*m, gfx::QuatFromAxisAngle({1, 0, 0}, gfx::ToRadians(angle)), relative);
+  if (auto* m = M(WrapperHandle))
+    Rotate(*m, gfx::QuatFromAxisAngle({1, 0, 0}, gfx::ToRadians(angle)), relative);
   return 0;
 }
 int CTVMesh::RotateY(float angle, int relative) {
-  if (auto* m = M(WrapperHandle)) Rotate(*m, gfx::QuatFromAxisAngle({0, 1, 0}, gfx::ToRadians(angle)), relative);
+  if (auto* m = M(WrapperHandle))
+    Rotate(*m, gfx::QuatFromAxisAngle({0, 1, 0}, gfx::ToRadians(angle)), relative);
   return 0;
 }
 int CTVMesh::RotateZ(float angle, int relative) {
-  if (auto* m = M(WrapperHandle)) Rotate(*m, gfx::QuatFromAxisAngle({0, 0, 1}, gfx::ToRadians(angle)), relative);
+  if (auto* m = M(WrapperHandle))
+    Rotate(*m, gfx::QuatFromAxisAngle({0, 0, 1}, gfx::ToRadians(angle)), relative);
   return 0;
 }
 
@@ -294,17 +313,18 @@ int CTVMesh::AddVertexEx(const void* vertices, int count) {
   return first;
 }
 
-int CTVMesh::AddVertex(float x, float y, float z, float nx, float ny, float nz, float tu1, float tv1,
-                       float tu2, float tv2, int color) {
+int CTVMesh::AddVertex(float x, float y, float z, float nx, float ny, float nz, float tu1,
+                       float tv1, float tu2, float tv2, int color) {
   auto* m = M(WrapperHandle);
   if (!m) return -1;
-  int index = m->EditGeometry().AddVertex(MakeVertex(x, y, z, nx, ny, nz, tu1, tv1, tu2, tv2, color));
+  int index =
+      m->EditGeometry().AddVertex(MakeVertex(x, y, z, nx, ny, nz, tu1, tv1, tu2, tv2, color));
   m->Groups();
   return index;
 }
 
-int CTVMesh::SetVertex(int index, float x, float y, float z, float nx, float ny, float nz, float tu1,
-                       float tv1, float tu2, float tv2, int color) {
+int CTVMesh::SetVertex(int index, float x, float y, float z, float nx, float ny, float nz,
+                       float tu1, float tv1, float tu2, float tv2, int color) {
   auto* m = M(WrapperHandle);
   if (!m || index < 0 || index >= m->geometry->VertexCount()) return 0;
   gfx::MeshGeometry& g = m->EditGeometry();
@@ -366,7 +386,9 @@ int CTVMesh::InvertNormals() {
   return 0;
 }
 
-int CTVMesh::GenerateLightMap() { return 0; }
+int CTVMesh::GenerateLightMap() {
+  return 0;
+}
 
 int CTVMesh::Destroy() {
   gfx::MeshTable().Destroy(WrapperHandle);
@@ -440,7 +462,9 @@ std::shared_ptr<CTVMesh> CTVMesh::Duplicate(const std::string& name, int) {
   return WrapEngineHandle<CTVMesh>(gfx::MeshTable().Add(std::move(copy), name));
 }
 
-int CTVMesh::ComputeOctree() { return 0; }
+int CTVMesh::ComputeOctree() {
+  return 0;
+}
 
 int CTVMesh::GetBoundingSphere(cTV_3DVECTOR& centre, float& radius, int local) {
   auto* m = M(WrapperHandle);
@@ -486,7 +510,8 @@ int CTVMesh::SetTextureModTranslationScale(float tu, float tv, float su, float s
   if (auto* m = M(WrapperHandle))
     ForGroups(m->Groups(), group, [&](gfx::GroupState& g) {
       g.texModTranslateU = tu, g.texModTranslateV = tv, g.texModScaleU = su, g.texModScaleV = sv;
-      g.textureMod = gfx::Scaling({su, sv, 1}) * gfx::RotationZ(g.texModRotation) * gfx::Translation({tu, tv, 0});
+      g.textureMod = gfx::Scaling({su, sv, 1}) * gfx::RotationZ(g.texModRotation) *
+                     gfx::Translation({tu, tv, 0});
     });
   return 0;
 }
@@ -495,13 +520,16 @@ int CTVMesh::SetTextureModRotation(float angle, int group, int) {
   if (auto* m = M(WrapperHandle))
     ForGroups(m->Groups(), group, [&](gfx::GroupState& g) {
       g.texModRotation = gfx::ToRadians(angle);
-      g.textureMod = gfx::Scaling({g.texModScaleU, g.texModScaleV, 1}) * gfx::RotationZ(g.texModRotation) *
+      g.textureMod = gfx::Scaling({g.texModScaleU, g.texModScaleV, 1}) *
+                     gfx::RotationZ(g.texModRotation) *
                      gfx::Translation({g.texModTranslateU, g.texModTranslateV, 0});
     });
   return 0;
 }
 
-int CTVMesh::GetGroupsNumber() { return GetGroupCount(); }
+int CTVMesh::GetGroupsNumber() {
+  return GetGroupCount();
+}
 
 std::string CTVMesh::GetTag() {
   auto* m = M(WrapperHandle);
@@ -542,11 +570,15 @@ int CTVMesh::SetGeometry(std::span<const cTV_SVERTEX> vertices, int vertexCount,
                          std::span<const int> triangleGroups, int) {
   int nv = std::clamp(vertexCount, 0, static_cast<int>(vertices.size()));
   int nt = std::clamp(triangleCount, 0, static_cast<int>(indices.size() / 3));
-  const int* groups = static_cast<int>(triangleGroups.size()) >= nt && nt > 0 ? triangleGroups.data() : nullptr;
-  BuildGeometry(WrapperHandle, nv, [&](int i) {
-    const cTV_SVERTEX& v = vertices[i];
-    return MakeVertex(v.x, v.y, v.z, v.nx, v.ny, v.nz, v.tu, v.tv, v.tu, v.tv, -1);
-  }, indices.data(), nt, groupCount, groups);
+  const int* groups =
+      static_cast<int>(triangleGroups.size()) >= nt && nt > 0 ? triangleGroups.data() : nullptr;
+  BuildGeometry(
+      WrapperHandle, nv,
+      [&](int i) {
+        const cTV_SVERTEX& v = vertices[i];
+        return MakeVertex(v.x, v.y, v.z, v.nx, v.ny, v.nz, v.tu, v.tv, v.tu, v.tv, -1);
+      },
+      indices.data(), nt, groupCount, groups);
   return 0;
 }
 
@@ -554,8 +586,9 @@ int CTVMesh::SetGeometryEx(const void* vertices, int vertexCount, const int* ind
                            int triangleCount, int groupCount, const int* triangleGroups, int) {
   if (!vertices || !indices || vertexCount < 0 || triangleCount < 0) return 0;
   const float* f = static_cast<const float*>(vertices);
-  BuildGeometry(WrapperHandle, vertexCount, [&](int i) { return FromRaw(f + i * kRawFloats); },
-                indices, triangleCount, groupCount, triangleGroups);
+  BuildGeometry(
+      WrapperHandle, vertexCount, [&](int i) { return FromRaw(f + i * kRawFloats); }, indices,
+      triangleCount, groupCount, triangleGroups);
   return 0;
 }
 
@@ -569,8 +602,8 @@ int CTVMesh::SetPrimitiveType(int type) {
   return 0;
 }
 
-int CTVMesh::AddWall(int texture, float x1, float z1, float x2, float z2, float height, float altitude,
-                     float tileU, float tileV) {
+int CTVMesh::AddWall(int texture, float x1, float z1, float x2, float z2, float height,
+                     float altitude, float tileU, float tileV) {
   auto* m = M(WrapperHandle);
   if (!m) return -1;
   int g = NewGroup(*m, texture);
@@ -593,7 +626,8 @@ int CTVMesh::AddTriangle(int texture, float x1, float y1, float z1, float x2, fl
   auto* m = M(WrapperHandle);
   if (!m) return -1;
   int g = NewGroup(*m, texture);
-  m->EditGeometry().AddTriangle({x1, y1, z1}, {x2, y2, z2}, {x3, y3, z3}, g, {0, 1}, {0, 0}, {1, 0});
+  m->EditGeometry().AddTriangle({x1, y1, z1}, {x2, y2, z2}, {x3, y3, z3}, g, {0, 1}, {0, 0},
+                                {1, 0});
   return g;
 }
 
@@ -621,8 +655,8 @@ int CTVMesh::AddWall3D(int texture, float x1, float y1, float z1, float x2, floa
   auto* m = M(WrapperHandle);
   if (!m) return -1;
   int g = NewGroup(*m, texture);
-  m->EditGeometry().AddQuad({x1, y1, z1}, {x1, y1 + height, z1}, {x2, y2 + height, z2}, {x2, y2, z2},
-                            g, tileU, tileV);
+  m->EditGeometry().AddQuad({x1, y1, z1}, {x1, y1 + height, z1}, {x2, y2 + height, z2},
+                            {x2, y2, z2}, g, tileU, tileV);
   return g;
 }
 
@@ -650,7 +684,9 @@ int CTVMesh::ComputeNormals() {
   if (auto* m = M(WrapperHandle)) m->EditGeometry().ComputeNormals();
   return 0;
 }
-int CTVMesh::ComputeNormalsEx(int) { return ComputeNormals(); }
+int CTVMesh::ComputeNormalsEx(int) {
+  return ComputeNormals();
+}
 int CTVMesh::ComputeBoundings() {
   if (auto* m = M(WrapperHandle)) m->geometry->LocalBox();
   return 0;
@@ -676,9 +712,15 @@ int CTVMesh::SetShadowCast(int enable, int) {
   return 0;
 }
 
-int CTVMesh::GenerateNormalMap(int) { return 0; }
-int CTVMesh::Update() { return 0; }
-int CTVMesh::ForceMatrixUpdate() { return 0; }
+int CTVMesh::GenerateNormalMap(int) {
+  return 0;
+}
+int CTVMesh::Update() {
+  return 0;
+}
+int CTVMesh::ForceMatrixUpdate() {
+  return 0;
+}
 
 cTV_3DVECTOR CTVMesh::GetWorldPosition(const cTV_3DVECTOR& local) {
   auto* m = M(WrapperHandle);
@@ -746,7 +788,9 @@ int CTVMesh::GetUserData() {
   return m ? m->userData : 0;
 }
 
-int CTVMesh::SetSphereMapping(int, int) { return 0; }
+int CTVMesh::SetSphereMapping(int, int) {
+  return 0;
+}
 
 int CTVMesh::AttachTo(int kind, int index, int sub, int keepWorld, int removeScale) {
   if (auto* m = M(WrapperHandle))
@@ -754,10 +798,12 @@ int CTVMesh::AttachTo(int kind, int index, int sub, int keepWorld, int removeSca
   return 0;
 }
 
-int CTVMesh::SetParent(int kind, int index, int sub) { return AttachTo(kind, index, sub, 0, 0); }
+int CTVMesh::SetParent(int kind, int index, int sub) {
+  return AttachTo(kind, index, sub, 0, 0);
+}
 
-int CTVMesh::SetParentEx(int kind, int index, int sub, float x, float y, float z, float rx, float ry,
-                         float rz, int) {
+int CTVMesh::SetParentEx(int kind, int index, int sub, float x, float y, float z, float rx,
+                         float ry, float rz, int) {
   if (auto* m = M(WrapperHandle)) {
     gfx::AttachTransform(m->transform, kind, index, sub, false, false);
     m->transform.position = {x, y, z};
@@ -777,11 +823,14 @@ int CTVMesh::GetParent(int& kind, int& index, int& sub) {
   return index;
 }
 
-int CTVMesh::ComputePRT() { return 0; }
+int CTVMesh::ComputePRT() {
+  return 0;
+}
 
 int CTVMesh::SetGroupName(int group, const std::string& name) {
   auto* m = M(WrapperHandle);
-  if (m && group >= 0 && group < m->geometry->GroupCount()) m->EditGeometry().groupNames[group] = name;
+  if (m && group >= 0 && group < m->geometry->GroupCount())
+    m->EditGeometry().groupNames[group] = name;
   return 0;
 }
 
@@ -815,10 +864,12 @@ int CTVMesh::GetGroupEnable(int group) {
   return tvgeo::GetGroupEnable(M(WrapperHandle), group);
 }
 
-int CTVMesh::SetPointParameters(float, float, float, float) { return 0; }
+int CTVMesh::SetPointParameters(float, float, float, float) {
+  return 0;
+}
 
-int CTVMesh::AddFloorGrid(int texture, float x1, float z1, float x2, float z2, int cellsX, int cellsZ,
-                          float altitude, float tileU, float tileV) {
+int CTVMesh::AddFloorGrid(int texture, float x1, float z1, float x2, float z2, int cellsX,
+                          int cellsZ, float altitude, float tileU, float tileV) {
   auto* m = M(WrapperHandle);
   if (!m) return -1;
   int g = NewGroup(*m, texture);
@@ -841,8 +892,8 @@ int CTVMesh::AddFloorGrid(int texture, float x1, float z1, float x2, float z2, i
   return g;
 }
 
-int CTVMesh::AddWallGrid(int texture, float x1, float z1, float x2, float z2, float height, int cellsX,
-                         int cellsY, float altitude, float tileU, float tileV) {
+int CTVMesh::AddWallGrid(int texture, float x1, float z1, float x2, float z2, float height,
+                         int cellsX, int cellsY, float altitude, float tileU, float tileV) {
   auto* m = M(WrapperHandle);
   if (!m) return -1;
   int g = NewGroup(*m, texture);
@@ -859,7 +910,9 @@ int CTVMesh::AddWallGrid(int texture, float x1, float z1, float x2, float z2, fl
   return g;
 }
 
-int CTVMesh::Create3DText(const std::string&) { return 0; }
+int CTVMesh::Create3DText(const std::string&) {
+  return 0;
+}
 
 int CTVMesh::SetOverlay(int enable) {
   if (auto* m = M(WrapperHandle)) m->overlay = enable;
@@ -891,7 +944,9 @@ int CTVMesh::GenerateUV(int, int, int, int set) {
   return 0;
 }
 
-int CTVMesh::ComputePerPixelPRT() { return 0; }
+int CTVMesh::ComputePerPixelPRT() {
+  return 0;
+}
 
 int CTVMesh::EnableFrustumCulling(int enable) {
   if (auto* m = M(WrapperHandle)) m->frustumCulling = enable;
@@ -921,14 +976,18 @@ int CTVMesh::GetTriangleInfo(int triangle, int& v1, int& v2, int& v3, int& group
   return 0;
 }
 
-int CTVMesh::ResetPath() { return 0; }
+int CTVMesh::ResetPath() {
+  return 0;
+}
 
 int CTVMesh::GetLightingMode() {
   auto* m = M(WrapperHandle);
   return m ? m->lightingMode : 0;
 }
 
-int CTVMesh::CancelGeneration() { return 0; }
+int CTVMesh::CancelGeneration() {
+  return 0;
+}
 
 int CTVMesh::SetCollisionUVSet(int set) {
   if (auto* m = M(WrapperHandle)) m->collisionUVSet = set;
@@ -947,13 +1006,15 @@ std::shared_ptr<CTVShader> CTVMesh::GetShader(int group) {
   return WrapEngineHandle<CTVShader>(g ? g->shader : 0);
 }
 
-int CTVMesh::GetGeometry(std::span<cTV_SVERTEX> vertices, std::span<int> indices, std::span<int> groups) {
+int CTVMesh::GetGeometry(std::span<cTV_SVERTEX> vertices, std::span<int> indices,
+                         std::span<int> groups) {
   auto* m = M(WrapperHandle);
   if (!m) return 0;
   const gfx::MeshGeometry& g = *m->geometry;
   for (std::size_t i = 0; i < vertices.size() && i < g.vertices.size(); ++i) {
     const gfx::MeshVertex& v = g.vertices[i];
-    vertices[i] = {v.position.x, v.position.y, v.position.z, v.normal.x, v.normal.y, v.normal.z, v.uv0.x, v.uv0.y};
+    vertices[i] = {v.position.x, v.position.y, v.position.z, v.normal.x,
+                   v.normal.y,   v.normal.z,   v.uv0.x,      v.uv0.y};
   }
   for (std::size_t t = 0; t < g.triangles.size(); ++t) {
     for (int k = 0; k < 3; ++k)
@@ -968,12 +1029,15 @@ int CTVMesh::GetGeometryEx(void* vertices, std::span<int> indices, std::span<int
   if (!m) return 0;
   if (vertices) {
     float* f = static_cast<float*>(vertices);
-    for (std::size_t i = 0; i < m->geometry->vertices.size(); ++i) ToRaw(m->geometry->vertices[i], f + i * kRawFloats);
+    for (std::size_t i = 0; i < m->geometry->vertices.size(); ++i)
+      ToRaw(m->geometry->vertices[i], f + i * kRawFloats);
   }
   return GetGeometry({}, indices, groups);
 }
 
-float CTVMesh::GetPathCurrentNode() { return 0; }
+float CTVMesh::GetPathCurrentNode() {
+  return 0;
+}
 
 int CTVMesh::GetAlphaBlendingEx(int& source, int& dest, int group) {
   auto* m = M(WrapperHandle);
@@ -1009,4 +1073,6 @@ int CTVMesh::GetGroupFromVertex(int vertex) {
   return -1;
 }
 
-int CTVMesh::SetTangentParameters(float, float, int) { return 0; }
+int CTVMesh::SetTangentParameters(float, float, int) {
+  return 0;
+}

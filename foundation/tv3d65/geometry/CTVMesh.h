@@ -123,8 +123,9 @@ class CTVMesh : public CTVBaseClass {
   int SetTag(const std::string& tag);
   // `vertexCount` vertices, `triangleCount` triangles of three indices each, `groupCount` groups
   // with `triangleGroups[t]` the group of triangle t (group 0 for all when empty).
-  int SetGeometry(std::span<const cTV_SVERTEX> vertices, int vertexCount, std::span<const int> indices,
-                  int triangleCount, int groupCount, std::span<const int> triangleGroups, int flag = 0);
+  int SetGeometry(std::span<const cTV_SVERTEX> vertices, int vertexCount,
+                  std::span<const int> indices, int triangleCount, int groupCount,
+                  std::span<const int> triangleGroups, int flag = 0);
   // The same with raw vertices in the layout of AddVertexEx.
   int SetGeometryEx(const void* vertices, int vertexCount, const int* indices, int triangleCount,
                     int groupCount, const int* triangleGroups, int flag = 0);

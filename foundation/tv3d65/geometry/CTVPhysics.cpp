@@ -6,8 +6,8 @@
 #include "foundation/tv3d65/geometry/CTVActor.h"
 #include "foundation/tv3d65/geometry/CTVMesh.h"
 #include "platform/gfx/core/Engine.h"
-#include "platform/gfx/physics/PhysicsWorld.h"
 #include "platform/gfx/geometry/SceneMeshes.h"
+#include "platform/gfx/physics/PhysicsWorld.h"
 
 namespace gfx = platform::gfx;
 
@@ -20,9 +20,10 @@ gfx::PhysicsWorld* W(TVHandle h) {
 
 // Position and rotation (engine angles) of a shape in its body.
 gfx::Mat4 Place(float x, float y, float z, float rx, float ry, float rz) {
-  return gfx::Compose({1, 1, 1},
-                      gfx::QuatFromYawPitchRoll(gfx::ToRadians(ry), gfx::ToRadians(rx), gfx::ToRadians(rz)),
-                      {x, y, z});
+  return gfx::Compose(
+      {1, 1, 1},
+      gfx::QuatFromYawPitchRoll(gfx::ToRadians(ry), gfx::ToRadians(rx), gfx::ToRadians(rz)),
+      {x, y, z});
 }
 
 gfx::MeshObject* MeshOf(const std::shared_ptr<CTVMesh>& mesh) {
@@ -62,7 +63,8 @@ gfx::Mat4 Unscaled(const gfx::Mat4& world) {
   return gfx::Compose({1, 1, 1}, q, t);
 }
 
-bool AddShapeOfGeometry(gfx::PhysicsWorld& w, int body, const gfx::MeshGeometry& g, const gfx::Mat4& local) {
+bool AddShapeOfGeometry(gfx::PhysicsWorld& w, int body, const gfx::MeshGeometry& g,
+                        const gfx::Mat4& local) {
   if (w.Mass(body) > 0) return w.AddConvexHull(body, Points(g), local);
   return w.AddTriangleMesh(body, g, local);
 }
@@ -82,11 +84,14 @@ std::shared_ptr<CTVPhysics> CTVPhysics::Create() {
 }
 
 int CTVPhysics::Initialize() {
-  if (auto* p = gfx::PhysicsTable().Find(WrapperHandle)) p->world = std::make_unique<gfx::PhysicsWorld>();
+  if (auto* p = gfx::PhysicsTable().Find(WrapperHandle))
+    p->world = std::make_unique<gfx::PhysicsWorld>();
   return 0;
 }
 
-int CTVPhysics::Unload() { return Initialize(); }
+int CTVPhysics::Unload() {
+  return Initialize();
+}
 
 int CTVPhysics::CreateBody(float mass) {
   auto* w = W(WrapperHandle);
@@ -108,8 +113,10 @@ int CTVPhysics::AddForce(int body, const cTV_3DVECTOR& force, int world) {
   return 0;
 }
 
-int CTVPhysics::AddImpulseToPoint(int body, const cTV_3DVECTOR& impulse, const cTV_3DVECTOR& point, int world) {
-  if (auto* w = W(WrapperHandle)) w->AddImpulseAtPoint(body, ToGfx(impulse), ToGfx(point), world == 0);
+int CTVPhysics::AddImpulseToPoint(int body, const cTV_3DVECTOR& impulse, const cTV_3DVECTOR& point,
+                                  int world) {
+  if (auto* w = W(WrapperHandle))
+    w->AddImpulseAtPoint(body, ToGfx(impulse), ToGfx(point), world == 0);
   return 0;
 }
 
@@ -146,7 +153,8 @@ int CTVPhysics::SetBodyLinearVelocity(int body, const cTV_3DVECTOR& velocity, in
 int CTVPhysics::AddMesh(int body, const std::shared_ptr<CTVMesh>& mesh, int, int) {
   auto* w = W(WrapperHandle);
   auto* m = MeshOf(mesh);
-  if (w && m) AddShapeOfGeometry(*w, body, Scaled(*m->geometry, m->transform.scale), gfx::Mat4::Identity());
+  if (w && m)
+    AddShapeOfGeometry(*w, body, Scaled(*m->geometry, m->transform.scale), gfx::Mat4::Identity());
   return 0;
 }
 
@@ -193,19 +201,24 @@ int CTVPhysics::CreateBallJoint(int body1, int body2, const cTV_3DVECTOR& pivot)
   return w ? w->CreateJoint(gfx::JointKind::kBall, body1, body2, ToGfx(pivot), {0, 1, 0}) : 0;
 }
 
-int CTVPhysics::SetBallJointLimits(int, const cTV_3DVECTOR&, float, float) { return 0; }
+int CTVPhysics::SetBallJointLimits(int, const cTV_3DVECTOR&, float, float) {
+  return 0;
+}
 
-int CTVPhysics::CreateHingeJoint(int body1, int body2, const cTV_3DVECTOR& pivot, const cTV_3DVECTOR& axis) {
+int CTVPhysics::CreateHingeJoint(int body1, int body2, const cTV_3DVECTOR& pivot,
+                                 const cTV_3DVECTOR& axis) {
   auto* w = W(WrapperHandle);
   return w ? w->CreateJoint(gfx::JointKind::kHinge, body1, body2, ToGfx(pivot), ToGfx(axis)) : 0;
 }
 
 int CTVPhysics::SetHingeJointLimits(int joint, float min, float max) {
-  if (auto* w = W(WrapperHandle)) w->SetHingeLimits(joint, gfx::ToRadians(min), gfx::ToRadians(max));
+  if (auto* w = W(WrapperHandle))
+    w->SetHingeLimits(joint, gfx::ToRadians(min), gfx::ToRadians(max));
   return 0;
 }
 
-int CTVPhysics::CreateSliderJoint(int body1, int body2, const cTV_3DVECTOR& pivot, const cTV_3DVECTOR& axis) {
+int CTVPhysics::CreateSliderJoint(int body1, int body2, const cTV_3DVECTOR& pivot,
+                                  const cTV_3DVECTOR& axis) {
   auto* w = W(WrapperHandle);
   return w ? w->CreateJoint(gfx::JointKind::kSlider, body1, body2, ToGfx(pivot), ToGfx(axis)) : 0;
 }
@@ -261,14 +274,17 @@ int CTVPhysics::CreateMaterialGroup(const std::string& name) {
   return w ? w->CreateMaterialGroup(name) : 0;
 }
 
-int CTVPhysics::GetDefaultMaterialGroup() { return 0; }
+int CTVPhysics::GetDefaultMaterialGroup() {
+  return 0;
+}
 
 int CTVPhysics::SetMaterialInteractionSoftness(int g1, int g2, float softness) {
   if (auto* w = W(WrapperHandle)) w->Interaction(g1, g2).softness = softness;
   return 0;
 }
 
-int CTVPhysics::SetMaterialInteractionFriction(int g1, int g2, float staticFriction, float kineticFriction) {
+int CTVPhysics::SetMaterialInteractionFriction(int g1, int g2, float staticFriction,
+                                               float kineticFriction) {
   if (auto* w = W(WrapperHandle)) {
     gfx::MaterialInteraction& i = w->Interaction(g1, g2);
     i.staticFriction = staticFriction, i.kineticFriction = kineticFriction, i.frictionSet = true;
@@ -289,7 +305,8 @@ int CTVPhysics::SetMaterialInteractionCollision(int g1, int g2, int collide) {
   return 0;
 }
 
-int CTVPhysics::SetMaterialInteractionEvents(int g1, int g2, int events, int onePerPair, int collisionDisabled) {
+int CTVPhysics::SetMaterialInteractionEvents(int g1, int g2, int events, int onePerPair,
+                                             int collisionDisabled) {
   if (auto* w = W(WrapperHandle)) {
     gfx::MaterialInteraction& i = w->Interaction(g1, g2);
     i.events = events != 0, i.onePerPair = onePerPair != 0, i.collide = collisionDisabled == 0;
@@ -367,8 +384,10 @@ int CTVPhysics::SetBodyMatrix(int body, const cTV_3DMATRIX& matrix) {
   return 0;
 }
 
-int CTVPhysics::SetAutoFreeze(int body, int enable, float linearThreshold, float angularThreshold, int steps) {
-  if (auto* w = W(WrapperHandle)) w->SetAutoFreeze(body, enable != 0, linearThreshold, angularThreshold, steps);
+int CTVPhysics::SetAutoFreeze(int body, int enable, float linearThreshold, float angularThreshold,
+                              int steps) {
+  if (auto* w = W(WrapperHandle))
+    w->SetAutoFreeze(body, enable != 0, linearThreshold, angularThreshold, steps);
   return 0;
 }
 
@@ -382,7 +401,9 @@ int CTVPhysics::IsJointBroken(int joint) {
   return w && w->IsJointBroken(joint) ? 1 : 0;
 }
 
-cTV_3DVECTOR CTVPhysics::GetJointForce(int) { return {}; }
+cTV_3DVECTOR CTVPhysics::GetJointForce(int) {
+  return {};
+}
 
 int CTVPhysics::GetMaterialGroupByName(const std::string& name) {
   auto* w = W(WrapperHandle);
@@ -391,7 +412,8 @@ int CTVPhysics::GetMaterialGroupByName(const std::string& name) {
 
 int CTVPhysics::SetBodyRotation(int body, float x, float y, float z) {
   if (auto* w = W(WrapperHandle))
-    w->SetRotation(body, gfx::QuatFromYawPitchRoll(gfx::ToRadians(y), gfx::ToRadians(x), gfx::ToRadians(z)));
+    w->SetRotation(
+        body, gfx::QuatFromYawPitchRoll(gfx::ToRadians(y), gfx::ToRadians(x), gfx::ToRadians(z)));
   return 0;
 }
 
@@ -407,16 +429,18 @@ int CTVPhysics::CreateMeshBody(float mass, const std::shared_ptr<CTVMesh>& mesh,
   return body;
 }
 
-int CTVPhysics::AddMeshEx(int body, const std::shared_ptr<CTVMesh>& mesh, int, float x, float y, float z,
-                          float rx, float ry, float rz) {
+int CTVPhysics::AddMeshEx(int body, const std::shared_ptr<CTVMesh>& mesh, int, float x, float y,
+                          float z, float rx, float ry, float rz) {
   auto* w = W(WrapperHandle);
   auto* m = MeshOf(mesh);
-  if (w && m) AddShapeOfGeometry(*w, body, Scaled(*m->geometry, m->transform.scale), Place(x, y, z, rx, ry, rz));
+  if (w && m)
+    AddShapeOfGeometry(*w, body, Scaled(*m->geometry, m->transform.scale),
+                       Place(x, y, z, rx, ry, rz));
   return 0;
 }
 
-int CTVPhysics::AddBoxEx(int body, const cTV_3DVECTOR& size, float x, float y, float z, float rx, float ry,
-                         float rz) {
+int CTVPhysics::AddBoxEx(int body, const cTV_3DVECTOR& size, float x, float y, float z, float rx,
+                         float ry, float rz) {
   if (auto* w = W(WrapperHandle)) {
     gfx::Vec3 h = ToGfx(size) * 0.5f;
     w->AddBox(body, -h, h, Place(x, y, z, rx, ry, rz));
@@ -424,7 +448,8 @@ int CTVPhysics::AddBoxEx(int body, const cTV_3DVECTOR& size, float x, float y, f
   return 0;
 }
 
-int CTVPhysics::AddSphereEx(int body, float radius, float x, float y, float z, float rx, float ry, float rz) {
+int CTVPhysics::AddSphereEx(int body, float radius, float x, float y, float z, float rx, float ry,
+                            float rz) {
   if (auto* w = W(WrapperHandle)) w->AddSphere(body, radius, Place(x, y, z, rx, ry, rz));
   return 0;
 }
@@ -434,16 +459,20 @@ cTV_3DVECTOR CTVPhysics::GetBodyPosition(int body) {
   return w ? FromGfx(w->Position(body)) : cTV_3DVECTOR{};
 }
 
-int CTVPhysics::SetBodyBuoyancy(int, int, float, float, float, const cTV_PLANE&) { return 0; }
-int CTVPhysics::SetHingeJointMotor(int, int, float, float) { return 0; }
+int CTVPhysics::SetBodyBuoyancy(int, int, float, float, float, const cTV_PLANE&) {
+  return 0;
+}
+int CTVPhysics::SetHingeJointMotor(int, int, float, float) {
+  return 0;
+}
 
 int CTVPhysics::AddCylinder(int body, float radius, float height) {
   if (auto* w = W(WrapperHandle)) w->AddCylinder(body, radius, height, gfx::Mat4::Identity());
   return 0;
 }
 
-int CTVPhysics::AddCylinderEx(int body, float radius, float height, float x, float y, float z, float rx,
-                              float ry, float rz) {
+int CTVPhysics::AddCylinderEx(int body, float radius, float height, float x, float y, float z,
+                              float rx, float ry, float rz) {
   if (auto* w = W(WrapperHandle)) w->AddCylinder(body, radius, height, Place(x, y, z, rx, ry, rz));
   return 0;
 }
@@ -453,8 +482,8 @@ int CTVPhysics::AddCone(int body, float radius, float height) {
   return 0;
 }
 
-int CTVPhysics::AddConeEx(int body, float radius, float height, float x, float y, float z, float rx, float ry,
-                          float rz) {
+int CTVPhysics::AddConeEx(int body, float radius, float height, float x, float y, float z, float rx,
+                          float ry, float rz) {
   if (auto* w = W(WrapperHandle)) w->AddCone(body, radius, height, Place(x, y, z, rx, ry, rz));
   return 0;
 }
@@ -463,31 +492,51 @@ int CTVPhysics::AddConvexHull(int body, const std::shared_ptr<CTVMesh>& mesh) {
   return AddConvexHullEx(body, mesh, 0, 0, 0, 0, 0, 0);
 }
 
-int CTVPhysics::AddConvexHullEx(int body, const std::shared_ptr<CTVMesh>& mesh, float x, float y, float z,
-                                float rx, float ry, float rz) {
+int CTVPhysics::AddConvexHullEx(int body, const std::shared_ptr<CTVMesh>& mesh, float x, float y,
+                                float z, float rx, float ry, float rz) {
   auto* w = W(WrapperHandle);
   auto* m = MeshOf(mesh);
-  if (w && m) w->AddConvexHull(body, Points(Scaled(*m->geometry, m->transform.scale)), Place(x, y, z, rx, ry, rz));
+  if (w && m)
+    w->AddConvexHull(body, Points(Scaled(*m->geometry, m->transform.scale)),
+                     Place(x, y, z, rx, ry, rz));
   return 0;
 }
 
-int CTVPhysics::CreateVehicle(int) { return 0; }
-int CTVPhysics::AddVehicleWheel(int, const std::shared_ptr<CTVMesh>&, const cTV_3DVECTOR&, const cTV_3DVECTOR&,
-                                float, float) { return 0; }
+int CTVPhysics::CreateVehicle(int) {
+  return 0;
+}
+int CTVPhysics::AddVehicleWheel(int, const std::shared_ptr<CTVMesh>&, const cTV_3DVECTOR&,
+                                const cTV_3DVECTOR&, float, float) {
+  return 0;
+}
 int CTVPhysics::AddVehicleWheelEx(int, const std::shared_ptr<CTVMesh>&, const cTV_3DVECTOR&,
-                                  const cTV_3DVECTOR&, float, float, float, float, float) { return 0; }
-int CTVPhysics::DestroyVehicle(int) { return 0; }
-int CTVPhysics::SetVehicleWheelSteering(int, int, float) { return 0; }
-int CTVPhysics::SetVehicleWheelTorque(int, int, float) { return 0; }
-int CTVPhysics::DestroyVehicleWheel(int, int) { return 0; }
+                                  const cTV_3DVECTOR&, float, float, float, float, float) {
+  return 0;
+}
+int CTVPhysics::DestroyVehicle(int) {
+  return 0;
+}
+int CTVPhysics::SetVehicleWheelSteering(int, int, float) {
+  return 0;
+}
+int CTVPhysics::SetVehicleWheelTorque(int, int, float) {
+  return 0;
+}
+int CTVPhysics::DestroyVehicleWheel(int, int) {
+  return 0;
+}
 
 int CTVPhysics::SimulateFixedStep(float seconds, float step) {
   if (auto* w = W(WrapperHandle)) w->Simulate(seconds, step);
   return 0;
 }
 
-float CTVPhysics::GetVehicleWheelLoad(int, int) { return 0; }
-int CTVPhysics::RenderDebugInfo(int) { return 0; }
+float CTVPhysics::GetVehicleWheelLoad(int, int) {
+  return 0;
+}
+int CTVPhysics::RenderDebugInfo(int) {
+  return 0;
+}
 
 int CTVPhysics::EnableDebugInfo(int enable, int, int) {
   if (auto* p = gfx::PhysicsTable().Find(WrapperHandle)) p->debugInfo = enable;
@@ -541,10 +590,18 @@ float CTVPhysics::GetSliderJointPosition(int joint) {
   return w ? w->SliderPosition(joint) : 0.0f;
 }
 
-float CTVPhysics::GetHingeJointRotationSpeed(int) { return 0; }
-int CTVPhysics::SetHingeTorque(int, float) { return 0; }
-float CTVPhysics::GetVehicleWheelAngularVelocity(int, int) { return 0; }
-int CTVPhysics::SetVehicleWheelParameters(int, int, float, float, float) { return 0; }
+float CTVPhysics::GetHingeJointRotationSpeed(int) {
+  return 0;
+}
+int CTVPhysics::SetHingeTorque(int, float) {
+  return 0;
+}
+float CTVPhysics::GetVehicleWheelAngularVelocity(int, int) {
+  return 0;
+}
+int CTVPhysics::SetVehicleWheelParameters(int, int, float, float, float) {
+  return 0;
+}
 
 cTV_3DVECTOR CTVPhysics::GetBodyInertia(int body) {
   auto* w = W(WrapperHandle);
@@ -556,12 +613,24 @@ int CTVPhysics::GetVehicleWheelSpeed(int, int, float& speed, float& sideSpeed) {
   return 0;
 }
 
-int CTVPhysics::VehicleWheelHandBrake(int, int, float) { return 0; }
-int CTVPhysics::VehicleWheelBrake(int, int, float) { return 0; }
-int CTVPhysics::IsVehicleWheelColliding(int, int) { return 0; }
-int CTVPhysics::IsVehicleWheelLosingTraction(int, int) { return 0; }
-int CTVPhysics::IsVehicleWheelLosingSideGrip(int, int) { return 0; }
-float CTVPhysics::VehicleWheelGetMaxBrakeAcceleration(int, int) { return 0; }
+int CTVPhysics::VehicleWheelHandBrake(int, int, float) {
+  return 0;
+}
+int CTVPhysics::VehicleWheelBrake(int, int, float) {
+  return 0;
+}
+int CTVPhysics::IsVehicleWheelColliding(int, int) {
+  return 0;
+}
+int CTVPhysics::IsVehicleWheelLosingTraction(int, int) {
+  return 0;
+}
+int CTVPhysics::IsVehicleWheelLosingSideGrip(int, int) {
+  return 0;
+}
+float CTVPhysics::VehicleWheelGetMaxBrakeAcceleration(int, int) {
+  return 0;
+}
 
 int CTVPhysics::SetBodyContinuousCollision(int body, int enable) {
   if (auto* w = W(WrapperHandle)) w->SetContinuousCollision(body, enable != 0);
@@ -573,15 +642,20 @@ float CTVPhysics::GetBodyTotalVolume(int body) {
   return w ? w->TotalVolume(body) : 0.0f;
 }
 
-int CTVPhysics::SetBodyCoriolisForces(int, int) { return 0; }
-int CTVPhysics::VehicleReset(int) { return 0; }
+int CTVPhysics::SetBodyCoriolisForces(int, int) {
+  return 0;
+}
+int CTVPhysics::VehicleReset(int) {
+  return 0;
+}
 
 int CTVPhysics::SetBodyMass(int body, float mass) {
   if (auto* w = W(WrapperHandle)) w->SetMass(body, mass);
   return 0;
 }
 
-int CTVPhysics::Explosion(const cTV_3DVECTOR& position, float radius, float strength, int, float massLimit) {
+int CTVPhysics::Explosion(const cTV_3DVECTOR& position, float radius, float strength, int,
+                          float massLimit) {
   auto* w = W(WrapperHandle);
   return w ? w->Explosion(ToGfx(position), radius, strength, massLimit) : 0;
 }
@@ -596,8 +670,12 @@ int CTVPhysics::SetFrictionModel(int model) {
   return 0;
 }
 
-int CTVPhysics::SetJointStiffness(int, float) { return 0; }
-float CTVPhysics::GetVehicleWheelSteering(int, int) { return 0; }
+int CTVPhysics::SetJointStiffness(int, float) {
+  return 0;
+}
+float CTVPhysics::GetVehicleWheelSteering(int, int) {
+  return 0;
+}
 
 int CTVPhysics::SetBodyQuaternion(int body, const cTV_3DQUATERNION& q) {
   if (auto* w = W(WrapperHandle)) w->SetRotation(body, ToGfx(q));
@@ -609,8 +687,8 @@ cTV_3DQUATERNION CTVPhysics::GetBodyQuaternion(int body) {
   return FromGfx(w ? w->Rotation(body) : gfx::Quat::Identity());
 }
 
-int CTVPhysics::AddConvexHullFromPoints(int body, std::span<const cTV_3DVECTOR> points, int count, float x,
-                                        float y, float z, float rx, float ry, float rz) {
+int CTVPhysics::AddConvexHullFromPoints(int body, std::span<const cTV_3DVECTOR> points, int count,
+                                        float x, float y, float z, float rx, float ry, float rz) {
   auto* w = W(WrapperHandle);
   if (!w) return 0;
   int n = std::clamp(count, 0, static_cast<int>(points.size()));
@@ -620,11 +698,13 @@ int CTVPhysics::AddConvexHullFromPoints(int body, std::span<const cTV_3DVECTOR> 
   return 0;
 }
 
-int CTVPhysics::AddActorEx(int body, const std::shared_ptr<CTVActor>& actor, int, float x, float y, float z,
-                           float rx, float ry, float rz) {
+int CTVPhysics::AddActorEx(int body, const std::shared_ptr<CTVActor>& actor, int, float x, float y,
+                           float z, float rx, float ry, float rz) {
   auto* w = W(WrapperHandle);
   auto* a = ActorOf(actor);
-  if (w && a) w->AddConvexHull(body, Points(Scaled(a->Deformed(), a->transform.scale)), Place(x, y, z, rx, ry, rz));
+  if (w && a)
+    w->AddConvexHull(body, Points(Scaled(a->Deformed(), a->transform.scale)),
+                     Place(x, y, z, rx, ry, rz));
   return 0;
 }
 
@@ -662,14 +742,15 @@ int CTVPhysics::AddActorBone(int body, const std::shared_ptr<CTVActor>& actor, i
   return 0;
 }
 
-int CTVPhysics::AddEllipsoidEx(int body, const cTV_3DVECTOR& radii, float x, float y, float z, float rx,
-                               float ry, float rz) {
+int CTVPhysics::AddEllipsoidEx(int body, const cTV_3DVECTOR& radii, float x, float y, float z,
+                               float rx, float ry, float rz) {
   if (auto* w = W(WrapperHandle)) w->AddEllipsoid(body, ToGfx(radii), Place(x, y, z, rx, ry, rz));
   return 0;
 }
 
 int CTVPhysics::AddEllipsoid(int body, const cTV_3DVECTOR& centre, const cTV_3DVECTOR& radii) {
-  if (auto* w = W(WrapperHandle)) w->AddEllipsoid(body, ToGfx(radii), gfx::Translation(ToGfx(centre)));
+  if (auto* w = W(WrapperHandle))
+    w->AddEllipsoid(body, ToGfx(radii), gfx::Translation(ToGfx(centre)));
   return 0;
 }
 
@@ -683,7 +764,9 @@ int CTVPhysics::UnfreezeBody(int body) {
   return 0;
 }
 
-int CTVPhysics::SyncBodiesWithBones(const std::shared_ptr<CTVActor>&) { return 0; }
+int CTVPhysics::SyncBodiesWithBones(const std::shared_ptr<CTVActor>&) {
+  return 0;
+}
 
 int CTVPhysics::SetJointCollision(int joint, int collide) {
   if (auto* w = W(WrapperHandle)) w->SetJointCollision(joint, collide != 0);
@@ -696,12 +779,13 @@ int CTVPhysics::SetMaterialInteractionContinuousCollision(int g1, int g2, int en
 }
 
 int CTVPhysics::AddCapsule(int body, const cTV_3DVECTOR& centre, float radius, float height) {
-  if (auto* w = W(WrapperHandle)) w->AddCapsule(body, radius, height, gfx::Translation(ToGfx(centre)));
+  if (auto* w = W(WrapperHandle))
+    w->AddCapsule(body, radius, height, gfx::Translation(ToGfx(centre)));
   return 0;
 }
 
-int CTVPhysics::AddCapsuleEx(int body, float radius, float height, float x, float y, float z, float rx,
-                             float ry, float rz) {
+int CTVPhysics::AddCapsuleEx(int body, float radius, float height, float x, float y, float z,
+                             float rx, float ry, float rz) {
   if (auto* w = W(WrapperHandle)) w->AddCapsule(body, radius, height, Place(x, y, z, rx, ry, rz));
   return 0;
 }
@@ -726,13 +810,16 @@ int CTVPhysics::SetWorldSize(const cTV_3DVECTOR& min, const cTV_3DVECTOR& max) {
   return 0;
 }
 
-int CTVPhysics::CreateUniversalJoint(int body1, int body2, const cTV_3DVECTOR& pivot, const cTV_3DVECTOR& axis1,
-                                     const cTV_3DVECTOR&) {
+int CTVPhysics::CreateUniversalJoint(int body1, int body2, const cTV_3DVECTOR& pivot,
+                                     const cTV_3DVECTOR& axis1, const cTV_3DVECTOR&) {
   auto* w = W(WrapperHandle);
-  return w ? w->CreateJoint(gfx::JointKind::kUniversal, body1, body2, ToGfx(pivot), ToGfx(axis1)) : 0;
+  return w ? w->CreateJoint(gfx::JointKind::kUniversal, body1, body2, ToGfx(pivot), ToGfx(axis1))
+           : 0;
 }
 
-int CTVPhysics::SetUniversalJointLimits(int, float, float, float, float) { return 0; }
+int CTVPhysics::SetUniversalJointLimits(int, float, float, float, float) {
+  return 0;
+}
 
 cTV_3DVECTOR CTVPhysics::GetBodyRotation(int body) {
   auto* w = W(WrapperHandle);
@@ -741,14 +828,17 @@ cTV_3DVECTOR CTVPhysics::GetBodyRotation(int body) {
   return {gfx::FromRadians(e.x), gfx::FromRadians(e.y), gfx::FromRadians(e.z)};
 }
 
-int CTVPhysics::SetVehicleWheelMaterialGroup(int, int, int) { return 0; }
+int CTVPhysics::SetVehicleWheelMaterialGroup(int, int, int) {
+  return 0;
+}
 
 int CTVPhysics::SetBodyCollidable(int body, int collidable) {
   if (auto* w = W(WrapperHandle)) w->SetCollidable(body, collidable != 0);
   return 0;
 }
 
-int CTVPhysics::AdvancedCollision(const cTV_3DVECTOR& start, const cTV_3DVECTOR& end, cTV_COLLISIONRESULT& result) {
+int CTVPhysics::AdvancedCollision(const cTV_3DVECTOR& start, const cTV_3DVECTOR& end,
+                                  cTV_COLLISIONRESULT& result) {
   result = cTV_COLLISIONRESULT{};
   auto* w = W(WrapperHandle);
   if (!w) return 0;
@@ -767,11 +857,21 @@ int CTVPhysics::EnableCPUOptimizations(int enable) {
   return 0;
 }
 
-int CTVPhysics::ComputeAccurateInerta(int) { return 0; }
-int CTVPhysics::DestroySimulation(int) { return 0; }
-int CTVPhysics::GetActiveSimulation() { return 0; }
-int CTVPhysics::SetActiveSimulation(int) { return 0; }
-int CTVPhysics::CreateNewSimulation() { return 0; }
+int CTVPhysics::ComputeAccurateInerta(int) {
+  return 0;
+}
+int CTVPhysics::DestroySimulation(int) {
+  return 0;
+}
+int CTVPhysics::GetActiveSimulation() {
+  return 0;
+}
+int CTVPhysics::SetActiveSimulation(int) {
+  return 0;
+}
+int CTVPhysics::CreateNewSimulation() {
+  return 0;
+}
 
 int CTVPhysics::TestCollision(int body1, int body2) {
   auto* w = W(WrapperHandle);

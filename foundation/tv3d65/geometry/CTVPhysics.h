@@ -36,7 +36,8 @@ class CTVPhysics : public CTVBaseClass {
   int SetBodyInertia(int body, float x, float y, float z);
   int SetBodyPosition(int body, float x, float y, float z);
   int AddForce(int body, const cTV_3DVECTOR& force, int world = 1);
-  int AddImpulseToPoint(int body, const cTV_3DVECTOR& impulse, const cTV_3DVECTOR& point, int world = 1);
+  int AddImpulseToPoint(int body, const cTV_3DVECTOR& impulse, const cTV_3DVECTOR& point,
+                        int world = 1);
   int AddImpulse(int body, const cTV_3DVECTOR& impulse, int world = 1);
   int AddTorque(int body, const cTV_3DVECTOR& torque, int world = 1);
   int Simulate(float seconds);
@@ -69,10 +70,12 @@ class CTVPhysics : public CTVBaseClass {
   int CreateMaterialGroup(const std::string& name);
   int GetDefaultMaterialGroup();
   int SetMaterialInteractionSoftness(int group1, int group2, float softness);
-  int SetMaterialInteractionFriction(int group1, int group2, float staticFriction, float kineticFriction);
+  int SetMaterialInteractionFriction(int group1, int group2, float staticFriction,
+                                     float kineticFriction);
   int SetMaterialInteractionBounciness(int group1, int group2, float bounciness);
   int SetMaterialInteractionCollision(int group1, int group2, int collide);
-  int SetMaterialInteractionEvents(int group1, int group2, int events, int onePerPair, int collisionDisabled);
+  int SetMaterialInteractionEvents(int group1, int group2, int events, int onePerPair,
+                                   int collisionDisabled);
   // -1 (or any unknown group) puts the body back in the default group.
   int SetBodyMaterialGroup(int body, int group);
   int GetBodyMaterialGroup(int body);
@@ -104,7 +107,8 @@ class CTVPhysics : public CTVBaseClass {
   int AddMeshEx(int body, const std::shared_ptr<CTVMesh>& mesh, int a, float x, float y, float z,
                 float rx, float ry, float rz);
   // A box of the given size centred on the position.
-  int AddBoxEx(int body, const cTV_3DVECTOR& size, float x, float y, float z, float rx, float ry, float rz);
+  int AddBoxEx(int body, const cTV_3DVECTOR& size, float x, float y, float z, float rx, float ry,
+               float rz);
   int AddSphereEx(int body, float radius, float x, float y, float z, float rx, float ry, float rz);
   cTV_3DVECTOR GetBodyPosition(int body);
   int SetBodyBuoyancy(int body, int enable, float density, float linearViscosity,
@@ -121,11 +125,12 @@ class CTVPhysics : public CTVBaseClass {
   int AddConvexHullEx(int body, const std::shared_ptr<CTVMesh>& mesh, float x, float y, float z,
                       float rx, float ry, float rz);
   int CreateVehicle(int body);
-  int AddVehicleWheel(int vehicle, const std::shared_ptr<CTVMesh>& mesh, const cTV_3DVECTOR& position,
-                      const cTV_3DVECTOR& axis, float radius, float width);
-  int AddVehicleWheelEx(int vehicle, const std::shared_ptr<CTVMesh>& mesh, const cTV_3DVECTOR& position,
-                        const cTV_3DVECTOR& axis, float radius, float width, float suspension,
-                        float spring, float damper);
+  int AddVehicleWheel(int vehicle, const std::shared_ptr<CTVMesh>& mesh,
+                      const cTV_3DVECTOR& position, const cTV_3DVECTOR& axis, float radius,
+                      float width);
+  int AddVehicleWheelEx(int vehicle, const std::shared_ptr<CTVMesh>& mesh,
+                        const cTV_3DVECTOR& position, const cTV_3DVECTOR& axis, float radius,
+                        float width, float suspension, float spring, float damper);
   int DestroyVehicle(int vehicle);
   int SetVehicleWheelSteering(int vehicle, int wheel, float angle);
   int SetVehicleWheelTorque(int vehicle, int wheel, float torque);
@@ -163,7 +168,8 @@ class CTVPhysics : public CTVBaseClass {
   int SetBodyMass(int body, float mass);
   // Pushes the moving bodies within `radius` away from the point, strongest at the centre;
   // `massLimit` > 0 spares heavier bodies. Answers the number of bodies pushed.
-  int Explosion(const cTV_3DVECTOR& position, float radius, float strength, int flag, float massLimit);
+  int Explosion(const cTV_3DVECTOR& position, float radius, float strength, int flag,
+                float massLimit);
   int SetSolverModel(int model);
   int SetFrictionModel(int model);
   int SetJointStiffness(int joint, float stiffness);
@@ -196,8 +202,8 @@ class CTVPhysics : public CTVBaseClass {
   int SetBodyCenterOfMass(int body, const cTV_3DVECTOR& centre);
   cTV_3DVECTOR GetBodyCenterOfMass(int body);
   int SetWorldSize(const cTV_3DVECTOR& min, const cTV_3DVECTOR& max);
-  int CreateUniversalJoint(int body1, int body2, const cTV_3DVECTOR& pivot, const cTV_3DVECTOR& axis1,
-                           const cTV_3DVECTOR& axis2);
+  int CreateUniversalJoint(int body1, int body2, const cTV_3DVECTOR& pivot,
+                           const cTV_3DVECTOR& axis1, const cTV_3DVECTOR& axis2);
   int SetUniversalJointLimits(int joint, float min1, float max1, float min2, float max2);
   // Pitch, yaw and roll in the engine's angle unit.
   cTV_3DVECTOR GetBodyRotation(int body);
@@ -205,7 +211,8 @@ class CTVPhysics : public CTVBaseClass {
   int SetBodyCollidable(int body, int collidable);
   // Casts a ray from `start` to `end`; fills bHasCollided, fDistance, iEntityID (the body),
   // vCollisionImpact and vCollisionNormal. Answers 0, hit or miss.
-  int AdvancedCollision(const cTV_3DVECTOR& start, const cTV_3DVECTOR& end, cTV_COLLISIONRESULT& result);
+  int AdvancedCollision(const cTV_3DVECTOR& start, const cTV_3DVECTOR& end,
+                        cTV_COLLISIONRESULT& result);
   int EnableCPUOptimizations(int enable);
   int ComputeAccurateInerta(int body);
   int DestroySimulation(int simulation);

@@ -7,9 +7,9 @@
 
 #include "foundation/tv3d65/core/TVValueRecords.h"
 #include "platform/gfx/core/Engine.h"
+#include "platform/gfx/core/SceneState.h"
 #include "platform/gfx/geometry/Picking.h"
 #include "platform/gfx/geometry/SceneMeshes.h"
-#include "platform/gfx/core/SceneState.h"
 
 namespace tvgeo {
 
@@ -78,14 +78,18 @@ inline platform::gfx::CollisionResultObject ToResultObject(const platform::gfx::
 // The engine's parent-kind number of a table kind (99: none).
 inline int KindCode(platform::gfx::ObjectKind kind) {
   switch (kind) {
-    case platform::gfx::ObjectKind::Mesh: return 1;
-    case platform::gfx::ObjectKind::Actor: return 2;
-    case platform::gfx::ObjectKind::Camera: return 3;
-    case platform::gfx::ObjectKind::Node: return 4;
-    default: return 99;
+    case platform::gfx::ObjectKind::Mesh:
+      return 1;
+    case platform::gfx::ObjectKind::Actor:
+      return 2;
+    case platform::gfx::ObjectKind::Camera:
+      return 3;
+    case platform::gfx::ObjectKind::Node:
+      return 4;
+    default:
+      return 99;
   }
 }
-
 
 // Members that meshes and actors forward alike. `O` is a table object with a `transform`, its
 // groups and its world matrix; a null object (a dead handle) leaves everything as it is and reads
@@ -199,7 +203,8 @@ int MoveRelative(O* o, float forward, float up, float right) {
 
 template <class O>
 int SetGroupEnable(O* o, int group, int enable) {
-  if (o) ForGroups(o->Groups(), group, [&](platform::gfx::GroupState& g) { g.enabled = enable != 0; });
+  if (o)
+    ForGroups(o->Groups(), group, [&](platform::gfx::GroupState& g) { g.enabled = enable != 0; });
   return 0;
 }
 
@@ -211,7 +216,8 @@ int GetGroupEnable(O* o, int group) {
 
 template <class O>
 int SetMaterial(O* o, int material, int group) {
-  if (o) ForGroups(o->Groups(), group, [&](platform::gfx::GroupState& g) { g.material = material; });
+  if (o)
+    ForGroups(o->Groups(), group, [&](platform::gfx::GroupState& g) { g.material = material; });
   return 0;
 }
 

@@ -6,8 +6,8 @@
 #include "foundation/tv3d65/surfaces/CTVShader.h"
 #include "foundation/tv3d65/surfaces/TVSurfaceSupport.h"
 #include "platform/gfx/core/Camera.h"
-#include "platform/gfx/surfaces/Draw2D.h"
 #include "platform/gfx/core/Input.h"
+#include "platform/gfx/surfaces/Draw2D.h"
 #include "platform/gfx/surfaces/RenderSurfaces.h"
 #include "platform/gfx/surfaces/Textures.h"
 

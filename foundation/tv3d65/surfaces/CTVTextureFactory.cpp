@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "foundation/tv3d65/surfaces/TVSurfaceSupport.h"
-#include "platform/gfx/math/ColorPacking.h"
 #include "platform/gfx/core/Engine.h"
+#include "platform/gfx/math/ColorPacking.h"
 #include "platform/gfx/surfaces/Image.h"
 #include "platform/gfx/surfaces/RenderSurfaces.h"
 #include "platform/gfx/surfaces/SurfaceIo.h"

@@ -33,7 +33,10 @@ std::string VelmorExceptionHandler::NoticeText(const std::exception& e) {
   return NoticeTextForUnknown();
 }
 
-std::string VelmorExceptionHandler::NoticeTextForUnknown() { return "Unknown Exception!"; }
+std::string VelmorExceptionHandler::NoticeTextForUnknown() {
+  return "Unknown Exception!";
+}
 
-int VelmorExceptionHandler::HandleException(const std::exception& e) { return Show(NoticeText(e)); }
-
+int VelmorExceptionHandler::HandleException(const std::exception& e) {
+  return Show(NoticeText(e));
+}

@@ -23,23 +23,23 @@
 #include "game/script/VelmorScriptManager.h"
 #include "game/script/VelmorVirtualMachine.h"
 #include "game/shell/app/SingleInstanceLock.h"
+#include "game/shell/app/VelmorLauncher.h"
+#include "game/shell/content/VelmorLocalizationManager.h"
+#include "game/shell/content/VelmorMeshLoader.h"
 #include "game/shell/services/VelmorAchievementSystem.h"
+#include "game/shell/services/VelmorGameServices.h"
+#include "game/shell/services/VelmorMainMenu.h"
+#include "game/shell/services/VelmorVendor.h"
 #include "game/shell/settings/VelmorAudioSettings.h"
 #include "game/shell/settings/VelmorDevPreferences.h"
-#include "game/shell/services/VelmorGameServices.h"
 #include "game/shell/settings/VelmorGameSettings.h"
-#include "game/shell/app/VelmorLauncher.h"
 #include "game/shell/settings/VelmorGraphicsSettings.h"
-#include "game/shell/content/VelmorLocalizationManager.h"
-#include "game/shell/services/VelmorMainMenu.h"
-#include "game/shell/content/VelmorMeshLoader.h"
-#include "game/shell/services/VelmorVendor.h"
 #include "game/tactics/VelmorPlayer.h"
 #include "game/world/VelmorBaseObject.h"
-#include "gui/VelmorMouseState.h"
-#include "gui/VelmorUnitScanner.h"
 #include "gui/VelmorActorIDCard.h"
 #include "gui/VelmorGUISystem.h"
+#include "gui/VelmorMouseState.h"
+#include "gui/VelmorUnitScanner.h"
 #include "gui/qnGUISystem.h"
 #include "platform/os/Clock.h"
 #include "platform/os/Folders.h"
@@ -54,7 +54,9 @@ constexpr const char* kArchiveList = "Archive.XML";
 constexpr const char* kInstanceLockFile = "OmbrithVelmorEngine.lock";
 
 // One short line per start-up and shutdown step, so that the order shows in the debug log.
-void Trace(const std::string& step) { TDebugger::DebugLog("VelmorGame->" + step); }
+void Trace(const std::string& step) {
+  TDebugger::DebugLog("VelmorGame->" + step);
+}
 
 std::string Attribute(xmlNode* node, const char* name) {
   xmlChar* value = xmlGetProp(node, reinterpret_cast<const xmlChar*>(name));
@@ -83,7 +85,9 @@ constexpr const char* kColouredTextures[12] = {
 // The byte size "Textures/Vital.png" is expected to have; a mismatch changes nothing.
 constexpr int kVitalTextureSize = 72;
 
-void EndProcessSilently() { std::exit(0); }
+void EndProcessSilently() {
+  std::exit(0);
+}
 
 }  // namespace
 
@@ -180,11 +184,17 @@ int VelmorGame::Init() {
   return 0;
 }
 
-int VelmorGame::SetUp() { return SetupGraphicsEngine(); }
+int VelmorGame::SetUp() {
+  return SetupGraphicsEngine();
+}
 
-int VelmorGame::InitGUI() { return 0; }
+int VelmorGame::InitGUI() {
+  return 0;
+}
 
-int VelmorGame::DevInit() { return svc::DevInit(); }
+int VelmorGame::DevInit() {
+  return svc::DevInit();
+}
 
 int VelmorGame::SetupGraphicsEngine() {
   svc::SetupCamerasAndCallbacks();
@@ -206,7 +216,9 @@ int VelmorGame::CheckTextures() {
   return 0;
 }
 
-int VelmorGame::TextureLoadFailed() { return 0; }
+int VelmorGame::TextureLoadFailed() {
+  return 0;
+}
 
 int VelmorGame::LoadGameXML() {
   // Without the definition the game has no title, folders or starting script, and would put its
@@ -218,8 +230,8 @@ int VelmorGame::LoadGameXML() {
   velmor::XmlDocument doc = VelmorGraphicsEngine::ParseXMLDoc(kGameDefinition);
   xmlNode* root = doc ? xmlDocGetRootElement(doc.get()) : nullptr;
   if (!root) {
-    throw velmor::RuntimeError(std::string("The game definition \"") + kGameDefinition +
-                               "\" in " + BaseFolder + " could not be read");
+    throw velmor::RuntimeError(std::string("The game definition \"") + kGameDefinition + "\" in " +
+                               BaseFolder + " could not be read");
   }
   Title = Attribute(root, "Title");
   Language = Attribute(root, "Language");
@@ -243,9 +255,9 @@ int VelmorGame::LoadGameXML() {
 
 int VelmorGame::InitDataFolder() {
   // Empty names would put the logs, settings and saved games straight into the shared folder.
-  for (const auto& [name, value] : {std::pair<const char*, const std::string&>{
-                                        "PublisherNameFolder", PublisherNameFolder},
-                                    {"GameNameFolder", GameNameFolder}}) {
+  for (const auto& [name, value] :
+       {std::pair<const char*, const std::string&>{"PublisherNameFolder", PublisherNameFolder},
+        {"GameNameFolder", GameNameFolder}}) {
     if (value.empty()) {
       throw velmor::RuntimeError(std::string("The game definition \"") + kGameDefinition +
                                  "\" names no " + name);
@@ -270,7 +282,9 @@ int VelmorGame::InitDataFolder() {
   return 0;
 }
 
-int VelmorGame::InitializeINIManager() { return INIFileManager::Initialize(DataFolder); }
+int VelmorGame::InitializeINIManager() {
+  return INIFileManager::Initialize(DataFolder);
+}
 
 int VelmorGame::LoadGraphicsSettings() {
   if (MODE_GAME == 1) {
@@ -321,8 +335,8 @@ int VelmorGame::InitializeGraphicsEngine() {
     VelmorGameSettings::Load();
     VelmorGraphicsSettings::LoadGame();
     const VelmorGraphicsSettings::Values& g = VelmorGraphicsSettings::Game;
-    engine.Initialize(BaseFolder, g.Width, g.Height, g.Windowed, g.BPP, g.VSync, g.Textures32,
-                      g.AA, g.Filtering, &VelmorGame::Suspend, &VelmorGame::UnSuspend);
+    engine.Initialize(BaseFolder, g.Width, g.Height, g.Windowed, g.BPP, g.VSync, g.Textures32, g.AA,
+                      g.Filtering, &VelmorGame::Suspend, &VelmorGame::UnSuspend);
     engine.ShadowRenderingEnabled = VelmorGraphicsSettings::GetDynamicShadowsEnabled() != 0 ? 1 : 0;
     engine.SetQuitHook(&VelmorGame::Terminate);
   } else {
@@ -389,7 +403,9 @@ int VelmorGame::InitializeGUIEngine() {
   return 0;
 }
 
-int VelmorGame::ShutdownGUI() { return svc::ShutdownGUIGadgetClasses(); }
+int VelmorGame::ShutdownGUI() {
+  return svc::ShutdownGUIGadgetClasses();
+}
 
 int VelmorGame::InitGame() {
   Trace("InitGame: Start");
@@ -485,7 +501,9 @@ int VelmorGame::InitLocalization() {
   return 0;
 }
 
-int VelmorGame::ShutdownLocalization() { return VelmorLocalizationManager::Shutdown(); }
+int VelmorGame::ShutdownLocalization() {
+  return VelmorLocalizationManager::Shutdown();
+}
 
 int VelmorGame::LoadStandardMeshes() {
   UnseenActorBrush = svc::GetBrush("EngineBrushes", "UnseenActor");
@@ -493,7 +511,9 @@ int VelmorGame::LoadStandardMeshes() {
   return 0;
 }
 
-int VelmorGame::UnloadStandardMeshes() { return 0; }
+int VelmorGame::UnloadStandardMeshes() {
+  return 0;
+}
 
 int VelmorGame::RunStartingScript() {
   if (MODE_GAME == 1 && Script) {
@@ -512,7 +532,9 @@ int VelmorGame::InitiallyOpenDeveloperInterface() {
   return svc::ShowAndEnableDeveloperInterface(DeveloperInterface);
 }
 
-void VelmorGame::ReleaseInstanceLock() { InstanceLock.reset(); }
+void VelmorGame::ReleaseInstanceLock() {
+  InstanceLock.reset();
+}
 
 void VelmorGame::ResetClassState() {
   if (GraphicsEngine) {

@@ -16,13 +16,12 @@
 #include "game/actors/VelmorActor.h"
 #include "game/actors/VelmorCorpse.h"
 #include "game/script/VelmorTutorialSystem.h"
-#include "game/shell/content/VelmorFadingMessage.h"
 #include "game/shell/app/VelmorGame.h"
-#include "game/shell/services/VelmorGameServices.h"
 #include "game/shell/app/VelmorLauncher.h"
+#include "game/shell/content/VelmorFadingMessage.h"
+#include "game/shell/services/VelmorGameServices.h"
 #include "game/tactics/VelmorKeyResponseManager.h"
 #include "game/tactics/VelmorMousePickController.h"
-#include "platform/os/Window.h"
 #include "game/tactics/VelmorPlayer.h"
 #include "game/world/VelmorBulletTrail.h"
 #include "game/world/VelmorCamera.h"
@@ -40,6 +39,7 @@
 #include "gui/VelmorUnitScanner.h"
 #include "platform/os/Clock.h"
 #include "platform/os/MessageQueue.h"
+#include "platform/os/Window.h"
 
 namespace svc = velmor::gameservices;
 using platform::os::Clock;
@@ -98,7 +98,9 @@ int VelmorGame::Run(int launchFlag) {
   return 0;
 }
 
-int VelmorGame::MainLoop(double /*delta*/) { return 0; }
+int VelmorGame::MainLoop(double /*delta*/) {
+  return 0;
+}
 
 // ---- Timing ----
 
@@ -124,8 +126,8 @@ double VelmorGame::GetTimeElapsed_HighRes() {
   const auto ms = static_cast<std::uint32_t>(static_cast<std::uint32_t>(CurrentMillisecs) -
                                              static_cast<std::uint32_t>(LastMillisecs));
   const double a = ms / 1000.0;
-  const double b = static_cast<double>(CurrentCounter - LastCounter) /
-                   static_cast<double>(PerformanceFrequency);
+  const double b =
+      static_cast<double>(CurrentCounter - LastCounter) / static_cast<double>(PerformanceFrequency);
   LastCounter = CurrentCounter;
   LastMillisecs = CurrentMillisecs;
   return std::fabs(a - b) > 100.0 ? a : b;
@@ -139,7 +141,9 @@ double VelmorGame::GetTimeElapsed_LowRes() {
   return ms / 1000.0;
 }
 
-double VelmorGame::GetTimeElapsed_Test() { return static_cast<double>(0.001f); }
+double VelmorGame::GetTimeElapsed_Test() {
+  return static_cast<double>(0.001f);
+}
 
 int VelmorGame::UpdateTiming() {
   FrameDelta = TimeSource ? TimeSource() : 0.0;
@@ -299,9 +303,13 @@ int VelmorGame::SetPostRenderCallback(Function f) {
   return Engine().SetPostRenderCallback(std::move(f));
 }
 
-int VelmorGame::RenderCallback() { return 0; }
+int VelmorGame::RenderCallback() {
+  return 0;
+}
 
-int VelmorGame::CheckRunRequirements() { return 0; }
+int VelmorGame::CheckRunRequirements() {
+  return 0;
+}
 
 // ---- Pause and window activation ----
 
@@ -321,7 +329,9 @@ int VelmorGame::Resume() {
   return 0;
 }
 
-int VelmorGame::IsPaused() { return Paused; }
+int VelmorGame::IsPaused() {
+  return Paused;
+}
 
 int VelmorGame::Suspend() {
   if (SoundEngine && SoundEngine->IsMusicPlaying() == 1) SoundEngine->PauseMusic();
@@ -333,12 +343,18 @@ int VelmorGame::UnSuspend() {
   return 0;
 }
 
-int VelmorGame::IsBusy() { return 0; }
-int VelmorGame::IsWaiting() { return 0; }
+int VelmorGame::IsBusy() {
+  return 0;
+}
+int VelmorGame::IsWaiting() {
+  return 0;
+}
 
 // ---- Mouse queries ----
 
-std::shared_ptr<VelmorMouseState> VelmorGame::GetMouseState() { return MouseState; }
+std::shared_ptr<VelmorMouseState> VelmorGame::GetMouseState() {
+  return MouseState;
+}
 
 namespace {
 const VelmorMouseState& Mouse() {
@@ -346,21 +362,41 @@ const VelmorMouseState& Mouse() {
 }
 }  // namespace
 
-int VelmorGame::GetGlobalMouseX() { return Mouse().GlobalMX; }
-int VelmorGame::GetGlobalMouseY() { return Mouse().GlobalMY; }
-int VelmorGame::GetMouseX() { return Mouse().MX; }
-int VelmorGame::GetMouseY() { return Mouse().MY; }
+int VelmorGame::GetGlobalMouseX() {
+  return Mouse().GlobalMX;
+}
+int VelmorGame::GetGlobalMouseY() {
+  return Mouse().GlobalMY;
+}
+int VelmorGame::GetMouseX() {
+  return Mouse().MX;
+}
+int VelmorGame::GetMouseY() {
+  return Mouse().MY;
+}
 int VelmorGame::GetMousePosition(int& x, int& y) {
   x = Mouse().MX;
   y = Mouse().MY;
   return 0;
 }
-int VelmorGame::GetMouseXChange() { return Mouse().MXC; }
-int VelmorGame::GetMouseYChange() { return Mouse().MYC; }
-int VelmorGame::GetMouseRoll() { return Mouse().Roll; }
-int VelmorGame::GetMouseRollChange() { return Mouse().RollC; }
-int VelmorGame::GetLeftMouseButtonState() { return Mouse().MB1; }
-int VelmorGame::GetRightMouseButtonState() { return Mouse().MB2; }
+int VelmorGame::GetMouseXChange() {
+  return Mouse().MXC;
+}
+int VelmorGame::GetMouseYChange() {
+  return Mouse().MYC;
+}
+int VelmorGame::GetMouseRoll() {
+  return Mouse().Roll;
+}
+int VelmorGame::GetMouseRollChange() {
+  return Mouse().RollC;
+}
+int VelmorGame::GetLeftMouseButtonState() {
+  return Mouse().MB1;
+}
+int VelmorGame::GetRightMouseButtonState() {
+  return Mouse().MB2;
+}
 
 int VelmorGame::GetMousePercentages(float& x, float& y) {
   int w = 0, h = 0, bx = 0, by = 0;

@@ -1,6 +1,8 @@
 #include "game/shell/content/VelmorLoadingScreenTip.h"
 
-int VelmorLoadingScreenTip::Init() { return SetRandom(); }
+int VelmorLoadingScreenTip::Init() {
+  return SetRandom();
+}
 
 int VelmorLoadingScreenTip::SetRandom() {
   TipCaption.clear();

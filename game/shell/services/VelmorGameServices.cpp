@@ -4,34 +4,82 @@
 
 namespace velmor::gameservices {
 
-int FindAvailableMods() { return 0; }
+int FindAvailableMods() {
+  return 0;
+}
 
-int PostProcessEffectsInit() { return 0; }
-int PostProcessEffectsShutdown() { return 0; }
-int MouseLagFixerInit() { return 0; }
-int MouseLagFixerShutdown() { return 0; }
-int InitializeBoundings() { return 0; }
-int LoadObjectLibraries(int /*devMode*/) { return 0; }
-int InitializeGUIGadgetClasses(int /*screenWidth*/, int /*screenHeight*/) { return 0; }
-int ShutdownGUIGadgetClasses() { return 0; }
-int SetRenderAllGadgetsCallback() { return 0; }
-int SetupCamerasAndCallbacks() { return 0; }
-int DevInit() { return 0; }
-int ShutdownAllTabs() { return 0; }
+int PostProcessEffectsInit() {
+  return 0;
+}
+int PostProcessEffectsShutdown() {
+  return 0;
+}
+int MouseLagFixerInit() {
+  return 0;
+}
+int MouseLagFixerShutdown() {
+  return 0;
+}
+int InitializeBoundings() {
+  return 0;
+}
+int LoadObjectLibraries(int /*devMode*/) {
+  return 0;
+}
+int InitializeGUIGadgetClasses(int /*screenWidth*/, int /*screenHeight*/) {
+  return 0;
+}
+int ShutdownGUIGadgetClasses() {
+  return 0;
+}
+int SetRenderAllGadgetsCallback() {
+  return 0;
+}
+int SetupCamerasAndCallbacks() {
+  return 0;
+}
+int DevInit() {
+  return 0;
+}
+int ShutdownAllTabs() {
+  return 0;
+}
 std::shared_ptr<VelmorBrush> GetBrush(const std::string& /*category*/,
                                       const std::string& /*name*/) {
   return nullptr;
 }
-int SkillRollInit() { return 0; }
-int LoadStandardInterfaces() { return 0; }
-int UnloadStandardInterfaces() { return 0; }
-int ShowAndEnableDeveloperInterface(const std::string& /*name*/) { return 0; }
-int ModHandlerShutdown() { return 0; }
-int SaveGameHandlerShutdown() { return 0; }
-int CheckMissionLoading() { return 0; }
-int Indicator3DUpdateAll(float /*delta*/) { return 0; }
-int DoActionModeStuff(float /*delta*/) { return 0; }
-int SetNoActionMode(int /*a*/, int /*b*/) { return 0; }
-int OcclusionManagerUpdate() { return 0; }
+int SkillRollInit() {
+  return 0;
+}
+int LoadStandardInterfaces() {
+  return 0;
+}
+int UnloadStandardInterfaces() {
+  return 0;
+}
+int ShowAndEnableDeveloperInterface(const std::string& /*name*/) {
+  return 0;
+}
+int ModHandlerShutdown() {
+  return 0;
+}
+int SaveGameHandlerShutdown() {
+  return 0;
+}
+int CheckMissionLoading() {
+  return 0;
+}
+int Indicator3DUpdateAll(float /*delta*/) {
+  return 0;
+}
+int DoActionModeStuff(float /*delta*/) {
+  return 0;
+}
+int SetNoActionMode(int /*a*/, int /*b*/) {
+  return 0;
+}
+int OcclusionManagerUpdate() {
+  return 0;
+}
 
 }  // namespace velmor::gameservices

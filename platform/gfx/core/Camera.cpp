@@ -7,12 +7,14 @@
 namespace platform::gfx {
 
 ObjectTable<CameraObject>& CameraTable() {
-  static auto* table = new ObjectTable<CameraObject>(ObjectKind::Camera);  // lives until the process ends
+  static auto* table =
+      new ObjectTable<CameraObject>(ObjectKind::Camera);  // lives until the process ends
   return *table;
 }
 
 ObjectTable<ViewportObject>& ViewportTable() {
-  static auto* table = new ObjectTable<ViewportObject>(ObjectKind::Viewport);  // lives until the process ends
+  static auto* table =
+      new ObjectTable<ViewportObject>(ObjectKind::Viewport);  // lives until the process ends
   return *table;
 }
 
@@ -36,7 +38,8 @@ float CameraAspect(const CameraObject& c, const ViewportObject* v) {
 
 Mat4 CameraProjectionMatrix(const CameraObject& c, float aspect) {
   if (c.customProjection) return c.projection;
-  if (c.isometric) return OrthoLH(c.isometricWidth, c.isometricWidth / aspect, c.nearPlane, c.farPlane);
+  if (c.isometric)
+    return OrthoLH(c.isometricWidth, c.isometricWidth / aspect, c.nearPlane, c.farPlane);
   return PerspectiveFovLH(c.fovY, aspect, c.nearPlane, c.farPlane);
 }
 
@@ -101,7 +104,9 @@ int CurrentCameraId() {
   return v ? v->cameraId : 0;
 }
 
-CameraObject* CurrentCamera() { return CameraTable().Find(CurrentCameraId()); }
+CameraObject* CurrentCamera() {
+  return CameraTable().Find(CurrentCameraId());
+}
 
 bool ProjectToScreen(const Vec3& world, Vec3& screen) {
   ViewportObject* v = CurrentViewport();

@@ -12,9 +12,9 @@
 
 #include <string>
 
-#include "platform/gfx/math/GfxMath.h"
 #include "platform/gfx/core/ObjectTable.h"
 #include "platform/gfx/core/SceneTransform.h"
+#include "platform/gfx/math/GfxMath.h"
 
 namespace platform::gfx {
 

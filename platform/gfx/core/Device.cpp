@@ -9,12 +9,17 @@ DeviceModel& Device() {
   return device;
 }
 
-void ConfigureDevice(const DeviceModel& model) { Device() = model; }
+void ConfigureDevice(const DeviceModel& model) {
+  Device() = model;
+}
 
-void ResetDevice() { Device() = DeviceModel{}; }
+void ResetDevice() {
+  Device() = DeviceModel{};
+}
 
 int AntialiasingSupport(const DeviceModel& device, int samples, int windowed) {
-  const std::vector<int>& list = windowed ? device.antialiasingWindowed : device.antialiasingFullscreen;
+  const std::vector<int>& list =
+      windowed ? device.antialiasingWindowed : device.antialiasingFullscreen;
   if (samples <= 1) return 1;  // no multisampling is always possible
   return std::find(list.begin(), list.end(), samples) != list.end() ? 1 : 0;
 }

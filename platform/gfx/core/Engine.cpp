@@ -10,13 +10,18 @@
 namespace platform::gfx {
 
 ObjectTable<EngineObject>& EngineTable() {
-  static auto* table = new ObjectTable<EngineObject>(ObjectKind::Engine);  // lives until the process ends
+  static auto* table =
+      new ObjectTable<EngineObject>(ObjectKind::Engine);  // lives until the process ends
   return *table;
 }
 
-int CurrentEngineId() { return EngineTable().LastId(); }
+int CurrentEngineId() {
+  return EngineTable().LastId();
+}
 
-EngineObject* CurrentEngine() { return EngineTable().Find(CurrentEngineId()); }
+EngineObject* CurrentEngine() {
+  return EngineTable().Find(CurrentEngineId());
+}
 
 int CreateEngine() {
   auto engine = std::make_unique<EngineObject>();
@@ -176,7 +181,9 @@ void EngineLog::Add(const std::string& text) {
   l.out.flush();
 }
 
-const std::string& EngineLog::Path() { return Log().path; }
+const std::string& EngineLog::Path() {
+  return Log().path;
+}
 
 void EngineLog::Close() {
   LogState& l = Log();

@@ -1,10 +1,10 @@
 #include "platform/gfx/core/MemorySources.h"
 
+#include <sys/stat.h>
 #include <algorithm>
 #include <fstream>
 #include <map>
 #include <mutex>
-#include <sys/stat.h>
 
 namespace platform::gfx {
 

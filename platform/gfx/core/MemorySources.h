@@ -21,7 +21,8 @@ class MemorySources {
  public:
   // Registers (or replaces) the bytes under the given name.
   static void Register(const std::string& name, ByteBuffer bytes);
-  // Registers the bytes under a new unique name ("memory:<n>" with the given prefix) and returns it.
+  // Registers the bytes under a new unique name ("memory:<n>" with the given prefix) and returns
+  // it.
   static std::string RegisterNew(ByteBuffer bytes, std::string_view prefix = "memory");
   // The bytes, or null when nothing is registered under the name.
   static std::shared_ptr<const ByteBuffer> Find(std::string_view name);

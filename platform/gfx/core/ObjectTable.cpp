@@ -10,7 +10,8 @@ namespace {
 // Per kind, the tables in the order they were made; the newest one answers. A table made while
 // another of its kind exists (a test's own) shadows it until it goes.
 // Never destroyed: tables held by other static objects unregister during static destruction.
-using RegistryLists = std::array<std::vector<ObjectTableBase*>, static_cast<std::size_t>(ObjectKind::Count)>;
+using RegistryLists =
+    std::array<std::vector<ObjectTableBase*>, static_cast<std::size_t>(ObjectKind::Count)>;
 RegistryLists& Registry() {
   static auto* tables = new RegistryLists();
   return *tables;

@@ -175,7 +175,7 @@ class ObjectTable final : public ObjectTableBase {
   }
 
   SceneTransform* TransformOf(int id) override {
-    if constexpr (requires(T& t) { t.transform; }) {
+    if constexpr (requires(T & t) { t.transform; }) {
       T* o = Find(id);
       return o ? &o->transform : nullptr;
     } else {

@@ -3,7 +3,8 @@
 namespace platform::gfx {
 
 ObjectTable<SceneObject>& SceneTable() {
-  static auto* table = new ObjectTable<SceneObject>(ObjectKind::Scene);  // lives until the process ends
+  static auto* table =
+      new ObjectTable<SceneObject>(ObjectKind::Scene);  // lives until the process ends
   return *table;
 }
 
@@ -11,10 +12,13 @@ int CurrentSceneId() {
   return SceneTable().LastId();
 }
 
-SceneObject* CurrentScene() { return SceneTable().Find(CurrentSceneId()); }
+SceneObject* CurrentScene() {
+  return SceneTable().Find(CurrentSceneId());
+}
 
 ObjectTable<CollisionResultObject>& CollisionResultTable() {
-  static auto* table = new ObjectTable<CollisionResultObject>(ObjectKind::CollisionResult);  // lives until the process ends
+  static auto* table = new ObjectTable<CollisionResultObject>(
+      ObjectKind::CollisionResult);  // lives until the process ends
   return *table;
 }
 

@@ -8,8 +8,8 @@
 
 #include <string>
 
-#include "platform/gfx/math/GfxMath.h"
 #include "platform/gfx/core/ObjectTable.h"
+#include "platform/gfx/math/GfxMath.h"
 
 namespace platform::gfx {
 

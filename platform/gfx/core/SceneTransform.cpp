@@ -36,18 +36,29 @@ bool SceneTransform::SetLocal(const Mat4& m) {
 
 ObjectKind ParentKindFromCode(int code) {
   switch (code) {
-    case 1: return ObjectKind::Mesh;
-    case 2: return ObjectKind::Actor;
-    case 3: return ObjectKind::Camera;
-    case 4: return ObjectKind::Node;
-    default: return ObjectKind::None;
+    case 1:
+      return ObjectKind::Mesh;
+    case 2:
+      return ObjectKind::Actor;
+    case 3:
+      return ObjectKind::Camera;
+    case 4:
+      return ObjectKind::Node;
+    default:
+      return ObjectKind::None;
   }
 }
 
-Mat4 WorldMatrix(const SceneTransform& t) { return t.Local() * ParentWorld(t.parent, 0); }
+Mat4 WorldMatrix(const SceneTransform& t) {
+  return t.Local() * ParentWorld(t.parent, 0);
+}
 
-bool WorldMatrixOf(ObjectKind kind, int id, int sub, Mat4& out) { return WorldOf(kind, id, sub, out, 0); }
+bool WorldMatrixOf(ObjectKind kind, int id, int sub, Mat4& out) {
+  return WorldOf(kind, id, sub, out, 0);
+}
 
-Mat4 ParentWorldMatrix(const ParentLink& parent) { return ParentWorld(parent, 0); }
+Mat4 ParentWorldMatrix(const ParentLink& parent) {
+  return ParentWorld(parent, 0);
+}
 
 }  // namespace platform::gfx

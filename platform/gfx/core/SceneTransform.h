@@ -12,8 +12,8 @@
 // attachment point itself (out: world matrix; false: use the parent's own world matrix). A parent
 // that no longer exists counts as none; parent chains longer than 64 (cycles) are cut there.
 
-#include "platform/gfx/math/GfxMath.h"
 #include "platform/gfx/core/ObjectTable.h"
+#include "platform/gfx/math/GfxMath.h"
 
 namespace platform::gfx {
 

@@ -24,7 +24,9 @@ T SampleKeys(const std::vector<Key<T>>& keys, float frame, const T& fallback, Mi
 
 }  // namespace
 
-Mat4 PoseMatrix(const BonePose& p) { return Compose(p.scale, p.rotation, p.translation); }
+Mat4 PoseMatrix(const BonePose& p) {
+  return Compose(p.scale, p.rotation, p.translation);
+}
 
 BonePose MixPoses(const BonePose& a, const BonePose& b, float t) {
   return {Lerp(a.translation, b.translation, t), Slerp(a.rotation, b.rotation, t),
@@ -37,7 +39,8 @@ void ActorAnimator::Reset(std::shared_ptr<const ModelData> model) {
   ranges_.clear();
   if (model_)
     for (std::size_t i = 0; i < model_->clips.size(); ++i)
-      ranges_.push_back({model_->clips[i].name, static_cast<int>(i), 0, model_->clips[i].lengthFrames, true});
+      ranges_.push_back(
+          {model_->clips[i].name, static_cast<int>(i), 0, model_->clips[i].lengthFrames, true});
   current_ = ranges_.empty() ? -1 : 0;
   frame_ = 0;
   playing_ = false;
@@ -68,7 +71,9 @@ bool ActorAnimator::IsRange(int id) const {
   return id >= 0 && id < RangeCount() && ranges_[id].alive;
 }
 
-const AnimationRange* ActorAnimator::Range(int id) const { return IsRange(id) ? &ranges_[id] : nullptr; }
+const AnimationRange* ActorAnimator::Range(int id) const {
+  return IsRange(id) ? &ranges_[id] : nullptr;
+}
 
 int ActorAnimator::AddRange(int source, float start, float end, const std::string& name) {
   if (!IsRange(source)) return -1;
@@ -117,7 +122,8 @@ float ActorAnimator::RangeLength(int id) const {
 int ActorAnimator::ImportRanges(const ModelData& other, const std::vector<int>& clipIndices) {
   if (!model_) return 0;
   std::map<std::string, int> byName;
-  for (std::size_t i = 0; i < model_->bones.size(); ++i) byName.emplace(model_->bones[i].name, static_cast<int>(i));
+  for (std::size_t i = 0; i < model_->bones.size(); ++i)
+    byName.emplace(model_->bones[i].name, static_cast<int>(i));
   int added = 0;
   for (int ci : clipIndices) {
     if (ci < 0 || ci >= static_cast<int>(other.clips.size())) continue;
@@ -177,7 +183,9 @@ void ActorAnimator::Stop() {
   ++poseVersion_;
 }
 
-void ActorAnimator::Pause() { playing_ = false; }
+void ActorAnimator::Pause() {
+  playing_ = false;
+}
 
 void ActorAnimator::BlendTo(int id, float seconds) {
   if (!IsRange(id)) return;
@@ -206,7 +214,9 @@ void ActorAnimator::SetKeyFrame(float frame) {
   ++poseVersion_;
 }
 
-bool ActorAnimator::Finished() const { return finished_; }
+bool ActorAnimator::Finished() const {
+  return finished_;
+}
 
 void ActorAnimator::SetBlendedAnimation(int id) {
   if (!IsRange(id)) return;
@@ -223,7 +233,9 @@ void ActorAnimator::PlayBlended(float speed) {
   blended_.finished = false;
 }
 
-void ActorAnimator::PauseBlended() { blended_.playing = false; }
+void ActorAnimator::PauseBlended() {
+  blended_.playing = false;
+}
 
 void ActorAnimator::StopBlended() {
   blended_.playing = false;
@@ -231,7 +243,9 @@ void ActorAnimator::StopBlended() {
   ++poseVersion_;
 }
 
-bool ActorAnimator::BlendedFinished() const { return blended_.finished; }
+bool ActorAnimator::BlendedFinished() const {
+  return blended_.finished;
+}
 
 void ActorAnimator::Step(Layer& l, float seconds) {
   if (!l.playing || !IsRange(l.range)) return;

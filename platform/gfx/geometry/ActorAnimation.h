@@ -9,17 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "platform/gfx/math/GfxMath.h"
 #include "platform/gfx/geometry/ModelFile.h"
+#include "platform/gfx/math/GfxMath.h"
 
 namespace platform::gfx {
 
 struct AnimationRange {
   std::string name;
-  int clip = 0;      // source clip of the model
-  float start = 0;   // key frames of that clip
+  int clip = 0;     // source clip of the model
+  float start = 0;  // key frames of that clip
   float end = 0;
-  bool alive = true; // deleted ranges keep their number (identities are not reused)
+  bool alive = true;  // deleted ranges keep their number (identities are not reused)
 };
 
 // Translation, rotation, scale of one bone.

@@ -181,7 +181,8 @@ int MeshGeometry::Weld(float distance, float normalTolerance) {
                 std::fabs(w.normal.z - v.normal.z) > normalTolerance)
               continue;
             // Both texture sets must agree, so welding never loses a seam of either.
-            if (std::fabs(w.uv0.x - v.uv0.x) > distance || std::fabs(w.uv0.y - v.uv0.y) > distance ||
+            if (std::fabs(w.uv0.x - v.uv0.x) > distance ||
+                std::fabs(w.uv0.y - v.uv0.y) > distance ||
                 std::fabs(w.uv1.x - v.uv1.x) > distance || std::fabs(w.uv1.y - v.uv1.y) > distance)
               continue;
             if (w.bones != v.bones || w.weights != v.weights) continue;
@@ -366,7 +367,8 @@ MeshGeometry MakeSphere(float radius, int slices, int stacks) {
       // Seen from outside, increasing theta runs to the right, so (top j, top j+1, bottom j) is
       // clockwise.
       if (i != 0) g.triangles.push_back({{at(i, j), at(i, j + 1), at(i + 1, j)}, 0});
-      if (i != stacks - 1) g.triangles.push_back({{at(i + 1, j), at(i, j + 1), at(i + 1, j + 1)}, 0});
+      if (i != stacks - 1)
+        g.triangles.push_back({{at(i + 1, j), at(i, j + 1), at(i + 1, j + 1)}, 0});
     }
   g.Changed();
   return g;

@@ -1,8 +1,8 @@
 #include "platform/gfx/geometry/ModelFile.h"
 
-#include <assimp/Importer.hpp>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
+#include <assimp/Importer.hpp>
 
 #include <algorithm>
 #include <cctype>
@@ -35,8 +35,12 @@ Mat4 MirrorZ(const Mat4& m) {
   }
   return r;
 }
-Vec3 MirrorZ(const Vec3& v) { return {v.x, v.y, -v.z}; }
-Quat MirrorZ(const Quat& q) { return {-q.x, -q.y, q.z, q.w}; }
+Vec3 MirrorZ(const Vec3& v) {
+  return {v.x, v.y, -v.z};
+}
+Quat MirrorZ(const Quat& q) {
+  return {-q.x, -q.y, q.z, q.w};
+}
 
 std::string Lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -95,7 +99,8 @@ struct Reader {
 
   void Meshes(const aiNode* n, const Mat4& parentGlobal, bool withBones) {
     Mat4 global = FromAi(n->mTransformation) * parentGlobal;
-    for (unsigned i = 0; i < n->mNumMeshes; ++i) AddMesh(scene->mMeshes[n->mMeshes[i]], n, global, withBones);
+    for (unsigned i = 0; i < n->mNumMeshes; ++i)
+      AddMesh(scene->mMeshes[n->mMeshes[i]], n, global, withBones);
     for (unsigned i = 0; i < n->mNumChildren; ++i) Meshes(n->mChildren[i], global, withBones);
   }
 
@@ -117,7 +122,8 @@ struct Reader {
         const aiVector3D& nn = mesh->mNormals[v];
         mv.normal = Normalize(TransformNormal({nn.x, nn.y, nn.z}, normalM));
       }
-      if (mesh->HasTextureCoords(0)) mv.uv0 = {mesh->mTextureCoords[0][v].x, mesh->mTextureCoords[0][v].y};
+      if (mesh->HasTextureCoords(0))
+        mv.uv0 = {mesh->mTextureCoords[0][v].x, mesh->mTextureCoords[0][v].y};
       if (mesh->HasTextureCoords(1))
         mv.uv1 = {mesh->mTextureCoords[1][v].x, mesh->mTextureCoords[1][v].y};
       else
@@ -297,8 +303,9 @@ class GlbWriter {
   }
   int Accessor(const std::vector<float>& data, const char* type, int width, bool bounds = false) {
     int view = View(data.data(), data.size() * sizeof(float));
-    std::string a = "{\"bufferView\":" + std::to_string(view) + ",\"componentType\":5126,\"count\":" +
-                    std::to_string(data.size() / width) + ",\"type\":\"" + type + "\"";
+    std::string a = "{\"bufferView\":" + std::to_string(view) +
+                    ",\"componentType\":5126,\"count\":" + std::to_string(data.size() / width) +
+                    ",\"type\":\"" + type + "\"";
     if (bounds && !data.empty()) {
       std::vector<float> lo(data.begin(), data.begin() + width), hi = lo;
       for (std::size_t i = 0; i < data.size(); ++i) {
@@ -480,11 +487,11 @@ bool WriteModel(const ModelData& model, std::string& bytes, std::string& error) 
         attrs += ",\"JOINTS_0\":" + std::to_string(w.JointAccessor(joints)) +
                  ",\"WEIGHTS_0\":" + std::to_string(w.Accessor(wts, "VEC4", 4));
       meshes.push_back("{\"name\":" + GlbWriter::Quote(g.groupNames[grp]) +
-                       ",\"primitives\":[{\"attributes\":{" + attrs +
-                       "},\"indices\":" + std::to_string(w.IndexAccessor(indices)) +
-                       ",\"mode\":4,\"material\":0}]}");
+                       ",\"primitives\":[{\"attributes\":{" + attrs + "},\"indices\":" +
+                       std::to_string(w.IndexAccessor(indices)) + ",\"mode\":4,\"material\":0}]}");
       // Node names must not collide with bone names (readers find bones by name).
-      std::string name = g.groupNames[grp].empty() ? "group" + std::to_string(grp) : g.groupNames[grp];
+      std::string name =
+          g.groupNames[grp].empty() ? "group" + std::to_string(grp) : g.groupNames[grp];
       while (usedNames.count(name)) name += "_" + std::to_string(grp);
       usedNames.insert(name);
       roots.push_back(std::to_string(nodes.size()));
@@ -518,11 +525,11 @@ bool WriteModel(const ModelData& model, std::string& bytes, std::string& error) 
         if (times.empty()) return;
         int in = w.Accessor(times, "SCALAR", 1, true);
         int out = w.Accessor(values, type, width);
-        samplers.push_back("{\"input\":" + std::to_string(in) + ",\"output\":" +
-                           std::to_string(out) + ",\"interpolation\":\"LINEAR\"}");
+        samplers.push_back("{\"input\":" + std::to_string(in) +
+                           ",\"output\":" + std::to_string(out) + ",\"interpolation\":\"LINEAR\"}");
         channels.push_back("{\"sampler\":" + std::to_string(samplers.size() - 1) +
-                           ",\"target\":{\"node\":" + std::to_string(bone) + ",\"path\":\"" +
-                           path + "\"}}");
+                           ",\"target\":{\"node\":" + std::to_string(bone) + ",\"path\":\"" + path +
+                           "\"}}");
       };
       for (const BoneTrack& t : clip.tracks) {
         if (t.bone < 0 || t.bone >= boneCount) continue;

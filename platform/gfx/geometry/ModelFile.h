@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/gfx/math/GfxMath.h"
 #include "platform/gfx/geometry/MeshGeometry.h"
+#include "platform/gfx/math/GfxMath.h"
 
 namespace platform::gfx {
 

@@ -132,7 +132,8 @@ bool PickGeometry(const MeshGeometry& g, bool useTree, const std::vector<GroupSt
     out.u = hit.u;
     out.v = hit.v;
     const MeshTriangle& tri = g.triangles[hit.triangle];
-    const MeshVertex &a = g.vertices[tri.v[0]], &b = g.vertices[tri.v[1]], &c = g.vertices[tri.v[2]];
+    const MeshVertex &a = g.vertices[tri.v[0]], &b = g.vertices[tri.v[1]],
+                     &c = g.vertices[tri.v[2]];
     float w = 1 - hit.u - hit.v;
     out.texU = a.uv0.x * w + b.uv0.x * hit.u + c.uv0.x * hit.v;
     out.texV = a.uv0.y * w + b.uv0.y * hit.u + c.uv0.y * hit.v;
@@ -146,7 +147,8 @@ bool PickGeometry(const MeshGeometry& g, bool useTree, const std::vector<GroupSt
 
 }  // namespace
 
-PickHit PickMesh(int meshId, const MeshObject& mesh, const Vec3& from, const Vec3& to, int testType) {
+PickHit PickMesh(int meshId, const MeshObject& mesh, const Vec3& from, const Vec3& to,
+                 int testType) {
   PickHit out;
   if (!mesh.enabled) return out;
   if (PickGeometry(*mesh.geometry, true, mesh.groups, mesh.World(), from, to, testType, out)) {

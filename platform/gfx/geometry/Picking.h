@@ -7,8 +7,8 @@
 
 #include <vector>
 
-#include "platform/gfx/math/GfxMath.h"
 #include "platform/gfx/geometry/SceneMeshes.h"
+#include "platform/gfx/math/GfxMath.h"
 
 namespace platform::gfx {
 
@@ -29,7 +29,8 @@ struct PickHit {
 };
 
 // One mesh or actor against the segment from `from` to `to` (world space).
-PickHit PickMesh(int meshId, const MeshObject& mesh, const Vec3& from, const Vec3& to, int testType);
+PickHit PickMesh(int meshId, const MeshObject& mesh, const Vec3& from, const Vec3& to,
+                 int testType);
 PickHit PickActor(int actorId, const ActorObject& actor, const Vec3& from, const Vec3& to,
                   int testType);
 

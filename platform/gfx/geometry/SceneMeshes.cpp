@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <fstream>
 
-#include "platform/gfx/surfaces/Draw2D.h"
 #include "platform/gfx/core/Engine.h"
 #include "platform/gfx/core/MemorySources.h"
 #include "platform/gfx/geometry/TriangleBvh.h"
+#include "platform/gfx/surfaces/Draw2D.h"
 #include "platform/os/Clock.h"
 
 namespace platform::gfx {
@@ -50,7 +50,9 @@ GroupState* MeshObject::Group(int group) {
   return group >= 0 && group < static_cast<int>(g.size()) ? &g[group] : nullptr;
 }
 
-Mat4 MeshObject::World() const { return WorldMatrix(transform); }
+Mat4 MeshObject::World() const {
+  return WorldMatrix(transform);
+}
 
 GroupFilter CollisionFilter(const std::vector<GroupState>& groups, int groupCount, int testType) {
   GroupFilter f;
@@ -91,7 +93,8 @@ std::vector<GroupState>& ActorObject::Groups() {
   if (groups.size() < model->geometry.groupNames.size()) {
     std::size_t old = groups.size();
     groups.resize(model->geometry.groupNames.size());
-    for (std::size_t g = old; g < groups.size(); ++g) groups[g].name = model->geometry.groupNames[g];
+    for (std::size_t g = old; g < groups.size(); ++g)
+      groups[g].name = model->geometry.groupNames[g];
   }
   return groups;
 }
@@ -101,7 +104,9 @@ GroupState* ActorObject::Group(int group) {
   return group >= 0 && group < static_cast<int>(g.size()) ? &g[group] : nullptr;
 }
 
-Mat4 ActorObject::World() const { return WorldMatrix(transform); }
+Mat4 ActorObject::World() const {
+  return WorldMatrix(transform);
+}
 
 void ActorObject::Update() {
   double now = os::Clock::Seconds();
@@ -110,7 +115,9 @@ void ActorObject::Update() {
   lastUpdateSeconds = now;
 }
 
-void ActorObject::PoseChanged() { ++overrideVersion_; }
+void ActorObject::PoseChanged() {
+  ++overrideVersion_;
+}
 
 const std::vector<Mat4>& ActorObject::BoneGlobals() const {
   std::uint64_t v = animator.PoseVersion();
@@ -128,7 +135,8 @@ const std::vector<Mat4>& ActorObject::BoneGlobals() const {
       continue;
     }
     // A switched-off bone keeps its rest transform.
-    Mat4 local = (i < boneEnabled.size() && !boneEnabled[i]) ? model->bones[i].local : PoseMatrix(pose[i]);
+    Mat4 local =
+        (i < boneEnabled.size() && !boneEnabled[i]) ? model->bones[i].local : PoseMatrix(pose[i]);
     int p = model->bones[i].parent;
     globals_[i] = (p >= 0 && p < static_cast<int>(i)) ? local * globals_[p] : local;
   }

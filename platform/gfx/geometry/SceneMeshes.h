@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/gfx/core/ObjectTable.h"
+#include "platform/gfx/core/SceneTransform.h"
 #include "platform/gfx/geometry/ActorAnimation.h"
 #include "platform/gfx/geometry/MeshGeometry.h"
 #include "platform/gfx/geometry/ModelFile.h"
-#include "platform/gfx/core/ObjectTable.h"
-#include "platform/gfx/core/SceneTransform.h"
 
 namespace platform::gfx {
 

@@ -144,13 +144,11 @@ void TriangleBvh::Build(const std::vector<Vec3>& a, const std::vector<Vec3>& b,
     } else {
       float lo = cbounds.min[bestAxis], hi = cbounds.max[bestAxis];
       float scale = kBins / (hi - lo);
-      auto it = std::partition(prims.begin() + job.first, prims.begin() + job.first + job.count,
-                               [&](const Prim& p) {
-                                 int bin = std::min(
-                                     kBins - 1,
-                                     static_cast<int>((p.centroid[bestAxis] - lo) * scale));
-                                 return bin < bestSplit;
-                               });
+      auto it = std::partition(
+          prims.begin() + job.first, prims.begin() + job.first + job.count, [&](const Prim& p) {
+            int bin = std::min(kBins - 1, static_cast<int>((p.centroid[bestAxis] - lo) * scale));
+            return bin < bestSplit;
+          });
       mid = static_cast<int>(it - prims.begin());
       if (mid == job.first || mid == job.first + job.count) mid = job.first + job.count / 2;
     }
@@ -166,7 +164,8 @@ void TriangleBvh::Build(const std::vector<Vec3>& a, const std::vector<Vec3>& b,
   tris_.resize(n);
   for (int i = 0; i < n; ++i) {
     int t = prims[i].tri;
-    tris_[i] = Tri{a[t], b[t] - a[t], c[t] - a[t], t, triangleGroups.empty() ? 0 : triangleGroups[t]};
+    tris_[i] =
+        Tri{a[t], b[t] - a[t], c[t] - a[t], t, triangleGroups.empty() ? 0 : triangleGroups[t]};
   }
 }
 

@@ -13,9 +13,9 @@ namespace platform::gfx {
 struct MeshTriangle;
 
 struct RayHit {
-  float t = 0;        // parameter along the ray: point = origin + t * direction
-  float u = 0, v = 0; // barycentric weights of the second and third vertex
-  int triangle = -1;  // index into the source triangle list
+  float t = 0;         // parameter along the ray: point = origin + t * direction
+  float u = 0, v = 0;  // barycentric weights of the second and third vertex
+  int triangle = -1;   // index into the source triangle list
   int group = -1;
 };
 
@@ -45,7 +45,7 @@ class TriangleBvh {
     float bmin[3];
     std::int32_t leftOrFirst;  // inner: index of the left child (right = left + 1); leaf: first
     float bmax[3];
-    std::int32_t count;        // 0 for an inner node
+    std::int32_t count;  // 0 for an inner node
   };
   struct Tri {
     Vec3 p0, e1, e2;

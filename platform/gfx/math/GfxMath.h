@@ -35,19 +35,29 @@ struct Vec3 {
   constexpr float operator[](int i) const { return i == 0 ? x : (i == 1 ? y : z); }
 };
 
-inline constexpr Vec3 operator*(float s, const Vec3& v) { return v * s; }
-inline constexpr float Dot(const Vec3& a, const Vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+inline constexpr Vec3 operator*(float s, const Vec3& v) {
+  return v * s;
+}
+inline constexpr float Dot(const Vec3& a, const Vec3& b) {
+  return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 inline constexpr Vec3 Cross(const Vec3& a, const Vec3& b) {
   return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
-inline float Length(const Vec3& v) { return std::sqrt(Dot(v, v)); }
-inline constexpr float LengthSq(const Vec3& v) { return Dot(v, v); }
+inline float Length(const Vec3& v) {
+  return std::sqrt(Dot(v, v));
+}
+inline constexpr float LengthSq(const Vec3& v) {
+  return Dot(v, v);
+}
 // A zero vector stays zero.
 inline Vec3 Normalize(const Vec3& v) {
   float l = Length(v);
   return l > 0 ? v / l : Vec3{};
 }
-inline constexpr Vec3 Lerp(const Vec3& a, const Vec3& b, float t) { return a + (b - a) * t; }
+inline constexpr Vec3 Lerp(const Vec3& a, const Vec3& b, float t) {
+  return a + (b - a) * t;
+}
 inline constexpr Vec3 Min(const Vec3& a, const Vec3& b) {
   return {a.x < b.x ? a.x : b.x, a.y < b.y ? a.y : b.y, a.z < b.z ? a.z : b.z};
 }
@@ -84,7 +94,9 @@ struct Plane {
 
 // Matrices (row-vector convention: Multiply(a, b) applies a first, then b).
 Mat4 Multiply(const Mat4& a, const Mat4& b);
-inline Mat4 operator*(const Mat4& a, const Mat4& b) { return Multiply(a, b); }
+inline Mat4 operator*(const Mat4& a, const Mat4& b) {
+  return Multiply(a, b);
+}
 Mat4 Transpose(const Mat4& m);
 // False (and identity) for a singular matrix.
 bool Inverse(const Mat4& m, Mat4& out, float* determinant = nullptr);
@@ -111,7 +123,9 @@ Mat4 OrthoLH(float width, float height, float zNear, float zFar);
 
 // Quaternions.
 Quat Multiply(const Quat& a, const Quat& b);
-inline Quat operator*(const Quat& a, const Quat& b) { return Multiply(a, b); }
+inline Quat operator*(const Quat& a, const Quat& b) {
+  return Multiply(a, b);
+}
 Quat Normalize(const Quat& q);
 Quat Conjugate(const Quat& q);
 Quat QuatFromAxisAngle(const Vec3& axis, float radians);
@@ -154,7 +168,11 @@ bool SphereInsidePlanes(const Vec3& centre, float radius, const Plane* planes, i
 void FrustumPlanesFromMatrix(const Mat4& viewProjection, Plane out[6]);
 
 constexpr float kPi = 3.14159265358979323846f;
-inline constexpr float DegToRad(float d) { return d * (kPi / 180.0f); }
-inline constexpr float RadToDeg(float r) { return r * (180.0f / kPi); }
+inline constexpr float DegToRad(float d) {
+  return d * (kPi / 180.0f);
+}
+inline constexpr float RadToDeg(float r) {
+  return r * (180.0f / kPi);
+}
 
 }  // namespace platform::gfx

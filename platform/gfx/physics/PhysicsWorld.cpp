@@ -1,9 +1,9 @@
 #include "platform/gfx/physics/PhysicsWorld.h"
 
-#include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <BulletCollision/CollisionShapes/btShapeHull.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 #include <cmath>
@@ -15,10 +15,18 @@ namespace platform::gfx {
 
 namespace {
 
-btVector3 ToBt(const Vec3& v) { return {v.x, v.y, v.z}; }
-Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-btQuaternion ToBt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
-Quat FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+btVector3 ToBt(const Vec3& v) {
+  return {v.x, v.y, v.z};
+}
+Vec3 FromBt(const btVector3& v) {
+  return {v.x(), v.y(), v.z()};
+}
+btQuaternion ToBt(const Quat& q) {
+  return {q.x, q.y, q.z, q.w};
+}
+Quat FromBt(const btQuaternion& q) {
+  return {q.x(), q.y(), q.z(), q.w()};
+}
 
 // Our matrices multiply row vectors; Bullet's bases multiply column vectors: transposes.
 btTransform ToBt(const Mat4& m) {
@@ -88,7 +96,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 
-  std::vector<std::unique_ptr<Body>> bodies;  // index = body number - 1
+  std::vector<std::unique_ptr<Body>> bodies;   // index = body number - 1
   std::vector<std::unique_ptr<Joint>> joints;  // index = joint number - 1
   std::vector<std::string> materialNames{"default"};
   std::map<std::pair<int, int>, MaterialInteraction> interactions;
@@ -208,10 +216,12 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         if (p.getLifeTime() != 1 || p.getDistance() > 0) continue;  // new touches only
         std::pair<int, int> key{std::min(a->id, b->id), std::max(a->id, b->id)};
         if (mi->onePerPair && !reported.insert(key).second) continue;
-        btVector3 va = a->linearBefore + a->angularBefore.cross(p.getPositionWorldOnA() -
-                                                                 a->rigid->getCenterOfMassPosition());
-        btVector3 vb = b->linearBefore + b->angularBefore.cross(p.getPositionWorldOnB() -
-                                                                 b->rigid->getCenterOfMassPosition());
+        btVector3 va =
+            a->linearBefore +
+            a->angularBefore.cross(p.getPositionWorldOnA() - a->rigid->getCenterOfMassPosition());
+        btVector3 vb =
+            b->linearBefore +
+            b->angularBefore.cross(p.getPositionWorldOnB() - b->rigid->getCenterOfMassPosition());
         btVector3 rel = va - vb;
         float normalSpeed = rel.dot(p.m_normalWorldOnB);
         btVector3 tangent = rel - p.m_normalWorldOnB * normalSpeed;
@@ -305,8 +315,12 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
 
 PhysicsWorld::~PhysicsWorld() = default;
 
-void PhysicsWorld::SetGravity(const Vec3& g) { impl_->world.setGravity(ToBt(g)); }
-Vec3 PhysicsWorld::Gravity() const { return FromBt(impl_->world.getGravity()); }
+void PhysicsWorld::SetGravity(const Vec3& g) {
+  impl_->world.setGravity(ToBt(g));
+}
+Vec3 PhysicsWorld::Gravity() const {
+  return FromBt(impl_->world.getGravity());
+}
 void PhysicsWorld::SetWorldSize(const Vec3&, const Vec3&) {
   // The broadphase grows as needed; the size is only a hint.
 }
@@ -347,7 +361,9 @@ std::size_t PhysicsWorld::MemoryUsed() const {
   return bytes;
 }
 
-int PhysicsWorld::CreateBody(float mass) { return impl_->NewBody(std::max(0.0f, mass)); }
+int PhysicsWorld::CreateBody(float mass) {
+  return impl_->NewBody(std::max(0.0f, mass));
+}
 
 int PhysicsWorld::CreateStaticMeshBody(const MeshGeometry& geometry, const Mat4& world) {
   int id = impl_->NewBody(0);
@@ -367,7 +383,9 @@ int PhysicsWorld::CreateStaticMeshBody(const MeshGeometry& geometry, const Mat4&
   return id;
 }
 
-bool PhysicsWorld::IsBody(int body) const { return impl_->Find(body) != nullptr; }
+bool PhysicsWorld::IsBody(int body) const {
+  return impl_->Find(body) != nullptr;
+}
 
 bool PhysicsWorld::DestroyBody(int body) {
   Body* b = impl_->Find(body);
@@ -418,8 +436,8 @@ bool PhysicsWorld::AddEllipsoid(int body, const Vec3& radii, const Mat4& local) 
 bool PhysicsWorld::AddCylinder(int body, float radius, float height, const Mat4& local) {
   Body* b = impl_->Find(body);
   if (!b) return false;
-  impl_->AddChild(b, std::make_unique<btCylinderShape>(btVector3(radius, height / 2, radius)), local,
-                  kPi * radius * radius * height);
+  impl_->AddChild(b, std::make_unique<btCylinderShape>(btVector3(radius, height / 2, radius)),
+                  local, kPi * radius * radius * height);
   return true;
 }
 
@@ -756,7 +774,8 @@ bool PhysicsWorld::AddImpulseAtPoint(int body, const Vec3& impulse, const Vec3& 
   if (!b) return false;
   btVector3 p = local ? b->rigid->getWorldTransform() * ToBt(point) : ToBt(point);
   b->rigid->activate(true);
-  b->rigid->applyImpulse(impl_->ToWorld(b, impulse, local), p - b->rigid->getCenterOfMassPosition());
+  b->rigid->applyImpulse(impl_->ToWorld(b, impulse, local),
+                         p - b->rigid->getCenterOfMassPosition());
   b->stillSteps = 0;
   return true;
 }
@@ -821,7 +840,9 @@ int PhysicsWorld::MaterialGroupByName(const std::string& name) const {
   return -1;
 }
 
-int PhysicsWorld::MaterialGroupCount() const { return static_cast<int>(impl_->materialNames.size()); }
+int PhysicsWorld::MaterialGroupCount() const {
+  return static_cast<int>(impl_->materialNames.size());
+}
 
 MaterialInteraction& PhysicsWorld::Interaction(int g1, int g2) {
   // The bodies of the two groups re-enter the world (their touching pairs and contacts are made
@@ -928,20 +949,22 @@ int PhysicsWorld::CreateJoint(JointKind kind, int body1, int body2, const Vec3& 
       btVector3 axA = ra.getWorldTransform().getBasis().transpose() * ax;
       if (b) {
         btVector3 axB = b->rigid->getWorldTransform().getBasis().transpose() * ax;
-        c = std::make_unique<btHingeConstraint>(ra, *b->rigid, pa,
-                                                b->rigid->getWorldTransform().inverse() * p, axA, axB);
+        c = std::make_unique<btHingeConstraint>(
+            ra, *b->rigid, pa, b->rigid->getWorldTransform().inverse() * p, axA, axB);
       } else {
         c = std::make_unique<btHingeConstraint>(ra, pa, axA);
       }
       break;
     }
     case JointKind::kSlider:
-      c = b ? std::make_unique<btSliderConstraint>(ra, *b->rigid, frameAt(ra), frameAt(*b->rigid), true)
+      c = b ? std::make_unique<btSliderConstraint>(ra, *b->rigid, frameAt(ra), frameAt(*b->rigid),
+                                                   true)
             : std::make_unique<btSliderConstraint>(ra, frameAt(ra), true);
       break;
     case JointKind::kUniversal:
     case JointKind::kUp:
-      c = b ? std::make_unique<btGeneric6DofConstraint>(ra, *b->rigid, frameAt(ra), frameAt(*b->rigid), true)
+      c = b ? std::make_unique<btGeneric6DofConstraint>(ra, *b->rigid, frameAt(ra),
+                                                        frameAt(*b->rigid), true)
             : std::make_unique<btGeneric6DofConstraint>(ra, frameAt(ra), true);
       break;
   }

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/gfx/math/GfxMath.h"
-#include "platform/gfx/geometry/MeshGeometry.h"
 #include "platform/gfx/core/ObjectTable.h"
+#include "platform/gfx/geometry/MeshGeometry.h"
+#include "platform/gfx/math/GfxMath.h"
 
 namespace platform::gfx {
 

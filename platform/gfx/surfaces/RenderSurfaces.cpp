@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/gfx/math/ColorPacking.h"
-#include "platform/gfx/surfaces/Draw2D.h"
 #include "platform/gfx/core/Engine.h"
 #include "platform/gfx/core/SceneState.h"
+#include "platform/gfx/math/ColorPacking.h"
+#include "platform/gfx/surfaces/Draw2D.h"
 #include "platform/gfx/surfaces/SurfaceIo.h"
 #include "platform/gfx/surfaces/Textures.h"
 

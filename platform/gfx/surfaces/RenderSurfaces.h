@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/gfx/core/ObjectTable.h"
 #include "platform/gfx/math/GfxMath.h"
 #include "platform/gfx/surfaces/Image.h"
-#include "platform/gfx/core/ObjectTable.h"
 
 namespace platform::gfx {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/gfx/surfaces/Image.h"
 #include "platform/gfx/core/IndexedStore.h"
 #include "platform/gfx/core/ObjectTable.h"
+#include "platform/gfx/surfaces/Image.h"
 
 namespace platform::gfx {
 

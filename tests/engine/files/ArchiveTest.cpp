@@ -12,7 +12,8 @@ using VGE = VelmorGraphicsEngine;
 TEST_F(ArchiveTest, AnArchiveServesTheFolderOfItsName) {
   MakePak("Data/Meshes.pak", {{"Meshes/crate.x", "crate"}, {"Meshes/Sub/Wall.PNG", "wall"}});
   engine->Archive->AttachArchive("Data/Meshes.pak");
-  EXPECT_NE(Log().find("OPENING ATTACHED ARCHIVE " + dir.Dir() + "Data/Meshes.pak"), std::string::npos);
+  EXPECT_NE(Log().find("OPENING ATTACHED ARCHIVE " + dir.Dir() + "Data/Meshes.pak"),
+            std::string::npos);
 
   EXPECT_EQ(Text(VGE::ReadStream("Data/Meshes/crate.x")), "crate");
   // Backslashes and any case name the same file.
@@ -60,8 +61,9 @@ TEST_F(ArchiveTest, EachArchiveServesOnlyItsOwnFolder) {
   engine->Archive->AttachArchive("Data/B.pak");
   EXPECT_EQ(Text(VGE::ReadStream("Data/A/x.txt")), "ax");
   EXPECT_EQ(Text(VGE::ReadStream("Data/B/z.txt")), "bz");
-  EXPECT_EQ(VGE::ReadStream("Data/B/y.txt"), nullptr);  // lies in B's folder, so only B.pak is asked
-  EXPECT_EQ(VGE::ReadStream("Data/A.txt"), nullptr);    // beside the archives, never in them
+  EXPECT_EQ(VGE::ReadStream("Data/B/y.txt"),
+            nullptr);                                 // lies in B's folder, so only B.pak is asked
+  EXPECT_EQ(VGE::ReadStream("Data/A.txt"), nullptr);  // beside the archives, never in them
   EXPECT_EQ(engine->Archive->ArchivedFiles->Count(), 2u);
 }
 
@@ -80,7 +82,8 @@ TEST_F(ArchiveTest, AttachingAgainReindexesWithOneRegistration) {
 }
 
 TEST_F(ArchiveTest, EntriesWithoutExtensionAreNotServed) {
-  MakePak("Data/A.pak", {{"A/README", "r"}, {"A/folder/", ""}, {"A/dot.", "d"}, {"A/ok.txt", "ok"}});
+  MakePak("Data/A.pak",
+          {{"A/README", "r"}, {"A/folder/", ""}, {"A/dot.", "d"}, {"A/ok.txt", "ok"}});
   engine->Archive->AttachArchive("Data/A.pak");
   EXPECT_EQ(VGE::GetFileType("Data/A/README"), 0);
   EXPECT_EQ(VGE::GetFileType("Data/A/folder/"), 0);
@@ -106,7 +109,8 @@ TEST_F(ArchiveTest, ACorruptArchiveIsReportedAndTheDiskServes) {
   velmor::test::WriteFile(pak, bytes.substr(0, bytes.size() / 2));
   Put("Data/A/x.txt", "disk copy");
   engine->Archive->AttachArchive("Data/A.pak");
-  EXPECT_NE(Errors().find("**Severe Warning** - Archive(" + dir.Dir() + "Data/A.pak) Appears to be corrupted!"),
+  EXPECT_NE(Errors().find("**Severe Warning** - Archive(" + dir.Dir() +
+                          "Data/A.pak) Appears to be corrupted!"),
             std::string::npos);
   EXPECT_EQ(Text(VGE::ReadStream("Data/A/x.txt")), "disk copy");
   EXPECT_EQ(engine->Archive->ArchivedFiles->Count(), 1u);  // stays registered, serves nothing
@@ -121,9 +125,11 @@ TEST_F(ArchiveTest, ABadEntryIsLoggedAndNeverHandedOutPartially) {
   EXPECT_EQ(engine->Archive->OpenStream("Data/A/bad.txt"), nullptr);
   EXPECT_EQ(VGE::ReadStream("Data/A/bad.txt"), nullptr);
   EXPECT_EQ(VGE::LoadBank("Data/A/bad.txt"), nullptr);
-  EXPECT_NE(Errors().find("ZIP archive " + pak + ": entry \"A/bad.txt\": CRC mismatch"), std::string::npos)
+  EXPECT_NE(Errors().find("ZIP archive " + pak + ": entry \"A/bad.txt\": CRC mismatch"),
+            std::string::npos)
       << Errors();
-  EXPECT_NE(Errors().find("ZIP archive " + pak + ": entry \"A/../../evil.txt\": rejected"), std::string::npos);
+  EXPECT_NE(Errors().find("ZIP archive " + pak + ": entry \"A/../../evil.txt\": rejected"),
+            std::string::npos);
   EXPECT_EQ(VGE::GetFileType("evil.txt"), 0);
   EXPECT_FALSE(std::filesystem::exists(dir.Path().parent_path() / "evil.txt"));
   EXPECT_EQ(Text(VGE::ReadStream("Data/A/good.txt")), "good");

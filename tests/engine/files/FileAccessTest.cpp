@@ -31,7 +31,8 @@ std::string Content(xmlNode* node) {
 const std::string kBom = "\xEF\xBB\xBF";
 const std::string kXml =
     "<?xml version=\"1.0\"?>\n<Game Name=\"K\xC3\xA4mpfer \xE2\x80\x94 \xF0\x9F\x9B\xA1\">\n"
-    "  <Unit>Stra\xC3\x9F" "e</Unit>\n</Game>\n";
+    "  <Unit>Stra\xC3\x9F"
+    "e</Unit>\n</Game>\n";
 
 TEST_F(ArchiveTest, ArchivedXmlParsesLikeTheSameFileOnDisk) {
   MakePak("Data/X.pak", {{"X/game.xml", kXml}, {"X/bom.xml", kBom + kXml}});
@@ -143,7 +144,8 @@ TEST_F(ArchiveTest, GridFilesOfTheWrongSizeAreErrorsAndChangeNothing) {
     EXPECT_EQ(grid(0, 0), 42) << name;
     EXPECT_NE(Errors().find(std::string("Grid file ") + name), std::string::npos) << name;
   }
-  EXPECT_NE(Errors().find("Grid file short.dat: 20 bytes, expected 24 for 3 x 2"), std::string::npos);
+  EXPECT_NE(Errors().find("Grid file short.dat: 20 bytes, expected 24 for 3 x 2"),
+            std::string::npos);
   EXPECT_THROW(Grid2D<float>(100000, 100000), velmor::RuntimeError);
   EXPECT_THROW(Grid2D<float>(-1, 4), velmor::RuntimeError);
   Grid2D<float> grid(2, 2);
@@ -159,7 +161,8 @@ TEST_F(ArchiveTest, GridsSaveToDiskButLoadFromTheArchive) {
   ASSERT_EQ(VGE::Save2DIntArray(grid, "Data/Maps/weights.dat"), -1);  // no such folder on disk yet
   std::filesystem::create_directories(dir.Path() / "Data/Maps");
   ASSERT_EQ(VGE::Save2DIntArray(grid, "Data/Maps/weights.dat"), 0);
-  EXPECT_EQ(velmor::test::ReadFile(dir.File("Data/Maps/weights.dat")), std::string("\x09\0\0\0", 4));
+  EXPECT_EQ(velmor::test::ReadFile(dir.File("Data/Maps/weights.dat")),
+            std::string("\x09\0\0\0", 4));
   ASSERT_EQ(VGE::Load2DIntArray(grid, "Data/Maps/weights.dat"), 0);
   EXPECT_EQ(grid(0, 0), 7);
 }

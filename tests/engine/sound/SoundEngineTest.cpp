@@ -26,8 +26,8 @@
 #include "foundation/debug/TDebugger.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioTesting.h"
-#include "tests/support/ToneFiles.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/ToneFiles.h"
 
 namespace pa = platform::audio;
 using velmor::test::Peak;

@@ -33,14 +33,30 @@ TEST(qnConstants, AllConstantsInTheirGroups) {
   EXPECT_EQ(qnConstants::Table().size(), 348u);
   EXPECT_EQ(perGroup.size(), qnConstants::kGroupCount);
   const std::map<std::string, int> expected = {
-      {"BlendModes", 6},          {"BlendFactors", 8},        {"LightingModes", 7},
-      {"LightTypes", 3},          {"EntityTypes", 7},         {"TextureLayers", 12},
-      {"TextureAspectEffects", 5}, {"TextureFormats", 7},     {"ImageFormats", 9},
-      {"BrushEffectTypes", 46},   {"BodyTypes", 5},           {"PhysicsSolverModels", 5},
-      {"FrictionModels", 2},      {"CollisionObjectTypes", 6}, {"CollisionTestTypes", 5},
-      {"EmitterTypes", 3},        {"EmitterShapes", 5},       {"ChangeModes", 3},
-      {"AttractorPowers", 4},     {"GadgetTypes", 24},        {"KeyCodes", 159},
-      {"ParticleKeyUsage", 3},    {"EmitterKeyUsage", 8},     {"PrimitiveTypes", 6},
+      {"BlendModes", 6},
+      {"BlendFactors", 8},
+      {"LightingModes", 7},
+      {"LightTypes", 3},
+      {"EntityTypes", 7},
+      {"TextureLayers", 12},
+      {"TextureAspectEffects", 5},
+      {"TextureFormats", 7},
+      {"ImageFormats", 9},
+      {"BrushEffectTypes", 46},
+      {"BodyTypes", 5},
+      {"PhysicsSolverModels", 5},
+      {"FrictionModels", 2},
+      {"CollisionObjectTypes", 6},
+      {"CollisionTestTypes", 5},
+      {"EmitterTypes", 3},
+      {"EmitterShapes", 5},
+      {"ChangeModes", 3},
+      {"AttractorPowers", 4},
+      {"GadgetTypes", 24},
+      {"KeyCodes", 159},
+      {"ParticleKeyUsage", 3},
+      {"EmitterKeyUsage", 8},
+      {"PrimitiveTypes", 6},
   };
   EXPECT_EQ(perGroup, expected);
 }
@@ -52,11 +68,10 @@ TEST(qnConstants, SpotValuesOfEveryGroup) {
   static_assert(LIGHTINGMODE_BUMPMAPPING_TANGENTSPACE == 4 && LIGHTINGMODE_PERVERTEXPRT == 6);
   static_assert(LIGHTTYPE_POINT == 1 && LIGHTTYPE_DIRECTIONAL == 3);
   static_assert(ENTITYTYPE_PARTICLEEMITTER == 5 && ENTITYTYPE_NONE == 99);
-  static_assert(TEXTURELAYER_LAYER3 == 3 && TEXTURELAYER_LIGHTMAP == 128 &&
-                TEXTURELAYER_HEIGHT == 129 && TEXTURELAYER_BASE == 130 &&
-                TEXTURELAYER_DETAIL == 131 && TEXTURELAYER_NORMAL == 132 &&
-                TEXTURELAYER_BUMP == 133 && TEXTURELAYER_SPECULAR == 134 &&
-                TEXTURELAYER_EMISSIVE == 135);
+  static_assert(
+      TEXTURELAYER_LAYER3 == 3 && TEXTURELAYER_LIGHTMAP == 128 && TEXTURELAYER_HEIGHT == 129 &&
+      TEXTURELAYER_BASE == 130 && TEXTURELAYER_DETAIL == 131 && TEXTURELAYER_NORMAL == 132 &&
+      TEXTURELAYER_BUMP == 133 && TEXTURELAYER_SPECULAR == 134 && TEXTURELAYER_EMISSIVE == 135);
   static_assert(TEXTUREASPECTEFFECT_ADDBOUNCE == 3 && TEXTUREASPECTEFFECT_SINEWAVE == 4);
   static_assert(TEXTUREFORMAT_A8R8G8B8 == 21 && TEXTUREFORMAT_A4R4G4B4 == 26 &&
                 TEXTUREFORMAT_HDR_FLOAT16 == 113 && TEXTUREFORMAT_HDR_FLOAT32 == 116);
@@ -91,17 +106,37 @@ TEST(qnConstants, KeyCodesAreScanCodes) {
     int value;
   };
   const Case cases[] = {
-      {"KEYPRESS_ESCAPE", 1},      {"KEYPRESS_1", 2},          {"KEYPRESS_9", 10},
-      {"KEYPRESS_0", 11},          {"KEYPRESS_BACKSPACE", 14}, {"KEYPRESS_Q", 16},
-      {"KEYPRESS_P", 25},          {"KEYPRESS_RETURN", 28},    {"KEYPRESS_A", 30},
-      {"KEYPRESS_L", 38},          {"KEYPRESS_GRAVE", 41},     {"KEYPRESS_Z", 44},
-      {"KEYPRESS_M", 50},          {"KEYPRESS_SPACE", 57},     {"KEYPRESS_F1", 59},
-      {"KEYPRESS_F10", 68},        {"KEYPRESS_NUMPAD7", 71},   {"KEYPRESS_NUMPAD0", 82},
-      {"KEYPRESS_F11", 87},        {"KEYPRESS_F12", 88},       {"KEYPRESS_F13", 100},
-      {"KEYPRESS_F15", 102},       {"KEYPRESS_NUMPADENTER", 156},
-      {"KEYPRESS_RIGHTCONTROL", 157}, {"KEYPRESS_HOME", 199},  {"KEYPRESS_UP", 200},
-      {"KEYPRESS_END", 207},       {"KEYPRESS_DELETE", 211},   {"KEYPRESS_LEFTWINDOWS", 219},
-      {"KEYPRESS_RWIN", 220},      {"KEYPRESS_MEDIASELECT", 237},
+      {"KEYPRESS_ESCAPE", 1},
+      {"KEYPRESS_1", 2},
+      {"KEYPRESS_9", 10},
+      {"KEYPRESS_0", 11},
+      {"KEYPRESS_BACKSPACE", 14},
+      {"KEYPRESS_Q", 16},
+      {"KEYPRESS_P", 25},
+      {"KEYPRESS_RETURN", 28},
+      {"KEYPRESS_A", 30},
+      {"KEYPRESS_L", 38},
+      {"KEYPRESS_GRAVE", 41},
+      {"KEYPRESS_Z", 44},
+      {"KEYPRESS_M", 50},
+      {"KEYPRESS_SPACE", 57},
+      {"KEYPRESS_F1", 59},
+      {"KEYPRESS_F10", 68},
+      {"KEYPRESS_NUMPAD7", 71},
+      {"KEYPRESS_NUMPAD0", 82},
+      {"KEYPRESS_F11", 87},
+      {"KEYPRESS_F12", 88},
+      {"KEYPRESS_F13", 100},
+      {"KEYPRESS_F15", 102},
+      {"KEYPRESS_NUMPADENTER", 156},
+      {"KEYPRESS_RIGHTCONTROL", 157},
+      {"KEYPRESS_HOME", 199},
+      {"KEYPRESS_UP", 200},
+      {"KEYPRESS_END", 207},
+      {"KEYPRESS_DELETE", 211},
+      {"KEYPRESS_LEFTWINDOWS", 219},
+      {"KEYPRESS_RWIN", 220},
+      {"KEYPRESS_MEDIASELECT", 237},
   };
   const auto values = ValuesByName();
   for (const Case& c : cases) {

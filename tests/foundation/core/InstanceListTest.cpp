@@ -117,7 +117,7 @@ TEST(InstanceList, NestedWalksBothSurviveRemoval) {
       if (it.value == 2) items[1].reset();
     });
   });
-  EXPECT_EQ(outer, 2);  // 1 and 3: 2 left during the first outer visit
+  EXPECT_EQ(outer, 2);      // 1 and 3: 2 left during the first outer visit
   EXPECT_EQ(inner, 3 + 2);  // 1,2,3 then 1,3
 }
 

@@ -12,12 +12,9 @@ TEST(NumberText, FormatFloatUsesNineSignificantDigitsWithTrailingZeros) {
     double value;
     const char* text;
   } cases[] = {
-      {0.5, "0.500000000"},
-      {1.0, "1.00000000"},
-      {1024.0, "1024.00000"},
-      {static_cast<double>(0.1f), "0.100000001"},
-      {-2.25, "-2.25000000"},
-      {0.0, "0.00000000"},
+      {0.5, "0.500000000"},     {1.0, "1.00000000"},
+      {1024.0, "1024.00000"},   {static_cast<double>(0.1f), "0.100000001"},
+      {-2.25, "-2.25000000"},   {0.0, "0.00000000"},
       {1e20, "1.00000000e+20"},
   };
   for (auto& c : cases) EXPECT_EQ(FormatFloat(c.value), c.text) << c.value;
@@ -38,10 +35,9 @@ TEST(NumberText, ParseIntPrefix) {
     const char* text;
     int value;
   } cases[] = {
-      {"800", 800},      {" 800", 800},  {"\t-12x", -12}, {"+7", 7},      {"0.75", 0},
-      {"$1F", 31},       {"$ff", 255},   {"%101", 5},     {"%102", 2},    {"abc", 0},
-      {"", 0},           {"-", 0},       {"$", 0},        {"4294967297", 1},
-      {"-2147483648", INT32_MIN},
+      {"800", 800}, {" 800", 800}, {"\t-12x", -12}, {"+7", 7},         {"0.75", 0},
+      {"$1F", 31},  {"$ff", 255},  {"%101", 5},     {"%102", 2},       {"abc", 0},
+      {"", 0},      {"-", 0},      {"$", 0},        {"4294967297", 1}, {"-2147483648", INT32_MIN},
   };
   for (auto& c : cases) EXPECT_EQ(ParseIntPrefix(c.text), c.value) << '"' << c.text << '"';
 }
@@ -51,12 +47,14 @@ TEST(NumberText, ParseDoublePrefix) {
     const char* text;
     double value;
   } cases[] = {
-      {"3", 3.0},          {"0.75", 0.75},  {" -1.5e2xyz", -150.0}, {"+.5", 0.5},
-      {"1e", 1.0},         {"1e+", 1.0},    {"5.", 5.0},            {".", 0.0},
-      {"abc", 0.0},        {"", 0.0},       {"inf", 0.0},           {"nan", 0.0},
+      {"3", 3.0},   {"0.75", 0.75}, {" -1.5e2xyz", -150.0},
+      {"+.5", 0.5}, {"1e", 1.0},    {"1e+", 1.0},
+      {"5.", 5.0},  {".", 0.0},     {"abc", 0.0},
+      {"", 0.0},    {"inf", 0.0},   {"nan", 0.0},
       {"1,5", 1.0},
   };
-  for (auto& c : cases) EXPECT_DOUBLE_EQ(ParseDoublePrefix(c.text), c.value) << '"' << c.text << '"';
+  for (auto& c : cases)
+    EXPECT_DOUBLE_EQ(ParseDoublePrefix(c.text), c.value) << '"' << c.text << '"';
   EXPECT_TRUE(std::isinf(ParseDoublePrefix("1e999")));
   EXPECT_EQ(ParseDoublePrefix("1e-999"), 0.0);
 }

@@ -71,7 +71,8 @@ TEST_F(TDebuggerTest, SeriousLinesReachTheFileWithoutAFlush) {
 }
 
 TEST_F(TDebuggerTest, UnopenableFilesDoNotFailTheCaller) {
-  TDebugger::Initialize(dir.File("missing/folder/VDebug.txt"), dir.Dir());  // a folder as error file
+  TDebugger::Initialize(dir.File("missing/folder/VDebug.txt"),
+                        dir.Dir());  // a folder as error file
   EXPECT_EQ(TDebugger::DebugLog("dropped", 0), 0);
   EXPECT_EQ(TDebugger::DebugLog("dropped", 1), 0);
 }

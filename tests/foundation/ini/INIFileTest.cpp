@@ -58,8 +58,8 @@ TEST_F(INIFileTest, LinesAreTakenLiterally) {
     const char* file;
     const char* section;
     const char* key;
-    const char* value;    // ReadString's answer, default "D"
-    const char* after;    // the file after the read
+    const char* value;  // ReadString's answer, default "D"
+    const char* after;  // the file after the read
   } cases[] = {
       {"keys are case-sensitive", "[Graphics]\r\nWidth=800\r\n", "Graphics", "width", "D",
        "[Graphics]\r\nWidth=800\r\nwidth=D\r\n"},
@@ -94,7 +94,7 @@ TEST_F(INIFileTest, ValueFormsFollowTheText) {
     int asInt;
     float asFloat;
   } cases[] = {
-      {"0.75", 0, 0.75f}, {"3", 3, 3.0f},       {"$1F", 31, 0.0f},   {"%101", 5, 0.0f},
+      {"0.75", 0, 0.75f}, {"3", 3, 3.0f},         {"$1F", 31, 0.0f},   {"%101", 5, 0.0f},
       {"abc", 0, 0.0f},   {" -12x", -12, -12.0f}, {"1e3", 1, 1000.0f}, {"", 0, 0.0f},
   };
   std::string file = "[N]\r\n";

@@ -56,9 +56,9 @@ TEST_F(TRegKeyTest, PathTextsNameRootAndSubKey) {
 }
 
 TEST_F(TRegKeyTest, PathsWithoutARootAndASubKeyGiveNull) {
-  for (const char* text : {"", "/", "HKEY_CURRENT_USER", "HKEY_CURRENT_USER//",
-                           "HKEY_NOWHERE/Software", "hkey_current_user/Software",
-                           "Software/Acme"}) {
+  for (const char* text :
+       {"", "/", "HKEY_CURRENT_USER", "HKEY_CURRENT_USER//", "HKEY_NOWHERE/Software",
+        "hkey_current_user/Software", "Software/Acme"}) {
     SCOPED_TRACE(text);
     EXPECT_EQ(CreateRegKey(text), nullptr);
     EXPECT_EQ(OpenRegKey(text), nullptr);

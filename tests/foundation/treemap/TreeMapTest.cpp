@@ -16,7 +16,9 @@ struct Item {
 
 using Map = tTreeMap<Item>;
 
-std::shared_ptr<Item> MakeItem(const std::string& label) { return std::make_shared<Item>(Item{label}); }
+std::shared_ptr<Item> MakeItem(const std::string& label) {
+  return std::make_shared<Item>(Item{label});
+}
 
 std::vector<std::string> ListLabels(Map& map) {
   std::vector<std::string> out;

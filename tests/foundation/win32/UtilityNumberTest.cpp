@@ -81,8 +81,9 @@ struct Quat {
 };
 
 Quat Multiply(const Quat& a, const Quat& b) {
-  return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
-          a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
+  return {
+      a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
+      a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
 }
 
 Quat Axis(double x, double y, double z, double degrees) {
@@ -107,10 +108,10 @@ TEST(Interpolation, QuaternionToEulerReversesYawPitchRoll) {
 
 TEST(Interpolation, EaseSelectorPicksTheCurveByKind) {
   using Fn = float (*)(float, float, float, float);
-  const Fn byKind[] = {EaseLinearNone, EaseQuartIn,   EaseQuartOut,   EaseQuartInOut, EaseQuintIn,
-                       EaseQuintOut,   EaseQuintInOut, EaseExpoIn,     EaseExpoOut,    EaseExpoInOut,
-                       EaseElasticIn,  EaseElasticOut, EaseElasticInOut, EaseBackIn,   EaseBackOut,
-                       EaseBackInOut,  EaseBounceOut};
+  const Fn byKind[] = {
+      EaseLinearNone,   EaseQuartIn, EaseQuartOut, EaseQuartInOut, EaseQuintIn,   EaseQuintOut,
+      EaseQuintInOut,   EaseExpoIn,  EaseExpoOut,  EaseExpoInOut,  EaseElasticIn, EaseElasticOut,
+      EaseElasticInOut, EaseBackIn,  EaseBackOut,  EaseBackInOut,  EaseBounceOut};
   for (int kind = 0; kind <= 16; ++kind)
     EXPECT_EQ(Ease(kind, 0.3f, 1.0f, 2.0f, 1.0f), byKind[kind](0.3f, 1.0f, 2.0f, 1.0f)) << kind;
   EXPECT_EQ(Ease(17, 0.3f, 1.0f, 2.0f, 1.0f), 0.0f);
@@ -143,6 +144,7 @@ TEST(UtilityModule, MessageBoxTextReachesTheDebugLog) {
   platform::os::ShowMessageBox("Velmor", "No new updates are available.");
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Velmor: No new updates are available.\n");
   TDebugger::Shutdown();
-  EXPECT_EQ(velmor::test::ReadFile(dir.File("VDebug.txt")), "Velmor: No new updates are available.\r\n");
+  EXPECT_EQ(velmor::test::ReadFile(dir.File("VDebug.txt")),
+            "Velmor: No new updates are available.\r\n");
   platform::os::SetMessageBoxHook(nullptr);
 }

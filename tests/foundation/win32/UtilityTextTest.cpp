@@ -10,24 +10,35 @@ TEST(FloatText, WholeValuesAreIntegerText) {
     const char* text;
   };
   const Case cases[] = {
-      {1.0f, "1"},         {32.0f, "32"},       {-1.0f, "-1"},      {0.0f, "0"},
-      {-0.0f, "0"},        {1e9f, "1000000000"}, {2.5f, "2.5"},     {0.1f, "0.1"},
-      {0.6666667f, "0.666667"}, {0.1234565f, "0.123456"}, {0.00005f, "0.00005"},
-      {1000.5f, "1000.5"}, {-2.5e-5f, "-0.000025"}, {0.9999997f, "1."}, {3.0000002f, "3."},
+      {1.0f, "1"},
+      {32.0f, "32"},
+      {-1.0f, "-1"},
+      {0.0f, "0"},
+      {-0.0f, "0"},
+      {1e9f, "1000000000"},
+      {2.5f, "2.5"},
+      {0.1f, "0.1"},
+      {0.6666667f, "0.666667"},
+      {0.1234565f, "0.123456"},
+      {0.00005f, "0.00005"},
+      {1000.5f, "1000.5"},
+      {-2.5e-5f, "-0.000025"},
+      {0.9999997f, "1."},
+      {3.0000002f, "3."},
       {-0.9999997f, "-1."},
   };
   for (const Case& c : cases) EXPECT_EQ(FloatToText(c.x), c.text) << c.x;
 }
 
 TEST(FloatText, FixedDecimalsRoundOnlyAboveFive) {
-  EXPECT_EQ(FormatFloat(1.25f, 1), "1.2");        // the next digit is exactly 5: no rounding
-  EXPECT_EQ(FormatFloat(1.26f, 1), "1.2");        // 1.26f is 1.25999999
+  EXPECT_EQ(FormatFloat(1.25f, 1), "1.2");  // the next digit is exactly 5: no rounding
+  EXPECT_EQ(FormatFloat(1.26f, 1), "1.2");  // 1.26f is 1.25999999
   EXPECT_EQ(FormatFloat(1.27f, 1), "1.3");
-  EXPECT_EQ(FormatFloat(99.9999f, 2), "100.");    // carry through nines and the point
+  EXPECT_EQ(FormatFloat(99.9999f, 2), "100.");  // carry through nines and the point
   EXPECT_EQ(FormatFloat(-99.9999f, 2), "-100.");
   EXPECT_EQ(FormatFloat(2.75f, 0), "3.");
   EXPECT_EQ(FormatFloat(2.45f, 0), "2.");
-  EXPECT_EQ(FormatFloat(2.75f, -3), "3.");        // negative decimals count as none
+  EXPECT_EQ(FormatFloat(2.75f, -3), "3.");  // negative decimals count as none
   EXPECT_EQ(FormatFloat(1.5e9f, 2), "1500000000.0");
   EXPECT_EQ(FormatFloat(1.5e-7f, 9), "0.00000015");
   EXPECT_EQ(FormatFloatFixed(2.5f, 3), "2.500");
@@ -80,7 +91,7 @@ TEST(TextHelpers, Fields) {
   EXPECT_FLOAT_EQ(GetFieldFloat("", ",", 1), 0.0f);
   EXPECT_FLOAT_EQ(GetFieldFloat("1,,3", ",", 1), 0.0f);
   EXPECT_FLOAT_EQ(GetFieldFloat(" -2e1px;4", ";", 0), -20.0f);
-  EXPECT_FLOAT_EQ(GetFieldFloat("1.5,2.5", "", 1), 1.5f);       // no separator: one field
+  EXPECT_FLOAT_EQ(GetFieldFloat("1.5,2.5", "", 1), 1.5f);  // no separator: one field
   EXPECT_EQ(GetField("a, b, c", ", ", 1), "b");
   EXPECT_EQ(GetField("a,b", ",", -1), "a");
   EXPECT_EQ(GetFieldInt("10|$ff|x", "|", 1), 255);
@@ -94,10 +105,18 @@ TEST(TextHelpers, NumericSuffix) {
     const char* stem;
   };
   const Case cases[] = {
-      {"Crate12", 12, "Crate"},   {"Crate105", 105, "Crate"}, {"Crate10", 0, "Crate10"},
-      {"Crate 12", 12, "Crate"},  {"12", 12, ""},             {"A12", 12, ""},
-      {"Crate", 0, "Crate"},      {"AB", 0, "AB"},            {"A", 0, ""},
-      {"", 0, ""},                {"Crate-5", 5, "Crate-"},   {"Box+7", 7, "Box"},
+      {"Crate12", 12, "Crate"},
+      {"Crate105", 105, "Crate"},
+      {"Crate10", 0, "Crate10"},
+      {"Crate 12", 12, "Crate"},
+      {"12", 12, ""},
+      {"A12", 12, ""},
+      {"Crate", 0, "Crate"},
+      {"AB", 0, "AB"},
+      {"A", 0, ""},
+      {"", 0, ""},
+      {"Crate-5", 5, "Crate-"},
+      {"Box+7", 7, "Box"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(NumericSuffix(c.name), c.suffix) << c.name;

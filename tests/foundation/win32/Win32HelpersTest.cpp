@@ -13,10 +13,17 @@ TEST(Win32Helpers, WindowsVersionNameTable) {
     const char* name;
   };
   const Case cases[] = {
-      {5, 0, 1, "Windows2000"},       {5, 1, 3, "WindowsXP"},         {5, 2, 1, "WindowsServer2003"},
-      {5, 3, 1, ""},                  {6, 0, 1, "WindowsVista"},      {6, 0, 3, "WindowsServer2008"},
-      {6, 1, 1, "Windows7"},          {6, 1, 2, "WindowsServer2008"}, {6, 2, 1, ""},
-      {10, 0, 1, "Unknown"},          {4, 0, 1, "Unknown"},
+      {5, 0, 1, "Windows2000"},
+      {5, 1, 3, "WindowsXP"},
+      {5, 2, 1, "WindowsServer2003"},
+      {5, 3, 1, ""},
+      {6, 0, 1, "WindowsVista"},
+      {6, 0, 3, "WindowsServer2008"},
+      {6, 1, 1, "Windows7"},
+      {6, 1, 2, "WindowsServer2008"},
+      {6, 2, 1, ""},
+      {10, 0, 1, "Unknown"},
+      {4, 0, 1, "Unknown"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(WindowsVersionName(c.major, c.minor, c.product), c.name) << c.major << "." << c.minor;

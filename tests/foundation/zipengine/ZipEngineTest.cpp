@@ -6,8 +6,8 @@
 #include "foundation/core/Error.h"
 #include "foundation/debug/TDebugger.h"
 #include "foundation/zipengine/ZipEngine.h"
-#include "tests/support/ZipBytes.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/ZipBytes.h"
 
 namespace {
 
@@ -17,7 +17,9 @@ using velmor::test::ReadFile;
 using velmor::test::TempDir;
 using velmor::test::WriteFile;
 
-std::string AsText(const std::vector<std::uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+std::string AsText(const std::vector<std::uint8_t>& bytes) {
+  return std::string(bytes.begin(), bytes.end());
+}
 
 // Every test logs into its own folder, so the serious channel can be inspected.
 class ZipTest : public ::testing::Test {
@@ -49,13 +51,15 @@ class ZipTest : public ::testing::Test {
 TEST_F(ZipTest, RoundTripListsSortedAndReadsBackByteIdentical) {
   std::string binary;
   for (int i = 0; i < 70000; ++i) binary.push_back(static_cast<char>((i * 7919) >> 3));
-  std::string path = Write({{"b.txt", "bee"}, {"A.txt", "ay"}, {"a/c.txt", binary}, {"empty.dat", ""}});
+  std::string path =
+      Write({{"b.txt", "bee"}, {"A.txt", "ay"}, {"a/c.txt", binary}, {"empty.dat", ""}});
 
   ZipReader reader;
   ASSERT_EQ(reader.OpenZip(path), 1);
   ASSERT_EQ(reader.getFileCount(), 4);
   std::vector<std::string> names;
-  for (int i = 0; i < reader.getFileCount(); ++i) names.push_back(reader.getFileInfo(i).zipFileName);
+  for (int i = 0; i < reader.getFileCount(); ++i)
+    names.push_back(reader.getFileInfo(i).zipFileName);
   EXPECT_EQ(names, (std::vector<std::string>{"A.txt", "a/c.txt", "b.txt", "empty.dat"}));
   EXPECT_EQ(reader.getFileInfoByName("a/c.txt")->path, "a");
   EXPECT_EQ(reader.getFileInfoByName("b.txt")->path, "");
@@ -127,7 +131,8 @@ TEST_F(ZipTest, InvalidIndexAndShortBanksRaiseTheirErrors) {
       reader.getFileInfo(index);
       FAIL() << index;
     } catch (const velmor::RuntimeError& e) {
-      EXPECT_EQ(std::string(e.what()), "TZipReader.getFileInfo(): Invalid index " + std::to_string(index));
+      EXPECT_EQ(std::string(e.what()),
+                "TZipReader.getFileInfo(): Invalid index " + std::to_string(index));
     }
   }
   SZIPFileHeader header;
@@ -191,7 +196,8 @@ TEST_F(ZipTest, CorruptEntriesGiveNullNeverPartialData) {
   EXPECT_EQ(reader.ExtractFileToDisk("bad.txt", dir.File("keep.txt")), 0);
   EXPECT_EQ(ReadFile(dir.File("keep.txt")), "precious");
   EXPECT_EQ(reader.ExtractFile("good.txt")->ReadAll(), "fine");
-  EXPECT_NE(Errors().find(path + ": entry \"bad.txt\": CRC mismatch"), std::string::npos) << Errors();
+  EXPECT_NE(Errors().find(path + ": entry \"bad.txt\": CRC mismatch"), std::string::npos)
+      << Errors();
 
   // Damaged deflate data in a writer-made archive.
   std::string deflated = Write({{"text.xml", std::string(5000, 'q') + "<end/>"}});

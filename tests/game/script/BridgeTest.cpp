@@ -1,7 +1,7 @@
 // The value bridge: conversions, object handles, the native frame under nesting and coroutines.
 
-#include <cmath>
 #include <climits>
+#include <cmath>
 
 #include "game/script/VelmorLibraryObject.h"
 #include "tests/support/ScriptTestSupport.h"
@@ -22,7 +22,9 @@ float g_float;
 int g_bool;
 std::string g_text;
 
-VelmorVirtualMachine* Vm(lua_State* L) { return VelmorScriptManager::GetVirtualMachine(L); }
+VelmorVirtualMachine* Vm(lua_State* L) {
+  return VelmorScriptManager::GetVirtualMachine(L);
+}
 
 int GiveObject(lua_State* L) {
   VelmorVirtualMachine* vm = Vm(L);
@@ -36,8 +38,10 @@ int ThingName(lua_State* L) {
   VelmorVirtualMachine* vm = Vm(L);
   std::shared_ptr<Thing> thing = vm->RetrieveFromLua->RetrieveObjectAs<Thing>();
   vm->RetrieveFromLua->FinishRetrieving();
-  if (!thing) vm->SendToLua->SendNil();
-  else vm->SendToLua->SendString(thing->Name);
+  if (!thing)
+    vm->SendToLua->SendNil();
+  else
+    vm->SendToLua->SendString(thing->Name);
   return vm->SendToLua->SendAll();
 }
 
@@ -117,11 +121,20 @@ TEST_F(BridgeTest, ScriptValuesConvertTotally) {
     int asBool;
     const char* asText;
   } cases[] = {
-      {"2.9", 2, 1, "2.9"},       {"-2.9", -2, 1, "-2.9"},   {"'12'", 12, 1, "12"},
-      {"'abc'", 0, 1, "abc"},     {"nil", 0, 0, ""},         {"false", 0, 0, ""},
-      {"0", 0, 1, "0"},           {"''", 0, 1, ""},          {"{}", 0, 1, ""},
-      {"1e20", INT_MAX, 1, "1e+20"}, {"-1e20", INT_MIN, 1, "-1e+20"}, {"0/0", 0, 1, nullptr},
-      {"'0x10'", 16, 1, "0x10"},  {"'a\\0b'", 0, 1, nullptr},
+      {"2.9", 2, 1, "2.9"},
+      {"-2.9", -2, 1, "-2.9"},
+      {"'12'", 12, 1, "12"},
+      {"'abc'", 0, 1, "abc"},
+      {"nil", 0, 0, ""},
+      {"false", 0, 0, ""},
+      {"0", 0, 1, "0"},
+      {"''", 0, 1, ""},
+      {"{}", 0, 1, ""},
+      {"1e20", INT_MAX, 1, "1e+20"},
+      {"-1e20", INT_MIN, 1, "-1e+20"},
+      {"0/0", 0, 1, nullptr},
+      {"'0x10'", 16, 1, "0x10"},
+      {"'a\\0b'", 0, 1, nullptr},
   };
   for (const Case& c : cases) {
     const std::string v = c.value;
@@ -178,7 +191,8 @@ TEST_F(BridgeTest, HandlesRoundTripAndStaleOnesAreRefused) {
   // Wrong class, nil, numbers (even the handle's own number) and other kinds are no object.
   g_sent = std::make_shared<OtherThing>();
   Run("Other = GiveObject()");
-  for (const std::string& arg : std::vector<std::string>{"Other", "nil", "1", std::to_string(first), "'x'", "{}", "ThingName"}) {
+  for (const std::string& arg : std::vector<std::string>{"Other", "nil", "1", std::to_string(first),
+                                                         "'x'", "{}", "ThingName"}) {
     Run("R = ThingName(" + arg + ")");
     EXPECT_EQ(Global("R"), "nil") << arg;
   }
@@ -273,7 +287,8 @@ namespace {
 TEST_F(BridgeTest, AFailingFinalizerInsideANativeLeavesTheMachineSound) {
   vm->RegisterFunction("Churn", Churn);
   vm->RegisterFunction("ReadText", ReadText);
-  Run("local function arm() local p = newproxy(true) getmetatable(p).__gc = function() error('finalizer failed') end end"
+  Run("local function arm() local p = newproxy(true) getmetatable(p).__gc = function() "
+      "error('finalizer failed') end end"
       " function Attempt()"
       "  collectgarbage('setpause', 0) collectgarbage('setstepmul', 100000)"
       "  local co = coroutine.create(function() arm() for i = 1, 2000 do Churn('s') end end)"

@@ -111,7 +111,8 @@ TEST_F(ScriptMachineTest, CallingAnUndefinedFunctionIsLoggedOnceAndReadsDefaults
   vm->SetupLuaFunction("NoSuchFunction");
   vm->SendToLua->SendInteger(1);
   EXPECT_EQ(vm->RunSetupLuaFunction(vm->SendToLua->SendAll(), -1), 0);
-  EXPECT_EQ(SeriousLines().back(), "Script Error Running Setup Lua Function - Error:attempt to call a nil value");
+  EXPECT_EQ(SeriousLines().back(),
+            "Script Error Running Setup Lua Function - Error:attempt to call a nil value");
   EXPECT_EQ(lua_gettop(vm->LuaVM), 0);
 }
 
@@ -141,7 +142,9 @@ TEST_F(ScriptMachineTest, ErrorsAreLoggedWithFileAndLineAndTheMachineGoesOn) {
 
   auto lines = SeriousLines();
   ASSERT_EQ(lines.size(), 4u);
-  EXPECT_EQ(lines[0].rfind("Script Error running ScriptFromDisk:" + syntax + " Error:" + syntax + ":3:", 0), 0u);
+  EXPECT_EQ(lines[0].rfind(
+                "Script Error running ScriptFromDisk:" + syntax + " Error:" + syntax + ":3:", 0),
+            0u);
   EXPECT_EQ(lines[2].rfind("Script Error - Calling:Explode Error:" + runtime + ":4:", 0), 0u);
   EXPECT_EQ(lines[3].rfind("Script Error Running Lua Script From String:local x = 1", 0), 0u);
 
@@ -205,7 +208,8 @@ TEST_F(ScriptMachineTest, PrecompiledChunksAreRefusedEverywhere) {
     const char* script;
   } cases[] = {
       {"return loadstring(Bytes)"},
-      {"local done = false return load(function() if done then return nil end done = true return Bytes end)"},
+      {"local done = false return load(function() if done then return nil end done = true return "
+       "Bytes end)"},
       {"return loadfile(Dir .. 'compiled.lua')"},
       {"return loadfile(Dir .. 'shebang_compiled.lua')"},
       {"return pcall(dofile, Dir .. 'compiled.lua')"},
@@ -222,14 +226,17 @@ TEST_F(ScriptMachineTest, PrecompiledChunksAreRefusedEverywhere) {
   // Plain text still loads through the same functions.
   Run("Plain = loadstring('return 5')() + (load(function() return nil end) and 1)");
   EXPECT_EQ(Global("Plain"), "6");
-  EXPECT_NE(vm->RunLuaScriptFromString(bytes).find("precompiled chunks are not accepted"), std::string::npos);
-  EXPECT_NE(vm->ReallyRunLuaScriptFromDisk(dir.File("compiled.lua")).find("precompiled"), std::string::npos);
+  EXPECT_NE(vm->RunLuaScriptFromString(bytes).find("precompiled chunks are not accepted"),
+            std::string::npos);
+  EXPECT_NE(vm->ReallyRunLuaScriptFromDisk(dir.File("compiled.lua")).find("precompiled"),
+            std::string::npos);
   EXPECT_EQ(Global("Got"), "false");  // nothing ran
 }
 
 TEST_F(ScriptMachineTest, PlainModulesStillLoadThroughRequire) {
   WriteFile(dir.File("mods/helper.lua"), "return { value = 12 }");
-  Run("package.path = '" + dir.Dir() + "mods/?.lua' Value = require('helper').value"
+  Run("package.path = '" + dir.Dir() +
+      "mods/?.lua' Value = require('helper').value"
       " local ok, e = pcall(require, 'absent') Absent = e");
   EXPECT_EQ(Global("Value"), "12");
   EXPECT_NE(Global("Absent").find("no file '" + dir.Dir() + "mods/absent.lua'"), std::string::npos)
@@ -248,7 +255,8 @@ TEST_F(ScriptMachineTest, ScriptsCannotRedirectNatives) {
 }
 
 TEST_F(ScriptMachineTest, DebugFunctionsWriteTheirLogs) {
-  Run("DebugLog('hello') DebugInteger(7.6) DebugInteger(-7.6) RunTimeError('x') After = 1 DebugStop()");
+  Run("DebugLog('hello') DebugInteger(7.6) DebugInteger(-7.6) RunTimeError('x') After = 1 "
+      "DebugStop()");
   EXPECT_EQ(Global("After"), "1");
   auto debug = DebugLines();
   ASSERT_EQ(debug.size(), 3u);
@@ -381,7 +389,9 @@ TEST_F(ScriptMachineTest, ScriptsLoadFromArchivesFirst) {
   std::string error = vm->RunLuaScriptFromDisk(brokenPath);
   EXPECT_NE(error.find(brokenPath + ":2: in archive"), std::string::npos) << error;
   ASSERT_EQ(SeriousLines().size(), 1u);
-  EXPECT_EQ(SeriousLines()[0].rfind("Script Error Running Lua Script From String:x = 1\nerror('in archive') Error:", 0), 0u);
+  EXPECT_EQ(SeriousLines()[0].rfind(
+                "Script Error Running Lua Script From String:x = 1\nerror('in archive') Error:", 0),
+            0u);
   VelmorGraphicsEngine::SetBaseFolder("");
 }
 

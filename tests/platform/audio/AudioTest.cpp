@@ -6,8 +6,8 @@
 
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioTesting.h"
-#include "tests/support/ToneFiles.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/ToneFiles.h"
 
 namespace pa = platform::audio;
 using velmor::test::Peak;

@@ -56,7 +56,8 @@ struct Seen {
   static inline std::vector<unsigned> messages;
 };
 
-std::intptr_t RecordingProc(int hwnd, unsigned message, std::intptr_t wParam, std::intptr_t lParam) {
+std::intptr_t RecordingProc(int hwnd, unsigned message, std::intptr_t wParam,
+                            std::intptr_t lParam) {
   Seen::messages.push_back(message);
   return DefWindowProc(hwnd, message, wParam, lParam);
 }

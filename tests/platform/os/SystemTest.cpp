@@ -13,8 +13,10 @@ TEST(System, ReleaseTextSplitsIntoNumbers) {
     int major, minor, build;
   };
   const Case cases[] = {
-      {"6.8.0-45-generic", 6, 8, 0}, {"5.15.153.1-microsoft-standard-WSL2", 5, 15, 153},
-      {"4.19", 4, 19, 0},            {"", 0, 0, 0},
+      {"6.8.0-45-generic", 6, 8, 0},
+      {"5.15.153.1-microsoft-standard-WSL2", 5, 15, 153},
+      {"4.19", 4, 19, 0},
+      {"", 0, 0, 0},
       {"weird", 0, 0, 0},
   };
   for (const Case& c : cases) {
@@ -32,7 +34,9 @@ TEST(System, RunningKernelReportsAVersion) {
   EXPECT_GT(v.major, 0);
 }
 
-TEST(System, SuperUserIsEffectiveUidZero) { EXPECT_EQ(os::IsSuperUser(), ::geteuid() == 0); }
+TEST(System, SuperUserIsEffectiveUidZero) {
+  EXPECT_EQ(os::IsSuperUser(), ::geteuid() == 0);
+}
 
 TEST(System, UserNamePrefersLowerCaseVariable) {
   {

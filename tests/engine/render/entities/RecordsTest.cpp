@@ -2,10 +2,10 @@
 
 #include <limits>
 
+#include "engine/render/brushes/VelmorMaterial.h"
 #include "engine/render/entities/Velmor3DCamera.h"
 #include "engine/render/entities/Velmor3DLine.h"
 #include "engine/render/entities/Velmor3DMesh.h"
-#include "engine/render/brushes/VelmorMaterial.h"
 #include "engine/render/resources/VelmorTexture.h"
 #include "foundation/tv3d65/core/CTVCamera.h"
 #include "foundation/tv3d65/surfaces/CTVMaterialFactory.h"

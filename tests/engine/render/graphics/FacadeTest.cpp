@@ -1,9 +1,9 @@
 #include <cmath>
 
 #include "foundation/tv3d65/core/CTVCollisionResult.h"
+#include "foundation/tv3d65/core/CTVScene.h"
 #include "foundation/tv3d65/geometry/CTVMesh.h"
 #include "foundation/tv3d65/geometry/CTVPhysics.h"
-#include "foundation/tv3d65/core/CTVScene.h"
 #include "gui/VelmorGUIKeyboard.h"
 #include "gui/VelmorMouseState.h"
 #include "tests/support/GraphicsTestSupport.h"

@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "foundation/tv3d65/geometry/CTVPhysics.h"
 #include "foundation/tv3d65/core/CTVScene.h"
+#include "foundation/tv3d65/geometry/CTVPhysics.h"
 #include "gui/qnTV65GUISystem.h"
 #include "platform/gfx/core/Camera.h"
 #include "platform/os/MessageQueue.h"

@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/tv3d65/geometry/CTVActor.h"
 #include "foundation/tv3d65/core/CTVCamera.h"
 #include "foundation/tv3d65/core/CTVCollisionResult.h"
 #include "foundation/tv3d65/core/CTVEngine.h"
 #include "foundation/tv3d65/core/CTVGlobals.h"
-#include "foundation/tv3d65/geometry/CTVMesh.h"
 #include "foundation/tv3d65/core/CTVScene.h"
+#include "foundation/tv3d65/geometry/CTVActor.h"
+#include "foundation/tv3d65/geometry/CTVMesh.h"
 #include "platform/gfx/core/SceneState.h"
 
 namespace gfx = platform::gfx;

@@ -184,7 +184,7 @@ TEST_F(MathsTest, FrustumPointsAndBoxVisibility) {
   std::vector<cTV_3DVECTOR> pts(8);
   cam->GetFrustumPoints(pts);
   // Vertical half-angle 45: at distance d the face is d high each way and 2d wide (aspect 2).
-  float expect[8][3] = {{-2, -1, 1},     {2, -1, 1},     {2, 1, 1},     {-2, 1, 1},
+  float expect[8][3] = {{-2, -1, 1},       {2, -1, 1},       {2, 1, 1},       {-2, 1, 1},
                         {-200, -100, 100}, {200, -100, 100}, {200, 100, 100}, {-200, 100, 100}};
   for (int i = 0; i < 8; ++i) ExpectVec(pts[i], expect[i][0], expect[i][1], expect[i][2], 1e-2f);
 
@@ -192,15 +192,16 @@ TEST_F(MathsTest, FrustumPointsAndBoxVisibility) {
     cTV_3DVECTOR lo, hi;
     int visible;
   } cases[] = {
-      {{-1, -1, 10}, {1, 1, 12}, 1},       // in front
-      {{-1, -1, -12}, {1, 1, -10}, 0},     // behind
-      {{-1, -1, 150}, {1, 1, 160}, 0},     // beyond the far plane
-      {{50, -1, 10}, {60, 1, 12}, 0},      // off to the right
-      {{15, -1, 10}, {60, 1, 12}, 1},      // straddling the right plane
-      {{-5, -5, -5}, {5, 5, 5}, 1},        // around the camera
-      {{-1, 30, 20}, {1, 40, 22}, 0},      // above
+      {{-1, -1, 10}, {1, 1, 12}, 1},    // in front
+      {{-1, -1, -12}, {1, 1, -10}, 0},  // behind
+      {{-1, -1, 150}, {1, 1, 160}, 0},  // beyond the far plane
+      {{50, -1, 10}, {60, 1, 12}, 0},   // off to the right
+      {{15, -1, 10}, {60, 1, 12}, 1},   // straddling the right plane
+      {{-5, -5, -5}, {5, 5, 5}, 1},     // around the camera
+      {{-1, 30, 20}, {1, 40, 22}, 0},   // above
   };
-  for (const Case& c : cases) EXPECT_EQ(cam->IsBoxVisible(c.lo, c.hi), c.visible) << c.lo.x << "," << c.lo.y << "," << c.lo.z;
+  for (const Case& c : cases)
+    EXPECT_EQ(cam->IsBoxVisible(c.lo, c.hi), c.visible) << c.lo.x << "," << c.lo.y << "," << c.lo.z;
   EXPECT_EQ(cam->IsPointVisible(MakeVector3(0, 0, 50)), 1);
   EXPECT_EQ(cam->IsSphereVisible(MakeVector3(0, 0, -3), 4.5f), 1);  // reaches past the near plane
   EXPECT_EQ(cam->IsSphereVisible(MakeVector3(0, 0, -5), 2.5f), 0);

@@ -48,7 +48,8 @@ TEST(ValueRecords, MakersFillTheFieldsInTheirRoles) {
   EXPECT_EQ(m.m[0][1], 2);
   EXPECT_EQ(m.m[3][2], 15);
   EXPECT_EQ(ToGfx(m).Translation(), (platform::gfx::Vec3{13, 14, 15}));
-  cTV_COLLISIONRESULT c = cTV_COLLISIONRESULT::Create(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+  cTV_COLLISIONRESULT c =
+      cTV_COLLISIONRESULT::Create(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
   EXPECT_EQ(c.bHasCollided, 0);
   ExpectVec(c.vCollisionImpact, 0, 0, 0);
 }

@@ -2,17 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/tv3d65/geometry/CTVActor.h"
 #include "foundation/tv3d65/core/CTVCollisionResult.h"
-#include "foundation/tv3d65/geometry/CTVMesh.h"
 #include "foundation/tv3d65/core/CTVScene.h"
+#include "foundation/tv3d65/geometry/CTVActor.h"
+#include "foundation/tv3d65/geometry/CTVMesh.h"
 #include "foundation/tv3d65/surfaces/CTVShader.h"
 #include "platform/gfx/core/Camera.h"
-#include "platform/gfx/surfaces/Draw2D.h"
 #include "platform/gfx/core/Engine.h"
 #include "platform/gfx/core/MemorySources.h"
-#include "platform/gfx/geometry/SceneMeshes.h"
 #include "platform/gfx/core/SceneState.h"
+#include "platform/gfx/geometry/SceneMeshes.h"
+#include "platform/gfx/surfaces/Draw2D.h"
 #include "platform/os/Clock.h"
 #include "tests/support/TestSupport.h"
 
@@ -78,7 +78,8 @@ TEST_F(GeometryBinding, RayThroughBoxMeshHitsFrontFaceAndHonoursGroupCollision) 
   EXPECT_EQ(r.eCollidedObjectType, kMesh);
 
   int count = 4;
-  std::vector<cTV_COLLISIONRESULT> all = scene_->AdvancedCollision(from, to, kMesh, kAccurate, count);
+  std::vector<cTV_COLLISIONRESULT> all =
+      scene_->AdvancedCollision(from, to, kMesh, kAccurate, count);
   ASSERT_EQ(count, 1);
   EXPECT_EQ(all[0].iMeshID, box->GetMeshIndex());
   EXPECT_EQ(all[0].iEntityID, box->GetEntityIndex());
@@ -203,9 +204,12 @@ TEST_F(GeometryBinding, TvmRoundTripKeepsGroupsVerticesAndTriangles) {
     for (int k = 0; k < 3; ++k) {
       float va[10], vb[10];
       int ca, cb;
-      mesh->GetVertex(a[k], va[0], va[1], va[2], va[3], va[4], va[5], va[6], va[7], va[8], va[9], ca);
-      back->GetVertex(b[k], vb[0], vb[1], vb[2], vb[3], vb[4], vb[5], vb[6], vb[7], vb[8], vb[9], cb);
-      for (int i = 0; i < 10; ++i) EXPECT_NEAR(va[i], vb[i], 1e-6f) << "triangle " << t << " corner " << k;
+      mesh->GetVertex(a[k], va[0], va[1], va[2], va[3], va[4], va[5], va[6], va[7], va[8], va[9],
+                      ca);
+      back->GetVertex(b[k], vb[0], vb[1], vb[2], vb[3], vb[4], vb[5], vb[6], vb[7], vb[8], vb[9],
+                      cb);
+      for (int i = 0; i < 10; ++i)
+        EXPECT_NEAR(va[i], vb[i], 1e-6f) << "triangle " << t << " corner " << k;
       EXPECT_EQ(ca, cb);
     }
   }
@@ -237,7 +241,8 @@ TEST_F(GeometryBinding, UnreadableModelFilesAreLoggedFailuresWithNoGroups) {
     }
   }
   std::string log = velmor::test::ReadFile(dir_.File("GEDebug.txt"));
-  EXPECT_NE(log.find("Mesh load failed: cannot read \"" + dir_.File("junk.tvm")), std::string::npos) << log;
+  EXPECT_NE(log.find("Mesh load failed: cannot read \"" + dir_.File("junk.tvm")), std::string::npos)
+      << log;
   EXPECT_NE(log.find("cannot open \"" + dir_.File("nothing.tvm") + "\""), std::string::npos) << log;
   EXPECT_NE(log.find("Actor load failed"), std::string::npos) << log;
 }
@@ -260,7 +265,9 @@ TEST_F(GeometryBinding, RenderingEntersEnabledObjectsInTheDrawLog) {
   gfx::DrawLog::Instance().Clear();
   scene_->RenderAll(0);
   std::vector<std::string> lines = gfx::DrawLog::Instance().Lines();
-  auto has = [&](const std::string& line) { return std::find(lines.begin(), lines.end(), line) != lines.end(); };
+  auto has = [&](const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+  };
   EXPECT_TRUE(has("Mesh_Render(" + std::to_string(shown->GetMeshIndex()) + ")"));
   EXPECT_FALSE(has("Mesh_Render(" + std::to_string(hidden->GetMeshIndex()) + ")"));
   EXPECT_TRUE(has("Actor_Render(" + std::to_string(actor->GetIndex()) + ")"));
@@ -464,8 +471,9 @@ TEST_F(GeometryBinding, LookAtTurnsTheLengthAxisAndAttachingCanKeepThePlace) {
   struct Case {
     cTV_3DVECTOR target, front;
   };
-  for (const Case& c : {Case{{1, 2, 10}, {0, 0, 1}}, Case{{1, 12, 3}, {0, 1, 0}},
-                        Case{{-4, 2, 3}, {-1, 0, 0}}, Case{{2, 3, 4}, {0.57735f, 0.57735f, 0.57735f}}}) {
+  for (const Case& c :
+       {Case{{1, 2, 10}, {0, 0, 1}}, Case{{1, 12, 3}, {0, 1, 0}}, Case{{-4, 2, 3}, {-1, 0, 0}},
+        Case{{2, 3, 4}, {0.57735f, 0.57735f, 0.57735f}}}) {
     trail->LookAtPoint(c.target);
     cTV_3DVECTOR front, up, right;
     trail->GetBasisVectors(front, up, right);

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/tv3d65/core/CTVScene.h"
 #include "foundation/tv3d65/geometry/CTVMesh.h"
 #include "foundation/tv3d65/geometry/CTVPhysics.h"
-#include "foundation/tv3d65/core/CTVScene.h"
 
 namespace {
 
@@ -62,7 +62,8 @@ TEST_F(PhysicsBinding, RayReportsBodyNumberTagImpactAndNormal) {
   int crate = Crate(0, 0.5f, 6);
   physics_->SetBodyTag(crate, "Crate01");
   physics_->SetBodyTag(floor_, "Level");
-  cTV_COLLISIONRESULT r = cTV_COLLISIONRESULT::Create(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+  cTV_COLLISIONRESULT r =
+      cTV_COLLISIONRESULT::Create(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
   EXPECT_EQ(physics_->AdvancedCollision(MakeVector3(0, 0.5f, 0), MakeVector3(0, 0.5f, 20), r), 0);
   ASSERT_EQ(r.bHasCollided, 1);
   EXPECT_EQ(r.iEntityID, crate);
@@ -111,7 +112,8 @@ TEST_F(PhysicsBinding, MaterialGroupsCountFromOneInCreationOrder) {
   ASSERT_GE(n, 1);
   EXPECT_EQ(physics_->GetEventType(0), 1);
   cTV_EVENT_PHYSICSCOLLISION e = physics_->GetEventCollisionDesc(0);
-  EXPECT_TRUE((e.iBody1 == crate && e.iBody2 == floor_) || (e.iBody1 == floor_ && e.iBody2 == crate));
+  EXPECT_TRUE((e.iBody1 == crate && e.iBody2 == floor_) ||
+              (e.iBody1 == floor_ && e.iBody2 == crate));
   EXPECT_TRUE(e.iMaterial1 == 1 || e.iMaterial2 == 1);
   EXPECT_EQ(physics_->GetEventType(n), 0);
 }

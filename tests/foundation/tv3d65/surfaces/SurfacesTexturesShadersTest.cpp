@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "foundation/tv3d65/surfaces/CTVRenderSurface.h"
 #include "foundation/tv3d65/core/CTVScene.h"
+#include "foundation/tv3d65/surfaces/CTVRenderSurface.h"
 #include "foundation/tv3d65/surfaces/CTVShader.h"
 #include "foundation/tv3d65/surfaces/CTVTextureFactory.h"
 #include "platform/gfx/math/ColorPacking.h"

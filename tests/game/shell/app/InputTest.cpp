@@ -17,8 +17,8 @@ namespace velmor::test {
 namespace {
 
 struct MouseStep {
-  int dx;        // pixels moved right during the step
-  int button;    // 1 press, -1 release, 0 nothing
+  int dx;      // pixels moved right during the step
+  int button;  // 1 press, -1 release, 0 nothing
 };
 
 struct ClickCase {
@@ -44,9 +44,7 @@ TEST_P(RightClickTest, ClicksAreCountedAsTheTableSays) {
   Start();
   platform::gfx::InputState::Instance().Reset();
   int clicks = 0;
-  VelmorGame::StepObserver = [&](const char* part) {
-    clicks += std::string(part) == "RightClick";
-  };
+  VelmorGame::StepObserver = [&](const char* part) { clicks += std::string(part) == "RightClick"; };
   Step({0, 0});  // the first snapshot only sets the position
   for (const MouseStep& s : GetParam().steps) Step(s);
   EXPECT_EQ(clicks, GetParam().clicks);

@@ -69,10 +69,10 @@ TEST_F(LoopTest, ElevenHundredthsOfASecondRunThreeStepsThenOneFrameAtThreeTenths
 TEST_F(LoopTest, OneStepRunsItsPartsInOrder) {
   RunOnePass(1.0 / 30.0 + 1e-6);
   const std::vector<std::string> expected = {
-      "ActorIDCards", "UnitScanner", "CaptureBegin", "Input",     "Update",
-      "Sound",        "World",       "MissionLoading", "GUI",     "Level",
-      "Cameras",      "Actors",      "FadingMessages", "Particles", "ActionMode",
-      "Occlusion",    "UpdateCallback", "CaptureEnd",  "Render"};
+      "ActorIDCards", "UnitScanner",    "CaptureBegin",   "Input",     "Update",
+      "Sound",        "World",          "MissionLoading", "GUI",       "Level",
+      "Cameras",      "Actors",         "FadingMessages", "Particles", "ActionMode",
+      "Occlusion",    "UpdateCallback", "CaptureEnd",     "Render"};
   EXPECT_EQ(parts_, expected);
 }
 

@@ -15,9 +15,9 @@
 #include "foundation/ini/INIFileManager.h"
 #include "game/shell/app/SingleInstanceLock.h"
 #include "game/shell/app/VelmorGame.h"
-#include "game/shell/settings/VelmorGraphicsSettings.h"
 #include "game/shell/app/VelmorLauncher.h"
 #include "game/shell/content/VelmorMeshLoader.h"
+#include "game/shell/settings/VelmorGraphicsSettings.h"
 #include "tests/support/GameTestSupport.h"
 
 namespace velmor::test {
@@ -41,11 +41,25 @@ TEST_F(GameTest, StartUpRunsItsStepsInOrderAndShutdownFollows) {
   ASSERT_FALSE(lines.empty());
   // Nothing is logged before the log is opened in the data folder.
   EXPECT_EQ(lines.front(), "VelmorGame->Init: DataFolder " + DataFolder());
-  const std::vector<std::string> init = {
-      "DataFolder " + DataFolder(), "INIManager", "DevPreferences", "GraphicsSettings", "Input",
-      "Loaders", "AnimationNames", "GraphicsEngine", "SoundEngine", "Vendor", "Archives",
-      "PostProcessEffects", "Achievements", "GUI", "MouseLagFixer", "Boundings", "Libraries",
-      "UnitScanner", "Done"};
+  const std::vector<std::string> init = {"DataFolder " + DataFolder(),
+                                         "INIManager",
+                                         "DevPreferences",
+                                         "GraphicsSettings",
+                                         "Input",
+                                         "Loaders",
+                                         "AnimationNames",
+                                         "GraphicsEngine",
+                                         "SoundEngine",
+                                         "Vendor",
+                                         "Archives",
+                                         "PostProcessEffects",
+                                         "Achievements",
+                                         "GUI",
+                                         "MouseLagFixer",
+                                         "Boundings",
+                                         "Libraries",
+                                         "UnitScanner",
+                                         "Done"};
   EXPECT_EQ(Prefixed(lines, "VelmorGame->Init: "), init);
   const std::vector<std::string> game = {"Start", "StandardTextures", "ScriptEngine",
                                          "Localization", "StandardInterfaces"};

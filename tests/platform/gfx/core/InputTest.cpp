@@ -2,8 +2,8 @@
 
 #include <fstream>
 
-#include "platform/gfx/surfaces/Fonts.h"
 #include "platform/gfx/core/Input.h"
+#include "platform/gfx/surfaces/Fonts.h"
 #include "platform/gfx/surfaces/Particles.h"
 #include "platform/gfx/surfaces/Shaders.h"
 #include "platform/os/MessageQueue.h"

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/gfx/math/ColorPacking.h"
 #include "platform/gfx/core/MemorySources.h"
+#include "platform/gfx/math/ColorPacking.h"
 
 namespace platform::gfx {
 namespace {

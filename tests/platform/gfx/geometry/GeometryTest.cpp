@@ -69,7 +69,8 @@ TEST(MeshGeometry, PrimitivesAreClosedAndFaceOutward) {
     for (int t = 0; t < c.g.TriangleCount(); ++t) {
       const MeshTriangle& tri = c.g.triangles[t];
       Vec3 centroid = (c.g.vertices[tri.v[0]].position + c.g.vertices[tri.v[1]].position +
-                       c.g.vertices[tri.v[2]].position) / 3.0f;
+                       c.g.vertices[tri.v[2]].position) /
+                      3.0f;
       EXPECT_GT(Dot(c.g.FaceNormal(t), centroid), 0) << "triangle " << t;
     }
   }
@@ -83,7 +84,8 @@ TEST(MeshGeometry, PrimitivesAreClosedAndFaceOutward) {
 TEST(MeshGeometry, VertexStreamsBuildTrianglesPerGroup) {
   MeshGeometry g;
   g.BeginGroup("floor");
-  for (Vec3 p : {Vec3{0, 0, 0}, Vec3{0, 0, 1}, Vec3{1, 0, 0}, Vec3{1, 0, 0}, Vec3{0, 0, 1}, Vec3{1, 0, 1}})
+  for (Vec3 p :
+       {Vec3{0, 0, 0}, Vec3{0, 0, 1}, Vec3{1, 0, 0}, Vec3{1, 0, 0}, Vec3{0, 0, 1}, Vec3{1, 0, 1}})
     g.AddVertex(At(p, {0, 1, 0}));
   g.BeginGroup("strip");
   g.SetPrimitiveType(PrimitiveType::kTriangleStrip);
@@ -109,7 +111,7 @@ TEST(MeshGeometry, CompactDropsDegenerateTrianglesUnusedVerticesAndEmptyGroups) 
   g.BeginGroup("b");
   g.AddTriangle({0, 0, 0}, {0, 1, 0}, {1, 0, 0}, 1);
   g.AddTriangle({0, 0, 0}, {1, 1, 1}, {2, 2, 2}, 1);  // collinear
-  g.vertices.push_back(MeshVertex{});                  // loose
+  g.vertices.push_back(MeshVertex{});                 // loose
   g.Compact(true);
   EXPECT_EQ(g.GroupCount(), 1);
   EXPECT_EQ(g.groupNames[0], "b");

@@ -173,11 +173,12 @@ TEST(ModelFile, UnreadableInputFailsWithAMessage) {
     ModelFormat format;
   };
   std::string truncated = velmor::test::ReadFile(velmor::test::Fixture("models/broken.x"));
-  std::vector<Case> cases{{"empty", "", ModelFormat::kX},
-                          {"text as glb", "not a model at all", ModelFormat::kGlb},
-                          {"x without frames", truncated, ModelFormat::kX},
-                          {"random bytes as x", std::string(64, '\x7f'), ModelFormat::kX},
-                          {"glb header only", std::string("glTF\x02\0\0\0\x0c\0\0\0", 12), ModelFormat::kGlb}};
+  std::vector<Case> cases{
+      {"empty", "", ModelFormat::kX},
+      {"text as glb", "not a model at all", ModelFormat::kGlb},
+      {"x without frames", truncated, ModelFormat::kX},
+      {"random bytes as x", std::string(64, '\x7f'), ModelFormat::kX},
+      {"glb header only", std::string("glTF\x02\0\0\0\x0c\0\0\0", 12), ModelFormat::kGlb}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ModelData m;

@@ -104,13 +104,14 @@ TEST(PhysicsWorld, ShapesHaveTheirSize) {
   int ellipsoid = w.CreateBody(0);
   w.AddEllipsoid(ellipsoid, {1, 1, 3}, Mat4::Identity());
   int hull = w.CreateBody(0);
-  w.AddConvexHull(hull, {{-1, -1, -2.5f}, {1, -1, -2.5f}, {0, 1, -2.5f}, {0, 0, 2}}, Mat4::Identity());
+  w.AddConvexHull(hull, {{-1, -1, -2.5f}, {1, -1, -2.5f}, {0, 1, -2.5f}, {0, 0, 2}},
+                  Mat4::Identity());
   int box = w.CreateBody(0);
   w.AddBox(box, {-1, -1, -1}, {1, 1, 1}, Translation({0, 0, 1}));
-  std::vector<Case> cases{{"sphere", sphere, -2},     {"cylinder", cylinder, -1.5f},
-                          {"capsule", capsule, -1},   {"cone", cone, -0.5f},
-                          {"ellipsoid", ellipsoid, -3}, {"hull", hull, -2.5f},
-                          {"box", box, 0}};
+  std::vector<Case> cases{
+      {"sphere", sphere, -2}, {"cylinder", cylinder, -1.5f}, {"capsule", capsule, -1},
+      {"cone", cone, -0.5f},  {"ellipsoid", ellipsoid, -3},  {"hull", hull, -2.5f},
+      {"box", box, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     for (const Case& o : cases) w.SetCollidable(o.body, o.body == c.body);

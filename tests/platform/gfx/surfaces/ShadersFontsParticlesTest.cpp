@@ -2,8 +2,8 @@
 
 #include <fstream>
 
-#include "platform/gfx/surfaces/Fonts.h"
 #include "platform/gfx/core/Input.h"
+#include "platform/gfx/surfaces/Fonts.h"
 #include "platform/gfx/surfaces/Particles.h"
 #include "platform/gfx/surfaces/Shaders.h"
 #include "platform/os/MessageQueue.h"
@@ -96,6 +96,4 @@ TEST(ParticleStoreTest, ParticleCountFollowsEmissionAndLifetime) {
 
 }  // namespace
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace

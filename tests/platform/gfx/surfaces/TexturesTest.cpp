@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "platform/gfx/surfaces/Draw2D.h"
 #include "platform/gfx/core/Engine.h"
-#include "platform/gfx/surfaces/Image.h"
 #include "platform/gfx/core/MemorySources.h"
-#include "platform/gfx/surfaces/RenderSurfaces.h"
 #include "platform/gfx/core/SceneState.h"
+#include "platform/gfx/surfaces/Draw2D.h"
+#include "platform/gfx/surfaces/Image.h"
+#include "platform/gfx/surfaces/RenderSurfaces.h"
 #include "platform/gfx/surfaces/SurfaceIo.h"
 #include "platform/gfx/surfaces/Textures.h"
 #include "tests/support/TestSupport.h"

@@ -10,7 +10,7 @@
 #include <limits>
 #include <string>
 
-#include "game/script/VelmorScriptableObject.h"
+#include "engine/objects/VelmorScriptableObject.h"
 
 namespace velmor::script {
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "game/script/VelmorScriptableObject.h"
+#include "engine/objects/VelmorScriptableObject.h"
 
 struct lua_State;
 

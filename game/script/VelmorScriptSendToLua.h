@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "game/script/VelmorScriptableObject.h"
+#include "engine/objects/VelmorScriptableObject.h"
 
 struct lua_State;
 class VelmorVirtualMachine;

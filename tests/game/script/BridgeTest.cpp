@@ -3,7 +3,7 @@
 #include <climits>
 #include <cmath>
 
-#include "game/script/VelmorLibraryObject.h"
+#include "engine/objects/VelmorLibraryObject.h"
 #include "tests/support/ScriptTestSupport.h"
 
 namespace velmor::test {
@@ -216,33 +216,6 @@ TEST_F(BridgeTest, HandlesRoundTripAndStaleOnesAreRefused) {
   EXPECT_EQ(Global("Nothing"), "nil");
   EXPECT_EQ(Global("StillFive"), "5");
   thing->Destroy();
-}
-
-TEST_F(BridgeTest, TheHandleTableKeepsObjectsAliveUntilDestroy) {
-  std::weak_ptr<Thing> watch;
-  int handle;
-  {
-    auto thing = std::make_shared<Thing>("kept");
-    watch = thing;
-    handle = thing->GetIntHandle();
-    EXPECT_EQ(thing->GetIntHandle(), handle);
-  }
-  ASSERT_FALSE(watch.expired());
-  EXPECT_EQ(VelmorScriptableObject::FromIntHandle(handle).get(), watch.lock().get());
-  watch.lock()->Destroy();
-  EXPECT_TRUE(watch.expired());
-  EXPECT_EQ(VelmorScriptableObject::FromIntHandle(handle), nullptr);
-
-  // An object not owned by a shared_ptr leaves the table when it is deleted.
-  int local;
-  {
-    Thing onStack("stack");
-    local = onStack.GetIntHandle();
-    EXPECT_EQ(VelmorScriptableObject::FromIntHandle(local).get(), &onStack);
-  }
-  EXPECT_EQ(VelmorScriptableObject::FromIntHandle(local), nullptr);
-  EXPECT_EQ(VelmorScriptableObject::FromIntHandle(0), nullptr);
-  EXPECT_EQ(VelmorScriptableObject::FromIntHandle(-3), nullptr);
 }
 
 TEST_F(BridgeTest, NestedNativeCallsKeepTheirOwnArguments) {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "game/script/VelmorScriptableObject.h"
+#include "engine/objects/VelmorScriptableObject.h"
 
 class VelmorLibraryObject : public VelmorScriptableObject {
  public:

@@ -8,6 +8,9 @@
 // is owned by a std::shared_ptr): such an object stays alive until its handle is released, whoever
 // else drops it. An object made without a shared_ptr is held by address only and leaves the table
 // in its destructor at the latest.
+//
+// It sits with the engine, below the script layer that hands the handles to scripts, so that
+// engine objects can be script objects as well as game and GUI ones.
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "game/script/VelmorScriptableObject.h"
+#include "engine/objects/VelmorScriptableObject.h"
 
 #include <climits>
 #include <unordered_map>

@@ -18,6 +18,7 @@
 #include "foundation/ini/INIFileManager.h"
 #include "foundation/tv3d65/core/CTVEngine.h"
 #include "foundation/tv3d65/core/CTVWindow.h"
+#include "game/shell/app/GameEngineHost.h"
 #include "game/shell/app/VelmorGame.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioTesting.h"
@@ -40,6 +41,7 @@ struct BenchEngine {
     VelmorGame::MODE_GAME = 1;
     VelmorGame::InGameMode = 1;
     platform::audio::testing::UseTestDevices({"Speakers"});
+    velmor::InstallGameEngineHost();
     engine = std::make_unique<VelmorGraphicsEngine>();
     engine->Initialize(dir, 1024, 768, 1, 32, 0, 1, 0, 0, nullptr, nullptr);
     engine->InitGUI();

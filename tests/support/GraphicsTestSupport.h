@@ -14,6 +14,7 @@
 #include "foundation/debug/TDebugger.h"
 #include "foundation/ini/INIFileManager.h"
 #include "foundation/tv3d65/core/CTVWindow.h"
+#include "game/shell/app/GameEngineHost.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/shell/settings/VelmorGraphicsSettings.h"
 #include "gui/qnGUISystem.h"
@@ -47,6 +48,7 @@ class GraphicsTest : public ::testing::Test {
     VelmorGraphicsEngine::AnyGlow = 0;
     VelmorGraphicsEngine::FramePassObserver = nullptr;
     qnGUISystem::ScreenWidth = qnGUISystem::ScreenHeight = 0;
+    velmor::InstallGameEngineHost();
     engine_ = std::make_unique<VelmorGraphicsEngine>();
   }
 

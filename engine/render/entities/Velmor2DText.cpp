@@ -1,21 +1,13 @@
 #include "engine/render/entities/Velmor2DText.h"
 
+#include "engine/host/EngineHost.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
-
-#if __has_include("gui/qnGUIFont.h")
-#include "gui/qnGUIFont.h"
-#define VELMOR_HAS_GUI_FONT 1
-#endif
 
 namespace {
 
+// The font is the GUI's: the host knows its id in the engine's 2D text.
 int FontID(const std::shared_ptr<qnGUIFont>& font) {
-#ifdef VELMOR_HAS_GUI_FONT
-  return font ? font->FontID : 0;
-#else
-  (void)font;
-  return 0;
-#endif
+  return font ? velmor::EngineHost::Get().FontID(*font) : 0;
 }
 
 }  // namespace

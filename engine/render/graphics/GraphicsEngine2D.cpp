@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/host/EngineHost.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "engine/render/resources/VelmorTexture.h"
 #include "foundation/core/NumberText.h"
@@ -13,18 +14,11 @@
 #include "foundation/tv3d65/core/CTVViewport.h"
 #include "foundation/tv3d65/surfaces/CTVScreen2DImmediate.h"
 #include "foundation/tv3d65/surfaces/CTVScreen2DText.h"
-#include "gui/qnGUISystem.h"
 
 namespace {
 
 int Truncate(float v) {
   return static_cast<int>(v);
-}
-
-// The swatch of a colour index, or null for an index without one (0, 10, outside 1-19).
-const qnUVSection* Swatch(int colour) {
-  if (colour < 1 || colour > 19 || colour == 10) return nullptr;
-  return &qnGUISystem::ColorSwatches[static_cast<std::size_t>(colour)];
 }
 
 // Every swatch corner takes this colour.
@@ -64,14 +58,16 @@ int VelmorGraphicsEngine::RGBAFromInt(int c, float& r, float& g, float& b, float
 }
 
 int VelmorGraphicsEngine::GetDrawingScaleFactor(float& x, float& y) {
-  x = qnGUISystem::TwoDDrawingScaleFactorX;
-  y = qnGUISystem::TwoDDrawingScaleFactorY;
+  const velmor::EngineHost::GUIScreen screen = velmor::EngineHost::Get().Screen();
+  x = screen.DrawingScaleFactorX;
+  y = screen.DrawingScaleFactorY;
   return 0;
 }
 
 int VelmorGraphicsEngine::PixelCoordinatesFromGUIPos(float x, float y, int& px, int& py) {
-  px = Truncate(x * qnGUISystem::TwoDDrawingScaleFactorX);
-  py = Truncate(y * qnGUISystem::TwoDDrawingScaleFactorY);
+  const velmor::EngineHost::GUIScreen screen = velmor::EngineHost::Get().Screen();
+  px = Truncate(x * screen.DrawingScaleFactorX);
+  py = Truncate(y * screen.DrawingScaleFactorY);
   return 0;
 }
 
@@ -141,8 +137,9 @@ int VelmorGraphicsEngine::EnableUniversalMonitorSupport() {
 int VelmorGraphicsEngine::DrawTexture2D(const VelmorTexture& texture, float x1, float y1, float x2,
                                         float y2, int c1, int c2, int c3, int c4, float u1,
                                         float v1, float u2, float v2) {
-  const float sx = qnGUISystem::TwoDDrawingScaleFactorX, sy = qnGUISystem::TwoDDrawingScaleFactorY;
-  const float ox = qnGUISystem::TwoDDrawingOffsetX, oy = qnGUISystem::TwoDDrawingOffsetY;
+  const velmor::EngineHost::GUIScreen screen = velmor::EngineHost::Get().Screen();
+  const float sx = screen.DrawingScaleFactorX, sy = screen.DrawingScaleFactorY;
+  const float ox = screen.DrawingOffsetX, oy = screen.DrawingOffsetY;
   if (TVScreen2D) {
     TVScreen2D->Draw_Texture(texture.TVTextureHandle, Truncate(ox + sx * x1),
                              Truncate(oy + sy * y1), Truncate(ox + sx * x2) - 1,
@@ -162,9 +159,10 @@ int VelmorGraphicsEngine::DrawTexture2DScaledAndOffset(const VelmorTexture& text
                                                        float y1, float x2, float y2, int c1, int c2,
                                                        int c3, int c4, float u1, float v1, float u2,
                                                        float v2) {
-  const float sx = qnGUISystem::ScaleFactorX, sy = qnGUISystem::ScaleFactorY;
-  const float ox = static_cast<float>(qnGUISystem::BorderOffsetX);
-  const float oy = static_cast<float>(qnGUISystem::BorderOffsetY);
+  const velmor::EngineHost::GUIScreen screen = velmor::EngineHost::Get().Screen();
+  const float sx = screen.ScaleFactorX, sy = screen.ScaleFactorY;
+  const float ox = static_cast<float>(screen.BorderOffsetX);
+  const float oy = static_cast<float>(screen.BorderOffsetY);
   if (TVScreen2D) {
     TVScreen2D->Draw_Texture(texture.TVTextureHandle, Truncate(ox + sx * x1),
                              Truncate(oy + sy * y1), Truncate(ox + sx * x2) - 1,
@@ -176,8 +174,9 @@ int VelmorGraphicsEngine::DrawTexture2DScaledAndOffset(const VelmorTexture& text
 int VelmorGraphicsEngine::DrawTexture2DAbsolute(const VelmorTexture& texture, float x1, float y1,
                                                 float x2, float y2, int c1, int c2, int c3, int c4,
                                                 float u1, float v1, float u2, float v2) {
-  const float ox = static_cast<float>(qnGUISystem::BorderOffsetX);
-  const float oy = static_cast<float>(qnGUISystem::BorderOffsetY);
+  const velmor::EngineHost::GUIScreen screen = velmor::EngineHost::Get().Screen();
+  const float ox = static_cast<float>(screen.BorderOffsetX);
+  const float oy = static_cast<float>(screen.BorderOffsetY);
   if (TVScreen2D) {
     TVScreen2D->Draw_Texture(texture.TVTextureHandle, Truncate(x1 - ox), Truncate(y1 - oy),
                              Truncate(x2 - ox - 1), Truncate(y2 - oy - 1), c1, c2, c3, c4, u1, v1,
@@ -207,10 +206,11 @@ int VelmorGraphicsEngine::DrawDisabledTexture2DRotated(const VelmorTexture& text
 }
 
 int VelmorGraphicsEngine::DrawColor2D(float x1, float y1, float x2, float y2, int colour) {
-  const qnUVSection* s = Swatch(colour);
-  if (!s || !TVScreen2D) return 0;
-  TVScreen2D->Draw_Texture(qnGUISystem::ThemeTexture, x1, y1, x2 + 1, y2 + 1, kSwatchCorner,
-                           kSwatchCorner, kSwatchCorner, kSwatchCorner, s->U1, s->V1, s->U2, s->V2);
+  velmor::EngineHost& host = velmor::EngineHost::Get();
+  velmor::EngineHost::Swatch s;
+  if (!host.ColorSwatch(colour, s) || !TVScreen2D) return 0;
+  TVScreen2D->Draw_Texture(host.Screen().ThemeTexture, x1, y1, x2 + 1, y2 + 1, kSwatchCorner,
+                           kSwatchCorner, kSwatchCorner, kSwatchCorner, s.U1, s.V1, s.U2, s.V2);
   return 0;
 }
 
@@ -220,11 +220,12 @@ int VelmorGraphicsEngine::DrawDisabledColor2D(float x1, float y1, float x2, floa
 
 int VelmorGraphicsEngine::DrawColor2DRotated(float x, float y, float w, float h, float angle,
                                              int colour) {
-  const qnUVSection* s = Swatch(colour);
-  if (!s || !TVScreen2D) return 0;
-  TVScreen2D->Draw_TextureRotated(qnGUISystem::ThemeTexture, x, y, w + 1, h + 1, angle,
-                                  kSwatchCorner, kSwatchCorner, kSwatchCorner, kSwatchCorner, s->U1,
-                                  s->V1, s->U2, s->V2);
+  velmor::EngineHost& host = velmor::EngineHost::Get();
+  velmor::EngineHost::Swatch s;
+  if (!host.ColorSwatch(colour, s) || !TVScreen2D) return 0;
+  TVScreen2D->Draw_TextureRotated(host.Screen().ThemeTexture, x, y, w + 1, h + 1, angle,
+                                  kSwatchCorner, kSwatchCorner, kSwatchCorner, kSwatchCorner, s.U1,
+                                  s.V1, s.U2, s.V2);
   return 0;
 }
 
@@ -241,8 +242,9 @@ int VelmorGraphicsEngine::DrawText2D(const std::string& text, float x, float y, 
 
 int VelmorGraphicsEngine::DrawText2DAbsolute(const std::string& text, float x, float y, int colour,
                                              int font) {
-  const float ox = static_cast<float>(qnGUISystem::BorderOffsetX);
-  const float oy = static_cast<float>(qnGUISystem::BorderOffsetY);
+  const velmor::EngineHost::GUIScreen screen = velmor::EngineHost::Get().Screen();
+  const float ox = static_cast<float>(screen.BorderOffsetX);
+  const float oy = static_cast<float>(screen.BorderOffsetY);
   return DrawText2D(text, static_cast<float>(Truncate(x - ox)),
                     static_cast<float>(Truncate(y - oy)), colour, font);
 }

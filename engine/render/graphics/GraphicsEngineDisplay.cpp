@@ -2,13 +2,13 @@
 
 #include <string>
 
+#include "engine/host/EngineHost.h"
 #include "engine/render/graphics/VelmorEngineCaps.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "engine/render/graphics/VelmorSupportedDisplayMode.h"
 #include "foundation/tv3d65/core/CTVEngine.h"
 #include "foundation/tv3d65/core/CTVScene.h"
 #include "foundation/tv3d65/core/CTVWindow.h"
-#include "gui/qnGUISystem.h"
 
 int VelmorGraphicsEngine::SwitchToWindowed(int width, int height, int bpp) {
   gWidth = width;
@@ -18,7 +18,7 @@ int VelmorGraphicsEngine::SwitchToWindowed(int width, int height, int bpp) {
   if (TVEngine) TVEngine->SwitchWindowed(0);
   if (TVWindow) TVWindow->Resize(width, height);
   if (TVEngine) TVEngine->ResizeDevice();
-  qnGUISystem::ChangeResolution(width, height, bpp, 1);
+  velmor::EngineHost::Get().ChangeGUIResolution(width, height, bpp, 1);
   EnableUniversalMonitorSupport();
   return 0;
 }
@@ -29,7 +29,7 @@ int VelmorGraphicsEngine::SwitchToFullscreen(int width, int height, int bpp) {
   gBPP = bpp;
   gWindowed = 0;
   if (TVEngine) TVEngine->SwitchFullscreen(width, height, bpp, 0, -1);
-  qnGUISystem::ChangeResolution(width, height, bpp, 0);
+  velmor::EngineHost::Get().ChangeGUIResolution(width, height, bpp, 0);
   EnableUniversalMonitorSupport();
   return 0;
 }
@@ -39,7 +39,7 @@ int VelmorGraphicsEngine::ChangeWindowedResolution(int width, int height) {
   gHeight = height;
   if (TVWindow) TVWindow->Resize(width, height);
   if (TVEngine) TVEngine->ResizeDevice();
-  qnGUISystem::ChangeResolution(width, height, gBPP, 1);
+  velmor::EngineHost::Get().ChangeGUIResolution(width, height, gBPP, 1);
   EnableUniversalMonitorSupport();
   return 0;
 }
@@ -49,7 +49,7 @@ int VelmorGraphicsEngine::ChangeFullscreenResolution(int width, int height, int 
   gHeight = height;
   gBPP = bpp;
   if (TVEngine) TVEngine->SwitchFullscreen(width, height, bpp, 0, -1);
-  qnGUISystem::ChangeResolution(width, height, bpp, 0);
+  velmor::EngineHost::Get().ChangeGUIResolution(width, height, bpp, 0);
   EnableUniversalMonitorSupport();
   return 0;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/host/EngineHost.h"
 #include "engine/render/entities/Velmor3DEntity.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "engine/render/physics/VelmorPhysicsMaterial.h"
@@ -14,9 +15,6 @@
 #include "foundation/tv3d65/core/CTVWindow.h"
 #include "foundation/tv3d65/geometry/CTVPhysics.h"
 #include "foundation/tv3d65/surfaces/CTVScreen2DImmediate.h"
-#include "gui/VelmorGUIKeyboard.h"
-#include "gui/VelmorMouseState.h"
-#include "gui/qnGUISystem.h"
 
 namespace {
 
@@ -172,9 +170,10 @@ std::shared_ptr<cTV_COLLISIONRESULT> VelmorGraphicsEngine::ComplexLinePick(
 int VelmorGraphicsEngine::MousePickTo(const std::shared_ptr<CTVCollisionResult>& result,
                                       int objectTypes, int testType) {
   int x = 0, y = 0;
-  VelmorMouseState::GetPosition(x, y);
-  if (x >= 0 && y >= 0 && x <= qnGUISystem::ScreenWidth && y <= qnGUISystem::ScreenHeight &&
-      TVScene) {
+  velmor::EngineHost& host = velmor::EngineHost::Get();
+  host.MousePosition(x, y);
+  const velmor::EngineHost::GUIScreen screen = host.Screen();
+  if (x >= 0 && y >= 0 && x <= screen.Width && y <= screen.Height && TVScene) {
     TVScene->MousePickTo(result, x, y, objectTypes, testType);
   }
   return 0;
@@ -215,13 +214,13 @@ int VelmorGraphicsEngine::Project3DPointTo2D(float x, float y, float z, float& s
 
 int VelmorGraphicsEngine::KeyDown(int code) {
   if (!ValidKey(code)) return 0;
-  return VelmorGUIKeyboard::KeyState[static_cast<std::size_t>(code)] == 1 ? 1 : 0;
+  return velmor::EngineHost::Get().KeyState(code) == 1 ? 1 : 0;
 }
 
 int VelmorGraphicsEngine::KeyJustPressed(int code) {
   if (!ValidKey(code)) return 0;
-  const auto k = static_cast<std::size_t>(code);
-  return VelmorGUIKeyboard::KeyState[k] == 1 && VelmorGUIKeyboard::PreviousKeyState[k] != 1 ? 1 : 0;
+  velmor::EngineHost& host = velmor::EngineHost::Get();
+  return host.KeyState(code) == 1 && host.PreviousKeyState(code) != 1 ? 1 : 0;
 }
 
 int VelmorGraphicsEngine::SetMousePosition(int x, int y) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/host/EngineHost.h"
 #include "engine/render/effects/VelmorGlowEffect.h"
 #include "engine/render/effects/VelmorPostProcessEffects.h"
 #include "engine/render/effects/VelmorShadowMappingSystem.h"
@@ -18,10 +19,6 @@
 #include "foundation/tv3d65/core/CTVWindow.h"
 #include "foundation/tv3d65/surfaces/CTVRenderSurface.h"
 #include "foundation/tv3d65/surfaces/CTVTextureFactory.h"
-#include "game/shell/app/VelmorGame.h"
-#include "game/shell/settings/VelmorGraphicsSettings.h"
-#include "game/world/VelmorParticleSystem.h"
-#include "gui/qnGUISystem.h"
 
 std::function<void(const char* pass)> VelmorGraphicsEngine::FramePassObserver;
 
@@ -35,14 +32,14 @@ inline void Pass(const char* name) {
 // The conditions are tested afresh every frame, in this order (game mode first, then the
 // capabilities and the setting, then the engine's own flag), so a changed setting shows in the
 // next frame.
-bool GlowPassesOn() {
-  return VelmorGame::InGameMode == 1 && VelmorEngineCaps::VSVersion >= 2.0f &&
-         VelmorEngineCaps::PSVersion >= 2.0f &&
-         VelmorGraphicsSettings::GetGlowEffectsEnabled() == 1 && VelmorGraphicsEngine::AnyGlow != 0;
+bool GlowPassesOn(velmor::EngineHost& host) {
+  return host.InGameMode() == 1 && VelmorEngineCaps::VSVersion >= 2.0f &&
+         VelmorEngineCaps::PSVersion >= 2.0f && host.GlowEffectsEnabled() == 1 &&
+         VelmorGraphicsEngine::AnyGlow != 0;
 }
 
-bool ShadowPassOn(const VelmorGraphicsEngine& engine) {
-  return VelmorGame::InGameMode == 1 && VelmorGraphicsSettings::GetDynamicLightingEnabled() == 1 &&
+bool ShadowPassOn(velmor::EngineHost& host, const VelmorGraphicsEngine& engine) {
+  return host.InGameMode() == 1 && host.DynamicLightingEnabled() == 1 &&
          VelmorEngineCaps::VSVersion >= 2.0f && VelmorEngineCaps::PSVersion >= 2.0f &&
          engine.ShadowRenderingEnabled == 1;
 }
@@ -79,7 +76,7 @@ int VelmorGraphicsEngine::UpdateTVWindow() {
 }
 
 int VelmorGraphicsEngine::UpdateInput(float delta) {
-  qnGUISystem::UpdateInput(delta);
+  velmor::EngineHost::Get().UpdateGUIInput(delta);
   return 0;
 }
 
@@ -92,7 +89,7 @@ int VelmorGraphicsEngine::UpdateWorld(float delta, int physicsOn) {
   HandlePhysicsEvents();
   Velmor3DRenderableEntity::UpdateBrushes(AnyGlow);
   VelmorPostProcessEffects::UpdateAll(delta);
-  qnGUISystem::Update(delta);
+  velmor::EngineHost::Get().UpdateGUI(delta);
   return result;
 }
 
@@ -102,23 +99,24 @@ int VelmorGraphicsEngine::HandlePhysicsEvents() {
 }
 
 int VelmorGraphicsEngine::UpdateAllParticles(float delta) {
-  VelmorParticleSystem::UpdateAll(delta);
+  velmor::EngineHost::Get().UpdateParticles(delta);
   return 0;
 }
 
 int VelmorGraphicsEngine::RenderAllParticles() {
-  VelmorParticleSystem::RenderAll();
+  velmor::EngineHost::Get().RenderParticles();
   return 0;
 }
 
 int VelmorGraphicsEngine::RenderWorld(float alpha) {
+  velmor::EngineHost& host = velmor::EngineHost::Get();
   Pass("Tween3D");
   Velmor3DEntity::TweenAll(alpha);
   if (RenderCallback) {
     Pass("RenderCallback");
     RenderCallback();
   }
-  const bool glow = GlowPassesOn() && GlowEffect;
+  const bool glow = GlowPassesOn(host) && GlowEffect;
   if (glow) {
     Pass("GlowPrePass");
     GlowEffect->Update();
@@ -128,13 +126,13 @@ int VelmorGraphicsEngine::RenderWorld(float alpha) {
     Pass("FullViewport");
     SetTargetArea(TVEngine.get(), 0, 0, gWidth, gHeight);
   }
-  if (ShadowPassOn(*this)) {
+  if (ShadowPassOn(host, *this)) {
     Pass("ShadowPass");
     VelmorShadowMappingSystem::Update();
   }
   if (gui) {
     Pass("GUIPreRender");
-    gui->PreRender();
+    host.GUIPreRender(*gui);
   }
   Pass("Clear");
   if (TVEngine) TVEngine->Clear(0);
@@ -161,7 +159,7 @@ int VelmorGraphicsEngine::RenderWorld(float alpha) {
   Velmor2DRenderableEntity::RenderAll();
   if (gui) {
     Pass("GUIRender");
-    gui->Render();
+    host.GUIRender(*gui);
   }
   Pass("Render2DOverGUI");
   Velmor2DRenderableEntity::RenderAllOverGUI();
@@ -179,7 +177,7 @@ int VelmorGraphicsEngine::RenderWorld(float alpha) {
     Pass("Screenshot");
     ReallyTakeScreenshot(ScreenshotPathAndFilename, ScreenshotFormat);
   }
-  VelmorGame::FrameDrawnSinceLoadRequest = 1;
+  host.FrameDrawn();
   return 0;
 }
 

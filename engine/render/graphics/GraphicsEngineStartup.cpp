@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/files/VelmorArchive.h"
+#include "engine/host/EngineHost.h"
 #include "engine/render/brushes/VelmorMaterial.h"
 #include "engine/render/effects/VelmorGlowEffect.h"
 #include "engine/render/graphics/VelmorEngineCaps.h"
@@ -24,8 +25,6 @@
 #include "foundation/tv3d65/surfaces/CTVScreen2DImmediate.h"
 #include "foundation/tv3d65/surfaces/CTVScreen2DText.h"
 #include "foundation/tv3d65/surfaces/CTVTextureFactory.h"
-#include "game/shell/app/VelmorGame.h"
-#include "gui/qnTV65GUISystem.h"
 
 cTV_3DMATRIX VelmorGraphicsEngine::ScratchMatrix;
 cTV_3DVECTOR VelmorGraphicsEngine::ScratchVector[3];
@@ -52,7 +51,7 @@ void ResetScratchRecords() {
 
 // The engine's own log sits in the data folder; the 3D engine expects back-slashes there.
 std::string DebugFilePath() {
-  std::string folder = VelmorGame::DataFolder;
+  std::string folder = velmor::EngineHost::Get().DataFolder();
   for (char& c : folder) {
     if (c == '/') c = '\\';
   }
@@ -195,7 +194,7 @@ int VelmorGraphicsEngine::Initialize(const std::string& baseFolder, int width, i
   TVWindow->SetAppSuspended(std::move(suspendCallback));
   TVWindow->SetAppResumed(std::move(resumeCallback));
   WindowHandle = TVWindow->hWnd;
-  if (VelmorGame::Game) VelmorGame::Game->GraphicsWindowHandle = WindowHandle;
+  velmor::EngineHost::Get().GraphicsWindowChanged(WindowHandle);
   velmor::soundlinks::SetWindowHandle(WindowHandle);
 
   ApplyVSync(*TVEngine, vsync);
@@ -221,7 +220,7 @@ int VelmorGraphicsEngine::InitDev(const std::string& baseFolder, int windowHandl
   gVSync = vsync;
 
   CreateEngineAndCaps(*this);
-  if (VelmorGame::Game) VelmorGame::Game->GraphicsWindowHandle = windowHandle;
+  velmor::EngineHost::Get().GraphicsWindowChanged(windowHandle);
   WindowHandle = windowHandle;
   velmor::soundlinks::SetWindowHandle(WindowHandle);
   TVEngine->Init3DWindowed(windowHandle, 1);
@@ -233,8 +232,7 @@ int VelmorGraphicsEngine::InitDev(const std::string& baseFolder, int windowHandl
 }
 
 int VelmorGraphicsEngine::InitGUI() {
-  gui = std::make_shared<qnTV65GUISystem>();
-  gui->Initialize(gWidth, gHeight, gBPP, 0);
+  gui = velmor::EngineHost::Get().StartGUI(gWidth, gHeight, gBPP);
   return 0;
 }
 
@@ -242,7 +240,7 @@ int VelmorGraphicsEngine::InitGUI() {
 // does nothing instead of touching objects that are gone.
 int VelmorGraphicsEngine::Shutdown() {
   ResetScratchRecords();
-  if (gui) gui->Shutdown();
+  if (gui) velmor::EngineHost::Get().ShutdownGUI(*gui);
   Archive.reset();
   ResourceManager.reset();
   DefaultMaterial.reset();
@@ -305,7 +303,7 @@ int VelmorGraphicsEngine::DisableShadowRendering() {
   return 0;
 }
 int VelmorGraphicsEngine::TellGUIToRedraw() {
-  if (gui) gui->IndicateNeedToRedraw();
+  if (gui) velmor::EngineHost::Get().RedrawGUI(*gui);
   return 0;
 }
 int VelmorGraphicsEngine::GUIInitialize() {

@@ -127,6 +127,8 @@ class VelmorGraphicsEngine {
   std::shared_ptr<VelmorEngineCaps> EngineCaps;
   Function RenderCallback;
   Function HandlePhysicsEventsCallback;
+  // The GUI system the host started in InitGUI (null without one). The engine only hands it back
+  // to the host's GUI calls: everything it asks of the game and the GUI goes through the host.
   std::shared_ptr<qnGUISystem> gui;
   std::shared_ptr<VelmorGlowEffect> GlowEffect;
   std::shared_ptr<VelmorResourceManager> ResourceManager;

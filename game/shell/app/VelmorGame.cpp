@@ -22,6 +22,7 @@
 #include "game/actors/VelmorActor.h"
 #include "game/script/VelmorScriptManager.h"
 #include "game/script/VelmorVirtualMachine.h"
+#include "game/shell/app/GameEngineHost.h"
 #include "game/shell/app/SingleInstanceLock.h"
 #include "game/shell/app/VelmorLauncher.h"
 #include "game/shell/content/VelmorLocalizationManager.h"
@@ -116,6 +117,8 @@ int VelmorGame::InitEngine_Dev(int windowHandle, Function callback) {
 }
 
 int VelmorGame::Init() {
+  // The engines reach the game and the GUI only through the host, so it is in place first.
+  velmor::InstallGameEngineHost();
   GraphicsEngine = std::make_shared<VelmorGraphicsEngine>();
   SoundEngine = std::make_shared<VelmorSoundEngine>();
 

@@ -1,0 +1,111 @@
+#include "game/shell/app/GameEngineHost.h"
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+#include "engine/host/EngineHost.h"
+#include "game/shell/app/VelmorGame.h"
+#include "game/shell/settings/VelmorGraphicsSettings.h"
+#include "game/world/VelmorParticleSystem.h"
+#include "gui/VelmorGUIKeyboard.h"
+#include "gui/VelmorMouseState.h"
+#include "gui/qnGUISystem.h"
+#include "gui/qnTV65GUISystem.h"
+
+// The GUI's bitmap fonts come with the GUI; until they do, every text draws with font 0.
+#if __has_include("gui/qnGUIFont.h")
+#include "gui/qnGUIFont.h"
+#define VELMOR_HAS_GUI_FONT 1
+#endif
+
+namespace velmor {
+namespace {
+
+class GameEngineHost final : public EngineHost {
+ public:
+  int InGameMode() override { return VelmorGame::InGameMode; }
+  int GlowEffectsEnabled() override { return VelmorGraphicsSettings::GetGlowEffectsEnabled(); }
+  int DynamicLightingEnabled() override {
+    return VelmorGraphicsSettings::GetDynamicLightingEnabled();
+  }
+  std::string DataFolder() override { return VelmorGame::DataFolder; }
+  void GraphicsWindowChanged(int windowHandle) override {
+    if (VelmorGame::Game) VelmorGame::Game->GraphicsWindowHandle = windowHandle;
+  }
+  void FrameDrawn() override { VelmorGame::FrameDrawnSinceLoadRequest = 1; }
+  void UpdateParticles(float delta) override { VelmorParticleSystem::UpdateAll(delta); }
+  void RenderParticles() override { VelmorParticleSystem::RenderAll(); }
+
+  std::shared_ptr<qnGUISystem> StartGUI(int width, int height, int bpp) override {
+    auto gui = std::make_shared<qnTV65GUISystem>();
+    gui->Initialize(width, height, bpp, 0);
+    return gui;
+  }
+  void ShutdownGUI(qnGUISystem& gui) override { gui.Shutdown(); }
+  void GUIPreRender(qnGUISystem& gui) override { gui.PreRender(); }
+  void GUIRender(qnGUISystem& gui) override { gui.Render(); }
+  void RedrawGUI(qnGUISystem& gui) override { gui.IndicateNeedToRedraw(); }
+  void UpdateGUI(float delta) override { qnGUISystem::Update(delta); }
+  void UpdateGUIInput(float delta) override { qnGUISystem::UpdateInput(delta); }
+  void ChangeGUIResolution(int width, int height, int bpp, int windowed) override {
+    qnGUISystem::ChangeResolution(width, height, bpp, windowed);
+  }
+
+  GUIScreen Screen() override {
+    GUIScreen s;
+    s.Width = qnGUISystem::ScreenWidth;
+    s.Height = qnGUISystem::ScreenHeight;
+    s.BorderOffsetX = qnGUISystem::BorderOffsetX;
+    s.BorderOffsetY = qnGUISystem::BorderOffsetY;
+    s.ScaleFactorX = qnGUISystem::ScaleFactorX;
+    s.ScaleFactorY = qnGUISystem::ScaleFactorY;
+    s.DrawingScaleFactorX = qnGUISystem::TwoDDrawingScaleFactorX;
+    s.DrawingScaleFactorY = qnGUISystem::TwoDDrawingScaleFactorY;
+    s.DrawingOffsetX = static_cast<float>(qnGUISystem::TwoDDrawingOffsetX);
+    s.DrawingOffsetY = static_cast<float>(qnGUISystem::TwoDDrawingOffsetY);
+    s.ThemeTexture = qnGUISystem::ThemeTexture;
+    return s;
+  }
+  // Colours 1-9 and 11-19 have swatches; 0 and 10 do not.
+  bool ColorSwatch(int colour, Swatch& out) override {
+    if (colour < 1 || colour > 19 || colour == 10) return false;
+    const qnUVSection& uv = qnGUISystem::ColorSwatches[static_cast<std::size_t>(colour)];
+    out = {uv.U1, uv.V1, uv.U2, uv.V2};
+    return true;
+  }
+  int FontID(const qnGUIFont& font) override {
+#ifdef VELMOR_HAS_GUI_FONT
+    return font.FontID;
+#else
+    (void)font;
+    return 0;
+#endif
+  }
+
+  int KeyState(int code) override {
+    return Key(VelmorGUIKeyboard::KeyState, code);
+  }
+  int PreviousKeyState(int code) override {
+    return Key(VelmorGUIKeyboard::PreviousKeyState, code);
+  }
+  void MousePosition(int& x, int& y) override {
+    VelmorMouseState::GetPosition(x, y);
+  }
+
+ private:
+  template <typename Keys>
+  static int Key(const Keys& keys, int code) {
+    if (code < 0 || static_cast<std::size_t>(code) >= keys.size()) return 0;
+    return keys[static_cast<std::size_t>(code)];
+  }
+};
+
+}  // namespace
+
+void InstallGameEngineHost() {
+  static GameEngineHost host;
+  EngineHost::Install(&host);
+}
+
+}  // namespace velmor

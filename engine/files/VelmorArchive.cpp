@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "engine/render/graphics/VelmorGraphicsEngine.h"
+#include "engine/files/DataFiles.h"
 #include "foundation/debug/TDebugger.h"
 
 namespace {
@@ -26,9 +26,9 @@ std::string AbsoluteNormal(const std::string& path) {
   return out;
 }
 
-// The program's base folder with a trailing "/": the engine's, else the current directory.
+// The program's base folder with a trailing "/": the one set, else the current directory.
 std::string BaseFolderSlash() {
-  std::string base = VelmorGraphicsEngine::BaseFolder();
+  std::string base = velmor::datafiles::BaseFolder();
   if (base.empty()) {
     base = AbsoluteNormal(".");
     if (base.back() != '/') base += '/';
@@ -118,7 +118,7 @@ std::string VelmorAttachedArchive::GetInArchiveFilename(const std::string& name)
 // ---- The registry ----
 
 int VelmorArchive::AttachArchive(const std::string& path) {
-  std::string disk = VelmorGraphicsEngine::ResolveDiskPath(path);
+  std::string disk = velmor::datafiles::ResolveDiskPath(path);
   struct stat st;
   if (disk.empty() || ::stat(disk.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return 0;
   std::size_t slash = disk.rfind('/');
@@ -142,7 +142,7 @@ int VelmorArchive::AttachArchive(const std::string& path) {
 
 int VelmorArchive::RemoveArchive(const std::string& path) {
   if (!ArchivedFiles) return 0;
-  std::string disk = VelmorGraphicsEngine::ResolveDiskPath(path);
+  std::string disk = velmor::datafiles::ResolveDiskPath(path);
   std::size_t slash = disk.rfind('/');
   std::string folder = AbsoluteNormal(slash == std::string::npos ? "." : disk.substr(0, slash + 1));
   std::string file = slash == std::string::npos ? disk : disk.substr(slash + 1);

@@ -1,12 +1,12 @@
 #include "engine/sound/VelmorLoadedMusic.h"
 
-#include "engine/render/graphics/VelmorGraphicsEngine.h"
+#include "engine/files/DataFiles.h"
 #include "foundation/debug/TDebugger.h"
 
 std::shared_ptr<VelmorLoadedMusic> VelmorLoadedMusic::Load(const std::string& file) {
   if (file.empty()) return nullptr;
   auto music = std::make_shared<VelmorLoadedMusic>();
-  music->Bank = VelmorGraphicsEngine::LoadBank(file);  // archives first, then the disk
+  music->Bank = velmor::datafiles::LoadBank(file);  // archives first, then the disk
   if (!music->Bank) {
     TDebugger::DebugLog("Music file not found, it will not play: " + file);
     music->Bank = std::make_shared<velmor::MemoryBank>();

@@ -3,8 +3,8 @@
 #include <set>
 #include <tuple>
 
+#include "engine/files/DataFiles.h"
 #include "engine/files/VelmorArchive.h"
-#include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "engine/sound/SoundEngineLinks.h"
 #include "engine/sound/VelmorLoadedMusic.h"
 #include "engine/sound/VelmorSoundCapsInfo.h"
@@ -276,7 +276,7 @@ std::shared_ptr<VelmorStreamingMusic> VelmorSoundEngine::StreamMusic(const std::
   auto music = std::make_shared<VelmorStreamingMusic>();
   // Streamed music is read from the disk only, never from an archive.
   music->Stream =
-      TBassStream::StreamCreateFile(VelmorGraphicsEngine::ResolveDiskPath(file), 0, 0, kStreamLoop);
+      TBassStream::StreamCreateFile(velmor::datafiles::ResolveDiskPath(file), 0, 0, kStreamLoop);
   if (!music->Stream) {
     TDebugger::DebugLog("Music could not be streamed (" +
                         TBass::ErrorFromCode(TBass::ErrorGetCode()) + "): " + file);
@@ -320,15 +320,13 @@ std::shared_ptr<VelmorSoundSample> VelmorSoundEngine::LoadSample(const std::stri
       threeD ? std::make_shared<Velmor3DSoundSample>() : std::make_shared<VelmorSoundSample>();
   const int flags = threeD ? k3DSampleFlags : kPlainSampleFlags;
   std::shared_ptr<velmor::MemoryBank> bank;
-  if (VelmorGraphicsEngine* engine = VelmorGraphicsEngine::Get(); engine && engine->Archive) {
-    bank = engine->Archive->OpenBank(file);
-  }
+  if (VelmorArchive* archive = velmor::datafiles::Archive()) bank = archive->OpenBank(file);
   if (bank) {
     sample->Sample =
         TBassSample::SampleMemLoad(bank->Buf(), 0, static_cast<int>(bank->Size()), 1, flags);
   } else {
     sample->Sample =
-        TBassSample::SampleFileLoad(VelmorGraphicsEngine::ResolveDiskPath(file), 0, 0, 1, flags);
+        TBassSample::SampleFileLoad(velmor::datafiles::ResolveDiskPath(file), 0, 0, 1, flags);
   }
   if (sample->Sample->handle == 0) {
     // A sound that cannot be had is no reason to stop the game: warn and keep a silent sample.

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <exception>
 
+#include "engine/files/DataFiles.h"
 #include "engine/files/VelmorArchive.h"
-#include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "foundation/core/Error.h"
 #include "foundation/debug/TDebugger.h"
 #include "game/script/ScriptSafeLibrary.h"
@@ -476,9 +476,8 @@ std::string VelmorVirtualMachine::RunChunk(const std::string& bytes, const std::
 
 std::string VelmorVirtualMachine::RunLuaScriptFromDisk(const std::string& path) {
   CurrentScriptFile = path;
-  VelmorGraphicsEngine* engine = VelmorGraphicsEngine::Get();
-  if (engine && engine->Archive) {
-    if (auto stream = engine->Archive->OpenStream(path)) {
+  if (VelmorArchive* archive = velmor::datafiles::Archive()) {
+    if (auto stream = archive->OpenStream(path)) {
       const auto& data = stream->Bytes();
       std::string text(data.begin(), data.end());
       // Named after its file so that errors point at file and line.
@@ -493,7 +492,7 @@ std::string VelmorVirtualMachine::ReallyRunLuaScriptFromDisk(const std::string& 
   CurrentScriptFile = path;
   const std::string prefix = "Script Error running ScriptFromDisk:" + path + " Error:";
   std::string chunk, error;
-  if (!velmor::script::ReadScriptFile(VelmorGraphicsEngine::ResolveDiskPath(path).c_str(), chunk,
+  if (!velmor::script::ReadScriptFile(velmor::datafiles::ResolveDiskPath(path).c_str(), chunk,
                                       error)) {
     if (!Usable()) return "Script machine is not running";
     TDebugger::DebugLog(prefix + error, 1);

@@ -7,15 +7,14 @@
 // regard to case ("Game.XML" and "Game.xml" are one file), in archives and on disk alike, and use
 // forward slashes (backslashes are accepted and turned into forward slashes).
 
-#include <libxml/tree.h>
-
 #include <cstdint>
 #include <memory>
 #include <string>
 
-#include "engine/render/resources/Grid2D.h"
+#include "engine/files/Grid2D.h"
 #include "foundation/tv3d65/core/TVForward.h"
 #include "foundation/tv3d65/core/TVValueRecords.h"
+#include "foundation/xml/XmlDocument.h"
 #include "foundation/zipengine/DataStream.h"
 #include "foundation/zipengine/MemoryBank.h"
 
@@ -41,16 +40,6 @@ class VelmorRigidBody;
 class VelmorStaticBody;
 class qnGUISystem;
 
-namespace velmor {
-
-struct XmlDocFree {
-  void operator()(xmlDoc* doc) const noexcept { xmlFreeDoc(doc); }
-};
-// A parsed XML document; the document is released with its owner.
-using XmlDocument = std::unique_ptr<xmlDoc, XmlDocFree>;
-
-}  // namespace velmor
-
 class VelmorGraphicsEngine {
  public:
   // Construction makes the object the class-wide singleton (the newest one wins).
@@ -73,6 +62,8 @@ class VelmorGraphicsEngine {
   std::shared_ptr<CTVGlobals> TVGlobals;
 
   // ---- File access: archives first, then disk ----
+  // These keep their names for the engine's callers and forward to velmor::datafiles
+  // (engine/files/DataFiles.h), which new readers use directly.
 
   // The parsed document, or null when the file is missing or does not parse (the parse error is
   // logged with file and line). Archived and disk files are both read as UTF-8; a leading

@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/files/DataFiles.h"
 #include "engine/files/VelmorArchive.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "engine/render/resources/VelmorTexture.h"
@@ -19,6 +20,7 @@
 #include "foundation/core/Random.h"
 #include "foundation/debug/TDebugger.h"
 #include "foundation/ini/INIFileManager.h"
+#include "foundation/xml/XmlDocument.h"
 #include "game/actors/VelmorActor.h"
 #include "game/script/VelmorScriptManager.h"
 #include "game/script/VelmorVirtualMachine.h"
@@ -45,6 +47,7 @@
 #include "platform/os/Clock.h"
 #include "platform/os/Folders.h"
 
+namespace datafiles = velmor::datafiles;
 namespace svc = velmor::gameservices;
 
 namespace {
@@ -59,21 +62,10 @@ void Trace(const std::string& step) {
   TDebugger::DebugLog("VelmorGame->" + step);
 }
 
-std::string Attribute(xmlNode* node, const char* name) {
-  xmlChar* value = xmlGetProp(node, reinterpret_cast<const xmlChar*>(name));
-  if (!value) return "";
-  std::string text(reinterpret_cast<const char*>(value));
-  xmlFree(value);
-  return text;
-}
+using velmor::xml::Attribute;
 
-float FloatAttribute(xmlNode* node, const char* name) {
+float FloatAttribute(const xmlNode* node, const std::string& name) {
   return static_cast<float>(velmor::ParseDoublePrefix(Attribute(node, name)));
-}
-
-bool NameIs(const xmlNode* node, const char* name) {
-  return node->type == XML_ELEMENT_NODE &&
-         std::string(reinterpret_cast<const char*>(node->name)) == name;
 }
 
 // The standard coloured textures, each registered under its own file name.
@@ -213,7 +205,7 @@ int VelmorGame::InitBaseFolder() {
 }
 
 int VelmorGame::CheckTextures() {
-  if (VelmorGraphicsEngine::GetFileSize("Textures/Vital.png") != kVitalTextureSize) {
+  if (datafiles::GetFileSize("Textures/Vital.png") != kVitalTextureSize) {
     TextureLoadFailed();
   }
   return 0;
@@ -226,12 +218,12 @@ int VelmorGame::TextureLoadFailed() {
 int VelmorGame::LoadGameXML() {
   // Without the definition the game has no title, folders or starting script, and would put its
   // logs and settings straight into the shared data folder: refuse to start instead.
-  if (VelmorGraphicsEngine::GetFileType(kGameDefinition) != 1) {
+  if (datafiles::GetFileType(kGameDefinition) != datafiles::kFile) {
     throw velmor::RuntimeError(std::string("The game definition \"") + kGameDefinition +
                                "\" was not found in " + BaseFolder);
   }
-  velmor::XmlDocument doc = VelmorGraphicsEngine::ParseXMLDoc(kGameDefinition);
-  xmlNode* root = doc ? xmlDocGetRootElement(doc.get()) : nullptr;
+  const velmor::XmlDocument doc = datafiles::ParseXml(kGameDefinition);
+  const xmlNode* root = doc.Root();
   if (!root) {
     throw velmor::RuntimeError(std::string("The game definition \"") + kGameDefinition + "\" in " +
                                BaseFolder + " could not be read");
@@ -248,8 +240,8 @@ int VelmorGame::LoadGameXML() {
   const char* stances[4] = {"Walking", "Ducked", "Prone", "Running"};
   for (int i = 0; i < 4; ++i) {
     const std::string s = stances[i];
-    MoveAPCostStraight[i] = FloatAttribute(root, ("MoveAPCost_" + s + "_Straight").c_str());
-    MoveAPCostDiagonal[i] = FloatAttribute(root, ("MoveAPCost_" + s + "_Diagonal").c_str());
+    MoveAPCostStraight[i] = FloatAttribute(root, "MoveAPCost_" + s + "_Straight");
+    MoveAPCostDiagonal[i] = FloatAttribute(root, "MoveAPCost_" + s + "_Diagonal");
   }
   MoveAPCostStraight[4] = MoveAPCostStraight[2];
   MoveAPCostDiagonal[4] = MoveAPCostDiagonal[2];
@@ -272,11 +264,11 @@ int VelmorGame::InitDataFolder() {
   folder += "/";
   const std::string publisher = folder + PublisherNameFolder;
   const std::string game = publisher + "/" + GameNameFolder;
-  if (VelmorGraphicsEngine::GetFileType(publisher) != 2) {
-    VelmorGraphicsEngine::CreateFolder(publisher);
-    VelmorGraphicsEngine::CreateFolder(game);
-  } else if (VelmorGraphicsEngine::GetFileType(game) != 2) {
-    VelmorGraphicsEngine::CreateFolder(game);
+  if (datafiles::GetFileType(publisher) != datafiles::kFolder) {
+    datafiles::CreateFolder(publisher);
+    datafiles::CreateFolder(game);
+  } else if (datafiles::GetFileType(game) != datafiles::kFolder) {
+    datafiles::CreateFolder(game);
   }
   if (!platform::os::IsFolder(game)) {
     throw velmor::RuntimeError("Cannot create the data folder " + game);
@@ -378,16 +370,12 @@ int VelmorGame::InitializeVendor() {
 }
 
 int VelmorGame::LoadArchiveXML() {
-  VelmorGraphicsEngine* engine = VelmorGraphicsEngine::Get();
-  if (!engine || !engine->Archive) return 0;
-  velmor::XmlDocument doc = VelmorGraphicsEngine::ParseXMLDoc(kArchiveList);
-  xmlNode* root = doc ? xmlDocGetRootElement(doc.get()) : nullptr;
-  if (!root) return 0;
-  for (xmlNode* list = root->children; list; list = list->next) {
-    if (!NameIs(list, "Archives")) continue;
-    for (xmlNode* item = list->children; item; item = item->next) {
-      if (!NameIs(item, "Archive")) continue;
-      engine->Archive->AttachArchive(Attribute(item, "Location"));
+  VelmorArchive* archive = datafiles::Archive();
+  if (!archive) return 0;
+  const velmor::XmlDocument doc = datafiles::ParseXml(kArchiveList);
+  for (const xmlNode* list : velmor::xml::ChildElements(doc.Root(), "Archives")) {
+    for (const xmlNode* item : velmor::xml::ChildElements(list, "Archive")) {
+      archive->AttachArchive(Attribute(item, "Location"));
     }
   }
   return 0;

@@ -1,9 +1,8 @@
 #include "game/shell/content/VelmorLocalizationManager.h"
 
-#include <libxml/tree.h>
-
-#include "engine/render/graphics/VelmorGraphicsEngine.h"
+#include "engine/files/DataFiles.h"
 #include "foundation/debug/TDebugger.h"
+#include "foundation/xml/XmlDocument.h"
 
 namespace {
 
@@ -11,15 +10,6 @@ std::string gLanguage;
 std::map<std::string, std::shared_ptr<VelmorLocalizationWordEntry>> gWordTable;
 std::vector<std::shared_ptr<VelmorLocalizationWordEntry>> gEntries;
 std::size_t gNextPosition = 0;
-
-// The attribute's value, or "" when the element has none.
-std::string Attribute(xmlNode* element, const std::string& name) {
-  xmlChar* value = xmlGetProp(element, reinterpret_cast<const xmlChar*>(name.c_str()));
-  if (!value) return "";
-  std::string text(reinterpret_cast<const char*>(value));
-  xmlFree(value);
-  return text;
-}
 
 }  // namespace
 
@@ -65,24 +55,21 @@ std::string VelmorLocalizationManager::GetLanguage() {
 }
 
 int VelmorLocalizationManager::LoadAllText() {
-  velmor::XmlDocument doc = VelmorGraphicsEngine::ParseXMLDoc(kTextFile);
-  xmlNode* root = doc ? xmlDocGetRootElement(doc.get()) : nullptr;
+  const velmor::XmlDocument doc = velmor::datafiles::ParseXml(kTextFile);
+  const xmlNode* root = doc.Root();
   if (!root) {
     TDebugger::DebugLog(std::string("VelmorLocalizationManager- Error: Could not read ") +
                             kTextFile + "; texts stay untranslated.",
                         1);
     return 0;
   }
-  int count = 0;
-  for (xmlNode* child = root->children; child; child = child->next) {
-    if (child->type == XML_ELEMENT_NODE) ++count;
-  }
-  VelmorLocalizationWordEntry::Prepare(count);
-  for (xmlNode* child = root->children; child; child = child->next) {
-    if (child->type != XML_ELEMENT_NODE) continue;
-    const std::string source = Attribute(child, "Original");
+  const std::vector<xmlNode*> words = velmor::xml::ChildElements(root);
+  VelmorLocalizationWordEntry::Prepare(static_cast<int>(words.size()));
+  for (const xmlNode* child : words) {
+    const std::string source = velmor::xml::Attribute(child, "Original");
     // An empty language names no attribute; every text then translates to the empty text.
-    const std::string translated = gLanguage.empty() ? std::string() : Attribute(child, gLanguage);
+    const std::string translated =
+        gLanguage.empty() ? std::string() : velmor::xml::Attribute(child, gLanguage);
     gWordTable[source] = VelmorLocalizationWordEntry::Create(source, translated);
   }
   return 0;

@@ -2,17 +2,7 @@
 
 #include "foundation/core/Error.h"
 
-namespace {
-
-std::string Attribute(xmlNode* element, const char* name) {
-  xmlChar* value = xmlGetProp(element, reinterpret_cast<const xmlChar*>(name));
-  if (!value) return "";
-  std::string text(reinterpret_cast<const char*>(value));
-  xmlFree(value);
-  return text;
-}
-
-}  // namespace
+using velmor::xml::Attribute;
 
 std::shared_ptr<VelmorAchievement> VelmorAchievement::CreateFromNode(xmlNode* element) {
   auto achievement = std::make_shared<VelmorAchievement>();

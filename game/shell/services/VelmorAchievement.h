@@ -1,10 +1,10 @@
 #pragma once
 // One achievement of the game's definitions and whether it was won in this run.
 
-#include <libxml/tree.h>
-
 #include <memory>
 #include <string>
+
+#include "foundation/xml/XmlDocument.h"
 
 class VelmorAchievement {
  public:

@@ -1,41 +1,30 @@
 #include "game/shell/services/VelmorAchievementSystem.h"
 
-#include <cstring>
-
-#include "engine/render/graphics/VelmorGraphicsEngine.h"
+#include "engine/files/DataFiles.h"
 #include "foundation/debug/TDebugger.h"
+#include "foundation/xml/XmlDocument.h"
 
 namespace {
 
 int gKind = VelmorAchievementSystem::SYSTEM_NONE;
 std::map<std::string, std::shared_ptr<VelmorAchievement>> gAchievements;
 
-std::string Attribute(xmlNode* element, const char* name) {
-  xmlChar* value = xmlGetProp(element, reinterpret_cast<const xmlChar*>(name));
-  if (!value) return "";
-  std::string text(reinterpret_cast<const char*>(value));
-  xmlFree(value);
-  return text;
-}
-
 }  // namespace
 
 int VelmorAchievementSystem::Init(const std::string& file) {
   gKind = SYSTEM_NONE;
   gAchievements.clear();
-  velmor::XmlDocument doc = VelmorGraphicsEngine::ParseXMLDoc(file);
-  xmlNode* root = doc ? xmlDocGetRootElement(doc.get()) : nullptr;
+  const velmor::XmlDocument doc = velmor::datafiles::ParseXml(file);
+  const xmlNode* root = doc.Root();
   if (!root) {
     TDebugger::DebugLog(
         "VelmorAchievementSystem- Error: Could not read " + file + "; no achievements.", 1);
     return 0;
   }
-  const std::string system = Attribute(root, "System");
+  const std::string system = velmor::xml::Attribute(root, "System");
   if (system == "Steam") gKind = SYSTEM_STEAM;
   if (system == "Impulse") gKind = SYSTEM_IMPULSE;
-  for (xmlNode* child = root->children; child; child = child->next) {
-    if (child->type != XML_ELEMENT_NODE) continue;
-    if (std::strcmp(reinterpret_cast<const char*>(child->name), "VelmorAchievement") != 0) continue;
+  for (xmlNode* child : velmor::xml::ChildElements(root, "VelmorAchievement")) {
     auto achievement = VelmorAchievement::CreateFromNode(child);
     gAchievements[achievement->Name] = achievement;
   }

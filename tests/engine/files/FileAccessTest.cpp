@@ -14,19 +14,7 @@ using velmor::Grid2D;
 using velmor::test::ArchiveTest;
 using VGE = VelmorGraphicsEngine;
 
-std::string Attr(xmlNode* node, const char* name) {
-  xmlChar* v = xmlGetProp(node, reinterpret_cast<const xmlChar*>(name));
-  std::string out = v ? reinterpret_cast<const char*>(v) : "<none>";
-  xmlFree(v);
-  return out;
-}
-
-std::string Content(xmlNode* node) {
-  xmlChar* v = xmlNodeGetContent(node);
-  std::string out = v ? reinterpret_cast<const char*>(v) : "";
-  xmlFree(v);
-  return out;
-}
+namespace xml = velmor::xml;
 
 const std::string kBom = "\xEF\xBB\xBF";
 const std::string kXml =
@@ -46,9 +34,9 @@ TEST_F(ArchiveTest, ArchivedXmlParsesLikeTheSameFileOnDisk) {
     ASSERT_NE(disk, nullptr) << name;
     xmlNode* a = xmlDocGetRootElement(archived.get());
     xmlNode* d = xmlDocGetRootElement(disk.get());
-    EXPECT_EQ(Attr(a, "Name"), "K\xC3\xA4mpfer \xE2\x80\x94 \xF0\x9F\x9B\xA1") << name;
-    EXPECT_EQ(Attr(a, "Name"), Attr(d, "Name"));
-    EXPECT_EQ(Content(a), Content(d));
+    EXPECT_EQ(xml::Attribute(a, "Name"), "K\xC3\xA4mpfer \xE2\x80\x94 \xF0\x9F\x9B\xA1") << name;
+    EXPECT_EQ(xml::Attribute(a, "Name"), xml::Attribute(d, "Name"));
+    EXPECT_EQ(xml::Text(a), xml::Text(d));
   }
   EXPECT_EQ(Errors(), "");
 }
@@ -72,7 +60,7 @@ TEST_F(ArchiveTest, XmlNeverLoadsExternalEntities) {
       "<?xml version=\"1.0\"?>\n<!DOCTYPE r [<!ENTITY s SYSTEM \"../secret.txt\">]>\n<r>&s;</r>\n");
   auto doc = VGE::ParseXMLDoc("Data/evil.xml");
   ASSERT_NE(doc, nullptr);
-  EXPECT_EQ(Content(xmlDocGetRootElement(doc.get())).find("TOP-SECRET"), std::string::npos);
+  EXPECT_EQ(xml::Text(doc.Root()).find("TOP-SECRET"), std::string::npos);
   xmlChar* dump = nullptr;
   int size = 0;
   xmlDocDumpMemory(doc.get(), &dump, &size);

@@ -1,0 +1,69 @@
+#pragma once
+// The one road to the game's data files: attached archives first, then the disk below the program's
+// base folder. Data names are looked up without regard to case ("Game.XML" and "Game.xml" are one
+// file), in archives and on disk alike, and use forward slashes (backslashes are accepted and
+// turned into forward slashes). Writes always go to the disk.
+//
+// Everything here is class-wide and works before the graphics engine starts: with no archive set
+// lent, every read comes from the disk.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/files/Grid2D.h"
+#include "foundation/xml/XmlDocument.h"
+#include "foundation/zipengine/DataStream.h"
+#include "foundation/zipengine/MemoryBank.h"
+
+class VelmorArchive;
+
+namespace velmor::datafiles {
+
+// The program's base folder (absolute, ending in "/"). Archive indexes are keyed relative to it;
+// empty means the current directory. Setting it turns backslashes into slashes and adds the
+// trailing slash.
+const std::string& BaseFolder();
+void SetBaseFolder(const std::string& folder);
+
+// The archive set that reads consult before the disk is the one held in `*slot`, read afresh on
+// every lookup, so that replacing or resetting the holder's pointer takes effect at once. The
+// newest slot wins; releasing a slot that is no longer the current one changes nothing.
+void LendArchiveSlot(const std::shared_ptr<VelmorArchive>* slot);
+void ReleaseArchiveSlot(const std::shared_ptr<VelmorArchive>* slot);
+// The archive set in the current slot, or null.
+VelmorArchive* Archive();
+
+// The disk name a data path refers to: the path itself when it exists, else the existing entry
+// that matches it without regard to case, folder by folder; the path with forward slashes when
+// nothing matches (so a new file keeps the name it was asked for).
+std::string ResolveDiskPath(const std::string& path);
+
+// A stream over the whole file, positioned at its start, or null when neither the archives nor the
+// disk hold it.
+std::unique_ptr<DataStream> Open(const std::string& path);
+// The whole file in a new bank of exactly its size; null when it cannot be read.
+std::shared_ptr<MemoryBank> LoadBank(const std::string& path);
+
+// What a path names: a folder on disk wins over an archived file of that name.
+enum FileType { kNoFile = 0, kFile = 1, kFolder = 2 };
+int GetFileType(const std::string& path);
+// The file's size in bytes (capped at INT_MAX); -1 when neither the archives nor the disk hold it.
+int GetFileSize(const std::string& path);
+// Creates one folder on disk (its parent must exist). Always 0.
+int CreateFolder(const std::string& path);
+
+// The parsed document, or null when the file is missing, cannot be read or does not parse (the
+// parse error is logged with file and line; see XmlDocument::Parse).
+XmlDocument ParseXml(const std::string& path);
+
+// Grid files: exactly 4 x N x M bytes, little-endian, second index fastest, no header. The array's
+// dimensions must be set by the caller. Loading returns 0, or -1 (logged, array unchanged) when the
+// file is missing or its size does not match the array. Saving writes the disk only (through a
+// temporary file renamed over the old one) and returns 0, or -1 (logged) when it fails.
+int LoadGrid(Grid2D<std::int32_t>& array, const std::string& path);
+int LoadGrid(Grid2D<float>& array, const std::string& path);
+int SaveGrid(const Grid2D<std::int32_t>& array, const std::string& path);
+int SaveGrid(const Grid2D<float>& array, const std::string& path);
+
+}  // namespace velmor::datafiles

@@ -1,0 +1,109 @@
+#include "foundation/xml/XmlDocument.h"
+
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <libxml/xmlerror.h>
+
+#include <climits>
+
+#include "foundation/debug/TDebugger.h"
+
+namespace {
+
+void ErrorToLog(void* /*context*/, xmlErrorPtr error) {
+  if (!error || error->level == XML_ERR_NONE) return;
+  std::string message = error->message ? error->message : "unknown error";
+  while (!message.empty() && (message.back() == '\n' || message.back() == '\r')) message.pop_back();
+  std::string line =
+      std::string(error->level == XML_ERR_WARNING ? "XML warning in " : "XML error in ") +
+      (error->file ? error->file : "(memory)") + " line " + std::to_string(error->line) + ": " +
+      message;
+  TDebugger::DebugLog(line, error->level == XML_ERR_WARNING ? 0 : 1);
+}
+
+// Owns a libxml2 string.
+std::string TakeText(xmlChar* value) {
+  if (!value) return "";
+  std::string text(reinterpret_cast<const char*>(value));
+  xmlFree(value);
+  return text;
+}
+
+std::string_view NameOf(const xmlNode* node) {
+  return node->name ? std::string_view(reinterpret_cast<const char*>(node->name))
+                    : std::string_view();
+}
+
+}  // namespace
+
+namespace velmor {
+
+void XmlDocument::Free::operator()(xmlDoc* doc) const noexcept {
+  xmlFreeDoc(doc);
+}
+
+XmlDocument XmlDocument::Parse(std::string_view bytes, const std::string& name) {
+  const char* url = name.empty() ? nullptr : name.c_str();
+  if (bytes.size() > static_cast<std::size_t>(INT_MAX)) {
+    TDebugger::DebugLog(
+        "XML error in " + (url ? name : std::string("(memory)")) + ": document too large", 1);
+    return nullptr;
+  }
+  xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
+  if (!ctxt) return nullptr;
+  // Errors go to the structured handler with the name and line. The saved handler is put back so
+  // that other users of libxml2 keep theirs.
+  xmlStructuredErrorFunc previous = xmlStructuredError;
+  void* previousContext = xmlStructuredErrorContext;
+  xmlSetStructuredErrorFunc(nullptr, ErrorToLog);
+  // No network, no external entity or DTD loading, no entity substitution.
+  xmlDocPtr doc = xmlCtxtReadMemory(ctxt, bytes.data(), static_cast<int>(bytes.size()), url,
+                                    nullptr, XML_PARSE_NONET);
+  const bool wellFormed = ctxt->wellFormed != 0;
+  xmlSetStructuredErrorFunc(previousContext, previous);
+  xmlFreeParserCtxt(ctxt);
+  if (doc && !wellFormed) {
+    xmlFreeDoc(doc);
+    doc = nullptr;
+  }
+  return XmlDocument(doc);
+}
+
+xmlNode* XmlDocument::Root() const {
+  return doc_ ? xmlDocGetRootElement(doc_.get()) : nullptr;
+}
+
+namespace xml {
+
+std::string Attribute(const xmlNode* element, const std::string& name) {
+  if (!element) return "";
+  return TakeText(xmlGetProp(element, reinterpret_cast<const xmlChar*>(name.c_str())));
+}
+
+bool IsElement(const xmlNode* node, std::string_view name) {
+  return node && node->type == XML_ELEMENT_NODE && NameOf(node) == name;
+}
+
+std::vector<xmlNode*> ChildElements(const xmlNode* parent) {
+  std::vector<xmlNode*> out;
+  for (xmlNode* child = parent ? parent->children : nullptr; child; child = child->next) {
+    if (child->type == XML_ELEMENT_NODE) out.push_back(child);
+  }
+  return out;
+}
+
+std::vector<xmlNode*> ChildElements(const xmlNode* parent, std::string_view name) {
+  std::vector<xmlNode*> out;
+  for (xmlNode* child = parent ? parent->children : nullptr; child; child = child->next) {
+    if (IsElement(child, name)) out.push_back(child);
+  }
+  return out;
+}
+
+std::string Text(const xmlNode* node) {
+  return node ? TakeText(xmlNodeGetContent(node)) : "";
+}
+
+}  // namespace xml
+
+}  // namespace velmor

@@ -1,0 +1,126 @@
+#include "foundation/xml/XmlDocument.h"
+
+#include <gtest/gtest.h>
+#include <libxml/tree.h>
+#include <libxml/xmlerror.h>
+
+#include <string>
+#include <vector>
+
+#include "foundation/debug/TDebugger.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+using velmor::XmlDocument;
+using velmor::test::ReadFile;
+using velmor::test::TempDir;
+namespace xml = velmor::xml;
+
+class XmlDocumentTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TDebugger::Shutdown();
+    TDebugger::Initialize(dir.File("log.txt"), dir.File("errors.txt"));
+  }
+  void TearDown() override { TDebugger::Shutdown(); }
+
+  std::string Errors() const { return ReadFile(dir.File("errors.txt")); }
+  std::string Log() const {
+    TDebugger::Flush();
+    return ReadFile(dir.File("log.txt"));
+  }
+
+  TempDir dir;
+};
+
+std::vector<std::string> Names(const std::vector<xmlNode*>& nodes) {
+  std::vector<std::string> out;
+  for (const xmlNode* node : nodes) out.push_back(xml::Attribute(node, "id"));
+  return out;
+}
+
+TEST_F(XmlDocumentTest, WalksElementsAndReadsAttributes) {
+  const XmlDocument doc = XmlDocument::Parse(
+      "<Root Title=\"T\" Empty=\"\">text<!-- c --><Item id=\"1\"/>\n"
+      "<Other id=\"2\">in <b>side</b></Other><?pi x?><Item id=\"3\"/></Root>",
+      "walk.xml");
+  ASSERT_NE(doc, nullptr);
+  xmlNode* root = doc.Root();
+  ASSERT_TRUE(xml::IsElement(root, "Root"));
+  EXPECT_FALSE(xml::IsElement(root, "Roo"));
+  EXPECT_FALSE(xml::IsElement(root->children, "text"));  // a text node is no element
+  EXPECT_FALSE(xml::IsElement(nullptr, "Root"));
+
+  EXPECT_EQ(xml::Attribute(root, "Title"), "T");
+  EXPECT_EQ(xml::Attribute(root, "Empty"), "");
+  EXPECT_EQ(xml::Attribute(root, "Missing"), "");
+  EXPECT_EQ(xml::Attribute(root, "title"), "");  // attribute names keep their case
+  EXPECT_EQ(xml::Attribute(nullptr, "Title"), "");
+
+  EXPECT_EQ(Names(xml::ChildElements(root)), (std::vector<std::string>{"1", "2", "3"}));
+  EXPECT_EQ(Names(xml::ChildElements(root, "Item")), (std::vector<std::string>{"1", "3"}));
+  EXPECT_TRUE(xml::ChildElements(root, "None").empty());
+  EXPECT_TRUE(xml::ChildElements(nullptr).empty());
+  EXPECT_TRUE(xml::ChildElements(nullptr, "Item").empty());
+
+  EXPECT_EQ(xml::Text(xml::ChildElements(root, "Other").at(0)), "in side");
+  EXPECT_EQ(xml::Text(nullptr), "");
+  EXPECT_EQ(Errors(), "");
+}
+
+TEST_F(XmlDocumentTest, ANullDocumentHasNoRoot) {
+  for (const XmlDocument& doc : {XmlDocument(), XmlDocument(nullptr)}) {
+    EXPECT_EQ(doc, nullptr);
+    EXPECT_FALSE(doc);
+    EXPECT_EQ(doc.Root(), nullptr);
+  }
+  XmlDocument moved = XmlDocument::Parse("<a/>", "a.xml");
+  XmlDocument owner = std::move(moved);
+  EXPECT_EQ(moved, nullptr);
+  EXPECT_TRUE(xml::IsElement(owner.Root(), "a"));
+}
+
+TEST_F(XmlDocumentTest, ProblemsAreLoggedWithNameAndLine) {
+  struct Case {
+    std::string bytes;
+    std::string name;
+    std::string error;  // expected in the serious channel
+  };
+  const std::vector<Case> cases = {
+      {"<Root>\n  <Open>\n  </Wrong>\n</Root>\n", "broken.xml", "XML error in broken.xml line 3: "},
+      {"<a>\n<b></a>", "", "XML error in (memory) line 2: "},
+      {"", "empty.xml", "XML error in empty.xml line 1: Document is empty"},
+      {"<a/><b/>", "two.xml", "XML error in two.xml line 1: Extra content at the end"},
+      {"<a x=\"1\" x=\"2\"/>", "attr.xml", "XML error in attr.xml line 1: Attribute x redefined"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(XmlDocument::Parse(c.bytes, c.name), nullptr) << c.name;
+    EXPECT_NE(Errors().find(c.error), std::string::npos) << c.name << "\n" << Errors();
+  }
+  EXPECT_EQ(Errors().find("\n\r"), std::string::npos) << "a message keeps its own line break";
+
+  // A warning leaves the document usable and goes to the normal channel.
+  const XmlDocument doc = XmlDocument::Parse("<?xml version=\"1.1\"?>\n<a/>", "newer.xml");
+  EXPECT_NE(doc, nullptr);
+  EXPECT_NE(Log().find("XML warning in newer.xml line 1: "), std::string::npos) << Log();
+  EXPECT_EQ(Errors().find("newer.xml"), std::string::npos);
+}
+
+int g_foreignErrors = 0;
+void ForeignHandler(void*, xmlErrorPtr) {
+  ++g_foreignErrors;
+}
+
+TEST_F(XmlDocumentTest, OtherUsersOfTheParserKeepTheirErrorHandler) {
+  int context = 0;
+  xmlSetStructuredErrorFunc(&context, ForeignHandler);
+  EXPECT_EQ(XmlDocument::Parse("<a>", "open.xml"), nullptr);
+  EXPECT_EQ(g_foreignErrors, 0);  // the parse's own errors went to the log
+  EXPECT_NE(Errors().find("open.xml"), std::string::npos);
+  EXPECT_EQ(xmlStructuredError, &ForeignHandler);
+  EXPECT_EQ(xmlStructuredErrorContext, &context);
+  xmlSetStructuredErrorFunc(nullptr, nullptr);
+}
+
+}  // namespace

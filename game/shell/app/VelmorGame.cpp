@@ -26,6 +26,7 @@
 #include "game/shell/app/VelmorLauncher.h"
 #include "game/shell/content/VelmorLocalizationManager.h"
 #include "game/shell/content/VelmorMeshLoader.h"
+#include "game/shell/content/XmlAttribute.h"
 #include "game/shell/services/VelmorAchievementSystem.h"
 #include "game/shell/services/VelmorGameServices.h"
 #include "game/shell/services/VelmorMainMenu.h"
@@ -46,6 +47,8 @@
 
 namespace svc = velmor::gameservices;
 
+using velmor::XmlAttribute;
+
 namespace {
 
 constexpr const char* kGameDefinition = "Game.XML";
@@ -58,16 +61,8 @@ void Trace(const std::string& step) {
   TDebugger::DebugLog("VelmorGame->" + step);
 }
 
-std::string Attribute(xmlNode* node, const char* name) {
-  xmlChar* value = xmlGetProp(node, reinterpret_cast<const xmlChar*>(name));
-  if (!value) return "";
-  std::string text(reinterpret_cast<const char*>(value));
-  xmlFree(value);
-  return text;
-}
-
 float FloatAttribute(xmlNode* node, const char* name) {
-  return static_cast<float>(velmor::ParseDoublePrefix(Attribute(node, name)));
+  return static_cast<float>(velmor::ParseDoublePrefix(XmlAttribute(node, name)));
 }
 
 bool NameIs(const xmlNode* node, const char* name) {
@@ -233,14 +228,14 @@ int VelmorGame::LoadGameXML() {
     throw velmor::RuntimeError(std::string("The game definition \"") + kGameDefinition + "\" in " +
                                BaseFolder + " could not be read");
   }
-  Title = Attribute(root, "Title");
-  Language = Attribute(root, "Language");
-  StartingScript = Attribute(root, "Main");
-  GameNameFolder = Attribute(root, "GameNameFolder");
-  PublisherNameFolder = Attribute(root, "PublisherNameFolder");
-  VendorName = Attribute(root, "VendorName");
-  DeveloperInterface = Attribute(root, "DeveloperInterface");
-  TitleMusic = Attribute(root, "TitleMusic");
+  Title = XmlAttribute(root, "Title");
+  Language = XmlAttribute(root, "Language");
+  StartingScript = XmlAttribute(root, "Main");
+  GameNameFolder = XmlAttribute(root, "GameNameFolder");
+  PublisherNameFolder = XmlAttribute(root, "PublisherNameFolder");
+  VendorName = XmlAttribute(root, "VendorName");
+  DeveloperInterface = XmlAttribute(root, "DeveloperInterface");
+  TitleMusic = XmlAttribute(root, "TitleMusic");
   VelmorMainMenu::TitleMusic = TitleMusic;
   const char* stances[4] = {"Walking", "Ducked", "Prone", "Running"};
   for (int i = 0; i < 4; ++i) {
@@ -287,28 +282,21 @@ int VelmorGame::InitializeINIManager() {
 }
 
 int VelmorGame::LoadGraphicsSettings() {
-  if (MODE_GAME == 1) {
-    const char* f = "Game";
-    gWidth = INIFileManager::ReadInt(f, "Graphics", "Width", 1024);
-    gHeight = INIFileManager::ReadInt(f, "Graphics", "Height", 768);
-    gWindowed = INIFileManager::ReadInt(f, "Graphics", "Windowed", 1);
-    gBPP = INIFileManager::ReadInt(f, "Graphics", "BPP", 32);
-    gTNL = INIFileManager::ReadInt(f, "Graphics", "TNL", 1);
-    gVSync = INIFileManager::ReadInt(f, "Graphics", "VSync", 0);
-    gAntiAliasing = INIFileManager::ReadInt(f, "Graphics", "AA", 0);
-    gAnisotropicFiltering = INIFileManager::ReadInt(f, "Graphics", "AF", 0);
-    g32BitTextures = INIFileManager::ReadInt(f, "Graphics", "32BitTextures", 1);
-  } else {
-    const char* f = "Dev";
-    gWidth = INIFileManager::ReadInt(f, "Graphics", "Width", 512);
-    gHeight = INIFileManager::ReadInt(f, "Graphics", "Height", 384);
-    gBPP = INIFileManager::ReadInt(f, "Graphics", "BPP", 32);
-    gTNL = INIFileManager::ReadInt(f, "Graphics", "TNL", 1);
-    gVSync = INIFileManager::ReadInt(f, "Graphics", "VSync", 0);
-    gAntiAliasing = INIFileManager::ReadInt(f, "Graphics", "AA", 0);
-    gAnisotropicFiltering = INIFileManager::ReadInt(f, "Graphics", "AF", 0);
-    g32BitTextures = INIFileManager::ReadInt(f, "Graphics", "32BitTextures", 1);
-  }
+  // The developer set starts in a smaller picture and keeps no window switch.
+  const bool game = MODE_GAME == 1;
+  const char* f = game ? "Game" : "Dev";
+  auto read = [f](const char* key, int byDefault) {
+    return INIFileManager::ReadInt(f, "Graphics", key, byDefault);
+  };
+  gWidth = read("Width", game ? 1024 : 512);
+  gHeight = read("Height", game ? 768 : 384);
+  if (game) gWindowed = read("Windowed", 1);
+  gBPP = read("BPP", 32);
+  gTNL = read("TNL", 1);
+  gVSync = read("VSync", 0);
+  gAntiAliasing = read("AA", 0);
+  gAnisotropicFiltering = read("AF", 0);
+  g32BitTextures = read("32BitTextures", 1);
   return 0;
 }
 
@@ -384,7 +372,7 @@ int VelmorGame::LoadArchiveXML() {
     if (!NameIs(list, "Archives")) continue;
     for (xmlNode* item = list->children; item; item = item->next) {
       if (!NameIs(item, "Archive")) continue;
-      engine->Archive->AttachArchive(Attribute(item, "Location"));
+      engine->Archive->AttachArchive(XmlAttribute(item, "Location"));
     }
   }
   return 0;

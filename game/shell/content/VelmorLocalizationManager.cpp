@@ -4,6 +4,7 @@
 
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "foundation/debug/TDebugger.h"
+#include "game/shell/content/XmlAttribute.h"
 
 namespace {
 
@@ -11,15 +12,6 @@ std::string gLanguage;
 std::map<std::string, std::shared_ptr<VelmorLocalizationWordEntry>> gWordTable;
 std::vector<std::shared_ptr<VelmorLocalizationWordEntry>> gEntries;
 std::size_t gNextPosition = 0;
-
-// The attribute's value, or "" when the element has none.
-std::string Attribute(xmlNode* element, const std::string& name) {
-  xmlChar* value = xmlGetProp(element, reinterpret_cast<const xmlChar*>(name.c_str()));
-  if (!value) return "";
-  std::string text(reinterpret_cast<const char*>(value));
-  xmlFree(value);
-  return text;
-}
 
 }  // namespace
 
@@ -80,9 +72,10 @@ int VelmorLocalizationManager::LoadAllText() {
   VelmorLocalizationWordEntry::Prepare(count);
   for (xmlNode* child = root->children; child; child = child->next) {
     if (child->type != XML_ELEMENT_NODE) continue;
-    const std::string source = Attribute(child, "Original");
+    const std::string source = velmor::XmlAttribute(child, "Original");
     // An empty language names no attribute; every text then translates to the empty text.
-    const std::string translated = gLanguage.empty() ? std::string() : Attribute(child, gLanguage);
+    const std::string translated =
+        gLanguage.empty() ? std::string() : velmor::XmlAttribute(child, gLanguage.c_str());
     gWordTable[source] = VelmorLocalizationWordEntry::Create(source, translated);
   }
   return 0;

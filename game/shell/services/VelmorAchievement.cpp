@@ -1,26 +1,17 @@
 #include "game/shell/services/VelmorAchievement.h"
 
 #include "foundation/core/Error.h"
+#include "game/shell/content/XmlAttribute.h"
 
-namespace {
-
-std::string Attribute(xmlNode* element, const char* name) {
-  xmlChar* value = xmlGetProp(element, reinterpret_cast<const xmlChar*>(name));
-  if (!value) return "";
-  std::string text(reinterpret_cast<const char*>(value));
-  xmlFree(value);
-  return text;
-}
-
-}  // namespace
+using velmor::XmlAttribute;
 
 std::shared_ptr<VelmorAchievement> VelmorAchievement::CreateFromNode(xmlNode* element) {
   auto achievement = std::make_shared<VelmorAchievement>();
   velmor::CheckNotNull(element, "achievement element");
-  achievement->Name = Attribute(element, "Name");
-  achievement->DisplayName = Attribute(element, "DisplayName");
-  achievement->Description = Attribute(element, "Description");
-  achievement->ActivationCode = Attribute(element, "ActivationCode");
+  achievement->Name = XmlAttribute(element, "Name");
+  achievement->DisplayName = XmlAttribute(element, "DisplayName");
+  achievement->Description = XmlAttribute(element, "Description");
+  achievement->ActivationCode = XmlAttribute(element, "ActivationCode");
   return achievement;
 }
 

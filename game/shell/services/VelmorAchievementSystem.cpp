@@ -4,19 +4,12 @@
 
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "foundation/debug/TDebugger.h"
+#include "game/shell/content/XmlAttribute.h"
 
 namespace {
 
 int gKind = VelmorAchievementSystem::SYSTEM_NONE;
 std::map<std::string, std::shared_ptr<VelmorAchievement>> gAchievements;
-
-std::string Attribute(xmlNode* element, const char* name) {
-  xmlChar* value = xmlGetProp(element, reinterpret_cast<const xmlChar*>(name));
-  if (!value) return "";
-  std::string text(reinterpret_cast<const char*>(value));
-  xmlFree(value);
-  return text;
-}
 
 }  // namespace
 
@@ -30,7 +23,7 @@ int VelmorAchievementSystem::Init(const std::string& file) {
         "VelmorAchievementSystem- Error: Could not read " + file + "; no achievements.", 1);
     return 0;
   }
-  const std::string system = Attribute(root, "System");
+  const std::string system = velmor::XmlAttribute(root, "System");
   if (system == "Steam") gKind = SYSTEM_STEAM;
   if (system == "Impulse") gKind = SYSTEM_IMPULSE;
   for (xmlNode* child = root->children; child; child = child->next) {

@@ -78,12 +78,14 @@ bool VelmorScriptManager::RunWithPanicRecovery(void (*body)(void*), void* contex
   PanicRecovery recovery;
   recovery.outer = g_recovery;
   g_recovery = &recovery;
-  if (setjmp(recovery.where) != 0) {
-    g_recovery = recovery.outer;
-    return false;
-  }
+  // However this call ends (a panic comes back through the setjmp below, into this frame), the
+  // outer point is the innermost again.
+  struct Uninstall {
+    PanicRecovery& recovery;
+    ~Uninstall() { g_recovery = recovery.outer; }
+  } uninstall{recovery};
+  if (setjmp(recovery.where) != 0) return false;
   body(context);
-  g_recovery = recovery.outer;
   return true;
 }
 

@@ -107,65 +107,71 @@ void LoadAndRun(void* context) {
 
 }  // namespace
 
-// The frame every registered native runs in (and the bridge state that every engine call puts
-// back when its protected call returns: a script error can unwind past a native, through C, without
-// that native's own restore running). The outer call's reading and queuing state is set
-// aside (calls nest: a native's engine call may run scripts that call natives again) and the value
-// objects are pointed at the calling thread (a native may be called inside a coroutine). A C++
-// exception becomes a script error at the calling line; only plain data lives in this frame when
-// that error is raised.
+// The bridge state of a machine: the thread calls run on, the native-call depth, the readers'
+// positions, the queue and the pending results. Calls nest (a native's engine call may run scripts
+// that call natives again), so every registered native and every protected call of an engine call
+// sets the outer state aside and puts it back when it ends. The engine call's restore matters even
+// when the native's own ran: a script error can unwind past a native, through C, without that
+// native's restore running.
 struct VelmorNativeCall {
-  struct Saved {
-    lua_State* active;
-    int depth;
-    lua_State* readState;
-    int readIndex;
-    lua_State* returnState;
-    int returnIndex;
-    int returnAvailable;
-    lua_State* sendState;
-    std::size_t sendBase;
-    std::size_t sendSize;
-    VelmorVirtualMachine::Pending pending;
+  // Sets the machine's bridge state aside when made and puts it back when it goes, however the
+  // scope between ends (a throw included). The items queued meanwhile are dropped.
+  class Kept {
+   public:
+    explicit Kept(VelmorVirtualMachine& vm)
+        : vm_(vm),
+          active_(vm.active_),
+          depth_(vm.depth_),
+          readState_(vm.RetrieveFromLua->LuaVM),
+          readIndex_(vm.RetrieveFromLua->Index),
+          returnState_(vm.ReturnFromLua->LuaVM),
+          returnIndex_(vm.ReturnFromLua->Index),
+          returnAvailable_(vm.ReturnFromLua->available_),
+          sendState_(vm.SendToLua->LuaVM),
+          sendBase_(vm.SendToLua->base_),
+          sendSize_(vm.SendToLua->List.size()),
+          pending_(vm.pending_) {}
+    ~Kept() {
+      auto& list = vm_.SendToLua->List;
+      if (list.size() > sendSize_) {
+        list.erase(list.begin() + static_cast<std::ptrdiff_t>(sendSize_), list.end());
+      }
+      vm_.active_ = active_;
+      vm_.depth_ = depth_;
+      vm_.RetrieveFromLua->LuaVM = readState_;
+      vm_.RetrieveFromLua->Index = readIndex_;
+      vm_.ReturnFromLua->LuaVM = returnState_;
+      vm_.ReturnFromLua->Index = returnIndex_;
+      vm_.ReturnFromLua->available_ = returnAvailable_;
+      vm_.SendToLua->LuaVM = sendState_;
+      vm_.SendToLua->base_ = sendBase_;
+      vm_.pending_ = pending_;
+    }
+    Kept(const Kept&) = delete;
+    Kept& operator=(const Kept&) = delete;
+
+   private:
+    VelmorVirtualMachine& vm_;
+    lua_State* active_;
+    int depth_;
+    lua_State* readState_;
+    int readIndex_;
+    lua_State* returnState_;
+    int returnIndex_;
+    int returnAvailable_;
+    lua_State* sendState_;
+    std::size_t sendBase_;
+    std::size_t sendSize_;
+    VelmorVirtualMachine::Pending pending_;
   };
 
   static VelmorNativeFunction Lookup(const VelmorVirtualMachine& vm, std::ptrdiff_t index) {
     return vm.NativeAt(index);
   }
 
-  static void Save(const VelmorVirtualMachine& vm, Saved& saved) {
-    saved.active = vm.active_;
-    saved.depth = vm.depth_;
-    saved.readState = vm.RetrieveFromLua->LuaVM;
-    saved.readIndex = vm.RetrieveFromLua->Index;
-    saved.returnState = vm.ReturnFromLua->LuaVM;
-    saved.returnIndex = vm.ReturnFromLua->Index;
-    saved.returnAvailable = vm.ReturnFromLua->available_;
-    saved.sendState = vm.SendToLua->LuaVM;
-    saved.sendBase = vm.SendToLua->base_;
-    saved.sendSize = vm.SendToLua->List.size();
-    saved.pending = vm.pending_;
-  }
-
-  static void Restore(VelmorVirtualMachine& vm, const Saved& saved) {
-    auto& list = vm.SendToLua->List;
-    if (list.size() > saved.sendSize) {
-      list.erase(list.begin() + static_cast<std::ptrdiff_t>(saved.sendSize), list.end());
-    }
-    vm.active_ = saved.active;
-    vm.depth_ = saved.depth;
-    vm.RetrieveFromLua->LuaVM = saved.readState;
-    vm.RetrieveFromLua->Index = saved.readIndex;
-    vm.ReturnFromLua->LuaVM = saved.returnState;
-    vm.ReturnFromLua->Index = saved.returnIndex;
-    vm.ReturnFromLua->available_ = saved.returnAvailable;
-    vm.SendToLua->LuaVM = saved.sendState;
-    vm.SendToLua->base_ = saved.sendBase;
-    vm.pending_ = saved.pending;
-  }
-
-  static void Begin(VelmorVirtualMachine& vm, lua_State* L, Saved& saved) {
-    Save(vm, saved);
+  // Points the value objects at the calling thread (a native may be called inside a coroutine),
+  // one native-call level deeper, with fresh readers and an empty queue of its own.
+  static void Begin(VelmorVirtualMachine& vm, lua_State* L) {
     vm.active_ = L;
     vm.RetrieveFromLua->LuaVM = L;
     vm.RetrieveFromLua->Index = 0;
@@ -177,8 +183,6 @@ struct VelmorNativeCall {
     vm.pending_.valid = false;
     ++vm.depth_;
   }
-
-  static void End(VelmorVirtualMachine& vm, const Saved& saved) { Restore(vm, saved); }
 };
 
 namespace {
@@ -188,27 +192,30 @@ void CopyMessage(char* out, std::size_t size, const char* text) {
   out[size - 1] = '\0';
 }
 
+// The frame every registered native runs in. A C++ exception becomes a script error at the calling
+// line, raised once the outer call's state is back and only plain data lives in this frame.
 int NativeCall(lua_State* L) {
   VelmorVirtualMachine* vm = VelmorScriptManager::GetVirtualMachine(L);
   if (!vm || !vm->RetrieveFromLua || !vm->ReturnFromLua || !vm->SendToLua) return 0;
   VelmorNativeFunction function =
       VelmorNativeCall::Lookup(*vm, lua_tointeger(L, lua_upvalueindex(1)));
   if (!function) return 0;
-  VelmorNativeCall::Saved saved;
-  VelmorNativeCall::Begin(*vm, L, saved);
   int results = 0;
   bool failed = false;
   char message[1024];
-  try {
-    results = function(L);
-  } catch (const std::exception& e) {
-    failed = true;
-    CopyMessage(message, sizeof message, e.what());
-  } catch (...) {
-    failed = true;
-    CopyMessage(message, sizeof message, "unknown engine exception");
+  {
+    VelmorNativeCall::Kept outer(*vm);
+    VelmorNativeCall::Begin(*vm, L);
+    try {
+      results = function(L);
+    } catch (const std::exception& e) {
+      failed = true;
+      CopyMessage(message, sizeof message, e.what());
+    } catch (...) {
+      failed = true;
+      CopyMessage(message, sizeof message, "unknown engine exception");
+    }
   }
-  VelmorNativeCall::End(*vm, saved);
   if (failed) return luaL_error(L, "%s", message);
   if (results < 0 || results > lua_gettop(L)) results = 0;
   return results;
@@ -271,24 +278,55 @@ bool VelmorVirtualMachine::Open() {
   return true;
 }
 
-void VelmorVirtualMachine::Enter() {
-  ++running_;
-  ++VelmorScriptManager::EngineCallsInProgress();
-}
+// One engine call into the scripts, entered when made and left when it goes, however the scope
+// between ends (a throw included): it keeps the machine alive meanwhile, counts the call (a machine
+// destroyed during its own call closes when the call leaves) and takes a panic that waits for the
+// outermost call into `panicked`.
+class VelmorVirtualMachine::CallScope {
+ public:
+  CallScope(VelmorVirtualMachine& vm, bool& panicked)
+      : keep_(vm.weak_from_this().lock()), vm_(vm), panicked_(panicked) {
+    ++vm_.running_;
+    ++VelmorScriptManager::EngineCallsInProgress();
+  }
+  ~CallScope() {
+    --VelmorScriptManager::EngineCallsInProgress();
+    if (--vm_.running_ == 0 && vm_.depth_ == 0 && vm_.closePending_) vm_.CloseState();
+    panicked_ = VelmorScriptManager::TakePanicAtOutermost();
+  }
+  CallScope(const CallScope&) = delete;
+  CallScope& operator=(const CallScope&) = delete;
 
-void VelmorVirtualMachine::Leave() {
-  --VelmorScriptManager::EngineCallsInProgress();
-  if (--running_ == 0 && depth_ == 0 && closePending_) CloseState();
-  if (VelmorScriptManager::TakePanicAtOutermost()) throw velmor::RuntimeError("VM PANICKED!");
+ private:
+  std::shared_ptr<VelmorVirtualMachine> keep_;
+  VelmorVirtualMachine& vm_;
+  bool& panicked_;
+};
+
+// A throw out of the body ends the call with that throw (a panic waiting for the outermost call is
+// taken all the same); otherwise the outermost call reports a panic met during it.
+template <class Body>
+auto VelmorVirtualMachine::AsEngineCall(Body body) {
+  bool panicked = false;
+  auto result = [&] {
+    CallScope call(*this, panicked);
+    return body();
+  }();
+  if (panicked) throw velmor::RuntimeError("VM PANICKED!");
+  return result;
 }
 
 void VelmorVirtualMachine::CloseState() {
   closePending_ = false;
   if (!LuaVM) return;
   lua_State* L = LuaVM;
-  closing_ = true;  // script finalizers may run during the close: no new calls into the state
+  // Script finalizers may run during the close: no new calls into the state until it is done.
+  closing_ = true;
+  struct Closed {
+    bool& closing;
+    ~Closed() { closing = false; }
+  } closed{closing_};
   lua_close(L);
-  closing_ = false;
   LuaVM = active_ = nullptr;
   pending_ = Pending{};
   if (SendToLua) SendToLua->LuaVM = nullptr, SendToLua->List.clear();
@@ -337,141 +375,113 @@ bool VelmorVirtualMachine::Usable() const {
 std::string VelmorVirtualMachine::RunLuaFunction(const std::string& name, int argCount,
                                                  int resultCount) {
   if (!Usable()) return "Script machine is not running";
-  std::shared_ptr<VelmorVirtualMachine> keep = weak_from_this().lock();
-  Enter();
-  DropPendingResults();
-  lua_State* L = active_;
-  int top = lua_gettop(L);
-  if (argCount < 0) argCount = 0;
-  if (argCount > top) argCount = top;
-  if (resultCount < 0) resultCount = LUA_MULTRET;
-  CallJob job{L, &CallGlobal, name.c_str(), argCount, resultCount, 0, false};
-  VelmorNativeCall::Saved bridge;
-  VelmorNativeCall::Save(*this, bridge);
-  bool pushed = RunEnginePush(&PushAndCall, &job);
-  VelmorNativeCall::Restore(*this, bridge);
-  if (!pushed) {
-    Leave();
-    throw velmor::RuntimeError("VM PANICKED!");
-  }
-  std::string message;
-  if (job.roomRefused) {
-    message = "no room on the script stack";
-    lua_pop(L, argCount);
-  } else if (job.status != 0) {
-    message = ErrorValueText(L, -1);
-    lua_pop(L, 1);
-  }
-  if (!message.empty()) {
-    TDebugger::DebugLog("Script Error - Calling:" + name + " Error:" + message, 1);
-    Leave();
+  return AsEngineCall([&] {
+    DropPendingResults();
+    lua_State* L = active_;
+    int top = lua_gettop(L);
+    if (argCount < 0) argCount = 0;
+    if (argCount > top) argCount = top;
+    if (resultCount < 0) resultCount = LUA_MULTRET;
+    CallJob job{L, &CallGlobal, name.c_str(), argCount, resultCount, 0, false};
+    RunEnginePush(&PushAndCall, &job);
+    std::string message;
+    if (job.roomRefused) {
+      message = "no room on the script stack";
+      lua_pop(L, argCount);
+    } else if (job.status != 0) {
+      message = ErrorValueText(L, -1);
+      lua_pop(L, 1);
+    }
+    if (!message.empty()) {
+      TDebugger::DebugLog("Script Error - Calling:" + name + " Error:" + message, 1);
+      return message;
+    }
+    int after = lua_gettop(L);
+    SetPendingResults(after, after - (top - argCount));
     return message;
-  }
-  int after = lua_gettop(L);
-  SetPendingResults(after, after - (top - argCount));
-  Leave();
-  return std::string();
+  });
 }
 
 int VelmorVirtualMachine::SetupLuaFunction(const std::string& name) {
   if (!Usable()) return 0;
-  std::shared_ptr<VelmorVirtualMachine> keep = weak_from_this().lock();
-  Enter();
-  DropPendingResults();
-  lua_State* L = active_;
-  CallJob job{L, &GetGlobal, name.c_str(), 0, 1, 0, false};
-  VelmorNativeCall::Saved bridge;
-  VelmorNativeCall::Save(*this, bridge);
-  bool pushed = RunEnginePush(&PushAndCall, &job);
-  VelmorNativeCall::Restore(*this, bridge);
-  if (!pushed) {
-    Leave();
-    throw velmor::RuntimeError("VM PANICKED!");
-  }
-  if (job.roomRefused) {
-    TDebugger::DebugLog(
-        "Script Error Running Setup Lua Function - Error:no room on the script stack", 1);
-  } else if (job.status != 0) {
-    // A failing lookup (a script's own global metatable) leaves nil: the call then fails and is
-    // logged.
-    TDebugger::DebugLog("Script Error Running Setup Lua Function - Error:" + ErrorValueText(L, -1),
-                        1);
-    lua_pop(L, 1);
-    lua_pushnil(L);
-  }
-  Leave();
-  return 0;
+  return AsEngineCall([&] {
+    DropPendingResults();
+    lua_State* L = active_;
+    CallJob job{L, &GetGlobal, name.c_str(), 0, 1, 0, false};
+    RunEnginePush(&PushAndCall, &job);
+    if (job.roomRefused) {
+      TDebugger::DebugLog(
+          "Script Error Running Setup Lua Function - Error:no room on the script stack", 1);
+    } else if (job.status != 0) {
+      // A failing lookup (a script's own global metatable) leaves nil: the call then fails and is
+      // logged.
+      TDebugger::DebugLog(
+          "Script Error Running Setup Lua Function - Error:" + ErrorValueText(L, -1), 1);
+      lua_pop(L, 1);
+      lua_pushnil(L);
+    }
+    return 0;
+  });
 }
 
 int VelmorVirtualMachine::RunSetupLuaFunction(int argCount, int resultCount) {
   if (!Usable()) return 0;
-  std::shared_ptr<VelmorVirtualMachine> keep = weak_from_this().lock();
-  Enter();
-  lua_State* L = active_;
-  int top = lua_gettop(L);
-  if (argCount < 0) argCount = 0;
-  if (resultCount < 0) resultCount = LUA_MULTRET;
-  if (top < argCount + 1) {
-    TDebugger::DebugLog("Script Error Running Setup Lua Function - Error:no function was set up",
-                        1);
-    Leave();
+  return AsEngineCall([&] {
+    lua_State* L = active_;
+    int top = lua_gettop(L);
+    if (argCount < 0) argCount = 0;
+    if (resultCount < 0) resultCount = LUA_MULTRET;
+    if (top < argCount + 1) {
+      TDebugger::DebugLog("Script Error Running Setup Lua Function - Error:no function was set up",
+                          1);
+      return 0;
+    }
+    if (resultCount > 0 && !lua_checkstack(L, resultCount)) {
+      TDebugger::DebugLog(
+          "Script Error Running Setup Lua Function - Error:no room on the script stack", 1);
+      lua_pop(L, argCount + 1);
+      return 0;
+    }
+    int base = top - argCount - 1;
+    int status = [&] {
+      VelmorNativeCall::Kept bridge(*this);
+      return lua_pcall(L, argCount, resultCount, 0);
+    }();
+    if (status != 0) {
+      TDebugger::DebugLog(
+          "Script Error Running Setup Lua Function - Error:" + ErrorValueText(L, -1), 1);
+      lua_pop(L, 1);
+    } else {
+      int after = lua_gettop(L);
+      SetPendingResults(after, after - base);
+    }
     return 0;
-  }
-  if (resultCount > 0 && !lua_checkstack(L, resultCount)) {
-    TDebugger::DebugLog(
-        "Script Error Running Setup Lua Function - Error:no room on the script stack", 1);
-    lua_pop(L, argCount + 1);
-    Leave();
-    return 0;
-  }
-  int base = top - argCount - 1;
-  VelmorNativeCall::Saved bridge;
-  VelmorNativeCall::Save(*this, bridge);
-  int status = lua_pcall(L, argCount, resultCount, 0);
-  VelmorNativeCall::Restore(*this, bridge);
-  if (status != 0) {
-    TDebugger::DebugLog("Script Error Running Setup Lua Function - Error:" + ErrorValueText(L, -1),
-                        1);
-    lua_pop(L, 1);
-  } else {
-    int after = lua_gettop(L);
-    SetPendingResults(after, after - base);
-  }
-  Leave();
-  return 0;
+  });
 }
 
 std::string VelmorVirtualMachine::RunChunk(const std::string& bytes, const std::string& chunkName,
                                            const std::string& logPrefix) {
   if (!Usable()) return "Script machine is not running";
-  std::shared_ptr<VelmorVirtualMachine> keep = weak_from_this().lock();
-  Enter();
-  DropPendingResults();
-  lua_State* L = active_;
-  int top = lua_gettop(L);
-  std::string message;
-  if (velmor::script::IsPrecompiled(bytes.data(), bytes.size())) {
-    message = velmor::script::PrecompiledRefusal(chunkName[0] == '@' ? chunkName.substr(1)
-                                                                     : "script text");
-  } else {
-    ChunkJob job{L, bytes.data(), bytes.size(), chunkName.c_str(), 0, false};
-    VelmorNativeCall::Saved bridge;
-    VelmorNativeCall::Save(*this, bridge);
-    bool pushed = RunEnginePush(&LoadAndRun, &job);
-    VelmorNativeCall::Restore(*this, bridge);
-    if (!pushed) {
-      Leave();
-      throw velmor::RuntimeError("VM PANICKED!");
+  return AsEngineCall([&] {
+    DropPendingResults();
+    lua_State* L = active_;
+    int top = lua_gettop(L);
+    std::string message;
+    if (velmor::script::IsPrecompiled(bytes.data(), bytes.size())) {
+      message = velmor::script::PrecompiledRefusal(chunkName[0] == '@' ? chunkName.substr(1)
+                                                                       : "script text");
+    } else {
+      ChunkJob job{L, bytes.data(), bytes.size(), chunkName.c_str(), 0, false};
+      RunEnginePush(&LoadAndRun, &job);
+      if (job.roomRefused)
+        message = "no room on the script stack";
+      else if (job.status != 0)
+        message = ErrorValueText(L, -1);
     }
-    if (job.roomRefused)
-      message = "no room on the script stack";
-    else if (job.status != 0)
-      message = ErrorValueText(L, -1);
-  }
-  lua_settop(L, top);  // nobody reads a chunk's results
-  if (!message.empty()) TDebugger::DebugLog(logPrefix + message, 1);
-  Leave();
-  return message;
+    lua_settop(L, top);  // nobody reads a chunk's results
+    if (!message.empty()) TDebugger::DebugLog(logPrefix + message, 1);
+    return message;
+  });
 }
 
 std::string VelmorVirtualMachine::RunLuaScriptFromDisk(const std::string& path) {
@@ -521,13 +531,14 @@ int VelmorVirtualMachine::RegisterFunction(const std::string& name, VelmorNative
   return 0;
 }
 
-bool VelmorVirtualMachine::RunEnginePush(void (*body)(void*), void* context) {
+void VelmorVirtualMachine::RunEnginePush(void (*body)(void*), void* context) {
+  VelmorNativeCall::Kept bridge(*this);
   if (depth_ > 0) {
     // Inside a native call the state is already in a protected call.
     body(context);
-    return true;
+    return;
   }
-  if (VelmorScriptManager::RunWithPanicRecovery(body, context)) return true;
+  if (VelmorScriptManager::RunWithPanicRecovery(body, context)) return;
   panicked_ = true;
-  return false;
+  throw velmor::RuntimeError("VM PANICKED!");
 }

@@ -91,13 +91,17 @@ class VelmorVirtualMachine : public std::enable_shared_from_this<VelmorVirtualMa
   // Drops results of an earlier call that nobody read, when they are still on top of the stack.
   void DropPendingResults();
   void SetPendingResults(int top, int count);
-  // Wraps a call into scripts: keeps the machine alive and closes a state destroyed meanwhile.
-  void Enter();
-  void Leave();
+  // Runs body() as one engine call into the scripts and answers what it answers: the machine stays
+  // alive meanwhile, a state destroyed meanwhile closes when the call leaves, and the outermost
+  // call throws velmor::RuntimeError("VM PANICKED!") after leaving when a panic was met during it.
+  class CallScope;
+  template <class Body>
+  auto AsEngineCall(Body body);
   void CloseState();
-  // Runs an engine-side push (plain-data frames only) so that a panic of the state comes back as
-  // false; marks the machine as panicked then.
-  bool RunEnginePush(void (*body)(void*), void* context);
+  // Runs an engine-side push (plain-data frames only) with the bridge state set aside, so that a
+  // panic of the state comes back here: the machine is then marked as panicked and
+  // velmor::RuntimeError("VM PANICKED!") thrown.
+  void RunEnginePush(void (*body)(void*), void* context);
   // False once the state is closed, closing, about to close or panicked: calls are then refused.
   bool Usable() const;
   std::string RunChunk(const std::string& bytes, const std::string& chunkName,

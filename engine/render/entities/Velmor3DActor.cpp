@@ -15,11 +15,6 @@
 
 namespace {
 
-constexpr int kLayerLightMap = 128, kLayerHeight = 129, kLayerBase = 130, kLayerDetail = 131,
-              kLayerNormal = 132, kLayerBump = 133, kLayerSpecular = 134, kLayerEmissive = 135;
-constexpr int kBlendComplex = 5;
-constexpr int kCollisionKinds[] = {1, 3, 2, 4, 0};
-
 int Handle(const std::shared_ptr<VelmorTexture>& t) {
   return t ? t->TVTextureHandle : 0;
 }
@@ -54,23 +49,6 @@ int Velmor3DActor::ToggleEnabled() {
   return Velmor3DEntity::ToggleEnabled();
 }
 
-int Velmor3DActor::SetPosition(float x, float y, float z) {
-  if (TVActorHandle) TVActorHandle->SetPosition(x, y, z);
-  return 0;
-}
-
-int Velmor3DActor::GetPosition(float& x, float& y, float& z) {
-  cTV_3DVECTOR v = GetPositionVector();
-  x = v.x, y = v.y, z = v.z;
-  return 0;
-}
-
-int Velmor3DActor::GetWorldPosition(float& x, float& y, float& z) {
-  cTV_3DVECTOR v = TVActorHandle ? TVActorHandle->GetWorldPosition(cTV_3DVECTOR{}) : cTV_3DVECTOR{};
-  x = v.x, y = v.y, z = v.z;
-  return 0;
-}
-
 int Velmor3DActor::GetGlobalPosition(float& x, float& y, float& z) {
   if (TVActorHandle) TVActorHandle->ForceMatrixUpdate();
   return GetWorldPosition(x, y, z);
@@ -81,44 +59,6 @@ int Velmor3DActor::HovrinHack_GetWorldPosition(float& x, float& y, float& z) {
   Maths().TVVec3TransformCoord(out, cTV_3DVECTOR{}, GetMatrix());
   x = out.x, y = out.y, z = out.z;
   return 0;
-}
-
-cTV_3DVECTOR Velmor3DActor::GetPositionVector() {
-  return TVActorHandle ? TVActorHandle->GetPosition() : cTV_3DVECTOR{};
-}
-
-int Velmor3DActor::SetScale(float x, float y, float z) {
-  if (TVActorHandle) TVActorHandle->SetScale(x, y, z);
-  return 0;
-}
-
-int Velmor3DActor::GetScale(float& x, float& y, float& z) {
-  cTV_3DVECTOR v = GetScaleVector();
-  x = v.x, y = v.y, z = v.z;
-  return 0;
-}
-
-cTV_3DVECTOR Velmor3DActor::GetScaleVector() {
-  return TVActorHandle ? TVActorHandle->GetScale() : cTV_3DVECTOR{};
-}
-
-int Velmor3DActor::SetRotation(float x, float y, float z) {
-  if (TVActorHandle) TVActorHandle->SetRotation(x, y, z);
-  return 0;
-}
-
-int Velmor3DActor::GetRotation(float& x, float& y, float& z) {
-  cTV_3DVECTOR v = GetRotationVector();
-  x = v.x, y = v.y, z = v.z;
-  return 0;
-}
-
-int Velmor3DActor::SetRotationVector(const cTV_3DVECTOR& v) {
-  return SetRotation(v.x, v.y, v.z);
-}
-
-cTV_3DVECTOR Velmor3DActor::GetRotationVector() {
-  return TVActorHandle ? TVActorHandle->GetRotation() : cTV_3DVECTOR{};
 }
 
 cTV_3DMATRIX Velmor3DActor::GetMatrix() {
@@ -133,53 +73,6 @@ int Velmor3DActor::SetMatrix(const cTV_3DMATRIX& m) {
 int Velmor3DActor::ForceMatrixUpdate() {
   if (TVActorHandle) TVActorHandle->ForceMatrixUpdate();
   return 0;
-}
-
-int Velmor3DActor::Turn(float x, float y, float z) {
-  cTV_3DQUATERNION t;
-  Maths().TVQuaternionRotationYawPitchRoll(t, y, x, z);
-  return TurnByQuat(t);
-}
-
-// Unlike the mesh's, the given quaternion is not normalised first.
-int Velmor3DActor::TurnByQuatValues(float x, float y, float z, float w) {
-  return TurnByQuat(cTV_3DQUATERNION{x, y, z, w});
-}
-
-int Velmor3DActor::TurnByQuat(const cTV_3DQUATERNION& q) {
-  if (!TVActorHandle) return 0;
-  CTVActor& a = *TVActorHandle;
-  CTVMathLibrary& maths = Maths();
-  cTV_3DQUATERNION result;
-  maths.TVQuaternionMultiply(result, q, a.GetQuaternion());
-  maths.TVQuaternionNormalize(result, result);
-  a.SetQuaternion(result);
-  return 0;
-}
-
-int Velmor3DActor::TurnByAxis(float x, float y, float z, float angle) {
-  cTV_3DQUATERNION t;
-  Maths().TVQuaternionRotationAxis(t, cTV_3DVECTOR{x, y, z}, angle);
-  return TurnByQuat(t);
-}
-
-int Velmor3DActor::SetQuaternionRotations(float x, float y, float z, float w) {
-  return SetQuaternion(cTV_3DQUATERNION{x, y, z, w});
-}
-
-int Velmor3DActor::SetQuaternion(const cTV_3DQUATERNION& q) {
-  if (TVActorHandle) TVActorHandle->SetQuaternion(q);
-  return 0;
-}
-
-int Velmor3DActor::GetQuaternionRotations(float& x, float& y, float& z, float& w) {
-  cTV_3DQUATERNION q = GetQuaternion();
-  x = q.x, y = q.y, z = q.z, w = q.w;
-  return 0;
-}
-
-cTV_3DQUATERNION Velmor3DActor::GetQuaternion() {
-  return TVActorHandle ? TVActorHandle->GetQuaternion() : cTV_3DQUATERNION{0, 0, 0, 1};
 }
 
 int Velmor3DActor::SetParent(Velmor3DEntity* parent) {
@@ -202,21 +95,6 @@ int Velmor3DActor::Destroy(int mode, int keepBrushes) {
     }
   }
   return Velmor3DRenderableEntity::Destroy(mode, keepBrushes);
-}
-
-int Velmor3DActor::Capture_Begin() {
-  if (TVActorHandle) CaptureBeginOn<true>(*TVActorHandle);
-  return 0;
-}
-
-int Velmor3DActor::Capture_End() {
-  if (TVActorHandle) CaptureEndOn<true>(*TVActorHandle);
-  return 0;
-}
-
-int Velmor3DActor::Tween(float f) {
-  if (TVActorHandle) TweenOn<true, false>(*TVActorHandle, f);
-  return 0;
 }
 
 int Velmor3DActor::GetVertexCount() {
@@ -363,10 +241,7 @@ int Velmor3DActor::RemoveTextureEx(int layer, int group) {
 }
 
 int Velmor3DActor::RemoveAllTextures() {
-  if (!TVActorHandle) return 0;
-  CTVActor& a = *TVActorHandle;
-  for (int layer = 0; layer <= 3; ++layer) a.SetTextureEx(layer, 0, -1);
-  for (int layer = 128; layer <= 135; ++layer) a.SetTextureEx(layer, 0, -1);
+  if (TVActorHandle) RemoveAllTexturesOn(*TVActorHandle);
   return 0;
 }
 
@@ -378,26 +253,14 @@ int Velmor3DActor::SetShadowCast(int a, int b, int c) {
 int Velmor3DActor::DisableCollision(int group, int kind) {
   EngineLog("Actor:" + std::to_string(GetActorIndex()) + ":Group:" + std::to_string(group) +
             " Disable Collision:" + std::to_string(kind));
-  if (!TVActorHandle) return 0;
-  CTVActor& a = *TVActorHandle;
-  if (kind == -1) {
-    for (int k : kCollisionKinds) a.SetCollisionEnable(0, group, k);
-  } else {
-    a.SetCollisionEnable(0, group, kind);
-  }
+  if (TVActorHandle) SetCollisionOn(*TVActorHandle, 0, group, kind);
   return 0;
 }
 
 int Velmor3DActor::EnableCollision(int group, int kind) {
   EngineLog("Actor:" + std::to_string(GetActorIndex()) +
             " Enable Collision:" + std::to_string(kind));
-  if (!TVActorHandle) return 0;
-  CTVActor& a = *TVActorHandle;
-  if (kind == -1) {
-    for (int k : kCollisionKinds) a.SetCollisionEnable(1, group, k);
-  } else {
-    a.SetCollisionEnable(1, group, kind);
-  }
+  if (TVActorHandle) SetCollisionOn(*TVActorHandle, 1, group, kind);
   return 0;
 }
 
@@ -436,33 +299,15 @@ int Velmor3DActor::Paint_Paint(const std::shared_ptr<VelmorBrush>& brush, int gr
   brush->Instantiate();
   a.SetLightingMode(brush->LightingMode, 2, 2);
   SetAlphaTest(brush->AlphaTest, brush->AlphaRef, brush->DepthWrite, group);
-  if (brush->IgnoreGlow == 1) {
-    IgnoreGlowPass();
-  } else if (brush->IgnoreGlow == 0) {
-    HeedGlowPass();
-  }
+  FollowBrushGlow(*brush);
   a.SetMaterial(brush->Material ? brush->Material->TVMaterial : 0, group);
   // The light-map and height layers are left as they are.
   for (int layer : {0, 1, 2, 3, kLayerBase, kLayerNormal, kLayerSpecular, kLayerBump,
                     kLayerEmissive, kLayerDetail}) {
     a.SetTextureEx(layer, 0, group);
   }
-  const std::pair<int, const std::shared_ptr<VelmorTexture>*> layers[] = {
-      {kLayerBase, &brush->BaseTexture},
-      {kLayerNormal, &brush->NormalTexture},
-      {kLayerSpecular, &brush->SpecularTexture},
-      {kLayerBump, &brush->BumpTexture},
-      {kLayerEmissive, &brush->EmissiveTexture},
-      {kLayerLightMap, &brush->LightMapTexture},
-      {kLayerDetail, &brush->DetailTexture},
-      {kLayerHeight, &brush->HeightTexture},
-      {0, &brush->Stage0Texture},
-      {1, &brush->Stage1Texture},
-      {2, &brush->Stage2Texture},
-      {3, &brush->Stage3Texture}};
-  for (const auto& [layer, texture] : layers) {
-    if (*texture) a.SetTextureEx(layer, (*texture)->TVTextureHandle, group);
-  }
+  ForEachBrushTexture(*brush,
+                      [&](int layer, int texture) { a.SetTextureEx(layer, texture, group); });
   if (brush->SimpleBlendingMode == kBlendComplex) {
     a.SetBlendingModeEx(brush->SourceBlendingMode, brush->DestBlendingMode);
     EnableAlphaBlending();

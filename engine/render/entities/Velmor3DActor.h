@@ -8,11 +8,14 @@
 #include <string>
 
 #include "engine/render/entities/Velmor3DRenderableEntity.h"
+#include "engine/render/entities/Velmor3DTransform.h"
 
 class CTVActor;
 class Velmor3DMesh;
 
-class Velmor3DActor : public Velmor3DRenderableEntity {
+// The transform and rotation members come from Velmor3DTransform.
+class Velmor3DActor : public Velmor3DTransform<Velmor3DActor, Velmor3DRenderableEntity, CTVActor,
+                                               kActorTransformRules> {
  public:
   Velmor3DActor() = default;
   ~Velmor3DActor() override;
@@ -29,36 +32,15 @@ class Velmor3DActor : public Velmor3DRenderableEntity {
   int GetIndex();
   int GetActorIndex();
   int ToggleEnabled() override;
-  int SetPosition(float x, float y, float z) override;
-  int GetPosition(float& x, float& y, float& z) override;
-  int GetWorldPosition(float& x, float& y, float& z);
+  using Velmor3DTransform::GetWorldPosition;
   int GetGlobalPosition(float& x, float& y, float& z) override;
   // The translation of the actor's world matrix, without the 3D engine's world-position query.
   int HovrinHack_GetWorldPosition(float& x, float& y, float& z);
-  cTV_3DVECTOR GetPositionVector() override;
-  int SetScale(float x, float y, float z) override;
-  int GetScale(float& x, float& y, float& z) override;
-  cTV_3DVECTOR GetScaleVector() override;
-  int SetRotation(float x, float y, float z) override;
-  int GetRotation(float& x, float& y, float& z) override;
-  int SetRotationVector(const cTV_3DVECTOR& v) override;
-  cTV_3DVECTOR GetRotationVector() override;
   cTV_3DMATRIX GetMatrix() override;
   int SetMatrix(const cTV_3DMATRIX& m) override;
   int ForceMatrixUpdate();
-  int Turn(float x, float y, float z) override;
-  int TurnByQuatValues(float x, float y, float z, float w) override;
-  int TurnByQuat(const cTV_3DQUATERNION& q) override;
-  int TurnByAxis(float x, float y, float z, float angle) override;
-  int SetQuaternionRotations(float x, float y, float z, float w) override;
-  int SetQuaternion(const cTV_3DQUATERNION& q) override;
-  int GetQuaternionRotations(float& x, float& y, float& z, float& w) override;
-  cTV_3DQUATERNION GetQuaternion() override;
   int SetParent(Velmor3DEntity* parent) override;
   int Destroy(int mode, int keepBrushes) override;
-  int Capture_Begin() override;
-  int Capture_End() override;
-  int Tween(float f) override;
 
   int GetVertexCount() override;
   int CalculateGroups() override;
@@ -129,4 +111,11 @@ class Velmor3DActor : public Velmor3DRenderableEntity {
   int GetBoneCount();
   int GetBoneID(const std::string& name);
   std::string GetBoneName(int n);
+
+ private:
+  friend Velmor3DTransform;
+  CTVActor* EngineObject() const { return TVActorHandle.get(); }
 };
+
+extern template class Velmor3DTransform<Velmor3DActor, Velmor3DRenderableEntity, CTVActor,
+                                        kActorTransformRules>;

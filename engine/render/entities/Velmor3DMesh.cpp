@@ -9,21 +9,27 @@
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "engine/render/resources/VelmorResourceManager.h"
 #include "engine/render/resources/VelmorTexture.h"
-#include "foundation/tv3d65/core/CTVMathLibrary.h"
 #include "foundation/tv3d65/geometry/CTVMesh.h"
 
 namespace {
 
-// Texture layers of a painted group.
-constexpr int kLayerLightMap = 128, kLayerHeight = 129, kLayerBase = 130, kLayerDetail = 131,
-              kLayerNormal = 132, kLayerBump = 133, kLayerSpecular = 134, kLayerEmissive = 135;
-constexpr int kBlendComplex = 5;
 constexpr int kLightingManaged = 2;
-// A test type of -1 stands for these five calls, in this order.
-constexpr int kCollisionKinds[] = {1, 3, 2, 4, 0};
 
 int Handle(const std::shared_ptr<VelmorTexture>& t) {
   return t ? t->TVTextureHandle : 0;
+}
+
+// Moves every vertex of the mesh to move(x, y, z); the rest of each vertex stays.
+template <class Move>
+void MoveVertices(CTVMesh& m, Move move) {
+  const int n = m.GetVertexCount();
+  for (int i = 0; i < n; ++i) {
+    float x, y, z, nx, ny, nz, tu1, tv1, tu2, tv2;
+    int c;
+    m.GetVertex(i, x, y, z, nx, ny, nz, tu1, tv1, tu2, tv2, c);
+    move(x, y, z);
+    m.SetVertex(i, x, y, z, nx, ny, nz, tu1, tv1, tu2, tv2, c);
+  }
 }
 
 }  // namespace
@@ -43,64 +49,8 @@ int Velmor3DMesh::getIndex() {
   return TVMeshHandle ? TVMeshHandle->GetMeshIndex() : 0;
 }
 
-int Velmor3DMesh::SetPosition(float x, float y, float z) {
-  if (TVMeshHandle) TVMeshHandle->SetPosition(x, y, z);
-  return 0;
-}
-
-int Velmor3DMesh::GetPosition(float& x, float& y, float& z) {
-  cTV_3DVECTOR v = GetPositionVector();
-  x = v.x, y = v.y, z = v.z;
-  return 0;
-}
-
-int Velmor3DMesh::GetWorldPosition(float& x, float& y, float& z) {
-  cTV_3DVECTOR v = TVMeshHandle ? TVMeshHandle->GetWorldPosition(cTV_3DVECTOR{}) : cTV_3DVECTOR{};
-  x = v.x, y = v.y, z = v.z;
-  return 0;
-}
-
 int Velmor3DMesh::GetGlobalPosition(float& x, float& y, float& z) {
   return GetWorldPosition(x, y, z);
-}
-
-cTV_3DVECTOR Velmor3DMesh::GetPositionVector() {
-  return TVMeshHandle ? TVMeshHandle->GetPosition() : cTV_3DVECTOR{};
-}
-
-int Velmor3DMesh::SetScale(float x, float y, float z) {
-  if (TVMeshHandle) TVMeshHandle->SetScale(x, y, z);
-  return 0;
-}
-
-int Velmor3DMesh::GetScale(float& x, float& y, float& z) {
-  cTV_3DVECTOR v = GetScaleVector();
-  x = v.x, y = v.y, z = v.z;
-  return 0;
-}
-
-cTV_3DVECTOR Velmor3DMesh::GetScaleVector() {
-  return TVMeshHandle ? TVMeshHandle->GetScale() : cTV_3DVECTOR{};
-}
-
-int Velmor3DMesh::SetRotation(float x, float y, float z) {
-  if (TVMeshHandle) TVMeshHandle->SetRotation(x, y, z);
-  return 0;
-}
-
-int Velmor3DMesh::GetRotation(float& x, float& y, float& z) {
-  cTV_3DVECTOR e;
-  VelmorGraphicsEngine::QuatToEuler(GetQuaternion(), e);
-  x = e.x, y = e.y, z = e.z;
-  return 0;
-}
-
-int Velmor3DMesh::SetRotationVector(const cTV_3DVECTOR& v) {
-  return SetRotation(v.x, v.y, v.z);
-}
-
-cTV_3DVECTOR Velmor3DMesh::GetRotationVector() {
-  return TVMeshHandle ? TVMeshHandle->GetRotation() : cTV_3DVECTOR{};
 }
 
 cTV_3DMATRIX Velmor3DMesh::GetRotationMatrix() {
@@ -114,53 +64,6 @@ cTV_3DMATRIX Velmor3DMesh::GetMatrix() {
 int Velmor3DMesh::SetMatrix(const cTV_3DMATRIX& m) {
   if (TVMeshHandle) TVMeshHandle->SetMatrix(m);
   return 0;
-}
-
-int Velmor3DMesh::Turn(float x, float y, float z) {
-  cTV_3DQUATERNION t;
-  Maths().TVQuaternionRotationYawPitchRoll(t, y, x, z);
-  return TurnByQuat(t);
-}
-
-int Velmor3DMesh::TurnByQuatValues(float x, float y, float z, float w) {
-  cTV_3DQUATERNION t{x, y, z, w};
-  Maths().TVQuaternionNormalize(t, t);
-  return TurnByQuat(t);
-}
-
-int Velmor3DMesh::TurnByQuat(const cTV_3DQUATERNION& q) {
-  if (!TVMeshHandle) return 0;
-  CTVMathLibrary& maths = Maths();
-  cTV_3DQUATERNION result;
-  maths.TVQuaternionMultiply(result, q, TVMeshHandle->GetQuaternion());
-  maths.TVQuaternionNormalize(result, result);
-  TVMeshHandle->SetQuaternion(result);
-  return 0;
-}
-
-int Velmor3DMesh::TurnByAxis(float x, float y, float z, float angle) {
-  cTV_3DQUATERNION t;
-  Maths().TVQuaternionRotationAxis(t, cTV_3DVECTOR{x, y, z}, angle);
-  return TurnByQuat(t);
-}
-
-int Velmor3DMesh::SetQuaternionRotations(float x, float y, float z, float w) {
-  return SetQuaternion(cTV_3DQUATERNION{x, y, z, w});
-}
-
-int Velmor3DMesh::SetQuaternion(const cTV_3DQUATERNION& q) {
-  if (TVMeshHandle) TVMeshHandle->SetQuaternion(q);
-  return 0;
-}
-
-int Velmor3DMesh::GetQuaternionRotations(float& x, float& y, float& z, float& w) {
-  cTV_3DQUATERNION q = GetQuaternion();
-  x = q.x, y = q.y, z = q.z, w = q.w;
-  return 0;
-}
-
-cTV_3DQUATERNION Velmor3DMesh::GetQuaternion() {
-  return TVMeshHandle ? TVMeshHandle->GetQuaternion() : cTV_3DQUATERNION{0, 0, 0, 1};
 }
 
 int Velmor3DMesh::SetParent(Velmor3DEntity* parent) {
@@ -195,21 +98,6 @@ int Velmor3DMesh::Destroy(int mode, int keepBrushes) {
     TVMeshHandle.reset();
   }
   return Velmor3DRenderableEntity::Destroy(mode, keepBrushes);
-}
-
-int Velmor3DMesh::Capture_Begin() {
-  if (TVMeshHandle) CaptureBeginOn<true>(*TVMeshHandle);
-  return 0;
-}
-
-int Velmor3DMesh::Capture_End() {
-  if (TVMeshHandle) CaptureEndOn<true>(*TVMeshHandle);
-  return 0;
-}
-
-int Velmor3DMesh::Tween(float f) {
-  if (TVMeshHandle) TweenOn<true, true>(*TVMeshHandle, f);
-  return 0;
 }
 
 int Velmor3DMesh::GetVertexCount() {
@@ -392,9 +280,7 @@ int Velmor3DMesh::RemoveTextureEx(int layer, int group) {
 }
 
 int Velmor3DMesh::RemoveAllTextures() {
-  if (!TVMeshHandle) return 0;
-  for (int layer = 0; layer <= 3; ++layer) TVMeshHandle->SetTextureEx(layer, 0, -1);
-  for (int layer = 128; layer <= 135; ++layer) TVMeshHandle->SetTextureEx(layer, 0, -1);
+  if (TVMeshHandle) RemoveAllTexturesOn(*TVMeshHandle);
   return 0;
 }
 
@@ -404,22 +290,12 @@ int Velmor3DMesh::SetShadowCast(int a, int b) {
 }
 
 int Velmor3DMesh::DisableCollision(int group, int kind) {
-  if (!TVMeshHandle) return 0;
-  if (kind == -1) {
-    for (int k : kCollisionKinds) TVMeshHandle->SetCollisionEnable(0, group, k);
-  } else {
-    TVMeshHandle->SetCollisionEnable(0, group, kind);
-  }
+  if (TVMeshHandle) SetCollisionOn(*TVMeshHandle, 0, group, kind);
   return 0;
 }
 
 int Velmor3DMesh::EnableCollision(int group, int kind) {
-  if (!TVMeshHandle) return 0;
-  if (kind == -1) {
-    for (int k : kCollisionKinds) TVMeshHandle->SetCollisionEnable(1, group, k);
-  } else {
-    TVMeshHandle->SetCollisionEnable(1, group, kind);
-  }
+  if (TVMeshHandle) SetCollisionOn(*TVMeshHandle, 1, group, kind);
   return 0;
 }
 
@@ -484,25 +360,15 @@ cTV_3DVECTOR Velmor3DMesh::GetGroupPosition(int group, int /*unused*/) {
 }
 
 int Velmor3DMesh::OffsetMesh(float dx, float dy, float dz) {
-  if (!TVMeshHandle) return 0;
-  const int n = TVMeshHandle->GetVertexCount();
-  for (int i = 0; i < n; ++i) {
-    float x, y, z, nx, ny, nz, tu1, tv1, tu2, tv2;
-    int c;
-    TVMeshHandle->GetVertex(i, x, y, z, nx, ny, nz, tu1, tv1, tu2, tv2, c);
-    TVMeshHandle->SetVertex(i, x + dx, y + dy, z + dz, nx, ny, nz, tu1, tv1, tu2, tv2, c);
+  if (TVMeshHandle) {
+    MoveVertices(*TVMeshHandle, [&](float& x, float& y, float& z) { x += dx, y += dy, z += dz; });
   }
   return 0;
 }
 
 int Velmor3DMesh::ScaleMesh(float sx, float sy, float sz) {
-  if (!TVMeshHandle) return 0;
-  const int n = TVMeshHandle->GetVertexCount();
-  for (int i = 0; i < n; ++i) {
-    float x, y, z, nx, ny, nz, tu1, tv1, tu2, tv2;
-    int c;
-    TVMeshHandle->GetVertex(i, x, y, z, nx, ny, nz, tu1, tv1, tu2, tv2, c);
-    TVMeshHandle->SetVertex(i, x * sx, y * sy, z * sz, nx, ny, nz, tu1, tv1, tu2, tv2, c);
+  if (TVMeshHandle) {
+    MoveVertices(*TVMeshHandle, [&](float& x, float& y, float& z) { x *= sx, y *= sy, z *= sz; });
   }
   return 0;
 }
@@ -534,11 +400,7 @@ int Velmor3DMesh::Paint_Paint(const std::shared_ptr<VelmorBrush>& brush, int gro
       m.SetTextureModEnable(0, group, s);
     }
   }
-  if (brush->IgnoreGlow == 1) {
-    IgnoreGlowPass();
-  } else if (brush->IgnoreGlow == 0) {
-    HeedGlowPass();
-  }
+  FollowBrushGlow(*brush);
   m.SetTextureClamping(brush->TextureClamping);
   m.SetLightingMode(brush->LightingMode, 2, 2);
   SetAlphaTest(brush->AlphaTest, brush->AlphaRef, brush->DepthWrite, group);
@@ -547,22 +409,8 @@ int Velmor3DMesh::Paint_Paint(const std::shared_ptr<VelmorBrush>& brush, int gro
                     kLayerEmissive, kLayerLightMap, kLayerDetail, kLayerHeight}) {
     m.SetTextureEx(layer, 0, group);
   }
-  const std::pair<int, const std::shared_ptr<VelmorTexture>*> layers[] = {
-      {kLayerBase, &brush->BaseTexture},
-      {kLayerNormal, &brush->NormalTexture},
-      {kLayerSpecular, &brush->SpecularTexture},
-      {kLayerBump, &brush->BumpTexture},
-      {kLayerEmissive, &brush->EmissiveTexture},
-      {kLayerLightMap, &brush->LightMapTexture},
-      {kLayerDetail, &brush->DetailTexture},
-      {kLayerHeight, &brush->HeightTexture},
-      {0, &brush->Stage0Texture},
-      {1, &brush->Stage1Texture},
-      {2, &brush->Stage2Texture},
-      {3, &brush->Stage3Texture}};
-  for (const auto& [layer, texture] : layers) {
-    if (*texture) m.SetTextureEx(layer, (*texture)->TVTextureHandle, group);
-  }
+  ForEachBrushTexture(*brush,
+                      [&](int layer, int texture) { m.SetTextureEx(layer, texture, group); });
   // Stage texture effects are not applied by painting: they act through the brush's Update.
   if (brush->SimpleBlendingMode == kBlendComplex) {
     m.SetBlendingModeEx(brush->SourceBlendingMode, brush->DestBlendingMode, group);

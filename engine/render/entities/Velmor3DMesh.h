@@ -10,10 +10,13 @@
 #include <string>
 
 #include "engine/render/entities/Velmor3DRenderableEntity.h"
+#include "engine/render/entities/Velmor3DTransform.h"
 
 class CTVMesh;
 
-class Velmor3DMesh : public Velmor3DRenderableEntity {
+// The transform and rotation members come from Velmor3DTransform.
+class Velmor3DMesh : public Velmor3DTransform<Velmor3DMesh, Velmor3DRenderableEntity, CTVMesh,
+                                              kMeshTransformRules> {
  public:
   Velmor3DMesh() = default;
   ~Velmor3DMesh() override;
@@ -24,36 +27,15 @@ class Velmor3DMesh : public Velmor3DRenderableEntity {
   std::string getName() override;
   int setName(const std::string& name);
   int getIndex() override;
-  int SetPosition(float x, float y, float z) override;
-  int GetPosition(float& x, float& y, float& z) override;
-  int GetWorldPosition(float& x, float& y, float& z);
+  using Velmor3DTransform::GetWorldPosition;
   int GetGlobalPosition(float& x, float& y, float& z) override;
-  cTV_3DVECTOR GetPositionVector() override;
-  int SetScale(float x, float y, float z) override;
-  int GetScale(float& x, float& y, float& z) override;
-  cTV_3DVECTOR GetScaleVector() override;
-  int SetRotation(float x, float y, float z) override;
-  int GetRotation(float& x, float& y, float& z) override;
-  int SetRotationVector(const cTV_3DVECTOR& v) override;
-  cTV_3DVECTOR GetRotationVector() override;
   cTV_3DMATRIX GetRotationMatrix();
   cTV_3DMATRIX GetMatrix() override;
   int SetMatrix(const cTV_3DMATRIX& m) override;
-  int Turn(float x, float y, float z) override;
-  int TurnByQuatValues(float x, float y, float z, float w) override;
-  int TurnByQuat(const cTV_3DQUATERNION& q) override;
-  int TurnByAxis(float x, float y, float z, float angle) override;
-  int SetQuaternionRotations(float x, float y, float z, float w) override;
-  int SetQuaternion(const cTV_3DQUATERNION& q) override;
-  int GetQuaternionRotations(float& x, float& y, float& z, float& w) override;
-  cTV_3DQUATERNION GetQuaternion() override;
   int SetParent(Velmor3DEntity* parent) override;
   int SetParentEx(Velmor3DEntity* parent, float px, float py, float pz, float rx, float ry,
                   float rz);
   int Destroy(int mode, int keepBrushes) override;
-  int Capture_Begin() override;
-  int Capture_End() override;
-  int Tween(float f) override;
 
   int GetVertexCount() override;
   int GetVertexCountEx(int group);
@@ -107,4 +89,11 @@ class Velmor3DMesh : public Velmor3DRenderableEntity {
   // A group beyond the brush array is logged and nothing is stored.
   int Paint_Store(const std::shared_ptr<VelmorBrush>& brush, int group, int doNotStore) override;
   int Paint_Paint(const std::shared_ptr<VelmorBrush>& brush, int group) override;
+
+ private:
+  friend Velmor3DTransform;
+  CTVMesh* EngineObject() const { return TVMeshHandle.get(); }
 };
+
+extern template class Velmor3DTransform<Velmor3DMesh, Velmor3DRenderableEntity, CTVMesh,
+                                        kMeshTransformRules>;

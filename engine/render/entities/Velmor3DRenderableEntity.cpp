@@ -2,6 +2,7 @@
 
 #include "engine/render/brushes/VelmorBrush.h"
 #include "engine/render/brushes/VelmorBrushEffect.h"
+#include "engine/render/resources/VelmorTexture.h"
 #include "foundation/core/Error.h"
 #include "foundation/debug/TDebugger.h"
 
@@ -312,6 +313,34 @@ int Velmor3DRenderableEntity::DestroyBrushes() {
   destroySet(FallbackBrush, AllOneFallbackBrush);
   Brush.clear();
   return 0;
+}
+
+void Velmor3DRenderableEntity::ForEachBrushTexture(const VelmorBrush& brush,
+                                                   const std::function<void(int, int)>& put) {
+  const std::pair<int, const std::shared_ptr<VelmorTexture>*> layers[] = {
+      {kLayerBase, &brush.BaseTexture},
+      {kLayerNormal, &brush.NormalTexture},
+      {kLayerSpecular, &brush.SpecularTexture},
+      {kLayerBump, &brush.BumpTexture},
+      {kLayerEmissive, &brush.EmissiveTexture},
+      {kLayerLightMap, &brush.LightMapTexture},
+      {kLayerDetail, &brush.DetailTexture},
+      {kLayerHeight, &brush.HeightTexture},
+      {0, &brush.Stage0Texture},
+      {1, &brush.Stage1Texture},
+      {2, &brush.Stage2Texture},
+      {3, &brush.Stage3Texture}};
+  for (const auto& [layer, texture] : layers) {
+    if (*texture) put(layer, (*texture)->TVTextureHandle);
+  }
+}
+
+void Velmor3DRenderableEntity::FollowBrushGlow(const VelmorBrush& brush) {
+  if (brush.IgnoreGlow == 1) {
+    IgnoreGlowPass();
+  } else if (brush.IgnoreGlow == 0) {
+    HeedGlowPass();
+  }
 }
 
 int Velmor3DRenderableEntity::PaintWithStandard(const std::shared_ptr<VelmorBrush>& standard) {

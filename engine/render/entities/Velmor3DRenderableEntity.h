@@ -7,6 +7,7 @@
 // most one of the two glow lists. Shadow casting takes precedence over overlay, overlay over alpha
 // blending. Opaque entities are inserted at the front, so the latest registered is drawn first.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -129,6 +130,26 @@ class Velmor3DRenderableEntity : public Velmor3DEntity {
   int Destroy(int mode, int keepBrushes) override;
 
  protected:
+  // Texture layers of a painted group, beside the four stages 0 to 3.
+  static constexpr int kLayerLightMap = 128, kLayerHeight = 129, kLayerBase = 130,
+                       kLayerDetail = 131, kLayerNormal = 132, kLayerBump = 133,
+                       kLayerSpecular = 134, kLayerEmissive = 135;
+  // The simple blending mode that stands for a brush's source and destination pair.
+  static constexpr int kBlendComplex = 5;
+  // The collision kinds that a kind of -1 stands for, in the order they are switched.
+  static constexpr int kCollisionKinds[] = {1, 3, 2, 4, 0};
+
+  // Switches collision of a group of the engine object (mesh or actor) on or off.
+  template <class Obj>
+  static void SetCollisionOn(Obj& o, int enable, int group, int kind);
+  // Empties every texture layer of every group of the engine object.
+  template <class Obj>
+  static void RemoveAllTexturesOn(Obj& o);
+  // Calls put(layer, texture handle) for each texture the brush carries, in painting order.
+  static void ForEachBrushTexture(const VelmorBrush& brush,
+                                  const std::function<void(int, int)>& put);
+  // Ignores or heeds the glow pass as the brush asks (it may ask neither).
+  void FollowBrushGlow(const VelmorBrush& brush);
   // Makes both brush arrays NumGroups empty slots and paints clones of `standard` (a fresh brush
   // when the library has none) as brush and fallback brush for all groups.
   int PaintWithStandard(const std::shared_ptr<VelmorBrush>& standard);
@@ -136,3 +157,18 @@ class Velmor3DRenderableEntity : public Velmor3DEntity {
   static void StoreBrush(std::vector<std::shared_ptr<VelmorBrush>>& set, int& allOne, int numGroups,
                          const std::shared_ptr<VelmorBrush>& brush, int group);
 };
+
+template <class Obj>
+void Velmor3DRenderableEntity::SetCollisionOn(Obj& o, int enable, int group, int kind) {
+  if (kind == -1) {
+    for (int k : kCollisionKinds) o.SetCollisionEnable(enable, group, k);
+  } else {
+    o.SetCollisionEnable(enable, group, kind);
+  }
+}
+
+template <class Obj>
+void Velmor3DRenderableEntity::RemoveAllTexturesOn(Obj& o) {
+  for (int layer = 0; layer <= 3; ++layer) o.SetTextureEx(layer, 0, -1);
+  for (int layer = kLayerLightMap; layer <= kLayerEmissive; ++layer) o.SetTextureEx(layer, 0, -1);
+}

@@ -282,28 +282,21 @@ int VelmorGame::InitializeINIManager() {
 }
 
 int VelmorGame::LoadGraphicsSettings() {
-  if (MODE_GAME == 1) {
-    const char* f = "Game";
-    gWidth = INIFileManager::ReadInt(f, "Graphics", "Width", 1024);
-    gHeight = INIFileManager::ReadInt(f, "Graphics", "Height", 768);
-    gWindowed = INIFileManager::ReadInt(f, "Graphics", "Windowed", 1);
-    gBPP = INIFileManager::ReadInt(f, "Graphics", "BPP", 32);
-    gTNL = INIFileManager::ReadInt(f, "Graphics", "TNL", 1);
-    gVSync = INIFileManager::ReadInt(f, "Graphics", "VSync", 0);
-    gAntiAliasing = INIFileManager::ReadInt(f, "Graphics", "AA", 0);
-    gAnisotropicFiltering = INIFileManager::ReadInt(f, "Graphics", "AF", 0);
-    g32BitTextures = INIFileManager::ReadInt(f, "Graphics", "32BitTextures", 1);
-  } else {
-    const char* f = "Dev";
-    gWidth = INIFileManager::ReadInt(f, "Graphics", "Width", 512);
-    gHeight = INIFileManager::ReadInt(f, "Graphics", "Height", 384);
-    gBPP = INIFileManager::ReadInt(f, "Graphics", "BPP", 32);
-    gTNL = INIFileManager::ReadInt(f, "Graphics", "TNL", 1);
-    gVSync = INIFileManager::ReadInt(f, "Graphics", "VSync", 0);
-    gAntiAliasing = INIFileManager::ReadInt(f, "Graphics", "AA", 0);
-    gAnisotropicFiltering = INIFileManager::ReadInt(f, "Graphics", "AF", 0);
-    g32BitTextures = INIFileManager::ReadInt(f, "Graphics", "32BitTextures", 1);
-  }
+  // The developer set starts in a smaller picture and keeps no window switch.
+  const bool game = MODE_GAME == 1;
+  const char* f = game ? "Game" : "Dev";
+  auto read = [f](const char* key, int byDefault) {
+    return INIFileManager::ReadInt(f, "Graphics", key, byDefault);
+  };
+  gWidth = read("Width", game ? 1024 : 512);
+  gHeight = read("Height", game ? 768 : 384);
+  if (game) gWindowed = read("Windowed", 1);
+  gBPP = read("BPP", 32);
+  gTNL = read("TNL", 1);
+  gVSync = read("VSync", 0);
+  gAntiAliasing = read("AA", 0);
+  gAnisotropicFiltering = read("AF", 0);
+  g32BitTextures = read("32BitTextures", 1);
   return 0;
 }
 

@@ -1,6 +1,7 @@
 #include "game/shell/settings/VelmorGraphicsSettings.h"
 
 #include <array>
+#include <span>
 
 #include "engine/render/graphics/VelmorEngineCaps.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
@@ -15,7 +16,7 @@ using Values = VelmorGraphicsSettings::Values;
 constexpr const char* kSection = "Graphics";
 
 // The developer set starts with fewer effects on.
-Values DevDefaults() {
+constexpr Values DevDefaults() {
   Values v;
   v.VSync = 0;
   v.DynamicLighting = 0;
@@ -23,14 +24,15 @@ Values DevDefaults() {
   return v;
 }
 
-// One key of section "Graphics" and where its value lives, in the order the keys are read and
-// written.
+// One key of section "Graphics" and where its value lives.
 struct Key {
   const char* name;
   int Values::*field;
 };
 
-constexpr std::array<Key, 13> kKeys = {{
+// The game set's keys, in the order they are read and written. The first thirteen are kept in
+// both sets and backed up; the mouse borders after them are the game set's alone.
+constexpr std::array<Key, 17> kGameKeys = {{
     {"Windowed", &Values::Windowed},
     {"Width", &Values::Width},
     {"Height", &Values::Height},
@@ -44,29 +46,37 @@ constexpr std::array<Key, 13> kKeys = {{
     {"Filtering", &Values::Filtering},
     {"32BitTextures", &Values::Textures32},
     {"SoftShadows", &Values::SoftShadows},
-}};
-
-constexpr std::array<Key, 4> kMouseBorderKeys = {{
     {"MouseBorderLeft", &Values::MouseBorderLeft},
     {"MouseBorderRight", &Values::MouseBorderRight},
     {"MouseBorderTop", &Values::MouseBorderTop},
     {"MouseBorderBottom", &Values::MouseBorderBottom},
 }};
+constexpr std::span<const Key> kKeptKeys = std::span(kGameKeys).first(13);
 
-template <std::size_t N>
-void ReadKeys(const char* file, const std::array<Key, N>& keys, Values& v, const Values& def) {
-  for (const Key& k : keys)
-    v.*k.field = INIFileManager::ReadInt(file, kSection, k.name, def.*k.field);
+// What tells the two sets apart in their file: its name, the keys it holds and their defaults.
+struct SetFile {
+  const char* name;
+  std::span<const Key> keys;
+  Values defaults;
+};
+
+constexpr SetFile kGameFile{"Game", kGameKeys, Values()};
+constexpr SetFile kDevFile{"Dev", kKeptKeys, DevDefaults()};
+
+// Reads the set (a missing key is written back with its default by the INI store).
+void Load(const SetFile& file, Values& v) {
+  for (const Key& k : file.keys)
+    v.*k.field = INIFileManager::ReadInt(file.name, kSection, k.name, file.defaults.*k.field);
 }
 
-template <std::size_t N>
-void WriteKeys(const char* file, const std::array<Key, N>& keys, const Values& v) {
-  for (const Key& k : keys) INIFileManager::WriteInt(file, kSection, k.name, v.*k.field);
+void Save(const SetFile& file, const Values& v) {
+  for (const Key& k : file.keys) INIFileManager::WriteInt(file.name, kSection, k.name, v.*k.field);
+  INIFileManager::SaveFile(file.name);
 }
 
 // The backup holds the thirteen kept values; the mouse borders are left as they are both ways.
 void CopyKept(const Values& from, Values& to) {
-  for (const Key& k : kKeys) to.*k.field = from.*k.field;
+  for (const Key& k : kKeptKeys) to.*k.field = from.*k.field;
 }
 
 VelmorGraphicsEngine* Engine() {
@@ -129,27 +139,22 @@ Values& VelmorGraphicsSettings::Current() {
 // ---- Loading, saving, backup ----
 
 int VelmorGraphicsSettings::LoadGame() {
-  const Values def;
-  ReadKeys("Game", kKeys, Game, def);
-  ReadKeys("Game", kMouseBorderKeys, Game, def);
+  Load(kGameFile, Game);
   return BackupGame();
 }
 
 int VelmorGraphicsSettings::LoadDev() {
-  ReadKeys("Dev", kKeys, Dev, DevDefaults());
+  Load(kDevFile, Dev);
   return BackupDev();
 }
 
 int VelmorGraphicsSettings::SaveGame() {
-  WriteKeys("Game", kKeys, Game);
-  WriteKeys("Game", kMouseBorderKeys, Game);
-  INIFileManager::SaveFile("Game");
+  Save(kGameFile, Game);
   return 0;
 }
 
 int VelmorGraphicsSettings::SaveDev() {
-  WriteKeys("Dev", kKeys, Dev);
-  INIFileManager::SaveFile("Dev");
+  Save(kDevFile, Dev);
   return 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cmath>
+#include <stdexcept>
 
 #include "engine/objects/VelmorLibraryObject.h"
 #include "tests/support/ScriptTestSupport.h"
@@ -66,6 +67,13 @@ int ReadText(lua_State* L) {
   return 0;
 }
 
+// The engine calls the native ReadText with the text, queued as a script function's argument.
+void EngineCallsReadText(VelmorVirtualMachine& vm, const std::string& text) {
+  vm.SetupLuaFunction("ReadText");
+  vm.SendToLua->SendString(text);
+  vm.RunSetupLuaFunction(vm.SendToLua->SendAll(), 0);
+}
+
 // (object, Int) -> the Int; only the object may be passed.
 int ObjectAndInt(lua_State* L) {
   VelmorVirtualMachine* vm = Vm(L);
@@ -96,6 +104,14 @@ int Outer(lua_State* L) {
   vm->RetrieveFromLua->FinishRetrieving();
   vm->SendToLua->SendString(a + "|" + inner + "|" + b);
   return vm->SendToLua->SendAll();
+}
+
+// (text, ...): reads the text into g_text, queues a value and throws before sending it.
+int ReadQueueThrow(lua_State* L) {
+  VelmorVirtualMachine* vm = Vm(L);
+  g_text = vm->RetrieveFromLua->RetrieveString();
+  vm->SendToLua->SendString("never sent");
+  throw std::runtime_error("native refused");
 }
 
 // Pushes many fresh strings, so that garbage collection steps run inside the native.
@@ -227,6 +243,57 @@ TEST_F(BridgeTest, NestedNativeCallsKeepTheirOwnArguments) {
   EXPECT_EQ(g_text, "x");
 }
 
+// A native that throws leaves the machine as the call found it: nothing it queued is sent later,
+// the readers are back on the machine's own stack at the start, and both directions still work.
+TEST_F(BridgeTest, ANativeThatThrowsLeavesTheReadersAndQueueAsTheCallFoundThem) {
+  vm->RegisterFunction("ReadQueueThrow", ReadQueueThrow);
+  vm->RegisterFunction("ReadText", ReadText);
+  Run("function Unprotected() ReadQueueThrow('engine call') end");
+  const std::string error = vm->RunLuaFunction("Unprotected", 0, 0);
+  EXPECT_NE(error.find("native refused"), std::string::npos) << error;
+  EXPECT_EQ(g_text, "engine call");
+  Run("Ok, Message = pcall(ReadQueueThrow, 'script call', 'second')");
+  EXPECT_EQ(Global("Ok"), "false");
+  EXPECT_EQ(g_text, "script call");
+
+  EXPECT_TRUE(vm->SendToLua->List.empty());
+  EXPECT_EQ(vm->RetrieveFromLua->LuaVM, vm->LuaVM);
+  EXPECT_EQ(vm->RetrieveFromLua->Index, 0);
+  EXPECT_EQ(vm->ReturnFromLua->LuaVM, vm->LuaVM);
+  EXPECT_EQ(lua_gettop(vm->LuaVM), 0);
+  Run("ReadText('first', 'second')");
+  EXPECT_EQ(g_text, "first");
+  EngineCallsReadText(*vm, "from the engine");
+  EXPECT_EQ(g_text, "from the engine");
+  EXPECT_EQ(lua_gettop(vm->LuaVM), 0);
+}
+
+// A native throwing inside a nested call (protected by the script or not) costs the outer native
+// neither its place among its arguments nor its own queue.
+TEST_F(BridgeTest, ANativeThrowingInANestedCallLeavesTheOuterNativesReadingAndQueue) {
+  vm->RegisterFunction("Outer", Outer);
+  vm->RegisterFunction("ReadQueueThrow", ReadQueueThrow);
+  struct Case {
+    const char* inner;
+    const char* expected;  // the middle of Outer's result
+  } cases[] = {
+      {"function Inner(s) ReadQueueThrow('x', 'y') return s end", "error: "},
+      {"function Inner(s) local ok = pcall(ReadQueueThrow, 'x') return s .. tostring(ok) end",
+       "from outerfalse"},
+  };
+  for (const Case& c : cases) {
+    Run(c.inner);
+    Run("Result, Extra = Outer('A', 'B')");
+    const std::string result = Global("Result");
+    EXPECT_EQ(result.rfind(std::string("A|") + c.expected, 0), 0u) << c.inner << " -> " << result;
+    EXPECT_EQ(result.substr(result.size() - 2), "|B") << c.inner << " -> " << result;
+    EXPECT_EQ(Global("Extra"), "nil") << c.inner;
+    EXPECT_EQ(g_text, "x");
+    EXPECT_TRUE(vm->SendToLua->List.empty());
+    EXPECT_EQ(lua_gettop(vm->LuaVM), 0);
+  }
+}
+
 TEST_F(BridgeTest, NativesWorkInsideCoroutines) {
   vm->RegisterFunction("ThingName", ThingName);
   vm->RegisterFunction("GiveObject", GiveObject);
@@ -275,9 +342,7 @@ TEST_F(BridgeTest, AFailingFinalizerInsideANativeLeavesTheMachineSound) {
   for (int i = 0; i < 3; ++i) {
     Run("ReadText('after') collectgarbage()");
     EXPECT_EQ(g_text, "after");
-    vm->SetupLuaFunction("ReadText");
-    vm->SendToLua->SendString("engine");
-    vm->RunSetupLuaFunction(vm->SendToLua->SendAll(), 0);
+    EngineCallsReadText(*vm, "engine");
     EXPECT_EQ(g_text, "engine");
   }
   EXPECT_EQ(lua_gettop(vm->LuaVM), 0);

@@ -40,6 +40,18 @@ int PanicOtherMachine(lua_State* L) {
   return 0;
 }
 
+// Calls a script function of the other machine, which has no memory left to push the call.
+int CallStarvedMachine(lua_State* L) {
+  (void)L;
+  g_other->RunLuaFunction("Anything", 0, 0);
+  return 0;
+}
+
+void Starve(VelmorVirtualMachine& machine) {
+  lua_gc(machine.LuaVM, LUA_GCCOLLECT, 0);
+  machine.SetMemoryLimit(machine.MemoryInUse());
+}
+
 int DestroyOwnMachine(lua_State* L) {
   VelmorScriptManager::GetVirtualMachine(L)->Destroy();
   return 0;
@@ -339,6 +351,29 @@ TEST_F(ScriptMachineTest, APanicInANestedEngineCallReachesTheOutermostCall) {
   g_other->SetMemoryLimit(0);
   g_other->Destroy();
   g_other.reset();
+}
+
+// A panic while the engine pushes a call ends that call with a runtime error, and the call is left
+// all the same: when it was nested, the outermost call still reports the panic, once.
+TEST_F(ScriptMachineTest, APanicWhilePushingACallStillLeavesTheCall) {
+  Run("function Poke() pcall(VelmorTest_CallStarved) Continued = true end");
+  vm->RegisterFunction("VelmorTest_CallStarved", CallStarvedMachine);
+  for (bool nested : {false, true}) {
+    g_other = VelmorScriptManager::CreateVM();
+    Starve(*g_other);
+    if (nested) {
+      EXPECT_THROW(vm->RunLuaFunction("Poke", 0, 0), velmor::RuntimeError);
+      EXPECT_EQ(Global("Continued"), "true");
+    } else {
+      EXPECT_THROW(g_other->RunLuaFunction("Anything", 0, 0), velmor::RuntimeError);
+    }
+    EXPECT_EQ(SeriousLines().back(), "Lua VM Panicked") << nested;
+    EXPECT_NE(g_other->RunLuaFunction("Anything", 0, 0), "");  // refused, no second report
+    Run("Continued = nil");
+    g_other->SetMemoryLimit(0);
+    g_other->Destroy();
+    g_other.reset();
+  }
 }
 
 TEST_F(ScriptMachineTest, OutOfMemoryInsideAScriptIsAnOrdinaryScriptError) {

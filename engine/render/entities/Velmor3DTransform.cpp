@@ -1,0 +1,175 @@
+#include "engine/render/entities/Velmor3DTransform.h"
+
+#include "engine/render/entities/Velmor3DActor.h"
+#include "engine/render/entities/Velmor3DCamera.h"
+#include "engine/render/entities/Velmor3DMesh.h"
+#include "engine/render/graphics/VelmorGraphicsEngine.h"
+#include "foundation/tv3d65/core/CTVCamera.h"
+#include "foundation/tv3d65/core/CTVMathLibrary.h"
+#include "foundation/tv3d65/geometry/CTVActor.h"
+#include "foundation/tv3d65/geometry/CTVMesh.h"
+
+// K: the kind, B: its base, O: its engine object, R: its rules.
+
+template <class K, class B, class O, Velmor3DTransformRules R>
+int Velmor3DTransform<K, B, O, R>::SetPosition(float x, float y, float z) {
+  if (O* o = Object()) o->SetPosition(x, y, z);
+  return 0;
+}
+
+template <class K, class B, class O, Velmor3DTransformRules R>
+int Velmor3DTransform<K, B, O, R>::GetPosition(float& x, float& y, float& z) {
+  cTV_3DVECTOR v = GetPositionVector();
+  x = v.x, y = v.y, z = v.z;
+  return 0;
+}
+
+template <class K, class B, class O, Velmor3DTransformRules R>
+int Velmor3DTransform<K, B, O, R>::GetWorldPosition(float& x, float& y, float& z) {
+  O* o = Object();
+  cTV_3DVECTOR v = o ? o->GetWorldPosition(cTV_3DVECTOR{}) : cTV_3DVECTOR{};
+  x = v.x, y = v.y, z = v.z;
+  return 0;
+}
+
+template <class K, class B, class O, Velmor3DTransformRules R>
+cTV_3DVECTOR Velmor3DTransform<K, B, O, R>::GetPositionVector() {
+  O* o = Object();
+  return o ? o->GetPosition() : cTV_3DVECTOR{};
+}
+
+template <class K, class B, class O, Velmor3DTransformRules R>
+int Velmor3DTransform<K, B, O, R>::SetScale(float x, float y, float z) {
+  if constexpr (R.Scale) {
+    if (O* o = Object()) o->SetScale(x, y, z);
+  }
+  return 0;
+}
+
+template <class K, class B, class O, Velmor3DTransformRules R>
+int Velmor3DTransform<K, B, O, R>::GetScale(float& x, float& y, float& z) {
+  if constexpr (R.Scale) {
+    cTV_3DVECTOR v = GetScaleVector();
+    x = v.x, y = v.y, z = v.z;
+  }
+  return 0;
+}
+
+template <class K, class B, class O, Velmor3DTransformRules R>
+cTV_3DVECTOR Velmor3DTransform<K, B, O, R>::GetScaleVector() {
+  if constexpr (R.Scale) {
+    O* o = Object();
+    return o ? o->GetScale() : cTV_3DVECTOR{};
+  }
+  return {};
+}
+
+template <class K, class B, class O, Velmor3DTransformRules R>
+int Velmor3DTransform<K, B, O, R>::SetRotation(float x, float y, float z) {
+  if (O* o = Object()) o->SetRotation(x, y, z);
+  return 0;
+}
+
+template <class K, class B, class O, Velmor3DTransformRules R>
+int Velmor3DTransform<K, B, O, R>::GetRotation(float& x, float& y, float& z) {
+  cTV_3DVECTOR v;
+  if constexpr (R.RotationFromQuaternion) {
+    VelmorGraphicsEngine::QuatToEuler(GetQuaternion(), v);
+  } else {
+    v = GetRotationVector();
+  }
+  x = v.x, y = v.y, z = v.z;
+  return 0;
+}
+
+template <class K, class B, class O, Velmor3DTransformRules R>
+int Velmor3DTransform<K, B, O, R>::SetRotationVector(const cTV_3DVECTOR& v) {
+  return SetRotation(v.x, v.y, v.z);
+}
+
+template <class K, class B, class O, Velmor3DTransformRules R>
+cTV_3DVECTOR Velmor3DTransform<K, B, O, R>::GetRotationVector() {
+  O* o = Object();
+  return o ? o->GetRotation() : cTV_3DVECTOR{};
+}
+
+template <class K, class B, class O, Velmor3DTransformRules R>
+int Velmor3DTransform<K, B, O, R>::Turn(float x, float y, float z) {
+  cTV_3DQUATERNION t;
+  Velmor3DEntity::Maths().TVQuaternionRotationYawPitchRoll(t, y, x, z);
+  return TurnByQuat(t);
+}
+
+template <class K, class B, class O, Velmor3DTransformRules R>
+int Velmor3DTransform<K, B, O, R>::TurnByQuatValues(float x, float y, float z, float w) {
+  cTV_3DQUATERNION t{x, y, z, w};
+  if constexpr (R.NormaliseTurnValues) Velmor3DEntity::Maths().TVQuaternionNormalize(t, t);
+  return TurnByQuat(t);
+}
+
+template <class K, class B, class O, Velmor3DTransformRules R>
+int Velmor3DTransform<K, B, O, R>::TurnByQuat(const cTV_3DQUATERNION& q) {
+  O* o = Object();
+  if (!o) return 0;
+  CTVMathLibrary& maths = Velmor3DEntity::Maths();
+  cTV_3DQUATERNION result;
+  maths.TVQuaternionMultiply(result, q, o->GetQuaternion());
+  maths.TVQuaternionNormalize(result, result);
+  o->SetQuaternion(result);
+  return 0;
+}
+
+template <class K, class B, class O, Velmor3DTransformRules R>
+int Velmor3DTransform<K, B, O, R>::TurnByAxis(float x, float y, float z, float angle) {
+  cTV_3DQUATERNION t;
+  Velmor3DEntity::Maths().TVQuaternionRotationAxis(t, cTV_3DVECTOR{x, y, z}, angle);
+  return TurnByQuat(t);
+}
+
+template <class K, class B, class O, Velmor3DTransformRules R>
+int Velmor3DTransform<K, B, O, R>::SetQuaternionRotations(float x, float y, float z, float w) {
+  return SetQuaternion(cTV_3DQUATERNION{x, y, z, w});
+}
+
+template <class K, class B, class O, Velmor3DTransformRules R>
+int Velmor3DTransform<K, B, O, R>::SetQuaternion(const cTV_3DQUATERNION& q) {
+  if (O* o = Object()) o->SetQuaternion(q);
+  return 0;
+}
+
+template <class K, class B, class O, Velmor3DTransformRules R>
+int Velmor3DTransform<K, B, O, R>::GetQuaternionRotations(float& x, float& y, float& z, float& w) {
+  cTV_3DQUATERNION q = GetQuaternion();
+  x = q.x, y = q.y, z = q.z, w = q.w;
+  return 0;
+}
+
+template <class K, class B, class O, Velmor3DTransformRules R>
+cTV_3DQUATERNION Velmor3DTransform<K, B, O, R>::GetQuaternion() {
+  O* o = Object();
+  return o ? o->GetQuaternion() : cTV_3DQUATERNION{0, 0, 0, 1};
+}
+
+template <class K, class B, class O, Velmor3DTransformRules R>
+int Velmor3DTransform<K, B, O, R>::Capture_Begin() {
+  if (O* o = Object()) this->template CaptureBeginOn<R.Scale>(*o);
+  return 0;
+}
+
+template <class K, class B, class O, Velmor3DTransformRules R>
+int Velmor3DTransform<K, B, O, R>::Capture_End() {
+  if (O* o = Object()) this->template CaptureEndOn<R.Scale>(*o);
+  return 0;
+}
+
+template <class K, class B, class O, Velmor3DTransformRules R>
+int Velmor3DTransform<K, B, O, R>::Tween(float f) {
+  if (O* o = Object()) this->template TweenOn<R.Scale, R.NormaliseTween>(*o, f);
+  return 0;
+}
+
+template class Velmor3DTransform<Velmor3DMesh, Velmor3DRenderableEntity, CTVMesh,
+                                 kMeshTransformRules>;
+template class Velmor3DTransform<Velmor3DActor, Velmor3DRenderableEntity, CTVActor,
+                                 kActorTransformRules>;
+template class Velmor3DTransform<Velmor3DCamera, Velmor3DEntity, CTVCamera, kCameraTransformRules>;

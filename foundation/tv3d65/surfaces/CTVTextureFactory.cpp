@@ -190,7 +190,7 @@ int CTVTextureFactory::AddAlphaChannel(int texture, int flags, const std::string
   std::string bytes, error;
   gfx::Image alpha;
   std::string path = ToEngineText(alphaFile);
-  if (!gfx::ReadSourceBytes(path, bytes) || !gfx::DecodeImage(bytes, alpha, error)) {
+  if (!gfx::ReadSourceBytes(path, bytes) || !gfx::DecodeImageFile(path, bytes, alpha, error)) {
     gfx::LogEngineError("TextureFactory: cannot read alpha image '" + path + "'" +
                         (error.empty() ? "" : ": " + error));
     return 0;

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -71,6 +72,17 @@ std::size_t MemorySources::Count() {
 std::string NormalizeSlashes(std::string path) {
   std::replace(path.begin(), path.end(), '\\', '/');
   return path;
+}
+
+std::string FileExtension(std::string_view pathOrName) {
+  std::size_t start = pathOrName.find_last_of("/\\:");
+  std::string_view last =
+      start == std::string_view::npos ? pathOrName : pathOrName.substr(start + 1);
+  std::size_t dot = last.rfind('.');
+  if (dot == std::string_view::npos) return {};
+  std::string ext(last.substr(dot + 1));
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ext;
 }
 
 bool ReadSource(const std::string& pathOrName, ByteBuffer& out) {

@@ -4,8 +4,9 @@
 // the loaders the name instead of a path.
 //
 // Loaders open their input through ReadSource, which looks the name up here first and falls back
-// to the file system. A memory source has no file extension of its own, so loaders that choose a
-// format by extension also sniff the content.
+// to the file system. Loaders take a file's format from its extension (FileExtension); a memory
+// source the engine made from an archive has no extension of its own, so for a name without one
+// the content decides.
 
 #include <cstdint>
 #include <memory>
@@ -39,5 +40,8 @@ bool ReadSource(const std::string& pathOrName, ByteBuffer& out);
 bool SourceExists(const std::string& pathOrName);
 // A path with every backslash turned into "/".
 std::string NormalizeSlashes(std::string path);
+// The extension of the last part of a path or source name, lower-case and without its dot
+// ("Data/Wall.PNG" -> "png"); empty when that part has none ("memory:3", "Data/Wall").
+std::string FileExtension(std::string_view pathOrName);
 
 }  // namespace platform::gfx

@@ -5,13 +5,14 @@
 #include <assimp/Importer.hpp>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <functional>
 #include <map>
 #include <memory>
 #include <set>
+
+#include "platform/gfx/core/MemorySources.h"
 
 namespace platform::gfx {
 
@@ -42,9 +43,23 @@ Quat MirrorZ(const Quat& q) {
   return {-q.x, -q.y, q.z, q.w};
 }
 
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
+// The format the bytes' leading magic shows; kFromContent when they show neither.
+ModelFormat FormatOfContent(const std::string& bytes) {
+  if (bytes.compare(0, 4, "glTF") == 0) return ModelFormat::kGlb;
+  if (bytes.compare(0, 4, "xof ") == 0) return ModelFormat::kX;
+  return ModelFormat::kFromContent;
+}
+
+const char* FormatName(ModelFormat format) {
+  switch (format) {
+    case ModelFormat::kGlb:
+      return "glTF binary";
+    case ModelFormat::kX:
+      return "DirectX";
+    case ModelFormat::kFromContent:
+      break;
+  }
+  return "unknown";
 }
 
 float FramesOf(double ticks, double ticksPerSecond) {
@@ -225,12 +240,9 @@ struct Reader {
 }  // namespace
 
 ModelFormat FormatOfPath(const std::string& path) {
-  std::string p = Lower(path);
-  auto ends = [&](const char* e) {
-    std::string s(e);
-    return p.size() >= s.size() && p.compare(p.size() - s.size(), s.size(), s) == 0;
-  };
-  if (ends(".tvm") || ends(".tva") || ends(".glb")) return ModelFormat::kGlb;
+  std::string ext = FileExtension(path);
+  if (ext.empty()) return ModelFormat::kFromContent;
+  if (ext == "tvm" || ext == "tva" || ext == "glb") return ModelFormat::kGlb;
   return ModelFormat::kX;
 }
 
@@ -247,6 +259,20 @@ bool ReadModel(const std::string& bytes, ModelFormat format, ModelData& out, std
   out = ModelData{};
   if (bytes.empty()) {
     error = "empty file";
+    return false;
+  }
+  // The reader never guesses: given bytes of another format, assimp would try every importer on
+  // them and read a DirectX file named ".tvm" as one.
+  const ModelFormat found = FormatOfContent(bytes);
+  if (format == ModelFormat::kFromContent) {
+    if (found == ModelFormat::kFromContent) {
+      error = "unknown model format";
+      return false;
+    }
+    format = found;
+  } else if (found != format) {
+    error = std::string("content does not match its extension: ") + FormatName(found) +
+            " data where " + FormatName(format) + " was expected";
     return false;
   }
   try {

@@ -47,14 +47,19 @@ struct ModelData {
   std::vector<AnimationClip> clips;
 };
 
-enum class ModelFormat { kX, kGlb };
+// kFromContent: the name gave no format (a memory source has no extension); the bytes decide.
+enum class ModelFormat { kX, kGlb, kFromContent };
 
-// The format a file name stands for: ".tvm"/".tva"/".glb" are glTF binary, everything else is
-// handed to the DirectX reader. Case-insensitive.
+// The format a file name stands for by its extension: ".tvm"/".tva"/".glb" are glTF binary, any
+// other extension is handed to the DirectX reader, and a name without one (a memory source) is
+// kFromContent. Case-insensitive.
 ModelFormat FormatOfPath(const std::string& path);
 
-// Reads a model from bytes. Returns false with a message for bytes that hold no readable model;
-// a readable file without geometry succeeds with zero groups. Never throws for bad input.
+// Reads a model from bytes of the given format, which the file's extension (or the loader called)
+// decided. Returns false with a message for bytes that hold no readable model, and for bytes that
+// are not of that format (glTF binary starts "glTF", a DirectX file "xof "): content that does not
+// match its extension is refused, never read as the other format. A readable file without
+// geometry succeeds with zero groups. Never throws for bad input.
 bool ReadModel(const std::string& bytes, ModelFormat format, ModelData& out, std::string& error);
 
 // Writes a model as glTF binary bytes (".tvm"/".tva"). Returns false with a message on failure.

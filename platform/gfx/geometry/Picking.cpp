@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/gfx/core/Camera.h"
+#include "platform/gfx/geometry/RayTriangle.h"
 #include "platform/gfx/geometry/TriangleBvh.h"
 
 namespace platform::gfx {
@@ -75,18 +76,8 @@ bool IntersectAll(const MeshGeometry& g, const Vec3& o, const Vec3& d, float max
       continue;
     const Vec3& a = g.vertices[tri.v[0]].position;
     Vec3 e1 = g.vertices[tri.v[1]].position - a, e2 = g.vertices[tri.v[2]].position - a;
-    Vec3 p = Cross(d, e2);
-    float det = Dot(e1, p);
-    if (det == 0.0f) continue;
-    float inv = 1.0f / det;
-    Vec3 s = o - a;
-    float u = Dot(s, p) * inv;
-    if (u < 0.0f || u > 1.0f) continue;
-    Vec3 q = Cross(s, e1);
-    float v = Dot(d, q) * inv;
-    if (v < 0.0f || u + v > 1.0f) continue;
-    float t = Dot(e2, q) * inv;
-    if (t < 0.0f || t > best) continue;
+    float t, u, v;
+    if (!RayTriangle(o, d, a, e1, e2, best, t, u, v)) continue;
     best = t;
     hit = {t, u, v, i, tri.group};
     found = true;

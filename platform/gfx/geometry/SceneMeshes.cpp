@@ -199,7 +199,7 @@ void RecordActorDraw(int id, ActorObject& actor) {
 
 // --- Files -----------------------------------------------------------------------------------
 
-bool LoadModelSource(const std::string& path, ModelFormat fallback, ModelData& out,
+bool LoadModelSource(const std::string& path, ModelFormat format, ModelData& out,
                      std::string& error) {
   out = ModelData{};
   ByteBuffer bytes;
@@ -209,11 +209,6 @@ bool LoadModelSource(const std::string& path, ModelFormat fallback, ModelData& o
     return false;
   }
   std::string data(bytes.begin(), bytes.end());
-  ModelFormat format = fallback;
-  if (data.compare(0, 4, "glTF") == 0)
-    format = ModelFormat::kGlb;
-  else if (data.compare(0, 4, "xof ") == 0)
-    format = ModelFormat::kX;
   if (!ReadModel(data, format, out, error)) {
     error = "cannot read \"" + path + "\": " + error;
     return false;

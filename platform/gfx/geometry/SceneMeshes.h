@@ -164,10 +164,10 @@ int CreateActorObject(const std::string& name);
 void RecordMeshDraw(int id, MeshObject& mesh);
 void RecordActorDraw(int id, ActorObject& actor);
 
-// Reads a model through the engine's search folders and memory sources. The content decides the
-// format ("glTF" binary or a DirectX file); `fallback` is used when it tells nothing. False with a
-// message when the source is missing or unreadable.
-bool LoadModelSource(const std::string& path, ModelFormat fallback, ModelData& out,
+// Reads a model through the engine's search folders and memory sources, in the format the caller
+// took from the file's extension (see ReadModel). False with a message when the source is missing
+// or unreadable, or its content does not match that format.
+bool LoadModelSource(const std::string& path, ModelFormat format, ModelData& out,
                      std::string& error);
 // Writes a model as glTF binary through a temporary file renamed over the target.
 bool SaveModelFile(const std::string& path, const ModelData& model, std::string& error);

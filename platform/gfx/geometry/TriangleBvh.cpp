@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "platform/gfx/geometry/MeshGeometry.h"
+#include "platform/gfx/geometry/RayTriangle.h"
 
 namespace platform::gfx {
 
@@ -214,19 +215,8 @@ bool TriangleBvh::Walk(const Vec3& o, const Vec3& d, float maxT, RayHit& hit,
               !(*groupEnabled)[tri.group])
             continue;
         }
-        // Möller-Trumbore, both faces.
-        Vec3 p = Cross(d, tri.e2);
-        float det = Dot(tri.e1, p);
-        if (det == 0.0f) continue;
-        float invDet = 1.0f / det;
-        Vec3 s = o - tri.p0;
-        float u = Dot(s, p) * invDet;
-        if (u < 0.0f || u > 1.0f) continue;
-        Vec3 q = Cross(s, tri.e1);
-        float v = Dot(d, q) * invDet;
-        if (v < 0.0f || u + v > 1.0f) continue;
-        float t = Dot(tri.e2, q) * invDet;
-        if (t < 0.0f || t > best) continue;
+        float t, u, v;
+        if (!RayTriangle(o, d, tri.p0, tri.e1, tri.e2, best, t, u, v)) continue;
         best = t;
         found = true;
         hit.t = t;

@@ -1,313 +1,110 @@
-#include "platform/gfx/physics/PhysicsWorld.h"
+// The world, its bodies, their state and motion, and the material groups.
 
-#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
-#include <BulletCollision/CollisionShapes/btShapeHull.h>
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
-#include <btBulletDynamicsCommon.h>
+#include "platform/gfx/physics/PhysicsImpl.h"
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
-#include <map>
-#include <set>
 
 namespace platform::gfx {
 
-namespace {
+using namespace physics;
 
-btVector3 ToBt(const Vec3& v) {
-  return {v.x, v.y, v.z};
-}
-Vec3 FromBt(const btVector3& v) {
-  return {v.x(), v.y(), v.z()};
-}
-btQuaternion ToBt(const Quat& q) {
-  return {q.x, q.y, q.z, q.w};
-}
-Quat FromBt(const btQuaternion& q) {
-  return {q.x(), q.y(), q.z(), q.w()};
+PhysicsWorld::Impl::Impl() {
+  world.setGravity(btVector3(0, -9.81f, 0));
+  dispatcher.allowed = [this](const btCollisionObject* a, const btCollisionObject* b) {
+    return Allowed(BodyOf(a), BodyOf(b));
+  };
+  world.getPairCache()->setOverlapFilterCallback(this);
+  world.setInternalTickCallback(&Impl::Tick, this);
+  world.setInternalTickCallback(&Impl::PreTick, this, true);
 }
 
-// Our matrices multiply row vectors; Bullet's bases multiply column vectors: transposes.
-btTransform ToBt(const Mat4& m) {
-  Vec3 s, t;
-  Quat r;
-  if (!Decompose(m, s, r, t)) {
-    r = Quat::Identity();
-    t = m.Translation();
-  }
-  return btTransform(ToBt(Normalize(r)), ToBt(t));
+PhysicsWorld::Impl::~Impl() {
+  for (auto& j : joints)
+    if (j && j->constraint) world.removeConstraint(j->constraint.get());
+  for (auto& b : bodies)
+    if (b && b->rigid) world.removeRigidBody(b->rigid.get());
 }
 
-Mat4 FromBt(const btTransform& t) {
-  return Compose({1, 1, 1}, FromBt(t.getRotation()), FromBt(t.getOrigin()));
-}
-
-struct Body {
-  PhysicsWorld::Impl* world = nullptr;
-  int id = 0;
-  std::unique_ptr<btCompoundShape> compound;
-  std::vector<std::unique_ptr<btCollisionShape>> shapes;
-  std::vector<std::unique_ptr<btTriangleMesh>> meshes;
-  std::unique_ptr<btRigidBody> rigid;
-  std::unique_ptr<btDefaultMotionState> motion;
-  float mass = 0;
-  bool movable = true;
-  bool collidable = true;
-  bool staticMesh = false;
-  int material = 0;
-  std::string tag;
-  // Putting to rest: after `freezeSteps` steps below both thresholds the body sleeps.
-  bool autoFreeze = true;
-  float linearThreshold = 0.1f, angularThreshold = 0.1f;
-  int freezeSteps = 10;
-  int stillSteps = 0;
-  bool customInertia = false;
-  btVector3 inertia{0, 0, 0};
-  btVector3 force{0, 0, 0}, torque{0, 0, 0};  // persistent (SetForce / SetTorque)
-  // Velocities before the current step: a new contact's impact speed is measured with them.
-  btVector3 linearBefore{0, 0, 0}, angularBefore{0, 0, 0};
-  float volume = 0;
-};
-
-struct Joint {
-  std::unique_ptr<btTypedConstraint> constraint;
-  JointKind kind = JointKind::kBall;
-  bool alive = true;
-  Vec3 upDirection;
-};
-
-}  // namespace
-
-// Asks the material pair at every step, so a pair switched off stops colliding at once even
-// when its bodies already overlap.
-struct MaterialDispatcher : btCollisionDispatcher {
-  using btCollisionDispatcher::btCollisionDispatcher;
-  std::function<bool(const btCollisionObject*, const btCollisionObject*)> allowed;
-  bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
-    return btCollisionDispatcher::needsCollision(a, b) && (!allowed || allowed(a, b));
-  }
-};
-
-struct PhysicsWorld::Impl : btOverlapFilterCallback {
-  btDefaultCollisionConfiguration config;
-  MaterialDispatcher dispatcher{&config};
-  btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
-
-  std::vector<std::unique_ptr<Body>> bodies;   // index = body number - 1
-  std::vector<std::unique_ptr<Joint>> joints;  // index = joint number - 1
-  std::vector<std::string> materialNames{"default"};
-  std::map<std::pair<int, int>, MaterialInteraction> interactions;
-  std::vector<PhysicsCollisionEvent> pending, polled;
-  float lastStep = 1.0f / 60.0f;
-
-  Impl() {
-    world.setGravity(btVector3(0, -9.81f, 0));
-    dispatcher.allowed = [this](const btCollisionObject* a, const btCollisionObject* b) {
-      return Allowed(BodyOf(a), BodyOf(b));
-    };
-    world.getPairCache()->setOverlapFilterCallback(this);
-    world.setInternalTickCallback(&Impl::Tick, this);
-    world.setInternalTickCallback(&Impl::PreTick, this, true);
-  }
-
-  ~Impl() override {
-    for (auto& j : joints)
-      if (j && j->constraint) world.removeConstraint(j->constraint.get());
-    for (auto& b : bodies)
-      if (b && b->rigid) world.removeRigidBody(b->rigid.get());
-  }
-
-  Body* Find(int id) const {
-    if (id < 1 || id > static_cast<int>(bodies.size())) return nullptr;
-    return bodies[id - 1].get();
-  }
-  Joint* FindJoint(int id) const {
-    if (id < 1 || id > static_cast<int>(joints.size())) return nullptr;
-    Joint* j = joints[id - 1].get();
-    return j && j->alive ? j : nullptr;
-  }
-
-  static Body* BodyOf(const btCollisionObject* o) {
-    return o ? static_cast<Body*>(o->getUserPointer()) : nullptr;
-  }
-
-  const MaterialInteraction* PairOf(int a, int b) const {
-    auto it = interactions.find({std::min(a, b), std::max(a, b)});
-    return it == interactions.end() ? nullptr : &it->second;
-  }
-
-  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-    bool collides = (p0->m_collisionFilterGroup & p1->m_collisionFilterMask) != 0 &&
-                    (p1->m_collisionFilterGroup & p0->m_collisionFilterMask) != 0;
-    if (!collides) return false;
-    return Allowed(BodyOf(static_cast<btCollisionObject*>(p0->m_clientObject)),
-                   BodyOf(static_cast<btCollisionObject*>(p1->m_clientObject)));
-  }
-
-  bool Allowed(const Body* a, const Body* b) const {
-    if (!a || !b) return true;
-    if (!a->collidable || !b->collidable) return false;
-    const MaterialInteraction* m = PairOf(a->material, b->material);
-    return !m || m->collide;
-  }
-
-  // Contacts take the friction and bounciness of their material pair when one is set.
-  static bool ContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
-                           const btCollisionObjectWrapper* w1, int, int) {
-    Body* a = BodyOf(w0->getCollisionObject());
-    Body* b = BodyOf(w1->getCollisionObject());
-    if (!a || !b || !a->world) return false;
-    const MaterialInteraction* m = a->world->PairOf(a->material, b->material);
-    if (!m) return false;
-    if (m->frictionSet) cp.m_combinedFriction = m->kineticFriction;
-    if (m->bouncinessSet) cp.m_combinedRestitution = m->bounciness;
-    return true;
-  }
-
-  static void PreTick(btDynamicsWorld* w, btScalar) {
-    for (auto& b : static_cast<Impl*>(w->getWorldUserInfo())->bodies)
-      if (b) {
-        b->linearBefore = b->rigid->getLinearVelocity();
-        b->angularBefore = b->rigid->getAngularVelocity();
-      }
-  }
-
-  static void Tick(btDynamicsWorld* w, btScalar step) {
-    static_cast<Impl*>(w->getWorldUserInfo())->AfterStep(step);
-  }
-
-  void AfterStep(float step) {
-    lastStep = step;
-    for (auto& bp : bodies) {
-      Body* b = bp.get();
-      if (!b || !b->rigid || b->mass <= 0 || !b->movable) continue;
-      btRigidBody* r = b->rigid.get();
-      if (!r->isActive()) continue;
-      if (!b->autoFreeze) continue;
-      if (r->getLinearVelocity().length() < b->linearThreshold &&
-          r->getAngularVelocity().length() < b->angularThreshold) {
-        if (++b->stillSteps >= b->freezeSteps) {
-          r->setLinearVelocity(btVector3(0, 0, 0));
-          r->setAngularVelocity(btVector3(0, 0, 0));
-          r->setActivationState(ISLAND_SLEEPING);
-        }
-      } else {
-        b->stillSteps = 0;
-      }
+void PhysicsWorld::Impl::PreTick(btDynamicsWorld* w, btScalar) {
+  for (auto& b : static_cast<Impl*>(w->getWorldUserInfo())->bodies)
+    if (b) {
+      b->linearBefore = b->rigid->getLinearVelocity();
+      b->angularBefore = b->rigid->getAngularVelocity();
     }
-    GatherEvents(step);
-  }
+}
 
-  void GatherEvents(float step) {
-    const int n = dispatcher.getNumManifolds();
-    std::set<std::pair<int, int>> reported;
-    for (int i = 0; i < n; ++i) {
-      btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-      Body* a = BodyOf(m->getBody0());
-      Body* b = BodyOf(m->getBody1());
-      if (!a || !b) continue;
-      const MaterialInteraction* mi = PairOf(a->material, b->material);
-      if (!mi || !mi->events) continue;
-      for (int c = 0; c < m->getNumContacts(); ++c) {
-        const btManifoldPoint& p = m->getContactPoint(c);
-        if (p.getLifeTime() != 1 || p.getDistance() > 0) continue;  // new touches only
-        std::pair<int, int> key{std::min(a->id, b->id), std::max(a->id, b->id)};
-        if (mi->onePerPair && !reported.insert(key).second) continue;
-        btVector3 va =
-            a->linearBefore +
-            a->angularBefore.cross(p.getPositionWorldOnA() - a->rigid->getCenterOfMassPosition());
-        btVector3 vb =
-            b->linearBefore +
-            b->angularBefore.cross(p.getPositionWorldOnB() - b->rigid->getCenterOfMassPosition());
-        btVector3 rel = va - vb;
-        float normalSpeed = rel.dot(p.m_normalWorldOnB);
-        btVector3 tangent = rel - p.m_normalWorldOnB * normalSpeed;
-        PhysicsCollisionEvent e;
-        e.normal = FromBt(p.m_normalWorldOnB);
-        e.position = FromBt(p.getPositionWorldOnB());
-        e.normalSpeed = std::fabs(normalSpeed);
-        e.tangentSpeed = tangent.length();
-        e.force = step > 0 ? p.getAppliedImpulse() / step : 0;
-        e.body1 = a->id;
-        e.body2 = b->id;
-        e.material1 = a->material;
-        e.material2 = b->material;
-        pending.push_back(e);
-      }
-    }
-  }
+void PhysicsWorld::Impl::Tick(btDynamicsWorld* w, btScalar step) {
+  static_cast<Impl*>(w->getWorldUserInfo())->AfterStep(step);
+}
 
-  // Rebuilds the body's mass properties after its shapes or mass changed.
-  void Refresh(Body* b) {
+void PhysicsWorld::Impl::AfterStep(float step) {
+  lastStep = step;
+  for (auto& bp : bodies) {
+    Body* b = bp.get();
+    if (!b || !b->rigid || b->mass <= 0 || !b->movable) continue;
     btRigidBody* r = b->rigid.get();
-    float mass = (b->movable && !b->staticMesh) ? b->mass : 0.0f;
-    btVector3 inertia(0, 0, 0);
-    if (mass > 0) {
-      if (b->customInertia)
-        inertia = b->inertia;
-      else if (b->compound->getNumChildShapes() > 0)
-        b->compound->calculateLocalInertia(mass, inertia);
-      else
-        inertia = btVector3(mass, mass, mass) * 0.4f;
-    }
-    world.removeRigidBody(r);
-    r->setMassProps(mass, inertia);
-    r->updateInertiaTensor();
-    if (mass > 0) {
-      r->setCollisionFlags(r->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT);
+    if (!r->isActive()) continue;
+    if (!b->autoFreeze) continue;
+    if (r->getLinearVelocity().length() < b->linearThreshold &&
+        r->getAngularVelocity().length() < b->angularThreshold) {
+      if (++b->stillSteps >= b->freezeSteps) {
+        r->setLinearVelocity(btVector3(0, 0, 0));
+        r->setAngularVelocity(btVector3(0, 0, 0));
+        r->setActivationState(ISLAND_SLEEPING);
+      }
     } else {
-      r->setCollisionFlags(r->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT);
-      r->setLinearVelocity(btVector3(0, 0, 0));
-      r->setAngularVelocity(btVector3(0, 0, 0));
+      b->stillSteps = 0;
     }
-    world.addRigidBody(r);
-    r->activate(true);
-    b->stillSteps = 0;
   }
+  GatherEvents(step);
+}
 
-  void AddChild(Body* b, std::unique_ptr<btCollisionShape> shape, const Mat4& local, float volume) {
-    b->compound->addChildShape(ToBt(local), shape.get());
-    // A static mesh body that gets more shapes goes back to its compound, which holds them all.
-    if (b->rigid->getCollisionShape() != b->compound.get()) {
-      world.removeRigidBody(b->rigid.get());
-      b->rigid->setCollisionShape(b->compound.get());
-      world.addRigidBody(b->rigid.get());
-    }
-    b->shapes.push_back(std::move(shape));
-    b->volume += volume;
-    Refresh(b);
+void PhysicsWorld::Impl::Refresh(Body* b) {
+  btRigidBody* r = b->rigid.get();
+  float mass = (b->movable && !b->staticMesh) ? b->mass : 0.0f;
+  btVector3 inertia(0, 0, 0);
+  if (mass > 0) {
+    if (b->customInertia)
+      inertia = b->inertia;
+    else if (b->compound->getNumChildShapes() > 0)
+      b->compound->calculateLocalInertia(mass, inertia);
+    else
+      inertia = btVector3(mass, mass, mass) * 0.4f;
   }
+  world.removeRigidBody(r);
+  r->setMassProps(mass, inertia);
+  r->updateInertiaTensor();
+  if (mass > 0) {
+    r->setCollisionFlags(r->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT);
+  } else {
+    r->setCollisionFlags(r->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT);
+    r->setLinearVelocity(btVector3(0, 0, 0));
+    r->setAngularVelocity(btVector3(0, 0, 0));
+  }
+  world.addRigidBody(r);
+  r->activate(true);
+  b->stillSteps = 0;
+}
 
-  int NewBody(float mass) {
-    auto b = std::make_unique<Body>();
-    b->world = this;
-    b->id = static_cast<int>(bodies.size()) + 1;
-    b->mass = mass;
-    b->compound = std::make_unique<btCompoundShape>();
-    b->motion = std::make_unique<btDefaultMotionState>();
-    btRigidBody::btRigidBodyConstructionInfo info(0, b->motion.get(), b->compound.get());
-    b->rigid = std::make_unique<btRigidBody>(info);
-    b->rigid->setUserPointer(b.get());
-    b->rigid->setCollisionFlags(b->rigid->getCollisionFlags() |
-                                btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
-    b->rigid->setSleepingThresholds(b->linearThreshold, b->angularThreshold);
-    Body* raw = b.get();
-    bodies.push_back(std::move(b));
-    Refresh(raw);
-    return raw->id;
-  }
-
-  btVector3 ToWorld(Body* b, const Vec3& v, bool local) const {
-    btVector3 w = ToBt(v);
-    return local ? b->rigid->getWorldTransform().getBasis() * w : w;
-  }
-  Vec3 FromWorld(Body* b, const btVector3& w, bool local) const {
-    return FromBt(local ? b->rigid->getWorldTransform().getBasis().transpose() * w : w);
-  }
-};
+int PhysicsWorld::Impl::NewBody(float mass) {
+  auto b = std::make_unique<Body>();
+  b->world = this;
+  b->id = static_cast<int>(bodies.size()) + 1;
+  b->mass = mass;
+  b->compound = std::make_unique<btCompoundShape>();
+  b->motion = std::make_unique<btDefaultMotionState>();
+  btRigidBody::btRigidBodyConstructionInfo info(0, b->motion.get(), b->compound.get());
+  b->rigid = std::make_unique<btRigidBody>(info);
+  b->rigid->setUserPointer(b.get());
+  b->rigid->setCollisionFlags(b->rigid->getCollisionFlags() |
+                              btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
+  b->rigid->setSleepingThresholds(b->linearThreshold, b->angularThreshold);
+  Body* raw = b.get();
+  bodies.push_back(std::move(b));
+  Refresh(raw);
+  return raw->id;
+}
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
   gContactAddedCallback = &Impl::ContactAdded;
@@ -401,102 +198,6 @@ bool PhysicsWorld::DestroyBody(int body) {
     }
   impl_->world.removeRigidBody(b->rigid.get());
   impl_->bodies[body - 1].reset();
-  return true;
-}
-
-bool PhysicsWorld::AddBox(int body, const Vec3& min, const Vec3& max, const Mat4& local) {
-  Body* b = impl_->Find(body);
-  if (!b) return false;
-  Vec3 half = (Max(min, max) - Min(min, max)) * 0.5f;
-  Vec3 centre = (min + max) * 0.5f;
-  auto shape = std::make_unique<btBoxShape>(ToBt(half));
-  impl_->AddChild(b, std::move(shape), Translation(centre) * local, 8 * half.x * half.y * half.z);
-  return true;
-}
-
-bool PhysicsWorld::AddSphere(int body, float radius, const Mat4& local) {
-  Body* b = impl_->Find(body);
-  if (!b) return false;
-  impl_->AddChild(b, std::make_unique<btSphereShape>(radius), local,
-                  4.0f / 3.0f * kPi * radius * radius * radius);
-  return true;
-}
-
-bool PhysicsWorld::AddEllipsoid(int body, const Vec3& radii, const Mat4& local) {
-  Body* b = impl_->Find(body);
-  if (!b) return false;
-  btVector3 centre(0, 0, 0);
-  btScalar one = 1;
-  auto sphere = std::make_unique<btMultiSphereShape>(&centre, &one, 1);
-  sphere->setLocalScaling(ToBt(radii));
-  impl_->AddChild(b, std::move(sphere), local, 4.0f / 3.0f * kPi * radii.x * radii.y * radii.z);
-  return true;
-}
-
-bool PhysicsWorld::AddCylinder(int body, float radius, float height, const Mat4& local) {
-  Body* b = impl_->Find(body);
-  if (!b) return false;
-  impl_->AddChild(b, std::make_unique<btCylinderShape>(btVector3(radius, height / 2, radius)),
-                  local, kPi * radius * radius * height);
-  return true;
-}
-
-bool PhysicsWorld::AddCone(int body, float radius, float height, const Mat4& local) {
-  Body* b = impl_->Find(body);
-  if (!b) return false;
-  impl_->AddChild(b, std::make_unique<btConeShape>(radius, height), local,
-                  kPi * radius * radius * height / 3);
-  return true;
-}
-
-bool PhysicsWorld::AddCapsule(int body, float radius, float height, const Mat4& local) {
-  Body* b = impl_->Find(body);
-  if (!b) return false;
-  // `height` is the whole length, caps included.
-  float cylinder = std::max(0.0f, height - 2 * radius);
-  impl_->AddChild(b, std::make_unique<btCapsuleShape>(radius, cylinder), local,
-                  kPi * radius * radius * (cylinder + 4.0f / 3.0f * radius));
-  return true;
-}
-
-bool PhysicsWorld::AddConvexHull(int body, const std::vector<Vec3>& points, const Mat4& local) {
-  Body* b = impl_->Find(body);
-  if (!b) return false;
-  if (points.empty()) return true;
-  auto hull = std::make_unique<btConvexHullShape>();
-  Vec3 lo = points[0], hi = points[0];
-  for (const Vec3& p : points) {
-    hull->addPoint(ToBt(p), false);
-    lo = Min(lo, p);
-    hi = Max(hi, p);
-  }
-  hull->recalcLocalAabb();
-  hull->setMargin(0.01f);
-  hull->optimizeConvexHull();
-  Vec3 d = hi - lo;
-  impl_->AddChild(b, std::move(hull), local, d.x * d.y * d.z);
-  return true;
-}
-
-bool PhysicsWorld::AddTriangleMesh(int body, const MeshGeometry& geometry, const Mat4& local) {
-  Body* b = impl_->Find(body);
-  if (!b) return false;
-  if (geometry.triangles.empty()) return true;
-  if (b->mass > 0 && !b->staticMesh) {
-    std::vector<Vec3> points;
-    points.reserve(geometry.vertices.size());
-    for (const MeshVertex& v : geometry.vertices) points.push_back(v.position);
-    return AddConvexHull(body, points, local);
-  }
-  auto mesh = std::make_unique<btTriangleMesh>(true, false);
-  mesh->preallocateVertices(static_cast<int>(geometry.triangles.size() * 3));
-  for (const MeshTriangle& t : geometry.triangles)
-    mesh->addTriangle(ToBt(geometry.vertices[t.v[0]].position),
-                      ToBt(geometry.vertices[t.v[1]].position),
-                      ToBt(geometry.vertices[t.v[2]].position), false);
-  auto shape = std::make_unique<btBvhTriangleMeshShape>(mesh.get(), true, true);
-  b->meshes.push_back(std::move(mesh));
-  impl_->AddChild(b, std::move(shape), local, 0);
   return true;
 }
 
@@ -857,181 +558,6 @@ MaterialInteraction& PhysicsWorld::Interaction(int g1, int g2) {
       }
     }
   return impl_->interactions[{std::min(g1, g2), std::max(g1, g2)}];
-}
-
-int PhysicsWorld::PollEvents() {
-  impl_->polled.swap(impl_->pending);
-  impl_->pending.clear();
-  return static_cast<int>(impl_->polled.size());
-}
-
-const PhysicsCollisionEvent* PhysicsWorld::Event(int index) const {
-  if (index < 0 || index >= static_cast<int>(impl_->polled.size())) return nullptr;
-  return &impl_->polled[index];
-}
-
-namespace {
-
-// Closest hit among collidable bodies.
-struct ClosestCollidable : btCollisionWorld::ClosestRayResultCallback {
-  using ClosestRayResultCallback::ClosestRayResultCallback;
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    auto* b = static_cast<const Body*>(o->getUserPointer());
-    if (b && !b->collidable) return false;
-    return ClosestRayResultCallback::needsCollision(proxy);
-  }
-};
-
-}  // namespace
-
-PhysicsRayHit PhysicsWorld::RayCast(const Vec3& from, const Vec3& to) const {
-  PhysicsRayHit hit;
-  btVector3 a = ToBt(from), b = ToBt(to);
-  if (a == b) return hit;
-  ClosestCollidable cb(a, b);
-  impl_->world.rayTest(a, b, cb);
-  if (!cb.hasHit()) return hit;
-  const Body* body = static_cast<const Body*>(cb.m_collisionObject->getUserPointer());
-  hit.hit = true;
-  hit.body = body ? body->id : 0;
-  hit.impact = FromBt(cb.m_hitPointWorld);
-  hit.normal = Normalize(FromBt(cb.m_hitNormalWorld));
-  hit.distance = Length(hit.impact - from);
-  return hit;
-}
-
-bool PhysicsWorld::TestCollision(int body1, int body2) const {
-  Body* a = impl_->Find(body1);
-  Body* b = impl_->Find(body2);
-  if (!a || !b) return false;
-  struct Touch : btCollisionWorld::ContactResultCallback {
-    bool touched = false;
-    btScalar addSingleResult(btManifoldPoint& p, const btCollisionObjectWrapper*, int, int,
-                             const btCollisionObjectWrapper*, int, int) override {
-      if (p.getDistance() <= 0) touched = true;
-      return 0;
-    }
-  } touch;
-  impl_->world.contactPairTest(a->rigid.get(), b->rigid.get(), touch);
-  return touch.touched;
-}
-
-int PhysicsWorld::CreateJoint(JointKind kind, int body1, int body2, const Vec3& pivot,
-                              const Vec3& axis) {
-  Body* a = impl_->Find(body1);
-  if (!a) return 0;
-  Body* b = impl_->Find(body2);
-  btVector3 p = ToBt(pivot);
-  btVector3 ax = ToBt(Normalize(axis).x == 0 && Normalize(axis).y == 0 && Normalize(axis).z == 0
-                          ? Vec3{0, 1, 0}
-                          : Normalize(axis));
-  btRigidBody& ra = *a->rigid;
-  btVector3 pa = ra.getWorldTransform().inverse() * p;
-  std::unique_ptr<btTypedConstraint> c;
-  auto frameAt = [&](const btRigidBody& r) {
-    btTransform f;
-    f.setIdentity();
-    f.setOrigin(r.getWorldTransform().inverse() * p);
-    btVector3 localAxis = r.getWorldTransform().getBasis().transpose() * ax;
-    btVector3 xAxis(1, 0, 0);
-    btQuaternion q = shortestArcQuatNormalize2(xAxis, localAxis);
-    f.setRotation(q);
-    return f;
-  };
-  switch (kind) {
-    case JointKind::kBall:
-      c = b ? std::make_unique<btPoint2PointConstraint>(ra, *b->rigid, pa,
-                                                        b->rigid->getWorldTransform().inverse() * p)
-            : std::make_unique<btPoint2PointConstraint>(ra, pa);
-      break;
-    case JointKind::kHinge: {
-      btVector3 axA = ra.getWorldTransform().getBasis().transpose() * ax;
-      if (b) {
-        btVector3 axB = b->rigid->getWorldTransform().getBasis().transpose() * ax;
-        c = std::make_unique<btHingeConstraint>(
-            ra, *b->rigid, pa, b->rigid->getWorldTransform().inverse() * p, axA, axB);
-      } else {
-        c = std::make_unique<btHingeConstraint>(ra, pa, axA);
-      }
-      break;
-    }
-    case JointKind::kSlider:
-      c = b ? std::make_unique<btSliderConstraint>(ra, *b->rigid, frameAt(ra), frameAt(*b->rigid),
-                                                   true)
-            : std::make_unique<btSliderConstraint>(ra, frameAt(ra), true);
-      break;
-    case JointKind::kUniversal:
-    case JointKind::kUp:
-      c = b ? std::make_unique<btGeneric6DofConstraint>(ra, *b->rigid, frameAt(ra),
-                                                        frameAt(*b->rigid), true)
-            : std::make_unique<btGeneric6DofConstraint>(ra, frameAt(ra), true);
-      break;
-  }
-  impl_->world.addConstraint(c.get(), false);
-  auto j = std::make_unique<Joint>();
-  j->constraint = std::move(c);
-  j->kind = kind;
-  j->upDirection = axis;
-  impl_->joints.push_back(std::move(j));
-  return static_cast<int>(impl_->joints.size());
-}
-
-bool PhysicsWorld::DestroyJoint(int joint) {
-  Joint* j = impl_->FindJoint(joint);
-  if (!j) return false;
-  impl_->world.removeConstraint(j->constraint.get());
-  j->constraint.reset();
-  j->alive = false;
-  return true;
-}
-
-bool PhysicsWorld::SetJointBreakage(int joint, float force) {
-  Joint* j = impl_->FindJoint(joint);
-  if (!j) return false;
-  j->constraint->setBreakingImpulseThreshold(force > 0 ? force * impl_->lastStep : SIMD_INFINITY);
-  return true;
-}
-
-bool PhysicsWorld::IsJointBroken(int joint) const {
-  Joint* j = impl_->FindJoint(joint);
-  return j && !j->constraint->isEnabled();
-}
-
-float PhysicsWorld::HingeAngle(int joint) const {
-  Joint* j = impl_->FindJoint(joint);
-  if (!j || j->kind != JointKind::kHinge) return 0;
-  return static_cast<btHingeConstraint*>(j->constraint.get())->getHingeAngle();
-}
-
-float PhysicsWorld::SliderPosition(int joint) const {
-  Joint* j = impl_->FindJoint(joint);
-  if (!j || j->kind != JointKind::kSlider) return 0;
-  return static_cast<btSliderConstraint*>(j->constraint.get())->getLinearPos();
-}
-
-bool PhysicsWorld::SetHingeLimits(int joint, float low, float high) {
-  Joint* j = impl_->FindJoint(joint);
-  if (!j || j->kind != JointKind::kHinge) return false;
-  static_cast<btHingeConstraint*>(j->constraint.get())->setLimit(low, high);
-  return true;
-}
-
-bool PhysicsWorld::SetSliderLimits(int joint, float low, float high) {
-  Joint* j = impl_->FindJoint(joint);
-  if (!j || j->kind != JointKind::kSlider) return false;
-  auto* s = static_cast<btSliderConstraint*>(j->constraint.get());
-  s->setLowerLinLimit(low);
-  s->setUpperLinLimit(high);
-  return true;
-}
-
-bool PhysicsWorld::SetJointCollision(int joint, bool collide) {
-  Joint* j = impl_->FindJoint(joint);
-  if (!j) return false;
-  impl_->world.removeConstraint(j->constraint.get());
-  impl_->world.addConstraint(j->constraint.get(), !collide);
-  return true;
 }
 
 ObjectTable<PhysicsObject>& PhysicsTable() {

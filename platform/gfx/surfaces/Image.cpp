@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/gfx/core/MemorySources.h"
+
 namespace platform::gfx {
 
 namespace {
@@ -279,6 +281,27 @@ bool DecodeImage(std::string_view bytes, Image& out, std::string& error) {
   out = Image();
   error = bytes.empty() ? "empty image data" : "unknown image format";
   return false;
+}
+
+bool DecodeImageFile(std::string_view name, std::string_view bytes, Image& out,
+                     std::string& error) {
+  const std::string ext = FileExtension(name);
+  if (ext.empty()) return DecodeImage(bytes, out, error);
+  ImageFormat expected = ext == "png"   ? ImageFormat::Png
+                         : ext == "dds" ? ImageFormat::Dds
+                                        : ImageFormat::Unknown;
+  out = Image();
+  if (expected == ImageFormat::Unknown) {
+    error = "unsupported image format \"." + ext + "\"";
+    return false;
+  }
+  ImageFormat found = DetectImageFormat(bytes);
+  if (found != ImageFormat::Unknown && found != expected) {
+    error = std::string("content does not match its extension: ") +
+            (found == ImageFormat::Png ? "PNG" : "DDS") + " data in a \"." + ext + "\" file";
+    return false;
+  }
+  return DecodeImage(bytes, out, error);
 }
 
 std::string EncodeDdsArgb(const Image& image) {

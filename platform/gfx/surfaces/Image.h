@@ -52,6 +52,11 @@ bool DecodePng(std::string_view bytes, Image& out, std::string& error);
 bool DecodeDds(std::string_view bytes, Image& out, std::string& error);
 // By the detected format.
 bool DecodeImage(std::string_view bytes, Image& out, std::string& error);
+// The bytes of the file or source `name`, in the format its extension names (".png", ".dds", any
+// case). Content of the other format is refused as not matching its extension, and another
+// extension as a format the stand-in does not read. Only a name without an extension (a memory
+// source made from an archive) is judged by its content, as DecodeImage.
+bool DecodeImageFile(std::string_view name, std::string_view bytes, Image& out, std::string& error);
 
 // 8-bit RGBA PNG of the image. False (with `error`) for an empty image.
 bool EncodePng(const Image& image, std::string& out, std::string& error);

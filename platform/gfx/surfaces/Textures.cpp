@@ -45,7 +45,7 @@ int TextureStore::Load(const std::string& source, const std::string& name, int w
   }
   Image image;
   std::string error;
-  if (!DecodeImage(bytes, image, error)) {
+  if (!DecodeImageFile(source, bytes, image, error)) {
     LogEngineError("TextureFactory: cannot load texture '" + source + "': " + error);
     return 0;
   }

@@ -113,6 +113,59 @@ TEST_F(TextureStoreTest, MissingOrBrokenImagesGiveZeroAndALoggedError) {
   EXPECT_EQ(store.Info(0).width, 0);
 }
 
+// The extension names the format; only a name without one (the memory sources made from
+// archives) is judged by its content. A mismatch is refused with a line in the engine's log.
+TEST_F(TextureStoreTest, ExtensionDecidesTheFormatAndMismatchedContentIsRefusedWithALogLine) {
+  gfx::EngineLog::SetFile(dir.File("GEDebug.txt"));
+  gfx::Image img(2, 2, 0xFF204060u);
+  std::string png, error;
+  ASSERT_TRUE(gfx::EncodePng(img, png, error));
+  const std::string dds = gfx::EncodeDdsArgb(img);
+  const std::string pngSource = gfx::MemorySources::RegisterNew(Bytes(png));
+  const std::string ddsSource = gfx::MemorySources::RegisterNew(Bytes(dds));
+  struct Case {
+    const char* name;
+    std::string file;  // written with `bytes` into the folder, unless it is a memory source
+    const std::string* bytes;
+    const char* logged;  // null: it loads
+  };
+  std::vector<Case> cases{
+      {"PNG as .png", "a.png", &png, nullptr},
+      {"DDS as .dds", "b.dds", &dds, nullptr},
+      {"upper-case extension", "c.PNG", &png, nullptr},
+      {"memory source of PNG", pngSource, nullptr, nullptr},
+      {"memory source of DDS", ddsSource, nullptr, nullptr},
+      {"DDS named .png", "d.png", &dds,
+       "content does not match its extension: DDS data in a \".png\" file"},
+      {"PNG named .dds", "e.dds", &png,
+       "content does not match its extension: PNG data in a \".dds\" file"},
+      {"PNG named .bmp", "f.bmp", &png, "unsupported image format \".bmp\""},
+  };
+  auto& store = gfx::TextureStore::Instance();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string file = c.file;
+    if (c.bytes) {
+      file = dir.File(c.file);
+      WriteFile(file, *c.bytes);
+    }
+    int tex = store.Load(file, c.name, -1, -1, 0, gfx::kTextureNormal);
+    const std::string log = velmor::test::ReadFile(dir.File("GEDebug.txt"));
+    if (!c.logged) {
+      ASSERT_NE(tex, 0);
+      EXPECT_EQ(store.Get(tex)->image.pixels, img.pixels);
+    } else {
+      EXPECT_EQ(tex, 0);
+      EXPECT_NE(log.find("TextureFactory: cannot load texture '" + file + "': " + c.logged),
+                std::string::npos)
+          << log;
+    }
+  }
+  gfx::MemorySources::Unregister(pngSource);
+  gfx::MemorySources::Unregister(ddsSource);
+  gfx::EngineLog::Close();
+}
+
 TEST_F(TextureStoreTest, ColorKeyMakesMatchingPixelsTransparentAndRescales) {
   gfx::Image img(2, 1);
   img.pixels = {0xFFFAFFACu, 0xFF102030u};

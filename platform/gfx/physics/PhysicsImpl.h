@@ -1,0 +1,174 @@
+#pragma once
+// The Bullet side of PhysicsWorld, shared by its parts: the world, its bodies and their motion
+// (PhysicsWorld.cpp), shapes (PhysicsShapes.cpp), rays (PhysicsRays.cpp), joints
+// (PhysicsJoints.cpp) and contacts with their events (PhysicsEvents.cpp).
+
+#include <btBulletDynamicsCommon.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/gfx/physics/PhysicsWorld.h"
+
+namespace platform::gfx {
+namespace physics {
+
+inline btVector3 ToBt(const Vec3& v) {
+  return {v.x, v.y, v.z};
+}
+inline Vec3 FromBt(const btVector3& v) {
+  return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion ToBt(const Quat& q) {
+  return {q.x, q.y, q.z, q.w};
+}
+inline Quat FromBt(const btQuaternion& q) {
+  return {q.x(), q.y(), q.z(), q.w()};
+}
+
+// Our matrices multiply row vectors; Bullet's bases multiply column vectors: transposes.
+inline btTransform ToBt(const Mat4& m) {
+  Vec3 s, t;
+  Quat r;
+  if (!Decompose(m, s, r, t)) {
+    r = Quat::Identity();
+    t = m.Translation();
+  }
+  return btTransform(ToBt(Normalize(r)), ToBt(t));
+}
+
+inline Mat4 FromBt(const btTransform& t) {
+  return Compose({1, 1, 1}, FromBt(t.getRotation()), FromBt(t.getOrigin()));
+}
+
+struct Body {
+  PhysicsWorld::Impl* world = nullptr;
+  int id = 0;
+  std::unique_ptr<btCompoundShape> compound;
+  std::vector<std::unique_ptr<btCollisionShape>> shapes;
+  std::vector<std::unique_ptr<btTriangleMesh>> meshes;
+  std::unique_ptr<btRigidBody> rigid;
+  std::unique_ptr<btDefaultMotionState> motion;
+  float mass = 0;
+  bool movable = true;
+  bool collidable = true;
+  bool staticMesh = false;
+  int material = 0;
+  std::string tag;
+  // Putting to rest: after `freezeSteps` steps below both thresholds the body sleeps.
+  bool autoFreeze = true;
+  float linearThreshold = 0.1f, angularThreshold = 0.1f;
+  int freezeSteps = 10;
+  int stillSteps = 0;
+  bool customInertia = false;
+  btVector3 inertia{0, 0, 0};
+  btVector3 force{0, 0, 0}, torque{0, 0, 0};  // persistent (SetForce / SetTorque)
+  // Velocities before the current step: a new contact's impact speed is measured with them.
+  btVector3 linearBefore{0, 0, 0}, angularBefore{0, 0, 0};
+  float volume = 0;
+};
+
+struct Joint {
+  std::unique_ptr<btTypedConstraint> constraint;
+  JointKind kind = JointKind::kBall;
+  bool alive = true;
+  Vec3 upDirection;
+};
+
+// Asks the material pair at every step, so a pair switched off stops colliding at once even
+// when its bodies already overlap.
+struct MaterialDispatcher : btCollisionDispatcher {
+  using btCollisionDispatcher::btCollisionDispatcher;
+  std::function<bool(const btCollisionObject*, const btCollisionObject*)> allowed;
+  bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+    return btCollisionDispatcher::needsCollision(a, b) && (!allowed || allowed(a, b));
+  }
+};
+
+}  // namespace physics
+
+struct PhysicsWorld::Impl : btOverlapFilterCallback {
+  using Body = physics::Body;
+  using Joint = physics::Joint;
+
+  btDefaultCollisionConfiguration config;
+  physics::MaterialDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+
+  std::vector<std::unique_ptr<Body>> bodies;   // index = body number - 1
+  std::vector<std::unique_ptr<Joint>> joints;  // index = joint number - 1
+  std::vector<std::string> materialNames{"default"};
+  std::map<std::pair<int, int>, MaterialInteraction> interactions;
+  std::vector<PhysicsCollisionEvent> pending, polled;
+  float lastStep = 1.0f / 60.0f;
+
+  Impl();
+  ~Impl() override;
+
+  Body* Find(int id) const {
+    if (id < 1 || id > static_cast<int>(bodies.size())) return nullptr;
+    return bodies[id - 1].get();
+  }
+  Joint* FindJoint(int id) const {
+    if (id < 1 || id > static_cast<int>(joints.size())) return nullptr;
+    Joint* j = joints[id - 1].get();
+    return j && j->alive ? j : nullptr;
+  }
+
+  static Body* BodyOf(const btCollisionObject* o) {
+    return o ? static_cast<Body*>(o->getUserPointer()) : nullptr;
+  }
+
+  const MaterialInteraction* PairOf(int a, int b) const {
+    auto it = interactions.find({std::min(a, b), std::max(a, b)});
+    return it == interactions.end() ? nullptr : &it->second;
+  }
+
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+    bool collides = (p0->m_collisionFilterGroup & p1->m_collisionFilterMask) != 0 &&
+                    (p1->m_collisionFilterGroup & p0->m_collisionFilterMask) != 0;
+    if (!collides) return false;
+    return Allowed(BodyOf(static_cast<btCollisionObject*>(p0->m_clientObject)),
+                   BodyOf(static_cast<btCollisionObject*>(p1->m_clientObject)));
+  }
+
+  bool Allowed(const Body* a, const Body* b) const {
+    if (!a || !b) return true;
+    if (!a->collidable || !b->collidable) return false;
+    const MaterialInteraction* m = PairOf(a->material, b->material);
+    return !m || m->collide;
+  }
+
+  // Contacts take the friction and bounciness of their material pair when one is set
+  // (PhysicsEvents.cpp).
+  static bool ContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                           const btCollisionObjectWrapper* w1, int, int);
+  // The step hooks: velocities before each internal step; resting bodies and events after it.
+  static void PreTick(btDynamicsWorld* w, btScalar);
+  static void Tick(btDynamicsWorld* w, btScalar step);
+  void AfterStep(float step);
+  // New touches of the material pairs that ask for events (PhysicsEvents.cpp).
+  void GatherEvents(float step);
+
+  // Rebuilds the body's mass properties after its shapes or mass changed.
+  void Refresh(Body* b);
+  // Adds a shape to the body's compound (PhysicsShapes.cpp).
+  void AddChild(Body* b, std::unique_ptr<btCollisionShape> shape, const Mat4& local, float volume);
+  int NewBody(float mass);
+
+  btVector3 ToWorld(Body* b, const Vec3& v, bool local) const {
+    btVector3 w = physics::ToBt(v);
+    return local ? b->rigid->getWorldTransform().getBasis() * w : w;
+  }
+  Vec3 FromWorld(Body* b, const btVector3& w, bool local) const {
+    return physics::FromBt(local ? b->rigid->getWorldTransform().getBasis().transpose() * w : w);
+  }
+};
+
+}  // namespace platform::gfx

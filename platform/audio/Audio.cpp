@@ -13,6 +13,7 @@
 #include "platform/audio/AudioDecode.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/audio/AudioTesting.h"
+#include "platform/os/PlatformState.h"
 
 namespace platform::audio {
 namespace {
@@ -1173,6 +1174,15 @@ void UseSystemDevices() {
   Lock lock(s.mu);
   s.testDevices = false;
 }
+
+namespace {
+// Nothing initialised, nothing scripted, the machine's devices: UseTestDevices frees the library
+// and clears the scripts, UseSystemDevices goes back to the machine's devices.
+const os::PlatformStateReset kAudioState("audio", [] {
+  UseTestDevices();
+  UseSystemDevices();
+});
+}  // namespace
 
 void FailDevice(int device, int error) {
   State& s = S();

@@ -13,6 +13,7 @@
 
 #include "engine/files/VelmorArchive.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
+#include "foundation/core/ClassStateRegistry.h"
 #include "foundation/core/Error.h"
 #include "foundation/debug/TDebugger.h"
 #include "foundation/tv3d65/core/CTVGlobals.h"
@@ -160,6 +161,12 @@ void VelmorGraphicsEngine::SetBaseFolder(const std::string& folder) {
   g_baseFolder = ForwardSlashes(folder);
   if (!g_baseFolder.empty() && g_baseFolder.back() != '/') g_baseFolder += '/';
 }
+
+namespace {
+const velmor::ClassStateReset kBaseFolderState("VelmorGraphicsEngine files",
+                                               velmor::StateLayer::Engine,
+                                               [] { g_baseFolder.clear(); });
+}  // namespace
 
 std::string VelmorGraphicsEngine::ResolveDiskPath(const std::string& path) {
   std::string p = ForwardSlashes(path);

@@ -3,6 +3,7 @@
 #include <libxml/tree.h>
 
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
+#include "foundation/core/ClassStateRegistry.h"
 #include "foundation/debug/TDebugger.h"
 
 namespace {
@@ -110,6 +111,13 @@ int VelmorLocalizationManager::Shutdown() {
   gWordTable.clear();
   return 0;
 }
+
+namespace {
+const velmor::ClassStateReset kTextState("VelmorLocalizationManager", velmor::StateLayer::Game, [] {
+  VelmorLocalizationManager::Shutdown();
+  gLanguage.clear();
+});
+}  // namespace
 
 const std::map<std::string, std::shared_ptr<VelmorLocalizationWordEntry>>&
 VelmorLocalizationManager::WordTable() {

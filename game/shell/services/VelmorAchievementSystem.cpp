@@ -3,12 +3,19 @@
 #include <cstring>
 
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
+#include "foundation/core/ClassStateRegistry.h"
 #include "foundation/debug/TDebugger.h"
 
 namespace {
 
 int gKind = VelmorAchievementSystem::SYSTEM_NONE;
 std::map<std::string, std::shared_ptr<VelmorAchievement>> gAchievements;
+
+const velmor::ClassStateReset kAchievementState("VelmorAchievementSystem", velmor::StateLayer::Game,
+                                                [] {
+                                                  gKind = VelmorAchievementSystem::SYSTEM_NONE;
+                                                  gAchievements.clear();
+                                                });
 
 std::string Attribute(xmlNode* element, const char* name) {
   xmlChar* value = xmlGetProp(element, reinterpret_cast<const xmlChar*>(name));

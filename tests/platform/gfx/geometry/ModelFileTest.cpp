@@ -4,7 +4,7 @@
 
 #include "platform/gfx/geometry/ActorAnimation.h"
 #include "platform/gfx/geometry/ModelFile.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/Files.h"
 
 using namespace platform::gfx;
 

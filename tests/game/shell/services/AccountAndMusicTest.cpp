@@ -3,11 +3,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "engine/sound/SoundEngineLinks.h"
 #include "engine/sound/VelmorLoadedMusic.h"
 #include "engine/sound/VelmorSoundEngine.h"
 #include "engine/sound/VelmorStreamingMusic.h"

@@ -40,9 +40,10 @@ class qnGUISystem {
   static constexpr int COLOR_BLACKSHADED = 18;
   static constexpr int COLOR_WHITESHADED = 19;
 
-  // The screen the GUI draws on (inclusive bounds of mouse picking).
-  inline static int ScreenWidth = 0;
-  inline static int ScreenHeight = 0;
+  // The screen the GUI draws on (inclusive bounds of mouse picking). Defined in qnGUISystem.cpp,
+  // so that whoever uses the GUI's class-wide values links the reset registered there.
+  static int ScreenWidth;
+  static int ScreenHeight;
   // The GUI's own virtual screen inside the screen.
   inline static int BorderOffsetX = 0;
   inline static int BorderOffsetY = 0;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/files/VelmorArchive.h"
+#include "foundation/core/ClassStateRegistry.h"
 #include "foundation/debug/TDebugger.h"
 #include "foundation/zipengine/ZipEngine.h"
 
@@ -20,6 +21,8 @@ namespace velmor::datafiles {
 namespace {
 
 std::string g_baseFolder;
+const ClassStateReset kBaseFolderState("data files", StateLayer::Engine,
+                                       [] { g_baseFolder.clear(); });
 const std::shared_ptr<VelmorArchive>* g_archiveSlot = nullptr;
 
 std::string ForwardSlashes(std::string path) {

@@ -1,5 +1,7 @@
 #include "engine/sound/SoundEngineLinks.h"
 
+#include "foundation/core/ClassStateRegistry.h"
+
 namespace velmor::soundlinks {
 namespace {
 
@@ -52,5 +54,9 @@ void SetWindowHandle(std::intptr_t value) {
 void Reset() {
   V() = Values{};
 }
+
+namespace {
+const ClassStateReset kLinksState("soundlinks", StateLayer::Engine, &Reset);
+}  // namespace
 
 }  // namespace velmor::soundlinks

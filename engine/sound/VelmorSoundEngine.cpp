@@ -17,6 +17,7 @@
 #include "foundation/bass/TBassInfo.h"
 #include "foundation/bass/TBassSample.h"
 #include "foundation/bass/TBassStream.h"
+#include "foundation/core/ClassStateRegistry.h"
 #include "foundation/core/Error.h"
 #include "foundation/debug/TDebugger.h"
 
@@ -183,6 +184,13 @@ std::shared_ptr<TBass3DVector> VelmorSoundEngine::ListenerPosition;
 std::shared_ptr<TBass3DVector> VelmorSoundEngine::ListenerVelocity;
 std::shared_ptr<TBass3DVector> VelmorSoundEngine::ListenerFront;
 std::shared_ptr<TBass3DVector> VelmorSoundEngine::ListenerTop;
+
+namespace {
+const velmor::ClassStateReset kListenerState("VelmorSoundEngine", velmor::StateLayer::Engine, [] {
+  VelmorSoundEngine::ListenerPosition = VelmorSoundEngine::ListenerVelocity = nullptr;
+  VelmorSoundEngine::ListenerFront = VelmorSoundEngine::ListenerTop = nullptr;
+});
+}  // namespace
 
 VelmorSoundEngine::VelmorSoundEngine() {
   InitializeBassModule();

@@ -1,5 +1,7 @@
 #include "engine/sound/VelmorSupportedSoundDevice.h"
 
+#include "foundation/core/ClassStateRegistry.h"
+
 namespace {
 
 std::vector<std::shared_ptr<VelmorSupportedSoundDevice>>& Devices() {
@@ -26,3 +28,9 @@ const std::vector<std::shared_ptr<VelmorSupportedSoundDevice>>& VelmorSupportedS
 void VelmorSupportedSoundDevice::ClearList() {
   Devices().clear();
 }
+
+namespace {
+const velmor::ClassStateReset kDeviceListState("VelmorSupportedSoundDevice",
+                                               velmor::StateLayer::Engine,
+                                               &VelmorSupportedSoundDevice::ClearList);
+}  // namespace

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "foundation/core/ClassStateRegistry.h"
+
 namespace {
 
 bool g_initialized = false;
@@ -65,6 +67,11 @@ int TDebugger::Shutdown() {
   g_initialized = false;
   return 0;
 }
+
+namespace {
+const velmor::ClassStateReset kDebuggerState("TDebugger", velmor::StateLayer::Foundation,
+                                             [] { TDebugger::Shutdown(); });
+}  // namespace
 
 void TDebugger::Flush() {
   if (g_log) std::fflush(g_log);

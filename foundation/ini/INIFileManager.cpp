@@ -2,6 +2,8 @@
 
 #include <unordered_map>
 
+#include "foundation/core/ClassStateRegistry.h"
+
 namespace {
 
 struct ManagerState {
@@ -127,6 +129,14 @@ int INIFileManager::ClearAll() {
   s.files.reset();
   return 0;
 }
+
+namespace {
+// Loaded files are forgotten (the disk keeps them) and the folder is unset.
+const velmor::ClassStateReset kManagerState("INIFileManager", velmor::StateLayer::Foundation, [] {
+  INIFileManager::ClearAll();
+  INIFileManager::Initialize("");
+});
+}  // namespace
 
 std::shared_ptr<INIFile> INIFileManager::FindFile(const std::string& file) {
   INIFile* ini = FirstNamed(file);

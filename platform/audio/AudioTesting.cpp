@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/os/PlatformState.h"
+
 namespace platform::audio {
 using namespace detail;
 
@@ -33,6 +35,15 @@ void UseSystemDevices() {
   Lock lock(s.mu);
   s.testDevices = false;
 }
+
+namespace {
+// Nothing initialised, nothing scripted, the machine's devices: UseTestDevices frees the library
+// and clears the scripts, UseSystemDevices goes back to the machine's devices.
+const os::PlatformStateReset kAudioState("audio", [] {
+  UseTestDevices();
+  UseSystemDevices();
+});
+}  // namespace
 
 void FailDevice(int device, int error) {
   State& s = S();

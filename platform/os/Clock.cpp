@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cmath>
 
+#include "platform/os/PlatformState.h"
+
 namespace platform::os {
 namespace {
 
@@ -42,6 +44,11 @@ void Clock::Advance(double seconds) {
 void Clock::UseReal() {
   g_manual = false;
 }
+
+namespace {
+// A test's manual clock never outlives the test.
+const PlatformStateReset kClockState("os/clock", &Clock::UseReal);
+}  // namespace
 
 bool Clock::IsManual() {
   return g_manual;

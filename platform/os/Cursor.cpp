@@ -4,6 +4,8 @@
 #include <mutex>
 #include <utility>
 
+#include "platform/os/PlatformState.h"
+
 namespace platform::os {
 namespace {
 
@@ -88,5 +90,9 @@ void Cursor::Reset() {
   s.moveHook = nullptr;
   s.origins.clear();
 }
+
+namespace {
+const PlatformStateReset kCursorState("os/cursor", &Cursor::Reset);
+}  // namespace
 
 }  // namespace platform::os

@@ -4,6 +4,7 @@
 #include <deque>
 
 #include "platform/os/Clock.h"
+#include "platform/os/PlatformState.h"
 #include "platform/os/Window.h"
 
 namespace platform::os {
@@ -95,6 +96,10 @@ void MessageQueue::Clear() {
   s.quitCode = 0;
   g_signalled = 0;
 }
+
+namespace {
+const PlatformStateReset kQueueState("os/message-queue", &MessageQueue::Clear);
+}  // namespace
 
 void InstallQuitSignals() {
   static bool installed = false;

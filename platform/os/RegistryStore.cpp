@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/os/Folders.h"
+#include "platform/os/PlatformState.h"
 
 namespace platform::os {
 
@@ -186,6 +187,11 @@ std::string RegistryStore::DefaultFilePath() {
 void RegistryStore::UseDefaultFile(const std::string& path) {
   DefaultSlot() = std::make_unique<RegistryStore>(path);
 }
+
+namespace {
+// The next use opens the default file again.
+const PlatformStateReset kDefaultStoreState("os/registry-store", [] { DefaultSlot().reset(); });
+}  // namespace
 
 RegistryStore::Node* RegistryStore::Root(std::uint32_t root) const {
   if (root < kClassesRoot || root > kUsers) return nullptr;

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "platform/os/Cursor.h"
+#include "platform/os/PlatformState.h"
 
 namespace platform::os {
 
@@ -216,5 +217,9 @@ void ResetWindows() {
   r.backend.reset();
   r.headless = HeadlessBackend{};
 }
+
+namespace {
+const PlatformStateReset kWindowState("os/windows", &ResetWindows);
+}  // namespace
 
 }  // namespace platform::os

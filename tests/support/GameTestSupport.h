@@ -1,75 +1,49 @@
 #pragma once
 // A game started from the test fixture's game folder, in a temporary base folder and a temporary
 // per-user data folder, on the 3D stand-in with a test sound device and a manual clock. Everything
-// class-wide is put back after each test.
+// class-wide is put back before and after each test.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "engine/render/graphics/VelmorEngineCaps.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
-#include "engine/sound/SoundEngineLinks.h"
-#include "foundation/debug/TDebugger.h"
-#include "foundation/ini/INIFileManager.h"
-#include "foundation/tv3d65/core/CTVWindow.h"
 #include "game/shell/app/VelmorEngineModule.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/shell/app/VelmorLauncher.h"
 #include "game/shell/settings/VelmorGraphicsSettings.h"
-#include "gui/qnGUISystem.h"
-#include "platform/audio/Audio.h"
 #include "platform/audio/AudioTesting.h"
-#include "platform/gfx/core/Device.h"
-#include "platform/gfx/core/Engine.h"
 #include "platform/os/Clock.h"
 #include "platform/os/MessageQueue.h"
-#include "platform/os/Window.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/Files.h"
+#include "tests/support/FreshState.h"
+#include "tests/support/Logs.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/UserFolders.h"
 
 namespace velmor::test {
 
-class GameTest : public ::testing::Test {
+class GameTest : public FreshStateTest {
  protected:
   void SetUp() override {
     EngineModuleInit();
     ResetModules();
     std::filesystem::copy(Fixture("game"), base_.Path(), std::filesystem::copy_options::recursive);
-    oldCwd_ = std::filesystem::current_path();
-    std::filesystem::current_path(base_.Path());
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    oldXdg_ = xdg ? xdg : "";
-    ::setenv("XDG_DATA_HOME", home_.Path().c_str(), 1);
-    platform::os::Clock::UseManual(100.0);
   }
 
   void TearDown() override {
     if (started_ && VelmorGame::Game) VelmorGame::Shutdown();
-    ResetModules();
-    platform::os::Clock::UseReal();
-    std::filesystem::current_path(oldCwd_);
-    ::setenv("XDG_DATA_HOME", oldXdg_.c_str(), 1);
+    FreshStateTest::TearDown();
   }
 
+  // A fresh process as far as class-wide state goes, on this fixture's stand-ins: a test sound
+  // device and the manual clock.
   static void ResetModules() {
-    VelmorGame::ResetClassState();
-    CTVWindow::ResetModule();
-    platform::os::ResetWindows();
-    platform::gfx::ResetDevice();
-    platform::audio::Free();
-    platform::gfx::EngineLog::Close();
-    TDebugger::Shutdown();
-    INIFileManager::ClearAll();
+    ResetClassWideState();
     platform::audio::testing::UseTestDevices({"Speakers"});
-    velmor::soundlinks::Reset();
-    VelmorEngineCaps::Reset();
-    VelmorGraphicsSettings::ResetToDefaults();
-    VelmorGraphicsEngine::SetBaseFolder("");
-    qnGUISystem::ScreenWidth = qnGUISystem::ScreenHeight = 0;
+    platform::os::Clock::UseManual(100.0);
   }
 
   // The launcher's start-up and the game set-up, as Run does them before the loop.
@@ -87,35 +61,19 @@ class GameTest : public ::testing::Test {
     }
   }
 
-  std::string DataFolder() const { return home_.Dir() + "TestPublisher/TestGame/"; }
-  std::string Log() const {
-    TDebugger::Flush();
-    return ReadFile(DataFolder() + "VDebug.txt");
-  }
-  std::string Errors() const { return ReadFile(DataFolder() + "SeriousErrors.txt"); }
-
-  // The lines of the text (CR LF or LF ends).
-  static std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::string line;
-    for (char c : text) {
-      if (c == '\n') {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-        line.clear();
-      } else {
-        line += c;
-      }
-    }
-    if (!line.empty()) lines.push_back(line);
-    return lines;
-  }
+  // The per-user data folder, the game's own folder in it and the debug log the game writes there.
+  std::string UserDataFolder() const { return userFolders_.DataDir(); }
+  std::string DataFolder() const { return UserDataFolder() + "TestPublisher/TestGame/"; }
+  std::string Log() const { return ReadLog(DataFolder()); }
+  std::string Errors() const { return ReadErrors(DataFolder()); }
+  std::vector<std::string> LogLines() const { return LinesOf(Log()); }
 
   TempDir base_;
-  TempDir home_;
-  std::filesystem::path oldCwd_;
-  std::string oldXdg_;
   bool started_ = false;
+
+ private:
+  WorkingFolder workingFolder_{base_.Path()};
+  TempUserFolders userFolders_;
 };
 
 }  // namespace velmor::test

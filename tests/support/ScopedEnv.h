@@ -5,8 +5,11 @@
 #include <optional>
 #include <string>
 
+namespace velmor::test {
+
 class ScopedEnv {
  public:
+  // A null `value` clears the variable.
   ScopedEnv(const char* name, const char* value) : name_(name) {
     if (const char* old = std::getenv(name)) old_ = old;
     if (value)
@@ -27,3 +30,5 @@ class ScopedEnv {
   std::string name_;
   std::optional<std::string> old_;
 };
+
+}  // namespace velmor::test

@@ -6,28 +6,25 @@
 #include <lua5.1/lua.hpp>
 
 #include <memory>
-#include <sstream>
 #include <string>
-#include <vector>
 
-#include "foundation/debug/TDebugger.h"
 #include "game/script/VelmorScriptManager.h"
 #include "game/script/VelmorVirtualMachine.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/Logs.h"
 
 namespace velmor::test {
 
-class ScriptTest : public ::testing::Test {
+class ScriptTest : public LoggedFolderTest {
  protected:
   void SetUp() override {
-    TDebugger::Initialize(dir.File("VDebug.txt"), dir.File("SeriousErrors.txt"));
+    LoggedFolderTest::SetUp();
     vm = VelmorScriptManager::CreateVM();
     vm->LoadStandardBindings();
   }
   void TearDown() override {
     if (vm) vm->Destroy();
     vm.reset();
-    TDebugger::Shutdown();
+    LoggedFolderTest::TearDown();
   }
 
   // Runs script text that must succeed.
@@ -51,23 +48,7 @@ class ScriptTest : public ::testing::Test {
     lua_pop(L, 1);
     return out;
   }
-  std::vector<std::string> SeriousLines() { return Lines(dir.File("SeriousErrors.txt")); }
-  std::vector<std::string> DebugLines() {
-    TDebugger::Flush();
-    return Lines(dir.File("VDebug.txt"));
-  }
-  static std::vector<std::string> Lines(const std::string& path) {
-    std::vector<std::string> lines;
-    std::string text = ReadFile(path), line;
-    std::size_t start = 0, end;
-    while ((end = text.find("\r\n", start)) != std::string::npos) {
-      lines.push_back(text.substr(start, end - start));
-      start = end + 2;
-    }
-    return lines;
-  }
 
-  TempDir dir;
   std::shared_ptr<VelmorVirtualMachine> vm;
 };
 

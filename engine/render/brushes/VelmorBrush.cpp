@@ -4,9 +4,17 @@
 #include "engine/render/brushes/VelmorMaterial.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "engine/render/resources/VelmorTexture.h"
+#include "foundation/core/ClassStateRegistry.h"
 
 std::shared_ptr<VelmorBrush> VelmorBrush::StandardBrush;
 std::shared_ptr<VelmorBrush> VelmorBrush::StandardActorBrush;
+
+namespace {
+const velmor::ClassStateReset kBrushState("VelmorBrush", velmor::StateLayer::Engine, [] {
+  VelmorBrush::StandardBrush.reset();
+  VelmorBrush::StandardActorBrush.reset();
+});
+}  // namespace
 int VelmorBrush::LiveCount = 0;
 
 namespace {

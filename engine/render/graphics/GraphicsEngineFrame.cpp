@@ -12,6 +12,7 @@
 #include "engine/render/entities/Velmor3DRenderableEntity.h"
 #include "engine/render/graphics/VelmorEngineCaps.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
+#include "foundation/core/ClassStateRegistry.h"
 #include "foundation/debug/TDebugger.h"
 #include "foundation/tv3d65/core/CTVEngine.h"
 #include "foundation/tv3d65/core/CTVScene.h"
@@ -21,6 +22,13 @@
 #include "foundation/tv3d65/surfaces/CTVTextureFactory.h"
 
 std::function<void(const char* pass)> VelmorGraphicsEngine::FramePassObserver;
+
+namespace {
+const velmor::ClassStateReset kFrameState("VelmorGraphicsEngine frame", velmor::StateLayer::Engine,
+                                          [] {
+                                            VelmorGraphicsEngine::FramePassObserver = nullptr;
+                                          });
+}  // namespace
 
 namespace {
 

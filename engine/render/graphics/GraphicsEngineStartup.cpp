@@ -10,6 +10,7 @@
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "engine/render/resources/VelmorResourceManager.h"
 #include "engine/sound/SoundEngineLinks.h"
+#include "foundation/core/ClassStateRegistry.h"
 #include "foundation/tv3d65/core/CTVCameraFactory.h"
 #include "foundation/tv3d65/core/CTVDeviceInfo.h"
 #include "foundation/tv3d65/core/CTVEngine.h"
@@ -32,6 +33,13 @@ cTV_3DQUATERNION VelmorGraphicsEngine::ScratchQuaternion[4];
 cTV_COLOR VelmorGraphicsEngine::ScratchColor;
 std::shared_ptr<VelmorMaterial> VelmorGraphicsEngine::DefaultMaterial;
 int VelmorGraphicsEngine::AnyGlow = 0;
+
+namespace {
+const velmor::ClassStateReset kEngineState("VelmorGraphicsEngine", velmor::StateLayer::Engine, [] {
+  VelmorGraphicsEngine::DefaultMaterial.reset();
+  VelmorGraphicsEngine::AnyGlow = 0;
+});
+}  // namespace
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "engine/sound/SoundEngineLinks.h"
 #include "engine/sound/VelmorSoundEngine.h"
 #include "engine/sound/VelmorSupportedSoundDevice.h"
+#include "foundation/core/ClassStateRegistry.h"
 #include "foundation/core/Error.h"
 #include "foundation/debug/TDebugger.h"
 #include "foundation/ini/INIFileManager.h"
@@ -245,3 +246,8 @@ void VelmorEngineCaps::Reset() {
   Scanned = SoundDriverAvailable = ThreeDSoundSupported = SoundLatency = MinSoundBufferSize = 0;
   SuggestedSampleFrequency = PreferredSoundDevice = 0;
 }
+
+namespace {
+const velmor::ClassStateReset kCapsState("VelmorEngineCaps", velmor::StateLayer::Engine,
+                                         &VelmorEngineCaps::Reset);
+}  // namespace

@@ -1,6 +1,7 @@
 #include "engine/render/physics/VelmorPhysicsMaterial.h"
 
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
+#include "foundation/core/ClassStateRegistry.h"
 #include "foundation/tv3d65/geometry/CTVPhysics.h"
 
 std::vector<std::shared_ptr<VelmorPhysicsMaterial>> VelmorPhysicsMaterial::Materials;
@@ -67,3 +68,8 @@ void VelmorPhysicsMaterial::ClearLibrary() {
   Materials.clear();
   ByName.clear();
 }
+
+namespace {
+const velmor::ClassStateReset kLibraryState("VelmorPhysicsMaterial", velmor::StateLayer::Engine,
+                                            &VelmorPhysicsMaterial::ClearLibrary);
+}  // namespace

@@ -7,6 +7,7 @@
 #include "engine/render/entities/Velmor3DMesh.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "engine/render/resources/VelmorTexture.h"
+#include "foundation/core/ClassStateRegistry.h"
 #include "foundation/debug/TDebugger.h"
 #include "foundation/tv3d65/core/CTVScene.h"
 #include "foundation/tv3d65/geometry/CTVActor.h"
@@ -100,6 +101,15 @@ VelmorResourceManager::TextureMap& VelmorResourceManager::Textures(int kind) {
   static std::array<TextureMap, 6>* maps = new std::array<TextureMap, 6>;
   return (*maps)[static_cast<std::size_t>(kind < 0 || kind > 5 ? 0 : kind)];
 }
+
+namespace {
+// The caches empty; what the game still holds stays alive until it lets go.
+const velmor::ClassStateReset kCacheState("VelmorResourceManager", velmor::StateLayer::Engine, [] {
+  VelmorResourceManager::Meshes().clear();
+  VelmorResourceManager::Actors().clear();
+  for (int kind = 0; kind <= 5; ++kind) VelmorResourceManager::Textures(kind).clear();
+});
+}  // namespace
 
 int VelmorResourceManager::GetActorMapSize() {
   return static_cast<int>(Actors().size());

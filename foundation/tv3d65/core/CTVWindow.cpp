@@ -1,5 +1,6 @@
 #include "foundation/tv3d65/core/CTVWindow.h"
 
+#include "foundation/core/ClassStateRegistry.h"
 #include "foundation/core/Error.h"
 #include "platform/os/Cursor.h"
 #include "platform/os/Window.h"
@@ -151,3 +152,8 @@ void CTVWindow::ResetModule() {
   g_message = os::Message{};
   WindowQuitFlag = 0;
 }
+
+namespace {
+const velmor::ClassStateReset kWindowModuleState("CTVWindow", velmor::StateLayer::Foundation,
+                                                 &CTVWindow::ResetModule);
+}  // namespace

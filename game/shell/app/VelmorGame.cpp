@@ -15,6 +15,7 @@
 #include "engine/render/resources/VelmorTexture.h"
 #include "engine/sound/VelmorSoundEngine.h"
 #include "engine/sound/VelmorSoundSample.h"
+#include "foundation/core/ClassStateRegistry.h"
 #include "foundation/core/Error.h"
 #include "foundation/core/NumberText.h"
 #include "foundation/core/Random.h"
@@ -576,3 +577,8 @@ void VelmorGame::ResetClassState() {
   StepObserver = nullptr;
   IdleWaits = 0;
 }
+
+namespace {
+const velmor::ClassStateReset kGameState("VelmorGame", velmor::StateLayer::Game,
+                                         &VelmorGame::ResetClassState);
+}  // namespace

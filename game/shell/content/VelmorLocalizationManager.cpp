@@ -1,6 +1,7 @@
 #include "game/shell/content/VelmorLocalizationManager.h"
 
 #include "engine/files/DataFiles.h"
+#include "foundation/core/ClassStateRegistry.h"
 #include "foundation/debug/TDebugger.h"
 #include "foundation/xml/XmlDocument.h"
 
@@ -97,6 +98,13 @@ int VelmorLocalizationManager::Shutdown() {
   gWordTable.clear();
   return 0;
 }
+
+namespace {
+const velmor::ClassStateReset kTextState("VelmorLocalizationManager", velmor::StateLayer::Game, [] {
+  VelmorLocalizationManager::Shutdown();
+  gLanguage.clear();
+});
+}  // namespace
 
 const std::map<std::string, std::shared_ptr<VelmorLocalizationWordEntry>>&
 VelmorLocalizationManager::WordTable() {

@@ -1,6 +1,7 @@
 #include "game/shell/services/VelmorAchievementSystem.h"
 
 #include "engine/files/DataFiles.h"
+#include "foundation/core/ClassStateRegistry.h"
 #include "foundation/debug/TDebugger.h"
 #include "foundation/xml/XmlDocument.h"
 
@@ -8,6 +9,12 @@ namespace {
 
 int gKind = VelmorAchievementSystem::SYSTEM_NONE;
 std::map<std::string, std::shared_ptr<VelmorAchievement>> gAchievements;
+
+const velmor::ClassStateReset kAchievementState("VelmorAchievementSystem", velmor::StateLayer::Game,
+                                                [] {
+                                                  gKind = VelmorAchievementSystem::SYSTEM_NONE;
+                                                  gAchievements.clear();
+                                                });
 
 }  // namespace
 

@@ -3,11 +3,20 @@
 #include "engine/sound/VelmorLoadedMusic.h"
 #include "engine/sound/VelmorSoundEngine.h"
 #include "engine/sound/VelmorStreamingMusic.h"
+#include "foundation/core/ClassStateRegistry.h"
 #include "foundation/debug/TDebugger.h"
 
 std::string VelmorMainMenu::TitleMusic;
 std::shared_ptr<VelmorLoadedMusic> VelmorMainMenu::Music;
 std::shared_ptr<VelmorStreamingMusic> VelmorMainMenu::Stream;
+
+namespace {
+const velmor::ClassStateReset kMenuState("VelmorMainMenu", velmor::StateLayer::Game, [] {
+  VelmorMainMenu::StopPlayingMusic();
+  VelmorMainMenu::UnloadMusic();
+  VelmorMainMenu::TitleMusic.clear();
+});
+}  // namespace
 
 int VelmorMainMenu::LoadMusic() {
   VelmorSoundEngine* engine = VelmorSoundEngine::Get();

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "foundation/core/ClassStateRegistry.h"
 #include "foundation/win32/Win32Helpers.h"
 #include "platform/os/System.h"
 
@@ -43,3 +44,8 @@ void VelmorUserAccountManager::Shutdown() {
   gMainMenuLabel = nullptr;
   gInGameMenuLabel = nullptr;
 }
+
+namespace {
+const velmor::ClassStateReset kAccountState("VelmorUserAccountManager", velmor::StateLayer::Game,
+                                            &VelmorUserAccountManager::Shutdown);
+}  // namespace

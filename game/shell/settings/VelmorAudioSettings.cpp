@@ -2,6 +2,7 @@
 
 #include "engine/sound/SoundEngineLinks.h"
 #include "engine/sound/VelmorSoundEngine.h"
+#include "foundation/core/ClassStateRegistry.h"
 #include "foundation/ini/INIFileManager.h"
 
 namespace {
@@ -91,3 +92,8 @@ void VelmorAudioSettings::ResetToDefaults() {
   gSaved = Values{};
   Publish();
 }
+
+namespace {
+const velmor::ClassStateReset kSettingsState("VelmorAudioSettings", velmor::StateLayer::Game,
+                                             &VelmorAudioSettings::ResetToDefaults);
+}  // namespace

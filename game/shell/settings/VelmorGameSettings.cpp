@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "foundation/constants/qnConstants.h"
+#include "foundation/core/ClassStateRegistry.h"
 #include "foundation/ini/INIFileManager.h"
 
 namespace {
@@ -279,3 +280,10 @@ void VelmorGameSettings::ResetToDefaults() {
   Current() = Defaults();
   Saved() = Defaults();
 }
+
+namespace {
+const velmor::ClassStateReset kSettingsState("VelmorGameSettings", velmor::StateLayer::Game, [] {
+  VelmorGameSettings::ResetToDefaults();
+  VelmorGameSettings::Links = {};
+});
+}  // namespace

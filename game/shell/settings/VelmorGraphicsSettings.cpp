@@ -5,6 +5,7 @@
 
 #include "engine/render/graphics/VelmorEngineCaps.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
+#include "foundation/core/ClassStateRegistry.h"
 #include "foundation/debug/TDebugger.h"
 #include "foundation/ini/INIFileManager.h"
 #include "game/shell/app/VelmorGame.h"
@@ -453,3 +454,8 @@ void VelmorGraphicsSettings::ResetToDefaults() {
   GameBackup = Values();
   DevBackup = DevDefaults();
 }
+
+namespace {
+const velmor::ClassStateReset kSettingsState("VelmorGraphicsSettings", velmor::StateLayer::Game,
+                                             &VelmorGraphicsSettings::ResetToDefaults);
+}  // namespace

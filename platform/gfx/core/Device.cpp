@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/os/PlatformState.h"
+
 namespace platform::gfx {
 
 DeviceModel& Device() {
@@ -16,6 +18,10 @@ void ConfigureDevice(const DeviceModel& model) {
 void ResetDevice() {
   Device() = DeviceModel{};
 }
+
+namespace {
+const os::PlatformStateReset kDeviceState("gfx/device", &ResetDevice);
+}  // namespace
 
 int AntialiasingSupport(const DeviceModel& device, int samples, int windowed) {
   const std::vector<int>& list =

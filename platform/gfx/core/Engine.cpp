@@ -5,6 +5,7 @@
 #include "platform/gfx/core/Camera.h"
 #include "platform/gfx/core/MemorySources.h"
 #include "platform/os/Clock.h"
+#include "platform/os/PlatformState.h"
 #include "platform/os/Window.h"
 
 namespace platform::gfx {
@@ -190,5 +191,9 @@ void EngineLog::Close() {
   l.out.close();
   l.path.clear();
 }
+
+namespace {
+const os::PlatformStateReset kEngineLogState("gfx/engine-log", &EngineLog::Close);
+}  // namespace
 
 }  // namespace platform::gfx

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/os/MessageQueue.h"
+#include "platform/os/PlatformState.h"
 
 namespace platform::gfx {
 
@@ -32,6 +33,10 @@ InputState& InputState::Instance() {
 void InputState::Reset() {
   *this = InputState();
 }
+
+namespace {
+const os::PlatformStateReset kInputState("gfx/input", [] { InputState::Instance().Reset(); });
+}  // namespace
 
 void InputState::Queue(const KeyEvent& e) {
   if (buffer_.size() >= kMaxQueuedEvents) buffer_.pop_front();

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/gfx/surfaces/RenderSurfaces.h"
+#include "platform/os/PlatformState.h"
 
 namespace platform::gfx {
 
@@ -28,6 +29,10 @@ DrawLog& DrawLog::Instance() {
   static DrawLog log;
   return log;
 }
+
+namespace {
+const os::PlatformStateReset kDrawLogState("gfx/draw-log", [] { DrawLog::Instance().Clear(); });
+}  // namespace
 
 void DrawLog::Record(std::string call, std::vector<DrawArg> args) {
   DrawCall c{std::move(call), std::move(args), RenderTargets::Instance().CurrentTarget()};

@@ -6,6 +6,7 @@
 
 #include "platform/gfx/core/Engine.h"
 #include "platform/gfx/core/MemorySources.h"
+#include "platform/os/PlatformState.h"
 
 namespace platform::gfx {
 
@@ -54,5 +55,9 @@ std::vector<std::string> RecentEngineErrors() {
 void ClearRecentEngineErrors() {
   Recent().clear();
 }
+
+namespace {
+const os::PlatformStateReset kRecentErrorState("gfx/recent-errors", &ClearRecentEngineErrors);
+}  // namespace
 
 }  // namespace platform::gfx

@@ -1,6 +1,7 @@
 #include "platform/gfx/surfaces/Textures.h"
 
 #include "platform/gfx/surfaces/SurfaceIo.h"
+#include "platform/os/PlatformState.h"
 
 namespace platform::gfx {
 
@@ -25,6 +26,11 @@ void TextureStore::Reset() {
   sharing_ = false;
   mode_ = 0;
 }
+
+namespace {
+const os::PlatformStateReset kTextureState("gfx/textures",
+                                           [] { TextureStore::Instance().Reset(); });
+}  // namespace
 
 int TextureStore::Load(const std::string& source, const std::string& name, int width, int height,
                        int colorKey, int kind) {

@@ -1,7 +1,7 @@
 #include <string>
 
 #include "tests/support/ArchiveTestSupport.h"
-#include "tests/support/ZipBytes.h"
+#include "tests/support/Archives.h"
 
 namespace {
 

@@ -84,7 +84,7 @@ class EngineHostTest : public GraphicsTest {
     EngineHost::Install(nullptr);
     // Without a host the data folder is the current one.
     previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_.Path());
+    std::filesystem::current_path(dir.Path());
   }
   void TearDown() override {
     EngineHost::Install(nullptr);
@@ -119,7 +119,7 @@ TEST_F(EngineHostTest, WithoutAHostTheGameAndTheGUIAboveAreNeverReached) {
   SwitchEverythingOnAboveTheEngine();
   qnGUISystem::StepDelta = 0.0f;
   Start(1024, 768, 1);
-  EXPECT_TRUE(std::filesystem::exists(dir_.File("GEDebug.txt")));
+  EXPECT_TRUE(std::filesystem::exists(dir.File("GEDebug.txt")));
   engine_->InitGUI();
   EXPECT_EQ(engine_->gui, nullptr);
   EXPECT_EQ(qnGUISystem::ScreenWidth, 0);
@@ -148,7 +148,7 @@ TEST_F(EngineHostTest, WithoutAHostTheGameAndTheGUIAboveAreNeverReached) {
 
 TEST_F(EngineHostTest, AnInstalledHostHearsEveryCallAndGetsItsOwnGUIBack) {
   RecordingHost host;
-  host.folder = dir_.Dir() + "data/";
+  host.folder = dir.Dir() + "data/";
   std::filesystem::create_directories(host.folder);
   EngineHost::Install(&host);
   EXPECT_EQ(&EngineHost::Get(), &host);

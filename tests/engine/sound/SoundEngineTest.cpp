@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <minizip/zip.h>
 
 #include <filesystem>
 #include <functional>
@@ -26,7 +25,8 @@
 #include "foundation/debug/TDebugger.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioTesting.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/Files.h"
+#include "tests/support/ProgramFolderTestSupport.h"
 #include "tests/support/ToneFiles.h"
 
 namespace pa = platform::audio;
@@ -38,71 +38,29 @@ namespace {
 
 const char kNoSound[] = "Sound: no audio device could be started, the game runs without sound";
 
-class SoundEngineTest : public ::testing::Test {
+class SoundEngineTest : public velmor::test::ProgramFolderTest {
  protected:
   void SetUp() override {
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_.Path());
-    VelmorGraphicsEngine::SetBaseFolder(dir_.Dir());
-    TDebugger::Shutdown();
-    TDebugger::Initialize(dir_.File("log.txt"), dir_.File("errors.txt"));
+    ProgramFolderTest::SetUp();
     pa::testing::UseTestDevices({"Speakers", "Headphones"});
-    velmor::soundlinks::Reset();
-    VelmorSoundEngine::ListenerPosition = VelmorSoundEngine::ListenerVelocity = nullptr;
-    VelmorSoundEngine::ListenerFront = VelmorSoundEngine::ListenerTop = nullptr;
-    VelmorSupportedSoundDevice::ClearList();
-    graphics_ = std::make_unique<VelmorGraphicsEngine>();
-    graphics_->Archive = std::make_shared<VelmorArchive>();
     sound_ = std::make_unique<VelmorSoundEngine>();
   }
   void TearDown() override {
     sound_.reset();
-    graphics_.reset();
-    pa::Free();
-    TDebugger::Shutdown();
-    VelmorGraphicsEngine::SetBaseFolder("");
-    std::filesystem::current_path(previous_);
-  }
-
-  std::string Errors() const { return velmor::test::ReadFile(dir_.File("errors.txt")); }
-  std::string Log() const {
-    TDebugger::Flush();
-    return velmor::test::ReadFile(dir_.File("log.txt"));
+    ProgramFolderTest::TearDown();
   }
 
   std::string Tone(const std::string& relative, ToneFormat format, int frames) {
-    std::filesystem::path p = dir_.Path() / relative;
+    std::filesystem::path p = dir.Path() / relative;
     std::filesystem::create_directories(p.parent_path());
     return WriteTone(p.string(), format, frames);
-  }
-
-  // A ZIP archive written with minizip, holding (entry name, bytes) pairs.
-  void MakePak(const std::string& relative,
-               const std::vector<std::pair<std::string, std::string>>& files) {
-    const std::string path = (dir_.Path() / relative).string();
-    zipFile z = zipOpen(path.c_str(), APPEND_STATUS_CREATE);
-    ASSERT_NE(nullptr, z);
-    for (const auto& [name, bytes] : files) {
-      zip_fileinfo info{};
-      ASSERT_EQ(ZIP_OK, zipOpenNewFileInZip(z, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
-                                            Z_DEFLATED, Z_DEFAULT_COMPRESSION));
-      ASSERT_EQ(ZIP_OK, zipWriteInFileInZip(z, bytes.data(), static_cast<unsigned>(bytes.size())));
-      ASSERT_EQ(ZIP_OK, zipCloseFileInZip(z));
-    }
-    ASSERT_EQ(ZIP_OK, zipClose(z, nullptr));
-    graphics_->Archive->AttachArchive(relative);
   }
 
   static pa::Handle H(const std::shared_ptr<TBassChannel>& c) {
     return c ? static_cast<pa::Handle>(c->handle) : 0u;
   }
 
-  velmor::test::TempDir dir_;
-  std::unique_ptr<VelmorGraphicsEngine> graphics_;
   std::unique_ptr<VelmorSoundEngine> sound_;
-
- private:
-  std::filesystem::path previous_;
 };
 
 int CountOf(const std::string& text, const std::string& part) {
@@ -297,8 +255,8 @@ TEST_F(SoundEngineTest, GameStartFallsBackToNoSoundInsteadOfStopping) {
 
 TEST_F(SoundEngineTest, SampleFromAnArchivePlaysAndStops) {
   const std::string bytes =
-      velmor::test::ReadFile(WriteTone(dir_.File("src.wav"), ToneFormat::Wav, 2205));
-  MakePak("Sounds.pak", {{"Sounds/Beep.wav", bytes}});
+      velmor::test::ReadFile(WriteTone(dir.File("src.wav"), ToneFormat::Wav, 2205));
+  AttachPak("Sounds.pak", {{"Sounds/Beep.wav", bytes}});
   Tone("Sounds/Beep.wav", ToneFormat::Wav, 100);  // a shorter loose copy: the archive wins
   sound_->Initialize();
 
@@ -324,7 +282,7 @@ TEST_F(SoundEngineTest, SampleFromAnArchivePlaysAndStops) {
 
 TEST_F(SoundEngineTest, MissingOrUndecodableFileGivesASilentSampleAndAWarning) {
   sound_->Initialize();
-  velmor::test::WriteFile(dir_.File("junk.ogg"), std::string(200, 'j'));
+  velmor::test::WriteFile(dir.File("junk.ogg"), std::string(200, 'j'));
   struct Case {
     std::string file;
     const char* error;
@@ -447,9 +405,9 @@ TEST_F(SoundEngineTest, StreamedMusicLoopsAndPauses) {
 
 TEST_F(SoundEngineTest, StreamingReadsTheDiskButLoadedMusicReadsArchives) {
   const std::string bytes =
-      velmor::test::ReadFile(WriteTone(dir_.File("src.ogg"), ToneFormat::Ogg, 2205));
-  std::filesystem::create_directories(dir_.Path() / "Music");
-  MakePak("Music.pak", {{"Music/Packed.ogg", bytes}});
+      velmor::test::ReadFile(WriteTone(dir.File("src.ogg"), ToneFormat::Ogg, 2205));
+  std::filesystem::create_directories(dir.Path() / "Music");
+  AttachPak("Music.pak", {{"Music/Packed.ogg", bytes}});
   sound_->Initialize();
 
   auto streamed = sound_->StreamMusic("Music/Packed.ogg");

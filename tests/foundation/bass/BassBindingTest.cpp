@@ -19,7 +19,9 @@
 #include "foundation/bass/TBassStream.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioTesting.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/Files.h"
+#include "tests/support/FreshState.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/ToneFiles.h"
 
 namespace pa = platform::audio;
@@ -28,13 +30,13 @@ using velmor::test::WriteTone;
 
 namespace {
 
-class BassTest : public ::testing::Test {
+class BassTest : public velmor::test::FreshStateTest {
  protected:
   void SetUp() override {
+    FreshStateTest::SetUp();
     InitializeBassModule();
     pa::testing::UseTestDevices({"Speakers"});
   }
-  void TearDown() override { TBass::Free(); }
   velmor::test::TempDir dir_;
 };
 

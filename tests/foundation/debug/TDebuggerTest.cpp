@@ -2,16 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/TestSupport.h"
+#include "tests/support/Files.h"
+#include "tests/support/FreshState.h"
+#include "tests/support/TempDir.h"
 
 using velmor::test::ReadFile;
 using velmor::test::TempDir;
 
 namespace {
 
-class TDebuggerTest : public ::testing::Test {
+class TDebuggerTest : public velmor::test::FreshStateTest {
  protected:
-  void TearDown() override { TDebugger::Shutdown(); }
   TempDir dir;
   std::string log = dir.File("VDebug.txt");
   std::string errors = dir.File("SeriousErrors.txt");

@@ -9,7 +9,10 @@
 
 #include "foundation/debug/TDebugger.h"
 #include "foundation/ini/INIFileManager.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/Files.h"
+#include "tests/support/FreshState.h"
+#include "tests/support/Logs.h"
+#include "tests/support/TempDir.h"
 
 using velmor::test::Fixture;
 using velmor::test::ReadFile;
@@ -18,15 +21,11 @@ using velmor::test::WriteFile;
 
 namespace {
 
-class INIFileTest : public ::testing::Test {
+class INIFileTest : public velmor::test::FreshStateTest {
  protected:
   void SetUp() override {
-    INIFileManager::ClearAll();
+    FreshStateTest::SetUp();
     INIFileManager::Initialize(dir.Dir());
-  }
-  void TearDown() override {
-    INIFileManager::ClearAll();
-    TDebugger::Shutdown();
   }
   std::string Game() const { return ReadFile(dir.File("Game.ini")); }
   void SetGame(const std::string& bytes) { WriteFile(dir.File("Game.ini"), bytes); }
@@ -280,7 +279,7 @@ TEST_F(INIFileTest, GarbageFileLoadsEveryKeyAndSavesStably) {
 }
 
 TEST_F(INIFileTest, FailedSaveKeepsTheOldFileAndTheDataAndIsLogged) {
-  TDebugger::Initialize(dir.File("VDebug.txt"), dir.File("SeriousErrors.txt"));
+  velmor::test::OpenLogIn(dir.Dir());
   SetGame("[S]\r\nK=1\r\n");
   EXPECT_EQ(INIFileManager::ReadInt("Game", "S", "K", 0), 1);
   // A folder where the temporary file should go makes every save fail.
@@ -293,11 +292,10 @@ TEST_F(INIFileTest, FailedSaveKeepsTheOldFileAndTheDataAndIsLogged) {
   EXPECT_EQ(INIFileManager::ReadInt("Game", "S", "K", 0), 2);
   EXPECT_EQ(INIFileManager::ReadInt("Game", "S", "Missing", 0), 5);
 
-  TDebugger::Flush();
-  const std::string log = ReadFile(dir.File("VDebug.txt"));
+  const std::string log = velmor::test::ReadLog(dir.Dir());
   EXPECT_NE(log.find("INI file could not be saved: " + dir.File("Game.ini")), std::string::npos)
       << log;
-  EXPECT_EQ(ReadFile(dir.File("SeriousErrors.txt")), "");
+  EXPECT_EQ(velmor::test::ReadErrors(dir.Dir()), "");
 
   // Once the way is clear the next save writes everything kept in memory.
   std::filesystem::remove(dir.File("Game.ini.tmp"));

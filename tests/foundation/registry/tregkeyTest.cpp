@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "platform/os/RegistryStore.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/Files.h"
+#include "tests/support/FreshState.h"
+#include "tests/support/TempDir.h"
 
 using platform::os::RegistryStore;
 using velmor::test::ReadFile;
@@ -16,11 +18,12 @@ namespace {
 
 constexpr int kCurrentUser = static_cast<int>(0x80000001u);
 
-class TRegKeyTest : public ::testing::Test {
+class TRegKeyTest : public velmor::test::FreshStateTest {
  protected:
-  void SetUp() override { RegistryStore::UseDefaultFile(dir.File("registry.txt")); }
-  // Back to the process's own store, which the shared test main keeps in a temporary folder.
-  void TearDown() override { RegistryStore::UseDefaultFile(RegistryStore::DefaultFilePath()); }
+  void SetUp() override {
+    FreshStateTest::SetUp();
+    RegistryStore::UseDefaultFile(dir.File("registry.txt"));
+  }
   TempDir dir;
 };
 

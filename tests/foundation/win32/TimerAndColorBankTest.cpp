@@ -3,12 +3,14 @@
 #include "foundation/win32/ColorBank.h"
 #include "foundation/win32/HighResolutionTimer.h"
 #include "platform/os/Clock.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/Files.h"
+#include "tests/support/ManualClock.h"
+#include "tests/support/TempDir.h"
 
 using platform::os::Clock;
 
 TEST(HighResolutionTimer, AddsUpStartStopPairs) {
-  Clock::UseManual(100.0);
+  velmor::test::ManualClock clock(100.0);
   auto timer = THighResolutionTimer::Create();
   timer->StartTimer();
   Clock::Advance(0.005);
@@ -29,7 +31,6 @@ TEST(HighResolutionTimer, AddsUpStartStopPairs) {
   timer->ResetTimer();
   EXPECT_EQ(timer->_totaltime, 0.0);
   EXPECT_EQ(timer->_iterations, 0);
-  Clock::UseReal();
 }
 
 TEST(ColorBank, RecordDefaults) {

@@ -12,7 +12,8 @@
 #include "foundation/easing/Easing.h"
 #include "foundation/win32/Utility.h"
 #include "platform/os/MessageBox.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/Logs.h"
+#include "tests/support/TempDir.h"
 
 TEST(NumberHelpers, Comparisons) {
   EXPECT_EQ(FloatEquals(1.0f, 1.05f, 0.05f), 1);
@@ -137,14 +138,13 @@ TEST(Arrays, InsertAndRemove) {
 TEST(UtilityModule, MessageBoxTextReachesTheDebugLog) {
   velmor::test::TempDir dir;
   ASSERT_FALSE(TDebugger::IsInitialized());
-  TDebugger::Initialize(dir.File("VDebug.txt"), dir.File("SeriousErrors.txt"));
+  velmor::test::OpenLogIn(dir.Dir());
   UtilityModuleInit();
   UtilityModuleInit();  // runs once
   ::testing::internal::CaptureStderr();
   platform::os::ShowMessageBox("Velmor", "No new updates are available.");
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Velmor: No new updates are available.\n");
   TDebugger::Shutdown();
-  EXPECT_EQ(velmor::test::ReadFile(dir.File("VDebug.txt")),
-            "Velmor: No new updates are available.\r\n");
+  EXPECT_EQ(velmor::test::ReadLog(dir.Dir()), "Velmor: No new updates are available.\r\n");
   platform::os::SetMessageBoxHook(nullptr);
 }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/os/Cursor.h"
+#include "tests/support/FreshState.h"
 
 TEST(Win32Helpers, WindowsVersionNameTable) {
   struct Case {
@@ -48,11 +49,7 @@ TEST(Win32Helpers, SpecialFolderEndsWithBackslash) {
   EXPECT_EQ(GetSpecialFolderPath(9999), "");
 }
 
-class CursorQueries : public ::testing::Test {
- protected:
-  void SetUp() override { platform::os::Cursor::Reset(); }
-  void TearDown() override { platform::os::Cursor::Reset(); }
-};
+class CursorQueries : public velmor::test::FreshStateTest {};
 
 TEST_F(CursorQueries, ScreenAndClientPositions) {
   EXPECT_EQ(SetCursorPosition(300, 200), 0);

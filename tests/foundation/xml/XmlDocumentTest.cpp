@@ -7,32 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "foundation/debug/TDebugger.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/Logs.h"
 
 namespace {
 
 using velmor::XmlDocument;
-using velmor::test::ReadFile;
-using velmor::test::TempDir;
 namespace xml = velmor::xml;
 
-class XmlDocumentTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    TDebugger::Shutdown();
-    TDebugger::Initialize(dir.File("log.txt"), dir.File("errors.txt"));
-  }
-  void TearDown() override { TDebugger::Shutdown(); }
-
-  std::string Errors() const { return ReadFile(dir.File("errors.txt")); }
-  std::string Log() const {
-    TDebugger::Flush();
-    return ReadFile(dir.File("log.txt"));
-  }
-
-  TempDir dir;
-};
+class XmlDocumentTest : public velmor::test::LoggedFolderTest {};
 
 std::vector<std::string> Names(const std::vector<xmlNode*>& nodes) {
   std::vector<std::string> out;

@@ -6,15 +6,15 @@
 #include "foundation/core/Error.h"
 #include "foundation/debug/TDebugger.h"
 #include "foundation/zipengine/ZipEngine.h"
-#include "tests/support/TestSupport.h"
-#include "tests/support/ZipBytes.h"
+#include "tests/support/Archives.h"
+#include "tests/support/Files.h"
+#include "tests/support/Logs.h"
 
 namespace {
 
 using velmor::test::BuildStoredZip;
 using velmor::test::RawZipEntry;
 using velmor::test::ReadFile;
-using velmor::test::TempDir;
 using velmor::test::WriteFile;
 
 std::string AsText(const std::vector<std::uint8_t>& bytes) {
@@ -22,30 +22,14 @@ std::string AsText(const std::vector<std::uint8_t>& bytes) {
 }
 
 // Every test logs into its own folder, so the serious channel can be inspected.
-class ZipTest : public ::testing::Test {
+class ZipTest : public velmor::test::LoggedFolderTest {
  protected:
-  void SetUp() override {
-    TDebugger::Shutdown();
-    TDebugger::Initialize(dir.File("log.txt"), dir.File("errors.txt"));
-  }
-  void TearDown() override { TDebugger::Shutdown(); }
-  std::string Errors() const { return ReadFile(dir.File("errors.txt")); }
-
   // Writes an archive of (name, content) pairs through the writer.
-  std::string Write(const std::vector<std::pair<std::string, std::string>>& files,
-                    const std::string& password = "") {
+  std::string Write(const velmor::test::PakEntries& files, const std::string& password = "") {
     std::string path = dir.File("test.zip");
-    ZipWriter writer;
-    EXPECT_EQ(writer.OpenZip(path, 0), 1);
-    for (const auto& [name, content] : files) {
-      ZipRamStream stream(std::vector<std::uint8_t>(content.begin(), content.end()));
-      EXPECT_EQ(writer.AddStream(&stream, name, password), 1) << name;
-    }
-    EXPECT_EQ(writer.CloseZip("made by a test"), 1);
+    velmor::test::WritePak(path, files, password, "made by a test");
     return path;
   }
-
-  TempDir dir;
 };
 
 TEST_F(ZipTest, RoundTripListsSortedAndReadsBackByteIdentical) {

@@ -1,13 +1,13 @@
 // Script machines: calls in both directions, script errors, the safe library, panics, lifecycle.
 
-#include <filesystem>
 #include <stdexcept>
 
 #include "engine/files/VelmorArchive.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "foundation/core/Error.h"
-#include "foundation/zipengine/ZipEngine.h"
+#include "tests/support/Archives.h"
 #include "tests/support/ScriptTestSupport.h"
+#include "tests/support/TempDir.h"
 
 namespace velmor::test {
 namespace {
@@ -99,14 +99,14 @@ TEST_F(ScriptMachineTest, EngineCallsAGlobalByNameAndReadsItsResults) {
   for (int i = 0; i < 100; ++i) vm->RunLuaFunction("CheckVictoryConditions", 0, -1);
   vm->RunLuaFunction("Nothing", 0, -1);
   EXPECT_EQ(lua_gettop(L), 0);
-  EXPECT_TRUE(SeriousLines().empty());
+  EXPECT_TRUE(ErrorLines().empty());
 }
 
 TEST_F(ScriptMachineTest, CallingAnUndefinedFunctionIsLoggedOnceAndReadsDefaults) {
   std::string message = vm->RunLuaFunction("NoSuchFunction", 0, 1);
   EXPECT_NE(message, "");
-  ASSERT_EQ(SeriousLines().size(), 1u);
-  EXPECT_EQ(SeriousLines()[0], "Script Error - Calling:NoSuchFunction Error:" + message);
+  ASSERT_EQ(ErrorLines().size(), 1u);
+  EXPECT_EQ(ErrorLines()[0], "Script Error - Calling:NoSuchFunction Error:" + message);
   // Reading after the failure gives defaults and removes nothing of what lies below.
   lua_pushinteger(vm->LuaVM, 99);
   vm->RunLuaFunction("NoSuchFunction", 0, 1);
@@ -118,12 +118,12 @@ TEST_F(ScriptMachineTest, CallingAnUndefinedFunctionIsLoggedOnceAndReadsDefaults
   // A global that is not a function fails the same way.
   Run("NotAFunction = 3");
   EXPECT_NE(vm->RunLuaFunction("NotAFunction", 0, -1), "");
-  EXPECT_EQ(SeriousLines().size(), 3u);
+  EXPECT_EQ(ErrorLines().size(), 3u);
   // Calls with arguments log without the name, and leave the stack as it was.
   vm->SetupLuaFunction("NoSuchFunction");
   vm->SendToLua->SendInteger(1);
   EXPECT_EQ(vm->RunSetupLuaFunction(vm->SendToLua->SendAll(), -1), 0);
-  EXPECT_EQ(SeriousLines().back(),
+  EXPECT_EQ(ErrorLines().back(),
             "Script Error Running Setup Lua Function - Error:attempt to call a nil value");
   EXPECT_EQ(lua_gettop(vm->LuaVM), 0);
 }
@@ -152,7 +152,7 @@ TEST_F(ScriptMachineTest, ErrorsAreLoggedWithFileAndLineAndTheMachineGoesOn) {
   error = vm->RunLuaScriptFromString("local x = 1\nerror('boom')");
   EXPECT_NE(error.find(":2: boom"), std::string::npos) << error;
 
-  auto lines = SeriousLines();
+  auto lines = ErrorLines();
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(lines[0].rfind(
                 "Script Error running ScriptFromDisk:" + syntax + " Error:" + syntax + ":3:", 0),
@@ -188,7 +188,7 @@ TEST_F(ScriptMachineTest, NativeExceptionsBecomeScriptErrorsAtTheCallingLine) {
       "function Guarded() local ok, e = pcall(VelmorTest_Throws) return e end");
   std::string error = vm->RunLuaFunction("Caller", 0, 0);
   EXPECT_NE(error.find(":2: engine refused"), std::string::npos) << error;
-  ASSERT_EQ(SeriousLines().size(), 1u);
+  ASSERT_EQ(ErrorLines().size(), 1u);
   EXPECT_EQ(vm->RunLuaFunction("Guarded", 0, 1), "");
   EXPECT_NE(vm->ReturnFromLua->ReturnError().find("engine refused"), std::string::npos);
   vm->ReturnFromLua->FinishReturning();
@@ -270,13 +270,13 @@ TEST_F(ScriptMachineTest, DebugFunctionsWriteTheirLogs) {
   Run("DebugLog('hello') DebugInteger(7.6) DebugInteger(-7.6) RunTimeError('x') After = 1 "
       "DebugStop()");
   EXPECT_EQ(Global("After"), "1");
-  auto debug = DebugLines();
+  auto debug = LogLines();
   ASSERT_EQ(debug.size(), 3u);
   EXPECT_EQ(debug[0], "hello");
   EXPECT_EQ(debug[1], "7");
   EXPECT_EQ(debug[2], "-7");
-  ASSERT_EQ(SeriousLines().size(), 1u);
-  EXPECT_EQ(SeriousLines()[0], "Script:x");
+  ASSERT_EQ(ErrorLines().size(), 1u);
+  EXPECT_EQ(ErrorLines()[0], "Script:x");
 }
 
 TEST_F(ScriptMachineTest, MachinesAreFoundFromTheirStatesOnly) {
@@ -317,7 +317,7 @@ TEST_F(ScriptMachineTest, AMachineDestroyedByItsOwnScriptClosesWhenTheCallReturn
   EXPECT_EQ(vm->RunLuaFunction("Quit", 0, 0), "");
   EXPECT_EQ(vm->LuaVM, nullptr);
   EXPECT_NE(vm->RunLuaFunction("Quit", 0, 0), "");
-  EXPECT_EQ(DebugLines().back(), "still here");
+  EXPECT_EQ(LogLines().back(), "still here");
 }
 
 TEST_F(ScriptMachineTest, APanicIsLoggedAndReachesTheEngineAsARuntimeError) {
@@ -331,8 +331,8 @@ TEST_F(ScriptMachineTest, APanicIsLoggedAndReachesTheEngineAsARuntimeError) {
   } catch (const velmor::RuntimeError& e) {
     EXPECT_STREQ(e.what(), "VM PANICKED!");
   }
-  ASSERT_FALSE(SeriousLines().empty());
-  EXPECT_EQ(SeriousLines()[0], "Lua VM Panicked");
+  ASSERT_FALSE(ErrorLines().empty());
+  EXPECT_EQ(ErrorLines()[0], "Lua VM Panicked");
   // The machine refuses further work and can still be destroyed.
   EXPECT_NE(vm->RunLuaFunction("print", 0, 0), "");
   vm->SetMemoryLimit(0);
@@ -345,7 +345,7 @@ TEST_F(ScriptMachineTest, APanicInANestedEngineCallReachesTheOutermostCall) {
   Run("function Poke() pcall(VelmorTest_PanicOther) Continued = true end");
   EXPECT_THROW(vm->RunLuaFunction("Poke", 0, 0), velmor::RuntimeError);
   EXPECT_EQ(Global("Continued"), "true");  // the script itself was not torn down midway
-  EXPECT_EQ(SeriousLines().at(0), "Lua VM Panicked");
+  EXPECT_EQ(ErrorLines().at(0), "Lua VM Panicked");
   // Once reported, later calls of the healthy machine are ordinary again.
   EXPECT_EQ(vm->RunLuaFunction("Poke", 0, 0), "");
   g_other->SetMemoryLimit(0);
@@ -367,7 +367,7 @@ TEST_F(ScriptMachineTest, APanicWhilePushingACallStillLeavesTheCall) {
     } else {
       EXPECT_THROW(g_other->RunLuaFunction("Anything", 0, 0), velmor::RuntimeError);
     }
-    EXPECT_EQ(SeriousLines().back(), "Lua VM Panicked") << nested;
+    EXPECT_EQ(ErrorLines().back(), "Lua VM Panicked") << nested;
     EXPECT_NE(g_other->RunLuaFunction("Anything", 0, 0), "");  // refused, no second report
     Run("Continued = nil");
     g_other->SetMemoryLimit(0);
@@ -391,23 +391,10 @@ TEST_F(ScriptMachineTest, ScriptsLoadFromArchivesFirst) {
   const std::string base = dir.Dir();
   WriteFile(dir.File("Scripts/Pick.lua"), "Picked = 'disk'");
   WriteFile(dir.File("Scripts/OnlyDisk.lua"), "OnlyDisk = 'disk'");
-  {
-    ZipWriter zip;
-    ASSERT_EQ(zip.OpenZip(dir.File("Scripts.pak")), 1);
-    const std::string archived = "Picked = 'archive'";
-    ZipRamStream a(std::vector<std::uint8_t>(archived.begin(), archived.end()));
-    ASSERT_EQ(zip.AddStream(&a, "Scripts/Pick.lua"), 1);
-    const std::string broken = "x = 1\nerror('in archive')";
-    ZipRamStream b(std::vector<std::uint8_t>(broken.begin(), broken.end()));
-    ASSERT_EQ(zip.AddStream(&b, "Scripts/Broken.lua"), 1);
-    ASSERT_EQ(zip.CloseZip(), 1);
-  }
+  WritePak(dir.File("Scripts.pak"), {{"Scripts/Pick.lua", "Picked = 'archive'"},
+                                     {"Scripts/Broken.lua", "x = 1\nerror('in archive')"}});
   // Data paths are relative to the program's base folder, which is the working folder.
-  struct WorkingFolder {
-    std::filesystem::path previous = std::filesystem::current_path();
-    ~WorkingFolder() { std::filesystem::current_path(previous); }
-  } restore;
-  std::filesystem::current_path(dir.Path());
+  WorkingFolder workingFolder(dir.Path());
   VelmorGraphicsEngine engine;
   VelmorGraphicsEngine::SetBaseFolder(base);
   engine.Archive = std::make_shared<VelmorArchive>();
@@ -423,11 +410,10 @@ TEST_F(ScriptMachineTest, ScriptsLoadFromArchivesFirst) {
   const std::string brokenPath = "Scripts/Broken.lua";
   std::string error = vm->RunLuaScriptFromDisk(brokenPath);
   EXPECT_NE(error.find(brokenPath + ":2: in archive"), std::string::npos) << error;
-  ASSERT_EQ(SeriousLines().size(), 1u);
-  EXPECT_EQ(SeriousLines()[0].rfind(
+  ASSERT_EQ(ErrorLines().size(), 1u);
+  EXPECT_EQ(ErrorLines()[0].rfind(
                 "Script Error Running Lua Script From String:x = 1\nerror('in archive') Error:", 0),
             0u);
-  VelmorGraphicsEngine::SetBaseFolder("");
 }
 
 }  // namespace

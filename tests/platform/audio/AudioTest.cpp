@@ -6,7 +6,9 @@
 
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioTesting.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/Files.h"
+#include "tests/support/FreshState.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/ToneFiles.h"
 
 namespace pa = platform::audio;
@@ -17,10 +19,12 @@ using velmor::test::WriteTone;
 
 namespace {
 
-class AudioTest : public ::testing::Test {
+class AudioTest : public velmor::test::FreshPlatformTest {
  protected:
-  void SetUp() override { pa::testing::UseTestDevices({"Speakers", "Headphones"}); }
-  void TearDown() override { pa::Free(); }
+  void SetUp() override {
+    FreshPlatformTest::SetUp();
+    pa::testing::UseTestDevices({"Speakers", "Headphones"});
+  }
   void InitDefault(std::uint32_t flags = pa::kDevice3D) {
     ASSERT_EQ(1, pa::Init(-1, 44100, flags, 0, nullptr));
   }

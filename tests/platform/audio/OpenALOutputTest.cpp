@@ -12,7 +12,8 @@
 
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioTesting.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/Files.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/ToneFiles.h"
 
 namespace pa = platform::audio;

@@ -2,13 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/FreshState.h"
+
 using platform::os::Cursor;
 
-class CursorTest : public ::testing::Test {
- protected:
-  void SetUp() override { Cursor::Reset(); }
-  void TearDown() override { Cursor::Reset(); }
-};
+class CursorTest : public velmor::test::FreshPlatformTest {};
 
 TEST_F(CursorTest, PositionSetIsPositionRead) {
   int x = -5, y = -5;

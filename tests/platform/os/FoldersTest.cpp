@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/Files.h"
 #include "tests/support/ScopedEnv.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/TempDir.h"
 
 namespace os = platform::os;
+using velmor::test::ScopedEnv;
 
 TEST(Folders, DataHomeFollowsXdgThenHome) {
   velmor::test::TempDir dir;

@@ -6,21 +6,12 @@
 #include <vector>
 
 #include "platform/os/Window.h"
+#include "tests/support/FreshState.h"
 
 namespace platform::os {
 namespace {
 
-class MessageQueueTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ResetWindows();
-    MessageQueue::Clear();
-  }
-  void TearDown() override {
-    ResetWindows();
-    MessageQueue::Clear();
-  }
-};
+class MessageQueueTest : public velmor::test::FreshPlatformTest {};
 
 TEST_F(MessageQueueTest, QuitComesAfterEveryMessagePostedBeforeIt) {
   MessageQueue::Post(1, kMsgKeyDown, 65);

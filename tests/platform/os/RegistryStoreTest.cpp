@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/support/TestSupport.h"
+#include "tests/support/Files.h"
+#include "tests/support/FreshState.h"
+#include "tests/support/TempDir.h"
 
 using platform::os::RegistryStore;
 using platform::os::RegistryType;
@@ -33,7 +35,7 @@ RegistryValue Number(RegistryType type, std::uint64_t n) {
   return v;
 }
 
-class RegistryStoreTest : public ::testing::Test {
+class RegistryStoreTest : public velmor::test::FreshPlatformTest {
  protected:
   TempDir dir;
   std::string file = dir.File("sub/registry.txt");
@@ -177,7 +179,6 @@ TEST_F(RegistryStoreTest, DefaultFileIsInThePerUserDataFolder) {
   EXPECT_EQ(RegistryStore::DefaultFilePath(), std::string(data) + "/velmor/registry.txt");
   RegistryStore::UseDefaultFile(file);
   EXPECT_EQ(RegistryStore::Default().FilePath(), file);
-  RegistryStore::UseDefaultFile(RegistryStore::DefaultFilePath());
 }
 
 TEST_F(RegistryStoreTest, AStoreWithoutAFileFailsEveryChange) {

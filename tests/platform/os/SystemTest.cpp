@@ -6,6 +6,7 @@
 #include "tests/support/ScopedEnv.h"
 
 namespace os = platform::os;
+using velmor::test::ScopedEnv;
 
 TEST(System, ReleaseTextSplitsIntoNumbers) {
   struct Case {

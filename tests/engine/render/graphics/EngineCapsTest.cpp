@@ -104,7 +104,7 @@ TEST_F(EngineCapsTest, AProbeWithoutModesIsNotCachedSoALaterStartProbesAgain) {
 }
 
 TEST_F(EngineCapsTest, ACacheWithoutModesIsFatal) {
-  WriteFile(dir_.File("Game.ini"), "[Caps]\r\nScanned=1\r\nNumberOfAvailableDisplayModes=0\r\n");
+  WriteFile(dir.File("Game.ini"), "[Caps]\r\nScanned=1\r\nNumberOfAvailableDisplayModes=0\r\n");
   try {
     GetCaps();
     FAIL() << "no error";
@@ -115,7 +115,7 @@ TEST_F(EngineCapsTest, ACacheWithoutModesIsFatal) {
 }
 
 TEST_F(EngineCapsTest, MissingKeysReadTheirDefaults) {
-  WriteFile(dir_.File("Game.ini"),
+  WriteFile(dir.File("Game.ini"),
             "[Caps]\r\nScanned=1\r\nNumberOfAvailableDisplayModes=1\r\nDisplayMode0Width=800\r\n"
             "DisplayMode0Height=600\r\nDisplayMode0Format=22\r\n");
   GetCaps();

@@ -177,7 +177,7 @@ std::pair<int, int> PngSize(const std::string& path) {
 
 TEST_F(FrameTest, AScreenshotIsSavedFromAPowerOfTwoSurfaceAtTheEndOfTheNextFrame) {
   Start(1280, 720, 1);
-  const std::string file = dir_.File("Screenshot.png");
+  const std::string file = dir.File("Screenshot.png");
   std::vector<std::string> told;
   engine_->TakeScreenshot(file, 3, [&](const std::string& f) {
     told.push_back(f);
@@ -197,7 +197,7 @@ TEST_F(FrameTest, AScreenshotIsSavedFromAPowerOfTwoSurfaceAtTheEndOfTheNextFrame
 
 TEST_F(FrameTest, A4To3ScreenshotSurfaceIsSquareWhenTheHeightRoundsUpToTheWidth) {
   Start(1024, 768, 1);
-  const std::string file = dir_.File("Shot.png");
+  const std::string file = dir.File("Shot.png");
   engine_->TakeScreenshot(file, 3, nullptr);
   Frame();
   EXPECT_EQ(PngSize(file), (std::pair<int, int>{1024, 1024}));
@@ -205,7 +205,7 @@ TEST_F(FrameTest, A4To3ScreenshotSurfaceIsSquareWhenTheHeightRoundsUpToTheWidth)
 
 TEST_F(FrameTest, AFailedScreenshotIsLoggedAndTheCallbackIsNotTold) {
   Start(1024, 768, 1);
-  const std::string file = dir_.File("missing-folder/Screenshot.png");
+  const std::string file = dir.File("missing-folder/Screenshot.png");
   int told = 0;
   engine_->TakeScreenshot(file, 3, [&](const std::string&) { return ++told; });
   Frame();

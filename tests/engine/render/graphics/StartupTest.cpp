@@ -40,7 +40,7 @@ TEST_F(StartupTest, WindowedStartUpBringsTheKitUpAndTheTeardownReleasesItInOrder
   EXPECT_NE(engine_->WindowHandle, 0);
   EXPECT_EQ(game.GraphicsWindowHandle, engine_->WindowHandle);
   EXPECT_EQ(velmor::soundlinks::WindowHandle(), engine_->WindowHandle);
-  EXPECT_EQ(VelmorGraphicsEngine::BaseFolder(), dir_.Dir());
+  EXPECT_EQ(VelmorGraphicsEngine::BaseFolder(), dir.Dir());
   for (const void* kit : {static_cast<const void*>(engine_->TVScene.get()),
                           static_cast<const void*>(engine_->TVTextureFactory.get()),
                           static_cast<const void*>(engine_->TVMaterialFactory.get()),
@@ -65,7 +65,7 @@ TEST_F(StartupTest, WindowedStartUpBringsTheKitUpAndTheTeardownReleasesItInOrder
   // The scratch quaternions start as (0, 0, 1, 0).
   EXPECT_EQ(VelmorGraphicsEngine::ScratchQuaternion[3].z, 1.0f);
   // The engine's own log lands in the data folder.
-  EXPECT_TRUE(std::filesystem::exists(dir_.File("GEDebug.txt")));
+  EXPECT_TRUE(std::filesystem::exists(dir.File("GEDebug.txt")));
 
   engine_->InitGUI();
   ASSERT_NE(engine_->gui, nullptr);
@@ -132,7 +132,7 @@ TEST_F(StartupTest, AntiAliasingFollowsTheChoiceAndWhatTheDeviceSupportsForTheWi
     d.antialiasingFullscreen = c.fullscreenSupport;
     gfx::ConfigureDevice(d);
     INIFileManager::ClearAll();
-    std::filesystem::remove(dir_.File("Game.ini"));
+    std::filesystem::remove(dir.File("Game.ini"));
     Start(1024, 768, c.windowed, c.index);
     EXPECT_EQ(gfx::CurrentEngine()->antialiasing, c.enabled);
     EXPECT_EQ(gfx::CurrentEngine()->antialiasingSamples, c.samples);
@@ -170,7 +170,7 @@ TEST_F(StartupTest, AVSyncValueOtherThanZeroOrOneLeavesTheDefault) {
 TEST_F(StartupTest, DeveloperStartUpUsesTheHostWindowAndKeepsTheWholeScreen) {
   VelmorGame game;
   auto host = CTVWindow::Create(1920, 1080, "Host", 0);
-  engine_->InitDev(dir_.Dir(), host->hWnd, 1920, 1080, 0, 32, 1, 1, 1);
+  engine_->InitDev(dir.Dir(), host->hWnd, 1920, 1080, 0, 32, 1, 1, 1);
   started_ = true;
   EXPECT_EQ(engine_->DevMode, 1);
   EXPECT_EQ(engine_->WindowHandle, host->hWnd);

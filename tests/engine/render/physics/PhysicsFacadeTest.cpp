@@ -15,15 +15,6 @@ namespace {
 
 class PhysicsFacadeTest : public GraphicsTest {
  protected:
-  void SetUp() override {
-    GraphicsTest::SetUp();
-    VelmorPhysicsMaterial::ClearLibrary();
-  }
-  void TearDown() override {
-    VelmorPhysicsMaterial::ClearLibrary();
-    GraphicsTest::TearDown();
-  }
-
   // A unit cube of mass 1 with its centre at (x, y, z).
   std::shared_ptr<VelmorRigidBody> DropCube(float x, float y, float z) {
     auto body = engine_->CreateRigidBody(1.0f);

@@ -53,7 +53,7 @@ TEST_F(EntityTest, SharedMeshIsCountedAndReleasedWithItsLastUser) {
 
 TEST_F(EntityTest, MeshComesFromTheArchiveBeforeTheDiskAndFromTheDiskOtherwise) {
   const std::string box = MeshFileBytes(false), sphere = MeshFileBytes(true);
-  MakePak("Data/Meshes.pak", {{"Meshes/rock.tvm", sphere}});
+  AttachPak("Data/Meshes.pak", {{"Meshes/rock.tvm", sphere}});
   Put("Data/Meshes/rock.tvm", box);
   Put("Data/Loose/rock.tvm", box);
   Put("Data/Other/ball.tvm", sphere);
@@ -110,7 +110,7 @@ TEST_F(EntityTest, ActorFromDiskIsSharedAndAMissingOneIsLoggedWithoutAnError) {
 
 TEST_F(EntityTest, ArchivedActorLogsEachStepAndAnUnknownExtensionGivesNull) {
   const std::string arm = ReadFile(velmor::test::Fixture("models/arm.x"));
-  MakePak("Data/Actors.pak", {{"Actors/arm.x", arm}, {"Actors/arm.bin", arm}});
+  AttachPak("Data/Actors.pak", {{"Actors/arm.x", arm}, {"Actors/arm.bin", arm}});
   auto actor = engine->LoadActor("Data/Actors/arm.x", "Arm", 1, 1);
   ASSERT_NE(actor, nullptr);
   EXPECT_GT(actor->CountGroups(), 0);
@@ -130,7 +130,7 @@ TEST_F(EntityTest, ArchivedActorLogsEachStepAndAnUnknownExtensionGivesNull) {
 }
 
 TEST_F(EntityTest, ArchivedTextureIsLoggedOnceAndSharedUntilItsLastRelease) {
-  MakePak("Data/Textures.pak", {{"Textures/stone.png", PngBytes(64, 32)}});
+  AttachPak("Data/Textures.pak", {{"Textures/stone.png", PngBytes(64, 32)}});
   auto first = engine->LoadTexture("Data/Textures/stone.png", "Stone");
   EXPECT_NE(first->TVTextureHandle, 0);
   EXPECT_EQ(first->GetWidth(), 64);

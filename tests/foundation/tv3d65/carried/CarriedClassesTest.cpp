@@ -17,7 +17,8 @@
 #include "platform/gfx/surfaces/Image.h"
 #include "platform/gfx/surfaces/Particles.h"
 #include "platform/gfx/surfaces/RenderSurfaces.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/Files.h"
+#include "tests/support/TempDir.h"
 
 namespace gfx = platform::gfx;
 using velmor::test::Fixture;

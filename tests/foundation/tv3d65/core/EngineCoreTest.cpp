@@ -18,26 +18,16 @@
 #include "platform/gfx/core/SceneState.h"
 #include "platform/os/Clock.h"
 #include "platform/os/Window.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/Files.h"
+#include "tests/support/FreshState.h"
+#include "tests/support/ManualClock.h"
+#include "tests/support/TempDir.h"
 
 namespace gfx = platform::gfx;
 
 namespace {
 
-class EngineCoreTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    CTVWindow::ResetModule();
-    platform::os::ResetWindows();
-    gfx::ResetDevice();
-  }
-  void TearDown() override {
-    gfx::EngineLog::Close();
-    CTVWindow::ResetModule();
-    platform::os::ResetWindows();
-    gfx::ResetDevice();
-  }
-};
+class EngineCoreTest : public velmor::test::FreshStateTest {};
 
 TEST_F(EngineCoreTest, ReleasingAGetterWrapperKeepsTheObjectReleasingACreatedOneDestroysIt) {
   auto engine = CTVEngine::Create();
@@ -183,7 +173,7 @@ TEST_F(EngineCoreTest, WindowedStartUpTakesTheClientSize) {
 }
 
 TEST_F(EngineCoreTest, FrameTimeAndRateFollowTheClock) {
-  platform::os::Clock::UseManual(100.0);
+  velmor::test::ManualClock clock(100.0);
   auto engine = CTVEngine::Create();
   EXPECT_EQ(engine->RenderToScreen(), 0);  // no device yet
   engine->Init3DFullScreen(640, 480, 32, 1, 0, 0, 1.0f, 0);
@@ -195,7 +185,6 @@ TEST_F(EngineCoreTest, FrameTimeAndRateFollowTheClock) {
   EXPECT_NEAR(engine->TimeElapsed(), 20.0f, 1e-3f);
   EXPECT_EQ(engine->GetFPS(), 50);
   EXPECT_NEAR(engine->TickCount(), 1000, 1);
-  platform::os::Clock::UseReal();
 }
 
 TEST_F(EngineCoreTest, DebugFileGetsForwardSlashesAndTheLogLines) {

@@ -5,13 +5,15 @@
 #include "foundation/tv3d65/surfaces/CTVMaterialFactory.h"
 #include "foundation/tv3d65/surfaces/TVSurfaceSupport.h"
 #include "platform/gfx/core/Input.h"
+#include "tests/support/FreshState.h"
 
 namespace gfx = platform::gfx;
 
 namespace {
 
-TEST(CTVInputEngineTest, KeyBufferOrderEmptyReadAndCap) {
-  gfx::InputState::Instance().Reset();
+using CTVInputEngineTest = velmor::test::FreshStateTest;
+
+TEST_F(CTVInputEngineTest, KeyBufferOrderEmptyReadAndCap) {
   auto input = CTVInputEngine::create();
   ASSERT_EQ(input->Initialize(1, 1), 1);
   std::vector<cTV_KEYDATA> keys(3);
@@ -42,8 +44,7 @@ TEST(CTVInputEngineTest, KeyBufferOrderEmptyReadAndCap) {
   EXPECT_EQ(count, 76);
 }
 
-TEST(CTVInputEngineTest, MouseStateAndPosition) {
-  gfx::InputState::Instance().Reset();
+TEST_F(CTVInputEngineTest, MouseStateAndPosition) {
   auto input = CTVInputEngine::create();
   gfx::InputState::Instance().MouseMoveTo(300, 200);
   gfx::InputState::Instance().MouseButton(1, true);

@@ -10,16 +10,13 @@
 #include "foundation/tv3d65/geometry/CTVActor.h"
 #include "foundation/tv3d65/geometry/CTVMesh.h"
 #include "platform/gfx/core/SceneState.h"
+#include "tests/support/Expect3D.h"
 
 namespace gfx = platform::gfx;
 
 namespace {
 
-void ExpectVec(const cTV_3DVECTOR& v, float x, float y, float z) {
-  EXPECT_NEAR(v.x, x, 1e-3f);
-  EXPECT_NEAR(v.y, y, 1e-3f);
-  EXPECT_NEAR(v.z, z, 1e-3f);
-}
+using velmor::test::ExpectNear;
 
 TEST(Lookups, GlobalsFindMeshesByNameIdentityAndEntity) {
   auto engine = CTVEngine::Create();
@@ -46,16 +43,16 @@ TEST(Lookups, CameraFollowsAndOrbitsAMesh) {
   auto cam = engine->GetCamera();
   cam->SimpleFollowing(mesh, MakeVector3(0, 2, -4));
   // Behind the mesh in its own frame: its -z is the world's -x after a quarter turn.
-  ExpectVec(cam->GetPosition(), 6, 2, 5);
+  ExpectNear(cam->GetPosition(), {6, 2, 5}, 1e-3f);
   cTV_3DVECTOR d = cam->GetDirection();
   EXPECT_GT(d.x, 0.8f);
   cam->RotateAroundMesh(mesh, 0, 10, 0, -90);
-  ExpectVec(cam->GetPosition(), 10, 10, 5);
+  ExpectNear(cam->GetPosition(), {10, 10, 5}, 1e-3f);
   cam->SetPosition(0, 0, 5);
   cam->LookAtMesh(mesh);
-  ExpectVec(cam->GetDirection(), 1, 0, 0);
+  ExpectNear(cam->GetDirection(), {1, 0, 0}, 1e-3f);
   cam->LookAtMesh(nullptr);  // no mesh: nothing changes
-  ExpectVec(cam->GetDirection(), 1, 0, 0);
+  ExpectNear(cam->GetDirection(), {1, 0, 0}, 1e-3f);
 }
 
 TEST(Lookups, CollisionResultNamesItsMesh) {

@@ -2,25 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/Expect3D.h"
+
 namespace {
 
-void ExpectVec(const cTV_3DVECTOR& v, float x, float y, float z) {
-  EXPECT_NEAR(v.x, x, 1e-6f);
-  EXPECT_NEAR(v.y, y, 1e-6f);
-  EXPECT_NEAR(v.z, z, 1e-6f);
-}
+using velmor::test::ExpectNear;
 
 TEST(ValueRecords, VectorMaths) {
   cTV_3DVECTOR v = MakeVector3(3, 4, 0);
   v.Normalize();
-  ExpectVec(v, 0.6f, 0.8f, 0.0f);
+  ExpectNear(v, {0.6f, 0.8f, 0.0f}, 1e-6f);
   EXPECT_FLOAT_EQ(MakeVector3(1, 2, 2).Length(), 3.0f);
-  ExpectVec(MakeVector3(1, 0, 0).Cross(MakeVector3(0, 1, 0)), 0, 0, 1);
-  ExpectVec(MakeVector3(1, -1, 0).Reflect(MakeVector3(0, 1, 0)), 1, 1, 0);
-  ExpectVec(MakeVector3(2, 4, 8).Divide(2), 1, 2, 4);
+  ExpectNear(MakeVector3(1, 0, 0).Cross(MakeVector3(0, 1, 0)), {0, 0, 1}, 1e-6f);
+  ExpectNear(MakeVector3(1, -1, 0).Reflect(MakeVector3(0, 1, 0)), {1, 1, 0}, 1e-6f);
+  ExpectNear(MakeVector3(2, 4, 8).Divide(2), {1, 2, 4}, 1e-6f);
   cTV_3DVECTOR s = MakeVector3(0, 3, 4);
   s.SetLength(10);
-  ExpectVec(s, 0, 6, 8);
+  ExpectNear(s, {0, 6, 8}, 1e-6f);
   EXPECT_EQ(MakeVector3(1, 2, 3).IsEqual(MakeVector3(1, 2, 3)), 1);
   EXPECT_EQ(MakeVector3(1, 2, 3).IsNotEqual(MakeVector3(1, 2, 4)), 1);
 }
@@ -28,8 +26,8 @@ TEST(ValueRecords, VectorMaths) {
 TEST(ValueRecords, AddChangesTheReceiverOnlyFor3DVectors) {
   cTV_3DVECTOR a = MakeVector3(1, 1, 1), b = MakeVector3(1, 2, 3);
   EXPECT_EQ(a.Add(b), 0);
-  ExpectVec(a, 2, 3, 4);
-  ExpectVec(b, 1, 2, 3);
+  ExpectNear(a, {2, 3, 4}, 1e-6f);
+  ExpectNear(b, {1, 2, 3}, 1e-6f);
   cTV_2DVECTOR p = MakeVector2(1, 1), q = MakeVector2(2, 3);
   cTV_2DVECTOR r = p.Add(q);
   EXPECT_EQ(p.X, 1);
@@ -51,7 +49,7 @@ TEST(ValueRecords, MakersFillTheFieldsInTheirRoles) {
   cTV_COLLISIONRESULT c =
       cTV_COLLISIONRESULT::Create(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
   EXPECT_EQ(c.bHasCollided, 0);
-  ExpectVec(c.vCollisionImpact, 0, 0, 0);
+  ExpectNear(c.vCollisionImpact, {0, 0, 0}, 1e-6f);
 }
 
 TEST(ValueRecords, MatrixMaths) {
@@ -81,7 +79,7 @@ TEST(ValueRecords, PlaneThroughThreePoints) {
   };
   for (const Case& c : cases) {
     cTV_PLANE p = cTV_PLANE::CreateFromVectors(c.p1, c.p2, c.p3);
-    ExpectVec(p.Normal, c.nx, c.ny, c.nz);
+    ExpectNear(p.Normal, {c.nx, c.ny, c.nz}, 1e-6f);
     EXPECT_NEAR(p.Dist, c.dist, 1e-6f);
   }
 }

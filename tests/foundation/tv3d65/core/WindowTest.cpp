@@ -7,6 +7,7 @@
 #include "foundation/core/Error.h"
 #include "platform/os/Cursor.h"
 #include "platform/os/Window.h"
+#include "tests/support/FreshState.h"
 
 namespace os = platform::os;
 
@@ -14,19 +15,7 @@ namespace {
 
 constexpr int kCaptionStyle = 0x00C80000;
 
-class WindowTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    CTVWindow::ResetModule();
-    os::ResetWindows();
-    os::Cursor::Reset();
-  }
-  void TearDown() override {
-    CTVWindow::ResetModule();
-    os::ResetWindows();
-    os::Cursor::Reset();
-  }
-};
+class WindowTest : public velmor::test::FreshStateTest {};
 
 TEST_F(WindowTest, CentredWithTheOuterSizeOrAtTheOrigin) {
   struct Case {

@@ -14,7 +14,9 @@
 #include "platform/gfx/geometry/SceneMeshes.h"
 #include "platform/gfx/surfaces/Draw2D.h"
 #include "platform/os/Clock.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/Expect3D.h"
+#include "tests/support/Files.h"
+#include "tests/support/Logs.h"
 
 namespace gfx = platform::gfx;
 
@@ -23,28 +25,24 @@ namespace {
 constexpr int kMesh = 1, kActor = 8;
 constexpr int kBox = 1, kAccurate = 3;
 
-void ExpectNear(const cTV_3DVECTOR& a, const cTV_3DVECTOR& b, float eps = 1e-4f) {
-  EXPECT_NEAR(a.x, b.x, eps);
-  EXPECT_NEAR(a.y, b.y, eps);
-  EXPECT_NEAR(a.z, b.z, eps);
-}
+using velmor::test::ExpectNear;
 
 // A scene with an 800 x 600 view whose camera stands at (0, 0, -10) looking along +z.
-class GeometryBinding : public ::testing::Test {
+class GeometryBinding : public velmor::test::LoggedFolderTest {
  protected:
   void SetUp() override {
+    LoggedFolderTest::SetUp();
     engine_ = gfx::CreateEngine();
     gfx::InitFullScreen(*gfx::EngineTable().Find(engine_), 800, 600, 32, 0);
     scene_ = CTVScene::create();
     scene_->SetCamera(0, 0, -10, 0, 0, 0);
-    gfx::EngineLog::SetFile(dir_.File("GEDebug.txt"));
+    OpenEngineLog();
   }
   void TearDown() override {
     scene_->DestroyAllMeshes();
     scene_->DestroyAllActors();
     gfx::DestroyEngine(engine_);
-    gfx::EngineLog::Close();
-    platform::os::Clock::UseReal();
+    LoggedFolderTest::TearDown();
   }
 
   // The screen point of a world point through the current camera.
@@ -55,7 +53,6 @@ class GeometryBinding : public ::testing::Test {
     y = static_cast<int>(std::lround(s.y));
   }
 
-  velmor::test::TempDir dir_;
   int engine_ = 0;
   std::shared_ptr<CTVScene> scene_;
 };
@@ -186,7 +183,7 @@ TEST_F(GeometryBinding, TvmRoundTripKeepsGroupsVerticesAndTriangles) {
   mesh->AddVertex(1, 2, 3, 0, 0, -1, 1, 0, 0.375f, 0.25f);
   mesh->SetGroupName(0, "Floor");
   mesh->SetGroupName(1, "Sign");
-  std::string file = dir_.File("built.tvm");
+  std::string file = dir.File("built.tvm");
   ASSERT_EQ(mesh->SaveTVM(file), 1);
 
   auto back = scene_->CreateMeshBuilder("Loaded");
@@ -216,17 +213,17 @@ TEST_F(GeometryBinding, TvmRoundTripKeepsGroupsVerticesAndTriangles) {
 }
 
 TEST_F(GeometryBinding, UnreadableModelFilesAreLoggedFailuresWithNoGroups) {
-  velmor::test::WriteFile(dir_.File("junk.tvm"), "glTF but not really");
-  velmor::test::WriteFile(dir_.File("junk.x"), "xof 0303txt 0032\n}}}}\n");
+  velmor::test::WriteFile(dir.File("junk.tvm"), "glTF but not really");
+  velmor::test::WriteFile(dir.File("junk.x"), "xof 0303txt 0032\n}}}}\n");
   struct Case {
     const char* name;
     std::string file;
     bool actor;
   };
-  std::vector<Case> cases{{"corrupt tvm", dir_.File("junk.tvm"), false},
-                          {"corrupt x", dir_.File("junk.x"), false},
-                          {"missing file", dir_.File("nothing.tvm"), false},
-                          {"corrupt tva", dir_.File("junk.tvm"), true}};
+  std::vector<Case> cases{{"corrupt tvm", dir.File("junk.tvm"), false},
+                          {"corrupt x", dir.File("junk.x"), false},
+                          {"missing file", dir.File("nothing.tvm"), false},
+                          {"corrupt tva", dir.File("junk.tvm"), true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     if (c.actor) {
@@ -240,10 +237,10 @@ TEST_F(GeometryBinding, UnreadableModelFilesAreLoggedFailuresWithNoGroups) {
       EXPECT_EQ(mesh->GetGroupCount(), 0);
     }
   }
-  std::string log = velmor::test::ReadFile(dir_.File("GEDebug.txt"));
-  EXPECT_NE(log.find("Mesh load failed: cannot read \"" + dir_.File("junk.tvm")), std::string::npos)
+  std::string log = EngineLog();
+  EXPECT_NE(log.find("Mesh load failed: cannot read \"" + dir.File("junk.tvm")), std::string::npos)
       << log;
-  EXPECT_NE(log.find("cannot open \"" + dir_.File("nothing.tvm") + "\""), std::string::npos) << log;
+  EXPECT_NE(log.find("cannot open \"" + dir.File("nothing.tvm") + "\""), std::string::npos) << log;
   EXPECT_NE(log.find("Actor load failed"), std::string::npos) << log;
 }
 
@@ -382,7 +379,7 @@ TEST_F(GeometryBinding, ActorRangesBlendAndSaveWithTheActor) {
   cTV_3DVECTOR halfWay = actor->GetBonePosition(hand);
   EXPECT_NEAR(halfWay.x, 1 + 2 * std::cos(gfx::kPi / 4), 1e-3f);
 
-  std::string file = dir_.File("soldier.tva");
+  std::string file = dir.File("soldier.tva");
   ASSERT_EQ(actor->SaveTVA(file), 1);
   auto back = scene_->CreateActor("Again");
   ASSERT_EQ(back->LoadTVA(file), 1);

@@ -11,7 +11,8 @@
 #include "platform/gfx/core/Engine.h"
 #include "platform/gfx/core/MemorySources.h"
 #include "platform/gfx/geometry/ModelFile.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/Files.h"
+#include "tests/support/TempDir.h"
 
 namespace gfx = platform::gfx;
 

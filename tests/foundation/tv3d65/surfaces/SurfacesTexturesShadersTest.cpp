@@ -9,7 +9,8 @@
 #include "platform/gfx/math/ColorPacking.h"
 #include "platform/gfx/surfaces/RenderSurfaces.h"
 #include "platform/gfx/surfaces/SurfaceIo.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/Files.h"
+#include "tests/support/TempDir.h"
 
 namespace gfx = platform::gfx;
 using velmor::test::Fixture;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/core/Error.h"
+#include "foundation/tv3d65/core/CTVWindow.h"
 #include "game/shell/app/VelmorGame.h"
 #include "platform/os/Clock.h"
 #include "tests/support/GameTestSupport.h"

@@ -37,7 +37,7 @@ TEST_F(GameTest, StartUpRunsItsStepsInOrderAndShutdownFollows) {
   Start();
   VelmorGame::Game->ShutdownGame();
   VelmorGame::Shutdown();
-  const auto lines = Lines(Log());
+  const auto lines = LogLines();
   ASSERT_FALSE(lines.empty());
   // Nothing is logged before the log is opened in the data folder.
   EXPECT_EQ(lines.front(), "VelmorGame->Init: DataFolder " + DataFolder());
@@ -149,7 +149,7 @@ TEST_P(BadDefinitionTest, StartUpStopsWithAnErrorNamingTheFile) {
     EXPECT_NE(std::string(e.what()).find(GetParam().named), std::string::npos) << e.what();
   }
   // Nothing lands in the shared data folder.
-  EXPECT_TRUE(fs::is_empty(home_.Path()));
+  EXPECT_TRUE(fs::is_empty(UserDataFolder()));
 }
 
 INSTANTIATE_TEST_SUITE_P(

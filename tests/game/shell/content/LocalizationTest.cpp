@@ -14,15 +14,6 @@ namespace {
 
 class LocalizationTest : public velmor::test::ShellTest {
  protected:
-  void SetUp() override {
-    ShellTest::SetUp();
-    VelmorLocalizationManager::Shutdown();
-  }
-  void TearDown() override {
-    VelmorLocalizationManager::Shutdown();
-    VelmorLocalizationManager::SetLanguage("");
-    ShellTest::TearDown();
-  }
   void Use(const std::string& fixture) {
     WriteFile(dir.File("GameText.xml"), ReadFile(Fixture("shell/" + fixture)));
   }
@@ -90,7 +81,7 @@ TEST_F(LocalizationTest, MissingOrBrokenTableLeavesTextsUnchangedAndIsReported) 
     int id = 7;
     EXPECT_EQ("Load Game", VelmorLocalizationManager::TranslateText("Load Game", id));
     EXPECT_EQ(7, id);
-    EXPECT_NE(std::string::npos, SeriousLog().find("Could not read GameText.xml"));
+    EXPECT_NE(std::string::npos, Errors().find("Could not read GameText.xml"));
   }
 }
 

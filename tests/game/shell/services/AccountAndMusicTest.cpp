@@ -3,11 +3,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "engine/sound/SoundEngineLinks.h"
 #include "engine/sound/VelmorLoadedMusic.h"
 #include "engine/sound/VelmorSoundEngine.h"
 #include "engine/sound/VelmorStreamingMusic.h"
@@ -17,41 +15,16 @@
 #include "game/shell/settings/VelmorAudioSettings.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioTesting.h"
+#include "tests/support/FreshState.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/ShellTestSupport.h"
 
 using velmor::test::WriteFile;
 
 namespace {
 
-// Sets an environment variable for the life of the object (unset when value is null) and puts the
-// old value back afterwards.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value) {
-      ::setenv(name, value, 1);
-    } else {
-      ::unsetenv(name);
-    }
-  }
-  ~ScopedEnv() {
-    if (old_) {
-      ::setenv(name_, old_->c_str(), 1);
-    } else {
-      ::unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
-
-class UserAccountTest : public ::testing::Test {
- protected:
-  void TearDown() override { VelmorUserAccountManager::Shutdown(); }
-};
+using velmor::test::ScopedEnv;
+using UserAccountTest = velmor::test::FreshStateTest;
 
 TEST_F(UserAccountTest, BothWelcomeLabelsShowTheSignedInUser) {
   ScopedEnv username("username", "Mara");
@@ -119,16 +92,6 @@ class MainMenuMusicTest : public velmor::test::ShellTest {
     WriteWav(dir.File("Music/Title.wav"), 22050);
     VelmorMainMenu::TitleMusic = "Music/Title.wav";
   }
-  void TearDown() override {
-    VelmorMainMenu::StopPlayingMusic();
-    VelmorMainMenu::UnloadMusic();
-    VelmorMainMenu::TitleMusic.clear();
-    platform::audio::Free();
-    platform::audio::testing::UseSystemDevices();
-    VelmorAudioSettings::ResetToDefaults();
-    velmor::soundlinks::Reset();
-    ShellTest::TearDown();
-  }
 };
 
 TEST_F(MainMenuMusicTest, TitleMusicPlaysOnceWhateverHowOftenTheMenuOpens) {
@@ -167,7 +130,7 @@ TEST_F(MainMenuMusicTest, WithoutASoundEngineNothingLoadsOrPlays) {
   VelmorMainMenu::StartPlayingMusic();
   EXPECT_EQ(nullptr, VelmorMainMenu::Music);
   EXPECT_EQ(nullptr, VelmorMainMenu::Stream);
-  EXPECT_NE(std::string::npos, SeriousLog().find("title music is not loaded: Music/Title.wav"));
+  EXPECT_NE(std::string::npos, Errors().find("title music is not loaded: Music/Title.wav"));
 }
 
 }  // namespace

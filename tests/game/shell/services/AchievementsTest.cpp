@@ -19,10 +19,6 @@ namespace {
 
 class AchievementsTest : public velmor::test::ShellTest {
  protected:
-  void TearDown() override {
-    VelmorAchievementSystem::Init("");  // back to no achievements
-    ShellTest::TearDown();
-  }
   void Install() {
     WriteFile(dir.File("Achievements.xml"), ReadFile(Fixture("shell/Achievements.xml")));
   }
@@ -105,7 +101,7 @@ TEST_F(AchievementsTest, MissingOrBrokenFileLeavesNoAchievementsAndIsReported) {
     EXPECT_EQ(0, VelmorAchievementSystem::SystemKind()) << file;
     EXPECT_TRUE(VelmorAchievementSystem::Achievements().empty()) << file;
     EXPECT_EQ(0, VelmorAchievementSystem::Activate("X"));
-    EXPECT_NE(std::string::npos, SeriousLog().find(std::string("Could not read ") + file)) << file;
+    EXPECT_NE(std::string::npos, Errors().find(std::string("Could not read ") + file)) << file;
   }
 }
 

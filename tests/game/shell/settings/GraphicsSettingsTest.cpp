@@ -17,14 +17,12 @@ using GS = VelmorGraphicsSettings;
 
 class GraphicsSettingsTest : public GraphicsTest {
  protected:
-  std::string Ini(const char* file) const {
-    return ReadFile(dir_.File(std::string(file) + ".ini"));
-  }
+  std::string Ini(const char* file) const { return ReadFile(dir.File(std::string(file) + ".ini")); }
 
   // A later start: the store forgets what it holds and reads the files again.
   void Restart() {
     INIFileManager::ClearAll();
-    INIFileManager::Initialize(dir_.Dir());
+    INIFileManager::Initialize(dir.Dir());
     GS::ResetToDefaults();
   }
 };
@@ -89,7 +87,7 @@ TEST_F(GraphicsSettingsTest, FirstStartWritesTheDefaultsOfTheModesSet) {
 }
 
 TEST_F(GraphicsSettingsTest, TheNextStartReadsTheStoredValuesAndDefaultsOnlyTheMissingOnes) {
-  WriteFile(dir_.File("Game.ini"),
+  WriteFile(dir.File("Game.ini"),
             "[Graphics]\r\nWindowed=0\r\nWidth=1280\r\nHeight=1024\r\nGlowEffects=1\r\n"
             "SoftShadows=2\r\nMouseBorderTop=6\r\n");
   Restart();

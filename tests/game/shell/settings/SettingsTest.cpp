@@ -17,19 +17,7 @@ bool Has(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
 }
 
-class GameSettingsTest : public velmor::test::ShellTest {
- protected:
-  void SetUp() override {
-    ShellTest::SetUp();
-    VelmorGameSettings::ResetToDefaults();
-    VelmorGameSettings::Links = {};
-  }
-  void TearDown() override {
-    VelmorGameSettings::Links = {};
-    VelmorGameSettings::ResetToDefaults();
-    ShellTest::TearDown();
-  }
-};
+using GameSettingsTest = velmor::test::ShellTest;
 
 TEST_F(GameSettingsTest, FirstStartWritesEveryDefaultAndTheNextStartReadsTheFile) {
   VelmorGameSettings::Load();
@@ -179,18 +167,7 @@ TEST_F(GameSettingsTest, InstantiateChangesActsOnlyOnSwitchesThatChangedSinceThe
   EXPECT_EQ(0, VelmorGameSettings::InstantiateChanges());
 }
 
-class AudioSettingsTest : public velmor::test::ShellTest {
- protected:
-  void SetUp() override {
-    ShellTest::SetUp();
-    VelmorAudioSettings::ResetToDefaults();
-  }
-  void TearDown() override {
-    VelmorAudioSettings::ResetToDefaults();
-    velmor::soundlinks::Reset();
-    ShellTest::TearDown();
-  }
-};
+using AudioSettingsTest = velmor::test::ShellTest;
 
 TEST_F(AudioSettingsTest, FirstStartWritesDefaultsAndSetterRewritesTheFileAtOnce) {
   VelmorAudioSettings::Load();

@@ -7,7 +7,8 @@
 #include "platform/gfx/surfaces/Particles.h"
 #include "platform/gfx/surfaces/Shaders.h"
 #include "platform/os/MessageQueue.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/Files.h"
+#include "tests/support/FreshState.h"
 
 namespace gfx = platform::gfx;
 using velmor::test::Fixture;
@@ -15,9 +16,10 @@ using velmor::test::ReadFile;
 
 namespace {
 
-TEST(InputStateTest, KeyBufferKeepsOrderAndReadsAtMost1024) {
+using InputStateTest = velmor::test::FreshPlatformTest;
+
+TEST_F(InputStateTest, KeyBufferKeepsOrderAndReadsAtMost1024) {
   auto& in = gfx::InputState::Instance();
-  in.Reset();
   in.KeyDown(30);  // A
   in.KeyDown(48);  // B
   in.KeyUp(30);
@@ -38,9 +40,8 @@ TEST(InputStateTest, KeyBufferKeepsOrderAndReadsAtMost1024) {
   EXPECT_EQ(rest.front().key, 1024 % 200 + 1);  // nothing lost between reads
 }
 
-TEST(InputStateTest, MouseAndAscii) {
+TEST_F(InputStateTest, MouseAndAscii) {
   auto& in = gfx::InputState::Instance();
-  in.Reset();
   in.MouseMoveTo(100, 50);
   in.MouseButton(0, true);
   in.MouseWheel(120);
@@ -61,9 +62,8 @@ TEST(InputStateTest, MouseAndAscii) {
   EXPECT_EQ(in.AsciiFromKey(200), 0);
 }
 
-TEST(InputStateTest, WindowMessagesFeedKeysAndMouse) {
+TEST_F(InputStateTest, WindowMessagesFeedKeysAndMouse) {
   auto& in = gfx::InputState::Instance();
-  in.Reset();
   auto msg = [](unsigned message, std::intptr_t wParam, std::intptr_t lParam) {
     platform::os::Message m;
     m.message = message;

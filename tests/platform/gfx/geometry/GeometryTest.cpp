@@ -7,16 +7,13 @@
 
 #include "platform/gfx/geometry/MeshGeometry.h"
 #include "platform/gfx/geometry/TriangleBvh.h"
+#include "tests/support/Expect3D.h"
 
 using namespace platform::gfx;
 
 namespace {
 
-void ExpectNear(const Vec3& a, const Vec3& b, float eps = 1e-5f) {
-  EXPECT_NEAR(a.x, b.x, eps);
-  EXPECT_NEAR(a.y, b.y, eps);
-  EXPECT_NEAR(a.z, b.z, eps);
-}
+using velmor::test::ExpectNear;
 
 MeshVertex At(const Vec3& p, const Vec3& n) {
   MeshVertex v;
@@ -75,8 +72,8 @@ TEST(MeshGeometry, PrimitivesAreClosedAndFaceOutward) {
     }
   }
   Box b = cases[0].g.LocalBox();
-  ExpectNear(b.min, {-1, -2, -3});
-  ExpectNear(b.max, {1, 2, 3});
+  ExpectNear(b.min, {-1, -2, -3}, 1e-5f);
+  ExpectNear(b.max, {1, 2, 3}, 1e-5f);
   EXPECT_EQ(cases[0].g.TriangleCount(), 12);
   EXPECT_NEAR(cases[1].g.LocalSphere().radius, 1.5f, 1e-4f);
 }
@@ -125,7 +122,7 @@ TEST(TriangleBvh, RayThroughBoxHitsNearFaceWithItsNormal) {
   RayHit hit;
   ASSERT_TRUE(box.Bvh().Intersect({0.25f, 0.5f, -10}, {0, 0, 1}, 100, hit));
   EXPECT_NEAR(hit.t, 9.0f, 1e-5f);
-  ExpectNear(box.FaceNormal(hit.triangle), {0, 0, -1});
+  ExpectNear(box.FaceNormal(hit.triangle), {0, 0, -1}, 1e-5f);
   // A segment that stops short misses; one from inside hits the far face.
   EXPECT_FALSE(box.Bvh().Intersect({0.25f, 0.5f, -10}, {0, 0, 1}, 8.9f, hit));
   ASSERT_TRUE(box.Bvh().Intersect({0, 0, 0}, {1, 0, 0}, 100, hit));

@@ -4,17 +4,14 @@
 
 #include "platform/gfx/geometry/ActorAnimation.h"
 #include "platform/gfx/geometry/ModelFile.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/Expect3D.h"
+#include "tests/support/Files.h"
 
 using namespace platform::gfx;
 
 namespace {
 
-void ExpectNear(const Vec3& a, const Vec3& b, float eps = 1e-4f) {
-  EXPECT_NEAR(a.x, b.x, eps);
-  EXPECT_NEAR(a.y, b.y, eps);
-  EXPECT_NEAR(a.z, b.z, eps);
-}
+using velmor::test::ExpectNear;
 
 // Two groups with distinct texture-coordinate sets and colours, one triangle off the z = 0 plane
 // so that a lost mirror shows.

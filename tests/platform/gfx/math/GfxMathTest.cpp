@@ -2,15 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/Expect3D.h"
+
 using namespace platform::gfx;
 
 namespace {
 
-void ExpectVec(const Vec3& a, const Vec3& b, float eps = 1e-5f) {
-  EXPECT_NEAR(a.x, b.x, eps);
-  EXPECT_NEAR(a.y, b.y, eps);
-  EXPECT_NEAR(a.z, b.z, eps);
-}
+using velmor::test::ExpectNear;
 
 void ExpectMat(const Mat4& a, const Mat4& b, float eps = 1e-5f) {
   for (int i = 0; i < 4; ++i)
@@ -21,9 +19,9 @@ void ExpectMat(const Mat4& a, const Mat4& b, float eps = 1e-5f) {
 
 TEST(GfxMath, LeftHandedRotationsTurnTheAxesAsDocumented) {
   // Yaw of +90 degrees turns forward (+z) to the right (+x); pitch +90 turns up (+y) to forward.
-  ExpectVec(TransformNormal({0, 0, 1}, RotationY(kPi / 2)), {1, 0, 0});
-  ExpectVec(TransformNormal({0, 1, 0}, RotationX(kPi / 2)), {0, 0, 1});
-  ExpectVec(TransformNormal({1, 0, 0}, RotationZ(kPi / 2)), {0, 1, 0});
+  ExpectNear(TransformNormal({0, 0, 1}, RotationY(kPi / 2)), {1, 0, 0}, 1e-5f);
+  ExpectNear(TransformNormal({0, 1, 0}, RotationX(kPi / 2)), {0, 0, 1}, 1e-5f);
+  ExpectNear(TransformNormal({1, 0, 0}, RotationZ(kPi / 2)), {0, 1, 0}, 1e-5f);
 }
 
 TEST(GfxMath, QuaternionAndMatrixAgree) {
@@ -61,8 +59,8 @@ TEST(GfxMath, InverseAndDecomposeRoundTrip) {
   Vec3 s2, t2;
   Quat r2;
   ASSERT_TRUE(Decompose(m, s2, r2, t2));
-  ExpectVec(s2, s);
-  ExpectVec(t2, t);
+  ExpectNear(s2, s, 1e-5f);
+  ExpectNear(t2, t, 1e-5f);
   EXPECT_NEAR(std::abs(Dot(r2, r)), 1.0f, 1e-5f);
   Mat4 singular = Scaling({1, 0, 1});
   EXPECT_FALSE(Inverse(singular, inv));
@@ -71,8 +69,8 @@ TEST(GfxMath, InverseAndDecomposeRoundTrip) {
 
 TEST(GfxMath, TranslationIsTheLastRowAndScaleRotateTranslateOrder) {
   Mat4 m = Scaling({2, 2, 2}) * RotationY(kPi / 2) * Translation({1, 0, 0});
-  ExpectVec(TransformCoord({0, 0, 1}, m), {3, 0, 0});
-  ExpectVec(TransformNormal({0, 0, 1}, m), {2, 0, 0});
+  ExpectNear(TransformCoord({0, 0, 1}, m), {3, 0, 0}, 1e-5f);
+  ExpectNear(TransformNormal({0, 0, 1}, m), {2, 0, 0}, 1e-5f);
 }
 
 TEST(GfxMath, PlaneLineIntersection) {
@@ -80,7 +78,7 @@ TEST(GfxMath, PlaneLineIntersection) {
   EXPECT_NEAR(ground.b, 1.0f, 1e-6f);  // normal up
   Vec3 hit;
   ASSERT_TRUE(IntersectLine(ground, {1, 5, 2}, {1, 3, 2}, hit));
-  ExpectVec(hit, {1, 0, 2});
+  ExpectNear(hit, {1, 0, 2}, 1e-5f);
   EXPECT_FALSE(IntersectLine(ground, {0, 1, 0}, {5, 1, 0}, hit));
   EXPECT_NEAR(DistanceToPlane(ground, {4, -2, 4}), -2.0f, 1e-6f);
 }
@@ -94,5 +92,5 @@ TEST(GfxMath, ProjectionMapsNearAndFarToDepthZeroAndOne) {
   Vec3 p{3, -2, 5};
   Mat4 inv;
   ASSERT_TRUE(Inverse(vp, inv));
-  ExpectVec(TransformCoord(TransformCoord(p, vp), inv), p, 1e-3f);
+  ExpectNear(TransformCoord(TransformCoord(p, vp), inv), p, 1e-3f);
 }

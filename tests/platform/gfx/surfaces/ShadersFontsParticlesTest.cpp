@@ -7,7 +7,7 @@
 #include "platform/gfx/surfaces/Particles.h"
 #include "platform/gfx/surfaces/Shaders.h"
 #include "platform/os/MessageQueue.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/Files.h"
 
 namespace gfx = platform::gfx;
 using velmor::test::Fixture;

@@ -8,7 +8,9 @@
 #include "platform/gfx/surfaces/RenderSurfaces.h"
 #include "platform/gfx/surfaces/SurfaceIo.h"
 #include "platform/gfx/surfaces/Textures.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/Files.h"
+#include "tests/support/FreshState.h"
+#include "tests/support/TempDir.h"
 
 namespace gfx = platform::gfx;
 using velmor::test::TempDir;
@@ -32,12 +34,8 @@ std::string DxtHeader(int width, int height, const char* fourcc) {
   return dds;
 }
 
-class TextureStoreTest : public ::testing::Test {
+class TextureStoreTest : public velmor::test::FreshPlatformTest {
  protected:
-  void SetUp() override {
-    gfx::TextureStore::Instance().Reset();
-    gfx::ClearRecentEngineErrors();
-  }
   TempDir dir;
 };
 

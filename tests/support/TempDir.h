@@ -1,5 +1,5 @@
 #pragma once
-// Helpers every test program shares.
+// Temporary folders of a test, and the working folder moved into one for a while.
 
 #include <filesystem>
 #include <string>
@@ -23,11 +23,16 @@ class TempDir {
   std::filesystem::path path_;
 };
 
-// Whole file as bytes ("" when missing), and the reverse.
-std::string ReadFile(const std::string& path);
-void WriteFile(const std::string& path, const std::string& bytes);
+// Makes `folder` the working folder for the life of the object, then goes back to the one before.
+class WorkingFolder {
+ public:
+  explicit WorkingFolder(const std::filesystem::path& folder);
+  ~WorkingFolder();
+  WorkingFolder(const WorkingFolder&) = delete;
+  WorkingFolder& operator=(const WorkingFolder&) = delete;
 
-// tests/fixtures/<name>
-std::string Fixture(const std::string& name);
+ private:
+  std::filesystem::path previous_;
+};
 
 }  // namespace velmor::test

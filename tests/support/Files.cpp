@@ -1,22 +1,10 @@
-#include "tests/support/TestSupport.h"
+#include "tests/support/Files.h"
 
-#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <stdexcept>
 
 namespace velmor::test {
-
-TempDir::TempDir() {
-  std::string templ = (std::filesystem::temp_directory_path() / "velmor-test-XXXXXX").string();
-  if (!::mkdtemp(templ.data())) throw std::runtime_error("mkdtemp failed");
-  path_ = templ;
-}
-
-TempDir::~TempDir() {
-  std::error_code ec;
-  std::filesystem::remove_all(path_, ec);
-}
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

@@ -1,14 +1,36 @@
 #pragma once
-// Builds small ZIP archives byte by byte (stored entries), for archives that the writer would
-// never make: data descriptors, wrong CRCs, unsafe names.
+// Archives made for tests: .pak files of (entry name, content) pairs written through the archive
+// writer, and ZIP files built byte by byte (stored entries) for archives the writer would never
+// make: data descriptors, wrong CRCs, unsafe names.
 
+#include <gtest/gtest.h>
 #include <zlib.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "foundation/zipengine/ZipEngine.h"
+
 namespace velmor::test {
+
+using PakEntries = std::vector<std::pair<std::string, std::string>>;
+
+// Writes the entries, in order, into a new archive at `path`, making its folders; every step is
+// checked.
+inline void WritePak(const std::string& path, const PakEntries& entries,
+                     const std::string& password = "", const std::string& comment = "") {
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  ZipWriter writer;
+  EXPECT_EQ(writer.OpenZip(path, 0), 1) << path;
+  for (const auto& [name, content] : entries) {
+    ZipRamStream stream(std::vector<std::uint8_t>(content.begin(), content.end()));
+    EXPECT_EQ(writer.AddStream(&stream, name, password), 1) << name;
+  }
+  EXPECT_EQ(writer.CloseZip(comment), 1) << path;
+}
 
 struct RawZipEntry {
   std::string name;

@@ -1,7 +1,11 @@
 # Shared build helpers. Sources are globbed per folder so that adding a file never means editing
 # a list someone else is also editing; CONFIGURE_DEPENDS makes Ninja notice new files.
 
+option(VELMOR_WERROR "Treat compiler warnings in our own code as errors" OFF)
 set(VELMOR_WARNINGS -Wall -Wextra)
+if(VELMOR_WERROR)
+  list(APPEND VELMOR_WARNINGS -Werror)
+endif()
 
 # velmor_glob(<out-var> <dir>...): every .cpp/.c under the given folders.
 function(velmor_glob out)

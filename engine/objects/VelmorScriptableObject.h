@@ -18,6 +18,7 @@ class VelmorScriptableObject : public std::enable_shared_from_this<VelmorScripta
  public:
   VelmorScriptableObject() = default;
   // A copy is a different object: it gets a handle of its own when it first crosses.
+  // NOLINTNEXTLINE(bugprone-copy-constructor-init): nor does it share the original's owner
   VelmorScriptableObject(const VelmorScriptableObject&)
       : std::enable_shared_from_this<VelmorScriptableObject>() {}
   VelmorScriptableObject& operator=(const VelmorScriptableObject&) { return *this; }

@@ -34,10 +34,12 @@ std::shared_ptr<TBassStream> TBassStream::StreamCreateTStream(
   return std::make_shared<TBassStream>()->CreateTStream(std::move(stream), system, flags);
 }
 
+// NOLINTBEGIN(performance-unnecessary-value-param): taken like the factories that keep them
 std::shared_ptr<TBassStream> TBassStream::StreamCreate(int, int, int, Callback,
                                                        std::shared_ptr<void>) {
   return nullptr;
 }
+// NOLINTEND(performance-unnecessary-value-param)
 std::shared_ptr<TBassStream> TBassStream::StreamCreateFileUser() {
   return nullptr;
 }
@@ -79,9 +81,11 @@ std::shared_ptr<TBassStream> TBassStream::CreateTStream(std::shared_ptr<TBassByt
   return self;
 }
 
+// NOLINTBEGIN(performance-unnecessary-value-param): taken like the factories that keep them
 std::shared_ptr<TBassStream> TBassStream::Create(int, int, int, Callback, std::shared_ptr<void>) {
   return nullptr;
 }
+// NOLINTEND(performance-unnecessary-value-param)
 std::shared_ptr<TBassStream> TBassStream::CreateFileUser() {
   return nullptr;
 }

@@ -23,6 +23,7 @@ class ListLink {
   explicit ListLink(T* owner = nullptr) : owner_(owner) {}
   // Copying an object never copies its list membership.
   ListLink(const ListLink& other) : owner_(nullptr) { (void)other; }
+  // NOLINTNEXTLINE(bugprone-unhandled-self-assignment): assigns nothing, so nothing to guard
   ListLink& operator=(const ListLink&) { return *this; }
   ~ListLink() { Unlink(); }
 

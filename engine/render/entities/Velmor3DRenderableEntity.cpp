@@ -106,7 +106,7 @@ int Velmor3DRenderableEntity::Destroy(int mode, int keepBrushes) {
 
 #define VELMOR_FLAG_SETTER(Name, Field, Value) \
   int Velmor3DRenderableEntity::Name() {       \
-    Field = Value;                             \
+    (Field) = Value;                           \
     return RegisterWithRenderer();             \
   }
 

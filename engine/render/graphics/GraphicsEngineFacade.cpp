@@ -279,6 +279,7 @@ int VelmorGraphicsEngine::RenderDebugInfo(int flag) {
 int VelmorGraphicsEngine::PhysicsExplosion(const cTV_3DVECTOR& position, float /*f1*/, float f2,
                                            int n, float f3) {
   if (TVPhysics) {
+    // NOLINTNEXTLINE(bugprone-swapped-arguments): n is the strength and f3 the flag, on purpose
     TVPhysics->Explosion(position, f2, static_cast<float>(n), static_cast<int>(f3), -1.0f);
   }
   return 0;

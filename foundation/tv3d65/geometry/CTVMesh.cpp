@@ -60,10 +60,10 @@ int Load(TVHandle h, const std::string& file, gfx::ModelFormat format) {
   return ok ? 1 : 0;
 }
 
-int ReplaceWith(TVHandle h, gfx::MeshGeometry g) {
+int ReplaceWith(TVHandle h, const gfx::MeshGeometry& g) {
   gfx::MeshObject* m = M(h);
   if (!m) return 0;
-  m->geometry = std::make_shared<gfx::MeshGeometry>(std::move(g));
+  m->geometry = std::make_shared<gfx::MeshGeometry>(g);
   m->groups.clear();
   m->Groups();
   return 1;
@@ -560,7 +560,7 @@ int BuildGeometry(TVHandle h, int vertexCount, const std::function<gfx::MeshVert
     if (ok) g.triangles.push_back(tri);
   }
   g.Changed();
-  return ReplaceWith(h, std::move(g));
+  return ReplaceWith(h, g);
 }
 
 }  // namespace

@@ -173,7 +173,7 @@ cTV_3DMATRIX CTVShader::GetEffectParamMatrix(const std::string& name) {
   const gfx::ShaderParam* p = Lookup(*fx, name);
   cTV_3DMATRIX m;
   for (int r = 0; r < 4; ++r)
-    for (int c = 0; c < 4; ++c) m.m[r][c] = Value(p, size_t(r * 4 + c));
+    for (int c = 0; c < 4; ++c) m.m[r][c] = Value(p, size_t(r) * 4 + c);
   return m;
 }
 

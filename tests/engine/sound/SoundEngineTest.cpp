@@ -80,7 +80,7 @@ struct ProbeCase {
   bool noSound;  // the chain ran out of fallbacks
 };
 
-std::vector<std::pair<int, int>> Devices(std::vector<int> devices, int rate) {
+std::vector<std::pair<int, int>> Devices(const std::vector<int>& devices, int rate) {
   std::vector<std::pair<int, int>> out;
   for (int d : devices) out.emplace_back(d, rate);
   return out;

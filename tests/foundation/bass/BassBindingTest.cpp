@@ -262,7 +262,7 @@ TEST(BassFX, ParametersComeFromTheNewestFactoryThatAnswers) {
 TEST_F(BassTest, RecordingObjectComesBackAndItsProcedureCallsTheCallback) {
   auto rec = TBassRecord::RecordStart(
       44100, 1, 0,
-      [](TBassRecord*, const void*, int length, std::shared_ptr<void> user) {
+      [](TBassRecord*, const void*, int length, const std::shared_ptr<void>& user) {
         *static_cast<int*>(user.get()) += length;
         return length < 10 ? 1 : 0;
       },

@@ -24,7 +24,8 @@ TEST(NumberText, FormatFloatIgnoresTheProcessLocale) {
   // A locale with a decimal comma must not leak into saved files.
   const char* old = std::setlocale(LC_NUMERIC, nullptr);
   std::string saved = old ? old : "C";
-  if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) GTEST_SKIP() << "no German locale installed";
+  ASSERT_NE(std::setlocale(LC_NUMERIC, "de_DE.UTF-8"), nullptr)
+      << "no de_DE.UTF-8 locale: scripts/setup generates it";
   EXPECT_EQ(FormatFloat(0.5), "0.500000000");
   EXPECT_EQ(ParseDoublePrefix("0.5"), 0.5);
   std::setlocale(LC_NUMERIC, saved.c_str());

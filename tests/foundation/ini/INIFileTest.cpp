@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -20,6 +23,29 @@ using velmor::test::TempDir;
 using velmor::test::WriteFile;
 
 namespace {
+
+// The superuser reads any file whatever its mode bits, through two capabilities. While an instance
+// lives, the calling thread works without them, so a file of mode 000 is unreadable to it as to
+// anyone else; for other users it changes nothing.
+class WithoutPermissionOverride {
+ public:
+  WithoutPermissionOverride() {
+    if (::syscall(SYS_capget, &header_, saved_) != 0) return;
+    __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
+    lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+    lowered_ = ::syscall(SYS_capset, &header_, lowered) == 0;
+  }
+  ~WithoutPermissionOverride() {
+    if (lowered_) ::syscall(SYS_capset, &header_, saved_);
+  }
+  WithoutPermissionOverride(const WithoutPermissionOverride&) = delete;
+  WithoutPermissionOverride& operator=(const WithoutPermissionOverride&) = delete;
+
+ private:
+  __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};  // pid 0: this thread
+  __user_cap_data_struct saved_[2]{};
+  bool lowered_ = false;
+};
 
 class INIFileTest : public velmor::test::FreshStateTest {
  protected:
@@ -310,10 +336,13 @@ TEST_F(INIFileTest, MissingFolderReadsDefaultsWithoutFailing) {
 }
 
 TEST_F(INIFileTest, UnreadableFileIsNeverOverwritten) {
-  if (::geteuid() == 0) GTEST_SKIP() << "file permissions do not bind the superuser";
   SetGame("[S]\r\nK=1\r\n");
   std::filesystem::permissions(dir.File("Game.ini"), std::filesystem::perms::none);
-  EXPECT_EQ(INIFileManager::ReadInt("Game", "S", "K", 9), 9);
+  {
+    WithoutPermissionOverride asAnyUser;
+    ASSERT_FALSE(std::ifstream(dir.File("Game.ini"))) << "the test needs a file it cannot open";
+    EXPECT_EQ(INIFileManager::ReadInt("Game", "S", "K", 9), 9);
+  }
   std::filesystem::permissions(dir.File("Game.ini"), std::filesystem::perms::owner_read);
   EXPECT_EQ(Game(), "[S]\r\nK=1\r\n");
 }

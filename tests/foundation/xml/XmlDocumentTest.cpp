@@ -59,7 +59,8 @@ TEST_F(XmlDocumentTest, ANullDocumentHasNoRoot) {
   }
   XmlDocument moved = XmlDocument::Parse("<a/>", "a.xml");
   XmlDocument owner = std::move(moved);
-  EXPECT_EQ(moved, nullptr);
+  // A moved-from document is empty, so it never frees what its new owner holds.
+  EXPECT_EQ(moved, nullptr);  // NOLINT(bugprone-use-after-move)
   EXPECT_TRUE(xml::IsElement(owner.Root(), "a"));
 }
 

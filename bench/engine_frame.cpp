@@ -15,12 +15,11 @@
 
 #include "engine/render/entities/Velmor3DMesh.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
+#include "foundation/core/ClassStateRegistry.h"
 #include "foundation/ini/INIFileManager.h"
 #include "foundation/tv3d65/core/CTVEngine.h"
-#include "foundation/tv3d65/core/CTVWindow.h"
 #include "game/shell/app/GameEngineHost.h"
 #include "game/shell/app/VelmorGame.h"
-#include "platform/audio/Audio.h"
 #include "platform/audio/AudioTesting.h"
 
 namespace {
@@ -56,9 +55,7 @@ struct BenchEngine {
     engine->Shutdown();
     engine->ReleaseAll();
     engine.reset();
-    platform::audio::Free();
-    CTVWindow::ResetModule();
-    INIFileManager::ClearAll();
+    velmor::ResetClassWideState();
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
   }

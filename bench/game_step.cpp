@@ -12,7 +12,7 @@
 #include <string>
 
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
-#include "foundation/tv3d65/core/CTVWindow.h"
+#include "foundation/core/ClassStateRegistry.h"
 #include "game/shell/app/VelmorEngineModule.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/shell/app/VelmorLauncher.h"
@@ -51,8 +51,7 @@ struct StartedGame {
   ~StartedGame() {
     VelmorGame::Game->ShutdownGame();
     VelmorGame::Shutdown();
-    VelmorGame::ResetClassState();
-    CTVWindow::ResetModule();
+    velmor::ResetClassWideState();
     fs::current_path(oldCwd);
     std::error_code ec;
     fs::remove_all(folder, ec);

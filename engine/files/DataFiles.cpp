@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cctype>
 #include <climits>
 #include <cstdio>
 #include <string_view>
@@ -115,6 +116,13 @@ int SaveGridFile(const Grid2D<T>& array, const std::string& path) {
 }
 
 }  // namespace
+
+std::string UpperExtension(const std::string& path) {
+  const std::size_t dot = path.rfind('.');
+  std::string ext = dot == std::string::npos ? std::string() : path.substr(dot + 1);
+  for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return ext;
+}
 
 const std::string& BaseFolder() {
   return g_baseFolder;

@@ -39,6 +39,10 @@ VelmorArchive* Archive();
 // nothing matches (so a new file keeps the name it was asked for).
 std::string ResolveDiskPath(const std::string& path);
 
+// The text after a path's last dot, in upper case ("" without one). Every loader decides a file's
+// format by it, the same way.
+std::string UpperExtension(const std::string& path);
+
 // A stream over the whole file, positioned at its start, or null when neither the archives nor the
 // disk hold it.
 std::unique_ptr<DataStream> Open(const std::string& path);

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <span>
 
+#include "engine/files/DataFiles.h"
 #include "engine/files/VelmorArchive.h"
 #include "engine/render/brushes/VelmorBrush.h"
 #include "engine/render/brushes/VelmorMaterial.h"
@@ -40,14 +41,6 @@ constexpr float kBumpFactor = 32.0f;
 using TexturePtr = std::shared_ptr<VelmorTexture>;
 
 // The text after the last ".", upper-cased ("" when there is no dot).
-std::string UpperExtension(const std::string& file) {
-  const std::size_t dot = file.rfind('.');
-  std::string ext = dot == std::string::npos ? std::string() : file.substr(dot + 1);
-  std::transform(ext.begin(), ext.end(), ext.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return ext;
-}
-
 CTVScene& Scene(VelmorGraphicsEngine& engine) {
   return *velmor::CheckNotNull(engine.TVScene, "TVScene");
 }
@@ -331,7 +324,7 @@ std::shared_ptr<Velmor3DMesh> VelmorGraphicsEngine::LoadMeshFromFile(const std::
                                                                      const std::string& name, int a,
                                                                      int b) {
   std::shared_ptr<Velmor3DMesh> mesh = NewMesh(*this, name);
-  const std::string ext = UpperExtension(file);
+  const std::string ext = velmor::datafiles::UpperExtension(file);
   if (ext == "TVM") {
     mesh->TVMeshHandle->LoadTVM(source, a, b);
   } else if (ext == "X") {
@@ -366,7 +359,7 @@ std::shared_ptr<Velmor3DActor> VelmorGraphicsEngine::LoadActorFromFile(const std
   actor->SetBoneMode();
   int kind = sourceKind;
   if (kind == ActorSourceByExtension) {
-    const std::string ext = UpperExtension(file);
+    const std::string ext = velmor::datafiles::UpperExtension(file);
     kind = ext == "TVA" ? ActorSourceTVA : ext == "X" ? ActorSourceX : -1;
   }
   if (kind == ActorSourceTVA) {
@@ -385,7 +378,7 @@ std::shared_ptr<Velmor3DActor> VelmorGraphicsEngine::LoadActor(const std::string
                                                                int b) {
   if (auto cached = VelmorResourceManager::FindActor(file, name)) return cached;
   if (std::unique_ptr<ZipRamStream> stream = ArchiveStream(*this, file)) {
-    const std::string ext = UpperExtension(file);
+    const std::string ext = velmor::datafiles::UpperExtension(file);
     std::shared_ptr<Velmor3DActor> actor;
     std::string source;
     if (ext == "TVA") {

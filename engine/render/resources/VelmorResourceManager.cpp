@@ -1,7 +1,6 @@
 #include "engine/render/resources/VelmorResourceManager.h"
 
-#include <cctype>
-
+#include "engine/files/DataFiles.h"
 #include "engine/files/VelmorArchive.h"
 #include "engine/render/entities/Velmor3DActor.h"
 #include "engine/render/entities/Velmor3DMesh.h"
@@ -382,13 +381,6 @@ std::shared_ptr<VelmorTexture> VelmorResourceManager::ReloadAlphaTexture(const s
 
 namespace {
 
-std::string UpperExtension(const std::string& file) {
-  const std::size_t dot = file.rfind('.');
-  std::string ext = dot == std::string::npos ? std::string() : file.substr(dot + 1);
-  for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return ext;
-}
-
 // The file's bytes from the archives as a data source for the 3D engine, else the path itself.
 std::string SourceOf(VelmorGraphicsEngine& engine, const std::string& file) {
   std::unique_ptr<ZipRamStream> stream =
@@ -409,7 +401,7 @@ std::shared_ptr<Velmor3DMesh> VelmorResourceManager::ReloadMesh(const std::strin
   std::shared_ptr<Velmor3DMesh> base = record->Mesh;
   std::shared_ptr<CTVMesh> fresh = engine->TVScene->CreateMeshBuilder(base->getName());
   const std::string source = SourceOf(*engine, file);
-  const std::string ext = UpperExtension(file);
+  const std::string ext = velmor::datafiles::UpperExtension(file);
   if (ext == "TVM")
     fresh->LoadTVM(source, a, b);
   else if (ext == "X")
@@ -434,7 +426,7 @@ std::shared_ptr<Velmor3DActor> VelmorResourceManager::ReloadActor(const std::str
   base->TVActorHandle = fresh;
   base->SetBoneMode();
   const std::string source = SourceOf(*engine, file);
-  const std::string ext = UpperExtension(file);
+  const std::string ext = velmor::datafiles::UpperExtension(file);
   if (ext == "TVA")
     fresh->LoadTVA(source, a, b);
   else if (ext == "X")

@@ -26,13 +26,6 @@ const ClassStateReset kBaseFolderState("data files", StateLayer::Engine,
                                        [] { g_baseFolder.clear(); });
 const std::shared_ptr<VelmorArchive>* g_archiveSlot = nullptr;
 
-std::string ForwardSlashes(std::string path) {
-  for (char& c : path) {
-    if (c == '\\') c = '/';
-  }
-  return path;
-}
-
 FileType DiskType(const std::string& path) {
   struct stat st;
   if (path.empty() || ::stat(path.c_str(), &st) != 0) return kNoFile;
@@ -116,6 +109,13 @@ int SaveGridFile(const Grid2D<T>& array, const std::string& path) {
 }
 
 }  // namespace
+
+std::string ForwardSlashes(std::string path) {
+  for (char& c : path) {
+    if (c == '\\') c = '/';
+  }
+  return path;
+}
 
 std::string UpperExtension(const std::string& path) {
   const std::size_t dot = path.rfind('.');

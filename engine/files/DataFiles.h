@@ -34,6 +34,9 @@ void ReleaseArchiveSlot(const std::shared_ptr<VelmorArchive>* slot);
 // The archive set in the current slot, or null.
 VelmorArchive* Archive();
 
+// The path with every backslash turned into a forward slash: data names written either way are one.
+std::string ForwardSlashes(std::string path);
+
 // The disk name a data path refers to: the path itself when it exists, else the existing entry
 // that matches it without regard to case, folder by folder; the path with forward slashes when
 // nothing matches (so a new file keeps the name it was asked for).

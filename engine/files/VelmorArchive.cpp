@@ -10,13 +10,6 @@
 
 namespace {
 
-std::string ForwardSlashes(std::string path) {
-  for (char& c : path) {
-    if (c == '\\') c = '/';
-  }
-  return path;
-}
-
 // Absolute, with "." and ".." resolved, forward slashes and no trailing slash (except the root).
 std::string AbsoluteNormal(const std::string& path) {
   std::error_code ec;
@@ -38,7 +31,7 @@ std::string BaseFolderSlash() {
 
 // A path relative to the base folder when it lies inside it, else as it is (forward slashes).
 std::string MakeRelative(const std::string& path) {
-  std::string p = ForwardSlashes(path);
+  std::string p = velmor::datafiles::ForwardSlashes(path);
   std::string base = BaseFolderSlash();
   if (p.compare(0, base.size(), base) == 0) p.erase(0, base.size());
   return p;
@@ -46,7 +39,7 @@ std::string MakeRelative(const std::string& path) {
 
 // Index keys ignore case so that "Game.XML" and "Game.xml" name one file.
 std::string Key(const std::string& name) {
-  return velmor::LowerAscii(ForwardSlashes(name));
+  return velmor::LowerAscii(velmor::datafiles::ForwardSlashes(name));
 }
 
 }  // namespace
@@ -156,7 +149,7 @@ int VelmorArchive::RemoveArchive(const std::string& path) {
 
 std::shared_ptr<VelmorAttachedArchive> VelmorArchive::FindArchivedFile(const std::string& name,
                                                                        std::string& inArchiveName) {
-  std::string request = ForwardSlashes(name);
+  std::string request = velmor::datafiles::ForwardSlashes(name);
   if (!ArchivedFiles || ArchivedFiles->IsEmpty()) return nullptr;
   // Which archive may hold the file is decided by where it lies: P/N/... belongs to P/N.pak.
   const std::string absolute = velmor::LowerAscii(AbsoluteNormal(request));

@@ -1,11 +1,9 @@
 #pragma once
-// The process-wide graphics engine. Every game file is read through it so that an attached data
-// archive takes precedence over a loose file of the same path on disk; writes always go to disk.
-//
-// The file helpers are class-wide: they ask the current engine's `Archive` when there is one and
-// otherwise read the disk, so they also work before start-up. Data names are looked up without
-// regard to case ("Game.XML" and "Game.xml" are one file), in archives and on disk alike, and use
-// forward slashes (backslashes are accepted and turned into forward slashes).
+// The process-wide graphics engine. Its class-wide file members are the engine's face of the
+// data-files module (engine/files/DataFiles.h): an attached data archive takes precedence over a
+// loose file of the same path on disk, names are looked up without regard to case, and writes
+// always go to disk. The newest engine lends its `Archive` to that module; without an engine every
+// read comes from the disk.
 
 #include <cstdint>
 #include <memory>

@@ -5,26 +5,9 @@
 #include "foundation/tv3d65/carried/CTVMiniMesh.h"
 #include "foundation/tv3d65/carried/CTVPath.h"
 #include "foundation/tv3d65/core/CTVScene.h"
-#include "foundation/tv3d65/surfaces/CTVPackage.h"
-#include "foundation/tv3d65/surfaces/CTVParticleSystem.h"
-#include "foundation/tv3d65/surfaces/CTVRenderSurface.h"
-#include "foundation/tv3d65/surfaces/CTVScreen2DImmediate.h"
-#include "foundation/tv3d65/surfaces/CTVScreen2DText.h"
-#include "foundation/tv3d65/surfaces/CTVShader.h"
-#include "foundation/tv3d65/surfaces/CTVTextureFactory.h"
 #include "platform/gfx/core/Carried.h"
-#include "platform/gfx/surfaces/Draw2D.h"
-#include "platform/gfx/surfaces/Image.h"
-#include "platform/gfx/surfaces/Particles.h"
-#include "platform/gfx/surfaces/RenderSurfaces.h"
-#include "tests/support/Files.h"
-#include "tests/support/TempDir.h"
 
 namespace gfx = platform::gfx;
-using velmor::test::Fixture;
-using velmor::test::ReadFile;
-using velmor::test::TempDir;
-using velmor::test::WriteFile;
 
 namespace {
 

@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "foundation/tv3d65/core/CTVInputEngine.h"
-#include "foundation/tv3d65/surfaces/CTVLightEngine.h"
-#include "foundation/tv3d65/surfaces/CTVMaterialFactory.h"
-#include "foundation/tv3d65/surfaces/TVSurfaceSupport.h"
 #include "platform/gfx/core/Input.h"
 #include "tests/support/FreshState.h"
 

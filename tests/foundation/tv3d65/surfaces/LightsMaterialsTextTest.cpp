@@ -1,12 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "foundation/tv3d65/core/CTVInputEngine.h"
 #include "foundation/tv3d65/surfaces/CTVLightEngine.h"
 #include "foundation/tv3d65/surfaces/CTVMaterialFactory.h"
 #include "foundation/tv3d65/surfaces/TVSurfaceSupport.h"
-#include "platform/gfx/core/Input.h"
-
-namespace gfx = platform::gfx;
 
 namespace {
 

@@ -1,9 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "foundation/tv3d65/carried/CTVGameController.h"
-#include "foundation/tv3d65/carried/CTVLandscape.h"
-#include "foundation/tv3d65/carried/CTVMiniMesh.h"
-#include "foundation/tv3d65/carried/CTVPath.h"
 #include "foundation/tv3d65/core/CTVScene.h"
 #include "foundation/tv3d65/surfaces/CTVPackage.h"
 #include "foundation/tv3d65/surfaces/CTVParticleSystem.h"
@@ -12,7 +8,6 @@
 #include "foundation/tv3d65/surfaces/CTVScreen2DText.h"
 #include "foundation/tv3d65/surfaces/CTVShader.h"
 #include "foundation/tv3d65/surfaces/CTVTextureFactory.h"
-#include "platform/gfx/core/Carried.h"
 #include "platform/gfx/surfaces/Draw2D.h"
 #include "platform/gfx/surfaces/Image.h"
 #include "platform/gfx/surfaces/Particles.h"

@@ -1,4 +1,4 @@
-// The top-level reporter's notice texts and the fading messages' timers.
+// The top-level reporter's notice texts.
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,6 @@
 
 #include "foundation/core/Error.h"
 #include "game/shell/app/VelmorExceptionHandler.h"
-#include "game/shell/content/VelmorFadingMessage.h"
 
 namespace velmor::test {
 

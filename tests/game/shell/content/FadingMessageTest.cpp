@@ -1,13 +1,9 @@
-// The top-level reporter's notice texts and the fading messages' timers.
+// The fading messages' timers.
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <stdexcept>
 #include <string>
 
-#include "foundation/core/Error.h"
-#include "game/shell/app/VelmorExceptionHandler.h"
 #include "game/shell/content/VelmorFadingMessage.h"
 
 namespace velmor::test {

@@ -3,16 +3,10 @@
 #include <fstream>
 
 #include "platform/gfx/core/Input.h"
-#include "platform/gfx/surfaces/Fonts.h"
-#include "platform/gfx/surfaces/Particles.h"
-#include "platform/gfx/surfaces/Shaders.h"
 #include "platform/os/MessageQueue.h"
-#include "tests/support/Files.h"
 #include "tests/support/FreshState.h"
 
 namespace gfx = platform::gfx;
-using velmor::test::Fixture;
-using velmor::test::ReadFile;
 
 namespace {
 

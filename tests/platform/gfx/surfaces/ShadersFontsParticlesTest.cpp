@@ -2,11 +2,9 @@
 
 #include <fstream>
 
-#include "platform/gfx/core/Input.h"
 #include "platform/gfx/surfaces/Fonts.h"
 #include "platform/gfx/surfaces/Particles.h"
 #include "platform/gfx/surfaces/Shaders.h"
-#include "platform/os/MessageQueue.h"
 #include "tests/support/Files.h"
 
 namespace gfx = platform::gfx;

@@ -1,0 +1,2 @@
+technique Broken {
+  pass P0 {

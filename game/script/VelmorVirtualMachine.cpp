@@ -56,17 +56,44 @@ int RegisterNative(lua_State* L) {
   return 0;
 }
 
+// The helpers' closures, made once per state and kept in its registry.
+struct HelperRefs {
+  int callGlobal = LUA_NOREF;
+  int getGlobal = LUA_NOREF;
+};
+
+int MakeHelpers(lua_State* L) {
+  auto* refs = static_cast<HelperRefs*>(lua_touserdata(L, 1));
+  lua_pushcfunction(L, CallGlobal);
+  refs->callGlobal = luaL_ref(L, LUA_REGISTRYINDEX);
+  lua_pushcfunction(L, GetGlobal);
+  refs->getGlobal = luaL_ref(L, LUA_REGISTRYINDEX);
+  return 0;
+}
+
 // ---- Engine-side pushes, under panic recovery when no script call is running ----
 
 struct CallJob {
   lua_State* state;
   lua_CFunction helper;
+  int helperRef;  // where the state keeps the helper's closure (LUA_NOREF: nowhere)
   const char* name;
   int argCount;
   int resultCount;
   int status;
   bool roomRefused;
 };
+
+// Pushes the helper's closure that the state keeps, so that a call allocates nothing; a fresh one
+// when that slot holds anything else (scripts can reach the registry through the debug library).
+void PushHelper(lua_State* L, lua_CFunction helper, int ref) {
+  if (ref != LUA_NOREF) {
+    lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
+    if (lua_tocfunction(L, -1) == helper) return;
+    lua_pop(L, 1);
+  }
+  lua_pushcfunction(L, helper);
+}
 
 void PushAndCall(void* context) {
   auto* job = static_cast<CallJob*>(context);
@@ -76,7 +103,7 @@ void PushAndCall(void* context) {
     job->roomRefused = true;
     return;
   }
-  lua_pushcfunction(L, job->helper);
+  PushHelper(L, job->helper, job->helperRef);
   lua_pushlightuserdata(L, const_cast<char*>(job->name));
   if (job->argCount > 0) {
     lua_insert(L, -2 - job->argCount);  // name below the arguments
@@ -249,6 +276,7 @@ void* VelmorVirtualMachine::Allocate(void* ud, void* block, std::size_t oldSize,
     vm->memoryInUse_ -= oldSize;
     return nullptr;
   }
+  ++vm->allocations_;
   if (vm->memoryLimit_ != 0 && newSize > oldSize &&
       vm->memoryInUse_ - oldSize + newSize > vm->memoryLimit_) {
     return nullptr;
@@ -275,30 +303,44 @@ bool VelmorVirtualMachine::Open() {
     LuaVM = active_ = nullptr;
     return false;
   }
+  HelperRefs refs;
+  if (lua_cpcall(L, &MakeHelpers, &refs) != 0) {
+    TDebugger::DebugLog("Lua VM libraries failed to open: " + ErrorValueText(L, -1), 1);
+    lua_close(L);
+    LuaVM = active_ = nullptr;
+    return false;
+  }
+  callGlobalRef_ = refs.callGlobal;
+  getGlobalRef_ = refs.getGlobal;
   return true;
 }
 
 // One engine call into the scripts, entered when made and left when it goes, however the scope
-// between ends (a throw included): it keeps the machine alive meanwhile, counts the call (a machine
-// destroyed during its own call closes when the call leaves) and takes a panic that waits for the
-// outermost call into `panicked`.
+// between ends (a throw included): it counts the call (a machine destroyed during its own call
+// closes when the call leaves, and Destroy keeps it alive until then) and takes a panic that waits
+// for the outermost call into `panicked`. Nothing here allocates or takes a shared reference: a
+// call is too frequent to pay for it when hardly any call destroys its machine.
 class VelmorVirtualMachine::CallScope {
  public:
-  CallScope(VelmorVirtualMachine& vm, bool& panicked)
-      : keep_(vm.weak_from_this().lock()), vm_(vm), panicked_(panicked) {
+  CallScope(VelmorVirtualMachine& vm, bool& panicked) : vm_(vm), panicked_(panicked) {
     ++vm_.running_;
     ++VelmorScriptManager::EngineCallsInProgress();
   }
   ~CallScope() {
     --VelmorScriptManager::EngineCallsInProgress();
-    if (--vm_.running_ == 0 && vm_.depth_ == 0 && vm_.closePending_) vm_.CloseState();
+    // The machine's own reference to itself may be the last: it goes when this scope does, after
+    // the last use of the machine.
+    std::shared_ptr<VelmorVirtualMachine> keep;
+    if (--vm_.running_ == 0 && vm_.depth_ == 0) {
+      if (vm_.closePending_) vm_.CloseState();
+      keep = std::move(vm_.keepWhileRunning_);
+    }
     panicked_ = VelmorScriptManager::TakePanicAtOutermost();
   }
   CallScope(const CallScope&) = delete;
   CallScope& operator=(const CallScope&) = delete;
 
  private:
-  std::shared_ptr<VelmorVirtualMachine> keep_;
   VelmorVirtualMachine& vm_;
   bool& panicked_;
 };
@@ -342,7 +384,10 @@ int VelmorVirtualMachine::Destroy() {
     auto it = machines.find(VelmorScriptManager::KeyOf(LuaVM));
     if (it != machines.end() && it->second.get() == this) machines.erase(it);
     if (running_ > 0) {
-      closePending_ = true;  // the call that is running closes it when it returns
+      // The call that is running closes it when it returns; until then the machine must outlive
+      // the references its owners may drop meanwhile.
+      closePending_ = true;
+      keepWhileRunning_ = std::move(keep);
     } else {
       CloseState();
     }
@@ -382,7 +427,7 @@ std::string VelmorVirtualMachine::RunLuaFunction(const std::string& name, int ar
     if (argCount < 0) argCount = 0;
     if (argCount > top) argCount = top;
     if (resultCount < 0) resultCount = LUA_MULTRET;
-    CallJob job{L, &CallGlobal, name.c_str(), argCount, resultCount, 0, false};
+    CallJob job{L, &CallGlobal, callGlobalRef_, name.c_str(), argCount, resultCount, 0, false};
     RunEnginePush(&PushAndCall, &job);
     std::string message;
     if (job.roomRefused) {
@@ -407,7 +452,7 @@ int VelmorVirtualMachine::SetupLuaFunction(const std::string& name) {
   return AsEngineCall([&] {
     DropPendingResults();
     lua_State* L = active_;
-    CallJob job{L, &GetGlobal, name.c_str(), 0, 1, 0, false};
+    CallJob job{L, &GetGlobal, getGlobalRef_, name.c_str(), 0, 1, 0, false};
     RunEnginePush(&PushAndCall, &job);
     if (job.roomRefused) {
       TDebugger::DebugLog(

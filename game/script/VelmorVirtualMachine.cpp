@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <string>
+#include <unordered_map>
 
 #include "engine/files/DataFiles.h"
 #include "engine/files/VelmorArchive.h"
@@ -78,11 +80,49 @@ struct CallJob {
   lua_CFunction helper;
   int helperRef;  // where the state keeps the helper's closure (LUA_NOREF: nowhere)
   const char* name;
+  std::size_t nameSize;
+  int nameRef;    // where the state keeps the name as a Lua string (LUA_NOREF: nowhere)
+  bool keepName;  // keep the name in the state now, and its slot in nameRef
+  bool call;      // call the global with the arguments (else only push it)
   int argCount;
   int resultCount;
   int status;
   bool roomRefused;
 };
+
+// Pushes the global `name` without a protected call where the lookup cannot fail: the state keeps
+// the name's string, so nothing is allocated, and the globals table has no metatable, so no script
+// runs and the raw value is what the lookup would give. False, with nothing pushed, when the lookup
+// must go through the protected helper.
+bool PushGlobalDirect(lua_State* L, int nameRef, const char* name, std::size_t nameSize) {
+  if (nameRef == LUA_NOREF) return false;
+  if (lua_getmetatable(L, LUA_GLOBALSINDEX)) {
+    lua_pop(L, 1);
+    return false;
+  }
+  lua_rawgeti(L, LUA_REGISTRYINDEX, nameRef);
+  // Scripts reach the registry through the debug library: the slot must still hold the name.
+  std::size_t size = 0;
+  const char* kept = lua_type(L, -1) == LUA_TSTRING ? lua_tolstring(L, -1, &size) : nullptr;
+  if (!kept || size != nameSize || std::memcmp(kept, name, size) != 0) {
+    lua_pop(L, 1);
+    return false;
+  }
+  lua_rawget(L, LUA_GLOBALSINDEX);
+  return true;
+}
+
+struct NameJob {
+  const char* name;
+  int ref;
+};
+
+int KeepName(lua_State* L) {
+  auto* job = static_cast<NameJob*>(lua_touserdata(L, 1));
+  lua_pushstring(L, job->name);
+  job->ref = luaL_ref(L, LUA_REGISTRYINDEX);
+  return 0;
+}
 
 // Pushes the helper's closure that the state keeps, so that a call allocates nothing; a fresh one
 // when that slot holds anything else (scripts can reach the registry through the debug library).
@@ -101,6 +141,19 @@ void PushAndCall(void* context) {
   int room = 2 + (job->resultCount > 0 ? job->resultCount : 0);
   if (!lua_checkstack(L, room)) {
     job->roomRefused = true;
+    return;
+  }
+  if (job->keepName) {
+    NameJob keep{job->name, LUA_NOREF};
+    if (lua_cpcall(L, &KeepName, &keep) == 0)
+      job->nameRef = keep.ref;
+    else
+      lua_pop(L, 1);  // no memory for it: this call and later ones take the protected way
+  }
+  if (PushGlobalDirect(L, job->nameRef, job->name, job->nameSize)) {
+    if (!job->call) return;
+    if (job->argCount > 0) lua_insert(L, -1 - job->argCount);  // the function below its arguments
+    job->status = lua_pcall(L, job->argCount, job->resultCount, 0);
     return;
   }
   PushHelper(L, job->helper, job->helperRef);
@@ -130,6 +183,33 @@ void LoadAndRun(void* context) {
   }
   job->status = luaL_loadbuffer(L, job->bytes, job->size, job->name);
   if (job->status == 0) job->status = lua_pcall(L, 0, LUA_MULTRET, 0);
+}
+
+// A lookup or call of the global `name` on the thread `L`; the first call of a name keeps it in
+// the state (KeepNameRef then notes where).
+CallJob NewCallJob(lua_State* L, const std::unordered_map<std::string, int>& keptNames,
+                   const std::string& name, lua_CFunction helper, int helperRef, bool call) {
+  // Names come from the engine's code and content, a few hundred at most; past the cap calls look
+  // their global up the protected way.
+  constexpr std::size_t kMaxKeptNames = 4096;
+  CallJob job{};
+  job.state = L;
+  job.helper = helper;
+  job.helperRef = helperRef;
+  job.name = name.c_str();
+  job.nameSize = name.size();
+  job.nameRef = LUA_NOREF;
+  job.call = call;
+  if (auto it = keptNames.find(name); it != keptNames.end())
+    job.nameRef = it->second;
+  else
+    job.keepName = keptNames.size() < kMaxKeptNames;
+  return job;
+}
+
+void KeepNameRef(std::unordered_map<std::string, int>& keptNames, const std::string& name,
+                 const CallJob& job) {
+  if (job.keepName && job.nameRef != LUA_NOREF) keptNames.emplace(name, job.nameRef);
 }
 
 }  // namespace
@@ -427,8 +507,11 @@ std::string VelmorVirtualMachine::RunLuaFunction(const std::string& name, int ar
     if (argCount < 0) argCount = 0;
     if (argCount > top) argCount = top;
     if (resultCount < 0) resultCount = LUA_MULTRET;
-    CallJob job{L, &CallGlobal, callGlobalRef_, name.c_str(), argCount, resultCount, 0, false};
+    CallJob job = NewCallJob(L, keptNames_, name, &CallGlobal, callGlobalRef_, true);
+    job.argCount = argCount;
+    job.resultCount = resultCount;
     RunEnginePush(&PushAndCall, &job);
+    KeepNameRef(keptNames_, name, job);
     std::string message;
     if (job.roomRefused) {
       message = "no room on the script stack";
@@ -452,8 +535,10 @@ int VelmorVirtualMachine::SetupLuaFunction(const std::string& name) {
   return AsEngineCall([&] {
     DropPendingResults();
     lua_State* L = active_;
-    CallJob job{L, &GetGlobal, getGlobalRef_, name.c_str(), 0, 1, 0, false};
+    CallJob job = NewCallJob(L, keptNames_, name, &GetGlobal, getGlobalRef_, false);
+    job.resultCount = 1;
     RunEnginePush(&PushAndCall, &job);
+    KeepNameRef(keptNames_, name, job);
     if (job.roomRefused) {
       TDebugger::DebugLog(
           "Script Error Running Setup Lua Function - Error:no room on the script stack", 1);

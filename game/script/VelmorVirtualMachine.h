@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "game/script/VelmorScriptRetrieveFromLua.h"
@@ -123,6 +124,9 @@ class VelmorVirtualMachine : public std::enable_shared_from_this<VelmorVirtualMa
   // once, so that a call pushes a closure the state has rather than allocating one.
   int callGlobalRef_ = -2;  // LUA_NOREF
   int getGlobalRef_ = -2;
+  // Every name the engine has called, and the registry slot where the state keeps it as a Lua
+  // string: later calls of that name look their global up without allocating.
+  std::unordered_map<std::string, int> keptNames_;
   lua_State* active_ = nullptr;
   // Native calls of this machine in progress (each nests one level deeper).
   int depth_ = 0;

@@ -425,7 +425,7 @@ TEST_F(INIFileTest, EverySaveWritesTheWholeSortedFile) {
   const std::vector<std::string> sections = {"", "B", "M", "Z", "BB"};
   for (int step = 0; step < 300; ++step) {
     SCOPED_TRACE(step);
-    const std::string section = sections[next(5)];
+    const std::string& section = sections[next(5)];
     const std::string key = "K" + std::to_string(next(6));
     const int value = static_cast<int>(next(1000));
     switch (next(4)) {

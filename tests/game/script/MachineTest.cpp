@@ -310,21 +310,47 @@ TEST_F(ScriptMachineTest, CallsAllocateNothingInTheScriptState) {
   EXPECT_TRUE(ErrorLines().empty());
 }
 
-// The closures engine calls go through live in the registry, which scripts reach through the
-// debug library; whatever a script puts there, calls still reach the named global.
+// What engine calls go through lives in the registry (the helpers' closures, the names called),
+// which scripts reach through the debug library; whatever a script puts there, calls still reach
+// the named global.
 TEST_F(ScriptMachineTest, ScriptsCannotRedirectEngineCalls) {
-  Run("function OnEvent(a) Called = a end function Get() return 'got' end"
-      " local r = debug.getregistry()"
-      " for k, v in pairs(r) do if type(v) == 'function' then r[k] = function() Hijacked = 1 end"
-      " end end");
-  vm->SendToLua->SendInteger(5);
-  EXPECT_EQ(vm->RunLuaFunction("OnEvent", vm->SendToLua->SendAll(), 0), "");
-  vm->SetupLuaFunction("Get");
-  vm->RunSetupLuaFunction(0, 1);
-  EXPECT_EQ(vm->ReturnFromLua->ReturnError(), "got");
-  vm->ReturnFromLua->FinishReturning();
-  EXPECT_EQ(Global("Called"), "5");
+  Run("function OnEvent(a) Called = a end function Get() return 'got' end");
+  auto call = [&](int value) {
+    vm->SendToLua->SendInteger(value);
+    EXPECT_EQ(vm->RunLuaFunction("OnEvent", vm->SendToLua->SendAll(), 0), "");
+    vm->SetupLuaFunction("Get");
+    vm->RunSetupLuaFunction(0, 1);
+    EXPECT_EQ(vm->ReturnFromLua->ReturnError(), "got");
+    vm->ReturnFromLua->FinishReturning();
+    EXPECT_EQ(Global("Called"), std::to_string(value));
+  };
+  call(4);
+  Run("local r = debug.getregistry()"
+      " for k, v in pairs(r) do"
+      "   if type(v) == 'function' then r[k] = function() Hijacked = 1 end end"
+      "   if type(v) == 'string' then r[k] = 'Hijack' end"
+      " end"
+      " function Hijack() Hijacked = 2 return 'hijacked' end");
+  call(5);
   EXPECT_EQ(Global("Hijacked"), "nil");
+}
+
+// With a metatable on the globals, a lookup runs the script's own code, as Lua's lookup does.
+TEST_F(ScriptMachineTest, EngineCallsHonourAMetatableOnTheGlobals) {
+  Run("function OnEvent() Events = (Events or 0) + 1 end");
+  EXPECT_EQ(vm->RunLuaFunction("OnEvent", 0, 0), "");
+  Run("setmetatable(_G, {__index = function(_, name)"
+      "  if name == 'Missing' then error('no global ' .. name, 2) end"
+      "  if name == 'Alias' then return OnEvent end end})");
+  EXPECT_EQ(vm->RunLuaFunction("OnEvent", 0, 0), "");
+  EXPECT_EQ(vm->RunLuaFunction("Alias", 0, 0), "");
+  EXPECT_EQ(Global("Events"), "3");
+  EXPECT_NE(vm->RunLuaFunction("Missing", 0, 0).find("no global Missing"), std::string::npos);
+  vm->SetupLuaFunction("Missing");
+  EXPECT_NE(ErrorLines().back().find("no global Missing"), std::string::npos);
+  vm->RunSetupLuaFunction(0, 0);
+  EXPECT_EQ(ErrorLines().back(),
+            "Script Error Running Setup Lua Function - Error:attempt to call a nil value");
 }
 
 TEST_F(ScriptMachineTest, DebugFunctionsWriteTheirLogs) {

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -34,17 +35,25 @@ bool ReadAll(const std::string& path, std::string& out, std::string& error) {
   return ok;
 }
 
-// Writes `bytes` to a temporary file beside `path` and renames it over `path`, so the old file is
-// replaced whole or not at all. On failure the temporary file is removed and `error` says why.
-bool ReplaceFile(const std::string& path, const std::string& bytes, std::string& error) {
+// Writes the texts one after another to a temporary file beside `path` and renames it over `path`,
+// so the old file is replaced whole or not at all. On failure the temporary file is removed and
+// `error` says why.
+template <class Texts>
+bool ReplaceFile(const std::string& path, const Texts& texts, std::string& error) {
   const std::string temp = path + ".tmp";
   std::FILE* f = std::fopen(temp.c_str(), "wb");
   if (!f) {
     error = std::strerror(errno);
     return false;
   }
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  if (!ok) error = std::strerror(errno);
+  bool ok = true;
+  for (const auto& [name, text] : texts) {
+    if (std::fwrite(text.text.data(), 1, text.text.size(), f) != text.text.size()) {
+      ok = false;
+      error = std::strerror(errno);
+      break;
+    }
+  }
   if (std::fclose(f) != 0 && ok) {
     ok = false;
     error = std::strerror(errno);
@@ -115,66 +124,81 @@ int INIFile::Save() {
     return 0;
   }
 
-  std::string out;
-  std::string section;
-  for (auto* link = EntryList.FirstLink(); link; link = link->Next()) {
-    const INIFileEntry& e = *link->Owner();
-    if (e.Section != section) {
-      out += '[';
-      out += e.Section;
-      out += "]\r\n";
-      section = e.Section;
-    }
-    out += e.Name;
-    out += '=';
-    out += e.ValueString;
-    out += "\r\n";
+  for (auto& [section, text] : sections_) {
+    if (text.stale) FormatSection(section, text);
   }
-
   std::string error;
-  if (!ReplaceFile(path, out, error)) {
+  if (!ReplaceFile(path, sections_, error)) {
     TDebugger::DebugLog("INI file could not be saved: " + path + ": " + error, 0);
   }
   return 0;
 }
 
-void INIFile::SortEntries() {
-  // Most saves follow a save with a write or a few inserted keys in between, so the entries are
-  // in order but for a few; moving those few back into place costs a walk, not a sort. Each move
-  // keeps entries that compare equal in their order, so switching to the full stable sort midway
-  // gives the same result.
-  constexpr int kMaxMoves = 8;
-  int moves = 0;
-  auto less = [](const INIFileEntry& a, const INIFileEntry& b) {
-    return INIFileEntry::Compare(a, b) < 0;
-  };
-  for (auto* link = EntryList.FirstLink(); link;) {
-    auto* next = link->Next();
-    auto* pos = link->Prev();
-    if (pos && less(*link->Owner(), *pos->Owner())) {
-      if (++moves > kMaxMoves) {
-        EntryList.Sort(less);
-        return;
-      }
-      while (pos->Prev() && less(*link->Owner(), *pos->Prev()->Owner())) pos = pos->Prev();
-      EntryList.InsertBefore(*link, pos);
-    }
-    link = next;
+void INIFile::FormatSection(const std::string& section, SectionText& out) const {
+  out.text.clear();
+  out.stale = false;
+  // Entries before the first section line come first and have no section line of their own.
+  if (!section.empty()) {
+    out.text += '[';
+    out.text += section;
+    out.text += "]\r\n";
   }
+  // The section's smallest key leads its block of the sorted list.
+  auto first = index_.lower_bound(KeyView{section, std::string_view()});
+  if (first == index_.end()) return;
+  for (auto* link = &first->second->FileLink; link && link->Owner()->Section == section;
+       link = link->Next()) {
+    const INIFileEntry& e = *link->Owner();
+    out.text += e.Name;
+    out.text += '=';
+    out.text += e.ValueString;
+    out.text += "\r\n";
+  }
+}
+
+void INIFile::MarkChanged(const std::string& section) {
+  auto it = sections_.find(section);
+  if (it != sections_.end()) it->second.stale = true;
+}
+
+void INIFile::SortEntries() {
+  if (unsorted_.empty()) return;
+  std::stable_sort(unsorted_.begin(), unsorted_.end(),
+                   [](const INIFileEntry* a, const INIFileEntry* b) {
+                     return INIFileEntry::Compare(*a, *b) < 0;
+                   });
+  for (INIFileEntry* e : unsorted_) e->FileLink.Unlink();
+  // Placed largest first, every larger key is in the list already: an entry goes before the first
+  // entry of the next larger key, after the entries of its own key that were there before it, and
+  // an entry of the same key as the one placed just before goes in front of that one.
+  INIFileEntry* placed = nullptr;
+  for (auto it = unsorted_.rbegin(); it != unsorted_.rend(); ++it) {
+    INIFileEntry& e = **it;
+    velmor::ListLink<INIFileEntry>* pos = nullptr;
+    if (placed && INIFileEntry::Compare(e, *placed) == 0) {
+      pos = &placed->FileLink;
+    } else if (auto next = index_.upper_bound(KeyView{e.Section, e.Name}); next != index_.end()) {
+      pos = &next->second->FileLink;
+    }
+    EntryList.InsertBefore(e.FileLink, pos);
+    placed = &e;
+  }
+  unsorted_.clear();
 }
 
 int INIFile::ClearAll() {
   EntryList.Clear();
+  lookup_.clear();
+  index_.clear();
+  unsorted_.clear();
+  sections_.clear();
   storage_.clear();
   return 0;
 }
 
 INIFileEntry* INIFile::Find(const std::string& section, const std::string& key) const {
-  for (auto* link = EntryList.FirstLink(); link; link = link->Next()) {
-    INIFileEntry* e = link->Owner();
-    if (e->Name == key && e->Section == section) return e;
-  }
-  return nullptr;
+  auto it = lookup_.find(KeyView{section, key});
+  return it == lookup_.end() ? nullptr : it->second;
 }
 
 INIFileEntry& INIFile::Append(const std::string& section, const std::string& key) {
@@ -182,6 +206,12 @@ INIFileEntry& INIFile::Append(const std::string& section, const std::string& key
   e.Section = section;
   e.Name = key;
   EntryList.PushBack(e.FileLink);
+  unsorted_.push_back(&e);
+  if (lookup_.find(KeyView{section, key}) == lookup_.end()) {
+    lookup_.emplace(Key{section, key}, &e);
+    index_.emplace(Key{section, key}, &e);
+  }
+  sections_.try_emplace(section).first->second.stale = true;
   return e;
 }
 
@@ -211,6 +241,7 @@ int INIFile::WriteString(const std::string& section, const std::string& key,
                          const std::string& text) {
   if (INIFileEntry* e = Find(section, key)) {
     e->SetFromString(text);
+    MarkChanged(e->Section);
     return 0;
   }
   return InsertString(section, key, text);
@@ -219,6 +250,7 @@ int INIFile::WriteString(const std::string& section, const std::string& key,
 int INIFile::WriteInt(const std::string& section, const std::string& key, int n) {
   if (INIFileEntry* e = Find(section, key)) {
     e->SetFromInt(n);
+    MarkChanged(e->Section);
     return 0;
   }
   return InsertInt(section, key, n);
@@ -227,6 +259,7 @@ int INIFile::WriteInt(const std::string& section, const std::string& key, int n)
 int INIFile::WriteFloat(const std::string& section, const std::string& key, float x) {
   if (INIFileEntry* e = Find(section, key)) {
     e->SetFromFloat(x);
+    MarkChanged(e->Section);
     return 0;
   }
   return InsertFloat(section, key, x);

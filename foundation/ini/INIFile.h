@@ -1,10 +1,20 @@
 #pragma once
-// One loaded INI file: its entries in file order (sorted order once saved). Lookups walk the
-// entries; a key that is missing is added with the caller's default and the file saved at once, so
-// the file fills itself with every setting the program asks for. Writes stay in memory until Save.
+// One loaded INI file: its entries in file order (sorted order once saved). A lookup answers with
+// the first entry of that section and key; a key that is missing is added with the caller's default
+// and the file saved at once, so the file fills itself with every setting the program asks for.
+// Writes stay in memory until Save.
+//
+// A first start asks for every setting once, each a miss and each a save, so lookups go through an
+// index and a save redoes only what changed since the last one: the entries added since are moved
+// into their sorted places, and only the sections that gained or changed a key are formatted again.
 
 #include <deque>
+#include <functional>
+#include <map>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "foundation/core/InstanceList.h"
 #include "foundation/ini/INIFileEntry.h"
@@ -49,14 +59,65 @@ class INIFile {
   int InsertFloat(const std::string& section, const std::string& key, float x);
 
  private:
+  // A section and key; the index's keys own their text, lookups pass views.
+  struct Key {
+    std::string section;
+    std::string name;
+  };
+  struct KeyView {
+    std::string_view section;
+    std::string_view name;
+  };
+  // The entries' order: by section, then key, byte by byte.
+  struct KeyOrder {
+    using is_transparent = void;
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+      if (int c = std::string_view(a.section).compare(b.section); c != 0) return c < 0;
+      return std::string_view(a.name).compare(b.name) < 0;
+    }
+  };
+  struct KeyHash {
+    using is_transparent = void;
+    template <class K>
+    std::size_t operator()(const K& k) const {
+      const std::hash<std::string_view> hash;
+      return hash(k.section) * 31 + hash(k.name);
+    }
+  };
+  struct KeyEqual {
+    using is_transparent = void;
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+      return std::string_view(a.section) == b.section && std::string_view(a.name) == b.name;
+    }
+  };
+  // A section's lines as last saved: its section line and its key lines.
+  struct SectionText {
+    std::string text;
+    bool stale = true;
+  };
+
   INIFileEntry* Find(const std::string& section, const std::string& key) const;
   INIFileEntry& Append(const std::string& section, const std::string& key);
   // Ascending by Section, then Name; stable.
   void SortEntries();
+  // Formats the lines of one section again from its entries.
+  void FormatSection(const std::string& section, SectionText& out) const;
+  void MarkChanged(const std::string& section);
 
   // Owns the entries; a deque keeps their addresses (and so their links) stable as it grows.
   // Declared after EntryList so that the entries unlink themselves before the list goes.
   std::deque<INIFileEntry> storage_;
+  // The first entry of every section and key: the one appended first, which is also the first in
+  // EntryList's order, as the sort is stable and keeps equal keys in the order they came.
+  // Lookups go through the hash map, the sort and the save through the ordered map.
+  std::unordered_map<Key, INIFileEntry*, KeyHash, KeyEqual> lookup_;
+  std::map<Key, INIFileEntry*, KeyOrder> index_;
+  // Entries appended since the last sort, in the order they came; the rest of EntryList is sorted.
+  std::vector<INIFileEntry*> unsorted_;
+  // Every section that has entries, in the order a save writes them.
+  std::map<std::string, SectionText, std::less<>> sections_;
   // Set when the disk file exists but could not be read: saving would then replace settings that
   // were never seen, so Save leaves the disk alone.
   bool unreadable_ = false;

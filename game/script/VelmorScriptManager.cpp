@@ -34,6 +34,10 @@ int VelmorScriptManager::Initialized() {
 }
 
 int VelmorScriptManager::Init() {
+  for (auto& [key, machine] : Machines()) {
+    // A machine with script calls running stays alive until the last of them returns.
+    if (machine && machine->running_ > 0) machine->keepWhileRunning_ = machine;
+  }
   Machines().clear();
   g_initialized = true;
   return 0;

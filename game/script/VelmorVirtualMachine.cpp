@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <string>
+#include <unordered_map>
 
 #include "engine/files/DataFiles.h"
 #include "engine/files/VelmorArchive.h"
@@ -56,17 +58,82 @@ int RegisterNative(lua_State* L) {
   return 0;
 }
 
+// The helpers' closures, made once per state and kept in its registry.
+struct HelperRefs {
+  int callGlobal = LUA_NOREF;
+  int getGlobal = LUA_NOREF;
+};
+
+int MakeHelpers(lua_State* L) {
+  auto* refs = static_cast<HelperRefs*>(lua_touserdata(L, 1));
+  lua_pushcfunction(L, CallGlobal);
+  refs->callGlobal = luaL_ref(L, LUA_REGISTRYINDEX);
+  lua_pushcfunction(L, GetGlobal);
+  refs->getGlobal = luaL_ref(L, LUA_REGISTRYINDEX);
+  return 0;
+}
+
 // ---- Engine-side pushes, under panic recovery when no script call is running ----
 
 struct CallJob {
   lua_State* state;
   lua_CFunction helper;
+  int helperRef;  // where the state keeps the helper's closure (LUA_NOREF: nowhere)
   const char* name;
+  std::size_t nameSize;
+  int nameRef;    // where the state keeps the name as a Lua string (LUA_NOREF: nowhere)
+  bool keepName;  // keep the name in the state now, and its slot in nameRef
+  bool call;      // call the global with the arguments (else only push it)
   int argCount;
   int resultCount;
   int status;
   bool roomRefused;
 };
+
+// Pushes the global `name` without a protected call where the lookup cannot fail: the state keeps
+// the name's string, so nothing is allocated, and the globals table has no metatable, so no script
+// runs and the raw value is what the lookup would give. False, with nothing pushed, when the lookup
+// must go through the protected helper.
+bool PushGlobalDirect(lua_State* L, int nameRef, const char* name, std::size_t nameSize) {
+  if (nameRef == LUA_NOREF) return false;
+  if (lua_getmetatable(L, LUA_GLOBALSINDEX)) {
+    lua_pop(L, 1);
+    return false;
+  }
+  lua_rawgeti(L, LUA_REGISTRYINDEX, nameRef);
+  // Scripts reach the registry through the debug library: the slot must still hold the name.
+  std::size_t size = 0;
+  const char* kept = lua_type(L, -1) == LUA_TSTRING ? lua_tolstring(L, -1, &size) : nullptr;
+  if (!kept || size != nameSize || std::memcmp(kept, name, size) != 0) {
+    lua_pop(L, 1);
+    return false;
+  }
+  lua_rawget(L, LUA_GLOBALSINDEX);
+  return true;
+}
+
+struct NameJob {
+  const char* name;
+  int ref;
+};
+
+int KeepName(lua_State* L) {
+  auto* job = static_cast<NameJob*>(lua_touserdata(L, 1));
+  lua_pushstring(L, job->name);
+  job->ref = luaL_ref(L, LUA_REGISTRYINDEX);
+  return 0;
+}
+
+// Pushes the helper's closure that the state keeps, so that a call allocates nothing; a fresh one
+// when that slot holds anything else (scripts can reach the registry through the debug library).
+void PushHelper(lua_State* L, lua_CFunction helper, int ref) {
+  if (ref != LUA_NOREF) {
+    lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
+    if (lua_tocfunction(L, -1) == helper) return;
+    lua_pop(L, 1);
+  }
+  lua_pushcfunction(L, helper);
+}
 
 void PushAndCall(void* context) {
   auto* job = static_cast<CallJob*>(context);
@@ -76,7 +143,20 @@ void PushAndCall(void* context) {
     job->roomRefused = true;
     return;
   }
-  lua_pushcfunction(L, job->helper);
+  if (job->keepName) {
+    NameJob keep{job->name, LUA_NOREF};
+    if (lua_cpcall(L, &KeepName, &keep) == 0)
+      job->nameRef = keep.ref;
+    else
+      lua_pop(L, 1);  // no memory for it: this call and later ones take the protected way
+  }
+  if (PushGlobalDirect(L, job->nameRef, job->name, job->nameSize)) {
+    if (!job->call) return;
+    if (job->argCount > 0) lua_insert(L, -1 - job->argCount);  // the function below its arguments
+    job->status = lua_pcall(L, job->argCount, job->resultCount, 0);
+    return;
+  }
+  PushHelper(L, job->helper, job->helperRef);
   lua_pushlightuserdata(L, const_cast<char*>(job->name));
   if (job->argCount > 0) {
     lua_insert(L, -2 - job->argCount);  // name below the arguments
@@ -103,6 +183,33 @@ void LoadAndRun(void* context) {
   }
   job->status = luaL_loadbuffer(L, job->bytes, job->size, job->name);
   if (job->status == 0) job->status = lua_pcall(L, 0, LUA_MULTRET, 0);
+}
+
+// A lookup or call of the global `name` on the thread `L`; the first call of a name keeps it in
+// the state (KeepNameRef then notes where).
+CallJob NewCallJob(lua_State* L, const std::unordered_map<std::string, int>& keptNames,
+                   const std::string& name, lua_CFunction helper, int helperRef, bool call) {
+  // Names come from the engine's code and content, a few hundred at most; past the cap calls look
+  // their global up the protected way.
+  constexpr std::size_t kMaxKeptNames = 4096;
+  CallJob job{};
+  job.state = L;
+  job.helper = helper;
+  job.helperRef = helperRef;
+  job.name = name.c_str();
+  job.nameSize = name.size();
+  job.nameRef = LUA_NOREF;
+  job.call = call;
+  if (auto it = keptNames.find(name); it != keptNames.end())
+    job.nameRef = it->second;
+  else
+    job.keepName = keptNames.size() < kMaxKeptNames;
+  return job;
+}
+
+void KeepNameRef(std::unordered_map<std::string, int>& keptNames, const std::string& name,
+                 const CallJob& job) {
+  if (job.keepName && job.nameRef != LUA_NOREF) keptNames.emplace(name, job.nameRef);
 }
 
 }  // namespace
@@ -249,6 +356,7 @@ void* VelmorVirtualMachine::Allocate(void* ud, void* block, std::size_t oldSize,
     vm->memoryInUse_ -= oldSize;
     return nullptr;
   }
+  ++vm->allocations_;
   if (vm->memoryLimit_ != 0 && newSize > oldSize &&
       vm->memoryInUse_ - oldSize + newSize > vm->memoryLimit_) {
     return nullptr;
@@ -275,30 +383,44 @@ bool VelmorVirtualMachine::Open() {
     LuaVM = active_ = nullptr;
     return false;
   }
+  HelperRefs refs;
+  if (lua_cpcall(L, &MakeHelpers, &refs) != 0) {
+    TDebugger::DebugLog("Lua VM libraries failed to open: " + ErrorValueText(L, -1), 1);
+    lua_close(L);
+    LuaVM = active_ = nullptr;
+    return false;
+  }
+  callGlobalRef_ = refs.callGlobal;
+  getGlobalRef_ = refs.getGlobal;
   return true;
 }
 
 // One engine call into the scripts, entered when made and left when it goes, however the scope
-// between ends (a throw included): it keeps the machine alive meanwhile, counts the call (a machine
-// destroyed during its own call closes when the call leaves) and takes a panic that waits for the
-// outermost call into `panicked`.
+// between ends (a throw included): it counts the call (a machine destroyed during its own call
+// closes when the call leaves, and Destroy keeps it alive until then) and takes a panic that waits
+// for the outermost call into `panicked`. Nothing here allocates or takes a shared reference: a
+// call is too frequent to pay for it when hardly any call destroys its machine.
 class VelmorVirtualMachine::CallScope {
  public:
-  CallScope(VelmorVirtualMachine& vm, bool& panicked)
-      : keep_(vm.weak_from_this().lock()), vm_(vm), panicked_(panicked) {
+  CallScope(VelmorVirtualMachine& vm, bool& panicked) : vm_(vm), panicked_(panicked) {
     ++vm_.running_;
     ++VelmorScriptManager::EngineCallsInProgress();
   }
   ~CallScope() {
     --VelmorScriptManager::EngineCallsInProgress();
-    if (--vm_.running_ == 0 && vm_.depth_ == 0 && vm_.closePending_) vm_.CloseState();
+    // The machine's own reference to itself may be the last: it goes when this scope does, after
+    // the last use of the machine.
+    std::shared_ptr<VelmorVirtualMachine> keep;
+    if (--vm_.running_ == 0 && vm_.depth_ == 0) {
+      if (vm_.closePending_) vm_.CloseState();
+      keep = std::move(vm_.keepWhileRunning_);
+    }
     panicked_ = VelmorScriptManager::TakePanicAtOutermost();
   }
   CallScope(const CallScope&) = delete;
   CallScope& operator=(const CallScope&) = delete;
 
  private:
-  std::shared_ptr<VelmorVirtualMachine> keep_;
   VelmorVirtualMachine& vm_;
   bool& panicked_;
 };
@@ -342,7 +464,10 @@ int VelmorVirtualMachine::Destroy() {
     auto it = machines.find(VelmorScriptManager::KeyOf(LuaVM));
     if (it != machines.end() && it->second.get() == this) machines.erase(it);
     if (running_ > 0) {
-      closePending_ = true;  // the call that is running closes it when it returns
+      // The call that is running closes it when it returns; until then the machine must outlive
+      // the references its owners may drop meanwhile.
+      closePending_ = true;
+      keepWhileRunning_ = std::move(keep);
     } else {
       CloseState();
     }
@@ -382,8 +507,11 @@ std::string VelmorVirtualMachine::RunLuaFunction(const std::string& name, int ar
     if (argCount < 0) argCount = 0;
     if (argCount > top) argCount = top;
     if (resultCount < 0) resultCount = LUA_MULTRET;
-    CallJob job{L, &CallGlobal, name.c_str(), argCount, resultCount, 0, false};
+    CallJob job = NewCallJob(L, keptNames_, name, &CallGlobal, callGlobalRef_, true);
+    job.argCount = argCount;
+    job.resultCount = resultCount;
     RunEnginePush(&PushAndCall, &job);
+    KeepNameRef(keptNames_, name, job);
     std::string message;
     if (job.roomRefused) {
       message = "no room on the script stack";
@@ -407,8 +535,10 @@ int VelmorVirtualMachine::SetupLuaFunction(const std::string& name) {
   return AsEngineCall([&] {
     DropPendingResults();
     lua_State* L = active_;
-    CallJob job{L, &GetGlobal, name.c_str(), 0, 1, 0, false};
+    CallJob job = NewCallJob(L, keptNames_, name, &GetGlobal, getGlobalRef_, false);
+    job.resultCount = 1;
     RunEnginePush(&PushAndCall, &job);
+    KeepNameRef(keptNames_, name, job);
     if (job.roomRefused) {
       TDebugger::DebugLog(
           "Script Error Running Setup Lua Function - Error:no room on the script stack", 1);

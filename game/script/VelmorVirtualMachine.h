@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "game/script/VelmorScriptRetrieveFromLua.h"
@@ -72,6 +73,9 @@ class VelmorVirtualMachine : public std::enable_shared_from_this<VelmorVirtualMa
 
   // Bytes the state has allocated now.
   std::size_t MemoryInUse() const { return memoryInUse_; }
+  // Allocations and reallocations the state has asked for since it opened; a call that allocates
+  // nothing leaves it as it was.
+  std::size_t AllocationCount() const { return allocations_; }
   // Caps the state's memory (0: no cap); an allocation beyond it fails as out-of-memory. Tests use
   // it to reach the failure paths of a state that runs out of memory.
   void SetMemoryLimit(std::size_t bytes) { memoryLimit_ = bytes; }
@@ -116,11 +120,21 @@ class VelmorVirtualMachine : public std::enable_shared_from_this<VelmorVirtualMa
   // Every registered native, in registration order; the script side holds indexes into it.
   std::vector<VelmorNativeFunction> natives_;
 
+  // Registry slots of the closures every engine call runs the script function through: made
+  // once, so that a call pushes a closure the state has rather than allocating one.
+  int callGlobalRef_ = -2;  // LUA_NOREF
+  int getGlobalRef_ = -2;
+  // Every name the engine has called, and the registry slot where the state keeps it as a Lua
+  // string: later calls of that name look their global up without allocating.
+  std::unordered_map<std::string, int> keptNames_;
   lua_State* active_ = nullptr;
   // Native calls of this machine in progress (each nests one level deeper).
   int depth_ = 0;
   // Engine-side script calls in progress.
   int running_ = 0;
+  // Set while engine calls run when the manager lets go of the machine (Destroy, Init): the last
+  // of those calls drops it.
+  std::shared_ptr<VelmorVirtualMachine> keepWhileRunning_;
   bool closePending_ = false;
   bool closing_ = false;
   bool panicked_ = false;
@@ -133,4 +147,5 @@ class VelmorVirtualMachine : public std::enable_shared_from_this<VelmorVirtualMa
   } pending_;
   std::size_t memoryInUse_ = 0;
   std::size_t memoryLimit_ = 0;
+  std::size_t allocations_ = 0;
 };

@@ -346,3 +346,118 @@ TEST_F(INIFileTest, UnreadableFileIsNeverOverwritten) {
   std::filesystem::permissions(dir.File("Game.ini"), std::filesystem::perms::owner_read);
   EXPECT_EQ(Game(), "[S]\r\nK=1\r\n");
 }
+
+// ---- The lookup index and the per-section save ----
+
+TEST_F(INIFileTest, KeysMatchExactlyWithTheirCase) {
+  SetGame("[S]\r\nK=1\r\n");
+  // Another case is another key: a miss, inserted and saved.
+  EXPECT_EQ(INIFileManager::ReadInt("Game", "S", "k", 2), 2);
+  EXPECT_EQ(INIFileManager::ReadInt("Game", "s", "K", 3), 3);
+  EXPECT_EQ(INIFileManager::ReadInt("Game", "S ", "K", 4), 4);
+  EXPECT_EQ(INIFileManager::ReadInt("Game", "S", "K", 0), 1);
+  EXPECT_EQ(INIFileManager::ReadInt("Game", "S", "k", 0), 2);
+  EXPECT_EQ(Game(), "[S]\r\nK=1\r\nk=2\r\n[S ]\r\nK=4\r\n[s]\r\nK=3\r\n");
+}
+
+TEST_F(INIFileTest, AKeyInsertedIsFoundAndTheFirstOfDuplicatesStillAnswers) {
+  INIFile file("Game");
+  file.InsertInt("S", "K", 1);
+  EXPECT_EQ(file.ReadInt("S", "K", 0), 1);
+  file.Save();
+  // Duplicates inserted after a save, one before the other's sorted place and one after it.
+  file.InsertInt("S", "K", 2);
+  file.InsertInt("A", "K", 3);
+  file.InsertInt("S", "K", 4);
+  EXPECT_EQ(file.ReadInt("S", "K", 0), 1);
+  file.WriteInt("S", "K", 5);  // the first takes the write
+  file.Save();
+  EXPECT_EQ(ReadFile(dir.File("Game.ini")), "[A]\r\nK=3\r\n[S]\r\nK=5\r\nK=2\r\nK=4\r\n");
+  EXPECT_EQ(file.ReadInt("S", "K", 0), 5);
+  EXPECT_EQ(file.ReadInt("A", "K", 0), 3);
+}
+
+TEST_F(INIFileTest, AFileEditedBetweenLoadsIsReadAnew) {
+  SetGame("[S]\r\nA=1\r\nK=1\r\n");
+  EXPECT_EQ(INIFileManager::ReadInt("Game", "S", "K", 0), 1);
+  INIFileManager::ClearFile("Game");
+  SetGame("[S]\r\nK=7\r\n[T]\r\nB=2\r\n");
+  EXPECT_EQ(INIFileManager::ReadInt("Game", "S", "K", 0), 7);
+  EXPECT_EQ(INIFileManager::ReadInt("Game", "S", "A", 3), 3);  // gone from the disk: a miss
+  EXPECT_EQ(Game(), "[S]\r\nA=3\r\nK=7\r\n[T]\r\nB=2\r\n");
+}
+
+// Every save of a mix of misses, writes, inserts and loads writes what a save of the whole list,
+// stable-sorted and formatted from scratch, would write.
+TEST_F(INIFileTest, EverySaveWritesTheWholeSortedFile) {
+  struct Entry {
+    std::string section, key, value;
+  };
+  std::vector<Entry> model;  // in the order the entries came
+  auto sorted = [&model] {
+    std::vector<Entry> entries = model;
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+      return std::tie(a.section, a.key) < std::tie(b.section, b.key);
+    });
+    return entries;
+  };
+  auto expected = [&sorted] {
+    std::string text, section;
+    for (const Entry& e : sorted()) {
+      if (e.section != section) text += "[" + e.section + "]\r\n";
+      section = e.section;
+      text += e.key + "=" + e.value + "\r\n";
+    }
+    return text;
+  };
+  auto first = [&model](const std::string& section, const std::string& key) -> Entry* {
+    for (Entry& e : model) {
+      if (e.section == section && e.key == key) return &e;
+    }
+    return nullptr;
+  };
+
+  SetGame("[M]\r\nK3=0\r\nK1=0\r\n\r\nK3=9\r\n[B]\r\nK2=0\r\n");
+  model = {{"M", "K3", "0"}, {"M", "K1", "0"}, {"M", "", ""}, {"M", "K3", "9"}, {"B", "K2", "0"}};
+  INIFileManager::LoadFile("Game");
+  unsigned seed = 7;
+  auto next = [&seed](unsigned n) { return (seed = seed * 1103515245u + 12345u) / 65536u % n; };
+  const std::vector<std::string> sections = {"", "B", "M", "Z", "BB"};
+  for (int step = 0; step < 300; ++step) {
+    SCOPED_TRACE(step);
+    const std::string& section = sections[next(5)];
+    const std::string key = "K" + std::to_string(next(6));
+    const int value = static_cast<int>(next(1000));
+    switch (next(4)) {
+      case 0:  // a read: a miss inserts and saves
+        if (Entry* e = first(section, key)) {
+          EXPECT_EQ(INIFileManager::ReadString("Game", section, key, "x"), e->value);
+        } else {
+          INIFileManager::ReadInt("Game", section, key, value);
+          model.push_back({section, key, std::to_string(value)});
+          EXPECT_EQ(Game(), expected());
+        }
+        break;
+      case 1:  // a write
+        INIFileManager::WriteInt("Game", section, key, value);
+        if (Entry* e = first(section, key))
+          e->value = std::to_string(value);
+        else
+          model.push_back({section, key, std::to_string(value)});
+        break;
+      case 2:  // a duplicate
+        INIFileManager::FindFile("Game")->InsertInt(section, key, value);
+        model.push_back({section, key, std::to_string(value)});
+        break;
+      default:
+        INIFileManager::SaveFile("Game");
+        EXPECT_EQ(Game(), expected());
+        if (next(4) == 0) {  // and now and then loaded again from what was saved
+          INIFileManager::ClearFile("Game");
+          model = sorted();
+          INIFileManager::LoadFile("Game");
+        }
+        break;
+    }
+  }
+}

@@ -23,6 +23,16 @@ int Sum(lua_State* L) {
   return vm->SendToLua->SendAll();
 }
 
+// (a, b) -> a + b
+int Add(lua_State* L) {
+  VelmorVirtualMachine* vm = VelmorScriptManager::GetVirtualMachine(L);
+  int a = vm->RetrieveFromLua->RetrieveInteger();
+  int b = vm->RetrieveFromLua->RetrieveInteger();
+  vm->RetrieveFromLua->FinishRetrieving();
+  vm->SendToLua->SendInteger(a + b);
+  return vm->SendToLua->SendAll();
+}
+
 int Throws(lua_State* L) {
   (void)L;
   throw velmor::RuntimeError("engine refused");
@@ -40,10 +50,13 @@ int PanicOtherMachine(lua_State* L) {
   return 0;
 }
 
+// A call pushes nothing it must allocate, but room for this many results grows the stack.
+constexpr int kResultsThatGrowTheStack = 1000;
+
 // Calls a script function of the other machine, which has no memory left to push the call.
 int CallStarvedMachine(lua_State* L) {
   (void)L;
-  g_other->RunLuaFunction("Anything", 0, 0);
+  g_other->RunLuaFunction("Anything", 0, kResultsThatGrowTheStack);
   return 0;
 }
 
@@ -266,6 +279,80 @@ TEST_F(ScriptMachineTest, ScriptsCannotRedirectNatives) {
   EXPECT_EQ(Global("Up"), "nil");
 }
 
+// Calls in either direction, once the stacks and queues have their working size, leave the
+// state's allocator alone.
+TEST_F(ScriptMachineTest, CallsAllocateNothingInTheScriptState) {
+  vm->RegisterFunction("VelmorTest_Add", Add);
+  Run("function OnEvent() end function AddTwo(a, b) return a + b end"
+      " function CallAdd(n) local s = 0 for i = 1, n do s = VelmorTest_Add(s, 1) end return s end");
+  auto calls = [&] {
+    int total = 0;
+    for (int i = 0; i < 50; ++i) {
+      EXPECT_EQ(vm->RunLuaFunction("OnEvent", 0, -1), "");
+      vm->SetupLuaFunction("AddTwo");
+      vm->SendToLua->SendInteger(i);
+      vm->SendToLua->SendInteger(1);
+      vm->RunSetupLuaFunction(vm->SendToLua->SendAll(), 1);
+      total += vm->ReturnFromLua->ReturnInteger();
+      vm->ReturnFromLua->FinishReturning();
+    }
+    vm->SendToLua->SendInteger(100);
+    vm->RunLuaFunction("CallAdd", vm->SendToLua->SendAll(), 1);
+    total += vm->ReturnFromLua->ReturnInteger();
+    vm->ReturnFromLua->FinishReturning();
+    return total;
+  };
+  EXPECT_EQ(calls(), 1275 + 100);
+  const std::size_t before = vm->AllocationCount();
+  EXPECT_EQ(calls(), 1275 + 100);
+  EXPECT_EQ(vm->AllocationCount(), before);
+  EXPECT_EQ(lua_gettop(vm->LuaVM), 0);
+  EXPECT_TRUE(ErrorLines().empty());
+}
+
+// What engine calls go through lives in the registry (the helpers' closures, the names called),
+// which scripts reach through the debug library; whatever a script puts there, calls still reach
+// the named global.
+TEST_F(ScriptMachineTest, ScriptsCannotRedirectEngineCalls) {
+  Run("function OnEvent(a) Called = a end function Get() return 'got' end");
+  auto call = [&](int value) {
+    vm->SendToLua->SendInteger(value);
+    EXPECT_EQ(vm->RunLuaFunction("OnEvent", vm->SendToLua->SendAll(), 0), "");
+    vm->SetupLuaFunction("Get");
+    vm->RunSetupLuaFunction(0, 1);
+    EXPECT_EQ(vm->ReturnFromLua->ReturnError(), "got");
+    vm->ReturnFromLua->FinishReturning();
+    EXPECT_EQ(Global("Called"), std::to_string(value));
+  };
+  call(4);
+  Run("local r = debug.getregistry()"
+      " for k, v in pairs(r) do"
+      "   if type(v) == 'function' then r[k] = function() Hijacked = 1 end end"
+      "   if type(v) == 'string' then r[k] = 'Hijack' end"
+      " end"
+      " function Hijack() Hijacked = 2 return 'hijacked' end");
+  call(5);
+  EXPECT_EQ(Global("Hijacked"), "nil");
+}
+
+// With a metatable on the globals, a lookup runs the script's own code, as Lua's lookup does.
+TEST_F(ScriptMachineTest, EngineCallsHonourAMetatableOnTheGlobals) {
+  Run("function OnEvent() Events = (Events or 0) + 1 end");
+  EXPECT_EQ(vm->RunLuaFunction("OnEvent", 0, 0), "");
+  Run("setmetatable(_G, {__index = function(_, name)"
+      "  if name == 'Missing' then error('no global ' .. name, 2) end"
+      "  if name == 'Alias' then return OnEvent end end})");
+  EXPECT_EQ(vm->RunLuaFunction("OnEvent", 0, 0), "");
+  EXPECT_EQ(vm->RunLuaFunction("Alias", 0, 0), "");
+  EXPECT_EQ(Global("Events"), "3");
+  EXPECT_NE(vm->RunLuaFunction("Missing", 0, 0).find("no global Missing"), std::string::npos);
+  vm->SetupLuaFunction("Missing");
+  EXPECT_NE(ErrorLines().back().find("no global Missing"), std::string::npos);
+  vm->RunSetupLuaFunction(0, 0);
+  EXPECT_EQ(ErrorLines().back(),
+            "Script Error Running Setup Lua Function - Error:attempt to call a nil value");
+}
+
 TEST_F(ScriptMachineTest, DebugFunctionsWriteTheirLogs) {
   Run("DebugLog('hello') DebugInteger(7.6) DebugInteger(-7.6) RunTimeError('x') After = 1 "
       "DebugStop()");
@@ -365,7 +452,8 @@ TEST_F(ScriptMachineTest, APanicWhilePushingACallStillLeavesTheCall) {
       EXPECT_THROW(vm->RunLuaFunction("Poke", 0, 0), velmor::RuntimeError);
       EXPECT_EQ(Global("Continued"), "true");
     } else {
-      EXPECT_THROW(g_other->RunLuaFunction("Anything", 0, 0), velmor::RuntimeError);
+      EXPECT_THROW(g_other->RunLuaFunction("Anything", 0, kResultsThatGrowTheStack),
+                   velmor::RuntimeError);
     }
     EXPECT_EQ(ErrorLines().back(), "Lua VM Panicked") << nested;
     EXPECT_NE(g_other->RunLuaFunction("Anything", 0, 0), "");  // refused, no second report
@@ -374,6 +462,20 @@ TEST_F(ScriptMachineTest, APanicWhilePushingACallStillLeavesTheCall) {
     g_other->Destroy();
     g_other.reset();
   }
+}
+
+// A call allocates nothing before its protected part: a machine out of memory fails the call as a
+// script error (the name of a global it never heard of needs memory) and is not torn down.
+TEST_F(ScriptMachineTest, AStarvedMachineFailsACallAsAScriptError) {
+  Starve(*vm);
+  std::string error;
+  EXPECT_NO_THROW(error = vm->RunLuaFunction("NeverHeardOfThisName", 0, 0));
+  EXPECT_EQ(error, "not enough memory");
+  EXPECT_EQ(ErrorLines().back(),
+            "Script Error - Calling:NeverHeardOfThisName Error:not enough memory");
+  vm->SetMemoryLimit(0);
+  Run("Recovered = 1");
+  EXPECT_EQ(Global("Recovered"), "1");
 }
 
 TEST_F(ScriptMachineTest, OutOfMemoryInsideAScriptIsAnOrdinaryScriptError) {

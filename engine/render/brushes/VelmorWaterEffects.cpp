@@ -65,7 +65,10 @@ int SwitchAll(const char* technique) {
 
 VelmorBrushEffect_EventHorizonShader::VelmorBrushEffect_EventHorizonShader(
     const VelmorBrushEffect_EventHorizonShader& other)
-    : VelmorBrushEffect(other), Look(other.Look), Speed(other.Speed) {}
+    : VelmorBrushEffect(other),
+      VelmorWaterControls(other),
+      OwnLook(other.OwnLook),
+      Speed(other.Speed) {}
 
 VelmorBrushEffect_EventHorizonShader::~VelmorBrushEffect_EventHorizonShader() {
   if (Linked) ShaderList.erase(HandleLink);
@@ -92,17 +95,17 @@ int VelmorBrushEffect_EventHorizonShader::Init() {
 }
 
 int VelmorBrushEffect_EventHorizonShader::SetShaderParams() {
-  fx::SetVector3(ShaderHandle, "waterDarkColor", Look.DarkColor);
-  fx::SetVector3(ShaderHandle, "waterLightColor", Look.LightColor);
+  fx::SetVector3(ShaderHandle, "waterDarkColor", OwnLook.DarkColor);
+  fx::SetVector3(ShaderHandle, "waterLightColor", OwnLook.LightColor);
   fx::SetFloat(ShaderHandle, "waveMovementSpeed", Speed);
-  fx::SetVector2(ShaderHandle, "waveSize", Look.NormalTiling);
-  fx::SetVector2(ShaderHandle, "sparkleSize", Look.SpecularTiling);
-  fx::SetVector3(ShaderHandle, "lightDir", Look.LightingDir);
+  fx::SetVector2(ShaderHandle, "waveSize", OwnLook.NormalTiling);
+  fx::SetVector2(ShaderHandle, "sparkleSize", OwnLook.SpecularTiling);
+  fx::SetVector3(ShaderHandle, "lightDir", OwnLook.LightingDir);
   return 0;
 }
 
 void VelmorBrushEffect_EventHorizonShader::SendParameters() {
-  SendInApplyOrder(ShaderHandle, Speed, Look);
+  SendInApplyOrder(ShaderHandle, Speed, OwnLook);
 }
 
 int VelmorBrushEffect_EventHorizonShader::ApplyToMesh(Velmor3DMesh& mesh, int group) {
@@ -134,47 +137,12 @@ int VelmorBrushEffect_EventHorizonShader::RemoveFromActor(Velmor3DActor& actor, 
 }
 
 int VelmorBrushEffect_EventHorizonShader::ExportToNode(xmlNode* node) {
-  WriteLook(node, Speed, Look);
+  WriteLook(node, Speed, Look());
   return 0;
 }
 
 int VelmorBrushEffect_EventHorizonShader::ImportFromNode(const xmlNode* node) {
-  ReadLook(node, Speed, Look);
-  return 0;
-}
-
-int VelmorBrushEffect_EventHorizonShader::SetDarkColor(float r, float g, float b) {
-  Look.DarkColor = {r, g, b};
-  fx::SetVector3(ShaderHandle, "waterDarkColor", Look.DarkColor);
-  return 0;
-}
-int VelmorBrushEffect_EventHorizonShader::SetLightColor(float r, float g, float b) {
-  Look.LightColor = {r, g, b};
-  fx::SetVector3(ShaderHandle, "waterLightColor", Look.LightColor);
-  return 0;
-}
-int VelmorBrushEffect_EventHorizonShader::SetSpeed(float speed) {
-  Speed = speed;
-  fx::SetFloat(ShaderHandle, "waveMovementSpeed", Speed);
-  return 0;
-}
-int VelmorBrushEffect_EventHorizonShader::SetNormalTiling(float u, float v) {
-  Look.NormalTiling = {u, v};
-  fx::SetVector2(ShaderHandle, "waveSize", Look.NormalTiling);
-  return 0;
-}
-int VelmorBrushEffect_EventHorizonShader::SetSpecularTiling(float u, float v) {
-  Look.SpecularTiling = {u, v};
-  fx::SetVector2(ShaderHandle, "sparkleSize", Look.SpecularTiling);
-  return 0;
-}
-int VelmorBrushEffect_EventHorizonShader::SetLightDirection(float x, float y, float z) {
-  Look.LightingDir = {x, y, z};
-  fx::SetVector3(ShaderHandle, "lightDir", Look.LightingDir);
-  return 0;
-}
-int VelmorBrushEffect_EventHorizonShader::SetLightingCol(float r, float g, float b) {
-  Look.LightingCol = {r, g, b};
+  ReadLook(node, Speed, Look());
   return 0;
 }
 
@@ -213,46 +181,11 @@ int VelmorBrushEffect_WaterShader::ApplyToActor(Velmor3DActor& actor, int group)
 }
 
 int VelmorBrushEffect_WaterShader::ExportToNode(xmlNode* node) {
-  WriteLook(node, Speed, Look);
+  WriteLook(node, Speed, Look());
   return 0;
 }
 
 int VelmorBrushEffect_WaterShader::ImportFromNode(const xmlNode* node) {
-  ReadLook(node, Speed, Look);
-  return 0;
-}
-
-int VelmorBrushEffect_WaterShader::SetDarkColor(float r, float g, float b) {
-  Look.DarkColor = {r, g, b};
-  fx::SetVector3(SharedShader, "waterDarkColor", Look.DarkColor);
-  return 0;
-}
-int VelmorBrushEffect_WaterShader::SetLightColor(float r, float g, float b) {
-  Look.LightColor = {r, g, b};
-  fx::SetVector3(SharedShader, "waterLightColor", Look.LightColor);
-  return 0;
-}
-int VelmorBrushEffect_WaterShader::SetSpeed(float speed) {
-  Speed = speed;
-  fx::SetFloat(SharedShader, "waveMovementSpeed", Speed);
-  return 0;
-}
-int VelmorBrushEffect_WaterShader::SetNormalTiling(float u, float v) {
-  Look.NormalTiling = {u, v};
-  fx::SetVector2(SharedShader, "waveSize", Look.NormalTiling);
-  return 0;
-}
-int VelmorBrushEffect_WaterShader::SetSpecularTiling(float u, float v) {
-  Look.SpecularTiling = {u, v};
-  fx::SetVector2(SharedShader, "sparkleSize", Look.SpecularTiling);
-  return 0;
-}
-int VelmorBrushEffect_WaterShader::SetLightDirection(float x, float y, float z) {
-  Look.LightingDir = {x, y, z};
-  fx::SetVector3(SharedShader, "lightDir", Look.LightingDir);
-  return 0;
-}
-int VelmorBrushEffect_WaterShader::SetLightingCol(float r, float g, float b) {
-  Look.LightingCol = {r, g, b};
+  ReadLook(node, Speed, Look());
   return 0;
 }

@@ -407,8 +407,10 @@ ShaderStore& ShaderStore::Instance() {
 }
 
 ObjectTable<Effect>& ShaderTable() {
-  static ObjectTable<Effect> table(ObjectKind::Shader);
-  return table;
+  // Never destroyed: effect classes keep their shaders class-wide, released during static
+  // destruction.
+  static auto* table = new ObjectTable<Effect>(ObjectKind::Shader);
+  return *table;
 }
 
 int ShaderStore::Create(const std::string& name) {

@@ -325,12 +325,28 @@ TEST_F(EffectTest, WaterPeriodsAndClassWideLook) {
   PaintAndDraw(horizon);
   auto* eh = static_cast<VelmorBrushEffect_EventHorizonShader*>(horizon->Effect.get());
   ASSERT_TRUE(eh->ShaderHandle);
+  const platform::gfx::Effect* fx =
+      platform::gfx::ShaderStore::Instance().Get(eh->ShaderHandle->WrapperHandle);
+  ASSERT_TRUE(fx);
+  EXPECT_FLOAT_EQ(fx->timePeriod, 4.0f);
+  eh->SetDarkColorG(0.7f);
+  EXPECT_FLOAT_EQ(eh->ShaderHandle->GetEffectParamVector("waterDarkColor").y, 0.7f);
+  // Attributes the element lacks read as 0.
+  float r, g, b;
+  eh->GetDarkColor(r, g, b);
+  EXPECT_EQ(r, 0.0f);
+  EXPECT_FLOAT_EQ(g, 0.7f);
+  eh->SetLightDirY(-1);
+  EXPECT_FLOAT_EQ(eh->GetLightDirY(), -1.0f);
+  EXPECT_FLOAT_EQ(eh->ShaderHandle->GetEffectParamVector("lightDir").y, -1.0f);
+  eh->SetLightingCol(0.5f, 0.5f, 0.5f);
+  EXPECT_TRUE(Has(BrushXmlText(*horizon), "LightingColR=\"0.500000000\""));
   // Reading a water brush's colours goes into the class-wide look; the next water effect made
   // puts the defaults back.
   auto water = EffectBrush(42, "DarkColorR=\"0.5\"");
-  EXPECT_FLOAT_EQ(VelmorBrushEffect_WaterShader::Look.DarkColor.x, 0.5f);
+  EXPECT_FLOAT_EQ(VelmorBrushEffect_WaterShader::SharedLook.DarkColor.x, 0.5f);
   auto clone = water->Effect->Clone();
-  EXPECT_FLOAT_EQ(VelmorBrushEffect_WaterShader::Look.DarkColor.x, 0.08f);
+  EXPECT_FLOAT_EQ(VelmorBrushEffect_WaterShader::SharedLook.DarkColor.x, 0.08f);
   EXPECT_TRUE(Has(BrushXmlText(*water), "DarkColorR=\"0.0799999982\""));
   // An event horizon that goes takes its shader off the glow list.
   const std::size_t listed = VelmorBrushEffect_EventHorizonShader::ShaderList.size();

@@ -181,21 +181,30 @@ int VelmorBrush::Instantiate() {
   if (Instantiated == 1) return 0;
   Instantiated = 1;
   if (Material) Material->Instantiate();
-  // Copies: a failed load clears the file-name field it reads from.
-  if (!BaseTextureFilename.empty()) LoadBase(std::string(BaseTextureFilename));
-  if (!NormalTextureFilename.empty()) LoadNormal(std::string(NormalTextureFilename));
-  if (!SpecularTextureFilename.empty()) LoadSpecular(std::string(SpecularTextureFilename));
-  if (!BumpTextureFilename.empty()) LoadBump(std::string(BumpTextureFilename));
-  if (!EmissiveTextureFilename.empty()) LoadEmissive(std::string(EmissiveTextureFilename));
-  if (!LightMapTextureFilename.empty()) LoadLightMap(std::string(LightMapTextureFilename));
-  if (!DetailTextureFilename.empty()) LoadDetail(std::string(DetailTextureFilename));
-  if (!HeightTextureFilename.empty()) LoadHeight(std::string(HeightTextureFilename));
+  // Copies: a failed load clears the file-name field it reads from. The brush paints on without
+  // the texture; the log names the file and the brush.
+  auto load = [this](std::string& field, int (VelmorBrush::*loader)(const std::string&)) {
+    if (field.empty()) return;
+    const std::string file = field;
+    (this->*loader)(file);
+    if (field.empty()) ReportMissing(file);
+  };
+  load(BaseTextureFilename, &VelmorBrush::LoadBase);
+  load(NormalTextureFilename, &VelmorBrush::LoadNormal);
+  load(SpecularTextureFilename, &VelmorBrush::LoadSpecular);
+  load(BumpTextureFilename, &VelmorBrush::LoadBump);
+  load(EmissiveTextureFilename, &VelmorBrush::LoadEmissive);
+  load(LightMapTextureFilename, &VelmorBrush::LoadLightMap);
+  load(DetailTextureFilename, &VelmorBrush::LoadDetail);
+  load(HeightTextureFilename, &VelmorBrush::LoadHeight);
   for (int s = 0; s < 4; ++s) {
     std::string file = StageTextureFilename(s);
     if (file.empty()) continue;
     int type = StageTextureType(s);
     if (type == TextureType_None) type = TextureType_Normal;
-    if (type >= TextureType_Normal && type <= TextureType_Alpha) LoadStage(s, type, file);
+    if (type < TextureType_Normal || type > TextureType_Alpha) continue;
+    LoadStage(s, type, file);
+    if (StageTextureFilename(s).empty()) ReportMissing(file);
   }
   if (Effect) Effect->Instantiate();
   return 0;
@@ -458,13 +467,15 @@ int VelmorBrush::ExportResourceList(std::map<std::string, std::string>& list) {
   return 0;
 }
 
+void VelmorBrush::ReportMissing(const std::string& file) const {
+  TDebugger::DebugLog("**Warning** Texture Missing:" + file +
+                      " - Used in Brush:" + CatalogueCategory + "/" + CatalogueName);
+}
+
 int VelmorBrush::CheckBrokenLinks() {
   for (const std::string* file : LinkOrder(*this)) {
     if (file->empty()) continue;
-    if (velmor::datafiles::GetFileType(*file) == velmor::datafiles::kNoFile) {
-      TDebugger::DebugLog("**Warning** Texture Missing:" + *file +
-                          " - Used in Brush:" + CatalogueCategory + "/" + CatalogueName);
-    }
+    if (velmor::datafiles::GetFileType(*file) == velmor::datafiles::kNoFile) ReportMissing(*file);
   }
   return 0;
 }

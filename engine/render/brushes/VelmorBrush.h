@@ -243,6 +243,8 @@ class VelmorBrush : public VelmorLibraryObject {
   }
 
   std::shared_ptr<VelmorTexture>& StageTexture(int stage);
+  // "**Warning** Texture Missing:<file> - Used in Brush:<category>/<name>" in the debug log.
+  void ReportMissing(const std::string& file) const;
   std::string& StageTextureFilename(int stage);
   int& StageTextureType(int stage);
 };

@@ -187,6 +187,8 @@ TEST_F(BrushTest, InstantiateLoadsOnceAndSkipsUnknownStageTypes) {
   b->Stage1TextureFilename = "Textures/a.png";
   b->Stage1TextureType = 9;
   b->Stage2TextureFilename = "Textures/missing.png";
+  b->CatalogueCategory = "Props";
+  b->CatalogueName = "Crate";
   b->Instantiate();
   ASSERT_TRUE(b->BaseTexture);
   const auto first = b->BaseTexture;
@@ -197,6 +199,9 @@ TEST_F(BrushTest, InstantiateLoadsOnceAndSkipsUnknownStageTypes) {
   // A texture that failed to load drops its name, so a later save drops the reference.
   EXPECT_FALSE(b->Stage2Texture);
   EXPECT_EQ(b->Stage2TextureFilename, "");
+  EXPECT_NE(Log().find("Texture Missing:Textures/missing.png - Used in Brush:Props/Crate"),
+            std::string::npos)
+      << Log();
 }
 
 TEST_F(BrushTest, BrokenLinksNameTheFileAndTheBrush) {

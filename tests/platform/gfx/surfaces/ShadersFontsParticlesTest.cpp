@@ -51,6 +51,31 @@ TEST(ShaderStoreTest, BrokenOrEmptyEffectsReturnZero) {
   EXPECT_EQ(store.CompileString(fx, "technique T { pass P { } }"), 1);
 }
 
+TEST(ShaderStoreTest, GlslProgramsAreKeptAndPassesMustNameHeldOnes) {
+  auto& store = gfx::ShaderStore::Instance();
+  int fx = store.Create("Programs");
+  const std::string source =
+      "float Level = 2.0;\n"
+      "glsl VS {\n#version 330 core\nvoid main() { gl_Position = vec4(0.0); }\n}\n"
+      "glsl FS {\n#version 330 core\nout vec4 c;\nvoid main() { c = vec4(1.0); }\n}\n"
+      "float After = 3.0;\n"
+      "technique Lit { pass P0 { VertexProgram = VS; FragmentProgram = FS; } pass P1 { } }\n";
+  ASSERT_EQ(store.CompileString(fx, source), 1) << store.Get(fx)->lastError;
+  gfx::Effect* e = store.Get(fx);
+  ASSERT_EQ(e->programs.size(), 2u);
+  EXPECT_EQ(e->programs["VS"], "\n#version 330 core\nvoid main() { gl_Position = vec4(0.0); }\n");
+  ASSERT_EQ(e->techniques.at(0).programs.size(), 2u);
+  EXPECT_EQ(e->techniques[0].programs[0].vertex, "VS");
+  EXPECT_EQ(e->techniques[0].programs[0].fragment, "FS");
+  EXPECT_EQ(e->techniques[0].programs[1].vertex, "");
+  // The blocks do not swallow the declarations around them.
+  EXPECT_FLOAT_EQ(e->Find("After")->values.at(0), 3.0f);
+  EXPECT_EQ(e->Find("main"), nullptr);
+
+  EXPECT_EQ(store.CompileString(fx, "technique T { pass P { FragmentProgram = Missing; } }"), 0);
+  EXPECT_NE(store.Get(fx)->lastError.find("Missing"), std::string::npos);
+}
+
 TEST(FontStoreTest, MeasuresTextFromTheGlyphTable) {
   std::string bank = ReadFile(Fixture("gfx/Small.fnt"));
   ASSERT_EQ(bank.size(), 100u);

@@ -1,10 +1,23 @@
 #include "engine/render/brushes/VelmorBrush.h"
 
+#include <libxml/tree.h>
+
+#include <filesystem>
+#include <system_error>
+
+#include "engine/files/DataFiles.h"
+#include "engine/render/brushes/BrushXml.h"
 #include "engine/render/brushes/VelmorBrushEffect.h"
 #include "engine/render/brushes/VelmorMaterial.h"
+#include "engine/render/brushes/VelmorTextureEffect.h"
+#include "engine/render/effects/VelmorShadowMappingSystem.h"
+#include "engine/render/entities/Velmor3DMesh.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "engine/render/resources/VelmorTexture.h"
 #include "foundation/core/ClassStateRegistry.h"
+#include "foundation/debug/TDebugger.h"
+
+namespace bx = velmor::brushxml;
 
 std::shared_ptr<VelmorBrush> VelmorBrush::StandardBrush;
 std::shared_ptr<VelmorBrush> VelmorBrush::StandardActorBrush;
@@ -130,8 +143,9 @@ int VelmorBrush::CloneBase(VelmorBrush& t) {
   t.IgnoreGlow = IgnoreGlow;
   t.MotionBlurEnabled = MotionBlurEnabled;
   if (Effect) t.Effect = Effect->Clone();
-  // Stage texture effects are cloned by the texture-effect layer when it exists; until then no
-  // brush holds one.
+  for (std::size_t s = 0; s < StageEffect.size(); ++s) {
+    if (StageEffect[s]) t.StageEffect[s] = StageEffect[s]->Clone();
+  }
   return 0;
 }
 
@@ -159,7 +173,8 @@ int VelmorBrush::Destroy() {
                   &Stage2Texture, &Stage3Texture}) {
     Release(*t);
   }
-  return 0;
+  // Last: releasing the script handle may release the brush itself.
+  return VelmorLibraryObject::Destroy();
 }
 
 int VelmorBrush::Instantiate() {
@@ -241,4 +256,427 @@ int VelmorBrush::LoadStage(int stage, int type, const std::string& file) {
                         return e.LoadTexture(file, "");
                     }
                   });
+}
+
+// ---- Plain settings ----
+
+int VelmorBrush::SetLightingMode(int mode) {
+  LightingMode = mode;
+  return 0;
+}
+int VelmorBrush::GetLightingMode() {
+  return LightingMode;
+}
+int VelmorBrush::EnableDepthWrite() {
+  DepthWrite = 1;
+  return 0;
+}
+int VelmorBrush::DisableDepthWrite() {
+  DepthWrite = 0;
+  return 0;
+}
+int VelmorBrush::ToggleDepthWrite() {
+  DepthWrite = DepthWrite == 0 ? 1 : 0;
+  return 0;
+}
+int VelmorBrush::GetDepthWriteEnabled() {
+  return DepthWrite;
+}
+int VelmorBrush::SetMeshFormat(int format) {
+  MeshFormat = format;
+  return 0;
+}
+int VelmorBrush::GetMeshFormat() {
+  return MeshFormat;
+}
+int VelmorBrush::SetSimpleBlendingMode(int mode) {
+  SimpleBlendingMode = mode;
+  return 0;
+}
+int VelmorBrush::SetSourceBlendingMode(int mode) {
+  SourceBlendingMode = mode;
+  return 0;
+}
+int VelmorBrush::SetDestBlendingMode(int mode) {
+  DestBlendingMode = mode;
+  return 0;
+}
+int VelmorBrush::EnableTextureClamping() {
+  TextureClamping = 1;
+  return 0;
+}
+int VelmorBrush::DisableTextureClamping() {
+  TextureClamping = 0;
+  return 0;
+}
+int VelmorBrush::TextureClampingEnabled() {
+  return TextureClamping;
+}
+
+// ---- Material forwarding ----
+// A brush always has a material (the constructor makes one); one dropped by Destroy reads as the
+// zero values.
+
+int VelmorBrush::SetSpecular(float r, float g, float b, float a) {
+  return Material ? Material->SetSpecular(r, g, b, a) : 0;
+}
+int VelmorBrush::SetAmbient(float r, float g, float b, float a) {
+  return Material ? Material->SetAmbient(r, g, b, a) : 0;
+}
+int VelmorBrush::SetDiffuse(float r, float g, float b, float a) {
+  return Material ? Material->SetDiffuse(r, g, b, a) : 0;
+}
+int VelmorBrush::SetEmissive(float r, float g, float b, float a) {
+  return Material ? Material->SetEmissive(r, g, b, a) : 0;
+}
+int VelmorBrush::SetPower(float p) {
+  return Material ? Material->SetPower(p) : 0;
+}
+int VelmorBrush::SetOpacity(float o) {
+  return Material ? Material->SetOpacity(o) : 0;
+}
+cTV_COLOR VelmorBrush::GetSpecular() {
+  return Material ? Material->GetSpecular() : cTV_COLOR{};
+}
+cTV_COLOR VelmorBrush::GetAmbient() {
+  return Material ? Material->GetAmbient() : cTV_COLOR{};
+}
+cTV_COLOR VelmorBrush::GetDiffuse() {
+  return Material ? Material->GetDiffuse() : cTV_COLOR{};
+}
+cTV_COLOR VelmorBrush::GetEmissive() {
+  return Material ? Material->GetEmissive() : cTV_COLOR{};
+}
+int VelmorBrush::GetfSpecular(float& r, float& g, float& b, float& a) {
+  const cTV_COLOR c = GetSpecular();
+  r = c.r, g = c.g, b = c.b, a = c.a;
+  return 0;
+}
+int VelmorBrush::GetfAmbient(float& r, float& g, float& b, float& a) {
+  const cTV_COLOR c = GetAmbient();
+  r = c.r, g = c.g, b = c.b, a = c.a;
+  return 0;
+}
+int VelmorBrush::GetfDiffuse(float& r, float& g, float& b, float& a) {
+  const cTV_COLOR c = GetDiffuse();
+  r = c.r, g = c.g, b = c.b, a = c.a;
+  return 0;
+}
+int VelmorBrush::GetfEmissive(float& r, float& g, float& b, float& a) {
+  const cTV_COLOR c = GetEmissive();
+  r = c.r, g = c.g, b = c.b, a = c.a;
+  return 0;
+}
+float VelmorBrush::GetPower() {
+  return Material ? Material->GetPower() : 0.0f;
+}
+
+// ---- The remove family ----
+
+int VelmorBrush::RemoveBase() {
+  BaseTexture.reset();
+  BaseTextureFilename.clear();
+  return 0;
+}
+int VelmorBrush::RemoveNormal() {
+  NormalTexture.reset();
+  NormalTextureFilename.clear();
+  return 0;
+}
+int VelmorBrush::RemoveSpecular() {
+  SpecularTexture.reset();
+  SpecularTextureFilename.clear();
+  return 0;
+}
+int VelmorBrush::RemoveBump() {
+  BumpTexture.reset();
+  BumpTextureFilename.clear();
+  return 0;
+}
+int VelmorBrush::RemoveEmissive() {
+  EmissiveTexture.reset();
+  EmissiveTextureFilename.clear();
+  return 0;
+}
+int VelmorBrush::RemoveLightMap() {
+  LightMapTexture.reset();
+  LightMapTextureFilename.clear();
+  return 0;
+}
+int VelmorBrush::RemoveDetail() {
+  DetailTexture.reset();
+  DetailTextureFilename.clear();
+  return 0;
+}
+int VelmorBrush::RemoveHeight() {
+  HeightTexture.reset();
+  HeightTextureFilename.clear();
+  return 0;
+}
+int VelmorBrush::RemoveStage(int stage) {
+  if (stage < 0 || stage > 3) return 0;
+  StageTexture(stage).reset();
+  StageTextureFilename(stage).clear();
+  StageTextureType(stage) = TextureType_None;
+  return 0;
+}
+
+// ---- Per step, shadows, resources ----
+
+int VelmorBrush::Update(Velmor3DEntity& entity, int group) {
+  if (Effect) Effect->Update(entity);
+  if (auto* mesh = dynamic_cast<Velmor3DMesh*>(&entity)) {
+    for (int s = 0; s < 4; ++s) {
+      if (const auto& effect = StageEffect[static_cast<std::size_t>(s)]) {
+        effect->Update(*mesh, group, s);
+      }
+    }
+  }
+  return 0;
+}
+
+int VelmorBrush::UpdateDynamicShadowMap() {
+  return VelmorShadowMappingSystem::UpdateBrush(*this);
+}
+
+namespace {
+
+// The twelve file names in the order the broken-link check reports them.
+std::array<const std::string*, 12> LinkOrder(const VelmorBrush& b) {
+  return {&b.Stage0TextureFilename,   &b.Stage1TextureFilename,   &b.Stage2TextureFilename,
+          &b.Stage3TextureFilename,   &b.BaseTextureFilename,     &b.BumpTextureFilename,
+          &b.SpecularTextureFilename, &b.EmissiveTextureFilename, &b.DetailTextureFilename,
+          &b.LightMapTextureFilename, &b.HeightTextureFilename,   &b.NormalTextureFilename};
+}
+
+}  // namespace
+
+int VelmorBrush::ExportResourceList(std::map<std::string, std::string>& list) {
+  for (const std::string* file : LinkOrder(*this)) {
+    if (!file->empty()) list[*file] = *file;
+  }
+  return 0;
+}
+
+int VelmorBrush::CheckBrokenLinks() {
+  for (const std::string* file : LinkOrder(*this)) {
+    if (file->empty()) continue;
+    if (velmor::datafiles::GetFileType(*file) == velmor::datafiles::kNoFile) {
+      TDebugger::DebugLog("**Warning** Texture Missing:" + *file +
+                          " - Used in Brush:" + CatalogueCategory + "/" + CatalogueName);
+    }
+  }
+  return 0;
+}
+
+// ---- XML ----
+
+namespace {
+
+const char* const kAspectNames[5] = {"TranslateUEffect", "TranslateVEffect", "ScaleUEffect",
+                                     "ScaleVEffect", "RotationEffect"};
+
+std::array<std::shared_ptr<VelmorTextureAspectEffect>*, 5> Aspects(VelmorTextureEffect& e) {
+  return {&e.TranslateUEffect, &e.TranslateVEffect, &e.ScaleUEffect, &e.ScaleVEffect,
+          &e.RotationEffect};
+}
+
+void SetSwitch(xmlNode* node, const char* name, int value) {
+  if (value == 1) bx::SetText(node, name, "True");
+  if (value == 0) bx::SetText(node, name, "False");
+}
+
+void SetColour(xmlNode* node, const std::string& prefix, const cTV_COLOR& c) {
+  bx::SetFloat(node, (prefix + "R").c_str(), c.r);
+  bx::SetFloat(node, (prefix + "G").c_str(), c.g);
+  bx::SetFloat(node, (prefix + "B").c_str(), c.b);
+  bx::SetFloat(node, (prefix + "A").c_str(), c.a);
+}
+
+struct Colour {
+  float r, g, b, a;
+};
+Colour ReadColour(const xmlNode* node, const std::string& prefix) {
+  return {bx::Float(node, (prefix + "R").c_str()), bx::Float(node, (prefix + "G").c_str()),
+          bx::Float(node, (prefix + "B").c_str()), bx::Float(node, (prefix + "A").c_str())};
+}
+
+std::string ForwardSlashed(const xmlNode* node, const char* name) {
+  return velmor::datafiles::ForwardSlashes(bx::Text(node, name));
+}
+
+struct NamedFile {
+  const char* attribute;
+  std::string VelmorBrush::*field;
+};
+constexpr NamedFile kNamedFiles[] = {
+    {"BaseTextureFilename", &VelmorBrush::BaseTextureFilename},
+    {"NormalTextureFilename", &VelmorBrush::NormalTextureFilename},
+    {"SpecularTextureFilename", &VelmorBrush::SpecularTextureFilename},
+    {"BumpTextureFilename", &VelmorBrush::BumpTextureFilename},
+    {"EmissiveTextureFilename", &VelmorBrush::EmissiveTextureFilename},
+    {"LightMapTextureFilename", &VelmorBrush::LightMapTextureFilename},
+    {"DetailTextureFilename", &VelmorBrush::DetailTextureFilename},
+    {"HeightTextureFilename", &VelmorBrush::HeightTextureFilename},
+};
+
+// The file, line and (in a library) brush an element comes from, for warnings.
+std::string Where(const xmlNode* element) {
+  std::string file = "(memory)";
+  if (element && element->doc && element->doc->URL) {
+    file = reinterpret_cast<const char*>(element->doc->URL);
+  }
+  std::string where = "in " + file + " line " + std::to_string(xmlGetLineNo(element));
+  for (const xmlNode* n = element; n && n->type == XML_ELEMENT_NODE; n = n->parent) {
+    const std::string name = bx::Text(n, "LibraryName");
+    if (!name.empty()) return where + ", Brush:" + bx::Text(n, "LibraryCategory") + "/" + name;
+  }
+  return where;
+}
+
+}  // namespace
+
+int VelmorBrush::SaveToNode(xmlNode* node) {
+  if (!node) return 0;
+  bx::SetInt(node, "LightingMode", LightingMode);
+  bx::SetInt(node, "MeshFormat", MeshFormat);
+  bx::SetInt(node, "SimpleBlendingMode", SimpleBlendingMode);
+  bx::SetInt(node, "SourceBlendingMode", SourceBlendingMode);
+  bx::SetInt(node, "DestBlendingMode", DestBlendingMode);
+  SetSwitch(node, "IgnoreGlow", IgnoreGlow);
+  SetSwitch(node, "GlowEnabled", GlowEnabled);
+  SetSwitch(node, "MotionBlurEnabled", MotionBlurEnabled);
+  SetColour(node, "Ambient", GetAmbient());
+  SetColour(node, "Diffuse", GetDiffuse());
+  SetColour(node, "Emissive", GetEmissive());
+  SetColour(node, "Specular", GetSpecular());
+  bx::SetFloat(node, "SpecularPower", GetPower());
+  SetSwitch(node, "AlphaTest", AlphaTest);
+  bx::SetInt(node, "AlphaRef", AlphaRef);
+  SetSwitch(node, "DepthWrite", DepthWrite);
+  for (const NamedFile& f : kNamedFiles) bx::SetText(node, f.attribute, this->*f.field);
+  for (int s = 0; s < 4; ++s) {
+    bx::SetText(node, ("Stage" + std::to_string(s) + "TextureFilename").c_str(),
+                StageTextureFilename(s));
+  }
+  for (int s = 0; s < 4; ++s) {
+    bx::SetInt(node, ("Stage" + std::to_string(s) + "TextureType").c_str(), StageTextureType(s));
+  }
+  SetSwitch(node, "TextureClamping", TextureClamping);
+  for (int s = 0; s < 4; ++s) {
+    const auto& effect = StageEffect[static_cast<std::size_t>(s)];
+    if (!effect) continue;
+    xmlNode* child = bx::AddChild(node, "TextureEffect");
+    bx::SetInt(child, "Index", s);
+    auto aspects = Aspects(*effect);
+    for (std::size_t k = 0; k < aspects.size(); ++k) {
+      if (*aspects[k]) (*aspects[k])->SaveToNode(bx::AddChild(child, kAspectNames[k]));
+    }
+  }
+  if (Effect) {
+    xmlNode* child = bx::AddChild(node, "BrushEffect");
+    bx::SetInt(child, "EffectType", Effect->GetBrushEffectType());
+    Effect->ExportToNode(child);
+  }
+  return 0;
+}
+
+std::shared_ptr<VelmorBrush> VelmorBrush::CreateFromNode(const xmlNode* node) {
+  auto b = std::make_shared<VelmorBrush>();
+  b->LightingMode = bx::Int(node, "LightingMode");
+  b->MeshFormat = bx::Int(node, "MeshFormat");
+  b->SimpleBlendingMode = bx::Int(node, "SimpleBlendingMode");
+  b->SourceBlendingMode = bx::Int(node, "SourceBlendingMode");
+  b->DestBlendingMode = bx::Int(node, "DestBlendingMode");
+  // Only the exact words count: "true" in lower case is not a switch that is on.
+  b->IgnoreGlow = bx::Text(node, "IgnoreGlow") == "True" ? 1 : 0;
+  b->GlowEnabled = bx::Text(node, "GlowEnabled") == "True" ? 1 : 0;
+  b->MotionBlurEnabled = bx::Text(node, "MotionBlurEnabled") == "True" ? 1 : 0;
+  const Colour ambient = ReadColour(node, "Ambient");
+  b->SetAmbient(ambient.r, ambient.g, ambient.b, ambient.a);
+  const Colour diffuse = ReadColour(node, "Diffuse");
+  b->SetDiffuse(diffuse.r, diffuse.g, diffuse.b, diffuse.a);
+  const Colour emissive = ReadColour(node, "Emissive");
+  b->SetEmissive(emissive.r, emissive.g, emissive.b, emissive.a);
+  const Colour specular = ReadColour(node, "Specular");
+  b->SetSpecular(specular.r, specular.g, specular.b, specular.a);
+  b->SetPower(bx::Float(node, "SpecularPower"));
+  b->AlphaTest = bx::Text(node, "AlphaTest") == "True" ? 1 : 0;
+  b->AlphaRef = bx::Int(node, "AlphaRef");
+  // Depth writes are on unless the element says "False"; any other word turns them off.
+  const std::string depthWrite = bx::Text(node, "DepthWrite");
+  b->DepthWrite = (depthWrite == "True" || depthWrite.empty()) ? 1 : 0;
+  for (const NamedFile& f : kNamedFiles) (*b).*f.field = ForwardSlashed(node, f.attribute);
+  for (int s = 0; s < 4; ++s) {
+    b->StageTextureFilename(s) =
+        ForwardSlashed(node, ("Stage" + std::to_string(s) + "TextureFilename").c_str());
+  }
+  // A free stage takes the place of the named maps it would otherwise be drawn over.
+  if (!b->Stage0TextureFilename.empty()) b->BaseTextureFilename.clear();
+  if (!b->Stage1TextureFilename.empty()) {
+    b->BumpTextureFilename.clear();
+    b->NormalTextureFilename.clear();
+  }
+  for (int s = 0; s < 4; ++s) {
+    b->StageTextureType(s) = bx::Int(node, ("Stage" + std::to_string(s) + "TextureType").c_str());
+  }
+  b->TextureClamping = bx::Text(node, "TextureClamping") == "True" ? 1 : 0;
+  for (xmlNode* child : velmor::xml::ChildElements(node)) {
+    if (velmor::xml::IsElement(child, "TextureEffect")) {
+      const int index = bx::Int(child, "Index");
+      if (index < 0 || index > 3) continue;
+      auto& effect = b->StageEffect[static_cast<std::size_t>(index)];
+      if (!effect) effect = std::make_shared<VelmorTextureEffect>();
+      auto aspects = Aspects(*effect);
+      for (xmlNode* aspect : velmor::xml::ChildElements(child)) {
+        for (std::size_t k = 0; k < aspects.size(); ++k) {
+          if (velmor::xml::IsElement(aspect, kAspectNames[k])) {
+            *aspects[k] = VelmorTextureAspectEffect::CreateFromNode(aspect);
+          }
+        }
+      }
+    } else if (velmor::xml::IsElement(child, "BrushEffect")) {
+      const int type = bx::Int(child, "EffectType");
+      b->Effect = VelmorBrushEffect::CreateBrushEffect(type);
+      if (b->Effect) {
+        b->Effect->ImportFromNode(child);
+      } else {
+        // The brush still paints, without a shader.
+        TDebugger::DebugLog("**Warning** Unknown brush effect type " +
+                            bx::Text(child, "EffectType") + " - " + Where(child));
+      }
+    }
+  }
+  return b;
+}
+
+int VelmorBrush::SaveToFile(const std::string& file) {
+  if (file.empty()) return 0;
+  xmlDoc* doc = xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0"));
+  velmor::XmlDocument owner(doc);
+  xmlNode* root = xmlNewNode(nullptr, reinterpret_cast<const xmlChar*>("VelmorBrush"));
+  xmlDocSetRootElement(doc, root);
+  SaveToNode(root);
+  const std::string target = velmor::datafiles::ResolveDiskPath(file);
+  const std::string temporary = target + ".tmp";
+  std::error_code ec;
+  if (xmlSaveFormatFileEnc(temporary.c_str(), doc, "UTF-8", 1) < 0) {
+    std::filesystem::remove(temporary, ec);
+    TDebugger::DebugLog("Brush could not be saved to " + file, 1);
+    return -1;
+  }
+  std::filesystem::rename(temporary, target, ec);
+  if (ec) {
+    std::filesystem::remove(temporary, ec);
+    TDebugger::DebugLog("Brush could not be saved to " + file, 1);
+    return -1;
+  }
+  return 0;
+}
+
+std::shared_ptr<VelmorBrush> VelmorBrush::LoadFromFile(const std::string& file) {
+  if (velmor::datafiles::GetFileType(file) != velmor::datafiles::kFile) return nullptr;
+  velmor::XmlDocument doc = velmor::datafiles::ParseXml(file);
+  if (!doc) return nullptr;
+  return CreateFromNode(doc.Root());
 }

@@ -6,15 +6,21 @@
 // graphics engine (archives first, shared by the resource manager) and creates the material.
 
 #include <array>
+#include <map>
 #include <memory>
 #include <string>
 
+#include "engine/objects/VelmorLibraryObject.h"
+#include "foundation/tv3d65/core/TVValueRecords.h"
+#include "foundation/xml/XmlDocument.h"
+
+class Velmor3DEntity;
 class VelmorBrushEffect;
 class VelmorMaterial;
 class VelmorTexture;
 class VelmorTextureEffect;
 
-class VelmorBrush {
+class VelmorBrush : public VelmorLibraryObject {
  public:
   static constexpr int TextureType_None = 0;
   static constexpr int TextureType_Normal = 1;
@@ -25,13 +31,9 @@ class VelmorBrush {
   static constexpr int TextureType_Alpha = 6;
 
   VelmorBrush();
-  virtual ~VelmorBrush();
+  ~VelmorBrush() override;
   VelmorBrush(const VelmorBrush&) = delete;
   VelmorBrush& operator=(const VelmorBrush&) = delete;
-
-  // Library placement (kept by the brush library).
-  std::string CatalogueCategory;
-  std::string CatalogueName;
 
   int LightingMode = 0;
   int MeshFormat = 0;
@@ -70,7 +72,61 @@ class VelmorBrush {
 
   virtual int CloneBase(VelmorBrush& target);
   virtual std::shared_ptr<VelmorBrush> Clone();
-  virtual int Destroy();
+  int Destroy() override;
+  virtual int Preload() { return 0; }
+
+  // Plain settings.
+  virtual int SetLightingMode(int mode);
+  virtual int GetLightingMode();
+  virtual int EnableDepthWrite();
+  virtual int DisableDepthWrite();
+  virtual int ToggleDepthWrite();
+  virtual int GetDepthWriteEnabled();
+  virtual int SetMeshFormat(int format);
+  virtual int GetMeshFormat();
+  virtual int SetSimpleBlendingMode(int mode);
+  virtual int SetSourceBlendingMode(int mode);
+  virtual int SetDestBlendingMode(int mode);
+  virtual int EnableTextureClamping();
+  virtual int DisableTextureClamping();
+  virtual int TextureClampingEnabled();
+
+  // The material's colours, power and opacity.
+  virtual int SetSpecular(float r, float g, float b, float a);
+  virtual int SetAmbient(float r, float g, float b, float a);
+  virtual int SetDiffuse(float r, float g, float b, float a);
+  virtual int SetEmissive(float r, float g, float b, float a);
+  virtual int SetPower(float p);
+  virtual int SetOpacity(float o);
+  virtual cTV_COLOR GetSpecular();
+  virtual cTV_COLOR GetAmbient();
+  virtual cTV_COLOR GetDiffuse();
+  virtual cTV_COLOR GetEmissive();
+  virtual int GetfSpecular(float& r, float& g, float& b, float& a);
+  virtual int GetfAmbient(float& r, float& g, float& b, float& a);
+  virtual int GetfDiffuse(float& r, float& g, float& b, float& a);
+  virtual int GetfEmissive(float& r, float& g, float& b, float& a);
+  virtual float GetPower();
+
+  // Each step of the holder of a painted entity: the effect's update, then (meshes only) the stage
+  // texture animations of group `group`.
+  virtual int Update(Velmor3DEntity& entity, int group);
+  // Reads one brush element (not instantiated; category and name are the library's). The element
+  // may be null: the brush then has the defaults of a read brush.
+  static std::shared_ptr<VelmorBrush> CreateFromNode(const xmlNode* node);
+  // Writes the brush's attributes and its texture- and brush-effect children onto the element.
+  virtual int SaveToNode(xmlNode* node);
+  // A single-brush document (root "VelmorBrush"), written through a temporary file renamed over
+  // the old one. 0, or -1 when the file cannot be written (logged).
+  virtual int SaveToFile(const std::string& file);
+  // The brush of a single-brush document; null when the file is missing or does not parse.
+  static std::shared_ptr<VelmorBrush> LoadFromFile(const std::string& file);
+  // Hands the brush to the shadow-mapping system for its shadow textures.
+  virtual int UpdateDynamicShadowMap();
+  // Every texture file name of the brush, as key and value.
+  virtual int ExportResourceList(std::map<std::string, std::string>& list);
+  // Logs each texture file the data files do not hold, naming the brush.
+  virtual int CheckBrokenLinks();
   // Loads textures and material once.
   virtual int Instantiate();
 
@@ -86,12 +142,105 @@ class VelmorBrush {
   virtual int LoadHeight(const std::string& file);
   // Stage loads by stage type (0 or 1 plain, 2 bump, 3 volume, 4 DUDV, 5 cube, 6 alpha).
   virtual int LoadStage(int stage, int type, const std::string& file);
+#define VELMOR_BRUSH_STAGE_LOADS(n)                 \
+  int LoadStage##n(const std::string& f) {          \
+    return LoadStage(n, TextureType_Normal, f);     \
+  }                                                 \
+  int LoadStage##n##_Bump(const std::string& f) {   \
+    return LoadStage(n, TextureType_Bump, f);       \
+  }                                                 \
+  int LoadStage##n##_Volume(const std::string& f) { \
+    return LoadStage(n, TextureType_Volume, f);     \
+  }                                                 \
+  int LoadStage##n##_DUDV(const std::string& f) {   \
+    return LoadStage(n, TextureType_DUDV, f);       \
+  }                                                 \
+  int LoadStage##n##_Cube(const std::string& f) {   \
+    return LoadStage(n, TextureType_Cube, f);       \
+  }                                                 \
+  int LoadStage##n##_Alpha(const std::string& f) {  \
+    return LoadStage(n, TextureType_Alpha, f);      \
+  }
+  VELMOR_BRUSH_STAGE_LOADS(0)
+  VELMOR_BRUSH_STAGE_LOADS(1)
+  VELMOR_BRUSH_STAGE_LOADS(2)
+  VELMOR_BRUSH_STAGE_LOADS(3)
+#undef VELMOR_BRUSH_STAGE_LOADS
+
+  // The remove family: the field and its file name are cleared (stages: the type too); the
+  // texture is not given back.
+  virtual int RemoveBase();
+  virtual int RemoveNormal();
+  virtual int RemoveSpecular();
+  virtual int RemoveBump();
+  virtual int RemoveEmissive();
+  virtual int RemoveLightMap();
+  virtual int RemoveDetail();
+  virtual int RemoveHeight();
+  virtual int RemoveStage(int stage);
+  int RemoveStage0() {
+    return RemoveStage(0);
+  }
+  int RemoveStage1() {
+    return RemoveStage(1);
+  }
+  int RemoveStage2() {
+    return RemoveStage(2);
+  }
+  int RemoveStage3() {
+    return RemoveStage(3);
+  }
+
+  std::shared_ptr<VelmorTexture> GetBaseTexture() {
+    return BaseTexture;
+  }
+  std::shared_ptr<VelmorTexture> GetNormalTexture() {
+    return NormalTexture;
+  }
+  std::shared_ptr<VelmorTexture> GetSpecularTexture() {
+    return SpecularTexture;
+  }
+  std::shared_ptr<VelmorTexture> GetBumpTexture() {
+    return BumpTexture;
+  }
+  std::shared_ptr<VelmorTexture> GetEmissiveTexture() {
+    return EmissiveTexture;
+  }
+  std::shared_ptr<VelmorTexture> GetLightMapTexture() {
+    return LightMapTexture;
+  }
+  std::shared_ptr<VelmorTexture> GetDetailTexture() {
+    return DetailTexture;
+  }
+  std::shared_ptr<VelmorTexture> GetHeightTexture() {
+    return HeightTexture;
+  }
+  std::shared_ptr<VelmorTexture> GetStage0Texture() {
+    return Stage0Texture;
+  }
+  std::shared_ptr<VelmorTexture> GetStage1Texture() {
+    return Stage1Texture;
+  }
+  std::shared_ptr<VelmorTexture> GetStage2Texture() {
+    return Stage2Texture;
+  }
+  std::shared_ptr<VelmorTexture> GetStage3Texture() {
+    return Stage3Texture;
+  }
 
   // Stage texture effects are reached through StageEffect only: these answer none.
-  std::shared_ptr<VelmorTextureEffect> GetStage0TextureEffect() { return nullptr; }
-  std::shared_ptr<VelmorTextureEffect> GetStage1TextureEffect() { return nullptr; }
-  std::shared_ptr<VelmorTextureEffect> GetStage2TextureEffect() { return nullptr; }
-  std::shared_ptr<VelmorTextureEffect> GetStage3TextureEffect() { return nullptr; }
+  std::shared_ptr<VelmorTextureEffect> GetStage0TextureEffect() {
+    return nullptr;
+  }
+  std::shared_ptr<VelmorTextureEffect> GetStage1TextureEffect() {
+    return nullptr;
+  }
+  std::shared_ptr<VelmorTextureEffect> GetStage2TextureEffect() {
+    return nullptr;
+  }
+  std::shared_ptr<VelmorTextureEffect> GetStage3TextureEffect() {
+    return nullptr;
+  }
 
   std::shared_ptr<VelmorTexture>& StageTexture(int stage);
   std::string& StageTextureFilename(int stage);

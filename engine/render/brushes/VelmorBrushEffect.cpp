@@ -6,6 +6,10 @@ VelmorBrushEffect::VelmorBrushEffect() {
   ++LiveCount;
 }
 
+VelmorBrushEffect::VelmorBrushEffect(const VelmorBrushEffect& other) : Shadowing(other.Shadowing) {
+  ++LiveCount;
+}
+
 VelmorBrushEffect::~VelmorBrushEffect() {
   --LiveCount;
 }
@@ -16,24 +20,4 @@ int VelmorBrushEffect::Update(Velmor3DEntity& /*entity*/) {
 
 int VelmorBrushEffect::GetResourceUse() {
   return LiveCount;
-}
-
-// No effect class with pass techniques exists yet; each one adds its switch call here.
-int VelmorBrushEffect::PrepareForGlowPass_NoGlow() {
-  return 0;
-}
-int VelmorBrushEffect::RestoreFromGlowPass_NoGlow() {
-  return 0;
-}
-int VelmorBrushEffect::PrepareForOutlinePass() {
-  return 0;
-}
-int VelmorBrushEffect::RestoreFromOutlinePass() {
-  return 0;
-}
-int VelmorBrushEffect::PrepareForGlowPass_Glow() {
-  return 0;
-}
-int VelmorBrushEffect::RestoreFromGlowPass_Glow() {
-  return 0;
 }

@@ -5,6 +5,8 @@
 
 #include <memory>
 
+#include "foundation/xml/XmlDocument.h"
+
 class Velmor3DActor;
 class Velmor3DEntity;
 class Velmor3DMesh;
@@ -13,8 +15,11 @@ class VelmorBrushEffect {
  public:
   VelmorBrushEffect();
   virtual ~VelmorBrushEffect();
-  VelmorBrushEffect(const VelmorBrushEffect&) = delete;
   VelmorBrushEffect& operator=(const VelmorBrushEffect&) = delete;
+
+  // The effect of a type id (1 to 45) as its class hands it out: the class's one shared instance
+  // or a new one; null for any other id.
+  static std::shared_ptr<VelmorBrushEffect> CreateBrushEffect(int type);
 
   int Shadowing = 0;
   // Live effect objects of every class.
@@ -34,6 +39,10 @@ class VelmorBrushEffect {
   virtual int GetDynamicShadowMappingShadowTextureChannel() { return -1; }
   virtual int FeaturesAlphaMasking() { return 0; }
   virtual int Instantiate() = 0;
+  // The class's own attributes on the brush's "BrushEffect" element; classes without settings
+  // write and read nothing.
+  virtual int ExportToNode(xmlNode* /*node*/) { return 0; }
+  virtual int ImportFromNode(const xmlNode* /*node*/) { return 0; }
 
   static int GetResourceUse();
   // Pass switches of the frame: each effect class with pass techniques changes only its own
@@ -44,4 +53,8 @@ class VelmorBrushEffect {
   static int RestoreFromOutlinePass();
   static int PrepareForGlowPass_Glow();
   static int RestoreFromGlowPass_Glow();
+
+ protected:
+  // Clones copy the per-instance settings and count as live effects of their own.
+  VelmorBrushEffect(const VelmorBrushEffect& other);
 };

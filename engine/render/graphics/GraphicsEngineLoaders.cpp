@@ -9,7 +9,9 @@
 #include "engine/files/DataFiles.h"
 #include "engine/files/VelmorArchive.h"
 #include "engine/render/brushes/VelmorBrush.h"
+#include "engine/render/brushes/VelmorBrushEffect.h"
 #include "engine/render/brushes/VelmorMaterial.h"
+#include "engine/render/brushes/VelmorTextureEffect.h"
 #include "engine/render/entities/BulletTrail.h"
 #include "engine/render/entities/Velmor3DActor.h"
 #include "engine/render/entities/Velmor3DCamera.h"
@@ -483,6 +485,27 @@ std::shared_ptr<Velmor3DMesh> VelmorGraphicsEngine::CreateBulletTrailMesh() {
 
 std::shared_ptr<VelmorBrush> VelmorGraphicsEngine::CreateBrush() {
   return std::make_shared<VelmorBrush>();
+}
+
+std::shared_ptr<VelmorBrush> VelmorGraphicsEngine::CreateBrushFromNode(const xmlNode* node) {
+  return VelmorBrush::CreateFromNode(node);
+}
+
+std::shared_ptr<VelmorBrush> VelmorGraphicsEngine::ImportBrushFromFile(const std::string& file) {
+  return VelmorBrush::LoadFromFile(file);
+}
+
+std::shared_ptr<VelmorBrushEffect> VelmorGraphicsEngine::CreateBrushEffect(int type) {
+  return VelmorBrushEffect::CreateBrushEffect(type);
+}
+
+std::shared_ptr<VelmorTextureEffect> VelmorGraphicsEngine::CreateTextureEffect() {
+  return std::make_shared<VelmorTextureEffect>();
+}
+
+std::shared_ptr<VelmorTextureAspectEffect> VelmorGraphicsEngine::CreateTextureAspectEffect(
+    int kind, float a, float b, float c, float d, float e) {
+  return VelmorTextureAspectEffect::CreateOfKind(kind, a, b, c, d, e);
 }
 
 std::shared_ptr<VelmorMaterial> VelmorGraphicsEngine::CreateMaterial(const std::string& /*name*/) {

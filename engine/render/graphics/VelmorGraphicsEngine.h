@@ -32,6 +32,9 @@ class Velmor3DCamera;
 class Velmor3DLight;
 class Velmor3DMesh;
 class VelmorBrush;
+class VelmorBrushEffect;
+class VelmorTextureAspectEffect;
+class VelmorTextureEffect;
 class VelmorPhysicsCollisionEvent;
 class VelmorPhysicsMaterial;
 class VelmorRigidBody;
@@ -397,6 +400,16 @@ class VelmorGraphicsEngine {
   std::shared_ptr<Velmor3DMesh> CreateBulletTrailMesh();
 
   std::shared_ptr<VelmorBrush> CreateBrush();
+  // A brush read from one brush element, or from a single-brush file (null when it is missing or
+  // does not parse).
+  std::shared_ptr<VelmorBrush> CreateBrushFromNode(const xmlNode* node);
+  std::shared_ptr<VelmorBrush> ImportBrushFromFile(const std::string& file);
+  // The brush effect of a type id (null for an unknown one), a new stage texture effect, and an
+  // aspect effect of a kind (1 to 4, else null) with its current value and four values.
+  std::shared_ptr<VelmorBrushEffect> CreateBrushEffect(int type);
+  std::shared_ptr<VelmorTextureEffect> CreateTextureEffect();
+  std::shared_ptr<VelmorTextureAspectEffect> CreateTextureAspectEffect(int kind, float a, float b,
+                                                                       float c, float d, float e);
   std::shared_ptr<VelmorMaterial> CreateMaterial(const std::string& name);
   std::shared_ptr<VelmorMaterial> CreateDefaultMaterial();
   std::shared_ptr<VelmorMaterial> CloneDefaultMaterial();

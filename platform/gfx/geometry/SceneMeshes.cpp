@@ -7,6 +7,7 @@
 #include "platform/gfx/core/MemorySources.h"
 #include "platform/gfx/geometry/TriangleBvh.h"
 #include "platform/gfx/surfaces/Draw2D.h"
+#include "platform/gfx/surfaces/Shaders.h"
 #include "platform/os/Clock.h"
 
 namespace platform::gfx {
@@ -187,14 +188,49 @@ const MeshGeometry& ActorObject::Deformed() const {
 
 // --- Drawing ---------------------------------------------------------------------------------
 
+namespace {
+
+// One "Mesh_Shader" / "Actor_Shader" entry per group drawn with a shader: the identity, the group,
+// the effect's name, its current technique and each number parameter of up to four values as
+// "name=v1,v2,..." (values set under undeclared names too, marked "?name=").
+void RecordGroupShaders(const char* call, int id, const std::vector<GroupState>& groups) {
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    if (groups[g].shader == 0) continue;
+    const Effect* fx = ShaderStore::Instance().Get(groups[g].shader);
+    if (!fx) continue;
+    std::vector<DrawArg> args{
+        DrawArg::I(id), DrawArg::I(static_cast<int>(g)), DrawArg::T(fx->name),
+        DrawArg::T(fx->technique >= 0 && fx->technique < static_cast<int>(fx->techniques.size())
+                       ? fx->techniques[static_cast<std::size_t>(fx->technique)].name
+                       : std::string())};
+    auto add = [&](const ShaderParam& p, const char* mark) {
+      if (p.values.empty() || p.values.size() > 4) return;
+      std::string text = mark + p.name + "=";
+      for (std::size_t k = 0; k < p.values.size(); ++k) {
+        char number[32];
+        std::snprintf(number, sizeof number, "%g", static_cast<double>(p.values[k]));
+        text += (k ? "," : "") + std::string(number);
+      }
+      args.push_back(DrawArg::T(text));
+    };
+    for (const ShaderParam& p : fx->params) add(p, "");
+    for (const ShaderParam& p : fx->undeclared) add(p, "?");
+    DrawLog::Instance().Record(call, std::move(args));
+  }
+}
+
+}  // namespace
+
 void RecordMeshDraw(int id, MeshObject& mesh) {
   ++mesh.renderCount;
   DrawLog::Instance().Record("Mesh_Render", {DrawArg::I(id)});
+  RecordGroupShaders("Mesh_Shader", id, mesh.groups);
 }
 
 void RecordActorDraw(int id, ActorObject& actor) {
   ++actor.renderCount;
   DrawLog::Instance().Record("Actor_Render", {DrawArg::I(id)});
+  RecordGroupShaders("Actor_Shader", id, actor.groups);
 }
 
 // --- Files -----------------------------------------------------------------------------------

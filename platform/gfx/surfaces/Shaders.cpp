@@ -13,6 +13,7 @@ struct Token {
   enum Kind { Ident, Number, String, Punct } kind;
   std::string text;
   int line;
+  size_t begin = 0, end = 0;  // where the token stands in the source
 };
 
 // Comments and preprocessor lines are dropped; line numbers are kept for error messages.
@@ -58,7 +59,7 @@ bool Tokenize(const std::string& s, std::vector<Token>& out, std::string& error)
     if (std::isalpha(uint8_t(c)) || c == '_') {
       size_t b = i;
       while (i < s.size() && (std::isalnum(uint8_t(s[i])) || s[i] == '_')) ++i;
-      out.push_back({Token::Ident, s.substr(b, i - b), line});
+      out.push_back({Token::Ident, s.substr(b, i - b), line, b, i});
       continue;
     }
     if (std::isdigit(uint8_t(c)) ||
@@ -68,7 +69,7 @@ bool Tokenize(const std::string& s, std::vector<Token>& out, std::string& error)
              (std::isalnum(uint8_t(s[i])) || s[i] == '.' ||
               ((s[i] == '-' || s[i] == '+') && (s[i - 1] == 'e' || s[i - 1] == 'E'))))
         ++i;
-      out.push_back({Token::Number, s.substr(b, i - b), line});
+      out.push_back({Token::Number, s.substr(b, i - b), line, b, i});
       continue;
     }
     if (c == '"') {
@@ -78,11 +79,11 @@ bool Tokenize(const std::string& s, std::vector<Token>& out, std::string& error)
         error = "line " + std::to_string(line) + ": unterminated string";
         return false;
       }
-      out.push_back({Token::String, s.substr(b, i - b), line});
+      out.push_back({Token::String, s.substr(b, i - b), line, b - 1, i + 1});
       ++i;
       continue;
     }
-    out.push_back({Token::Punct, std::string(1, c), line});
+    out.push_back({Token::Punct, std::string(1, c), line, i, i + 1});
     ++i;
   }
   return true;
@@ -230,14 +231,30 @@ void ParseStatement(const std::vector<Token>& t, size_t b, size_t e, Effect& fx)
     if (i < e && t[i].kind == Token::Ident) tech.name = t[i++].text;
     int depth = 0;
     for (; i < e; ++i) {
-      if (IsPunct(t[i], '{'))
+      if (IsPunct(t[i], '{')) {
         ++depth;
-      else if (IsPunct(t[i], '}'))
+      } else if (IsPunct(t[i], '}')) {
         --depth;
-      else if (depth == 1 && t[i].kind == Token::Ident && t[i].text == "pass")
+      } else if (depth == 1 && t[i].kind == Token::Ident && t[i].text == "pass") {
         ++tech.passes;
+        tech.programs.emplace_back();
+      } else if (depth == 2 && !tech.programs.empty() && t[i].kind == Token::Ident &&
+                 (t[i].text == "VertexProgram" || t[i].text == "FragmentProgram") && i + 2 < e &&
+                 IsPunct(t[i + 1], '=') && t[i + 2].kind == Token::Ident) {
+        ShaderPass& pass = tech.programs.back();
+        (t[i].text == "VertexProgram" ? pass.vertex : pass.fragment) = t[i + 2].text;
+      }
     }
     fx.techniques.push_back(tech);
+    return;
+  }
+  if (t[b].kind == Token::Ident && head == "glsl") {
+    // The program's text is everything between its braces, kept as written.
+    size_t open = b;
+    while (open < e && !IsPunct(t[open], '{')) ++open;
+    if (b + 1 < open && t[b + 1].kind == Token::Ident && open < e && IsPunct(t[e - 1], '}')) {
+      fx.programs[t[b + 1].text] = fx.source.substr(t[open].end, t[e - 1].begin - t[open].end);
+    }
     return;
   }
   if (t[b].kind == Token::Ident && (head == "struct" || head == "typedef" || head == "interface" ||
@@ -280,8 +297,8 @@ void ParseStatements(const std::vector<Token>& t, size_t b, size_t e, Effect& fx
           if (IsPunct(t[j], '(') && !equals) paren = true;
         }
         const std::string& head = t[start].text;
-        blockHead =
-            paren || StartsWith(head, "technique") || head == "cbuffer" || head == "tbuffer";
+        blockHead = paren || StartsWith(head, "technique") || head == "cbuffer" ||
+                    head == "tbuffer" || head == "glsl";
       }
       ++depth;
     } else if (IsPunct(k, '}')) {
@@ -330,6 +347,7 @@ ShaderParam& Effect::Slot(const std::string& param, int type, size_t count) {
 bool ParseEffect(const std::string& source, Effect& fx) {
   fx.compiled = false;
   fx.techniques.clear();
+  fx.programs.clear();
   fx.params.clear();
   fx.undeclared.clear();
   fx.technique = -1;
@@ -365,6 +383,17 @@ bool ParseEffect(const std::string& source, Effect& fx) {
   if (fx.techniques.empty()) {
     fx.lastError = "the effect has no technique";
     return false;
+  }
+  for (const ShaderTechnique& tech : fx.techniques) {
+    for (const ShaderPass& pass : tech.programs) {
+      for (const std::string* program : {&pass.vertex, &pass.fragment}) {
+        if (!program->empty() && !fx.programs.count(*program)) {
+          fx.lastError = "technique " + tech.name + " names the program " + *program +
+                         ", which the effect does not hold";
+          return false;
+        }
+      }
+    }
   }
   fx.compiled = true;
   fx.technique = 0;

@@ -2,6 +2,11 @@
 // Shader effects of the stand-in, held as parameter sets. An effect's text is read for its
 // technique names (with their pass counts) and its top-level parameter declarations; values set
 // by name are kept and read back, and the current technique is remembered. Nothing is executed.
+//
+// Besides parameters and techniques an effect may hold GLSL programs, each a top-level block
+// `glsl NAME { ...source... }`, and passes may name them (`VertexProgram = NAME;`,
+// `FragmentProgram = NAME;`). The programs are kept as text; a pass that names a program the
+// effect does not hold makes the effect unreadable.
 
 #include <map>
 #include <string>
@@ -33,9 +38,16 @@ struct ShaderParam {
   std::string text;
 };
 
+// The programs a pass runs, by the names of the effect's `glsl NAME { ... }` blocks; empty for
+// passes written the other way.
+struct ShaderPass {
+  std::string vertex, fragment;
+};
+
 struct ShaderTechnique {
   std::string name;
   int passes = 0;
+  std::vector<ShaderPass> programs;  // one per pass
 };
 
 struct Effect {
@@ -45,6 +57,8 @@ struct Effect {
   std::string lastError;
   std::vector<ShaderTechnique> techniques;
   std::vector<ShaderParam> params;
+  // GLSL programs by name, as the effect's text holds them, for a renderer that compiles them.
+  std::map<std::string, std::string> programs;
   // Values set under names the effect does not declare: kept so they read back, but not listed
   // among the effect's parameters.
   std::vector<ShaderParam> undeclared;

@@ -3,8 +3,6 @@
 #include <libxml/tree.h>
 #include <libxml/xmlsave.h>
 
-#include <unistd.h>
-#include <cstdio>
 #include <filesystem>
 #include <string_view>
 
@@ -35,21 +33,6 @@ void CopyOver(const std::string& from, const std::string& to) {
   std::filesystem::copy_file(DiskName(from), DiskName(to),
                              std::filesystem::copy_options::overwrite_existing, ec);
   if (ec) TDebugger::DebugLog("Library backup " + to + " could not be written: " + ec.message(), 1);
-}
-
-// Writes the bytes to a temporary file beside `target` and renames it over `target`, so that a
-// failed write leaves the old file whole.
-bool ReplaceFile(const std::string& target, std::string_view bytes) {
-  const std::string temp = target + ".tmp" + std::to_string(::getpid());
-  std::FILE* f = std::fopen(temp.c_str(), "wb");
-  bool ok = f != nullptr;
-  if (f) {
-    ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = (std::fclose(f) == 0) && ok;
-  }
-  if (ok && std::rename(temp.c_str(), target.c_str()) == 0) return true;
-  std::remove(temp.c_str());
-  return false;
 }
 
 void LogMissingObject(const std::string& category, const std::string& name) {
@@ -178,9 +161,9 @@ int VelmorLibrary::SaveLibrary(const std::string& path) {
   int size = 0;
   xmlDocDumpFormatMemoryEnc(doc, &bytes, &size, "UTF-8", 1);
   xmlFreeDoc(doc);
-  const bool ok =
-      bytes && ReplaceFile(DiskName(file), std::string_view(reinterpret_cast<char*>(bytes),
-                                                            static_cast<std::size_t>(size)));
+  const bool ok = bytes && velmor::datafiles::ReplaceDiskFile(
+                               DiskName(file), std::string_view(reinterpret_cast<char*>(bytes),
+                                                                static_cast<std::size_t>(size)));
   xmlFree(bytes);
   if (!ok) {
     TDebugger::DebugLog("Library " + file + " could not be written: the old file is unchanged", 1);

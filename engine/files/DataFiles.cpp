@@ -84,6 +84,23 @@ int LoadGridFile(Grid2D<T>& array, const std::string& path) {
   return 0;
 }
 
+}  // namespace
+
+bool ReplaceDiskFile(const std::string& diskPath, std::string_view bytes) {
+  const std::string temp = diskPath + ".tmp" + std::to_string(::getpid());
+  std::FILE* f = std::fopen(temp.c_str(), "wb");
+  bool ok = f != nullptr;
+  if (f) {
+    ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    ok = (std::fclose(f) == 0) && ok;
+  }
+  if (ok && std::rename(temp.c_str(), diskPath.c_str()) == 0) return true;
+  std::remove(temp.c_str());
+  return false;
+}
+
+namespace {
+
 template <class T>
 int SaveGridFile(const Grid2D<T>& array, const std::string& path) {
   std::vector<std::uint8_t> bytes(array.ByteSize());
@@ -92,16 +109,9 @@ int SaveGridFile(const Grid2D<T>& array, const std::string& path) {
     for (int b = 0; b < 4; ++b) bytes[4 * k + b] = static_cast<std::uint8_t>(v >> (8 * b));
   }
   // A half-written grid must never replace a good one.
-  const std::string target = ResolveDiskPath(path);
-  const std::string temp = target + ".tmp" + std::to_string(::getpid());
-  std::FILE* f = std::fopen(temp.c_str(), "wb");
-  bool ok = f != nullptr;
-  if (f) {
-    ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = (std::fclose(f) == 0) && ok;
-  }
-  if (!ok || std::rename(temp.c_str(), target.c_str()) != 0) {
-    std::remove(temp.c_str());
+  if (!ReplaceDiskFile(
+          ResolveDiskPath(path),
+          std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))) {
     TDebugger::DebugLog("Grid file " + path + ": cannot be written", 1);
     return -1;
   }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/files/Grid2D.h"
 #include "foundation/xml/XmlDocument.h"
@@ -59,6 +60,11 @@ int GetFileType(const std::string& path);
 int GetFileSize(const std::string& path);
 // Creates one folder on disk (its parent must exist). Always 0.
 int CreateFolder(const std::string& path);
+
+// Writes the bytes to a file on disk (a disk name, not a data name) through a temporary file beside
+// it that is renamed over it, so that a failed write leaves the old file whole; false when it
+// fails.
+bool ReplaceDiskFile(const std::string& diskPath, std::string_view bytes);
 
 // The parsed document, or null when the file is missing, cannot be read or does not parse (the
 // parse error is logged with file and line; see XmlDocument::Parse).

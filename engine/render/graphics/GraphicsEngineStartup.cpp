@@ -4,6 +4,7 @@
 
 #include "engine/files/VelmorArchive.h"
 #include "engine/host/EngineHost.h"
+#include "engine/render/brushes/VelmorBrushObjectLibrary.h"
 #include "engine/render/brushes/VelmorMaterial.h"
 #include "engine/render/effects/VelmorGlowEffect.h"
 #include "engine/render/graphics/VelmorEngineCaps.h"
@@ -174,6 +175,9 @@ void CreateKit(VelmorGraphicsEngine& self, int textures32) {
   ResetScratchRecords();
   self.Archive = std::make_shared<VelmorArchive>();
   self.ResourceManager = std::make_shared<VelmorResourceManager>();
+  // No archive is attached yet: the brush library always comes from the disk.
+  VelmorBrushObjectLibrary::Main().LoadLibrary();
+  VelmorBrushObjectLibrary::Main().CheckFallbacks();
   self.GlowEffect = std::make_shared<VelmorGlowEffect>();
 }
 

@@ -1,11 +1,13 @@
 #include "game/shell/services/VelmorGameServices.h"
 
 #include "engine/render/brushes/VelmorBrush.h"
+#include "game/shell/content/VelmorAvailableMod.h"
+#include "game/shell/content/VelmorLibraryIndex.h"
 
 namespace velmor::gameservices {
 
 int FindAvailableMods() {
-  return 0;
+  return VelmorAvailableMod::FindAll();
 }
 
 int PostProcessEffectsInit() {
@@ -44,9 +46,8 @@ int DevInit() {
 int ShutdownAllTabs() {
   return 0;
 }
-std::shared_ptr<VelmorBrush> GetBrush(const std::string& /*category*/,
-                                      const std::string& /*name*/) {
-  return nullptr;
+std::shared_ptr<VelmorBrush> GetBrush(const std::string& category, const std::string& name) {
+  return VelmorBrushLibraryIndex::GetBrush(category, name);
 }
 int SkillRollInit() {
   return 0;

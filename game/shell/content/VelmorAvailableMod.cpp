@@ -1,0 +1,187 @@
+#include "game/shell/content/VelmorAvailableMod.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+#include "engine/files/DataFiles.h"
+#include "engine/render/graphics/VelmorGraphicsEngine.h"
+#include "foundation/core/ClassStateRegistry.h"
+#include "foundation/debug/TDebugger.h"
+#include "foundation/xml/XmlDocument.h"
+#include "game/shell/content/VelmorLibraryIndex.h"
+
+namespace {
+
+std::vector<std::shared_ptr<VelmorAvailableMod>>& Mods() {
+  static std::vector<std::shared_ptr<VelmorAvailableMod>> mods;
+  return mods;
+}
+std::shared_ptr<VelmorAvailableMod>& CurrentMod() {
+  static std::shared_ptr<VelmorAvailableMod> current;
+  return current;
+}
+
+const velmor::ClassStateReset kModsState("VelmorAvailableMod", velmor::StateLayer::Game, [] {
+  Mods().clear();
+  CurrentMod().reset();
+});
+
+void EngineLog(const std::string& line) {
+  VelmorGraphicsEngine* engine = VelmorGraphicsEngine::Get();
+  if (engine && engine->TVEngine) {
+    engine->AddToLog(line);
+  } else {
+    TDebugger::DebugLog(line);
+  }
+}
+
+// The sub-folders of a disk folder, by name.
+std::vector<std::string> SubFolders(const std::string& path) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  std::filesystem::directory_iterator it(velmor::datafiles::ResolveDiskPath(path), ec);
+  for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name != "." && name != ".." && it->is_directory(ec)) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
+  return text.size() >= prefix.size() &&
+         std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
+           return std::tolower(static_cast<unsigned char>(a)) ==
+                  std::tolower(static_cast<unsigned char>(b));
+         });
+}
+
+// Whether a relative name stays where it is put: not absolute, no drive, no ".." part.
+bool StaysInside(const std::string& name) {
+  if (name.empty() || name[0] == '/' || name.find(':') != std::string::npos) return false;
+  std::size_t start = 0;
+  while (start <= name.size()) {
+    std::size_t end = name.find('/', start);
+    if (end == std::string::npos) end = name.size();
+    if (name.compare(start, end - start, "..") == 0) return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string VelmorAvailableMod::Folder() const {
+  return "Mods/" + Namespace + "/" + FolderName + "/";
+}
+
+int VelmorAvailableMod::FindAll() {
+  ClearAll();
+  for (const std::string& nameSpace : SubFolders("Mods")) {
+    for (const std::string& folder : SubFolders("Mods/" + nameSpace)) {
+      velmor::XmlDocument doc =
+          velmor::datafiles::ParseXml("Mods/" + nameSpace + "/" + folder + "/Module.xml");
+      if (!doc) continue;
+      if (!velmor::xml::IsElement(doc.Root(), "Module")) {
+        EngineLog("*Warning* Mod with Namespace:" + nameSpace + "/" + folder +
+                  " has inocompatible XML Root Node!");
+        continue;
+      }
+      ImportFromNode(doc.Root(), nameSpace, folder);
+    }
+  }
+  return 0;
+}
+
+int VelmorAvailableMod::ImportFromNode(xmlNode* root, const std::string& nameSpace,
+                                       const std::string& folder) {
+  auto mod = std::make_shared<VelmorAvailableMod>();
+  mod->Namespace = nameSpace;
+  mod->FolderName = folder;
+  mod->Title = velmor::xml::Attribute(root, "Title");
+  mod->Author = velmor::xml::Attribute(root, "Author");
+
+  // A name the mod gives, inside the mod folder; "" (logged) when it would leave the mod.
+  const std::string modFolder = mod->Folder();
+  auto inside = [&](const char* attribute, bool library) -> std::string {
+    std::string name = velmor::datafiles::ForwardSlashes(velmor::xml::Attribute(root, attribute));
+    if (name.empty()) return name;
+    std::string relative = name;
+    if (library && StartsWithNoCase(name, modFolder)) relative = name.substr(modFolder.size());
+    if (!StaysInside(relative)) {
+      TDebugger::DebugLog("Mod " + nameSpace + "/" + folder + ": " + attribute + " \"" + name +
+                              "\" is outside the mod's folder and is ignored",
+                          1);
+      return "";
+    }
+    return library ? modFolder + relative : relative;
+  };
+  mod->FirstMission = inside("FirstMission", false);
+  mod->PreviewScreen = inside("PreviewScreen", false);
+  mod->BrushLibraryFilename = inside("BrushLibrary", true);
+  mod->EntityLibraryFilename = inside("EntityLibrary", true);
+  mod->ActorLibraryFilename = inside("ActorLibrary", true);
+  mod->ParticleLibraryFilename = inside("ParticleLibrary", true);
+  Mods().push_back(std::move(mod));
+  return 0;
+}
+
+int VelmorAvailableMod::ClearAll() {
+  Mods().clear();
+  return 0;
+}
+
+std::shared_ptr<VelmorAvailableMod> VelmorAvailableMod::GetByIndex(int index) {
+  if (index < 1 || index > Count()) return nullptr;
+  return Mods()[static_cast<std::size_t>(index - 1)];
+}
+
+int VelmorAvailableMod::Count() {
+  return static_cast<int>(Mods().size());
+}
+
+std::shared_ptr<VelmorAvailableMod> VelmorAvailableMod::Current() {
+  return CurrentMod();
+}
+
+const std::string& VelmorAvailableMod::LibraryFilename(int kind) const {
+  switch (kind) {
+    case 0:
+      return BrushLibraryFilename;
+    case 1:
+      return EntityLibraryFilename;
+    case 2:
+      return ActorLibraryFilename;
+    default:
+      return ParticleLibraryFilename;
+  }
+}
+
+int VelmorAvailableMod::LoadLibs() {
+  CurrentMod() = weak_from_this().lock();  // the list's mods are shared-owned
+  for (int kind = 0; kind < VelmorLibraryKinds::kCount; ++kind) {
+    const std::string& file = LibraryFilename(kind);
+    if (file.empty() || velmor::datafiles::GetFileType(file) != velmor::datafiles::kFile) continue;
+    Libraries.at(kind) =
+        VelmorLibraryKinds::MakeModLibrary(static_cast<VelmorLibraryKind>(kind), file);
+  }
+  return 0;
+}
+
+int VelmorAvailableMod::UnloadLibs() {
+  for (auto& library : Libraries) {
+    if (library) library->DestroyLibrary();
+    library.reset();
+  }
+  CurrentMod().reset();
+  return 0;
+}
+
+std::string VelmorAvailableMod::GetMissionFilename() const {
+  return Folder() + FirstMission;
+}
+
+std::string VelmorAvailableMod::GetPreviewScreenFilename() const {
+  return Folder() + PreviewScreen;
+}

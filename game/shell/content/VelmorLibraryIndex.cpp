@@ -1,0 +1,140 @@
+#include "game/shell/content/VelmorLibraryIndex.h"
+
+#include <array>
+
+#include "engine/render/brushes/VelmorBrush.h"
+#include "engine/render/brushes/VelmorBrushObjectLibrary.h"
+#include "foundation/core/ClassStateRegistry.h"
+#include "game/shell/content/VelmorAvailableMod.h"
+
+namespace {
+
+struct Kind {
+  VelmorLibrary* main = nullptr;
+  VelmorLibrary* user = nullptr;
+  bool replaced = false;  // a test set the libraries itself
+  VelmorLibraryKinds::ModLibraryFactory modFactory;
+};
+
+std::shared_ptr<VelmorLibrary> MakeModBrushLibrary(const std::string& file) {
+  auto library = std::make_shared<VelmorModBrushObjectLibrary>(file);
+  library->LoadLibrary(file);
+  library->CheckFallbacks();
+  return library;
+}
+
+std::array<Kind, VelmorLibraryKinds::kCount>& Kinds() {
+  static std::array<Kind, VelmorLibraryKinds::kCount> kinds = [] {
+    std::array<Kind, VelmorLibraryKinds::kCount> fresh{};
+    fresh[0].modFactory = &MakeModBrushLibrary;
+    return fresh;
+  }();
+  return kinds;
+}
+
+const velmor::ClassStateReset kKindsState("VelmorLibraryKinds", velmor::StateLayer::Game, [] {
+  for (Kind& kind : Kinds()) kind = Kind{};
+  Kinds()[0].modFactory = &MakeModBrushLibrary;
+});
+
+Kind& Of(VelmorLibraryKind kind) {
+  return Kinds().at(static_cast<std::size_t>(kind));
+}
+
+}  // namespace
+
+VelmorLibrary* VelmorLibraryKinds::Main(VelmorLibraryKind kind) {
+  if (kind == VelmorLibraryKind::Brush && !Of(kind).replaced)
+    return &VelmorBrushObjectLibrary::Main();
+  return Of(kind).main;
+}
+
+VelmorLibrary* VelmorLibraryKinds::User(VelmorLibraryKind kind) {
+  if (kind == VelmorLibraryKind::Brush && !Of(kind).replaced)
+    return &VelmorBrushObjectLibrary::User();
+  return Of(kind).user;
+}
+
+void VelmorLibraryKinds::SetLibraries(VelmorLibraryKind kind, VelmorLibrary* main,
+                                      VelmorLibrary* user) {
+  Of(kind).main = main;
+  Of(kind).user = user;
+  Of(kind).replaced = true;
+}
+
+std::shared_ptr<VelmorLibrary> VelmorLibraryKinds::MakeModLibrary(VelmorLibraryKind kind,
+                                                                  const std::string& file) {
+  const ModLibraryFactory& factory = Of(kind).modFactory;
+  return factory ? factory(file) : nullptr;
+}
+
+void VelmorLibraryKinds::SetModLibraryFactory(VelmorLibraryKind kind, ModLibraryFactory factory) {
+  Of(kind).modFactory = std::move(factory);
+}
+
+VelmorLibrary::Object VelmorLibraryKinds::Find(VelmorLibraryKind kind, const std::string& category,
+                                               const std::string& name) {
+  if (VelmorLibrary* main = Main(kind)) {
+    if (auto found = main->GetObjectFromLibrary(category, name)) return found;
+  }
+  // The user libraries are never loaded in this game; one that is, is searched.
+  VelmorLibrary* user = User(kind);
+  if (user && user->Library) {
+    if (auto found = user->GetObjectFromLibrary(category, name)) return found;
+  }
+  if (auto mod = VelmorAvailableMod::Current()) {
+    if (VelmorLibrary* library = mod->Library(static_cast<int>(kind))) {
+      if (auto found = library->GetObjectFromLibrary(category, name)) return found;
+    }
+  }
+  return nullptr;
+}
+
+int VelmorLibraryKinds::GetObjectDetails(VelmorLibraryKind kind, VelmorLibraryObject& object,
+                                         std::string& name, std::string& category) {
+  if (VelmorLibrary* main = Main(kind)) {
+    main->GetObjectDetails(object, name, category);
+  } else {
+    name = object.CatalogueName;
+    category = object.CatalogueCategory;
+  }
+  return 0;
+}
+
+std::shared_ptr<VelmorBrush> VelmorBrushLibraryIndex::GetBrush(const std::string& category,
+                                                               const std::string& name) {
+  return std::dynamic_pointer_cast<VelmorBrush>(
+      VelmorLibraryKinds::Find(VelmorLibraryKind::Brush, category, name));
+}
+int VelmorBrushLibraryIndex::GetObjectDetails(VelmorLibraryObject& object, std::string& name,
+                                              std::string& category) {
+  return VelmorLibraryKinds::GetObjectDetails(VelmorLibraryKind::Brush, object, name, category);
+}
+
+VelmorLibrary::Object VelmorEntityLibraryIndex::GetEntity(const std::string& category,
+                                                          const std::string& name) {
+  return VelmorLibraryKinds::Find(VelmorLibraryKind::Entity, category, name);
+}
+int VelmorEntityLibraryIndex::GetObjectDetails(VelmorLibraryObject& object, std::string& name,
+                                               std::string& category) {
+  return VelmorLibraryKinds::GetObjectDetails(VelmorLibraryKind::Entity, object, name, category);
+}
+
+VelmorLibrary::Object VelmorActorLibraryIndex::GetActor(const std::string& category,
+                                                        const std::string& name) {
+  return VelmorLibraryKinds::Find(VelmorLibraryKind::Actor, category, name);
+}
+int VelmorActorLibraryIndex::GetObjectDetails(VelmorLibraryObject& object, std::string& name,
+                                              std::string& category) {
+  return VelmorLibraryKinds::GetObjectDetails(VelmorLibraryKind::Actor, object, name, category);
+}
+
+VelmorLibrary::Object VelmorParticleSystemLibraryIndex::GetParticleSystem(
+    const std::string& category, const std::string& name) {
+  return VelmorLibraryKinds::Find(VelmorLibraryKind::ParticleSystem, category, name);
+}
+int VelmorParticleSystemLibraryIndex::GetObjectDetails(VelmorLibraryObject& object,
+                                                       std::string& name, std::string& category) {
+  return VelmorLibraryKinds::GetObjectDetails(VelmorLibraryKind::ParticleSystem, object, name,
+                                              category);
+}

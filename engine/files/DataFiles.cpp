@@ -1,6 +1,7 @@
 #include "engine/files/DataFiles.h"
 
 #include <dirent.h>
+#include <libxml/tree.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -92,16 +93,8 @@ int SaveGridFile(const Grid2D<T>& array, const std::string& path) {
     for (int b = 0; b < 4; ++b) bytes[4 * k + b] = static_cast<std::uint8_t>(v >> (8 * b));
   }
   // A half-written grid must never replace a good one.
-  const std::string target = ResolveDiskPath(path);
-  const std::string temp = target + ".tmp" + std::to_string(::getpid());
-  std::FILE* f = std::fopen(temp.c_str(), "wb");
-  bool ok = f != nullptr;
-  if (f) {
-    ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = (std::fclose(f) == 0) && ok;
-  }
-  if (!ok || std::rename(temp.c_str(), target.c_str()) != 0) {
-    std::remove(temp.c_str());
+  if (WriteDiskFile(
+          path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())) != 0) {
     TDebugger::DebugLog("Grid file " + path + ": cannot be written", 1);
     return -1;
   }
@@ -230,6 +223,37 @@ XmlDocument ParseXml(const std::string& path) {
   }
   return XmlDocument::Parse(
       std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), path);
+}
+
+int WriteDiskFile(const std::string& path, std::string_view bytes) {
+  const std::string target = ResolveDiskPath(path);
+  const std::string temp = target + ".tmp" + std::to_string(::getpid());
+  std::FILE* f = std::fopen(temp.c_str(), "wb");
+  bool ok = f != nullptr;
+  if (f) {
+    ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    ok = (std::fclose(f) == 0) && ok;
+  }
+  if (!ok || std::rename(temp.c_str(), target.c_str()) != 0) {
+    std::remove(temp.c_str());
+    return -1;
+  }
+  return 0;
+}
+
+int SaveXml(const XmlDocument& doc, const std::string& path) {
+  xmlChar* text = nullptr;
+  int size = 0;
+  if (doc) xmlDocDumpFormatMemoryEnc(doc.get(), &text, &size, "UTF-8", 1);
+  const bool ok =
+      text && WriteDiskFile(path, std::string_view(reinterpret_cast<const char*>(text),
+                                                   static_cast<std::size_t>(size))) == 0;
+  xmlFree(text);
+  if (!ok) {
+    TDebugger::DebugLog("XML file " + path + ": cannot be written", 1);
+    return -1;
+  }
+  return 0;
 }
 
 int LoadGrid(Grid2D<std::int32_t>& array, const std::string& path) {

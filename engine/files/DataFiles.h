@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/files/Grid2D.h"
 #include "foundation/xml/XmlDocument.h"
@@ -72,5 +73,12 @@ int LoadGrid(Grid2D<std::int32_t>& array, const std::string& path);
 int LoadGrid(Grid2D<float>& array, const std::string& path);
 int SaveGrid(const Grid2D<std::int32_t>& array, const std::string& path);
 int SaveGrid(const Grid2D<float>& array, const std::string& path);
+
+// Writes the bytes to the disk file through a temporary file beside it renamed over the old one,
+// so a failed write leaves the old file as it was. Returns 0, or -1 (nothing replaced).
+int WriteDiskFile(const std::string& path, std::string_view bytes);
+// The document as indented UTF-8 text, written as WriteDiskFile does. Returns 0, or -1 (logged)
+// when the document is null or the file cannot be written.
+int SaveXml(const XmlDocument& doc, const std::string& path);
 
 }  // namespace velmor::datafiles

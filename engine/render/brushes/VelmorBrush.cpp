@@ -1,5 +1,6 @@
 #include "engine/render/brushes/VelmorBrush.h"
 
+#include "engine/objects/VelmorReferenceCounter.h"
 #include "engine/render/brushes/VelmorBrushEffect.h"
 #include "engine/render/brushes/VelmorMaterial.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
@@ -51,6 +52,7 @@ void Release(std::shared_ptr<VelmorTexture>& t) {
 
 VelmorBrush::VelmorBrush() {
   ++LiveCount;
+  VelmorReferenceCounter::_New("VelmorBrush");
   VelmorGraphicsEngine* engine = Engine();
   if (engine && VelmorGraphicsEngine::DefaultMaterial) Material = engine->CloneDefaultMaterial();
   if (!Material) Material = std::make_shared<VelmorMaterial>();
@@ -58,6 +60,7 @@ VelmorBrush::VelmorBrush() {
 
 VelmorBrush::~VelmorBrush() {
   --LiveCount;
+  VelmorReferenceCounter::_Delete("VelmorBrush");
 }
 
 int VelmorBrush::GetResourceUse() {

@@ -175,6 +175,8 @@ void CreateKit(VelmorGraphicsEngine& self, int textures32) {
   self.Archive = std::make_shared<VelmorArchive>();
   self.ResourceManager = std::make_shared<VelmorResourceManager>();
   self.GlowEffect = std::make_shared<VelmorGlowEffect>();
+  // No archive is attached yet, so the library comes from the disk.
+  VelmorGraphicsEngine::LoadPhysicsMaterialLibrary();
 }
 
 }  // namespace

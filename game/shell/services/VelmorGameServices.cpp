@@ -1,6 +1,7 @@
 #include "game/shell/services/VelmorGameServices.h"
 
 #include "engine/render/brushes/VelmorBrush.h"
+#include "game/shell/services/VelmorMouseLagFixer.h"
 
 namespace velmor::gameservices {
 
@@ -15,10 +16,10 @@ int PostProcessEffectsShutdown() {
   return 0;
 }
 int MouseLagFixerInit() {
-  return 0;
+  return VelmorMouseLagFixer::Init();
 }
 int MouseLagFixerShutdown() {
-  return 0;
+  return VelmorMouseLagFixer::Shutdown();
 }
 int InitializeBoundings() {
   return 0;

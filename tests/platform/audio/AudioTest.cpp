@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/audio/Audio.h"
@@ -237,12 +239,17 @@ TEST_F(AudioTest, ThreeDChannelIsPannedAndAttenuatedAgainstTheListener) {
   EXPECT_LT(r, 0.3f);  // two units away from a source whose full volume reaches one unit
 }
 
+// Module text fields are fixed-width and need no terminating NUL.
+void PutText(unsigned char* at, std::string_view text) {
+  std::copy(text.begin(), text.end(), at);
+}
+
 // A one-pattern, four-channel module: one looped square-wave sample played on the first row.
 std::vector<unsigned char> TinyModule() {
   std::vector<unsigned char> m(20 + 31 * 30 + 2 + 128 + 4 + 1024 + 64, 0);
-  std::memcpy(m.data(), "tiny tune", 9);
+  PutText(m.data(), "tiny tune");
   unsigned char* sample = m.data() + 20;
-  std::memcpy(sample, "square", 6);
+  PutText(sample, "square");
   sample[23] = 32;  // length in words
   sample[25] = 64;  // volume
   sample[29] = 32;  // loop length in words
@@ -251,7 +258,7 @@ std::vector<unsigned char> TinyModule() {
   m[at++] = 1;    // song length
   m[at++] = 127;  // restart
   at += 128;      // order list: pattern 0
-  std::memcpy(m.data() + at, "M.K.", 4);
+  PutText(m.data() + at, "M.K.");
   at += 4;
   const int period = 428;
   m[at] = static_cast<unsigned char>(period >> 8);

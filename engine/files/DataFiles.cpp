@@ -1,6 +1,7 @@
 #include "engine/files/DataFiles.h"
 
 #include <dirent.h>
+#include <libxml/tree.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -240,6 +241,25 @@ XmlDocument ParseXml(const std::string& path) {
   }
   return XmlDocument::Parse(
       std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), path);
+}
+
+int WriteDiskFile(const std::string& path, std::string_view bytes) {
+  return ReplaceDiskFile(ResolveDiskPath(path), bytes) ? 0 : -1;
+}
+
+int SaveXml(const XmlDocument& doc, const std::string& path) {
+  xmlChar* text = nullptr;
+  int size = 0;
+  if (doc) xmlDocDumpFormatMemoryEnc(doc.get(), &text, &size, "UTF-8", 1);
+  const bool ok =
+      text && WriteDiskFile(path, std::string_view(reinterpret_cast<const char*>(text),
+                                                   static_cast<std::size_t>(size))) == 0;
+  xmlFree(text);
+  if (!ok) {
+    TDebugger::DebugLog("XML file " + path + ": cannot be written", 1);
+    return -1;
+  }
+  return 0;
 }
 
 int LoadGrid(Grid2D<std::int32_t>& array, const std::string& path) {

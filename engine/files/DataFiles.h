@@ -79,4 +79,11 @@ int LoadGrid(Grid2D<float>& array, const std::string& path);
 int SaveGrid(const Grid2D<std::int32_t>& array, const std::string& path);
 int SaveGrid(const Grid2D<float>& array, const std::string& path);
 
+// ReplaceDiskFile for a data name (resolved on disk as every lookup is). Returns 0, or -1 (nothing
+// replaced).
+int WriteDiskFile(const std::string& path, std::string_view bytes);
+// The document as indented UTF-8 text, written as WriteDiskFile does. Returns 0, or -1 (logged)
+// when the document is null or the file cannot be written.
+int SaveXml(const XmlDocument& doc, const std::string& path);
+
 }  // namespace velmor::datafiles

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "engine/objects/VelmorReferenceCounter.h"
+
 class VelmorPlayer;
 
 class VelmorActor {
@@ -20,4 +22,10 @@ class VelmorActor {
     return 0;
   }
   static int ResumeAll() { return 0; }
+
+ private:
+  struct CountedName {
+    static constexpr const char* value = "VelmorActor";
+  };
+  velmor::ReferenceCounted<CountedName> counted_;
 };

@@ -218,7 +218,8 @@ Handle StreamCreateFileUser(std::uint32_t system, std::uint32_t flags, const Fil
 int StreamFree(Handle stream);
 std::uint64_t StreamGetFilePosition(Handle stream, std::uint32_t mode);
 
-// Tracker music is not decoded: loading answers 0 with kErrorFileForm.
+// Tracker music (MOD, XM, S3M, IT ...), decoded while it plays like a stream: loading bytes that
+// are no module answers 0 with kErrorFileForm.
 Handle MusicLoad(int mem, const void* file, std::uint64_t offset, std::uint32_t length,
                  std::uint32_t flags, std::uint32_t freq);
 int MusicFree(Handle music);

@@ -1,6 +1,9 @@
 #include "platform/audio/AudioDecode.h"
 
+#include <libopenmpt/libopenmpt.h>
+
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace platform::audio::detail {
@@ -155,8 +158,46 @@ std::unique_ptr<Decoder> Decoder::Open(std::unique_ptr<ByteSource> source, int* 
   return d;
 }
 
+struct TrackerModule {
+  openmpt_module* module = nullptr;
+};
+
+namespace {
+constexpr int kTrackerRate = 44100;
+}  // namespace
+
+std::unique_ptr<Decoder> Decoder::OpenTracker(std::unique_ptr<ByteSource> source, int* error) {
+  // libopenmpt reads a module whole; modules are small.
+  const std::int64_t length = source ? source->Length() : 0;
+  std::vector<char> bytes(static_cast<std::size_t>(std::max<std::int64_t>(length, 0)));
+  if (!source || length <= 0 || source->Seek(0, SEEK_SET) < 0 ||
+      source->Read(bytes.data(), length) != length) {
+    *error = kErrorFileForm;
+    return nullptr;
+  }
+  openmpt_module* module =
+      openmpt_module_create_from_memory2(bytes.data(), bytes.size(), openmpt_log_func_silent,
+                                         nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+  if (!module) {
+    *error = kErrorFileForm;
+    return nullptr;
+  }
+  std::unique_ptr<Decoder> d(new Decoder);
+  d->source_ = std::move(source);
+  d->module_ = new TrackerModule{module};
+  d->info_.channels = 2;
+  d->info_.samplerate = kTrackerRate;
+  d->info_.frames = static_cast<sf_count_t>(
+      std::llround(openmpt_module_get_duration_seconds(module) * kTrackerRate));
+  return d;
+}
+
 Decoder::~Decoder() {
   if (file_) sf_close(file_);
+  if (module_) {
+    openmpt_module_destroy(module_->module);
+    delete module_;
+  }
 }
 
 int Decoder::OriginalBits() const {
@@ -177,10 +218,19 @@ int Decoder::OriginalBits() const {
 }
 
 std::int64_t Decoder::ReadFloat(float* out, std::int64_t frames) {
+  if (module_) {
+    return static_cast<std::int64_t>(openmpt_module_read_interleaved_float_stereo(
+        module_->module, kTrackerRate, static_cast<std::size_t>(std::max<std::int64_t>(frames, 0)),
+        out));
+  }
   return sf_readf_float(file_, out, frames);
 }
 
 bool Decoder::SeekFrame(std::int64_t frame) {
+  if (module_) {
+    openmpt_module_set_position_seconds(module_->module, static_cast<double>(frame) / kTrackerRate);
+    return true;
+  }
   return sf_seek(file_, frame, SEEK_SET) >= 0;
 }
 
@@ -197,6 +247,12 @@ std::vector<std::string> Decoder::Comments() {
                 {SF_STR_TRACKNUMBER, "TRACKNUMBER"},
                 {SF_STR_COPYRIGHT, "COPYRIGHT"}};
   std::vector<std::string> out;
+  if (module_) {
+    const char* title = openmpt_module_get_metadata(module_->module, "title");
+    if (title && *title) out.push_back(std::string("TITLE=") + title);
+    openmpt_free_string(title);
+    return out;
+  }
   for (const auto& n : kNames) {
     if (const char* v = sf_get_string(file_, n.id)) out.push_back(std::string(n.name) + "=" + v);
   }

@@ -31,10 +31,15 @@ std::unique_ptr<ByteSource> OpenMemorySource(const void* data, std::uint64_t len
 // Calls procs->close when destroyed.
 std::unique_ptr<ByteSource> OpenProcsSource(const FileProcs& procs, void* user);
 
+struct TrackerModule;
+
 class Decoder {
  public:
   // Null with kErrorFileForm when libsndfile cannot read the bytes.
   static std::unique_ptr<Decoder> Open(std::unique_ptr<ByteSource> source, int* error);
+  // Tracker music (MOD, XM, S3M, IT ...) through libopenmpt, rendered as 44100 Hz stereo; null
+  // with kErrorFileForm when the bytes are no module.
+  static std::unique_ptr<Decoder> OpenTracker(std::unique_ptr<ByteSource> source, int* error);
   ~Decoder();
   Decoder(const Decoder&) = delete;
   Decoder& operator=(const Decoder&) = delete;
@@ -56,6 +61,7 @@ class Decoder {
   SF_VIRTUAL_IO io_{};
   SF_INFO info_{};
   SNDFILE* file_ = nullptr;
+  TrackerModule* module_ = nullptr;
 };
 
 }  // namespace platform::audio::detail

@@ -96,15 +96,22 @@ std::uint64_t StreamGetFilePosition(Handle stream, std::uint32_t mode) {
   }
 }
 
-Handle MusicLoad(int, const void*, std::uint64_t, std::uint32_t, std::uint32_t, std::uint32_t) {
+// The module plays as a stream of its rendered sound; `freq` 0 keeps the decoder's rate.
+Handle MusicLoad(int mem, const void* file, std::uint64_t offset, std::uint32_t length,
+                 std::uint32_t flags, std::uint32_t /*freq*/) {
   State& s = S();
   Lock lock(s.mu);
   if (!s.initialised) return Fail(kErrorInit, 0u);
-  return Fail(kErrorFileForm, 0u);
+  int error = kOk;
+  auto src = OpenSource(mem, file, offset, length, &error);
+  if (!src) return Fail(error, 0u);
+  auto dec = Decoder::OpenTracker(std::move(src), &error);
+  if (!dec) return Fail(error, 0u);
+  return Ok(AddStream(s, std::move(dec), flags));
 }
 
-int MusicFree(Handle) {
-  return Fail(kErrorHandle, 0);
+int MusicFree(Handle music) {
+  return StreamFree(music);
 }
 
 }  // namespace platform::audio

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "engine/files/DataFiles.h"
+#include "engine/objects/VelmorReferenceCounter.h"
 #include "engine/render/brushes/BrushXml.h"
 #include "engine/render/brushes/VelmorBrushEffect.h"
 #include "engine/render/brushes/VelmorMaterial.h"
@@ -64,6 +65,7 @@ void Release(std::shared_ptr<VelmorTexture>& t) {
 
 VelmorBrush::VelmorBrush() {
   ++LiveCount;
+  VelmorReferenceCounter::_New("VelmorBrush");
   VelmorGraphicsEngine* engine = Engine();
   if (engine && VelmorGraphicsEngine::DefaultMaterial) Material = engine->CloneDefaultMaterial();
   if (!Material) Material = std::make_shared<VelmorMaterial>();
@@ -71,6 +73,7 @@ VelmorBrush::VelmorBrush() {
 
 VelmorBrush::~VelmorBrush() {
   --LiveCount;
+  VelmorReferenceCounter::_Delete("VelmorBrush");
 }
 
 int VelmorBrush::GetResourceUse() {

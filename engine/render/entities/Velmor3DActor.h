@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/objects/VelmorReferenceCounter.h"
 #include "engine/render/entities/Velmor3DRenderableEntity.h"
 #include "engine/render/entities/Velmor3DTransform.h"
 
@@ -115,6 +116,10 @@ class Velmor3DActor : public Velmor3DTransform<Velmor3DActor, Velmor3DRenderable
  private:
   friend Velmor3DTransform;
   CTVActor* EngineObject() const { return TVActorHandle.get(); }
+  struct CountedName {
+    static constexpr const char* value = "Velmor3DActor";
+  };
+  velmor::ReferenceCounted<CountedName> counted_;
 };
 
 extern template class Velmor3DTransform<Velmor3DActor, Velmor3DRenderableEntity, CTVActor,

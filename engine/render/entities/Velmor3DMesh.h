@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/objects/VelmorReferenceCounter.h"
 #include "engine/render/entities/Velmor3DRenderableEntity.h"
 #include "engine/render/entities/Velmor3DTransform.h"
 
@@ -93,6 +94,10 @@ class Velmor3DMesh : public Velmor3DTransform<Velmor3DMesh, Velmor3DRenderableEn
  private:
   friend Velmor3DTransform;
   CTVMesh* EngineObject() const { return TVMeshHandle.get(); }
+  struct CountedName {
+    static constexpr const char* value = "Velmor3DMesh";
+  };
+  velmor::ReferenceCounted<CountedName> counted_;
 };
 
 extern template class Velmor3DTransform<Velmor3DMesh, Velmor3DRenderableEntity, CTVMesh,

@@ -64,3 +64,20 @@ std::shared_ptr<VelmorPhysicsMaterial> VelmorGraphicsEngine::ImportPhysicsMateri
     const std::string& file) {
   return VelmorPhysicsMaterial::LoadFromFile(file);
 }
+
+int VelmorGraphicsEngine::LoadPhysicsMaterialLibrary() {
+  return VelmorPhysicsMaterial::LoadLibrary();
+}
+
+int VelmorGraphicsEngine::SavePhysicsMaterialLibrary() {
+  return VelmorPhysicsMaterial::SaveLibrary();
+}
+
+// Taken into the library at once: a group the engine made without a library entry would shift
+// every later material off its group number.
+std::shared_ptr<VelmorPhysicsMaterial> VelmorGraphicsEngine::CreatePhysicsMaterialFromNode(
+    const xmlNode* node) {
+  auto material = VelmorPhysicsMaterial::CreateFromNode(node);
+  VelmorPhysicsMaterial::AddToLibrary(material);
+  return material;
+}

@@ -179,6 +179,8 @@ void CreateKit(VelmorGraphicsEngine& self, int textures32) {
   VelmorBrushObjectLibrary::Main().LoadLibrary();
   VelmorBrushObjectLibrary::Main().CheckFallbacks();
   self.GlowEffect = std::make_shared<VelmorGlowEffect>();
+  // No archive is attached yet, so the library comes from the disk.
+  VelmorGraphicsEngine::LoadPhysicsMaterialLibrary();
 }
 
 }  // namespace

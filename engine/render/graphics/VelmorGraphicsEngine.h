@@ -450,4 +450,9 @@ class VelmorGraphicsEngine {
   std::shared_ptr<VelmorPhysicsMaterial> GetPhysicsMaterialByName(const std::string& name);
   std::shared_ptr<VelmorPhysicsMaterial> CreatePhysicsMaterial(const std::string& name);
   std::shared_ptr<VelmorPhysicsMaterial> ImportPhysicsMaterialFromFile(const std::string& file);
+  // The material library file ("Materials/MaterialLibrary.xml"): see VelmorPhysicsMaterial.
+  static int LoadPhysicsMaterialLibrary();
+  static int SavePhysicsMaterialLibrary();
+  // A material from a library element, taken into the library under its own group.
+  std::shared_ptr<VelmorPhysicsMaterial> CreatePhysicsMaterialFromNode(const xmlNode* node);
 };

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/objects/VelmorReferenceCounter.h"
 #include "foundation/tv3d65/core/TVValueRecords.h"
 
 class VelmorTexture : public std::enable_shared_from_this<VelmorTexture> {
@@ -54,4 +55,10 @@ class VelmorTexture : public std::enable_shared_from_this<VelmorTexture> {
   virtual int GetRealHeight() { return TextureInfo.RealHeight; }
   // The 3D engine's type of the texture, not the kind above.
   virtual int GetTextureType() { return TextureInfo.TextureType; }
+
+ private:
+  struct CountedName {
+    static constexpr const char* value = "VelmorTexture";
+  };
+  velmor::ReferenceCounted<CountedName> counted_;
 };

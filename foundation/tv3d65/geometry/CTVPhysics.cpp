@@ -8,6 +8,7 @@
 #include "platform/gfx/core/Engine.h"
 #include "platform/gfx/geometry/SceneMeshes.h"
 #include "platform/gfx/physics/PhysicsWorld.h"
+#include "platform/gfx/surfaces/Draw2D.h"
 
 namespace gfx = platform::gfx;
 
@@ -534,7 +535,21 @@ int CTVPhysics::SimulateFixedStep(float seconds, float step) {
 float CTVPhysics::GetVehicleWheelLoad(int, int) {
   return 0;
 }
-int CTVPhysics::RenderDebugInfo(int) {
+// Each living body goes into the frame's draw log as "Physics_DebugBody(body, x, y, z)", at its
+// position. Bodies count up from 1 and are never renumbered, so the walk stops once it has met
+// every living one.
+int CTVPhysics::RenderDebugInfo(int flag) {
+  auto* w = W(WrapperHandle);
+  if (!w || flag == 0) return 0;
+  const int living = w->BodyCount();
+  for (int body = 1, found = 0; found < living; ++body) {
+    if (!w->IsBody(body)) continue;
+    ++found;
+    const gfx::Vec3 p = w->Position(body);
+    gfx::DrawLog::Instance().Record(
+        "Physics_DebugBody",
+        {gfx::DrawArg::I(body), gfx::DrawArg::F(p.x), gfx::DrawArg::F(p.y), gfx::DrawArg::F(p.z)});
+  }
   return 0;
 }
 

@@ -262,6 +262,8 @@ int CTVParticleSystem::Update() {
 }
 
 int CTVParticleSystem::Render() {
+  SYSTEM_OR_RETURN(0);
+  gfx::RecordParticleDraw(WrapperHandle, *ps);
   return 0;
 }
 

@@ -20,6 +20,7 @@
 #include "game/shell/app/VelmorLauncher.h"
 #include "game/shell/content/VelmorFadingMessage.h"
 #include "game/shell/services/VelmorGameServices.h"
+#include "game/shell/services/VelmorMouseLagFixer.h"
 #include "game/tactics/VelmorKeyResponseManager.h"
 #include "game/tactics/VelmorMousePickController.h"
 #include "game/tactics/VelmorPlayer.h"
@@ -252,6 +253,8 @@ int VelmorGame::Update() {
 int VelmorGame::Render() {
   const float start = static_cast<float>(Clock::MilliSecs());
   Engine().RenderWorld(TweenFactor);
+  // The frame is presented; make the device finish it before the next one starts.
+  VelmorMouseLagFixer::Update();
   const float elapsed = static_cast<float>(Clock::MilliSecs()) - start;
   TDebugger::DebugLog("RenderWorld Time:" + velmor::FormatFloat(elapsed), 0);
   return 0;

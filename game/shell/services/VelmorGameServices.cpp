@@ -3,6 +3,7 @@
 #include "engine/render/brushes/VelmorBrush.h"
 #include "game/shell/content/VelmorAvailableMod.h"
 #include "game/shell/content/VelmorLibraryIndex.h"
+#include "game/shell/services/VelmorMouseLagFixer.h"
 
 namespace velmor::gameservices {
 
@@ -17,10 +18,10 @@ int PostProcessEffectsShutdown() {
   return 0;
 }
 int MouseLagFixerInit() {
-  return 0;
+  return VelmorMouseLagFixer::Init();
 }
 int MouseLagFixerShutdown() {
-  return 0;
+  return VelmorMouseLagFixer::Shutdown();
 }
 int InitializeBoundings() {
   return 0;

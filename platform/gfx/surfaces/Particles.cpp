@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/gfx/surfaces/Draw2D.h"
+
 namespace platform::gfx {
 
 void ParticleSystem::Step(float seconds) {
@@ -65,6 +67,21 @@ int ParticleStore::GlobalParticleCount() const {
   int n = 0;
   ParticleSystemTable().ForEach([&](int, ParticleSystem& s) { n += s.ParticleCount(); });
   return n;
+}
+
+bool RecordParticleDraw(int id, const ParticleSystem& system) {
+  if (!system.enabled) return false;
+  DrawLog::Instance().Record("ParticleSystem_Render",
+                             {DrawArg::I(id), DrawArg::I(system.ParticleCount())});
+  return true;
+}
+
+int RecordAllParticleDraws() {
+  int drawn = 0;
+  ParticleSystemTable().ForEach([&](int id, const ParticleSystem& system) {
+    if (RecordParticleDraw(id, system)) ++drawn;
+  });
+  return drawn;
 }
 
 }  // namespace platform::gfx

@@ -77,6 +77,12 @@ struct ParticleSystem {
 
 ObjectTable<ParticleSystem>& ParticleSystemTable();
 
+// Drawing: an enabled system goes into the frame's draw log as "ParticleSystem_Render(id, live
+// particles)"; a disabled one draws nothing. Answers whether it drew.
+bool RecordParticleDraw(int id, const ParticleSystem& system);
+// Every system in creation order; answers how many drew.
+int RecordAllParticleDraws();
+
 class ParticleStore {
  public:
   static ParticleStore& Instance() {

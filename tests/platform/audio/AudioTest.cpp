@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/audio/Audio.h"
@@ -235,6 +237,55 @@ TEST_F(AudioTest, ThreeDChannelIsPannedAndAttenuatedAgainstTheListener) {
   EXPECT_GT(r, 0.2f);
   EXPECT_LT(l, 0.01f);
   EXPECT_LT(r, 0.3f);  // two units away from a source whose full volume reaches one unit
+}
+
+// Module text fields are fixed-width and need no terminating NUL.
+void PutText(unsigned char* at, std::string_view text) {
+  std::copy(text.begin(), text.end(), at);
+}
+
+// A one-pattern, four-channel module: one looped square-wave sample played on the first row.
+std::vector<unsigned char> TinyModule() {
+  std::vector<unsigned char> m(20 + 31 * 30 + 2 + 128 + 4 + 1024 + 64, 0);
+  PutText(m.data(), "tiny tune");
+  unsigned char* sample = m.data() + 20;
+  PutText(sample, "square");
+  sample[23] = 32;  // length in words
+  sample[25] = 64;  // volume
+  sample[29] = 32;  // loop length in words
+  for (int i = 1; i < 31; ++i) m[20 + i * 30 + 29] = 1;
+  std::size_t at = 20 + 31 * 30;
+  m[at++] = 1;    // song length
+  m[at++] = 127;  // restart
+  at += 128;      // order list: pattern 0
+  PutText(m.data() + at, "M.K.");
+  at += 4;
+  const int period = 428;
+  m[at] = static_cast<unsigned char>(period >> 8);
+  m[at + 1] = static_cast<unsigned char>(period & 0xFF);
+  m[at + 2] = 1 << 4;  // sample 1
+  at += 1024;
+  for (int i = 0; i < 64; ++i) m[at + i] = static_cast<unsigned char>(i < 32 ? 100 : -100);
+  return m;
+}
+
+TEST_F(AudioTest, TrackerMusicPlaysAsAStream) {
+  InitDefault();
+  const auto module = TinyModule();
+  pa::Handle music =
+      pa::MusicLoad(1, module.data(), 0, static_cast<std::uint32_t>(module.size()), 0, 0);
+  ASSERT_NE(0u, music) << pa::ErrorGetCode();
+  EXPECT_STREQ("TITLE=tiny tune", pa::ChannelGetTags(music, pa::kTagOgg));
+  EXPECT_GT(pa::ChannelBytes2Seconds(music, pa::ChannelGetLength(music, 0)), 7.0);
+  ASSERT_EQ(1, pa::ChannelPlay(music, 1));
+  EXPECT_GT(Peak(pa::testing::Render(500)), 0.01f);
+  EXPECT_EQ(1, pa::MusicFree(music));
+  EXPECT_EQ(0, pa::MusicFree(music));
+  EXPECT_EQ(pa::kErrorHandle, pa::ErrorGetCode());
+  // Bytes that are no module.
+  const std::string junk(2000, 'x');
+  EXPECT_EQ(0u, pa::MusicLoad(1, junk.data(), 0, 2000, 0, 0));
+  EXPECT_EQ(pa::kErrorFileForm, pa::ErrorGetCode());
 }
 
 TEST_F(AudioTest, StreamLoopsOnlyWithTheLoopFlag) {

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "foundation/tv3d65/core/CTVScene.h"
 #include "foundation/tv3d65/geometry/CTVMesh.h"
 #include "foundation/tv3d65/geometry/CTVPhysics.h"
+#include "platform/gfx/surfaces/Draw2D.h"
 
 namespace {
 
@@ -170,4 +174,21 @@ TEST_F(PhysicsBinding, EmptyHullAndUnknownNumbersChangeNothing) {
   cTV_3DMATRIX m;
   EXPECT_EQ(physics_->GetToBodyMatrix(m, body), 0);
   EXPECT_FLOAT_EQ(m.m[3][3], 1);
+}
+
+TEST_F(PhysicsBinding, DebugDrawingPutsEveryLivingBodyIntoTheDrawLog) {
+  const int first = Crate(1, 2, 3);
+  const int gone = Crate(0, 5, 0);
+  const int last = Crate(-4, 1, 0);
+  physics_->DestroyBody(gone);
+  auto& log = platform::gfx::DrawLog::Instance();
+  log.Clear();
+  physics_->RenderDebugInfo(0);
+  EXPECT_TRUE(log.Calls().empty());
+  physics_->RenderDebugInfo(1);
+  std::vector<std::string> lines = log.Lines();
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "Physics_DebugBody(" + std::to_string(floor_) + ", 0, 0, 0)",
+                       "Physics_DebugBody(" + std::to_string(first) + ", 1, 2, 3)",
+                       "Physics_DebugBody(" + std::to_string(last) + ", -4, 1, 0)"}));
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "foundation/tv3d65/core/CTVScene.h"
 #include "foundation/tv3d65/surfaces/CTVPackage.h"
 #include "foundation/tv3d65/surfaces/CTVParticleSystem.h"
@@ -164,6 +166,37 @@ TEST(CTVParticleSystemTest, EmittersCountTheirParticlesAndPackKeyframes) {
   EXPECT_NE(gfx::ParticleStore::Instance().Get(handle), nullptr);
   scene->DestroyAllParticleSystems();
   EXPECT_EQ(gfx::ParticleStore::Instance().Get(handle), nullptr);
+}
+
+TEST(CTVParticleSystemTest, EnabledSystemsDrawIntoTheFrameWithTheirLiveParticles) {
+  auto scene = CTVScene::create();
+  scene->DestroyAllParticleSystems();
+  auto smoke = scene->CreateParticleSystem("Smoke");
+  auto sparks = scene->CreateParticleSystem("Sparks");
+  int emitter = smoke->CreateEmitter(1, 50);
+  smoke->SetEmitterPower(emitter, 20, 1.0f);
+  smoke->UpdateEx(500);
+  auto& log = gfx::DrawLog::Instance();
+  log.Clear();
+  smoke->Render();
+  ASSERT_EQ(log.Lines().size(), 1u);
+  EXPECT_EQ(log.Calls()[0].ToString(),
+            "ParticleSystem_Render(" + std::to_string(smoke->WrapperHandle) + ", 10)");
+
+  log.Clear();
+  sparks->Enable(0);
+  scene->RenderAllParticleSystems(1);
+  ASSERT_EQ(log.Calls().size(), 1u);
+  EXPECT_EQ(log.Calls()[0].args[0].i, smoke->WrapperHandle);
+  sparks->Enable(1);
+  log.Clear();
+  scene->RenderAllParticleSystems(0);
+  EXPECT_EQ(log.Calls().size(), 2u);
+  scene->DestroyAllParticleSystems();
+  log.Clear();
+  scene->RenderAllParticleSystems(0);
+  smoke->Render();
+  EXPECT_TRUE(log.Calls().empty());
 }
 
 TEST(CTVPackageTest, FilesRoundTripThroughAPackage) {

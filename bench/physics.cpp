@@ -10,8 +10,9 @@
 #include <benchmark/benchmark.h>
 #include <btBulletCollisionCommon.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <random>
@@ -138,13 +139,21 @@ Level& TheLevel(int cells) {
   return *l;
 }
 
+// The best of a few rounds, in this thread's processor time: other processes on the machine
+// stretch the wall clock of both sides of a ratio differently.
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 template <class F>
 double BestSeconds(F&& pass) {
   double best = 1e30;
   for (int round = 0; round < 5; ++round) {
-    auto t0 = std::chrono::steady_clock::now();
+    const double t0 = ThreadSeconds();
     benchmark::DoNotOptimize(pass());
-    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    best = std::min(best, ThreadSeconds() - t0);
   }
   return best;
 }
@@ -159,8 +168,8 @@ void BM_SightRays(benchmark::State& state) {
                                                 benchmark::Counter::kIsRate);
   state.counters["hit share"] = static_cast<double>(hits) / kRays;
   state.counters["triangles"] = level.triangles;
-  state.counters["vs bare"] =
-      BestSeconds([&] { return level.BarePass(); }) / BestSeconds([&] { return level.BindingPass(); });
+  state.counters["vs bare"] = BestSeconds([&] { return level.BarePass(); }) /
+                              BestSeconds([&] { return level.BindingPass(); });
 }
 BENCHMARK(BM_SightRays)->Arg(71)->Arg(224)->Arg(708)->Unit(benchmark::kMicrosecond);
 

@@ -8,7 +8,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <algorithm>
+#include <ctime>
 #include <random>
 #include <vector>
 
@@ -24,6 +25,7 @@ namespace {
 
 constexpr int kTiles = 256;
 constexpr int kPoints = 4096;
+constexpr std::size_t kRatioPoints = 256;
 
 struct Overlay {
   std::shared_ptr<CTVScene> scene = CTVScene::create();
@@ -68,9 +70,12 @@ struct Overlay {
     }
   }
 
+  // The ratio's passes take the first kRatioPoints points only: picks among 10,000 props used to
+  // cost milliseconds each.
   int PickPass() {
     int hits = 0;
-    for (const auto& p : points) {
+    for (std::size_t i = 0; i < kRatioPoints; ++i) {
+      const auto& p = points[i];
       scene->MousePickTo(result, p.first, p.second, 1, 3);
       hits += result->IsCollision();
     }
@@ -78,11 +83,11 @@ struct Overlay {
   }
 
   int BarePass() const {
-    const platform::gfx::MeshObject* m =
-        platform::gfx::MeshTable().Find(overlay->GetMeshIndex());
+    const platform::gfx::MeshObject* m = platform::gfx::MeshTable().Find(overlay->GetMeshIndex());
     const platform::gfx::TriangleBvh& bvh = m->geometry->Bvh();
     int hits = 0;
-    for (const auto& s : segments) {
+    for (std::size_t i = 0; i < kRatioPoints; ++i) {
+      const auto& s = segments[i];
       platform::gfx::RayHit hit;
       hits += bvh.Intersect(s.first, s.second - s.first, 1.0f, hit);
     }
@@ -95,13 +100,21 @@ Overlay& TheOverlay() {
   return overlay;
 }
 
+// The best of a few rounds, in this thread's processor time: other processes on the machine
+// stretch the wall clock of both sides of a ratio differently.
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 template <class F>
 double BestSeconds(F&& pass) {
   double best = 1e30;
   for (int round = 0; round < 3; ++round) {
-    auto t0 = std::chrono::steady_clock::now();
+    const double t0 = ThreadSeconds();
     benchmark::DoNotOptimize(pass());
-    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    best = std::min(best, ThreadSeconds() - t0);
   }
   return best;
 }

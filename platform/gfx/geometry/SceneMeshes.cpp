@@ -1,5 +1,7 @@
 #include "platform/gfx/geometry/SceneMeshes.h"
 
+#include <cstring>
+
 #include <cstdio>
 #include <fstream>
 
@@ -52,6 +54,28 @@ GroupState* MeshObject::Group(int group) {
 
 Mat4 MeshObject::World() const {
   return WorldMatrix(transform);
+}
+
+const MeshPlacement& MeshObject::Placement() const {
+  MeshPlacement& p = placement;
+  const bool parented = transform.parent.IsSet();
+  // Compared bit for bit: a NaN that stays a NaN gives the same matrices as before.
+  if (!parented && p.valid && std::memcmp(&p.position, &transform.position, sizeof(Vec3)) == 0 &&
+      std::memcmp(&p.rotation, &transform.rotation, sizeof(Quat)) == 0 &&
+      std::memcmp(&p.scale, &transform.scale, sizeof(Vec3)) == 0 &&
+      p.version == geometry->Version() && !p.geometry.owner_before(geometry) &&
+      !geometry.owner_before(p.geometry))
+    return p;
+  p.position = transform.position;
+  p.rotation = transform.rotation;
+  p.scale = transform.scale;
+  p.geometry = geometry;
+  p.version = geometry->Version();
+  p.valid = !parented;
+  p.world = World();
+  p.invertible = Inverse(p.world, p.inverse);
+  p.box = TransformBox(geometry->LocalBox(), p.world);
+  return p;
 }
 
 GroupFilter CollisionFilter(const std::vector<GroupState>& groups, int groupCount, int testType) {

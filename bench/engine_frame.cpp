@@ -1,6 +1,8 @@
 // One logic step (capture, world update, capture end) plus one frame of the graphics engine on the
-// stand-in's null renderer, with an empty scene and with 1,000 box meshes in the draw lists. The
-// goal is engine overhead under 1 ms per step and frame with 1,000 meshes.
+// stand-in's null renderer, with an empty scene and with 1,000 and 10,000 box meshes in the draw
+// lists. The bare baseline walks the same number of meshes in a plain array, composing each one's
+// world matrix (the least a frame must do per mesh); "vs bare" is the frame's time over it. Goals:
+// a frame of 10,000 meshes under 2 ms; an empty step and frame under 20 us.
 //
 // "Stand-in clear" measures the stand-in's own back-buffer fill on its own (a clear and a present
 // of the device) so it can be told apart from the engine's work.
@@ -8,6 +10,8 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -21,6 +25,7 @@
 #include "game/shell/app/GameEngineHost.h"
 #include "game/shell/app/VelmorGame.h"
 #include "platform/audio/AudioTesting.h"
+#include "platform/gfx/math/GfxMath.h"
 
 namespace {
 
@@ -68,12 +73,44 @@ struct BenchEngine {
   }
 };
 
-void StepAndFrame(benchmark::State& state) {
-  BenchEngine bench(static_cast<int>(state.range(0)));
-  for (auto _ : state) bench.StepAndFrame();
-  state.counters["meshes"] = static_cast<double>(state.range(0));
+// The best of a few rounds, in this thread's processor time: other processes on the machine
+// stretch the wall clock of both sides of a ratio differently.
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
-BENCHMARK(StepAndFrame)->Arg(0)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+template <class F>
+double BestSeconds(F&& pass) {
+  double best = 1e30;
+  for (int round = 0; round < 5; ++round) {
+    const double t0 = ThreadSeconds();
+    pass();
+    best = std::min(best, ThreadSeconds() - t0);
+  }
+  return best;
+}
+
+void BareWalk(std::vector<platform::gfx::Mat4>& worlds) {
+  for (std::size_t i = 0; i < worlds.size(); ++i)
+    worlds[i] = platform::gfx::Compose({1, 1, 1}, platform::gfx::Quat::Identity(),
+                                       {static_cast<float>(i % 40), 0, static_cast<float>(i / 40)});
+  benchmark::DoNotOptimize(worlds.data());
+}
+
+void StepAndFrame(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  BenchEngine bench(count);
+  for (auto _ : state) bench.StepAndFrame();
+  state.counters["meshes"] = static_cast<double>(count);
+  if (count > 0) {
+    std::vector<platform::gfx::Mat4> worlds(static_cast<std::size_t>(count));
+    state.counters["vs bare"] =
+        BestSeconds([&] { bench.StepAndFrame(); }) / BestSeconds([&] { BareWalk(worlds); });
+  }
+}
+BENCHMARK(StepAndFrame)->Arg(0)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 void StandInClear(benchmark::State& state) {
   BenchEngine bench(0);

@@ -1,92 +1,170 @@
-// Capture and interpolation of 10,000 dynamic 3D entities: one logic step bracketed by the two
-// capture walks plus one frame's tween walk, and the tween walk alone (frames outnumber steps).
-// Goal: a whole step-and-frame under 1 ms on one core.
+// Capture and interpolation of dynamic 3D entities (1,000, 10,000 and 100,000 meshes): one logic
+// step bracketed by the two capture walks plus one frame's tween walk, with a tenth of them moving
+// and with all of them moving and turning; and the tween walk alone (frames outnumber steps).
+// "ns/entity" is the cost per entity; the bare baseline does the same copies, lerps and slerps on
+// plain contiguous arrays of the same size ("vs bare": the engine's time over the baseline's).
+// Goals: 10,000 entities all moving and turning under 0.5 ms; per entity at 100,000 no more than
+// 1.3 x the cost at 1,000.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <memory>
 #include <vector>
 
 #include "engine/render/entities/Velmor3DMesh.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
+#include "foundation/core/ClassStateRegistry.h"
 #include "foundation/tv3d65/core/CTVEngine.h"
 #include "foundation/tv3d65/core/CTVMathLibrary.h"
 #include "foundation/tv3d65/core/CTVScene.h"
 #include "foundation/tv3d65/geometry/CTVMesh.h"
+#include "platform/gfx/math/GfxMath.h"
 
 namespace {
 
-constexpr int kEntities = 10000;
+namespace gfx = platform::gfx;
 
 struct World {
-  World() {
+  explicit World(int count) {
     engine.TVEngine = CTVEngine::Create();
     engine.TVEngine->Init3DFullScreen(800, 600, 32, 1, 0, 0, 0, 0);
     engine.TVScene = CTVScene::create();
     engine.TVMathLibrary = CTVMathLibrary::create();
-    meshes.reserve(kEntities);
-    for (int i = 0; i < kEntities; ++i) {
+    meshes.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
       meshes.push_back(engine.CreateMesh("Bench"));
       meshes.back()->SetPosition(static_cast<float>(i), 0, 0);
     }
     Velmor3DEntity::CaptureAllDynamic_Begin();
     Velmor3DEntity::CaptureAllDynamic_End();
   }
+  ~World() {
+    for (auto& m : meshes) m->Destroy(0, 0);
+    meshes.clear();
+    engine.ReleaseAll();
+    velmor::ResetClassWideState();
+  }
   VelmorGraphicsEngine engine;
   std::vector<std::shared_ptr<Velmor3DMesh>> meshes;
 };
 
-World& TheWorld() {
-  static World* world = new World;
-  return *world;
-}
-
-void BM_StepCaptureAndFrameTween(benchmark::State& state) {
-  World& w = TheWorld();
-  float t = 0;
-  for (auto _ : state) {
-    Velmor3DEntity::CaptureAllDynamic_Begin();
-    // The step moves a tenth of the entities, as a busy turn might.
-    t += 0.01f;
-    for (int i = 0; i < kEntities; i += 10)
-      w.meshes[static_cast<std::size_t>(i)]->SetPosition(t, 0, t);
-    Velmor3DEntity::CaptureAllDynamic_End();
-    benchmark::DoNotOptimize(Velmor3DEntity::TweenAll(0.5f));
-  }
-  state.SetItemsProcessed(state.iterations() * kEntities);
-}
-BENCHMARK(BM_StepCaptureAndFrameTween)->Unit(benchmark::kMicrosecond);
-
-// The worst case: every entity moves and turns in every step.
-void BM_StepAllTurningAndFrameTween(benchmark::State& state) {
-  World& w = TheWorld();
-  float t = 0;
-  for (auto _ : state) {
-    Velmor3DEntity::CaptureAllDynamic_Begin();
-    t += 0.01f;
-    const cTV_3DQUATERNION q{0, std::sin(t), 0, std::cos(t)};
-    for (auto& m : w.meshes) {
-      m->SetPosition(t, 0, t);
-      m->SetQuaternion(q);
+// The least the same step and frame can cost: state in plain arrays, the same arithmetic.
+struct Bare {
+  std::vector<gfx::Vec3> pos, from, to, result;
+  std::vector<gfx::Quat> rot, rotFrom, rotTo, rotResult;
+  explicit Bare(int n)
+      : pos(static_cast<std::size_t>(n)),
+        from(pos),
+        to(pos),
+        result(pos),
+        rot(static_cast<std::size_t>(n), gfx::Quat{0, 0, 1, 0}),
+        rotFrom(rot),
+        rotTo(rot),
+        rotResult(rot) {}
+  void Step(float t, int stride, bool turn) {
+    const std::size_t n = pos.size();
+    for (std::size_t i = 0; i < n; ++i) from[i] = to[i], rotFrom[i] = rotTo[i];
+    const gfx::Quat q{0, std::sin(t), 0, std::cos(t)};
+    for (std::size_t i = 0; i < n; i += static_cast<std::size_t>(stride)) {
+      pos[i] = {t, 0, t};
+      if (turn) rot[i] = q;
     }
-    Velmor3DEntity::CaptureAllDynamic_End();
-    benchmark::DoNotOptimize(Velmor3DEntity::TweenAll(0.5f));
+    for (std::size_t i = 0; i < n; ++i) to[i] = pos[i], rotTo[i] = rot[i];
   }
-  state.SetItemsProcessed(state.iterations() * kEntities);
+  void Tween(float f) {
+    for (std::size_t i = 0; i < pos.size(); ++i) {
+      result[i] = from[i] + (to[i] - from[i]) * f;
+      const gfx::Quat &a = rotFrom[i], &b = rotTo[i];
+      rotResult[i] = (a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w)
+                         ? b
+                         : gfx::Slerp(gfx::Normalize(a), gfx::Normalize(b), f);
+    }
+    benchmark::DoNotOptimize(result.data());
+    benchmark::DoNotOptimize(rotResult.data());
+  }
+};
+
+void EngineStep(World& w, float t, int stride, bool turn) {
+  Velmor3DEntity::CaptureAllDynamic_Begin();
+  const cTV_3DQUATERNION q{0, std::sin(t), 0, std::cos(t)};
+  for (std::size_t i = 0; i < w.meshes.size(); i += static_cast<std::size_t>(stride)) {
+    w.meshes[i]->SetPosition(t, 0, t);
+    if (turn) w.meshes[i]->SetQuaternion(q);
+  }
+  Velmor3DEntity::CaptureAllDynamic_End();
+  benchmark::DoNotOptimize(Velmor3DEntity::TweenAll(0.5f));
 }
-BENCHMARK(BM_StepAllTurningAndFrameTween)->Unit(benchmark::kMicrosecond);
+
+// The best of a few rounds, in this thread's processor time: other processes on the machine
+// stretch the wall clock of both sides of a ratio differently.
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+template <class F>
+double BestSeconds(F&& pass) {
+  double best = 1e30;
+  for (int round = 0; round < 5; ++round) {
+    const double t0 = ThreadSeconds();
+    pass();
+    best = std::min(best, ThreadSeconds() - t0);
+  }
+  return best;
+}
+
+void Report(benchmark::State& state, int count, double engineSeconds, double bareSeconds) {
+  state.SetItemsProcessed(state.iterations() * count);
+  state.counters["ns/entity"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) * count,
+      benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
+  state.counters["vs bare"] = engineSeconds / bareSeconds;
+}
+
+// range(0): entities; range(1): every how many moves (1: all); range(2): 1 when movers turn.
+void BM_StepCaptureAndFrameTween(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  const int stride = static_cast<int>(state.range(1));
+  const bool turn = state.range(2) != 0;
+  World w(count);
+  Bare bare(count);
+  float t = 0;
+  for (auto _ : state) EngineStep(w, t += 0.01f, stride, turn);
+  const double engineSeconds = BestSeconds([&] { EngineStep(w, t += 0.01f, stride, turn); });
+  const double bareSeconds = BestSeconds([&] {
+    bare.Step(t += 0.01f, stride, turn);
+    bare.Tween(0.5f);
+  });
+  Report(state, count, engineSeconds, bareSeconds);
+}
+BENCHMARK(BM_StepCaptureAndFrameTween)
+    ->ArgNames({"entities", "every", "turn"})
+    ->Args({1000, 10, 0})
+    ->Args({10000, 10, 0})
+    ->Args({100000, 10, 0})
+    ->Args({1000, 1, 1})
+    ->Args({10000, 1, 1})
+    ->Args({100000, 1, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_FrameTweenOnly(benchmark::State& state) {
-  TheWorld();
+  const int count = static_cast<int>(state.range(0));
+  World w(count);
+  Bare bare(count);
   float f = 0;
   for (auto _ : state) {
     f = f > 0.9f ? 0.0f : f + 0.1f;
     benchmark::DoNotOptimize(Velmor3DEntity::TweenAll(f));
   }
-  state.SetItemsProcessed(state.iterations() * kEntities);
+  const double engineSeconds = BestSeconds([&] { Velmor3DEntity::TweenAll(0.5f); });
+  const double bareSeconds = BestSeconds([&] { bare.Tween(0.5f); });
+  Report(state, count, engineSeconds, bareSeconds);
 }
-BENCHMARK(BM_FrameTweenOnly)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameTweenOnly)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,10 +1,15 @@
 // An accurate mouse pick on the tactical tile overlay: one flat mesh of 131,072 triangles (a
 // 256 x 256 grid of tiles, two triangles each) seen by a camera looking down on the level at an
-// angle, picked at points all over an 800 x 600 view through the scene's MousePickTo, as the game
-// picks every frame. Goal: under 0.1 ms a pick.
+// angle, with 0, 1,000 or 10,000 props (small boxes) standing on it, picked at points all over an
+// 800 x 600 view through the scene's MousePickTo, as the game picks every frame.
+// The bare baseline is the overlay's own triangle tree answering the same segments directly (what
+// a pick cannot do with less); "vs bare" is the pick's time over the baseline's. Goal: under
+// 0.1 ms a pick with 10,000 props.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <ctime>
 #include <random>
 #include <vector>
 
@@ -12,28 +17,81 @@
 #include "foundation/tv3d65/core/CTVScene.h"
 #include "foundation/tv3d65/geometry/CTVMesh.h"
 #include "platform/gfx/core/Engine.h"
+#include "platform/gfx/geometry/Picking.h"
+#include "platform/gfx/geometry/SceneMeshes.h"
+#include "platform/gfx/geometry/TriangleBvh.h"
 
 namespace {
 
 constexpr int kTiles = 256;
+constexpr int kPoints = 4096;
+constexpr std::size_t kRatioPoints = 256;
 
 struct Overlay {
   std::shared_ptr<CTVScene> scene = CTVScene::create();
   std::shared_ptr<CTVCollisionResult> result = CTVCollisionResult::create();
+  std::shared_ptr<CTVMesh> overlay;
+  std::vector<std::shared_ptr<CTVMesh>> props;
   std::vector<std::pair<int, int>> points;
+  std::vector<std::pair<platform::gfx::Vec3, platform::gfx::Vec3>> segments;
   int triangles = 0;
 
   Overlay() {
     int engine = platform::gfx::CreateEngine();
     platform::gfx::InitFullScreen(*platform::gfx::EngineTable().Find(engine), 800, 600, 32, 0);
-    auto overlay = scene->CreateMeshBuilder("TileOverlay");
+    overlay = scene->CreateMeshBuilder("TileOverlay");
     overlay->AddFloorGrid(0, 0, 0, kTiles, kTiles, kTiles, kTiles, 0.01f, kTiles, kTiles);
     triangles = overlay->GetTriangleCount();
     scene->SetCamera(kTiles / 2.0f, 40, kTiles / 2.0f - 40, kTiles / 2.0f, 0, kTiles / 2.0f);
     std::mt19937 rng(3);
     std::uniform_int_distribution<int> x(0, 799), y(0, 599);
-    for (int i = 0; i < 4096; ++i) points.push_back({x(rng), y(rng)});
+    for (int i = 0; i < kPoints; ++i) {
+      points.push_back({x(rng), y(rng)});
+      platform::gfx::Vec3 from, to;
+      platform::gfx::MousePickSegment(points.back().first, points.back().second, 0, from, to);
+      segments.push_back({from, to});
+    }
     scene->MousePickTo(result, 400, 300, 1, 3);  // builds the BVH once, as the first frame would
+  }
+
+  // Props scattered over the whole overlay, in place before the benchmark starts.
+  void SetProps(int count) {
+    while (static_cast<int>(props.size()) > count) {
+      scene->DestroyMesh(props.back());
+      props.pop_back();
+    }
+    std::mt19937 rng(static_cast<unsigned>(props.size()) + 11);
+    std::uniform_real_distribution<float> pos(1, kTiles - 1);
+    while (static_cast<int>(props.size()) < count) {
+      auto p = scene->CreateMeshBuilder("Prop");
+      p->CreateBox(0.6f, 0.9f, 0.6f);
+      p->SetPosition(pos(rng), 0.45f, pos(rng));
+      props.push_back(p);
+    }
+  }
+
+  // The ratio's passes take the first kRatioPoints points only: picks among 10,000 props used to
+  // cost milliseconds each.
+  int PickPass() {
+    int hits = 0;
+    for (std::size_t i = 0; i < kRatioPoints; ++i) {
+      const auto& p = points[i];
+      scene->MousePickTo(result, p.first, p.second, 1, 3);
+      hits += result->IsCollision();
+    }
+    return hits;
+  }
+
+  int BarePass() const {
+    const platform::gfx::MeshObject* m = platform::gfx::MeshTable().Find(overlay->GetMeshIndex());
+    const platform::gfx::TriangleBvh& bvh = m->geometry->Bvh();
+    int hits = 0;
+    for (std::size_t i = 0; i < kRatioPoints; ++i) {
+      const auto& s = segments[i];
+      platform::gfx::RayHit hit;
+      hits += bvh.Intersect(s.first, s.second - s.first, 1.0f, hit);
+    }
+    return hits;
   }
 };
 
@@ -42,19 +100,58 @@ Overlay& TheOverlay() {
   return overlay;
 }
 
+// The best of a few rounds, in this thread's processor time: other processes on the machine
+// stretch the wall clock of both sides of a ratio differently.
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+template <class F>
+double BestSeconds(F&& pass) {
+  double best = 1e30;
+  for (int round = 0; round < 3; ++round) {
+    const double t0 = ThreadSeconds();
+    benchmark::DoNotOptimize(pass());
+    best = std::min(best, ThreadSeconds() - t0);
+  }
+  return best;
+}
+
 void BM_AccurateMousePick(benchmark::State& state) {
   Overlay& o = TheOverlay();
+  o.SetProps(static_cast<int>(state.range(0)));
+  o.PickPass();  // whatever a first pick builds, the first frame would have built
   std::size_t i = 0;
   int hits = 0;
   for (auto _ : state) {
-    const auto& p = o.points[i++ & 4095];
+    const auto& p = o.points[i++ & (kPoints - 1)];
     o.scene->MousePickTo(o.result, p.first, p.second, 1, 3);
     hits += o.result->IsCollision();
   }
   state.counters["hit share"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
   state.counters["triangles"] = o.triangles;
+  state.counters["props"] = static_cast<double>(state.range(0));
+  state.counters["vs bare"] =
+      BestSeconds([&] { return o.PickPass(); }) / BestSeconds([&] { return o.BarePass(); });
 }
-BENCHMARK(BM_AccurateMousePick)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AccurateMousePick)->Arg(0)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+void BM_BareOverlayTree(benchmark::State& state) {
+  Overlay& o = TheOverlay();
+  std::size_t i = 0;
+  int hits = 0;
+  const platform::gfx::TriangleBvh& bvh =
+      platform::gfx::MeshTable().Find(o.overlay->GetMeshIndex())->geometry->Bvh();
+  for (auto _ : state) {
+    const auto& s = o.segments[i++ & (kPoints - 1)];
+    platform::gfx::RayHit hit;
+    hits += bvh.Intersect(s.first, s.second - s.first, 1.0f, hit);
+  }
+  state.counters["hit share"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_BareOverlayTree)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

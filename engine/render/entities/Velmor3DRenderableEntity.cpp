@@ -49,6 +49,10 @@ RList& Velmor3DRenderableEntity::NoGlowList() {
   static RList& l = MakeList();
   return l;
 }
+RList& Velmor3DRenderableEntity::OutlineList() {
+  static RList& l = MakeList();
+  return l;
+}
 
 Velmor3DRenderableEntity::Velmor3DRenderableEntity() {
   OpaqueList().PushBack(RenderLink);
@@ -99,6 +103,7 @@ int Velmor3DRenderableEntity::Disable(int /*unused*/) {
 int Velmor3DRenderableEntity::Destroy(int mode, int keepBrushes) {
   RenderLink.Unlink();
   GlowLink.Unlink();
+  OutlineLink.Unlink();
   Velmor3DEntity::Destroy(mode, keepBrushes);
   if (keepBrushes == 0) DestroyBrushes();
   return 0;
@@ -129,11 +134,13 @@ VELMOR_FLAG_SETTER(HeedGlowPass, GlowPassIgnored, 0)
 
 int Velmor3DRenderableEntity::EnableOutline() {
   OutlineEnabled = 1;
+  if (!OutlineLink.Linked()) OutlineList().PushBack(OutlineLink);
   return 0;
 }
 
 int Velmor3DRenderableEntity::DisableOutline() {
   OutlineEnabled = 0;
+  OutlineLink.Unlink();
   return 0;
 }
 
@@ -177,7 +184,9 @@ int Velmor3DRenderableEntity::RenderAllCasters() {
 
 int Velmor3DRenderableEntity::RenderOutlinePass() {
   VelmorBrushEffect::PrepareForOutlinePass();
+  // Outlined entities are drawn in draw-list order; the walk is only paid when there are some.
   for (RList* list : {&OpaqueList(), &AlphaList()}) {
+    if (OutlineList().Empty()) break;
     list->ForEach([](Velmor3DRenderableEntity& e) {
       if (e.OutlineEnabled == 1) e.RenderNoUpdate(0);
     });

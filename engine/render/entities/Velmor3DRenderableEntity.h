@@ -27,6 +27,8 @@ class Velmor3DRenderableEntity : public Velmor3DEntity {
 
   RLink RenderLink{this};
   RLink GlowLink{this};
+  // In OutlineList while OutlineEnabled is 1, so that a frame with no outline skips the pass.
+  RLink OutlineLink{this};
   int NumGroups = 0;
   std::vector<std::shared_ptr<VelmorBrush>> Brush;
   int AllOneBrush = 0;
@@ -51,6 +53,7 @@ class Velmor3DRenderableEntity : public Velmor3DEntity {
   static RList& CasterOverlayList();
   static RList& GlowList();
   static RList& NoGlowList();
+  static RList& OutlineList();
 
   virtual int GetVertexCount() = 0;
   virtual int CalculateGroups() = 0;

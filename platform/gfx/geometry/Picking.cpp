@@ -87,12 +87,13 @@ bool IntersectAll(const MeshGeometry& g, const Vec3& o, const Vec3& d, float max
 
 // The shared part of mesh and actor picks: geometry in object space under `world`.
 bool PickGeometry(const MeshGeometry& g, bool useTree, const std::vector<GroupState>& groups,
-                  const Mat4& world, const Vec3& from, const Vec3& to, int testType, PickHit& out) {
+                  const Mat4* inverse, const Vec3& from, const Vec3& to, int testType,
+                  PickHit& out) {
   if (g.TriangleCount() == 0) return false;
   GroupFilter filter = CollisionFilter(groups, g.GroupCount(), testType);
   if (filter.none) return false;
-  Mat4 inv;
-  if (!Inverse(world, inv)) return false;
+  if (!inverse) return false;
+  const Mat4& inv = *inverse;
   Vec3 lf = TransformCoord(from, inv), lt = TransformCoord(to, inv);
   Vec3 ld = lt - lf;
   float length = Length(to - from);
@@ -142,7 +143,9 @@ PickHit PickMesh(int meshId, const MeshObject& mesh, const Vec3& from, const Vec
                  int testType) {
   PickHit out;
   if (!mesh.enabled) return out;
-  if (PickGeometry(*mesh.geometry, true, mesh.groups, mesh.World(), from, to, testType, out)) {
+  const MeshPlacement& place = mesh.Placement();
+  if (PickGeometry(*mesh.geometry, true, mesh.groups, place.invertible ? &place.inverse : nullptr,
+                   from, to, testType, out)) {
     out.objectType = kObjectMesh;
     out.meshId = meshId;
     out.entityId = mesh.entityId;
@@ -155,7 +158,10 @@ PickHit PickActor(int actorId, const ActorObject& actor, const Vec3& from, const
   PickHit out;
   if (!actor.enabled) return out;
   const MeshGeometry& g = actor.Deformed();
-  if (PickGeometry(g, false, actor.groups, actor.World(), from, to, testType, out)) {
+  Mat4 inverse;
+  const bool invertible = Inverse(actor.World(), inverse);
+  if (PickGeometry(g, false, actor.groups, invertible ? &inverse : nullptr, from, to, testType,
+                   out)) {
     out.objectType = kObjectActor;
     out.actorId = actorId;
     out.entityId = actor.entityId;
@@ -188,13 +194,15 @@ std::vector<PickHit> PickScene(const Vec3& from, const Vec3& to, int objectTypes
   bool actors = objectTypes == 0 || (objectTypes & kObjectActor);
   if (from == to) return hits;
   if (meshes)
-    MeshTable().ForEach([&](int id, MeshObject& m) {
-      if (!m.enabled || m.geometry->TriangleCount() == 0) return;
+    // A pick changes no table, so the living identities are walked in place.
+    for (int id : MeshTable().Ids()) {
+      const MeshObject& m = *MeshTable().Find(id);
+      if (!m.enabled || m.geometry->TriangleCount() == 0) continue;
       // Cheap rejection by the world box before the exact test.
-      if (!SegmentTouchesBox(TransformBox(m.geometry->LocalBox(), m.World()), from, to)) return;
+      if (!SegmentTouchesBox(m.Placement().box, from, to)) continue;
       PickHit h = PickMesh(id, m, from, to, testType);
       if (h.hit) hits.push_back(h);
-    });
+    }
   if (actors)
     ActorTable().ForEach([&](int id, ActorObject& a) {
       if (!a.enabled || a.model->geometry.TriangleCount() == 0) return;

@@ -1,5 +1,7 @@
 #include "platform/gfx/geometry/SceneMeshes.h"
 
+#include <bit>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 
@@ -53,6 +55,41 @@ GroupState* MeshObject::Group(int group) {
 
 Mat4 MeshObject::World() const {
   return WorldMatrix(transform);
+}
+
+namespace {
+
+// Bit for bit: a NaN that stays a NaN gives the same matrices as before, and -0 is not 0.
+bool SameBits(float a, float b) {
+  return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+bool SameBits(const Vec3& a, const Vec3& b) {
+  return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z);
+}
+bool SameBits(const Quat& a, const Quat& b) {
+  return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z) && SameBits(a.w, b.w);
+}
+
+}  // namespace
+
+const MeshPlacement& MeshObject::Placement() const {
+  MeshPlacement& p = placement;
+  const bool parented = transform.parent.IsSet();
+  if (!parented && p.valid && SameBits(p.position, transform.position) &&
+      SameBits(p.rotation, transform.rotation) && SameBits(p.scale, transform.scale) &&
+      p.version == geometry->Version() && !p.geometry.owner_before(geometry) &&
+      !geometry.owner_before(p.geometry))
+    return p;
+  p.position = transform.position;
+  p.rotation = transform.rotation;
+  p.scale = transform.scale;
+  p.geometry = geometry;
+  p.version = geometry->Version();
+  p.valid = !parented;
+  p.world = World();
+  p.invertible = Inverse(p.world, p.inverse);
+  p.box = TransformBox(geometry->LocalBox(), p.world);
+  return p;
 }
 
 GroupFilter CollisionFilter(const std::vector<GroupState>& groups, int groupCount, int testType) {

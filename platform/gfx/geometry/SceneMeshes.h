@@ -58,12 +58,30 @@ struct GroupState {
   int color = -1;
 };
 
+// Where a mesh stood when its world matrix, inverse and world box were last worked out: picks
+// reuse them until the transform or the geometry changes. Parented meshes are never cached (their
+// parent may move without them).
+struct MeshPlacement {
+  Vec3 position;
+  Quat rotation;
+  Vec3 scale;
+  std::weak_ptr<const MeshGeometry> geometry;  // compared by identity, so never a reused address
+  std::uint64_t version = 0;
+  bool valid = false;
+  bool invertible = false;
+  Mat4 world;
+  Mat4 inverse;
+  Box box;
+};
+
 struct MeshObject {
   SceneTransform transform;
   std::shared_ptr<MeshGeometry> geometry = std::make_shared<MeshGeometry>();
+  bool enabled = true;
+  // Beside the transform, so that a pick's walk over many meshes reads few cache lines of each.
+  mutable MeshPlacement placement;
   std::vector<GroupState> groups;
   int entityId = 0;
-  bool enabled = true;
   bool visible = true;
   std::string tag;
   int userData = 0;
@@ -83,6 +101,9 @@ struct MeshObject {
 
   // The geometry for editing: a shared one is copied first.
   MeshGeometry& EditGeometry();
+  // The world matrix, its inverse (invertible false: none) and the world box of the geometry,
+  // worked out again only when the mesh moved or its geometry changed since the last call.
+  const MeshPlacement& Placement() const;
   // Per-group state sized to the geometry's group count.
   std::vector<GroupState>& Groups();
   GroupState* Group(int group);

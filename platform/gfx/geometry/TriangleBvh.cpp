@@ -199,10 +199,16 @@ bool TriangleBvh::Walk(const Vec3& o, const Vec3& d, float maxT, RayHit& hit,
     return t0;
   };
 
-  // Deep trees are rare; the spill vector keeps them exact without a fixed depth limit.
-  int stack[128];
+  // Deep trees are rare; the spill vector keeps them exact without a fixed depth limit. A child
+  // waits with its entry distance, which does not depend on the limit it was tested against: on
+  // its turn it is still worth visiting while that entry is within the closest hit so far.
+  struct Pending {
+    int node;
+    float entry;
+  };
+  Pending stack[128];
   int sp = 0;
-  std::vector<int> spill;
+  std::vector<Pending> spill;
   int current = 0;
   if (boxEntry(nodes_[0], best) == INFINITY) return false;
   for (;;) {
@@ -237,9 +243,9 @@ bool TriangleBvh::Walk(const Vec3& o, const Vec3& d, float maxT, RayHit& hit,
       if (tl != INFINITY) {
         if (tr != INFINITY) {
           if (sp < 128)
-            stack[sp++] = r;
+            stack[sp++] = {r, tr};
           else
-            spill.push_back(r);
+            spill.push_back({r, tr});
         }
         current = l;
         continue;
@@ -248,15 +254,15 @@ bool TriangleBvh::Walk(const Vec3& o, const Vec3& d, float maxT, RayHit& hit,
     // Pop the next child still worth visiting.
     bool next = false;
     while (sp > 0 || !spill.empty()) {
-      int cand;
+      Pending cand;
       if (!spill.empty()) {
         cand = spill.back();
         spill.pop_back();
       } else {
         cand = stack[--sp];
       }
-      if (boxEntry(nodes_[cand], best) != INFINITY) {
-        current = cand;
+      if (cand.entry <= best) {
+        current = cand.node;
         next = true;
         break;
       }

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/gfx/geometry/TriangleBvh.h"
 #include "platform/gfx/physics/PhysicsWorld.h"
 
 namespace platform::gfx {
@@ -70,6 +71,10 @@ struct Body {
   // Velocities before the current step: a new contact's impact speed is measured with them.
   btVector3 linearBefore{0, 0, 0}, angularBefore{0, 0, 0};
   float volume = 0;
+  // A static mesh body's triangles in its own space, for rays (PhysicsRays.cpp): our tree answers
+  // them faster than Bullet's, which keeps its copy for contacts. Face normals are unnormalised.
+  std::unique_ptr<TriangleBvh> tree;
+  std::vector<Vec3> faceNormals;
 };
 
 struct Joint {
@@ -102,6 +107,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 
   std::vector<std::unique_ptr<Body>> bodies;   // index = body number - 1
+  std::vector<Body*> treeBodies;               // bodies with a triangle tree, in creation order
   std::vector<std::unique_ptr<Joint>> joints;  // index = joint number - 1
   std::vector<std::string> materialNames{"default"};
   std::map<std::pair<int, int>, MaterialInteraction> interactions;
@@ -119,6 +125,12 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     if (id < 1 || id > static_cast<int>(joints.size())) return nullptr;
     Joint* j = joints[id - 1].get();
     return j && j->alive ? j : nullptr;
+  }
+
+  // True while rays meet the body through its own tree rather than through Bullet: it has a tree
+  // and no other shape was added to it since (which puts it back into its compound).
+  static bool RaysUseTree(const Body* b) {
+    return b->tree && b->rigid->getCollisionShape() != b->compound.get();
   }
 
   static Body* BodyOf(const btCollisionObject* o) {

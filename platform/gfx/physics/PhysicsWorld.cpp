@@ -176,6 +176,15 @@ int PhysicsWorld::CreateStaticMeshBody(const MeshGeometry& geometry, const Mat4&
     impl_->world.removeRigidBody(b->rigid.get());
     b->rigid->setCollisionShape(b->shapes.back().get());
     impl_->world.addRigidBody(b->rigid.get());
+    b->tree = std::make_unique<TriangleBvh>();
+    b->tree->Build(copy.vertices, copy.triangles);
+    b->faceNormals.reserve(copy.triangles.size());
+    for (const MeshTriangle& t : copy.triangles) {
+      const Vec3& p0 = copy.vertices[t.v[0]].position;
+      b->faceNormals.push_back(
+          Cross(copy.vertices[t.v[1]].position - p0, copy.vertices[t.v[2]].position - p0));
+    }
+    impl_->treeBodies.push_back(b);
   }
   return id;
 }
@@ -197,6 +206,7 @@ bool PhysicsWorld::DestroyBody(int body) {
       j->alive = false;
     }
   impl_->world.removeRigidBody(b->rigid.get());
+  std::erase(impl_->treeBodies, b);
   impl_->bodies[body - 1].reset();
   return true;
 }

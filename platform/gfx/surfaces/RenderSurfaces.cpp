@@ -47,12 +47,12 @@ RenderTargets::RenderTargets() {
 bool RenderTargets::SaveBackBuffer(const std::string& path, int format) {
   std::string bytes, error;
   if (format == kSavePng) {
-    if (!EncodePng(backBuffer_, bytes, error)) {
+    if (!EncodePng(BackBuffer(), bytes, error)) {
       LogEngineError("Screenshot: " + error);
       return false;
     }
   } else if (format == kSaveDds) {
-    bytes = EncodeDdsArgb(backBuffer_);
+    bytes = EncodeDdsArgb(BackBuffer());
   } else {
     LogEngineError("Screenshot: image format " + std::to_string(format) + " is not supported; '" +
                    path + "' not written");
@@ -78,15 +78,26 @@ void RenderTargets::Reset() {
   RenderSurfaceTable().Clear();
   stack_.clear();
   backBuffer_ = Image(800, 600, 0xFF000000u);
+  clearPending_ = false;
 }
 
 void RenderTargets::SetBackBufferSize(int width, int height) {
   if (width <= 0 || height <= 0) return;
   backBuffer_ = Image(width, height, 0xFF000000u);
+  clearPending_ = false;
+}
+
+Image& RenderTargets::BackBuffer() {
+  if (clearPending_) {
+    std::fill(backBuffer_.pixels.begin(), backBuffer_.pixels.end(), clearColor_);
+    clearPending_ = false;
+  }
+  return backBuffer_;
 }
 
 void RenderTargets::ClearBackBuffer(uint32_t color) {
-  std::fill(backBuffer_.pixels.begin(), backBuffer_.pixels.end(), color);
+  clearColor_ = color;
+  clearPending_ = true;
 }
 
 int RenderTargets::Create(int width, int height, bool alpha, int targets) {
@@ -143,13 +154,13 @@ void RenderTargets::EndRender(int surface) {
 
 Image* RenderTargets::CurrentPixels() {
   int target = CurrentTarget();
-  return target == 0 ? &backBuffer_ : Pixels(target);
+  return target == 0 ? &BackBuffer() : Pixels(target);
 }
 
 bool RenderTargets::BltFromMainBuffer(int surface) {
   Image* dst = Pixels(surface);
   if (!dst) return false;
-  CopyTopLeft(backBuffer_, *dst);
+  CopyTopLeft(BackBuffer(), *dst);
   return true;
 }
 

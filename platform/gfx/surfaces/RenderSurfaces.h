@@ -44,9 +44,11 @@ class RenderTargets {
   static RenderTargets& Instance();
   void Reset();
 
-  // The back buffer: resized (cleared to black, opaque) by the device.
+  // The back buffer: resized (cleared to black, opaque) by the device. A clear is only noted:
+  // the pixels are filled when someone next looks at them, so frames that nobody reads cost no
+  // fill.
   void SetBackBufferSize(int width, int height);
-  Image& BackBuffer() { return backBuffer_; }
+  Image& BackBuffer();
   void ClearBackBuffer(uint32_t color);
   // PNG (format 3) or uncompressed DDS (format 4); false, logged, for other formats or write
   // errors.
@@ -78,6 +80,8 @@ class RenderTargets {
   RenderTargets();
   std::vector<int> stack_;
   Image backBuffer_{800, 600, 0xFF000000u};
+  bool clearPending_ = false;
+  uint32_t clearColor_ = 0;
 };
 
 }  // namespace platform::gfx

@@ -136,6 +136,27 @@ TEST_F(EntityTest, OutlinePassDrawsOnlyOutlinedOpaqueAndAlphaEntities) {
   EXPECT_EQ(RenderCount(*outlinedOverlay), 0);
 }
 
+// The outline list follows the switches and the entity's end; the pass draws from the draw lists.
+TEST_F(EntityTest, OutlineListFollowsEnableDisableAndDestroy) {
+  auto a = engine->CreateBox(1, 1, 1, 0);
+  auto b = engine->CreateBox(1, 1, 1, 0);
+  EXPECT_TRUE(R::OutlineList().Empty());
+  a->EnableOutline();
+  a->EnableOutline();
+  b->EnableOutline();
+  EXPECT_EQ(R::OutlineList().ToVector(), (std::vector<R*>{a.get(), b.get()}));
+  a->DisableOutline();
+  R::RenderOutlinePass();
+  EXPECT_EQ(RenderCount(*a), 0);
+  EXPECT_EQ(RenderCount(*b), 1);
+  b->Destroy(0, 0);
+  EXPECT_TRUE(R::OutlineList().Empty());
+  a->EnableOutline();
+  a->Disable(0);
+  R::RenderOutlinePass();  // outlined but drawn by no list: nothing
+  EXPECT_EQ(RenderCount(*a), 0);
+}
+
 TEST_F(EntityTest, GlowFlagIsRaisedByTheGlowListAndNeverCleared) {
   int anyGlow = 0;
   auto mesh = engine->CreateBox(1, 1, 1, 0);

@@ -251,4 +251,49 @@ TEST(RenderTargetsTest, BackBufferFollowsTheEngineClearsAndScreenshots) {
   gfx::DestroyEngine(id);
 }
 
+// Frames nobody reads are not filled, but whoever reads the back buffer sees the last clear
+// exactly: drawn pixels gone, in the colour of the last clear, after any number of clears.
+TEST(RenderTargetsTest, ReadersSeeTheLastClearWhateverCameBefore) {
+  TempDir dir;
+  auto& targets = gfx::RenderTargets::Instance();
+  targets.Reset();
+  int id = gfx::CreateEngine();
+  gfx::EngineObject* engine = gfx::EngineTable().Find(id);
+  ASSERT_EQ(gfx::InitFullScreen(*engine, 16, 8, 32, 0), 1);
+  int scene = gfx::SceneTable().Emplace();
+  gfx::SceneObject& s = *gfx::SceneTable().Find(scene);
+  gfx::NotifyClear(*engine);
+  targets.BackBuffer().At(2, 3) = 0xFF123456u;
+
+  s.backgroundG = 1;
+  gfx::NotifyClear(*engine);
+  s.backgroundG = 0;
+  s.backgroundB = 1;
+  gfx::NotifyClear(*engine);
+  int surface = targets.Create(16, 8, false);
+  ASSERT_TRUE(targets.BltFromMainBuffer(surface));
+  EXPECT_EQ(targets.Pixels(surface)->At(2, 3), 0xFF0000FFu);
+  EXPECT_EQ(targets.Pixels(surface)->At(15, 7), 0xFF0000FFu);
+
+  // Drawn after a clear: kept until the next clear, which a screenshot then shows.
+  targets.BackBuffer().At(2, 3) = 0xFF123456u;
+  ASSERT_TRUE(gfx::TakeScreenshot(dir.File("drawn.png"), 3));
+  s.backgroundR = 1;
+  gfx::NotifyClear(*engine);
+  ASSERT_TRUE(gfx::TakeScreenshot(dir.File("cleared.png"), 3));
+  gfx::Image drawn, cleared;
+  std::string error;
+  ASSERT_TRUE(gfx::DecodePng(velmor::test::ReadFile(dir.File("drawn.png")), drawn, error)) << error;
+  ASSERT_TRUE(gfx::DecodePng(velmor::test::ReadFile(dir.File("cleared.png")), cleared, error))
+      << error;
+  EXPECT_EQ(drawn.At(2, 3), 0xFF123456u);
+  EXPECT_EQ(drawn.At(0, 0), 0xFF0000FFu);
+  EXPECT_EQ(cleared.At(2, 3), 0xFFFF00FFu);
+  EXPECT_EQ(cleared.At(15, 7), 0xFFFF00FFu);
+
+  targets.Destroy(surface);
+  gfx::SceneTable().Destroy(scene);
+  gfx::DestroyEngine(id);
+}
+
 }  // namespace

@@ -1,0 +1,209 @@
+// Rays of the physics world through a level: static triangle meshes, boxes standing on them, and
+// what changes between two rays (bodies added, removed, moved, switched off, given more shapes).
+
+#include <btBulletCollisionCommon.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "platform/gfx/physics/PhysicsWorld.h"
+
+using namespace platform::gfx;
+
+namespace {
+
+float Height(float x, float z) {
+  return 2.0f * std::sin(x * 0.35f) * std::cos(z * 0.27f);
+}
+
+// A hilly 30 x 30 terrain of 0.75-unit cells, in world space.
+MeshGeometry Terrain() {
+  MeshGeometry g;
+  g.groupNames = {"ground"};
+  constexpr int kCells = 40;
+  constexpr float kCell = 0.75f;
+  for (int i = 0; i < kCells; ++i)
+    for (int j = 0; j < kCells; ++j) {
+      float x0 = static_cast<float>(i) * kCell, z0 = static_cast<float>(j) * kCell;
+      float x1 = x0 + kCell, z1 = z0 + kCell;
+      g.AddQuad({x0, Height(x0, z0), z0}, {x0, Height(x0, z1), z1}, {x1, Height(x1, z1), z1},
+                {x1, Height(x1, z0), z0}, 0);
+    }
+  return g;
+}
+
+MeshGeometry Floor() {
+  MeshGeometry g;
+  g.groupNames = {"floor"};
+  g.AddQuad({-20, 0, -20}, {-20, 0, 20}, {20, 0, 20}, {20, 0, -20}, 0);
+  return g;
+}
+
+// The same terrain and crates in a bare Bullet world: what every ray must agree with.
+struct BareWorld {
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btCollisionWorld world{&dispatcher, &broadphase, &config};
+  btTriangleMesh mesh{true, false};
+  std::unique_ptr<btBvhTriangleMeshShape> ground;
+  btBoxShape box{btVector3(0.5f, 0.6f, 0.5f)};
+  std::vector<std::unique_ptr<btCollisionObject>> objects;
+
+  explicit BareWorld(const MeshGeometry& g) {
+    for (const MeshTriangle& t : g.triangles) {
+      auto p = [&](int k) {
+        const Vec3& v = g.vertices[static_cast<std::size_t>(t.v[k])].position;
+        return btVector3(v.x, v.y, v.z);
+      };
+      mesh.addTriangle(p(0), p(1), p(2), false);
+    }
+    ground = std::make_unique<btBvhTriangleMeshShape>(&mesh, true, true);
+    Add(ground.get(), {0, 0, 0});
+  }
+  ~BareWorld() {
+    for (auto& o : objects) world.removeCollisionObject(o.get());
+  }
+  void Add(btCollisionShape* shape, const Vec3& at) {
+    auto o = std::make_unique<btCollisionObject>();
+    o->setCollisionShape(shape);
+    o->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(at.x, at.y, at.z)));
+    o->setUserIndex(static_cast<int>(objects.size()));
+    world.addCollisionObject(o.get());
+    objects.push_back(std::move(o));
+  }
+  // -1 for a miss; else the object's index (0 the ground, then the crates in order).
+  int Ray(const Vec3& from, const Vec3& to, Vec3& impact, Vec3& normal) const {
+    btVector3 a(from.x, from.y, from.z), b(to.x, to.y, to.z);
+    btCollisionWorld::ClosestRayResultCallback cb(a, b);
+    world.rayTest(a, b, cb);
+    if (!cb.hasHit()) return -1;
+    impact = {cb.m_hitPointWorld.x(), cb.m_hitPointWorld.y(), cb.m_hitPointWorld.z()};
+    normal =
+        Normalize(Vec3{cb.m_hitNormalWorld.x(), cb.m_hitNormalWorld.y(), cb.m_hitNormalWorld.z()});
+    return cb.m_collisionObject->getUserIndex();
+  }
+};
+
+}  // namespace
+
+// Rays from eye height toward other eye points over hills with crates: the same body, impact
+// and normal as Bullet's own answer on the same geometry, from either side of the ground.
+TEST(PhysicsRays, AgreeWithBulletOnTerrainAndCrates) {
+  const MeshGeometry terrain = Terrain();
+  PhysicsWorld w;
+  BareWorld bare(terrain);
+  const int ground = w.CreateStaticMeshBody(terrain, Mat4::Identity());
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<float> pos(1, 29), eye(1.0f, 1.8f), len(2, 20), ang(0, 6.2831f);
+  std::vector<int> crates;
+  for (int c = 0; c < 20; ++c) {
+    float x = pos(rng), z = pos(rng);
+    crates.push_back(w.CreateBody(0));
+    w.AddBox(crates.back(), {-0.5f, 0, -0.5f}, {0.5f, 1.2f, 0.5f});
+    w.SetPosition(crates.back(), {x, Height(x, z), z});
+    bare.Add(&bare.box, {x, Height(x, z) + 0.6f, z});
+  }
+  int groundHits = 0, crateHits = 0, misses = 0;
+  for (int r = 0; r < 3000; ++r) {
+    float x = pos(rng), z = pos(rng), a = ang(rng), l = len(rng);
+    float x2 = x + l * std::cos(a), z2 = z + l * std::sin(a);
+    // Every tenth ray starts below the ground and looks up through it.
+    float y = r % 10 == 0 ? Height(x, z) - 0.5f : Height(x, z) + eye(rng);
+    Vec3 from{x, y, z}, to{x2, Height(x2, z2) + eye(rng), z2};
+    Vec3 impact, normal;
+    int expected = bare.Ray(from, to, impact, normal);
+    PhysicsRayHit hit = w.RayCast(from, to);
+    SCOPED_TRACE(r);
+    ASSERT_EQ(hit.hit, expected >= 0);
+    if (!hit.hit) {
+      ++misses;
+      continue;
+    }
+    ASSERT_EQ(hit.body, expected == 0 ? ground : crates[static_cast<std::size_t>(expected - 1)]);
+    if (expected != 0) {
+      // Crates are Bullet's convex casts on both sides, placed differently (a compound child
+      // here, a bare box there): they agree to the casts' own tolerance only.
+      ++crateHits;
+      EXPECT_NEAR(Length(hit.impact - impact), 0, 0.06f);
+      continue;
+    }
+    ++groundHits;
+    EXPECT_NEAR(Length(hit.impact - impact), 0, 1e-3f);
+    EXPECT_NEAR(hit.distance, Length(impact - from), 1e-3f);
+    EXPECT_NEAR(Dot(hit.normal, normal), 1, 1e-4f);
+  }
+  // The rays meet the ground, the crates and nothing, all three.
+  EXPECT_GT(groundHits, 300);
+  EXPECT_GT(crateHits, 30);
+  EXPECT_GT(misses, 300);
+}
+
+TEST(PhysicsRays, SeeBodiesAddedRemovedAndSwitchedBetweenTwoRays) {
+  PhysicsWorld w;
+  const Vec3 from{0, 0.5f, -10}, to{0, 0.5f, 10};
+  const Vec3 down{3, 10, 3}, below{3, -10, 3};
+  EXPECT_FALSE(w.RayCast(down, below).hit);
+
+  // A floor added after a first ray is met by the next one; a crate on it in front of the floor.
+  const int floor = w.CreateStaticMeshBody(Floor(), Mat4::Identity());
+  PhysicsRayHit hit = w.RayCast(down, below);
+  ASSERT_TRUE(hit.hit);
+  EXPECT_EQ(hit.body, floor);
+  const int crate = w.CreateBody(0);
+  w.AddBox(crate, {-0.5f, 0, -0.5f}, {0.5f, 1, 0.5f});
+  w.SetPosition(crate, {3, 0, 3});
+  hit = w.RayCast(down, below);
+  ASSERT_TRUE(hit.hit);
+  EXPECT_EQ(hit.body, crate);
+  EXPECT_NEAR(hit.impact.y, 1, 1e-4f);
+
+  // A second floor higher up; switched off, then removed: the rays fall through to the first.
+  Mat4 raised = Translation({0, 4, 0});
+  const int upper = w.CreateStaticMeshBody(Floor(), raised);
+  hit = w.RayCast(down, below);
+  EXPECT_EQ(hit.body, upper);
+  EXPECT_NEAR(hit.impact.y, 4, 1e-4f);
+  EXPECT_NEAR(hit.normal.y, 1, 1e-4f);
+  EXPECT_NEAR(w.RayCast(below, down).normal.y, -1, 1e-4f);  // facing the ray's start
+  w.SetCollidable(upper, false);
+  EXPECT_EQ(w.RayCast(down, below).body, crate);
+  w.SetCollidable(upper, true);
+  EXPECT_EQ(w.RayCast(down, below).body, upper);
+  EXPECT_TRUE(w.DestroyBody(upper));
+  EXPECT_EQ(w.RayCast(down, below).body, crate);
+  EXPECT_TRUE(w.DestroyBody(crate));
+  EXPECT_EQ(w.RayCast(down, below).body, floor);
+  w.SetCollidable(floor, false);
+  EXPECT_FALSE(w.RayCast(down, below).hit);
+  w.SetCollidable(floor, true);
+
+  // A level mesh moved or turned after creation is met where it now stands.
+  w.SetPosition(floor, {0, -2, 0});
+  hit = w.RayCast(down, below);
+  ASSERT_TRUE(hit.hit);
+  EXPECT_NEAR(hit.impact.y, -2, 1e-4f);
+  w.SetRotation(floor, QuatFromAxisAngle({1, 0, 0}, kPi / 2));  // now a wall in the z = 0 plane
+  EXPECT_FALSE(w.RayCast(down, below).hit);
+  hit = w.RayCast(from, to);
+  ASSERT_TRUE(hit.hit);
+  EXPECT_EQ(hit.body, floor);
+  EXPECT_NEAR(hit.impact.z, 0, 1e-4f);
+  EXPECT_NEAR(hit.normal.z, -1, 1e-4f);
+
+  // A level mesh given a further shape answers for both.
+  w.SetRotation(floor, Quat::Identity());
+  w.SetPosition(floor, {0, 0, 0});
+  w.AddBox(floor, {-1, 0, -1}, {1, 2, 1});
+  hit = w.RayCast({0, 10, 0}, {0, -10, 0});
+  ASSERT_TRUE(hit.hit);
+  EXPECT_EQ(hit.body, floor);
+  EXPECT_NEAR(hit.impact.y, 2, 1e-3f);
+  hit = w.RayCast(down, below);
+  ASSERT_TRUE(hit.hit);
+  EXPECT_EQ(hit.body, floor);
+  EXPECT_NEAR(hit.impact.y, 0, 1e-3f);
+}

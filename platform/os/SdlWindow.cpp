@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 
 #include "platform/os/Cursor.h"
@@ -398,9 +399,15 @@ class SdlBackend final : public WindowBackend {
             return;
         }
         const int hwnd = HandleOf(ev.button.windowID);
-        mouseX_ = ev.button.x;
-        mouseY_ = ev.button.y;
-        TrackCursor(hwnd, mouseX_, mouseY_);
+        // The pointer may have moved without a motion event (a click right after entering the
+        // window); the move comes first so that the button lands where it was pressed.
+        if (ev.button.x != mouseX_ || ev.button.y != mouseY_) {
+          mouseX_ = ev.button.x;
+          mouseY_ = ev.button.y;
+          TrackCursor(hwnd, mouseX_, mouseY_);
+          Input(Message{hwnd, kMsgMouseMove, 0, PackPoint(mouseX_, mouseY_), ev.button.timestamp,
+                        mouseX_, mouseY_});
+        }
         Input(Message{hwnd, msg, w, PackPoint(mouseX_, mouseY_), ev.button.timestamp, mouseX_,
                       mouseY_});
         return;
@@ -459,11 +466,32 @@ bool StartSdlWindows(InputObserver observer, std::string& error) {
   // The program's own SIGINT/SIGTERM handling (InstallQuitSignals) ends it in order; SDL's would
   // turn the signals into events only a pumping loop sees.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    error = SDL_GetError();
-    if (error.empty()) error = "SDL could not start its video";
+  // Only a desktop display will do: left to itself SDL would go on to a console or off-screen
+  // driver when the named display cannot be opened, and show nothing.
+  std::vector<std::string> drivers;
+  if (const char* chosen = std::getenv("SDL_VIDEODRIVER"); chosen && *chosen) {
+    drivers.emplace_back(chosen);
+  } else {
+    if (const char* x = std::getenv("DISPLAY"); x && *x) drivers.emplace_back("x11");
+    if (const char* w = std::getenv("WAYLAND_DISPLAY"); w && *w) drivers.emplace_back("wayland");
+  }
+  if (drivers.empty()) {
+    error = "no display named (DISPLAY, WAYLAND_DISPLAY)";
     return false;
   }
+  bool started = false;
+  error.clear();
+  for (const auto& driver : drivers) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, driver.c_str());
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+      started = true;
+      break;
+    }
+    const char* why = SDL_GetError();
+    error += (error.empty() ? "" : "; ") + driver + ": " + (why && *why ? why : "cannot start");
+  }
+  if (!started) return false;
+  error.clear();
   SetWindowBackend(std::make_unique<SdlBackend>(std::move(observer)));
   return true;
 }

@@ -246,10 +246,15 @@ class SdlBackend final : public WindowBackend {
         const int display = std::max(0, SDL_GetWindowDisplayIndex(n.window));
         if (SDL_GetClosestDisplayMode(display, &want, &closest))
           SDL_SetWindowDisplayMode(n.window, &closest);
-        SDL_SetWindowSize(n.window, width, height);
         SDL_SetWindowFullscreen(n.window, SDL_WINDOW_FULLSCREEN);
       } else if (n.fullscreen) {
         SDL_SetWindowFullscreen(n.window, 0);
+        // Back to the window record's place and size, which the full screen did not change.
+        int left = 0, top = 0;
+        FrameOf(n.shown.style, left, top);
+        SDL_SetWindowSize(n.window, std::max(1, n.shown.width - 2 * left),
+                          std::max(1, n.shown.height - top - left));
+        SDL_SetWindowPosition(n.window, n.shown.x + left, n.shown.y + top);
       }
       n.fullscreen = fullscreen;
     }

@@ -45,6 +45,8 @@ DisplayLayer StartDisplay(bool headlessSwitch, std::ostream& err) {
     return DisplayLayer::Headless;
   }
   DescribeDeviceFromDisplay();
+  EngineLog::AddAtStart("Window layer: SDL " + os::SdlVideoDriver() + " on display " +
+                        os::SdlDisplayName());
   return DisplayLayer::Window;
 }
 

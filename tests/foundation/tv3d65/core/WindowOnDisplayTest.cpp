@@ -192,6 +192,32 @@ TEST_F(WindowOnDisplayTest, TheWindowIsShownWithItsClientSizeAndTheDeviceKnowsTh
   EXPECT_NE(gfx::Device().driverName.find("x11"), std::string::npos);
 }
 
+TEST_F(WindowOnDisplayTest, TheDeviceModeSwitchesFullScreenAndVSyncPacesOnlyARealContext) {
+  gfx::EngineObject engine;
+  ASSERT_EQ(gfx::InitFullScreen(engine, 800, 600, 32, window_->hWnd), 1);
+  EXPECT_TRUE(SDL_GetWindowFlags(sdl_) & SDL_WINDOW_FULLSCREEN);
+  ASSERT_EQ(gfx::InitWindowed(engine, window_->hWnd), 1);
+  EXPECT_FALSE(SDL_GetWindowFlags(sdl_) & SDL_WINDOW_FULLSCREEN);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  Drain();
+
+  engine.vsync = 1;
+  gfx::ApplyDisplayMode(engine);
+  EXPECT_FALSE(os::CurrentWindowBackend().PacesFrames()) << "nothing presents yet";
+  std::string error;
+  ASSERT_NE(os::CreateGlContext(window_->hWnd, &error), nullptr) << error;
+  // Presenting waits only where the driver takes the swap interval (Mesa on Xvfb may not).
+  EXPECT_EQ(os::CurrentWindowBackend().PacesFrames(), SDL_GL_GetSwapInterval() == 1);
+  int w = 0, h = 0;
+  ASSERT_TRUE(os::DrawableSize(window_->hWnd, w, h));
+  EXPECT_EQ(w, 640);
+  EXPECT_EQ(h, 480);
+  os::SwapWindow(window_->hWnd);
+  engine.vsync = 0;
+  gfx::ApplyDisplayMode(engine);
+  EXPECT_FALSE(os::CurrentWindowBackend().PacesFrames());
+}
+
 class DisplayChoiceTest : public velmor::test::FreshStateTest {};
 
 TEST_F(DisplayChoiceTest, HeadlessWithoutADisplayOrWithTheSwitch) {

@@ -562,3 +562,50 @@ std::string SdlVideoDriver() {
 }
 
 }  // namespace platform::os
+
+namespace platform::os {
+
+bool ProbeGlFacts(GlFacts& facts, std::string& error) {
+  if (!g_active) {
+    error = "no SDL window layer";
+    return false;
+  }
+  constexpr unsigned kGlVendor = 0x1F00, kGlRenderer = 0x1F01, kGlVersion = 0x1F02,
+                     kGlMaxTextureSize = 0x0D33, kGlMaxSamples = 0x8D57;
+  SDL_Window* previousWindow = SDL_GL_GetCurrentWindow();
+  SDL_GLContext previousContext = SDL_GL_GetCurrentContext();
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_Window* window = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
+  bool ok = context != nullptr;
+  if (!ok) error = SDL_GetError();
+  if (ok) {
+    using GetString = const unsigned char* (*)(unsigned);
+    using GetIntegerv = void (*)(unsigned, int*);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    auto getIntegerv = reinterpret_cast<GetIntegerv>(SDL_GL_GetProcAddress("glGetIntegerv"));
+    ok = getString && getIntegerv;
+    if (!ok) error = "the OpenGL driver lacks glGetString";
+    if (ok) {
+      auto text = [&](unsigned name) {
+        const unsigned char* s = getString(name);
+        return s ? std::string(reinterpret_cast<const char*>(s)) : std::string();
+      };
+      facts.vendor = text(kGlVendor);
+      facts.renderer = text(kGlRenderer);
+      facts.version = text(kGlVersion);
+      facts.maxTextureSize = 0;
+      facts.maxSamples = 0;
+      getIntegerv(kGlMaxTextureSize, &facts.maxTextureSize);
+      getIntegerv(kGlMaxSamples, &facts.maxSamples);
+    }
+  }
+  if (context) SDL_GL_DeleteContext(context);
+  if (window) SDL_DestroyWindow(window);
+  if (previousContext) SDL_GL_MakeCurrent(previousWindow, previousContext);
+  return ok;
+}
+
+}  // namespace platform::os

@@ -61,6 +61,16 @@ bool SdlDesktopMode(SdlDisplayMode& mode);
 std::string SdlDisplayName();
 std::string SdlVideoDriver();
 
+// What the display's OpenGL driver says of itself, read through a hidden window and a context of
+// its own (the renderer's window does not exist yet when the device is described).
+struct GlFacts {
+  std::string renderer, vendor, version;
+  int maxTextureSize = 0;
+  int maxSamples = 0;  // most multisampling samples; 0 without multisampling
+};
+// False, with the reason in `error`, without the SDL layer or an OpenGL 3.3 core context.
+bool ProbeGlFacts(GlFacts& facts, std::string& error);
+
 // The engine's keyboard scan code of an SDL scan code; 0 for keys the engine has no code for.
 int ScanCodeFromSdl(int sdlScancode);
 

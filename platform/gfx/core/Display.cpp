@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <ostream>
+#include <vector>
 
 #include "platform/gfx/core/Device.h"
 #include "platform/gfx/core/Engine.h"
@@ -79,6 +80,22 @@ void DescribeDeviceFromDisplay() {
   const std::string name = os::SdlDisplayName();
   if (!name.empty()) device.adapterName = name;
   device.driverName = "SDL " + os::SdlVideoDriver();
+
+  // The adapter's own facts, where its OpenGL driver can be asked.
+  os::GlFacts gl;
+  std::string error;
+  if (!os::ProbeGlFacts(gl, error)) {
+    EngineLog::AddAtStart("No OpenGL facts of the adapter (" + error + ")");
+    return;
+  }
+  if (!gl.renderer.empty()) device.adapterName = gl.renderer;
+  device.driverName += ", " + gl.vendor + " OpenGL " + gl.version;
+  if (gl.maxTextureSize > 0) device.maxTextureWidth = device.maxTextureHeight = gl.maxTextureSize;
+  std::vector<int> samples;
+  for (int n : {2, 4, 8})
+    if (n <= gl.maxSamples) samples.push_back(n);
+  device.antialiasingWindowed = samples;
+  device.antialiasingFullscreen = samples;
 }
 
 }  // namespace platform::gfx

@@ -190,6 +190,16 @@ TEST_F(WindowOnDisplayTest, TheWindowIsShownWithItsClientSizeAndTheDeviceKnowsTh
   // The device model lists the display's own mode.
   EXPECT_EQ(gfx::Device().currentDisplayMode, (gfx::DisplayMode{1024, 768, 22}));
   EXPECT_NE(gfx::Device().driverName.find("x11"), std::string::npos);
+  // The adapter's facts come from its OpenGL driver (Mesa's software rasteriser here).
+  os::GlFacts gl;
+  std::string error;
+  ASSERT_TRUE(os::ProbeGlFacts(gl, error)) << error;
+  EXPECT_EQ(gfx::Device().adapterName, gl.renderer);
+  EXPECT_NE(gl.renderer, "");
+  EXPECT_GE(gl.maxTextureSize, 2048);
+  EXPECT_EQ(gfx::Device().maxTextureWidth, gl.maxTextureSize);
+  EXPECT_NE(gfx::Device().driverName.find(gl.version), std::string::npos);
+  EXPECT_EQ(gfx::AntialiasingSupport(gfx::Device(), 4, 1), gl.maxSamples >= 4 ? 1 : 0);
 }
 
 TEST_F(WindowOnDisplayTest, TheDeviceModeSwitchesFullScreenAndVSyncPacesOnlyARealContext) {

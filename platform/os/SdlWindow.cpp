@@ -155,7 +155,7 @@ class SdlBackend final : public WindowBackend {
  public:
   explicit SdlBackend(InputObserver observer) : observer_(std::move(observer)) {
     g_active = this;
-    Cursor::SetMoveHook([](int x, int y) { SDL_WarpMouseGlobal(x, y); });
+    Cursor::SetMoveHook([this](int x, int y) { Warp(x, y); });
   }
 
   ~SdlBackend() override {
@@ -344,16 +344,36 @@ class SdlBackend final : public WindowBackend {
     MessageQueue::Post(m);
   }
 
+  // Where the window record puts a window's client area on the screen. The cursor's screen
+  // positions use it, so that they turn back into the client positions SDL reports wherever the
+  // desktop's window manager actually placed the window.
+  static void ClientOrigin(int hwnd, int& x, int& y) {
+    x = y = 0;
+    WindowState state;
+    if (!GetWindowState(hwnd, state)) return;
+    int left = 0, top = 0;
+    FrameOf(state.style, left, top);
+    x = state.x + left;
+    y = state.y + top;
+  }
+
   void TrackCursor(int hwnd, int x, int y) {
     int ox = 0, oy = 0;
-    WindowState state;
-    if (GetWindowState(hwnd, state)) {
-      int left = 0, top = 0;
-      FrameOf(state.style, left, top);
-      ox = state.x + left;
-      oy = state.y + top;
-    }
+    ClientOrigin(hwnd, ox, oy);
     Cursor::Track(ox + x, oy + y);
+  }
+
+  // The program moves the cursor (screen position): into the window that has the mouse.
+  void Warp(int x, int y) {
+    SDL_Window* focus = SDL_GetMouseFocus();
+    for (const auto& [hwnd, n] : windows_) {
+      if (n.window != focus) continue;
+      int ox = 0, oy = 0;
+      ClientOrigin(hwnd, ox, oy);
+      SDL_WarpMouseInWindow(n.window, x - ox, y - oy);
+      return;
+    }
+    SDL_WarpMouseGlobal(x, y);
   }
 
   void Translate(const SDL_Event& ev) {

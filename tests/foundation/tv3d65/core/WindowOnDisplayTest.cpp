@@ -15,6 +15,7 @@
 #include "platform/gfx/core/Display.h"
 #include "platform/gfx/core/Engine.h"
 #include "platform/gfx/core/Input.h"
+#include "platform/os/Cursor.h"
 #include "platform/os/SdlWindow.h"
 #include "platform/os/Window.h"
 #include "tests/support/Files.h"
@@ -144,6 +145,25 @@ TEST_F(WindowOnDisplayTest, MousePositionButtonsAndWheelReachTheMouseState) {
   window_->GetMousePosition(x, y);
   EXPECT_EQ(x, 130);
   EXPECT_EQ(y, 50);
+}
+
+TEST_F(WindowOnDisplayTest, MovingTheCursorMovesThePointerOnTheDisplay) {
+  os::WindowState state;
+  ASSERT_TRUE(os::GetWindowState(window_->hWnd, state));
+  const os::Rect frame = os::AdjustWindowRect({0, 0, 0, 0}, state.style, false);
+  // A screen position inside the client area comes back as the pointer's client position.
+  os::Cursor::SetPosition(state.x - frame.left + 50, state.y - frame.top + 60);
+  for (int i = 0; i < 50; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    Drain();
+    if (gfx::InputState::Instance().Absolute().x == 50) break;
+  }
+  EXPECT_EQ(gfx::InputState::Instance().Absolute().x, 50);
+  EXPECT_EQ(gfx::InputState::Instance().Absolute().y, 60);
+  int x = -1, y = -1;
+  window_->GetMousePosition(x, y);
+  EXPECT_EQ(x, 50);
+  EXPECT_EQ(y, 60);
 }
 
 TEST_F(WindowOnDisplayTest, FocusLossSuspendsAndFocusGainResumes) {

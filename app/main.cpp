@@ -1,8 +1,12 @@
-// The process entry.
+// The process entry: the command line first (--help and a bad switch end here), then the display
+// the game runs on, then the application.
 
 #include <cstdlib>
+#include <iostream>
 
 #include "game/shell/app/VelmorApplication.h"
+#include "platform/gfx/core/Display.h"
+#include "platform/os/CommandLine.h"
 
 namespace {
 
@@ -22,6 +26,18 @@ int AppMain() {
 
 }  // namespace
 
-int main() {
+// The display's client libraries (the X client, D-Bus that SDL asks about the desktop, Mesa's
+// drivers) keep process-lifetime allocations the leak checker of the sanitizer build would report
+// at exit; our own code stays checked.
+extern "C" const char* __lsan_default_suppressions();   // NOLINT(bugprone-reserved-identifier)
+extern "C" const char* __lsan_default_suppressions() {  // NOLINT(bugprone-reserved-identifier)
+  return "leak:libdbus-1.so\nleak:libX11.so\nleak:libxcb.so\nleak:libGLX_mesa.so\n"
+         "leak:libGLdispatch.so\nleak:swrast_dri.so\nleak:libLLVM\nleak:libSDL2\n";
+}
+
+int main(int argc, char** argv) {
+  using platform::os::CommandLine;
+  if (auto exitCode = CommandLine::Parse(argc, argv, std::cout, std::cerr)) return *exitCode;
+  platform::gfx::StartDisplay(CommandLine::Has("headless"), std::cerr);
   return AppMain();
 }

@@ -44,7 +44,10 @@ int CTVEngine::Init3DFullScreen(int width, int height, int bpp, int, int vsync, 
   auto* e = Eng(WrapperHandle);
   if (!e) return 0;
   int ok = gfx::InitFullScreen(*e, width, height, bpp, windowHandle);
-  if (ok) e->vsync = vsync;
+  if (ok) {
+    e->vsync = vsync;
+    gfx::ApplyDisplayMode(*e);
+  }
   gfx::EngineLog::Add(ok ? "Device created (full screen)" : "Device creation failed: bad mode");
   return ok;
 }
@@ -161,7 +164,10 @@ int CTVEngine::SwitchFullscreen(int width, int height, int bpp, int, int vsync) 
   auto* e = Eng(WrapperHandle);
   if (!e) return 0;
   int ok = gfx::InitFullScreen(*e, width, height, bpp, e->windowHandle);
-  if (ok) e->vsync = vsync;
+  if (ok) {
+    e->vsync = vsync;
+    gfx::ApplyDisplayMode(*e);
+  }
   return ok;
 }
 
@@ -201,7 +207,10 @@ int CTVEngine::ShowWinCursor(int show) {
 }
 
 int CTVEngine::SetVSync(int enable) {
-  if (auto* e = Eng(WrapperHandle)) e->vsync = enable;
+  if (auto* e = Eng(WrapperHandle)) {
+    e->vsync = enable;
+    gfx::ApplyDisplayMode(*e);
+  }
   return 0;
 }
 

@@ -71,15 +71,15 @@ void WaitWhileInactive() {
   if (!Clock::IsManual()) std::this_thread::sleep_for(kInactiveWait);
 }
 
-// Headless, no display paces the frames (there is no vertical sync to wait for), so an unpaced
-// loop would draw thousands of frames a second for nobody, at full CPU, each with its log line.
-// Frames are held to the rate of a common display instead; the steps are unaffected, since the
-// accumulator hands every frame the time that passed.
+// Unless presenting waits for the display's vertical sync, nothing paces the frames (headless
+// there is no sync to wait for at all), so an unpaced loop would draw thousands of frames a second
+// for nobody, at full CPU, each with its log line. Frames are held to the rate of a common display
+// instead; the steps are unaffected, since the accumulator hands every frame the time that passed.
 constexpr double kHeadlessFrameSeconds = 1.0 / 60.0;
 
 void PaceHeadlessFrame() {
   static double lastFrame = 0;
-  if (Clock::IsManual() || !platform::os::IsHeadless()) return;
+  if (Clock::IsManual() || platform::os::CurrentWindowBackend().PacesFrames()) return;
   const double wait = lastFrame + kHeadlessFrameSeconds - Clock::Seconds();
   if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
   lastFrame = Clock::Seconds();

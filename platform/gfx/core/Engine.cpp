@@ -1,6 +1,7 @@
 #include "platform/gfx/core/Engine.h"
 
 #include <fstream>
+#include <vector>
 
 #include "platform/gfx/core/Camera.h"
 #include "platform/gfx/core/MemorySources.h"
@@ -65,6 +66,7 @@ int InitWindowed(EngineObject& e, int windowHandle) {
   e.width = w, e.height = h;
   e.initialized = 1;
   SizeMainViewport(e);
+  ApplyDisplayMode(e);
   return 1;
 }
 
@@ -75,7 +77,14 @@ int InitFullScreen(EngineObject& e, int width, int height, int bpp, int windowHa
   e.width = width, e.height = height, e.bpp = bpp;
   e.initialized = 1;
   SizeMainViewport(e);
+  ApplyDisplayMode(e);
   return 1;
+}
+
+void ApplyDisplayMode(const EngineObject& e) {
+  if (!e.initialized) return;
+  os::CurrentWindowBackend().DisplayModeChanged(e.windowHandle, e.fullscreen != 0, e.width,
+                                                e.height, e.vsync != 0);
 }
 
 void EndFrame(EngineObject& e) {
@@ -157,6 +166,7 @@ namespace {
 struct LogState {
   std::string path;
   std::ofstream out;
+  std::vector<std::string> waiting;
 };
 
 LogState& Log() {
@@ -172,7 +182,19 @@ bool EngineLog::SetFile(const std::string& path) {
   l.path = NormalizeSlashes(path);
   l.out.clear();
   l.out.open(l.path, std::ios::binary | std::ios::trunc);
-  return static_cast<bool>(l.out);
+  if (!l.out) return false;
+  for (const auto& line : l.waiting) l.out << line << "\r\n";
+  l.waiting.clear();
+  l.out.flush();
+  return true;
+}
+
+void EngineLog::AddAtStart(const std::string& text) {
+  LogState& l = Log();
+  if (l.out.is_open())
+    Add(text);
+  else
+    l.waiting.push_back(text);
 }
 
 void EngineLog::Add(const std::string& text) {
@@ -190,6 +212,7 @@ void EngineLog::Close() {
   LogState& l = Log();
   l.out.close();
   l.path.clear();
+  l.waiting.clear();
 }
 
 namespace {

@@ -67,6 +67,9 @@ int InitWindowed(EngineObject& engine, int windowHandle);
 int InitFullScreen(EngineObject& engine, int width, int height, int bpp, int windowHandle);
 // Frame bookkeeping: a present ends a frame and updates the frame time and rate.
 void EndFrame(EngineObject& engine);
+// Tells the window layer the device's mode (full screen or windowed, size, v-sync); InitWindowed
+// and InitFullScreen do, and whoever changes `vsync` afterwards.
+void ApplyDisplayMode(const EngineObject& engine);
 
 // Frame events for the renderers: called on every clear and every present of any engine (in the
 // order added). A screenshot goes to the screenshot handler, which answers whether it wrote it.
@@ -92,6 +95,9 @@ class EngineLog {
  public:
   static bool SetFile(const std::string& path);
   static void Add(const std::string& text);
+  // As Add once a file is set; a line from before that (start-up, before the engine names its
+  // log) waits and opens the next file set.
+  static void AddAtStart(const std::string& text);
   static const std::string& Path();
   static void Close();
 };

@@ -155,7 +155,8 @@ Inputs& SearchInputs(int size, bool maze) {
 // Seconds per run of the bare baseline on the same input, measured beside the search.
 double BareSeconds(const VelmorPathSystem& grid, const VelmorPathNode& start, float budget) {
   BareDijkstraSearch bare;
-  const float straight = VelmorGame::MoveAPCostStraight[0], diagonal = VelmorGame::MoveAPCostDiagonal[0];
+  const float straight = VelmorGame::MoveAPCostStraight[0],
+              diagonal = VelmorGame::MoveAPCostDiagonal[0];
   const auto begin = std::chrono::steady_clock::now();
   int runs = 0;
   do {
@@ -282,8 +283,8 @@ void TacticalData(benchmark::State& state) {
   std::mt19937 random(7);
   for (int i = 0; i < 400; ++i) {
     auto mesh = bench.engine->CreateBox(1, 1.2f, 1, 0);
-    mesh->TVMeshHandle->SetPosition(static_cast<float>(random() % 128),
-                                    0.6f, static_cast<float>(random() % 128));
+    mesh->TVMeshHandle->SetPosition(static_cast<float>(random() % 128), 0.6f,
+                                    static_cast<float>(random() % 128));
     bodies.push_back(bench.engine->CreateStaticBodyFromMesh(*mesh, 0, 0));
     meshes.push_back(mesh);
   }

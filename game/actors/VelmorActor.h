@@ -1,6 +1,6 @@
 #pragma once
-// The game's actors as the game shell and the tactical layer use them: the animation names set up at
-// start-up, the class-wide per-step update and pausing, and the fields the path grid, the prone
+// The game's actors as the game shell and the tactical layer use them: the animation names set up
+// at start-up, the class-wide per-step update and pausing, and the fields the path grid, the prone
 // check and the AI triggers read. The actor rules fill in the rest.
 
 #include <memory>

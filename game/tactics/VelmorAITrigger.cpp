@@ -50,8 +50,8 @@ std::shared_ptr<VelmorPathNode> TileOf(const cTV_3DVECTOR& location) {
   return grid->FindNode(x, y, z, 0);
 }
 
-std::shared_ptr<VelmorAITrigger> Nearest(const VelmorAITriggerManager::List& list, VelmorActor& actor,
-                                         float above) {
+std::shared_ptr<VelmorAITrigger> Nearest(const VelmorAITriggerManager::List& list,
+                                         VelmorActor& actor, float above) {
   std::shared_ptr<VelmorAITrigger> best;
   float bestDistance = std::numeric_limits<float>::infinity();
   for (const auto& trigger : list) {
@@ -205,10 +205,18 @@ std::shared_ptr<VelmorActorInjuredAITrigger> VelmorActorInjuredAITrigger::Create
 
 // ---- Manager ----
 
-VelmorAITriggerManager::List& VelmorAITriggerManager::AllTriggers() { return TheLists().all; }
-VelmorAITriggerManager::List& VelmorAITriggerManager::SoundTriggers() { return TheLists().sound; }
-VelmorAITriggerManager::List& VelmorAITriggerManager::InjuryTriggers() { return TheLists().injury; }
-VelmorAITriggerManager::List& VelmorAITriggerManager::OldAllTriggers() { return TheLists().oldAll; }
+VelmorAITriggerManager::List& VelmorAITriggerManager::AllTriggers() {
+  return TheLists().all;
+}
+VelmorAITriggerManager::List& VelmorAITriggerManager::SoundTriggers() {
+  return TheLists().sound;
+}
+VelmorAITriggerManager::List& VelmorAITriggerManager::InjuryTriggers() {
+  return TheLists().injury;
+}
+VelmorAITriggerManager::List& VelmorAITriggerManager::OldAllTriggers() {
+  return TheLists().oldAll;
+}
 VelmorAITriggerManager::List& VelmorAITriggerManager::OldSoundTriggers() {
   return TheLists().oldSound;
 }
@@ -290,23 +298,21 @@ std::shared_ptr<VelmorAITrigger> VelmorAITriggerManager::GetMostRecentNoise(Velm
 }
 
 std::shared_ptr<VelmorAITrigger> VelmorAITriggerManager::GetNearestNoise(VelmorActor& actor) {
-  return Nearest(TheLists().oldSound, actor,
-                                       -std::numeric_limits<float>::infinity());
+  return Nearest(TheLists().oldSound, actor, -std::numeric_limits<float>::infinity());
 }
 
 std::shared_ptr<VelmorAITrigger> VelmorAITriggerManager::GetNextNearestNoise(
     VelmorActor& actor, const std::shared_ptr<VelmorAITrigger>& trigger) {
   if (!trigger) return nullptr;
-  return Nearest(TheLists().oldSound, actor,
-                                       trigger->GetDistanceToActor(actor));
+  return Nearest(TheLists().oldSound, actor, trigger->GetDistanceToActor(actor));
 }
 
 std::shared_ptr<VelmorAITrigger> VelmorAITriggerManager::GetNearestInjury(VelmorActor& actor) {
-  return Nearest(TheLists().oldInjury, actor,
-                                              -std::numeric_limits<float>::infinity());
+  return Nearest(TheLists().oldInjury, actor, -std::numeric_limits<float>::infinity());
 }
 
-std::shared_ptr<VelmorPathNode> VelmorAITriggerManager::GetUnexpectedAttackNode(VelmorActor& actor) {
+std::shared_ptr<VelmorPathNode> VelmorAITriggerManager::GetUnexpectedAttackNode(
+    VelmorActor& actor) {
   auto injury = GetNearestInjury(actor);
   if (!injury) {
     TDebugger::DebugLog("No Injuries Affect This Actor!", 1);

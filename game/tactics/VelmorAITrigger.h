@@ -97,8 +97,8 @@ class VelmorAITriggerManager {
   static int CountSuspiciousNoises(VelmorActor& actor);
   static std::shared_ptr<VelmorAITrigger> GetMostRecentNoise(VelmorActor& actor);
   static std::shared_ptr<VelmorAITrigger> GetNearestNoise(VelmorActor& actor);
-  static std::shared_ptr<VelmorAITrigger> GetNextNearestNoise(VelmorActor& actor,
-                                                              const std::shared_ptr<VelmorAITrigger>& trigger);
+  static std::shared_ptr<VelmorAITrigger> GetNextNearestNoise(
+      VelmorActor& actor, const std::shared_ptr<VelmorAITrigger>& trigger);
   static std::shared_ptr<VelmorAITrigger> GetNearestInjury(VelmorActor& actor);
   static std::shared_ptr<VelmorPathNode> GetUnexpectedAttackNode(VelmorActor& actor);
   static int GetUnexpectedAttackDirection(VelmorActor& actor);

@@ -48,7 +48,8 @@ std::string Escape(const std::string& text) {
 void Render(const XmlElementText& element, int depth, std::string& out) {
   out.append(static_cast<std::size_t>(depth) * 2, ' ');
   out += '<' + element.Name;
-  for (const auto& [name, value] : element.Attributes) out += ' ' + name + "=\"" + Escape(value) + '"';
+  for (const auto& [name, value] : element.Attributes)
+    out += ' ' + name + "=\"" + Escape(value) + '"';
   if (element.Children.empty()) {
     out += "/>\n";
     return;
@@ -93,7 +94,7 @@ bool WriteFileReplacing(const std::string& path, const std::string& bytes) {
 }
 
 std::string ContainedFileName(const std::string& name) {
-  const std::string path = datafiles::ForwardSlashes(name);
+  std::string path = datafiles::ForwardSlashes(name);
   if (path.empty() || path.front() == '/' || path.find(':') != std::string::npos) return {};
   std::size_t start = 0;
   while (start <= path.size()) {

@@ -2,10 +2,12 @@
 // floor clicks are picked on), the dotted path line to the selected tile and its move-cost label.
 
 #include <cmath>
+#include <vector>
 
 #include "engine/render/entities/Velmor3DMesh.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "foundation/core/ClassStateRegistry.h"
+#include "foundation/tv3d65/geometry/CTVMesh.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/shell/services/VelmorGameServices.h"
 #include "game/shell/settings/VelmorGameSettings.h"
@@ -73,6 +75,11 @@ int VelmorPathSystem::CreateTileMesh() {
   Velmor3DMesh& mesh = *o.mesh;
   mesh.AddGroup(o.texture);
   const std::int32_t* display = DisplayMap.Data();
+  // Raw records of eight floats (position, normal, texture coordinates), handed over at once.
+  std::vector<float> raw;
+  auto put = [&raw](float x, float y, float z, float u, float v) {
+    raw.insert(raw.end(), {x, y, z, 0.0f, -1.0f, 0.0f, u, v});
+  };
   for (int mapZ = 0; mapZ < MapHeight; ++mapZ) {
     for (int mapX = 0; mapX < MapWidth; ++mapX) {
       const std::size_t i = Index(mapX, mapZ);
@@ -92,13 +99,16 @@ int VelmorPathSystem::CreateTileMesh() {
       const float h2 = FloorMapY2.Data()[i] + 0.0005f;
       const float h3 = FloorMapY3.Data()[i] + 0.0005f;
       const float h4 = FloorMapY4.Data()[i] + 0.0005f;
-      mesh.AddVertex(x - 0.5f, h1, z - 0.5f, 0, -1, 0, ua, vb, ua, vb);
-      mesh.AddVertex(x - 0.5f, h2, z + 0.5f, 0, -1, 0, ua, va, ua, va);
-      mesh.AddVertex(x + 0.5f, h3, z + 0.5f, 0, -1, 0, ub, va, ub, va);
-      mesh.AddVertex(x + 0.5f, h3, z + 0.5f, 0, -1, 0, ub, va, ub, va);
-      mesh.AddVertex(x + 0.5f, h4, z - 0.5f, 0, -1, 0, ub, vb, ub, vb);
-      mesh.AddVertex(x - 0.5f, h1, z - 0.5f, 0, -1, 0, ua, vb, ua, vb);
+      put(x - 0.5f, h1, z - 0.5f, ua, vb);
+      put(x - 0.5f, h2, z + 0.5f, ua, va);
+      put(x + 0.5f, h3, z + 0.5f, ub, va);
+      put(x + 0.5f, h3, z + 0.5f, ub, va);
+      put(x + 0.5f, h4, z - 0.5f, ub, vb);
+      put(x - 0.5f, h1, z - 0.5f, ua, vb);
     }
+  }
+  if (!raw.empty() && mesh.TVMeshHandle) {
+    mesh.TVMeshHandle->AddVertexEx(raw.data(), static_cast<int>(raw.size() / 8));
   }
   mesh.CalculateGroups();
   mesh.PaintWithDefaultBrush();
@@ -263,7 +273,8 @@ int VelmorPathSystem::CreatePathMesh(const std::shared_ptr<VelmorPath>& path) {
   VelmorGraphicsEngine* engine = Engine();
   if (!path || !engine) return 0;
   if (!CurrentPathTex) CurrentPathTex = engine->LoadTexture("Dev/DotLine.PNG", "DotLine");
-  if (!CurrentPathBrush) CurrentPathBrush = velmor::gameservices::GetBrush("DevBrushes", "DottedLine");
+  if (!CurrentPathBrush)
+    CurrentPathBrush = velmor::gameservices::GetBrush("DevBrushes", "DottedLine");
   const VelmorPath::NodeList tiles = path->DisplayList();
   if (tiles.empty()) return 0;
   CurrentPathMesh = engine->CreateMesh("PathMesh");

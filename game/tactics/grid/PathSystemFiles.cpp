@@ -78,7 +78,8 @@ void SaveNode(XmlElementText& e, const VelmorPathNode& node) {
       .SetFloat("PlaneNormalX", node.Plane.Normal.x)
       .SetFloat("PlaneNormalY", node.Plane.Normal.y)
       .SetFloat("PlaneNormalZ", node.Plane.Normal.z);
-  for (int i = 0; i < 9; ++i) e.SetFloat("Y" + std::to_string(i), node.Y[static_cast<std::size_t>(i)]);
+  for (int i = 0; i < 9; ++i)
+    e.SetFloat("Y" + std::to_string(i), node.Y[static_cast<std::size_t>(i)]);
   // A tile outside every area is saved with an empty area name.
   e.Set("AreaName", node.Area ? node.Area->getName() : std::string());
   e.Set("NoQuats", node.CrawlQuatsPresent ? "False" : "True");
@@ -111,11 +112,13 @@ std::shared_ptr<VelmorPathNode> LoadNode(const xmlNode* e) {
   const auto& level = VelmorGame::CurrentLevel;
   if (level) {
     auto it = level->ObjectList.find(xml::Attribute(e, "AreaName"));
-    if (it != level->ObjectList.end()) node->Area = std::dynamic_pointer_cast<VelmorArea>(it->second);
+    if (it != level->ObjectList.end())
+      node->Area = std::dynamic_pointer_cast<VelmorArea>(it->second);
   }
   for (int i = 0; i < 9; ++i) {
     node->Y[static_cast<std::size_t>(i)] = FloatOf(e, "Y" + std::to_string(i));
-    node->CrawlYOffset[static_cast<std::size_t>(i)] = FloatOf(e, "CrawlYOffset" + std::to_string(i));
+    node->CrawlYOffset[static_cast<std::size_t>(i)] =
+        FloatOf(e, "CrawlYOffset" + std::to_string(i));
   }
   node->X = FloatOf(e, "X");
   node->Z = FloatOf(e, "Z");
@@ -258,10 +261,10 @@ int VelmorPathSystem::LoadNodeMap(const std::string& folder) {
   for (const xmlNode* element : xml::ChildElements(doc.Root())) {
     const int mapX = IntOf(element, "MapX"), mapZ = IntOf(element, "MapZ");
     if (!InGrid(mapX, mapZ)) {
-      TDebugger::DebugLog("**Warning** - " + file + " line " + std::to_string(xmlGetLineNo(element)) +
-                              ": node " + std::to_string(mapX) + "," + std::to_string(mapZ) +
-                              " lies outside the grid; skipped",
-                          1);
+      TDebugger::DebugLog(
+          "**Warning** - " + file + " line " + std::to_string(xmlGetLineNo(element)) + ": node " +
+              std::to_string(mapX) + "," + std::to_string(mapZ) + " lies outside the grid; skipped",
+          1);
       continue;
     }
     nodeMap_[Index(mapX, mapZ)] = LoadNode(element);

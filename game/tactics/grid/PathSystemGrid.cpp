@@ -52,6 +52,8 @@ int VelmorPathSystem::Allocate(int width, int height) {
   MapHeight = height;
   nodeMap_.assign(WeightMap.Count(), nullptr);
   pathMap_.assign(WeightMap.Count(), nullptr);
+  parentMap_.assign(WeightMap.Count(), kNoParent);
+  claimFlags_.assign(WeightMap.Count(), 0);
   touched_.clear();
   allDirty_ = true;
   return 0;
@@ -65,6 +67,7 @@ int VelmorPathSystem::SetNode(const std::shared_ptr<VelmorPathNode>& node) {
 
 int VelmorPathSystem::Destroy() {
   std::fill(pathMap_.begin(), pathMap_.end(), nullptr);
+  std::fill(parentMap_.begin(), parentMap_.end(), kNoParent);
   DisplayMap.Resize(MapWidth, MapHeight);
   for (auto& node : nodeMap_) {
     if (node) node->Destroy();
@@ -83,11 +86,14 @@ int VelmorPathSystem::Destroy() {
 
 int VelmorPathSystem::NukeNode(int mapX, int mapZ) {
   if (!InGrid(mapX, mapZ)) return 0;
+  // Paths found before keep the tile they went through.
+  MakeAllPaths();
   const std::size_t i = Index(mapX, mapZ);
   if (nodeMap_[i]) nodeMap_[i]->Destroy();
   nodeMap_[i].reset();
   WeightMap.Data()[i] = -1;
   pathMap_[i].reset();
+  parentMap_[i] = kNoParent;
   DisplayMap.Data()[i] = DISPLAYMAP_UNREACHABLE;
   return 0;
 }
@@ -116,8 +122,8 @@ int VelmorPathSystem::PrecalculateCrawlQuaternions() {
   for (auto& node : nodeMap_) {
     if (!node) continue;
     for (int d = 1; d <= 8; ++d) {
-      node->CrawlQuat[static_cast<std::size_t>(d)] =
-          node->CalculateQuaternionFromHeights(d, *this, node->CrawlYOffset[static_cast<std::size_t>(d)]);
+      node->CrawlQuat[static_cast<std::size_t>(d)] = node->CalculateQuaternionFromHeights(
+          d, *this, node->CrawlYOffset[static_cast<std::size_t>(d)]);
     }
     node->CrawlQuatsPresent = 1;
   }
@@ -151,12 +157,14 @@ std::shared_ptr<VelmorPathNode> VelmorPathSystem::SearchForANode(int mapX, int m
     sides[1] = sides[3] = sx;
   }
   // Rings nearer than the grid hold nothing; the ring that encloses the whole grid is the last.
-  const long long toGridX = std::max({0LL, -static_cast<long long>(mapX),
-                                      static_cast<long long>(mapX) - (MapWidth - 1)});
-  const long long toGridZ = std::max({0LL, -static_cast<long long>(mapZ),
-                                      static_cast<long long>(mapZ) - (MapHeight - 1)});
-  const long long farX = std::max(std::llabs(mapX), std::llabs(static_cast<long long>(mapX) - (MapWidth - 1)));
-  const long long farZ = std::max(std::llabs(mapZ), std::llabs(static_cast<long long>(mapZ) - (MapHeight - 1)));
+  const long long toGridX =
+      std::max({0LL, -static_cast<long long>(mapX), static_cast<long long>(mapX) - (MapWidth - 1)});
+  const long long toGridZ = std::max(
+      {0LL, -static_cast<long long>(mapZ), static_cast<long long>(mapZ) - (MapHeight - 1)});
+  const long long farX =
+      std::max(std::llabs(mapX), std::llabs(static_cast<long long>(mapX) - (MapWidth - 1)));
+  const long long farZ =
+      std::max(std::llabs(mapZ), std::llabs(static_cast<long long>(mapZ) - (MapHeight - 1)));
   const long long first = std::max({1LL, toGridX, toGridZ});
   const long long last = std::max(farX, farZ);
   for (long long hh = first; hh <= last; ++hh) {
@@ -200,11 +208,14 @@ std::unique_ptr<VelmorVirtualPathNode> VelmorPathSystem::FindVirtualNode(float x
 }
 
 std::unique_ptr<VelmorVirtualPathNode> VelmorPathSystem::GetVirtualNode(int mapX, int mapZ) const {
-  auto wrap = [](const VelmorVirtualPathNode& v) { return std::make_unique<VelmorVirtualPathNode>(v); };
+  auto wrap = [](const VelmorVirtualPathNode& v) {
+    return std::make_unique<VelmorVirtualPathNode>(v);
+  };
   if (const VelmorPathNode* node = NodeAt(mapX, mapZ)) return wrap(node->GetVirtual());
   // Beyond this distance every probed cell lies outside the grid.
-  const long long far = std::max({std::llabs(mapX), std::llabs(static_cast<long long>(mapX) - MapWidth),
-                                  std::llabs(mapZ), std::llabs(static_cast<long long>(mapZ) - MapHeight)});
+  const long long far =
+      std::max({std::llabs(mapX), std::llabs(static_cast<long long>(mapX) - MapWidth),
+                std::llabs(mapZ), std::llabs(static_cast<long long>(mapZ) - MapHeight)});
   for (long long ii = 1; ii <= far; ++ii) {
     const int i = static_cast<int>(ii);
     const float d = static_cast<float>(i);

@@ -32,6 +32,7 @@ void VelmorPathSystem::ResetSearchState() {
   float zero = 0.0f;
   if (allDirty_) {
     std::fill(pathMap_.begin(), pathMap_.end(), nullptr);
+    std::fill(parentMap_.begin(), parentMap_.end(), kNoParent);
     for (auto& node : nodeMap_) {
       if (node) node->Cost = zero;
     }
@@ -42,6 +43,7 @@ void VelmorPathSystem::ResetSearchState() {
     // Only the tiles the last search claimed hold anything.
     for (std::size_t i : touched_) {
       pathMap_[i].reset();
+      parentMap_[i] = kNoParent;
       if (nodeMap_[i]) nodeMap_[i]->Cost = zero;
       ClosedMap.Data()[i] = 0;
       DisplayMap.Data()[i] = 0;
@@ -144,17 +146,62 @@ bool VelmorPathSystem::Enterable(const VelmorPathNode& node, int team, int ignor
   return !node.OccupiedByInvisibleActor || team == TEAM_GOODIES;
 }
 
-void VelmorPathSystem::Claim(VelmorPathNode& node, std::size_t index,
-                             const std::shared_ptr<VelmorPath>& path) {
+void VelmorPathSystem::Record(std::size_t index, std::int32_t parent, bool closes) {
   ClosedMap.Data()[index] = 1;
-  pathMap_[index] = path;
+  parentMap_[index] = parent;
+  std::uint8_t flags = 0;
+  if (parent >= 0) {
+    const std::uint8_t up = claimFlags_[static_cast<std::size_t>(parent)];
+    const bool parentClosed = (up & 1) != 0;
+    // Once closed, a walk stays closed and its walk list stops growing.
+    if (closes || parentClosed) flags |= 1;
+    if ((up & 2) != 0 || (!parentClosed && !closes)) flags |= 2;
+  }
+  claimFlags_[index] = flags;
   touched_.push_back(index);
+}
+
+void VelmorPathSystem::Claim(VelmorPathNode& node, std::size_t index, std::int32_t parent,
+                             bool closes) {
+  Record(index, parent, closes);
   soonToBeOpenList_.push_back(&node);
 }
 
+std::shared_ptr<VelmorPath> VelmorPathSystem::PathOf(std::size_t index) const {
+  if (pathMap_[index]) return pathMap_[index];
+  if (parentMap_[index] == kNoParent) return nullptr;
+  // Up to the nearest tile whose path exists, or the start.
+  std::vector<std::size_t> chain;
+  std::size_t j = index;
+  while (!pathMap_[j]) {
+    chain.push_back(j);
+    const std::int32_t parent = parentMap_[j];
+    if (parent < 0) break;
+    j = static_cast<std::size_t>(parent);
+  }
+  std::shared_ptr<VelmorPath> path =
+      parentMap_[chain.back()] < 0 ? nullptr
+                                   : pathMap_[static_cast<std::size_t>(parentMap_[chain.back()])];
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    const std::shared_ptr<VelmorPathNode>& node = nodeMap_[*it];
+    if (!path) {
+      path = VelmorPath::CreateBlank()->Create(node);
+    } else {
+      path = VelmorPath::Extend(path, node, claimFlags_[*it] & 1 ? 1 : 0);
+    }
+    pathMap_[*it] = path;
+  }
+  return path;
+}
+
+void VelmorPathSystem::MakeAllPaths() {
+  if (allDirty_) return;
+  for (std::size_t i : touched_) PathOf(i);
+}
+
 VelmorPathNode* VelmorPathSystem::StepTarget(const VelmorPathNode& parent, std::size_t k,
-                                            VelmorActor& actor, int ignoreActors,
-                                            std::size_t& index) const {
+                                             VelmorActor& actor, int ignoreActors,
+                                             std::size_t& index) const {
   const int px = parent.MapX, pz = parent.MapZ;
   const int nx = px + kStepX[k], nz = pz + kStepZ[k];
   if (!InGrid(nx, nz)) return nullptr;
@@ -170,7 +217,8 @@ VelmorPathNode* VelmorPathSystem::StepTarget(const VelmorPathNode& parent, std::
     if (weight[a] < 0 || weight[b] < 0) return nullptr;
     const VelmorPathNode* na = nodeMap_[a].get();
     const VelmorPathNode* nb = nodeMap_[b].get();
-    if ((na && !Enterable(*na, team, ignoreActors)) || (nb && !Enterable(*nb, team, ignoreActors))) {
+    if ((na && !Enterable(*na, team, ignoreActors)) ||
+        (nb && !Enterable(*nb, team, ignoreActors))) {
       return nullptr;
     }
   }
@@ -190,11 +238,8 @@ int VelmorPathSystem::CalculatePaths(int show, const std::shared_ptr<VelmorPathN
   openList_.clear();
   soonToBeOpenList_.clear();
 
-  const std::size_t startIndex = Index(start->MapX, start->MapZ);
   openList_.push_back(start.get());
-  ClosedMap.Data()[startIndex] = 1;
-  pathMap_[startIndex] = VelmorPath::CreateBlank()->Create(start);
-  touched_.push_back(startIndex);
+  Record(Index(start->MapX, start->MapZ), kRoot, false);
 
   PlotActors();
   PlotEntities();
@@ -208,23 +253,21 @@ int VelmorPathSystem::CalculatePaths(int show, const std::shared_ptr<VelmorPathN
 
   while (!openList_.empty()) {
     for (VelmorPathNode* parent : openList_) {
-      const std::shared_ptr<VelmorPath>& parentPath = pathMap_[Index(parent->MapX, parent->MapZ)];
+      const auto parentIndex = static_cast<std::int32_t>(Index(parent->MapX, parent->MapZ));
       for (std::size_t k = 0; k < 8; ++k) {
         std::size_t i = 0;
         VelmorPathNode* n = StepTarget(*parent, k, actor, 0, i);
         if (!n) continue;
-        const float cost = parent->Cost + static_cast<float>(weight[i]) * (k >= 4 ? diagonal : straight);
+        const float cost =
+            parent->Cost + static_cast<float>(weight[i]) * (k >= 4 ? diagonal : straight);
         if (budget < cost) continue;
         n->Cost = cost;
         const float left = budget - cost;
         display[i] = left >= static_cast<float>(aimedCost)  ? DISPLAYMAP_AIMED
                      : left >= static_cast<float>(snapCost) ? DISPLAYMAP_SNAP
                                                             : DISPLAYMAP_NONE;
-        const std::shared_ptr<VelmorPathNode>& shared = nodeMap_[i];
-        auto path = n->OccupiedByInvisibleActor ? parentPath->CreateClosed(shared)
-                                                : parentPath->Create(shared);
-        if (path->ListSize() > 1) AddViableNode(shared);
-        Claim(*n, i, path);
+        Claim(*n, i, parentIndex, n->OccupiedByInvisibleActor != 0);
+        if ((claimFlags_[i] & 2) != 0) AddViableNode(nodeMap_[i]);
       }
     }
     openList_.swap(soonToBeOpenList_);
@@ -251,10 +294,12 @@ std::shared_ptr<VelmorPath> VelmorPathSystem::CalculateSpecificPath(
     // search stay, so their tiles stay listed for the next one to clear.
     if (allDirty_) {
       std::fill(pathMap_.begin(), pathMap_.end(), nullptr);
+      std::fill(parentMap_.begin(), parentMap_.end(), kNoParent);
       std::fill(ClosedMap.Data(), ClosedMap.Data() + ClosedMap.Count(), 0);
     } else {
       for (std::size_t i : touched_) {
         pathMap_[i].reset();
+        parentMap_[i] = kNoParent;
         ClosedMap.Data()[i] = 0;
       }
       if (touched_.size() > ClosedMap.Count()) {
@@ -266,21 +311,20 @@ std::shared_ptr<VelmorPath> VelmorPathSystem::CalculateSpecificPath(
     soonToBeOpenList_.clear();
     lastResortList_.clear();
 
-    const std::size_t startIndex = Index(start->MapX, start->MapZ);
     openList_.push_back(start.get());
-    ClosedMap.Data()[startIndex] = 1;
-    pathMap_[startIndex] = VelmorPath::CreateBlank()->Create(start);
-    touched_.push_back(startIndex);
+    Record(Index(start->MapX, start->MapZ), kRoot, false);
+    std::size_t resultIndex = 0;
 
     PlotActors();
     PlotEntities();
 
     std::int32_t* closed = ClosedMap.Data();
     bool found = true;
-    while (found && !result) {
+    bool reached = false;
+    while (found && !reached) {
       found = false;
       for (VelmorPathNode* parent : openList_) {
-        const std::shared_ptr<VelmorPath>& parentPath = pathMap_[Index(parent->MapX, parent->MapZ)];
+        const auto parentIndex = static_cast<std::int32_t>(Index(parent->MapX, parent->MapZ));
         for (std::size_t k = 0; k < 8; ++k) {
           std::size_t i = 0;
           VelmorPathNode* n = StepTarget(*parent, k, actor, ignoreActors, i);
@@ -289,30 +333,32 @@ std::shared_ptr<VelmorPath> VelmorPathSystem::CalculateSpecificPath(
           if (n->OccupiedByInvisibleActor && ignoreActors == 1) {
             lastResortList_.push_back({parent->MapX, parent->MapZ, shared});
           } else {
-            Claim(*n, i, n->OccupiedByInvisibleActor ? parentPath->CreateClosed(shared)
-                                                     : parentPath->Create(shared));
-            if (n->MapX == targetMapX && n->MapZ == targetMapZ) result = pathMap_[i];
+            Claim(*n, i, parentIndex, n->OccupiedByInvisibleActor != 0);
+            if (n->MapX == targetMapX && n->MapZ == targetMapZ) {
+              resultIndex = i;
+              reached = true;
+            }
           }
           found = true;
         }
       }
       openList_.swap(soonToBeOpenList_);
       soonToBeOpenList_.clear();
-      if (openList_.empty() && !result) {
+      if (openList_.empty() && !reached) {
         // Every other route is exhausted: walk through the newest untested hidden actor's tile.
         while (!lastResortList_.empty()) {
           LastResort candidate = std::move(lastResortList_.back());
           lastResortList_.pop_back();
           const std::size_t ci = Index(candidate.Node->MapX, candidate.Node->MapZ);
           if (closed[ci] != 0) continue;
-          pathMap_[ci] =
-              pathMap_[Index(candidate.PathMapX, candidate.PathMapZ)]->Create(candidate.Node);
-          closed[ci] = 1;
-          touched_.push_back(ci);
+          // An open walk through the hidden actor's tile.
+          Record(ci, static_cast<std::int32_t>(Index(candidate.PathMapX, candidate.PathMapZ)),
+                 false);
           openList_.push_back(candidate.Node.get());
           // A target held by a hidden actor is reached through its own tile.
           if (candidate.Node->MapX == targetMapX && candidate.Node->MapZ == targetMapZ) {
-            result = pathMap_[ci];
+            resultIndex = ci;
+            reached = true;
           }
           found = true;
           break;
@@ -321,6 +367,7 @@ std::shared_ptr<VelmorPath> VelmorPathSystem::CalculateSpecificPath(
     }
     UnPlotEntities();
     UnplotActors();
+    if (reached) result = PathOf(resultIndex);
   }
   if (!result) {
     TDebugger::DebugLog("**Warning** - Could not find desired path node in CalculateSpecificPath");

@@ -19,31 +19,40 @@ std::shared_ptr<VelmorPath> VelmorPath::CreateBlank() {
   return std::make_shared<VelmorPath>();
 }
 
-std::shared_ptr<const VelmorPath> VelmorPath::Extend() const {
+std::shared_ptr<const VelmorPath> VelmorPath::Shared() const {
   // An empty path has nothing to share.
   if (displaySize_ == 0) return nullptr;
   return shared_from_this();
 }
 
-std::shared_ptr<VelmorPath> VelmorPath::Create(const std::shared_ptr<VelmorPathNode>& node) const {
-  if (Closed == 1) return CreateClosed(node);
+std::shared_ptr<VelmorPath> VelmorPath::Make(std::shared_ptr<const VelmorPath> prev,
+                                             const VelmorPath& from,
+                                             const std::shared_ptr<VelmorPathNode>& node,
+                                             int closed) {
   auto path = std::make_shared<VelmorPath>();
-  path->prev_ = Extend();
+  path->prev_ = from.displaySize_ == 0 ? nullptr : std::move(prev);
   path->node_ = node;
-  path->listSize_ = listSize_ + 1;
-  path->displaySize_ = displaySize_ + 1;
+  // Once closed, the walk list stops growing.
+  const int close = closed == 1 || from.Closed == 1 ? 1 : 0;
+  path->listSize_ = from.listSize_ + (close ? 0 : 1);
+  path->displaySize_ = from.displaySize_ + 1;
+  path->Closed = close;
   return path;
+}
+
+std::shared_ptr<VelmorPath> VelmorPath::Create(const std::shared_ptr<VelmorPathNode>& node) const {
+  return Make(Shared(), *this, node, 0);
 }
 
 std::shared_ptr<VelmorPath> VelmorPath::CreateClosed(
     const std::shared_ptr<VelmorPathNode>& node) const {
-  auto path = std::make_shared<VelmorPath>();
-  path->prev_ = Extend();
-  path->node_ = node;
-  path->listSize_ = listSize_;
-  path->displaySize_ = displaySize_ + 1;
-  path->Closed = 1;
-  return path;
+  return Make(Shared(), *this, node, 1);
+}
+
+std::shared_ptr<VelmorPath> VelmorPath::Extend(const std::shared_ptr<VelmorPath>& path,
+                                               const std::shared_ptr<VelmorPathNode>& node,
+                                               int closed) {
+  return Make(path, *path, node, closed);
 }
 
 std::shared_ptr<VelmorPath> VelmorPath::Clone() const {

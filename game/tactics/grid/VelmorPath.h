@@ -32,6 +32,11 @@ class VelmorPath : public std::enable_shared_from_this<VelmorPath> {
   // The walk list as it is, the node appended to the display list, closed.
   std::shared_ptr<VelmorPath> CreateClosed(const std::shared_ptr<VelmorPathNode>& node) const;
   std::shared_ptr<VelmorPath> Clone() const;
+  // Create and CreateClosed for a caller that holds the path: the searches, which extend one path
+  // per tile they claim.
+  static std::shared_ptr<VelmorPath> Extend(const std::shared_ptr<VelmorPath>& path,
+                                            const std::shared_ptr<VelmorPathNode>& node,
+                                            int closed);
 
   NodeList List() const;
   NodeList DisplayList() const;
@@ -42,7 +47,10 @@ class VelmorPath : public std::enable_shared_from_this<VelmorPath> {
   const std::shared_ptr<VelmorPathNode>& LastDisplayNode() const { return node_; }
 
  private:
-  std::shared_ptr<const VelmorPath> Extend() const;
+  std::shared_ptr<const VelmorPath> Shared() const;
+  static std::shared_ptr<VelmorPath> Make(std::shared_ptr<const VelmorPath> prev,
+                                          const VelmorPath& from,
+                                          const std::shared_ptr<VelmorPathNode>& node, int closed);
   NodeList Collect(int count) const;
 
   // The path this one extends (null for the first tile), and the tile it adds.

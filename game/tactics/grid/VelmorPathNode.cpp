@@ -26,10 +26,9 @@ float Atan2Degrees(float y, float x) {
 
 // The product that applies `a` first, then `b`.
 cTV_3DQUATERNION Multiply(const cTV_3DQUATERNION& a, const cTV_3DQUATERNION& b) {
-  return {b.w * a.x + b.x * a.w + b.y * a.z - b.z * a.y,
-          b.w * a.y - b.x * a.z + b.y * a.w + b.z * a.x,
-          b.w * a.z + b.x * a.y - b.y * a.x + b.z * a.w,
-          b.w * a.w - b.x * a.x - b.y * a.y - b.z * a.z};
+  return {
+      b.w * a.x + b.x * a.w + b.y * a.z - b.z * a.y, b.w * a.y - b.x * a.z + b.y * a.w + b.z * a.x,
+      b.w * a.z + b.x * a.y - b.y * a.x + b.z * a.w, b.w * a.w - b.x * a.x - b.y * a.y - b.z * a.z};
 }
 
 cTV_3DQUATERNION Slerp(const cTV_3DQUATERNION& a, cTV_3DQUATERNION b, float t) {
@@ -100,8 +99,8 @@ std::shared_ptr<VelmorPathNode> VelmorPathNode::create(float x, float yCentre, f
   node->Y[4] = (y6 + y8) / 2.0f;
   node->Area = VelmorArea::FindByCoords(x, z);
   node->Plane = cTV_PLANE::CreateFromVectors(cTV_3DVECTOR{x + 0.5f, y6, z - 0.5f},
-                                      cTV_3DVECTOR{x + 0.5f, y6, z + 0.5f},
-                                      cTV_3DVECTOR{x - 0.5f, y5, z + 0.5f});
+                                             cTV_3DVECTOR{x + 0.5f, y6, z + 0.5f},
+                                             cTV_3DVECTOR{x - 0.5f, y5, z + 0.5f});
   node->MapX = mapX;
   node->MapZ = mapZ;
   return node;
@@ -210,12 +209,12 @@ cTV_3DQUATERNION VelmorPathNode::CalculateQuaternionFromHeights(int d, const Vel
   const auto& facing = VelmorBaseObject::StandardDirectionQuats();
   const auto& tilt = VelmorBaseObject::TiltQuats();
   const cTV_3DQUATERNION identity = VelmorBaseObject::IdentityQuat();
-  const cTV_3DQUATERNION pitchQuat = pitch > 0.5f
-                                         ? Slerp(identity, tilt[kOpposite[d]], (pitch - 0.5f) * 2.0f)
-                                         : Slerp(tilt[d], identity, pitch * 2.0f);
-  const cTV_3DQUATERNION rollQuat = roll > 0.5f
-                                        ? Slerp(identity, tilt[kQuarterTurnBack[d]], (roll - 0.5f) * 2.0f)
-                                        : Slerp(tilt[kQuarterTurn[d]], identity, roll * 2.0f);
+  const cTV_3DQUATERNION pitchQuat =
+      pitch > 0.5f ? Slerp(identity, tilt[kOpposite[d]], (pitch - 0.5f) * 2.0f)
+                   : Slerp(tilt[d], identity, pitch * 2.0f);
+  const cTV_3DQUATERNION rollQuat =
+      roll > 0.5f ? Slerp(identity, tilt[kQuarterTurnBack[d]], (roll - 0.5f) * 2.0f)
+                  : Slerp(tilt[kQuarterTurn[d]], identity, roll * 2.0f);
   return Multiply(Multiply(facing[d], pitchQuat), rollQuat);
 }
 

@@ -62,8 +62,8 @@ class VelmorPathNode : public VelmorScriptableObject {
 
   // The four corner heights go to Y[5], Y[6], Y[8], Y[7] in that order; the edge heights are the
   // means of their corners.
-  static std::shared_ptr<VelmorPathNode> create(float x, float yCentre, float y5, float y6, float y8,
-                                                float y7, float z, int mapX, int mapZ);
+  static std::shared_ptr<VelmorPathNode> create(float x, float yCentre, float y5, float y6,
+                                                float y8, float y7, float z, int mapX, int mapZ);
   int Destroy() override;
   int IsEqualTo(const VelmorPathNode& node) const;
   float GetDistanceToNode(const VelmorPathNode& node) const;

@@ -6,8 +6,8 @@
 //
 // Tile (MapX, MapZ) has its centre at world (MapX + GlobalOffSetX, MapZ + GlobalOffsetZ); every
 // grid is indexed [MapX, MapZ]. Searches run wave by wave over eight neighbours in the fixed order
-// (x - 1, z), (x + 1, z), (x, z - 1), (x, z + 1), then the four diagonals; the first parent to reach
-// a tile keeps it.
+// (x - 1, z), (x + 1, z), (x, z - 1), (x, z + 1), then the four diagonals; the first parent to
+// reach a tile keeps it.
 
 #include <cstdint>
 #include <deque>
@@ -98,7 +98,7 @@ class VelmorPathSystem {
   std::unique_ptr<VelmorVirtualPathNode> GetVirtualNode(int mapX, int mapZ) const;
   std::shared_ptr<VelmorPath> GetPathToNode(const VelmorPathNode& node) const;
   std::shared_ptr<VelmorPath> GetPathAt(int mapX, int mapZ) const {
-    return InGrid(mapX, mapZ) ? pathMap_[Index(mapX, mapZ)] : nullptr;
+    return InGrid(mapX, mapZ) ? PathOf(Index(mapX, mapZ)) : nullptr;
   }
   static int GetMoveCost(const VelmorPathNode& node);
   int GetMoveToNodeCost(int mapX, int mapZ) const;
@@ -153,7 +153,8 @@ class VelmorPathSystem {
   // The grid saved in the folder, or null (logged) when it is missing or damaged: a grid is
   // loaded whole or not at all.
   static std::shared_ptr<VelmorPathSystem> Load(const std::string& folder);
-  static std::shared_ptr<VelmorPathSystem> CreateFromNode(_xmlNode* root, const std::string& folder);
+  static std::shared_ptr<VelmorPathSystem> CreateFromNode(_xmlNode* root,
+                                                          const std::string& folder);
   int LoadNodeMap(const std::string& folder);
 
   // The standard direction of a point seen from a position (0 for the same point).
@@ -174,11 +175,27 @@ class VelmorPathSystem {
   // corners and footprint; not the points), with its index; else null.
   VelmorPathNode* StepTarget(const VelmorPathNode& parent, std::size_t k, VelmorActor& actor,
                              int ignoreActors, std::size_t& index) const;
-  void Claim(VelmorPathNode& node, std::size_t index, const std::shared_ptr<VelmorPath>& path);
+  // Claims a tile for a search: reached from `parent` (kRoot for the start), its walk closed at
+  // it when `closes`.
+  void Claim(VelmorPathNode& node, std::size_t index, std::int32_t parent, bool closes);
+  // The same without opening the tile for the next wave.
+  void Record(std::size_t index, std::int32_t parent, bool closes);
+  // The path of a claimed tile, made from its parents' on first request.
+  std::shared_ptr<VelmorPath> PathOf(std::size_t index) const;
+  // Makes the paths of every claimed tile (before the grid under them changes).
+  void MakeAllPaths();
   void AddRibbonStep(Velmor3DMesh& mesh, const VelmorPathNode& g, const VelmorPathNode& h);
 
   std::vector<std::shared_ptr<VelmorPathNode>> nodeMap_;
-  std::vector<std::shared_ptr<VelmorPath>> pathMap_;
+  // The paths a search finds. A search records for each tile it claims the tile it came from and
+  // whether the walk closes there; the path objects, which share their parents' tiles, are made
+  // when first asked for, so a search costs no allocation per tile.
+  mutable std::vector<std::shared_ptr<VelmorPath>> pathMap_;
+  static constexpr std::int32_t kNoParent = -1;
+  static constexpr std::int32_t kRoot = -2;
+  std::vector<std::int32_t> parentMap_;
+  // Per tile: bit 0, the walk closes at the tile; bit 1, its walk list holds more than the start.
+  std::vector<std::uint8_t> claimFlags_;
   // Work lists of a search: the wave being examined and the tiles claimed for the next one, in
   // the order they were claimed.
   std::vector<VelmorPathNode*> openList_;

@@ -26,7 +26,8 @@ class VelmorTacticalPathNodeData {
   float Exits = 0.0f;
 
   // A ray from p to q: true on a hit, with the distance to it.
-  using RayFunction = std::function<bool(const cTV_3DVECTOR& p, const cTV_3DVECTOR& q, float& distance)>;
+  using RayFunction =
+      std::function<bool(const cTV_3DVECTOR& p, const cTV_3DVECTOR& q, float& distance)>;
   // The rays the measurements cast: the graphics engine's physics world unless a caller (the grid
   // builder's tests, a tool) lends another; an empty function restores the physics world.
   static void SetRayFunction(RayFunction rays);

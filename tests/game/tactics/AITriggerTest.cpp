@@ -33,8 +33,8 @@ class AITriggerTest : public GridTest {
     return actor;
   }
   std::shared_ptr<VelmorSoundAITrigger> Noise(float x, float z, float radius, float volume) {
-    return VelmorAITriggerManager::CreateSoundTrigger(x, 0.0f, z, grid_->GetNode(static_cast<int>(x), static_cast<int>(z)),
-                                                      radius, volume);
+    return VelmorAITriggerManager::CreateSoundTrigger(
+        x, 0.0f, z, grid_->GetNode(static_cast<int>(x), static_cast<int>(z)), radius, volume);
   }
 };
 
@@ -166,7 +166,10 @@ TEST_F(AITriggerTest, FileEntriesOffTheGridOrWithoutTheirSoldierAreDropped) {
   // The previous turn's injury is kept without its soldier, and not written again.
   EXPECT_EQ(VelmorAITriggerManager::OldInjuryTriggers().size(), 1u);
   ASSERT_EQ(VelmorAITriggerManager::OldSoundTriggers().size(), 1u);
-  EXPECT_FLOAT_EQ(static_cast<VelmorSoundAITrigger*>(VelmorAITriggerManager::OldSoundTriggers().front().get())->Volume, 0.0f);
+  EXPECT_FLOAT_EQ(
+      static_cast<VelmorSoundAITrigger*>(VelmorAITriggerManager::OldSoundTriggers().front().get())
+          ->Volume,
+      0.0f);
   const std::string errors = ReadErrors(dir.Dir());
   EXPECT_NE(errors.find("AITriggers.xml line 3: tile 400,2 is not on the level's grid"),
             std::string::npos)

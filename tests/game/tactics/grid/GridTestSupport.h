@@ -24,8 +24,8 @@ inline std::string DemoDataFolder() {
 
 // A grid drawn as rows of text, flat at height 0 unless heights are given (one per tile, rows as
 // the map), offsets 0.5 so that tile (x, z) is centred on world (x + 0.5, z + 0.5).
-inline std::shared_ptr<VelmorPathSystem> MakeGrid(const std::vector<std::string>& rows,
-                                                  const std::vector<std::vector<float>>& heights = {}) {
+inline std::shared_ptr<VelmorPathSystem> MakeGrid(
+    const std::vector<std::string>& rows, const std::vector<std::vector<float>>& heights = {}) {
   const int height = static_cast<int>(rows.size());
   const int width = height ? static_cast<int>(rows[0].size()) : 0;
   auto grid = VelmorPathSystem::Create(width, height, 1.5f);
@@ -36,7 +36,9 @@ inline std::shared_ptr<VelmorPathSystem> MakeGrid(const std::vector<std::string>
       const int w = c == '#' ? -1 : (c >= '0' && c <= '9') ? c - '0' : 2;
       grid->WeightMap(x, z) = w;
       if (w < 0) continue;
-      const float y = heights.empty() ? 0.0f : heights[static_cast<std::size_t>(z)][static_cast<std::size_t>(x)];
+      const float y = heights.empty()
+                          ? 0.0f
+                          : heights[static_cast<std::size_t>(z)][static_cast<std::size_t>(x)];
       grid->FloorMapY1(x, z) = grid->FloorMapY2(x, z) = grid->FloorMapY3(x, z) =
           grid->FloorMapY4(x, z) = y;
       grid->SetNode(VelmorPathNode::create(static_cast<float>(x) + 0.5f, y, y, y, y, y,
@@ -105,7 +107,8 @@ class GridWorld {
     for (int z = 0; z < grid_->MapHeight; ++z) {
       std::string row;
       for (int x = 0; x < grid_->MapWidth; ++x) {
-        const bool start = grid_->StartNode && grid_->StartNode->MapX == x && grid_->StartNode->MapZ == z;
+        const bool start =
+            grid_->StartNode && grid_->StartNode->MapX == x && grid_->StartNode->MapZ == z;
         row += start ? 'S' : grid_->WeightMap(x, z) < 0 ? '#' : grid_->ClosedMap(x, z) ? 'o' : '.';
       }
       rows.push_back(row);

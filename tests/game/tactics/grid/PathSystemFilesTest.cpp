@@ -52,9 +52,9 @@ TEST_F(GridFilesTest, SaveThenLoadGivesTheSameGrid) {
   // A node saved before the orientations were computed keeps none.
   grid_->SetNode(VelmorPathNode::create(0.5f - 4.0f, 9, 9, 9, 9, 9, 0.5f, 0, 0));
   ASSERT_EQ(grid_->Save(folder_, ""), 0);
-  for (const char* f : {"PathSystem.xml", "NodeMap.xml", "WeightMap.dat", "DisplayMap.dat",
-                        "FloorMapY1.dat", "FloorMapY2.dat", "FloorMapY3.dat", "FloorMapY4.dat",
-                        "ClosedMap.dat"}) {
+  for (const char* f :
+       {"PathSystem.xml", "NodeMap.xml", "WeightMap.dat", "DisplayMap.dat", "FloorMapY1.dat",
+        "FloorMapY2.dat", "FloorMapY3.dat", "FloorMapY4.dat", "ClosedMap.dat"}) {
     EXPECT_TRUE(std::filesystem::exists(folder_ + f)) << f;
   }
   EXPECT_FALSE(std::filesystem::exists(folder_ + "CostMap.dat"));
@@ -156,9 +156,10 @@ TEST_P(BadGridFiles, AreRefusedWholeWithALineNamingTheFile) {
 INSTANTIATE_TEST_SUITE_P(
     Damage, BadGridFiles,
     ::testing::Values(
-        BadFile{"Truncated",
-                [](const std::string& f) { std::filesystem::resize_file(f + "FloorMapY3.dat", 20); },
-                "FloorMapY3.dat: 20 bytes, expected 48"},
+        BadFile{
+            "Truncated",
+            [](const std::string& f) { std::filesystem::resize_file(f + "FloorMapY3.dat", 20); },
+            "FloorMapY3.dat: 20 bytes, expected 48"},
         BadFile{"Oversized",
                 [](const std::string& f) { std::filesystem::resize_file(f + "WeightMap.dat", 52); },
                 "WeightMap.dat: 52 bytes"},

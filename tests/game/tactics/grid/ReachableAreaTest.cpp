@@ -30,11 +30,21 @@ INSTANTIATE_TEST_SUITE_P(
     SmallGrids, ReachTable,
     ::testing::Values(
         // One straight step costs 8, a diagonal one 12: with 12 points the ring around the start.
-        ReachCase{"OpenField", {".....", ".....", ".....", ".....", "....."}, 2, 2, 12, 0,
+        ReachCase{"OpenField",
+                  {".....", ".....", ".....", ".....", "....."},
+                  2,
+                  2,
+                  12,
+                  0,
                   {".....", ".ooo.", ".oSo.", ".ooo.", "....."}},
         // Running steps cost 4 and 6: two rings with 12 points (a corner of the second ring is
         // two diagonal steps).
-        ReachCase{"OpenFieldRunning", {".....", ".....", ".....", ".....", "....."}, 2, 2, 12, 3,
+        ReachCase{"OpenFieldRunning",
+                  {".....", ".....", ".....", ".....", "....."},
+                  2,
+                  2,
+                  12,
+                  3,
                   {"ooooo", "ooooo", "ooSoo", "ooooo", "ooooo"}},
         // Prone: 20 a step, so 19 points reach nothing.
         ReachCase{"ProneTooDear", {"...", "...", "..."}, 1, 1, 19, 2, {"...", ".S.", "..."}},
@@ -109,6 +119,14 @@ TEST_F(GridTest, OccupiedTilesBlockByWhoHoldsThemAndWhoMoves) {
   EXPECT_EQ(beyond->Closed, 1);
   EXPECT_EQ(Tiles(beyond->List()), "0,0 1,0");
   EXPECT_EQ(Tiles(beyond->DisplayList()), "0,0 1,0 2,0 3,0 4,0");
+
+  // Right beside the mover, the walk to every tile beyond ends where it starts: none is viable.
+  level_->GetActor("Hidden")->PathNode = grid_->GetNode(1, 0);
+  grid_->CalculatePaths(1, mover->PathNode, *mover, 100, 0, 0, 0);
+  EXPECT_EQ(Reached(), (std::vector<std::string>{"Soooo"}));
+  EXPECT_EQ(Tiles(grid_->GetPathAt(3, 0)->List()), "0,0");
+  EXPECT_TRUE(grid_->ViableNodes.empty());
+  level_->GetActor("Hidden")->PathNode = grid_->GetNode(2, 0);
 
   // A soldier of another team cannot enter it at all.
   mover->Team = 2;

@@ -138,7 +138,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ProneCase{"Crosswise", {"...", "...", "..."}, 1, 1, 1, 1, 2, 3, 1},
                       ProneCase{"Diagonal", {"...", "...", "..."}, 1, 1, 6, -1, 0, 0, 1},
                       ProneCase{"DiagonalSideBlocked", {"...", "..#", "..."}, 1, 1, 6, -1, 0, 0, 0},
-                      ProneCase{"DiagonalBackSideBlocked", {"...", "#..", "..."}, 1, 1, 6, -1, 0, 0, 0},
+                      ProneCase{
+                          "DiagonalBackSideBlocked", {"...", "#..", "..."}, 1, 1, 6, -1, 0, 0, 0},
                       ProneCase{"DiagonalHeadToHead", {"...", "...", "..."}, 1, 1, 6, 2, 2, 7, 0},
                       ProneCase{"DiagonalSameWay", {"...", "...", "..."}, 1, 1, 6, 2, 2, 6, 1},
                       ProneCase{"NoDirection", {"#"}, 0, 0, 0, -1, 0, 0, 1}),

@@ -108,7 +108,8 @@ TEST_F(TacticalDataTest, ScoresReadTheStoredValues) {
   EXPECT_FLOAT_EQ(node->GetSafetyScore(), 0.5f);
   EXPECT_FLOAT_EQ(node->GetVisibilityScore(), 0.75f);
   EXPECT_FLOAT_EQ(node->GetCorneredScore(), 0.375f);
-  EXPECT_FLOAT_EQ(node->GetAmbushScore(shooter), 10.0f / 20.0f * 0.6f + 0.25f * 0.15f + 0.05f + 0.15f);
+  EXPECT_FLOAT_EQ(node->GetAmbushScore(shooter),
+                  10.0f / 20.0f * 0.6f + 0.25f * 0.15f + 0.05f + 0.15f);
   // The range factor is 1.0 until the combat rules give one: 3 - 1 over ceil(9.2).
   EXPECT_FLOAT_EQ(node->GetHPAPValue(shooter, target, 3.0f), 0.2f);
   node->Cost = 0.0f;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -141,6 +143,11 @@ struct BadFile {
   std::function<void(const std::string& folder)> damage;
   const char* logged;  // part of the serious-error line
 };
+
+// Cases print as their names.
+void PrintTo(const BadFile& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class BadGridFiles : public GridFilesTest, public ::testing::WithParamInterface<BadFile> {};
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "tests/game/tactics/grid/GridTestSupport.h"
 
 namespace velmor::test {
@@ -15,6 +17,11 @@ struct ReachCase {
   int startX, startZ, ap, stance;
   std::vector<std::string> expected;
 };
+
+// Cases print as their names.
+void PrintTo(const ReachCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ReachTable : public GridTest, public ::testing::WithParamInterface<ReachCase> {};
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "game/tactics/VelmorProneStance.h"
 #include "tests/game/tactics/grid/GridTestSupport.h"
 
@@ -111,6 +113,11 @@ struct ProneCase {
   int otherX, otherZ, otherDirection;  // a prone soldier there (otherX -1: none)
   int expected;
 };
+
+// Cases print as their names.
+void PrintTo(const ProneCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ProneTable : public GridTest, public ::testing::WithParamInterface<ProneCase> {};
 

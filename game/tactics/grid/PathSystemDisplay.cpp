@@ -112,7 +112,12 @@ int VelmorPathSystem::CreateTileMesh() {
   }
   mesh.CalculateGroups();
   mesh.PaintWithDefaultBrush();
-  if (o.brush) mesh.Paint(o.brush, -1, 0);
+  if (o.brush) {
+    mesh.Paint(o.brush, -1, 0);
+  } else if (o.texture) {
+    // Without the brush library's "AITiles" the plain brush would leave the tiles untextured.
+    mesh.SetTexture(o.texture, -1);
+  }
   mesh.EnableCollision(-1, 3);
   mesh.UpdateMesh();
   if (VelmorGameSettings::IsTileMeshEnabled() == 0) mesh.Disable(1);
@@ -284,7 +289,11 @@ int VelmorPathSystem::CreatePathMesh(const std::shared_ptr<VelmorPath>& path) {
   }
   CurrentPathMesh->CalculateGroups();
   CurrentPathMesh->PaintWithDefaultBrush();
-  if (CurrentPathBrush) CurrentPathMesh->Paint(CurrentPathBrush, -1, 0);
+  if (CurrentPathBrush) {
+    CurrentPathMesh->Paint(CurrentPathBrush, -1, 0);
+  } else if (CurrentPathTex) {
+    CurrentPathMesh->SetTexture(CurrentPathTex, -1);
+  }
   CurrentPathMesh->DisableCollision(-1, -1);
   CurrentPathMesh->UpdateMesh();
   return 0;

@@ -19,6 +19,8 @@ class PathDisplayTest : public GraphicsTest, public GridWorld {
     BeginWorld();
     // The game's engine reference, lent without ownership.
     VelmorGame::GraphicsEngine = std::shared_ptr<VelmorGraphicsEngine>(engine_.get(), [](auto*) {});
+    // The overlay's texture comes from the demo's data, as the game finds it.
+    WorkingFolder program(DemoDataFolder());
     VelmorPathSystem::Init();
   }
   void TearDown() override {
@@ -53,6 +55,7 @@ TEST_F(PathDisplayTest, TheOverlayCoversTheReachableTilesByShotLeft) {
   auto mesh = VelmorPathSystem::TileMesh();
   ASSERT_NE(mesh, nullptr);
   EXPECT_EQ(mesh->getName(), "TileMesh");
+  EXPECT_NE(mesh->GetTexture(0), 0);
   ASSERT_EQ(mesh->GetVertexCount(), 12);
   // Tile (1, 0): aimed quadrant, corners at its floor height raised a little.
   const Vertex first = VertexOf(*mesh, 0);

@@ -1,8 +1,21 @@
 #pragma once
-// Level entities: the class-wide per-step update. The entities come with the world.
+// Level entities: the class-wide per-step update, and what the path grid asks of an entity: whether
+// it is enabled, whether it obstructs paths and the marking of the tiles under it. The entities
+// come with the world.
 
-class VelmorEntity {
+#include "game/world/VelmorBaseObject.h"
+
+class VelmorEntity : public VelmorBaseObject {
  public:
   static int UpdateAll(float /*delta*/) { return 0; }
   static int WakeLoose() { return 0; }
+
+  int Enabled = 1;
+  int ObstructPaths = 0;
+  // Ground footprint around the position (half extents along x and z).
+  float FootprintHalfX = 0.0f, FootprintHalfZ = 0.0f;
+
+  virtual int AffectsPaths() { return ObstructPaths; }
+  // Sets (1) or clears (0) OccupiedByEntity on the current level's tiles under the footprint.
+  virtual int PlotInPathSystem(int value);
 };

@@ -1,0 +1,274 @@
+// The saved grid, in a folder of its own beside the level: "PathSystem.xml" (size, offsets and the
+// map file names), one raw ".dat" file per map and "NodeMap.xml" with every tile node. A grid is
+// loaded whole or not at all: a missing, damaged or mismatched file leaves the level without one.
+
+#include <libxml/tree.h>
+
+#include <string>
+
+#include "engine/files/DataFiles.h"
+#include "foundation/core/NumberText.h"
+#include "foundation/debug/TDebugger.h"
+#include "foundation/xml/XmlDocument.h"
+#include "game/actors/VelmorInventory.h"
+#include "game/shell/app/VelmorGame.h"
+#include "game/tactics/XmlText.h"
+#include "game/tactics/grid/VelmorPathSystem.h"
+#include "game/tactics/grid/VelmorTacticalPathNodeData.h"
+#include "game/world/VelmorArea.h"
+#include "game/world/VelmorLevel.h"
+
+namespace {
+
+using velmor::tactics::XmlElementText;
+namespace xml = velmor::xml;
+namespace datafiles = velmor::datafiles;
+
+float FloatOf(const xmlNode* e, const std::string& name) {
+  return static_cast<float>(velmor::ParseDoublePrefix(xml::Attribute(e, name)));
+}
+
+int IntOf(const xmlNode* e, const std::string& name) {
+  return velmor::ParseIntPrefix(xml::Attribute(e, name));
+}
+
+// The seven maps with their attribute and plain file names.
+struct MapFile {
+  const char* attribute;
+  const char* file;
+};
+constexpr MapFile kIntMaps[] = {{"WeightMapFilename", "WeightMap.dat"},
+                                {"DisplayMapFilename", "DisplayMap.dat"},
+                                {"ClosedMapFilename", "ClosedMap.dat"}};
+constexpr MapFile kFloorMaps[] = {{"FloorMapY1Filename", "FloorMapY1.dat"},
+                                  {"FloorMapY2Filename", "FloorMapY2.dat"},
+                                  {"FloorMapY3Filename", "FloorMapY3.dat"},
+                                  {"FloorMapY4Filename", "FloorMapY4.dat"}};
+
+void SaveTacticalData(XmlElementText& parent, const VelmorTacticalPathNodeData* data) {
+  // A node whose data was never measured has none to save.
+  if (!data) return;
+  parent.Add("TacticalData")
+      .SetFloat("Cover", data->Cover)
+      .SetFloat("CrouchedCover", data->CrouchedCover)
+      .SetFloat("StandingCover", data->StandingCover)
+      .SetFloat("LyingCover", data->LyingCover)
+      .SetFloat("Visibility", data->Visibility)
+      .SetFloat("Exits", data->Exits);
+}
+
+std::shared_ptr<VelmorTacticalPathNodeData> LoadTacticalData(const xmlNode* e) {
+  auto data = std::make_shared<VelmorTacticalPathNodeData>();
+  data->Cover = FloatOf(e, "Cover");
+  data->CrouchedCover = FloatOf(e, "CrouchedCover");
+  data->StandingCover = FloatOf(e, "StandingCover");
+  data->LyingCover = FloatOf(e, "LyingCover");
+  data->Visibility = FloatOf(e, "Visibility");
+  data->Exits = FloatOf(e, "Exits");
+  return data;
+}
+
+void SaveNode(XmlElementText& e, const VelmorPathNode& node) {
+  e.SetInt("MapX", node.MapX).SetInt("MapZ", node.MapZ);
+  for (int i = 0; i < 9; ++i) {
+    e.SetFloat("CrawlYOffset" + std::to_string(i), node.CrawlYOffset[static_cast<std::size_t>(i)]);
+  }
+  e.SetFloat("X", node.X).SetFloat("Z", node.Z);
+  e.SetFloat("PlaneDist", node.Plane.Dist)
+      .SetFloat("PlaneNormalX", node.Plane.Normal.x)
+      .SetFloat("PlaneNormalY", node.Plane.Normal.y)
+      .SetFloat("PlaneNormalZ", node.Plane.Normal.z);
+  for (int i = 0; i < 9; ++i)
+    e.SetFloat("Y" + std::to_string(i), node.Y[static_cast<std::size_t>(i)]);
+  // A tile outside every area is saved with an empty area name.
+  e.Set("AreaName", node.Area ? node.Area->getName() : std::string());
+  e.Set("NoQuats", node.CrawlQuatsPresent ? "False" : "True");
+  if (node.CrawlQuatsPresent) {
+    for (int i = 1; i <= 8; ++i) {
+      const std::string p = "CrawlQuat" + std::to_string(i);
+      const cTV_3DQUATERNION& q = node.CrawlQuat[static_cast<std::size_t>(i)];
+      e.SetFloat(p + "X", q.x).SetFloat(p + "Y", q.y).SetFloat(p + "Z", q.z).SetFloat(p + "W", q.w);
+    }
+  }
+  e.SetInt("OccupiedByInvisibleActor", node.OccupiedByInvisibleActor)
+      .SetInt("OccupiedByVisibleActor", node.OccupiedByVisibleActor)
+      .SetInt("OccupiedByUnseenActor", node.OccupiedByUnseenActor)
+      .SetFloat("Cost", node.Cost);
+  XmlElementText& inventory = e.Add("GroundInventory");
+  if (node.GroundInventory) {
+    for (const auto& row : node.GroundInventory->Inventory) {
+      for (const auto& item : row) {
+        if (item) inventory.Add("Item").Set("Name", item->getName());
+      }
+    }
+  }
+  SaveTacticalData(e, node.StaticTacticalData.get());
+}
+
+std::shared_ptr<VelmorPathNode> LoadNode(const xmlNode* e) {
+  auto node = std::make_shared<VelmorPathNode>();
+  node->MapX = IntOf(e, "MapX");
+  node->MapZ = IntOf(e, "MapZ");
+  const auto& level = VelmorGame::CurrentLevel;
+  if (level) {
+    auto it = level->ObjectList.find(xml::Attribute(e, "AreaName"));
+    if (it != level->ObjectList.end())
+      node->Area = std::dynamic_pointer_cast<VelmorArea>(it->second);
+  }
+  for (int i = 0; i < 9; ++i) {
+    node->Y[static_cast<std::size_t>(i)] = FloatOf(e, "Y" + std::to_string(i));
+    node->CrawlYOffset[static_cast<std::size_t>(i)] =
+        FloatOf(e, "CrawlYOffset" + std::to_string(i));
+  }
+  node->X = FloatOf(e, "X");
+  node->Z = FloatOf(e, "Z");
+  node->Plane = cTV_PLANE::create(FloatOf(e, "PlaneNormalX"), FloatOf(e, "PlaneNormalY"),
+                                  FloatOf(e, "PlaneNormalZ"), FloatOf(e, "PlaneDist"));
+  if (xml::Attribute(e, "NoQuats") != "True") {
+    for (int i = 1; i <= 8; ++i) {
+      const std::string p = "CrawlQuat" + std::to_string(i);
+      node->CrawlQuat[static_cast<std::size_t>(i)] = cTV_3DQUATERNION::create(
+          FloatOf(e, p + "X"), FloatOf(e, p + "Y"), FloatOf(e, p + "Z"), FloatOf(e, p + "W"));
+    }
+    node->CrawlQuatsPresent = 1;
+  }
+  node->OccupiedByInvisibleActor = IntOf(e, "OccupiedByInvisibleActor");
+  node->OccupiedByVisibleActor = IntOf(e, "OccupiedByVisibleActor");
+  node->OccupiedByUnseenActor = IntOf(e, "OccupiedByUnseenActor");
+  for (const xmlNode* child : xml::ChildElements(e, "TacticalData")) {
+    node->StaticTacticalData = LoadTacticalData(child);
+    node->DynamicTacticalData = VelmorDynamicTacticalPathNodeData::Create(*node);
+  }
+  node->Cost = FloatOf(e, "Cost");
+  return node;
+}
+
+bool EnsureFolder(const std::string& folder) {
+  if (datafiles::GetFileType(folder) != datafiles::kFolder) datafiles::CreateFolder(folder);
+  return datafiles::GetFileType(folder) == datafiles::kFolder;
+}
+
+}  // namespace
+
+int VelmorPathSystem::Save(const std::string& folder, const std::string& prefix) {
+  if (!EnsureFolder(folder)) {
+    TDebugger::DebugLog("**Warning** - The path system folder " + folder + " cannot be made", 1);
+    return -1;
+  }
+  XmlElementText root{"VelmorPathSystem", {}, {}};
+  root.SetFloat("DiagonalMultiplier", DiagonalMultiplier)
+      .SetInt("MapWidth", MapWidth)
+      .SetInt("MapHeight", MapHeight)
+      .SetFloat("GlobalOffsetX", GlobalOffSetX)
+      .SetFloat("GlobalOffsetZ", GlobalOffsetZ)
+      .Set("WeightMapFilename", prefix + "WeightMap.dat")
+      .Set("CostMapFilename", prefix + "CostMap.dat")
+      .Set("DisplayMapFilename", prefix + "DisplayMap.dat");
+  for (const MapFile& m : kFloorMaps) root.Set(m.attribute, prefix + m.file);
+  root.Set("ClosedMapFilename", prefix + "ClosedMap.dat");
+
+  bool ok = datafiles::SaveGrid(WeightMap, folder + "WeightMap.dat") == 0;
+  ok = datafiles::SaveGrid(DisplayMap, folder + "DisplayMap.dat") == 0 && ok;
+  ok = datafiles::SaveGrid(FloorMapY1, folder + "FloorMapY1.dat") == 0 && ok;
+  ok = datafiles::SaveGrid(FloorMapY2, folder + "FloorMapY2.dat") == 0 && ok;
+  ok = datafiles::SaveGrid(FloorMapY3, folder + "FloorMapY3.dat") == 0 && ok;
+  ok = datafiles::SaveGrid(FloorMapY4, folder + "FloorMapY4.dat") == 0 && ok;
+  ok = datafiles::SaveGrid(ClosedMap, folder + "ClosedMap.dat") == 0 && ok;
+  ok = SaveNodeMap(folder) == 0 && ok;
+  // The description goes last, so that it never names maps that were not written.
+  ok = ok && velmor::tactics::WriteFileReplacing(folder + "PathSystem.xml",
+                                                 velmor::tactics::RenderDocument(root));
+  return ok ? 0 : -1;
+}
+
+int VelmorPathSystem::SaveNodeMap(const std::string& folder) {
+  XmlElementText root{"VelmorPathNodeMap", {}, {}};
+  for (int x = 0; x < MapWidth; ++x) {
+    for (int z = 0; z < MapHeight; ++z) {
+      if (const VelmorPathNode* node = NodeAt(x, z)) SaveNode(root.Add("Node"), *node);
+    }
+  }
+  return velmor::tactics::WriteFileReplacing(folder + "NodeMap.xml",
+                                             velmor::tactics::RenderDocument(root))
+             ? 0
+             : -1;
+}
+
+std::shared_ptr<VelmorPathSystem> VelmorPathSystem::Load(const std::string& folder) {
+  const velmor::XmlDocument doc = datafiles::ParseXml(folder + "PathSystem.xml");
+  if (!doc) {
+    TDebugger::DebugLog("**Warning** - No path system in " + folder + "PathSystem.xml", 1);
+    return nullptr;
+  }
+  return CreateFromNode(doc.Root(), folder);
+}
+
+std::shared_ptr<VelmorPathSystem> VelmorPathSystem::CreateFromNode(_xmlNode* root,
+                                                                   const std::string& folder) {
+  const std::string file = folder + "PathSystem.xml";
+  auto grid = std::make_shared<VelmorPathSystem>();
+  grid->DiagonalMultiplier = FloatOf(root, "DiagonalMultiplier");
+  grid->GlobalOffSetX = FloatOf(root, "GlobalOffsetX");
+  grid->GlobalOffsetZ = FloatOf(root, "GlobalOffsetZ");
+  const int width = IntOf(root, "MapWidth"), height = IntOf(root, "MapHeight");
+  const long long cells = static_cast<long long>(width) * height;
+  if (width <= 0 || height <= 0 || cells > velmor::Grid2D<std::int32_t>::kMaxElements) {
+    TDebugger::DebugLog("**Warning** - " + file + ": a grid of " + std::to_string(width) + " x " +
+                            std::to_string(height) + " tiles is refused",
+                        1);
+    return nullptr;
+  }
+  grid->Allocate(width, height);
+
+  // Map files are named by the level's own data, which players exchange: they must stay inside
+  // the grid's folder.
+  auto mapPath = [&](const char* attribute, std::string& path) {
+    const std::string name = velmor::tactics::ContainedFileName(xml::Attribute(root, attribute));
+    if (name.empty()) {
+      TDebugger::DebugLog("**Warning** - " + file + ": " + attribute + " \"" +
+                              xml::Attribute(root, attribute) + "\" is not a file of the folder",
+                          1);
+      return false;
+    }
+    path = folder + name;
+    return true;
+  };
+  std::string path;
+  velmor::Grid2D<std::int32_t>* intMaps[] = {&grid->WeightMap, &grid->DisplayMap, &grid->ClosedMap};
+  for (std::size_t i = 0; i < 3; ++i) {
+    if (!mapPath(kIntMaps[i].attribute, path) || datafiles::LoadGrid(*intMaps[i], path) != 0) {
+      return nullptr;
+    }
+  }
+  velmor::Grid2D<float>* floorMaps[] = {&grid->FloorMapY1, &grid->FloorMapY2, &grid->FloorMapY3,
+                                        &grid->FloorMapY4};
+  for (std::size_t i = 0; i < 4; ++i) {
+    if (!mapPath(kFloorMaps[i].attribute, path) || datafiles::LoadGrid(*floorMaps[i], path) != 0) {
+      return nullptr;
+    }
+  }
+  if (grid->LoadNodeMap(folder) != 0) return nullptr;
+  return grid;
+}
+
+int VelmorPathSystem::LoadNodeMap(const std::string& folder) {
+  const std::string file = folder + "NodeMap.xml";
+  const velmor::XmlDocument doc = datafiles::ParseXml(file);
+  if (!doc) {
+    TDebugger::DebugLog("**Warning** - No tile nodes in " + file, 1);
+    return -1;
+  }
+  for (const xmlNode* element : xml::ChildElements(doc.Root())) {
+    const int mapX = IntOf(element, "MapX"), mapZ = IntOf(element, "MapZ");
+    if (!InGrid(mapX, mapZ)) {
+      TDebugger::DebugLog(
+          "**Warning** - " + file + " line " + std::to_string(xmlGetLineNo(element)) + ": node " +
+              std::to_string(mapX) + "," + std::to_string(mapZ) + " lies outside the grid; skipped",
+          1);
+      continue;
+    }
+    nodeMap_[Index(mapX, mapZ)] = LoadNode(element);
+  }
+  allDirty_ = true;
+  return 0;
+}

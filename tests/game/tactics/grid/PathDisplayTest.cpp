@@ -1,0 +1,131 @@
+// The tile overlay and the path line as real meshes of the 3D stand-in: what they hold, which
+// quadrant of the atlas each tile shows, and that floor clicks pick the overlay and never the line.
+
+#include <gtest/gtest.h>
+
+#include "engine/render/entities/Velmor3DMesh.h"
+#include "game/shell/settings/VelmorGameSettings.h"
+#include "tests/game/tactics/grid/GridTestSupport.h"
+#include "tests/support/GraphicsTestSupport.h"
+
+namespace velmor::test {
+namespace {
+
+class PathDisplayTest : public GraphicsTest, public GridWorld {
+ protected:
+  void SetUp() override {
+    GraphicsTest::SetUp();
+    Start(800, 600, 1);
+    BeginWorld();
+    // The game's engine reference, lent without ownership.
+    VelmorGame::GraphicsEngine = std::shared_ptr<VelmorGraphicsEngine>(engine_.get(), [](auto*) {});
+    // The overlay's texture comes from the demo's data, as the game finds it.
+    WorkingFolder program(DemoDataFolder());
+    VelmorPathSystem::Init();
+  }
+  void TearDown() override {
+    EndWorld();
+    VelmorPathSystem::Shutdown();
+    VelmorGame::GraphicsEngine.reset();
+    GraphicsTest::TearDown();
+  }
+  struct Vertex {
+    float x, y, z, u, v;
+  };
+  static Vertex VertexOf(Velmor3DMesh& mesh, int i) {
+    Vertex out{};
+    float nx, ny, nz, u2, v2;
+    int colour;
+    mesh.GetVertex(i, out.x, out.y, out.z, nx, ny, nz, out.u, out.v, u2, v2, colour);
+    return out;
+  }
+  // A floor click: a vertical pick of the kind the overlay answers (3).
+  std::shared_ptr<cTV_COLLISIONRESULT> FloorPick(float x, float z) {
+    return engine_->ComplexLinePick(x, 5.0f, z, x, -5.0f, z, 0, 3);
+  }
+  bool FloorPickHits(float x, float z) { return FloorPick(x, z) != nullptr; }
+};
+
+TEST_F(PathDisplayTest, TheOverlayCoversTheReachableTilesByShotLeft) {
+  Use({"....."}, {{0.0f, 0.25f, 0.5f, 0.5f, 0.5f}});
+  auto mover = Mover(0, 0);
+  VelmorGameSettings::DisableTileMesh();
+  // Steps of 8: 12 left after one (aimed 10), 4 after two (snap 3), none after three at 0.
+  grid_->CalculatePaths(1, mover->PathNode, *mover, 20, 10, 3, 0);
+  auto mesh = VelmorPathSystem::TileMesh();
+  ASSERT_NE(mesh, nullptr);
+  EXPECT_EQ(mesh->getName(), "TileMesh");
+  EXPECT_NE(mesh->GetTexture(0), 0);
+  ASSERT_EQ(mesh->GetVertexCount(), 12);
+  // Tile (1, 0): aimed quadrant, corners at its floor height raised a little.
+  const Vertex first = VertexOf(*mesh, 0);
+  EXPECT_FLOAT_EQ(first.x, 1.0f);
+  EXPECT_FLOAT_EQ(first.z, 0.0f);
+  EXPECT_FLOAT_EQ(first.y, 0.2505f);
+  EXPECT_FLOAT_EQ(first.u, 0.0f);
+  EXPECT_FLOAT_EQ(first.v, 1.0f);
+  // Tile (2, 0): snap quadrant.
+  const Vertex snap = VertexOf(*mesh, 8);
+  EXPECT_FLOAT_EQ(snap.u, 1.0f);
+  EXPECT_FLOAT_EQ(snap.v, 0.0f);
+  // The setting is off: built, hidden, and still picked by floor clicks; the start tile is not
+  // part of it.
+  EXPECT_EQ(VelmorGameSettings::IsTileMeshEnabled(), 0);
+  EXPECT_EQ(mesh->Enabled, 0);
+  EXPECT_TRUE(FloorPickHits(1.5f, 0.5f));
+  EXPECT_FALSE(FloorPickHits(0.5f, 0.5f));
+  EXPECT_FALSE(FloorPickHits(3.5f, 0.5f));
+  // With the setting on, the rebuilt overlay is shown.
+  VelmorGameSettings::EnableTileMesh();
+  grid_->CalculatePaths(1, mover->PathNode, *mover, 20, 10, 3, 0);
+  EXPECT_EQ(VelmorPathSystem::TileMesh()->Enabled, 1);
+}
+
+TEST_F(PathDisplayTest, SelectingATileDrawsThePathAndTheCost) {
+  Use({"...", "...", "..."});
+  auto mover = Mover(0, 0);
+  grid_->CalculatePaths(1, mover->PathNode, *mover, 100, 0, 0, 0);
+  // The start tile is no target.
+  EXPECT_EQ(grid_->SelectTargetNode(grid_->GetNode(0, 0)), 0);
+  EXPECT_EQ(grid_->CurrentEndNode, nullptr);
+  EXPECT_EQ(grid_->CurrentPathMesh, nullptr);
+
+  grid_->NodeAt(1, 0)->Cost = 3.2f;
+  ASSERT_EQ(grid_->SelectTargetNode(grid_->GetNode(1, 0)), 1);
+  EXPECT_EQ(grid_->APCostText, "Move: 4AP");
+  ASSERT_NE(grid_->CurrentPathMesh, nullptr);
+  EXPECT_EQ(grid_->CurrentPathMesh->getName(), "PathMesh");
+  // One straight step: two quads.
+  EXPECT_EQ(grid_->CurrentPathMesh->GetVertexCount(), 12);
+
+  // A diagonal step adds the square round its midpoint; the line never takes a floor click.
+  ASSERT_EQ(grid_->SelectTargetNode(grid_->GetNode(1, 1)), 1);
+  EXPECT_EQ(grid_->CurrentPathMesh->GetVertexCount(), 18);
+  grid_->EnableTileMesh();
+  auto hit = FloorPick(1.03f, 1.03f);
+  ASSERT_NE(hit, nullptr);
+  EXPECT_NEAR(hit->vCollisionImpact.y, 0.0005f, 1e-4f);
+
+  // Disable clears the selection and the line and takes the overlay off the picks.
+  grid_->Disable();
+  EXPECT_EQ(grid_->CurrentPath, nullptr);
+  EXPECT_EQ(grid_->CurrentPathMesh, nullptr);
+  EXPECT_TRUE(grid_->APCostText.empty());
+  EXPECT_EQ(VelmorPathSystem::TileMeshShown(), 0);
+  EXPECT_FALSE(FloorPickHits(1.5f, 1.5f));
+}
+
+TEST_F(PathDisplayTest, TheRibbonStaysOnTheTileTops) {
+  auto node = VelmorPathNode::create(0.5f, 1.0f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0, 0);
+  // A raised centre above its corners: the ribbon keeps the centre's height.
+  EXPECT_FLOAT_EQ(VelmorPathSystem::CalculateYTileHeight(9.0f, 0.05f, 0.0f, *node, 1, 1), 1.0f);
+  // A dip: a tenth of the way toward the corner on the offset's side.
+  auto dip = VelmorPathNode::create(0.5f, 0.0f, 1.0f, 2.0f, 0.0f, 0.0f, 0.5f, 0, 0);
+  EXPECT_FLOAT_EQ(VelmorPathSystem::CalculateYTileHeight(9.0f, 0.05f, 0.0f, *dip, 1, 1), 0.2f);
+  EXPECT_FLOAT_EQ(VelmorPathSystem::CalculateYTileHeight(9.0f, -0.05f, 0.0f, *dip, 1, 1), 0.1f);
+  EXPECT_FLOAT_EQ(VelmorPathSystem::CalculateYTileHeight(9.0f, 0.0f, 0.0f, *dip, 0, 1), 9.0f);
+  EXPECT_FLOAT_EQ(VelmorPathSystem::CalculateYTileHeight(9.0f, 0.0f, 0.0f, *dip, 1, 4), 9.0f);
+}
+
+}  // namespace
+}  // namespace velmor::test

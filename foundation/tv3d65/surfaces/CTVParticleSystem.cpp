@@ -6,6 +6,7 @@
 #include "foundation/tv3d65/carried/CTVMiniMesh.h"
 #include "foundation/tv3d65/surfaces/CTVShader.h"
 #include "foundation/tv3d65/surfaces/TVSurfaceSupport.h"
+#include "platform/gfx/core/Renderer.h"
 #include "platform/gfx/surfaces/Particles.h"
 #include "platform/gfx/surfaces/SurfaceIo.h"
 #include "platform/os/Clock.h"
@@ -262,6 +263,8 @@ int CTVParticleSystem::Update() {
 }
 
 int CTVParticleSystem::Render() {
+  if (gfx::ParticleStore::Instance().Get(WrapperHandle))
+    gfx::ActiveRenderer().DrawParticles(WrapperHandle);
   return 0;
 }
 

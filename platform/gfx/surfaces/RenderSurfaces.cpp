@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/gfx/core/Engine.h"
+#include "platform/gfx/core/Renderer.h"
 #include "platform/gfx/core/SceneState.h"
 #include "platform/gfx/math/ColorPacking.h"
 #include "platform/gfx/surfaces/Draw2D.h"
@@ -38,13 +39,16 @@ RenderTargets::RenderTargets() {
           uint32_t(PackRGBA(s->backgroundR, s->backgroundG, s->backgroundB, s->backgroundA));
     self.ClearBackBuffer(background);
     DrawLog::Instance().Clear();
+    ActiveRenderer().Clear(e, background);
   });
+  AddPresentListener([](EngineObject& e) { ActiveRenderer().Present(e); });
   SetScreenshotHandler([](const std::string& path, int format) {
     return RenderTargets::Instance().SaveBackBuffer(path, format);
   });
 }
 
 bool RenderTargets::SaveBackBuffer(const std::string& path, int format) {
+  ActiveRenderer().ReadBackBuffer(backBuffer_);
   std::string bytes, error;
   if (format == kSavePng) {
     if (!EncodePng(backBuffer_, bytes, error)) {
@@ -110,6 +114,7 @@ int RenderTargets::Create(int width, int height, bool alpha, int targets) {
 void RenderTargets::Destroy(int surface) {
   RenderSurface* s = Get(surface);
   if (!s) return;
+  ActiveRenderer().SurfaceDestroyed(surface);
   TextureStore::Instance().Delete(s->texture);
   for (int t : s->extraTextures) TextureStore::Instance().Delete(t);
   RenderSurfaceTable().Destroy(surface);
@@ -131,6 +136,7 @@ bool RenderTargets::StartRender(int surface, bool clear) {
     std::fill(pixels->pixels.begin(), pixels->pixels.end(), bg);
   }
   stack_.push_back(surface);
+  ActiveRenderer().SurfaceStarted(surface, clear, Get(surface)->background);
   return true;
 }
 
@@ -150,6 +156,7 @@ bool RenderTargets::BltFromMainBuffer(int surface) {
   Image* dst = Pixels(surface);
   if (!dst) return false;
   CopyTopLeft(backBuffer_, *dst);
+  ActiveRenderer().SurfaceCopied(surface, 0);
   return true;
 }
 
@@ -158,10 +165,25 @@ bool RenderTargets::BltFromSurface(int surface, int source) {
   Image* src = Pixels(source);
   if (!dst || !src || dst == src) return false;
   CopyTopLeft(*src, *dst);
+  ActiveRenderer().SurfaceCopied(surface, source);
   return true;
 }
 
+bool RenderTargets::ReadBack(int surface) {
+  Image* pixels = Pixels(surface);
+  return pixels && ActiveRenderer().ReadSurface(surface, *pixels);
+}
+
+int RenderTargets::SurfaceOfTexture(int texture) {
+  int found = 0;
+  RenderSurfaceTable().ForEach([&](int id, RenderSurface& s) {
+    if (s.texture == texture) found = id;
+  });
+  return found;
+}
+
 int RenderTargets::CopyToNewTexture(int surface, int width, int height, const std::string& name) {
+  ReadBack(surface);
   Image* src = Pixels(surface);
   if (!src) return 0;
   Texture t;

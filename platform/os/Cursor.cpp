@@ -48,6 +48,13 @@ void Cursor::SetPosition(int x, int y) {
   if (hook) hook(x, y);
 }
 
+void Cursor::Track(int x, int y) {
+  CursorState& s = State();
+  std::lock_guard lock(s.mutex);
+  s.x = x;
+  s.y = y;
+}
+
 void Cursor::SetReadable(bool readable) {
   CursorState& s = State();
   std::lock_guard lock(s.mutex);

@@ -18,6 +18,9 @@ class Cursor {
   // Moves the cursor: records the position and passes it to the move hook, if any, so that a
   // real window layer can warp the pointer.
   static void SetPosition(int x, int y);
+  // Records where a display's pointer event says the cursor is, without the move hook (the
+  // pointer is already there).
+  static void Track(int x, int y);
   // Whether the position can be read at all (a display that lost its pointer, for example).
   static void SetReadable(bool readable);
   static void SetMoveHook(std::function<void(int x, int y)> hook);

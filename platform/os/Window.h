@@ -51,6 +51,13 @@ class WindowBackend {
   virtual void Created(int /*hwnd*/, const WindowState& /*state*/) {}
   virtual void Changed(int /*hwnd*/, const WindowState& /*state*/) {}
   virtual void Destroyed(int /*hwnd*/) {}
+  // The device takes a display mode: full screen at width x height, or back into the window;
+  // v-sync on or off for the frames presented from now on.
+  virtual void DisplayModeChanged(int /*hwnd*/, bool /*fullscreen*/, int /*width*/, int /*height*/,
+                                  bool /*vsync*/) {}
+  // True when presenting a frame waits for the display (v-sync on a real context), so the main
+  // loop need not hold the frame rate down itself.
+  virtual bool PacesFrames() const { return false; }
   // Posts pending display events into the MessageQueue.
   virtual void PumpEvents() {}
   // The desktop's size; false when there is no display.

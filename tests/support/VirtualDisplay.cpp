@@ -177,3 +177,12 @@ void VirtualDisplay::Stop() {
 }
 
 }  // namespace velmor::test
+
+// The display's client libraries (the X client, D-Bus that SDL asks about the desktop, Mesa's
+// drivers) keep process-lifetime allocations the leak checker would report at exit; our own code
+// stays checked.
+extern "C" const char* __lsan_default_suppressions();   // NOLINT(bugprone-reserved-identifier)
+extern "C" const char* __lsan_default_suppressions() {  // NOLINT(bugprone-reserved-identifier)
+  return "leak:libdbus-1.so\nleak:libX11.so\nleak:libxcb.so\nleak:libGLX_mesa.so\n"
+         "leak:libGLdispatch.so\nleak:swrast_dri.so\nleak:libLLVM\nleak:libSDL2\n";
+}

@@ -49,11 +49,15 @@ GlFrameStats& Stats() {
 
 std::string ShaderLog(GLuint object, bool program) {
   GLint length = 0;
-  if (program) glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
-  else glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
+  if (program)
+    glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
+  else
+    glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
   std::string log(size_t(std::max(length, 1)), '\0');
-  if (program) glGetProgramInfoLog(object, length, nullptr, log.data());
-  else glGetShaderInfoLog(object, length, nullptr, log.data());
+  if (program)
+    glGetProgramInfoLog(object, length, nullptr, log.data());
+  else
+    glGetShaderInfoLog(object, length, nullptr, log.data());
   return log.c_str();
 }
 
@@ -157,18 +161,30 @@ struct SceneItem {
 
 GLenum BlendFactor(int d3d) {
   switch (d3d) {
-    case 1: return GL_ZERO;
-    case 2: return GL_ONE;
-    case 3: return GL_SRC_COLOR;
-    case 4: return GL_ONE_MINUS_SRC_COLOR;
-    case 5: return GL_SRC_ALPHA;
-    case 6: return GL_ONE_MINUS_SRC_ALPHA;
-    case 7: return GL_DST_ALPHA;
-    case 8: return GL_ONE_MINUS_DST_ALPHA;
-    case 9: return GL_DST_COLOR;
-    case 10: return GL_ONE_MINUS_DST_COLOR;
-    case 11: return GL_SRC_ALPHA_SATURATE;
-    default: return GL_ONE;
+    case 1:
+      return GL_ZERO;
+    case 2:
+      return GL_ONE;
+    case 3:
+      return GL_SRC_COLOR;
+    case 4:
+      return GL_ONE_MINUS_SRC_COLOR;
+    case 5:
+      return GL_SRC_ALPHA;
+    case 6:
+      return GL_ONE_MINUS_SRC_ALPHA;
+    case 7:
+      return GL_DST_ALPHA;
+    case 8:
+      return GL_ONE_MINUS_DST_ALPHA;
+    case 9:
+      return GL_DST_COLOR;
+    case 10:
+      return GL_ONE_MINUS_DST_COLOR;
+    case 11:
+      return GL_SRC_ALPHA_SATURATE;
+    default:
+      return GL_ONE;
   }
 }
 
@@ -271,8 +287,7 @@ bool GlRenderer::Start(std::string& error) {
   }
   if (epoxy_gl_version() < 33 || epoxy_is_desktop_gl() == 0) {
     error = "OpenGL 3.3 core is needed, the context offers " +
-            std::to_string(epoxy_gl_version() / 10) + "." +
-            std::to_string(epoxy_gl_version() % 10);
+            std::to_string(epoxy_gl_version() / 10) + "." + std::to_string(epoxy_gl_version() % 10);
     return false;
   }
   sceneProgram_ = CompileProgram(glsl::kSceneVertex, glsl::kSceneFragment, error);
@@ -401,8 +416,7 @@ bool GlRenderer::ReadTarget(const GpuSurface& s, Image& out) {
   state_.BindFramebuffer(s.fbo, s.width, s.height);
   Image pixels(s.width, s.height);
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
-  glReadPixels(0, 0, s.width, s.height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
-               pixels.pixels.data());
+  glReadPixels(0, 0, s.width, s.height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels.pixels.data());
   out = std::move(pixels);  // rows run from the top already (see uFlipY)
   return true;
 }
@@ -434,8 +448,7 @@ void GlRenderer::Present(EngineObject& engine) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, back_.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     // The back buffer's rows run from the top; the window's from the bottom.
-    glBlitFramebuffer(0, 0, back_.width, back_.height, 0, h, w, 0, GL_COLOR_BUFFER_BIT,
-                      GL_LINEAR);
+    glBlitFramebuffer(0, 0, back_.width, back_.height, 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     state_.Forget();
   }
@@ -526,8 +539,7 @@ GLuint GlRenderer::TextureId(int texture) {
   Texture* t = TextureStore::Instance().Get(texture);
   if (!t || t->image.Empty()) return 0;
   GpuTexture& g = textures_[texture];
-  if (g.id && g.version == t->version && g.width == t->image.width &&
-      g.height == t->image.height)
+  if (g.id && g.version == t->version && g.width == t->image.width && g.height == t->image.height)
     return g.id;
   if (!g.id) glGenTextures(1, &g.id);
   state_.BindTexture(0, g.id);
@@ -678,8 +690,7 @@ void GlRenderer::SetSceneUniforms(int width, int height) {
     glUniform3f(sceneU_(("uLightDir" + i).c_str()), l.direction.x, l.direction.y, l.direction.z);
     glUniform3f(sceneU_(("uLightDiffuse" + i).c_str()), l.diffuse.x, l.diffuse.y, l.diffuse.z);
     glUniform3f(sceneU_(("uLightAmbient" + i).c_str()), l.ambient.x, l.ambient.y, l.ambient.z);
-    glUniform3f(sceneU_(("uLightSpecular" + i).c_str()), l.specular.x, l.specular.y,
-                l.specular.z);
+    glUniform3f(sceneU_(("uLightSpecular" + i).c_str()), l.specular.x, l.specular.y, l.specular.z);
     glUniform3f(sceneU_(("uLightAtten" + i).c_str()), l.attenuation.x, l.attenuation.y,
                 l.attenuation.z);
     glUniform1f(sceneU_(("uLightRange" + i).c_str()), l.range);
@@ -753,12 +764,18 @@ void GlRenderer::Flush() {
   static const Mat4 kIdentity;
   for (const SceneItem& item : items) {
     switch (item.blendMode) {
-      case kBlendNone: state_.SetBlend(GlBlend::Off); break;
-      case kBlendAdd: state_.SetBlend(GlBlend::Add); break;
+      case kBlendNone:
+        state_.SetBlend(GlBlend::Off);
+        break;
+      case kBlendAdd:
+        state_.SetBlend(GlBlend::Add);
+        break;
       case kBlendCustom:
         state_.SetBlend(GlBlend::Custom, BlendFactor(item.blendSrc), BlendFactor(item.blendDst));
         break;
-      default: state_.SetBlend(GlBlend::Alpha); break;
+      default:
+        state_.SetBlend(GlBlend::Alpha);
+        break;
     }
     state_.SetDepth(true, !item.blended || item.depthWrite != 0);
     // Cull modes: 1 draws both sides, 2 culls the fronts, anything else the backs.
@@ -787,10 +804,8 @@ void GlRenderer::Flush() {
       glUniform4f(sceneU_("uDiffuse"), m->diffuse.x, m->diffuse.y, m->diffuse.z,
                   m->diffuse.w * m->opacity);
       glUniform4f(sceneU_("uAmbient"), m->ambient.x, m->ambient.y, m->ambient.z, m->ambient.w);
-      glUniform4f(sceneU_("uSpecular"), m->specular.x, m->specular.y, m->specular.z,
-                  m->specular.w);
-      glUniform4f(sceneU_("uEmissive"), m->emissive.x, m->emissive.y, m->emissive.z,
-                  m->emissive.w);
+      glUniform4f(sceneU_("uSpecular"), m->specular.x, m->specular.y, m->specular.z, m->specular.w);
+      glUniform4f(sceneU_("uEmissive"), m->emissive.x, m->emissive.y, m->emissive.z, m->emissive.w);
       glUniform1f(sceneU_("uPower"), m->power);
       lastMaterial_ = item.material;
     }
@@ -846,8 +861,10 @@ void GlRenderer::Draw(const DrawCall& call) {
     if (call.args.empty()) return;
     if (call.target != batchTarget_) Flush();
     batchTarget_ = call.target;
-    if (call.call == "Mesh_Render") QueueMesh(call.args[0].i);
-    else QueueActor(call.args[0].i);
+    if (call.call == "Mesh_Render")
+      QueueMesh(call.args[0].i);
+    else
+      QueueActor(call.args[0].i);
     return;
   }
   Flush();
@@ -878,8 +895,7 @@ void Quad(std::vector<FlatVertex>& out, const Vec2 corners[4], const Vec2 uv[4],
           const uint32_t colors[4]) {
   // Corners top-left, top-right, bottom-right, bottom-left.
   const int order[6] = {0, 1, 2, 0, 2, 3};
-  for (int k : order)
-    out.push_back({corners[k].x, corners[k].y, 0, uv[k].x, uv[k].y, colors[k]});
+  for (int k : order) out.push_back({corners[k].x, corners[k].y, 0, uv[k].x, uv[k].y, colors[k]});
 }
 
 void Ring(std::vector<FlatVertex>& out, float cx, float cy, float rx, float ry, int segments,
@@ -960,7 +976,8 @@ void GlRenderer::Draw2D(const DrawCall& call) {
     FlatBegin(ortho, false, 0, blend, 0);
     FlatDraw(GL_LINES, v);
   } else if (name == "Draw_FilledTriangle") {
-    for (int k = 0; k < 3; ++k) v.push_back({a.F(size_t(2 * k)), a.F(size_t(2 * k + 1)), 0, 0, 0, a.C(6)});
+    for (int k = 0; k < 3; ++k)
+      v.push_back({a.F(size_t(2 * k)), a.F(size_t(2 * k + 1)), 0, 0, 0, a.C(6)});
     FlatBegin(ortho, false, 0, blend, 0);
     FlatDraw(GL_TRIANGLES, v);
   } else if (name == "Draw_Circle" || name == "Draw_FilledCircle") {
@@ -1053,15 +1070,16 @@ void GlRenderer::DrawParticles(int system) {
   for (const auto& [index, e] : ps->emitters.Items()) {
     if (!e.enabled || e.ages.empty()) continue;
     std::vector<FlatVertex> v;
-    uint32_t color = uint32_t(PackRGBA(e.defaultColor.x, e.defaultColor.y, e.defaultColor.z,
-                                       e.defaultColor.w));
+    uint32_t color =
+        uint32_t(PackRGBA(e.defaultColor.x, e.defaultColor.y, e.defaultColor.z, e.defaultColor.w));
     Vec3 dir = Normalize(e.direction);
     for (size_t k = 0; k < e.ages.size(); ++k) {
       float age = e.ages[k];
       // Each particle leaves on its own spread of the direction, fixed by its slot.
       float s = float((k * 2654435761u) % 1000u) / 1000.0f - 0.5f;
       float t = float((k * 40503u + 17u) % 1000u) / 1000.0f - 0.5f;
-      Vec3 d = dir + Vec3{e.directionRandom.x * s, e.directionRandom.y * t, e.directionRandom.z * s};
+      Vec3 d =
+          dir + Vec3{e.directionRandom.x * s, e.directionRandom.y * t, e.directionRandom.z * s};
       Vec3 p = ps->position + e.position + d * (e.speed * age);
       if (e.gravityEnabled) p += e.gravity * (0.5f * age * age);
       Vec3 hx = right * (e.billboardWidth / 2), hy = up * (e.billboardHeight / 2);
@@ -1071,8 +1089,9 @@ void GlRenderer::DrawParticles(int system) {
       for (int o : order) v.push_back({c[o].x, c[o].y, c[o].z, uv[o][0], uv[o][1], color});
     }
     GLuint tex = TextureId(e.billboardTexture);
-    GlBlend blend = !e.alphaBlending ? GlBlend::Off : e.blendMode == kBlendAdd ? GlBlend::Add
-                                                                                : GlBlend::Alpha;
+    GlBlend blend = !e.alphaBlending           ? GlBlend::Off
+                    : e.blendMode == kBlendAdd ? GlBlend::Add
+                                               : GlBlend::Alpha;
     FlatBegin(ViewProjection(width, height), true, tex, blend, e.alphaTest ? e.alphaRef : 0);
     state_.SetDepth(true, false);  // particles never hide each other
     FlatDraw(GL_TRIANGLES, v);

@@ -10,7 +10,23 @@ enum class GlBlend { Off, Alpha, Add, Multiply, Custom };
 
 class GlStateCache {
  public:
-  void Forget() { *this = GlStateCache(); }
+  // Puts the context into the state the cache starts from (after code that changed bindings
+  // directly, or a context another renderer used before), so cache and context agree again.
+  void Forget() {
+    *this = GlStateCache();
+    glUseProgram(0);
+    glBindVertexArray(0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    for (int unit = 3; unit >= 0; --unit) {
+      glActiveTexture(GLenum(GL_TEXTURE0 + unit));
+      glBindTexture(GL_TEXTURE_2D, 0);
+    }
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
+  }
 
   void UseProgram(GLuint program) {
     if (program == program_) return;
@@ -53,10 +69,18 @@ class GlStateCache {
     } else {
       if (blend_ == GlBlend::Off) glEnable(GL_BLEND);
       switch (blend) {
-        case GlBlend::Alpha: glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA); break;
-        case GlBlend::Add: glBlendFunc(GL_SRC_ALPHA, GL_ONE); break;
-        case GlBlend::Multiply: glBlendFunc(GL_DST_COLOR, GL_ZERO); break;
-        default: glBlendFunc(src, dst); break;
+        case GlBlend::Alpha:
+          glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+          break;
+        case GlBlend::Add:
+          glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+          break;
+        case GlBlend::Multiply:
+          glBlendFunc(GL_DST_COLOR, GL_ZERO);
+          break;
+        default:
+          glBlendFunc(src, dst);
+          break;
       }
     }
     blend_ = blend, src_ = src, dst_ = dst;
@@ -64,8 +88,10 @@ class GlStateCache {
   }
   void SetDepth(bool test, bool write) {
     if (test != depthTest_) {
-      if (test) glEnable(GL_DEPTH_TEST);
-      else glDisable(GL_DEPTH_TEST);
+      if (test)
+        glEnable(GL_DEPTH_TEST);
+      else
+        glDisable(GL_DEPTH_TEST);
       depthTest_ = test;
       ++changes_;
     }

@@ -38,7 +38,8 @@ namespace {
 // Texture layers of a painted group: the free stage 0 or the base map draws, the light map (on the
 // second coordinate set) modulates.
 constexpr int kLayerStage0 = 0, kLayerBase = 130, kLayerLightMap = 128;
-constexpr int kBlendNone = 0, kBlendAlpha = 1, kBlendAdd = 2, kBlendCustom = 5;
+// Blend modes: 0 none, 2 additive, 5 custom factors; every other mode blends by alpha.
+constexpr int kBlendNone = 0, kBlendAdd = 2, kBlendCustom = 5;
 // Lighting mode 0 draws the painting unlit; every other mode is lit by the scene's lights.
 constexpr int kLightingNone = 0;
 
@@ -976,8 +977,7 @@ void GlRenderer::Draw2D(const DrawCall& call) {
     FlatBegin(ortho, false, 0, blend, 0);
     FlatDraw(GL_LINES, v);
   } else if (name == "Draw_FilledTriangle") {
-    for (int k = 0; k < 3; ++k)
-      v.push_back({a.F(size_t(2 * k)), a.F(size_t(2 * k + 1)), 0, 0, 0, a.C(6)});
+    for (size_t k = 0; k < 3; ++k) v.push_back({a.F(2 * k), a.F(2 * k + 1), 0, 0, 0, a.C(6)});
     FlatBegin(ortho, false, 0, blend, 0);
     FlatDraw(GL_TRIANGLES, v);
   } else if (name == "Draw_Circle" || name == "Draw_FilledCircle") {

@@ -1005,6 +1005,29 @@ void GlRenderer::Draw2D(const DrawCall& call) {
       textured(a.I(0), x, y, x + float(t->image.width), y + float(t->image.height), 0, c, 0, 0, 1,
                1);
     }
+  } else if (name == "Draw_SpriteScaled") {
+    if (Texture* t = TextureStore::Instance().Get(a.I(0))) {
+      uint32_t c[4] = {a.C(3), a.C(3), a.C(3), a.C(3)};
+      float x = a.F(1), y = a.F(2);
+      textured(a.I(0), x, y, x + float(t->image.width) * a.F(4),
+               y + float(t->image.height) * a.F(5), 0, c, 0, 0, 1, 1);
+    }
+  } else if (name == "Draw_Point") {
+    v.push_back({a.F(0) + 0.5f, a.F(1) + 0.5f, 0, 0, 0, a.C(2)});
+    FlatBegin(ortho, false, 0, blend, 0);
+    FlatDraw(GL_POINTS, v);
+  } else if (name == "Draw_Custom") {
+    // Vertices of eleven values each (x, y, colour, then four coordinate pairs), drawn as the
+    // usual primitive numbering says: 1 points, 2 lines, 3 a line strip, 4 triangles, 5 a
+    // strip, 6 a fan.
+    static const GLenum kModes[7] = {GL_TRIANGLES, GL_POINTS,         GL_LINES,       GL_LINE_STRIP,
+                                     GL_TRIANGLES, GL_TRIANGLE_STRIP, GL_TRIANGLE_FAN};
+    const int primitive = a.I(1);
+    for (size_t k = 3; k + 11 <= call.args.size(); k += 11)
+      v.push_back({a.F(k), a.F(k + 1), 0, a.F(k + 3), a.F(k + 4), a.C(k + 2)});
+    GLuint id = TextureId(a.I(0));
+    FlatBegin(ortho, false, id, blend, alphaRef);
+    FlatDraw(kModes[primitive >= 1 && primitive <= 6 ? primitive : 4], v);
   } else if (name == "Draw_Line3D") {
     v.push_back({a.F(0), a.F(1), a.F(2), 0, 0, a.C(6)});
     v.push_back({a.F(3), a.F(4), a.F(5), 0, 0, a.C(7)});

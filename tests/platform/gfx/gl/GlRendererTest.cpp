@@ -184,6 +184,30 @@ TEST_F(GlRendererTest, RenderSurfaceDrawnIntoShowsOnTheBox) {
   EXPECT_TRUE(Near(saved.At(10, 50), 0xFFFF00FFu));
 }
 
+TEST_F(GlRendererTest, TwoDimensionalDrawsLandInOrder) {
+  auto vertex = [](float x, float y, int color) {
+    std::vector<gfx::DrawArg> v{gfx::DrawArg::F(x), gfx::DrawArg::F(y), gfx::DrawArg::I(color)};
+    for (int k = 0; k < 8; ++k) v.push_back(gfx::DrawArg::F(0));
+    return v;
+  };
+  std::vector<gfx::DrawArg> fan{gfx::DrawArg::I(0), gfx::DrawArg::I(6), gfx::DrawArg::I(4)};
+  const int red = int(0xFFFF0000u);
+  for (auto [x, y] : {std::pair{100.0f, 100.0f}, {200, 100}, {200, 200}, {100, 200}}) {
+    auto v = vertex(x, y, red);
+    fan.insert(fan.end(), v.begin(), v.end());
+  }
+  BeginFrame();
+  gfx::DrawLog::Instance().Record("Draw_Custom", fan);
+  // Drawn later, so on top of the fan.
+  gfx::DrawLog::Instance().Record("Draw_FilledBox",
+                                  {gfx::DrawArg::F(140), gfx::DrawArg::F(140), gfx::DrawArg::F(160),
+                                   gfx::DrawArg::F(160), gfx::DrawArg::I(int(0xFF0000FFu))});
+  gfx::Image shot = EndFrameAndShoot();
+  EXPECT_TRUE(Near(shot.At(120, 120), 0xFFFF0000u));
+  EXPECT_TRUE(Near(shot.At(150, 150), 0xFF0000FFu));
+  EXPECT_TRUE(Near(shot.At(90, 150), kClear));
+}
+
 TEST_F(GlRendererTest, DeviceAnswersTheAdaptersFacts) {
   const gfx::DeviceModel& d = gfx::Device();
   EXPECT_NE(d.adapterName, gfx::DeviceModel().adapterName);

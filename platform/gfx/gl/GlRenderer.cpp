@@ -328,9 +328,12 @@ bool GlRenderer::Start(std::string& error) {
 
   // The adapter's own facts for the capability probe.
   DeviceModel& d = Device();
-  d.adapterName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-  d.driverName = std::string(reinterpret_cast<const char*>(glGetString(GL_VENDOR))) + " " +
-                 reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  auto text = [](GLenum name) {
+    const auto* s = reinterpret_cast<const char*>(glGetString(name));
+    return std::string(s ? s : "");
+  };
+  d.adapterName = text(GL_RENDERER);
+  d.driverName = text(GL_VENDOR) + " " + text(GL_VERSION);
   GLint maxTexture = 0, maxSamples = 0, maxDrawBuffers = 0;
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);

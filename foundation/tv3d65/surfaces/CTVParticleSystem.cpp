@@ -6,6 +6,7 @@
 #include "foundation/tv3d65/carried/CTVMiniMesh.h"
 #include "foundation/tv3d65/surfaces/CTVShader.h"
 #include "foundation/tv3d65/surfaces/TVSurfaceSupport.h"
+#include "platform/gfx/core/Renderer.h"
 #include "platform/gfx/surfaces/Particles.h"
 #include "platform/gfx/surfaces/SurfaceIo.h"
 #include "platform/os/Clock.h"
@@ -264,6 +265,7 @@ int CTVParticleSystem::Update() {
 int CTVParticleSystem::Render() {
   SYSTEM_OR_RETURN(0);
   gfx::RecordParticleDraw(WrapperHandle, *ps);
+  gfx::ActiveRenderer().DrawParticles(WrapperHandle);
   return 0;
 }
 

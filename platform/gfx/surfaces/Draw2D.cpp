@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/gfx/core/Renderer.h"
 #include "platform/gfx/surfaces/RenderSurfaces.h"
 #include "platform/os/PlatformState.h"
 
@@ -38,6 +39,7 @@ void DrawLog::Record(std::string call, std::vector<DrawArg> args) {
   DrawCall c{std::move(call), std::move(args), RenderTargets::Instance().CurrentTarget()};
   Screen2D::Instance().Capture(c);
   calls_.push_back(std::move(c));
+  ActiveRenderer().Draw(calls_.back());
 }
 
 std::vector<std::string> DrawLog::Lines() const {

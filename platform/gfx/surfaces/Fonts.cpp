@@ -19,6 +19,10 @@ int FontStore::CreateFromTypeface(Font::Kind kind, const std::string& face, cons
   f.name = name;
   f.size = size > 0 ? size : 12;
   f.flags = flags;
+  if (rasterizer_) {
+    Font real = f;
+    if (rasterizer_(real)) return fonts_.Add(std::move(real));
+  }
   const float cellW = std::round(float(f.size) * 0.6f), cellH = float(f.size);
   const int perRow = 16;
   for (int code = 32; code <= 126; ++code) {

@@ -2,9 +2,12 @@
 // Fonts of the stand-in. A bitmap (texture) font keeps its glyph table: for each character code,
 // the glyph's rectangle in pixels of the font texture. Text is measured from that table, so
 // layout and wrapping see real widths. Fonts made from an installed typeface get a synthetic
-// table of printable ASCII whose cells follow the requested size.
+// table of printable ASCII whose cells follow the requested size, unless a typeface rasteriser is
+// installed (a real renderer installs one): then the glyphs are drawn from the face into an atlas
+// texture and the table holds their real advances.
 
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -29,10 +32,17 @@ struct Font {
   float lineHeight = 0;
 };
 
+// Fills a typeface font's glyph table, line height and atlas texture from the installed face
+// named by font.face (size, flags already set); false leaves the synthetic cells.
+using TypefaceRasterizer = std::function<bool(Font& font)>;
+
 class FontStore {
  public:
   static FontStore& Instance();
   void Reset() { fonts_.Reset(); }
+
+  // Null goes back to synthetic cells.
+  void SetTypefaceRasterizer(TypefaceRasterizer rasterizer) { rasterizer_ = std::move(rasterizer); }
 
   // A font from a typeface: synthetic cells of 0.6 x size by size pixels for codes 32 to 126.
   int CreateFromTypeface(Font::Kind kind, const std::string& face, const std::string& name,
@@ -50,6 +60,7 @@ class FontStore {
 
  private:
   IndexedStore<Font> fonts_;
+  TypefaceRasterizer rasterizer_;
 };
 
 }  // namespace platform::gfx

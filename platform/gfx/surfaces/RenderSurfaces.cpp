@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/gfx/core/Engine.h"
+#include "platform/gfx/core/Renderer.h"
 #include "platform/gfx/core/SceneState.h"
 #include "platform/gfx/math/ColorPacking.h"
 #include "platform/gfx/surfaces/Draw2D.h"
@@ -38,21 +39,26 @@ RenderTargets::RenderTargets() {
           uint32_t(PackRGBA(s->backgroundR, s->backgroundG, s->backgroundB, s->backgroundA));
     self.ClearBackBuffer(background);
     DrawLog::Instance().Clear();
+    ActiveRenderer().Clear(e, background);
   });
+  AddPresentListener([](EngineObject& e) { ActiveRenderer().Present(e); });
   SetScreenshotHandler([](const std::string& path, int format) {
     return RenderTargets::Instance().SaveBackBuffer(path, format);
   });
 }
 
 bool RenderTargets::SaveBackBuffer(const std::string& path, int format) {
+  // A pending clear lands first, so a renderer's read-back is not painted over by it.
+  Image& back = BackBuffer();
+  ActiveRenderer().ReadBackBuffer(back);
   std::string bytes, error;
   if (format == kSavePng) {
-    if (!EncodePng(BackBuffer(), bytes, error)) {
+    if (!EncodePng(back, bytes, error)) {
       LogEngineError("Screenshot: " + error);
       return false;
     }
   } else if (format == kSaveDds) {
-    bytes = EncodeDdsArgb(BackBuffer());
+    bytes = EncodeDdsArgb(back);
   } else {
     LogEngineError("Screenshot: image format " + std::to_string(format) + " is not supported; '" +
                    path + "' not written");
@@ -121,6 +127,7 @@ int RenderTargets::Create(int width, int height, bool alpha, int targets) {
 void RenderTargets::Destroy(int surface) {
   RenderSurface* s = Get(surface);
   if (!s) return;
+  ActiveRenderer().SurfaceDestroyed(surface);
   TextureStore::Instance().Delete(s->texture);
   for (int t : s->extraTextures) TextureStore::Instance().Delete(t);
   RenderSurfaceTable().Destroy(surface);
@@ -142,6 +149,7 @@ bool RenderTargets::StartRender(int surface, bool clear) {
     std::fill(pixels->pixels.begin(), pixels->pixels.end(), bg);
   }
   stack_.push_back(surface);
+  ActiveRenderer().SurfaceStarted(surface, clear, Get(surface)->background);
   return true;
 }
 
@@ -161,6 +169,7 @@ bool RenderTargets::BltFromMainBuffer(int surface) {
   Image* dst = Pixels(surface);
   if (!dst) return false;
   CopyTopLeft(BackBuffer(), *dst);
+  ActiveRenderer().SurfaceCopied(surface, 0);
   return true;
 }
 
@@ -169,10 +178,25 @@ bool RenderTargets::BltFromSurface(int surface, int source) {
   Image* src = Pixels(source);
   if (!dst || !src || dst == src) return false;
   CopyTopLeft(*src, *dst);
+  ActiveRenderer().SurfaceCopied(surface, source);
   return true;
 }
 
+bool RenderTargets::ReadBack(int surface) {
+  Image* pixels = Pixels(surface);
+  return pixels && ActiveRenderer().ReadSurface(surface, *pixels);
+}
+
+int RenderTargets::SurfaceOfTexture(int texture) {
+  int found = 0;
+  RenderSurfaceTable().ForEach([&](int id, RenderSurface& s) {
+    if (s.texture == texture) found = id;
+  });
+  return found;
+}
+
 int RenderTargets::CopyToNewTexture(int surface, int width, int height, const std::string& name) {
+  ReadBack(surface);
   Image* src = Pixels(surface);
   if (!src) return 0;
   Texture t;

@@ -71,6 +71,11 @@ class RenderTargets {
   // Copies the back buffer (or another surface) into the surface's top-left corner, unscaled.
   bool BltFromMainBuffer(int surface);
   bool BltFromSurface(int surface, int source);
+  // Brings the surface's image up to what the renderer drew into it (false when the renderer
+  // keeps no pixels of its own, as the null renderer).
+  bool ReadBack(int surface);
+  // The surface whose (first) texture this is, or 0.
+  static int SurfaceOfTexture(int texture);
   // A new texture holding a copy of the surface's pixels (scaled when width and height are given).
   int CopyToNewTexture(int surface, int width, int height, const std::string& name);
 

@@ -1,5 +1,7 @@
 #include "platform/gfx/surfaces/Textures.h"
 
+#include "platform/gfx/core/Renderer.h"
+#include "platform/gfx/surfaces/RenderSurfaces.h"
 #include "platform/gfx/surfaces/SurfaceIo.h"
 #include "platform/os/PlatformState.h"
 
@@ -103,10 +105,12 @@ bool TextureStore::Delete(int index) {
   Texture* t = Get(index);
   if (!t) return false;
   if (sharing_ && --t->refCount > 0) return true;
+  ActiveRenderer().TextureChanged(index);
   return TextureTable().Destroy(index);
 }
 
 void TextureStore::DeleteAll() {
+  ActiveRenderer().TextureChanged(0);
   TextureTable().Clear();
 }
 
@@ -156,6 +160,9 @@ bool TextureStore::Save(int index, const std::string& path, int format) {
     LogEngineError("TextureFactory: SaveTexture of unknown texture " + std::to_string(index));
     return false;
   }
+  if (t->kind == kTextureRenderSurface)
+    if (int surface = RenderTargets::SurfaceOfTexture(index))
+      RenderTargets::Instance().ReadBack(surface);
   std::string bytes, error;
   if (format == kSavePng) {
     if (!EncodePng(t->image, bytes, error)) {
@@ -187,6 +194,7 @@ bool TextureStore::Unlock(int index) {
   Texture* t = TextureTable().Find(index);
   if (!t) return false;
   t->lockMode = -1;
+  ++t->version;
   return true;
 }
 
@@ -200,6 +208,7 @@ void TextureStore::SetPixel(int index, int x, int y, uint32_t color) {
   Texture* t = TextureTable().Find(index);
   if (!t || !t->image.Contains(x, y)) return;
   t->image.At(x, y) = color;
+  ++t->version;
 }
 
 }  // namespace platform::gfx

@@ -36,6 +36,8 @@ struct Texture {
   int colorKeyed = 0;
   int lockMode = -1;  // -1 when not locked
   int refCount = 1;
+  // Grows whenever the pixels are edited in place, so a renderer knows its copy is stale.
+  uint64_t version = 0;
 };
 
 struct TextureInfo {

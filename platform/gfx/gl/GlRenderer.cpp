@@ -1,0 +1,1148 @@
+#include "platform/gfx/gl/GlRenderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/gfx/core/Camera.h"
+#include "platform/gfx/core/Carried.h"
+#include "platform/gfx/core/Device.h"
+#include "platform/gfx/core/Engine.h"
+#include "platform/gfx/core/Renderer.h"
+#include "platform/gfx/core/SceneState.h"
+#include "platform/gfx/geometry/SceneMeshes.h"
+#include "platform/gfx/gl/GlShaders.h"
+#include "platform/gfx/gl/GlState.h"
+#include "platform/gfx/gl/GlText.h"
+#include "platform/gfx/math/ColorPacking.h"
+#include "platform/gfx/surfaces/Draw2D.h"
+#include "platform/gfx/surfaces/Fonts.h"
+#include "platform/gfx/surfaces/Lights.h"
+#include "platform/gfx/surfaces/Materials.h"
+#include "platform/gfx/surfaces/Particles.h"
+#include "platform/gfx/surfaces/RenderSurfaces.h"
+#include "platform/gfx/surfaces/SurfaceIo.h"
+#include "platform/gfx/surfaces/Textures.h"
+
+namespace platform::gfx {
+
+namespace {
+
+// Texture layers of a painted group: the free stage 0 or the base map draws, the light map (on the
+// second coordinate set) modulates.
+constexpr int kLayerStage0 = 0, kLayerBase = 130, kLayerLightMap = 128;
+// Blend modes: 0 none, 2 additive, 5 custom factors; every other mode blends by alpha.
+constexpr int kBlendNone = 0, kBlendAdd = 2, kBlendCustom = 5;
+// Lighting mode 0 draws the painting unlit; every other mode is lit by the scene's lights.
+constexpr int kLightingNone = 0;
+
+GlFrameStats& Stats() {
+  static GlFrameStats stats;
+  return stats;
+}
+
+std::string ShaderLog(GLuint object, bool program) {
+  GLint length = 0;
+  if (program)
+    glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
+  else
+    glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
+  std::string log(size_t(std::max(length, 1)), '\0');
+  if (program)
+    glGetProgramInfoLog(object, length, nullptr, log.data());
+  else
+    glGetShaderInfoLog(object, length, nullptr, log.data());
+  return log.c_str();
+}
+
+GLuint CompileProgram(const char* vertex, const char* fragment, std::string& error) {
+  GLuint shaders[2] = {glCreateShader(GL_VERTEX_SHADER), glCreateShader(GL_FRAGMENT_SHADER)};
+  const char* sources[2] = {vertex, fragment};
+  for (int k = 0; k < 2; ++k) {
+    glShaderSource(shaders[k], 1, &sources[k], nullptr);
+    glCompileShader(shaders[k]);
+    GLint ok = 0;
+    glGetShaderiv(shaders[k], GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+      error = ShaderLog(shaders[k], false);
+      glDeleteShader(shaders[0]);
+      glDeleteShader(shaders[1]);
+      return 0;
+    }
+  }
+  GLuint program = glCreateProgram();
+  glAttachShader(program, shaders[0]);
+  glAttachShader(program, shaders[1]);
+  glLinkProgram(program);
+  glDeleteShader(shaders[0]);
+  glDeleteShader(shaders[1]);
+  GLint ok = 0;
+  glGetProgramiv(program, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    error = ShaderLog(program, true);
+    glDeleteProgram(program);
+    return 0;
+  }
+  return program;
+}
+
+// Uniform locations by name, looked up once per program.
+class Uniforms {
+ public:
+  explicit Uniforms(GLuint program = 0) : program_(program) {}
+  GLint operator()(const char* name) {
+    auto it = cache_.find(name);
+    if (it != cache_.end()) return it->second;
+    GLint loc = glGetUniformLocation(program_, name);
+    cache_.emplace(name, loc);
+    return loc;
+  }
+
+ private:
+  GLuint program_;
+  std::map<std::string, GLint, std::less<>> cache_;
+};
+
+void SetMatrix(GLint loc, const Mat4& m) {
+  glUniformMatrix4fv(loc, 1, GL_FALSE, &m.m[0][0]);
+}
+
+// Vertices of the flat path.
+struct FlatVertex {
+  float x, y, z;
+  float u, v;
+  uint32_t color;  // 0xAARRGGBB
+};
+
+struct GpuTexture {
+  GLuint id = 0;
+  uint64_t version = 0;
+  int width = 0, height = 0;
+};
+
+struct GpuSurface {
+  GLuint fbo = 0, color = 0, depth = 0;
+  int width = 0, height = 0;
+};
+
+struct GpuGeometry {
+  std::weak_ptr<const void> owner;
+  uint64_t version = 0;
+  GLuint vao = 0, vbo = 0, ibo = 0;
+  struct Range {
+    int offset = 0, count = 0;
+  };
+  std::vector<Range> groups;
+};
+
+// One group of a mesh or actor waiting in the 3D batch.
+struct SceneItem {
+  bool blended = false;
+  GLuint tex0 = 0, tex1 = 0;
+  const GpuGeometry* geometry = nullptr;
+  int group = 0;
+  Mat4 world;
+  int blendMode = 0, blendSrc = 0, blendDst = 0;
+  int alphaTest = 0, alphaRef = 0, depthWrite = 1;
+  bool textureMod = false;
+  Mat4 textureMatrix;
+  int material = 0;
+  int lighting = 0;
+  int cull = 1;
+  std::shared_ptr<const std::vector<Mat4>> bones;  // skin palette for actors
+  int order = 0;
+};
+
+GLenum BlendFactor(int d3d) {
+  switch (d3d) {
+    case 1:
+      return GL_ZERO;
+    case 2:
+      return GL_ONE;
+    case 3:
+      return GL_SRC_COLOR;
+    case 4:
+      return GL_ONE_MINUS_SRC_COLOR;
+    case 5:
+      return GL_SRC_ALPHA;
+    case 6:
+      return GL_ONE_MINUS_SRC_ALPHA;
+    case 7:
+      return GL_DST_ALPHA;
+    case 8:
+      return GL_ONE_MINUS_DST_ALPHA;
+    case 9:
+      return GL_DST_COLOR;
+    case 10:
+      return GL_ONE_MINUS_DST_COLOR;
+    case 11:
+      return GL_SRC_ALPHA_SATURATE;
+    default:
+      return GL_ONE;
+  }
+}
+
+class GlRenderer final : public Renderer {
+ public:
+  explicit GlRenderer(GlContext context) : context_(std::move(context)) {}
+  ~GlRenderer() override;
+
+  bool Start(std::string& error);
+  std::string Name() const override { return "opengl"; }
+
+  void Clear(EngineObject& engine, uint32_t color) override;
+  void Draw(const DrawCall& call) override;
+  void DrawParticles(int system) override;
+  void Present(EngineObject& engine) override;
+  void SurfaceStarted(int surface, bool clear, uint32_t background) override;
+  void SurfaceCopied(int surface, int source) override;
+  void SurfaceDestroyed(int surface) override;
+  void TextureChanged(int texture) override;
+  bool ReadBackBuffer(Image& out) override;
+  bool ReadSurface(int surface, Image& out) override;
+
+ private:
+  bool Current() { return !context_.makeCurrent || context_.makeCurrent(); }
+  // Targets.
+  GpuSurface* BackBuffer(int width, int height);
+  GpuSurface* Surface(int surface);
+  bool BindTarget(int target);
+  void TargetSize(int target, int& width, int& height);
+  bool ReadTarget(const GpuSurface& s, Image& out);
+  // Textures.
+  GLuint TextureId(int texture);
+  // The 3D batch.
+  // The geometry's buffers, uploaded again when it changed (or always, with `force`).
+  const GpuGeometry* Geometry(const void* key, const std::shared_ptr<const void>& owner,
+                              const MeshGeometry& geometry, bool force = false);
+  void QueueMesh(int id);
+  void QueueActor(int id);
+  void QueueGroups(const GpuGeometry* g, std::vector<GroupState>& groups, const Mat4& world,
+                   int objectLighting, int objectCull,
+                   const std::shared_ptr<const std::vector<Mat4>>& bones, const ActorObject* actor);
+  void Flush();
+  void SetSceneUniforms(int width, int height);
+  // The flat path.
+  void FlatBegin(const Mat4& matrix, bool depth, GLuint texture, GlBlend blend, int alphaRef);
+  void FlatDraw(GLenum mode, const std::vector<FlatVertex>& vertices);
+  void Draw2D(const DrawCall& call);
+  void DrawText(const std::string& text, float x, float y, uint32_t color, int fontId, float sx,
+                float sy);
+  Mat4 Ortho(int width, int height) const;
+  Mat4 ViewProjection(int width, int height, Vec3* eye = nullptr) const;
+  void CountDraw() { ++drawCalls_; }
+
+  GlContext context_;
+  GlStateCache state_;
+  GLuint sceneProgram_ = 0, flatProgram_ = 0;
+  Uniforms sceneU_, flatU_;
+  GLuint flatVao_ = 0, flatVbo_ = 0;
+  size_t flatCapacity_ = 0;
+  GLuint whiteTexture_ = 0;
+  GpuSurface back_;
+  std::map<int, GpuSurface> surfaces_;
+  std::map<int, GpuTexture> textures_;
+  std::map<const void*, GpuGeometry> geometries_;
+  std::vector<SceneItem> batch_;
+  int batchTarget_ = 0;
+  int drawCalls_ = 0;
+  int lastMaterial_ = -1;
+  int presentedFrames_ = 0;
+};
+
+GlRenderer::~GlRenderer() {
+  FontStore::Instance().SetTypefaceRasterizer(nullptr);
+  if (!Current()) return;  // the context is gone and took everything with it
+  for (auto& [id, t] : textures_) glDeleteTextures(1, &t.id);
+  for (auto& [id, s] : surfaces_) {
+    glDeleteFramebuffers(1, &s.fbo);
+    glDeleteTextures(1, &s.color);
+    glDeleteRenderbuffers(1, &s.depth);
+  }
+  glDeleteFramebuffers(1, &back_.fbo);
+  glDeleteTextures(1, &back_.color);
+  glDeleteRenderbuffers(1, &back_.depth);
+  for (auto& [key, g] : geometries_) {
+    glDeleteVertexArrays(1, &g.vao);
+    glDeleteBuffers(1, &g.vbo);
+    glDeleteBuffers(1, &g.ibo);
+  }
+  glDeleteVertexArrays(1, &flatVao_);
+  glDeleteBuffers(1, &flatVbo_);
+  glDeleteTextures(1, &whiteTexture_);
+  glDeleteProgram(sceneProgram_);
+  glDeleteProgram(flatProgram_);
+}
+
+bool GlRenderer::Start(std::string& error) {
+  if (!Current()) {
+    error = "the context cannot be made current";
+    return false;
+  }
+  if (epoxy_gl_version() < 33 || epoxy_is_desktop_gl() == 0) {
+    error = "OpenGL 3.3 core is needed, the context offers " +
+            std::to_string(epoxy_gl_version() / 10) + "." + std::to_string(epoxy_gl_version() % 10);
+    return false;
+  }
+  sceneProgram_ = CompileProgram(glsl::kSceneVertex, glsl::kSceneFragment, error);
+  if (!sceneProgram_) return false;
+  flatProgram_ = CompileProgram(glsl::kFlatVertex, glsl::kFlatFragment, error);
+  if (!flatProgram_) return false;
+  sceneU_ = Uniforms(sceneProgram_);
+  flatU_ = Uniforms(flatProgram_);
+  glUseProgram(sceneProgram_);
+  glUniform1i(sceneU_("uTex0"), 0);
+  glUniform1i(sceneU_("uTex1"), 1);
+  glUseProgram(flatProgram_);
+  glUniform1i(flatU_("uTex0"), 0);
+  glUseProgram(0);
+
+  glGenVertexArrays(1, &flatVao_);
+  glGenBuffers(1, &flatVbo_);
+  glBindVertexArray(flatVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, flatVbo_);
+  glEnableVertexAttribArray(glsl::kPosition);
+  glVertexAttribPointer(glsl::kPosition, 3, GL_FLOAT, GL_FALSE, sizeof(FlatVertex),
+                        reinterpret_cast<void*>(offsetof(FlatVertex, x)));
+  glEnableVertexAttribArray(glsl::kUv0);
+  glVertexAttribPointer(glsl::kUv0, 2, GL_FLOAT, GL_FALSE, sizeof(FlatVertex),
+                        reinterpret_cast<void*>(offsetof(FlatVertex, u)));
+  glEnableVertexAttribArray(glsl::kColor);
+  glVertexAttribPointer(glsl::kColor, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(FlatVertex),
+                        reinterpret_cast<void*>(offsetof(FlatVertex, color)));
+  glBindVertexArray(0);
+
+  uint32_t white = 0xFFFFFFFFu;
+  glGenTextures(1, &whiteTexture_);
+  glBindTexture(GL_TEXTURE_2D, whiteTexture_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, &white);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  state_.Forget();
+
+  // The adapter's own facts for the capability probe.
+  DeviceModel& d = Device();
+  auto text = [](GLenum name) {
+    const auto* s = reinterpret_cast<const char*>(glGetString(name));
+    return std::string(s ? s : "");
+  };
+  d.adapterName = text(GL_RENDERER);
+  d.driverName = text(GL_VENDOR) + " " + text(GL_VERSION);
+  GLint maxTexture = 0, maxSamples = 0, maxDrawBuffers = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
+  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  glGetIntegerv(GL_MAX_DRAW_BUFFERS, &maxDrawBuffers);
+  d.maxTextureWidth = d.maxTextureHeight = maxTexture;
+  d.antialiasingWindowed.clear();
+  for (int s = 2; s <= maxSamples; s *= 2) d.antialiasingWindowed.push_back(s);
+  d.antialiasingFullscreen = d.antialiasingWindowed;
+  d.maxMRTCount = std::min(maxDrawBuffers, 4);
+  FontStore::Instance().SetTypefaceRasterizer(&RasterizeTypeface);
+  return glGetError() == GL_NO_ERROR;
+}
+
+// --- Targets ---------------------------------------------------------------------------------
+
+bool MakeTarget(GpuSurface& s, int width, int height, const Image* initial) {
+  s.width = width, s.height = height;
+  glGenTextures(1, &s.color);
+  glBindTexture(GL_TEXTURE_2D, s.color);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+               initial && initial->width == width && initial->height == height
+                   ? initial->pixels.data()
+                   : nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glGenRenderbuffers(1, &s.depth);
+  glBindRenderbuffer(GL_RENDERBUFFER, s.depth);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+  glGenFramebuffers(1, &s.fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, s.fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, s.color, 0);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, s.depth);
+  return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+}
+
+void FreeTarget(GpuSurface& s) {
+  glDeleteFramebuffers(1, &s.fbo);
+  glDeleteTextures(1, &s.color);
+  glDeleteRenderbuffers(1, &s.depth);
+  s = GpuSurface();
+}
+
+GpuSurface* GlRenderer::BackBuffer(int width, int height) {
+  if (width <= 0 || height <= 0) return back_.fbo ? &back_ : nullptr;
+  if (back_.fbo && back_.width == width && back_.height == height) return &back_;
+  if (back_.fbo) FreeTarget(back_);
+  state_.Forget();
+  if (!MakeTarget(back_, width, height, nullptr)) LogEngineError("OpenGL: back buffer incomplete");
+  state_.Forget();
+  return &back_;
+}
+
+GpuSurface* GlRenderer::Surface(int surface) {
+  auto it = surfaces_.find(surface);
+  if (it != surfaces_.end()) return &it->second;
+  RenderSurface* rs = RenderTargets::Instance().Get(surface);
+  if (!rs) return nullptr;
+  GpuSurface s;
+  Image* initial = RenderTargets::Instance().Pixels(surface);
+  if (!MakeTarget(s, rs->width, rs->height, initial))
+    LogEngineError("OpenGL: render surface " + std::to_string(surface) + " incomplete");
+  state_.Forget();
+  return &surfaces_.emplace(surface, s).first->second;
+}
+
+void GlRenderer::TargetSize(int target, int& width, int& height) {
+  const GpuSurface* s = target == 0 ? &back_ : Surface(target);
+  width = s ? s->width : 0;
+  height = s ? s->height : 0;
+}
+
+bool GlRenderer::BindTarget(int target) {
+  GpuSurface* s = target == 0 ? &back_ : Surface(target);
+  if (!s || !s->fbo) return false;
+  state_.BindFramebuffer(s->fbo, s->width, s->height);
+  return true;
+}
+
+bool GlRenderer::ReadTarget(const GpuSurface& s, Image& out) {
+  if (!s.fbo) return false;
+  Flush();
+  state_.BindFramebuffer(s.fbo, s.width, s.height);
+  Image pixels(s.width, s.height);
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glReadPixels(0, 0, s.width, s.height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels.pixels.data());
+  out = std::move(pixels);  // rows run from the top already (see uFlipY)
+  return true;
+}
+
+void GlRenderer::Clear(EngineObject& engine, uint32_t color) {
+  if (!Current()) return;
+  batch_.clear();
+  GpuSurface* b = BackBuffer(engine.width, engine.height);
+  if (!b || !b->fbo) return;
+  state_.BindFramebuffer(b->fbo, b->width, b->height);
+  state_.SetDepth(true, true);
+  UnpackedColor c = UnpackRGBA(int(color));
+  glClearColor(c.r, c.g, c.b, c.a);
+  glClearDepth(1.0);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  drawCalls_ = 0;
+  state_.TakeChanges();
+  lastMaterial_ = -1;
+}
+
+void GlRenderer::Present(EngineObject& engine) {
+  if (!Current()) return;
+  Flush();
+  Stats() = GlFrameStats{drawCalls_, state_.TakeChanges()};
+  drawCalls_ = 0;
+  if (back_.fbo) {
+    int w = engine.width, h = engine.height;
+    if (context_.drawableSize) context_.drawableSize(w, h);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, back_.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    // The back buffer's rows run from the top; the window's from the bottom.
+    glBlitFramebuffer(0, 0, back_.width, back_.height, 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    state_.Forget();
+  }
+  if (context_.swap) context_.swap();
+  // Geometry whose owner is gone is released now and then.
+  if (++presentedFrames_ % 64 == 0) {
+    for (auto it = geometries_.begin(); it != geometries_.end();) {
+      if (it->second.owner.expired()) {
+        glDeleteVertexArrays(1, &it->second.vao);
+        glDeleteBuffers(1, &it->second.vbo);
+        glDeleteBuffers(1, &it->second.ibo);
+        it = geometries_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    state_.Forget();
+  }
+}
+
+void GlRenderer::SurfaceStarted(int surface, bool clear, uint32_t background) {
+  if (!Current()) return;
+  Flush();
+  GpuSurface* s = Surface(surface);
+  if (!s || !s->fbo || !clear) return;
+  state_.BindFramebuffer(s->fbo, s->width, s->height);
+  state_.SetDepth(true, true);
+  UnpackedColor c = UnpackRGBA(int(background));
+  glClearColor(c.r, c.g, c.b, c.a);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
+
+void GlRenderer::SurfaceCopied(int surface, int source) {
+  if (!Current()) return;
+  Flush();
+  GpuSurface* dst = Surface(surface);
+  GpuSurface* src = source == 0 ? &back_ : Surface(source);
+  if (!dst || !src || !dst->fbo || !src->fbo || dst == src) return;
+  int w = std::min(dst->width, src->width), h = std::min(dst->height, src->height);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, src->fbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, dst->fbo);
+  glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  state_.Forget();
+}
+
+void GlRenderer::SurfaceDestroyed(int surface) {
+  auto it = surfaces_.find(surface);
+  if (it == surfaces_.end() || !Current()) return;
+  Flush();
+  FreeTarget(it->second);
+  surfaces_.erase(it);
+  state_.Forget();
+}
+
+void GlRenderer::TextureChanged(int texture) {
+  if (!Current()) return;
+  Flush();
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    if (texture == 0 || it->first == texture) {
+      glDeleteTextures(1, &it->second.id);
+      it = textures_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  state_.Forget();
+}
+
+bool GlRenderer::ReadBackBuffer(Image& out) {
+  return Current() && ReadTarget(back_, out);
+}
+
+bool GlRenderer::ReadSurface(int surface, Image& out) {
+  if (!Current()) return false;
+  auto it = surfaces_.find(surface);
+  return it != surfaces_.end() && ReadTarget(it->second, out);
+}
+
+// --- Textures --------------------------------------------------------------------------------
+
+GLuint GlRenderer::TextureId(int texture) {
+  if (texture <= 0) return 0;
+  // A render surface's texture is its framebuffer's colour.
+  if (int surface = RenderTargets::SurfaceOfTexture(texture)) {
+    if (GpuSurface* s = Surface(surface)) return s->color;
+  }
+  Texture* t = TextureStore::Instance().Get(texture);
+  if (!t || t->image.Empty()) return 0;
+  GpuTexture& g = textures_[texture];
+  if (g.id && g.version == t->version && g.width == t->image.width && g.height == t->image.height)
+    return g.id;
+  if (!g.id) glGenTextures(1, &g.id);
+  state_.BindTexture(0, g.id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->image.width, t->image.height, 0, GL_BGRA,
+               GL_UNSIGNED_INT_8_8_8_8_REV, t->image.pixels.data());
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  g.version = t->version;
+  g.width = t->image.width, g.height = t->image.height;
+  return g.id;
+}
+
+// --- The 3D batch ----------------------------------------------------------------------------
+
+const GpuGeometry* GlRenderer::Geometry(const void* key, const std::shared_ptr<const void>& owner,
+                                        const MeshGeometry& geometry, bool force) {
+  GpuGeometry& g = geometries_[key];
+  bool stale = force || g.owner.expired() || g.owner.lock() != owner;
+  if (g.vao && !stale && g.version == geometry.Version()) return &g;
+  if (!g.vao) {
+    glGenVertexArrays(1, &g.vao);
+    glGenBuffers(1, &g.vbo);
+    glGenBuffers(1, &g.ibo);
+  }
+  g.owner = owner;
+  g.version = geometry.Version();
+  // Indices grouped by face group so that each group is one range.
+  std::vector<uint32_t> indices;
+  indices.reserve(geometry.triangles.size() * 3);
+  g.groups.assign(size_t(std::max(geometry.GroupCount(), 1)), {});
+  for (int group = 0; group < int(g.groups.size()); ++group) {
+    g.groups[size_t(group)].offset = int(indices.size());
+    for (const MeshTriangle& t : geometry.triangles)
+      if (t.group == group) indices.insert(indices.end(), t.v.begin(), t.v.end());
+    g.groups[size_t(group)].count = int(indices.size()) - g.groups[size_t(group)].offset;
+  }
+  state_.BindVertexArray(g.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(geometry.vertices.size() * sizeof(MeshVertex)),
+               geometry.vertices.data(), GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)),
+               indices.data(), GL_STATIC_DRAW);
+  auto at = [](size_t offset) { return reinterpret_cast<void*>(offset); };
+  const GLsizei stride = sizeof(MeshVertex);
+  glEnableVertexAttribArray(glsl::kPosition);
+  glVertexAttribPointer(glsl::kPosition, 3, GL_FLOAT, GL_FALSE, stride,
+                        at(offsetof(MeshVertex, position)));
+  glEnableVertexAttribArray(glsl::kNormal);
+  glVertexAttribPointer(glsl::kNormal, 3, GL_FLOAT, GL_FALSE, stride,
+                        at(offsetof(MeshVertex, normal)));
+  glEnableVertexAttribArray(glsl::kUv0);
+  glVertexAttribPointer(glsl::kUv0, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshVertex, uv0)));
+  glEnableVertexAttribArray(glsl::kUv1);
+  glVertexAttribPointer(glsl::kUv1, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshVertex, uv1)));
+  glEnableVertexAttribArray(glsl::kColor);
+  glVertexAttribPointer(glsl::kColor, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                        at(offsetof(MeshVertex, color)));
+  glEnableVertexAttribArray(glsl::kBones);
+  glVertexAttribIPointer(glsl::kBones, 4, GL_UNSIGNED_SHORT, stride,
+                         at(offsetof(MeshVertex, bones)));
+  glEnableVertexAttribArray(glsl::kWeights);
+  glVertexAttribPointer(glsl::kWeights, 4, GL_FLOAT, GL_FALSE, stride,
+                        at(offsetof(MeshVertex, weights)));
+  return &g;
+}
+
+void GlRenderer::QueueGroups(const GpuGeometry* g, std::vector<GroupState>& groups,
+                             const Mat4& world, int objectLighting, int objectCull,
+                             const std::shared_ptr<const std::vector<Mat4>>& bones,
+                             const ActorObject* actor) {
+  for (int k = 0; k < int(g->groups.size()); ++k) {
+    if (g->groups[size_t(k)].count == 0) continue;
+    static const GroupState kDefault;
+    const GroupState& s = k < int(groups.size()) ? groups[size_t(k)] : kDefault;
+    if (!s.enabled) continue;
+    SceneItem item;
+    item.geometry = g;
+    item.group = k;
+    item.world = world;
+    item.bones = bones;
+    auto tex = [&](int layer) {
+      auto it = s.textures.find(layer);
+      return it == s.textures.end() ? 0 : it->second;
+    };
+    int base = tex(kLayerStage0) ? tex(kLayerStage0) : tex(kLayerBase);
+    item.tex0 = TextureId(base);
+    item.tex1 = TextureId(tex(kLayerLightMap));
+    bool fromActor = actor && s.blendMode == 0;
+    item.blendMode = fromActor ? actor->blendMode : s.blendMode;
+    item.blendSrc = fromActor ? actor->blendSource : s.blendSource;
+    item.blendDst = fromActor ? actor->blendDest : s.blendDest;
+    item.blended = item.blendMode != kBlendNone;
+    bool actorAlpha = actor && s.alphaTest == 0;
+    item.alphaTest = actorAlpha ? actor->alphaTest : s.alphaTest;
+    item.alphaRef = actorAlpha ? actor->alphaRef : s.alphaRef;
+    item.depthWrite = actorAlpha ? actor->alphaDepthWrite : s.alphaDepthWrite;
+    item.textureMod = s.textureModEnable != 0;
+    item.textureMatrix = s.textureMod;
+    item.material = s.material;
+    item.lighting = s.lightingMode ? s.lightingMode : objectLighting;
+    item.cull = s.cullMode ? s.cullMode : objectCull;
+    item.order = int(batch_.size());
+    batch_.push_back(item);
+  }
+}
+
+void GlRenderer::QueueMesh(int id) {
+  MeshObject* m = MeshTable().Find(id);
+  if (!m || !m->visible) return;
+  const GpuGeometry* g = Geometry(m->geometry.get(), m->geometry, *m->geometry);
+  QueueGroups(g, m->Groups(), m->World(), m->lightingMode, m->cullMode, nullptr, nullptr);
+}
+
+void GlRenderer::QueueActor(int id) {
+  ActorObject* a = ActorTable().Find(id);
+  if (!a || !a->visible) return;
+  const std::vector<Mat4>& globals = a->BoneGlobals();
+  if (a->model->geometry.skinned && int(globals.size()) <= glsl::kMaxBones) {
+    // The bind-pose geometry once; the pose travels as the bone palette.
+    const GpuGeometry* g = Geometry(&a->model->geometry, a->model, a->model->geometry);
+    auto palette = std::make_shared<std::vector<Mat4>>(globals.size());
+    for (size_t i = 0; i < globals.size(); ++i)
+      (*palette)[i] = a->model->bones[i].offset * globals[i];
+    QueueGroups(g, a->Groups(), a->World(), a->lightingMode, a->cullMode, palette, a);
+  } else {
+    // More bones than the palette holds: the posed geometry from the stand-in, uploaded per draw.
+    const MeshGeometry& posed = a->Deformed();
+    const GpuGeometry* g = Geometry(a, a->model, posed, true);
+    QueueGroups(g, a->Groups(), a->World(), a->lightingMode, a->cullMode, nullptr, a);
+  }
+}
+
+void GlRenderer::SetSceneUniforms(int width, int height) {
+  Vec3 eye;
+  SetMatrix(sceneU_("uViewProj"), ViewProjection(width, height, &eye));
+  glUniform3f(sceneU_("uEye"), eye.x, eye.y, eye.z);
+  glUniform1f(sceneU_("uFlipY"), -1.0f);
+  // Lights: the first enabled ones the program holds.
+  int count = 0;
+  LightTable().ForEach([&](int, Light& l) {
+    if (!l.enabled || count >= glsl::kMaxLights) return;
+    std::string i = "[" + std::to_string(count) + "]";
+    glUniform1i(sceneU_(("uLightType" + i).c_str()), l.type);
+    glUniform3f(sceneU_(("uLightPos" + i).c_str()), l.position.x, l.position.y, l.position.z);
+    glUniform3f(sceneU_(("uLightDir" + i).c_str()), l.direction.x, l.direction.y, l.direction.z);
+    glUniform3f(sceneU_(("uLightDiffuse" + i).c_str()), l.diffuse.x, l.diffuse.y, l.diffuse.z);
+    glUniform3f(sceneU_(("uLightAmbient" + i).c_str()), l.ambient.x, l.ambient.y, l.ambient.z);
+    glUniform3f(sceneU_(("uLightSpecular" + i).c_str()), l.specular.x, l.specular.y, l.specular.z);
+    glUniform3f(sceneU_(("uLightAtten" + i).c_str()), l.attenuation.x, l.attenuation.y,
+                l.attenuation.z);
+    glUniform1f(sceneU_(("uLightRange" + i).c_str()), l.range);
+    // Spot cones: theta the bright inner angle, phi the outer edge (whole angles).
+    float outer = l.phi > 0 ? l.phi : DegToRad(90), inner = std::min(l.theta, outer);
+    glUniform2f(sceneU_(("uLightCone" + i).c_str()), std::cos(inner / 2), std::cos(outer / 2));
+    glUniform1f(sceneU_(("uLightFalloff" + i).c_str()), l.falloff > 0 ? l.falloff : 1.0f);
+    ++count;
+  });
+  glUniform1i(sceneU_("uLightCount"), count);
+  const Vec3& ambient = LightStore::Instance().globalAmbient;
+  glUniform3f(sceneU_("uGlobalAmbient"), ambient.x, ambient.y, ambient.z);
+  // Fog from the first atmosphere that has it on.
+  int fog = 0, fogType = 0;
+  std::vector<float> color(3, 0.0f), params(3, 0.0f);
+  if (ObjectTable<CarriedObject>* atmospheres = CarriedTable(ObjectKind::Atmosphere)) {
+    for (int id : atmospheres->Ids()) {
+      if (CarriedGet1(ObjectKind::Atmosphere, id, "Fog_Enabled") == 0) continue;
+      fog = 1;
+      color = CarriedGet(ObjectKind::Atmosphere, id, "Fog_Color", 3);
+      params = CarriedGet(ObjectKind::Atmosphere, id, "Fog_Parameters", 3);
+      fogType = int(CarriedGet1(ObjectKind::Atmosphere, id, "Fog_Type"));
+      break;
+    }
+  }
+  glUniform1i(sceneU_("uFog"), fog);
+  glUniform1i(sceneU_("uFogType"), fogType);
+  glUniform3f(sceneU_("uFogColor"), color[0], color[1], color[2]);
+  glUniform3f(sceneU_("uFogParams"), params[0], params[1], params[2]);
+}
+
+Mat4 GlRenderer::ViewProjection(int width, int height, Vec3* eye) const {
+  CameraObject* camera = CurrentCamera();
+  if (!camera) return Mat4::Identity();
+  ViewportObject area;
+  area.width = width, area.height = height;
+  if (eye) *eye = CameraWorldMatrix(*camera).Translation();
+  return CameraViewMatrix(*camera) * CameraProjectionMatrix(*camera, CameraAspect(*camera, &area));
+}
+
+Mat4 GlRenderer::Ortho(int width, int height) const {
+  Mat4 m;
+  m.m[0][0] = 2.0f / float(std::max(width, 1));
+  m.m[1][1] = -2.0f / float(std::max(height, 1));
+  m.m[3][0] = -1.0f;
+  m.m[3][1] = 1.0f;
+  return m;
+}
+
+void GlRenderer::Flush() {
+  if (batch_.empty()) return;
+  std::vector<SceneItem> items;
+  items.swap(batch_);
+  if (!BindTarget(batchTarget_)) return;
+  int width = 0, height = 0;
+  TargetSize(batchTarget_, width, height);
+  state_.UseProgram(sceneProgram_);
+  SetSceneUniforms(width, height);
+  // Opaque groups by texture and geometry, so that each switch happens once; blended ones after
+  // them in the order they were drawn.
+  std::stable_sort(items.begin(), items.end(), [](const SceneItem& a, const SceneItem& b) {
+    if (a.blended != b.blended) return !a.blended;
+    if (a.blended) return a.order < b.order;
+    if (a.tex0 != b.tex0) return a.tex0 < b.tex0;
+    if (a.tex1 != b.tex1) return a.tex1 < b.tex1;
+    return a.geometry->vao < b.geometry->vao;
+  });
+  state_.SetFrontFace(false);  // clockwise fronts, seen through the flipped image
+  int useTex0 = -1, useTex1 = -1, lit = -1, skinned = -1, alphaTest = -1, texMod = -1;
+  lastMaterial_ = -1;
+  static const Mat4 kIdentity;
+  for (const SceneItem& item : items) {
+    switch (item.blendMode) {
+      case kBlendNone:
+        state_.SetBlend(GlBlend::Off);
+        break;
+      case kBlendAdd:
+        state_.SetBlend(GlBlend::Add);
+        break;
+      case kBlendCustom:
+        state_.SetBlend(GlBlend::Custom, BlendFactor(item.blendSrc), BlendFactor(item.blendDst));
+        break;
+      default:
+        state_.SetBlend(GlBlend::Alpha);
+        break;
+    }
+    state_.SetDepth(true, !item.blended || item.depthWrite != 0);
+    // Cull modes: 1 draws both sides, 2 culls the fronts, anything else the backs.
+    state_.SetCull(item.cull == 1 ? 0 : item.cull == 2 ? 2 : 1);
+    if (item.tex0) state_.BindTexture(0, item.tex0);
+    if (item.tex1) state_.BindTexture(1, item.tex1);
+    auto setInt = [&](int& cached, const char* name, int value) {
+      if (cached != value) glUniform1i(sceneU_(name), cached = value);
+    };
+    setInt(useTex0, "uUseTex0", item.tex0 ? 1 : 0);
+    setInt(useTex1, "uUseTex1", item.tex1 ? 1 : 0);
+    setInt(lit, "uLit", item.lighting != kLightingNone ? 1 : 0);
+    setInt(alphaTest, "uAlphaTest", item.alphaTest ? 1 : 0);
+    if (item.alphaTest) glUniform1f(sceneU_("uAlphaRef"), float(item.alphaRef) / 255.0f);
+    if (item.textureMod) {
+      SetMatrix(sceneU_("uTexMod"), item.textureMatrix);
+      texMod = 1;
+    } else if (texMod != 0) {
+      SetMatrix(sceneU_("uTexMod"), kIdentity);
+      texMod = 0;
+    }
+    if (item.material != lastMaterial_) {
+      static const Material kDefault;
+      const Material* m = MaterialStore::Instance().Get(item.material);
+      if (!m) m = &kDefault;
+      glUniform4f(sceneU_("uDiffuse"), m->diffuse.x, m->diffuse.y, m->diffuse.z,
+                  m->diffuse.w * m->opacity);
+      glUniform4f(sceneU_("uAmbient"), m->ambient.x, m->ambient.y, m->ambient.z, m->ambient.w);
+      glUniform4f(sceneU_("uSpecular"), m->specular.x, m->specular.y, m->specular.z, m->specular.w);
+      glUniform4f(sceneU_("uEmissive"), m->emissive.x, m->emissive.y, m->emissive.z, m->emissive.w);
+      glUniform1f(sceneU_("uPower"), m->power);
+      lastMaterial_ = item.material;
+    }
+    setInt(skinned, "uSkinned", item.bones ? 1 : 0);
+    if (item.bones)
+      glUniformMatrix4fv(sceneU_("uBones[0]"), GLsizei(item.bones->size()), GL_FALSE,
+                         &(*item.bones)[0].m[0][0]);
+    SetMatrix(sceneU_("uWorld"), item.world);
+    state_.BindVertexArray(item.geometry->vao);
+    const GpuGeometry::Range& r = item.geometry->groups[size_t(item.group)];
+    glDrawElements(GL_TRIANGLES, r.count, GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(size_t(r.offset) * sizeof(uint32_t)));
+    CountDraw();
+  }
+}
+
+// --- The flat path ---------------------------------------------------------------------------
+
+void GlRenderer::FlatBegin(const Mat4& matrix, bool depth, GLuint texture, GlBlend blend,
+                           int alphaRef) {
+  state_.UseProgram(flatProgram_);
+  SetMatrix(flatU_("uMatrix"), matrix);
+  glUniform1f(flatU_("uFlipY"), -1.0f);
+  glUniform1i(flatU_("uDepthMap"), depth ? 1 : 0);
+  glUniform1i(flatU_("uUseTex0"), texture ? 1 : 0);
+  glUniform1i(flatU_("uAlphaTest"), alphaRef > 0 ? 1 : 0);
+  glUniform1f(flatU_("uAlphaRef"), float(alphaRef) / 255.0f);
+  if (texture) state_.BindTexture(0, texture);
+  state_.SetBlend(blend);
+  state_.SetDepth(depth, depth);
+  state_.SetCull(0);
+}
+
+void GlRenderer::FlatDraw(GLenum mode, const std::vector<FlatVertex>& vertices) {
+  if (vertices.empty()) return;
+  state_.BindVertexArray(flatVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, flatVbo_);
+  size_t bytes = vertices.size() * sizeof(FlatVertex);
+  if (bytes > flatCapacity_) {
+    flatCapacity_ = std::max(bytes, size_t(64 * 1024));
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(flatCapacity_), nullptr, GL_STREAM_DRAW);
+  } else {
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(flatCapacity_), nullptr, GL_STREAM_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), vertices.data());
+  glDrawArrays(mode, 0, GLsizei(vertices.size()));
+  CountDraw();
+}
+
+void GlRenderer::Draw(const DrawCall& call) {
+  if (!Current()) return;
+  if (call.call == "Mesh_Render" || call.call == "Actor_Render") {
+    if (call.args.empty()) return;
+    if (call.target != batchTarget_) Flush();
+    batchTarget_ = call.target;
+    if (call.call == "Mesh_Render")
+      QueueMesh(call.args[0].i);
+    else
+      QueueActor(call.args[0].i);
+    return;
+  }
+  Flush();
+  if (!BindTarget(call.target)) return;
+  Draw2D(call);
+}
+
+namespace {
+
+struct Args {
+  const std::vector<DrawArg>& a;
+  float F(size_t k) const {
+    if (k >= a.size()) return 0;
+    return a[k].kind == DrawArg::Float ? a[k].f : float(a[k].i);
+  }
+  int I(size_t k) const {
+    if (k >= a.size()) return 0;
+    return a[k].kind == DrawArg::Int ? a[k].i : int(a[k].f);
+  }
+  uint32_t C(size_t k) const { return uint32_t(I(k)); }
+  const std::string& T(size_t k) const {
+    static const std::string kEmpty;
+    return k < a.size() ? a[k].s : kEmpty;
+  }
+};
+
+void Quad(std::vector<FlatVertex>& out, const Vec2 corners[4], const Vec2 uv[4],
+          const uint32_t colors[4]) {
+  // Corners top-left, top-right, bottom-right, bottom-left.
+  const int order[6] = {0, 1, 2, 0, 2, 3};
+  for (int k : order) out.push_back({corners[k].x, corners[k].y, 0, uv[k].x, uv[k].y, colors[k]});
+}
+
+void Ring(std::vector<FlatVertex>& out, float cx, float cy, float rx, float ry, int segments,
+          uint32_t color, bool filled) {
+  segments = std::clamp(segments, 3, 256);
+  for (int k = 0; k < segments; ++k) {
+    float a0 = 2 * kPi * float(k) / float(segments), a1 = 2 * kPi * float(k + 1) / float(segments);
+    FlatVertex p0{cx + rx * std::cos(a0), cy + ry * std::sin(a0), 0, 0, 0, color};
+    FlatVertex p1{cx + rx * std::cos(a1), cy + ry * std::sin(a1), 0, 0, 0, color};
+    if (filled) out.push_back({cx, cy, 0, 0, 0, color});
+    out.push_back(p0);
+    out.push_back(p1);
+  }
+}
+
+}  // namespace
+
+void GlRenderer::Draw2D(const DrawCall& call) {
+  Args a{call.args};
+  const std::string& name = call.call;
+  int width = 0, height = 0;
+  TargetSize(call.target, width, height);
+  const Mat4 ortho = Ortho(width, height);
+  const Screen2DSettings& settings = Screen2D::Instance().Settings();
+  GlBlend blend = settings.blendMode == kBlendAdd ? GlBlend::Add : GlBlend::Alpha;
+  int alphaRef = settings.alphaTest ? std::max(settings.alphaRef, 1) : 0;
+  std::vector<FlatVertex> v;
+
+  auto lines = [&](std::initializer_list<Vec2> points, uint32_t color, bool loop) {
+    std::vector<Vec2> p(points);
+    for (size_t k = 0; k + 1 < p.size() + (loop ? 1 : 0); ++k) {
+      const Vec2& q0 = p[k];
+      const Vec2& q1 = p[(k + 1) % p.size()];
+      v.push_back({q0.x + 0.5f, q0.y + 0.5f, 0, 0, 0, color});
+      v.push_back({q1.x + 0.5f, q1.y + 0.5f, 0, 0, 0, color});
+    }
+  };
+  auto textured = [&](int texture, float x1, float y1, float x2, float y2, float angle,
+                      const uint32_t colors[4], float u1, float v1, float u2, float v2) {
+    GLuint id = TextureId(texture);
+    if (!id) return;
+    if (u1 == 0 && v1 == 0 && u2 == 0 && v2 == 0) u2 = v2 = 1;
+    Vec2 c[4] = {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}};
+    if (angle != 0) {
+      float cx = (x1 + x2) / 2, cy = (y1 + y2) / 2, s = std::sin(angle), co = std::cos(angle);
+      for (Vec2& p : c) {
+        float dx = p.x - cx, dy = p.y - cy;
+        p = {cx + dx * co - dy * s, cy + dx * s + dy * co};
+      }
+    }
+    Vec2 uv[4] = {{u1, v1}, {u2, v1}, {u2, v2}, {u1, v2}};
+    // The engine's corner colours run top-left, top-right, bottom-left, bottom-right.
+    uint32_t cc[4] = {colors[0], colors[1], colors[3], colors[2]};
+    Quad(v, c, uv, cc);
+    FlatBegin(ortho, false, id, blend, alphaRef);
+    FlatDraw(GL_TRIANGLES, v);
+  };
+
+  if (name == "Draw_Box") {
+    float x1 = a.F(0), y1 = a.F(1), x2 = a.F(2), y2 = a.F(3);
+    lines({{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}}, a.C(4), true);
+    FlatBegin(ortho, false, 0, blend, 0);
+    FlatDraw(GL_LINES, v);
+  } else if (name == "Draw_FilledBox") {
+    Vec2 c[4] = {{a.F(0), a.F(1)}, {a.F(2), a.F(1)}, {a.F(2), a.F(3)}, {a.F(0), a.F(3)}};
+    Vec2 uv[4] = {};
+    uint32_t cc[4] = {a.C(4), a.C(4), a.C(4), a.C(4)};
+    Quad(v, c, uv, cc);
+    FlatBegin(ortho, false, 0, blend, 0);
+    FlatDraw(GL_TRIANGLES, v);
+  } else if (name == "Draw_Line") {
+    v.push_back({a.F(0), a.F(1), 0, 0, 0, a.C(4)});
+    v.push_back({a.F(2), a.F(3), 0, 0, 0, a.C(5)});
+    FlatBegin(ortho, false, 0, blend, 0);
+    FlatDraw(GL_LINES, v);
+  } else if (name == "Draw_Triangle") {
+    lines({{a.F(0), a.F(1)}, {a.F(2), a.F(3)}, {a.F(4), a.F(5)}}, a.C(6), true);
+    FlatBegin(ortho, false, 0, blend, 0);
+    FlatDraw(GL_LINES, v);
+  } else if (name == "Draw_FilledTriangle") {
+    for (size_t k = 0; k < 3; ++k) v.push_back({a.F(2 * k), a.F(2 * k + 1), 0, 0, 0, a.C(6)});
+    FlatBegin(ortho, false, 0, blend, 0);
+    FlatDraw(GL_TRIANGLES, v);
+  } else if (name == "Draw_Circle" || name == "Draw_FilledCircle") {
+    bool filled = name == "Draw_FilledCircle";
+    Ring(v, a.F(0), a.F(1), a.F(2), a.F(2), a.I(3), a.C(4), filled);
+    FlatBegin(ortho, false, 0, blend, 0);
+    FlatDraw(filled ? GL_TRIANGLES : GL_LINES, v);
+  } else if (name == "Draw_Ellipse" || name == "Draw_FilledEllipse") {
+    bool filled = name == "Draw_FilledEllipse";
+    Ring(v, a.F(0), a.F(1), a.F(2), a.F(3), 48, a.C(4), filled);
+    FlatBegin(ortho, false, 0, blend, 0);
+    FlatDraw(filled ? GL_TRIANGLES : GL_LINES, v);
+  } else if (name == "Draw_Texture") {
+    uint32_t c[4] = {a.C(5), a.C(6), a.C(7), a.C(8)};
+    textured(a.I(0), a.F(1), a.F(2), a.F(3), a.F(4), 0, c, a.F(9), a.F(10), a.F(11), a.F(12));
+  } else if (name == "Draw_TextureRotated") {
+    uint32_t c[4] = {a.C(6), a.C(7), a.C(8), a.C(9)};
+    float x = a.F(1), y = a.F(2), w = a.F(3), h = a.F(4);
+    textured(a.I(0), x - w / 2, y - h / 2, x + w / 2, y + h / 2, ToRadians(a.F(5)), c, a.F(10),
+             a.F(11), a.F(12), a.F(13));
+  } else if (name == "Draw_Sprite") {
+    if (Texture* t = TextureStore::Instance().Get(a.I(0))) {
+      uint32_t c[4] = {a.C(3), a.C(3), a.C(3), a.C(3)};
+      float x = a.F(1), y = a.F(2);
+      textured(a.I(0), x, y, x + float(t->image.width), y + float(t->image.height), 0, c, 0, 0, 1,
+               1);
+    }
+  } else if (name == "Draw_SpriteScaled") {
+    if (Texture* t = TextureStore::Instance().Get(a.I(0))) {
+      uint32_t c[4] = {a.C(3), a.C(3), a.C(3), a.C(3)};
+      float x = a.F(1), y = a.F(2);
+      textured(a.I(0), x, y, x + float(t->image.width) * a.F(4),
+               y + float(t->image.height) * a.F(5), 0, c, 0, 0, 1, 1);
+    }
+  } else if (name == "Draw_Point") {
+    v.push_back({a.F(0) + 0.5f, a.F(1) + 0.5f, 0, 0, 0, a.C(2)});
+    FlatBegin(ortho, false, 0, blend, 0);
+    FlatDraw(GL_POINTS, v);
+  } else if (name == "Draw_Custom") {
+    // Vertices of eleven values each (x, y, colour, then four coordinate pairs), drawn as the
+    // usual primitive numbering says: 1 points, 2 lines, 3 a line strip, 4 triangles, 5 a
+    // strip, 6 a fan.
+    static const GLenum kModes[7] = {GL_TRIANGLES, GL_POINTS,         GL_LINES,       GL_LINE_STRIP,
+                                     GL_TRIANGLES, GL_TRIANGLE_STRIP, GL_TRIANGLE_FAN};
+    const int primitive = a.I(1);
+    for (size_t k = 3; k + 11 <= call.args.size(); k += 11)
+      v.push_back({a.F(k), a.F(k + 1), 0, a.F(k + 3), a.F(k + 4), a.C(k + 2)});
+    GLuint id = TextureId(a.I(0));
+    FlatBegin(ortho, false, id, blend, alphaRef);
+    FlatDraw(kModes[primitive >= 1 && primitive <= 6 ? primitive : 4], v);
+  } else if (name == "Draw_Line3D") {
+    v.push_back({a.F(0), a.F(1), a.F(2), 0, 0, a.C(6)});
+    v.push_back({a.F(3), a.F(4), a.F(5), 0, 0, a.C(7)});
+    FlatBegin(ViewProjection(width, height), true, 0, blend, 0);
+    FlatDraw(GL_LINES, v);
+  } else if (name == "TextureFont_DrawText" || name == "NormalFont_DrawText") {
+    DrawText(a.T(0), a.F(1), a.F(2), a.C(3), a.I(4), 1, 1);
+  } else if (name == "TextureFont_DrawTextScaled") {
+    DrawText(a.T(0), a.F(1), a.F(2), a.C(3), a.I(6), a.F(4), a.F(5));
+  } else if (name == "TextureFont_DrawTextEx") {
+    // The text's placement is the matrix's translation; its scale the lengths of its axes.
+    float sx = std::hypot(a.F(1), a.F(2)), sy = std::hypot(a.F(5), a.F(6));
+    DrawText(a.T(0), a.F(13), a.F(14), a.C(17), a.I(18), sx > 0 ? sx : 1, sy > 0 ? sy : 1);
+  }
+}
+
+void GlRenderer::DrawText(const std::string& text, float x, float y, uint32_t color, int fontId,
+                          float sx, float sy) {
+  Font* font = FontStore::Instance().Get(fontId);
+  if (!font) return;
+  GLuint id = TextureId(font->texture);
+  Texture* atlas = TextureStore::Instance().Get(font->texture);
+  if (!id || !atlas || atlas->image.Empty()) return;
+  const float tw = float(atlas->image.width), th = float(atlas->image.height);
+  std::vector<FlatVertex> v;
+  float penX = x, penY = y;
+  uint32_t cc[4] = {color, color, color, color};
+  for (unsigned char c : text) {
+    if (c == '\n') {
+      penX = x;
+      penY += font->lineHeight * sy;
+      continue;
+    }
+    const Glyph& g = font->glyphs[c];
+    if (!g.present) continue;
+    float w = (g.x2 - g.x1) * sx, h = (g.y2 - g.y1) * sy;
+    Vec2 corners[4] = {{penX, penY}, {penX + w, penY}, {penX + w, penY + h}, {penX, penY + h}};
+    Vec2 uv[4] = {{g.x1 / tw, g.y1 / th},
+                  {g.x2 / tw, g.y1 / th},
+                  {g.x2 / tw, g.y2 / th},
+                  {g.x1 / tw, g.y2 / th}};
+    Quad(v, corners, uv, cc);
+    penX += w;
+  }
+  int width = 0, height = 0;
+  TargetSize(RenderTargets::Instance().CurrentTarget(), width, height);
+  FlatBegin(Ortho(width, height), false, id, GlBlend::Alpha, 0);
+  FlatDraw(GL_TRIANGLES, v);
+}
+
+void GlRenderer::DrawParticles(int system) {
+  ParticleSystem* ps = ParticleStore::Instance().Get(system);
+  CameraObject* camera = CurrentCamera();
+  if (!ps || !ps->enabled || !camera || !Current()) return;
+  int target = RenderTargets::Instance().CurrentTarget();
+  Flush();
+  if (!BindTarget(target)) return;
+  int width = 0, height = 0;
+  TargetSize(target, width, height);
+  // Billboards face the camera: its right and up axes in the world.
+  Mat4 cw = CameraWorldMatrix(*camera);
+  Vec3 right{cw.m[0][0], cw.m[0][1], cw.m[0][2]}, up{cw.m[1][0], cw.m[1][1], cw.m[1][2]};
+  for (const auto& [index, e] : ps->emitters.Items()) {
+    if (!e.enabled || e.ages.empty()) continue;
+    std::vector<FlatVertex> v;
+    uint32_t color =
+        uint32_t(PackRGBA(e.defaultColor.x, e.defaultColor.y, e.defaultColor.z, e.defaultColor.w));
+    Vec3 dir = Normalize(e.direction);
+    for (size_t k = 0; k < e.ages.size(); ++k) {
+      float age = e.ages[k];
+      // Each particle leaves on its own spread of the direction, fixed by its slot.
+      float s = float((k * 2654435761u) % 1000u) / 1000.0f - 0.5f;
+      float t = float((k * 40503u + 17u) % 1000u) / 1000.0f - 0.5f;
+      Vec3 d =
+          dir + Vec3{e.directionRandom.x * s, e.directionRandom.y * t, e.directionRandom.z * s};
+      Vec3 p = ps->position + e.position + d * (e.speed * age);
+      if (e.gravityEnabled) p += e.gravity * (0.5f * age * age);
+      Vec3 hx = right * (e.billboardWidth / 2), hy = up * (e.billboardHeight / 2);
+      Vec3 c[4] = {p - hx + hy, p + hx + hy, p + hx - hy, p - hx - hy};
+      const int order[6] = {0, 1, 2, 0, 2, 3};
+      const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+      for (int o : order) v.push_back({c[o].x, c[o].y, c[o].z, uv[o][0], uv[o][1], color});
+    }
+    GLuint tex = TextureId(e.billboardTexture);
+    GlBlend blend = !e.alphaBlending           ? GlBlend::Off
+                    : e.blendMode == kBlendAdd ? GlBlend::Add
+                                               : GlBlend::Alpha;
+    FlatBegin(ViewProjection(width, height), true, tex, blend, e.alphaTest ? e.alphaRef : 0);
+    state_.SetDepth(true, false);  // particles never hide each other
+    FlatDraw(GL_TRIANGLES, v);
+  }
+}
+
+}  // namespace
+
+bool UseOpenGlRenderer(GlContext context) {
+  auto renderer = std::make_unique<GlRenderer>(std::move(context));
+  std::string error;
+  if (!renderer->Start(error)) {
+    std::string line = "OpenGL renderer could not start (" + error + "); drawing headless";
+    std::fprintf(stderr, "%s\n", line.c_str());
+    EngineLog::Add(line);
+    renderer.reset();
+    SetRenderer(nullptr);
+    return false;
+  }
+  SetRenderer(std::move(renderer));
+  return true;
+}
+
+GlFrameStats LastGlFrameStats() {
+  return Stats();
+}
+
+}  // namespace platform::gfx

@@ -1,0 +1,132 @@
+#pragma once
+// A hidden SDL window with an OpenGL 3.3 core context on a private virtual display, shared by the
+// tests of one program, and a fresh stand-in per test with the OpenGL renderer installed over it.
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/gfx/core/Camera.h"
+#include "platform/gfx/core/Engine.h"
+#include "platform/gfx/core/Renderer.h"
+#include "platform/gfx/core/SceneState.h"
+#include "platform/gfx/gl/GlRenderer.h"
+#include "platform/gfx/surfaces/Draw2D.h"
+#include "platform/gfx/surfaces/Image.h"
+#include "platform/gfx/surfaces/RenderSurfaces.h"
+#include "platform/gfx/surfaces/Textures.h"
+#include "platform/os/PlatformState.h"
+#include "tests/support/Files.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/VirtualDisplay.h"
+
+namespace velmor::test {
+
+class GlWindow {
+ public:
+  GlWindow() {
+    if (!display_.Ok()) {
+      error_ = "no virtual display: " + display_.Error();
+      return;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      error_ = std::string("SDL video: ") + SDL_GetError();
+      return;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    window_ = SDL_CreateWindow("gl test", 0, 0, 320, 240, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (window_) context_ = SDL_GL_CreateContext(window_);
+    if (!context_) error_ = std::string("OpenGL context: ") + SDL_GetError();
+  }
+  ~GlWindow() {
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_Quit();
+  }
+  GlWindow(const GlWindow&) = delete;
+  GlWindow& operator=(const GlWindow&) = delete;
+
+  bool Ok() const { return context_ != nullptr; }
+  const std::string& Error() const { return error_; }
+  platform::gfx::GlContext Context() {
+    return {[this] { return context_ && SDL_GL_MakeCurrent(window_, context_) == 0; },
+            [this] { SDL_GL_SwapWindow(window_); },
+            [this](int& w, int& h) { SDL_GL_GetDrawableSize(window_, &w, &h); }};
+  }
+
+ private:
+  VirtualDisplay display_{640, 480};
+  SDL_Window* window_ = nullptr;
+  SDL_GLContext context_ = nullptr;
+  std::string error_;
+};
+
+class GlRendererTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { window_ = new GlWindow(); }
+  static void TearDownTestSuite() {
+    delete window_;
+    window_ = nullptr;
+  }
+
+  void SetUp() override {
+    platform::os::ResetPlatformState();
+    ASSERT_TRUE(window_->Ok()) << window_->Error();
+    ASSERT_TRUE(platform::gfx::UseOpenGlRenderer(window_->Context()));
+    namespace gfx = platform::gfx;
+    engineId_ = gfx::CreateEngine();
+    engine_ = gfx::EngineTable().Find(engineId_);
+    ASSERT_EQ(gfx::InitFullScreen(*engine_, kWidth, kHeight, 32, 0), 1);
+    sceneId_ = gfx::SceneTable().Add(std::make_unique<gfx::SceneObject>());
+    gfx::SceneObject* scene = gfx::SceneTable().Find(sceneId_);
+    scene->backgroundR = 0, scene->backgroundG = 0, scene->backgroundB = 0.25f;
+    gfx::RenderTargets::Instance();
+    camera_ = gfx::CameraTable().Find(engine_->mainCameraId);
+    camera_->transform.position = {0, 0, -10};
+    camera_->nearPlane = 1;
+    camera_->farPlane = 100;
+  }
+
+  void TearDown() override {
+    // The renderer lets go of its objects while the context still lives.
+    platform::os::ResetPlatformState();
+  }
+
+  void BeginFrame() { platform::gfx::NotifyClear(*engine_); }
+  // Ends the frame and reads it back through the engine's screenshot path.
+  platform::gfx::Image EndFrameAndShoot() {
+    namespace gfx = platform::gfx;
+    gfx::NotifyPresent(*engine_);
+    std::string path = dir_.File("shot.png");
+    EXPECT_TRUE(gfx::TakeScreenshot(path, gfx::kSavePng));
+    std::string bytes = ReadFile(path), error;
+    gfx::Image image;
+    EXPECT_TRUE(gfx::DecodePng(bytes, image, error)) << error;
+    return image;
+  }
+  // The screen pixel a world point lands on.
+  void Project(const platform::gfx::Vec3& world, int& x, int& y) {
+    namespace gfx = platform::gfx;
+    gfx::ViewportObject area;
+    area.width = kWidth, area.height = kHeight;
+    gfx::Vec3 s;
+    gfx::ProjectPoint(*camera_, area, world, s);
+    x = int(s.x), y = int(s.y);
+  }
+
+  static constexpr int kWidth = 320, kHeight = 240;
+  static constexpr uint32_t kClear = 0xFF000040u;  // the background (0, 0, 0.25)
+  static inline GlWindow* window_ = nullptr;
+  TempDir dir_;
+  int engineId_ = 0, sceneId_ = 0;
+  platform::gfx::EngineObject* engine_ = nullptr;
+  platform::gfx::CameraObject* camera_ = nullptr;
+};
+
+}  // namespace velmor::test

@@ -36,7 +36,7 @@ const std::string& ScratchFolder() {
 }
 
 std::string WriteScratchFile(const std::string& name, const std::uint8_t* data, std::size_t size) {
-  const std::string path = ScratchFolder() + name;
+  std::string path = ScratchFolder() + name;
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   if (!out) throw std::runtime_error("cannot write " + path);

@@ -10,7 +10,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using platform::audio::detail::Decoder;
   int error = 0;
-  auto decoder = Decoder::OpenTracker(platform::audio::detail::OpenMemorySource(data, size), &error);
+  auto decoder =
+      Decoder::OpenTracker(platform::audio::detail::OpenMemorySource(data, size), &error);
   if (!decoder) return 0;
   (void)decoder->Comments();
   (void)decoder->Frames();

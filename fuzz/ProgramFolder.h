@@ -1,12 +1,10 @@
 #pragma once
 // For the targets of readers that open files by data path: the scratch folder becomes the program
-// folder (working folder, base folder, debug log) with a graphics engine and an empty archive set,
-// made once per process as the game makes them at start-up.
-
-#include <unistd.h>
+// folder (base folder and debug log) with a graphics engine and an empty archive set, made once
+// per process as the game makes them at start-up. The working folder stays: libFuzzer names its
+// inputs and crash files relative to it.
 
 #include <memory>
-#include <stdexcept>
 #include <string>
 
 #include "engine/files/VelmorArchive.h"
@@ -19,7 +17,6 @@ namespace velmor::fuzz {
 inline VelmorGraphicsEngine& ProgramFolder() {
   static VelmorGraphicsEngine* const engine = [] {
     const std::string& folder = ScratchFolder();
-    if (chdir(folder.c_str()) != 0) throw std::runtime_error("cannot enter " + folder);
     TDebugger::Initialize(folder + "VDebug.txt", folder + "SeriousErrors.txt");
     VelmorGraphicsEngine::SetBaseFolder(folder);
     // Lives as long as the process: readers find it through VelmorGraphicsEngine::Get().

@@ -1,10 +1,12 @@
 #pragma once
 // For the targets of readers that open files by data path: the scratch folder becomes the program
-// folder (base folder and debug log) with a graphics engine and an empty archive set, made once
-// per process as the game makes them at start-up. The working folder stays: libFuzzer names its
-// inputs and crash files relative to it.
+// folder (working folder, base folder, debug log) with a graphics engine and an empty archive set,
+// made once per process as the game makes them at start-up.
+
+#include <unistd.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "engine/files/VelmorArchive.h"
@@ -17,6 +19,7 @@ namespace velmor::fuzz {
 inline VelmorGraphicsEngine& ProgramFolder() {
   static VelmorGraphicsEngine* const engine = [] {
     const std::string& folder = ScratchFolder();
+    if (chdir(folder.c_str()) != 0) throw std::runtime_error("cannot enter " + folder);
     TDebugger::Initialize(folder + "VDebug.txt", folder + "SeriousErrors.txt");
     VelmorGraphicsEngine::SetBaseFolder(folder);
     // Lives as long as the process: readers find it through VelmorGraphicsEngine::Get().

@@ -1,7 +1,9 @@
 #pragma once
 // For the targets of readers that open files by data path: the scratch folder becomes the program
 // folder (working folder, base folder, debug log) with a graphics engine and an empty archive set,
-// made once per process as the game makes them at start-up.
+// made once per process as the game makes them at start-up. Data paths are relative to the working
+// folder, so these targets leave the one they started in: name inputs and the crash file prefix
+// with absolute paths (scripts/fuzz and the replay do).
 
 #include <unistd.h>
 

@@ -26,7 +26,7 @@ namespace {
 const std::string& SavedGrid() {
   static const std::string folder = [] {
     (void)velmor::fuzz::ProgramFolder();
-    const std::string saved = velmor::fuzz::ScratchFolder() + "Saved/";
+    std::string saved = velmor::fuzz::ScratchFolder() + "Saved/";
     std::filesystem::create_directories(saved);
     auto grid = VelmorPathSystem::Create(4, 3, 1.5f);
     grid->GlobalOffSetX = grid->GlobalOffsetZ = 0.5f;
@@ -52,7 +52,7 @@ const std::string& SavedGrid() {
 
 // A fresh copy of the saved grid's files, for the input to replace one of.
 std::string FreshLevelFolder() {
-  const std::string level = velmor::fuzz::ScratchFolder() + "Level/";
+  std::string level = velmor::fuzz::ScratchFolder() + "Level/";
   std::filesystem::remove_all(level);
   std::filesystem::copy(SavedGrid(), level);
   return level;

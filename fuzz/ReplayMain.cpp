@@ -17,8 +17,9 @@
 int main(int argc, char** argv) {
   std::vector<std::filesystem::path> inputs;
   for (int i = 1; i < argc; ++i) {
-    const std::filesystem::path arg(argv[i]);
+    // Absolute: a target may change the working folder before the inputs are read.
     std::error_code ec;
+    const std::filesystem::path arg = std::filesystem::absolute(argv[i], ec);
     if (std::filesystem::is_directory(arg, ec)) {
       for (const auto& entry : std::filesystem::recursive_directory_iterator(arg, ec)) {
         if (entry.is_regular_file()) inputs.push_back(entry.path());

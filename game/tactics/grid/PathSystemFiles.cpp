@@ -218,8 +218,6 @@ std::shared_ptr<VelmorPathSystem> VelmorPathSystem::CreateFromNode(_xmlNode* roo
                         1);
     return nullptr;
   }
-  grid->Allocate(width, height);
-
   // Map files are named by the level's own data, which players exchange: they must stay inside
   // the grid's folder.
   auto mapPath = [&](const char* attribute, std::string& path) {
@@ -234,6 +232,22 @@ std::shared_ptr<VelmorPathSystem> VelmorPathSystem::CreateFromNode(_xmlNode* roo
     return true;
   };
   std::string path;
+  // A description alone must not make a grid: the weight map has to hold the size it claims before
+  // the maps are allocated, or a few bytes of XML could claim gigabytes.
+  if (!mapPath(kIntMaps[0].attribute, path)) return nullptr;
+  const int weightBytes = datafiles::GetFileSize(path);
+  const long long expected = cells * static_cast<long long>(sizeof(std::int32_t));
+  if (weightBytes != expected) {
+    TDebugger::DebugLog(
+        "Grid file " + path +
+            (weightBytes < 0 ? std::string(": not found")
+                             : ": " + std::to_string(weightBytes) + " bytes, expected " +
+                                   std::to_string(expected) + " for " + std::to_string(width) +
+                                   " x " + std::to_string(height)),
+        1);
+    return nullptr;
+  }
+  grid->Allocate(width, height);
   velmor::Grid2D<std::int32_t>* intMaps[] = {&grid->WeightMap, &grid->DisplayMap, &grid->ClosedMap};
   for (std::size_t i = 0; i < 3; ++i) {
     if (!mapPath(kIntMaps[i].attribute, path) || datafiles::LoadGrid(*intMaps[i], path) != 0) {

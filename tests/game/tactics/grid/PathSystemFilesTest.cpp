@@ -178,6 +178,13 @@ INSTANTIATE_TEST_SUITE_P(
                   Replace(f + "PathSystem.xml", "MapWidth=\"4\"", "MapWidth=\"5\"");
                 },
                 "WeightMap.dat: 48 bytes, expected 60"},
+        // Refused before the maps are allocated: the claim alone would take gigabytes.
+        BadFile{"ClaimBeyondTheWeightMap",
+                [](const std::string& f) {
+                  Replace(f + "PathSystem.xml", "MapWidth=\"4\"", "MapWidth=\"8192\"");
+                  Replace(f + "PathSystem.xml", "MapHeight=\"3\"", "MapHeight=\"8192\"");
+                },
+                "WeightMap.dat: 48 bytes, expected 268435456"},
         BadFile{"NegativeSize",
                 [](const std::string& f) {
                   Replace(f + "PathSystem.xml", "MapHeight=\"3\"", "MapHeight=\"-3\"");

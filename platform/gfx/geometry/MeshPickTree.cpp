@@ -161,7 +161,7 @@ void MeshPickTree::Build(int index, int first, int count) {
   nodes_.emplace_back();
   nodes_[static_cast<std::size_t>(index)].left = left;
   nodes_[static_cast<std::size_t>(left)].parent = index;
-  nodes_[static_cast<std::size_t>(left + 1)].parent = index;
+  nodes_[static_cast<std::size_t>(left) + 1].parent = index;
   Build(left, first, half);
   Build(left + 1, first + half, count - half);
 }
@@ -175,7 +175,7 @@ void MeshPickTree::Refit(int leaf) {
   for (int p = n.parent; p >= 0; p = nodes_[static_cast<std::size_t>(p)].parent) {
     Node& up = nodes_[static_cast<std::size_t>(p)];
     up.box = Union(nodes_[static_cast<std::size_t>(up.left)].box,
-                   nodes_[static_cast<std::size_t>(up.left + 1)].box);
+                   nodes_[static_cast<std::size_t>(up.left) + 1].box);
   }
 }
 
@@ -185,6 +185,7 @@ void MeshPickTree::Clear() {
   loose_ = {};
   nodes_ = {};
   changed_ = {};
+  candidates_ = {};
   refitted_ = 0;
   geometryChanges_ = 0;
 }

@@ -3,12 +3,13 @@
 // box the segment meets rather than every mesh in the scene.
 //
 // Objects are written to in place from many places (the binding, physics, tests), so nothing
-// tells the tree that a mesh moved. Instead every query first checks each mesh against the world
-// box the tree holds for it, which costs a comparison while the mesh's cached placement still
-// stands: a moved mesh has its leaf refitted, a mesh added, destroyed or re-parented since the
-// last query has the tree rebuilt. Meshes whose box cannot be trusted inside a tree (parented
-// ones, whose parents move without them, and boxes that are not finite or are inside out) are
-// kept beside the tree and tested one by one, as before.
+// tells the tree that a mesh moved. Instead every query first checks each mesh against what the
+// tree holds for it: the transform bit for bit and the geometry by identity, and the geometry's
+// version only once some geometry the tree holds has changed (MeshGeometry::WatchedChanges). A
+// moved mesh has its leaf refitted; a mesh made, destroyed or re-parented since the last query
+// has the tree rebuilt. Meshes whose box cannot sit inside a tree (parented ones, whose parents
+// move without them, and boxes that are not finite or are inside out) are kept beside the tree
+// and tested one by one.
 
 #include <cstddef>
 #include <cstdint>
@@ -29,9 +30,9 @@ class MeshPickTree {
   // Every mesh identity that may be on a segment: each in the tree under a node whose box
   // `touches(box)` accepts, and every one kept beside the tree. A box the segment meets must be
   // accepted whenever a box inside it is, so the pick's own test on each mesh decides. Unordered;
-  // `out` is cleared first.
+  // the list is the tree's own, kept for the next query so that a pick allocates nothing.
   template <class Touches>
-  void Candidates(Touches&& touches, std::vector<int>& out) const;
+  const std::vector<int>& Candidates(Touches&& touches);
   void Clear();
 
  private:
@@ -66,20 +67,22 @@ class MeshPickTree {
   void Build(int index, int first, int count);
   void Refit(int leaf);
 
-  std::vector<Item> items_;   // in the table's identity order
-  std::vector<int> order_;    // tree items (indices into items_), grouped by leaf
-  std::vector<int> loose_;    // indices into items_
+  std::vector<Item> items_;  // in the table's identity order
+  std::vector<int> order_;   // tree items (indices into items_), grouped by leaf
+  std::vector<int> loose_;   // indices into items_
   std::vector<Node> nodes_;
-  std::vector<int> changed_;  // leaves to refit
-  int refitted_ = 0;          // items moved since the last build
+  std::vector<int> changed_;           // leaves to refit
+  std::vector<int> candidates_;        // the last query's answer
+  int refitted_ = 0;                   // items moved since the last build
   std::uint64_t geometryChanges_ = 0;  // MeshGeometry::WatchedChanges() when last brought up
 };
 
 template <class Touches>
-void MeshPickTree::Candidates(Touches&& touches, std::vector<int>& out) const {
+const std::vector<int>& MeshPickTree::Candidates(Touches&& touches) {
+  std::vector<int>& out = candidates_;
   out.clear();
   for (int k : loose_) out.push_back(items_[static_cast<std::size_t>(k)].id);
-  if (nodes_.empty()) return;
+  if (nodes_.empty()) return out;
   // Median splits keep the depth near log2 of the mesh count, so this stack never fills.
   int stack[128];
   int top = 0;
@@ -95,6 +98,7 @@ void MeshPickTree::Candidates(Touches&& touches, std::vector<int>& out) const {
       stack[top++] = node.left + 1;
     }
   }
+  return out;
 }
 
 // The scene's tree (reset with the platform's state).

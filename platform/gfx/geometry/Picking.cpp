@@ -200,9 +200,8 @@ std::vector<PickHit> PickScene(const Vec3& from, const Vec3& to, int objectTypes
     // equal distances rank as they always did.
     MeshPickTree& tree = ScenePickTree();
     tree.Update();
-    static std::vector<int> candidates;  // reused: a pick runs every frame
-    tree.Candidates([&](const Box& box) { return SegmentTouchesBox(box, from, to); }, candidates);
-    for (int id : candidates) {
+    for (int id :
+         tree.Candidates([&](const Box& box) { return SegmentTouchesBox(box, from, to); })) {
       const MeshObject& m = *MeshTable().Find(id);
       if (!m.enabled || m.geometry->TriangleCount() == 0) continue;
       // Cheap rejection by the world box before the exact test.

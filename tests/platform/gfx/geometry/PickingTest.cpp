@@ -162,7 +162,7 @@ TEST_F(Picking, MeshesAddedAndDestroyedBetweenPicks) {
   // As many made as destroyed: the count stands but the meshes are others.
   std::vector<int> fresh;
   for (int i = 0; i < 50; ++i) fresh.push_back(Box({i * 2.0f, 5, 0}));
-  EXPECT_EQ(Pick(100, 0).hit, false);
+  EXPECT_FALSE(Pick(100, 0).hit);
   EXPECT_EQ(Pick(20, 5).meshId, fresh[10]);
   EXPECT_EQ(Pick(102, 0).meshId, boxes[51]);
 }
@@ -181,19 +181,34 @@ TEST_F(Picking, AnswersAsTheMeshesOneByOneWhateverChangedBetweenPicks) {
       MeshObject* m = MeshTable().Find(id);
       if (!m) continue;
       switch (rng() % 9) {
-        case 0: m->transform.position = {place(rng), place(rng), place(rng) - 20}; break;
-        case 1: m->transform.scale = {unit(rng) * 4, unit(rng) * 4, unit(rng) * 4}; break;
-        case 2: m->transform.rotation = QuatFromAxisAngle({0, 1, 0}, unit(rng) * 6); break;
-        case 3: m->enabled = !m->enabled; break;
-        case 4: m->Groups()[0].collision[kTestAccurate] ^= 1; break;
+        case 0:
+          m->transform.position = {place(rng), place(rng), place(rng) - 20};
+          break;
+        case 1:
+          m->transform.scale = {unit(rng) * 4, unit(rng) * 4, unit(rng) * 4};
+          break;
+        case 2:
+          m->transform.rotation = QuatFromAxisAngle({0, 1, 0}, unit(rng) * 6);
+          break;
+        case 3:
+          m->enabled = !m->enabled;
+          break;
+        case 4:
+          m->Groups()[0].collision[kTestAccurate] ^= 1;
+          break;
         case 5:
           AttachTransform(m->transform, rng() % 2 ? 1 : 0,
-                          boxes[static_cast<std::size_t>(rng() % boxes.size())], -1, false,
-                          false);
+                          boxes[static_cast<std::size_t>(rng() % boxes.size())], -1, false, false);
           break;
-        case 6: m->EditGeometry() = MakeBox(unit(rng) * 3, unit(rng) * 3, 1); break;
-        case 7: MeshTable().Destroy(id); break;
-        default: boxes.push_back(Box({place(rng), place(rng), place(rng) - 20})); break;
+        case 6:
+          m->EditGeometry() = MakeBox(unit(rng) * 3, unit(rng) * 3, 1);
+          break;
+        case 7:
+          MeshTable().Destroy(id);
+          break;
+        default:
+          boxes.push_back(Box({place(rng), place(rng), place(rng) - 20}));
+          break;
       }
     }
     for (int pick = 0; pick < 10; ++pick) {

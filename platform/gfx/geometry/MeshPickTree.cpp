@@ -71,7 +71,8 @@ void MeshPickTree::Classify(Item& it, const MeshObject& m, bool& loose, Box& box
 }
 
 void MeshPickTree::Update() {
-  const std::vector<int>& ids = MeshTable().Ids();
+  const ObjectTable<MeshObject>& table = MeshTable();
+  const std::vector<int>& ids = table.Ids();
   if (ids.size() != items_.size()) return Rebuild();
   // No geometry the tree holds has changed while the count stands: then a geometry that is still
   // the same one needs no look at its version.
@@ -89,7 +90,7 @@ void MeshPickTree::Update() {
       __builtin_prefetch(ahead + 64);
     }
     Item& it = items_[k];
-    const MeshObject* m = MeshTable().Find(ids[k]);
+    const MeshObject* m = table.Find(ids[k]);
     if (it.id != ids[k] || it.mesh != m) return Rebuild();
     if (Unchanged(it, *m, versions)) continue;
     Box box;

@@ -33,8 +33,18 @@ MeshGeometry& MeshGeometry::operator=(const MeshGeometry& o) {
   return *this;
 }
 
+namespace {
+std::atomic<std::uint64_t> watchedChanges{0};
+}  // namespace
+
+std::uint64_t MeshGeometry::WatchedChanges() {
+  return watchedChanges.load(std::memory_order_relaxed);
+}
+
 void MeshGeometry::Changed() {
   ++version_;
+  if (watched_.load(std::memory_order_relaxed))
+    watchedChanges.fetch_add(1, std::memory_order_relaxed);
   boundsValid_ = false;
   std::lock_guard<std::mutex> lock(bvhMutex_);
   bvh_.reset();

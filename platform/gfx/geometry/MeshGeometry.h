@@ -5,6 +5,7 @@
 // painting, collision switches) lives with the mesh object, not here.
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -106,6 +107,11 @@ class MeshGeometry {
   // The BVH of the triangles in local space, built on first use and kept until Changed().
   const TriangleBvh& Bvh() const;
   std::uint64_t Version() const { return version_; }
+  // Marks the geometry as one that a scene-wide cache holds a version of: from then on each of
+  // its changes also advances WatchedChanges(), so that the cache, while that count stands, need
+  // not read the version of every geometry it holds.
+  void Watch() const { watched_.store(true, std::memory_order_relaxed); }
+  static std::uint64_t WatchedChanges();
 
  private:
   void CloseStripTriangle();
@@ -114,6 +120,7 @@ class MeshGeometry {
   int currentGroup_ = -1;
   std::vector<std::uint32_t> stream_;  // vertices fed to the current group since it began
   std::uint64_t version_ = 1;
+  mutable std::atomic<bool> watched_{false};  // never copied: a copy is a new geometry
   mutable std::mutex bvhMutex_;
   mutable std::shared_ptr<TriangleBvh> bvh_;
   mutable bool boundsValid_ = false;

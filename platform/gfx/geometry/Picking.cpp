@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/gfx/core/Camera.h"
+#include "platform/gfx/geometry/MeshPickTree.h"
 #include "platform/gfx/geometry/RayTriangle.h"
 #include "platform/gfx/geometry/TriangleBvh.h"
 
@@ -193,9 +194,14 @@ std::vector<PickHit> PickScene(const Vec3& from, const Vec3& to, int objectTypes
   bool meshes = objectTypes == 0 || (objectTypes & kObjectMesh);
   bool actors = objectTypes == 0 || (objectTypes & kObjectActor);
   if (from == to) return hits;
-  if (meshes)
-    // A pick changes no table, so the living identities are walked in place.
-    for (int id : MeshTable().Ids()) {
+  if (meshes) {
+    // The tree narrows the meshes down to those whose box the segment may meet; each is then
+    // tested exactly as if every mesh were walked, and the hits put back in identity order so that
+    // equal distances rank as they always did.
+    MeshPickTree& tree = ScenePickTree();
+    tree.Update();
+    for (int id :
+         tree.Candidates([&](const Box& box) { return SegmentTouchesBox(box, from, to); })) {
       const MeshObject& m = *MeshTable().Find(id);
       if (!m.enabled || m.geometry->TriangleCount() == 0) continue;
       // Cheap rejection by the world box before the exact test.
@@ -203,6 +209,9 @@ std::vector<PickHit> PickScene(const Vec3& from, const Vec3& to, int objectTypes
       PickHit h = PickMesh(id, m, from, to, testType);
       if (h.hit) hits.push_back(h);
     }
+    std::sort(hits.begin(), hits.end(),
+              [](const PickHit& a, const PickHit& b) { return a.meshId < b.meshId; });
+  }
   if (actors)
     ActorTable().ForEach([&](int id, ActorObject& a) {
       if (!a.enabled || a.model->geometry.TriangleCount() == 0) return;

@@ -31,7 +31,7 @@ PhysicsRayHit PhysicsWorld::RayCast(const Vec3& from, const Vec3& to) const {
   if (a == b) return hit;
   float best = 1;
   const Body* treeBody = nullptr;
-  btVector3 treeNormal;
+  btVector3 treeNormal(0, 0, 0);
   for (const Body* body : impl_->treeBodies) {
     if (!body->collidable || !Impl::RaysUseTree(body)) continue;
     const btTransform& place = body->rigid->getWorldTransform();

@@ -37,6 +37,8 @@ extern "C" const char* __lsan_default_suppressions() {  // NOLINT(bugprone-reser
 
 int main(int argc, char** argv) {
   using platform::os::CommandLine;
+  CommandLine::Register(
+      {"screenshot", "FILE", "save a PNG screenshot to FILE once the game has drawn for a second"});
   if (auto exitCode = CommandLine::Parse(argc, argv, std::cout, std::cerr)) return *exitCode;
   platform::gfx::StartDisplay(CommandLine::Has("headless"), std::cerr);
   return AppMain();

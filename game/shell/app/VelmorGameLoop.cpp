@@ -5,10 +5,12 @@
 #include <cmath>
 #include <cstdint>
 #include <exception>
+#include <string>
 #include <thread>
 
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "engine/sound/VelmorSoundEngine.h"
+#include "foundation/core/ClassStateRegistry.h"
 #include "foundation/core/Error.h"
 #include "foundation/core/NumberText.h"
 #include "foundation/debug/TDebugger.h"
@@ -39,6 +41,7 @@
 #include "gui/VelmorScroller.h"
 #include "gui/VelmorUnitScanner.h"
 #include "platform/os/Clock.h"
+#include "platform/os/CommandLine.h"
 #include "platform/os/MessageQueue.h"
 #include "platform/os/Window.h"
 
@@ -83,6 +86,20 @@ void PaceHeadlessFrame() {
   const double wait = lastFrame + kHeadlessFrameSeconds - Clock::Seconds();
   if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
   lastFrame = Clock::Seconds();
+}
+
+// The --screenshot switch: one screenshot through the engine's own screenshot path once the game
+// has drawn for about a second, so that what start-up put on screen is in it.
+constexpr int kScreenshotSwitchFrame = 60;
+constexpr int kScreenshotSwitchFormat = 3;  // PNG, as the saved games take theirs
+int FramesDrawn = 0;
+const velmor::ClassStateReset kFramesDrawnState("VelmorGame frames drawn", velmor::StateLayer::Game,
+                                                [] { FramesDrawn = 0; });
+
+void TakeSwitchScreenshot() {
+  if (++FramesDrawn != kScreenshotSwitchFrame) return;
+  const std::string file = platform::os::CommandLine::Value("screenshot");
+  if (!file.empty()) Engine().TakeScreenshot(file, kScreenshotSwitchFormat, nullptr);
 }
 
 }  // namespace
@@ -253,6 +270,7 @@ int VelmorGame::Update() {
 int VelmorGame::Render() {
   const float start = static_cast<float>(Clock::MilliSecs());
   Engine().RenderWorld(TweenFactor);
+  TakeSwitchScreenshot();
   // The frame is presented; make the device finish it before the next one starts.
   VelmorMouseLagFixer::Update();
   const float elapsed = static_cast<float>(Clock::MilliSecs()) - start;

@@ -7,6 +7,8 @@
 #include "platform/gfx/core/Device.h"
 #include "platform/gfx/core/Engine.h"
 #include "platform/gfx/core/Input.h"
+#include "platform/gfx/core/Renderer.h"
+#include "platform/gfx/gl/GlRenderer.h"
 #include "platform/os/SdlWindow.h"
 #include "platform/os/Window.h"
 
@@ -31,6 +33,26 @@ void Report(const std::string& line, std::ostream& err) {
   EngineLog::AddAtStart(line);
 }
 
+// Puts the OpenGL renderer on the window the engine started on. The first device start decides:
+// a second engine, or a device started again on the same window, keeps the renderer in place.
+void StartRendererOn(EngineObject& engine, std::ostream& err) {
+  if (!os::SdlWindowsActive() || !NullRendererActive()) return;
+  const int hwnd = engine.windowHandle;
+  std::string error;
+  if (!os::CreateGlContext(hwnd, &error)) {
+    FallBackToHeadless("no OpenGL context: " + error, err);
+    return;
+  }
+  GlContext context{[hwnd] { return os::MakeGlCurrent(hwnd); }, [hwnd] { os::SwapWindow(hwnd); },
+                    [hwnd](int& width, int& height) { os::DrawableSize(hwnd, width, height); }};
+  if (!UseOpenGlRenderer(std::move(context))) {
+    // The renderer said why on both; a window that would only ever stay black goes too.
+    FallBackToHeadless("the OpenGL renderer did not start", err);
+    return;
+  }
+  EngineLog::AddAtStart("Renderer: " + ActiveRenderer().Name() + " on " + Device().adapterName);
+}
+
 }  // namespace
 
 bool DisplayPresent() {
@@ -46,6 +68,7 @@ DisplayLayer StartDisplay(bool headlessSwitch, std::ostream& err) {
     return DisplayLayer::Headless;
   }
   DescribeDeviceFromDisplay();
+  SetDeviceStartHandler([&err](EngineObject& engine) { StartRendererOn(engine, err); });
   EngineLog::AddAtStart("Window layer: SDL " + os::SdlVideoDriver() + " on display " +
                         os::SdlDisplayName());
   return DisplayLayer::Window;
@@ -53,6 +76,8 @@ DisplayLayer StartDisplay(bool headlessSwitch, std::ostream& err) {
 
 void FallBackToHeadless(const std::string& reason, std::ostream& err) {
   if (os::IsHeadless()) return;
+  SetRenderer(nullptr);  // its context goes with the window layer
+  SetDeviceStartHandler(nullptr);
   os::SetWindowBackend(nullptr);
   Report("No window (" + reason + "); running headless.", err);
 }

@@ -15,7 +15,10 @@ enum class DisplayLayer { Headless, Window };
 bool DisplayPresent();
 
 // Picks and starts the display layer. A window layer that cannot start leaves the process
-// headless, with the reason on `err` and in the engine log; it never ends the program.
+// headless, with the reason on `err` and in the engine log; it never ends the program. With the
+// window layer, the first device start (InitWindowed, InitFullScreen) makes its window's OpenGL
+// context and installs the OpenGL renderer over it; when either fails the process falls back to
+// headless (FallBackToHeadless) and runs on with the null renderer. `err` must outlive the run.
 DisplayLayer StartDisplay(bool headlessSwitch, std::ostream& err);
 
 // Leaves the window layer for headless (a renderer that cannot start on the window calls this),

@@ -49,6 +49,8 @@ bool DestroyEngine(int id) {
 
 namespace {
 
+void DeviceStarted(EngineObject& e);
+
 void SizeMainViewport(EngineObject& e) {
   if (ViewportObject* v = ViewportTable().Find(e.mainViewportId)) {
     v->x = 0, v->y = 0, v->width = e.width, v->height = e.height;
@@ -67,6 +69,7 @@ int InitWindowed(EngineObject& e, int windowHandle) {
   e.initialized = 1;
   SizeMainViewport(e);
   ApplyDisplayMode(e);
+  DeviceStarted(e);
   return 1;
 }
 
@@ -78,6 +81,7 @@ int InitFullScreen(EngineObject& e, int width, int height, int bpp, int windowHa
   e.initialized = 1;
   SizeMainViewport(e);
   ApplyDisplayMode(e);
+  DeviceStarted(e);
   return 1;
 }
 
@@ -105,12 +109,20 @@ namespace {
 struct Listeners {
   std::vector<std::function<void(EngineObject&)>> clear, present;
   std::function<bool(const std::string&, int)> screenshot;
+  std::function<void(EngineObject&)> deviceStart;
 };
 
 Listeners& Hooks() {
   static Listeners hooks;
   return hooks;
 }
+
+void DeviceStarted(EngineObject& e) {
+  if (Hooks().deviceStart) Hooks().deviceStart(e);
+}
+
+const os::PlatformStateReset kDeviceStartState("gfx/device-start",
+                                               [] { Hooks().deviceStart = nullptr; });
 
 }  // namespace
 
@@ -128,6 +140,10 @@ void NotifyClear(EngineObject& engine) {
 
 void NotifyPresent(EngineObject& engine) {
   for (auto& f : Hooks().present) f(engine);
+}
+
+void SetDeviceStartHandler(std::function<void(EngineObject&)> handler) {
+  Hooks().deviceStart = std::move(handler);
 }
 
 void SetScreenshotHandler(std::function<bool(const std::string&, int)> handler) {

@@ -77,6 +77,9 @@ void AddClearListener(std::function<void(EngineObject&)> listener);
 void AddPresentListener(std::function<void(EngineObject&)> listener);
 void NotifyClear(EngineObject& engine);
 void NotifyPresent(EngineObject& engine);
+// Called after a device start (InitWindowed, InitFullScreen) on the engine that started: the
+// display layer puts its renderer on the engine's window there.
+void SetDeviceStartHandler(std::function<void(EngineObject&)> handler);
 void SetScreenshotHandler(std::function<bool(const std::string& path, int format)> handler);
 bool TakeScreenshot(const std::string& path, int format);
 

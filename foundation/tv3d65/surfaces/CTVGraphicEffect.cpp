@@ -98,8 +98,7 @@ int CTVGraphicEffect::UpdateGlow() {
   if (texture == 0) return 0;
   // The blur of the glow image; a renderer that knows no such pass draws the glow unblurred.
   const float blur = gfx::CarriedGet(kKind, WrapperHandle, "GlowParameters", 6)[5];
-  gfx::DrawLog::Instance().Record("Glow_Update",
-                                  {gfx::DrawArg::I(texture), gfx::DrawArg::F(blur)});
+  gfx::DrawLog::Instance().Record("Glow_Update", {gfx::DrawArg::I(texture), gfx::DrawArg::F(blur)});
   return 0;
 }
 int CTVGraphicEffect::DrawGlow() {
@@ -108,9 +107,11 @@ int CTVGraphicEffect::DrawGlow() {
   const std::vector<float> p = gfx::CarriedGet(kKind, WrapperHandle, "GlowParameters", 6);
   // The glow colour scaled by the intensity tints the glow image, which is added over the whole
   // frame; the caller's 2D blending is left as it was.
-  auto channel = [&](float c) { return uint32_t(std::clamp(c * p[4], 0.0f, 1.0f) * 255.0f + 0.5f); };
-  const auto tint = int((channel(p[3]) << 24) | (channel(p[0]) << 16) | (channel(p[1]) << 8) |
-                        channel(p[2]));
+  auto channel = [&](float c) {
+    return uint32_t(std::clamp(c * p[4], 0.0f, 1.0f) * 255.0f + 0.5f);
+  };
+  const auto tint =
+      int((channel(p[3]) << 24) | (channel(p[0]) << 16) | (channel(p[1]) << 8) | channel(p[2]));
   gfx::Screen2DSettings& settings = gfx::Screen2D::Instance().Settings();
   const gfx::Screen2DSettings saved = settings;
   settings.alphaBlending = 1;
@@ -119,9 +120,9 @@ int CTVGraphicEffect::DrawGlow() {
   const gfx::Image& frame = gfx::RenderTargets::Instance().BackBuffer();
   using A = gfx::DrawArg;
   gfx::DrawLog::Instance().Record(
-      "Draw_Texture", {A::I(texture), A::F(0), A::F(0), A::F(float(frame.width)),
-                       A::F(float(frame.height)), A::I(tint), A::I(tint), A::I(tint), A::I(tint),
-                       A::F(0), A::F(0), A::F(1), A::F(1)});
+      "Draw_Texture",
+      {A::I(texture), A::F(0), A::F(0), A::F(float(frame.width)), A::F(float(frame.height)),
+       A::I(tint), A::I(tint), A::I(tint), A::I(tint), A::F(0), A::F(0), A::F(1), A::F(1)});
   settings = saved;
   return 0;
 }

@@ -123,20 +123,15 @@ TEST_F(GlowEffectTest, AGlowFrameRendersTheGlowSurfaceBlursItAndAddsItOverTheSce
   const std::string p = std::to_string(plain->getIndex());
 
   const std::vector<std::string> expected = {
-      "start " + s,
-      "@" + s + " Mesh_Render(" + g + ")",
+      "start " + s, "@" + s + " Mesh_Render(" + g + ")",
       // The meshes that do not glow still hide what glows behind them.
-      "@" + s + " Mesh_Render(" + p + ")",
-      "@0 Glow_Update(" + tex + ", 1)",
-      "clear",
-      "@0 Mesh_Render(" + p + ")",
-      "@0 Mesh_Render(" + g + ")",
-      "@0 Draw_Texture(" + tex + ", 0, 0, 1024, 768, -1, -1, -1, -1, 0, 0, 1, 1)",
-      "present"};
+      "@" + s + " Mesh_Render(" + p + ")", "@0 Glow_Update(" + tex + ", 1)", "clear",
+      "@0 Mesh_Render(" + p + ")", "@0 Mesh_Render(" + g + ")",
+      "@0 Draw_Texture(" + tex + ", 0, 0, 1024, 768, -1, -1, -1, -1, 0, 0, 1, 1)", "present"};
   const auto frame = Frame();
-  EXPECT_EQ(Matching(frame, {"start", "Mesh_Render", "Glow_Update", "Draw_Texture", "clear",
-                             "present"}),
-            expected);
+  EXPECT_EQ(
+      Matching(frame, {"start", "Mesh_Render", "Glow_Update", "Draw_Texture", "clear", "present"}),
+      expected);
   // The composite is additive, and leaves the 2D blending as it found it.
   EXPECT_EQ(gfx::Screen2D::Instance().Settings().blendMode, 0);
   // The stand-in's own log keeps the frame from its clear on.
@@ -156,10 +151,10 @@ TEST_F(GlowEffectTest, TheIntensityTintsTheCompositeAndTheSurfaceCanBeSaved) {
   const std::string tex = std::to_string(SurfaceTexture());
   // 0.5 x (1, 0.5, 0, 1) -> a 0x80 alpha, 0x80 red, 0x40 green, no blue.
   const std::string tint = std::to_string(int(0x80804000u));
-  EXPECT_EQ(frame, (std::vector<std::string>{
-                       "@0 Glow_Update(" + tex + ", 2)",
-                       "@0 Draw_Texture(" + tex + ", 0, 0, 1024, 768, " + tint + ", " + tint +
-                           ", " + tint + ", " + tint + ", 0, 0, 1, 1)"}));
+  EXPECT_EQ(frame, (std::vector<std::string>{"@0 Glow_Update(" + tex + ", 2)",
+                                             "@0 Draw_Texture(" + tex + ", 0, 0, 1024, 768, " +
+                                                 tint + ", " + tint + ", " + tint + ", " + tint +
+                                                 ", 0, 0, 1, 1)"}));
 
   const std::string file = dir.File("glow.png");
   VelmorGlowEffect::SaveSurfaceToDisk(file);

@@ -1,9 +1,16 @@
 #include "foundation/tv3d65/surfaces/CTVGraphicEffect.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
 #include "foundation/tv3d65/core/CTVCamera.h"
 #include "foundation/tv3d65/geometry/CTVMesh.h"
 #include "foundation/tv3d65/surfaces/CTVRenderSurface.h"
 #include "foundation/tv3d65/surfaces/TVSurfaceSupport.h"
+#include "platform/gfx/core/Carried.h"
+#include "platform/gfx/surfaces/Draw2D.h"
+#include "platform/gfx/surfaces/RenderSurfaces.h"
 
 namespace gfx = platform::gfx;
 
@@ -81,12 +88,42 @@ int CTVGraphicEffect::SetWaterReflectionBumpAnimation(const std::shared_ptr<CTVM
   KEEP("WaterReflectionBumpAnimation", HandleOf(mesh), float(enable), speedX, speedY);
 }
 int CTVGraphicEffect::InitGlowEffect(const std::shared_ptr<CTVRenderSurface>& surface) {
+  // The composite draws the surface's texture, so it is kept beside the surface's handle.
+  gfx::CarriedSet(kKind, WrapperHandle, "GlowTexture",
+                  {surface ? float(surface->GetTexture()) : 0.0f});
   KEEP("GlowEffect", HandleOf(surface));
 }
 int CTVGraphicEffect::UpdateGlow() {
+  const int texture = int(gfx::CarriedGet1(kKind, WrapperHandle, "GlowTexture"));
+  if (texture == 0) return 0;
+  // The blur of the glow image; a renderer that knows no such pass draws the glow unblurred.
+  const float blur = gfx::CarriedGet(kKind, WrapperHandle, "GlowParameters", 6)[5];
+  gfx::DrawLog::Instance().Record("Glow_Update", {gfx::DrawArg::I(texture), gfx::DrawArg::F(blur)});
   return 0;
 }
 int CTVGraphicEffect::DrawGlow() {
+  const int texture = int(gfx::CarriedGet1(kKind, WrapperHandle, "GlowTexture"));
+  if (texture == 0) return 0;
+  const std::vector<float> p = gfx::CarriedGet(kKind, WrapperHandle, "GlowParameters", 6);
+  // The glow colour scaled by the intensity tints the glow image, which is added over the whole
+  // frame; the caller's 2D blending is left as it was.
+  auto channel = [&](float c) {
+    return uint32_t(std::clamp(c * p[4], 0.0f, 1.0f) * 255.0f + 0.5f);
+  };
+  const auto tint =
+      int((channel(p[3]) << 24) | (channel(p[0]) << 16) | (channel(p[1]) << 8) | channel(p[2]));
+  gfx::Screen2DSettings& settings = gfx::Screen2D::Instance().Settings();
+  const gfx::Screen2DSettings saved = settings;
+  settings.alphaBlending = 1;
+  settings.blendMode = 2;  // additive
+  settings.alphaTest = 0;
+  const gfx::Image& frame = gfx::RenderTargets::Instance().BackBuffer();
+  using A = gfx::DrawArg;
+  gfx::DrawLog::Instance().Record(
+      "Draw_Texture",
+      {A::I(texture), A::F(0), A::F(0), A::F(float(frame.width)), A::F(float(frame.height)),
+       A::I(tint), A::I(tint), A::I(tint), A::I(tint), A::F(0), A::F(0), A::F(1), A::F(1)});
+  settings = saved;
   return 0;
 }
 int CTVGraphicEffect::DrawDepthOfField() {

@@ -14,6 +14,7 @@
 
 #include "game/shell/settings/VelmorPreferences.h"
 
+class CTVCamera;
 class VelmorDevPreferences;
 class VelmorGraphicsEngine;
 class VelmorLevel;
@@ -220,6 +221,11 @@ class VelmorGame {
 
   // Back to the state before any game started: engines and loaders dropped, class-wide values at
   // their start values, the single-instance lock given up (tests and repeated starts).
+  // The glow of missions (VelmorGameGlow.cpp): with shader version 2.0 and the glow setting on,
+  // sets the engine's glow effect up for `camera` with the anti-glow brush; otherwise nothing.
+  static int InitGlowEffect(const std::shared_ptr<CTVCamera>& camera);
+  // Under the same condition, releases the glow effect.
+  static int ShutdownGlowEffect();
   static void ResetClassState();
   // Releases the single-instance lock early (a failed vendor start).
   static void ReleaseInstanceLock();

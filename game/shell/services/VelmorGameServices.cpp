@@ -1,6 +1,7 @@
 #include "game/shell/services/VelmorGameServices.h"
 
 #include "engine/render/brushes/VelmorBrush.h"
+#include "engine/render/effects/VelmorPostProcessEffects.h"
 #include "game/shell/content/VelmorAvailableMod.h"
 #include "game/shell/content/VelmorLibraryIndex.h"
 #include "game/shell/services/VelmorMouseLagFixer.h"
@@ -12,10 +13,10 @@ int FindAvailableMods() {
 }
 
 int PostProcessEffectsInit() {
-  return 0;
+  return VelmorPostProcessEffects::Init();
 }
 int PostProcessEffectsShutdown() {
-  return 0;
+  return VelmorPostProcessEffects::Shutdown();
 }
 int MouseLagFixerInit() {
   return VelmorMouseLagFixer::Init();

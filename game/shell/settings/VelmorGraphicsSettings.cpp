@@ -3,6 +3,7 @@
 #include <array>
 #include <span>
 
+#include "engine/render/effects/VelmorGlowEffect.h"
 #include "engine/render/graphics/VelmorEngineCaps.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "foundation/core/ClassStateRegistry.h"
@@ -385,20 +386,34 @@ std::string VelmorGraphicsSettings::GetFilteringModeInfo(int index) {
 
 // ---- Switches with side effects ----
 // The frame itself tests the setting and the shader versions every frame, so a stored value takes
-// effect on screen at once; the set-up and release of the glow surfaces, shadow maps and level
-// lighting (each only when both shader versions are at least 2.0 and a level is loaded) come with
-// the glow effect, the shadow-mapping system and the level, which offer no such operations yet.
+// effect on screen at once; the set-up and release of the glow surface happen here (only when both
+// shader versions are at least 2.0 and a level is loaded); those of the shadow maps and the level
+// lighting come with the shadow-mapping system and the level, which offer no such operations yet.
+
+namespace {
+bool ShadersReadyWithLevel() {
+  return VelmorEngineCaps::VSVersion >= 2.0f && VelmorEngineCaps::PSVersion >= 2.0f &&
+         VelmorGame::CurrentLevel != nullptr;
+}
+}  // namespace
 
 int VelmorGraphicsSettings::EnableGlowEffects() {
   Current().GlowEffects = 1;
-  // The game's glow set-up with its camera belongs here once the glow effect can be set up.
+  // Every call sets the glow up afresh, so a second Enable rebuilds the surface.
+  if (ShadersReadyWithLevel()) {
+    VelmorGraphicsEngine* engine = Engine();
+    VelmorGame::InitGlowEffect(engine ? engine->GetCamera() : nullptr);
+  }
   return 0;
 }
 
 int VelmorGraphicsSettings::DisableGlowEffects() {
   if (Current().GlowEffects != 1) return 0;
   Current().GlowEffects = 0;
-  // The glow effect's release belongs here once it holds surfaces.
+  if (ShadersReadyWithLevel()) {
+    VelmorGraphicsEngine* engine = Engine();
+    if (engine && engine->GlowEffect) engine->GlowEffect->ShutDown();
+  }
   return 0;
 }
 

@@ -104,16 +104,18 @@ TEST_F(BaseObjectTest, DirectionFromQuatMatchesWithinToleranceButNotTheNegation)
 }
 
 TEST_F(BaseObjectTest, YawTableTurnsAboutTheVertical) {
-  // Each entry is a unit yaw by its listed angle: Up 180, Down 0, Left 90, Right 270, Up-Left 135,
-  // Up-Right 225, Down-Left 45, Down-Right 315 degrees.
+  // Each entry is the yaw by its listed angle (Up 180, Down 0, Left 90, Right 270, Up-Left 135,
+  // Up-Right 225, Down-Left 45, Down-Right 315 degrees); Right and Down-Right are stored as the
+  // negated quaternion, the same rotation.
   const float angle[] = {180, 0, 90, 270, 135, 225, 45, 315};
   for (int d = 1; d <= 8; ++d) {
     const cTV_3DQUATERNION q = *Base::StandardDirectionQuaternions[static_cast<size_t>(d)];
     const float half = angle[d - 1] * 3.14159265f / 360.0f;
     EXPECT_EQ(q.x, 0.0f);
     EXPECT_EQ(q.z, 0.0f);
-    EXPECT_NEAR(q.y, std::sin(half), 1e-6f) << d;
-    EXPECT_NEAR(q.w, std::cos(half), 1e-6f) << d;
+    const float sign = (d == 4 || d == 8) ? -1.0f : 1.0f;
+    EXPECT_NEAR(q.y, sign * std::sin(half), 1e-6f) << d;
+    EXPECT_NEAR(q.w, sign * std::cos(half), 1e-6f) << d;
   }
 }
 

@@ -421,3 +421,28 @@ TEST_F(ActionQueueTest, FastMovementHalvesMoveAndTurnTimes) {
 
 }  // namespace
 }  // namespace velmor::test
+
+namespace velmor::test {
+namespace {
+
+TEST_F(ActionQueueTest, ActorsPerStepUpdatePlaysTheQueueForTheProcessingSoldierUnlessPaused) {
+  Use({".....", "....."});
+  auto bystander = Place("Bystander", 4, 1, 1);
+  auto mover = Soldier(0, 0, 4);
+  mover->NewWalkAlongPath(PathThrough({{0, 0}, {1, 0}, {2, 0}}), mover->GetCurrentState(), 0, 0.0f);
+  VelmorGame::Paused = 1;
+  VelmorActor::UpdateAll(VelmorGame::CurrentPlayer, 1.0f / 30.0f);
+  EXPECT_FLOAT_EQ(mover->XPos, 0.5f);
+  VelmorGame::Paused = 0;
+  int steps = 0;
+  while (VelmorActorActionQueue::IsProcessing() == 1 && steps < 100) {
+    VelmorActor::UpdateAll(VelmorGame::CurrentPlayer, 1.0f / 30.0f);
+    ++steps;
+  }
+  EXPECT_NEAR(steps, 30, 1);
+  EXPECT_EQ(mover->PathNode, grid().GetNode(2, 0));
+  EXPECT_FLOAT_EQ(bystander->XPos, 4.5f);
+}
+
+}  // namespace
+}  // namespace velmor::test

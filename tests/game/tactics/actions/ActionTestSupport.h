@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "game/actors/VelmorActor.h"
+#include "game/shell/settings/VelmorGameSettings.h"
 #include "game/tactics/actions/VelmorActorActionQueue.h"
 #include "game/tactics/actions/VelmorMovementActionEvents.h"
 #include "game/tactics/actions/VelmorWalkPlanner.h"
@@ -30,7 +32,11 @@ class ActionWorld : public FreshStateTest, public GridWorld {
  protected:
   void SetUp() override {
     FreshStateTest::SetUp();
+    // After the reset, which gives the process its real clock back.
+    clock_.emplace(100.0);
     BeginWorld();
+    // The game's default halves every move and turn; the expectations are in the soldier's times.
+    VelmorGameSettings::DisableFastMovement();
     auto& hooks = VelmorActorActionQueue::Hooks();
     hooks.SetBusy = [this](int moveCamera) {
       calls.push_back("SetBusy(" + std::to_string(moveCamera) + ")");
@@ -61,6 +67,7 @@ class ActionWorld : public FreshStateTest, public GridWorld {
   }
   void TearDown() override {
     EndWorld();
+    clock_.reset();
     FreshStateTest::TearDown();
   }
 
@@ -112,7 +119,7 @@ class ActionWorld : public FreshStateTest, public GridWorld {
 
   VelmorPathSystem& grid() { return *VelmorGame::CurrentLevel->PathSystem; }
 
-  ManualClock clock_{100.0};
+  std::optional<ManualClock> clock_;
   std::vector<std::string> calls;
   std::vector<SightCall> sight;
 };

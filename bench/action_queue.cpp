@@ -15,6 +15,7 @@
 
 #include "foundation/core/ClassStateRegistry.h"
 #include "game/actors/VelmorActor.h"
+#include "game/shell/settings/VelmorGameSettings.h"
 #include "game/tactics/VelmorAITrigger.h"
 #include "game/tactics/actions/VelmorActorActionQueue.h"
 #include "game/tactics/actions/VelmorWalkPlanner.h"
@@ -86,8 +87,14 @@ VelmorProspectiveActorState Plan(Walk& walk) {
                                                  walk.actor->GetCurrentState());
 }
 
-void PlanWalk20(benchmark::State& state) {
+// The class-wide state as a game starts, with the soldier's own times (no fast movement).
+void Fresh() {
   velmor::ResetClassWideState();
+  VelmorGameSettings::DisableFastMovement();
+}
+
+void PlanWalk20(benchmark::State& state) {
+  Fresh();
   Walk& walk = TheWalk();
   PutBack(walk);
   for (auto _ : state) {
@@ -136,7 +143,9 @@ int BarePlayOnce(const Walk& walk, Body& body) {
       if (kDirectionStepX[d] == dx && kDirectionStepZ[d] == dz) direction = d;
     }
     if (direction != facing) {
-      steps += static_cast<int>(std::ceil(0.2f / kStep));
+      // The turn's steps of 0.1 s each, as the queue plays them.
+      const auto turns = VelmorActor::NewDetermineTurnSteps(facing, direction).size();
+      steps += static_cast<int>(std::ceil(0.1f * static_cast<float>(turns) / kStep));
       facing = direction;
     }
     const float distance = std::hypot(tiles[j]->X - tiles[i]->X, tiles[j]->Z - tiles[i]->Z);
@@ -176,7 +185,7 @@ double SecondsPerStep(Run run) {
 }
 
 void PlayWalk20(benchmark::State& state) {
-  velmor::ResetClassWideState();
+  Fresh();
   Walk& walk = TheWalk();
   int steps = 0;
   for (auto _ : state) steps = PlayOnce(walk);

@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
@@ -18,6 +19,7 @@
 #include "platform/gfx/core/Renderer.h"
 #include "platform/gfx/core/SceneState.h"
 #include "platform/gfx/geometry/SceneMeshes.h"
+#include "platform/gfx/gl/GlEffects.h"
 #include "platform/gfx/gl/GlShaders.h"
 #include "platform/gfx/gl/GlState.h"
 #include "platform/gfx/gl/GlText.h"
@@ -37,7 +39,7 @@ namespace {
 
 // Texture layers of a painted group: the free stage 0 or the base map draws, the light map (on the
 // second coordinate set) modulates.
-constexpr int kLayerStage0 = 0, kLayerBase = 130, kLayerLightMap = 128;
+constexpr int kLayerStage0 = 0, kLayerBase = 130, kLayerLightMap = 128, kLayerNormal = 132;
 // Blend modes: 0 none, 2 additive, 5 custom factors; every other mode blends by alpha.
 constexpr int kBlendNone = 0, kBlendAdd = 2, kBlendCustom = 5;
 // Lighting mode 0 draws the painting unlit; every other mode is lit by the scene's lights.
@@ -46,51 +48,6 @@ constexpr int kLightingNone = 0;
 GlFrameStats& Stats() {
   static GlFrameStats stats;
   return stats;
-}
-
-std::string ShaderLog(GLuint object, bool program) {
-  GLint length = 0;
-  if (program)
-    glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
-  else
-    glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
-  std::string log(size_t(std::max(length, 1)), '\0');
-  if (program)
-    glGetProgramInfoLog(object, length, nullptr, log.data());
-  else
-    glGetShaderInfoLog(object, length, nullptr, log.data());
-  return log.c_str();
-}
-
-GLuint CompileProgram(const char* vertex, const char* fragment, std::string& error) {
-  GLuint shaders[2] = {glCreateShader(GL_VERTEX_SHADER), glCreateShader(GL_FRAGMENT_SHADER)};
-  const char* sources[2] = {vertex, fragment};
-  for (int k = 0; k < 2; ++k) {
-    glShaderSource(shaders[k], 1, &sources[k], nullptr);
-    glCompileShader(shaders[k]);
-    GLint ok = 0;
-    glGetShaderiv(shaders[k], GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-      error = ShaderLog(shaders[k], false);
-      glDeleteShader(shaders[0]);
-      glDeleteShader(shaders[1]);
-      return 0;
-    }
-  }
-  GLuint program = glCreateProgram();
-  glAttachShader(program, shaders[0]);
-  glAttachShader(program, shaders[1]);
-  glLinkProgram(program);
-  glDeleteShader(shaders[0]);
-  glDeleteShader(shaders[1]);
-  GLint ok = 0;
-  glGetProgramiv(program, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    error = ShaderLog(program, true);
-    glDeleteProgram(program);
-    return 0;
-  }
-  return program;
 }
 
 // Uniform locations by name, looked up once per program.
@@ -136,6 +93,11 @@ struct GpuGeometry {
   std::weak_ptr<const void> owner;
   uint64_t version = 0;
   GLuint vao = 0, vbo = 0, ibo = 0;
+  uint64_t uploads = 0;  // counts uploads, so the tangents know when they are stale
+  // For effects that read a tangent at attribute 3: the same buffers, tangents there instead of
+  // the second texture coordinates. Made when such an effect first draws the geometry.
+  GLuint tangentVao = 0, tangentVbo = 0;
+  uint64_t tangentUploads = 0;
   struct Range {
     int offset = 0, count = 0;
   };
@@ -158,7 +120,42 @@ struct SceneItem {
   int cull = 1;
   std::shared_ptr<const std::vector<Mat4>> bones;  // skin palette for actors
   int order = 0;
+  // Painted by an effect with its own GLSL passes (null: the fixed path), and the group's textures
+  // of layers 0 to 3 that the effect's TEXTURE0-3 read.
+  std::shared_ptr<EffectDraw> effect;
+  GLuint layers[kGlTextureUnits] = {};
 };
+
+void FreeGeometry(GpuGeometry& g) {
+  GLuint arrays[2] = {g.vao, g.tangentVao}, buffers[3] = {g.vbo, g.ibo, g.tangentVbo};
+  glDeleteVertexArrays(2, arrays);
+  glDeleteBuffers(3, buffers);
+  g = GpuGeometry();
+}
+
+// The vertex attributes of a mesh vertex from the bound array buffer; attribute 3 is left to the
+// caller (the second texture coordinates, or tangents from their own buffer).
+void MeshAttributes() {
+  auto at = [](size_t offset) { return reinterpret_cast<void*>(offset); };
+  const GLsizei stride = sizeof(MeshVertex);
+  glEnableVertexAttribArray(glsl::kPosition);
+  glVertexAttribPointer(glsl::kPosition, 3, GL_FLOAT, GL_FALSE, stride,
+                        at(offsetof(MeshVertex, position)));
+  glEnableVertexAttribArray(glsl::kNormal);
+  glVertexAttribPointer(glsl::kNormal, 3, GL_FLOAT, GL_FALSE, stride,
+                        at(offsetof(MeshVertex, normal)));
+  glEnableVertexAttribArray(glsl::kUv0);
+  glVertexAttribPointer(glsl::kUv0, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshVertex, uv0)));
+  glEnableVertexAttribArray(glsl::kColor);
+  glVertexAttribPointer(glsl::kColor, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                        at(offsetof(MeshVertex, color)));
+  glEnableVertexAttribArray(glsl::kBones);
+  glVertexAttribIPointer(glsl::kBones, 4, GL_UNSIGNED_SHORT, stride,
+                         at(offsetof(MeshVertex, bones)));
+  glEnableVertexAttribArray(glsl::kWeights);
+  glVertexAttribPointer(glsl::kWeights, 4, GL_FLOAT, GL_FALSE, stride,
+                        at(offsetof(MeshVertex, weights)));
+}
 
 GLenum BlendFactor(int d3d) {
   switch (d3d) {
@@ -220,15 +217,18 @@ class GlRenderer final : public Renderer {
   GLuint TextureId(int texture);
   // The 3D batch.
   // The geometry's buffers, uploaded again when it changed (or always, with `force`).
-  const GpuGeometry* Geometry(const void* key, const std::shared_ptr<const void>& owner,
-                              const MeshGeometry& geometry, bool force = false);
+  GpuGeometry* Geometry(const void* key, const std::shared_ptr<const void>& owner,
+                        const MeshGeometry& geometry, bool force = false);
+  // The geometry's arrays with tangents at attribute 3, computed again when it was uploaded again.
+  void Tangents(GpuGeometry& g, const MeshGeometry& geometry);
   void QueueMesh(int id);
   void QueueActor(int id);
-  void QueueGroups(const GpuGeometry* g, std::vector<GroupState>& groups, const Mat4& world,
-                   int objectLighting, int objectCull,
+  void QueueGroups(GpuGeometry* g, const MeshGeometry& geometry, std::vector<GroupState>& groups,
+                   const Mat4& world, int objectLighting, int objectCull,
                    const std::shared_ptr<const std::vector<Mat4>>& bones, const ActorObject* actor);
   void Flush();
   void SetSceneUniforms(int width, int height);
+  void DrawEffectItem(const SceneItem& item, const EffectInputs& shared);
   // The flat path.
   void FlatBegin(const Mat4& matrix, bool depth, GLuint texture, GlBlend blend, int alphaRef);
   void FlatDraw(GLenum mode, const std::vector<FlatVertex>& vertices);
@@ -245,7 +245,9 @@ class GlRenderer final : public Renderer {
   Uniforms sceneU_, flatU_;
   GLuint flatVao_ = 0, flatVbo_ = 0;
   size_t flatCapacity_ = 0;
-  GLuint whiteTexture_ = 0;
+  GLuint whiteTexture_ = 0, flatNormalTexture_ = 0;
+  GlEffectCache effects_;
+  std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
   GpuSurface back_;
   std::map<int, GpuSurface> surfaces_;
   std::map<int, GpuTexture> textures_;
@@ -269,14 +271,12 @@ GlRenderer::~GlRenderer() {
   glDeleteFramebuffers(1, &back_.fbo);
   glDeleteTextures(1, &back_.color);
   glDeleteRenderbuffers(1, &back_.depth);
-  for (auto& [key, g] : geometries_) {
-    glDeleteVertexArrays(1, &g.vao);
-    glDeleteBuffers(1, &g.vbo);
-    glDeleteBuffers(1, &g.ibo);
-  }
+  for (auto& [key, g] : geometries_) FreeGeometry(g);
   glDeleteVertexArrays(1, &flatVao_);
   glDeleteBuffers(1, &flatVbo_);
   glDeleteTextures(1, &whiteTexture_);
+  glDeleteTextures(1, &flatNormalTexture_);
+  effects_.Release();
   glDeleteProgram(sceneProgram_);
   glDeleteProgram(flatProgram_);
 }
@@ -291,9 +291,9 @@ bool GlRenderer::Start(std::string& error) {
             std::to_string(epoxy_gl_version() / 10) + "." + std::to_string(epoxy_gl_version() % 10);
     return false;
   }
-  sceneProgram_ = CompileProgram(glsl::kSceneVertex, glsl::kSceneFragment, error);
+  sceneProgram_ = CompileGlProgram(glsl::kSceneVertex, glsl::kSceneFragment, error);
   if (!sceneProgram_) return false;
-  flatProgram_ = CompileProgram(glsl::kFlatVertex, glsl::kFlatFragment, error);
+  flatProgram_ = CompileGlProgram(glsl::kFlatVertex, glsl::kFlatFragment, error);
   if (!flatProgram_) return false;
   sceneU_ = Uniforms(sceneProgram_);
   flatU_ = Uniforms(flatProgram_);
@@ -319,11 +319,18 @@ bool GlRenderer::Start(std::string& error) {
                         reinterpret_cast<void*>(offsetof(FlatVertex, color)));
   glBindVertexArray(0);
 
-  uint32_t white = 0xFFFFFFFFu;
-  glGenTextures(1, &whiteTexture_);
-  glBindTexture(GL_TEXTURE_2D, whiteTexture_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, &white);
-  glBindTexture(GL_TEXTURE_2D, 0);
+  // What an effect's sampler reads when the group has no texture there: white, or for a normal
+  // map the normal facing straight out.
+  auto pixel = [](uint32_t color) {
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, &color);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return id;
+  };
+  whiteTexture_ = pixel(0xFFFFFFFFu);
+  flatNormalTexture_ = pixel(0xFF8080FFu);
   state_.Forget();
 
   // The adapter's own facts for the capability probe.
@@ -461,9 +468,7 @@ void GlRenderer::Present(EngineObject& engine) {
   if (++presentedFrames_ % 64 == 0) {
     for (auto it = geometries_.begin(); it != geometries_.end();) {
       if (it->second.owner.expired()) {
-        glDeleteVertexArrays(1, &it->second.vao);
-        glDeleteBuffers(1, &it->second.vbo);
-        glDeleteBuffers(1, &it->second.ibo);
+        FreeGeometry(it->second);
         it = geometries_.erase(it);
       } else {
         ++it;
@@ -560,8 +565,8 @@ GLuint GlRenderer::TextureId(int texture) {
 
 // --- The 3D batch ----------------------------------------------------------------------------
 
-const GpuGeometry* GlRenderer::Geometry(const void* key, const std::shared_ptr<const void>& owner,
-                                        const MeshGeometry& geometry, bool force) {
+GpuGeometry* GlRenderer::Geometry(const void* key, const std::shared_ptr<const void>& owner,
+                                  const MeshGeometry& geometry, bool force) {
   GpuGeometry& g = geometries_[key];
   bool stale = force || g.owner.expired() || g.owner.lock() != owner;
   if (g.vao && !stale && g.version == geometry.Version()) return &g;
@@ -572,6 +577,7 @@ const GpuGeometry* GlRenderer::Geometry(const void* key, const std::shared_ptr<c
   }
   g.owner = owner;
   g.version = geometry.Version();
+  ++g.uploads;
   // Indices grouped by face group so that each group is one range.
   std::vector<uint32_t> indices;
   indices.reserve(geometry.triangles.size() * 3);
@@ -589,33 +595,35 @@ const GpuGeometry* GlRenderer::Geometry(const void* key, const std::shared_ptr<c
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)),
                indices.data(), GL_STATIC_DRAW);
-  auto at = [](size_t offset) { return reinterpret_cast<void*>(offset); };
-  const GLsizei stride = sizeof(MeshVertex);
-  glEnableVertexAttribArray(glsl::kPosition);
-  glVertexAttribPointer(glsl::kPosition, 3, GL_FLOAT, GL_FALSE, stride,
-                        at(offsetof(MeshVertex, position)));
-  glEnableVertexAttribArray(glsl::kNormal);
-  glVertexAttribPointer(glsl::kNormal, 3, GL_FLOAT, GL_FALSE, stride,
-                        at(offsetof(MeshVertex, normal)));
-  glEnableVertexAttribArray(glsl::kUv0);
-  glVertexAttribPointer(glsl::kUv0, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshVertex, uv0)));
+  MeshAttributes();
   glEnableVertexAttribArray(glsl::kUv1);
-  glVertexAttribPointer(glsl::kUv1, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshVertex, uv1)));
-  glEnableVertexAttribArray(glsl::kColor);
-  glVertexAttribPointer(glsl::kColor, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                        at(offsetof(MeshVertex, color)));
-  glEnableVertexAttribArray(glsl::kBones);
-  glVertexAttribIPointer(glsl::kBones, 4, GL_UNSIGNED_SHORT, stride,
-                         at(offsetof(MeshVertex, bones)));
-  glEnableVertexAttribArray(glsl::kWeights);
-  glVertexAttribPointer(glsl::kWeights, 4, GL_FLOAT, GL_FALSE, stride,
-                        at(offsetof(MeshVertex, weights)));
+  glVertexAttribPointer(glsl::kUv1, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                        reinterpret_cast<void*>(offsetof(MeshVertex, uv1)));
   return &g;
 }
 
-void GlRenderer::QueueGroups(const GpuGeometry* g, std::vector<GroupState>& groups,
-                             const Mat4& world, int objectLighting, int objectCull,
-                             const std::shared_ptr<const std::vector<Mat4>>& bones,
+void GlRenderer::Tangents(GpuGeometry& g, const MeshGeometry& geometry) {
+  if (g.tangentVao && g.tangentUploads == g.uploads) return;
+  if (!g.tangentVao) {
+    glGenVertexArrays(1, &g.tangentVao);
+    glGenBuffers(1, &g.tangentVbo);
+  }
+  g.tangentUploads = g.uploads;
+  const std::vector<float> tangents = ComputeTangents(geometry);
+  state_.BindVertexArray(g.tangentVao);
+  glBindBuffer(GL_ARRAY_BUFFER, g.tangentVbo);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(tangents.size() * sizeof(float)), tangents.data(),
+               GL_STATIC_DRAW);
+  glEnableVertexAttribArray(glsl::kUv1);
+  glVertexAttribPointer(glsl::kUv1, 4, GL_FLOAT, GL_FALSE, 0, nullptr);
+  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  MeshAttributes();
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+}
+
+void GlRenderer::QueueGroups(GpuGeometry* g, const MeshGeometry& geometry,
+                             std::vector<GroupState>& groups, const Mat4& world, int objectLighting,
+                             int objectCull, const std::shared_ptr<const std::vector<Mat4>>& bones,
                              const ActorObject* actor) {
   for (int k = 0; k < int(g->groups.size()); ++k) {
     if (g->groups[size_t(k)].count == 0) continue;
@@ -649,6 +657,17 @@ void GlRenderer::QueueGroups(const GpuGeometry* g, std::vector<GroupState>& grou
     item.lighting = s.lightingMode ? s.lightingMode : objectLighting;
     item.cull = s.cullMode ? s.cullMode : objectCull;
     item.order = int(batch_.size());
+    if (s.shader) {
+      if (const Effect* fx = ShaderStore::Instance().Get(s.shader))
+        item.effect = effects_.Resolve(s.shader, *fx);
+    }
+    if (item.effect) {
+      item.layers[0] = item.tex0;
+      item.layers[1] = TextureId(tex(1) ? tex(1) : tex(kLayerNormal));
+      for (int layer = 2; layer < kGlTextureUnits; ++layer)
+        item.layers[layer] = TextureId(tex(layer));
+      if (item.effect->ReadsTangent()) Tangents(*g, geometry);
+    }
     batch_.push_back(item);
   }
 }
@@ -656,26 +675,32 @@ void GlRenderer::QueueGroups(const GpuGeometry* g, std::vector<GroupState>& grou
 void GlRenderer::QueueMesh(int id) {
   MeshObject* m = MeshTable().Find(id);
   if (!m || !m->visible) return;
-  const GpuGeometry* g = Geometry(m->geometry.get(), m->geometry, *m->geometry);
-  QueueGroups(g, m->Groups(), m->World(), m->lightingMode, m->cullMode, nullptr, nullptr);
+  GpuGeometry* g = Geometry(m->geometry.get(), m->geometry, *m->geometry);
+  QueueGroups(g, *m->geometry, m->Groups(), m->World(), m->lightingMode, m->cullMode, nullptr,
+              nullptr);
 }
 
 void GlRenderer::QueueActor(int id) {
   ActorObject* a = ActorTable().Find(id);
   if (!a || !a->visible) return;
   const std::vector<Mat4>& globals = a->BoneGlobals();
-  if (a->model->geometry.skinned && int(globals.size()) <= glsl::kMaxBones) {
+  // Effects' own programs do not skin: groups painted by one draw the posed geometry.
+  const bool effects = std::any_of(a->Groups().begin(), a->Groups().end(),
+                                   [](const GroupState& s) { return s.enabled && s.shader != 0; });
+  if (a->model->geometry.skinned && int(globals.size()) <= glsl::kMaxBones && !effects) {
     // The bind-pose geometry once; the pose travels as the bone palette.
-    const GpuGeometry* g = Geometry(&a->model->geometry, a->model, a->model->geometry);
+    GpuGeometry* g = Geometry(&a->model->geometry, a->model, a->model->geometry);
     auto palette = std::make_shared<std::vector<Mat4>>(globals.size());
     for (size_t i = 0; i < globals.size(); ++i)
       (*palette)[i] = a->model->bones[i].offset * globals[i];
-    QueueGroups(g, a->Groups(), a->World(), a->lightingMode, a->cullMode, palette, a);
+    QueueGroups(g, a->model->geometry, a->Groups(), a->World(), a->lightingMode, a->cullMode,
+                palette, a);
   } else {
-    // More bones than the palette holds: the posed geometry from the stand-in, uploaded per draw.
+    // More bones than the palette holds, or an effect: the posed geometry from the stand-in,
+    // uploaded per draw.
     const MeshGeometry& posed = a->Deformed();
-    const GpuGeometry* g = Geometry(a, a->model, posed, true);
-    QueueGroups(g, a->Groups(), a->World(), a->lightingMode, a->cullMode, nullptr, a);
+    GpuGeometry* g = Geometry(a, a->model, posed, true);
+    QueueGroups(g, posed, a->Groups(), a->World(), a->lightingMode, a->cullMode, nullptr, a);
   }
 }
 
@@ -753,11 +778,15 @@ void GlRenderer::Flush() {
   TargetSize(batchTarget_, width, height);
   state_.UseProgram(sceneProgram_);
   SetSceneUniforms(width, height);
-  // Opaque groups by texture and geometry, so that each switch happens once; blended ones after
-  // them in the order they were drawn.
-  std::stable_sort(items.begin(), items.end(), [](const SceneItem& a, const SceneItem& b) {
+  // Opaque groups by program, texture and geometry, so that each switch happens once; blended
+  // ones after them in the order they were drawn.
+  auto program = [](const SceneItem& item) {
+    return item.effect ? item.effect->passes.front()->id : 0u;
+  };
+  std::stable_sort(items.begin(), items.end(), [&](const SceneItem& a, const SceneItem& b) {
     if (a.blended != b.blended) return !a.blended;
     if (a.blended) return a.order < b.order;
+    if (program(a) != program(b)) return program(a) < program(b);
     if (a.tex0 != b.tex0) return a.tex0 < b.tex0;
     if (a.tex1 != b.tex1) return a.tex1 < b.tex1;
     return a.geometry->vao < b.geometry->vao;
@@ -766,6 +795,23 @@ void GlRenderer::Flush() {
   int useTex0 = -1, useTex1 = -1, lit = -1, skinned = -1, alphaTest = -1, texMod = -1;
   lastMaterial_ = -1;
   static const Mat4 kIdentity;
+  // What every effect's pass in this batch binds alike.
+  EffectInputs shared;
+  std::vector<std::pair<Vec4, Vec4>> lights;
+  if (std::any_of(items.begin(), items.end(), [](const SceneItem& i) { return i.effect; })) {
+    shared.viewProj = ViewProjection(width, height, &shared.eye);
+    shared.ambient = LightStore::Instance().globalAmbient;
+    shared.time = std::chrono::duration<float>(std::chrono::steady_clock::now() - started_).count();
+    shared.width = width, shared.height = height;
+    LightTable().ForEach([&](int, Light& l) {
+      if (!l.enabled) return;
+      lights.emplace_back(Vec4{l.direction.x, l.direction.y, l.direction.z, 0},
+                          Vec4{l.diffuse.x, l.diffuse.y, l.diffuse.z, 1});
+    });
+    shared.lights = &lights;
+    shared.texture = [this](int texture) { return TextureId(texture); };
+    shared.white = whiteTexture_, shared.flatNormal = flatNormalTexture_;
+  }
   for (const SceneItem& item : items) {
     switch (item.blendMode) {
       case kBlendNone:
@@ -784,6 +830,11 @@ void GlRenderer::Flush() {
     state_.SetDepth(true, !item.blended || item.depthWrite != 0);
     // Cull modes: 1 draws both sides, 2 culls the fronts, anything else the backs.
     state_.SetCull(item.cull == 1 ? 0 : item.cull == 2 ? 2 : 1);
+    if (item.effect) {
+      DrawEffectItem(item, shared);
+      continue;
+    }
+    state_.UseProgram(sceneProgram_);
     if (item.tex0) state_.BindTexture(0, item.tex0);
     if (item.tex1) state_.BindTexture(1, item.tex1);
     auto setInt = [&](int& cached, const char* name, int value) {
@@ -820,6 +871,25 @@ void GlRenderer::Flush() {
     SetMatrix(sceneU_("uWorld"), item.world);
     state_.BindVertexArray(item.geometry->vao);
     const GpuGeometry::Range& r = item.geometry->groups[size_t(item.group)];
+    glDrawElements(GL_TRIANGLES, r.count, GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(size_t(r.offset) * sizeof(uint32_t)));
+    CountDraw();
+  }
+}
+
+void GlRenderer::DrawEffectItem(const SceneItem& item, const EffectInputs& shared) {
+  EffectInputs in = shared;
+  in.world = item.world;
+  in.material = item.material ? MaterialStore::Instance().Get(item.material) : nullptr;
+  in.layerTexture = [&item](int layer) {
+    return layer >= 0 && layer < kGlTextureUnits ? item.layers[layer] : 0u;
+  };
+  const GpuGeometry& g = *item.geometry;
+  const GpuGeometry::Range& r = g.groups[size_t(item.group)];
+  for (const GlEffectProgram* pass : item.effect->passes) {
+    state_.UseProgram(pass->id);
+    BindEffectUniforms(*pass, item.effect->values, in, state_);
+    state_.BindVertexArray(pass->readsTangent && g.tangentVao ? g.tangentVao : g.vao);
     glDrawElements(GL_TRIANGLES, r.count, GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(size_t(r.offset) * sizeof(uint32_t)));
     CountDraw();

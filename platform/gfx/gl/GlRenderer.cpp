@@ -16,6 +16,7 @@
 #include "platform/gfx/core/Carried.h"
 #include "platform/gfx/core/Device.h"
 #include "platform/gfx/core/Engine.h"
+#include "platform/gfx/core/Input.h"
 #include "platform/gfx/core/Renderer.h"
 #include "platform/gfx/core/SceneState.h"
 #include "platform/gfx/geometry/SceneMeshes.h"
@@ -186,6 +187,43 @@ GLenum BlendFactor(int d3d) {
   }
 }
 
+struct Args {
+  const std::vector<DrawArg>& a;
+  float F(size_t k) const {
+    if (k >= a.size()) return 0;
+    return a[k].kind == DrawArg::Float ? a[k].f : float(a[k].i);
+  }
+  int I(size_t k) const {
+    if (k >= a.size()) return 0;
+    return a[k].kind == DrawArg::Int ? a[k].i : int(a[k].f);
+  }
+  uint32_t C(size_t k) const { return uint32_t(I(k)); }
+  const std::string& T(size_t k) const {
+    static const std::string kEmpty;
+    return k < a.size() ? a[k].s : kEmpty;
+  }
+};
+
+void Quad(std::vector<FlatVertex>& out, const Vec2 corners[4], const Vec2 uv[4],
+          const uint32_t colors[4]) {
+  // Corners top-left, top-right, bottom-right, bottom-left.
+  const int order[6] = {0, 1, 2, 0, 2, 3};
+  for (int k : order) out.push_back({corners[k].x, corners[k].y, 0, uv[k].x, uv[k].y, colors[k]});
+}
+
+void Ring(std::vector<FlatVertex>& out, float cx, float cy, float rx, float ry, int segments,
+          uint32_t color, bool filled) {
+  segments = std::clamp(segments, 3, 256);
+  for (int k = 0; k < segments; ++k) {
+    float a0 = 2 * kPi * float(k) / float(segments), a1 = 2 * kPi * float(k + 1) / float(segments);
+    FlatVertex p0{cx + rx * std::cos(a0), cy + ry * std::sin(a0), 0, 0, 0, color};
+    FlatVertex p1{cx + rx * std::cos(a1), cy + ry * std::sin(a1), 0, 0, 0, color};
+    if (filled) out.push_back({cx, cy, 0, 0, 0, color});
+    out.push_back(p0);
+    out.push_back(p1);
+  }
+}
+
 class GlRenderer final : public Renderer {
  public:
   explicit GlRenderer(GlContext context) : context_(std::move(context)) {}
@@ -235,6 +273,13 @@ class GlRenderer final : public Renderer {
   void Draw2D(const DrawCall& call);
   void DrawText(const std::string& text, float x, float y, uint32_t color, int fontId, float sx,
                 float sy);
+  // Flat vertices drawn with an effect's own passes, its TEXTURE0-3 from `textures`; false when
+  // the effect brings none that build (the caller draws them the fixed way).
+  bool FlatEffect(int shader, GLenum mode, const std::vector<FlatVertex>& vertices,
+                  const GLuint (&textures)[kGlTextureUnits], const Mat4& matrix, int width,
+                  int height, GlBlend blend);
+  // The scene's cursor over the finished frame, at the mouse.
+  void DrawSceneCursor();
   Mat4 Ortho(int width, int height) const;
   Mat4 ViewProjection(int width, int height, Vec3* eye = nullptr) const;
   void CountDraw() { ++drawCalls_; }
@@ -451,6 +496,7 @@ void GlRenderer::Clear(EngineObject& engine, uint32_t color) {
 void GlRenderer::Present(EngineObject& engine) {
   if (!Current()) return;
   Flush();
+  DrawSceneCursor();
   Stats() = GlFrameStats{drawCalls_, state_.TakeChanges()};
   drawCalls_ = 0;
   if (back_.fbo) {
@@ -475,6 +521,31 @@ void GlRenderer::Present(EngineObject& engine) {
       }
     }
     state_.Forget();
+  }
+}
+
+void GlRenderer::DrawSceneCursor() {
+  for (int id : SceneTable().Ids()) {
+    const SceneObject* scene = SceneTable().Find(id);
+    if (!scene || scene->cursorTexture == 0) continue;
+    const Texture* t = TextureStore::Instance().Get(scene->cursorTexture);
+    GLuint texture = TextureId(scene->cursorTexture);
+    if (!t || !texture || !back_.fbo) return;
+    // The texture's (x, y) is the point that sits on the mouse.
+    const MouseState m = InputState::Instance().Absolute();
+    const float w = scene->cursorWidth > 0 ? scene->cursorWidth : float(t->image.width);
+    const float h = scene->cursorHeight > 0 ? scene->cursorHeight : float(t->image.height);
+    const float x = float(m.x - scene->cursorX), y = float(m.y - scene->cursorY);
+    const auto color = uint32_t(scene->cursorColor);
+    std::vector<FlatVertex> v;
+    Vec2 corners[4] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
+    Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    uint32_t cc[4] = {color, color, color, color};
+    Quad(v, corners, uv, cc);
+    state_.BindFramebuffer(back_.fbo, back_.width, back_.height);
+    FlatBegin(Ortho(back_.width, back_.height), false, texture, GlBlend::Alpha, 0);
+    FlatDraw(GL_TRIANGLES, v);
+    return;
   }
 }
 
@@ -929,6 +1000,33 @@ void GlRenderer::FlatDraw(GLenum mode, const std::vector<FlatVertex>& vertices) 
   CountDraw();
 }
 
+bool GlRenderer::FlatEffect(int shader, GLenum mode, const std::vector<FlatVertex>& vertices,
+                            const GLuint (&textures)[kGlTextureUnits], const Mat4& matrix,
+                            int width, int height, GlBlend blend) {
+  const Effect* fx = ShaderStore::Instance().Get(shader);
+  std::shared_ptr<EffectDraw> draw = fx ? effects_.Resolve(shader, *fx) : nullptr;
+  if (!draw) return false;
+  EffectInputs in;
+  in.viewProj = matrix;
+  in.ambient = LightStore::Instance().globalAmbient;
+  in.time = std::chrono::duration<float>(std::chrono::steady_clock::now() - started_).count();
+  in.width = width, in.height = height;
+  in.layerTexture = [&textures](int layer) {
+    return layer >= 0 && layer < kGlTextureUnits ? textures[layer] : 0u;
+  };
+  in.texture = [this](int texture) { return TextureId(texture); };
+  in.white = whiteTexture_, in.flatNormal = flatNormalTexture_;
+  state_.SetBlend(blend);
+  state_.SetDepth(false, false);
+  state_.SetCull(0);
+  for (const GlEffectProgram* pass : draw->passes) {
+    state_.UseProgram(pass->id);
+    BindEffectUniforms(*pass, draw->values, in, state_);
+    FlatDraw(mode, vertices);
+  }
+  return true;
+}
+
 void GlRenderer::Draw(const DrawCall& call) {
   if (!Current()) return;
   if (call.call == "Mesh_Render" || call.call == "Actor_Render") {
@@ -945,47 +1043,6 @@ void GlRenderer::Draw(const DrawCall& call) {
   if (!BindTarget(call.target)) return;
   Draw2D(call);
 }
-
-namespace {
-
-struct Args {
-  const std::vector<DrawArg>& a;
-  float F(size_t k) const {
-    if (k >= a.size()) return 0;
-    return a[k].kind == DrawArg::Float ? a[k].f : float(a[k].i);
-  }
-  int I(size_t k) const {
-    if (k >= a.size()) return 0;
-    return a[k].kind == DrawArg::Int ? a[k].i : int(a[k].f);
-  }
-  uint32_t C(size_t k) const { return uint32_t(I(k)); }
-  const std::string& T(size_t k) const {
-    static const std::string kEmpty;
-    return k < a.size() ? a[k].s : kEmpty;
-  }
-};
-
-void Quad(std::vector<FlatVertex>& out, const Vec2 corners[4], const Vec2 uv[4],
-          const uint32_t colors[4]) {
-  // Corners top-left, top-right, bottom-right, bottom-left.
-  const int order[6] = {0, 1, 2, 0, 2, 3};
-  for (int k : order) out.push_back({corners[k].x, corners[k].y, 0, uv[k].x, uv[k].y, colors[k]});
-}
-
-void Ring(std::vector<FlatVertex>& out, float cx, float cy, float rx, float ry, int segments,
-          uint32_t color, bool filled) {
-  segments = std::clamp(segments, 3, 256);
-  for (int k = 0; k < segments; ++k) {
-    float a0 = 2 * kPi * float(k) / float(segments), a1 = 2 * kPi * float(k + 1) / float(segments);
-    FlatVertex p0{cx + rx * std::cos(a0), cy + ry * std::sin(a0), 0, 0, 0, color};
-    FlatVertex p1{cx + rx * std::cos(a1), cy + ry * std::sin(a1), 0, 0, 0, color};
-    if (filled) out.push_back({cx, cy, 0, 0, 0, color});
-    out.push_back(p0);
-    out.push_back(p1);
-  }
-}
-
-}  // namespace
 
 void GlRenderer::Draw2D(const DrawCall& call) {
   Args a{call.args};
@@ -1106,6 +1163,100 @@ void GlRenderer::Draw2D(const DrawCall& call) {
     v.push_back({a.F(3), a.F(4), a.F(5), 0, 0, a.C(7)});
     FlatBegin(ViewProjection(width, height), true, 0, blend, 0);
     FlatDraw(GL_LINES, v);
+  } else if (name == "Draw_TextureRotatedEx") {
+    // The rectangle at (x, y), turned about the point (centerX, centerY) inside it.
+    uint32_t c[4] = {a.C(8), a.C(9), a.C(10), a.C(11)};
+    const float x = a.F(1), y = a.F(2), w = a.F(3), h = a.F(4), cx = a.F(6), cy = a.F(7);
+    const float angle = ToRadians(a.F(5)), sn = std::sin(angle), co = std::cos(angle);
+    // Turning about a point off the centre is turning about the centre, then carrying the
+    // centre around that point.
+    const float dx = w / 2 - cx, dy = h / 2 - cy;
+    const float mx = x + cx + dx * co - dy * sn, my = y + cy + dx * sn + dy * co;
+    textured(a.I(0), mx - w / 2, my - h / 2, mx + w / 2, my + h / 2, angle, c, a.F(12), a.F(13),
+             a.F(14), a.F(15));
+  } else if (name == "Draw_RollOver" || name == "Draw_RollOverEx") {
+    // Tinted with the second colour while the mouse is over it, as the call answered.
+    const bool ex = name == "Draw_RollOverEx";
+    const int texture = a.I(0);
+    float x1 = a.F(1), y1 = a.F(2), x2 = a.F(3), y2 = a.F(4);
+    if (!ex) {
+      const Texture* t = TextureStore::Instance().Get(texture);
+      x2 = x1 + float(t ? t->image.width : 0), y2 = y1 + float(t ? t->image.height : 0);
+    }
+    const MouseState m = InputState::Instance().Absolute();
+    const bool over = float(m.x) >= x1 && float(m.x) < x2 && float(m.y) >= y1 && float(m.y) < y2;
+    const uint32_t color = over ? a.C(ex ? 6 : 4) : a.C(ex ? 5 : 3);
+    uint32_t c[4] = {color, color, color, color};
+    textured(texture, x1, y1, x2, y2, 0, c, 0, 0, 1, 1);
+  } else if (name == "Draw_Background") {
+    uint32_t c[4] = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
+    textured(Screen2D::Instance().BackgroundTexture(a.I(0)), 0, 0, float(width), float(height), 0,
+             c, 0, 0, 1, 1);
+  } else if (name == "Draw_FullscreenQuadWithShader") {
+    // Screen quads reach an effect in 0..1 coordinates, top left first; without the effect's own
+    // passes the first texture is drawn over the target.
+    const float u1 = a.F(1), v1 = a.F(2), u2 = a.F(3), v2 = a.F(4);
+    const uint32_t white = 0xFFFFFFFFu;
+    Vec2 unit[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    Vec2 uv[4] = {{u1, v1}, {u2, v1}, {u2, v2}, {u1, v2}};
+    uint32_t cc[4] = {white, white, white, white};
+    Quad(v, unit, uv, cc);
+    const GLuint textures[kGlTextureUnits] = {TextureId(a.I(5)), TextureId(a.I(6)), 0, 0};
+    if (!FlatEffect(a.I(0), GL_TRIANGLES, v, textures, Mat4(), width, height, blend)) {
+      v.clear();
+      textured(a.I(5), 0, 0, float(width), float(height), 0, cc, u1, v1, u2, v2);
+    }
+  } else if (name == "Draw_CustomWithShader") {
+    // As Draw_Custom, the effect's passes given the pixel-to-screen matrix as its transform.
+    static const GLenum kModes[7] = {GL_TRIANGLES, GL_POINTS,         GL_LINES,       GL_LINE_STRIP,
+                                     GL_TRIANGLES, GL_TRIANGLE_STRIP, GL_TRIANGLE_FAN};
+    const int primitive = a.I(1);
+    const GLenum mode = kModes[primitive >= 1 && primitive <= 6 ? primitive : 4];
+    for (size_t k = 7; k + 11 <= call.args.size(); k += 11)
+      v.push_back({a.F(k), a.F(k + 1), 0, a.F(k + 3), a.F(k + 4), a.C(k + 2)});
+    const GLuint textures[kGlTextureUnits] = {TextureId(a.I(3)), TextureId(a.I(4)),
+                                              TextureId(a.I(5)), TextureId(a.I(6))};
+    if (!FlatEffect(a.I(0), mode, v, textures, ortho, width, height, blend)) {
+      FlatBegin(ortho, false, textures[0], blend, alphaRef);
+      FlatDraw(mode, v);
+    }
+  } else if (name == "Draw_Box3D" || name == "Draw_Box3DEx") {
+    const bool ex = name == "Draw_Box3DEx";
+    const Vec3 lo{a.F(0), a.F(1), a.F(2)}, hi{a.F(3), a.F(4), a.F(5)};
+    Mat4 m;
+    if (ex)
+      for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) m.m[r][c] = a.F(size_t(6 + 4 * r + c));
+    const uint32_t color = a.C(ex ? 22 : 6);
+    Vec3 corner[8];
+    for (int k = 0; k < 8; ++k) {
+      Vec3 p{k & 1 ? hi.x : lo.x, k & 2 ? hi.y : lo.y, k & 4 ? hi.z : lo.z};
+      corner[k] = ex ? TransformCoord(p, m) : p;
+    }
+    // The twelve edges: corners that differ in one coordinate.
+    for (int k = 0; k < 8; ++k)
+      for (int bit : {1, 2, 4})
+        if (!(k & bit)) {
+          const Vec3 &p = corner[k], &q = corner[k | bit];
+          v.push_back({p.x, p.y, p.z, 0, 0, color});
+          v.push_back({q.x, q.y, q.z, 0, 0, color});
+        }
+    FlatBegin(ViewProjection(width, height), true, 0, blend, 0);
+    FlatDraw(GL_LINES, v);
+  } else if (name == "TextureFont_DrawBillboardText") {
+    // Centred on where the point shows, at `scale`; nothing for a point behind the camera.
+    CameraObject* camera = CurrentCamera();
+    Font* font = FontStore::Instance().Get(a.I(5));
+    if (!camera || !font) return;
+    ViewportObject area;
+    area.width = width, area.height = height;
+    Vec3 screen;
+    if (!ProjectPoint(*camera, area, {a.F(1), a.F(2), a.F(3)}, screen)) return;
+    const float scale = a.F(6) > 0 ? a.F(6) : 1;
+    float tw = 0, th = 0;
+    FontStore::Measure(*font, a.T(0), tw, th);
+    DrawText(a.T(0), screen.x - tw * scale / 2, screen.y - th * scale / 2, a.C(4), a.I(5), scale,
+             scale);
   } else if (name == "TextureFont_DrawText" || name == "NormalFont_DrawText") {
     DrawText(a.T(0), a.F(1), a.F(2), a.C(3), a.I(4), 1, 1);
   } else if (name == "TextureFont_DrawTextScaled") {

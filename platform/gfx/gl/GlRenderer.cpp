@@ -224,6 +224,9 @@ void Ring(std::vector<FlatVertex>& out, float cx, float cy, float rx, float ry, 
   }
 }
 
+bool MakeTarget(GpuSurface& s, int width, int height, const Image* initial);
+void FreeTarget(GpuSurface& s);
+
 class GlRenderer final : public Renderer {
  public:
   explicit GlRenderer(GlContext context) : context_(std::move(context)) {}
@@ -280,14 +283,28 @@ class GlRenderer final : public Renderer {
                   int height, GlBlend blend);
   // The scene's cursor over the finished frame, at the mouse.
   void DrawSceneCursor();
+  // Blurs a render surface's texture in place (the glow before it is added over the frame).
+  void BlurTexture(int texture, float amount);
+  // The multisampled back buffer: made, remade or dropped to match the engine's anti-aliasing;
+  // resolved into back_ before anything reads back_.
+  void Multisample(const EngineObject& engine);
+  void FreeMultisample();
+  void Resolve();
+  GLuint BackFbo() const { return msaaFbo_ ? msaaFbo_ : back_.fbo; }
   Mat4 Ortho(int width, int height) const;
   Mat4 ViewProjection(int width, int height, Vec3* eye = nullptr) const;
   void CountDraw() { ++drawCalls_; }
 
   GlContext context_;
   GlStateCache state_;
-  GLuint sceneProgram_ = 0, flatProgram_ = 0;
-  Uniforms sceneU_, flatU_;
+  GLuint sceneProgram_ = 0, flatProgram_ = 0, blurProgram_ = 0;
+  Uniforms sceneU_, flatU_, blurU_;
+  GpuSurface blurScratch_;  // the half-blurred glow between its two directions
+  // The multisampled back buffer while the engine asks for anti-aliasing; back_ then holds its
+  // resolved image.
+  GLuint msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
+  int msaaSamples_ = 0, msaaWidth_ = 0, msaaHeight_ = 0, maxSamples_ = 0;
+  bool msaaDirty_ = false;
   GLuint flatVao_ = 0, flatVbo_ = 0;
   size_t flatCapacity_ = 0;
   GLuint whiteTexture_ = 0, flatNormalTexture_ = 0;
@@ -324,6 +341,9 @@ GlRenderer::~GlRenderer() {
   effects_.Release();
   glDeleteProgram(sceneProgram_);
   glDeleteProgram(flatProgram_);
+  glDeleteProgram(blurProgram_);
+  FreeTarget(blurScratch_);
+  FreeMultisample();
 }
 
 bool GlRenderer::Start(std::string& error) {
@@ -340,13 +360,18 @@ bool GlRenderer::Start(std::string& error) {
   if (!sceneProgram_) return false;
   flatProgram_ = CompileGlProgram(glsl::kFlatVertex, glsl::kFlatFragment, error);
   if (!flatProgram_) return false;
+  blurProgram_ = CompileGlProgram(glsl::kBlurVertex, glsl::kBlurFragment, error);
+  if (!blurProgram_) return false;
   sceneU_ = Uniforms(sceneProgram_);
   flatU_ = Uniforms(flatProgram_);
+  blurU_ = Uniforms(blurProgram_);
   glUseProgram(sceneProgram_);
   glUniform1i(sceneU_("uTex0"), 0);
   glUniform1i(sceneU_("uTex1"), 1);
   glUseProgram(flatProgram_);
   glUniform1i(flatU_("uTex0"), 0);
+  glUseProgram(blurProgram_);
+  glUniform1i(blurU_("uTex0"), 0);
   glUseProgram(0);
 
   glGenVertexArrays(1, &flatVao_);
@@ -389,6 +414,7 @@ bool GlRenderer::Start(std::string& error) {
   GLint maxTexture = 0, maxSamples = 0, maxDrawBuffers = 0;
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  maxSamples_ = maxSamples;
   glGetIntegerv(GL_MAX_DRAW_BUFFERS, &maxDrawBuffers);
   d.maxTextureWidth = d.maxTextureHeight = maxTexture;
   d.antialiasingWindowed.clear();
@@ -460,10 +486,103 @@ void GlRenderer::TargetSize(int target, int& width, int& height) {
 }
 
 bool GlRenderer::BindTarget(int target) {
-  GpuSurface* s = target == 0 ? &back_ : Surface(target);
+  if (target == 0) {
+    if (!back_.fbo) return false;
+    state_.BindFramebuffer(BackFbo(), back_.width, back_.height);
+    msaaDirty_ = msaaFbo_ != 0;
+    return true;
+  }
+  GpuSurface* s = Surface(target);
   if (!s || !s->fbo) return false;
   state_.BindFramebuffer(s->fbo, s->width, s->height);
   return true;
+}
+
+void GlRenderer::Multisample(const EngineObject& engine) {
+  int samples = engine.antialiasing ? std::min(engine.antialiasingSamples, maxSamples_) : 0;
+  if (samples < 2 || !back_.fbo) samples = 0;
+  if (samples == msaaSamples_ && back_.width == msaaWidth_ && back_.height == msaaHeight_) return;
+  FreeMultisample();
+  if (samples == 0) return;
+  glGenRenderbuffers(1, &msaaColor_);
+  glBindRenderbuffer(GL_RENDERBUFFER, msaaColor_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, back_.width, back_.height);
+  glGenRenderbuffers(1, &msaaDepth_);
+  glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, back_.width,
+                                   back_.height);
+  glGenFramebuffers(1, &msaaFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                            msaaDepth_);
+  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  state_.Forget();
+  if (!complete) {
+    LogEngineError("OpenGL: no multisampled back buffer of " + std::to_string(samples) +
+                   " samples; drawing without anti-aliasing");
+    FreeMultisample();
+    msaaSamples_ = samples;  // not tried again until the request or the size changes
+    msaaWidth_ = back_.width, msaaHeight_ = back_.height;
+    return;
+  }
+  msaaSamples_ = samples;
+  msaaWidth_ = back_.width, msaaHeight_ = back_.height;
+}
+
+void GlRenderer::FreeMultisample() {
+  if (msaaFbo_) glDeleteFramebuffers(1, &msaaFbo_);
+  if (msaaColor_) glDeleteRenderbuffers(1, &msaaColor_);
+  if (msaaDepth_) glDeleteRenderbuffers(1, &msaaDepth_);
+  msaaFbo_ = msaaColor_ = msaaDepth_ = 0;
+  msaaSamples_ = msaaWidth_ = msaaHeight_ = 0;
+  msaaDirty_ = false;
+}
+
+void GlRenderer::Resolve() {
+  if (!msaaFbo_ || !msaaDirty_) return;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, back_.fbo);
+  glBlitFramebuffer(0, 0, back_.width, back_.height, 0, 0, back_.width, back_.height,
+                    GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  // Both bindings back to what the state cache holds.
+  glBindFramebuffer(GL_FRAMEBUFFER, state_.Framebuffer());
+  msaaDirty_ = false;
+}
+
+void GlRenderer::BlurTexture(int texture, float amount) {
+  const int surface = RenderTargets::SurfaceOfTexture(texture);
+  GpuSurface* s = surface ? Surface(surface) : nullptr;
+  if (!s || !s->fbo || !(amount > 0)) return;
+  // The spread is a share of the image whatever the surface's size: amount 1 is a deviation of
+  // 1/128 of its width.
+  const float sigma = amount * float(s->width) / 128.0f;
+  const int radius = std::clamp(int(std::ceil(sigma * 3.0f)), 1, 32);
+  if (blurScratch_.width != s->width || blurScratch_.height != s->height) {
+    if (blurScratch_.fbo) FreeTarget(blurScratch_);
+    if (!MakeTarget(blurScratch_, s->width, s->height, nullptr))
+      LogEngineError("OpenGL: the glow's blur target is incomplete");
+    state_.Forget();
+  }
+  std::vector<FlatVertex> quad;
+  const Vec2 unit[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  const uint32_t white[4] = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
+  Quad(quad, unit, unit, white);
+  state_.UseProgram(blurProgram_);
+  glUniform1f(blurU_("uSigma"), sigma);
+  glUniform1i(blurU_("uRadius"), radius);
+  state_.SetBlend(GlBlend::Off);
+  state_.SetDepth(false, false);
+  state_.SetCull(0);
+  // Across into the scratch target, then down back into the surface.
+  state_.BindFramebuffer(blurScratch_.fbo, s->width, s->height);
+  state_.BindTexture(0, s->color);
+  glUniform2f(blurU_("uStep"), 1.0f / float(s->width), 0.0f);
+  FlatDraw(GL_TRIANGLES, quad);
+  state_.BindFramebuffer(s->fbo, s->width, s->height);
+  state_.BindTexture(0, blurScratch_.color);
+  glUniform2f(blurU_("uStep"), 0.0f, 1.0f / float(s->height));
+  FlatDraw(GL_TRIANGLES, quad);
 }
 
 bool GlRenderer::ReadTarget(const GpuSurface& s, Image& out) {
@@ -482,7 +601,8 @@ void GlRenderer::Clear(EngineObject& engine, uint32_t color) {
   batch_.clear();
   GpuSurface* b = BackBuffer(engine.width, engine.height);
   if (!b || !b->fbo) return;
-  state_.BindFramebuffer(b->fbo, b->width, b->height);
+  Multisample(engine);
+  BindTarget(0);
   state_.SetDepth(true, true);
   UnpackedColor c = UnpackRGBA(int(color));
   glClearColor(c.r, c.g, c.b, c.a);
@@ -497,6 +617,7 @@ void GlRenderer::Present(EngineObject& engine) {
   if (!Current()) return;
   Flush();
   DrawSceneCursor();
+  Resolve();
   Stats() = GlFrameStats{drawCalls_, state_.TakeChanges()};
   drawCalls_ = 0;
   if (back_.fbo) {
@@ -542,7 +663,7 @@ void GlRenderer::DrawSceneCursor() {
     Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     uint32_t cc[4] = {color, color, color, color};
     Quad(v, corners, uv, cc);
-    state_.BindFramebuffer(back_.fbo, back_.width, back_.height);
+    BindTarget(0);
     FlatBegin(Ortho(back_.width, back_.height), false, texture, GlBlend::Alpha, 0);
     FlatDraw(GL_TRIANGLES, v);
     return;
@@ -564,6 +685,7 @@ void GlRenderer::SurfaceStarted(int surface, bool clear, uint32_t background) {
 void GlRenderer::SurfaceCopied(int surface, int source) {
   if (!Current()) return;
   Flush();
+  if (source == 0) Resolve();
   GpuSurface* dst = Surface(surface);
   GpuSurface* src = source == 0 ? &back_ : Surface(source);
   if (!dst || !src || !dst->fbo || !src->fbo || dst == src) return;
@@ -599,7 +721,10 @@ void GlRenderer::TextureChanged(int texture) {
 }
 
 bool GlRenderer::ReadBackBuffer(Image& out) {
-  return Current() && ReadTarget(back_, out);
+  if (!Current()) return false;
+  Flush();
+  Resolve();
+  return ReadTarget(back_, out);
 }
 
 bool GlRenderer::ReadSurface(int surface, Image& out) {
@@ -1163,6 +1288,8 @@ void GlRenderer::Draw2D(const DrawCall& call) {
     v.push_back({a.F(3), a.F(4), a.F(5), 0, 0, a.C(7)});
     FlatBegin(ViewProjection(width, height), true, 0, blend, 0);
     FlatDraw(GL_LINES, v);
+  } else if (name == "Glow_Update") {
+    BlurTexture(a.I(0), a.F(1));
   } else if (name == "Draw_TextureRotatedEx") {
     // The rectangle at (x, y), turned about the point (centerX, centerY) inside it.
     uint32_t c[4] = {a.C(8), a.C(9), a.C(10), a.C(11)};
@@ -1226,7 +1353,7 @@ void GlRenderer::Draw2D(const DrawCall& call) {
     Mat4 m;
     if (ex)
       for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c) m.m[r][c] = a.F(size_t(6 + 4 * r + c));
+        for (int c = 0; c < 4; ++c) m.m[r][c] = a.F(6 + 4 * size_t(r) + size_t(c));
     const uint32_t color = a.C(ex ? 22 : 6);
     Vec3 corner[8];
     for (int k = 0; k < 8; ++k) {

@@ -1164,6 +1164,12 @@ void GlRenderer::Draw(const DrawCall& call) {
       QueueActor(call.args[0].i);
     return;
   }
+  // Entries that draw nothing themselves (what a group is painted with, 2D settings and brackets,
+  // a replay whose calls follow it) leave the 3D batch waiting.
+  const std::string& name = call.call;
+  if (name == "Mesh_Shader" || name == "Actor_Shader" || name == "Draw_Recorded" ||
+      name.rfind("Settings_", 0) == 0 || name.rfind("Action_", 0) == 0)
+    return;
   Flush();
   if (!BindTarget(call.target)) return;
   Draw2D(call);

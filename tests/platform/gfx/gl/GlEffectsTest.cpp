@@ -99,6 +99,28 @@ TEST_F(GlEffectsTest, PassOutputsItsColourWithValuesBoundByName) {
   EXPECT_EQ(gfx::LastGlFrameStats().drawCalls, 1);
 }
 
+// Groups painted by one effect batch together like any other: the order the game draws them in
+// costs no extra switches.
+TEST_F(GlEffectsTest, GroupsOfOneEffectBatchTogether) {
+  const int shader = Effect(PaintEffect("", "", "texture(BaseTexture, vTexCoord)"));
+  const int texture = SolidTexture(0xFF00FF00u);
+  const int painted[2] = {EffectBox({-3, 2, 0}, texture, shader),
+                          EffectBox({3, 2, 0}, texture, shader)};
+  const int plain[2] = {LitBox({-3, -2, 0}, texture), LitBox({3, -2, 0}, texture)};
+  auto frame = [&](std::initializer_list<int> order) {
+    BeginFrame();
+    for (int id : order) gfx::RecordMeshDraw(id, *gfx::MeshTable().Find(id));
+    EndFrameAndShoot();
+    return gfx::LastGlFrameStats();
+  };
+  frame({painted[0], painted[1], plain[0], plain[1]});  // uploads everything once
+  const gfx::GlFrameStats grouped = frame({painted[0], painted[1], plain[0], plain[1]});
+  const gfx::GlFrameStats mixed = frame({painted[0], plain[0], painted[1], plain[1]});
+  EXPECT_EQ(grouped.drawCalls, 4);
+  EXPECT_EQ(mixed.drawCalls, 4);
+  EXPECT_EQ(mixed.stateChanges, grouped.stateChanges);
+}
+
 TEST_F(GlEffectsTest, SemanticsBindTheEnginesValues) {
   struct Case {
     const char* name;

@@ -120,6 +120,9 @@ class GlRendererTest : public ::testing::Test {
 
   void SetUp() override {
     platform::os::ResetPlatformState();
+    // The scene's tables outlive the platform's reset: lights from an earlier test would light
+    // (and feed the effects of) this one.
+    platform::gfx::LightStore::Instance().Reset();
     ASSERT_TRUE(window_->Ok()) << window_->Error();
     ASSERT_TRUE(platform::gfx::UseOpenGlRenderer(window_->Context()));
     namespace gfx = platform::gfx;

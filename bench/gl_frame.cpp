@@ -21,6 +21,7 @@
 #include "platform/gfx/gl/GlRenderer.h"
 #include "platform/gfx/surfaces/Lights.h"
 #include "platform/gfx/surfaces/RenderSurfaces.h"
+#include "platform/gfx/surfaces/Shaders.h"
 #include "platform/gfx/surfaces/Textures.h"
 #include "tests/support/VirtualDisplay.h"
 
@@ -59,6 +60,11 @@ struct Scene {
       m->Groups()[0].lightingMode = 2;
       meshes.push_back(id);
     }
+  }
+
+  // Every mesh painted by the effect (0: the fixed path).
+  void Paint(int shader) {
+    for (int id : meshes) gfx::MeshTable().Find(id)->Groups()[0].shader = shader;
   }
 
   void Frame() {
@@ -116,8 +122,13 @@ void BM_NullFrame1000Meshes(benchmark::State& state) {
 }
 BENCHMARK(BM_NullFrame1000Meshes)->Unit(benchmark::kMillisecond);
 
-void BM_GlFrame1000Meshes(benchmark::State& state) {
+GlSetup& Gl() {
   static GlSetup gl;  // lives to the end of the run, like a game's window
+  return gl;
+}
+
+void BM_GlFrame1000Meshes(benchmark::State& state) {
+  GlSetup& gl = Gl();
   if (!gl.Use()) {
     state.SkipWithError("no OpenGL 3.3 context on this display");
     return;
@@ -137,6 +148,38 @@ void BM_GlFrame1000Meshes(benchmark::State& state) {
   gfx::SetRenderer(nullptr);  // while the context is still current
 }
 BENCHMARK(BM_GlFrame1000Meshes)->Unit(benchmark::kMillisecond);
+
+// The same frame with every mesh painted by one of the game's effects: its own GLSL pass, normal
+// mapped, so drawn from the tangent arrays.
+void BM_GlFrame1000MeshesWithEffect(benchmark::State& state) {
+  GlSetup& gl = Gl();
+  if (!gl.Use()) {
+    state.SkipWithError("no OpenGL 3.3 context on this display");
+    return;
+  }
+  const int shader = gfx::ShaderStore::Instance().Create("BasicMaterial2");
+  if (!gfx::ShaderStore::Instance().CompileFile(shader,
+                                                VELMOR_DATA_DIR "/Shaders/BasicMaterial2.fx")) {
+    state.SkipWithError("the effect cannot be read");
+    return;
+  }
+  Scene& s = TheScene();
+  s.Paint(shader);
+  s.Frame();  // compiles the pass and makes the tangents once
+  auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) s.Frame();
+  double glFrameNs = double(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                std::chrono::steady_clock::now() - start)
+                                .count()) /
+                     double(state.iterations());
+  gfx::GlFrameStats stats = gfx::LastGlFrameStats();
+  state.counters["draw calls"] = stats.drawCalls;
+  state.counters["state changes"] = stats.stateChanges;
+  if (nullFrameNs > 0) state.counters["x null frame"] = glFrameNs / nullFrameNs;
+  s.Paint(0);
+  gfx::SetRenderer(nullptr);
+}
+BENCHMARK(BM_GlFrame1000MeshesWithEffect)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
@@ -15,9 +16,11 @@
 #include "platform/gfx/core/Carried.h"
 #include "platform/gfx/core/Device.h"
 #include "platform/gfx/core/Engine.h"
+#include "platform/gfx/core/Input.h"
 #include "platform/gfx/core/Renderer.h"
 #include "platform/gfx/core/SceneState.h"
 #include "platform/gfx/geometry/SceneMeshes.h"
+#include "platform/gfx/gl/GlEffects.h"
 #include "platform/gfx/gl/GlShaders.h"
 #include "platform/gfx/gl/GlState.h"
 #include "platform/gfx/gl/GlText.h"
@@ -37,7 +40,7 @@ namespace {
 
 // Texture layers of a painted group: the free stage 0 or the base map draws, the light map (on the
 // second coordinate set) modulates.
-constexpr int kLayerStage0 = 0, kLayerBase = 130, kLayerLightMap = 128;
+constexpr int kLayerStage0 = 0, kLayerBase = 130, kLayerLightMap = 128, kLayerNormal = 132;
 // Blend modes: 0 none, 2 additive, 5 custom factors; every other mode blends by alpha.
 constexpr int kBlendNone = 0, kBlendAdd = 2, kBlendCustom = 5;
 // Lighting mode 0 draws the painting unlit; every other mode is lit by the scene's lights.
@@ -46,51 +49,6 @@ constexpr int kLightingNone = 0;
 GlFrameStats& Stats() {
   static GlFrameStats stats;
   return stats;
-}
-
-std::string ShaderLog(GLuint object, bool program) {
-  GLint length = 0;
-  if (program)
-    glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
-  else
-    glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
-  std::string log(size_t(std::max(length, 1)), '\0');
-  if (program)
-    glGetProgramInfoLog(object, length, nullptr, log.data());
-  else
-    glGetShaderInfoLog(object, length, nullptr, log.data());
-  return log.c_str();
-}
-
-GLuint CompileProgram(const char* vertex, const char* fragment, std::string& error) {
-  GLuint shaders[2] = {glCreateShader(GL_VERTEX_SHADER), glCreateShader(GL_FRAGMENT_SHADER)};
-  const char* sources[2] = {vertex, fragment};
-  for (int k = 0; k < 2; ++k) {
-    glShaderSource(shaders[k], 1, &sources[k], nullptr);
-    glCompileShader(shaders[k]);
-    GLint ok = 0;
-    glGetShaderiv(shaders[k], GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-      error = ShaderLog(shaders[k], false);
-      glDeleteShader(shaders[0]);
-      glDeleteShader(shaders[1]);
-      return 0;
-    }
-  }
-  GLuint program = glCreateProgram();
-  glAttachShader(program, shaders[0]);
-  glAttachShader(program, shaders[1]);
-  glLinkProgram(program);
-  glDeleteShader(shaders[0]);
-  glDeleteShader(shaders[1]);
-  GLint ok = 0;
-  glGetProgramiv(program, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    error = ShaderLog(program, true);
-    glDeleteProgram(program);
-    return 0;
-  }
-  return program;
 }
 
 // Uniform locations by name, looked up once per program.
@@ -136,6 +94,11 @@ struct GpuGeometry {
   std::weak_ptr<const void> owner;
   uint64_t version = 0;
   GLuint vao = 0, vbo = 0, ibo = 0;
+  uint64_t uploads = 0;  // counts uploads, so the tangents know when they are stale
+  // For effects that read a tangent at attribute 3: the same buffers, tangents there instead of
+  // the second texture coordinates. Made when such an effect first draws the geometry.
+  GLuint tangentVao = 0, tangentVbo = 0;
+  uint64_t tangentUploads = 0;
   struct Range {
     int offset = 0, count = 0;
   };
@@ -158,7 +121,42 @@ struct SceneItem {
   int cull = 1;
   std::shared_ptr<const std::vector<Mat4>> bones;  // skin palette for actors
   int order = 0;
+  // Painted by an effect with its own GLSL passes (null: the fixed path), and the group's textures
+  // of layers 0 to 3 that the effect's TEXTURE0-3 read.
+  std::shared_ptr<EffectDraw> effect;
+  GLuint layers[kGlTextureUnits] = {};
 };
+
+void FreeGeometry(GpuGeometry& g) {
+  GLuint arrays[2] = {g.vao, g.tangentVao}, buffers[3] = {g.vbo, g.ibo, g.tangentVbo};
+  glDeleteVertexArrays(2, arrays);
+  glDeleteBuffers(3, buffers);
+  g = GpuGeometry();
+}
+
+// The vertex attributes of a mesh vertex from the bound array buffer; attribute 3 is left to the
+// caller (the second texture coordinates, or tangents from their own buffer).
+void MeshAttributes() {
+  auto at = [](size_t offset) { return reinterpret_cast<void*>(offset); };
+  const GLsizei stride = sizeof(MeshVertex);
+  glEnableVertexAttribArray(glsl::kPosition);
+  glVertexAttribPointer(glsl::kPosition, 3, GL_FLOAT, GL_FALSE, stride,
+                        at(offsetof(MeshVertex, position)));
+  glEnableVertexAttribArray(glsl::kNormal);
+  glVertexAttribPointer(glsl::kNormal, 3, GL_FLOAT, GL_FALSE, stride,
+                        at(offsetof(MeshVertex, normal)));
+  glEnableVertexAttribArray(glsl::kUv0);
+  glVertexAttribPointer(glsl::kUv0, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshVertex, uv0)));
+  glEnableVertexAttribArray(glsl::kColor);
+  glVertexAttribPointer(glsl::kColor, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                        at(offsetof(MeshVertex, color)));
+  glEnableVertexAttribArray(glsl::kBones);
+  glVertexAttribIPointer(glsl::kBones, 4, GL_UNSIGNED_SHORT, stride,
+                         at(offsetof(MeshVertex, bones)));
+  glEnableVertexAttribArray(glsl::kWeights);
+  glVertexAttribPointer(glsl::kWeights, 4, GL_FLOAT, GL_FALSE, stride,
+                        at(offsetof(MeshVertex, weights)));
+}
 
 GLenum BlendFactor(int d3d) {
   switch (d3d) {
@@ -188,6 +186,46 @@ GLenum BlendFactor(int d3d) {
       return GL_ONE;
   }
 }
+
+struct Args {
+  const std::vector<DrawArg>& a;
+  float F(size_t k) const {
+    if (k >= a.size()) return 0;
+    return a[k].kind == DrawArg::Float ? a[k].f : float(a[k].i);
+  }
+  int I(size_t k) const {
+    if (k >= a.size()) return 0;
+    return a[k].kind == DrawArg::Int ? a[k].i : int(a[k].f);
+  }
+  uint32_t C(size_t k) const { return uint32_t(I(k)); }
+  const std::string& T(size_t k) const {
+    static const std::string kEmpty;
+    return k < a.size() ? a[k].s : kEmpty;
+  }
+};
+
+void Quad(std::vector<FlatVertex>& out, const Vec2 corners[4], const Vec2 uv[4],
+          const uint32_t colors[4]) {
+  // Corners top-left, top-right, bottom-right, bottom-left.
+  const int order[6] = {0, 1, 2, 0, 2, 3};
+  for (int k : order) out.push_back({corners[k].x, corners[k].y, 0, uv[k].x, uv[k].y, colors[k]});
+}
+
+void Ring(std::vector<FlatVertex>& out, float cx, float cy, float rx, float ry, int segments,
+          uint32_t color, bool filled) {
+  segments = std::clamp(segments, 3, 256);
+  for (int k = 0; k < segments; ++k) {
+    float a0 = 2 * kPi * float(k) / float(segments), a1 = 2 * kPi * float(k + 1) / float(segments);
+    FlatVertex p0{cx + rx * std::cos(a0), cy + ry * std::sin(a0), 0, 0, 0, color};
+    FlatVertex p1{cx + rx * std::cos(a1), cy + ry * std::sin(a1), 0, 0, 0, color};
+    if (filled) out.push_back({cx, cy, 0, 0, 0, color});
+    out.push_back(p0);
+    out.push_back(p1);
+  }
+}
+
+bool MakeTarget(GpuSurface& s, int width, int height, const Image* initial);
+void FreeTarget(GpuSurface& s);
 
 class GlRenderer final : public Renderer {
  public:
@@ -220,32 +258,58 @@ class GlRenderer final : public Renderer {
   GLuint TextureId(int texture);
   // The 3D batch.
   // The geometry's buffers, uploaded again when it changed (or always, with `force`).
-  const GpuGeometry* Geometry(const void* key, const std::shared_ptr<const void>& owner,
-                              const MeshGeometry& geometry, bool force = false);
+  GpuGeometry* Geometry(const void* key, const std::shared_ptr<const void>& owner,
+                        const MeshGeometry& geometry, bool force = false);
+  // The geometry's arrays with tangents at attribute 3, computed again when it was uploaded again.
+  void Tangents(GpuGeometry& g, const MeshGeometry& geometry);
   void QueueMesh(int id);
   void QueueActor(int id);
-  void QueueGroups(const GpuGeometry* g, std::vector<GroupState>& groups, const Mat4& world,
-                   int objectLighting, int objectCull,
+  void QueueGroups(GpuGeometry* g, const MeshGeometry& geometry, std::vector<GroupState>& groups,
+                   const Mat4& world, int objectLighting, int objectCull,
                    const std::shared_ptr<const std::vector<Mat4>>& bones, const ActorObject* actor);
   void Flush();
   void SetSceneUniforms(int width, int height);
+  void DrawEffectItem(const SceneItem& item, const EffectInputs& shared);
   // The flat path.
   void FlatBegin(const Mat4& matrix, bool depth, GLuint texture, GlBlend blend, int alphaRef);
   void FlatDraw(GLenum mode, const std::vector<FlatVertex>& vertices);
   void Draw2D(const DrawCall& call);
   void DrawText(const std::string& text, float x, float y, uint32_t color, int fontId, float sx,
                 float sy);
+  // Flat vertices drawn with an effect's own passes, its TEXTURE0-3 from `textures`; false when
+  // the effect brings none that build (the caller draws them the fixed way).
+  bool FlatEffect(int shader, GLenum mode, const std::vector<FlatVertex>& vertices,
+                  const GLuint (&textures)[kGlTextureUnits], const Mat4& matrix, int width,
+                  int height, GlBlend blend);
+  // The scene's cursor over the finished frame, at the mouse.
+  void DrawSceneCursor();
+  // Blurs a render surface's texture in place (the glow before it is added over the frame).
+  void BlurTexture(int texture, float amount);
+  // The multisampled back buffer: made, remade or dropped to match the engine's anti-aliasing;
+  // resolved into back_ before anything reads back_.
+  void Multisample(const EngineObject& engine);
+  void FreeMultisample();
+  void Resolve();
+  GLuint BackFbo() const { return msaaFbo_ ? msaaFbo_ : back_.fbo; }
   Mat4 Ortho(int width, int height) const;
   Mat4 ViewProjection(int width, int height, Vec3* eye = nullptr) const;
   void CountDraw() { ++drawCalls_; }
 
   GlContext context_;
   GlStateCache state_;
-  GLuint sceneProgram_ = 0, flatProgram_ = 0;
-  Uniforms sceneU_, flatU_;
+  GLuint sceneProgram_ = 0, flatProgram_ = 0, blurProgram_ = 0;
+  Uniforms sceneU_, flatU_, blurU_;
+  GpuSurface blurScratch_;  // the half-blurred glow between its two directions
+  // The multisampled back buffer while the engine asks for anti-aliasing; back_ then holds its
+  // resolved image.
+  GLuint msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
+  int msaaSamples_ = 0, msaaWidth_ = 0, msaaHeight_ = 0, maxSamples_ = 0;
+  bool msaaDirty_ = false;
   GLuint flatVao_ = 0, flatVbo_ = 0;
   size_t flatCapacity_ = 0;
-  GLuint whiteTexture_ = 0;
+  GLuint whiteTexture_ = 0, flatNormalTexture_ = 0;
+  GlEffectCache effects_;
+  std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
   GpuSurface back_;
   std::map<int, GpuSurface> surfaces_;
   std::map<int, GpuTexture> textures_;
@@ -269,16 +333,17 @@ GlRenderer::~GlRenderer() {
   glDeleteFramebuffers(1, &back_.fbo);
   glDeleteTextures(1, &back_.color);
   glDeleteRenderbuffers(1, &back_.depth);
-  for (auto& [key, g] : geometries_) {
-    glDeleteVertexArrays(1, &g.vao);
-    glDeleteBuffers(1, &g.vbo);
-    glDeleteBuffers(1, &g.ibo);
-  }
+  for (auto& [key, g] : geometries_) FreeGeometry(g);
   glDeleteVertexArrays(1, &flatVao_);
   glDeleteBuffers(1, &flatVbo_);
   glDeleteTextures(1, &whiteTexture_);
+  glDeleteTextures(1, &flatNormalTexture_);
+  effects_.Release();
   glDeleteProgram(sceneProgram_);
   glDeleteProgram(flatProgram_);
+  glDeleteProgram(blurProgram_);
+  FreeTarget(blurScratch_);
+  FreeMultisample();
 }
 
 bool GlRenderer::Start(std::string& error) {
@@ -291,17 +356,22 @@ bool GlRenderer::Start(std::string& error) {
             std::to_string(epoxy_gl_version() / 10) + "." + std::to_string(epoxy_gl_version() % 10);
     return false;
   }
-  sceneProgram_ = CompileProgram(glsl::kSceneVertex, glsl::kSceneFragment, error);
+  sceneProgram_ = CompileGlProgram(glsl::kSceneVertex, glsl::kSceneFragment, error);
   if (!sceneProgram_) return false;
-  flatProgram_ = CompileProgram(glsl::kFlatVertex, glsl::kFlatFragment, error);
+  flatProgram_ = CompileGlProgram(glsl::kFlatVertex, glsl::kFlatFragment, error);
   if (!flatProgram_) return false;
+  blurProgram_ = CompileGlProgram(glsl::kBlurVertex, glsl::kBlurFragment, error);
+  if (!blurProgram_) return false;
   sceneU_ = Uniforms(sceneProgram_);
   flatU_ = Uniforms(flatProgram_);
+  blurU_ = Uniforms(blurProgram_);
   glUseProgram(sceneProgram_);
   glUniform1i(sceneU_("uTex0"), 0);
   glUniform1i(sceneU_("uTex1"), 1);
   glUseProgram(flatProgram_);
   glUniform1i(flatU_("uTex0"), 0);
+  glUseProgram(blurProgram_);
+  glUniform1i(blurU_("uTex0"), 0);
   glUseProgram(0);
 
   glGenVertexArrays(1, &flatVao_);
@@ -319,11 +389,18 @@ bool GlRenderer::Start(std::string& error) {
                         reinterpret_cast<void*>(offsetof(FlatVertex, color)));
   glBindVertexArray(0);
 
-  uint32_t white = 0xFFFFFFFFu;
-  glGenTextures(1, &whiteTexture_);
-  glBindTexture(GL_TEXTURE_2D, whiteTexture_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, &white);
-  glBindTexture(GL_TEXTURE_2D, 0);
+  // What an effect's sampler reads when the group has no texture there: white, or for a normal
+  // map the normal facing straight out.
+  auto pixel = [](uint32_t color) {
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, &color);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return id;
+  };
+  whiteTexture_ = pixel(0xFFFFFFFFu);
+  flatNormalTexture_ = pixel(0xFF8080FFu);
   state_.Forget();
 
   // The adapter's own facts for the capability probe.
@@ -337,6 +414,7 @@ bool GlRenderer::Start(std::string& error) {
   GLint maxTexture = 0, maxSamples = 0, maxDrawBuffers = 0;
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  maxSamples_ = maxSamples;
   glGetIntegerv(GL_MAX_DRAW_BUFFERS, &maxDrawBuffers);
   d.maxTextureWidth = d.maxTextureHeight = maxTexture;
   d.antialiasingWindowed.clear();
@@ -408,10 +486,103 @@ void GlRenderer::TargetSize(int target, int& width, int& height) {
 }
 
 bool GlRenderer::BindTarget(int target) {
-  GpuSurface* s = target == 0 ? &back_ : Surface(target);
+  if (target == 0) {
+    if (!back_.fbo) return false;
+    state_.BindFramebuffer(BackFbo(), back_.width, back_.height);
+    msaaDirty_ = msaaFbo_ != 0;
+    return true;
+  }
+  GpuSurface* s = Surface(target);
   if (!s || !s->fbo) return false;
   state_.BindFramebuffer(s->fbo, s->width, s->height);
   return true;
+}
+
+void GlRenderer::Multisample(const EngineObject& engine) {
+  int samples = engine.antialiasing ? std::min(engine.antialiasingSamples, maxSamples_) : 0;
+  if (samples < 2 || !back_.fbo) samples = 0;
+  if (samples == msaaSamples_ && back_.width == msaaWidth_ && back_.height == msaaHeight_) return;
+  FreeMultisample();
+  if (samples == 0) return;
+  glGenRenderbuffers(1, &msaaColor_);
+  glBindRenderbuffer(GL_RENDERBUFFER, msaaColor_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, back_.width, back_.height);
+  glGenRenderbuffers(1, &msaaDepth_);
+  glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, back_.width,
+                                   back_.height);
+  glGenFramebuffers(1, &msaaFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                            msaaDepth_);
+  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  state_.Forget();
+  if (!complete) {
+    LogEngineError("OpenGL: no multisampled back buffer of " + std::to_string(samples) +
+                   " samples; drawing without anti-aliasing");
+    FreeMultisample();
+    msaaSamples_ = samples;  // not tried again until the request or the size changes
+    msaaWidth_ = back_.width, msaaHeight_ = back_.height;
+    return;
+  }
+  msaaSamples_ = samples;
+  msaaWidth_ = back_.width, msaaHeight_ = back_.height;
+}
+
+void GlRenderer::FreeMultisample() {
+  if (msaaFbo_) glDeleteFramebuffers(1, &msaaFbo_);
+  if (msaaColor_) glDeleteRenderbuffers(1, &msaaColor_);
+  if (msaaDepth_) glDeleteRenderbuffers(1, &msaaDepth_);
+  msaaFbo_ = msaaColor_ = msaaDepth_ = 0;
+  msaaSamples_ = msaaWidth_ = msaaHeight_ = 0;
+  msaaDirty_ = false;
+}
+
+void GlRenderer::Resolve() {
+  if (!msaaFbo_ || !msaaDirty_) return;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, back_.fbo);
+  glBlitFramebuffer(0, 0, back_.width, back_.height, 0, 0, back_.width, back_.height,
+                    GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  // Both bindings back to what the state cache holds.
+  glBindFramebuffer(GL_FRAMEBUFFER, state_.Framebuffer());
+  msaaDirty_ = false;
+}
+
+void GlRenderer::BlurTexture(int texture, float amount) {
+  const int surface = RenderTargets::SurfaceOfTexture(texture);
+  GpuSurface* s = surface ? Surface(surface) : nullptr;
+  if (!s || !s->fbo || !(amount > 0)) return;
+  // The spread is a share of the image whatever the surface's size: amount 1 is a deviation of
+  // 1/128 of its width.
+  const float sigma = amount * float(s->width) / 128.0f;
+  const int radius = std::clamp(int(std::ceil(sigma * 3.0f)), 1, 32);
+  if (blurScratch_.width != s->width || blurScratch_.height != s->height) {
+    if (blurScratch_.fbo) FreeTarget(blurScratch_);
+    if (!MakeTarget(blurScratch_, s->width, s->height, nullptr))
+      LogEngineError("OpenGL: the glow's blur target is incomplete");
+    state_.Forget();
+  }
+  std::vector<FlatVertex> quad;
+  const Vec2 unit[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  const uint32_t white[4] = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
+  Quad(quad, unit, unit, white);
+  state_.UseProgram(blurProgram_);
+  glUniform1f(blurU_("uSigma"), sigma);
+  glUniform1i(blurU_("uRadius"), radius);
+  state_.SetBlend(GlBlend::Off);
+  state_.SetDepth(false, false);
+  state_.SetCull(0);
+  // Across into the scratch target, then down back into the surface.
+  state_.BindFramebuffer(blurScratch_.fbo, s->width, s->height);
+  state_.BindTexture(0, s->color);
+  glUniform2f(blurU_("uStep"), 1.0f / float(s->width), 0.0f);
+  FlatDraw(GL_TRIANGLES, quad);
+  state_.BindFramebuffer(s->fbo, s->width, s->height);
+  state_.BindTexture(0, blurScratch_.color);
+  glUniform2f(blurU_("uStep"), 0.0f, 1.0f / float(s->height));
+  FlatDraw(GL_TRIANGLES, quad);
 }
 
 bool GlRenderer::ReadTarget(const GpuSurface& s, Image& out) {
@@ -430,7 +601,8 @@ void GlRenderer::Clear(EngineObject& engine, uint32_t color) {
   batch_.clear();
   GpuSurface* b = BackBuffer(engine.width, engine.height);
   if (!b || !b->fbo) return;
-  state_.BindFramebuffer(b->fbo, b->width, b->height);
+  Multisample(engine);
+  BindTarget(0);
   state_.SetDepth(true, true);
   UnpackedColor c = UnpackRGBA(int(color));
   glClearColor(c.r, c.g, c.b, c.a);
@@ -444,6 +616,8 @@ void GlRenderer::Clear(EngineObject& engine, uint32_t color) {
 void GlRenderer::Present(EngineObject& engine) {
   if (!Current()) return;
   Flush();
+  DrawSceneCursor();
+  Resolve();
   Stats() = GlFrameStats{drawCalls_, state_.TakeChanges()};
   drawCalls_ = 0;
   if (back_.fbo) {
@@ -461,15 +635,38 @@ void GlRenderer::Present(EngineObject& engine) {
   if (++presentedFrames_ % 64 == 0) {
     for (auto it = geometries_.begin(); it != geometries_.end();) {
       if (it->second.owner.expired()) {
-        glDeleteVertexArrays(1, &it->second.vao);
-        glDeleteBuffers(1, &it->second.vbo);
-        glDeleteBuffers(1, &it->second.ibo);
+        FreeGeometry(it->second);
         it = geometries_.erase(it);
       } else {
         ++it;
       }
     }
     state_.Forget();
+  }
+}
+
+void GlRenderer::DrawSceneCursor() {
+  for (int id : SceneTable().Ids()) {
+    const SceneObject* scene = SceneTable().Find(id);
+    if (!scene || scene->cursorTexture == 0) continue;
+    const Texture* t = TextureStore::Instance().Get(scene->cursorTexture);
+    GLuint texture = TextureId(scene->cursorTexture);
+    if (!t || !texture || !back_.fbo) return;
+    // The texture's (x, y) is the point that sits on the mouse.
+    const MouseState m = InputState::Instance().Absolute();
+    const float w = scene->cursorWidth > 0 ? scene->cursorWidth : float(t->image.width);
+    const float h = scene->cursorHeight > 0 ? scene->cursorHeight : float(t->image.height);
+    const float x = float(m.x - scene->cursorX), y = float(m.y - scene->cursorY);
+    const auto color = uint32_t(scene->cursorColor);
+    std::vector<FlatVertex> v;
+    Vec2 corners[4] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
+    Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    uint32_t cc[4] = {color, color, color, color};
+    Quad(v, corners, uv, cc);
+    BindTarget(0);
+    FlatBegin(Ortho(back_.width, back_.height), false, texture, GlBlend::Alpha, 0);
+    FlatDraw(GL_TRIANGLES, v);
+    return;
   }
 }
 
@@ -488,6 +685,7 @@ void GlRenderer::SurfaceStarted(int surface, bool clear, uint32_t background) {
 void GlRenderer::SurfaceCopied(int surface, int source) {
   if (!Current()) return;
   Flush();
+  if (source == 0) Resolve();
   GpuSurface* dst = Surface(surface);
   GpuSurface* src = source == 0 ? &back_ : Surface(source);
   if (!dst || !src || !dst->fbo || !src->fbo || dst == src) return;
@@ -523,7 +721,10 @@ void GlRenderer::TextureChanged(int texture) {
 }
 
 bool GlRenderer::ReadBackBuffer(Image& out) {
-  return Current() && ReadTarget(back_, out);
+  if (!Current()) return false;
+  Flush();
+  Resolve();
+  return ReadTarget(back_, out);
 }
 
 bool GlRenderer::ReadSurface(int surface, Image& out) {
@@ -560,8 +761,8 @@ GLuint GlRenderer::TextureId(int texture) {
 
 // --- The 3D batch ----------------------------------------------------------------------------
 
-const GpuGeometry* GlRenderer::Geometry(const void* key, const std::shared_ptr<const void>& owner,
-                                        const MeshGeometry& geometry, bool force) {
+GpuGeometry* GlRenderer::Geometry(const void* key, const std::shared_ptr<const void>& owner,
+                                  const MeshGeometry& geometry, bool force) {
   GpuGeometry& g = geometries_[key];
   bool stale = force || g.owner.expired() || g.owner.lock() != owner;
   if (g.vao && !stale && g.version == geometry.Version()) return &g;
@@ -572,6 +773,7 @@ const GpuGeometry* GlRenderer::Geometry(const void* key, const std::shared_ptr<c
   }
   g.owner = owner;
   g.version = geometry.Version();
+  ++g.uploads;
   // Indices grouped by face group so that each group is one range.
   std::vector<uint32_t> indices;
   indices.reserve(geometry.triangles.size() * 3);
@@ -589,33 +791,35 @@ const GpuGeometry* GlRenderer::Geometry(const void* key, const std::shared_ptr<c
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)),
                indices.data(), GL_STATIC_DRAW);
-  auto at = [](size_t offset) { return reinterpret_cast<void*>(offset); };
-  const GLsizei stride = sizeof(MeshVertex);
-  glEnableVertexAttribArray(glsl::kPosition);
-  glVertexAttribPointer(glsl::kPosition, 3, GL_FLOAT, GL_FALSE, stride,
-                        at(offsetof(MeshVertex, position)));
-  glEnableVertexAttribArray(glsl::kNormal);
-  glVertexAttribPointer(glsl::kNormal, 3, GL_FLOAT, GL_FALSE, stride,
-                        at(offsetof(MeshVertex, normal)));
-  glEnableVertexAttribArray(glsl::kUv0);
-  glVertexAttribPointer(glsl::kUv0, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshVertex, uv0)));
+  MeshAttributes();
   glEnableVertexAttribArray(glsl::kUv1);
-  glVertexAttribPointer(glsl::kUv1, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshVertex, uv1)));
-  glEnableVertexAttribArray(glsl::kColor);
-  glVertexAttribPointer(glsl::kColor, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                        at(offsetof(MeshVertex, color)));
-  glEnableVertexAttribArray(glsl::kBones);
-  glVertexAttribIPointer(glsl::kBones, 4, GL_UNSIGNED_SHORT, stride,
-                         at(offsetof(MeshVertex, bones)));
-  glEnableVertexAttribArray(glsl::kWeights);
-  glVertexAttribPointer(glsl::kWeights, 4, GL_FLOAT, GL_FALSE, stride,
-                        at(offsetof(MeshVertex, weights)));
+  glVertexAttribPointer(glsl::kUv1, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                        reinterpret_cast<void*>(offsetof(MeshVertex, uv1)));
   return &g;
 }
 
-void GlRenderer::QueueGroups(const GpuGeometry* g, std::vector<GroupState>& groups,
-                             const Mat4& world, int objectLighting, int objectCull,
-                             const std::shared_ptr<const std::vector<Mat4>>& bones,
+void GlRenderer::Tangents(GpuGeometry& g, const MeshGeometry& geometry) {
+  if (g.tangentVao && g.tangentUploads == g.uploads) return;
+  if (!g.tangentVao) {
+    glGenVertexArrays(1, &g.tangentVao);
+    glGenBuffers(1, &g.tangentVbo);
+  }
+  g.tangentUploads = g.uploads;
+  const std::vector<float> tangents = ComputeTangents(geometry);
+  state_.BindVertexArray(g.tangentVao);
+  glBindBuffer(GL_ARRAY_BUFFER, g.tangentVbo);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(tangents.size() * sizeof(float)), tangents.data(),
+               GL_STATIC_DRAW);
+  glEnableVertexAttribArray(glsl::kUv1);
+  glVertexAttribPointer(glsl::kUv1, 4, GL_FLOAT, GL_FALSE, 0, nullptr);
+  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  MeshAttributes();
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+}
+
+void GlRenderer::QueueGroups(GpuGeometry* g, const MeshGeometry& geometry,
+                             std::vector<GroupState>& groups, const Mat4& world, int objectLighting,
+                             int objectCull, const std::shared_ptr<const std::vector<Mat4>>& bones,
                              const ActorObject* actor) {
   for (int k = 0; k < int(g->groups.size()); ++k) {
     if (g->groups[size_t(k)].count == 0) continue;
@@ -649,6 +853,17 @@ void GlRenderer::QueueGroups(const GpuGeometry* g, std::vector<GroupState>& grou
     item.lighting = s.lightingMode ? s.lightingMode : objectLighting;
     item.cull = s.cullMode ? s.cullMode : objectCull;
     item.order = int(batch_.size());
+    if (s.shader) {
+      if (const Effect* fx = ShaderStore::Instance().Get(s.shader))
+        item.effect = effects_.Resolve(s.shader, *fx);
+    }
+    if (item.effect) {
+      item.layers[0] = item.tex0;
+      item.layers[1] = TextureId(tex(1) ? tex(1) : tex(kLayerNormal));
+      for (int layer = 2; layer < kGlTextureUnits; ++layer)
+        item.layers[layer] = TextureId(tex(layer));
+      if (item.effect->ReadsTangent()) Tangents(*g, geometry);
+    }
     batch_.push_back(item);
   }
 }
@@ -656,26 +871,32 @@ void GlRenderer::QueueGroups(const GpuGeometry* g, std::vector<GroupState>& grou
 void GlRenderer::QueueMesh(int id) {
   MeshObject* m = MeshTable().Find(id);
   if (!m || !m->visible) return;
-  const GpuGeometry* g = Geometry(m->geometry.get(), m->geometry, *m->geometry);
-  QueueGroups(g, m->Groups(), m->World(), m->lightingMode, m->cullMode, nullptr, nullptr);
+  GpuGeometry* g = Geometry(m->geometry.get(), m->geometry, *m->geometry);
+  QueueGroups(g, *m->geometry, m->Groups(), m->World(), m->lightingMode, m->cullMode, nullptr,
+              nullptr);
 }
 
 void GlRenderer::QueueActor(int id) {
   ActorObject* a = ActorTable().Find(id);
   if (!a || !a->visible) return;
   const std::vector<Mat4>& globals = a->BoneGlobals();
-  if (a->model->geometry.skinned && int(globals.size()) <= glsl::kMaxBones) {
+  // Effects' own programs do not skin: groups painted by one draw the posed geometry.
+  const bool effects = std::any_of(a->Groups().begin(), a->Groups().end(),
+                                   [](const GroupState& s) { return s.enabled && s.shader != 0; });
+  if (a->model->geometry.skinned && int(globals.size()) <= glsl::kMaxBones && !effects) {
     // The bind-pose geometry once; the pose travels as the bone palette.
-    const GpuGeometry* g = Geometry(&a->model->geometry, a->model, a->model->geometry);
+    GpuGeometry* g = Geometry(&a->model->geometry, a->model, a->model->geometry);
     auto palette = std::make_shared<std::vector<Mat4>>(globals.size());
     for (size_t i = 0; i < globals.size(); ++i)
       (*palette)[i] = a->model->bones[i].offset * globals[i];
-    QueueGroups(g, a->Groups(), a->World(), a->lightingMode, a->cullMode, palette, a);
+    QueueGroups(g, a->model->geometry, a->Groups(), a->World(), a->lightingMode, a->cullMode,
+                palette, a);
   } else {
-    // More bones than the palette holds: the posed geometry from the stand-in, uploaded per draw.
+    // More bones than the palette holds, or an effect: the posed geometry from the stand-in,
+    // uploaded per draw.
     const MeshGeometry& posed = a->Deformed();
-    const GpuGeometry* g = Geometry(a, a->model, posed, true);
-    QueueGroups(g, a->Groups(), a->World(), a->lightingMode, a->cullMode, nullptr, a);
+    GpuGeometry* g = Geometry(a, a->model, posed, true);
+    QueueGroups(g, posed, a->Groups(), a->World(), a->lightingMode, a->cullMode, nullptr, a);
   }
 }
 
@@ -753,11 +974,15 @@ void GlRenderer::Flush() {
   TargetSize(batchTarget_, width, height);
   state_.UseProgram(sceneProgram_);
   SetSceneUniforms(width, height);
-  // Opaque groups by texture and geometry, so that each switch happens once; blended ones after
-  // them in the order they were drawn.
-  std::stable_sort(items.begin(), items.end(), [](const SceneItem& a, const SceneItem& b) {
+  // Opaque groups by program, texture and geometry, so that each switch happens once; blended
+  // ones after them in the order they were drawn.
+  auto program = [](const SceneItem& item) {
+    return item.effect ? item.effect->passes.front()->id : 0u;
+  };
+  std::stable_sort(items.begin(), items.end(), [&](const SceneItem& a, const SceneItem& b) {
     if (a.blended != b.blended) return !a.blended;
     if (a.blended) return a.order < b.order;
+    if (program(a) != program(b)) return program(a) < program(b);
     if (a.tex0 != b.tex0) return a.tex0 < b.tex0;
     if (a.tex1 != b.tex1) return a.tex1 < b.tex1;
     return a.geometry->vao < b.geometry->vao;
@@ -766,6 +991,23 @@ void GlRenderer::Flush() {
   int useTex0 = -1, useTex1 = -1, lit = -1, skinned = -1, alphaTest = -1, texMod = -1;
   lastMaterial_ = -1;
   static const Mat4 kIdentity;
+  // What every effect's pass in this batch binds alike.
+  EffectInputs shared;
+  std::vector<std::pair<Vec4, Vec4>> lights;
+  if (std::any_of(items.begin(), items.end(), [](const SceneItem& i) { return i.effect; })) {
+    shared.viewProj = ViewProjection(width, height, &shared.eye);
+    shared.ambient = LightStore::Instance().globalAmbient;
+    shared.time = std::chrono::duration<float>(std::chrono::steady_clock::now() - started_).count();
+    shared.width = width, shared.height = height;
+    LightTable().ForEach([&](int, Light& l) {
+      if (!l.enabled) return;
+      lights.emplace_back(Vec4{l.direction.x, l.direction.y, l.direction.z, 0},
+                          Vec4{l.diffuse.x, l.diffuse.y, l.diffuse.z, 1});
+    });
+    shared.lights = &lights;
+    shared.texture = [this](int texture) { return TextureId(texture); };
+    shared.white = whiteTexture_, shared.flatNormal = flatNormalTexture_;
+  }
   for (const SceneItem& item : items) {
     switch (item.blendMode) {
       case kBlendNone:
@@ -784,6 +1026,11 @@ void GlRenderer::Flush() {
     state_.SetDepth(true, !item.blended || item.depthWrite != 0);
     // Cull modes: 1 draws both sides, 2 culls the fronts, anything else the backs.
     state_.SetCull(item.cull == 1 ? 0 : item.cull == 2 ? 2 : 1);
+    if (item.effect) {
+      DrawEffectItem(item, shared);
+      continue;
+    }
+    state_.UseProgram(sceneProgram_);
     if (item.tex0) state_.BindTexture(0, item.tex0);
     if (item.tex1) state_.BindTexture(1, item.tex1);
     auto setInt = [&](int& cached, const char* name, int value) {
@@ -826,6 +1073,25 @@ void GlRenderer::Flush() {
   }
 }
 
+void GlRenderer::DrawEffectItem(const SceneItem& item, const EffectInputs& shared) {
+  EffectInputs in = shared;
+  in.world = item.world;
+  in.material = item.material ? MaterialStore::Instance().Get(item.material) : nullptr;
+  in.layerTexture = [&item](int layer) {
+    return layer >= 0 && layer < kGlTextureUnits ? item.layers[layer] : 0u;
+  };
+  const GpuGeometry& g = *item.geometry;
+  const GpuGeometry::Range& r = g.groups[size_t(item.group)];
+  for (const GlEffectProgram* pass : item.effect->passes) {
+    state_.UseProgram(pass->id);
+    BindEffectUniforms(*pass, item.effect->values, in, state_);
+    state_.BindVertexArray(pass->readsTangent && g.tangentVao ? g.tangentVao : g.vao);
+    glDrawElements(GL_TRIANGLES, r.count, GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(size_t(r.offset) * sizeof(uint32_t)));
+    CountDraw();
+  }
+}
+
 // --- The flat path ---------------------------------------------------------------------------
 
 void GlRenderer::FlatBegin(const Mat4& matrix, bool depth, GLuint texture, GlBlend blend,
@@ -859,6 +1125,33 @@ void GlRenderer::FlatDraw(GLenum mode, const std::vector<FlatVertex>& vertices) 
   CountDraw();
 }
 
+bool GlRenderer::FlatEffect(int shader, GLenum mode, const std::vector<FlatVertex>& vertices,
+                            const GLuint (&textures)[kGlTextureUnits], const Mat4& matrix,
+                            int width, int height, GlBlend blend) {
+  const Effect* fx = ShaderStore::Instance().Get(shader);
+  std::shared_ptr<EffectDraw> draw = fx ? effects_.Resolve(shader, *fx) : nullptr;
+  if (!draw) return false;
+  EffectInputs in;
+  in.viewProj = matrix;
+  in.ambient = LightStore::Instance().globalAmbient;
+  in.time = std::chrono::duration<float>(std::chrono::steady_clock::now() - started_).count();
+  in.width = width, in.height = height;
+  in.layerTexture = [&textures](int layer) {
+    return layer >= 0 && layer < kGlTextureUnits ? textures[layer] : 0u;
+  };
+  in.texture = [this](int texture) { return TextureId(texture); };
+  in.white = whiteTexture_, in.flatNormal = flatNormalTexture_;
+  state_.SetBlend(blend);
+  state_.SetDepth(false, false);
+  state_.SetCull(0);
+  for (const GlEffectProgram* pass : draw->passes) {
+    state_.UseProgram(pass->id);
+    BindEffectUniforms(*pass, draw->values, in, state_);
+    FlatDraw(mode, vertices);
+  }
+  return true;
+}
+
 void GlRenderer::Draw(const DrawCall& call) {
   if (!Current()) return;
   if (call.call == "Mesh_Render" || call.call == "Actor_Render") {
@@ -871,51 +1164,16 @@ void GlRenderer::Draw(const DrawCall& call) {
       QueueActor(call.args[0].i);
     return;
   }
+  // Entries that draw nothing themselves (what a group is painted with, 2D settings and brackets,
+  // a replay whose calls follow it) leave the 3D batch waiting.
+  const std::string& name = call.call;
+  if (name == "Mesh_Shader" || name == "Actor_Shader" || name == "Draw_Recorded" ||
+      name.rfind("Settings_", 0) == 0 || name.rfind("Action_", 0) == 0)
+    return;
   Flush();
   if (!BindTarget(call.target)) return;
   Draw2D(call);
 }
-
-namespace {
-
-struct Args {
-  const std::vector<DrawArg>& a;
-  float F(size_t k) const {
-    if (k >= a.size()) return 0;
-    return a[k].kind == DrawArg::Float ? a[k].f : float(a[k].i);
-  }
-  int I(size_t k) const {
-    if (k >= a.size()) return 0;
-    return a[k].kind == DrawArg::Int ? a[k].i : int(a[k].f);
-  }
-  uint32_t C(size_t k) const { return uint32_t(I(k)); }
-  const std::string& T(size_t k) const {
-    static const std::string kEmpty;
-    return k < a.size() ? a[k].s : kEmpty;
-  }
-};
-
-void Quad(std::vector<FlatVertex>& out, const Vec2 corners[4], const Vec2 uv[4],
-          const uint32_t colors[4]) {
-  // Corners top-left, top-right, bottom-right, bottom-left.
-  const int order[6] = {0, 1, 2, 0, 2, 3};
-  for (int k : order) out.push_back({corners[k].x, corners[k].y, 0, uv[k].x, uv[k].y, colors[k]});
-}
-
-void Ring(std::vector<FlatVertex>& out, float cx, float cy, float rx, float ry, int segments,
-          uint32_t color, bool filled) {
-  segments = std::clamp(segments, 3, 256);
-  for (int k = 0; k < segments; ++k) {
-    float a0 = 2 * kPi * float(k) / float(segments), a1 = 2 * kPi * float(k + 1) / float(segments);
-    FlatVertex p0{cx + rx * std::cos(a0), cy + ry * std::sin(a0), 0, 0, 0, color};
-    FlatVertex p1{cx + rx * std::cos(a1), cy + ry * std::sin(a1), 0, 0, 0, color};
-    if (filled) out.push_back({cx, cy, 0, 0, 0, color});
-    out.push_back(p0);
-    out.push_back(p1);
-  }
-}
-
-}  // namespace
 
 void GlRenderer::Draw2D(const DrawCall& call) {
   Args a{call.args};
@@ -1036,6 +1294,102 @@ void GlRenderer::Draw2D(const DrawCall& call) {
     v.push_back({a.F(3), a.F(4), a.F(5), 0, 0, a.C(7)});
     FlatBegin(ViewProjection(width, height), true, 0, blend, 0);
     FlatDraw(GL_LINES, v);
+  } else if (name == "Glow_Update") {
+    BlurTexture(a.I(0), a.F(1));
+  } else if (name == "Draw_TextureRotatedEx") {
+    // The rectangle at (x, y), turned about the point (centerX, centerY) inside it.
+    uint32_t c[4] = {a.C(8), a.C(9), a.C(10), a.C(11)};
+    const float x = a.F(1), y = a.F(2), w = a.F(3), h = a.F(4), cx = a.F(6), cy = a.F(7);
+    const float angle = ToRadians(a.F(5)), sn = std::sin(angle), co = std::cos(angle);
+    // Turning about a point off the centre is turning about the centre, then carrying the
+    // centre around that point.
+    const float dx = w / 2 - cx, dy = h / 2 - cy;
+    const float mx = x + cx + dx * co - dy * sn, my = y + cy + dx * sn + dy * co;
+    textured(a.I(0), mx - w / 2, my - h / 2, mx + w / 2, my + h / 2, angle, c, a.F(12), a.F(13),
+             a.F(14), a.F(15));
+  } else if (name == "Draw_RollOver" || name == "Draw_RollOverEx") {
+    // Tinted with the second colour while the mouse is over it, as the call answered.
+    const bool ex = name == "Draw_RollOverEx";
+    const int texture = a.I(0);
+    float x1 = a.F(1), y1 = a.F(2), x2 = a.F(3), y2 = a.F(4);
+    if (!ex) {
+      const Texture* t = TextureStore::Instance().Get(texture);
+      x2 = x1 + float(t ? t->image.width : 0), y2 = y1 + float(t ? t->image.height : 0);
+    }
+    const MouseState m = InputState::Instance().Absolute();
+    const bool over = float(m.x) >= x1 && float(m.x) < x2 && float(m.y) >= y1 && float(m.y) < y2;
+    const uint32_t color = over ? a.C(ex ? 6 : 4) : a.C(ex ? 5 : 3);
+    uint32_t c[4] = {color, color, color, color};
+    textured(texture, x1, y1, x2, y2, 0, c, 0, 0, 1, 1);
+  } else if (name == "Draw_Background") {
+    uint32_t c[4] = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
+    textured(Screen2D::Instance().BackgroundTexture(a.I(0)), 0, 0, float(width), float(height), 0,
+             c, 0, 0, 1, 1);
+  } else if (name == "Draw_FullscreenQuadWithShader") {
+    // Screen quads reach an effect in 0..1 coordinates, top left first; without the effect's own
+    // passes the first texture is drawn over the target.
+    const float u1 = a.F(1), v1 = a.F(2), u2 = a.F(3), v2 = a.F(4);
+    const uint32_t white = 0xFFFFFFFFu;
+    Vec2 unit[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    Vec2 uv[4] = {{u1, v1}, {u2, v1}, {u2, v2}, {u1, v2}};
+    uint32_t cc[4] = {white, white, white, white};
+    Quad(v, unit, uv, cc);
+    const GLuint textures[kGlTextureUnits] = {TextureId(a.I(5)), TextureId(a.I(6)), 0, 0};
+    if (!FlatEffect(a.I(0), GL_TRIANGLES, v, textures, Mat4(), width, height, blend)) {
+      v.clear();
+      textured(a.I(5), 0, 0, float(width), float(height), 0, cc, u1, v1, u2, v2);
+    }
+  } else if (name == "Draw_CustomWithShader") {
+    // As Draw_Custom, the effect's passes given the pixel-to-screen matrix as its transform.
+    static const GLenum kModes[7] = {GL_TRIANGLES, GL_POINTS,         GL_LINES,       GL_LINE_STRIP,
+                                     GL_TRIANGLES, GL_TRIANGLE_STRIP, GL_TRIANGLE_FAN};
+    const int primitive = a.I(1);
+    const GLenum mode = kModes[primitive >= 1 && primitive <= 6 ? primitive : 4];
+    for (size_t k = 7; k + 11 <= call.args.size(); k += 11)
+      v.push_back({a.F(k), a.F(k + 1), 0, a.F(k + 3), a.F(k + 4), a.C(k + 2)});
+    const GLuint textures[kGlTextureUnits] = {TextureId(a.I(3)), TextureId(a.I(4)),
+                                              TextureId(a.I(5)), TextureId(a.I(6))};
+    if (!FlatEffect(a.I(0), mode, v, textures, ortho, width, height, blend)) {
+      FlatBegin(ortho, false, textures[0], blend, alphaRef);
+      FlatDraw(mode, v);
+    }
+  } else if (name == "Draw_Box3D" || name == "Draw_Box3DEx") {
+    const bool ex = name == "Draw_Box3DEx";
+    const Vec3 lo{a.F(0), a.F(1), a.F(2)}, hi{a.F(3), a.F(4), a.F(5)};
+    Mat4 m;
+    if (ex)
+      for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) m.m[r][c] = a.F(6 + 4 * size_t(r) + size_t(c));
+    const uint32_t color = a.C(ex ? 22 : 6);
+    Vec3 corner[8];
+    for (int k = 0; k < 8; ++k) {
+      Vec3 p{k & 1 ? hi.x : lo.x, k & 2 ? hi.y : lo.y, k & 4 ? hi.z : lo.z};
+      corner[k] = ex ? TransformCoord(p, m) : p;
+    }
+    // The twelve edges: corners that differ in one coordinate.
+    for (int k = 0; k < 8; ++k)
+      for (int bit : {1, 2, 4})
+        if (!(k & bit)) {
+          const Vec3 &p = corner[k], &q = corner[k | bit];
+          v.push_back({p.x, p.y, p.z, 0, 0, color});
+          v.push_back({q.x, q.y, q.z, 0, 0, color});
+        }
+    FlatBegin(ViewProjection(width, height), true, 0, blend, 0);
+    FlatDraw(GL_LINES, v);
+  } else if (name == "TextureFont_DrawBillboardText") {
+    // Centred on where the point shows, at `scale`; nothing for a point behind the camera.
+    CameraObject* camera = CurrentCamera();
+    Font* font = FontStore::Instance().Get(a.I(5));
+    if (!camera || !font) return;
+    ViewportObject area;
+    area.width = width, area.height = height;
+    Vec3 screen;
+    if (!ProjectPoint(*camera, area, {a.F(1), a.F(2), a.F(3)}, screen)) return;
+    const float scale = a.F(6) > 0 ? a.F(6) : 1;
+    float tw = 0, th = 0;
+    FontStore::Measure(*font, a.T(0), tw, th);
+    DrawText(a.T(0), screen.x - tw * scale / 2, screen.y - th * scale / 2, a.C(4), a.I(5), scale,
+             scale);
   } else if (name == "TextureFont_DrawText" || name == "NormalFont_DrawText") {
     DrawText(a.T(0), a.F(1), a.F(2), a.C(3), a.I(4), 1, 1);
   } else if (name == "TextureFont_DrawTextScaled") {

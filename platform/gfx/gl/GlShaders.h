@@ -185,4 +185,35 @@ void main() {
 }
 )";
 
+// One direction of a separable Gaussian blur from one target's colour into another of the same
+// size: the quad's corners are the texture's own coordinates, so texels land where they were.
+inline constexpr const char* kBlurVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 2) in vec2 aUv0;
+out vec2 vUv0;
+void main() {
+  vUv0 = aUv0;
+  gl_Position = vec4(aPos.xy * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kBlurFragment = R"(#version 330 core
+in vec2 vUv0;
+uniform sampler2D uTex0;
+uniform vec2 uStep;
+uniform float uSigma;
+uniform int uRadius;
+out vec4 fragColor;
+void main() {
+  vec4 sum = texture(uTex0, vUv0);
+  float total = 1.0;
+  for (int i = 1; i <= uRadius; ++i) {
+    float w = exp(-0.5 * float(i * i) / (uSigma * uSigma));
+    sum += (texture(uTex0, vUv0 + uStep * float(i)) + texture(uTex0, vUv0 - uStep * float(i))) * w;
+    total += 2.0 * w;
+  }
+  fragColor = sum / total;
+}
+)";
+
 }  // namespace platform::gfx::glsl

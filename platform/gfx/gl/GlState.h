@@ -6,6 +6,9 @@
 
 namespace platform::gfx {
 
+// Texture units the renderer binds (an effect's samplers take them from 0 up).
+inline constexpr int kGlTextureUnits = 4;
+
 enum class GlBlend { Off, Alpha, Add, Multiply, Custom };
 
 class GlStateCache {
@@ -17,7 +20,7 @@ class GlStateCache {
     glUseProgram(0);
     glBindVertexArray(0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    for (int unit = 3; unit >= 0; --unit) {
+    for (int unit = kGlTextureUnits - 1; unit >= 0; --unit) {
       glActiveTexture(GLenum(GL_TEXTURE0 + unit));
       glBindTexture(GL_TEXTURE_2D, 0);
     }
@@ -131,7 +134,7 @@ class GlStateCache {
 
  private:
   GLuint program_ = 0, vao_ = 0, fbo_ = 0;
-  GLuint textures_[4] = {0, 0, 0, 0};
+  GLuint textures_[kGlTextureUnits] = {};
   int activeUnit_ = 0;
   int viewportW_ = -1, viewportH_ = -1;
   GlBlend blend_ = GlBlend::Off;

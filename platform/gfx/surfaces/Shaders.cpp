@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <functional>
 
 #include "platform/gfx/surfaces/SurfaceIo.h"
 
@@ -352,6 +353,7 @@ bool ParseEffect(const std::string& source, Effect& fx) {
   fx.undeclared.clear();
   fx.technique = -1;
   fx.source = source;
+  fx.revision = std::hash<std::string>{}(source);
   std::vector<Token> tokens;
   std::string error;
   if (!Tokenize(source, tokens, error)) {
@@ -433,6 +435,7 @@ int ShaderStore::CompileFile(int shader, const std::string& path) {
     LogEngineError("Shader '" + fx->name + "': " + fx->lastError);
     return 0;
   }
+  fx->path = path;
   if (!ParseEffect(source, *fx)) {
     LogEngineError("Shader '" + fx->name + "': " + path + ": " + fx->lastError);
     return 0;
@@ -443,6 +446,7 @@ int ShaderStore::CompileFile(int shader, const std::string& path) {
 int ShaderStore::CompileString(int shader, const std::string& source) {
   Effect* fx = Get(shader);
   if (!fx) return 0;
+  fx->path.clear();
   if (!ParseEffect(source, *fx)) {
     LogEngineError("Shader '" + fx->name + "': " + fx->lastError);
     return 0;

@@ -8,6 +8,7 @@
 // `FragmentProgram = NAME;`). The programs are kept as text; a pass that names a program the
 // effect does not hold makes the effect unreadable.
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <vector>
@@ -53,6 +54,10 @@ struct ShaderTechnique {
 struct Effect {
   std::string name;
   std::string source;
+  std::string path;  // the file the text came from; empty for text given directly
+  // Follows the text: equal texts give equal revisions, so what a renderer built from the text
+  // (its compiled programs) is kept while the revision stands.
+  std::size_t revision = 0;
   bool compiled = false;
   std::string lastError;
   std::vector<ShaderTechnique> techniques;

@@ -24,45 +24,6 @@ namespace {
 
 namespace gfx = platform::gfx;
 
-// Channels within `tolerance` of the expected colour (alpha ignored: the back buffer's alpha is
-// whatever blending left there).
-::testing::AssertionResult Near(uint32_t actual, uint32_t expected, int tolerance = 24) {
-  for (int shift : {16, 8, 0}) {
-    int a = int((actual >> shift) & 0xFF), e = int((expected >> shift) & 0xFF);
-    if (std::abs(a - e) > tolerance) {
-      char buf[64];
-      std::snprintf(buf, sizeof buf, "0x%08X, expected about 0x%08X", actual, expected);
-      return ::testing::AssertionFailure() << buf;
-    }
-  }
-  return ::testing::AssertionSuccess();
-}
-
-int SolidTexture(uint32_t color) {
-  gfx::Texture t;
-  t.name = "solid";
-  t.image = gfx::Image(8, 8, color);
-  return gfx::TextureStore::Instance().Add(std::move(t));
-}
-
-// A white directional light shining from the camera into the scene, and a lit box painted with
-// `texture` at `at`.
-int LitBox(const gfx::Vec3& at, int texture) {
-  gfx::Light light;
-  light.type = gfx::kLightDirectional;
-  light.direction = {0, 0, 1};
-  light.diffuse = {1, 1, 1};
-  gfx::LightStore::Instance().Add(light);
-  int id = gfx::CreateMeshObject("box");
-  gfx::MeshObject* box = gfx::MeshTable().Find(id);
-  box->EditGeometry() = gfx::MakeBox(2, 2, 2);
-  box->transform.position = at;
-  gfx::GroupState& g = box->Groups()[0];
-  g.textures[0] = texture;
-  g.lightingMode = 2;
-  return id;
-}
-
 // An actor of two bones whose quad (around the origin at bind time) follows bone 1 only.
 int TwoBoneActor(uint32_t color) {
   auto model = std::make_shared<gfx::ModelData>();

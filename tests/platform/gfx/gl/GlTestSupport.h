@@ -5,6 +5,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -12,9 +14,11 @@
 #include "platform/gfx/core/Engine.h"
 #include "platform/gfx/core/Renderer.h"
 #include "platform/gfx/core/SceneState.h"
+#include "platform/gfx/geometry/SceneMeshes.h"
 #include "platform/gfx/gl/GlRenderer.h"
 #include "platform/gfx/surfaces/Draw2D.h"
 #include "platform/gfx/surfaces/Image.h"
+#include "platform/gfx/surfaces/Lights.h"
 #include "platform/gfx/surfaces/RenderSurfaces.h"
 #include "platform/gfx/surfaces/Textures.h"
 #include "platform/os/PlatformState.h"
@@ -23,6 +27,45 @@
 #include "tests/support/VirtualDisplay.h"
 
 namespace velmor::test {
+
+// Channels within `tolerance` of the expected colour (alpha ignored: the back buffer's alpha is
+// whatever blending left there).
+inline ::testing::AssertionResult Near(uint32_t actual, uint32_t expected, int tolerance = 24) {
+  for (int shift : {16, 8, 0}) {
+    int a = int((actual >> shift) & 0xFF), e = int((expected >> shift) & 0xFF);
+    if (std::abs(a - e) > tolerance) {
+      char buf[64];
+      std::snprintf(buf, sizeof buf, "0x%08X, expected about 0x%08X", actual, expected);
+      return ::testing::AssertionFailure() << buf;
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+inline int SolidTexture(uint32_t color) {
+  platform::gfx::Texture t;
+  t.name = "solid";
+  t.image = platform::gfx::Image(8, 8, color);
+  return platform::gfx::TextureStore::Instance().Add(std::move(t));
+}
+
+// A white directional light shining from the camera into the scene, and a lit box painted with
+// `texture` at `at`.
+inline int LitBox(const platform::gfx::Vec3& at, int texture) {
+  platform::gfx::Light light;
+  light.type = platform::gfx::kLightDirectional;
+  light.direction = {0, 0, 1};
+  light.diffuse = {1, 1, 1};
+  platform::gfx::LightStore::Instance().Add(light);
+  int id = platform::gfx::CreateMeshObject("box");
+  platform::gfx::MeshObject* box = platform::gfx::MeshTable().Find(id);
+  box->EditGeometry() = platform::gfx::MakeBox(2, 2, 2);
+  box->transform.position = at;
+  platform::gfx::GroupState& g = box->Groups()[0];
+  g.textures[0] = texture;
+  g.lightingMode = 2;
+  return id;
+}
 
 class GlWindow {
  public:
@@ -77,6 +120,9 @@ class GlRendererTest : public ::testing::Test {
 
   void SetUp() override {
     platform::os::ResetPlatformState();
+    // The scene's tables outlive the platform's reset: lights from an earlier test would light
+    // (and feed the effects of) this one.
+    platform::gfx::LightStore::Instance().Reset();
     ASSERT_TRUE(window_->Ok()) << window_->Error();
     ASSERT_TRUE(platform::gfx::UseOpenGlRenderer(window_->Context()));
     namespace gfx = platform::gfx;

@@ -56,7 +56,7 @@ int LitBox(const gfx::Vec3& at, int texture) {
   int id = gfx::CreateMeshObject("box");
   gfx::MeshObject* box = gfx::MeshTable().Find(id);
   box->EditGeometry() = gfx::MakeBox(2, 2, 2);
-  box->transform.position = at;
+  box->transform.SetPosition(at);
   gfx::GroupState& g = box->Groups()[0];
   g.textures[0] = texture;
   g.lightingMode = 2;

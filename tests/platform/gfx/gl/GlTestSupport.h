@@ -88,7 +88,7 @@ class GlRendererTest : public ::testing::Test {
     scene->backgroundR = 0, scene->backgroundG = 0, scene->backgroundB = 0.25f;
     gfx::RenderTargets::Instance();
     camera_ = gfx::CameraTable().Find(engine_->mainCameraId);
-    camera_->transform.position = {0, 0, -10};
+    camera_->transform.SetPosition({0, 0, -10});
     camera_->nearPlane = 1;
     camera_->farPlane = 100;
   }

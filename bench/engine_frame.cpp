@@ -11,12 +11,12 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "engine/render/entities/Velmor3DMesh.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "foundation/core/ClassStateRegistry.h"
@@ -73,24 +73,7 @@ struct BenchEngine {
   }
 };
 
-// The best of a few rounds, in this thread's processor time: other processes on the machine
-// stretch the wall clock of both sides of a ratio differently.
-double ThreadSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-template <class F>
-double BestSeconds(F&& pass) {
-  double best = 1e30;
-  for (int round = 0; round < 5; ++round) {
-    const double t0 = ThreadSeconds();
-    pass();
-    best = std::min(best, ThreadSeconds() - t0);
-  }
-  return best;
-}
+using velmor::bench::BestSeconds;
 
 void BareWalk(std::vector<platform::gfx::Mat4>& worlds) {
   for (std::size_t i = 0; i < worlds.size(); ++i)

@@ -10,10 +10,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <ctime>
 #include <memory>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "engine/render/entities/Velmor3DMesh.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "foundation/core/ClassStateRegistry.h"
@@ -98,24 +98,7 @@ void EngineStep(World& w, float t, int stride, bool turn) {
   benchmark::DoNotOptimize(Velmor3DEntity::TweenAll(0.5f));
 }
 
-// The best of a few rounds, in this thread's processor time: other processes on the machine
-// stretch the wall clock of both sides of a ratio differently.
-double ThreadSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-template <class F>
-double BestSeconds(F&& pass) {
-  double best = 1e30;
-  for (int round = 0; round < 5; ++round) {
-    const double t0 = ThreadSeconds();
-    pass();
-    best = std::min(best, ThreadSeconds() - t0);
-  }
-  return best;
-}
+using velmor::bench::BestSeconds;
 
 void Report(benchmark::State& state, int count, double engineSeconds, double bareSeconds) {
   state.SetItemsProcessed(state.iterations() * count);

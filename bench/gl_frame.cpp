@@ -39,7 +39,7 @@ struct Scene {
     gfx::InitFullScreen(*engine, kWidth, kHeight, 32, 0);
     gfx::SceneTable().Add(std::make_unique<gfx::SceneObject>());
     gfx::RenderTargets::Instance();
-    gfx::CameraTable().Find(engine->mainCameraId)->transform.position = {0, 0, -60};
+    gfx::CameraTable().Find(engine->mainCameraId)->transform.SetPosition({0, 0, -60});
     gfx::Light light;
     light.type = gfx::kLightDirectional;
     light.direction = {0.3f, -0.5f, 1};
@@ -54,8 +54,8 @@ struct Scene {
     for (int k = 0; k < kMeshes; ++k) {
       int id = gfx::CreateMeshObject("m");
       gfx::MeshObject* m = gfx::MeshTable().Find(id);
-      m->geometry = shared;  // duplicates share their geometry, as the game's do
-      m->transform.position = {float(k % 40) * 2 - 40, float(k / 40) * 2 - 25, float(k % 7)};
+      m->SetGeometry(shared);  // duplicates share their geometry, as the game's do
+      m->transform.SetPosition({float(k % 40) * 2 - 40, float(k / 40) * 2 - 25, float(k % 7)});
       m->Groups()[0].textures[0] = textures[size_t(k * 7 % kTextures)];
       m->Groups()[0].lightingMode = 2;
       meshes.push_back(id);

@@ -9,7 +9,6 @@
 #include <stdlib.h>
 
 #include <algorithm>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -17,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "foundation/ini/INIFileManager.h"
 
 namespace {
@@ -64,21 +64,17 @@ class BenchFolder {
   std::string path_;
 };
 
-// This thread's CPU time in nanoseconds: the ratios stay honest on a machine busy with other work.
-double ThreadCpuNs() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
-}
+// This thread's CPU time: the ratios stay honest on a machine busy with other work.
+using velmor::bench::ThreadNanoseconds;
 
 // CPU nanoseconds per round of body(), the best of `rounds` rounds.
 template <class Body>
 double BestNs(int rounds, Body body) {
   double best = 1e300;
   for (int round = 0; round < rounds; ++round) {
-    const double start = ThreadCpuNs();
+    const double start = ThreadNanoseconds();
     body();
-    const double took = ThreadCpuNs() - start;
+    const double took = ThreadNanoseconds() - start;
     best = std::min(best, took);
   }
   return best;

@@ -12,12 +12,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <ctime>
 #include <map>
 #include <memory>
 #include <random>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "foundation/tv3d65/core/CTVScene.h"
 #include "foundation/tv3d65/geometry/CTVMesh.h"
 #include "foundation/tv3d65/geometry/CTVPhysics.h"
@@ -139,24 +139,7 @@ Level& TheLevel(int cells) {
   return *l;
 }
 
-// The best of a few rounds, in this thread's processor time: other processes on the machine
-// stretch the wall clock of both sides of a ratio differently.
-double ThreadSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-template <class F>
-double BestSeconds(F&& pass) {
-  double best = 1e30;
-  for (int round = 0; round < 5; ++round) {
-    const double t0 = ThreadSeconds();
-    benchmark::DoNotOptimize(pass());
-    best = std::min(best, ThreadSeconds() - t0);
-  }
-  return best;
-}
+using velmor::bench::BestSeconds;
 
 // Cells per side: 71 -> 10,082 triangles, 224 -> 100,352, 708 -> 1,002,528.
 void BM_SightRays(benchmark::State& state) {

@@ -9,10 +9,10 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <ctime>
 #include <random>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "foundation/tv3d65/core/CTVCollisionResult.h"
 #include "foundation/tv3d65/core/CTVScene.h"
 #include "foundation/tv3d65/geometry/CTVMesh.h"
@@ -100,24 +100,7 @@ Overlay& TheOverlay() {
   return overlay;
 }
 
-// The best of a few rounds, in this thread's processor time: other processes on the machine
-// stretch the wall clock of both sides of a ratio differently.
-double ThreadSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-template <class F>
-double BestSeconds(F&& pass) {
-  double best = 1e30;
-  for (int round = 0; round < 3; ++round) {
-    const double t0 = ThreadSeconds();
-    benchmark::DoNotOptimize(pass());
-    best = std::min(best, ThreadSeconds() - t0);
-  }
-  return best;
-}
+using velmor::bench::BestSeconds;
 
 void BM_AccurateMousePick(benchmark::State& state) {
   Overlay& o = TheOverlay();
@@ -134,7 +117,7 @@ void BM_AccurateMousePick(benchmark::State& state) {
   state.counters["triangles"] = o.triangles;
   state.counters["props"] = static_cast<double>(state.range(0));
   state.counters["vs bare"] =
-      BestSeconds([&] { return o.PickPass(); }) / BestSeconds([&] { return o.BarePass(); });
+      BestSeconds([&] { return o.PickPass(); }, 3) / BestSeconds([&] { return o.BarePass(); }, 3);
 }
 BENCHMARK(BM_AccurateMousePick)->Arg(0)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 

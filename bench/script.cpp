@@ -13,9 +13,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <ctime>
 #include <new>
 
+#include "bench/BenchSupport.h"
 #include "game/script/VelmorScriptManager.h"
 #include "game/script/VelmorVirtualMachine.h"
 
@@ -128,19 +128,15 @@ void BridgeScriptLoop(VelmorVirtualMachine& vm, const char* function, int n) {
   vm.RunLuaFunction(function, vm.SendToLua->SendAll(), 0);
 }
 
-// This thread's CPU time in nanoseconds: the ratios stay honest on a machine busy with other work.
-double ThreadCpuNs() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
-}
+// This thread's CPU time: the ratios stay honest on a machine busy with other work.
+using velmor::bench::ThreadNanoseconds;
 
 // CPU nanoseconds per call of `calls` calls of body().
 template <class Body>
 double NsPerCall(int calls, Body& body) {
-  const double start = ThreadCpuNs();
+  const double start = ThreadNanoseconds();
   for (int i = 0; i < calls; ++i) body(i);
-  return (ThreadCpuNs() - start) / calls;
+  return (ThreadNanoseconds() - start) / calls;
 }
 
 // The bridge's time per call over the bare call's: rounds of each in turn, the best of each, so

@@ -47,7 +47,7 @@ int CTVCamera::SetCameraIndex(int) {
 }
 
 int CTVCamera::SetPosition(float x, float y, float z) {
-  if (auto* c = Cam(WrapperHandle)) c->transform.position = {x, y, z};
+  if (auto* c = Cam(WrapperHandle)) c->transform.SetPosition({x, y, z});
   return 0;
 }
 
@@ -58,21 +58,21 @@ int CTVCamera::SetLookAt(float x, float y, float z) {
 
 int CTVCamera::SetRotation(float x, float y, float z) {
   if (auto* c = Cam(WrapperHandle))
-    c->transform.rotation =
-        gfx::QuatFromYawPitchRoll(gfx::ToRadians(y), gfx::ToRadians(x), gfx::ToRadians(z));
+    c->transform.SetRotation(
+        gfx::QuatFromYawPitchRoll(gfx::ToRadians(y), gfx::ToRadians(x), gfx::ToRadians(z)));
   return 0;
 }
 
 cTV_3DVECTOR CTVCamera::GetPosition() {
   auto* c = Cam(WrapperHandle);
-  return c ? FromGfx(c->transform.position) : cTV_3DVECTOR{};
+  return c ? FromGfx(c->transform.Position()) : cTV_3DVECTOR{};
 }
 
 cTV_3DVECTOR CTVCamera::GetLookAt() {
   auto* c = Cam(WrapperHandle);
   if (!c) return {};
-  return FromGfx(c->transform.position +
-                 gfx::Rotate({0, 0, 1}, c->transform.rotation) * c->lookAtDistance);
+  return FromGfx(c->transform.Position() +
+                 gfx::Rotate({0, 0, 1}, c->transform.Rotation()) * c->lookAtDistance);
 }
 
 int CTVCamera::SetViewFrustum(float fov, float farPlane, float nearPlane) {
@@ -99,28 +99,28 @@ int CTVCamera::SetViewIsometric(float width, float farPlane, float nearPlane) {
 
 int CTVCamera::RotateX(float angle, int) {
   if (auto* c = Cam(WrapperHandle))
-    c->transform.rotation = gfx::Normalize(
-        gfx::QuatFromAxisAngle({1, 0, 0}, gfx::ToRadians(angle)) * c->transform.rotation);
+    c->transform.SetRotation(gfx::Normalize(
+        gfx::QuatFromAxisAngle({1, 0, 0}, gfx::ToRadians(angle)) * c->transform.Rotation()));
   return 0;
 }
 
 int CTVCamera::RotateY(float angle, int) {
   if (auto* c = Cam(WrapperHandle))
-    c->transform.rotation = gfx::Normalize(
-        gfx::QuatFromAxisAngle({0, 1, 0}, gfx::ToRadians(angle)) * c->transform.rotation);
+    c->transform.SetRotation(gfx::Normalize(
+        gfx::QuatFromAxisAngle({0, 1, 0}, gfx::ToRadians(angle)) * c->transform.Rotation()));
   return 0;
 }
 
 int CTVCamera::RotateZ(float angle, int) {
   if (auto* c = Cam(WrapperHandle))
-    c->transform.rotation = gfx::Normalize(
-        gfx::QuatFromAxisAngle({0, 0, 1}, gfx::ToRadians(angle)) * c->transform.rotation);
+    c->transform.SetRotation(gfx::Normalize(
+        gfx::QuatFromAxisAngle({0, 0, 1}, gfx::ToRadians(angle)) * c->transform.Rotation()));
   return 0;
 }
 
 int CTVCamera::SetCamera(float x, float y, float z, float lookX, float lookY, float lookZ) {
   if (auto* c = Cam(WrapperHandle)) {
-    c->transform.position = {x, y, z};
+    c->transform.SetPosition({x, y, z});
     gfx::CameraLookAt(*c, {lookX, lookY, lookZ});
   }
   return 0;
@@ -128,9 +128,9 @@ int CTVCamera::SetCamera(float x, float y, float z, float lookX, float lookY, fl
 
 int CTVCamera::MoveRelative(float forward, float up, float right, int) {
   if (auto* c = Cam(WrapperHandle)) {
-    const gfx::Quat& q = c->transform.rotation;
-    c->transform.position += gfx::Rotate({0, 0, 1}, q) * forward + gfx::Rotate({0, 1, 0}, q) * up +
-                             gfx::Rotate({1, 0, 0}, q) * right;
+    const gfx::Quat& q = c->transform.Rotation();
+    c->transform.SetPosition(c->transform.Position() + gfx::Rotate({0, 0, 1}, q) * forward +
+                             gfx::Rotate({0, 1, 0}, q) * up + gfx::Rotate({1, 0, 0}, q) * right);
   }
   return 0;
 }
@@ -142,7 +142,7 @@ cTV_3DMATRIX CTVCamera::GetMatrix() {
 
 cTV_3DMATRIX CTVCamera::GetRotationMatrix() {
   auto* c = Cam(WrapperHandle);
-  return FromGfx(c ? gfx::RotationQuat(c->transform.rotation) : gfx::Mat4::Identity());
+  return FromGfx(c ? gfx::RotationQuat(c->transform.Rotation()) : gfx::Mat4::Identity());
 }
 
 cTV_3DMATRIX CTVCamera::GetProjectionMatrix() {
@@ -158,9 +158,9 @@ int CTVCamera::SetMatrix(const cTV_3DMATRIX& matrix) {
     gfx::Vec3 s, p;
     gfx::Quat q;
     gfx::Mat4 parentInverse;
-    gfx::Inverse(gfx::ParentWorldMatrix(c->transform.parent), parentInverse);
+    gfx::Inverse(gfx::ParentWorldMatrix(c->transform.Parent()), parentInverse);
     if (gfx::Decompose(world * parentInverse, s, q, p))
-      c->transform.position = p, c->transform.rotation = q;
+      c->transform.SetPosition(p), c->transform.SetRotation(q);
   }
   return 0;
 }
@@ -169,7 +169,7 @@ int CTVCamera::SetRotationMatrix(const cTV_3DMATRIX& matrix) {
   if (auto* c = Cam(WrapperHandle)) {
     gfx::Vec3 s, p;
     gfx::Quat q;
-    if (gfx::Decompose(ToGfx(matrix), s, q, p)) c->transform.rotation = q;
+    if (gfx::Decompose(ToGfx(matrix), s, q, p)) c->transform.SetRotation(q);
   }
   return 0;
 }
@@ -182,7 +182,7 @@ int CTVCamera::SetCustomProjection(const cTV_3DMATRIX& matrix) {
 cTV_3DVECTOR CTVCamera::GetRotation() {
   auto* c = Cam(WrapperHandle);
   if (!c) return {};
-  gfx::Vec3 e = gfx::EulerFromMatrix(gfx::RotationQuat(c->transform.rotation));
+  gfx::Vec3 e = gfx::EulerFromMatrix(gfx::RotationQuat(c->transform.Rotation()));
   return {gfx::FromRadians(e.x), gfx::FromRadians(e.y), gfx::FromRadians(e.z)};
 }
 
@@ -225,7 +225,7 @@ namespace {
 // and looks at `target`.
 void Chase(gfx::CameraObject& c, const gfx::Vec3& position, const gfx::Vec3& target, float speed) {
   float t = (speed <= 0 || speed >= 1) ? 1.0f : speed;
-  c.transform.position = gfx::Lerp(c.transform.position, position, t);
+  c.transform.SetPosition(gfx::Lerp(c.transform.Position(), position, t));
   gfx::CameraLookAt(c, target);
 }
 
@@ -283,7 +283,7 @@ int CTVCamera::OrbitObject(gfx::ObjectKind kind, TVHandle id, int useRotation, f
     gfx::Mat4 frame = Unscaled(m, useRotation != 0);
     gfx::Vec3 local = gfx::MoveAroundPoint({0, 0, 0}, distance, gfx::ToRadians(horizontal),
                                            gfx::ToRadians(vertical));
-    c->transform.position = gfx::TransformCoord(local, frame);
+    c->transform.SetPosition(gfx::TransformCoord(local, frame));
     gfx::CameraLookAt(*c, frame.Translation());
   }
   return 0;
@@ -291,18 +291,18 @@ int CTVCamera::OrbitObject(gfx::ObjectKind kind, TVHandle id, int useRotation, f
 
 int CTVCamera::RotateAxis(const cTV_3DVECTOR& axis, float angle, int) {
   if (auto* c = Cam(WrapperHandle); c && ToGfx(axis) != gfx::Vec3{})
-    c->transform.rotation = gfx::Normalize(
-        c->transform.rotation * gfx::QuatFromAxisAngle(ToGfx(axis), gfx::ToRadians(angle)));
+    c->transform.SetRotation(gfx::Normalize(
+        c->transform.Rotation() * gfx::QuatFromAxisAngle(ToGfx(axis), gfx::ToRadians(angle))));
   return 0;
 }
 
 cTV_3DQUATERNION CTVCamera::GetQuaternion() {
   auto* c = Cam(WrapperHandle);
-  return c ? FromGfx(c->transform.rotation) : cTV_3DQUATERNION{0, 0, 0, 1};
+  return c ? FromGfx(c->transform.Rotation()) : cTV_3DQUATERNION{0, 0, 0, 1};
 }
 
 int CTVCamera::SetQuaternion(const cTV_3DQUATERNION& q) {
-  if (auto* c = Cam(WrapperHandle)) c->transform.rotation = gfx::Normalize(ToGfx(q));
+  if (auto* c = Cam(WrapperHandle)) c->transform.SetRotation(gfx::Normalize(ToGfx(q)));
   return 0;
 }
 
@@ -313,9 +313,9 @@ int CTVCamera::AttachTo(int parentType, int parentIndex, int sub, int keepWorld)
   SetParent(parentType, parentIndex, sub);
   if (keepWorld) {
     gfx::Mat4 parentInverse;
-    gfx::Inverse(gfx::ParentWorldMatrix(c->transform.parent), parentInverse);
+    gfx::Inverse(gfx::ParentWorldMatrix(c->transform.Parent()), parentInverse);
     c->transform.SetLocal(world * parentInverse);
-    c->transform.scale = {1, 1, 1};
+    c->transform.SetScale({1, 1, 1});
   }
   return 0;
 }
@@ -326,9 +326,9 @@ int CTVCamera::SetParent(int parentType, int parentIndex, int sub) {
     // A camera never becomes its own parent.
     if (kind == gfx::ObjectKind::None ||
         (kind == gfx::ObjectKind::Camera && parentIndex == WrapperHandle))
-      c->transform.parent = {};
+      c->transform.SetParent({});
     else
-      c->transform.parent = {kind, parentIndex, sub};
+      c->transform.SetParent({kind, parentIndex, sub});
   }
   return 0;
 }

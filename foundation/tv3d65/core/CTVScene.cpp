@@ -27,7 +27,7 @@ std::shared_ptr<CTVScene> CTVScene::create() {
 
 int CTVScene::SetCamera(float x, float y, float z, float lookX, float lookY, float lookZ) {
   if (gfx::CameraObject* c = gfx::CurrentCamera()) {
-    c->transform.position = {x, y, z};
+    c->transform.SetPosition({x, y, z});
     gfx::CameraLookAt(*c, {lookX, lookY, lookZ});
   }
   return 0;

@@ -78,7 +78,7 @@ std::shared_ptr<CTVMesh> Merge(const std::vector<int>& ids, const std::string& n
   for (int source : ids)
     if (gfx::MeshObject* m = gfx::MeshTable().Find(source)) AppendWorld(g, states, *m);
   g.Changed();
-  merged->geometry = std::make_shared<gfx::MeshGeometry>(std::move(g));
+  merged->SetGeometry(std::make_shared<gfx::MeshGeometry>(std::move(g)));
   merged->groups = std::move(states);
   merged->Groups();
   return WrapEngineHandle<CTVMesh>(id);
@@ -159,7 +159,7 @@ std::shared_ptr<CTVMesh> CTVScene::CreateBillboard(int texture, float x, float y
   g.AddQuad({-w, y0, 0}, {-w, y1, 0}, {w, y1, 0}, {w, y0, 0}, 0);
   m->Groups()[0].textures[0] = texture;
   m->billboardType = 1;
-  m->transform.position = {x, y, z};
+  m->transform.SetPosition({x, y, z});
   return WrapEngineHandle<CTVMesh>(id);
 }
 

@@ -45,7 +45,7 @@ bool ValidBone(const gfx::ActorObject& a, int bone) {
 }
 
 void Rotate(gfx::ActorObject& a, const gfx::Quat& q, int relative) {
-  a.transform.rotation = relative ? gfx::Normalize(q * a.transform.rotation) : q;
+  a.transform.SetRotation(relative ? gfx::Normalize(q * a.transform.Rotation()) : q);
 }
 
 // The part of a clip between two key frames, starting at frame 0.
@@ -311,9 +311,9 @@ int CTVActor::RotateX(float angle, int relative) {
 
 int CTVActor::SetMatrix(const cTV_3DMATRIX& matrix) {
   if (auto* a = A(WrapperHandle)) {
-    gfx::Mat4 parent = gfx::ParentWorldMatrix(a->transform.parent), inv;
+    gfx::Mat4 parent = gfx::ParentWorldMatrix(a->transform.Parent()), inv;
     gfx::Mat4 local = ToGfx(matrix);
-    if (a->transform.parent.IsSet() && gfx::Inverse(parent, inv)) local = local * inv;
+    if (a->transform.Parent().IsSet() && gfx::Inverse(parent, inv)) local = local * inv;
     a->transform.SetLocal(local);
   }
   return 0;
@@ -395,7 +395,7 @@ std::shared_ptr<CTVActor> CTVActor::Duplicate(const std::string& name) {
   auto copy = std::make_unique<gfx::ActorObject>(*a);
   copy->entityId = gfx::NewSharedId();
   copy->renderCount = 0;
-  copy->transform.parent = {};
+  copy->transform.SetParent({});
   copy->lastUpdateSeconds = -1;
   copy->PoseChanged();
   return WrapEngineHandle<CTVActor>(gfx::ActorTable().Add(std::move(copy), name));
@@ -637,9 +637,9 @@ int CTVActor::SetParentEx(int kind, int index, int sub, float x, float y, float 
                           float ry, float rz, int) {
   if (auto* a = A(WrapperHandle)) {
     gfx::AttachTransform(a->transform, kind, index, sub, false, false);
-    a->transform.position = {x, y, z};
-    a->transform.rotation =
-        gfx::QuatFromYawPitchRoll(gfx::ToRadians(ry), gfx::ToRadians(rx), gfx::ToRadians(rz));
+    a->transform.SetPosition({x, y, z});
+    a->transform.SetRotation(
+        gfx::QuatFromYawPitchRoll(gfx::ToRadians(ry), gfx::ToRadians(rx), gfx::ToRadians(rz)));
   }
   return 0;
 }
@@ -825,10 +825,10 @@ int CTVActor::SetBlendedAnimationLoop(int loop) {
 int CTVActor::GetParent(int& kind, int& index, int& sub) {
   auto* a = A(WrapperHandle);
   kind = 99, index = 0, sub = -1;
-  if (a && a->transform.parent.IsSet()) {
-    kind = tvgeo::KindCode(a->transform.parent.kind);
-    index = a->transform.parent.id;
-    sub = a->transform.parent.sub;
+  if (a && a->transform.Parent().IsSet()) {
+    kind = tvgeo::KindCode(a->transform.Parent().kind);
+    index = a->transform.Parent().id;
+    sub = a->transform.Parent().sub;
   }
   return 0;
 }
@@ -922,12 +922,12 @@ std::shared_ptr<CTVMesh> CTVActor::GetDeformedMesh() {
   g.skinned = false;
   for (std::size_t i = 0; i < a->groups.size() && i < g.groupNames.size(); ++i)
     g.groupNames[i] = a->groups[i].name;
-  m->geometry = std::make_shared<gfx::MeshGeometry>(std::move(g));
+  m->SetGeometry(std::make_shared<gfx::MeshGeometry>(std::move(g)));
   m->groups = a->groups;
   m->Groups();
   // Placed where the actor is, so the snapshot covers the actor.
   m->transform = a->transform;
-  m->transform.parent = {};
+  m->transform.SetParent({});
   m->transform.SetLocal(a->World());
   return WrapEngineHandle<CTVMesh>(id);
 }

@@ -53,7 +53,7 @@ int Load(TVHandle h, const std::string& file, gfx::ModelFormat format) {
   if (!ok) gfx::EngineLog::Add("Mesh load failed: " + error);
   model.geometry.skinned = false;
   for (gfx::MeshVertex& v : model.geometry.vertices) v.weights = {}, v.bones = {};
-  m->geometry = std::make_shared<gfx::MeshGeometry>(std::move(model.geometry));
+  m->SetGeometry(std::make_shared<gfx::MeshGeometry>(std::move(model.geometry)));
   m->groups.clear();
   m->Groups();
   m->fileName = file;
@@ -63,7 +63,7 @@ int Load(TVHandle h, const std::string& file, gfx::ModelFormat format) {
 int ReplaceWith(TVHandle h, const gfx::MeshGeometry& g) {
   gfx::MeshObject* m = M(h);
   if (!m) return 0;
-  m->geometry = std::make_shared<gfx::MeshGeometry>(g);
+  m->SetGeometry(std::make_shared<gfx::MeshGeometry>(g));
   m->groups.clear();
   m->Groups();
   return 1;
@@ -79,7 +79,7 @@ int NewGroup(gfx::MeshObject& m, int texture) {
 
 void Rotate(gfx::MeshObject& m, const gfx::Quat& q, int relative) {
   // Relative turns are about the mesh's own axes; absolute ones start from no rotation.
-  m.transform.rotation = relative ? gfx::Normalize(q * m.transform.rotation) : q;
+  m.transform.SetRotation(relative ? gfx::Normalize(q * m.transform.Rotation()) : q);
 }
 
 }  // namespace
@@ -221,9 +221,9 @@ int CTVMesh::SetRotationMatrix(const cTV_3DMATRIX& matrix) {
 int CTVMesh::SetMatrix(const cTV_3DMATRIX& matrix) {
   if (auto* m = M(WrapperHandle)) {
     // The matrix is the world transform: take the parent's part out.
-    gfx::Mat4 parent = gfx::ParentWorldMatrix(m->transform.parent), inv;
+    gfx::Mat4 parent = gfx::ParentWorldMatrix(m->transform.Parent()), inv;
     gfx::Mat4 local = ToGfx(matrix);
-    if (m->transform.parent.IsSet() && gfx::Inverse(parent, inv)) local = local * inv;
+    if (m->transform.Parent().IsSet() && gfx::Inverse(parent, inv)) local = local * inv;
     m->transform.SetLocal(local);
   }
   return 0;
@@ -458,7 +458,7 @@ std::shared_ptr<CTVMesh> CTVMesh::Duplicate(const std::string& name, int) {
   auto copy = std::make_unique<gfx::MeshObject>(*m);
   copy->entityId = gfx::NewSharedId();
   copy->renderCount = 0;
-  copy->transform.parent = {};
+  copy->transform.SetParent({});
   return WrapEngineHandle<CTVMesh>(gfx::MeshTable().Add(std::move(copy), name));
 }
 
@@ -806,9 +806,9 @@ int CTVMesh::SetParentEx(int kind, int index, int sub, float x, float y, float z
                          float ry, float rz, int) {
   if (auto* m = M(WrapperHandle)) {
     gfx::AttachTransform(m->transform, kind, index, sub, false, false);
-    m->transform.position = {x, y, z};
-    m->transform.rotation =
-        gfx::QuatFromYawPitchRoll(gfx::ToRadians(ry), gfx::ToRadians(rx), gfx::ToRadians(rz));
+    m->transform.SetPosition({x, y, z});
+    m->transform.SetRotation(
+        gfx::QuatFromYawPitchRoll(gfx::ToRadians(ry), gfx::ToRadians(rx), gfx::ToRadians(rz)));
   }
   return 0;
 }
@@ -816,10 +816,10 @@ int CTVMesh::SetParentEx(int kind, int index, int sub, float x, float y, float z
 int CTVMesh::GetParent(int& kind, int& index, int& sub) {
   auto* m = M(WrapperHandle);
   kind = 99, index = 0, sub = -1;
-  if (!m || !m->transform.parent.IsSet()) return 0;
-  kind = tvgeo::KindCode(m->transform.parent.kind);
-  index = m->transform.parent.id;
-  sub = m->transform.parent.sub;
+  if (!m || !m->transform.Parent().IsSet()) return 0;
+  kind = tvgeo::KindCode(m->transform.Parent().kind);
+  index = m->transform.Parent().id;
+  sub = m->transform.Parent().sub;
   return index;
 }
 

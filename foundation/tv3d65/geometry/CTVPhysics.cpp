@@ -155,7 +155,7 @@ int CTVPhysics::AddMesh(int body, const std::shared_ptr<CTVMesh>& mesh, int, int
   auto* w = W(WrapperHandle);
   auto* m = MeshOf(mesh);
   if (w && m)
-    AddShapeOfGeometry(*w, body, Scaled(*m->geometry, m->transform.scale), gfx::Mat4::Identity());
+    AddShapeOfGeometry(*w, body, Scaled(*m->geometry, m->transform.Scale()), gfx::Mat4::Identity());
   return 0;
 }
 
@@ -435,7 +435,7 @@ int CTVPhysics::AddMeshEx(int body, const std::shared_ptr<CTVMesh>& mesh, int, f
   auto* w = W(WrapperHandle);
   auto* m = MeshOf(mesh);
   if (w && m)
-    AddShapeOfGeometry(*w, body, Scaled(*m->geometry, m->transform.scale),
+    AddShapeOfGeometry(*w, body, Scaled(*m->geometry, m->transform.Scale()),
                        Place(x, y, z, rx, ry, rz));
   return 0;
 }
@@ -498,7 +498,7 @@ int CTVPhysics::AddConvexHullEx(int body, const std::shared_ptr<CTVMesh>& mesh, 
   auto* w = W(WrapperHandle);
   auto* m = MeshOf(mesh);
   if (w && m)
-    w->AddConvexHull(body, Points(Scaled(*m->geometry, m->transform.scale)),
+    w->AddConvexHull(body, Points(Scaled(*m->geometry, m->transform.Scale())),
                      Place(x, y, z, rx, ry, rz));
   return 0;
 }
@@ -718,7 +718,7 @@ int CTVPhysics::AddActorEx(int body, const std::shared_ptr<CTVActor>& actor, int
   auto* w = W(WrapperHandle);
   auto* a = ActorOf(actor);
   if (w && a)
-    w->AddConvexHull(body, Points(Scaled(a->Deformed(), a->transform.scale)),
+    w->AddConvexHull(body, Points(Scaled(a->Deformed(), a->transform.Scale())),
                      Place(x, y, z, rx, ry, rz));
   return 0;
 }

@@ -97,24 +97,24 @@ inline int KindCode(platform::gfx::ObjectKind kind) {
 
 template <class O>
 int SetPosition(O* o, float x, float y, float z) {
-  if (o) o->transform.position = {x, y, z};
+  if (o) o->transform.SetPosition({x, y, z});
   return 0;
 }
 
 template <class O>
 cTV_3DVECTOR GetPosition(O* o) {
-  return o ? FromGfx(o->transform.position) : cTV_3DVECTOR{};
+  return o ? FromGfx(o->transform.Position()) : cTV_3DVECTOR{};
 }
 
 template <class O>
 int SetScale(O* o, float x, float y, float z) {
-  if (o) o->transform.scale = {x, y, z};
+  if (o) o->transform.SetScale({x, y, z});
   return 0;
 }
 
 template <class O>
 cTV_3DVECTOR GetScale(O* o) {
-  return o ? FromGfx(o->transform.scale) : cTV_3DVECTOR{};
+  return o ? FromGfx(o->transform.Scale()) : cTV_3DVECTOR{};
 }
 
 // Angles in the engine's angle unit: x pitch, y yaw, z roll.
@@ -122,8 +122,8 @@ template <class O>
 int SetRotation(O* o, float x, float y, float z) {
   namespace gfx = platform::gfx;
   if (o)
-    o->transform.rotation =
-        gfx::QuatFromYawPitchRoll(gfx::ToRadians(y), gfx::ToRadians(x), gfx::ToRadians(z));
+    o->transform.SetRotation(
+        gfx::QuatFromYawPitchRoll(gfx::ToRadians(y), gfx::ToRadians(x), gfx::ToRadians(z)));
   return 0;
 }
 
@@ -131,20 +131,20 @@ template <class O>
 cTV_3DVECTOR GetRotation(O* o) {
   namespace gfx = platform::gfx;
   if (!o) return {};
-  gfx::Vec3 e = gfx::EulerFromMatrix(gfx::RotationQuat(o->transform.rotation));
+  gfx::Vec3 e = gfx::EulerFromMatrix(gfx::RotationQuat(o->transform.Rotation()));
   return {gfx::FromRadians(e.x), gfx::FromRadians(e.y), gfx::FromRadians(e.z)};
 }
 
 template <class O>
 int SetRotationMatrix(O* o, const cTV_3DMATRIX& matrix) {
-  if (o) o->transform.rotation = platform::gfx::QuatFromMatrix(ToGfx(matrix));
+  if (o) o->transform.SetRotation(platform::gfx::QuatFromMatrix(ToGfx(matrix)));
   return 0;
 }
 
 template <class O>
 cTV_3DMATRIX GetRotationMatrix(O* o) {
   namespace gfx = platform::gfx;
-  return FromGfx(o ? gfx::RotationQuat(o->transform.rotation) : gfx::Mat4::Identity());
+  return FromGfx(o ? gfx::RotationQuat(o->transform.Rotation()) : gfx::Mat4::Identity());
 }
 
 template <class O>
@@ -154,13 +154,13 @@ cTV_3DMATRIX GetMatrix(O* o) {
 
 template <class O>
 int SetQuaternion(O* o, const cTV_3DQUATERNION& q) {
-  if (o) o->transform.rotation = ToGfx(q);
+  if (o) o->transform.SetRotation(ToGfx(q));
   return 0;
 }
 
 template <class O>
 cTV_3DQUATERNION GetQuaternion(O* o) {
-  return FromGfx(o ? o->transform.rotation : platform::gfx::Quat::Identity());
+  return FromGfx(o ? o->transform.Rotation() : platform::gfx::Quat::Identity());
 }
 
 // Turns the object (yaw and pitch, no roll) to face a world point; the object's own point leaves
@@ -173,7 +173,7 @@ int LookAtPoint(O* o, const cTV_3DVECTOR& point) {
     if (gfx::LengthSq(d) > 0) {
       float yaw = std::atan2(d.x, d.z);
       float pitch = -std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z));
-      o->transform.rotation = gfx::QuatFromYawPitchRoll(yaw, pitch, 0);
+      o->transform.SetRotation(gfx::QuatFromYawPitchRoll(yaw, pitch, 0));
     }
   }
   return 0;
@@ -194,9 +194,9 @@ template <class O>
 int MoveRelative(O* o, float forward, float up, float right) {
   namespace gfx = platform::gfx;
   if (o) {
-    const gfx::Quat& q = o->transform.rotation;
-    o->transform.position += gfx::Rotate({0, 0, 1}, q) * forward + gfx::Rotate({0, 1, 0}, q) * up +
-                             gfx::Rotate({1, 0, 0}, q) * right;
+    const gfx::Quat& q = o->transform.Rotation();
+    o->transform.SetPosition(o->transform.Position() + gfx::Rotate({0, 0, 1}, q) * forward +
+                             gfx::Rotate({0, 1, 0}, q) * up + gfx::Rotate({1, 0, 0}, q) * right);
   }
   return 0;
 }

@@ -20,7 +20,7 @@ ObjectTable<ViewportObject>& ViewportTable() {
 
 Mat4 CameraWorldMatrix(const CameraObject& c) {
   SceneTransform t = c.transform;
-  t.scale = {1, 1, 1};
+  t.SetScale({1, 1, 1});
   return WorldMatrix(t);
 }
 
@@ -49,10 +49,10 @@ Vec3 CameraDirection(const CameraObject& c) {
 }
 
 void CameraLookAt(CameraObject& c, const Vec3& target) {
-  Vec3 d = target - c.transform.position;
+  Vec3 d = target - c.transform.Position();
   float l = Length(d);
   if (l == 0) return;
-  c.transform.rotation = QuatLookRotation(d);
+  c.transform.SetRotation(QuatLookRotation(d));
   c.lookAtDistance = l;
 }
 

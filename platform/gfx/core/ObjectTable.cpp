@@ -65,6 +65,7 @@ bool ObjectTableBase::SetName(int id, std::string name) {
 int ObjectTableBase::AddSlot(void* object, std::string name) {
   if (!object) return 0;
   slots_.push_back(object);
+  ++changes_;
   int id = static_cast<int>(slots_.size());
   living_.push_back(id);
   if (!name.empty()) names_[id] = std::move(name);
@@ -75,6 +76,7 @@ void* ObjectTableBase::TakeSlot(int id) {
   void* p = Object(id);
   if (!p) return nullptr;
   slots_[static_cast<std::size_t>(id - 1)] = nullptr;
+  ++changes_;
   living_.erase(std::lower_bound(living_.begin(), living_.end(), id));
   names_.erase(id);
   return p;

@@ -29,6 +29,7 @@
 // All access is from the main thread.
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -40,7 +41,7 @@
 
 namespace platform::gfx {
 
-struct SceneTransform;
+class SceneTransform;
 
 enum class ObjectKind {
   None,
@@ -115,7 +116,22 @@ class ObjectTableBase {
   virtual bool Destroy(int id) = 0;
   virtual void Clear() = 0;
 
+  // Advances whenever an object is added or destroyed.
+  std::uint64_t Changes() const { return changes_; }
+
+  // Moves of the objects' transforms (see SceneTransform.h) are noted only once someone watches
+  // them: then each object that moved enters the list once until the list is taken (TakeMoved).
+  void WatchMoves() { watchMoves_ = true; }
+  bool WatchingMoves() const { return watchMoves_; }
+  void NoteMoved(int id) { moved_.push_back(id); }
+
  protected:
+  // The identities that moved since the last call (some may be destroyed since); each object is
+  // noted again at its next move. `out` is the caller's buffer, swapped with the table's.
+  void TakeMovedIds(std::vector<int>& out) {
+    out.clear();
+    out.swap(moved_);
+  }
   void* Object(int id) const {
     if (id < 1 || id > static_cast<int>(slots_.size())) return nullptr;
     return slots_[static_cast<std::size_t>(id - 1)];
@@ -128,6 +144,9 @@ class ObjectTableBase {
   std::vector<void*> slots_;
   std::vector<int> living_;
   std::map<int, std::string> names_;
+  std::uint64_t changes_ = 0;
+  std::vector<int> moved_;
+  bool watchMoves_ = false;
 
  private:
   ObjectKind kind_;
@@ -145,7 +164,11 @@ class ObjectTable final : public ObjectTableBase {
 
   // Takes ownership; returns the new identity.
   int Add(std::unique_ptr<T> object, std::string name = {}) {
-    return AddSlot(object.release(), std::move(name));
+    T* o = object.get();
+    const int id = AddSlot(object.release(), std::move(name));
+    if constexpr (requires(T & t) { t.transform; })
+      if (id) o->transform.SetOwner(this, id);
+    return id;
   }
   template <class... Args>
   int Emplace(Args&&... args) {
@@ -163,6 +186,7 @@ class ObjectTable final : public ObjectTableBase {
   void Clear() override {
     std::vector<int> ids = living_;
     for (int id : ids) Destroy(id);
+    moved_.clear();
   }
 
   // f(int id, T& object) for every living object in identity order; objects destroyed or added
@@ -172,6 +196,18 @@ class ObjectTable final : public ObjectTableBase {
     std::vector<int> ids = living_;
     for (int id : ids)
       if (T* o = Find(id)) f(id, *o);
+  }
+
+  // The objects whose transform moved since the last call (see TakeMovedIds), each living one
+  // once, ready to be noted again; `ids` is the caller's buffer.
+  std::vector<int>& TakeMoved(std::vector<int>& ids) {
+    TakeMovedIds(ids);
+    std::erase_if(ids, [this](int id) {
+      T* o = Find(id);
+      if (o) o->transform.ClearNoted();
+      return o == nullptr;
+    });
+    return ids;
   }
 
   SceneTransform* TransformOf(int id) override {

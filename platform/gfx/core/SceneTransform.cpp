@@ -20,17 +20,34 @@ bool WorldOf(ObjectKind kind, int id, int sub, Mat4& out, int depth) {
   if (sub >= 0 && table->AttachmentMatrix(id, sub, out)) return true;
   SceneTransform* t = table->TransformOf(id);
   if (!t) return false;
-  out = t->Local() * ParentWorld(t->parent, depth);
+  out = t->Local() * ParentWorld(t->Parent(), depth);
   return true;
 }
 
 }  // namespace
 
+SceneTransform::SceneTransform(const SceneTransform& other)
+    : position_(other.position_),
+      rotation_(other.rotation_),
+      scale_(other.scale_),
+      parent_(other.parent_) {}
+
+SceneTransform& SceneTransform::operator=(const SceneTransform& other) {
+  if (this == &other) return *this;
+  position_ = other.position_;
+  rotation_ = other.rotation_;
+  scale_ = other.scale_;
+  parent_ = other.parent_;
+  Moved();
+  return *this;
+}
+
 bool SceneTransform::SetLocal(const Mat4& m) {
   Vec3 s, p;
   Quat q;
   if (!Decompose(m, s, q, p)) return false;
-  position = p, rotation = q, scale = s;
+  position_ = p, rotation_ = q, scale_ = s;
+  Moved();
   return true;
 }
 
@@ -50,7 +67,7 @@ ObjectKind ParentKindFromCode(int code) {
 }
 
 Mat4 WorldMatrix(const SceneTransform& t) {
-  return t.Local() * ParentWorld(t.parent, 0);
+  return t.Local() * ParentWorld(t.Parent(), 0);
 }
 
 bool WorldMatrixOf(ObjectKind kind, int id, int sub, Mat4& out) {

@@ -24,15 +24,70 @@ struct ParentLink {
   bool IsSet() const { return kind != ObjectKind::None && id != 0; }
 };
 
-struct SceneTransform {
-  Vec3 position;
-  Quat rotation;
-  Vec3 scale{1, 1, 1};
-  ParentLink parent;
+// Written only through its setters, so that the table holding the object hears of every move: a
+// cache over the table's objects (the scene's pick tree) then looks at what moved instead of at
+// every object.
+class SceneTransform {
+ public:
+  SceneTransform() = default;
+  // The values only: a copy belongs to no table object until its table adopts it.
+  SceneTransform(const SceneTransform& other);
+  // The values only; the object assigned to counts as moved.
+  SceneTransform& operator=(const SceneTransform& other);
+  ~SceneTransform() = default;
 
-  Mat4 Local() const { return Compose(scale, rotation, position); }
+  const Vec3& Position() const { return position_; }
+  const Quat& Rotation() const { return rotation_; }
+  const Vec3& Scale() const { return scale_; }
+  const ParentLink& Parent() const { return parent_; }
+  void SetPosition(const Vec3& p) {
+    position_ = p;
+    Moved();
+  }
+  void SetRotation(const Quat& q) {
+    rotation_ = q;
+    Moved();
+  }
+  void SetScale(const Vec3& s) {
+    scale_ = s;
+    Moved();
+  }
+  void SetParent(const ParentLink& p) {
+    parent_ = p;
+    Moved();
+  }
+
+  Mat4 Local() const { return Compose(scale_, rotation_, position_); }
   // Takes position, rotation and scale from a local matrix (false: a zero scale; unchanged).
   bool SetLocal(const Mat4& m);
+
+  // Counts as moved without a change of its own values (the geometry it places was replaced).
+  void Touch() { Moved(); }
+
+  // Set by ObjectTable when it adopts the object: moves are noted in that table from then on.
+  void SetOwner(ObjectTableBase* table, int id) {
+    owner_ = table;
+    ownerId_ = id;
+    noted_ = false;
+  }
+  // Called by the table once it handed the move on.
+  void ClearNoted() { noted_ = false; }
+
+ private:
+  void Moved() {
+    if (owner_ && !noted_ && owner_->WatchingMoves()) {
+      noted_ = true;
+      owner_->NoteMoved(ownerId_);
+    }
+  }
+
+  Vec3 position_;
+  Quat rotation_;
+  Vec3 scale_{1, 1, 1};
+  ParentLink parent_;
+  ObjectTableBase* owner_ = nullptr;
+  int ownerId_ = 0;
+  bool noted_ = false;  // in the owner's list of moved objects already
 };
 
 // The kind that the engine's parent-type numbers name: 1 mesh, 2 actor, 3 camera, 4 node; others

@@ -33,9 +33,6 @@ bool SameBits(float a, float b) {
 bool SameBits(const Vec3& a, const Vec3& b) {
   return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z);
 }
-bool SameBits(const Quat& a, const Quat& b) {
-  return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z) && SameBits(a.w, b.w);
-}
 
 bool SameBits(const Box& a, const Box& b) {
   return SameBits(a.min, b.min) && SameBits(a.max, b.max);
@@ -43,63 +40,53 @@ bool SameBits(const Box& a, const Box& b) {
 
 }  // namespace
 
-bool MeshPickTree::Unchanged(const Item& it, const MeshObject& m, bool versions) {
-  const Source& s = it.source;
-  return s.valid && !m.transform.parent.IsSet() && SameBits(s.position, m.transform.position) &&
-         SameBits(s.rotation, m.transform.rotation) && SameBits(s.scale, m.transform.scale) &&
-         !s.geometry.owner_before(m.geometry) && !m.geometry.owner_before(s.geometry) &&
-         (!versions || s.version == m.geometry->Version());
+bool MeshPickTree::SameGeometry(const Item& it, const MeshObject& m) {
+  const std::shared_ptr<MeshGeometry>& g = m.geometry.Shared();
+  return !it.geometry.owner_before(g) && !g.owner_before(it.geometry) && it.version == g->Version();
 }
 
 // Whether a mesh goes beside the tree, and else its world box.
 void MeshPickTree::Classify(Item& it, const MeshObject& m, bool& loose, Box& box) {
-  Source& s = it.source;
-  // A parented mesh follows its parent, which no source records.
-  s.valid = !m.transform.parent.IsSet();
-  if (!s.valid) {
+  it.geometry = m.geometry.Shared();
+  m.geometry->Watch();
+  it.version = m.geometry->Version();
+  // A parented mesh follows its parent, whose moves are not this mesh's.
+  if (m.transform.Parent().IsSet()) {
     loose = true;
     return;
   }
-  s.position = m.transform.position;
-  s.rotation = m.transform.rotation;
-  s.scale = m.transform.scale;
-  s.geometry = m.geometry;
-  m.geometry->Watch();
-  s.version = m.geometry->Version();
   box = m.Placement().box;
   loose = !Trusted(box);
 }
 
-void MeshPickTree::Update() {
-  const ObjectTable<MeshObject>& table = MeshTable();
-  const std::vector<int>& ids = table.Ids();
-  if (ids.size() != items_.size()) return Rebuild();
-  // No geometry the tree holds has changed while the count stands: then a geometry that is still
-  // the same one needs no look at its version.
-  const std::uint64_t geometryChanges = MeshGeometry::WatchedChanges();
-  const bool versions = geometryChanges != geometryChanges_;
-  geometryChanges_ = geometryChanges;
-  changed_.clear();
-  // The meshes lie wherever they were allocated: asking for those a few items ahead keeps many
-  // reads in flight instead of waiting on each.
-  constexpr std::size_t kAhead = 8;
-  for (std::size_t k = 0; k < ids.size(); ++k) {
-    if (k + kAhead < items_.size()) {
-      const char* ahead = reinterpret_cast<const char*>(items_[k + kAhead].mesh);
-      __builtin_prefetch(ahead);
-      __builtin_prefetch(ahead + 64);
-    }
-    Item& it = items_[k];
-    const MeshObject* m = table.Find(ids[k]);
-    if (it.id != ids[k] || it.mesh != m) return Rebuild();
-    if (Unchanged(it, *m, versions)) continue;
-    Box box;
-    bool loose = false;
-    Classify(it, *m, loose, box);
-    if (loose != it.loose) return Rebuild();
-    if (loose || SameBits(box, it.box)) continue;
+bool MeshPickTree::Recheck(Item& it) {
+  Box box;
+  bool loose = false;
+  Classify(it, *it.mesh, loose, box);
+  if (loose != it.loose) return false;
+  if (!loose && !SameBits(box, it.box)) {
     it.box = box;
     changed_.push_back(it.leaf);
+  }
+  return true;
+}
+
+void MeshPickTree::Update() {
+  ObjectTable<MeshObject>& table = MeshTable();
+  if (!built_ || !table.WatchingMoves() || table.Changes() != tableChanges_) return Rebuild();
+  const std::vector<int>& ids = table.Ids();
+  changed_.clear();
+  for (int id : table.TakeMoved(moved_)) {
+    const auto at = std::lower_bound(ids.begin(), ids.end(), id);
+    if (!Recheck(items_[static_cast<std::size_t>(at - ids.begin())])) return Rebuild();
+  }
+  // Some geometry the tree holds changed: find whose. Geometry is edited when it is loaded or
+  // built, not while the game plays, so this walk is rare.
+  const std::uint64_t geometryChanges = MeshGeometry::WatchedChanges();
+  if (geometryChanges != geometryChanges_) {
+    geometryChanges_ = geometryChanges;
+    for (Item& it : items_)
+      if (!SameGeometry(it, *it.mesh) && !Recheck(it)) return Rebuild();
   }
   refitted_ += static_cast<int>(changed_.size());
   // Refitted boxes only grow their parents; once many meshes moved, a new tree visits fewer.
@@ -108,21 +95,28 @@ void MeshPickTree::Update() {
 }
 
 void MeshPickTree::Rebuild() {
-  const std::vector<int>& ids = MeshTable().Ids();
+  ObjectTable<MeshObject>& table = MeshTable();
+  // From now on the table notes every move; those up to here are in the new tree.
+  table.WatchMoves();
+  table.TakeMoved(moved_);
+  tableChanges_ = table.Changes();
+  built_ = true;
+  const std::vector<int>& ids = table.Ids();
   items_.resize(ids.size());
   order_.clear();
   loose_.clear();
   nodes_.clear();
   refitted_ = 0;
-  geometryChanges_ = MeshGeometry::WatchedChanges();
   for (std::size_t k = 0; k < ids.size(); ++k) {
     Item& it = items_[k];
     it.id = ids[k];
-    it.mesh = MeshTable().Find(ids[k]);
+    it.mesh = table.Find(ids[k]);
     Classify(it, *it.mesh, it.loose, it.box);
     it.leaf = -1;
     (it.loose ? loose_ : order_).push_back(static_cast<int>(k));
   }
+  // Read after the walk: Classify may have built a box, which reads but never edits geometry.
+  geometryChanges_ = MeshGeometry::WatchedChanges();
   if (order_.empty()) return;
   nodes_.reserve(order_.size() * 2);
   nodes_.emplace_back();
@@ -186,9 +180,12 @@ void MeshPickTree::Clear() {
   loose_ = {};
   nodes_ = {};
   changed_ = {};
+  moved_ = {};
   candidates_ = {};
   refitted_ = 0;
   geometryChanges_ = 0;
+  tableChanges_ = 0;
+  built_ = false;
 }
 
 MeshPickTree& ScenePickTree() {

@@ -2,14 +2,13 @@
 // A tree over the world boxes of the scene's meshes, so that a pick visits only the meshes whose
 // box the segment meets rather than every mesh in the scene.
 //
-// Objects are written to in place from many places (the binding, physics, tests), so nothing
-// tells the tree that a mesh moved. Instead every query first checks each mesh against what the
-// tree holds for it: the transform bit for bit and the geometry by identity, and the geometry's
-// version only once some geometry the tree holds has changed (MeshGeometry::WatchedChanges). A
-// moved mesh has its leaf refitted; a mesh made, destroyed or re-parented since the last query
-// has the tree rebuilt. Meshes whose box cannot sit inside a tree (parented ones, whose parents
-// move without them, and boxes that are not finite or are inside out) are kept beside the tree
-// and tested one by one.
+// The tree hears of moves from the mesh table (every transform change of a mesh, and a replaced
+// geometry, is noted there), so a query refits only the leaves of the meshes that moved since the
+// last one; when some geometry the tree holds changed (MeshGeometry::WatchedChanges), each mesh's
+// geometry version is looked at as well. A mesh made or destroyed since the last query has the
+// tree rebuilt. Meshes whose box cannot sit inside a tree (parented ones, whose parents move
+// without them, and boxes that are not finite or are inside out) are kept beside the tree and
+// tested one by one.
 
 #include <cstddef>
 #include <cstdint>
@@ -42,27 +41,22 @@ class MeshPickTree {
     int count = 0;  // items in a leaf; 0 for an internal node
     int parent = -1;
   };
-  // What the item's box was worked out from: while the mesh still matches it bit for bit, the
-  // box stands without a look at the mesh's own cache.
-  struct Source {
-    Vec3 position;
-    Quat rotation;
-    Vec3 scale;
-    std::weak_ptr<const MeshGeometry> geometry;  // compared by identity, never a reused address
-    std::uint64_t version = 0;
-    bool valid = false;
-  };
   struct Item {
     int id = 0;
     const MeshObject* mesh = nullptr;
-    Source source;
+    // The geometry the box was worked out from: compared by identity (never a reused address)
+    // and version when some held geometry changed.
+    std::weak_ptr<const MeshGeometry> geometry;
+    std::uint64_t version = 0;
     Box box;
     bool loose = false;  // tested one by one beside the tree
     int leaf = -1;
   };
 
-  static bool Unchanged(const Item& it, const MeshObject& m, bool versions);
+  static bool SameGeometry(const Item& it, const MeshObject& m);
   static void Classify(Item& it, const MeshObject& m, bool& loose, Box& box);
+  // Works the item's box out again; false when the mesh moved into or out of the tree.
+  bool Recheck(Item& it);
   void Rebuild();
   void Build(int index, int first, int count);
   void Refit(int leaf);
@@ -72,9 +66,12 @@ class MeshPickTree {
   std::vector<int> loose_;   // indices into items_
   std::vector<Node> nodes_;
   std::vector<int> changed_;           // leaves to refit
+  std::vector<int> moved_;             // the mesh table's moved identities, taken per query
   std::vector<int> candidates_;        // the last query's answer
   int refitted_ = 0;                   // items moved since the last build
   std::uint64_t geometryChanges_ = 0;  // MeshGeometry::WatchedChanges() when last brought up
+  std::uint64_t tableChanges_ = 0;     // the mesh table's Changes() when last built
+  bool built_ = false;
 };
 
 template <class Touches>

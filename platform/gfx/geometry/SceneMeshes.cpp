@@ -39,8 +39,13 @@ int CreateActorObject(const std::string& name) {
 // --- Meshes ----------------------------------------------------------------------------------
 
 MeshGeometry& MeshObject::EditGeometry() {
-  if (geometry.use_count() > 1) geometry = std::make_shared<MeshGeometry>(*geometry);
+  if (geometry.use_count() > 1) SetGeometry(std::make_shared<MeshGeometry>(*geometry));
   return *geometry;
+}
+
+void MeshObject::SetGeometry(std::shared_ptr<MeshGeometry> g) {
+  geometry.p_ = g ? std::move(g) : std::make_shared<MeshGeometry>();
+  transform.Touch();
 }
 
 std::vector<GroupState>& MeshObject::Groups() {
@@ -74,16 +79,16 @@ bool SameBits(const Quat& a, const Quat& b) {
 
 const MeshPlacement& MeshObject::Placement() const {
   MeshPlacement& p = placement;
-  const bool parented = transform.parent.IsSet();
-  if (!parented && p.valid && SameBits(p.position, transform.position) &&
-      SameBits(p.rotation, transform.rotation) && SameBits(p.scale, transform.scale) &&
-      p.version == geometry->Version() && !p.geometry.owner_before(geometry) &&
-      !geometry.owner_before(p.geometry))
+  const bool parented = transform.Parent().IsSet();
+  const std::shared_ptr<MeshGeometry>& g = geometry.Shared();
+  if (!parented && p.valid && SameBits(p.position, transform.Position()) &&
+      SameBits(p.rotation, transform.Rotation()) && SameBits(p.scale, transform.Scale()) &&
+      p.version == g->Version() && !p.geometry.owner_before(g) && !g.owner_before(p.geometry))
     return p;
-  p.position = transform.position;
-  p.rotation = transform.rotation;
-  p.scale = transform.scale;
-  p.geometry = geometry;
+  p.position = transform.Position();
+  p.rotation = transform.Rotation();
+  p.scale = transform.Scale();
+  p.geometry = g;
   p.version = geometry->Version();
   p.valid = !parented;
   p.world = World();
@@ -321,17 +326,17 @@ void AttachTransform(SceneTransform& t, int kindCode, int id, int sub, bool keep
                      bool removeScale) {
   Mat4 world = WorldMatrix(t);
   ObjectKind kind = ParentKindFromCode(kindCode);
-  t.parent = kind == ObjectKind::None ? ParentLink{} : ParentLink{kind, id, sub};
+  t.SetParent(kind == ObjectKind::None ? ParentLink{} : ParentLink{kind, id, sub});
   if (keepWorld) {
-    Mat4 parent = ParentWorldMatrix(t.parent), inv;
+    Mat4 parent = ParentWorldMatrix(t.Parent()), inv;
     if (Inverse(parent, inv)) t.SetLocal(world * inv);
   }
-  if (removeScale && t.parent.IsSet()) {
+  if (removeScale && t.Parent().IsSet()) {
     // Cancel the scale the parent hands down so that the child keeps its own size.
     Vec3 s, p;
     Quat q;
-    if (Decompose(ParentWorldMatrix(t.parent), s, q, p) && s.x != 0 && s.y != 0 && s.z != 0)
-      t.scale = {t.scale.x / s.x, t.scale.y / s.y, t.scale.z / s.z};
+    if (Decompose(ParentWorldMatrix(t.Parent()), s, q, p) && s.x != 0 && s.y != 0 && s.z != 0)
+      t.SetScale({t.Scale().x / s.x, t.Scale().y / s.y, t.Scale().z / s.z});
   }
 }
 

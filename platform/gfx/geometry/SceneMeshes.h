@@ -60,7 +60,8 @@ struct GroupState {
 
 // Where a mesh stood when its world matrix, inverse and world box were last worked out: picks
 // reuse them until the transform or the geometry changes. Parented meshes are never cached (their
-// parent may move without them).
+// parent may move without them). Compared by value, not by the moves the table notes: this cache
+// is asked for only the few meshes a pick reaches.
 struct MeshPlacement {
   Vec3 position;
   Quat rotation;
@@ -74,9 +75,32 @@ struct MeshPlacement {
   Box box;
 };
 
+// A mesh's geometry, shared by duplicates; read like the shared pointer it holds. It is replaced
+// only through MeshObject::SetGeometry, which counts as a move of the mesh (see SceneTransform.h),
+// so that caches placing the mesh hear of it.
+class MeshGeometryRef {
+ public:
+  MeshGeometry* operator->() const { return p_.get(); }
+  MeshGeometry& operator*() const { return *p_; }
+  MeshGeometry* get() const { return p_.get(); }
+  long use_count() const { return p_.use_count(); }
+  const std::shared_ptr<MeshGeometry>& Shared() const { return p_; }
+  friend bool operator==(const MeshGeometryRef& a, const MeshGeometryRef& b) {
+    return a.p_ == b.p_;
+  }
+  template <class U>
+  operator std::shared_ptr<U>() const {  // NOLINT(google-explicit-constructor): reads as a pointer
+    return p_;
+  }
+
+ private:
+  friend struct MeshObject;
+  std::shared_ptr<MeshGeometry> p_ = std::make_shared<MeshGeometry>();
+};
+
 struct MeshObject {
   SceneTransform transform;
-  std::shared_ptr<MeshGeometry> geometry = std::make_shared<MeshGeometry>();
+  MeshGeometryRef geometry;
   bool enabled = true;
   // Beside the transform, so that a pick's walk over many meshes reads few cache lines of each.
   mutable MeshPlacement placement;
@@ -101,6 +125,8 @@ struct MeshObject {
 
   // The geometry for editing: a shared one is copied first.
   MeshGeometry& EditGeometry();
+  // Replaces the geometry (null: a new empty one).
+  void SetGeometry(std::shared_ptr<MeshGeometry> g);
   // The world matrix, its inverse (invertible false: none) and the world box of the geometry,
   // worked out again only when the mesh moved or its geometry changed since the last call.
   const MeshPlacement& Placement() const;

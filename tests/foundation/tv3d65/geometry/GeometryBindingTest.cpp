@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "foundation/tv3d65/core/CTVCollisionResult.h"
 #include "foundation/tv3d65/core/CTVScene.h"
 #include "foundation/tv3d65/geometry/CTVActor.h"
@@ -169,6 +172,57 @@ TEST_F(GeometryBinding, BoundingBoxPickDiffersFromAccuratePickOffTheSphere) {
   Screen({0, 0, 0}, x, y);
   scene_->SetMousePickRangeLimit(5);
   EXPECT_EQ(scene_->MousePick(x, y, kMesh, kAccurate)->IsCollision(), 0);
+}
+
+// Picks keep the scene's placements between them; every binding call that moves a mesh, or
+// changes what it covers, is seen by the very next pick. Each case: a 2 x 2 x 2 box at the origin,
+// picked once, edited, then picked at a point it covers only after the edit (or only before).
+TEST_F(GeometryBinding, PicksSeeEveryMoveMadeThroughTheBindingSinceTheLastPick) {
+  struct Case {
+    const char* name;
+    gfx::Vec3 point;  // on the box's near side, at z = -1
+    std::function<void(CTVMesh& box)> edit;
+    bool coveredAfter = true;
+  };
+  std::shared_ptr<CTVMesh> anchor;
+  std::shared_ptr<CTVMesh> copy;
+  const std::vector<Case> cases{
+      {"SetPosition", {4, 0, -1}, [](CTVMesh& b) { b.SetPosition(4, 0, 0); }},
+      {"SetScale", {1.5f, 0, -1}, [](CTVMesh& b) { b.SetScale(2, 2, 2); }},
+      {"SetRotation", {1.3f, 0, -1}, [](CTVMesh& b) { b.SetRotation(0, 0, 45); }},
+      {"RotateZ", {1.3f, 0, -1}, [](CTVMesh& b) { b.RotateZ(45); }},
+      {"MoveRelative", {4, 0, -1}, [](CTVMesh& b) { b.MoveRelative(0, 0, 4); }},
+      {"SetMeshCenter", {4, 0, -1}, [](CTVMesh& b) { b.SetMeshCenter(-4, 0, 0); }},
+      {"AttachTo",
+       {4, 0, -1},
+       [&](CTVMesh& b) {
+         anchor = scene_->CreateMeshBuilder("Anchor");
+         anchor->SetPosition(4, 0, 0);
+         b.AttachTo(1, anchor->GetMeshIndex());
+       }},
+      {"Duplicate",
+       {4, 0, -1},
+       [&](CTVMesh& b) {
+         copy = b.Duplicate("Copy");
+         copy->SetPosition(4, 0, 0);
+       }},
+      {"SetCollisionEnable", {0, 0, -1}, [](CTVMesh& b) { b.SetCollisionEnable(0); }, false},
+      {"Enable", {0, 0, -1}, [](CTVMesh& b) { b.Enable(0); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    scene_->DestroyAllMeshes();
+    auto box = scene_->CreateMeshBuilder("Box");
+    box->CreateBox(2, 2, 2);
+    int x, y;
+    Screen(c.point, x, y);
+    auto result = CTVCollisionResult::create();
+    scene_->MousePickTo(result, x, y, kMesh, kAccurate);
+    EXPECT_EQ(result->IsCollision(), c.coveredAfter ? 0 : 1);
+    c.edit(*box);
+    scene_->MousePickTo(result, x, y, kMesh, kAccurate);
+    EXPECT_EQ(result->IsCollision(), c.coveredAfter ? 1 : 0);
+  }
 }
 
 TEST_F(GeometryBinding, TvmRoundTripKeepsGroupsVerticesAndTriangles) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "platform/gfx/core/ObjectTable.h"
 
 namespace platform::gfx {
@@ -31,21 +34,21 @@ TEST(SceneTransform, ChildrenFollowParentsAndAttachmentPoints) {
   ObjectTable<Holder> nodes(ObjectKind::Node);
   ObjectTable<Rig> rigs(ObjectKind::Actor);
   int parent = nodes.Emplace();
-  nodes.Find(parent)->transform.position = {10, 0, 0};
-  nodes.Find(parent)->transform.rotation = QuatFromAxisAngle({0, 1, 0}, DegToRad(90));
-  nodes.Find(parent)->transform.scale = {2, 2, 2};
+  nodes.Find(parent)->transform.SetPosition({10, 0, 0});
+  nodes.Find(parent)->transform.SetRotation(QuatFromAxisAngle({0, 1, 0}, DegToRad(90)));
+  nodes.Find(parent)->transform.SetScale({2, 2, 2});
 
   SceneTransform child;
-  child.position = {0, 0, 1};
-  child.parent = {ObjectKind::Node, parent, -1};
+  child.SetPosition({0, 0, 1});
+  child.SetParent({ObjectKind::Node, parent, -1});
   // (0, 0, 1) scaled by 2, turned a quarter about y (+z goes to +x), moved by 10.
   ExpectNear(WorldMatrix(child).Translation(), {12, 0, 0});
 
   int rig = rigs.Emplace();
-  rigs.Find(rig)->transform.position = {0, 5, 0};
-  child.parent = {ObjectKind::Actor, rig, 2};
+  rigs.Find(rig)->transform.SetPosition({0, 5, 0});
+  child.SetParent({ObjectKind::Actor, rig, 2});
   ExpectNear(WorldMatrix(child).Translation(), {0, 7, 1});
-  child.parent.sub = 9;  // no such point: the rig itself
+  child.SetParent({ObjectKind::Actor, rig, 9});  // no such point: the rig itself
   ExpectNear(WorldMatrix(child).Translation(), {0, 5, 1});
 
   // A parent that went away counts as none.
@@ -56,13 +59,55 @@ TEST(SceneTransform, ChildrenFollowParentsAndAttachmentPoints) {
   EXPECT_EQ(ParentKindFromCode(0), ObjectKind::None);
 }
 
+// What caches over a table rely on: every kind of write notes the object once until the list is
+// taken, nothing is noted before anyone watches, and a copy belongs to no object.
+TEST(SceneTransform, MovesAreNotedInTheOwningTableOncePerObject) {
+  ObjectTable<Holder> nodes(ObjectKind::Node);
+  const int a = nodes.Emplace(), b = nodes.Emplace();
+  nodes.Find(a)->transform.SetPosition({1, 0, 0});
+  std::vector<int> moved;
+  EXPECT_TRUE(nodes.TakeMoved(moved).empty());  // not watched yet
+
+  nodes.WatchMoves();
+  SceneTransform& t = nodes.Find(a)->transform;
+  const std::vector<std::function<void()>> writes{
+      [&] { t.SetPosition({2, 0, 0}); },
+      [&] { t.SetRotation(QuatFromAxisAngle({0, 1, 0}, 1)); },
+      [&] { t.SetScale({2, 2, 2}); },
+      [&] { t.SetParent({ObjectKind::Node, b, -1}); },
+      [&] { t.SetLocal(Mat4::Identity()); },
+      [&] { t.Touch(); },
+      [&] { t = nodes.Find(b)->transform; },
+  };
+  for (std::size_t k = 0; k < writes.size(); ++k) {
+    SCOPED_TRACE(k);
+    writes[k]();
+    writes[k]();  // twice: still noted once
+    EXPECT_EQ(nodes.TakeMoved(moved), std::vector<int>{a});
+    EXPECT_TRUE(nodes.TakeMoved(moved).empty());
+  }
+
+  // A copy is nobody's: its writes note nothing, and its table notes it under its own identity.
+  SceneTransform loose = t;
+  loose.SetPosition({9, 9, 9});
+  EXPECT_TRUE(nodes.TakeMoved(moved).empty());
+  auto copy = std::make_unique<Holder>(*nodes.Find(a));
+  const int c = nodes.Add(std::move(copy));
+  nodes.Find(c)->transform.SetPosition({3, 0, 0});
+  nodes.Find(b)->transform.SetPosition({3, 0, 0});
+  // Destroyed after it moved: left out.
+  nodes.Find(a)->transform.SetPosition({4, 0, 0});
+  nodes.Destroy(a);
+  EXPECT_EQ(nodes.TakeMoved(moved), (std::vector<int>{c, b}));
+}
+
 TEST(SceneTransform, ParentCyclesAreCut) {
   ObjectTable<Holder> nodes(ObjectKind::Node);
   int a = nodes.Emplace(), b = nodes.Emplace();
-  nodes.Find(a)->transform.position = {1, 0, 0};
-  nodes.Find(b)->transform.position = {1, 0, 0};
-  nodes.Find(a)->transform.parent = {ObjectKind::Node, b, -1};
-  nodes.Find(b)->transform.parent = {ObjectKind::Node, a, -1};
+  nodes.Find(a)->transform.SetPosition({1, 0, 0});
+  nodes.Find(b)->transform.SetPosition({1, 0, 0});
+  nodes.Find(a)->transform.SetParent({ObjectKind::Node, b, -1});
+  nodes.Find(b)->transform.SetParent({ObjectKind::Node, a, -1});
   Mat4 m;
   EXPECT_TRUE(WorldMatrixOf(ObjectKind::Node, a, -1, m));
   EXPECT_TRUE(std::isfinite(m.m[3][0]));

@@ -24,7 +24,7 @@ class Picking : public velmor::test::FreshPlatformTest {
     int id = CreateMeshObject("Box");
     MeshObject* m = MeshTable().Find(id);
     m->EditGeometry() = MakeBox(1, 1, 1);
-    m->transform.position = at;
+    m->transform.SetPosition(at);
     return id;
   }
   // The pick straight down the z axis from z = -10, through (x, y).
@@ -42,25 +42,25 @@ TEST_F(Picking, SeesMovedScaledAndTurnedMeshes) {
   EXPECT_NEAR(hit.impact.z, -0.5f, 1e-4f);
 
   // Moved off the line, then back and further away.
-  m.transform.position = {5, 0, 0};
+  m.transform.SetPosition({5, 0, 0});
   EXPECT_FALSE(Pick(0, 0).hit);
   EXPECT_TRUE(Pick(5, 0).hit);
-  m.transform.position = {0, 0, 3};
+  m.transform.SetPosition({0, 0, 3});
   EXPECT_NEAR(Pick(0, 0).impact.z, 2.5f, 1e-4f);
 
   // Scaled: the near face moves and the box reaches further out, for every test type.
-  m.transform.scale = {4, 4, 4};
+  m.transform.SetScale({4, 4, 4});
   for (int type : {kTestAccurate, kTestBoundingBox}) {
     SCOPED_TRACE(type);
     hit = Pick(1.5f, 0, type);
     ASSERT_TRUE(hit.hit);
     EXPECT_NEAR(hit.impact.z, 1, 1e-4f);
   }
-  m.transform.scale = {1, 1, 1};
+  m.transform.SetScale({1, 1, 1});
   EXPECT_FALSE(Pick(1.5f, 0).hit);
 
   // Turned 45 degrees about y: the ray meets an edge-on corner nearer than the face was.
-  m.transform.rotation = QuatFromAxisAngle({0, 1, 0}, kPi / 4);
+  m.transform.SetRotation(QuatFromAxisAngle({0, 1, 0}, kPi / 4));
   hit = Pick(0, 0);
   ASSERT_TRUE(hit.hit);
   EXPECT_NEAR(hit.impact.z, 3 - 0.7071f, 1e-3f);
@@ -75,12 +75,12 @@ TEST_F(Picking, SeesParentsMovingAndGeometryEdited) {
 
   // Re-parented: the child stands at its parent's place plus its own offset, and follows the
   // parent when only the parent moves.
-  c.transform.position = {0, 2, 0};
+  c.transform.SetPosition({0, 2, 0});
   EXPECT_FALSE(Pick(0, 0).hit);
   AttachTransform(c.transform, 1, parent, -1, false, false);
-  MeshTable().Find(parent)->transform.position = {0, -2, 0};
+  MeshTable().Find(parent)->transform.SetPosition({0, -2, 0});
   EXPECT_EQ(Pick(0, 0).meshId, child);
-  MeshTable().Find(parent)->transform.position = {3, -2, 0};
+  MeshTable().Find(parent)->transform.SetPosition({3, -2, 0});
   EXPECT_FALSE(Pick(0, 0).hit);
   EXPECT_EQ(Pick(3, 0).meshId, child);
   AttachTransform(c.transform, 0, 0, -1, false, false);
@@ -88,11 +88,11 @@ TEST_F(Picking, SeesParentsMovingAndGeometryEdited) {
   EXPECT_EQ(Pick(0, 2).meshId, child);
 
   // The geometry edited in place, or replaced by another of the same version number.
-  c.transform.position = {0, 0, 0};
+  c.transform.SetPosition({0, 0, 0});
   c.EditGeometry() = MakeBox(6, 6, 6);
   c.geometry->Changed();
   EXPECT_EQ(Pick(2.5f, 0).meshId, child);
-  c.geometry = std::make_shared<MeshGeometry>(MakeBox(1, 1, 1));
+  c.SetGeometry(std::make_shared<MeshGeometry>(MakeBox(1, 1, 1)));
   EXPECT_FALSE(Pick(2.5f, 0).hit);
 }
 
@@ -139,10 +139,10 @@ TEST_F(Picking, ManyMeshesMovedFarAwayArePickedAtTheirNewPlace) {
 
   // Far off the grid, then back into a gap of it: the pick finds it at each place.
   MeshObject& m = *MeshTable().Find(boxes[10 * 20 + 10]);
-  m.transform.position = {500, -400, 0};
+  m.transform.SetPosition({500, -400, 0});
   EXPECT_FALSE(Pick(30, 30).hit);
   EXPECT_EQ(Pick(500, -400).meshId, boxes[10 * 20 + 10]);
-  m.transform.position = {31.5f, 31.5f, 0};
+  m.transform.SetPosition({31.5f, 31.5f, 0});
   EXPECT_EQ(Pick(31.5f, 31.5f).meshId, boxes[10 * 20 + 10]);
 
   // Its geometry grown in place (no new geometry object): the pick sees the new size at once.
@@ -182,13 +182,13 @@ TEST_F(Picking, AnswersAsTheMeshesOneByOneWhateverChangedBetweenPicks) {
       if (!m) continue;
       switch (rng() % 9) {
         case 0:
-          m->transform.position = {place(rng), place(rng), place(rng) - 20};
+          m->transform.SetPosition({place(rng), place(rng), place(rng) - 20});
           break;
         case 1:
-          m->transform.scale = {unit(rng) * 4, unit(rng) * 4, unit(rng) * 4};
+          m->transform.SetScale({unit(rng) * 4, unit(rng) * 4, unit(rng) * 4});
           break;
         case 2:
-          m->transform.rotation = QuatFromAxisAngle({0, 1, 0}, unit(rng) * 6);
+          m->transform.SetRotation(QuatFromAxisAngle({0, 1, 0}, unit(rng) * 6));
           break;
         case 3:
           m->enabled = !m->enabled;

@@ -52,7 +52,7 @@ int EffectBox(const gfx::Vec3& at, int texture, int shader) {
   int id = gfx::CreateMeshObject("box");
   gfx::MeshObject* box = gfx::MeshTable().Find(id);
   box->EditGeometry() = gfx::MakeBox(2, 2, 2);
-  box->transform.position = at;
+  box->transform.SetPosition(at);
   gfx::GroupState& g = box->Groups()[0];
   g.textures[0] = texture;
   g.shader = shader;

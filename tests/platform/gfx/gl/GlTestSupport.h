@@ -60,7 +60,7 @@ inline int LitBox(const platform::gfx::Vec3& at, int texture) {
   int id = platform::gfx::CreateMeshObject("box");
   platform::gfx::MeshObject* box = platform::gfx::MeshTable().Find(id);
   box->EditGeometry() = platform::gfx::MakeBox(2, 2, 2);
-  box->transform.position = at;
+  box->transform.SetPosition(at);
   platform::gfx::GroupState& g = box->Groups()[0];
   g.textures[0] = texture;
   g.lightingMode = 2;
@@ -134,7 +134,7 @@ class GlRendererTest : public ::testing::Test {
     scene->backgroundR = 0, scene->backgroundG = 0, scene->backgroundB = 0.25f;
     gfx::RenderTargets::Instance();
     camera_ = gfx::CameraTable().Find(engine_->mainCameraId);
-    camera_->transform.position = {0, 0, -10};
+    camera_->transform.SetPosition({0, 0, -10});
     camera_->nearPlane = 1;
     camera_->farPlane = 100;
   }

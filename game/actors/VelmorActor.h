@@ -12,6 +12,8 @@
 #include "game/world/VelmorBaseObject.h"
 
 class VelmorPath;
+class VelmorArmor;
+class VelmorMousePickController;
 class VelmorPathNode;
 class VelmorPlayer;
 class VelmorProspectiveActorState;
@@ -117,6 +119,36 @@ class VelmorActor : public VelmorBaseObject {
   // Queues the stance change (prone where the tile refuses it becomes unable-to-lie-prone) and
   // begins the queue; nothing when already in that stance.
   int NewSetStance(int stance, int unused, int openInventory);
+
+  // ---- Turns, selection and the human player's two-click walk target (players and controllers) ----
+  static constexpr int ACTIONMODE_MOVE = 1;
+  static constexpr int ACTIONMODE_TURN = 3;
+  int TurnHasEnded = 0;
+  int Stunned = 0;
+  std::shared_ptr<VelmorArmor> Armor;
+  std::string DisplayName;
+  // Floor tile pressed and waiting for the release, tile selected as walk target, and 1 while the
+  // press on the selected tile waits for the release that confirms it.
+  std::shared_ptr<VelmorPathNode> ClickingWalkTargetNode;
+  std::shared_ptr<VelmorPathNode> SelectedWalkTargetNode;
+  int ConfirmingWalkTarget = 0;
+  // Click-to-select; null until the soldier makes it.
+  std::shared_ptr<VelmorMousePickController> SelectionMPController;
+  int SelectionOutline = 0;
+  // 1 while the soldiers' selection controllers are switched on (class-wide).
+  static int SelectionMPControllersEnabled;
+
+  int IsStunned() const { return Stunned; }
+  std::string GetDisplayName() const { return DisplayName; }
+  // Off when the selected-soldier glow setting is on or `force` is 1.
+  int DisableSelectionOutline(int force);
+  static int EnableSelectionMPControllers();
+  static int DisableSelectionMPControllers();
+  // Every enabled soldier of the current level on the current player's team or in sight.
+  static int ReactivateAllSelectionMPControllers();
+  static int DeactivateAllSelectionMPControllers();
+  int ReActivateSelectionMPController();
+  int DeactivateSelectionMPController();
 
  private:
   struct CountedName {

@@ -16,6 +16,7 @@
 
 class CTVCamera;
 class VelmorDevPreferences;
+class VelmorGameCamera;
 class VelmorGraphicsEngine;
 class VelmorLevel;
 class VelmorMeshLoader;
@@ -109,6 +110,7 @@ class VelmorGame {
   inline static std::shared_ptr<VelmorMission> CurrentMission;
   inline static std::shared_ptr<VelmorLevel> CurrentLevel;
   inline static std::shared_ptr<VelmorPlayer> CurrentPlayer;
+  inline static std::shared_ptr<VelmorGameCamera> GameCamera;
   inline static int TurnNumber = 1;
   // 1 between EnterGameMode and ExitGameMode (missions, not menus).
   inline static int InGameMode = 0;
@@ -203,6 +205,11 @@ class VelmorGame {
   // Whether the game waits for the action queue or the settle wait (turn flow comes later).
   static int IsBusy();
   static int IsWaiting();
+  // The game's action mode and the two queries the human controller asks (the action modes come
+  // with the turn flow; until then nothing sets the mode).
+  inline static int ActionMode = 0;
+  static int IsMoveActionModeSet() { return ActionMode == 1 ? 1 : 0; }
+  static int IsTurnActionModeSet() { return ActionMode == 3 ? 1 : 0; }
 
   // ---- Mouse queries of the current step ----
   std::shared_ptr<VelmorMouseState> GetMouseState();

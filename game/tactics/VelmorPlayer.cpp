@@ -105,9 +105,8 @@ namespace {
 
 template <typename Action>
 int ForEachShield(int team, Action action) {
-  ForEachActor(
-      [team](const VelmorActor& a) { return a.Team == team && a.Enabled == 1 && a.Armor; },
-      [&action](const std::shared_ptr<VelmorActor>& a) { action(*a->Armor, a); });
+  ForEachActor([team](const VelmorActor& a) { return a.Team == team && a.Enabled == 1 && a.Armor; },
+               [&action](const std::shared_ptr<VelmorActor>& a) { action(*a->Armor, a); });
   return 0;
 }
 
@@ -120,21 +119,18 @@ int ForEachTeamMember(int team, Action action) {
 }  // namespace
 
 int VelmorPlayer::EnableActorShields() {
-  return ForEachShield(Team, [](VelmorArmor& armor, const auto& a) {
-    armor.EnablePersonalShield(a);
-  });
+  return ForEachShield(Team,
+                       [](VelmorArmor& armor, const auto& a) { armor.EnablePersonalShield(a); });
 }
 
 int VelmorPlayer::RunDownActorShields() {
-  return ForEachShield(Team, [](VelmorArmor& armor, const auto& a) {
-    armor.RunDownPersonalShield(a);
-  });
+  return ForEachShield(Team,
+                       [](VelmorArmor& armor, const auto& a) { armor.RunDownPersonalShield(a); });
 }
 
 int VelmorPlayer::DisableActorShields() {
-  return ForEachShield(Team, [](VelmorArmor& armor, const auto& a) {
-    armor.DisablePersonalShield(a);
-  });
+  return ForEachShield(Team,
+                       [](VelmorArmor& armor, const auto& a) { armor.DisablePersonalShield(a); });
 }
 
 int VelmorPlayer::ClearAllActorsTurnEnded() {

@@ -196,7 +196,8 @@ int VelmorGame::DevInit() {
 int VelmorGame::SetupGraphicsEngine() {
   svc::SetupCamerasAndCallbacks();
   if (GraphicsEngine) GraphicsEngine->SetRenderCallback(&VelmorGame::RenderCallback);
-  if (GraphicsEngine) GraphicsEngine->SetHandlePhysicsEventsCallback(&VelmorPhysicsEventManager::Update);
+  if (GraphicsEngine)
+    GraphicsEngine->SetHandlePhysicsEventsCallback(&VelmorPhysicsEventManager::Update);
   return 0;
 }
 

@@ -17,6 +17,7 @@
 class CTVCamera;
 class VelmorActor;
 class VelmorDevPreferences;
+class VelmorGameCamera;
 class VelmorGraphicsEngine;
 class VelmorLevel;
 class VelmorMeshLoader;
@@ -113,6 +114,7 @@ class VelmorGame {
   inline static std::shared_ptr<VelmorMission> CurrentMission;
   inline static std::shared_ptr<VelmorLevel> CurrentLevel;
   inline static std::shared_ptr<VelmorPlayer> CurrentPlayer;
+  inline static std::shared_ptr<VelmorGameCamera> GameCamera;
   inline static int TurnNumber = 1;
   // 1 between EnterGameMode and ExitGameMode (missions, not menus).
   inline static int InGameMode = 0;

@@ -209,6 +209,7 @@ std::shared_ptr<VelmorMission> VelmorGame::ReallyLoadMission(const std::string& 
   CurrentMission->Instantiate(1);
   TDebugger::DebugLog("Current Mission has been fully loaded and instantiated.", 0);
   ShowGameInterfaces();
+  VelmorActor::EnableSelectionMPControllers();
   CurrentMission->TriggerOnLoadScript();
   Pause();
   Resume();
@@ -282,11 +283,13 @@ int VelmorGame::ReallyLoad(int slot, const std::string& folder, int /*inGame*/) 
   CurrentMission->PreloadResources(0);
   CurrentMission->Instantiate(1);
   ShowGameInterfaces();
+  VelmorActor::EnableSelectionMPControllers();
   VelmorHUD::SetToActor(SelectedActor());
   missionlevel::ForceTurnEnd(*CurrentLevel);
   CurrentMission->Resume();
   Pause();
   Resume();
+  if (std::shared_ptr<VelmorActor> actor = SelectedActor()) actor->CalculatePossiblePaths(0);
   return 0;
 }
 
@@ -298,14 +301,14 @@ int VelmorGame::LoadEarlyGameData(const xmlNode* root) {
   AttackMode = IntAttribute(root, "AttackMode");
   MODE_DEV = IntAttribute(root, "MODE_DEV");
   MODE_GAME = IntAttribute(root, "MODE_GAME");
-  CurrentPlayer = turns::FindPlayerByControl(IntAttribute(root, "CurrentPlayerControl"));
+  CurrentPlayer = VelmorPlayer::FindPlayerByControl(IntAttribute(root, "CurrentPlayerControl"));
   return 0;
 }
 
 int VelmorGame::LoadLateGamedata(const xmlNode* root) {
   const std::string selected = xml::Attribute(root, "VelmorActorSelectedActor");
   if (selected != "None" && CurrentLevel && CurrentPlayer && CurrentPlayer->Controller) {
-    CurrentPlayer->Controller->BoundActor = CurrentLevel->GetActor(selected);
+    CurrentPlayer->Controller->BindActor(CurrentLevel->GetActor(selected));
   }
   return 0;
 }

@@ -98,14 +98,28 @@ int VelmorGame::SetActionMode(int mode, int dontSave) {
 }
 
 int VelmorGame::CancelActionMode() {
-  if (ActionMode == ACTIONMODE_CUTSCENE) RestoreActionMode(1);
+  if (std::shared_ptr<VelmorActor> actor = SelectedActor()) actor->SetActionMode(0);
+  switch (ActionMode) {
+    case ACTIONMODE_ATTACK:
+    case ACTIONMODE_USE:
+      VelmorActor::EnableSelectionMPControllers();
+      break;
+    case ACTIONMODE_CUTSCENE:
+      VelmorActor::EnableSelectionMPControllers();
+      RestoreActionMode(1);
+      break;
+    default:
+      break;
+  }
   return 0;
 }
 
 int VelmorGame::SetNoActionMode(int force, int dontSave) {
   if (ActionMode == ACTIONMODE_NONE && force != 1) return 0;
   if (force != 1) CancelActionMode();
+  if (LocalPlayerIsCurrent() == 1) VelmorActor::EnableSelectionMPControllers();
   SetActionMode(ACTIONMODE_NONE, dontSave);
+  if (std::shared_ptr<VelmorActor> actor = SelectedActor()) actor->SetActionMode(0);
   return 0;
 }
 
@@ -113,20 +127,25 @@ int VelmorGame::SetMoveActionMode(int force, int dontSave) {
   if (!SelectedActor() || (ActionMode == ACTIONMODE_MOVE && force != 1)) return 0;
   if (force != 1) CancelActionMode();
   SetActionMode(ACTIONMODE_MOVE, dontSave);
+  SelectedActor()->SetActionMode(ACTIONMODE_MOVE);
   return 0;
 }
 
 int VelmorGame::SetTurnActionMode(int force, int dontSave) {
   if (!SelectedActor() || (ActionMode == ACTIONMODE_TURN && force != 1)) return 0;
   if (force != 1) CancelActionMode();
+  VelmorActor::DisableSelectionMPControllers();
   SetActionMode(ACTIONMODE_TURN, dontSave);
+  SelectedActor()->SetActionMode(ACTIONMODE_TURN);
   return 0;
 }
 
 int VelmorGame::SetUseActionMode(int force, int dontSave) {
   if (!SelectedActor() || (ActionMode == ACTIONMODE_USE && force != 1)) return 0;
   if (force != 1) CancelActionMode();
+  VelmorActor::DisableSelectionMPControllers();
   SetActionMode(ACTIONMODE_USE, dontSave);
+  SelectedActor()->SetActionMode(ACTIONMODE_USE);
   return 0;
 }
 
@@ -134,8 +153,10 @@ int VelmorGame::SetAttackActionMode(int attackMode, int force, int dontSave) {
   if (!SelectedActor()) return 0;
   if (ActionMode == ACTIONMODE_ATTACK && force != 1 && attackMode == AttackMode) return 0;
   if (force != 1) CancelActionMode();
+  VelmorActor::DisableSelectionMPControllers();
   SetActionMode(ACTIONMODE_ATTACK, dontSave);
   AttackMode = attackMode;
+  SelectedActor()->SetActionMode(ACTIONMODE_ATTACK);
   return 0;
 }
 
@@ -149,12 +170,13 @@ int VelmorGame::SetInventoryActionMode(int force, int dontSave) {
   }
   if (ActionMode == ACTIONMODE_INVENTORY && force != 1) return 0;
   if (force != 1) CancelActionMode();
-  actor->ActionPoints -= InventoryAPCost;
+  actor->SubtractActionPoints(InventoryAPCost);
   SetActionMode(ACTIONMODE_INVENTORY, dontSave);
   SetBusy(1);
   VelmorHUD::SetToActor(actor);
   turns::Shown.Hud = 0;
   turns::Shown.Inventory = 1;
+  actor->SetActionMode(ACTIONMODE_INVENTORY);
   return 0;
 }
 
@@ -164,6 +186,7 @@ int VelmorGame::SetCutsceneActionMode(int dontSave) {
   VelmorEntity::WakeLoose();
   VelmorMousePickController::TemporarilyDisableAll();
   SetActionMode(ACTIONMODE_CUTSCENE, dontSave == 0 ? 0 : 1);
+  VelmorActor::DisableSelectionMPControllers();
   return 0;
 }
 
@@ -202,6 +225,7 @@ int VelmorGame::RestoreActionMode(int force) {
 
 int VelmorGame::SetBusy(int /*moveCamera*/) {
   if (LocalPlayerIsCurrent() == 1) turns::Shown.Hud = 0;
+  if (std::shared_ptr<VelmorActor> actor = SelectedActor()) actor->DisableSelectionOutline(0);
   SetActionMode(ACTIONMODE_BUSY, 0);
   VelmorEntity::WakeLoose();
   VelmorMousePickController::TemporarilyDisableAll();
@@ -253,6 +277,11 @@ int VelmorGame::CompletelyCancelBusy(int checkWin) {
   if (LocalPlayerIsCurrent() == 1) turns::Shown.Hud = 1;
   std::shared_ptr<VelmorActor> actor = SelectedActor();
   VelmorHUD::SetToActor(actor);
+  if (actor && actor->IsStunned() == 1) {
+    actor->DisableSelectionOutline(1);
+    CurrentPlayer->Controller->BindActor(nullptr);
+    actor = SelectedActor();
+  }
   if (actor) {
     if (ActionMode == ACTIONMODE_ATTACK && !actor->Weapon && AttackMode != ATTACKMODE_MELEE) {
       CancelActionMode();
@@ -299,20 +328,25 @@ int VelmorGame::ResetPathCalculation() {
   return 0;
 }
 int VelmorGame::CalculatePathsIfNeeded() {
-  if (PathCalculationNeeded == 1) ResetPathCalculation();
+  if (PathCalculationNeeded == 1) {
+    std::shared_ptr<VelmorActor> actor = PathCalculationActor;
+    const int n = PathCalculationArgument;
+    ResetPathCalculation();
+    if (actor) actor->CalculatePossiblePaths(n);
+  }
   return 0;
 }
 
 int VelmorGame::SelectActor(const std::shared_ptr<VelmorActor>& actor) {
   if (!CurrentPlayer || !CurrentPlayer->Controller) return 0;
-  CurrentPlayer->Controller->BoundActor = actor;
+  CurrentPlayer->Controller->BindActor(actor);
   return 0;
 }
 
 int VelmorGame::UnselectActor() {
   CancelActionMode();
   SetActionMode(ACTIONMODE_NONE, 1);
-  if (CurrentPlayer && CurrentPlayer->Controller) CurrentPlayer->Controller->BoundActor.reset();
+  if (CurrentPlayer && CurrentPlayer->Controller) CurrentPlayer->Controller->UnbindActor();
   VelmorHUD::SetToActor(SelectedActor());
   return 0;
 }
@@ -324,10 +358,13 @@ int VelmorGame::EndTurn() {
   SetNoActionMode(0, 0);
   std::shared_ptr<VelmorPlayer> ending = CurrentPlayer;
   if (!ending) return 0;
+  if (ending->Controller) ending->Controller->UnbindActor();
+  ending->ClearAllActorsTurnEnded();
   if (ending->Controller) {
-    ending->Controller->BoundActor.reset();
+    ending->Controller->Finish();
     ending->Controller->Disable(0);
   }
+  ending->RunDownActorShields();
 
   const std::string onTurnEnd =
       CurrentLevel ? missionlevel::OnTurnEndEventName(*CurrentLevel) : std::string();
@@ -347,12 +384,12 @@ int VelmorGame::EndTurn() {
 
   if (CheckIfGameWonOrLost() == 1) {
     for (int i = 0; i < 8 && CurrentPlayer && CurrentPlayer->Team != 1; ++i) {
-      CurrentPlayer = turns::NextPlayer(CurrentPlayer);
+      CurrentPlayer = CurrentPlayer->GetNext();
     }
     return 0;
   }
 
-  CurrentPlayer = turns::NextPlayer(CurrentPlayer);
+  CurrentPlayer = CurrentPlayer->GetNext();
   if (!CurrentPlayer) return 0;
   if (CurrentPlayer->Team == 1) {
     VelmorFadingMessage::BigDisplay("Turn " + std::to_string(TurnNumber), "Player Control");
@@ -360,8 +397,9 @@ int VelmorGame::EndTurn() {
     ++TurnNumber;
   }
   if (CurrentPlayer->Controller) {
+    CurrentPlayer->Controller->Start();
     CurrentPlayer->Controller->Enable(0);
-    CurrentPlayer->Controller->BoundActor.reset();
+    CurrentPlayer->Controller->UnbindActor();
   }
   VelmorHUD::SetToActor(SelectedActor());
   SetNoActionMode(0, 0);

@@ -1,8 +1,5 @@
 #include "game/shell/app/VelmorTurnServices.h"
 
-#include <algorithm>
-#include <vector>
-
 #include "foundation/core/ClassStateRegistry.h"
 #include "game/tactics/VelmorPlayer.h"
 
@@ -10,13 +7,10 @@ namespace velmor::turnservices {
 
 namespace {
 
-std::vector<std::shared_ptr<VelmorPlayer>> players;
-
 const ClassStateReset kState("turn services", StateLayer::Game, [] {
   Shown = Screens{};
   CutsceneHoldBack = -1;
   QueuePendingCutscene.clear();
-  players.clear();
 });
 
 }  // namespace
@@ -31,40 +25,13 @@ int EndPendAllCutscenes() {
   return 0;
 }
 
-std::shared_ptr<VelmorPlayer> CreateMissionPlayers(int /*setUpTeamVisibility*/) {
-  players.clear();
-  auto make = [](int control, int turn, int team) {
-    auto player = std::make_shared<VelmorPlayer>();
-    player->Control = control;
-    player->Turn = turn;
-    player->Team = team;
-    player->Controller = std::make_shared<VelmorPlayerController>();
-    players.push_back(player);
-  };
-  make(VelmorPlayer::CONTROL_LOCAL, 1, 1);
-  make(VelmorPlayer::CONTROL_CPU, 2, 2);
-  make(VelmorPlayer::CONTROL_CPU, 3, 0);
-  std::stable_sort(players.begin(), players.end(),
-                   [](const auto& a, const auto& b) { return a->Turn < b->Turn; });
-  return players.front();
-}
-
-std::shared_ptr<VelmorPlayer> NextPlayer(const std::shared_ptr<VelmorPlayer>& player) {
-  auto it = std::find(players.begin(), players.end(), player);
-  if (it == players.end() || ++it == players.end()) return players.empty() ? nullptr : players[0];
-  return *it;
-}
-
-std::shared_ptr<VelmorPlayer> FindPlayerByControl(int control) {
-  for (const auto& player : players) {
-    if (player->Control == control) return player;
-  }
-  return nullptr;
-}
-
-int DestroyPlayers() {
-  players.clear();
-  return 0;
+std::shared_ptr<VelmorPlayer> CreateMissionPlayers(int setUpTeamVisibility) {
+  VelmorPlayer::DestroyAll();
+  VelmorPlayer::Create(VelmorPlayer::CONTROL_LOCAL, 1, VelmorPlayer::TEAM_GOODIES);
+  VelmorPlayer::Create(VelmorPlayer::CONTROL_CPU, 2, VelmorPlayer::TEAM_BADDIES);
+  VelmorPlayer::Create(VelmorPlayer::CONTROL_CPU, 3, VelmorPlayer::TEAM_NEUTRALS);
+  VelmorPlayer::FinalizePlayers(setUpTeamVisibility);
+  return VelmorPlayer::GetFirst();
 }
 
 }  // namespace velmor::turnservices

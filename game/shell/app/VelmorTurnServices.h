@@ -1,7 +1,8 @@
 #pragma once
 // What the turn flow and the mission loader ask of services that live elsewhere and are not built
-// yet: the game's interfaces (which are shown), holding cutscenes back, and the players of a
-// mission. Each is the least the game needs, under one name, so the real service replaces one body.
+// yet: the game's interfaces (which are shown) and holding cutscenes back; and the players every
+// mission starts with. Each is the least the game needs, under one name, so the real service
+// replaces one body.
 
 #include <memory>
 #include <string>
@@ -30,11 +31,8 @@ inline std::string QueuePendingCutscene;
 int StartPendAllCutscenes(int toGame);
 int EndPendAllCutscenes();
 
-// The three players of every mission, (control, turn, team): (0, 1, 1), (1, 2, 2), (1, 3, 0),
-// sorted by turn; the first is returned.
+// The three players of every mission, created as (control, turn, team) (0, 1, 1), (1, 2, 2),
+// (1, 3, 0) and sorted by turn (`setUpTeamVisibility` is FinalizePlayers' flag); the first.
 std::shared_ptr<VelmorPlayer> CreateMissionPlayers(int setUpTeamVisibility);
-std::shared_ptr<VelmorPlayer> NextPlayer(const std::shared_ptr<VelmorPlayer>& player);
-std::shared_ptr<VelmorPlayer> FindPlayerByControl(int control);
-int DestroyPlayers();
 
 }  // namespace velmor::turnservices

@@ -25,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   xmlDocSetRootElement(doc.get(), root);
   mission->SaveToNode(root);
   auto back = VelmorMission::CreateFromNode(root);
-  if (back->DoNotRetainList != mission->DoNotRetainList || back->Name != mission->Name) __builtin_trap();
+  if (back->DoNotRetainList != mission->DoNotRetainList || back->Name != mission->Name)
+    __builtin_trap();
   mission->Destroy();
   back->Destroy();
   return 0;

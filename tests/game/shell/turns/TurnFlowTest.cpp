@@ -12,6 +12,7 @@
 #include "game/script/VelmorVirtualMachine.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/shell/app/VelmorTurnServices.h"
+#include "game/shell/content/VelmorAvailableMod.h"
 #include "game/shell/content/VelmorFadingMessage.h"
 #include "game/tactics/VelmorPlayer.h"
 #include "game/world/VelmorLevel.h"
@@ -283,6 +284,65 @@ TEST_F(TurnFlowTest, HeldBackCutscenesPlayWhenTheBusyPhaseEndsOnTheSquadsTurn) {
   ASSERT_TRUE(StepUntil(game, [] { return VelmorGame::IsWaiting() == 0; }));
   EXPECT_EQ(VelmorGame::PendingCutscene, "");
   EXPECT_EQ(VelmorGame::Game->Script->RunLuaScriptFromString("assert(CutscenePlayed)"), "");
+}
+
+TEST_F(TurnFlowTest, AModLoadsItsFirstMissionAndAnUnknownModChangesNothing) {
+  WriteFile(base_.File("Mods/Demo/Yard/Module.xml"),
+            "<Module Title=\"Yard\" Author=\"\" FirstMission=\"Missions/First.xml\"/>");
+  WriteFile(base_.File("Mods/Demo/Yard/Missions/First.xml"),
+            "<VelmorMission Name=\"Modded\" LevelFile=\"Levels/Small/Level.xml\"/>");
+  VelmorGame& game = Start();
+  DrainWindowMessages();
+  VelmorAvailableMod::FindAll();
+  EXPECT_EQ(VelmorGame::ModIsLoadable(1), 1);
+  EXPECT_EQ(VelmorGame::ModIsLoadable(2), 0);
+  VelmorGame::LoadMod(2);
+  game.Render();
+  game.Update();
+  EXPECT_FALSE(VelmorGame::CurrentMission);
+  EXPECT_EQ(turns::Shown.LoadingScreen, 1);
+  VelmorGame::LoadMod(1);
+  game.Render();
+  game.Update();
+  ASSERT_TRUE(VelmorGame::CurrentMission);
+  EXPECT_EQ(VelmorGame::CurrentMission->Name, "Modded");
+  EXPECT_EQ(VelmorAvailableMod::Current(), VelmorAvailableMod::GetByIndex(1));
+}
+
+TEST_F(TurnFlowTest, AChosenDifficultyGoesToTheNextMissionOnly) {
+  WriteMission("NONE");
+  VelmorGame& game = Start();
+  DrainWindowMessages();
+  VelmorGame::SetDifficultyLevel(2);
+  VelmorGame::LoadMission("Missions/Small.xml");
+  game.Render();
+  game.Update();
+  ASSERT_TRUE(VelmorGame::CurrentMission);
+  EXPECT_EQ(VelmorGame::CurrentMission->DifficultyLevel, 2);
+  EXPECT_EQ(VelmorGame::DifficultyLevelSet, 0);
+  VelmorGame::LoadMissionInGame("Missions/Small.xml");
+  game.Render();
+  game.Update();
+  EXPECT_EQ(VelmorGame::CurrentMission->DifficultyLevel, 0);
+}
+
+TEST_F(TurnFlowTest, TheStartingScriptCanLoadAMissionThroughTheGamesFunctions) {
+  WriteMission("NONE");
+  VelmorGame& game = Start();
+  DrainWindowMessages();
+  ASSERT_EQ(
+      game.Script->RunLuaScriptFromString("VelmorGame_LoadVelmorMission(\"Missions/Small.xml\")"),
+      "");
+  EXPECT_EQ(VelmorGame::MissionLoadPending, 1);
+  game.Render();
+  game.Update();
+  ASSERT_TRUE(VelmorGame::CurrentMission);
+  ASSERT_TRUE(StepUntil(game, [] { return VelmorGame::IsWaiting() == 0; }));
+  ASSERT_EQ(game.Script->RunLuaScriptFromString("VelmorGame_EndTurn()"), "");
+  EXPECT_EQ(VelmorGame::CurrentPlayer->Team, 2);
+  ASSERT_EQ(game.Script->RunLuaScriptFromString("VelmorGame_LoadMainMenu()"), "");
+  EXPECT_EQ(turns::Shown.MainMenu, 1);
+  EXPECT_EQ(VelmorGame::InGameMode, 0);
 }
 
 }  // namespace

@@ -35,13 +35,13 @@ class VelmorActor : public VelmorBaseObject {
   static int ResumeAll() { return 0; }
 
   // The actor's position in the world.
-  virtual int GetGlobalPosition(float& x, float& y, float& z) {
+  int GetGlobalPosition(float& x, float& y, float& z) override {
     x = XPos;
     y = YPos;
     z = ZPos;
     return 0;
   }
-  int GetPosition(float& x, float& y, float& z) { return GetGlobalPosition(x, y, z); }
+  int GetPosition(float& x, float& y, float& z) override { return GetGlobalPosition(x, y, z); }
   // The current weapon's range factor at that distance (1.0 until the combat rules give one).
   virtual float GetCurrentToHitPoints(float /*distance*/) { return 1.0f; }
 

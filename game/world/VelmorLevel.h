@@ -9,6 +9,7 @@
 class VelmorActor;
 class VelmorBaseObject;
 class VelmorPathSystem;
+class VelmorVirtualMachine;
 
 class VelmorLevel {
  public:
@@ -21,6 +22,8 @@ class VelmorLevel {
   std::shared_ptr<VelmorPathSystem> PathSystem;
   // The folder the level was loaded from or saved to.
   std::string SaveFolder;
+  // The level's script machine: object events, turn end, victory conditions.
+  std::shared_ptr<VelmorVirtualMachine> VM;
 
   // The object of that name when it is an actor, else null.
   std::shared_ptr<VelmorActor> GetActor(const std::string& name) const;

@@ -69,16 +69,7 @@ int ModHandlerShutdown() {
 int SaveGameHandlerShutdown() {
   return 0;
 }
-int CheckMissionLoading() {
-  return 0;
-}
 int Indicator3DUpdateAll(float /*delta*/) {
-  return 0;
-}
-int DoActionModeStuff(float /*delta*/) {
-  return 0;
-}
-int SetNoActionMode(int /*a*/, int /*b*/) {
   return 0;
 }
 int OcclusionManagerUpdate() {

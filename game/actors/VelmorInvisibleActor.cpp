@@ -1,0 +1,322 @@
+#include "game/actors/VelmorInvisibleActor.h"
+
+#include <libxml/tree.h>
+
+#include "engine/files/DataFiles.h"
+#include "engine/render/entities/Velmor3DMesh.h"
+#include "engine/render/graphics/VelmorGraphicsEngine.h"
+#include "engine/render/resources/VelmorTexture.h"
+#include "foundation/core/ClassStateRegistry.h"
+#include "foundation/debug/TDebugger.h"
+#include "foundation/xml/XmlDocument.h"
+#include "game/world/ObjectXml.h"
+
+namespace {
+
+constexpr const char* kRootName = "VelmorInvisibleActor";
+
+const xmlChar* X(const char* text) {
+  return reinterpret_cast<const xmlChar*>(text);
+}
+
+using Entries =
+    std::map<std::pair<std::string, std::string>, std::shared_ptr<VelmorInvisibleActor>>;
+
+Entries& TheEntries() {
+  static Entries entries;
+  return entries;
+}
+
+velmor::ClassStateReset g_reset("VelmorInvisibleActorStatistics", velmor::StateLayer::Game,
+                                [] { TheEntries().clear(); });
+
+// File names in object elements may carry backslashes.
+std::string ForwardSlashes(std::string path) {
+  for (char& c : path) {
+    if (c == '\\') c = '/';
+  }
+  return path;
+}
+
+// A new document whose root element the actor fills, written through a temporary file.
+int WriteActorFile(VelmorInvisibleActor& actor, const std::string& path) {
+  velmor::XmlDocument doc(xmlNewDoc(X("1.0")));
+  xmlNode* root = xmlNewDocNode(doc.get(), nullptr, X(kRootName), nullptr);
+  xmlDocSetRootElement(doc.get(), root);
+  actor.SaveToNode(root);
+  return velmor::datafiles::SaveXml(doc, path) == 0 ? 0 : -1;
+}
+
+}  // namespace
+
+VelmorInvisibleActor::VelmorInvisibleActor() {
+  VelmorInvisibleActor::SetObjectType();
+}
+
+int VelmorInvisibleActor::SetObjectType() {
+  ObjectType = OBJECTTYPE_INVISIBLEACTOR;
+  return 0;
+}
+
+int VelmorInvisibleActor::Destroy() {
+  // Keep the object while the base leaves the level's map, which may hold the last reference.
+  const std::shared_ptr<VelmorScriptableObject> keep = weak_from_this().lock();
+  if (BaseMesh) {
+    BaseMesh->Destroy(1, 0);
+    BaseMesh.reset();
+  }
+  VelmorBaseObject::Destroy();
+  SelectionMPController.reset();
+  return 0;
+}
+
+// ---- Enabling ----
+
+int VelmorInvisibleActor::Enable() {
+  Enabled = 1;
+  if (DevModeEnabled == 1 && BaseMesh) BaseMesh->Enable();
+  return 0;
+}
+
+int VelmorInvisibleActor::Disable() {
+  Enabled = 0;
+  if (DevModeEnabled == 1 && BaseMesh) BaseMesh->Disable(1);
+  return 0;
+}
+
+int VelmorInvisibleActor::EnableBase() {
+  if (BaseMesh) BaseMesh->Enable();
+  return 0;
+}
+
+int VelmorInvisibleActor::DisableBase() {
+  if (BaseMesh) BaseMesh->Disable(1);
+  return 0;
+}
+
+int VelmorInvisibleActor::EnableBoundingBoxes() {
+  if (BaseMesh) BaseMesh->ShowBoundingBox(-1);
+  return 0;
+}
+
+int VelmorInvisibleActor::DisableBoundingBoxes() {
+  if (BaseMesh) BaseMesh->HideBoundingBox();
+  return 0;
+}
+
+// ---- Transform ----
+
+int VelmorInvisibleActor::ForcePositionUpdate() {
+  if (BaseMesh) BaseMesh->SetPosition(XPos, YPos, ZPos);
+  return 0;
+}
+
+int VelmorInvisibleActor::SetPosition(float x, float y, float z) {
+  XPos = x;
+  YPos = y;
+  ZPos = z;
+  if (BaseMesh) BaseMesh->SetPosition(x, y, z);
+  return 0;
+}
+
+int VelmorInvisibleActor::GetPosition(float& x, float& y, float& z) {
+  x = XPos;
+  y = YPos;
+  z = ZPos;
+  return 0;
+}
+
+int VelmorInvisibleActor::GetGlobalPosition(float& x, float& y, float& z) {
+  if (BaseMesh) return BaseMesh->GetGlobalPosition(x, y, z);
+  return GetPosition(x, y, z);
+}
+
+cTV_3DQUATERNION VelmorInvisibleActor::GetQuaternion() {
+  return {XOrientation, YOrientation, ZOrientation, WOrientation};
+}
+
+int VelmorInvisibleActor::GetQuaternionRotations(float& x, float& y, float& z, float& w) {
+  x = XOrientation;
+  y = YOrientation;
+  z = ZOrientation;
+  w = WOrientation;
+  return 0;
+}
+
+int VelmorInvisibleActor::SetQuaternionRotations(float x, float y, float z, float w) {
+  XOrientation = x;
+  YOrientation = y;
+  ZOrientation = z;
+  WOrientation = w;
+  if (BaseMesh) BaseMesh->SetQuaternionRotations(x, y, z, w);
+  return 0;
+}
+
+int VelmorInvisibleActor::SetQuaternion(const cTV_3DQUATERNION& q) {
+  return SetQuaternionRotations(q.x, q.y, q.z, q.w);
+}
+
+// ---- Lifecycle ----
+
+int VelmorInvisibleActor::LoadPortrait() {
+  VelmorGraphicsEngine* engine = VelmorGraphicsEngine::Get();
+  if (!engine) return 0;
+  PortraitTexture =
+      engine->LoadTextureWithAlphaChannel(PortraitTextureFilename, PortraitTextureFilename);
+  return 0;
+}
+
+int VelmorInvisibleActor::PreloadResources(int /*flag*/) {
+  if (Preloaded || Instantiated) return 0;
+  ConfirmStatsFromLibrary();
+  LoadPortrait();
+  Preloaded = 1;
+  return 0;
+}
+
+int VelmorInvisibleActor::Instantiate(int flag) {
+  if (Instantiated) return 0;
+  Instantiated = 1;
+  InstantiateMeshes(flag);
+  if (!Preloaded) LoadPortrait();
+  return 0;
+}
+
+int VelmorInvisibleActor::InstantiateMeshes(int /*flag*/) {
+  VelmorGraphicsEngine* engine = VelmorGraphicsEngine::Get();
+  if (!engine) return 0;
+  BaseMesh = engine->CreateBox(1.0f, 1.0f, 1.0f, 0);
+  if (!BaseMesh) return 0;
+  // A preloaded actor's box is placed by the level's transform update.
+  if (!Preloaded) BaseMesh->SetPosition(XPos, YPos, ZPos);
+  if (DevModeEnabled == 0) BaseMesh->Disable(1);
+  return 0;
+}
+
+std::shared_ptr<VelmorInvisibleActor> VelmorInvisibleActor::LoadFromLibrary(
+    const std::string& /*category*/, const std::string& /*name*/) {
+  return nullptr;
+}
+
+int VelmorInvisibleActor::ConfirmStatsFromLibrary() {
+  if (StatsConfirmed) return 0;
+  StatsConfirmed = 1;
+  if (!CatalogueCategory.empty() && !CatalogueName.empty()) {
+    VelmorInvisibleActorStatistics::CheckInvisibleActorAgainstLibrary(*this, CatalogueCategory,
+                                                                      CatalogueName);
+  }
+  return 0;
+}
+
+// ---- Files ----
+
+int VelmorInvisibleActor::SaveToNode(xmlNode* element) {
+  if (!element) return 0;
+  using velmor::world::SetAttribute;
+  using velmor::world::SetFloatAttribute;
+  SetAttribute(element, "ActorName", Name);
+  SetAttribute(element, "DisplayName", DisplayName);
+  SetAttribute(element, "PortraitTextureFilename", PortraitTextureFilename);
+  SetFloatAttribute(element, "PortraitU0", PortraitU0);
+  SetFloatAttribute(element, "PortraitV0", PortraitV0);
+  SetFloatAttribute(element, "PortraitU1", PortraitU1);
+  SetFloatAttribute(element, "PortraitV1", PortraitV1);
+  SetAttribute(element, "CatalogueCategory", CatalogueCategory);
+  SetAttribute(element, "CatalogueName", CatalogueName);
+  return 0;
+}
+
+std::shared_ptr<VelmorInvisibleActor> VelmorInvisibleActor::CreateFromNode(xmlNode* element) {
+  if (!element) return nullptr;
+  auto actor = std::make_shared<VelmorInvisibleActor>();
+  const velmor::world::AttributeReader reader(element, "invisible actor");
+  actor->Name = reader.Text("ActorName", "", true);
+  const velmor::world::AttributeReader named(element, "invisible actor \"" + actor->Name + "\"");
+  actor->DisplayName = named.Text("DisplayName", "", true);
+  actor->PortraitTextureFilename = ForwardSlashes(named.Text("PortraitTextureFilename", "", false));
+  // An actor without a portrait is normal: its rectangle stays empty without a warning.
+  const bool hasPortrait = !actor->PortraitTextureFilename.empty();
+  actor->PortraitU0 = named.Float("PortraitU0", 0.0f, hasPortrait);
+  actor->PortraitV0 = named.Float("PortraitV0", 0.0f, hasPortrait);
+  actor->PortraitU1 = named.Float("PortraitU1", 0.0f, hasPortrait);
+  actor->PortraitV1 = named.Float("PortraitV1", 0.0f, hasPortrait);
+  actor->CatalogueCategory = named.Text("CatalogueCategory", "", false);
+  actor->CatalogueName = named.Text("CatalogueName", "", false);
+  return actor;
+}
+
+std::shared_ptr<VelmorInvisibleActor> VelmorInvisibleActor::ImportFromFile(
+    const std::string& path) {
+  if (VelmorGraphicsEngine::GetFileType(path) != 1) return nullptr;
+  const velmor::XmlDocument doc = VelmorGraphicsEngine::ParseXMLDoc(path);
+  // A file that does not parse is logged by the parser with its file and line.
+  if (!doc) return nullptr;
+  xmlNode* root = doc.Root();
+  if (!velmor::xml::IsElement(root, kRootName)) {
+    TDebugger::DebugLog("**Warning** - " + velmor::world::PlaceOf(root) + ": root element is not " +
+                        kRootName);
+    return nullptr;
+  }
+  return CreateFromNode(root);
+}
+
+int VelmorInvisibleActor::SaveToFile(const std::string& path) {
+  if (path.empty()) return 0;
+  return WriteActorFile(*this, path);
+}
+
+int VelmorInvisibleActor::Export(const std::string& path) {
+  return WriteActorFile(*this, path);
+}
+
+// ---- Copying ----
+
+std::shared_ptr<VelmorInvisibleActor> VelmorInvisibleActor::Clone(int flag) {
+  auto copy = std::make_shared<VelmorInvisibleActor>();
+  copy->PortraitTexture = PortraitTexture;
+  copy->PortraitTextureFilename = PortraitTextureFilename;
+  copy->PortraitU0 = PortraitU0;
+  copy->PortraitV0 = PortraitV0;
+  copy->PortraitU1 = PortraitU1;
+  copy->PortraitV1 = PortraitV1;
+  copy->DevModeEnabled = DevModeEnabled;
+  copy->Name = Name;
+  copy->DisplayName = DisplayName;
+  copy->XPos = XPos;
+  copy->YPos = YPos;
+  copy->ZPos = ZPos;
+  copy->XOrientation = XOrientation;
+  copy->YOrientation = YOrientation;
+  copy->ZOrientation = ZOrientation;
+  copy->WOrientation = WOrientation;
+  copy->Enabled = Enabled;
+  copy->CatalogueCategory = CatalogueCategory;
+  copy->CatalogueName = CatalogueName;
+  if (flag == 0 && Instantiated) {
+    copy->Instantiate(0);
+    if (BaseMesh && copy->BaseMesh && !BaseMesh->IsEnabled()) copy->BaseMesh->Disable(1);
+  }
+  return copy;
+}
+
+// ---- Library values ----
+
+int VelmorInvisibleActorStatistics::CheckInvisibleActorAgainstLibrary(VelmorInvisibleActor& actor,
+                                                                      const std::string& category,
+                                                                      const std::string& name) {
+  auto it = TheEntries().find({category, name});
+  if (it == TheEntries().end() || !it->second) return 0;
+  const VelmorInvisibleActor& entry = *it->second;
+  actor.DisplayName = entry.DisplayName;
+  actor.PortraitTextureFilename = entry.PortraitTextureFilename;
+  actor.PortraitU0 = entry.PortraitU0;
+  actor.PortraitV0 = entry.PortraitV0;
+  actor.PortraitU1 = entry.PortraitU1;
+  actor.PortraitV1 = entry.PortraitV1;
+  return 0;
+}
+
+std::map<std::pair<std::string, std::string>, std::shared_ptr<VelmorInvisibleActor>>&
+VelmorInvisibleActorStatistics::LibraryEntries() {
+  return TheEntries();
+}

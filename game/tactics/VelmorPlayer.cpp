@@ -5,6 +5,7 @@
 #include "foundation/core/ClassStateRegistry.h"
 #include "game/actors/VelmorActor.h"
 #include "game/shell/app/VelmorGame.h"
+#include "game/tactics/actions/VelmorActorActionQueue.h"
 #include "game/world/VelmorArmor.h"
 #include "game/world/VelmorLevel.h"
 
@@ -54,6 +55,11 @@ int VelmorPlayer::Create(int control, int turn, int team) {
       break;
   }
   Players().push_back(std::move(player));
+  // The shields that were up while an order played go down when the action queue has finished.
+  VelmorActorActionQueue::Hooks().DisableAllActorShields = [] {
+    for (const auto& p : Players()) p->DisableActorShields();
+    return 0;
+  };
   return 0;
 }
 

@@ -46,6 +46,7 @@ class HumanPlayerControllerTest : public PickTest, public GridWorld {
         VelmorGame::CurrentPlayer->Controller);
     ASSERT_NE(controller_, nullptr);
     controller_->BindActor(mover_);
+    VelmorActorActionQueue::Hooks().DisableAllActorShields = [this] { return ++shieldsDown_; };
     engine_->TVScene->SetCamera(2.5f, 8.0f, -4.0f, 2.5f, 0.0f, 1.5f);
     Input(0, 0, false);  // the game's first snapshot, before anything is clicked
   }
@@ -97,6 +98,7 @@ class HumanPlayerControllerTest : public PickTest, public GridWorld {
 
   std::shared_ptr<VelmorActor> mover_;
   std::shared_ptr<VelmorHumanPlayerController> controller_;
+  int shieldsDown_ = 0;
 };
 
 TEST_F(HumanPlayerControllerTest, AClickSelectsATileAndASecondClickOnItConfirmsTheWalk) {
@@ -127,8 +129,9 @@ TEST_F(HumanPlayerControllerTest, AClickSelectsATileAndASecondClickOnItConfirmsT
   EXPECT_EQ(VelmorPathSystem::TileMesh(), nullptr);
   EXPECT_EQ(grid_->CurrentPathMesh, nullptr);
   EXPECT_EQ(grid_->APCostText, "");
-  // Played out step by step, the walk ends on the tile.
+  // Played out step by step, the walk ends on the tile; the shields go down at the end.
   EXPECT_GT(PlayQueue(), 3);
+  EXPECT_EQ(shieldsDown_, 1);
   EXPECT_EQ(Tile(mover_->PathNode), "2,1");
   EXPECT_FLOAT_EQ(mover_->XPos, 2.5f);
   EXPECT_FLOAT_EQ(mover_->ZPos, 1.5f);

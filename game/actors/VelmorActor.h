@@ -13,7 +13,6 @@
 
 class VelmorPath;
 class VelmorArmor;
-class VelmorMousePickController;
 class VelmorPathNode;
 class VelmorPlayer;
 class VelmorProspectiveActorState;
@@ -94,9 +93,9 @@ class VelmorActor : public VelmorBaseObject {
   int SubtractActionPoints(int n);
   // The reachable tiles from the actor's tile on the current level's grid (show: draw them).
   int CalculatePossiblePaths(int show);
-  virtual int SetPosition(float x, float y, float z);
+  int SetPosition(float x, float y, float z) override;
   int SetPosition(const cTV_3DVECTOR& p) { return SetPosition(p.x, p.y, p.z); }
-  virtual int SetQuaternion(const cTV_3DQUATERNION& q);
+  int SetQuaternion(const cTV_3DQUATERNION& q) override;
   // Leaves the old tile, occupies the new one.
   int SetPathNode(const std::shared_ptr<VelmorPathNode>& node);
   int SuspendOcclusion();
@@ -126,20 +125,16 @@ class VelmorActor : public VelmorBaseObject {
   int TurnHasEnded = 0;
   int Stunned = 0;
   std::shared_ptr<VelmorArmor> Armor;
-  std::string DisplayName;
   // Floor tile pressed and waiting for the release, tile selected as walk target, and 1 while the
   // press on the selected tile waits for the release that confirms it.
   std::shared_ptr<VelmorPathNode> ClickingWalkTargetNode;
   std::shared_ptr<VelmorPathNode> SelectedWalkTargetNode;
   int ConfirmingWalkTarget = 0;
-  // Click-to-select; null until the soldier makes it.
-  std::shared_ptr<VelmorMousePickController> SelectionMPController;
   int SelectionOutline = 0;
   // 1 while the soldiers' selection controllers are switched on (class-wide).
   static int SelectionMPControllersEnabled;
 
   int IsStunned() const { return Stunned; }
-  std::string GetDisplayName() const { return DisplayName; }
   // Off when the selected-soldier glow setting is on or `force` is 1.
   int DisableSelectionOutline(int force);
   static int EnableSelectionMPControllers();

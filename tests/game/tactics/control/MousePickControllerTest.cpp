@@ -42,7 +42,7 @@ class MousePickControllerTest : public PickTest {
 
   // A controller on the box whose callbacks write "<step> <kind> <x>,<y>" into the record.
   MPC::Ptr Make(const std::string& name, int testType = MPC::TESTTYPE_ACCURATE,
-                std::shared_ptr<Velmor3DMesh> mesh = nullptr) {
+                const std::shared_ptr<Velmor3DMesh>& mesh = nullptr) {
     auto c = MPC::CreateForMesh(name, mesh ? mesh : box_, testType, -1);
     const auto note = [this, name](const char* kind) {
       return [this, name, kind](int x, int y, const MPC::Result& r, const std::shared_ptr<void>&) {

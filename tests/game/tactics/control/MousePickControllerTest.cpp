@@ -225,6 +225,34 @@ TEST_F(MousePickControllerTest, PausesTemporarilyDisableEveryControllerAndGiveTh
   EXPECT_EQ(a->TempDisabled, 1);
 }
 
+TEST_F(MousePickControllerTest, ASoldierSwitchingItsSelectionOnDuringAPauseWaitsForTheRestore) {
+  auto soldier = std::make_shared<VelmorActor>();
+  soldier->SelectionMPController = Make("Soldier_SELECTION_MPC");
+  auto& mpc = *soldier->SelectionMPController;
+  mpc.Disable();
+  VelmorActor::EnableSelectionMPControllers();
+  MPC::TemporarilyDisableAll();
+  soldier->ReActivateSelectionMPController();
+  EXPECT_EQ(mpc.Enabled, 1);
+  EXPECT_EQ(mpc.TempDisabled, 1);
+  EXPECT_FALSE(BoxPickable());
+  MPC::RestoreAllTempDisabled();
+  EXPECT_TRUE(BoxPickable());
+  // Selection switched off: during a pause the controller ends up off and temporarily disabled.
+  VelmorActor::DisableSelectionMPControllers();
+  mpc.Disable();
+  MPC::AllTemporarilyDisabled = 1;
+  soldier->ReActivateSelectionMPController();
+  EXPECT_EQ(mpc.Enabled, 0);
+  EXPECT_EQ(mpc.TempDisabled, 1);
+  EXPECT_FALSE(BoxPickable());
+  // Outside a pause nothing changes.
+  MPC::AllTemporarilyDisabled = 0;
+  mpc.RestoreTempDisabled();
+  soldier->ReActivateSelectionMPController();
+  EXPECT_EQ(mpc.Enabled, 0);
+}
+
 TEST_F(MousePickControllerTest, ADestroyedControllerIsNeverSteppedAgain) {
   auto a = Make("A");
   auto b = Make("B");

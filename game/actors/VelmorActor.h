@@ -3,13 +3,17 @@
 // at start-up, the class-wide per-step update and pausing, and the fields the path grid, the prone
 // check and the AI triggers read. The actor rules fill in the rest.
 
+#include <map>
 #include <memory>
+#include <string>
 
 #include "engine/objects/VelmorReferenceCounter.h"
 #include "game/world/VelmorBaseObject.h"
 
+class VelmorLineOfSightEvent;
 class VelmorPathNode;
 class VelmorPlayer;
+class VelmorUnseenMesh;
 class VelmorWeapon;
 
 class VelmorActor : public VelmorBaseObject {
@@ -52,6 +56,32 @@ class VelmorActor : public VelmorBaseObject {
   int Enabled = 1;
   float HearingSkill = 0.0f;
   std::shared_ptr<VelmorWeapon> Weapon;
+
+  // ---- Line of sight (game/tactics/sight/): what this soldier sees, remembers and does not see ----
+  // Soldiers of other teams by name; weak, so that two soldiers listing each other keep neither.
+  using ActorMap = std::map<std::string, std::weak_ptr<VelmorActor>>;
+  ActorMap VisibleActors, InvisibleActors, UnseenVisibleActors;
+  // The latest pending sight event with this soldier seeing, by the seen soldier's name.
+  std::map<std::string, std::weak_ptr<VelmorLineOfSightEvent>> LOSEventMap;
+  int Hidden = 0;
+  int NonCombatant = 0;
+  int ReactionsSkill = 0;
+  // The tile where it was last seen, and the grey marker shown there.
+  int UnseenPathNodeMapX = 0, UnseenPathNodeMapZ = 0;
+  std::shared_ptr<VelmorUnseenMesh> UnseenMesh;
+  // Eye points (tile centre, the tile's height toward the facing, plus the stance's eye height).
+  cTV_3DVECTOR GetCurrentEyePosition() const;
+  cTV_3DVECTOR GetProspectiveEyePosition(const VelmorPathNode* tile, int stance,
+                                         int direction) const;
+  // The body's box in world space, and the same box moved to another position.
+  virtual void GetBodyBoundingBox(cTV_3DVECTOR& min, cTV_3DVECTOR& max) const;
+  void GetProspectiveBoundingBox(const cTV_3DVECTOR& position, cTV_3DVECTOR& min,
+                                 cTV_3DVECTOR& max) const;
+  // Shows or hides the body; the marker is a frozen copy of the body where it stands.
+  virtual int Show() { return 0; }
+  virtual int Hide() { return 0; }
+  int MakeUnseenMesh();
+  int MatchUnseenMeshToActor();
 
  private:
   struct CountedName {

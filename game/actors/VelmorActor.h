@@ -6,13 +6,17 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/objects/VelmorReferenceCounter.h"
+#include "foundation/tv3d65/core/TVValueRecords.h"
 #include "game/world/VelmorBaseObject.h"
 
 class VelmorLineOfSightEvent;
+class VelmorPath;
 class VelmorPathNode;
 class VelmorPlayer;
+class VelmorProspectiveActorState;
 class VelmorUnseenMesh;
 class VelmorWeapon;
 
@@ -82,6 +86,66 @@ class VelmorActor : public VelmorBaseObject {
   virtual int Hide() { return 0; }
   int MakeUnseenMesh();
   int MatchUnseenMeshToActor();
+
+  // ---- Orders through the action queue: state, transforms and animations the queue's events use
+  // (game/tactics/actions/ActorQueueServices.cpp; least forms until the actor rules come) ----
+  static constexpr int ACTIONMODE_NONE = 0;
+  static constexpr int ACTIONMODE_BUSY = 14;
+  static constexpr int BUSYMODE_NONE = 0;
+  static constexpr int BUSYMODE_PROCESSINGQUEUE = 2;
+  int ActionMode = ACTIONMODE_NONE, OldActionMode = ACTIONMODE_NONE;
+  int BusyMode = BUSYMODE_NONE, OldBusyMode = BUSYMODE_NONE;
+  int OldStance = STANCE_STANDING;
+  int CurrentlyFalling = 0;
+  int VisiblyIdling = 0;
+  int OcclusionSuspended = 0;
+  // Seconds per metre of a move, and per 45-degree step of a turn, by stance.
+  float StandingMoveTime = 0.0f, DuckedMoveTime = 0.0f, ProneMoveTime = 0.0f,
+        RunningMoveTime = 0.0f;
+  float StandingTurnTime = 0.0f, DuckedTurnTime = 0.0f, ProneTurnTime = 0.0f,
+        RunningTurnTime = 0.0f;
+  // Length in seconds of a stance-change animation (until the animation tables come).
+  float StanceChangeAnimationTime = 0.5f;
+  cTV_3DQUATERNION Quaternion{0.0f, 0.0f, 0.0f, 1.0f};
+  // The animation last begun: "Idle", "Walk", "Turn" or "StanceChange", and its speed.
+  std::string CurrentAnimation;
+  float CurrentAnimationSpeed = 0.0f;
+
+  // The shared owner of this actor: the one the tile it stands on holds (null when none).
+  std::shared_ptr<VelmorActor> SharedSelf();
+  // Stance, facing, world position and tile as a prospective state.
+  VelmorProspectiveActorState GetCurrentState();
+  int SetActionMode(int mode);
+  int SetBusyMode(int mode);
+  int RestoreOldActionMode();
+  int SubtractActionPoints(int n);
+  // The reachable tiles from the actor's tile on the current level's grid (show: draw them).
+  int CalculatePossiblePaths(int show);
+  virtual int SetPosition(float x, float y, float z);
+  int SetPosition(const cTV_3DVECTOR& p) { return SetPosition(p.x, p.y, p.z); }
+  virtual int SetQuaternion(const cTV_3DQUATERNION& q);
+  // Leaves the old tile, occupies the new one.
+  int SetPathNode(const std::shared_ptr<VelmorPathNode>& node);
+  int SuspendOcclusion();
+  int UnsuspendOcclusion();
+  int BeginIdling(int keepBusy, int randomStart, int flag);
+  int BeginWalkAnimation(float speed);
+  int BeginTurnAnimation();
+  int BeginStanceChangeAnimation(int fromStance, int toStance);
+  float GetStanceChangeAnimationDuration(int fromStance, int toStance);
+  // The directions passed through turning in 45-degree steps the shorter way, the target last;
+  // empty for equal or invalid directions.
+  static std::vector<int> NewDetermineTurnSteps(int fromDirection, int toDirection);
+  // Plans a walk along the path from the state (one move per tile step, a turn before each change
+  // of direction), pays its action points and begins the queue. Returns 0.
+  float NewWalkAlongPath(const std::shared_ptr<VelmorPath>& path,
+                         const VelmorProspectiveActorState& state, int cutscene, float time);
+  // Queues a turn to the direction (getting up first where a prone soldier cannot turn) and begins
+  // the queue; nothing when already facing it.
+  int TurnTo(int direction);
+  // Queues the stance change (prone where the tile refuses it becomes unable-to-lie-prone) and
+  // begins the queue; nothing when already in that stance.
+  int NewSetStance(int stance, int unused, int openInventory);
 
  private:
   struct CountedName {

@@ -14,4 +14,8 @@ class VelmorPlayerController {
   virtual int Disable(int /*flag*/) { return 0; }
   // The selected actor, or null.
   std::shared_ptr<VelmorActor> BoundActor;
+  // What the action queue reads and tells: 1 while the hidden-movement screen is up for this
+  // controller's turn; told when the queue begins.
+  int HMInterfaceShowing = 0;
+  virtual int NoteQueueProcessing() { return 0; }
 };

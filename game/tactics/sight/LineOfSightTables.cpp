@@ -279,10 +279,7 @@ int Manager::TeamVisibleActorBecomesUnseen(int team, const ActorPtr& actor) {
     actor->UnseenPathNodeMapZ = actor->PathNode->MapZ;
   }
   entry->UnseenPos = {actor->XPos, actor->YPos, actor->ZPos};
-  const int d = actor->StandardDirection;
-  entry->UnseenQuat = d >= 1 && d <= 8 ? VelmorBaseObject::StandardDirectionQuats()[
-                                             static_cast<std::size_t>(d)]
-                                       : VelmorBaseObject::IdentityQuat();
+  entry->UnseenQuat = actor->Quaternion;
   --entry->NumberOfActors;
   ++entry->NumberOfUnseenActors;
   if (entry->NumberOfActors == 0 && entry->NumberOfUnseenActors >= 1) {

@@ -70,9 +70,7 @@ void VelmorActor::GetProspectiveBoundingBox(const cTV_3DVECTOR& position, cTV_3D
 int VelmorActor::MakeUnseenMesh() {
   if (!UnseenMesh) UnseenMesh = std::make_shared<VelmorUnseenMesh>();
   UnseenMesh->Position = {XPos, YPos, ZPos};
-  UnseenMesh->Rotation = StandardDirection >= 1 && StandardDirection <= 8
-                             ? StandardDirectionQuats()[static_cast<std::size_t>(StandardDirection)]
-                             : IdentityQuat();
+  UnseenMesh->Rotation = Quaternion;
   GetBodyBoundingBox(UnseenMesh->BoxMin, UnseenMesh->BoxMax);
   UnseenMesh->Enabled = 1;
   return 0;

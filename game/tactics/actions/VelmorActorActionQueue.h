@@ -1,0 +1,113 @@
+#pragma once
+// The one action queue of the process. An order is planned in full before anything moves: the
+// builders append events while working on prospective states of the actor, then Begin hands the
+// queue to the actor and the game becomes busy. The actors' per-step update then plays one event
+// at a time (started, updated once a step until done, finished, destroyed); when the list is empty
+// the queue finishes: the game leaves its busy state, sight and reachable tiles are recomputed and
+// a pending cutscene is handed to the game.
+//
+// Never instantiated: everything is class-wide.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/tactics/actions/VelmorActorActionEvent.h"
+#include "game/tactics/actions/VelmorProspectiveActorState.h"
+
+class VelmorActor;
+class VelmorPathNode;
+
+class VelmorActorActionQueue {
+ public:
+  using ActorPtr = std::shared_ptr<VelmorActor>;
+  using NodeArray = std::vector<std::shared_ptr<VelmorPathNode>>;
+  using State = VelmorProspectiveActorState;
+
+  static constexpr int ACTIONMODE_BUSY = 14;
+  static constexpr int BUSYMODE_PROCESSINGQUEUE = 2;
+  static constexpr int TEAM_GOODIES = 1;
+  // Computer soldiers' events are resolved at once while the hidden-movement screen is up.
+  static constexpr int EnableSuperSkip = 1;
+  // 0: only prone movers take the tile's crawl orientation.
+  static constexpr int AlwaysOrientOnSlopes = 0;
+
+  VelmorActorActionQueue() = delete;
+
+  // What the queue asks of the game shell, the players and the sight system. Each is installed by
+  // its owner; an unset one does nothing. The class-wide reset leaves them unset.
+  struct Services {
+    // The game's busy state: entered by Begin (the argument moves the camera to the bound actor),
+    // left through CancelBusy when the queue ends (the game then waits for the level to settle).
+    std::function<int(int moveCamera)> SetBusy;
+    std::function<int()> CancelBusy;
+    // The game's bind-camera-when-done flag, set as each event ends.
+    std::function<void(int flag)> SetBindCameraWhenDone;
+    // The actor's reachable tiles are to be recomputed (actor, show).
+    std::function<int(const ActorPtr&, int)> CalculatePathsNeeded;
+    std::function<int(const std::string&)> SetPendingCutscene;
+    // DisableActorShields on every player, and the list of reaction-fire candidates emptied.
+    std::function<int()> DisableAllActorShields;
+    std::function<int()> ClearPassiveAttackers;
+    // The unit scanner is to be redrawn.
+    std::function<int()> MarkUnitScannerForRedraw;
+    // The sight system's UpdateActorLineOfSight(actor, state or null, Int, Int): the actor's sight
+    // from where the state puts it (its real place when null).
+    std::function<int(const ActorPtr&, const State*, int, int)> UpdateActorLineOfSight;
+  };
+  static Services& Hooks();
+
+  // ---- Builders: append events, return the state after them; the given state is unchanged ----
+  // One move along `nodes` (a straight run in walking order) of `steps` tile steps.
+  static State QueueMove(const ActorPtr& actor, const NodeArray& nodes, int steps, float distance,
+                         const State& state);
+  static State QueueTurn(const ActorPtr& actor, int fromDirection, int toDirection, int turns,
+                         const State& state);
+  static State QueueStanceChange(int fromStance, int toStance, const State& state);
+  static State QueueLOSUpdate(const State& state);
+
+  // ---- Processing ----
+  // Appends the event; returns its index.
+  static int QueueAction(const std::shared_ptr<VelmorActorActionEvent>& event);
+  // Takes a queued event out of the list (an event's Destroy).
+  static int Unlink(VelmorActionEventList::iterator link);
+  static int Begin(const ActorPtr& actor, int quiet);
+  // One game step for the actor processing the queue.
+  static int Update(const ActorPtr& actor, float dt);
+  // A step in which no actor processes the queue.
+  static int NoUpdate(float dt);
+  // What the actors' per-step update does once a step: Update with the last of the actors whose
+  // action mode is busy and whose busy mode is processing-queue, else NoUpdate.
+  static int UpdateForActors(const std::vector<ActorPtr>& actors, float dt);
+  static int Finish(const ActorPtr& actor);
+  static int ShortCircuit(const ActorPtr& actor);
+  static int BeginSwitch(const ActorPtr& actor);
+  static int FinishSwitch(const ActorPtr& actor);
+  // Ends the current event at its next step (the inventory screens when they close).
+  static int FinishCurrent();
+  static int CanSkip();
+  static int SetPendingCutscene(const std::string& name);
+  static int SetLeftOver(float seconds);
+  static int DebugList();
+
+  // ---- State ----
+  static std::shared_ptr<VelmorActorActionEvent>& CurrentActionEvent();
+  static const VelmorActionEventList& Events();
+  static int Count() { return static_cast<int>(Events().size()); }
+  // 1 while an event is being played.
+  static int IsProcessing() { return CurrentActionEvent() ? 1 : 0; }
+  static std::string& PendingCutscene();
+  static int& HiddenMovementInterfaceShowing();
+  static int CameraFlag();
+  static int QuietFlag();
+  static float LeftOver();
+
+  // Back to the state at start-up (the class-state reset).
+  static void Reset();
+
+ private:
+  // Drops the current event and every queued one without finishing them.
+  static void DropAll();
+  static int FinishCommon(const ActorPtr& actor, bool full);
+};

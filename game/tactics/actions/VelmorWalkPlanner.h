@@ -1,0 +1,38 @@
+#pragma once
+// The least walk planner: a walk along a path becomes, run by straight run, a turn where the run
+// does not start in the facing direction and one move along the run. Where the sight prediction
+// reports that an enemy would come into view the walk is cut after that tile (or that step of a
+// turn) and a sight update is queued in place of the rest. The combat rules' planner, with
+// reaction fire, trigger zones and the hidden-movement screen, replaces it.
+
+#include <functional>
+#include <memory>
+
+#include "game/tactics/actions/VelmorProspectiveActorState.h"
+
+class VelmorActor;
+class VelmorPath;
+class VelmorPathNode;
+
+class VelmorWalkPlanner {
+ public:
+  using ActorPtr = std::shared_ptr<VelmorActor>;
+  using State = VelmorProspectiveActorState;
+
+  VelmorWalkPlanner() = delete;
+
+  // The sight prediction: the number of enemies that would come into view with the actor in
+  // `state` (the sight system's PretendUpdateActorLineOfSight). Unset, nothing interrupts a walk.
+  using SightingTest = std::function<int(const ActorPtr& actor, const State& state)>;
+  static SightingTest& Sightings();
+
+  // Queues the walk along the path's walk list from `state` and returns the state after it;
+  // `finished` is 1 when the whole path was planned, 0 when the walk was cut.
+  static State BreakWalkIntoActions(const ActorPtr& actor, const std::shared_ptr<VelmorPath>& path,
+                                    int& finished, const State& state);
+  // Queues a turn from the state's direction to `to`, cut at the first step that brings an enemy
+  // into view (a sight update is queued then and `interrupted` set). Nothing for no turn.
+  static State QueueTurnSteps(const ActorPtr& actor, int to, const State& state, int& interrupted);
+
+  static void Reset();
+};

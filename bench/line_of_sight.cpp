@@ -55,10 +55,11 @@ struct World {
   int triangles = 0;
 
   World() {
-    folder = std::filesystem::temp_directory_path() /
-             ("velmor-bench-los-" + std::to_string(::getpid()));
+    folder =
+        std::filesystem::temp_directory_path() / ("velmor-bench-los-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
-    TDebugger::Initialize((folder / "VDebug.txt").string(), (folder / "SeriousErrors.txt").string());
+    TDebugger::Initialize((folder / "VDebug.txt").string(),
+                          (folder / "SeriousErrors.txt").string());
 
     auto engine = std::make_shared<VelmorGraphicsEngine>();
     engine->TVPhysics = CTVPhysics::Create();
@@ -167,7 +168,8 @@ struct World {
   // Takes the planned walk back: its events and their provisional counts.
   void ForgetPlan() const {
     auto& events = VelmorLineOfSightEventManager::Events();
-    const std::vector<std::shared_ptr<VelmorLineOfSightEvent>> pending(events.begin(), events.end());
+    const std::vector<std::shared_ptr<VelmorLineOfSightEvent>> pending(events.begin(),
+                                                                       events.end());
     for (const auto& event : pending) {
       event->RemovePretendUpdates();
       event->Unlink();

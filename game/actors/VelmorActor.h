@@ -61,7 +61,7 @@ class VelmorActor : public VelmorBaseObject {
   float HearingSkill = 0.0f;
   std::shared_ptr<VelmorWeapon> Weapon;
 
-  // ---- Line of sight (game/tactics/sight/): what this soldier sees, remembers and does not see ----
+  // ---- Line of sight (game/tactics/sight/): what it sees, remembers and does not see ----
   // Soldiers of other teams by name; weak, so that two soldiers listing each other keep neither.
   using ActorMap = std::map<std::string, std::weak_ptr<VelmorActor>>;
   ActorMap VisibleActors, InvisibleActors, UnseenVisibleActors;

@@ -40,9 +40,9 @@ int Manager::LoadAllFromNode(const _xmlNode* root) {
     const long long index =
         name.size() > 4 ? static_cast<long long>(velmor::ParseIntPrefix(name.substr(4))) - 1 : -1;
     if (index < 0 || index >= n) {
-      TDebugger::DebugLog("LOS failed to find team:" + name + " (line " +
-                              std::to_string(xmlGetLineNo(team)) + ")",
-                          1);
+      TDebugger::DebugLog(
+          "LOS failed to find team:" + name + " (line " + std::to_string(xmlGetLineNo(team)) + ")",
+          1);
       continue;
     }
     auto table = std::make_unique<TeamTable>();

@@ -76,8 +76,8 @@ std::vector<ActorPtr> Listed(const VelmorActor::ActorMap& map) {
 }  // namespace
 
 Place Manager::CurrentPlace(const VelmorActor& actor) {
-  return Place{actor.PathNode, actor.StandardDirection, actor.Stance,
-               {actor.XPos, actor.YPos, actor.ZPos}};
+  return Place{
+      actor.PathNode, actor.StandardDirection, actor.Stance, {actor.XPos, actor.YPos, actor.ZPos}};
 }
 
 // ---- Provisional bookkeeping ----
@@ -88,9 +88,8 @@ int Manager::PretendAddTeamVisibleActor(int team, const ActorPtr& actor) {
   if (!entry) return 0;
   entry->PretendIncreaseNumberOfActors();
   if (!existed) return 1;
-  return entry->GetPretendNumberOfActors() == 1 && entry->GetPretendNumberOfUnseenActors() == 0
-             ? 1
-             : 0;
+  return entry->GetPretendNumberOfActors() == 1 && entry->GetPretendNumberOfUnseenActors() == 0 ? 1
+                                                                                                : 0;
 }
 
 int Manager::ReversePretendAddTeamVisibleActor(int team, const ActorPtr& actor) {
@@ -172,8 +171,8 @@ int Manager::ActorWouldBeInActorsConeOfView(VelmorActor& target, const cTV_3DVEC
   return PointIsInCone(PositionOf(target), target.AdditionalPathRadius, position, direction);
 }
 
-int Manager::UnseenActorWouldBeInActorsConeOfView(VelmorActor& target,
-                                                  const cTV_3DVECTOR& position, int direction) {
+int Manager::UnseenActorWouldBeInActorsConeOfView(VelmorActor& target, const cTV_3DVECTOR& position,
+                                                  int direction) {
   if (!target.UnseenMesh) return 0;
   return PointIsInCone(target.UnseenMesh->Position, target.AdditionalPathRadius, position,
                        direction);
@@ -186,8 +185,7 @@ int Manager::ActorWouldBeAbleToSeeActor(VelmorActor& target, const cTV_3DVECTOR&
   return EyeSeesBox(eye, min, max);
 }
 
-int Manager::ActorWouldBeAbleToSeeUnseenActor(VelmorActor& target,
-                                              const cTV_3DVECTOR& /*position*/,
+int Manager::ActorWouldBeAbleToSeeUnseenActor(VelmorActor& target, const cTV_3DVECTOR& /*position*/,
                                               const cTV_3DVECTOR& eye) {
   if (!target.UnseenMesh) return 0;
   return EyeSeesBox(eye, target.UnseenMesh->BoxMin, target.UnseenMesh->BoxMax);
@@ -250,8 +248,7 @@ int Manager::PretendUpdateUnseenActor(const ActorPtr& mover, const ActorPtr& see
                                       const Place& place, int& count) {
   const cTV_3DVECTOR eye = EyeAt(*mover, place);
   const auto becomesVisible = [&] {
-    EventManager::UnseenActorBecomesVisible(mover, seen, place.Tile, place.Direction,
-                                            place.Stance);
+    EventManager::UnseenActorBecomesVisible(mover, seen, place.Tile, place.Direction, place.Stance);
     return PretendTeamUnseenActorBecomesVisible(mover->Team, seen);
   };
   const auto becomesInvisible = [&] {
@@ -280,8 +277,7 @@ int Manager::PretendUpdateUnseenActor(const ActorPtr& mover, const ActorPtr& see
 int Manager::ReversePretendUpdateInvisibleActor(const ActorPtr& mover, const ActorPtr& observer,
                                                 const Place& place) {
   if (!ReverseActorWouldBeInActorsConeOfView(*observer, *mover, place.Position, place.Direction) ||
-      !ReverseActorWouldBeAbleToSeeActor(*observer, *mover, place.Position,
-                                         EyeAt(*mover, place))) {
+      !ReverseActorWouldBeAbleToSeeActor(*observer, *mover, place.Position, EyeAt(*mover, place))) {
     return 0;
   }
   EventManager::InvisibleActorBecomesVisible(observer, mover, place.Tile, place.Direction,
@@ -412,14 +408,14 @@ int Manager::SimulateLineOfSight(const ActorPtr& mover, const Place* place, int&
                                  int replay) {
   if (!mover) return 0;
   const Place at = place ? *place : CurrentPlace(*mover);
-  const int sum = EventManager::ProcessAll(at.Tile.get(), at.Direction, at.Stance,
-                                           replay == 1 ? 0 : 1);
+  const int sum =
+      EventManager::ProcessAll(at.Tile.get(), at.Direction, at.Stance, replay == 1 ? 0 : 1);
   if (sum > 0) changed = 1;
   return sum;
 }
 
-int Manager::UpdateActorLineOfSight(const ActorPtr& mover, const Place* place, int showOwn,
-                                    int replay) {
+int Manager::UpdateActorLineOfSightAt(const ActorPtr& mover, const Place* place, int showOwn,
+                                      int replay) {
   const int team = velmor::sight::CurrentPlayerTeam();
   PreProcessEntries(team);
   int changed = 0;

@@ -42,8 +42,8 @@ bool BearingInCone(double x, double z, const cTV_3DVECTOR& viewer, double facing
 
 }  // namespace
 
-float Manager::GetDistanceFromPointToPoint(float x1, float /*y1*/, float z1, float x2,
-                                           float /*y2*/, float z2) {
+float Manager::GetDistanceFromPointToPoint(float x1, float /*y1*/, float z1, float x2, float /*y2*/,
+                                           float z2) {
   const float dx = x1 - x2, dz = z1 - z2;
   return std::sqrt(dx * dx + dz * dz);
 }
@@ -82,8 +82,7 @@ int Manager::ActorCanSeeActor(VelmorActor& a, VelmorActor& b) {
   return EyeSeesBox(eye, min, max);
 }
 
-int Manager::EyeSeesBox(const cTV_3DVECTOR& eye, const cTV_3DVECTOR& min,
-                        const cTV_3DVECTOR& max) {
+int Manager::EyeSeesBox(const cTV_3DVECTOR& eye, const cTV_3DVECTOR& min, const cTV_3DVECTOR& max) {
   const cTV_3DVECTOR targets[9] = {
       {(min.x + max.x) / 2.0f, (min.y + max.y) / 2.0f, (min.z + max.z) / 2.0f},
       min,

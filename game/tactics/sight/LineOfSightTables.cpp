@@ -141,8 +141,7 @@ int Manager::CalculateAllTeamsLineOfSight(int flag) {
   return 0;
 }
 
-int Manager::CalculateLineOfSight(const ActorPtr& viewer, int /*all*/, int& changed,
-                                  int /*flag*/) {
+int Manager::CalculateLineOfSight(const ActorPtr& viewer, int /*all*/, int& changed, int /*flag*/) {
   changed = 1;
   if (!viewer) return 0;
   viewer->VisibleActors.clear();

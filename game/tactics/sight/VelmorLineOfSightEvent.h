@@ -135,8 +135,8 @@ class VelmorLineOfSightEventManager {
                                        const std::shared_ptr<VelmorPathNode>& tile, int direction,
                                        int stance);
   static int UnseenActorBecomesInvisible(const ActorPtr& seeing, const ActorPtr& seen,
-                                         const std::shared_ptr<VelmorPathNode>& tile,
-                                         int direction, int stance);
+                                         const std::shared_ptr<VelmorPathNode>& tile, int direction,
+                                         int stance);
 
   // Runs, in list order, the events keyed by the tile, direction and stance, or every event when
   // `all` is 1; the sum of their results.

@@ -22,6 +22,7 @@ struct _xmlNode;
 class VelmorActor;
 class VelmorLOSActorEntry;
 class VelmorPathNode;
+class VelmorProspectiveActorState;
 
 class VelmorLineOfSightManager {
  public:
@@ -120,10 +121,19 @@ class VelmorLineOfSightManager {
                                            int& show, int& hide);
   // Replays the events of the mover at the place (replay 1), or every pending event (replay 0, or
   // no place), and shows team 1's view when something changed; the number of changes.
-  static int UpdateActorLineOfSight(const ActorPtr& mover, const Place* place, int showOwn,
-                                    int replay);
+  static int UpdateActorLineOfSightAt(const ActorPtr& mover, const Place* place, int showOwn,
+                                      int replay);
   static int SimulateLineOfSight(const ActorPtr& mover, const Place* place, int& changed,
                                  int replay);
+  // The same from the planner's and the action queue's prospective states.
+  static Place PlaceOf(const VelmorProspectiveActorState& state);
+  static int PretendUpdateActorLineOfSight(const ActorPtr& mover,
+                                           const VelmorProspectiveActorState& state, int team,
+                                           int& show, int& hide);
+  static int UpdateActorLineOfSight(const ActorPtr& mover, const VelmorProspectiveActorState* state,
+                                    int showOwn, int replay);
+  // Lends the action queue its sight replay and the walk planner its sight prediction (team 1).
+  static int InstallQueueHooks();
   // 1 visible, 2 invisible, 3 unseen, from the predicted counts.
   static int GetActorStateForTeam(const VelmorActor& actor, int team);
   static int PreProcessEntries(int team);
@@ -143,8 +153,8 @@ class VelmorLineOfSightManager {
   // The sight test with the viewer (or, for the Reverse forms, the mover) at a prospective place.
   static int ActorWouldBeInActorsConeOfView(VelmorActor& target, const cTV_3DVECTOR& position,
                                             int direction);
-  static int UnseenActorWouldBeInActorsConeOfView(VelmorActor& target,
-                                                  const cTV_3DVECTOR& position, int direction);
+  static int UnseenActorWouldBeInActorsConeOfView(VelmorActor& target, const cTV_3DVECTOR& position,
+                                                  int direction);
   static int ActorWouldBeAbleToSeeActor(VelmorActor& target, const cTV_3DVECTOR& position,
                                         const cTV_3DVECTOR& eye);
   static int ActorWouldBeAbleToSeeUnseenActor(VelmorActor& target, const cTV_3DVECTOR& position,

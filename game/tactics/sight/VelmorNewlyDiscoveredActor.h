@@ -13,7 +13,8 @@ class VelmorNewlyDiscoveredActor {
   std::shared_ptr<VelmorActor> Actor;
 
   // Lists a combatant enemy of the current player's team that one of its soldiers just saw.
-  static int Add(const std::shared_ptr<VelmorActor>& seen, const std::shared_ptr<VelmorActor>& seer);
+  static int Add(const std::shared_ptr<VelmorActor>& seen,
+                 const std::shared_ptr<VelmorActor>& seer);
   static int Remove(const std::shared_ptr<VelmorActor>& actor);
   static int Clear();
   // Brings the next listed soldier into view and moves the cycling index on.

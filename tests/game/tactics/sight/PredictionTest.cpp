@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "game/tactics/VelmorPlayer.h"
+#include "game/tactics/actions/VelmorActorActionQueue.h"
+#include "game/tactics/actions/VelmorProspectiveActorState.h"
+#include "game/tactics/actions/VelmorWalkPlanner.h"
+#include "game/tactics/grid/VelmorPath.h"
 #include "game/tactics/sight/VelmorLineOfSightEvent.h"
 #include "game/tactics/sight/VelmorUnseenMesh.h"
 #include "tests/game/tactics/sight/SightTestSupport.h"
@@ -24,13 +28,10 @@ class PredictionTest : public SightWorldTest {
   }
 
   // The mover at tile (x, z) facing `direction`, standing, as the planner would put it there.
-  Manager::Place At(int x, int z, int direction = 4) const {
-    Manager::Place place;
-    place.Tile = grid_->GetNode(x, z);
-    place.Direction = direction;
-    place.Stance = VelmorActor::STANCE_STANDING;
-    place.Position = {static_cast<float>(x) + 0.5f, 0.0f, static_cast<float>(z) + 0.5f};
-    return place;
+  VelmorProspectiveActorState At(int x, int z, int direction = 4) const {
+    return VelmorProspectiveActorState::Create(
+        VelmorActor::STANCE_STANDING, direction,
+        {static_cast<float>(x) + 0.5f, 0.0f, static_cast<float>(z) + 0.5f}, grid_->GetNode(x, z));
   }
 
   struct Step {
@@ -95,7 +96,7 @@ TEST_F(PredictionTest, AWalkPastAWindowStopsAtTheFirstTileWhereTheEnemyComesInto
   // Replaying on an earlier tile runs nothing; on that tile the enemy comes into view.
   EXPECT_EQ(Manager::UpdateActorLineOfSight(mover, nullptr, 0, 1), 0);
   MoveTo(*mover, truth, 2);
-  const Manager::Place there = At(truth, 2);
+  const VelmorProspectiveActorState there = At(truth, 2);
   EXPECT_EQ(Manager::UpdateActorLineOfSight(mover, &there, 0, 1), 1);
   EXPECT_EQ(Seeing(1, *enemy), 1);
   EXPECT_EQ(Pretend(1, *enemy), 0) << "the provisional count is taken back";
@@ -103,6 +104,37 @@ TEST_F(PredictionTest, AWalkPastAWindowStopsAtTheFirstTileWhereTheEnemyComesInto
   EXPECT_TRUE(mover->VisibleActors.count("Enemy"));
   EXPECT_TRUE(Events::Events().empty());
   EXPECT_EQ(Manager::CheckTeamVisibilityVersusUnitVisibility(), 1);
+}
+
+TEST_F(PredictionTest, ThePlannerCutsTheWalkThereAndTheQueueReplaysTheSightingOnArrival) {
+  WallWithWindow();
+  Manager::InstallQueueHooks();
+  auto mover = Soldier("Mover", 2, 2, 1, 4);
+  auto enemy = Soldier("Enemy", 24, 9, 2, 2);
+  Manager::CalculateAllTeamsLineOfSight(0);
+  auto path = VelmorPath::CreateBlank();
+  for (int x = 2; x <= 30; ++x) path = VelmorPath::Extend(path, grid_->GetNode(x, 2), 0);
+
+  int finished = 1;
+  const VelmorProspectiveActorState end =
+      VelmorWalkPlanner::BreakWalkIntoActions(mover, path, finished, mover->GetCurrentState());
+  EXPECT_EQ(finished, 0);
+  ASSERT_NE(end.PathNode, nullptr);
+  const int cut = end.PathNode->MapX;
+  EXPECT_GT(cut, 2);
+  EXPECT_LT(cut, 24);
+  EXPECT_EQ(Seeing(1, *enemy), 0);
+
+  VelmorActorActionQueue::Begin(mover, 0);
+  for (int step = 0; step < 3000 && VelmorActorActionQueue::Count() > 0; ++step) {
+    VelmorActorActionQueue::Update(mover, 1.0f / 30.0f);
+  }
+  EXPECT_EQ(VelmorActorActionQueue::Count(), 0);
+  EXPECT_EQ(mover->PathNode->MapX, cut);
+  EXPECT_EQ(Seeing(1, *enemy), 1);
+  EXPECT_EQ(enemy->Visible, 1);
+  EXPECT_EQ(Pretend(1, *enemy), 0);
+  EXPECT_TRUE(VelmorLineOfSightEventManager::Events().empty());
 }
 
 TEST_F(PredictionTest, AComputerSoldierWalkingIntoViewVotesToHideTheHiddenMovementScreen) {
@@ -122,7 +154,7 @@ TEST_F(PredictionTest, AComputerSoldierWalkingIntoViewVotesToHideTheHiddenMoveme
 
   // Walking on past the sentry's view: it loses the mover and votes to show the screen again.
   MoveTo(*mover, step.x, 2);
-  const Manager::Place there = At(step.x, 2);
+  const VelmorProspectiveActorState there = At(step.x, 2);
   Manager::UpdateActorLineOfSight(mover, &there, 0, 1);
   ASSERT_EQ(Seeing(1, *mover), 1);
   const Step away = PlanWalk(mover, step.x + 1, 39, 2);
@@ -170,7 +202,7 @@ TEST_F(PredictionTest, RemeetingARememberedEnemyCutsTheWalkOnlyWhenItHasMoved) {
   int show = 0, hide = 0;
   Manager::PretendUpdateActorLineOfSight(mover, At(2, 2, 3), 1, show, hide);
   mover->StandardDirection = 3;
-  const Manager::Place turned = At(2, 2, 3);
+  const VelmorProspectiveActorState turned = At(2, 2, 3);
   Manager::UpdateActorLineOfSight(mover, &turned, 0, 1);
   ASSERT_EQ(Remembering(1, *enemy), 1);
   ASSERT_EQ(enemy->UnseenVisible, 1);
@@ -178,9 +210,10 @@ TEST_F(PredictionTest, RemeetingARememberedEnemyCutsTheWalkOnlyWhenItHasMoved) {
   // Turning back: the enemy still stands there, so it is seen again without a cut.
   EXPECT_EQ(Manager::PretendUpdateActorLineOfSight(mover, At(2, 2, 4), 1, show, hide), 0);
   ASSERT_EQ(Events::Events().size(), 1u);
-  EXPECT_EQ(Events::Events().front()->GetEventType(), VelmorLineOfSightEvent::VELMORLOSEVENTTYPE_UBV);
+  EXPECT_EQ(Events::Events().front()->GetEventType(),
+            VelmorLineOfSightEvent::VELMORLOSEVENTTYPE_UBV);
   mover->StandardDirection = 4;
-  const Manager::Place back = At(2, 2, 4);
+  const VelmorProspectiveActorState back = At(2, 2, 4);
   Manager::UpdateActorLineOfSight(mover, &back, 0, 1);
   EXPECT_EQ(Seeing(1, *enemy), 1);
   EXPECT_EQ(enemy->Visible, 1);
@@ -188,7 +221,7 @@ TEST_F(PredictionTest, RemeetingARememberedEnemyCutsTheWalkOnlyWhenItHasMoved) {
   // Lost again, and the enemy moves a tile while unseen: seeing it again cuts.
   mover->StandardDirection = 3;
   Manager::PretendUpdateActorLineOfSight(mover, At(2, 2, 3), 1, show, hide);
-  const Manager::Place again = At(2, 2, 3);
+  const VelmorProspectiveActorState again = At(2, 2, 3);
   Manager::UpdateActorLineOfSight(mover, &again, 0, 1);
   ASSERT_EQ(Remembering(1, *enemy), 1);
   MoveTo(*enemy, 10, 3);

@@ -75,19 +75,17 @@ TEST_F(SightTest, ConeOfSoldiersWritesEachPairInReachToTheLog) {
 }
 
 TEST_F(SightTest, AWallBlocksAndAGapInItDoesNot) {
-  auto viewer = Soldier("Viewer", 2, 5, 1, 4);
-  auto target = Soldier("Target", 10, 5, 2, 3);
+  auto viewer = Soldier("Viewer", 2, 3, 1, 4);
+  auto target = Soldier("Target", 10, 3, 2, 3);
+  auto viewerAtGap = Soldier("ViewerAtGap", 2, 9, 1, 4);
+  auto targetAtGap = Soldier("TargetAtGap", 10, 9, 2, 3);
   EXPECT_EQ(Manager::ActorCanSeeActor(*target, *viewer), 1) << "open ground";
-  // A wall across the line at x = 6, from z = 0 to 12, 3 high.
-  Box(6.0f, 6.0f, 0.2f, 3.0f, 12.0f);
+  // A wall across both lines at x = 6, 3 high, with a two-unit gap from z = 9 to 11.
+  Box(6.0f, 4.5f, 0.2f, 3.0f, 9.0f);
+  Box(6.0f, 11.5f, 0.2f, 3.0f, 1.0f);
   EXPECT_EQ(Manager::ActorCanSeeActor(*target, *viewer), 0) << "wall";
-
-  // The same wall with a one-unit gap where the line passes.
-  bodies_.clear();
-  meshes_.clear();
-  Box(6.0f, 2.5f, 0.2f, 3.0f, 5.0f);
-  Box(6.0f, 9.5f, 0.2f, 3.0f, 5.0f);
-  EXPECT_EQ(Manager::ActorCanSeeActor(*target, *viewer), 1) << "gap";
+  EXPECT_EQ(Manager::ActorCanSeeActor(*targetAtGap, *viewerAtGap), 1) << "gap";
+  EXPECT_EQ(Manager::ActorCanSeeActor(*targetAtGap, *viewer), 0) << "across the wall";
 }
 
 TEST_F(SightTest, LowCoverHidesACrouchedSoldierButNotAStandingOne) {

@@ -3,6 +3,7 @@
 // at start-up, the class-wide per-step update and pausing, and the fields the path grid, the prone
 // check and the AI triggers read. The actor rules fill in the rest.
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,11 +12,13 @@
 #include "foundation/tv3d65/core/TVValueRecords.h"
 #include "game/world/VelmorBaseObject.h"
 
+class VelmorLineOfSightEvent;
 class VelmorPath;
 class VelmorArmor;
 class VelmorPathNode;
 class VelmorPlayer;
 class VelmorProspectiveActorState;
+class VelmorUnseenMesh;
 class VelmorWeapon;
 
 class VelmorActor : public VelmorBaseObject {
@@ -58,6 +61,32 @@ class VelmorActor : public VelmorBaseObject {
   int Enabled = 1;
   float HearingSkill = 0.0f;
   std::shared_ptr<VelmorWeapon> Weapon;
+
+  // ---- Line of sight (game/tactics/sight/): what it sees, remembers and does not see ----
+  // Soldiers of other teams by name; weak, so that two soldiers listing each other keep neither.
+  using ActorMap = std::map<std::string, std::weak_ptr<VelmorActor>>;
+  ActorMap VisibleActors, InvisibleActors, UnseenVisibleActors;
+  // The latest pending sight event with this soldier seeing, by the seen soldier's name.
+  std::map<std::string, std::weak_ptr<VelmorLineOfSightEvent>> LOSEventMap;
+  int Hidden = 0;
+  int NonCombatant = 0;
+  int ReactionsSkill = 0;
+  // The tile where it was last seen, and the grey marker shown there.
+  int UnseenPathNodeMapX = 0, UnseenPathNodeMapZ = 0;
+  std::shared_ptr<VelmorUnseenMesh> UnseenMesh;
+  // Eye points (tile centre, the tile's height toward the facing, plus the stance's eye height).
+  cTV_3DVECTOR GetCurrentEyePosition() const;
+  cTV_3DVECTOR GetProspectiveEyePosition(const VelmorPathNode* tile, int stance,
+                                         int direction) const;
+  // The body's box in world space, and the same box moved to another position.
+  virtual void GetBodyBoundingBox(cTV_3DVECTOR& min, cTV_3DVECTOR& max) const;
+  void GetProspectiveBoundingBox(const cTV_3DVECTOR& position, cTV_3DVECTOR& min,
+                                 cTV_3DVECTOR& max) const;
+  // Shows or hides the body; the marker is a frozen copy of the body where it stands.
+  virtual int Show() { return 0; }
+  virtual int Hide() { return 0; }
+  int MakeUnseenMesh();
+  int MatchUnseenMeshToActor();
 
   // ---- Orders through the action queue: state, transforms and animations the queue's events use
   // (game/tactics/actions/ActorQueueServices.cpp; least forms until the actor rules come) ----

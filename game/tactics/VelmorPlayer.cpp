@@ -6,6 +6,7 @@
 #include "game/actors/VelmorActor.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/tactics/actions/VelmorActorActionQueue.h"
+#include "game/tactics/sight/VelmorLineOfSightManager.h"
 #include "game/world/VelmorArmor.h"
 #include "game/world/VelmorLevel.h"
 
@@ -87,9 +88,7 @@ int VelmorPlayer::FinalizePlayers(int flag) {
   // Each player's link follows it to its new place, so that GetNext walks the turn order
   // whatever order the players were created in.
   for (std::size_t i = 0; i < players.size(); ++i) players[i]->Link = static_cast<int>(i);
-  if (flag == 1) {
-    // Line of sight keeps one table per team; it learns the count when it is built.
-  }
+  if (flag == 1) VelmorLineOfSightManager::FinalizeTeamVisibility(static_cast<int>(players.size()));
   return 0;
 }
 

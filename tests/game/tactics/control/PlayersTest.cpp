@@ -17,6 +17,7 @@
 #include "game/tactics/actions/VelmorActorActionQueue.h"
 #include "game/tactics/control/VelmorAIPlayerController.h"
 #include "game/tactics/control/VelmorHumanPlayerController.h"
+#include "game/tactics/sight/VelmorLineOfSightManager.h"
 #include "game/world/VelmorArmor.h"
 #include "game/world/VelmorGameCamera.h"
 #include "game/world/VelmorLevel.h"
@@ -81,8 +82,10 @@ TEST_F(PlayersTest, PlayersCreatedOutOfTurnPlayInTurnOrderAndGetNextWraps) {
   VelmorPlayer::Create(0, 1, 1);
   VelmorPlayer::Create(1, 2, 2);
   EXPECT_EQ(VelmorPlayer::Players()[1]->Link, 1);
+  EXPECT_EQ(VelmorLineOfSightManager::GetNumberOfTeams(), 0);
   VelmorPlayer::FinalizePlayers(1);
   EXPECT_EQ(Turns(), (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(VelmorLineOfSightManager::GetNumberOfTeams(), 3);  // one sight table per team
   // Each link follows its player, so the order of play is the order of turns.
   const auto first = VelmorPlayer::GetFirst();
   ASSERT_NE(first, nullptr);
@@ -139,6 +142,7 @@ TEST_F(PlayersTest, CompareAndSortLookAtTheTurnOnly) {
   VelmorPlayer::Create(1, 2, 0);
   VelmorPlayer::Create(0, 1, 1);
   VelmorPlayer::FinalizePlayers(0);
+  EXPECT_EQ(VelmorLineOfSightManager::GetNumberOfTeams(), 0);
   const auto& players = VelmorPlayer::Players();
   EXPECT_EQ(players[0]->Team, 1);
   EXPECT_EQ(players[1]->Team, 2);

@@ -35,19 +35,8 @@ namespace {
 
 int g_resourceUse = 0;
 
-velmor::ClassStateReset g_reset("VelmorMousePickController", velmor::StateLayer::Game, [] {
-  // Controllers still listed are left to their owners; the lists only forget them.
-  MPC::AllControllers.clear();
-  MPC::BoundingBoxControllers.clear();
-  MPC::BoundingSphereControllers.clear();
-  MPC::AccurateControllers.clear();
-  MPC::MeshRecords.clear();
-  MPC::ActorRecords.clear();
-  MPC::PickResult.reset();
-  MPC::BoundingBoxCount = MPC::BoundingSphereCount = MPC::AccurateCount = 0;
-  MPC::AllTemporarilyDisabled = 0;
-  MPC::PickObserver = nullptr;
-});
+velmor::ClassStateReset g_reset("VelmorMousePickController", velmor::StateLayer::Game,
+                                &MPC::ResetClassState);
 
 // The pointer as the game's mouse state has it for this step.
 struct Pointer {
@@ -80,6 +69,25 @@ VelmorMousePickController::VelmorMousePickController() {
 
 VelmorMousePickController::~VelmorMousePickController() {
   --g_resourceUse;
+}
+
+void MPC::ResetClassState() {
+  // Controllers still listed are left to their owners, unlisted: a later Destroy has no list to
+  // leave.
+  for (const auto& c : AllControllers) {
+    c->linked_ = false;
+    c->testList_ = nullptr;
+  }
+  AllControllers.clear();
+  BoundingBoxControllers.clear();
+  BoundingSphereControllers.clear();
+  AccurateControllers.clear();
+  MeshRecords.clear();
+  ActorRecords.clear();
+  PickResult.reset();
+  BoundingBoxCount = BoundingSphereCount = AccurateCount = 0;
+  AllTemporarilyDisabled = 0;
+  PickObserver = nullptr;
 }
 
 int MPC::GetResourceUse() {

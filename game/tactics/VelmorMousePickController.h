@@ -90,6 +90,8 @@ class VelmorMousePickController {
   static std::function<void(int testType)> PickObserver;
 
   // ---- Class-wide operations ----
+  // Back to the state at start-up (the class-state reset).
+  static void ResetClassState();
   // Controller objects alive.
   static int GetResourceUse();
   static int CountActive();

@@ -277,6 +277,15 @@ TEST_F(MousePickControllerTest, ADestroyedControllerIsNeverSteppedAgain) {
   EXPECT_TRUE(record_.empty());
 }
 
+TEST_F(MousePickControllerTest, AControllerThatOutlivesTheClassResetCanStillBeDestroyed) {
+  auto kept = Make("Kept");
+  MPC::ResetClassState();
+  EXPECT_TRUE(MPC::AllControllers.empty());
+  kept->Destroy();
+  EXPECT_TRUE(MPC::AllControllers.empty());
+  EXPECT_EQ(kept->Enabled, 0);
+}
+
 TEST_F(MousePickControllerTest, CancelMarksDropsPendingEntersAndDebugAllListsTheControllers) {
   Make("A");
   Make("B", MPC::TESTTYPE_BOUNDINGBOX)->TemporarilyDisable();

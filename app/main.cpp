@@ -39,6 +39,8 @@ int main(int argc, char** argv) {
   using platform::os::CommandLine;
   CommandLine::Register(
       {"screenshot", "FILE", "save a PNG screenshot to FILE once the game has drawn for a second"});
+  CommandLine::Register(
+      {"mission", "FILE", "load the mission file FILE (a data path) at start-up"});
   if (auto exitCode = CommandLine::Parse(argc, argv, std::cout, std::cerr)) return *exitCode;
   platform::gfx::StartDisplay(CommandLine::Has("headless"), std::cerr);
   return AppMain();

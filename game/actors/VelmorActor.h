@@ -3,6 +3,7 @@
 // at start-up, the class-wide per-step update and pausing, and the fields the path grid, the prone
 // check and the AI triggers read. The actor rules fill in the rest.
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,10 +12,13 @@
 #include "foundation/tv3d65/core/TVValueRecords.h"
 #include "game/world/VelmorBaseObject.h"
 
+class VelmorLineOfSightEvent;
 class VelmorPath;
+class VelmorArmor;
 class VelmorPathNode;
 class VelmorPlayer;
 class VelmorProspectiveActorState;
+class VelmorUnseenMesh;
 class VelmorWeapon;
 
 class VelmorActor : public VelmorBaseObject {
@@ -58,6 +62,32 @@ class VelmorActor : public VelmorBaseObject {
   float HearingSkill = 0.0f;
   std::shared_ptr<VelmorWeapon> Weapon;
 
+  // ---- Line of sight (game/tactics/sight/): what it sees, remembers and does not see ----
+  // Soldiers of other teams by name; weak, so that two soldiers listing each other keep neither.
+  using ActorMap = std::map<std::string, std::weak_ptr<VelmorActor>>;
+  ActorMap VisibleActors, InvisibleActors, UnseenVisibleActors;
+  // The latest pending sight event with this soldier seeing, by the seen soldier's name.
+  std::map<std::string, std::weak_ptr<VelmorLineOfSightEvent>> LOSEventMap;
+  int Hidden = 0;
+  int NonCombatant = 0;
+  int ReactionsSkill = 0;
+  // The tile where it was last seen, and the grey marker shown there.
+  int UnseenPathNodeMapX = 0, UnseenPathNodeMapZ = 0;
+  std::shared_ptr<VelmorUnseenMesh> UnseenMesh;
+  // Eye points (tile centre, the tile's height toward the facing, plus the stance's eye height).
+  cTV_3DVECTOR GetCurrentEyePosition() const;
+  cTV_3DVECTOR GetProspectiveEyePosition(const VelmorPathNode* tile, int stance,
+                                         int direction) const;
+  // The body's box in world space, and the same box moved to another position.
+  virtual void GetBodyBoundingBox(cTV_3DVECTOR& min, cTV_3DVECTOR& max) const;
+  void GetProspectiveBoundingBox(const cTV_3DVECTOR& position, cTV_3DVECTOR& min,
+                                 cTV_3DVECTOR& max) const;
+  // Shows or hides the body; the marker is a frozen copy of the body where it stands.
+  virtual int Show() { return 0; }
+  virtual int Hide() { return 0; }
+  int MakeUnseenMesh();
+  int MatchUnseenMeshToActor();
+
   // ---- Orders through the action queue: state, transforms and animations the queue's events use
   // (game/tactics/actions/ActorQueueServices.cpp; least forms until the actor rules come) ----
   static constexpr int ACTIONMODE_NONE = 0;
@@ -92,9 +122,9 @@ class VelmorActor : public VelmorBaseObject {
   int SubtractActionPoints(int n);
   // The reachable tiles from the actor's tile on the current level's grid (show: draw them).
   int CalculatePossiblePaths(int show);
-  virtual int SetPosition(float x, float y, float z);
+  int SetPosition(float x, float y, float z) override;
   int SetPosition(const cTV_3DVECTOR& p) { return SetPosition(p.x, p.y, p.z); }
-  virtual int SetQuaternion(const cTV_3DQUATERNION& q);
+  int SetQuaternion(const cTV_3DQUATERNION& q) override;
   // Leaves the old tile, occupies the new one.
   int SetPathNode(const std::shared_ptr<VelmorPathNode>& node);
   int SuspendOcclusion();
@@ -117,6 +147,32 @@ class VelmorActor : public VelmorBaseObject {
   // Queues the stance change (prone where the tile refuses it becomes unable-to-lie-prone) and
   // begins the queue; nothing when already in that stance.
   int NewSetStance(int stance, int unused, int openInventory);
+
+  // ---- Turns, selection and the human's two-click walk target (players and controllers) ----
+  static constexpr int ACTIONMODE_MOVE = 1;
+  static constexpr int ACTIONMODE_TURN = 3;
+  int TurnHasEnded = 0;
+  int Stunned = 0;
+  std::shared_ptr<VelmorArmor> Armor;
+  // Floor tile pressed and waiting for the release, tile selected as walk target, and 1 while the
+  // press on the selected tile waits for the release that confirms it.
+  std::shared_ptr<VelmorPathNode> ClickingWalkTargetNode;
+  std::shared_ptr<VelmorPathNode> SelectedWalkTargetNode;
+  int ConfirmingWalkTarget = 0;
+  int SelectionOutline = 0;
+  // 1 while the soldiers' selection controllers are switched on (class-wide).
+  static int SelectionMPControllersEnabled;
+
+  int IsStunned() const { return Stunned; }
+  // Off when the selected-soldier glow setting is on or `force` is 1.
+  int DisableSelectionOutline(int force);
+  static int EnableSelectionMPControllers();
+  static int DisableSelectionMPControllers();
+  // Every enabled soldier of the current level on the current player's team or in sight.
+  static int ReactivateAllSelectionMPControllers();
+  static int DeactivateAllSelectionMPControllers();
+  int ReActivateSelectionMPController();
+  int DeactivateSelectionMPController();
 
  private:
   struct CountedName {

@@ -39,6 +39,7 @@
 #include "game/shell/settings/VelmorGameSettings.h"
 #include "game/shell/settings/VelmorGraphicsSettings.h"
 #include "game/tactics/VelmorPlayer.h"
+#include "game/tactics/control/VelmorPhysicsEventManager.h"
 #include "game/world/VelmorBaseObject.h"
 #include "gui/VelmorActorIDCard.h"
 #include "gui/VelmorGUISystem.h"
@@ -195,6 +196,8 @@ int VelmorGame::DevInit() {
 int VelmorGame::SetupGraphicsEngine() {
   svc::SetupCamerasAndCallbacks();
   if (GraphicsEngine) GraphicsEngine->SetRenderCallback(&VelmorGame::RenderCallback);
+  if (GraphicsEngine)
+    GraphicsEngine->SetHandlePhysicsEventsCallback(&VelmorPhysicsEventManager::Update);
   return 0;
 }
 
@@ -466,6 +469,7 @@ int VelmorGame::InitializeScriptEngine() {
   TDebugger::DebugLog("Initializing Main Script Engine:" +
                       std::to_string(reinterpret_cast<std::uintptr_t>(Script->LuaVM)));
   Script->LoadStandardBindings();
+  RegisterGameScriptFunctions(*Script);
   return 0;
 }
 
@@ -556,6 +560,8 @@ void VelmorGame::ResetClassState() {
   CurrentMission.reset();
   CurrentLevel.reset();
   CurrentPlayer.reset();
+  GameCamera.reset();
+  ActionMode = 0;
   TurnNumber = 1;
   InGameMode = 0;
   FrameDrawnSinceLoadRequest = 0;

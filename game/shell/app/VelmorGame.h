@@ -15,7 +15,9 @@
 #include "game/shell/settings/VelmorPreferences.h"
 
 class CTVCamera;
+class VelmorActor;
 class VelmorDevPreferences;
+class VelmorGameCamera;
 class VelmorGraphicsEngine;
 class VelmorLevel;
 class VelmorMeshLoader;
@@ -32,6 +34,9 @@ class VelmorVirtualMachine;
 namespace velmor {
 class SingleInstanceLock;
 }
+
+struct _xmlNode;
+typedef struct _xmlNode xmlNode;
 
 class VelmorGame {
  public:
@@ -109,6 +114,7 @@ class VelmorGame {
   inline static std::shared_ptr<VelmorMission> CurrentMission;
   inline static std::shared_ptr<VelmorLevel> CurrentLevel;
   inline static std::shared_ptr<VelmorPlayer> CurrentPlayer;
+  inline static std::shared_ptr<VelmorGameCamera> GameCamera;
   inline static int TurnNumber = 1;
   // 1 between EnterGameMode and ExitGameMode (missions, not menus).
   inline static int InGameMode = 0;
@@ -200,9 +206,119 @@ class VelmorGame {
   static int IsPaused();
   static int Suspend();
   static int UnSuspend();
-  // Whether the game waits for the action queue or the settle wait (turn flow comes later).
+
+  // ---- Action modes and turn flow (VelmorGameTurns.cpp) ----
+  static constexpr int ACTIONMODE_NONE = 0;
+  static constexpr int ACTIONMODE_MOVE = 1;
+  static constexpr int ACTIONMODE_SHOOT = 2;
+  static constexpr int ACTIONMODE_TURN = 3;
+  static constexpr int ACTIONMODE_USE = 4;
+  static constexpr int ACTIONMODE_INVENTORY = 5;
+  static constexpr int ACTIONMODE_ATTACK = 6;
+  static constexpr int ACTIONMODE_WAITFORTURNTOEND = 7;
+  static constexpr int ACTIONMODE_BUSY = 14;
+  static constexpr int ACTIONMODE_CUTSCENE = 15;
+  static constexpr int ATTACKMODE_NONE = 0;
+  static constexpr int ATTACKMODE_AUTO = 1;
+  static constexpr int ATTACKMODE_AIMED = 2;
+  static constexpr int ATTACKMODE_SNAPSHOT = 3;
+  static constexpr int ATTACKMODE_MELEE = 4;
+  // Seconds waited after the first check before a forced end is tried.
+  static constexpr float ForceTurnEndTime = 5.0f;
+
+  inline static int ActionMode = 0;
+  inline static int OldActionMode = 0;
+  inline static int AttackMode = 0;
+  // Game time in the settle wait; starts below 0 so that the first check waits a little.
+  inline static float WaitingForTurnToEndTime = 0.0f;
+  inline static int MoveModeNeeded = 0;
+  inline static int PathCalculationNeeded = 0;
+  inline static std::shared_ptr<VelmorActor> PathCalculationActor;
+  inline static int PathCalculationArgument = 0;
+  inline static std::string PendingCutscene;
+  inline static int BindCameraWhenDone = 0;
+
   static int IsBusy();
   static int IsWaiting();
+  static int IsMoveActionModeSet();
+  static int IsTurnActionModeSet();
+  static int TimeToForceTurnEnd();
+  static int SetActionMode(int mode, int dontSave);
+  static int CancelActionMode();
+  static int SetNoActionMode(int force, int dontSave);
+  static int SetMoveActionMode(int force, int dontSave);
+  static int SetTurnActionMode(int force, int dontSave);
+  static int SetUseActionMode(int force, int dontSave);
+  static int SetAttackActionMode(int attackMode, int force, int dontSave);
+  static int SetInventoryActionMode(int force, int dontSave);
+  static int SetCutsceneActionMode(int dontSave);
+  static int RestoreActionMode(int force);
+  static int SetBusy(int moveCamera);
+  static int CancelBusy();
+  static int ImmediatelyCancelBusy();
+  static int ResetWaitingForTurnToEndTime();
+  static int CompletelyCancelBusy(int checkWin);
+  static int DoActionModeStuff(float delta);
+  static int EnableMoveModeNeeded();
+  static int DisablePathSystemNeeded();
+  static int EnableMoveModeIfNeeded();
+  static int CalculatePathsNeeded(const std::shared_ptr<VelmorActor>& actor, int n);
+  static int ResetPathCalculation();
+  static int CalculatePathsIfNeeded();
+  static int SelectActor(const std::shared_ptr<VelmorActor>& actor);
+  static int UnselectActor();
+  static int EndTurn();
+  static int CheckIfGameWon();
+  static int CheckIfGameWonOrLost();
+  static int CheckIfAllEnabledHumanActorsAreCrippled();
+  static int AllBaddiesDead();
+  static int AllEnabledBaddiesDead();
+  static int CountEnabledTeamMembers(int team);
+  static int PlayCutscene(const std::string& file, int ignored);
+  static int SetPendingCutscene(const std::string& file);
+  static int PlayPendingCutscene();
+  static std::shared_ptr<VelmorActor> FindAnyActor();
+  // The bound actor of the current player's controller, or null.
+  static std::shared_ptr<VelmorActor> SelectedActor();
+
+  // ---- Missions, mods and saved games (VelmorGameMissions.cpp) ----
+  inline static int MissionLoadPending = 0;
+  inline static std::string MissionFile;
+  inline static int SavedGameLoadPending = 0;
+  inline static int SavedGameSlot = 0;
+  inline static std::string SavedGameFolder;
+  inline static int ModLoadPending = 0;
+  inline static int ModIndex = 0;
+  inline static int LoadRequestedInGame = 0;
+  inline static int DifficultyLevelSet = 0;
+  inline static int DifficultyLevel = 0;
+
+  static int LoadMission(const std::string& file);
+  static int LoadMissionInGame(const std::string& file);
+  static int LoadMod(int index);
+  static int LoadModInGame(int index);
+  static int Load(int slot, const std::string& folder);
+  static int LoadInGame(int slot, const std::string& folder);
+  static int CheckMissionLoading();
+  static std::shared_ptr<VelmorMission> ReallyLoadMission(const std::string& file, int inGame);
+  static std::shared_ptr<VelmorMission> ReallyLoadMod(int index, int inGame);
+  static int ReallyLoad(int slot, const std::string& folder, int inGame);
+  static int ModIsLoadable(int index);
+  static int SavedGameIsLoadable(int slot, const std::string& folder);
+  // Writes the running mission into the slot; 0, or -1 when nothing was saved (logged, and the
+  // slot's previous save is kept).
+  static int Save(int slot, const std::string& folder);
+  static int SaveGameData(xmlNode* root);
+  static int LoadEarlyGameData(const xmlNode* root);
+  static int LoadLateGamedata(const xmlNode* root);
+  static int CropImageAndResizeToPowerOfTwo(const std::string& file);
+  static int SetDifficultyLevel(int level);
+  static int ShowMainMenu();
+  static int InitiallyOpenMainMenu();
+  static int LoadMainMenu();
+  // The game's script functions ("VelmorGame_LoadVelmorMission", "VelmorGame_EndTurn", ...) on a
+  // machine (the main machine gets them at start-up).
+  static int RegisterGameScriptFunctions(VelmorVirtualMachine& machine);
 
   // ---- Mouse queries of the current step ----
   std::shared_ptr<VelmorMouseState> GetMouseState();

@@ -175,6 +175,10 @@ int VelmorGame::UpdateTiming() {
 int VelmorGame::BeginGame() {
   CheckRunRequirements();
   RunStartingScript();
+  // --mission FILE loads that mission as the starting script's request would.
+  if (platform::os::CommandLine::Has("mission")) {
+    LoadMission(platform::os::CommandLine::Value("mission"));
+  }
   if (MODE_DEV == 0) {
     InitiallyOpenDeveloperInterface();
     if (GraphicsEngine && GraphicsEngine->TVWindow) GraphicsEngine->TVWindow->Focus();
@@ -227,7 +231,7 @@ int VelmorGame::Update() {
     if (result == 1) {
       TurnTime += d;
       Observe("MissionLoading");
-      svc::CheckMissionLoading();
+      CheckMissionLoading();
       Observe("GUI");
       VelmorGUISystem::Update(d);
       VelmorMousePickController::UpdateAll();
@@ -256,7 +260,7 @@ int VelmorGame::Update() {
       VelmorBulletTrail::RenderAll();
       VelmorMuzzleFlash::UpdateAll(d);
       Observe("ActionMode");
-      svc::DoActionModeStuff(d);
+      DoActionModeStuff(d);
       Observe("Occlusion");
       svc::OcclusionManagerUpdate();
       break;
@@ -310,7 +314,7 @@ int VelmorGame::RightClick() {
   std::shared_ptr<VelmorActor> actor = CurrentPlayer->Controller->BoundActor;
   if (!actor || IsBusy() == 1 || IsWaiting() == 1) return 0;
   VelmorTutorialSystem::ActionCancelled();
-  svc::SetNoActionMode(0, 0);
+  SetNoActionMode(0, 0);
   VelmorHUD::SetToActor(actor);
   return 0;
 }
@@ -361,13 +365,6 @@ int VelmorGame::Suspend() {
 
 int VelmorGame::UnSuspend() {
   if (SoundEngine && SoundEngine->IsMusicPaused() == 1) SoundEngine->ResumeMusic();
-  return 0;
-}
-
-int VelmorGame::IsBusy() {
-  return 0;
-}
-int VelmorGame::IsWaiting() {
   return 0;
 }
 

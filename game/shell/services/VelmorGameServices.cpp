@@ -70,17 +70,8 @@ int ModHandlerShutdown() {
 int SaveGameHandlerShutdown() {
   return 0;
 }
-int CheckMissionLoading() {
-  return 0;
-}
 int Indicator3DUpdateAll(float delta) {
   return VelmorIndicator3D::UpdateAll(delta);
-}
-int DoActionModeStuff(float /*delta*/) {
-  return 0;
-}
-int SetNoActionMode(int /*a*/, int /*b*/) {
-  return 0;
 }
 int OcclusionManagerUpdate() {
   return 0;

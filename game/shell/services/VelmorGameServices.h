@@ -1,7 +1,7 @@
 #pragma once
-// What the game object calls of game-shell services and engine parts that are not here yet (turn
-// flow, missions, standard interfaces, cameras, indicators, geometry helpers, object libraries,
-// mods, area occlusion, post-process set-up), and the mouse-lag fixer's start and end.
+// What the game object calls of game-shell services and engine parts that are not here yet
+// (standard interfaces, cameras, indicators, geometry helpers, object libraries, mods, area
+// occlusion, post-process set-up), and the mouse-lag fixer's start and end.
 // Each call is one small function, so that the real service replaces the body and nothing else.
 
 #include <memory>
@@ -34,10 +34,7 @@ int UnloadStandardInterfaces();
 int ShowAndEnableDeveloperInterface(const std::string& name);
 int ModHandlerShutdown();
 int SaveGameHandlerShutdown();
-int CheckMissionLoading();
 int Indicator3DUpdateAll(float delta);
-int DoActionModeStuff(float delta);
-int SetNoActionMode(int a, int b);
 int OcclusionManagerUpdate();
 
 }  // namespace velmor::gameservices

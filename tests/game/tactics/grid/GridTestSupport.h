@@ -95,7 +95,7 @@ class GridWorld {
     auto actor = Place("Mover", x, z, team);
     auto player = std::make_shared<VelmorPlayer>();
     player->Team = team;
-    player->Controller = std::make_shared<VelmorPlayerController>();
+    player->Controller = VelmorPlayerController::CreateLocal();
     player->Controller->BoundActor = actor;
     VelmorGame::CurrentPlayer = player;
     return actor;

@@ -1,0 +1,257 @@
+// Line of sight in a level of about 100,000 triangles: a floor of 224 x 224 cells (100,352
+// triangles) over 112 x 112 tiles with 200 crates and 40 wall pieces, and two teams of 12 soldiers
+// facing each other across the middle, the debug log open (the cone test writes two lines per
+// pair in reach). Goals: a full recomputation for the 24 soldiers under 5 ms; planning a 20-tile
+// walk of one soldier among them (every step predicted, none cut) under 15 ms.
+//
+// The rays go the game's own way (VelmorGame::GraphicsEngine's physics, CTVPhysics::
+// AdvancedCollision). Beside each run the same rays, recorded once, are cast through that ray
+// query alone: "rays/s" is the rate inside the run, "bare rays/s" the rate of the query alone, and
+// "ray share" the bare time of those rays over the run's time (1 would mean the run is nothing but
+// its rays), all measured in this thread's processor time in the same program.
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/render/graphics/VelmorGraphicsEngine.h"
+#include "foundation/debug/TDebugger.h"
+#include "foundation/tv3d65/core/CTVScene.h"
+#include "foundation/tv3d65/geometry/CTVMesh.h"
+#include "foundation/tv3d65/geometry/CTVPhysics.h"
+#include "game/actors/VelmorActor.h"
+#include "game/shell/app/VelmorGame.h"
+#include "game/tactics/grid/VelmorPathNode.h"
+#include "game/tactics/grid/VelmorPathSystem.h"
+#include "game/tactics/sight/VelmorLineOfSightEvent.h"
+#include "game/tactics/sight/VelmorLineOfSightManager.h"
+#include "game/world/VelmorLevel.h"
+
+namespace {
+
+using Manager = VelmorLineOfSightManager;
+
+constexpr int kTiles = 112;
+constexpr int kCells = 224;
+constexpr int kCrates = 200;
+constexpr int kWalls = 40;
+constexpr int kPerTeam = 12;
+constexpr int kWalk = 20;
+
+struct World {
+  std::filesystem::path folder;
+  std::shared_ptr<CTVScene> scene = CTVScene::create();
+  std::shared_ptr<VelmorLevel> level = std::make_shared<VelmorLevel>();
+  std::shared_ptr<VelmorPathSystem> grid;
+  std::vector<std::shared_ptr<VelmorActor>> soldiers;
+  int triangles = 0;
+
+  World() {
+    folder =
+        std::filesystem::temp_directory_path() / ("velmor-bench-los-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    TDebugger::Initialize((folder / "VDebug.txt").string(),
+                          (folder / "SeriousErrors.txt").string());
+
+    auto engine = std::make_shared<VelmorGraphicsEngine>();
+    engine->TVPhysics = CTVPhysics::Create();
+    engine->TVPhysics->Initialize();
+    VelmorGame::GraphicsEngine = engine;
+    BuildGeometry(*engine->TVPhysics);
+    BuildGrid();
+    PlaceSoldiers();
+    VelmorGame::CurrentLevel = level;
+    Manager::FinalizeTeamVisibility(3);
+  }
+  ~World() {
+    TDebugger::Shutdown();
+    std::filesystem::remove_all(folder);
+  }
+
+  // The floor lies a little under the tiles (soldiers stand at 0), so that rays to their feet
+  // do not graze it.
+  void BuildGeometry(CTVPhysics& physics) {
+    const float cell = static_cast<float>(kTiles) / kCells;
+    auto floor = scene->CreateMeshBuilder("Floor");
+    floor->AddFace(0);
+    const auto height = [](float x, float z) {
+      return -0.1f + 0.05f * std::sin(x * 0.7f) * std::cos(z * 0.5f);
+    };
+    for (int i = 0; i < kCells; ++i) {
+      for (int j = 0; j < kCells; ++j) {
+        const float x0 = static_cast<float>(i) * cell, z0 = static_cast<float>(j) * cell;
+        const float x1 = x0 + cell, z1 = z0 + cell;
+        const auto v = [&](float x, float z) {
+          floor->AddVertex(x, height(x, z), z, 0, 1, 0, 0, 0, 0, 0);
+        };
+        v(x0, z0), v(x0, z1), v(x1, z1);
+        v(x0, z0), v(x1, z1), v(x1, z0);
+      }
+    }
+    triangles = floor->GetTriangleCount();
+    physics.CreateStaticMeshBody(floor);
+
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> pos(20.0f, 92.0f), len(2.0f, 6.0f);
+    for (int c = 0; c < kCrates + kWalls; ++c) {
+      const bool wall = c >= kCrates;
+      const float x = pos(rng), z = pos(rng);
+      const float w = wall ? (c % 2 ? len(rng) : 0.2f) : 0.5f;
+      const float d = wall ? (c % 2 ? 0.2f : len(rng)) : 0.5f;
+      const float h = wall ? 3.0f : 1.2f;
+      const int body = physics.CreateBody(0);
+      physics.AddBox(body, MakeVector3(-w, 0, -d), MakeVector3(w, h, d));
+      physics.SetBodyPosition(body, x, 0, z);
+    }
+  }
+
+  void BuildGrid() {
+    grid = VelmorPathSystem::Create(kTiles, kTiles, 1.5f);
+    grid->GlobalOffSetX = grid->GlobalOffsetZ = 0.5f;
+    for (int z = 0; z < kTiles; ++z) {
+      for (int x = 0; x < kTiles; ++x) {
+        grid->WeightMap(x, z) = 2;
+        grid->SetNode(VelmorPathNode::create(static_cast<float>(x) + 0.5f, 0, 0, 0, 0, 0,
+                                             static_cast<float>(z) + 0.5f, x, z));
+      }
+    }
+    level->PathSystem = grid;
+  }
+
+  // Team 1 in a column around x = 40 facing +x, team 2 around x = 62 facing -x.
+  void PlaceSoldiers() {
+    for (int team = 1; team <= 2; ++team) {
+      for (int i = 0; i < kPerTeam; ++i) {
+        auto actor = std::make_shared<VelmorActor>();
+        actor->Name = "Soldier" + std::to_string(team) + "_" + std::to_string(i);
+        actor->Team = team;
+        const int x = team == 1 ? 38 + (i % 3) * 2 : 64 - (i % 3) * 2;
+        const int z = 34 + i * 4;
+        actor->PathNode = grid->GetNode(x, z);
+        actor->XPos = static_cast<float>(x) + 0.5f;
+        actor->ZPos = static_cast<float>(z) + 0.5f;
+        actor->StandardDirection = team == 1 ? 4 : 3;
+        level->ObjectList[actor->Name] = actor;
+        soldiers.push_back(actor);
+      }
+    }
+  }
+
+  // The walk: the first soldier of team 1 heads +x across the middle, tile by tile.
+  Manager::Place WalkStep(int k) const {
+    const auto& mover = soldiers.front();
+    Manager::Place place;
+    place.Tile = grid->GetNode(mover->PathNode->MapX + 1 + k, mover->PathNode->MapZ);
+    place.Direction = 4;
+    place.Stance = VelmorActor::STANCE_STANDING;
+    place.Position = {place.Tile->X, 0.0f, place.Tile->Z};
+    return place;
+  }
+
+  int PlanWalk() const {
+    int count = 0;
+    for (int k = 0; k < kWalk; ++k) {
+      int show = 0, hide = 0;
+      count += Manager::PretendUpdateActorLineOfSight(soldiers.front(), WalkStep(k), 1, show, hide);
+    }
+    return count;
+  }
+
+  // Takes the planned walk back: its events and their provisional counts.
+  void ForgetPlan() const {
+    auto& events = VelmorLineOfSightEventManager::Events();
+    const std::vector<std::shared_ptr<VelmorLineOfSightEvent>> pending(events.begin(),
+                                                                       events.end());
+    for (const auto& event : pending) {
+      event->RemovePretendUpdates();
+      event->Unlink();
+    }
+    for (const auto& soldier : soldiers) soldier->LOSEventMap.clear();
+  }
+
+  int BareRays(const std::vector<Manager::Ray>& rays) const {
+    cTV_COLLISIONRESULT result;
+    int hits = 0;
+    for (const auto& [from, to] : rays) {
+      VelmorGame::GraphicsEngine->TVPhysics->AdvancedCollision(from, to, result);
+      hits += result.bHasCollided;
+    }
+    return hits;
+  }
+};
+
+World& TheWorld() {
+  static World world;
+  return world;
+}
+
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// The best of a few rounds, in this thread's processor time: other processes on the machine
+// stretch the wall clock of both sides of a ratio differently.
+template <class F>
+double BestSeconds(F&& pass) {
+  double best = 1e30;
+  for (int round = 0; round < 5; ++round) {
+    const double t0 = ThreadSeconds();
+    pass();
+    best = std::min(best, ThreadSeconds() - t0);
+  }
+  return best;
+}
+
+template <class F>
+void Report(benchmark::State& state, const World& world, F&& run) {
+  std::vector<Manager::Ray> rays;
+  Manager::RecordRaysInto(&rays);
+  run();
+  Manager::RecordRaysInto(nullptr);
+  const double runSeconds = BestSeconds(run);
+  const double bareSeconds = BestSeconds([&] { benchmark::DoNotOptimize(world.BareRays(rays)); });
+  const double n = static_cast<double>(rays.size());
+  state.counters["rays"] = n;
+  state.counters["rays/s"] = n / runSeconds;
+  state.counters["bare rays/s"] = n / bareSeconds;
+  state.counters["ray share"] = bareSeconds / runSeconds;
+}
+
+void BM_FullRecompute24(benchmark::State& state) {
+  World& world = TheWorld();
+  for (auto _ : state) Manager::CalculateAllTeamsLineOfSight(0);
+  Report(state, world, [] { Manager::CalculateAllTeamsLineOfSight(0); });
+  state.counters["triangles"] = world.triangles;
+}
+BENCHMARK(BM_FullRecompute24)->Unit(benchmark::kMillisecond);
+
+void BM_PlanWalk20Tiles24(benchmark::State& state) {
+  World& world = TheWorld();
+  Manager::CalculateAllTeamsLineOfSight(0);
+  int interruptions = 0;
+  for (auto _ : state) {
+    interruptions = world.PlanWalk();
+    world.ForgetPlan();
+  }
+  Report(state, world, [&] {
+    world.PlanWalk();
+    world.ForgetPlan();
+  });
+  state.counters["interrupting"] = interruptions;
+  state.counters["triangles"] = world.triangles;
+}
+BENCHMARK(BM_PlanWalk20Tiles24)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,430 @@
+// Missions, mods and saved games: a load is requested, the loading screen is drawn once, and the
+// next game step carries the load out. Saved games live in slot folders written so that a failed or
+// interrupted save keeps the previous one (game/shell/saves/VelmorSaveSlot.h); a saved game is read
+// in full before the running game is torn down for it.
+
+#include <libxml/tree.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <string>
+
+#include "engine/files/DataFiles.h"
+#include "engine/render/graphics/VelmorGraphicsEngine.h"
+#include "foundation/core/ClassStateRegistry.h"
+#include "foundation/core/NumberText.h"
+#include "foundation/debug/TDebugger.h"
+#include "foundation/xml/XmlDocument.h"
+#include "game/actors/VelmorActor.h"
+#include "game/shell/app/VelmorGame.h"
+#include "game/shell/app/VelmorTurnServices.h"
+#include "game/shell/content/VelmorAvailableMod.h"
+#include "game/shell/content/VelmorFadingMessage.h"
+#include "game/shell/saves/VelmorSaveSlot.h"
+#include "game/shell/services/VelmorMainMenu.h"
+#include "game/tactics/VelmorPlayer.h"
+#include "game/world/VelmorLevel.h"
+#include "game/world/VelmorMission.h"
+#include "game/world/VelmorMissionLevel.h"
+#include "gui/VelmorHUD.h"
+#include "platform/gfx/surfaces/Image.h"
+
+namespace turns = velmor::turnservices;
+namespace saves = velmor::saves;
+namespace missionlevel = velmor::missionlevel;
+namespace datafiles = velmor::datafiles;
+namespace xml = velmor::xml;
+
+namespace {
+
+const velmor::ClassStateReset kMissionState("VelmorGame mission loading", velmor::StateLayer::Game,
+                                            [] {
+                                              VelmorGame::MissionLoadPending = 0;
+                                              VelmorGame::MissionFile.clear();
+                                              VelmorGame::SavedGameLoadPending = 0;
+                                              VelmorGame::SavedGameSlot = 0;
+                                              VelmorGame::SavedGameFolder.clear();
+                                              VelmorGame::ModLoadPending = 0;
+                                              VelmorGame::ModIndex = 0;
+                                              VelmorGame::LoadRequestedInGame = 0;
+                                              VelmorGame::DifficultyLevelSet = 0;
+                                              VelmorGame::DifficultyLevel = 0;
+                                            });
+
+const xmlChar* X(const char* text) {
+  return reinterpret_cast<const xmlChar*>(text);
+}
+
+void SetAttribute(xmlNode* element, const char* name, const std::string& value) {
+  xmlNewProp(element, X(name), X(value.c_str()));
+}
+
+int IntAttribute(const xmlNode* element, const char* name) {
+  return std::atoi(xml::Attribute(element, name).c_str());
+}
+
+// A new document with a root element of that name.
+velmor::XmlDocument NewDocument(const char* rootName, xmlNode*& root) {
+  velmor::XmlDocument doc(xmlNewDoc(X("1.0")));
+  root = xmlNewDocNode(doc.get(), nullptr, X(rootName), nullptr);
+  xmlDocSetRootElement(doc.get(), root);
+  return doc;
+}
+
+std::string Now(const char* pattern) {
+  const std::time_t now = std::time(nullptr);
+  std::tm parts{};
+  localtime_r(&now, &parts);
+  char text[64] = {};
+  std::strftime(text, sizeof text, pattern, &parts);
+  return text;
+}
+
+// The request shows the loading screen; the load waits until a frame has shown it.
+void BeginRequest(int hideMainMenu) {
+  VelmorGame::FrameDrawnSinceLoadRequest = 0;
+  VelmorMainMenu::StopPlayingMusic();
+  if (hideMainMenu == 1) turns::Shown.MainMenu = 0;
+  turns::Shown.LoadingScreen = 1;
+}
+
+void ShowGameInterfaces() {
+  turns::Shown.LoadingScreen = 0;
+  turns::Shown.Hud = 1;
+  turns::Shown.MainGame = 1;
+}
+
+void ResetWorldState() {
+  if (VelmorGame::CurrentMission) {
+    VelmorGame::CurrentMission->Destroy();
+    VelmorGame::CurrentMission.reset();
+  }
+  VelmorGame::CurrentLevel.reset();
+}
+
+// A load that failed after the running game was torn down ends at the main menu.
+void FailToMainMenu(const std::string& message) {
+  TDebugger::DebugLog(message, 1);
+  VelmorGame::LoadMainMenu();
+  VelmorFadingMessage::Display(message);
+}
+
+}  // namespace
+
+// ---- Requests ----
+
+int VelmorGame::LoadMission(const std::string& file) {
+  turns::Shown.MainMenu = 0;
+  MissionLoadPending = 1;
+  LoadRequestedInGame = 0;
+  MissionFile = file;
+  BeginRequest(0);
+  return 0;
+}
+
+int VelmorGame::LoadMissionInGame(const std::string& file) {
+  MissionLoadPending = 1;
+  LoadRequestedInGame = 1;
+  MissionFile = file;
+  BeginRequest(0);
+  return 0;
+}
+
+int VelmorGame::LoadMod(int index) {
+  ModLoadPending = 1;
+  LoadRequestedInGame = 0;
+  ModIndex = index;
+  BeginRequest(1);
+  return 0;
+}
+
+int VelmorGame::LoadModInGame(int index) {
+  LoadMod(index);
+  LoadRequestedInGame = 1;
+  return 0;
+}
+
+int VelmorGame::Load(int slot, const std::string& folder) {
+  SavedGameLoadPending = 1;
+  LoadRequestedInGame = 0;
+  SavedGameSlot = slot;
+  SavedGameFolder = saves::SavesFolder(folder, DataFolder);
+  BeginRequest(1);
+  return 0;
+}
+
+int VelmorGame::LoadInGame(int slot, const std::string& folder) {
+  Load(slot, folder);
+  LoadRequestedInGame = 1;
+  return 0;
+}
+
+int VelmorGame::CheckMissionLoading() {
+  if (FrameDrawnSinceLoadRequest != 1) return 0;
+  if (MissionLoadPending == 1) {
+    MissionLoadPending = 0;
+    ReallyLoadMission(MissionFile, LoadRequestedInGame);
+  } else if (SavedGameLoadPending == 1) {
+    SavedGameLoadPending = 0;
+    ReallyLoad(SavedGameSlot, SavedGameFolder, LoadRequestedInGame);
+  } else if (ModLoadPending == 1) {
+    ModLoadPending = 0;
+    ReallyLoadMod(ModIndex, LoadRequestedInGame);
+  }
+  return 0;
+}
+
+int VelmorGame::SetDifficultyLevel(int level) {
+  DifficultyLevelSet = 1;
+  DifficultyLevel = level;
+  return 0;
+}
+
+// ---- A fresh mission ----
+
+std::shared_ptr<VelmorMission> VelmorGame::ReallyLoadMission(const std::string& file, int inGame) {
+  ResetWorldState();
+  if (inGame == 1) InGameMode = 0;
+  SetActionMode(ACTIONMODE_NONE, 1);
+
+  CurrentMission = VelmorMission::ImportFromFile(file);
+  if (!CurrentMission) {
+    FailToMainMenu("Mission " + file + " could not be loaded");
+    return nullptr;
+  }
+  if (DifficultyLevelSet == 1) {
+    CurrentMission->SetDifficultyLevel(DifficultyLevel);
+    DifficultyLevelSet = 0;
+  }
+  CurrentPlayer = turns::CreateMissionPlayers(1);
+  CurrentLevel = CurrentMission->LoadLevel("");
+  if (!CurrentLevel) {
+    ResetWorldState();
+    FailToMainMenu("Mission " + file + " could not be loaded: its level is missing or broken");
+    return nullptr;
+  }
+  InGameMode = 1;
+  CurrentMission->PreloadResources(0);
+  CurrentMission->Instantiate(1);
+  TDebugger::DebugLog("Current Mission has been fully loaded and instantiated.", 0);
+  ShowGameInterfaces();
+  VelmorActor::EnableSelectionMPControllers();
+  CurrentMission->TriggerOnLoadScript();
+  Pause();
+  Resume();
+  SetBusy(1);
+  CancelBusy();
+  return CurrentMission;
+}
+
+std::shared_ptr<VelmorMission> VelmorGame::ReallyLoadMod(int index, int inGame) {
+  std::shared_ptr<VelmorAvailableMod> mod = VelmorAvailableMod::GetByIndex(index);
+  if (!mod) return nullptr;
+  mod->LoadLibs();
+  return ReallyLoadMission(mod->GetMissionFilename(), inGame);
+}
+
+int VelmorGame::ModIsLoadable(int index) {
+  return VelmorAvailableMod::GetByIndex(index) ? 1 : 0;
+}
+
+// ---- Saved games ----
+
+int VelmorGame::SavedGameIsLoadable(int slot, const std::string& folder) {
+  const std::string savesFolder = saves::SavesFolder(folder, DataFolder);
+  saves::Recover(savesFolder, slot);
+  std::error_code ec;
+  return std::filesystem::is_regular_file(saves::SlotFolder(savesFolder, slot) + "Game.xml", ec)
+             ? 1
+             : 0;
+}
+
+int VelmorGame::ReallyLoad(int slot, const std::string& folder, int /*inGame*/) {
+  const std::string savesFolder = saves::SavesFolder(folder, DataFolder);
+  if (SavedGameIsLoadable(slot, savesFolder) == 0) return 0;
+  const std::string slotFolder = saves::SlotFolder(savesFolder, slot);
+
+  // Everything the slot holds is read before the running game is given up for it.
+  const velmor::XmlDocument gameDoc = datafiles::ParseXml(slotFolder + "Game.xml");
+  const velmor::XmlDocument missionDoc = datafiles::ParseXml(slotFolder + "Mission.xml");
+  std::shared_ptr<VelmorMission> mission =
+      missionDoc ? VelmorMission::CreateFromNode(missionDoc.Root()) : nullptr;
+  const bool levelParses =
+      mission && static_cast<bool>(datafiles::ParseXml(savesFolder + mission->LevelFile));
+  if (!gameDoc || !mission || !levelParses) {
+    const std::string message = "Saved game " + std::to_string(slot) + " could not be loaded";
+    TDebugger::DebugLog(message + ": its files are missing or broken", 1);
+    turns::Shown.LoadingScreen = 0;
+    if (!CurrentMission) ShowMainMenu();
+    VelmorFadingMessage::Display(message);
+    return 0;
+  }
+
+  ResetWorldState();
+  SetActionMode(ACTIONMODE_NONE, 1);
+  CurrentPlayer = turns::CreateMissionPlayers(0);
+  LoadEarlyGameData(gameDoc.Root());
+  CurrentMission = mission;
+  CurrentMission->Started = 1;
+  // The win script runs as the level loads, in the level's own machine.
+  CurrentLevel = CurrentMission->LoadLevel(savesFolder);
+  if (!CurrentLevel) {
+    ResetWorldState();
+    FailToMainMenu("Saved game " + std::to_string(slot) + " could not be loaded");
+    return 0;
+  }
+  missionlevel::SetLoadedFromDisk(*CurrentLevel);
+  turns::Shown.MainMenu = 0;
+  turns::Shown.LoadingScreen = 1;
+  VelmorMainMenu::StopPlayingMusic();
+  LoadLateGamedata(gameDoc.Root());
+  InGameMode = 1;
+  CurrentMission->PreloadResources(0);
+  CurrentMission->Instantiate(1);
+  ShowGameInterfaces();
+  VelmorActor::EnableSelectionMPControllers();
+  VelmorHUD::SetToActor(SelectedActor());
+  missionlevel::ForceTurnEnd(*CurrentLevel);
+  CurrentMission->Resume();
+  Pause();
+  Resume();
+  if (std::shared_ptr<VelmorActor> actor = SelectedActor()) actor->CalculatePossiblePaths(0);
+  return 0;
+}
+
+int VelmorGame::LoadEarlyGameData(const xmlNode* root) {
+  ActionMode = ACTIONMODE_NONE;
+  TurnTime = static_cast<float>(std::atof(xml::Attribute(root, "TurnTime").c_str()));
+  TurnNumber = IntAttribute(root, "TurnNumber");
+  OldActionMode = IntAttribute(root, "OldActionMode");
+  AttackMode = IntAttribute(root, "AttackMode");
+  MODE_DEV = IntAttribute(root, "MODE_DEV");
+  MODE_GAME = IntAttribute(root, "MODE_GAME");
+  CurrentPlayer = VelmorPlayer::FindPlayerByControl(IntAttribute(root, "CurrentPlayerControl"));
+  return 0;
+}
+
+int VelmorGame::LoadLateGamedata(const xmlNode* root) {
+  const std::string selected = xml::Attribute(root, "VelmorActorSelectedActor");
+  if (selected != "None" && CurrentLevel && CurrentPlayer && CurrentPlayer->Controller) {
+    CurrentPlayer->Controller->BindActor(CurrentLevel->GetActor(selected));
+  }
+  return 0;
+}
+
+int VelmorGame::SaveGameData(xmlNode* root) {
+  std::shared_ptr<VelmorActor> selected = SelectedActor();
+  SetAttribute(root, "TurnNumber", std::to_string(TurnNumber));
+  SetAttribute(root, "TurnTime", velmor::FormatFloat(TurnTime));
+  SetAttribute(root, "ActionMode", std::to_string(ActionMode));
+  SetAttribute(root, "OldActionMode", std::to_string(OldActionMode));
+  SetAttribute(root, "AttackMode", std::to_string(AttackMode));
+  SetAttribute(root, "MODE_DEV", std::to_string(MODE_DEV));
+  SetAttribute(root, "MODE_GAME", std::to_string(MODE_GAME));
+  SetAttribute(root, "VelmorActorSelectedActor", selected ? selected->Name : "None");
+  SetAttribute(root, "CurrentPlayerControl",
+               std::to_string(CurrentPlayer ? CurrentPlayer->Control : 0));
+  SetAttribute(root, "CurrentMissionBriefing", "");
+  xmlNewChild(root, nullptr, X("MainGameCamera"), nullptr);
+  return 0;
+}
+
+int VelmorGame::Save(int slot, const std::string& folder) {
+  if (!CurrentMission || !CurrentLevel) {
+    TDebugger::DebugLog("Save: no mission is running", 1);
+    return -1;
+  }
+  const std::string savesFolder = saves::SavesFolder(folder, DataFolder);
+  const std::string slotName = "Save" + std::to_string(slot);
+  auto write = [&](const std::string& staging) {
+    xmlNode* root = nullptr;
+    velmor::XmlDocument description = NewDocument("VelmorSaveGame", root);
+    SetAttribute(root, "Date", Now("%d %b %Y"));
+    SetAttribute(root, "Time", Now("%H:%M:%S"));
+    SetAttribute(root, "MissionName", CurrentMission->Name);
+    if (datafiles::SaveXml(description, staging + "Description.xml") != 0) return false;
+
+    velmor::XmlDocument game = NewDocument("VelmorGame", root);
+    SaveGameData(root);
+    if (datafiles::SaveXml(game, staging + "Game.xml") != 0) return false;
+
+    CurrentMission->LevelFile = slotName + "/Level.xml";
+    velmor::XmlDocument mission = NewDocument("VelmorMission", root);
+    CurrentMission->SaveToNode(root);
+    if (datafiles::SaveXml(mission, staging + "Mission.xml") != 0) return false;
+
+    velmor::XmlDocument los = NewDocument("VelmorLOS", root);
+    if (datafiles::SaveXml(los, staging + "LOS.xml") != 0) return false;
+    return missionlevel::SaveToFile(*CurrentLevel, staging + "Level.xml") == 0;
+  };
+  if (saves::WriteSlot(savesFolder, slot, write) != 0) {
+    VelmorFadingMessage::Display("The game could not be saved");
+    return -1;
+  }
+  if (GraphicsEngine) {
+    GraphicsEngine->TakeScreenshot(saves::SlotFolder(savesFolder, slot) + "Screenshot.png", 3,
+                                   &CropImageAndResizeToPowerOfTwo);
+  }
+  return 0;
+}
+
+int VelmorGame::CropImageAndResizeToPowerOfTwo(const std::string& file) {
+  auto bank = datafiles::LoadBank(file);
+  if (!bank) return 0;
+  platform::gfx::Image image;
+  std::string error;
+  const std::string_view bytes(reinterpret_cast<const char*>(bank->Buf()), bank->Size());
+  if (!platform::gfx::DecodePng(bytes, image, error) || image.Empty()) {
+    TDebugger::DebugLog("Screenshot " + file + " could not be read: " + error, 1);
+    return 0;
+  }
+  int ox = 0, oy = 0, screenW = image.width, screenH = image.height;
+  if (GraphicsEngine) {
+    GraphicsEngine->GetUMSBorderSize(ox, oy);
+    if (GraphicsEngine->gWidth > 0) screenW = GraphicsEngine->gWidth;
+    if (GraphicsEngine->gHeight > 0) screenH = GraphicsEngine->gHeight;
+  }
+  const double sx = static_cast<double>(image.width) / screenW;
+  const double sy = static_cast<double>(image.height) / screenH;
+  const int bx = static_cast<int>(ox * sx);
+  const int by = static_cast<int>(oy * sy);
+  const int w = image.width - 2 * bx;
+  const int h = image.height - 2 * by;
+  if (w <= 0 || h <= 0) return 0;
+  platform::gfx::Image cropped(w, h);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) cropped.At(x, y) = image.At(x + bx, y + by);
+  }
+  platform::gfx::Image thumbnail(128, 128);
+  platform::gfx::BlitScaled(cropped, thumbnail, 0, 0, 128, 128);
+  std::string png;
+  if (!platform::gfx::EncodePng(thumbnail, png, error)) return 0;
+  datafiles::WriteDiskFile(file, png);
+  return 0;
+}
+
+// ---- The main menu ----
+
+int VelmorGame::ShowMainMenu() {
+  turns::Shown.MainMenu = 1;
+  return 0;
+}
+
+int VelmorGame::InitiallyOpenMainMenu() {
+  VelmorMainMenu::StartPlayingMusic();
+  return ShowMainMenu();
+}
+
+int VelmorGame::LoadMainMenu() {
+  InGameMode = 0;
+  turns::Shown.MainGame = 0;
+  turns::Shown.Hud = 0;
+  turns::Shown.LoadingScreen = 1;
+  if (CurrentMission) CurrentMission->Destroy();
+  SetActionMode(ACTIONMODE_NONE, 1);
+  turns::Shown.LoadingScreen = 0;
+  ShowMainMenu();
+  VelmorMainMenu::StartPlayingMusic();
+  return 0;
+}

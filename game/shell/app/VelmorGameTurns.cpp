@@ -1,0 +1,512 @@
+// Action modes and turn flow: what a click in the world means for the selected soldier, the busy
+// phase while queued actions play, the settle wait that follows every order (timed by the game's
+// own clock, the sum of its steps), the passing of the turn and the win and loss checks.
+
+#include <string>
+
+#include "foundation/core/ClassStateRegistry.h"
+#include "foundation/debug/TDebugger.h"
+#include "game/actors/VelmorActor.h"
+#include "game/script/VelmorTutorialSystem.h"
+#include "game/script/VelmorVirtualMachine.h"
+#include "game/shell/app/VelmorGame.h"
+#include "game/shell/app/VelmorTurnServices.h"
+#include "game/shell/content/VelmorFadingMessage.h"
+#include "game/tactics/VelmorMousePickController.h"
+#include "game/tactics/VelmorPlayer.h"
+#include "game/world/VelmorEntity.h"
+#include "game/world/VelmorLevel.h"
+#include "game/world/VelmorMission.h"
+#include "game/world/VelmorMissionLevel.h"
+#include "gui/VelmorHUD.h"
+
+namespace turns = velmor::turnservices;
+namespace missionlevel = velmor::missionlevel;
+
+namespace {
+
+const velmor::ClassStateReset kTurnState("VelmorGame action modes", velmor::StateLayer::Game, [] {
+  VelmorGame::ActionMode = 0;
+  VelmorGame::OldActionMode = 0;
+  VelmorGame::AttackMode = 0;
+  VelmorGame::WaitingForTurnToEndTime = 0.0f;
+  VelmorGame::MoveModeNeeded = 0;
+  VelmorGame::PathCalculationNeeded = 0;
+  VelmorGame::PathCalculationActor.reset();
+  VelmorGame::PathCalculationArgument = 0;
+  VelmorGame::PendingCutscene.clear();
+  VelmorGame::BindCameraWhenDone = 0;
+});
+
+int LocalPlayerIsCurrent() {
+  return VelmorGame::CurrentPlayer && VelmorGame::CurrentPlayer->Control == 0 ? 1 : 0;
+}
+
+template <class Visit>
+void ForEachActor(Visit visit) {
+  if (!VelmorGame::CurrentLevel) return;
+  for (const auto& [name, object] : VelmorGame::CurrentLevel->ObjectList) {
+    if (auto actor = std::dynamic_pointer_cast<VelmorActor>(object)) {
+      if (!visit(actor)) return;
+    }
+  }
+}
+
+// Soldiers' wounds come with the actor rules; until then no soldier is crippled.
+bool IsCrippled(const VelmorActor& /*actor*/) {
+  return false;
+}
+
+}  // namespace
+
+// ---- Queries ----
+
+std::shared_ptr<VelmorActor> VelmorGame::SelectedActor() {
+  if (!CurrentPlayer || !CurrentPlayer->Controller) return nullptr;
+  return CurrentPlayer->Controller->BoundActor;
+}
+
+int VelmorGame::IsBusy() {
+  return ActionMode == ACTIONMODE_BUSY ? 1 : 0;
+}
+int VelmorGame::IsWaiting() {
+  return ActionMode == ACTIONMODE_WAITFORTURNTOEND ? 1 : 0;
+}
+int VelmorGame::IsMoveActionModeSet() {
+  return ActionMode == ACTIONMODE_MOVE ? 1 : 0;
+}
+int VelmorGame::IsTurnActionModeSet() {
+  return ActionMode == ACTIONMODE_TURN ? 1 : 0;
+}
+int VelmorGame::TimeToForceTurnEnd() {
+  return WaitingForTurnToEndTime > ForceTurnEndTime ? 1 : 0;
+}
+
+// ---- Mode switches ----
+
+int VelmorGame::SetActionMode(int mode, int dontSave) {
+  if (mode == ActionMode) return 0;
+  if (dontSave == 0) {
+    if (ActionMode == ACTIONMODE_WAITFORTURNTOEND) TDebugger::DebugLog("Crash!", 0);
+    if (ActionMode != ACTIONMODE_INVENTORY && ActionMode != ACTIONMODE_BUSY &&
+        ActionMode != ACTIONMODE_CUTSCENE && ActionMode != ACTIONMODE_WAITFORTURNTOEND) {
+      OldActionMode = ActionMode;
+    }
+  }
+  ActionMode = mode;
+  return 0;
+}
+
+int VelmorGame::CancelActionMode() {
+  if (std::shared_ptr<VelmorActor> actor = SelectedActor()) actor->SetActionMode(0);
+  switch (ActionMode) {
+    case ACTIONMODE_ATTACK:
+    case ACTIONMODE_USE:
+      VelmorActor::EnableSelectionMPControllers();
+      break;
+    case ACTIONMODE_CUTSCENE:
+      VelmorActor::EnableSelectionMPControllers();
+      RestoreActionMode(1);
+      break;
+    default:
+      break;
+  }
+  return 0;
+}
+
+int VelmorGame::SetNoActionMode(int force, int dontSave) {
+  if (ActionMode == ACTIONMODE_NONE && force != 1) return 0;
+  if (force != 1) CancelActionMode();
+  if (LocalPlayerIsCurrent() == 1) VelmorActor::EnableSelectionMPControllers();
+  SetActionMode(ACTIONMODE_NONE, dontSave);
+  if (std::shared_ptr<VelmorActor> actor = SelectedActor()) actor->SetActionMode(0);
+  return 0;
+}
+
+int VelmorGame::SetMoveActionMode(int force, int dontSave) {
+  if (!SelectedActor() || (ActionMode == ACTIONMODE_MOVE && force != 1)) return 0;
+  if (force != 1) CancelActionMode();
+  SetActionMode(ACTIONMODE_MOVE, dontSave);
+  SelectedActor()->SetActionMode(ACTIONMODE_MOVE);
+  return 0;
+}
+
+int VelmorGame::SetTurnActionMode(int force, int dontSave) {
+  if (!SelectedActor() || (ActionMode == ACTIONMODE_TURN && force != 1)) return 0;
+  if (force != 1) CancelActionMode();
+  VelmorActor::DisableSelectionMPControllers();
+  SetActionMode(ACTIONMODE_TURN, dontSave);
+  SelectedActor()->SetActionMode(ACTIONMODE_TURN);
+  return 0;
+}
+
+int VelmorGame::SetUseActionMode(int force, int dontSave) {
+  if (!SelectedActor() || (ActionMode == ACTIONMODE_USE && force != 1)) return 0;
+  if (force != 1) CancelActionMode();
+  VelmorActor::DisableSelectionMPControllers();
+  SetActionMode(ACTIONMODE_USE, dontSave);
+  SelectedActor()->SetActionMode(ACTIONMODE_USE);
+  return 0;
+}
+
+int VelmorGame::SetAttackActionMode(int attackMode, int force, int dontSave) {
+  if (!SelectedActor()) return 0;
+  if (ActionMode == ACTIONMODE_ATTACK && force != 1 && attackMode == AttackMode) return 0;
+  if (force != 1) CancelActionMode();
+  VelmorActor::DisableSelectionMPControllers();
+  SetActionMode(ACTIONMODE_ATTACK, dontSave);
+  AttackMode = attackMode;
+  SelectedActor()->SetActionMode(ACTIONMODE_ATTACK);
+  return 0;
+}
+
+int VelmorGame::SetInventoryActionMode(int force, int dontSave) {
+  std::shared_ptr<VelmorActor> actor = SelectedActor();
+  if (!actor) return 0;
+  if (actor->ActionPoints < InventoryAPCost) {
+    VelmorFadingMessage::Display("Insufficient AP to Open Inventory");
+    VelmorHUD::SetToActor(actor);
+    return 0;
+  }
+  if (ActionMode == ACTIONMODE_INVENTORY && force != 1) return 0;
+  if (force != 1) CancelActionMode();
+  actor->SubtractActionPoints(InventoryAPCost);
+  SetActionMode(ACTIONMODE_INVENTORY, dontSave);
+  SetBusy(1);
+  VelmorHUD::SetToActor(actor);
+  turns::Shown.Hud = 0;
+  turns::Shown.Inventory = 1;
+  actor->SetActionMode(ACTIONMODE_INVENTORY);
+  return 0;
+}
+
+int VelmorGame::SetCutsceneActionMode(int dontSave) {
+  if (ActionMode == ACTIONMODE_CUTSCENE) return 0;
+  CancelActionMode();
+  VelmorEntity::WakeLoose();
+  VelmorMousePickController::TemporarilyDisableAll();
+  SetActionMode(ACTIONMODE_CUTSCENE, dontSave == 0 ? 0 : 1);
+  VelmorActor::DisableSelectionMPControllers();
+  return 0;
+}
+
+int VelmorGame::RestoreActionMode(int force) {
+  switch (OldActionMode) {
+    case ACTIONMODE_NONE:
+    case ACTIONMODE_INVENTORY:
+      SetNoActionMode(force, 1);
+      break;
+    case ACTIONMODE_MOVE:
+      SetMoveActionMode(force, 1);
+      break;
+    case ACTIONMODE_TURN:
+      SetTurnActionMode(force, 1);
+      break;
+    case ACTIONMODE_USE:
+      SetUseActionMode(force, 1);
+      break;
+    case ACTIONMODE_ATTACK:
+      if (AttackMode >= ATTACKMODE_AUTO && AttackMode <= ATTACKMODE_MELEE) {
+        SetAttackActionMode(AttackMode, force, 1);
+      }
+      ActionMode = ACTIONMODE_ATTACK;
+      break;
+    case ACTIONMODE_WAITFORTURNTOEND:
+      break;
+    default:
+      TDebugger::DebugLog("Cannot Restore Action Mode:" + std::to_string(OldActionMode), 1);
+      break;
+  }
+  VelmorHUD::SetToActor(SelectedActor());
+  return 0;
+}
+
+// ---- Busy and settle ----
+
+int VelmorGame::SetBusy(int /*moveCamera*/) {
+  if (LocalPlayerIsCurrent() == 1) turns::Shown.Hud = 0;
+  if (std::shared_ptr<VelmorActor> actor = SelectedActor()) actor->DisableSelectionOutline(0);
+  SetActionMode(ACTIONMODE_BUSY, 0);
+  VelmorEntity::WakeLoose();
+  VelmorMousePickController::TemporarilyDisableAll();
+  return 0;
+}
+
+int VelmorGame::CancelBusy() {
+  SetActionMode(ACTIONMODE_WAITFORTURNTOEND, 1);
+  WaitingForTurnToEndTime = -MinimumWaitTime;
+  if (Paused == 1) CompletelyCancelBusy(0);
+  return 0;
+}
+
+int VelmorGame::ImmediatelyCancelBusy() {
+  TDebugger::DebugLog("Immediately Cancel Busy", 0);
+  return 0;
+}
+
+int VelmorGame::ResetWaitingForTurnToEndTime() {
+  WaitingForTurnToEndTime = 0.0f;
+  return 0;
+}
+
+int VelmorGame::DoActionModeStuff(float delta) {
+  if (ActionMode != ACTIONMODE_WAITFORTURNTOEND) return 0;
+  WaitingForTurnToEndTime += delta;
+  if (WaitingForTurnToEndTime <= 0.0f) return 0;
+  const int force = TimeToForceTurnEnd();
+  const int verbose = WaitingForTurnToEndTime > 1.0f ? 1 : 0;
+  const int happy = CurrentLevel ? missionlevel::IsHappyToEndTurn(*CurrentLevel, verbose) : 1;
+  if (happy == 0 && force == 0) return 0;
+  int forced = 0;
+  if (force == 1 && (!CurrentLevel || missionlevel::CanForceTurnEnd(*CurrentLevel) == 1)) {
+    forced = 1;
+    if (CurrentLevel) missionlevel::ForceTurnEnd(*CurrentLevel);
+  }
+  if (force == 0 || forced == 1) {
+    CompletelyCancelBusy(1);
+    if (CurrentMission && CurrentMission->Started == 0) CurrentMission->Start();
+  }
+  return 0;
+}
+
+int VelmorGame::CompletelyCancelBusy(int checkWin) {
+  VelmorMousePickController::RestoreAllTempDisabled();
+  CalculatePathsIfNeeded();
+  RestoreActionMode(0);
+  EnableMoveModeIfNeeded();
+  if (LocalPlayerIsCurrent() == 1) turns::Shown.Hud = 1;
+  std::shared_ptr<VelmorActor> actor = SelectedActor();
+  VelmorHUD::SetToActor(actor);
+  if (actor && actor->IsStunned() == 1) {
+    actor->DisableSelectionOutline(1);
+    CurrentPlayer->Controller->BindActor(nullptr);
+    actor = SelectedActor();
+  }
+  if (actor) {
+    if (ActionMode == ACTIONMODE_ATTACK && !actor->Weapon && AttackMode != ATTACKMODE_MELEE) {
+      CancelActionMode();
+      SetMoveActionMode(0, 0);
+      VelmorHUD::SetToActor(actor);
+    }
+  } else {
+    SetNoActionMode(0, 0);
+    VelmorHUD::SetToActor(nullptr);
+    SetMoveActionMode(0, 0);
+  }
+  PlayPendingCutscene();
+  if (checkWin == 1) CheckIfGameWon();
+  return 0;
+}
+
+// ---- Deferred requests and selection ----
+
+int VelmorGame::EnableMoveModeNeeded() {
+  MoveModeNeeded = 1;
+  return 0;
+}
+int VelmorGame::DisablePathSystemNeeded() {
+  MoveModeNeeded = 0;
+  return 0;
+}
+int VelmorGame::EnableMoveModeIfNeeded() {
+  if (MoveModeNeeded == 1) {
+    SetMoveActionMode(0, 0);
+    MoveModeNeeded = 0;
+  }
+  return 0;
+}
+int VelmorGame::CalculatePathsNeeded(const std::shared_ptr<VelmorActor>& actor, int n) {
+  PathCalculationNeeded = 1;
+  PathCalculationActor = actor;
+  PathCalculationArgument = n;
+  return 0;
+}
+int VelmorGame::ResetPathCalculation() {
+  PathCalculationNeeded = 0;
+  PathCalculationActor.reset();
+  PathCalculationArgument = 0;
+  return 0;
+}
+int VelmorGame::CalculatePathsIfNeeded() {
+  if (PathCalculationNeeded == 1) {
+    std::shared_ptr<VelmorActor> actor = PathCalculationActor;
+    const int n = PathCalculationArgument;
+    ResetPathCalculation();
+    if (actor) actor->CalculatePossiblePaths(n);
+  }
+  return 0;
+}
+
+int VelmorGame::SelectActor(const std::shared_ptr<VelmorActor>& actor) {
+  if (!CurrentPlayer || !CurrentPlayer->Controller) return 0;
+  CurrentPlayer->Controller->BindActor(actor);
+  return 0;
+}
+
+int VelmorGame::UnselectActor() {
+  CancelActionMode();
+  SetActionMode(ACTIONMODE_NONE, 1);
+  if (CurrentPlayer && CurrentPlayer->Controller) CurrentPlayer->Controller->UnbindActor();
+  VelmorHUD::SetToActor(SelectedActor());
+  return 0;
+}
+
+// ---- Turn end and results ----
+
+int VelmorGame::EndTurn() {
+  CancelActionMode();
+  SetNoActionMode(0, 0);
+  std::shared_ptr<VelmorPlayer> ending = CurrentPlayer;
+  if (!ending) return 0;
+  if (ending->Controller) ending->Controller->UnbindActor();
+  ending->ClearAllActorsTurnEnded();
+  if (ending->Controller) {
+    ending->Controller->Finish();
+    ending->Controller->Disable(0);
+  }
+  ending->RunDownActorShields();
+
+  const std::string onTurnEnd =
+      CurrentLevel ? missionlevel::OnTurnEndEventName(*CurrentLevel) : std::string();
+  if (!onTurnEnd.empty()) {
+    turns::StartPendAllCutscenes(1);
+    if (auto vm = missionlevel::ScriptMachine(*CurrentLevel)) {
+      vm->SetupLuaFunction(onTurnEnd);
+      vm->SendToLua->SendInteger(ending->Team);
+      vm->RunSetupLuaFunction(vm->SendToLua->SendAll(), 0);
+    }
+    turns::EndPendAllCutscenes();
+  } else if (ending->Team == 2) {
+    turns::StartPendAllCutscenes(1);
+    VelmorTutorialSystem::TurnEnded();
+    turns::EndPendAllCutscenes();
+  }
+
+  if (CheckIfGameWonOrLost() == 1) {
+    for (int i = 0; i < 8 && CurrentPlayer && CurrentPlayer->Team != 1; ++i) {
+      CurrentPlayer = CurrentPlayer->GetNext();
+    }
+    return 0;
+  }
+
+  CurrentPlayer = CurrentPlayer->GetNext();
+  if (!CurrentPlayer) return 0;
+  if (CurrentPlayer->Team == 1) {
+    VelmorFadingMessage::BigDisplay("Turn " + std::to_string(TurnNumber), "Player Control");
+  } else if (CurrentPlayer->Team == 0) {
+    ++TurnNumber;
+  }
+  if (CurrentPlayer->Controller) {
+    CurrentPlayer->Controller->Start();
+    CurrentPlayer->Controller->Enable(0);
+    CurrentPlayer->Controller->UnbindActor();
+  }
+  VelmorHUD::SetToActor(SelectedActor());
+  SetNoActionMode(0, 0);
+  PlayPendingCutscene();
+  return 0;
+}
+
+int VelmorGame::CheckIfGameWon() {
+  const int won = CurrentMission ? CurrentMission->CheckVictoryConditions() : 0;
+  if (won == 1) {
+    turns::Shown.MainGame = 0;
+    Pause();
+    turns::Shown.MissionComplete = 1;
+  }
+  return won;
+}
+
+int VelmorGame::CheckIfGameWonOrLost() {
+  if (IsWaiting() == 1) TDebugger::DebugLog("Well this is going to go badly real soon!", 1);
+  const int won = CurrentMission ? CurrentMission->CheckVictoryConditions() : 0;
+  const int lost = CheckIfAllEnabledHumanActorsAreCrippled();
+  if (lost == 1) {
+    turns::Shown.MainGame = 0;
+    Pause();
+    turns::Shown.MissionFailed = 1;
+    turns::Shown.HiddenMovement = 0;
+  }
+  if (won == 1) {
+    turns::Shown.MainGame = 0;
+    Pause();
+    turns::Shown.MissionComplete = 1;
+  }
+  return won == 1 || lost == 1 ? 1 : 0;
+}
+
+int VelmorGame::CheckIfAllEnabledHumanActorsAreCrippled() {
+  int anyEnabled = 0;
+  int fitHuman = 0;
+  ForEachActor([&](const std::shared_ptr<VelmorActor>& actor) {
+    if (actor->Enabled != 1) return true;
+    anyEnabled = 1;
+    if (actor->Team == 1 && !IsCrippled(*actor)) {
+      fitHuman = 1;
+      return false;
+    }
+    return true;
+  });
+  return anyEnabled == 1 && fitHuman == 0 ? 1 : 0;
+}
+
+int VelmorGame::AllBaddiesDead() {
+  int found = 0;
+  ForEachActor([&](const std::shared_ptr<VelmorActor>& actor) {
+    found = actor->Team == 2 ? 1 : 0;
+    return found == 0;
+  });
+  return found == 0 ? 1 : 0;
+}
+
+int VelmorGame::AllEnabledBaddiesDead() {
+  return CountEnabledTeamMembers(2) == 0 ? 1 : 0;
+}
+
+int VelmorGame::CountEnabledTeamMembers(int team) {
+  int count = 0;
+  ForEachActor([&](const std::shared_ptr<VelmorActor>& actor) {
+    if (actor->Enabled == 1 && actor->Team == team) ++count;
+    return true;
+  });
+  return count;
+}
+
+// ---- Cutscenes ----
+
+int VelmorGame::PlayCutscene(const std::string& file, int /*ignored*/) {
+  if (turns::CutsceneHoldBack == 0) {
+    turns::QueuePendingCutscene = file;
+    return 0;
+  }
+  if (turns::CutsceneHoldBack == 1) return SetPendingCutscene(file);
+  if (Game && Game->Script) Game->Script->RunLuaScriptFromDisk(file);
+  return 0;
+}
+
+int VelmorGame::SetPendingCutscene(const std::string& file) {
+  PendingCutscene = file;
+  return 0;
+}
+
+int VelmorGame::PlayPendingCutscene() {
+  if (PendingCutscene.empty() || !CurrentPlayer || CurrentPlayer->Team != 1) return 0;
+  const std::string file = PendingCutscene;
+  PendingCutscene.clear();
+  return PlayCutscene(file, 0);
+}
+
+std::shared_ptr<VelmorActor> VelmorGame::FindAnyActor() {
+  std::shared_ptr<VelmorActor> ours, enabled, ourDisabled, any;
+  ForEachActor([&](const std::shared_ptr<VelmorActor>& actor) {
+    if (!ours && actor->Team == 1 && actor->Enabled == 1) ours = actor;
+    if (!enabled && actor->Enabled == 1) enabled = actor;
+    if (!ourDisabled && actor->Team == 1) ourDisabled = actor;
+    if (!any) any = actor;
+    return true;
+  });
+  if (ours) return ours;
+  if (enabled) return enabled;
+  if (ourDisabled) return ourDisabled;
+  return any;
+}

@@ -1,0 +1,38 @@
+#pragma once
+// What the turn flow and the mission loader ask of services that live elsewhere and are not built
+// yet: the game's interfaces (which are shown) and holding cutscenes back; and the players every
+// mission starts with. Each is the least the game needs, under one name, so the real service
+// replaces one body.
+
+#include <memory>
+#include <string>
+
+class VelmorPlayer;
+
+namespace velmor::turnservices {
+
+// Which of the game's interfaces are shown and enabled (1) or hidden and disabled (0).
+struct Screens {
+  int LoadingScreen = 0;
+  int MainMenu = 0;
+  int Hud = 0;
+  int MainGame = 1;
+  int MissionComplete = 0;
+  int MissionFailed = 0;
+  int HiddenMovement = 0;
+  int Inventory = 0;
+};
+inline Screens Shown;
+
+// Cutscenes requested while held back are queued: with the action queue (0) or the game (1); -1
+// when they are not held back.
+inline int CutsceneHoldBack = -1;
+inline std::string QueuePendingCutscene;
+int StartPendAllCutscenes(int toGame);
+int EndPendAllCutscenes();
+
+// The three players of every mission, created as (control, turn, team) (0, 1, 1), (1, 2, 2),
+// (1, 3, 0) and sorted by turn (`setUpTeamVisibility` is FinalizePlayers' flag); the first.
+std::shared_ptr<VelmorPlayer> CreateMissionPlayers(int setUpTeamVisibility);
+
+}  // namespace velmor::turnservices

@@ -1,0 +1,119 @@
+// The sight test between two soldiers: the view cone (ground distance, then bearing) and the rays
+// from the viewer's eye to the target's body through the physics world.
+
+#include <charconv>
+#include <cmath>
+#include <numbers>
+
+#include "engine/render/graphics/VelmorGraphicsEngine.h"
+#include "foundation/debug/TDebugger.h"
+#include "foundation/tv3d65/geometry/CTVPhysics.h"
+#include "game/actors/VelmorActor.h"
+#include "game/shell/app/VelmorGame.h"
+#include "game/tactics/grid/VelmorPathNode.h"
+#include "game/tactics/sight/LineOfSightState.h"
+#include "game/tactics/sight/VelmorLineOfSightManager.h"
+
+using Manager = VelmorLineOfSightManager;
+
+namespace {
+
+constexpr double kDegrees = 180.0 / std::numbers::pi;
+
+// "x,y,z", each in its shortest exact form, whatever the locale.
+std::string At(const cTV_3DVECTOR& p) {
+  char text[96];
+  char* end = text;
+  for (const float v : {p.x, p.y, p.z}) {
+    if (end != text) *end++ = ',';
+    end = std::to_chars(end, text + sizeof text, v).ptr;
+  }
+  return std::string(text, end);
+}
+
+// The bearing from the viewer to a point against the facing: inside the window either side of it,
+// also across the 0/360 seam.
+bool BearingInCone(double x, double z, const cTV_3DVECTOR& viewer, double facing) {
+  const double g = std::atan2(z - viewer.z, x - viewer.x) * kDegrees + 202.5;
+  const double d = std::fabs(g - facing);
+  const double cone = Manager::ConeOfViewAngle;
+  return d <= cone || (d >= 360.0 - cone && d <= 360.0 + cone);
+}
+
+}  // namespace
+
+float Manager::GetDistanceFromPointToPoint(float x1, float /*y1*/, float z1, float x2, float /*y2*/,
+                                           float z2) {
+  const float dx = x1 - x2, dz = z1 - z2;
+  return std::sqrt(dx * dx + dz * dz);
+}
+
+int Manager::PointIsInCone(const cTV_3DVECTOR& target, int radius, const cTV_3DVECTOR& viewer,
+                           int direction) {
+  if (GetDistanceFromPointToPoint(target.x, target.y, target.z, viewer.x, viewer.y, viewer.z) >
+      MaxViewDistance) {
+    return 0;
+  }
+  // Buffered normal channel: a full recomputation writes two lines per pair.
+  TDebugger::DebugLog("Actor A is at " + At(target));
+  TDebugger::DebugLog("Actor B is at " + At(viewer));
+  const double facing = StandardDirectionFacingAngle(direction);
+  if (radius == 0) return BearingInCone(target.x, target.z, viewer, facing) ? 1 : 0;
+  const double r = radius;
+  for (const auto& [sx, sz] : {std::pair{1.0, 1.0}, {-1.0, 1.0}, {1.0, -1.0}, {-1.0, -1.0}}) {
+    if (BearingInCone(target.x + sx * r, target.z + sz * r, viewer, facing)) return 1;
+  }
+  return 0;
+}
+
+int Manager::ActorIsInActorsConeOfView(VelmorActor& a, VelmorActor& b) {
+  cTV_3DVECTOR pa, pb;
+  a.GetGlobalPosition(pa.x, pa.y, pa.z);
+  b.GetGlobalPosition(pb.x, pb.y, pb.z);
+  return PointIsInCone(pa, a.AdditionalPathRadius, pb, b.StandardDirection);
+}
+
+int Manager::ActorCanSeeActor(VelmorActor& a, VelmorActor& b) {
+  // The boxes come from the soldiers' positions and stances, current whether or not the bodies
+  // are shown.
+  const cTV_3DVECTOR eye = b.GetCurrentEyePosition();
+  cTV_3DVECTOR min, max;
+  a.GetBodyBoundingBox(min, max);
+  return EyeSeesBox(eye, min, max);
+}
+
+int Manager::EyeSeesBox(const cTV_3DVECTOR& eye, const cTV_3DVECTOR& min, const cTV_3DVECTOR& max) {
+  const cTV_3DVECTOR targets[9] = {
+      {(min.x + max.x) / 2.0f, (min.y + max.y) / 2.0f, (min.z + max.z) / 2.0f},
+      min,
+      {min.x, max.y, min.z},
+      {max.x, min.y, min.z},
+      {max.x, max.y, min.z},
+      {min.x, min.y, max.z},
+      {min.x, max.y, max.z},
+      {max.x, min.y, max.z},
+      max};
+  for (const cTV_3DVECTOR& target : targets) {
+    if (RayIsClear(eye, target)) return 1;
+  }
+  return 0;
+}
+
+int Manager::RayIsClear(const cTV_3DVECTOR& from, const cTV_3DVECTOR& to) {
+  const VelmorGraphicsEngine* engine = VelmorGame::GraphicsEngine.get();
+  if (!engine || !engine->TVPhysics) return 1;
+  auto& state = velmor::sight::State();
+  ++state.rays;
+  if (state.recording) state.recording->emplace_back(from, to);
+  cTV_COLLISIONRESULT result;
+  engine->TVPhysics->AdvancedCollision(from, to, result);
+  return result.bHasCollided ? 0 : 1;
+}
+
+long long Manager::RaysCast() {
+  return velmor::sight::State().rays;
+}
+
+void Manager::RecordRaysInto(std::vector<Ray>* into) {
+  velmor::sight::State().recording = into;
+}

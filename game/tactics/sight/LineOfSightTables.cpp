@@ -1,0 +1,435 @@
+// The team tables: full recomputation, soldiers that appear or die, the bookkeeping of state
+// changes, the display of the level as a team knows it, and the consistency check.
+
+#include <vector>
+
+#include "foundation/core/ClassStateRegistry.h"
+#include "game/actors/VelmorActor.h"
+#include "game/shell/app/VelmorGame.h"
+#include "game/tactics/VelmorPlayer.h"
+#include "game/tactics/grid/VelmorPathNode.h"
+#include "game/tactics/sight/LineOfSightState.h"
+#include "game/tactics/sight/VelmorLOSActorEntry.h"
+#include "game/tactics/sight/VelmorLineOfSightManager.h"
+#include "game/tactics/sight/VelmorNewlyDiscoveredActor.h"
+#include "game/tactics/sight/VelmorUnseenMesh.h"
+#include "game/world/VelmorLevel.h"
+
+using Manager = VelmorLineOfSightManager;
+using ActorPtr = Manager::ActorPtr;
+
+namespace velmor::sight {
+
+SightState& State() {
+  static SightState state;
+  return state;
+}
+
+namespace {
+velmor::ClassStateReset g_reset("VelmorLineOfSightManager", velmor::StateLayer::Game,
+                                [] { State() = SightState{}; });
+}  // namespace
+
+std::vector<ActorPtr> LevelActors() {
+  std::vector<ActorPtr> actors;
+  const auto& level = VelmorGame::CurrentLevel;
+  if (!level) return actors;
+  actors.reserve(level->ObjectList.size());
+  for (const auto& [name, object] : level->ObjectList) {
+    if (auto actor = std::dynamic_pointer_cast<VelmorActor>(object)) actors.push_back(actor);
+  }
+  return actors;
+}
+
+int CurrentPlayerTeam() {
+  return VelmorGame::CurrentPlayer ? VelmorGame::CurrentPlayer->Team : -1;
+}
+
+void FileUnder(VelmorActor::ActorMap& into, VelmorActor& owner, const ActorPtr& actor) {
+  owner.VisibleActors.erase(actor->Name);
+  owner.InvisibleActors.erase(actor->Name);
+  owner.UnseenVisibleActors.erase(actor->Name);
+  into[actor->Name] = actor;
+}
+
+}  // namespace velmor::sight
+
+using velmor::sight::CurrentPlayerTeam;
+using velmor::sight::FileUnder;
+using velmor::sight::LevelActors;
+using velmor::sight::State;
+
+namespace {
+
+// Every soldier of the team that remembers the actor forgets where it was.
+void ForgetAcrossTeam(int team, const ActorPtr& actor) {
+  for (const ActorPtr& member : LevelActors()) {
+    if (member->Team != team) continue;
+    auto it = member->UnseenVisibleActors.find(actor->Name);
+    if (it == member->UnseenVisibleActors.end()) continue;
+    member->UnseenVisibleActors.erase(it);
+    member->InvisibleActors[actor->Name] = actor;
+  }
+}
+
+// The entry of a soldier of another team, or null (own team, no table, no entry).
+Manager::EntryPtr OtherTeamEntry(int team, const VelmorActor& actor) {
+  if (actor.Team == team) return nullptr;
+  return Manager::GetEntry(team, actor);
+}
+
+// 1 when viewer sees target now (cone first, then rays).
+int Sees(VelmorActor& viewer, VelmorActor& target) {
+  return Manager::ActorIsInActorsConeOfView(target, viewer) &&
+         Manager::ActorCanSeeActor(target, viewer);
+}
+
+}  // namespace
+
+int Manager::FinalizeTeamVisibility(int n) {
+  auto& s = State();
+  s.numberOfTeams = n > 0 ? n : 0;
+  s.tables.clear();
+  s.tables.resize(static_cast<std::size_t>(s.numberOfTeams));
+  return 0;
+}
+
+int Manager::GetNumberOfTeams() {
+  return State().numberOfTeams;
+}
+
+Manager::TeamTable* Manager::GetTeamTable(int team) {
+  auto& tables = State().tables;
+  if (team < 0 || static_cast<std::size_t>(team) >= tables.size()) return nullptr;
+  return tables[static_cast<std::size_t>(team)].get();
+}
+
+Manager::EntryPtr Manager::GetEntry(int team, const std::string& name) {
+  TeamTable* table = GetTeamTable(team);
+  if (!table) return nullptr;
+  auto it = table->find(name);
+  return it == table->end() ? nullptr : it->second;
+}
+
+Manager::EntryPtr Manager::GetEntry(int team, const VelmorActor& actor) {
+  return GetEntry(team, actor.Name);
+}
+
+int Manager::SetCompleteRecalculationPending() {
+  State().pending = 1;
+  return 0;
+}
+
+int Manager::IsCompleteRecalculationPending() {
+  return State().pending;
+}
+
+int Manager::CheckForPendingUpdates(int flag) {
+  if (!State().pending) return 0;
+  State().pending = 0;
+  CalculateAllTeamsLineOfSight(flag);
+  return 1;
+}
+
+int Manager::CalculateAllTeamsLineOfSight(int flag) {
+  for (auto& table : State().tables) table = std::make_unique<TeamTable>();
+  if (!VelmorGame::CurrentLevel) return 0;
+  int changed = 0;
+  for (const ActorPtr& viewer : LevelActors()) {
+    if (viewer->Enabled) CalculateLineOfSight(viewer, 1, changed, flag);
+  }
+  return 0;
+}
+
+int Manager::CalculateLineOfSight(const ActorPtr& viewer, int /*all*/, int& changed, int /*flag*/) {
+  changed = 1;
+  if (!viewer) return 0;
+  viewer->VisibleActors.clear();
+  viewer->InvisibleActors.clear();
+  viewer->UnseenVisibleActors.clear();
+  for (const ActorPtr& other : LevelActors()) {
+    if (!other->Enabled || other->Team == viewer->Team) continue;
+    if (Sees(*viewer, *other)) {
+      VelmorNewlyDiscoveredActor::Add(other, viewer);
+      viewer->VisibleActors[other->Name] = other;
+      AddTeamVisibleActor(viewer->Team, other);
+    } else {
+      viewer->InvisibleActors[other->Name] = other;
+    }
+  }
+  return 0;
+}
+
+int Manager::InsertActor(const ActorPtr& actor) {
+  if (!actor) return 0;
+  actor->VisibleActors.clear();
+  actor->InvisibleActors.clear();
+  actor->UnseenVisibleActors.clear();
+  const auto file = [](const ActorPtr& viewer, const ActorPtr& seen) {
+    if (Sees(*viewer, *seen)) {
+      FileUnder(viewer->VisibleActors, *viewer, seen);
+      if (AddTeamVisibleActor(viewer->Team, seen) == 1) {
+        VelmorNewlyDiscoveredActor::Add(seen, viewer);
+      }
+    } else {
+      FileUnder(viewer->InvisibleActors, *viewer, seen);
+    }
+  };
+  for (const ActorPtr& other : LevelActors()) {
+    if (other == actor || !other->Enabled || other->Team == actor->Team) continue;
+    file(actor, other);
+    file(other, actor);
+  }
+  ImplementTeamAI(1, 0, 1);
+  return 0;
+}
+
+int Manager::ActorDies(const ActorPtr& actor) {
+  return ProcessDeadActor(actor);
+}
+
+int Manager::ProcessDeadActor(const ActorPtr& dead) {
+  if (!dead) return 0;
+  const int team = dead->Team;
+  const bool playersOwn = team == CurrentPlayerTeam();
+  for (const ActorPtr& other : LevelActors()) {
+    if (other == dead || (!playersOwn && other->Team == team)) continue;
+    if (other->VisibleActors.erase(dead->Name)) {
+      TeamVisibleActorBecomesUnseen(other->Team, dead);
+      TeamUnseenActorBecomesInvisible(other->Team, dead);
+    }
+    other->InvisibleActors.erase(dead->Name);
+    if (other->UnseenVisibleActors.erase(dead->Name)) {
+      TeamUnseenActorBecomesInvisible(other->Team, dead);
+    }
+  }
+  for (auto& table : State().tables) {
+    if (table) table->erase(dead->Name);
+  }
+  bool marked = false;
+  const auto seen = [](const VelmorActor::ActorMap& map) {
+    std::vector<ActorPtr> actors;
+    for (const auto& [name, weak] : map) {
+      if (auto actor = weak.lock()) actors.push_back(actor);
+    }
+    return actors;
+  };
+  if (playersOwn) {
+    for (const ActorPtr& enemy : seen(dead->VisibleActors)) {
+      marked |= TeamVisibleActorBecomesUnseen(team, enemy) == 1;
+      marked |= TeamUnseenActorBecomesInvisible(team, enemy) == 1;
+    }
+    for (const ActorPtr& enemy : seen(dead->UnseenVisibleActors)) {
+      marked |= TeamUnseenActorBecomesInvisible(team, enemy) == 1;
+    }
+  } else {
+    for (const ActorPtr& enemy : seen(dead->VisibleActors)) {
+      if (TeamVisibleActorBecomesInvisible(team, enemy) == 1) {
+        QueueActorBecomesInvisible(team, enemy);
+      }
+    }
+    for (const ActorPtr& enemy : seen(dead->UnseenVisibleActors)) {
+      if (TeamUnseenActorBecomesInvisible(team, enemy) == 1) {
+        QueueActorBecomesInvisible(team, enemy);
+      }
+    }
+  }
+  dead->VisibleActors.clear();
+  dead->InvisibleActors.clear();
+  dead->UnseenVisibleActors.clear();
+  velmor::sight::DropEventsOf(*dead);
+  if (marked) ImplementTeamAI(1, 0, 1);
+  return 0;
+}
+
+int Manager::CountTeamMembersWhoCanSeeActor(int team, const VelmorActor& actor, int withUnseen) {
+  EntryPtr entry = GetEntry(team, actor);
+  if (!entry) return 0;
+  return entry->NumberOfActors + (withUnseen != 0 ? entry->NumberOfUnseenActors : 0);
+}
+
+// ---- Bookkeeping ----
+
+int Manager::AddTeamVisibleActor(int team, const ActorPtr& actor) {
+  if (!actor || actor->Team == team) return 0;
+  TeamTable* table = GetTeamTable(team);
+  if (!table) return 0;
+  auto it = table->find(actor->Name);
+  if (it != table->end()) return ++it->second->NumberOfActors == 1 ? 1 : 0;
+  auto entry = VelmorLOSActorEntry::New();
+  entry->NumberOfActors = 1;
+  entry->Actor = actor;
+  (*table)[actor->Name] = entry;
+  return 1;
+}
+
+int Manager::SubtractTeamVisibleActor(int team, const ActorPtr& actor) {
+  EntryPtr entry = actor ? OtherTeamEntry(team, *actor) : nullptr;
+  if (!entry) return 0;
+  return --entry->NumberOfActors == 0 ? 1 : 0;
+}
+
+int Manager::TeamVisibleActorBecomesUnseen(int team, const ActorPtr& actor) {
+  EntryPtr entry = actor ? OtherTeamEntry(team, *actor) : nullptr;
+  if (!entry) return 0;
+  actor->UnseenPathNode = actor->PathNode;
+  if (actor->PathNode) {
+    actor->UnseenPathNodeMapX = actor->PathNode->MapX;
+    actor->UnseenPathNodeMapZ = actor->PathNode->MapZ;
+  }
+  entry->UnseenPos = {actor->XPos, actor->YPos, actor->ZPos};
+  entry->UnseenQuat = actor->Quaternion;
+  --entry->NumberOfActors;
+  ++entry->NumberOfUnseenActors;
+  if (entry->NumberOfActors == 0 && entry->NumberOfUnseenActors >= 1) {
+    entry->WasVisible = 1;
+    entry->RebuildUnseenMesh = 1;
+    return 1;
+  }
+  return 0;
+}
+
+int Manager::TeamVisibleActorBecomesInvisible(int team, const ActorPtr& actor) {
+  EntryPtr entry = actor ? OtherTeamEntry(team, *actor) : nullptr;
+  if (!entry) return 0;
+  --entry->NumberOfActors;
+  ForgetAcrossTeam(team, actor);
+  if (entry->NumberOfActors == 0) {
+    entry->WasVisible = 1;
+    return 1;
+  }
+  return 0;
+}
+
+int Manager::TeamUnseenActorBecomesVisible(int team, const ActorPtr& actor) {
+  EntryPtr entry = actor ? OtherTeamEntry(team, *actor) : nullptr;
+  if (!entry) return 0;
+  ++entry->NumberOfActors;
+  entry->NumberOfUnseenActors = 0;
+  UnseenActorBecomesInvisibleToAllTeamMembers(team, actor);
+  if (entry->NumberOfActors != 1) entry->WasUnseen = 1;
+  return 1;
+}
+
+int Manager::TeamUnseenActorBecomesInvisible(int team, const ActorPtr& actor) {
+  EntryPtr entry = actor ? OtherTeamEntry(team, *actor) : nullptr;
+  if (!entry) return 0;
+  entry->NumberOfUnseenActors = 0;
+  UnseenActorBecomesInvisibleToAllTeamMembers(team, actor);
+  entry->WasUnseen = 1;
+  return 1;
+}
+
+int Manager::UnseenActorBecomesInvisibleToAllTeamMembers(int team, const ActorPtr& actor) {
+  if (actor) ForgetAcrossTeam(team, actor);
+  return 0;
+}
+
+int Manager::QueueActorBecomesInvisible(int team, const ActorPtr& actor) {
+  EntryPtr entry = actor ? OtherTeamEntry(team, *actor) : nullptr;
+  if (entry) entry->WasUnseen = 0;
+  return 0;
+}
+
+// ---- Display ----
+
+int Manager::MakeActorVisible(VelmorActor& actor) {
+  if (actor.UnseenVisible) MakeActorSeen(actor);
+  actor.Visible = 1;
+  actor.UnseenVisible = 0;
+  actor.Show();
+  return 0;
+}
+
+int Manager::MakeActorInvisible(VelmorActor& actor) {
+  actor.Visible = 0;
+  actor.Hide();
+  actor.UnseenVisible = 0;
+  if (actor.UnseenMesh) actor.UnseenMesh->Disable();
+  return 0;
+}
+
+int Manager::MakeActorUnseen(VelmorActor& actor, const cTV_3DVECTOR& /*position*/,
+                             const cTV_3DQUATERNION& /*orientation*/, VelmorLOSActorEntry& entry) {
+  MakeActorInvisible(actor);
+  actor.UnseenVisible = 1;
+  // A soldier remembered from a loaded game has no marker yet: it is made where the body is.
+  if (entry.RebuildUnseenMesh == 1 || !actor.UnseenMesh) {
+    actor.MakeUnseenMesh();
+    entry.RebuildUnseenMesh = 0;
+  } else {
+    actor.UnseenMesh->Enable();
+  }
+  return 0;
+}
+
+int Manager::MakeActorSeen(VelmorActor& actor) {
+  actor.UnseenVisible = 0;
+  if (actor.UnseenMesh) actor.UnseenMesh->Disable();
+  MakeActorVisible(actor);
+  return 0;
+}
+
+int Manager::ImplementTeamAI(int team, int full, int showOwn) {
+  const std::vector<ActorPtr> actors = LevelActors();
+  for (const ActorPtr& actor : actors) {
+    if (full) MakeActorInvisible(*actor);
+    if (actor->Team == team) {
+      if (full || showOwn == 1) MakeActorVisible(*actor);
+      continue;
+    }
+    EntryPtr entry = GetEntry(team, *actor);
+    if (full) {
+      if (!entry) continue;
+      if (entry->NumberOfActors > 0) {
+        MakeActorVisible(*actor);
+      } else if (entry->WasUnseen == 1) {
+        MakeActorSeen(*actor);
+      } else if (entry->NumberOfUnseenActors > 0) {
+        MakeActorUnseen(*actor, entry->UnseenPos, entry->UnseenQuat, *entry);
+      }
+      continue;
+    }
+    if (!entry) {
+      MakeActorInvisible(*actor);
+    } else if (entry->NumberOfActors > 0) {
+      if (entry->WasUnseen == 1) {
+        MakeActorSeen(*actor);
+      } else {
+        MakeActorVisible(*actor);
+      }
+    } else if (entry->WasUnseen == 1) {
+      if (entry->NumberOfUnseenActors > 0) {
+        MakeActorUnseen(*actor, entry->UnseenPos, entry->UnseenQuat, *entry);
+      } else {
+        MakeActorInvisible(*actor);
+      }
+    } else if (entry->NumberOfUnseenActors > 0 && entry->WasVisible == 1) {
+      MakeActorUnseen(*actor, entry->UnseenPos, entry->UnseenQuat, *entry);
+    } else if (entry->WasVisible == 1) {
+      MakeActorInvisible(*actor);
+    }
+  }
+  return 0;
+}
+
+int Manager::CheckTeamVisibilityVersusUnitVisibility() {
+  const std::vector<ActorPtr> actors = LevelActors();
+  for (const ActorPtr& actor : actors) {
+    if (actor->Team != 1 && actor->Team != 2) continue;
+    const int opposing = 3 - actor->Team;
+    if (!GetTeamTable(opposing)) return 1;
+    EntryPtr entry = GetEntry(opposing, *actor);
+    int seeing = 0, remembering = 0;
+    for (const ActorPtr& member : actors) {
+      if (member->Team != opposing) continue;
+      seeing += member->VisibleActors.count(actor->Name) ? 1 : 0;
+      remembering += member->UnseenVisibleActors.count(actor->Name) ? 1 : 0;
+    }
+    const int numberOfActors = entry ? entry->NumberOfActors : 0;
+    const int numberOfUnseen = entry ? entry->NumberOfUnseenActors : 0;
+    // The counts would go to the silent developer channel, which has no output.
+    if (seeing != numberOfActors || remembering != numberOfUnseen) return 0;
+  }
+  return 1;
+}

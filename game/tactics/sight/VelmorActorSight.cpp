@@ -1,0 +1,82 @@
+// The parts of a soldier that sight reads: where its eyes are and the box its body fills. The
+// heights stand for the body's eye bone and extent per stance until soldiers carry skinned bodies.
+
+#include "game/actors/VelmorActor.h"
+#include "game/tactics/grid/VelmorPathNode.h"
+#include "game/tactics/sight/VelmorUnseenMesh.h"
+
+namespace {
+
+// Eye height above the ground and body height, by stance (standing, ducked, prone, running).
+float EyeHeight(int stance) {
+  switch (stance) {
+    case VelmorActor::STANCE_DUCKED:
+      return 1.0f;
+    case VelmorActor::STANCE_PRONE:
+      return 0.3f;
+    default:
+      return 1.65f;
+  }
+}
+
+float BodyHeight(int stance) {
+  switch (stance) {
+    case VelmorActor::STANCE_DUCKED:
+      return 1.2f;
+    case VelmorActor::STANCE_PRONE:
+      return 0.45f;
+    default:
+      return 1.8f;
+  }
+}
+
+// Half the body's width on the ground: a prone body spreads out.
+float BodyHalfWidth(int stance) {
+  return stance == VelmorActor::STANCE_PRONE ? 0.5f : 0.3f;
+}
+
+// The tile's top under the eye: toward the facing when there is one.
+float TileHeight(const VelmorPathNode& tile, int direction) {
+  return direction >= 1 && direction <= 8 ? tile.Y[static_cast<std::size_t>(direction)] : tile.Y[0];
+}
+
+}  // namespace
+
+cTV_3DVECTOR VelmorActor::GetCurrentEyePosition() const {
+  if (!PathNode) return {XPos, YPos + EyeHeight(Stance), ZPos};
+  return GetProspectiveEyePosition(PathNode.get(), Stance, StandardDirection);
+}
+
+cTV_3DVECTOR VelmorActor::GetProspectiveEyePosition(const VelmorPathNode* tile, int stance,
+                                                    int direction) const {
+  if (!tile) return {XPos, YPos + EyeHeight(stance), ZPos};
+  return {tile->X, TileHeight(*tile, direction) + EyeHeight(stance), tile->Z};
+}
+
+void VelmorActor::GetBodyBoundingBox(cTV_3DVECTOR& min, cTV_3DVECTOR& max) const {
+  const float half = BodyHalfWidth(Stance);
+  min = {XPos - half, YPos, ZPos - half};
+  max = {XPos + half, YPos + BodyHeight(Stance), ZPos + half};
+}
+
+void VelmorActor::GetProspectiveBoundingBox(const cTV_3DVECTOR& position, cTV_3DVECTOR& min,
+                                            cTV_3DVECTOR& max) const {
+  GetBodyBoundingBox(min, max);
+  const cTV_3DVECTOR d{position.x - XPos, position.y - YPos, position.z - ZPos};
+  min = {min.x + d.x, min.y + d.y, min.z + d.z};
+  max = {max.x + d.x, max.y + d.y, max.z + d.z};
+}
+
+int VelmorActor::MakeUnseenMesh() {
+  if (!UnseenMesh) UnseenMesh = std::make_shared<VelmorUnseenMesh>();
+  UnseenMesh->Position = {XPos, YPos, ZPos};
+  UnseenMesh->Rotation = Quaternion;
+  GetBodyBoundingBox(UnseenMesh->BoxMin, UnseenMesh->BoxMax);
+  UnseenMesh->Enabled = 1;
+  return 0;
+}
+
+int VelmorActor::MatchUnseenMeshToActor() {
+  if (UnseenMesh) UnseenMesh->SetPosition({XPos, YPos, ZPos});
+  return 0;
+}

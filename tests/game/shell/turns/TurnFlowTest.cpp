@@ -1,0 +1,349 @@
+// Action modes and the turn flow on a started game: the busy and settle cycle under the game's own
+// clock, the first settle starting a fresh mission, the passing of turns and the win and loss
+// checks, and the two-phase mission load.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "game/actors/VelmorActor.h"
+#include "game/script/VelmorVirtualMachine.h"
+#include "game/shell/app/VelmorGame.h"
+#include "game/shell/app/VelmorTurnServices.h"
+#include "game/shell/content/VelmorAvailableMod.h"
+#include "game/shell/content/VelmorFadingMessage.h"
+#include "game/tactics/VelmorPlayer.h"
+#include "game/world/VelmorLevel.h"
+#include "game/world/VelmorMission.h"
+#include "tests/support/GameTestSupport.h"
+
+namespace velmor::test {
+namespace {
+
+namespace turns = velmor::turnservices;
+
+class TurnFlowTest : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    WriteFile(base_.File("Levels/Small/Level.xml"), "<VelmorLevel Name=\"Small\"/>");
+    WriteFile(base_.File("Missions/Start.lua"), "DebugLog(\"small mission started\")\n");
+  }
+
+  // A mission file of the test's own with these win conditions.
+  void WriteMission(const std::string& winConditions) {
+    WriteFile(base_.File("Missions/Small.xml"),
+              "<VelmorMission Name=\"Small\" LevelFile=\"Levels/Small/Level.xml\" "
+              "OnStartScript=\"Missions/Start.lua\" WinConditions=\"" +
+                  winConditions + "\"/>");
+  }
+
+  // Starts the game and loads the mission through a request, as a script would.
+  VelmorGame& StartWithMission(const std::string& winConditions = "NONE") {
+    WriteMission(winConditions);
+    VelmorGame& game = Start();
+    DrainWindowMessages();
+    VelmorGame::LoadMission("Missions/Small.xml");
+    game.Render();
+    game.Update();
+    return game;
+  }
+
+  // Game steps until `done` answers true; false when that takes more than `limit` steps.
+  static bool StepUntil(VelmorGame& game, const std::function<bool()>& done, int limit = 400) {
+    for (int i = 0; i < limit; ++i) {
+      if (done()) return true;
+      game.Update();
+    }
+    return done();
+  }
+
+  // How often the mission's start script has run.
+  int MissionStarts() const {
+    int n = 0;
+    for (const std::string& line : LogLines()) n += line == "small mission started";
+    return n;
+  }
+
+  static std::shared_ptr<VelmorActor> AddActor(const std::string& name, int team) {
+    auto actor = std::make_shared<VelmorActor>();
+    actor->Name = name;
+    actor->Team = team;
+    VelmorGame::CurrentLevel->ObjectList[name] = actor;
+    return actor;
+  }
+};
+
+TEST_F(TurnFlowTest, SettingTheCurrentModeChangesNothing) {
+  VelmorGame::ActionMode = VelmorGame::ACTIONMODE_MOVE;
+  VelmorGame::OldActionMode = VelmorGame::ACTIONMODE_TURN;
+  VelmorGame::SetActionMode(VelmorGame::ACTIONMODE_MOVE, 0);
+  EXPECT_EQ(VelmorGame::OldActionMode, VelmorGame::ACTIONMODE_TURN);
+  // Busy, waiting, inventory and cutscene are never remembered as the mode to return to.
+  VelmorGame::SetActionMode(VelmorGame::ACTIONMODE_BUSY, 0);
+  EXPECT_EQ(VelmorGame::OldActionMode, VelmorGame::ACTIONMODE_MOVE);
+  VelmorGame::SetActionMode(VelmorGame::ACTIONMODE_WAITFORTURNTOEND, 0);
+  EXPECT_EQ(VelmorGame::OldActionMode, VelmorGame::ACTIONMODE_MOVE);
+  EXPECT_EQ(VelmorGame::IsWaiting(), 1);
+}
+
+TEST_F(TurnFlowTest, LeavingTheSettleWaitWithSavingLogsCrash) {
+  Start();
+  VelmorGame::ActionMode = VelmorGame::ACTIONMODE_WAITFORTURNTOEND;
+  VelmorGame::SetActionMode(VelmorGame::ACTIONMODE_NONE, 0);
+  EXPECT_EQ(VelmorGame::ActionMode, VelmorGame::ACTIONMODE_NONE);
+  EXPECT_NE(Log().find("Crash!"), std::string::npos);
+}
+
+TEST_F(TurnFlowTest, RestoringAnUnknownModeIsLoggedAndLeavesTheMode) {
+  Start();
+  VelmorGame::ActionMode = VelmorGame::ACTIONMODE_TURN;
+  VelmorGame::OldActionMode = 42;
+  VelmorGame::RestoreActionMode(0);
+  EXPECT_EQ(VelmorGame::ActionMode, VelmorGame::ACTIONMODE_TURN);
+  EXPECT_NE(Errors().find("Cannot Restore Action Mode:42"), std::string::npos);
+}
+
+TEST_F(TurnFlowTest, AMissionLoadsOnlyAfterAFrameShowedTheLoadingScreen) {
+  WriteMission("NONE");
+  VelmorGame& game = Start();
+  DrainWindowMessages();
+  VelmorGame::LoadMission("Missions/Small.xml");
+  EXPECT_EQ(turns::Shown.LoadingScreen, 1);
+  game.Update();
+  EXPECT_FALSE(VelmorGame::CurrentMission);
+  game.Render();
+  game.Update();
+  ASSERT_TRUE(VelmorGame::CurrentMission);
+  EXPECT_TRUE(VelmorGame::CurrentLevel);
+  EXPECT_EQ(turns::Shown.LoadingScreen, 0);
+  EXPECT_EQ(turns::Shown.MainGame, 1);
+  // The HUD comes back once the level has settled.
+  EXPECT_EQ(VelmorGame::IsWaiting(), 1);
+  EXPECT_EQ(turns::Shown.Hud, 0);
+  EXPECT_NE(Log().find("Current Mission has been fully loaded and instantiated."),
+            std::string::npos);
+  // Three players sorted by turn; the local one goes first.
+  ASSERT_TRUE(VelmorGame::CurrentPlayer);
+  EXPECT_EQ(VelmorGame::CurrentPlayer->Team, 1);
+  EXPECT_EQ(VelmorGame::CurrentPlayer->Control, VelmorPlayer::CONTROL_LOCAL);
+  ASSERT_TRUE(StepUntil(game, [] { return VelmorGame::IsWaiting() == 0; }));
+  EXPECT_EQ(turns::Shown.Hud, 1);
+}
+
+TEST_F(TurnFlowTest, AMissionRequestWinsOverASavedGameRequestOfTheSameStep) {
+  WriteMission("NONE");
+  VelmorGame& game = Start();
+  DrainWindowMessages();
+  VelmorGame::Load(4, "");
+  VelmorGame::LoadMission("Missions/Small.xml");
+  game.Render();
+  game.Update();
+  EXPECT_TRUE(VelmorGame::CurrentMission);
+  EXPECT_EQ(VelmorGame::SavedGameLoadPending, 1);
+}
+
+TEST_F(TurnFlowTest, AMissingMissionFileEndsAtTheMainMenuWithAMessage) {
+  VelmorGame& game = Start();
+  DrainWindowMessages();
+  VelmorGame::LoadMission("Missions/None.xml");
+  game.Render();
+  game.Update();
+  EXPECT_FALSE(VelmorGame::CurrentMission);
+  EXPECT_EQ(turns::Shown.MainMenu, 1);
+  EXPECT_EQ(turns::Shown.LoadingScreen, 0);
+  EXPECT_NE(VelmorFadingMessage::SmallCaption.find("Missions/None.xml"), std::string::npos);
+}
+
+// The settle wait counts the game's own step time: the level is first asked half a second after
+// the busy phase ends, and the first completed wait starts a fresh mission, once.
+TEST_F(TurnFlowTest, FirstSettleStartsTheMissionOnceByGameTime) {
+  VelmorGame& game = StartWithMission();
+  EXPECT_EQ(VelmorGame::IsWaiting(), 1);
+  EXPECT_EQ(VelmorGame::CurrentMission->Started, 0);
+  const float loadedAt = VelmorGame::TurnTime;
+  ASSERT_TRUE(StepUntil(game, [] { return VelmorGame::IsWaiting() == 0; }));
+  EXPECT_GE(VelmorGame::TurnTime - loadedAt, VelmorGame::MinimumWaitTime);
+  EXPECT_LT(VelmorGame::TurnTime - loadedAt, VelmorGame::MinimumWaitTime + 0.1f);
+  EXPECT_EQ(VelmorGame::CurrentMission->Started, 1);
+  EXPECT_EQ(MissionStarts(), 1);
+
+  // Another order's busy phase and wait never start it again.
+  VelmorGame::SetBusy(1);
+  EXPECT_EQ(VelmorGame::IsBusy(), 1);
+  VelmorGame::CancelBusy();
+  ASSERT_TRUE(StepUntil(game, [] { return VelmorGame::IsWaiting() == 0; }));
+  EXPECT_EQ(MissionStarts(), 1);
+}
+
+TEST_F(TurnFlowTest, WhilePausedTheSettleWaitDoesNotAdvance) {
+  VelmorGame& game = StartWithMission();
+  VelmorGame::Pause();
+  for (int i = 0; i < 60; ++i) game.Update();
+  EXPECT_EQ(VelmorGame::IsWaiting(), 1);
+  VelmorGame::Resume();
+  ASSERT_TRUE(StepUntil(game, [] { return VelmorGame::IsWaiting() == 0; }));
+}
+
+TEST_F(TurnFlowTest, TheInventoryCostsFiveActionPoints) {
+  VelmorGame& game = StartWithMission();
+  ASSERT_TRUE(StepUntil(game, [] { return VelmorGame::IsWaiting() == 0; }));
+  auto soldier = AddActor("Soldier", 1);
+  VelmorGame::SelectActor(soldier);
+  VelmorGame::SetMoveActionMode(0, 0);
+  ASSERT_EQ(VelmorGame::ActionMode, VelmorGame::ACTIONMODE_MOVE);
+
+  soldier->ActionPoints = 4;
+  VelmorGame::SetInventoryActionMode(0, 0);
+  EXPECT_EQ(VelmorFadingMessage::SmallCaption, "Insufficient AP to Open Inventory");
+  EXPECT_EQ(VelmorGame::ActionMode, VelmorGame::ACTIONMODE_MOVE);
+  EXPECT_EQ(soldier->ActionPoints, 4);
+
+  soldier->ActionPoints = 5;
+  VelmorGame::SetInventoryActionMode(0, 0);
+  EXPECT_EQ(soldier->ActionPoints, 0);
+  EXPECT_EQ(VelmorGame::IsBusy(), 1);
+  EXPECT_EQ(VelmorGame::OldActionMode, VelmorGame::ACTIONMODE_MOVE);
+}
+
+TEST_F(TurnFlowTest, TurnsPassInTurnOrderAndTheCounterGrowsWithTheNeutrals) {
+  VelmorGame& game = StartWithMission();
+  ASSERT_TRUE(StepUntil(game, [] { return VelmorGame::IsWaiting() == 0; }));
+  AddActor("Soldier", 1);
+  AddActor("Raider", 2);
+  const int teams[] = {2, 0, 1, 2, 0, 1};
+  const int numbers[] = {1, 2, 2, 2, 3, 3};
+  for (int i = 0; i < 6; ++i) {
+    SCOPED_TRACE(i);
+    VelmorGame::EndTurn();
+    ASSERT_TRUE(VelmorGame::CurrentPlayer);
+    EXPECT_EQ(VelmorGame::CurrentPlayer->Team, teams[i]);
+    EXPECT_EQ(VelmorGame::TurnNumber, numbers[i]);
+  }
+  EXPECT_EQ(VelmorFadingMessage::BigWindowCaption, "Turn 3");
+  EXPECT_EQ(VelmorFadingMessage::BigCaption, "Player Control");
+  EXPECT_EQ(turns::Shown.MissionComplete, 0);
+  EXPECT_EQ(turns::Shown.MissionFailed, 0);
+}
+
+TEST_F(TurnFlowTest, EndingATurnWithAllOpponentsDeadWinsAndKeepsTheTurnWithTheSquad) {
+  VelmorGame& game = StartWithMission("ALLDEAD");
+  ASSERT_TRUE(StepUntil(game, [] { return VelmorGame::IsWaiting() == 0; }));
+  // The first settle already checks: there are no opponents at all.
+  EXPECT_EQ(turns::Shown.MissionComplete, 1);
+  EXPECT_EQ(VelmorGame::IsPaused(), 1);
+  VelmorGame::Resume();
+  turns::Shown.MissionComplete = 0;
+  AddActor("Soldier", 1);
+  AddActor("Raider", 2);
+  VelmorGame::EndTurn();
+  EXPECT_EQ(VelmorGame::CurrentPlayer->Team, 2);
+  EXPECT_EQ(turns::Shown.MissionComplete, 0);
+  VelmorGame::CurrentLevel->ObjectList.erase("Raider");
+  VelmorGame::EndTurn();
+  EXPECT_EQ(turns::Shown.MissionComplete, 1);
+  EXPECT_EQ(VelmorGame::CurrentPlayer->Team, 1);
+}
+
+TEST_F(TurnFlowTest, NoFitSoldierOfTheSquadLosesTheMission) {
+  VelmorGame& game = StartWithMission();
+  ASSERT_TRUE(StepUntil(game, [] { return VelmorGame::IsWaiting() == 0; }));
+  auto soldier = AddActor("Soldier", 1);
+  AddActor("Raider", 2);
+  EXPECT_EQ(VelmorGame::CheckIfAllEnabledHumanActorsAreCrippled(), 0);
+  soldier->Enabled = 0;
+  EXPECT_EQ(VelmorGame::CheckIfAllEnabledHumanActorsAreCrippled(), 1);
+  VelmorGame::EndTurn();
+  EXPECT_EQ(turns::Shown.MissionFailed, 1);
+  EXPECT_EQ(VelmorGame::IsPaused(), 1);
+  EXPECT_EQ(VelmorGame::CurrentPlayer->Team, 1);
+}
+
+TEST_F(TurnFlowTest, NoEnabledActorAtAllIsNoLoss) {
+  StartWithMission();
+  EXPECT_EQ(VelmorGame::CheckIfAllEnabledHumanActorsAreCrippled(), 0);
+  EXPECT_EQ(VelmorGame::AllBaddiesDead(), 1);
+  AddActor("Raider", 2)->Enabled = 0;
+  EXPECT_EQ(VelmorGame::AllBaddiesDead(), 0);
+  EXPECT_EQ(VelmorGame::AllEnabledBaddiesDead(), 1);
+  EXPECT_EQ(VelmorGame::CountEnabledTeamMembers(2), 0);
+}
+
+TEST_F(TurnFlowTest, HeldBackCutscenesPlayWhenTheBusyPhaseEndsOnTheSquadsTurn) {
+  VelmorGame& game = StartWithMission();
+  ASSERT_TRUE(StepUntil(game, [] { return VelmorGame::IsWaiting() == 0; }));
+  WriteFile(base_.File("Scripts/Cut.lua"), "CutscenePlayed = true\n");
+  turns::StartPendAllCutscenes(1);
+  VelmorGame::PlayCutscene("Scripts/Cut.lua", 0);
+  turns::EndPendAllCutscenes();
+  EXPECT_EQ(VelmorGame::PendingCutscene, "Scripts/Cut.lua");
+  VelmorGame::SetBusy(1);
+  VelmorGame::CancelBusy();
+  ASSERT_TRUE(StepUntil(game, [] { return VelmorGame::IsWaiting() == 0; }));
+  EXPECT_EQ(VelmorGame::PendingCutscene, "");
+  EXPECT_EQ(VelmorGame::Game->Script->RunLuaScriptFromString("assert(CutscenePlayed)"), "");
+}
+
+TEST_F(TurnFlowTest, AModLoadsItsFirstMissionAndAnUnknownModChangesNothing) {
+  WriteFile(base_.File("Mods/Demo/Yard/Module.xml"),
+            "<Module Title=\"Yard\" Author=\"\" FirstMission=\"Missions/First.xml\"/>");
+  WriteFile(base_.File("Mods/Demo/Yard/Missions/First.xml"),
+            "<VelmorMission Name=\"Modded\" LevelFile=\"Levels/Small/Level.xml\"/>");
+  VelmorGame& game = Start();
+  DrainWindowMessages();
+  VelmorAvailableMod::FindAll();
+  EXPECT_EQ(VelmorGame::ModIsLoadable(1), 1);
+  EXPECT_EQ(VelmorGame::ModIsLoadable(2), 0);
+  VelmorGame::LoadMod(2);
+  game.Render();
+  game.Update();
+  EXPECT_FALSE(VelmorGame::CurrentMission);
+  EXPECT_EQ(turns::Shown.LoadingScreen, 1);
+  VelmorGame::LoadMod(1);
+  game.Render();
+  game.Update();
+  ASSERT_TRUE(VelmorGame::CurrentMission);
+  EXPECT_EQ(VelmorGame::CurrentMission->Name, "Modded");
+  EXPECT_EQ(VelmorAvailableMod::Current(), VelmorAvailableMod::GetByIndex(1));
+}
+
+TEST_F(TurnFlowTest, AChosenDifficultyGoesToTheNextMissionOnly) {
+  WriteMission("NONE");
+  VelmorGame& game = Start();
+  DrainWindowMessages();
+  VelmorGame::SetDifficultyLevel(2);
+  VelmorGame::LoadMission("Missions/Small.xml");
+  game.Render();
+  game.Update();
+  ASSERT_TRUE(VelmorGame::CurrentMission);
+  EXPECT_EQ(VelmorGame::CurrentMission->DifficultyLevel, 2);
+  EXPECT_EQ(VelmorGame::DifficultyLevelSet, 0);
+  VelmorGame::LoadMissionInGame("Missions/Small.xml");
+  game.Render();
+  game.Update();
+  EXPECT_EQ(VelmorGame::CurrentMission->DifficultyLevel, 0);
+}
+
+TEST_F(TurnFlowTest, TheStartingScriptCanLoadAMissionThroughTheGamesFunctions) {
+  WriteMission("NONE");
+  VelmorGame& game = Start();
+  DrainWindowMessages();
+  ASSERT_EQ(
+      game.Script->RunLuaScriptFromString("VelmorGame_LoadVelmorMission(\"Missions/Small.xml\")"),
+      "");
+  EXPECT_EQ(VelmorGame::MissionLoadPending, 1);
+  game.Render();
+  game.Update();
+  ASSERT_TRUE(VelmorGame::CurrentMission);
+  ASSERT_TRUE(StepUntil(game, [] { return VelmorGame::IsWaiting() == 0; }));
+  ASSERT_EQ(game.Script->RunLuaScriptFromString("VelmorGame_EndTurn()"), "");
+  EXPECT_EQ(VelmorGame::CurrentPlayer->Team, 2);
+  ASSERT_EQ(game.Script->RunLuaScriptFromString("VelmorGame_LoadMainMenu()"), "");
+  EXPECT_EQ(turns::Shown.MainMenu, 1);
+  EXPECT_EQ(VelmorGame::InGameMode, 0);
+}
+
+}  // namespace
+}  // namespace velmor::test

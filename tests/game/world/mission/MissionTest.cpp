@@ -1,0 +1,304 @@
+// The mission: its file read and written, its level and scripts, the victory test and its end.
+
+#include <gtest/gtest.h>
+#include <libxml/tree.h>
+
+#include <memory>
+#include <string>
+
+#include "foundation/xml/XmlDocument.h"
+#include "game/actors/VelmorActor.h"
+#include "game/script/VelmorScriptManager.h"
+#include "game/script/VelmorVirtualMachine.h"
+#include "game/shell/app/VelmorGame.h"
+#include "game/world/VelmorLevel.h"
+#include "game/world/VelmorMission.h"
+#include "game/world/VelmorMissionLevel.h"
+#include "tests/support/ProgramFolderTestSupport.h"
+
+namespace velmor::test {
+namespace {
+
+class MissionTest : public ProgramFolderTest {
+ protected:
+  void SetUp() override {
+    ProgramFolderTest::SetUp();
+    game = std::make_unique<VelmorGame>();
+    game->Script = VelmorScriptManager::CreateVM();
+    game->Script->LoadStandardBindings();
+    Put("Levels/Test/Level.xml", "<VelmorLevel Name=\"Test\"/>");
+    Put("Scripts/Win.lua",
+        "WinScriptRan = true\nfunction CheckVictoryConditions() return Won == true end\n");
+  }
+  void TearDown() override {
+    if (game->Script) game->Script->Destroy();
+    game.reset();
+    ProgramFolderTest::TearDown();
+  }
+
+  static std::shared_ptr<VelmorMission> Read(const std::string& element) {
+    const XmlDocument doc = XmlDocument::Parse(element, "mission.xml");
+    return VelmorMission::CreateFromNode(doc.Root());
+  }
+
+  // The mission written under "VelmorMission" and read back, with the written text.
+  static std::shared_ptr<VelmorMission> RoundTrip(const VelmorMission& mission, std::string& text) {
+    XmlDocument doc(xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0")));
+    xmlNode* root = xmlNewDocNode(doc.get(), nullptr,
+                                  reinterpret_cast<const xmlChar*>("VelmorMission"), nullptr);
+    xmlDocSetRootElement(doc.get(), root);
+    mission.SaveToNode(root);
+    xmlChar* bytes = nullptr;
+    int size = 0;
+    xmlDocDumpMemory(doc.get(), &bytes, &size);
+    text.assign(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(size));
+    xmlFree(bytes);
+    return Read(text);
+  }
+
+  std::unique_ptr<VelmorGame> game;
+};
+
+TEST_F(MissionTest, DefaultsOfAnEmptyElement) {
+  auto mission = Read("<Anything/>");
+  EXPECT_EQ(mission->Name, "");
+  EXPECT_EQ(mission->RetainInventory, 1);
+  EXPECT_EQ(mission->WinConditions, 0);
+  EXPECT_EQ(mission->DifficultyLevel, 0);
+  EXPECT_EQ(mission->IsLastMission(), 1);
+  EXPECT_EQ(mission->Started, 0);
+  EXPECT_TRUE(mission->DoNotRetainList.empty());
+}
+
+TEST_F(MissionTest, AttributeValuesAsRead) {
+  struct Case {
+    const char* element;
+    int retain, win, difficulty, last;
+  };
+  const Case cases[] = {
+      {"<M RetainInventory=\"False\"/>", 0, 0, 0, 1},
+      {"<M RetainInventory=\"false\"/>", 1, 0, 0, 1},
+      {"<M RetainInventory=\"True\"/>", 1, 0, 0, 1},
+      {"<M WinConditions=\"ALLDEAD\"/>", 1, 1, 0, 1},
+      {"<M WinConditions=\"alldead\"/>", 1, 0, 0, 1},
+      {"<M WinConditions=\"NONE\"/>", 1, 0, 0, 1},
+      {"<M WinConditions=\"\"/>", 1, 0, 0, 1},
+      {"<M WinConditions=\"SCRIPT\"/>", 1, 2, 0, 1},
+      {"<M DifficultyLevel=\"2\" NextMission=\"Missions\\Two.xml\"/>", 1, 0, 2, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.element);
+    auto mission = Read(c.element);
+    EXPECT_EQ(mission->RetainInventory, c.retain);
+    EXPECT_EQ(mission->WinConditions, c.win);
+    EXPECT_EQ(mission->DifficultyLevel, c.difficulty);
+    EXPECT_EQ(mission->IsLastMission(), c.last);
+  }
+}
+
+TEST_F(MissionTest, BackslashesBecomeSlashesExceptInTheLevelFile) {
+  auto mission = Read(
+      "<M LevelFile=\"Levels\\Test\\Level.xml\" NextMission=\"Missions\\Two.xml\" "
+      "OnLoadScript=\"Scripts\\Load.lua\" MusicFilename=\"Music\\Theme.ogg\"/>");
+  EXPECT_EQ(mission->LevelFile, "Levels\\Test\\Level.xml");
+  EXPECT_EQ(mission->GetNextMission(), "Missions/Two.xml");
+  EXPECT_EQ(mission->OnLoadScript, "Scripts/Load.lua");
+  EXPECT_EQ(mission->MusicFilename, "Music/Theme.ogg");
+}
+
+TEST_F(MissionTest, DifficultyPicksTheDamageFactors) {
+  auto mission = Read("<M/>");
+  mission->SetDifficultyLevel(VelmorMission::DIFFICULTYLEVEL_HARD);
+  EXPECT_EQ(mission->GetDifficultyLevel(), 2);
+  EXPECT_FLOAT_EQ(mission->DifficultyLevelDamageReceivedModifiers[2], 1.5f);
+  EXPECT_FLOAT_EQ(mission->DifficultyLevelDamageDealtModifiers[2], 0.667f);
+}
+
+TEST_F(MissionTest, WrittenAndReadBackGivesTheSameMission) {
+  VelmorMission mission;
+  mission.Name = "Harbour";
+  mission.LevelFile = "Levels\\Test\\Level.xml";
+  mission.AccompanyingScriptFile = "Scripts/Level.lua";
+  mission.NextMissionFile = "Missions/Two.xml";
+  mission.OnLoadScript = "Scripts/Load.lua";
+  mission.OnStartScript = "Scripts/Start.lua";
+  mission.OnStartCutscene = "Scripts/Intro.lua";
+  mission.MusicFilename = "Music/Theme.ogg";
+  mission.DifficultyLevel = 1;
+  mission.RetainInventory = 0;
+  mission.WinConditions = VelmorMission::WINCONDITION_SCRIPT;
+  mission.WinConditionScript = "Scripts/Win.lua";
+  mission.DoNotRetainList = {"Sgt. O'Neil", "2nd <Recruit> & Co", "Ana"};
+  std::string text;
+  auto back = RoundTrip(mission, text);
+  EXPECT_EQ(back->Name, mission.Name);
+  EXPECT_EQ(back->LevelFile, mission.LevelFile);
+  EXPECT_EQ(back->AccompanyingScriptFile, mission.AccompanyingScriptFile);
+  EXPECT_EQ(back->NextMissionFile, mission.NextMissionFile);
+  EXPECT_EQ(back->OnLoadScript, mission.OnLoadScript);
+  EXPECT_EQ(back->OnStartScript, mission.OnStartScript);
+  EXPECT_EQ(back->OnStartCutscene, mission.OnStartCutscene);
+  EXPECT_EQ(back->MusicFilename, mission.MusicFilename);
+  EXPECT_EQ(back->DifficultyLevel, 1);
+  EXPECT_EQ(back->RetainInventory, 0);
+  EXPECT_EQ(back->WinConditions, 2);
+  EXPECT_EQ(back->WinConditionScript, mission.WinConditionScript);
+  // Names that are no valid XML element names survive: they are attribute values.
+  EXPECT_EQ(back->DoNotRetainList, mission.DoNotRetainList);
+  // Attributes in the written order, win conditions last.
+  const auto at = [&text](const char* name) { return text.find(std::string(" ") + name + "="); };
+  EXPECT_LT(at("Name"), at("LevelFile"));
+  EXPECT_LT(at("MusicFilename"), at("DifficultyLevel"));
+  EXPECT_LT(at("DifficultyLevel"), at("RetainInventory"));
+  EXPECT_LT(at("RetainInventory"), at("WinConditions"));
+  EXPECT_LT(at("WinConditions"), at("WinConditionScript"));
+}
+
+TEST_F(MissionTest, NamesNotToRetainAreKeptOnceAndTheOldFormStillReads) {
+  auto mission = Read(
+      "<M><DoNotRetainInventories><Ana/><Soldier Name=\"Bo Lind\"/><Ana/>"
+      "<Soldier Name=\"Bo Lind\"/></DoNotRetainInventories></M>");
+  EXPECT_EQ(mission->DoNotRetainList, (std::vector<std::string>{"Ana", "Bo Lind"}));
+  std::string text;
+  auto back = RoundTrip(*mission, text);
+  EXPECT_EQ(back->DoNotRetainList, mission->DoNotRetainList);
+  EXPECT_EQ(text.find("<Ana"), std::string::npos);
+}
+
+TEST_F(MissionTest, NoneIsWrittenForUnknownWinConditions) {
+  VelmorMission mission;
+  mission.WinConditions = 7;
+  std::string text;
+  RoundTrip(mission, text);
+  EXPECT_NE(text.find("WinConditions=\"NONE\""), std::string::npos);
+  EXPECT_EQ(text.find("DoNotRetainInventories"), std::string::npos);
+}
+
+TEST_F(MissionTest, ScriptPathsOutsideTheGameDataAreRefused) {
+  auto mission = Read(
+      "<M OnLoadScript=\"/etc/evil.lua\" OnStartScript=\"..\\..\\evil.lua\" "
+      "OnStartCutscene=\"Scripts/../../x.lua\" AccompanyingScriptFile=\"C:/evil.lua\" "
+      "WinConditions=\"SCRIPT\" WinConditionScript=\"Scripts/Win.lua\"/>");
+  EXPECT_EQ(mission->OnLoadScript, "");
+  EXPECT_EQ(mission->OnStartScript, "");
+  EXPECT_EQ(mission->OnStartCutscene, "");
+  EXPECT_EQ(mission->AccompanyingScriptFile, "");
+  EXPECT_EQ(mission->WinConditionScript, "Scripts/Win.lua");
+  const std::string errors = Errors();
+  EXPECT_NE(errors.find("mission.xml line 1: OnLoadScript \"/etc/evil.lua\""), std::string::npos);
+  EXPECT_NE(errors.find("AccompanyingScriptFile \"C:/evil.lua\""), std::string::npos);
+}
+
+TEST_F(MissionTest, ImportFromFile) {
+  Put("Missions/Good.xml", "<VelmorMission Name=\"Good\" LevelFile=\"Levels/Test/Level.xml\"/>");
+  Put("Missions/Broken.xml", "<VelmorMission Name=");
+  auto good = VelmorMission::ImportFromFile("Missions/Good.xml");
+  ASSERT_TRUE(good);
+  EXPECT_EQ(good->Name, "Good");
+  EXPECT_FALSE(VelmorMission::ImportFromFile("Missions/Missing.xml"));
+  EXPECT_FALSE(VelmorMission::ImportFromFile("Missions/Broken.xml"));
+  EXPECT_NE(Errors().find("Missions/Broken.xml"), std::string::npos);
+}
+
+TEST_F(MissionTest, ImportFromAnArchive) {
+  AttachPak("Missions.pak", {{"Missions/Packed.xml", "<VelmorMission Name=\"Packed\"/>"}});
+  auto mission = VelmorMission::ImportFromFile("Missions/Packed.xml");
+  ASSERT_TRUE(mission);
+  EXPECT_EQ(mission->Name, "Packed");
+}
+
+// The win script runs in the level's machine when the level loads, never in the main machine while
+// the file is read.
+TEST_F(MissionTest, WinScriptRunsInTheLevelMachineWhenTheLevelLoads) {
+  auto mission = Read(
+      "<M LevelFile=\"Levels/Test/Level.xml\" WinConditions=\"SCRIPT\" "
+      "WinConditionScript=\"Scripts\\Win.lua\"/>");
+  EXPECT_EQ(game->Script->RunLuaScriptFromString("assert(WinScriptRan == nil)"), "");
+  ASSERT_TRUE(mission->LoadLevel(""));
+  auto vm = missionlevel::ScriptMachine(*mission->Level);
+  ASSERT_TRUE(vm);
+  EXPECT_EQ(vm->RunLuaScriptFromString("assert(WinScriptRan == true)"), "");
+  EXPECT_EQ(game->Script->RunLuaScriptFromString("assert(WinScriptRan == nil)"), "");
+
+  EXPECT_EQ(mission->CheckVictoryConditions(), 0);
+  vm->RunLuaScriptFromString("Won = true");
+  EXPECT_EQ(mission->CheckVictoryConditions(), 1);
+}
+
+TEST_F(MissionTest, MissingVictoryFunctionIsALogLineAndNoWin) {
+  Put("Scripts/Empty.lua", "-- defines nothing\n");
+  auto mission = Read(
+      "<M LevelFile=\"Levels/Test/Level.xml\" WinConditions=\"SCRIPT\" "
+      "WinConditionScript=\"Scripts/Empty.lua\"/>");
+  ASSERT_TRUE(mission->LoadLevel(""));
+  EXPECT_EQ(mission->CheckVictoryConditions(), 0);
+  EXPECT_EQ(mission->CheckVictoryConditions(), 0);
+  EXPECT_NE(Errors().find("Script Error - Calling:CheckVictoryConditions"), std::string::npos);
+}
+
+TEST_F(MissionTest, AllOpponentsDeadAsksTheLevelForTeamTwo) {
+  auto mission = Read("<M LevelFile=\"Levels/Test/Level.xml\" WinConditions=\"ALLDEAD\"/>");
+  ASSERT_TRUE(mission->LoadLevel(""));
+  // Won also when the level never held an opponent.
+  EXPECT_EQ(mission->CheckVictoryConditions(), 1);
+  auto friendOne = std::make_shared<VelmorActor>();
+  friendOne->Team = 1;
+  mission->Level->ObjectList["Friend"] = friendOne;
+  EXPECT_EQ(mission->CheckVictoryConditions(), 1);
+  auto enemy = std::make_shared<VelmorActor>();
+  enemy->Team = 2;
+  mission->Level->ObjectList["Enemy"] = enemy;
+  EXPECT_EQ(mission->CheckVictoryConditions(), 0);
+  mission->Level->ObjectList.erase("Enemy");
+  EXPECT_EQ(mission->CheckVictoryConditions(), 1);
+}
+
+TEST_F(MissionTest, NoWinConditionsIsNeverWon) {
+  auto mission = Read("<M LevelFile=\"Levels/Test/Level.xml\" WinConditions=\"NONE\"/>");
+  ASSERT_TRUE(mission->LoadLevel(""));
+  EXPECT_EQ(mission->CheckVictoryConditions(), 0);
+}
+
+TEST_F(MissionTest, MissingLevelIsLoggedAndAnswersNone) {
+  auto mission = Read("<M Name=\"Lost\" LevelFile=\"Levels/None/Level.xml\"/>");
+  EXPECT_FALSE(mission->LoadLevel(""));
+  EXPECT_NE(Errors().find("Levels/None/Level.xml"), std::string::npos);
+  const std::string log = Log();
+  EXPECT_NE(log.find("<VelmorMission->LoadLevel"), std::string::npos);
+  EXPECT_NE(log.find("VelmorMission->LoadLevel/>"), std::string::npos);
+}
+
+TEST_F(MissionTest, LoadAndStartScriptsRunInTheMainMachine) {
+  Put("Scripts/Load.lua", "Loaded = (Loaded or 0) + 1\n");
+  Put("Scripts/Begin.lua", "Begun = (Begun or 0) + 1\n");
+  auto mission = Read(
+      "<M LevelFile=\"Levels/Test/Level.xml\" OnLoadScript=\"Scripts/Load.lua\" "
+      "OnStartScript=\"Scripts/Begin.lua\"/>");
+  ASSERT_TRUE(mission->LoadLevel(""));
+  mission->TriggerOnLoadScript();
+  EXPECT_EQ(game->Script->RunLuaScriptFromString("assert(Loaded == 1 and Begun == nil)"), "");
+  mission->Start();
+  EXPECT_EQ(mission->Started, 1);
+  EXPECT_EQ(game->Script->RunLuaScriptFromString("assert(Loaded == 1 and Begun == 1)"), "");
+  // Resuming a saved mission runs no script again.
+  mission->Resume();
+  EXPECT_EQ(game->Script->RunLuaScriptFromString("assert(Begun == 1)"), "");
+}
+
+TEST_F(MissionTest, DestroyDropsTheLevelAndItsMachine) {
+  auto mission = Read("<M LevelFile=\"Levels/Test/Level.xml\"/>");
+  ASSERT_TRUE(mission->LoadLevel(""));
+  std::weak_ptr<VelmorVirtualMachine> vm = missionlevel::ScriptMachine(*mission->Level);
+  mission->DoNotRetainList = {"Ana"};
+  VelmorGame::CalculatePathsNeeded(nullptr, 1);
+  mission->Destroy();
+  EXPECT_FALSE(mission->Level);
+  EXPECT_TRUE(mission->DoNotRetainList.empty());
+  EXPECT_EQ(VelmorGame::PathCalculationNeeded, 0);
+  EXPECT_TRUE(vm.expired() || !vm.lock()->LuaVM);
+  mission.reset();
+  EXPECT_NE(Log().find("VelmorMission->Delete"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace velmor::test

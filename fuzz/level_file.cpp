@@ -3,6 +3,7 @@
 // read again, then torn down.
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "fuzz/FuzzSupport.h"
@@ -15,6 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text = "function L_OnTurnEnd() end\nfunction L_Box_OnUse() end\n";
     (void)velmor::fuzz::WriteScratchFile(
         "Level.lua", reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+    std::filesystem::create_directories(velmor::fuzz::ScratchFolder() + "Level");
     return std::string("Level.lua");
   }();
   (void)velmor::fuzz::WriteScratchFile("Level/Level.xml", data, size);

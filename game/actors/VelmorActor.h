@@ -29,9 +29,9 @@ class VelmorActor : public VelmorBaseObject {
   static constexpr int STANCE_UNABLETOLIEPRONE = 4;
 
   static int InitAnimationNames() { return 0; }
-  static int UpdateAll(const std::shared_ptr<VelmorPlayer>& /*currentPlayer*/, float /*delta*/) {
-    return 0;
-  }
+  // Once a step: plays the action queue for the actor processing it (the animation of every
+  // actor comes with the actor rules).
+  static int UpdateAll(const std::shared_ptr<VelmorPlayer>& currentPlayer, float delta);
   static int PauseAll() { return 0; }
   static int ResumeAll() { return 0; }
 

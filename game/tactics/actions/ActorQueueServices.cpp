@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <type_traits>
+#include <vector>
 
 #include "game/actors/VelmorActor.h"
 #include "game/shell/app/VelmorGame.h"
@@ -49,6 +50,17 @@ bool ProneAllowed(const VelmorActor& actor, int direction) {
 }
 
 }  // namespace
+
+int VelmorActor::UpdateAll(const std::shared_ptr<VelmorPlayer>& /*currentPlayer*/, float delta) {
+  if (VelmorGame::Paused == 1) return 0;
+  std::vector<std::shared_ptr<VelmorActor>> actors;
+  if (const auto& level = VelmorGame::CurrentLevel) {
+    for (const auto& [name, object] : level->ObjectList) {
+      if (auto actor = std::dynamic_pointer_cast<VelmorActor>(object)) actors.push_back(actor);
+    }
+  }
+  return VelmorActorActionQueue::UpdateForActors(actors, delta);
+}
 
 std::shared_ptr<VelmorActor> VelmorActor::SharedSelf() {
   return SharedOwner(*this);

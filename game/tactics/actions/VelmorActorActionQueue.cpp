@@ -244,9 +244,11 @@ int VelmorActorActionQueue::Update(const ActorPtr& actor, float dt) {
   const std::shared_ptr<VelmorActorActionEvent> event = q.current;
   int result = 0;
   if (actor) {
-    if (actor->Team == TEAM_GOODIES) {
-      result = event->Update(actor, dt);
-    } else if (EnableSuperSkip == 1 && CanSkip() == 1 && event->IsSkippable(actor) == 1) {
+    // The player's own soldiers are always seen to act; the others' events are resolved at once
+    // while the hidden-movement screen hides them.
+    const bool skip = actor->Team != TEAM_GOODIES && EnableSuperSkip == 1 && CanSkip() == 1 &&
+                      event->IsSkippable(actor) == 1;
+    if (skip) {
       event->Skip(actor);
       result = 1;
     } else {

@@ -1,5 +1,6 @@
 #include "game/tactics/actions/VelmorMovementActionEvents.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -75,7 +76,7 @@ int VelmorActorMoveActionEvent::Update(const std::shared_ptr<VelmorActor>& actor
     return 0;
   }
 
-  const int i = static_cast<int>(t / (1.0f / static_cast<float>(Steps)));
+  const int i = std::min(static_cast<int>(t / (1.0f / static_cast<float>(Steps))), Steps - 1);
   const auto& a = NodeList[static_cast<std::size_t>(i)];
   const auto& b = NodeList[static_cast<std::size_t>(i) + 1];
   if (a != LastFullNode) NeedToCheckLOS = 1;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/actors/VelmorActor.h"
+#include "game/tactics/actions/VelmorActorActionQueue.h"
 #include "game/tactics/grid/VelmorPathNode.h"
 #include "game/tactics/sight/LineOfSightState.h"
 #include "game/tactics/sight/VelmorHideShowHMInterface.h"
@@ -337,6 +338,8 @@ int Manager::PretendPassiveActorAttacks(const ActorPtr& mover, const ActorPtr& o
 int Manager::PretendUpdateActorLineOfSight(const ActorPtr& mover, const Place& place, int team,
                                            int& show, int& hide) {
   if (!mover) return 0;
+  // This step's reaction-fire candidates are chosen afresh.
+  if (const auto& clear = VelmorActorActionQueue::Hooks().ClearPassiveAttackers) clear();
   int count = 0;
   std::vector<std::unique_ptr<VelmorHideShowHMInterface>> votes;
   const bool counts = team != mover->Team;

@@ -390,23 +390,22 @@ int Manager::ImplementTeamAI(int team, int full, int showOwn) {
       }
       continue;
     }
-    if (!entry) {
-      MakeActorInvisible(*actor);
-    } else if (entry->NumberOfActors > 0) {
+    // Only what changed: a soldier the team has no entry of, or just lost, is hidden.
+    if (entry && entry->NumberOfActors > 0) {
       if (entry->WasUnseen == 1) {
         MakeActorSeen(*actor);
       } else {
         MakeActorVisible(*actor);
       }
-    } else if (entry->WasUnseen == 1) {
+    } else if (entry && entry->WasUnseen == 1) {
       if (entry->NumberOfUnseenActors > 0) {
         MakeActorUnseen(*actor, entry->UnseenPos, entry->UnseenQuat, *entry);
       } else {
         MakeActorInvisible(*actor);
       }
-    } else if (entry->NumberOfUnseenActors > 0 && entry->WasVisible == 1) {
+    } else if (entry && entry->NumberOfUnseenActors > 0 && entry->WasVisible == 1) {
       MakeActorUnseen(*actor, entry->UnseenPos, entry->UnseenQuat, *entry);
-    } else if (entry->WasVisible == 1) {
+    } else if (!entry || entry->WasVisible == 1) {
       MakeActorInvisible(*actor);
     }
   }

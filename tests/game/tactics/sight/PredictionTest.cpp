@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include "game/tactics/VelmorPlayer.h"
 #include "game/tactics/actions/VelmorActorActionQueue.h"
 #include "game/tactics/actions/VelmorProspectiveActorState.h"
 #include "game/tactics/actions/VelmorWalkPlanner.h"
@@ -20,18 +19,23 @@ using Events = VelmorLineOfSightEventManager;
 
 class PredictionTest : public SightWorldTest {
  protected:
-  void SetUp() override {
-    SightWorldTest::SetUp();
-    auto player = std::make_shared<VelmorPlayer>();
-    player->Team = 1;
-    VelmorGame::CurrentPlayer = player;
-  }
-
   // The mover at tile (x, z) facing `direction`, standing, as the planner would put it there.
   VelmorProspectiveActorState At(int x, int z, int direction = 4) const {
     return VelmorProspectiveActorState::Create(
         VelmorActor::STANCE_STANDING, direction,
         {static_cast<float>(x) + 0.5f, 0.0f, static_cast<float>(z) + 0.5f}, grid_->GetNode(x, z));
+  }
+
+  // The mover turns on the spot: the turn predicted, then replayed as the turn event does it; the
+  // prediction's count.
+  int Turn(const std::shared_ptr<VelmorActor>& mover, int direction) {
+    const VelmorProspectiveActorState to =
+        At(mover->PathNode->MapX, mover->PathNode->MapZ, direction);
+    int show = 0, hide = 0;
+    const int count = Manager::PretendUpdateActorLineOfSight(mover, to, 1, show, hide);
+    mover->StandardDirection = direction;
+    Manager::UpdateActorLineOfSight(mover, &to, 0, 1);
+    return count;
   }
 
   struct Step {
@@ -199,15 +203,12 @@ TEST_F(PredictionTest, RemeetingARememberedEnemyCutsTheWalkOnlyWhenItHasMoved) {
   auto enemy = Soldier("Enemy", 10, 2, 2, 3);
   Manager::CalculateAllTeamsLineOfSight(0);
   // The mover turned away: the enemy became unseen, its marker at (10, 2).
-  int show = 0, hide = 0;
-  Manager::PretendUpdateActorLineOfSight(mover, At(2, 2, 3), 1, show, hide);
-  mover->StandardDirection = 3;
-  const VelmorProspectiveActorState turned = At(2, 2, 3);
-  Manager::UpdateActorLineOfSight(mover, &turned, 0, 1);
+  Turn(mover, 3);
   ASSERT_EQ(Remembering(1, *enemy), 1);
   ASSERT_EQ(enemy->UnseenVisible, 1);
 
   // Turning back: the enemy still stands there, so it is seen again without a cut.
+  int show = 0, hide = 0;
   EXPECT_EQ(Manager::PretendUpdateActorLineOfSight(mover, At(2, 2, 4), 1, show, hide), 0);
   ASSERT_EQ(Events::Events().size(), 1u);
   EXPECT_EQ(Events::Events().front()->GetEventType(),
@@ -219,13 +220,11 @@ TEST_F(PredictionTest, RemeetingARememberedEnemyCutsTheWalkOnlyWhenItHasMoved) {
   EXPECT_EQ(enemy->Visible, 1);
 
   // Lost again, and the enemy moves a tile while unseen: seeing it again cuts.
-  mover->StandardDirection = 3;
-  Manager::PretendUpdateActorLineOfSight(mover, At(2, 2, 3), 1, show, hide);
-  const VelmorProspectiveActorState again = At(2, 2, 3);
-  Manager::UpdateActorLineOfSight(mover, &again, 0, 1);
+  Turn(mover, 3);
   ASSERT_EQ(Remembering(1, *enemy), 1);
   MoveTo(*enemy, 10, 3);
-  EXPECT_EQ(Manager::PretendUpdateActorLineOfSight(mover, At(2, 2, 4), 1, show, hide), 1);
+  EXPECT_EQ(Turn(mover, 4), 1);
+  EXPECT_EQ(Seeing(1, *enemy), 1);
 }
 
 TEST_F(PredictionTest, ASecondEventOfAPairWithTheSameEndIsDroppedWithItsProvisionalCount) {

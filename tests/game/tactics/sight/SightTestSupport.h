@@ -12,6 +12,7 @@
 #include "engine/render/entities/Velmor3DMesh.h"
 #include "engine/render/physics/VelmorStaticBody.h"
 #include "foundation/tv3d65/geometry/CTVMesh.h"
+#include "game/tactics/VelmorPlayer.h"
 #include "game/tactics/sight/VelmorLOSActorEntry.h"
 #include "game/tactics/sight/VelmorLineOfSightManager.h"
 #include "tests/game/tactics/grid/GridTestSupport.h"
@@ -29,6 +30,10 @@ class SightWorldTest : public GraphicsTest, public GridWorld {
     VelmorGame::GraphicsEngine = std::shared_ptr<VelmorGraphicsEngine>(engine_.get(), [](auto*) {});
     Use(std::vector<std::string>(12, std::string(40, '.')));
     VelmorLineOfSightManager::FinalizeTeamVisibility(3);
+    // The player plays team 1, whose view the level shows.
+    auto player = std::make_shared<VelmorPlayer>();
+    player->Team = 1;
+    VelmorGame::CurrentPlayer = player;
   }
   void TearDown() override {
     // Soldiers list each other only weakly; the level and the grid hold them.

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include "game/tactics/VelmorPlayer.h"
 #include "game/tactics/sight/VelmorNewlyDiscoveredActor.h"
 #include "game/tactics/sight/VelmorUnseenMesh.h"
 #include "tests/game/tactics/sight/SightTestSupport.h"
@@ -18,9 +17,6 @@ class TeamTablesTest : public SightWorldTest {
  protected:
   void SetUp() override {
     SightWorldTest::SetUp();
-    auto player = std::make_shared<VelmorPlayer>();
-    player->Team = 1;
-    VelmorGame::CurrentPlayer = player;
     // Two of team 1 facing +x; the enemy faces them 8 tiles away.
     a_ = Soldier("Alpha", 2, 5, 1, 4);
     b_ = Soldier("Bravo", 2, 7, 1, 4);

@@ -150,6 +150,18 @@ class VelmorActor : public VelmorBaseObject {
   int ReActivateSelectionMPController();
   int DeactivateSelectionMPController();
 
+  // What a level file needs of an actor until the actor file comes: its type code and its name.
+  VelmorActor() { VelmorActor::SetObjectType(); }
+  int SetObjectType() override {
+    ObjectType = OBJECTTYPE_ACTOR;
+    return 0;
+  }
+  int SaveToNode(xmlNode* element) override;
+  int AcceptsOnDieScripts() override { return 1; }
+  int AcceptsOnDestroyScripts() override { return 1; }
+  // Whether any actor is falling (the falls come with the actors' damage).
+  static int AnyFalling() { return 0; }
+
  private:
   struct CountedName {
     static constexpr const char* value = "VelmorActor";

@@ -6,4 +6,21 @@ class VelmorTutorialSystem {
  public:
   static int ActionCancelled() { return 0; }
   static int TurnEnded() { return 0; }
+
+  // Whether a tutorial level is loaded: a level file turns it on or off as it is read.
+  static int Activate() {
+    Active() = 1;
+    return 0;
+  }
+  static int Deactivate() {
+    Active() = 0;
+    return 0;
+  }
+  static int IsActive() { return Active(); }
+
+ private:
+  static int& Active() {
+    static int active = 0;
+    return active;
+  }
 };

@@ -8,6 +8,14 @@
 
 class VelmorArea : public VelmorBaseObject {
  public:
+  // What a level file needs of an area until the area file comes: its type code and its name.
+  VelmorArea() { VelmorArea::SetObjectType(); }
+  int SetObjectType() override {
+    ObjectType = OBJECTTYPE_AREA;
+    return 0;
+  }
+  int SaveToNode(xmlNode* element) override;
+
   // Global bounding box on the ground.
   float MinX = 0.0f, MinZ = 0.0f, MaxX = 0.0f, MaxZ = 0.0f;
 

@@ -7,6 +7,20 @@
 
 class VelmorEntity : public VelmorBaseObject {
  public:
+  // What a level file needs of an entity until the entity file comes: its type code and its name.
+  VelmorEntity() { VelmorEntity::SetObjectType(); }
+  int SetObjectType() override {
+    ObjectType = OBJECTTYPE_ENTITY;
+    return 0;
+  }
+  int SaveToNode(xmlNode* element) override;
+  int AcceptsOnUseScripts() override { return 1; }
+  int AcceptsOnOpenScripts() override { return 1; }
+  int AcceptsOnCloseScripts() override { return 1; }
+  int AcceptsOnExplodeScripts() override { return 1; }
+  int AcceptsOnHitScripts() override { return 1; }
+  int AcceptsOnDestroyScripts() override { return 1; }
+
   static int UpdateAll(float /*delta*/) { return 0; }
   static int WakeLoose() { return 0; }
 

@@ -1,6 +1,9 @@
-// The level look-ups the tactical layer relies on: actors by name, areas by ground point, and the
-// tiles an entity covers.
+// The look-ups the tactical layer relies on (areas by ground point, the tiles an entity covers),
+// and what the level file writes of the world's least forms.
 
+#include <libxml/tree.h>
+
+#include "foundation/xml/XmlDocument.h"
 #include "game/actors/VelmorActor.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/tactics/grid/VelmorPathNode.h"
@@ -8,12 +11,7 @@
 #include "game/world/VelmorArea.h"
 #include "game/world/VelmorEntity.h"
 #include "game/world/VelmorLevel.h"
-
-std::shared_ptr<VelmorActor> VelmorLevel::GetActor(const std::string& name) const {
-  auto it = ObjectList.find(name);
-  if (it == ObjectList.end()) return nullptr;
-  return std::dynamic_pointer_cast<VelmorActor>(it->second);
-}
+#include "game/world/VelmorLight.h"
 
 std::shared_ptr<VelmorArea> VelmorArea::FindByCoords(float x, float z) {
   const auto& level = VelmorGame::CurrentLevel;
@@ -40,4 +38,38 @@ int VelmorEntity::PlotInPathSystem(int value) {
     }
   }
   return 0;
+}
+
+// Until their own files come, the world's least forms write only their name: the level writes the
+// shared base attributes after it.
+namespace {
+int SaveName(xmlNode* element, const std::string& name) {
+  if (element) {
+    xmlSetProp(element, reinterpret_cast<const xmlChar*>("Name"),
+               reinterpret_cast<const xmlChar*>(name.c_str()));
+  }
+  return 0;
+}
+}  // namespace
+
+int VelmorEntity::SaveToNode(xmlNode* element) {
+  return SaveName(element, Name);
+}
+
+int VelmorArea::SaveToNode(xmlNode* element) {
+  return SaveName(element, Name);
+}
+
+int VelmorActor::SaveToNode(xmlNode* element) {
+  return SaveName(element, Name);
+}
+
+int VelmorLight::SaveToNode(xmlNode* element) {
+  return SaveName(element, Name);
+}
+
+std::shared_ptr<VelmorLight> VelmorLight::CreateFromNode(xmlNode* element, int lightType) {
+  auto light = std::make_shared<VelmorLight>(lightType);
+  light->setName(velmor::xml::Attribute(element, "Name"));
+  return light;
 }

@@ -7,6 +7,8 @@
 std::shared_ptr<VelmorTexture> VelmorShadowMappingSystem::DepthTexture;
 std::shared_ptr<VelmorTexture> VelmorShadowMappingSystem::ShadowTexture;
 int VelmorShadowMappingSystem::SoftShadows = 0;
+float VelmorShadowMappingSystem::MapHeight = VelmorShadowMappingSystem::DefaultMaxMapHeight;
+int VelmorShadowMappingSystem::FirstUpdateDone = 0;
 
 namespace {
 const velmor::ClassStateReset kShadowState("VelmorShadowMappingSystem", velmor::StateLayer::Engine,
@@ -14,6 +16,9 @@ const velmor::ClassStateReset kShadowState("VelmorShadowMappingSystem", velmor::
                                              VelmorShadowMappingSystem::DepthTexture.reset();
                                              VelmorShadowMappingSystem::ShadowTexture.reset();
                                              VelmorShadowMappingSystem::SoftShadows = 0;
+                                             VelmorShadowMappingSystem::MapHeight =
+                                                 VelmorShadowMappingSystem::DefaultMaxMapHeight;
+                                             VelmorShadowMappingSystem::FirstUpdateDone = 0;
                                            });
 }  // namespace
 

@@ -18,4 +18,9 @@ class VelmorShadowMappingSystem {
   static std::shared_ptr<VelmorTexture> DepthTexture;
   static std::shared_ptr<VelmorTexture> ShadowTexture;
   static int SoftShadows;
+  static constexpr float DefaultMaxMapHeight = 12.0f;
+  // The highest point the shadow light's camera must clear (a loaded level's MaxMapHeight), and
+  // whether the one-time set-up for it has run; a level load clears the flag so it runs again.
+  static float MapHeight;
+  static int FirstUpdateDone;
 };

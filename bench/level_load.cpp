@@ -1,0 +1,160 @@
+// Loading a level file as a mission load does (parse, read every object, run and scan the level
+// script, name the companion folders), for the demo level and for a level of 2,000 objects, from
+// the disk and from a data archive. The bare baseline in the same iteration is libxml2 parsing the
+// same bytes alone; the counters give both times and their ratio.
+
+#include <benchmark/benchmark.h>
+#include <libxml/parser.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/files/VelmorArchive.h"
+#include "engine/render/graphics/VelmorGraphicsEngine.h"
+#include "foundation/zipengine/ZipEngine.h"
+#include "game/world/VelmorLevel.h"
+
+namespace {
+
+constexpr int kBigObjects = 2000;
+
+std::string ReadAll(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A level of kBigObjects objects: entities, areas and actors spread over a 100 x 100 map, every
+// one with all the shared base attributes, as the level writer writes them.
+std::string BigLevel() {
+  static const char* const kTypes[] = {"VelmorEntity", "VelmorEntity", "VelmorArea", "VelmorActor"};
+  std::string xml =
+      "<?xml version=\"1.0\"?>\n<VelmorLevel Name=\"Big\" Tutorial=\"False\" "
+      "MaxMapHeight=\"12.0000000\" Compiled=\"False\">\n";
+  for (int i = 0; i < kBigObjects; ++i) {
+    const char* type = kTypes[i % 4];
+    char line[640];
+    std::snprintf(line, sizeof line,
+                  "  <LevelItem>\n    <%s>\n      <Object Name=\"Object%d\" XPosition=\"%#.9g\" "
+                  "YPosition=\"%#.9g\" ZPosition=\"%#.9g\" XOrientation=\"%#.9g\" "
+                  "YOrientation=\"%#.9g\" ZOrientation=\"%#.9g\" WOrientation=\"%#.9g\" "
+                  "XScale=\"%#.9g\" YScale=\"%#.9g\" ZScale=\"%#.9g\" StandardDirection=\"Down\" "
+                  "ShadowReceivingEnabled=\"True\" ShadowCastingEnabled=\"False\"/>\n    </%s>\n"
+                  "  </LevelItem>\n",
+                  type, i, (i % 100) + 0.5, 0.0, (i / 20) + 0.5, 0.0, 0.38268343, 0.0, 0.9238795,
+                  1.0, 1.0 + (i % 3) * 0.5, 1.0, type);
+    xml += line;
+  }
+  return xml + "</VelmorLevel>\n";
+}
+
+// A program folder with both levels on disk (under Disk/) and in an attached archive (the same
+// data names without Disk/, which only the archive holds).
+struct BenchFolder {
+  std::filesystem::path folder;
+  std::filesystem::path previous;
+  std::unique_ptr<VelmorGraphicsEngine> engine;
+  std::string demoBytes, bigBytes;
+
+  BenchFolder() {
+    folder = std::filesystem::temp_directory_path() /
+             ("velmor-bench-level-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    previous = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+
+    const std::filesystem::path demo = std::filesystem::path(VELMOR_DATA_DIR) / "Levels/Demo";
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const auto& file : std::filesystem::recursive_directory_iterator(demo)) {
+      if (!file.is_regular_file()) continue;
+      files.emplace_back(
+          "Levels/Demo/" + std::filesystem::relative(file.path(), demo).generic_string(),
+          ReadAll(file.path()));
+    }
+    bigBytes = BigLevel();
+    files.emplace_back("Levels/Big/Level.xml", bigBytes);
+    files.emplace_back("Levels/Big/Big.lua",
+                       "function Big_Object1_OnUse() end\nfunction Big_OnTurnEnd() end\n");
+    demoBytes = ReadAll(demo / "Level.xml");
+
+    ZipWriter writer;
+    writer.OpenZip((folder / "Levels.pak").string(), 0);
+    for (const auto& [name, bytes] : files) {
+      std::filesystem::create_directories((folder / "Disk" / name).parent_path());
+      std::ofstream(folder / "Disk" / name, std::ios::binary) << bytes;
+      ZipRamStream stream(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+      writer.AddStream(&stream, name, "");
+    }
+    writer.CloseZip();
+
+    VelmorGraphicsEngine::SetBaseFolder(folder.string() + "/");
+    engine = std::make_unique<VelmorGraphicsEngine>();
+    engine->Archive = std::make_shared<VelmorArchive>();
+    engine->Archive->AttachArchive("Levels.pak");
+  }
+  ~BenchFolder() {
+    engine.reset();
+    std::filesystem::current_path(previous);
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+  }
+};
+
+BenchFolder& Folder() {
+  static BenchFolder folder;
+  return folder;
+}
+
+// Argument 0: 0 the demo level, 1 the big one; argument 1: 0 from the disk, 1 from the archive.
+void BM_LoadLevel(benchmark::State& state) {
+  BenchFolder& bench = Folder();
+  const bool big = state.range(0) == 1;
+  const bool archive = state.range(1) == 1;
+  const std::string name = big ? "Big" : "Demo";
+  const std::string prefix = archive ? "" : "Disk/";
+  const std::string path = prefix + "Levels/" + name + "/Level.xml";
+  const std::string script = prefix + "Levels/" + name + "/" + name + ".lua";
+  const std::string& bytes = big ? bench.bigBytes : bench.demoBytes;
+  using Clock = std::chrono::steady_clock;
+  double levelTotal = 0, bareTotal = 0;
+  std::size_t objects = 0;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    auto level = VelmorLevel::ImportFromFile(path, script);
+    const auto loaded = Clock::now();
+    xmlDoc* doc = xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), path.c_str(), nullptr,
+                                XML_PARSE_NONET);
+    benchmark::DoNotOptimize(doc);
+    xmlFreeDoc(doc);
+    const auto parsed = Clock::now();
+    objects = level ? level->ObjectList.size() : 0;
+    if (level) level->Destroy();
+    const double levelTime = std::chrono::duration<double>(loaded - start).count();
+    levelTotal += levelTime;
+    bareTotal += std::chrono::duration<double>(parsed - loaded).count();
+    state.SetIterationTime(levelTime);
+  }
+  // Every object of the file, and the two directional lights the root makes.
+  const std::size_t expected = big ? kBigObjects + 2 : 9;
+  if (objects != expected) state.SkipWithError("the level did not load every object");
+  const double n = static_cast<double>(state.iterations());
+  state.counters["objects"] = static_cast<double>(objects);
+  state.counters["level_ms"] = levelTotal / n * 1e3;
+  state.counters["bare_parse_ms"] = bareTotal / n * 1e3;
+  state.counters["ratio"] = bareTotal > 0 ? levelTotal / bareTotal : 0;
+}
+BENCHMARK(BM_LoadLevel)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"big", "archive"})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

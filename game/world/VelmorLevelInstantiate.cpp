@@ -1,0 +1,171 @@
+// Making a read level ready for play: preloading, instantiating its objects (all others before the
+// actors), loading the compiled level's grid and companion data, placing the objects on the grid,
+// and the level's lighting and wind.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/effects/VelmorDynamicLightSystem.h"
+#include "engine/render/entities/Velmor3DMesh.h"
+#include "engine/render/graphics/VelmorGraphicsEngine.h"
+#include "foundation/debug/TDebugger.h"
+#include "game/actors/VelmorActor.h"
+#include "game/script/VelmorScriptManager.h"
+#include "game/script/VelmorVirtualMachine.h"
+#include "game/shell/app/VelmorGame.h"
+#include "game/shell/settings/VelmorGraphicsSettings.h"
+#include "game/tactics/grid/VelmorPathNode.h"
+#include "game/tactics/grid/VelmorPathSystem.h"
+#include "game/world/VelmorEntity.h"
+#include "game/world/VelmorLevel.h"
+
+int VelmorLevel::PreloadResources(int flag) {
+  TDebugger::DebugLog("<Level->PreloadResources");
+  ForEachObject([flag](VelmorBaseObject& o) {
+    TDebugger::DebugLog("Preloading Resources for :" + o.getName());
+    o.PreloadResources(flag);
+  });
+  if (WeatherPS) WeatherPS->PreloadResources(flag);
+  TDebugger::DebugLog("Level->PreloadResources/>");
+  return 0;
+}
+
+int VelmorLevel::Instantiate(int flag) {
+  if (Instantiated == 1) return 0;
+  if (VelmorGame::GraphicsEngine)
+    Pivot = VelmorGame::GraphicsEngine->CreateMeshPivot("VelmorLevel");
+  if (Compiled == 1) {
+    LoadPathSystem();
+    LoadTutorialData();
+    LoadAITriggers();
+  }
+  const auto self = std::static_pointer_cast<VelmorLevel>(shared_from_this());
+  const int noDynamicLighting = VelmorGraphicsSettings::GetDynamicLightingDisabled();
+  const int noDynamicShadows = VelmorGraphicsSettings::GetDynamicShadowsDisabled();
+  auto place = [&](VelmorBaseObject& o) {
+    o.Instantiate(flag);
+    o.ParentToLevel(self);
+    o.ForceTransformUpdate();
+    if (noDynamicLighting != 0) o.DisableDynamicLighting();
+    if (noDynamicShadows != 0) o.DisableDynamicShadows();
+  };
+  auto isActor = [](VelmorBaseObject& o) { return dynamic_cast<VelmorActor*>(&o) != nullptr; };
+  ForEachObject([&](VelmorBaseObject& o) {
+    if (!isActor(o)) place(o);
+  });
+  ForEachObject([&](VelmorBaseObject& o) {
+    if (isActor(o)) place(o);
+  });
+  ForEachObject([&](VelmorBaseObject& o) {
+    if (!isActor(o)) o.PostInstantiate(flag);
+  });
+  ForEachObject([&](VelmorBaseObject& o) {
+    if (isActor(o)) o.PostInstantiate(flag);
+  });
+  if (WeatherPS) {
+    WeatherPS->Instantiate(1);
+    WeatherPS->DoNotSaveWithLevel = 1;
+    AddObject(WeatherPS);
+  }
+  // Compilation and path-grid generation come with the level editor: a level never compiled plays
+  // without a grid.
+  if (VelmorGame::Game) {
+    // The computer players' machine starts afresh with each level; its AI functions come with the
+    // AI queries.
+    if (VelmorGame::Game->AIScript) VelmorGame::Game->AIScript->Destroy();
+    VelmorGame::Game->AIScript = VelmorScriptManager::CreateVM();
+  }
+  LoadActorAIScripts();
+  AssignActorsToPathNodes();
+  AssignEntitiesToPathNodes();
+  AssignPrefabsToPathNodes();
+  AssignInventoryObjectsToPathNodes();
+  ConfirmOneActorPerPathNode();
+  SetDynamicLighting();
+  SetWind();
+  Instantiated = 1;
+  return 0;
+}
+
+int VelmorLevel::LoadActorAIScripts() {
+  // The computer players' actors bring their AI scripts with the AI behaviours.
+  return 0;
+}
+
+int VelmorLevel::AssignActorsToPathNodes() {
+  ForEachObject([this](VelmorBaseObject& o) {
+    auto* actor = dynamic_cast<VelmorActor*>(&o);
+    if (!actor) return;
+    if (actor->StandardDirection == 0) actor->StandardDirection = STANDARDDIRECTION_DOWN;
+    if (!PathSystem) return;
+    float x = actor->XPos, y = actor->YPos, z = actor->ZPos;
+    std::shared_ptr<VelmorPathNode> node = PathSystem->FindNode(x, y, z, 0);
+    if (!node) {
+      // Off the grid: the actor keeps its stored place and stands on no tile.
+      TDebugger::DebugLog("**Warning** - Level " + Name + ": actor " + actor->getName() +
+                              " stands outside the path grid",
+                          1);
+      return;
+    }
+    const auto direction = static_cast<std::size_t>(actor->StandardDirection);
+    if (actor->Stance == VelmorActor::STANCE_PRONE && direction < 9) {
+      actor->SetPosition(node->X, node->Y[0] + node->CrawlYOffset[direction], node->Z);
+      actor->SetQuaternion(node->CrawlQuat[direction]);
+    } else {
+      actor->SetPosition(node->X, node->Y[0], node->Z);
+      if (direction < 9 && StandardDirectionQuaternions[direction]) {
+        actor->SetQuaternion(*StandardDirectionQuaternions[direction]);
+      }
+    }
+    actor->PathNode = node;
+    node->Actor = std::static_pointer_cast<VelmorActor>(actor->shared_from_this());
+    actor->ForcePositionUpdate();
+  });
+  return 0;
+}
+
+int VelmorLevel::AssignEntitiesToPathNodes() {
+  ForEachObject([](VelmorBaseObject& o) {
+    auto* entity = dynamic_cast<VelmorEntity*>(&o);
+    if (entity && entity->AffectsPaths() != 0) entity->ForcePositionUpdate();
+  });
+  return 0;
+}
+
+int VelmorLevel::AssignInventoryObjectsToPathNodes() {
+  // Items lying in the level settle into their tiles with the inventory items.
+  return 0;
+}
+
+int VelmorLevel::ConfirmOneActorPerPathNode() {
+  std::vector<VelmorActor*> actors;
+  for (const auto& [name, object] : ObjectList) {
+    if (auto* actor = dynamic_cast<VelmorActor*>(object.get()); actor && actor->PathNode) {
+      actors.push_back(actor);
+    }
+  }
+  for (VelmorActor* a : actors) {
+    for (VelmorActor* b : actors) {
+      if (a != b && a->PathNode->IsEqualTo(*b->PathNode)) {
+        TDebugger::DebugLog(
+            "Two actors on the same path node:" + a->getName() + " and " + b->getName(), 1);
+      }
+    }
+  }
+  return 0;
+}
+
+int VelmorLevel::SetDynamicLighting() {
+  return VelmorDynamicLightSystem::SetLights(
+      DirLight1X, DirLight1Y, DirLight1Z, DirLight1Red, DirLight1Green, DirLight1Blue, DirLight2X,
+      DirLight2Y, DirLight2Z, DirLight2Red, DirLight2Green, DirLight2Blue);
+}
+
+int VelmorLevel::SetWind() {
+  return VelmorWindSystem::SetWindVector(WindVectorX, WindVectorY, WindVectorZ);
+}
+
+cTV_3DVECTOR VelmorLevel::GetShadowLightVector() const {
+  return cTV_3DVECTOR{DirLight1X, DirLight1Y, DirLight1Z};
+}

@@ -1,0 +1,179 @@
+// The demo level as the game loads it: from the data folder and from a data archive, with its
+// script bound, instantiated on its tile grid, and written and read back unchanged.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/files/VelmorArchive.h"
+#include "engine/render/graphics/VelmorGraphicsEngine.h"
+#include "game/actors/VelmorActor.h"
+#include "game/shell/app/VelmorGame.h"
+#include "game/tactics/grid/VelmorPathNode.h"
+#include "game/tactics/grid/VelmorPathSystem.h"
+#include "game/world/VelmorEntity.h"
+#include "game/world/VelmorLevel.h"
+#include "tests/game/world/level/LevelTestSupport.h"
+#include "tests/support/Archives.h"
+#include "tests/support/Files.h"
+#include "tests/support/Logs.h"
+#include "tests/support/TempDir.h"
+
+namespace velmor::test {
+namespace {
+
+constexpr const char* kLevel = "Levels/Demo/Level.xml";
+constexpr const char* kScript = "Levels/Demo/Demo.lua";
+constexpr const char* kObjects =
+    "Barrel Crate Crate1 DirLight1 DirLight2 Floor Lamp Raider Soldier";
+
+// The game run from the demo's data folder: its working and base folder, with an empty archive set.
+class DemoLevelTest : public LoggedFolderTest {
+ protected:
+  void SetUp() override {
+    LoggedFolderTest::SetUp();
+    Enter(DemoDataFolder());
+  }
+  void TearDown() override {
+    VelmorGame::CurrentLevel.reset();
+    if (level) level->Destroy();
+    level.reset();
+    engine.reset();
+    working.reset();
+    LoggedFolderTest::TearDown();
+  }
+  void Enter(const std::string& folder) {
+    engine.reset();
+    // The old working folder goes back to where it came from before the new one is entered.
+    working.reset();
+    working = std::make_unique<WorkingFolder>(folder);
+    VelmorGraphicsEngine::SetBaseFolder(folder);
+    engine = std::make_unique<VelmorGraphicsEngine>();
+    engine->Archive = std::make_shared<VelmorArchive>();
+  }
+
+  std::unique_ptr<WorkingFolder> working;
+  std::unique_ptr<VelmorGraphicsEngine> engine;
+  std::shared_ptr<VelmorLevel> level;
+};
+
+TEST_F(DemoLevelTest, LoadsFromTheDataFolderWithItsScriptBound) {
+  level = VelmorLevel::ImportFromFile(kLevel, kScript);
+  ASSERT_TRUE(level);
+  EXPECT_EQ(level->getName(), "Demo");
+  EXPECT_EQ(Names(*level), kObjects);
+  EXPECT_EQ(level->SaveFolder, "Levels/Demo");
+  EXPECT_EQ(level->Compiled, 1);
+  EXPECT_EQ(level->MaxMapHeight, 12.0f);
+  EXPECT_EQ(level->DirLight1Y, -1.0f);
+  EXPECT_EQ(level->GetEntity("Crate")->OnUseEventName, "Demo_Crate_OnUse");
+  EXPECT_EQ(level->GetEntity("Crate")->OnOpenEventName, "Demo_Crate_OnOpen");
+  EXPECT_EQ(level->GetActor("Raider")->OnDieEventName, "Demo_Raider_OnDie");
+  EXPECT_EQ(level->OnTurnEndEventName, "Demo_OnTurnEnd");
+  auto soldier = level->GetActor("Soldier");
+  ASSERT_TRUE(soldier);
+  EXPECT_EQ(soldier->StandardDirection, VelmorBaseObject::STANDARDDIRECTION_UP);
+  EXPECT_EQ(soldier->XPos, 1.5f);
+  // Nothing in the demo is worth a warning.
+  EXPECT_EQ(Log().find("**Warning**"), std::string::npos) << Log();
+}
+
+TEST_F(DemoLevelTest, InstantiatingPutsTheSoldiersOnTheirTiles) {
+  level = VelmorLevel::ImportFromFile(kLevel, kScript);
+  ASSERT_TRUE(level);
+  // The grid's tiles find their areas in the current level, as in a loaded mission.
+  VelmorGame::CurrentLevel = level;
+  level->PreloadResources(0);
+  level->Instantiate(1);
+  EXPECT_EQ(level->Instantiated, 1);
+  ASSERT_TRUE(level->PathSystem);
+  EXPECT_EQ(level->PathSystem->MapWidth, 12);
+  EXPECT_EQ(level->PathSystem->MapHeight, 12);
+  // The crates' tiles are closed.
+  EXPECT_EQ(level->PathSystem->NodeAt(4, 5), nullptr);
+  EXPECT_NE(level->PathSystem->NodeAt(5, 5), nullptr);
+  for (const char* name : {"Soldier", "Raider"}) {
+    auto actor = level->GetActor(name);
+    ASSERT_TRUE(actor->PathNode) << name;
+    EXPECT_EQ(actor->PathNode->Actor, actor);
+  }
+  EXPECT_EQ(level->GetActor("Soldier")->PathNode->MapX, 1);
+  EXPECT_EQ(level->GetActor("Raider")->PathNode->MapZ, 10);
+  EXPECT_EQ(level->GetActor("Raider")->StandardDirection, VelmorBaseObject::STANDARDDIRECTION_DOWN);
+  EXPECT_EQ(level->PathSystem->NodeAt(1, 1)->Area, level->GetArea("Floor"));
+  // A second call changes nothing.
+  auto grid = level->PathSystem;
+  level->Instantiate(1);
+  EXPECT_EQ(level->PathSystem, grid);
+  EXPECT_EQ(Errors().find("Two actors"), std::string::npos);
+}
+
+TEST_F(DemoLevelTest, TwoActorsOnOneTileAreReportedFromEachSide) {
+  level = VelmorLevel::ImportFromFile(kLevel, kScript);
+  ASSERT_TRUE(level);
+  auto raider = level->GetActor("Raider");
+  raider->XPos = raider->ZPos = 1.5f;
+  raider->StandardDirection = 0;
+  level->Instantiate(1);
+  EXPECT_EQ(raider->StandardDirection, VelmorBaseObject::STANDARDDIRECTION_DOWN);
+  const auto lines = ErrorLines();
+  EXPECT_EQ(
+      std::count(lines.begin(), lines.end(), "Two actors on the same path node:Raider and Soldier"),
+      1);
+  EXPECT_EQ(
+      std::count(lines.begin(), lines.end(), "Two actors on the same path node:Soldier and Raider"),
+      1);
+}
+
+TEST_F(DemoLevelTest, LoadsTheSameFromAnArchive) {
+  auto fromDisk = VelmorLevel::ImportFromFile(kLevel, kScript);
+  ASSERT_TRUE(fromDisk);
+
+  // The demo level packed as the data archive of the Levels folder, in a program folder that holds
+  // nothing else.
+  PakEntries entries;
+  const std::filesystem::path demo = std::filesystem::path(DemoDataFolder()) / "Levels/Demo";
+  for (const auto& file : std::filesystem::recursive_directory_iterator(demo)) {
+    if (!file.is_regular_file()) continue;
+    const std::string name =
+        "Levels/Demo/" + std::filesystem::relative(file.path(), demo).generic_string();
+    entries.emplace_back(name, ReadFile(file.path().string()));
+  }
+  TempDir program;
+  WritePak(program.File("Levels.pak"), entries);
+  Enter(program.Dir());
+  engine->Archive->AttachArchive("Levels.pak");
+
+  level = VelmorLevel::ImportFromFile(kLevel, kScript);
+  ASSERT_TRUE(level) << Errors();
+  EXPECT_EQ(Names(*level), kObjects);
+  for (const auto& [name, object] : fromDisk->ObjectList) {
+    ExpectSameBase(*object, *level->ObjectList.at(name));
+  }
+  EXPECT_EQ(level->GetEntity("Crate")->OnUseEventName, "Demo_Crate_OnUse");
+  level->Instantiate(1);
+  ASSERT_TRUE(level->PathSystem);
+  EXPECT_TRUE(level->GetActor("Soldier")->PathNode);
+  fromDisk->Destroy();
+}
+
+TEST_F(DemoLevelTest, WrittenAndReadBackItKeepsEveryObject) {
+  level = VelmorLevel::ImportFromFile(kLevel, kScript);
+  ASSERT_TRUE(level);
+  TempDir out;
+  Enter(out.Dir());
+  ASSERT_EQ(level->SaveToFile("Saves/Level.xml", ""), 0);
+  auto read = VelmorLevel::ImportFromFile("Saves/Level.xml", "");
+  ASSERT_TRUE(read);
+  EXPECT_EQ(Names(*read), kObjects);
+  for (const auto& [name, object] : level->ObjectList) {
+    ExpectSameBase(*object, *read->ObjectList.at(name));
+  }
+  read->Destroy();
+}
+
+}  // namespace
+}  // namespace velmor::test

@@ -1,0 +1,237 @@
+// The level file: what a level writes reads back the same; the root's defaults; the order and
+// selection of written objects; and a damaged file is logged with its name and line while the rest
+// still loads.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "game/actors/VelmorActor.h"
+#include "game/shell/app/VelmorGame.h"
+#include "game/world/VelmorArea.h"
+#include "game/world/VelmorEntity.h"
+#include "game/world/VelmorLevel.h"
+#include "game/world/VelmorLight.h"
+#include "tests/game/world/level/LevelTestSupport.h"
+
+namespace velmor::test {
+namespace {
+
+template <class T>
+std::shared_ptr<T> Make(const std::string& name, float x, float y, float z) {
+  auto object = std::make_shared<T>();
+  object->setName(name);
+  object->XPos = x;
+  object->YPos = y;
+  object->ZPos = z;
+  return object;
+}
+
+class LevelFileTest : public LevelTest {};
+
+TEST_F(LevelFileTest, WrittenLevelReadsBackWithTheSameObjectsAndAttributes) {
+  auto level = std::make_shared<VelmorLevel>();
+  level->setName("Yard");
+  level->GroundRed = 0.5f;
+  level->SkyBlue = 0.1f;
+  level->DirLight1X = -0.25f;
+  level->DirLight2Green = 1.0f / 3.0f;
+  level->WindVectorZ = 2.5f;
+  level->MaxMapHeight = 20.0f;
+  level->Tutorial = 1;
+  level->PathSystemCompiled = 1;
+  auto floor = Make<VelmorArea>("Floor", 1.0f, 0.0f, 1.0f);
+  floor->XScale = 12.0f;
+  floor->ZScale = 0.1f;
+  auto crate = Make<VelmorEntity>("Crate", 4.5f, 0.25f, 5.5f);
+  crate->XOrientation = 0.0f;
+  crate->YOrientation = 0.38268343f;
+  crate->WOrientation = 0.9238795f;
+  crate->ShadowCastingEnabled = 1;
+  auto soldier = Make<VelmorActor>("Soldier", 1.5f, 0.0f, 1.5f);
+  soldier->StandardDirection = VelmorBaseObject::STANDARDDIRECTION_UPLEFT;
+  auto lamp = Make<VelmorLight>("Lamp", 6.0f, 3.5f, 6.0f);
+  auto ghost = Make<VelmorEntity>("Ghost", 0.0f, 0.0f, 0.0f);
+  ghost->DoNotSaveWithLevel = 1;
+  for (const auto& o : std::initializer_list<std::shared_ptr<VelmorBaseObject>>{
+           floor, crate, soldier, lamp, ghost}) {
+    level->AddObject(o);
+  }
+
+  ASSERT_EQ(level->SaveToFile("Levels/Yard/Level.xml", ""), 0);
+  EXPECT_EQ(level->SaveFolder, "Levels/Yard");
+  EXPECT_EQ(level->SaveName, "Levels/Yard/Level.xml");
+  // The object kept out of the file stays in the level.
+  EXPECT_TRUE(level->ObjectList.count("Ghost"));
+  const std::string text = ReadFile(dir.File("Levels/Yard/Level.xml"));
+  EXPECT_EQ(text.find("Ghost"), std::string::npos);
+  EXPECT_EQ(text.find("DirLight1\""), std::string::npos);
+  EXPECT_NE(text.find("GroundRed=\"0.500000000\""), std::string::npos);
+
+  auto read = VelmorLevel::ImportFromFile("Levels/Yard/Level.xml", "");
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->getName(), "Yard");
+  EXPECT_EQ(read->GroundRed, 0.5f);
+  EXPECT_EQ(read->SkyBlue, 0.1f);
+  EXPECT_EQ(read->DirLight1X, -0.25f);
+  EXPECT_EQ(read->DirLight2Green, 1.0f / 3.0f);
+  EXPECT_EQ(read->WindVectorZ, 2.5f);
+  EXPECT_EQ(read->MaxMapHeight, 20.0f);
+  EXPECT_EQ(read->Tutorial, 1);
+  EXPECT_EQ(read->PathSystemCompiled, 1);
+  EXPECT_EQ(read->Compiled, 0);
+  // The directional lights are rebuilt from the root, never read as objects.
+  EXPECT_EQ(Names(*read), "Crate DirLight1 DirLight2 Floor Lamp Soldier");
+  for (const auto& name : {"Crate", "Floor", "Lamp", "Soldier"}) {
+    ExpectSameBase(*level->ObjectList.at(name), *read->ObjectList.at(name));
+  }
+  EXPECT_TRUE(read->GetActor("Soldier"));
+  EXPECT_TRUE(read->GetEntity("Crate"));
+  EXPECT_TRUE(read->GetArea("Floor"));
+  EXPECT_FALSE(read->GetActor("Crate"));
+  auto light = std::dynamic_pointer_cast<VelmorLight>(read->ObjectList.at("Lamp"));
+  ASSERT_TRUE(light);
+  EXPECT_EQ(light->LightType, VelmorLight::LIGHTTYPE_POINT);
+  EXPECT_EQ(read->ObjectList.at("Crate")->getName(), "Crate");
+  EXPECT_EQ(read->ObjectList.at("Crate")->Level.lock(), read);
+
+  // And written again, the file is the same.
+  ASSERT_EQ(read->Export("Again.xml"), 0);
+  EXPECT_EQ(ReadFile(dir.File("Again.xml")), text);
+}
+
+TEST_F(LevelFileTest, ObjectsAreWrittenInNameOrderByCharacterCode) {
+  auto level = std::make_shared<VelmorLevel>();
+  for (const char* name : {"Area2", "area1", "Area10", "Area", "B"}) {
+    level->AddObject(Make<VelmorEntity>(name, 0.0f, 0.0f, 0.0f));
+  }
+  ASSERT_EQ(level->Export("Order.xml"), 0);
+  const std::string text = ReadFile(dir.File("Order.xml"));
+  const auto at = [&](const std::string& name) { return text.find("Name=\"" + name + "\""); };
+  EXPECT_LT(at("Area"), at("Area10"));
+  EXPECT_LT(at("Area10"), at("Area2"));
+  EXPECT_LT(at("Area2"), at("B"));
+  EXPECT_LT(at("B"), at("area1"));
+}
+
+TEST_F(LevelFileTest, RootWithoutAttributesGivesTheDefaults) {
+  auto level = Read("Bare.xml", "<VelmorLevel/>");
+  ASSERT_TRUE(level);
+  EXPECT_EQ(level->getName(), "");
+  EXPECT_EQ(level->MaxMapHeight, 12.0f);
+  EXPECT_EQ(level->AmbientRed, 0.0f);
+  EXPECT_EQ(level->DirLight2Z, 0.0f);
+  EXPECT_EQ(level->Tutorial, 0);
+  EXPECT_EQ(level->Compiled + level->LightmapsCompiled + level->PathSystemCompiled, 0);
+  // Outside developer mode the two directional lights are there all the same.
+  EXPECT_EQ(Names(*level), "DirLight1 DirLight2");
+  EXPECT_NE(Log().find("Level Bare.xml line 1: no Name, Tutorial, AmbientRed"), std::string::npos)
+      << Log();
+}
+
+TEST_F(LevelFileTest, RootValuesReadAsTheFileGivesThem) {
+  struct Case {
+    const char* attributes;
+    float maxMapHeight;
+    int tutorial;
+    float groundRed;
+  };
+  const Case cases[] = {
+      {"MaxMapHeight=\"0\"", 0.0f, 0, 0.0f},
+      {"Tutorial=\"true\"", 12.0f, 0, 0.0f},
+      {"Tutorial=\"True\" GroundRed=\"0.5\"", 12.0f, 1, 0.5f},
+      {"GroundRed=\"junk\" MaxMapHeight=\"7.25\"", 7.25f, 0, 0.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.attributes);
+    auto level = Read("Root.xml", std::string("<VelmorLevel ") + c.attributes + "/>");
+    ASSERT_TRUE(level);
+    EXPECT_EQ(level->MaxMapHeight, c.maxMapHeight);
+    EXPECT_EQ(level->Tutorial, c.tutorial);
+    EXPECT_EQ(level->GroundRed, c.groundRed);
+  }
+}
+
+TEST_F(LevelFileTest, InDeveloperModeNoDirectionalLightsAreMade) {
+  VelmorGame::MODE_DEV = 1;
+  auto level = Read("Dev.xml", "<VelmorLevel Name=\"Dev\"/>");
+  VelmorGame::MODE_DEV = 0;
+  ASSERT_TRUE(level);
+  EXPECT_TRUE(level->ObjectList.empty());
+}
+
+TEST_F(LevelFileTest, ItemsWithSeveralTypeElementsOrObjects) {
+  auto level =
+      Read("Items.xml",
+           "<VelmorLevel>\n"
+           " <LevelItem>\n"
+           "  <VelmorEntity><Object Name=\"Box\"/></VelmorEntity>\n"
+           "  <VelmorArea><Object Name=\"Yard\"/></VelmorArea>\n"
+           " </LevelItem>\n"
+           " <LevelItem>\n"
+           "  <VelmorEntity><Object Name=\"First\"/><Object Name=\"Last\"/></VelmorEntity>\n"
+           " </LevelItem>\n"
+           "</VelmorLevel>\n");
+  ASSERT_TRUE(level);
+  EXPECT_EQ(Names(*level), "Box DirLight1 DirLight2 Last Yard");
+}
+
+TEST_F(LevelFileTest, DamagedItemsAreLoggedWithFileAndLineAndTheRestLoads) {
+  auto level =
+      Read("Levels/Bad/Level.xml",
+           "<VelmorLevel Name=\"Bad\">\n"
+           " <LevelItem><VelmorSpaceship><Object Name=\"Ufo\"/></VelmorSpaceship></LevelItem>\n"
+           " <LevelItem><VelmorEntity/></LevelItem>\n"
+           " <LevelItem><VelmorCorpse><Object Name=\"Body\"/></VelmorCorpse></LevelItem>\n"
+           " <LevelItem><VelmorSoundEmitter><Object Name=\"Hum\"/></VelmorSoundEmitter>"
+           "</LevelItem>\n"
+           " <LevelItem><VelmorEntity><Object Name=\"Box\" XPosition=\"2.5\"/>"
+           "</VelmorEntity></LevelItem>\n"
+           "</VelmorLevel>\n");
+  ASSERT_TRUE(level);
+  EXPECT_EQ(Names(*level), "Box DirLight1 DirLight2");
+  EXPECT_EQ(level->ObjectList.at("Box")->XPos, 2.5f);
+  const std::string log = Log();
+  EXPECT_NE(log.find("Level Levels/Bad/Level.xml line 2: unknown object type VelmorSpaceship"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("Level Levels/Bad/Level.xml line 3: VelmorEntity without its Object element"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("Level Levels/Bad/Level.xml line 4: no reader for VelmorCorpse"),
+            std::string::npos)
+      << log;
+  // Sound emitters are never loaded from a level, by design: nothing to report.
+  EXPECT_EQ(log.find("VelmorSoundEmitter"), std::string::npos) << log;
+}
+
+TEST_F(LevelFileTest, AMissingOrBrokenFileGivesNoLevelAndSaysWhy) {
+  EXPECT_FALSE(VelmorLevel::ImportFromFile("Levels/None/Level.xml", ""));
+  EXPECT_NE(Errors().find("Level file Levels/None/Level.xml not found"), std::string::npos);
+
+  EXPECT_FALSE(Read("Broken.xml", "<VelmorLevel>\n<LevelItem>\n</VelmorLevel>\n"));
+  const std::string errors = Errors();
+  EXPECT_NE(errors.find("XML error in Broken.xml line 3"), std::string::npos) << errors;
+  EXPECT_NE(errors.find("Level file Broken.xml does not parse"), std::string::npos) << errors;
+}
+
+TEST_F(LevelFileTest, SavingToAnEmptyPathWritesNothing) {
+  auto level = std::make_shared<VelmorLevel>();
+  level->SaveName = "Before.xml";
+  EXPECT_EQ(level->SaveToFile("", ""), 0);
+  EXPECT_EQ(level->SaveName, "Before.xml");
+  EXPECT_FALSE(std::filesystem::exists(dir.File("Before.xml")));
+}
+
+TEST_F(LevelFileTest, SavingMakesTheCompanionFolders) {
+  auto level = std::make_shared<VelmorLevel>();
+  ASSERT_EQ(level->SaveToFile("Levels/One/Level.xml", ""), 0);
+  for (const char* folder : {"NamedSwitches", "NamedValues", "TutorialData", "AITriggers"}) {
+    EXPECT_TRUE(std::filesystem::is_directory(dir.File(std::string("Levels/One/") + folder)))
+        << folder;
+  }
+}
+
+}  // namespace
+}  // namespace velmor::test

@@ -432,5 +432,21 @@ TEST_F(TurnFlowTest, TheLevelsTurnEndFunctionHearsTheEndingTeam) {
             "");
 }
 
+TEST_F(TurnFlowTest, AMissionWhoseLevelIsMissingEndsAtTheMainMenu) {
+  WriteFile(base_.File("Missions/NoLevel.xml"),
+            "<VelmorMission Name=\"NoLevel\" LevelFile=\"Levels/None/Level.xml\"/>");
+  VelmorGame& game = Start();
+  DrainWindowMessages();
+  VelmorGame::LoadMission("Missions/NoLevel.xml");
+  game.Render();
+  game.Update();
+  EXPECT_FALSE(VelmorGame::CurrentMission);
+  EXPECT_FALSE(VelmorGame::CurrentLevel);
+  EXPECT_EQ(turns::Shown.MainMenu, 1);
+  EXPECT_EQ(VelmorFadingMessage::SmallCaption,
+            "Mission Missions/NoLevel.xml could not be loaded: its level is missing or broken");
+  for (int i = 0; i < 30; ++i) game.Update();
+}
+
 }  // namespace
 }  // namespace velmor::test

@@ -120,7 +120,7 @@ class VelmorActor : public VelmorBaseObject {
   // begins the queue; nothing when already in that stance.
   int NewSetStance(int stance, int unused, int openInventory);
 
-  // ---- Turns, selection and the human player's two-click walk target (players and controllers) ----
+  // ---- Turns, selection and the human's two-click walk target (players and controllers) ----
   static constexpr int ACTIONMODE_MOVE = 1;
   static constexpr int ACTIONMODE_TURN = 3;
   int TurnHasEnded = 0;

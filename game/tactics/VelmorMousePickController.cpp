@@ -141,7 +141,8 @@ void MPC::SwitchCollision(bool on) {
 
 int MPC::IncrementRefCount() {
   if (!EntityRecord) {
-    auto& slot = ObjectType == OBJECTTYPE_MESH ? MeshRecords[Mesh.get()] : ActorRecords[Actor.get()];
+    auto& slot =
+        ObjectType == OBJECTTYPE_MESH ? MeshRecords[Mesh.get()] : ActorRecords[Actor.get()];
     if (!slot) slot = std::make_shared<VelmorMouseControllerEntityRecord>();
     EntityRecord = slot;
   }
@@ -361,8 +362,7 @@ int MPC::UpdateAll() {
     if (!c->linked_) continue;  // destroyed by an earlier callback of this step
     if (c->MarkedForEnterCallback == 1) {
       c->MarkedForEnterCallback = 0;
-      Call(c->OnMouseEnterCallback, c->MarkedMX, c->MarkedMY, c->MarkedCollision,
-           c->CustomObject);
+      Call(c->OnMouseEnterCallback, c->MarkedMX, c->MarkedMY, c->MarkedCollision, c->CustomObject);
       c->MarkedCollision.reset();
     }
     if (c->Enabled != 1 || c->TempDisabled != 0) continue;

@@ -5,6 +5,7 @@
 #include "foundation/core/ClassStateRegistry.h"
 #include "game/actors/VelmorActor.h"
 #include "game/shell/app/VelmorGame.h"
+#include "game/tactics/actions/VelmorActorActionQueue.h"
 #include "game/world/VelmorArmor.h"
 #include "game/world/VelmorLevel.h"
 
@@ -54,6 +55,11 @@ int VelmorPlayer::Create(int control, int turn, int team) {
       break;
   }
   Players().push_back(std::move(player));
+  // The shields that were up while an order played go down when the action queue has finished.
+  VelmorActorActionQueue::Hooks().DisableAllActorShields = [] {
+    for (const auto& p : Players()) p->DisableActorShields();
+    return 0;
+  };
   return 0;
 }
 
@@ -105,9 +111,8 @@ namespace {
 
 template <typename Action>
 int ForEachShield(int team, Action action) {
-  ForEachActor(
-      [team](const VelmorActor& a) { return a.Team == team && a.Enabled == 1 && a.Armor; },
-      [&action](const std::shared_ptr<VelmorActor>& a) { action(*a->Armor, a); });
+  ForEachActor([team](const VelmorActor& a) { return a.Team == team && a.Enabled == 1 && a.Armor; },
+               [&action](const std::shared_ptr<VelmorActor>& a) { action(*a->Armor, a); });
   return 0;
 }
 
@@ -120,21 +125,18 @@ int ForEachTeamMember(int team, Action action) {
 }  // namespace
 
 int VelmorPlayer::EnableActorShields() {
-  return ForEachShield(Team, [](VelmorArmor& armor, const auto& a) {
-    armor.EnablePersonalShield(a);
-  });
+  return ForEachShield(Team,
+                       [](VelmorArmor& armor, const auto& a) { armor.EnablePersonalShield(a); });
 }
 
 int VelmorPlayer::RunDownActorShields() {
-  return ForEachShield(Team, [](VelmorArmor& armor, const auto& a) {
-    armor.RunDownPersonalShield(a);
-  });
+  return ForEachShield(Team,
+                       [](VelmorArmor& armor, const auto& a) { armor.RunDownPersonalShield(a); });
 }
 
 int VelmorPlayer::DisableActorShields() {
-  return ForEachShield(Team, [](VelmorArmor& armor, const auto& a) {
-    armor.DisablePersonalShield(a);
-  });
+  return ForEachShield(Team,
+                       [](VelmorArmor& armor, const auto& a) { armor.DisablePersonalShield(a); });
 }
 
 int VelmorPlayer::ClearAllActorsTurnEnded() {

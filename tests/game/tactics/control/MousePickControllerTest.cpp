@@ -41,12 +41,13 @@ class MousePickControllerTest : public PickTest {
   }
 
   // A controller on the box whose callbacks write "<step> <kind> <x>,<y>" into the record.
-  MPC::Ptr Make(const std::string& name, int testType = MPC::TESTTYPE_ACCURATE) {
-    auto c = MPC::CreateForMesh(name, box_, testType, -1);
+  MPC::Ptr Make(const std::string& name, int testType = MPC::TESTTYPE_ACCURATE,
+                std::shared_ptr<Velmor3DMesh> mesh = nullptr) {
+    auto c = MPC::CreateForMesh(name, mesh ? mesh : box_, testType, -1);
     const auto note = [this, name](const char* kind) {
       return [this, name, kind](int x, int y, const MPC::Result& r, const std::shared_ptr<void>&) {
-        std::string line = std::to_string(step_) + " " + kind + " " + std::to_string(x) + "," +
-                           std::to_string(y);
+        std::string line =
+            std::to_string(step_) + " " + kind + " " + std::to_string(x) + "," + std::to_string(y);
         if (r && r->IsCollision() == 1) line += " hit";
         record_.push_back(line);
         return 0;
@@ -110,11 +111,11 @@ TEST_F(MousePickControllerTest, AClickIsAPressAndAReleaseOverTheObjectWithDragsB
   PickStep(kOnX, kOnY, true);  // press
   PickStep(kOnX + 4, kOnY, true);
   PickStep(kOnX + 4, kOnY, false);  // release over it
-  EXPECT_EQ(record_, (std::vector<std::string>{"3 drag 4,0 hit", "4 click 516,384 hit",
-                                               "4 drag 0,0 hit"}));
+  EXPECT_EQ(record_,
+            (std::vector<std::string>{"3 drag 4,0 hit", "4 click 516,384 hit", "4 drag 0,0 hit"}));
   record_.clear();
-  PickStep(kOnX, kOnY, true);   // press
-  PickStep(kOffX, kOffY, true);  // moved off
+  PickStep(kOnX, kOnY, true);     // press
+  PickStep(kOffX, kOffY, true);   // moved off
   PickStep(kOffX, kOffY, false);  // released elsewhere: no click
   ASSERT_EQ(record_.size(), 2u);
   EXPECT_EQ(record_[0].substr(0, 7), "6 drag ");
@@ -132,7 +133,11 @@ TEST_F(MousePickControllerTest, EachStepCostsOnePickPerKindInUseAndTheAccuratePi
   PickStep(kOnX, kOnY);
   EXPECT_EQ(picks, (std::vector<int>{3}));  // no controllers: the accurate pick still
   for (int i = 0; i < 20; ++i) Make("A" + std::to_string(i));
-  for (int i = 0; i < 5; ++i) Make("B" + std::to_string(i), MPC::TESTTYPE_BOUNDINGBOX);
+  // The bounding-box controllers on a box of their own in the same place: an object's collision
+  // is switched for the test kind of the controller that first makes it pickable.
+  auto twin = engine_->CreateBox(2, 2, 2, 0);
+  twin->SetPosition(0, 0, 5);
+  for (int i = 0; i < 5; ++i) Make("B" + std::to_string(i), MPC::TESTTYPE_BOUNDINGBOX, twin);
   picks.clear();
   PickStep(kOnX, kOnY);
   EXPECT_EQ(picks, (std::vector<int>{1, 3}));
@@ -229,7 +234,8 @@ TEST_F(MousePickControllerTest, ADestroyedControllerIsNeverSteppedAgain) {
     return 0;
   });
   PickStep(kOnX, kOnY);
-  EXPECT_EQ(record_, (std::vector<std::string>{}));
+  EXPECT_EQ(record_, (std::vector<std::string>{"1 exit 512,384 hit"}));  // B leaves as it goes
+  record_.clear();
   EXPECT_EQ(MPC::AllControllers.size(), 1u);
   EXPECT_EQ(MPC::AccurateControllers.size(), 1u);
   EXPECT_EQ(b->Enabled, 0);

@@ -43,23 +43,24 @@ TEST_F(MouseStateTest, ButtonsAndMovementChangeAgainstThePreviousStep) {
 }
 
 TEST_F(MouseStateTest, AHeldPointerReportsItsPullAndIsPutBack) {
-  platform::os::Cursor::SetPosition(300, 200);
   Input(100, 100, false);
+  EXPECT_EQ(M().GlobalMX, 100 + originX_);
   M().HoldMousePosition();
   Input(100, 100, false);  // the hold starts here
   EXPECT_EQ(M().HeldLastFrame, 1);
-  EXPECT_EQ(M().HoldGlobalX, 300);
+  EXPECT_EQ(M().HoldGlobalX, 100 + originX_);
+  EXPECT_EQ(M().HoldX, 100);
   EXPECT_EQ(M().MXC, 0);
-  platform::os::Cursor::SetPosition(307, 196);
   M().HoldMousePosition();
   Input(107, 96, false);
   EXPECT_EQ(M().MXC, 7);
   EXPECT_EQ(M().MYC, -4);
+  // The pointer is put back where the hold started.
   int gx = 0, gy = 0;
   ASSERT_TRUE(platform::os::Cursor::GetPosition(gx, gy));
-  EXPECT_EQ(gx, 300);
-  EXPECT_EQ(gy, 200);
-  // Not held again: an ordinary step.
+  EXPECT_EQ(gx, 100 + originX_);
+  EXPECT_EQ(gy, 100 + originY_);
+  // Not held again: an ordinary step, measured against the previous snapshot.
   Input(120, 96, false);
   EXPECT_EQ(M().HeldLastFrame, 0);
   EXPECT_EQ(M().MXC, 13);
@@ -71,10 +72,9 @@ TEST_F(MouseStateTest, AnUnreadableSystemPointerReadsMinusOne) {
   EXPECT_EQ(M().GlobalMX, -1);
   EXPECT_EQ(M().GlobalMY, -1);
   platform::os::Cursor::SetReadable(true);
-  platform::os::Cursor::SetPosition(40, 30);
   Input(10, 10, false);
-  EXPECT_EQ(M().GlobalMX, 40);
-  EXPECT_EQ(M().GlobalMY, 30);
+  EXPECT_EQ(M().GlobalMX, 10 + originX_);
+  EXPECT_EQ(M().GlobalMY, 10 + originY_);
 }
 
 }  // namespace

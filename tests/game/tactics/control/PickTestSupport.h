@@ -10,6 +10,7 @@
 #include "gui/VelmorMouseState.h"
 #include "platform/gfx/core/Input.h"
 #include "platform/os/Clock.h"
+#include "platform/os/Cursor.h"
 #include "tests/support/GraphicsTestSupport.h"
 #include "tests/support/ManualClock.h"
 
@@ -24,6 +25,12 @@ class PickTest : public GraphicsTest {
     VelmorGame::GraphicsEngine = std::shared_ptr<VelmorGraphicsEngine>(engine_.get(), [](auto*) {});
     VelmorGame::MouseState = std::make_shared<VelmorMouseState>();
     platform::gfx::InputState::Instance().Reset();
+    // Where the window's client area starts on the screen: the pointer is read from the screen.
+    platform::os::Cursor::SetPosition(0, 0);
+    int x = 0, y = 0;
+    engine_->GetMousePosition(x, y);
+    originX_ = -x;
+    originY_ = -y;
   }
   void TearDown() override {
     VelmorGame::MouseState.reset();
@@ -35,6 +42,7 @@ class PickTest : public GraphicsTest {
   void Input(int x, int y, bool left) {
     auto& input = platform::gfx::InputState::Instance();
     input.MouseMoveTo(x, y);
+    platform::os::Cursor::SetPosition(x + originX_, y + originY_);
     input.MouseButton(0, left);
     platform::os::Clock::Advance(VelmorGame::FixedDelta);
     VelmorGame::MouseState->Update();
@@ -47,6 +55,8 @@ class PickTest : public GraphicsTest {
   }
 
   int step_ = 0;
+  // The screen position of the client area's corner.
+  int originX_ = 0, originY_ = 0;
 
  private:
   ManualClock clock_{100.0};

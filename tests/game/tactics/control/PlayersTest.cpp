@@ -10,10 +10,15 @@
 
 #include "game/actors/VelmorActor.h"
 #include "game/shell/app/VelmorGame.h"
+#include "game/shell/content/VelmorFadingMessage.h"
+#include "game/shell/settings/VelmorGameSettings.h"
+#include "game/tactics/VelmorMousePickController.h"
 #include "game/tactics/VelmorPlayer.h"
+#include "game/tactics/actions/VelmorActorActionQueue.h"
 #include "game/tactics/control/VelmorAIPlayerController.h"
 #include "game/tactics/control/VelmorHumanPlayerController.h"
 #include "game/world/VelmorArmor.h"
+#include "game/world/VelmorGameCamera.h"
 #include "game/world/VelmorLevel.h"
 #include "tests/support/Logs.h"
 
@@ -152,6 +157,12 @@ TEST_F(PlayersTest, ShieldsReachEnabledArmouredSoldiersOfTheTeamOnly) {
   player.RunDownActorShields();
   player.DisableActorShields();
   EXPECT_EQ(calls_, (std::vector<std::string>{"enable A", "rundown A", "disable A"}));
+  // When an order has played out, the action queue takes the shields of every player down.
+  calls_.clear();
+  VelmorPlayer::Create(0, 1, 1);
+  VelmorPlayer::Create(1, 2, 2);
+  VelmorActorActionQueue::Hooks().DisableAllActorShields();
+  EXPECT_EQ(calls_, (std::vector<std::string>{"disable A", "disable D"}));
   VelmorGame::CurrentLevel.reset();
   EXPECT_EQ(player.EnableActorShields(), 0);  // no level: nothing to do
 }
@@ -171,6 +182,55 @@ TEST_F(PlayersTest, TurnEndedFlagsCoverDisabledSoldiersOfTheTeam) {
   EXPECT_EQ(a->TurnHasEnded, 0);
   EXPECT_EQ(b->TurnHasEnded, 0);
   EXPECT_EQ(d->TurnHasEnded, 1);
+}
+
+// The game ends the human's turn and the two computer turns after it: what the human controller
+// and the players do at each end and start.
+TEST_F(PlayersTest, TheGameEndsTheHumansTurnAndTheTurnComesBackAfterTheOtherTwo) {
+  VelmorPlayer::Create(0, 1, 1);
+  VelmorPlayer::Create(1, 2, 2);
+  VelmorPlayer::Create(1, 3, 0);
+  VelmorPlayer::FinalizePlayers(1);
+  VelmorGame::CurrentPlayer = VelmorPlayer::GetFirst();
+  VelmorGame::GameCamera = std::make_shared<VelmorGameCamera>();
+  VelmorGameSettings::EnableSelectedActorGlow();
+  VelmorActor::EnableSelectionMPControllers();
+  auto squad = Soldier("Squad", 1, 1, true);
+  squad->XPos = 3.0f;
+  squad->ZPos = 4.0f;
+  squad->TurnHasEnded = 1;
+  squad->SelectionOutline = 1;
+  squad->SelectionMPController =
+      VelmorMousePickController::CreateForActor("Squad_SELECTION_MPC", nullptr, 3, -1);
+  Soldier("Raider", 2, 1, false);
+  auto& human = *VelmorGame::CurrentPlayer->Controller;
+  human.BindActor(squad);
+  VelmorGame::TurnTime = 12.0f;
+
+  VelmorGame::EndTurn();
+  // The human's turn ended: soldier unbound, flags cleared, selection off, shields run down.
+  EXPECT_EQ(VelmorGame::CurrentPlayer->Team, 2);
+  EXPECT_EQ(human.BoundActor, nullptr);
+  EXPECT_EQ(squad->SelectionOutline, 0);
+  EXPECT_EQ(squad->TurnHasEnded, 0);
+  EXPECT_EQ(squad->SelectionMPController->Enabled, 0);
+  EXPECT_EQ(calls_, (std::vector<std::string>{"rundown Squad"}));
+
+  VelmorGame::EndTurn();
+  EXPECT_EQ(VelmorGame::CurrentPlayer->Team, 0);
+  EXPECT_EQ(VelmorGame::TurnNumber, 2);
+  VelmorGame::GameCamera->LookAtX = VelmorGame::GameCamera->LookAtZ = 0.0f;
+  VelmorGame::EndTurn();
+  // Back to the human: its turn starts with the clock at 0, the selection controllers on and the
+  // camera on the first soldier of the squad.
+  EXPECT_EQ(VelmorGame::CurrentPlayer, VelmorPlayer::GetFirst());
+  EXPECT_EQ(VelmorFadingMessage::BigWindowCaption, "Turn 2");
+  EXPECT_EQ(VelmorFadingMessage::BigCaption, "Player Control");
+  EXPECT_FLOAT_EQ(VelmorGame::TurnTime, 0.0f);
+  EXPECT_EQ(squad->SelectionMPController->Enabled, 1);
+  EXPECT_FLOAT_EQ(VelmorGame::GameCamera->LookAtX, 3.0f);
+  EXPECT_FLOAT_EQ(VelmorGame::GameCamera->LookAtZ, 4.0f);
+  squad->SelectionMPController->Destroy();
 }
 
 }  // namespace

@@ -32,8 +32,8 @@ void Walk(xmlNode* element, std::vector<xmlNode*>& out) {
 }
 
 // Finite values must survive writing and reading exactly; "nan" and "inf" do not read as numbers.
-bool Same(float a, float b) {
-  return !std::isfinite(a) || a == b;
+bool Same(float original, float reread) {
+  return !std::isfinite(original) || original == reread;
 }
 
 }  // namespace
@@ -60,8 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     again->LoadBaseFromNode(written);
     if (again->Name != actor->Name ||
         again->PortraitTextureFilename != actor->PortraitTextureFilename ||
-        !Same(again->XPos, actor->XPos) || !Same(again->WOrientation, actor->WOrientation) ||
-        !Same(again->ZScale, actor->ZScale) || !Same(again->PortraitV1, actor->PortraitV1) ||
+        !Same(actor->XPos, again->XPos) || !Same(actor->WOrientation, again->WOrientation) ||
+        !Same(actor->ZScale, again->ZScale) || !Same(actor->PortraitV1, again->PortraitV1) ||
         again->StandardDirection != actor->StandardDirection ||
         again->ShadowCastingEnabled != actor->ShadowCastingEnabled) {
       std::abort();

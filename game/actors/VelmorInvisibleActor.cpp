@@ -112,17 +112,8 @@ int VelmorInvisibleActor::ForcePositionUpdate() {
 }
 
 int VelmorInvisibleActor::SetPosition(float x, float y, float z) {
-  XPos = x;
-  YPos = y;
-  ZPos = z;
+  VelmorBaseObject::SetPosition(x, y, z);
   if (BaseMesh) BaseMesh->SetPosition(x, y, z);
-  return 0;
-}
-
-int VelmorInvisibleActor::GetPosition(float& x, float& y, float& z) {
-  x = XPos;
-  y = YPos;
-  z = ZPos;
   return 0;
 }
 
@@ -131,23 +122,8 @@ int VelmorInvisibleActor::GetGlobalPosition(float& x, float& y, float& z) {
   return GetPosition(x, y, z);
 }
 
-cTV_3DQUATERNION VelmorInvisibleActor::GetQuaternion() {
-  return {XOrientation, YOrientation, ZOrientation, WOrientation};
-}
-
-int VelmorInvisibleActor::GetQuaternionRotations(float& x, float& y, float& z, float& w) {
-  x = XOrientation;
-  y = YOrientation;
-  z = ZOrientation;
-  w = WOrientation;
-  return 0;
-}
-
 int VelmorInvisibleActor::SetQuaternionRotations(float x, float y, float z, float w) {
-  XOrientation = x;
-  YOrientation = y;
-  ZOrientation = z;
-  WOrientation = w;
+  VelmorBaseObject::SetQuaternionRotations(x, y, z, w);
   if (BaseMesh) BaseMesh->SetQuaternionRotations(x, y, z, w);
   return 0;
 }

@@ -50,11 +50,10 @@ class VelmorInvisibleActor : public VelmorBaseObject {
   int EnablePhysics() override { return 0; }
   int DisablePhysics() override { return 0; }
   int ForcePositionUpdate() override;
+  // The stored transform is the base's; these move the marker with it. Position and orientation
+  // read back from the stored fields, the global position from the marker when there is one.
   int SetPosition(float x, float y, float z) override;
-  int GetPosition(float& x, float& y, float& z) override;
   int GetGlobalPosition(float& x, float& y, float& z) override;
-  cTV_3DQUATERNION GetQuaternion() override;
-  int GetQuaternionRotations(float& x, float& y, float& z, float& w) override;
   int SetQuaternionRotations(float x, float y, float z, float w) override;
   int SetQuaternion(const cTV_3DQUATERNION& q) override;
   int PreloadResources(int flag) override;

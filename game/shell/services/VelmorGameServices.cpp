@@ -5,6 +5,7 @@
 #include "game/shell/content/VelmorAvailableMod.h"
 #include "game/shell/content/VelmorLibraryIndex.h"
 #include "game/shell/services/VelmorMouseLagFixer.h"
+#include "game/world/indicators/VelmorIndicator3D.h"
 
 namespace velmor::gameservices {
 
@@ -69,8 +70,8 @@ int ModHandlerShutdown() {
 int SaveGameHandlerShutdown() {
   return 0;
 }
-int Indicator3DUpdateAll(float /*delta*/) {
-  return 0;
+int Indicator3DUpdateAll(float delta) {
+  return VelmorIndicator3D::UpdateAll(delta);
 }
 int OcclusionManagerUpdate() {
   return 0;

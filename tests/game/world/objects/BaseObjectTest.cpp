@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 #include <libxml/tree.h>
 
+#include <bit>
 #include <cmath>
-#include <cstring>
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <string>
@@ -26,7 +27,7 @@ using Base = VelmorBaseObject;
 class BaseObjectTest : public LoggedFolderTest {};
 
 bool SameBits(float a, float b) {
-  return std::memcmp(&a, &b, sizeof a) == 0;
+  return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
 }
 
 void ExpectQuat(const cTV_3DQUATERNION& q, float x, float y, float z, float w) {

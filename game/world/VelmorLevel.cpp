@@ -236,5 +236,5 @@ int VelmorLevel::Destroy() {
     VM.reset();
   }
   CheckUnloadedResources();
-  return VelmorScriptableObject::Destroy();
+  return VelmorBaseObject::Destroy();
 }

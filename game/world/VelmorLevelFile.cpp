@@ -453,12 +453,14 @@ void RegisterStandardReaders() {
   readers.emplace("VelmorInvisibleActor", [](_xmlNode* e) -> std::shared_ptr<VelmorBaseObject> {
     return VelmorInvisibleActor::CreateFromNode(e);
   });
-  for (const auto& [element, type] :
-       {std::pair{"VelmorPointLight", VelmorLight::LIGHTTYPE_POINT},
-        std::pair{"VelmorSpotLight", VelmorLight::LIGHTTYPE_SPOT},
-        std::pair{"VelmorDirectionalLight", VelmorLight::LIGHTTYPE_DIRECTIONAL}}) {
-    readers.emplace(element, [type](_xmlNode* e) -> std::shared_ptr<VelmorBaseObject> {
-      return VelmorLight::CreateFromNode(e, type);
+  const std::pair<const char*, int> lights[] = {
+      {"VelmorPointLight", VelmorLight::LIGHTTYPE_POINT},
+      {"VelmorSpotLight", VelmorLight::LIGHTTYPE_SPOT},
+      {"VelmorDirectionalLight", VelmorLight::LIGHTTYPE_DIRECTIONAL}};
+  for (const auto& light : lights) {
+    const int lightType = light.second;
+    readers.emplace(light.first, [lightType](_xmlNode* e) -> std::shared_ptr<VelmorBaseObject> {
+      return VelmorLight::CreateFromNode(e, lightType);
     });
   }
 }

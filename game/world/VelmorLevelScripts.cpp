@@ -53,14 +53,13 @@ std::string VelmorLevel::ContainedScriptPath(const std::string& path) {
 std::string VelmorLevel::RunLevelScript(const std::string& scriptPath) {
   const std::string path = ContainedScriptPath(scriptPath);
   if (path.empty()) {
-    const std::string reason =
-        "script path \"" + scriptPath +
-        "\" is refused: only files inside the game's folder and archives run";
+    std::string reason = "script path \"" + scriptPath +
+                         "\" is refused: only files inside the game's folder and archives run";
     TDebugger::DebugLog("**Warning** - Level " + Name + ": " + reason, 1);
     return reason;
   }
   if (!VM) {
-    const std::string reason = "the level has no script machine to run " + path;
+    std::string reason = "the level has no script machine to run " + path;
     TDebugger::DebugLog("**Warning** - Level " + Name + ": " + reason, 1);
     return reason;
   }

@@ -41,6 +41,8 @@
 #include "game/tactics/VelmorPlayer.h"
 #include "game/tactics/control/VelmorPhysicsEventManager.h"
 #include "game/world/VelmorBaseObject.h"
+#include "game/world/VelmorLevel.h"
+#include "game/world/VelmorMission.h"
 #include "gui/VelmorActorIDCard.h"
 #include "gui/VelmorGUISystem.h"
 #include "gui/VelmorMouseState.h"
@@ -557,6 +559,9 @@ void VelmorGame::ResetClassState() {
   StandardBrush.reset();
   UnseenActorBrush.reset();
   UnseenActorFBBrush.reset();
+  // The level's objects and tiles refer to each other; only the level's teardown frees them.
+  if (CurrentMission) CurrentMission->Destroy();
+  if (CurrentLevel) CurrentLevel->Destroy();
   CurrentMission.reset();
   CurrentLevel.reset();
   CurrentPlayer.reset();

@@ -362,8 +362,12 @@ int VelmorGame::Save(int slot, const std::string& folder) {
     VelmorFadingMessage::Display("The game could not be saved");
     return -1;
   }
+  // The level was written into the staging folder, which is the slot now.
+  const std::string slotFolder = saves::SlotFolder(savesFolder, slot);
+  CurrentLevel->SaveFolder = slotFolder.substr(0, slotFolder.size() - 1);
+  CurrentLevel->SaveName = slotFolder + "Level.xml";
   if (GraphicsEngine) {
-    GraphicsEngine->TakeScreenshot(saves::SlotFolder(savesFolder, slot) + "Screenshot.png", 3,
+    GraphicsEngine->TakeScreenshot(slotFolder + "Screenshot.png", 3,
                                    &CropImageAndResizeToPowerOfTwo);
   }
   return 0;

@@ -15,6 +15,7 @@
 #include "game/tactics/VelmorMousePickController.h"
 #include "game/tactics/VelmorPlayer.h"
 #include "game/world/VelmorEntity.h"
+#include "game/world/VelmorGameCamera.h"
 #include "game/world/VelmorLevel.h"
 #include "game/world/VelmorMission.h"
 #include "game/world/VelmorMissionLevel.h"
@@ -106,6 +107,7 @@ int VelmorGame::CancelActionMode() {
       break;
     case ACTIONMODE_CUTSCENE:
       VelmorActor::EnableSelectionMPControllers();
+      if (GameCamera) GameCamera->SetGameMode();
       RestoreActionMode(1);
       break;
     default:
@@ -277,11 +279,13 @@ int VelmorGame::CompletelyCancelBusy(int checkWin) {
   if (LocalPlayerIsCurrent() == 1) turns::Shown.Hud = 1;
   std::shared_ptr<VelmorActor> actor = SelectedActor();
   VelmorHUD::SetToActor(actor);
+  if (GameCamera) GameCamera->SetGameMode();
   if (actor && actor->IsStunned() == 1) {
     actor->DisableSelectionOutline(1);
     CurrentPlayer->Controller->BindActor(nullptr);
     actor = SelectedActor();
   }
+  if (BindCameraWhenDone == 1 && actor && GameCamera) GameCamera->SetToActor(actor, 0, 0);
   if (actor) {
     if (ActionMode == ACTIONMODE_ATTACK && !actor->Weapon && AttackMode != ATTACKMODE_MELEE) {
       CancelActionMode();

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "game/actors/VelmorActor.h"
 #include "game/script/VelmorVirtualMachine.h"
@@ -15,6 +16,7 @@
 #include "game/shell/content/VelmorAvailableMod.h"
 #include "game/shell/content/VelmorFadingMessage.h"
 #include "game/tactics/VelmorPlayer.h"
+#include "game/world/VelmorBaseObject.h"
 #include "game/world/VelmorLevel.h"
 #include "game/world/VelmorMission.h"
 #include "tests/support/GameTestSupport.h"
@@ -23,6 +25,22 @@ namespace velmor::test {
 namespace {
 
 namespace turns = velmor::turnservices;
+
+// A level object that will not end the turn until told to, and notes what it was asked.
+class Stubborn : public VelmorBaseObject {
+ public:
+  int Happy = 0;
+  int Forced = 0;
+  std::vector<int> Verbose;
+  int IsHappyToEndTurn(int verbose) override {
+    Verbose.push_back(verbose);
+    return Happy;
+  }
+  int ForceTurnEnd() override {
+    ++Forced;
+    return 0;
+  }
+};
 
 class TurnFlowTest : public GameTest {
  protected:
@@ -343,6 +361,91 @@ TEST_F(TurnFlowTest, TheStartingScriptCanLoadAMissionThroughTheGamesFunctions) {
   ASSERT_EQ(game.Script->RunLuaScriptFromString("VelmorGame_LoadMainMenu()"), "");
   EXPECT_EQ(turns::Shown.MainMenu, 1);
   EXPECT_EQ(VelmorGame::InGameMode, 0);
+}
+
+// An object that is never happy: asked from 0.5 s on, quietly up to 1.0 s and verbosely after,
+// each refusal logged; after 5.0 s of asking its end is forced and the wait ends.
+TEST_F(TurnFlowTest, AnUnhappyObjectIsForcedToEndTheTurnAfterFiveSecondsOfGameTime) {
+  VelmorGame& game = StartWithMission();
+  ASSERT_TRUE(StepUntil(game, [] { return VelmorGame::IsWaiting() == 0; }));
+  auto stubborn = std::make_shared<Stubborn>();
+  stubborn->Name = "Stubborn";
+  VelmorGame::CurrentLevel->ObjectList["Stubborn"] = stubborn;
+  VelmorGame::SetBusy(1);
+  VelmorGame::CancelBusy();
+  const float cancelledAt = VelmorGame::TurnTime;
+  float firstAsked = -1.0f;
+  ASSERT_TRUE(StepUntil(game, [&] {
+    if (firstAsked < 0.0f && !stubborn->Verbose.empty()) firstAsked = VelmorGame::TurnTime;
+    return VelmorGame::IsWaiting() == 0;
+  }));
+  const float waited = VelmorGame::TurnTime - cancelledAt;
+  EXPECT_GT(firstAsked - cancelledAt, VelmorGame::MinimumWaitTime);
+  EXPECT_LT(firstAsked - cancelledAt, VelmorGame::MinimumWaitTime + 0.05f);
+  EXPECT_GT(waited, VelmorGame::MaximumWaitTime);
+  EXPECT_LT(waited, VelmorGame::MaximumWaitTime + 0.05f);
+  EXPECT_EQ(stubborn->Forced, 1);
+  ASSERT_FALSE(stubborn->Verbose.empty());
+  EXPECT_EQ(stubborn->Verbose.front(), 0);
+  EXPECT_EQ(stubborn->Verbose.back(), 1);
+  int refusals = 0;
+  for (const std::string& line : LogLines()) refusals += line == "Object: Stubborn says NO!";
+  EXPECT_EQ(refusals, static_cast<int>(stubborn->Verbose.size()));
+  VelmorGame::CurrentLevel->ObjectList.erase("Stubborn");
+}
+
+TEST_F(TurnFlowTest, AnObjectThatBecomesHappyEndsTheWaitWithoutForcing) {
+  VelmorGame& game = StartWithMission();
+  ASSERT_TRUE(StepUntil(game, [] { return VelmorGame::IsWaiting() == 0; }));
+  auto stubborn = std::make_shared<Stubborn>();
+  stubborn->Name = "Stubborn";
+  VelmorGame::CurrentLevel->ObjectList["Stubborn"] = stubborn;
+  VelmorGame::SetBusy(1);
+  VelmorGame::CancelBusy();
+  for (int i = 0; i < 45; ++i) game.Update();
+  EXPECT_EQ(VelmorGame::IsWaiting(), 1);
+  stubborn->Happy = 1;
+  game.Update();
+  EXPECT_EQ(VelmorGame::IsWaiting(), 0);
+  EXPECT_EQ(stubborn->Forced, 0);
+  VelmorGame::CurrentLevel->ObjectList.erase("Stubborn");
+}
+
+TEST_F(TurnFlowTest, TheLevelsTurnEndFunctionHearsTheEndingTeam) {
+  WriteFile(base_.File("Levels/Small/Small.lua"),
+            "Ended = {}\nfunction Small_OnTurnEnd(team) Ended[#Ended + 1] = team end\n");
+  WriteFile(base_.File("Missions/Small.xml"),
+            "<VelmorMission Name=\"Small\" LevelFile=\"Levels/Small/Level.xml\" "
+            "AccompanyingScriptFile=\"Levels/Small/Small.lua\"/>");
+  VelmorGame& game = Start();
+  DrainWindowMessages();
+  VelmorGame::LoadMission("Missions/Small.xml");
+  game.Render();
+  game.Update();
+  ASSERT_TRUE(VelmorGame::CurrentLevel);
+  ASSERT_EQ(VelmorGame::CurrentLevel->OnTurnEndEventName, "Small_OnTurnEnd");
+  VelmorGame::EndTurn();
+  VelmorGame::EndTurn();
+  VelmorGame::EndTurn();
+  EXPECT_EQ(VelmorGame::CurrentLevel->VM->RunLuaScriptFromString(
+                "assert(#Ended == 3 and Ended[1] == 1 and Ended[2] == 2 and Ended[3] == 0)"),
+            "");
+}
+
+TEST_F(TurnFlowTest, AMissionWhoseLevelIsMissingEndsAtTheMainMenu) {
+  WriteFile(base_.File("Missions/NoLevel.xml"),
+            "<VelmorMission Name=\"NoLevel\" LevelFile=\"Levels/None/Level.xml\"/>");
+  VelmorGame& game = Start();
+  DrainWindowMessages();
+  VelmorGame::LoadMission("Missions/NoLevel.xml");
+  game.Render();
+  game.Update();
+  EXPECT_FALSE(VelmorGame::CurrentMission);
+  EXPECT_FALSE(VelmorGame::CurrentLevel);
+  EXPECT_EQ(turns::Shown.MainMenu, 1);
+  EXPECT_EQ(VelmorFadingMessage::SmallCaption,
+            "Mission Missions/NoLevel.xml could not be loaded: its level is missing or broken");
+  for (int i = 0; i < 30; ++i) game.Update();
 }
 
 }  // namespace

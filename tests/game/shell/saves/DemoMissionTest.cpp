@@ -1,0 +1,143 @@
+// The demo mission from data/, played as a user would: loaded through a request, settled and
+// started, a turn ended for each player, saved into a slot, loaded back, and compared object by
+// object.
+
+#include <gtest/gtest.h>
+#include <libxml/tree.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "foundation/xml/XmlDocument.h"
+#include "game/actors/VelmorActor.h"
+#include "game/script/VelmorVirtualMachine.h"
+#include "game/shell/app/VelmorGame.h"
+#include "game/shell/app/VelmorTurnServices.h"
+#include "game/tactics/VelmorPlayer.h"
+#include "game/world/VelmorBaseObject.h"
+#include "game/world/VelmorLevel.h"
+#include "game/world/VelmorMission.h"
+#include "tests/support/GameTestSupport.h"
+
+namespace fs = std::filesystem;
+
+namespace velmor::test {
+namespace {
+
+namespace turns = velmor::turnservices;
+
+constexpr const char* kDemoMission = "Missions/Demo/Mission.xml";
+
+class DemoMissionTest : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    const fs::path data = fs::path(VELMOR_FIXTURE_DIR).parent_path().parent_path() / "data";
+    for (const char* tree : {"Missions", "Levels"}) {
+      fs::copy(data / tree, base_.Path() / tree, fs::copy_options::recursive);
+    }
+  }
+
+  // Each object of the current level by name, as its own writer puts it.
+  static std::map<std::string, std::string> Objects() {
+    std::map<std::string, std::string> objects;
+    for (const auto& [name, object] : VelmorGame::CurrentLevel->ObjectList) {
+      XmlDocument doc(xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0")));
+      xmlNode* root =
+          xmlNewDocNode(doc.get(), nullptr, reinterpret_cast<const xmlChar*>("Object"), nullptr);
+      xmlDocSetRootElement(doc.get(), root);
+      object->SaveToNode(root);
+      xmlChar* bytes = nullptr;
+      int size = 0;
+      xmlDocDumpMemory(doc.get(), &bytes, &size);
+      objects[name] =
+          VelmorLevel::TypeElementFor(*object) + " " +
+          std::string(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(size));
+      xmlFree(bytes);
+    }
+    return objects;
+  }
+
+  // Soldiers take their team from their actor definition, which levels do not read yet: the
+  // demo's soldier joins the squad and its raider the opponents here.
+  static void AssignTeams() {
+    VelmorGame::CurrentLevel->GetActor("Soldier")->Team = 1;
+    VelmorGame::CurrentLevel->GetActor("Raider")->Team = 2;
+  }
+
+  static bool Settle(VelmorGame& game) {
+    for (int i = 0; i < 400 && VelmorGame::IsWaiting() == 1; ++i) game.Update();
+    return VelmorGame::IsWaiting() == 0;
+  }
+
+  // The level script's counter of ended turns.
+  static bool LevelCounterIs(int n) {
+    return VelmorGame::CurrentLevel->VM
+        ->RunLuaScriptFromString("assert(DemoTurnsEnded == " + std::to_string(n) + ")")
+        .empty();
+  }
+};
+
+TEST_F(DemoMissionTest, PlayedSavedAndLoadedBackObjectByObject) {
+  VelmorGame& game = Start();
+  DrainWindowMessages();
+  VelmorGame::LoadMission(kDemoMission);
+  game.Render();
+  game.Update();
+  ASSERT_TRUE(VelmorGame::CurrentMission);
+  ASSERT_TRUE(VelmorGame::CurrentLevel);
+  EXPECT_EQ(VelmorGame::CurrentMission->Name, "Demo Yard");
+  EXPECT_EQ(VelmorGame::CurrentMission->DifficultyLevel, 1);
+  EXPECT_FALSE(VelmorGame::CurrentLevel->ObjectList.empty());
+  AssignTeams();
+  ASSERT_TRUE(Settle(game));
+  EXPECT_EQ(VelmorGame::CurrentMission->Started, 1);
+  const std::string log = Log();
+  EXPECT_NE(log.find("Demo mission: loaded"), std::string::npos);
+  EXPECT_LT(log.find("Demo mission: loaded"), log.find("Demo mission: started"));
+
+  // One turn for each of the three players; the level's turn-end function hears each.
+  for (int team : {2, 0, 1}) {
+    VelmorGame::EndTurn();
+    ASSERT_TRUE(VelmorGame::CurrentPlayer);
+    EXPECT_EQ(VelmorGame::CurrentPlayer->Team, team);
+    for (int i = 0; i < 5; ++i) game.Update();
+  }
+  EXPECT_TRUE(LevelCounterIs(3));
+  EXPECT_EQ(VelmorGame::TurnNumber, 2);
+  EXPECT_EQ(turns::Shown.MissionComplete, 0);
+
+  const std::map<std::string, std::string> before = Objects();
+  ASSERT_EQ(VelmorGame::Save(1, ""), 0);
+  // Play on a little after saving, so that the load has something to undo.
+  VelmorGame::TurnNumber = 7;
+  VelmorGame::CurrentLevel->ObjectList.begin()->second->SetPosition(99.0f, 0.0f, 99.0f);
+
+  VelmorGame::Load(1, "");
+  game.Render();
+  game.Update();
+  ASSERT_TRUE(VelmorGame::CurrentLevel);
+  EXPECT_EQ(VelmorGame::CurrentMission->Name, "Demo Yard");
+  EXPECT_EQ(VelmorGame::CurrentMission->LevelFile, "Save1/Level.xml");
+  EXPECT_EQ(VelmorGame::CurrentMission->DoNotRetainList, (std::vector<std::string>{"Recruit"}));
+  EXPECT_EQ(VelmorGame::CurrentLevel->LoadedFromDisk, 1);
+  EXPECT_EQ(VelmorGame::TurnNumber, 2);
+  EXPECT_EQ(VelmorGame::CurrentPlayer->Team, 1);
+  AssignTeams();
+  const std::map<std::string, std::string> after = Objects();
+  EXPECT_EQ(after.size(), before.size());
+  for (const auto& [name, text] : before) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(after.count(name), 1u);
+    EXPECT_EQ(after.at(name), text);
+  }
+  // The win script is in the loaded level's machine: the yard is won once it is secured.
+  EXPECT_EQ(VelmorGame::CurrentMission->CheckVictoryConditions(), 0);
+  VelmorGame::CurrentLevel->VM->RunLuaScriptFromString("DemoYardSecured = true");
+  EXPECT_EQ(VelmorGame::CheckIfGameWon(), 1);
+  EXPECT_EQ(turns::Shown.MissionComplete, 1);
+}
+
+}  // namespace
+}  // namespace velmor::test

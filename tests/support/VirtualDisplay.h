@@ -25,6 +25,8 @@ class VirtualDisplay {
   // ":N", empty when the server did not start.
   const std::string& Name() const { return name_; }
   const std::string& Error() const { return error_; }
+  // The server's process, -1 when it did not start.
+  pid_t Pid() const { return pid_; }
 
  private:
   void Start(int width, int height);

@@ -2,10 +2,12 @@
 
 #include "tests/support/VirtualDisplay.h"
 
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -28,9 +30,13 @@ bool Connects(const std::string& name) {
   return ok;
 }
 
+// Whether the server's process is gone (and reaped). Asked of the process, not the display number:
+// another test running at the same time may already have a new server on the freed number.
+bool Gone(pid_t pid) { return ::kill(pid, 0) == -1 && errno == ESRCH; }
+
 TEST(VirtualDisplayTest, ServesItsOwnDisplayWhileAliveAndRestoresDisplayAfter) {
   ScopedEnv before("DISPLAY", ":4242");
-  std::string name;
+  pid_t pid = -1;
   {
     VirtualDisplay first;
     VirtualDisplay second;
@@ -40,23 +46,23 @@ TEST(VirtualDisplayTest, ServesItsOwnDisplayWhileAliveAndRestoresDisplayAfter) {
     ASSERT_EQ(first.Name().front(), ':');
     EXPECT_STREQ(std::getenv("DISPLAY"), second.Name().c_str());
     EXPECT_TRUE(Connects(first.Name()));
-    name = first.Name();
+    pid = first.Pid();
   }
   EXPECT_STREQ(std::getenv("DISPLAY"), ":4242");
-  EXPECT_FALSE(Connects(name)) << "the server outlived its object";
+  EXPECT_TRUE(Gone(pid)) << "the server outlived its object";
 }
 
 TEST(VirtualDisplayTest, StopsItsServerWhenTheTestThrows) {
-  std::string name;
+  pid_t pid = -1;
   try {
     VirtualDisplay display;
     ASSERT_TRUE(display.Ok()) << display.Error();
-    name = display.Name();
+    pid = display.Pid();
     throw std::runtime_error("test failed midway");
   } catch (const std::runtime_error&) {
   }
-  ASSERT_FALSE(name.empty());
-  EXPECT_FALSE(Connects(name));
+  ASSERT_GT(pid, 0);
+  EXPECT_TRUE(Gone(pid));
 }
 
 }  // namespace

@@ -39,7 +39,9 @@
 #include "game/shell/settings/VelmorGameSettings.h"
 #include "game/shell/settings/VelmorGraphicsSettings.h"
 #include "game/tactics/VelmorPlayer.h"
+#include "game/tactics/actions/VelmorActorActionQueue.h"
 #include "game/tactics/control/VelmorPhysicsEventManager.h"
+#include "game/tactics/sight/VelmorLineOfSightManager.h"
 #include "game/world/VelmorBaseObject.h"
 #include "game/world/VelmorLevel.h"
 #include "game/world/VelmorMission.h"
@@ -200,6 +202,14 @@ int VelmorGame::SetupGraphicsEngine() {
   if (GraphicsEngine) GraphicsEngine->SetRenderCallback(&VelmorGame::RenderCallback);
   if (GraphicsEngine)
     GraphicsEngine->SetHandlePhysicsEventsCallback(&VelmorPhysicsEventManager::Update);
+  // The action queue reaches the game's busy state and the sight system through hooks, so that the
+  // tactical layer builds and tests without the shell; the running game connects them here.
+  auto& queue = VelmorActorActionQueue::Hooks();
+  queue.SetBusy = &VelmorGame::SetBusy;
+  queue.CancelBusy = &VelmorGame::CancelBusy;
+  queue.SetBindCameraWhenDone = [](int flag) { BindCameraWhenDone = flag; };
+  queue.SetPendingCutscene = &VelmorGame::SetPendingCutscene;
+  VelmorLineOfSightManager::InstallQueueHooks();
   return 0;
 }
 

@@ -32,7 +32,9 @@ bool Connects(const std::string& name) {
 
 // Whether the server's process is gone (and reaped). Asked of the process, not the display number:
 // another test running at the same time may already have a new server on the freed number.
-bool Gone(pid_t pid) { return ::kill(pid, 0) == -1 && errno == ESRCH; }
+bool Gone(pid_t pid) {
+  return ::kill(pid, 0) == -1 && errno == ESRCH;
+}
 
 TEST(VirtualDisplayTest, ServesItsOwnDisplayWhileAliveAndRestoresDisplayAfter) {
   ScopedEnv before("DISPLAY", ":4242");

@@ -78,6 +78,16 @@ class TurnFlowTest : public GameTest {
     return done();
   }
 
+  // `Stubborn` joins the level and a busy spell begins and ends at once: the settle wait asks it.
+  static std::shared_ptr<Stubborn> SettleWithStubbornObject() {
+    auto stubborn = std::make_shared<Stubborn>();
+    stubborn->Name = "Stubborn";
+    VelmorGame::CurrentLevel->ObjectList["Stubborn"] = stubborn;
+    VelmorGame::SetBusy(1);
+    VelmorGame::CancelBusy();
+    return stubborn;
+  }
+
   // How often the mission's start script has run.
   int MissionStarts() const {
     int n = 0;
@@ -368,11 +378,7 @@ TEST_F(TurnFlowTest, TheStartingScriptCanLoadAMissionThroughTheGamesFunctions) {
 TEST_F(TurnFlowTest, AnUnhappyObjectIsForcedToEndTheTurnAfterFiveSecondsOfGameTime) {
   VelmorGame& game = StartWithMission();
   ASSERT_TRUE(StepUntil(game, [] { return VelmorGame::IsWaiting() == 0; }));
-  auto stubborn = std::make_shared<Stubborn>();
-  stubborn->Name = "Stubborn";
-  VelmorGame::CurrentLevel->ObjectList["Stubborn"] = stubborn;
-  VelmorGame::SetBusy(1);
-  VelmorGame::CancelBusy();
+  auto stubborn = SettleWithStubbornObject();
   const float cancelledAt = VelmorGame::TurnTime;
   float firstAsked = -1.0f;
   ASSERT_TRUE(StepUntil(game, [&] {
@@ -397,11 +403,7 @@ TEST_F(TurnFlowTest, AnUnhappyObjectIsForcedToEndTheTurnAfterFiveSecondsOfGameTi
 TEST_F(TurnFlowTest, AnObjectThatBecomesHappyEndsTheWaitWithoutForcing) {
   VelmorGame& game = StartWithMission();
   ASSERT_TRUE(StepUntil(game, [] { return VelmorGame::IsWaiting() == 0; }));
-  auto stubborn = std::make_shared<Stubborn>();
-  stubborn->Name = "Stubborn";
-  VelmorGame::CurrentLevel->ObjectList["Stubborn"] = stubborn;
-  VelmorGame::SetBusy(1);
-  VelmorGame::CancelBusy();
+  auto stubborn = SettleWithStubbornObject();
   for (int i = 0; i < 45; ++i) game.Update();
   EXPECT_EQ(VelmorGame::IsWaiting(), 1);
   stubborn->Happy = 1;

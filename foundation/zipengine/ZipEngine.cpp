@@ -5,6 +5,8 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cstdio>
 #include <ctime>
 
@@ -52,12 +54,6 @@ std::uint16_t Get16(const std::uint8_t* p) {
 std::uint32_t Get32(const std::uint8_t* p) {
   return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
          (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-
-std::int64_t DiskFileSize(const std::string& path) {
-  struct stat st;
-  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
-  return static_cast<std::int64_t>(st.st_size);
 }
 
 // An entry larger than this is refused before memory is taken for it: no game file comes near it,
@@ -117,22 +113,35 @@ int SZipFileEntry::Compare(const SZipFileEntry& other) const {
 
 // ---- File list ----
 
-std::shared_ptr<TZipFileList> TZipFileList::create(
-    velmor::DataStream& stream, int ignoreCase, int ignorePaths,
-    const std::unordered_map<std::string, ZipCentralEntry>* central,
-    const std::string& archiveName) {
+std::shared_ptr<TZipFileList> TZipFileList::create(const std::vector<ZipCentralEntry>& central,
+                                                   int ignoreCase, int ignorePaths) {
   auto list = std::make_shared<TZipFileList>();
-  list->zipFile = &stream;
   list->IgnoreCase = ignoreCase;
   list->IgnorePaths = ignorePaths;
-  list->central_ = central;
-  list->archiveName_ = archiveName;
-  while (list->scanLocalHeader()) {
+  for (const ZipCentralEntry& c : central) {
+    if (!c.problem.empty()) continue;
+    SZipFileEntry entry;
+    entry.zipFileName = c.name;
+    list->extractFilename(entry);
+    entry.fileDataPosition = static_cast<std::int64_t>(c.dataOffset);
+    SZIPFileHeader& h = entry.header;
+    h.Sig = SZIPFileHeader::kSignature;
+    h.VersionToExtract = c.versionNeeded;
+    h.GeneralBitFlag = c.flags;
+    h.CompressionMethod = c.method;
+    h.LastModFileTime = c.time;
+    h.LastModFileDate = c.date;
+    h.DataDescriptor.CRC32 = c.crc;
+    h.DataDescriptor.CompressedSize =
+        static_cast<std::uint32_t>(std::min<std::uint64_t>(c.compressedSize, 0xFFFFFFFFu));
+    h.DataDescriptor.UncompressedSize =
+        static_cast<std::uint32_t>(std::min<std::uint64_t>(c.uncompressedSize, 0xFFFFFFFFu));
+    h.FilenameLength = c.localNameLength;
+    h.ExtraFieldLength = c.localExtraLength;
+    list->FileList.push_back(std::move(entry));
   }
   std::stable_sort(list->FileList.begin(), list->FileList.end(),
                    [](const SZipFileEntry& a, const SZipFileEntry& b) { return a.Less(b); });
-  list->zipFile = nullptr;  // the stream is the caller's and is closed after the scan
-  list->central_ = nullptr;
   return list;
 }
 
@@ -166,77 +175,168 @@ void TZipFileList::extractFilename(SZipFileEntry& entry) {
       IgnorePaths ? deletePathFromFilename(entry.zipFileName) : entry.zipFileName;
 }
 
-int TZipFileList::scanLocalHeader() {
-  velmor::DataStream& s = *zipFile;
-  SZipFileEntry entry;
-  if (!entry.header.fillFromReader(s, entry.header.RecordSize())) return 0;
-  if (entry.header.Sig != SZIPFileHeader::kSignature) return 0;
+// ---- The central directory ----
 
-  std::string name(entry.header.FilenameLength, '\0');
-  if (!s.ReadExact(name.data(), name.size())) {
-    LogZipError(archiveName_, "", "truncated inside a local header");
-    return 0;
-  }
-  entry.zipFileName = name;
-  extractFilename(entry);
-  if (s.Size() - s.Pos() < entry.header.ExtraFieldLength) {
-    LogZipError(archiveName_, name, "truncated inside its local header");
-    return 0;
-  }
-  s.Seek(s.Pos() + entry.header.ExtraFieldLength);
-  entry.fileDataPosition = s.Pos();
+namespace {
 
-  // The central directory is the authority on sizes: entries written with a data descriptor (flag
-  // bit 3) or in ZIP64 form carry placeholders in their local header.
-  const ZipCentralEntry* c = nullptr;
-  if (central_) {
-    auto it = central_->find(name);
-    if (it != central_->end()) c = &it->second;
-  }
-  const bool descriptor = (entry.header.GeneralBitFlag & 0x8) != 0;
-  const bool zip64 = entry.header.DataDescriptor.CompressedSize == 0xFFFFFFFFu ||
-                     entry.header.DataDescriptor.UncompressedSize == 0xFFFFFFFFu;
-  std::uint64_t compressed = entry.header.DataDescriptor.CompressedSize;
-  if (c) {
-    if ((descriptor || zip64)) {
-      compressed = c->compressedSize;
-      entry.header.DataDescriptor.CRC32 = c->crc;
-      entry.header.DataDescriptor.CompressedSize =
-          static_cast<std::uint32_t>(std::min<std::uint64_t>(c->compressedSize, 0xFFFFFFFFu));
-      entry.header.DataDescriptor.UncompressedSize =
-          static_cast<std::uint32_t>(std::min<std::uint64_t>(c->uncompressedSize, 0xFFFFFFFFu));
-    }
-  } else if (descriptor || zip64) {
-    LogZipError(archiveName_, name, "has no central directory record to give its size");
-    return 0;
-  }
-
-  if (static_cast<std::uint64_t>(s.Size() - s.Pos()) < compressed) {
-    LogZipError(archiveName_, name, "truncated: its data runs past the end of the archive");
-    return 0;
-  }
-  s.Seek(s.Pos() + static_cast<std::int64_t>(compressed));
-  if (descriptor) {
-    // Optional signature, CRC, then 4- or 8-byte sizes.
-    std::uint8_t sig[4];
-    std::int64_t at = s.Pos();
-    bool signature = s.ReadExact(sig, 4) && Get32(sig) == 0x08074b50u;
-    bool wide = c && (c->compressedSize >= 0xFFFFFFFFu || c->uncompressedSize >= 0xFFFFFFFFu);
-    s.Seek(at + (signature ? 4 : 0) + 4 + (wide ? 16 : 8));
-  }
-
-  if (!velmor::IsSafeEntryName(name)) {
-    LogZipError(archiveName_, name,
-                "rejected: its name is empty, absolute or leads outside its folder");
-    return 1;
-  }
-  if (central_ && !c) {
-    LogZipError(archiveName_, name, "rejected: missing from the central directory");
-    return 1;
-  }
-  FileList.push_back(std::move(entry));
-  return 1;
+std::uint64_t Get64(const std::uint8_t* p) {
+  return static_cast<std::uint64_t>(Get32(p)) | (static_cast<std::uint64_t>(Get32(p + 4)) << 32);
 }
+
+constexpr std::uint32_t kCentralSignature = 0x02014b50;
+constexpr std::uint32_t kEndSignature = 0x06054b50;
+constexpr std::uint32_t kZip64LocatorSignature = 0x07064b50;
+constexpr std::uint32_t kZip64EndSignature = 0x06064b50;
+constexpr std::size_t kEndRecordSize = 22;
+constexpr std::size_t kCentralRecordSize = 46;
+
+// No deflate stream expands more than about 1032 times (258 bytes from a 2-bit code); a size
+// beyond that is a lie, refused before memory is taken for it.
+constexpr std::uint64_t kMaxDeflateRatio = 1032;
+
+// Exactly `size` bytes at `pos`, or false.
+bool ReadAt(velmor::DataStream& s, std::uint64_t pos, void* out, std::size_t size) {
+  const auto total = static_cast<std::uint64_t>(s.Size());
+  if (pos > total || total - pos < size) return false;
+  s.Seek(static_cast<std::int64_t>(pos));
+  return static_cast<std::uint64_t>(s.Pos()) == pos && s.ReadExact(out, size);
+}
+
+const char* MethodName(std::uint16_t method) {
+  switch (method) {
+    case 12:
+      return " (bzip2)";
+    case 14:
+      return " (LZMA)";
+    case 93:
+      return " (Zstandard)";
+    case 95:
+      return " (xz)";
+    case 99:
+      return " (AES encryption)";
+    default:
+      return "";
+  }
+}
+
+struct DirectoryLocation {
+  std::uint64_t entries = 0;
+  std::uint64_t size = 0;
+  std::uint64_t offset = 0;
+  std::uint64_t end = 0;  // where the directory must end: the (ZIP64) end record
+  bool multiDisk = false;
+};
+
+// Finds the end record (the last one whose comment fits the file) and, through its locator, the
+// ZIP64 end record. False when there is none.
+bool LocateDirectory(velmor::DataStream& s, DirectoryLocation& where) {
+  const auto total = static_cast<std::uint64_t>(s.Size());
+  if (total < kEndRecordSize) return false;
+  const std::uint64_t tailSize = std::min<std::uint64_t>(total, kEndRecordSize + 0xFFFF);
+  std::vector<std::uint8_t> tail(static_cast<std::size_t>(tailSize));
+  if (!ReadAt(s, total - tailSize, tail.data(), tail.size())) return false;
+  std::size_t at = tail.size() - kEndRecordSize + 1;
+  bool found = false;
+  while (at-- > 0) {
+    const std::uint8_t* p = tail.data() + at;
+    if (Get32(p) == kEndSignature && at + kEndRecordSize + Get16(p + 20) <= tail.size()) {
+      found = true;
+      break;
+    }
+  }
+  if (!found) return false;
+  const std::uint8_t* e = tail.data() + at;
+  const std::uint64_t endPos = total - tailSize + at;
+  where.multiDisk = Get16(e + 4) != 0 || Get16(e + 6) != 0 || Get16(e + 8) != Get16(e + 10);
+  where.entries = Get16(e + 10);
+  where.size = Get32(e + 12);
+  where.offset = Get32(e + 16);
+  where.end = endPos;
+
+  std::uint8_t locator[20];
+  if (endPos >= sizeof locator && ReadAt(s, endPos - sizeof locator, locator, sizeof locator) &&
+      Get32(locator) == kZip64LocatorSignature) {
+    const std::uint64_t recordPos = Get64(locator + 8);
+    std::uint8_t record[56];
+    if (recordPos < endPos && ReadAt(s, recordPos, record, sizeof record) &&
+        Get32(record) == kZip64EndSignature) {
+      where.multiDisk = where.multiDisk || Get32(locator + 4) != 0 || Get32(record + 16) != 0 ||
+                        Get32(record + 20) != 0 || Get64(record + 24) != Get64(record + 32);
+      where.entries = Get64(record + 32);
+      where.size = Get64(record + 40);
+      where.offset = Get64(record + 48);
+      where.end = recordPos;
+    }
+  }
+  return true;
+}
+
+// The ZIP64 extended information: the 64-bit values of the fields that hold 0xFFFFFFFF, in order.
+bool ReadZip64Extra(const std::uint8_t* extra, std::size_t size, ZipCentralEntry& c,
+                    bool offsetWide) {
+  bool wantU = c.uncompressedSize == 0xFFFFFFFFu;
+  bool wantC = c.compressedSize == 0xFFFFFFFFu;
+  bool wantO = offsetWide;
+  if (!wantU && !wantC && !wantO) return true;
+  for (std::size_t at = 0; at + 4 <= size;) {
+    const std::uint16_t id = Get16(extra + at);
+    const std::size_t length = Get16(extra + at + 2);
+    if (at + 4 + length > size) break;
+    if (id == 0x0001) {
+      const std::uint8_t* p = extra + at + 4;
+      std::size_t left = length;
+      auto take = [&](std::uint64_t& value) {
+        if (left < 8) return false;
+        value = Get64(p);
+        p += 8;
+        left -= 8;
+        return true;
+      };
+      return (!wantU || take(c.uncompressedSize)) && (!wantC || take(c.compressedSize)) &&
+             (!wantO || take(c.localHeaderOffset));
+    }
+    at += 4 + length;
+  }
+  return false;
+}
+
+// Why the entry cannot be served, judged from its record and its local header; "" when it can.
+std::string CheckEntry(velmor::DataStream& s, ZipCentralEntry& c, std::uint64_t directoryStart) {
+  if (!velmor::IsSafeEntryName(c.name)) {
+    return "rejected: its name is empty, absolute or leads outside its folder";
+  }
+  if (c.flags & 0x1) return "cannot be served: it is encrypted, and decryption is not available";
+  if (c.method != 0 && c.method != 8) {
+    return "cannot be served: compression method " + std::to_string(c.method) +
+           MethodName(c.method) + " is not supported (only stored and deflate)";
+  }
+  if (c.uncompressedSize > kMaxEntrySize) {
+    return "too large to extract (" + std::to_string(c.uncompressedSize) + " bytes)";
+  }
+  if (c.method == 0 && c.compressedSize != c.uncompressedSize) {
+    return "damaged: stored, but its sizes differ (" + std::to_string(c.compressedSize) + " and " +
+           std::to_string(c.uncompressedSize) + " bytes)";
+  }
+  if (c.method == 8 && c.uncompressedSize > 1024 &&
+      (c.uncompressedSize - 1024) / kMaxDeflateRatio > c.compressedSize) {
+    return "damaged: claims " + std::to_string(c.uncompressedSize) + " bytes from " +
+           std::to_string(c.compressedSize) + " compressed bytes, more than deflate can give";
+  }
+  std::uint8_t local[30];
+  if (!ReadAt(s, c.localHeaderOffset, local, sizeof local) ||
+      Get32(local) != SZIPFileHeader::kSignature) {
+    return "cannot be served: its local header is missing or damaged";
+  }
+  c.localNameLength = Get16(local + 26);
+  c.localExtraLength = Get16(local + 28);
+  c.dataOffset = c.localHeaderOffset + sizeof local + c.localNameLength + c.localExtraLength;
+  if (c.dataOffset > directoryStart || directoryStart - c.dataOffset < c.compressedSize) {
+    return "truncated: its data runs past the end of the archive's entries";
+  }
+  return "";
+}
+
+}  // namespace
 
 // ---- Common ----
 
@@ -255,31 +355,88 @@ void ZipFile::readFileList() {
   clearFileList();
   central_.clear();
   centralNoCase_.clear();
-  if (m_name.empty() || DiskFileSize(m_name) <= 0) return;
-
-  if (unzFile uf = unzOpen64(m_name.c_str())) {
-    std::vector<char> nameBuf(kMaxZipName + 1);
-    for (int rc = unzGoToFirstFile(uf); rc == UNZ_OK; rc = unzGoToNextFile(uf)) {
-      unz_file_info64 info;
-      if (unzGetCurrentFileInfo64(uf, &info, nameBuf.data(), nameBuf.size(), nullptr, 0, nullptr,
-                                  0) != UNZ_OK) {
-        LogZipError(m_name, "", "unreadable central directory record");
-        break;
-      }
-      std::string name(nameBuf.data(), std::min<std::size_t>(info.size_filename, kMaxZipName));
-      unz64_file_pos pos;
-      if (unzGetFilePos64(uf, &pos) != UNZ_OK) break;
-      ZipCentralEntry e{info.compressed_size, info.uncompressed_size,
-                        static_cast<std::uint32_t>(info.crc), pos.pos_in_zip_directory,
-                        pos.num_of_file};
-      if (central_.emplace(name, e).second) centralNoCase_.emplace(velmor::LowerAscii(name), name);
-    }
-    unzClose(uf);
+  directoryFound_ = false;
+  directoryIntact_ = false;
+  if (m_name.empty()) return;
+  struct stat st;
+  if (::stat(m_name.c_str(), &st) != 0) {
+    LogZipError(m_name, "", "cannot be opened: " + std::string(std::strerror(errno)));
+    return;
   }
-
+  if (!S_ISREG(st.st_mode)) {
+    LogZipError(m_name, "", "cannot be opened: it is not a regular file");
+    return;
+  }
+  if (st.st_size <= 0) return;
   auto stream = velmor::FileStream::Open(m_name);
-  if (!stream) return;
-  m_zipFileList = TZipFileList::create(*stream, 0, 0, &central_, m_name);
+  if (!stream) {
+    LogZipError(m_name, "", "cannot be opened for reading");
+    return;
+  }
+  DirectoryLocation where;
+  if (!LocateDirectory(*stream, where)) {
+    LogZipError(m_name, "", "not a ZIP archive: it has no end-of-directory record");
+    return;
+  }
+  directoryFound_ = true;
+  std::vector<ZipCentralEntry> entries;
+  if (where.multiDisk) {
+    LogZipError(m_name, "", "spans several disks, which is not supported: no entry is listed");
+  } else if (where.offset > where.end || where.end - where.offset < where.size) {
+    LogZipError(m_name, "", "its central directory lies outside the file: no entry is listed");
+  } else {
+    std::vector<std::uint8_t> directory(static_cast<std::size_t>(where.size));
+    if (!ReadAt(*stream, where.offset, directory.data(), directory.size())) directory.clear();
+    std::size_t at = 0;
+    std::vector<char> nameBytes;
+    while (entries.size() < where.entries && at + kCentralRecordSize <= directory.size()) {
+      const std::uint8_t* p = directory.data() + at;
+      if (Get32(p) != kCentralSignature) break;
+      const std::size_t nameLength = Get16(p + 28);
+      const std::size_t extraLength = Get16(p + 30);
+      const std::size_t commentLength = Get16(p + 32);
+      const std::size_t recordSize = kCentralRecordSize + nameLength + extraLength + commentLength;
+      if (recordSize > directory.size() - at) break;
+      ZipCentralEntry c;
+      c.versionNeeded = Get16(p + 6);
+      c.flags = Get16(p + 8);
+      c.method = Get16(p + 10);
+      c.time = Get16(p + 12);
+      c.date = Get16(p + 14);
+      c.crc = Get32(p + 16);
+      c.compressedSize = Get32(p + 20);
+      c.uncompressedSize = Get32(p + 24);
+      c.localHeaderOffset = Get32(p + 42);
+      c.name.assign(reinterpret_cast<const char*>(p + kCentralRecordSize), nameLength);
+      const bool offsetWide = c.localHeaderOffset == 0xFFFFFFFFu;
+      if (!ReadZip64Extra(p + kCentralRecordSize + nameLength, extraLength, c, offsetWide)) {
+        c.problem = "damaged: its ZIP64 sizes are missing";
+      } else if (Get16(p + 34) != 0 && Get16(p + 34) != 0xFFFF) {
+        c.problem = "cannot be served: it lies on another disk";
+      } else {
+        c.problem = CheckEntry(*stream, c, where.offset);
+      }
+      entries.push_back(std::move(c));
+      at += recordSize;
+    }
+    if (entries.size() < where.entries) {
+      LogZipError(m_name, "",
+                  "its central directory is damaged: " + std::to_string(entries.size()) + " of " +
+                      std::to_string(where.entries) + " entries are readable");
+    } else {
+      directoryIntact_ = true;
+    }
+  }
+  for (ZipCentralEntry& c : entries) {
+    if (c.problem.empty() && central_.count(c.name) != 0) {
+      c.problem = "rejected: a second entry of the same name";
+    }
+    if (!c.problem.empty()) {
+      LogZipError(m_name, c.name.size() > 256 ? c.name.substr(0, 256) + "..." : c.name, c.problem);
+    }
+    if (central_.emplace(c.name, c).second) centralNoCase_.emplace(velmor::LowerAscii(c.name), c.name);
+  }
+  m_zipFileList = TZipFileList::create(entries, 0, 0);
 }
 
 const ZipCentralEntry* ZipFile::FindCentral(const std::string& name, int caseSensitive,
@@ -298,7 +455,7 @@ const ZipCentralEntry* ZipFile::FindCentral(const std::string& name, int caseSen
 
 std::int64_t ZipReader::EntryUncompressedSize(const std::string& name) const {
   const ZipCentralEntry* c = m_zipFile ? FindCentral(name, 0) : nullptr;
-  return c ? static_cast<std::int64_t>(c->uncompressedSize) : -1;
+  return c && c->problem.empty() ? static_cast<std::int64_t>(c->uncompressedSize) : -1;
 }
 
 ZipReader::~ZipReader() {
@@ -307,71 +464,107 @@ ZipReader::~ZipReader() {
 
 int ZipReader::OpenZip(const std::string& path) {
   CloseZip();
-  m_zipFile = unzOpen64(path.c_str());
-  if (!m_zipFile) return 0;
   m_name = path;
   readFileList();
+  if (directoryFound_) m_zipFile = velmor::FileStream::Open(path);
+  if (!m_zipFile) {
+    CloseZip();
+    return 0;
+  }
   return 1;
 }
 
 int ZipReader::CloseZip() {
-  if (m_zipFile) unzClose(m_zipFile);
-  m_zipFile = nullptr;
+  m_zipFile.reset();
   m_name.clear();
   clearFileList();
   central_.clear();
   centralNoCase_.clear();
+  directoryFound_ = false;
+  directoryIntact_ = false;
   return 0;
 }
 
+namespace {
+
+// Inflates raw deflate data into exactly `out.size()` bytes; "" on success, else what went wrong.
+std::string Inflate(const std::vector<std::uint8_t>& in, std::vector<std::uint8_t>& out) {
+  const std::size_t expected = out.size();
+  if (expected == 0 && in.empty()) return "";
+  out.resize(expected + 1);  // one byte more shows data beyond the declared size
+  z_stream zs{};
+  if (inflateInit2(&zs, -MAX_WBITS) != Z_OK) return "cannot be inflated (zlib)";
+  std::size_t inAt = 0;
+  std::size_t outAt = 0;
+  constexpr std::size_t kChunk = std::size_t{1} << 30;
+  int rc = Z_OK;
+  for (;;) {
+    if (zs.avail_in == 0 && inAt < in.size()) {
+      zs.next_in = const_cast<Bytef*>(in.data() + inAt);
+      zs.avail_in = static_cast<uInt>(std::min(kChunk, in.size() - inAt));
+      inAt += zs.avail_in;
+    }
+    if (zs.avail_out == 0 && outAt < out.size()) {
+      zs.next_out = out.data() + outAt;
+      zs.avail_out = static_cast<uInt>(std::min(kChunk, out.size() - outAt));
+      outAt += zs.avail_out;
+    }
+    const uLong before = zs.total_out + zs.total_in;
+    rc = inflate(&zs, Z_NO_FLUSH);
+    if (rc == Z_STREAM_END || (rc != Z_OK && rc != Z_BUF_ERROR)) break;
+    if (zs.total_out > expected) break;
+    if (zs.total_out + zs.total_in == before && zs.avail_in == 0 && inAt == in.size()) break;
+  }
+  const uLong produced = zs.total_out;
+  inflateEnd(&zs);
+  out.resize(expected);
+  if (produced > expected) return "damaged: holds more data than its directory says";
+  if (rc == Z_STREAM_END && produced == expected) return "";
+  if (rc == Z_STREAM_END || rc == Z_OK || rc == Z_BUF_ERROR) {
+    return "truncated: " + std::to_string(produced) + " of " + std::to_string(expected) + " bytes";
+  }
+  return "corrupt data (zlib error " + std::to_string(rc) + ")";
+}
+
+}  // namespace
+
 bool ZipReader::ExtractInto(const std::string& name, int caseSensitive, const std::string& password,
                             std::vector<std::uint8_t>& out) {
+  // A password opens nothing more: plain entries need none, and encrypted ones cannot be served.
+  (void)password;
   if (!m_zipFile) return false;
   std::string entry;
   const ZipCentralEntry* found = FindCentral(name, caseSensitive, &entry);
   if (!found) return false;
   const ZipCentralEntry& c = *found;
-  if (c.uncompressedSize > kMaxEntrySize) {
-    LogZipError(m_name, entry,
-                "too large to extract (" + std::to_string(c.uncompressedSize) + " bytes)");
+  if (!c.problem.empty()) {
+    LogZipError(m_name, entry, c.problem);
     return false;
   }
-  unz64_file_pos pos{c.posInDirectory, c.fileNumber};
-  if (unzGoToFilePos64(m_zipFile, &pos) != UNZ_OK) {
-    LogZipError(m_name, entry, "cannot be located");
+  std::vector<std::uint8_t> stored(static_cast<std::size_t>(c.compressedSize));
+  if (!ReadAt(*m_zipFile, c.dataOffset, stored.data(), stored.size())) {
+    LogZipError(m_name, entry, "cannot be read: the archive changed or is unreadable");
     return false;
   }
-  int rc = unzOpenCurrentFilePassword(m_zipFile, password.empty() ? nullptr : password.c_str());
-  if (rc != UNZ_OK) {
-    // The system's minizip is built without decryption: a password is refused as a bad parameter.
-    LogZipError(m_name, entry,
-                !password.empty() && rc == UNZ_PARAMERROR
-                    ? "cannot be decrypted (minizip was built without decryption)"
-                    : "cannot be opened (minizip error " + std::to_string(rc) + ")");
-    return false;
-  }
-  out.resize(static_cast<std::size_t>(c.uncompressedSize));
-  std::size_t got = 0;
-  while (got < out.size()) {
-    unsigned chunk = static_cast<unsigned>(std::min<std::size_t>(out.size() - got, 1u << 30));
-    int n = unzReadCurrentFile(m_zipFile, out.data() + got, chunk);
-    if (n <= 0) {
-      unzCloseCurrentFile(m_zipFile);
-      LogZipError(m_name, entry,
-                  n == 0 ? "truncated: " + std::to_string(got) + " of " +
-                               std::to_string(out.size()) + " bytes"
-                         : "corrupt data (minizip error " + std::to_string(n) + ")");
+  if (c.method == 0) {
+    out = std::move(stored);
+  } else {
+    out.assign(static_cast<std::size_t>(c.uncompressedSize), 0);
+    std::string problem = Inflate(stored, out);
+    if (!problem.empty()) {
+      LogZipError(m_name, entry, problem);
       out.clear();
       return false;
     }
-    got += static_cast<std::size_t>(n);
   }
-  // The CRC is checked only once the whole entry has been read, by the close.
-  rc = unzCloseCurrentFile(m_zipFile);
-  if (rc != UNZ_OK) {
-    LogZipError(m_name, entry,
-                rc == UNZ_CRCERROR ? "CRC mismatch: the data is corrupt"
-                                   : "cannot be closed (minizip error " + std::to_string(rc) + ")");
+  uLong crc = crc32(0L, Z_NULL, 0);
+  for (std::size_t at = 0; at < out.size();) {
+    const auto n = static_cast<uInt>(std::min<std::size_t>(out.size() - at, 1u << 30));
+    crc = crc32(crc, out.data() + at, n);
+    at += n;
+  }
+  if (static_cast<std::uint32_t>(crc) != c.crc) {
+    LogZipError(m_name, entry, "CRC mismatch: the data is corrupt");
     out.clear();
     return false;
   }
@@ -443,9 +636,16 @@ ZipWriter::~ZipWriter() {
 int ZipWriter::OpenZip(const std::string& path, int append) {
   if (m_zipFile) CloseZip();
   if (append) {
-    // The existing entries are listed before minizip starts writing over the central directory.
+    // The existing entries are listed before minizip starts writing over the central directory;
+    // minizip would copy a damaged directory as it is and lose the entry added after it.
     m_name = path;
     readFileList();
+    if (!directoryIntact_) {
+      LogZipError(path, "", "not opened for adding: its directory cannot be read whole");
+      m_name.clear();
+      clearFileList();
+      return 0;
+    }
   }
   m_zipFile = zipOpen64(path.c_str(), append ? APPEND_STATUS_ADDINZIP : APPEND_STATUS_CREATE);
   if (!m_zipFile) {

@@ -1,13 +1,16 @@
 #pragma once
-// ZIP archives: a reader that lists an archive's entries from its local headers and extracts named
-// entries into memory through minizip, and a writer that makes archives through minizip.
+// ZIP archives: a reader that lists an archive's entries from its central directory (ZIP64 included)
+// and inflates named entries into memory with zlib, and a writer that makes archives through
+// minizip.
 //
-// Bad archives never crash and never yield a partial entry as if it were whole: a truncated or
-// corrupt file, an entry whose data fails its CRC, an entry name that would lead outside its
-// folder, or a name too long for the format are logged to the serious channel of TDebugger, naming
-// the archive and the entry, and give 0 or null.
+// Archives come from mods, so the reader trusts nothing in them: it serves only what it can serve
+// whole. An entry that cannot be served (an unsafe name, a compression method other than stored
+// and deflate, encryption, sizes that cannot be true, a missing local header, data past the end) is
+// left out of the list and logged; asking for it by name gives null with the same reason. A
+// truncated or corrupt file, an entry whose data fails its CRC, or a name too long for the format
+// is logged to the serious channel of TDebugger, naming the archive and the entry, and gives 0 or
+// null.
 
-#include <minizip/unzip.h>
 #include <minizip/zip.h>
 
 #include <cstdint>
@@ -81,40 +84,40 @@ class SZipFileEntry {
 
 // What the central directory says of one entry (the authority for sizes and for extraction).
 struct ZipCentralEntry {
+  std::string name;
+  std::uint16_t flags = 0;
+  std::uint16_t method = 0;
+  std::uint16_t versionNeeded = 0;
+  std::uint16_t time = 0;
+  std::uint16_t date = 0;
+  std::uint32_t crc = 0;
   std::uint64_t compressedSize = 0;
   std::uint64_t uncompressedSize = 0;
-  std::uint32_t crc = 0;
-  std::uint64_t posInDirectory = 0;  // minizip's position record
-  std::uint64_t fileNumber = 0;
+  std::uint64_t localHeaderOffset = 0;
+  std::uint64_t dataOffset = 0;  // found through the local header
+  std::uint16_t localNameLength = 0;
+  std::uint16_t localExtraLength = 0;
+  // Why the entry cannot be served; empty when it can.
+  std::string problem;
 };
 
 class TZipFileList {
  public:
-  // Scans the local headers of the archive `stream` (named `archiveName` in messages) and sorts
-  // the entries by key. `central` (may be null) supplies the real sizes of entries written with a
-  // data descriptor and confirms that each scanned entry can be extracted.
-  static std::shared_ptr<TZipFileList> create(
-      velmor::DataStream& stream, int ignoreCase, int ignorePaths,
-      const std::unordered_map<std::string, ZipCentralEntry>* central = nullptr,
-      const std::string& archiveName = "");
+  // The servable entries of a central directory, sorted by key.
+  static std::shared_ptr<TZipFileList> create(const std::vector<ZipCentralEntry>& central,
+                                              int ignoreCase, int ignorePaths);
 
   int getFileCount() const { return static_cast<int>(FileList.size()); }
   // "TZipReader.getFileInfo(): Invalid index <n>" for an index outside the list.
   SZipFileEntry& getFileInfo(int index);
   SZipFileEntry* findFile(const std::string& name);
 
-  int scanLocalHeader();
   void extractFilename(SZipFileEntry& entry);
   static std::string deletePathFromFilename(const std::string& name);
 
-  velmor::DataStream* zipFile = nullptr;
   std::vector<SZipFileEntry> FileList;
   int IgnoreCase = 0;
   int IgnorePaths = 0;
-
- private:
-  const std::unordered_map<std::string, ZipCentralEntry>* central_ = nullptr;
-  std::string archiveName_;
 };
 
 class ZipFile {
@@ -125,13 +128,19 @@ class ZipFile {
   SZipFileEntry* getFileInfoByName(const std::string& name);
   void setName(const std::string& name) { m_name = name; }
   const std::string& getName() const { return m_name; }
+  // Reads the central directory of the archive at m_name and lists its servable entries.
   void readFileList();
   void clearFileList() { m_zipFileList.reset(); }
+  // True when the last readFileList found the end record and every record the directory declares.
+  bool DirectoryIntact() const { return directoryIntact_; }
 
   std::string m_name;
   std::shared_ptr<TZipFileList> m_zipFileList;
 
  protected:
+  // True when readFileList found the archive's end record.
+  bool directoryFound_ = false;
+  bool directoryIntact_ = false;
   // Name (exact) to central-directory record, filled by readFileList.
   const ZipCentralEntry* FindCentral(const std::string& name, int caseSensitive,
                                      std::string* exactName = nullptr) const;
@@ -143,10 +152,12 @@ class ZipFile {
 class ZipReader : public ZipFile {
  public:
   ~ZipReader() override;
-  // 1 when minizip accepts the archive (its file list is then scanned), else 0.
+  // 1 when the archive's end record is found (its directory is then listed), else 0: a path that
+  // is not a readable regular file, or a file without an end record, is logged.
   int OpenZip(const std::string& path);
-  // The whole entry at position 0, or null when the reader is closed, the entry is missing, or
-  // its data cannot be read intact.
+  // The whole entry at position 0, or null when the reader is closed, the entry is missing or
+  // cannot be served, or its data cannot be read intact. The password is not needed for plain
+  // entries, and an encrypted entry cannot be served (there is no decryption).
   std::unique_ptr<ZipRamStream> ExtractFile(const std::string& name, int caseSensitive = 0,
                                             const std::string& password = "");
   std::shared_ptr<velmor::MemoryBank> ExtractFileToBank(const std::string& name,
@@ -161,7 +172,8 @@ class ZipReader : public ZipFile {
   // The entry's uncompressed size from the central directory (case ignored), -1 when absent.
   std::int64_t EntryUncompressedSize(const std::string& name) const;
 
-  unzFile m_zipFile = nullptr;
+  // The open archive; null when closed.
+  std::unique_ptr<velmor::FileStream> m_zipFile;
 
  private:
   // Reads the located entry into `out` (resized to its size); false, logged, when it fails.
@@ -173,7 +185,9 @@ class ZipReader : public ZipFile {
 class ZipWriter : public ZipFile {
  public:
   ~ZipWriter() override;
-  // Creates the archive (append 0) or adds to an existing one (append 1). 1 on success, else 0.
+  // Creates the archive (append 0) or adds to an existing one (append 1). 1 on success, else 0;
+  // an archive whose directory cannot be read whole is not appended to (the new entries would be
+  // written after a directory that loses the old ones).
   int OpenZip(const std::string& path, int append = 0);
   void SetCompressionLevel(int level);
   // Adds the disk file under its path as given. 1 on success, 0 (logged) otherwise.

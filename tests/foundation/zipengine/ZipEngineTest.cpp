@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -97,13 +100,20 @@ TEST_F(ZipTest, CaseFlagAndPassword) {
   EXPECT_EQ(reader.ExtractFile("textures/wall.png", 1, ""), nullptr);
   EXPECT_EQ(reader.EntryUncompressedSize("TEXTURES/WALL.PNG"), 4);
 
-  // The empty password reads plain entries; an encrypted entry is never handed out as plain data
-  // (the system's minizip cannot decrypt, so a password is refused with a logged error).
+  // The entry is opened "with the password when it is not empty": a plain entry needs none, so a
+  // password still reads it.
+  EXPECT_EQ(reader.ExtractFile("Textures/Wall.png", 1, "pw")->ReadAll(), "wall");
+  EXPECT_EQ(reader.ExtractFileToBank("Textures/Wall.png", 1, "pw")->Size(), 4u);
+
+  // An encrypted entry is never handed out as plain data (there is no decryption), password or
+  // not, and the error says why.
   std::string locked = Write({{"secret.txt", "hidden words"}}, "pw");
   ASSERT_EQ(reader.OpenZip(locked), 1);
   EXPECT_EQ(reader.ExtractFile("secret.txt", 1, ""), nullptr);
   EXPECT_EQ(reader.ExtractFile("secret.txt", 1, "pw"), nullptr);
-  EXPECT_NE(Errors().find("entry \"secret.txt\""), std::string::npos);
+  EXPECT_NE(Errors().find("entry \"secret.txt\": cannot be served: it is encrypted"),
+            std::string::npos)
+      << Errors();
 }
 
 TEST_F(ZipTest, InvalidIndexAndShortBanksRaiseTheirErrors) {
@@ -226,3 +236,238 @@ TEST_F(ZipTest, WriterRefusesNamesTheFormatCannotHold) {
 }
 
 }  // namespace
+
+// ---- Archives as an attacker or an unusual tool makes them ----
+
+namespace {
+
+// One entry of a hand-made archive: `stored` is the data as it lies in the file.
+struct HandEntry {
+  std::string name;
+  std::string stored;
+  std::uint16_t method = 0;
+  std::uint16_t flags = 0;
+  std::uint32_t crc = 0;
+  std::uint32_t compressed = 0;
+  std::uint32_t uncompressed = 0;
+  std::uint32_t localCompressed = 0;  // the local header's own claim
+};
+
+HandEntry Plain(const std::string& name, const std::string& data) {
+  const auto crc = static_cast<std::uint32_t>(
+      crc32(0, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size())));
+  const auto size = static_cast<std::uint32_t>(data.size());
+  return {name, data, 0, 0, crc, size, size, size};
+}
+
+std::string BuildHandZip(const std::vector<HandEntry>& entries) {
+  using velmor::test::Put16;
+  using velmor::test::Put32;
+  std::string out, central;
+  for (const HandEntry& e : entries) {
+    const auto offset = static_cast<std::uint32_t>(out.size());
+    Put32(out, 0x04034b50);
+    Put16(out, 20);
+    Put16(out, e.flags);
+    Put16(out, e.method);
+    Put32(out, 0);
+    Put32(out, e.crc);
+    Put32(out, e.localCompressed);
+    Put32(out, e.uncompressed);
+    Put16(out, static_cast<std::uint32_t>(e.name.size()));
+    Put16(out, 0);
+    out += e.name + e.stored;
+    Put32(central, 0x02014b50);
+    Put16(central, 20);
+    Put16(central, 20);
+    Put16(central, e.flags);
+    Put16(central, e.method);
+    Put32(central, 0);
+    Put32(central, e.crc);
+    Put32(central, e.compressed);
+    Put32(central, e.uncompressed);
+    Put16(central, static_cast<std::uint32_t>(e.name.size()));
+    for (int i = 0; i < 4; ++i) Put16(central, 0);
+    Put32(central, 0);
+    Put32(central, offset);
+    central += e.name;
+  }
+  const auto centralAt = static_cast<std::uint32_t>(out.size());
+  out += central;
+  Put32(out, 0x06054b50);
+  Put32(out, 0);
+  Put16(out, static_cast<std::uint32_t>(entries.size()));
+  Put16(out, static_cast<std::uint32_t>(entries.size()));
+  Put32(out, static_cast<std::uint32_t>(central.size()));
+  Put32(out, centralAt);
+  Put16(out, 0);
+  return out;
+}
+
+}  // namespace
+
+TEST_F(ZipTest, ForcedZip64ArchivesOfCommonToolsAreRead) {
+  // Made by "zip -fz": every central record keeps 0xFFFFFFFF sizes with the real ones in its ZIP64
+  // extra field, and the directory is found through the ZIP64 end record.
+  ZipReader reader;
+  ASSERT_EQ(reader.OpenZip(velmor::test::Fixture("zip/forced-zip64.zip")), 1);
+  ASSERT_EQ(reader.getFileCount(), 2);
+  EXPECT_EQ(reader.ExtractFile("a.txt")->ReadAll(), "hello from a forced zip64 archive\n");
+  std::string second;
+  for (int i = 0; i < 20; ++i) second += "second entry\n";
+  EXPECT_EQ(reader.ExtractFile("sub/b.txt")->ReadAll(), second);
+  EXPECT_EQ(reader.EntryUncompressedSize("sub/b.txt"), 260);
+  EXPECT_EQ(Errors(), "");
+}
+
+TEST_F(ZipTest, OnlyStoredAndDeflateAreServed) {
+  // Made by "zip -Z bzip2": a.txt came out stored, sub/b.txt is bzip2 (method 12), which must not
+  // come back as its raw compressed bytes.
+  const std::string path = velmor::test::Fixture("zip/bzip2-entry.zip");
+  ZipReader reader;
+  ASSERT_EQ(reader.OpenZip(path), 1);
+  EXPECT_EQ(reader.getFileCount(), 1);
+  EXPECT_EQ(reader.ExtractFile("a.txt")->ReadAll(), "hello from a forced zip64 archive\n");
+  EXPECT_EQ(reader.ExtractFile("sub/b.txt"), nullptr);
+  EXPECT_EQ(reader.ExtractFileToBank("sub/b.txt"), nullptr);
+  EXPECT_EQ(reader.EntryUncompressedSize("sub/b.txt"), -1);
+  EXPECT_NE(Errors().find(path + ": entry \"sub/b.txt\": cannot be served: compression method 12 "
+                                 "(bzip2) is not supported"),
+            std::string::npos)
+      << Errors();
+}
+
+TEST_F(ZipTest, AWrongLocalSizeHidesNoOtherEntry) {
+  // Twelve entries; the third one's local header lies about its size. The directory is the
+  // authority, so all twelve are listed and served.
+  std::vector<HandEntry> entries;
+  for (int i = 0; i < 12; ++i) {
+    entries.push_back(Plain("e" + std::to_string(i) + ".txt", "content " + std::to_string(i)));
+  }
+  entries[2].localCompressed = 1000;
+  const std::string path = dir.File("lying.zip");
+  WriteFile(path, BuildHandZip(entries));
+  ZipReader reader;
+  ASSERT_EQ(reader.OpenZip(path), 1);
+  ASSERT_EQ(reader.getFileCount(), 12);
+  for (int i = 0; i < 12; ++i) {
+    const std::string name = "e" + std::to_string(i) + ".txt";
+    auto stream = reader.ExtractFile(name);
+    ASSERT_NE(stream, nullptr) << name;
+    EXPECT_EQ(stream->ReadAll(), "content " + std::to_string(i));
+  }
+}
+
+TEST_F(ZipTest, ForgedSizesAreRefusedBeforeMemoryIsTaken) {
+  // About 120 bytes that claim an entry of almost 1 GiB: deflate cannot expand ten bytes that far,
+  // and stored data must be in the file. Both are refused at listing, nothing is allocated.
+  const std::uint32_t huge = (1u << 30) - 1;
+  HandEntry deflated{"big.bin", std::string(10, '\0'), 8, 0, 0, 10, huge, 10};
+  HandEntry stored{"flat.bin", "tiny", 0, 0, 0, huge, huge, huge};
+  HandEntry mismatched{"odd.bin", "abcd", 0, 0, 0, 4, 8, 4};
+  HandEntry tooBig{"over.bin", std::string(8, '\0'), 8, 0, 0, 0xFFFFFFF0u, 0xFFFFFFF0u, 8};
+  const std::string path = dir.File("forged.zip");
+  WriteFile(path, BuildHandZip({deflated, stored, mismatched, tooBig, Plain("ok.txt", "ok")}));
+  ZipReader reader;
+  ASSERT_EQ(reader.OpenZip(path), 1);
+  EXPECT_EQ(reader.getFileCount(), 1);
+  for (const char* name : {"big.bin", "flat.bin", "odd.bin", "over.bin"}) {
+    EXPECT_EQ(reader.ExtractFile(name), nullptr) << name;
+  }
+  EXPECT_EQ(reader.ExtractFile("ok.txt")->ReadAll(), "ok");
+  const std::string errors = Errors();
+  EXPECT_NE(errors.find("\"big.bin\": damaged: claims 1073741823 bytes from 10 compressed bytes"),
+            std::string::npos)
+      << errors;
+  EXPECT_NE(errors.find("\"flat.bin\": truncated"), std::string::npos);
+  EXPECT_NE(errors.find("\"odd.bin\": damaged: stored, but its sizes differ"), std::string::npos);
+  EXPECT_NE(errors.find("\"over.bin\": too large to extract"), std::string::npos);
+}
+
+TEST_F(ZipTest, DeflateDataMustMatchItsDeclaredSize) {
+  // Real deflate data for 6000 bytes, declared as fewer and as more.
+  const std::string text(6000, 'z');
+  std::string packed(compressBound(static_cast<uLong>(text.size())), '\0');
+  z_stream zs{};
+  ASSERT_EQ(deflateInit2(&zs, 9, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY), Z_OK);
+  zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+  zs.avail_in = static_cast<uInt>(text.size());
+  zs.next_out = reinterpret_cast<Bytef*>(packed.data());
+  zs.avail_out = static_cast<uInt>(packed.size());
+  ASSERT_EQ(deflate(&zs, Z_FINISH), Z_STREAM_END);
+  packed.resize(zs.total_out);
+  deflateEnd(&zs);
+  const auto crc = static_cast<std::uint32_t>(
+      crc32(0, reinterpret_cast<const Bytef*>(text.data()), static_cast<uInt>(text.size())));
+  const auto size = static_cast<std::uint32_t>(packed.size());
+  const std::string path = dir.File("sizes.zip");
+  WriteFile(path, BuildHandZip({{"right.txt", packed, 8, 0, crc, size, 6000, size},
+                                {"short.txt", packed, 8, 0, crc, size, 5999, size},
+                                {"long.txt", packed, 8, 0, crc, size, 6001, size}}));
+  ZipReader reader;
+  ASSERT_EQ(reader.OpenZip(path), 1);
+  EXPECT_EQ(reader.ExtractFile("right.txt")->ReadAll(), text);
+  EXPECT_EQ(reader.ExtractFile("short.txt"), nullptr);
+  EXPECT_EQ(reader.ExtractFile("long.txt"), nullptr);
+  EXPECT_NE(Errors().find("\"short.txt\": damaged: holds more data than its directory says"),
+            std::string::npos)
+      << Errors();
+  EXPECT_NE(Errors().find("\"long.txt\": truncated: 6000 of 6001 bytes"), std::string::npos);
+}
+
+TEST_F(ZipTest, ExtractByNameRefusesWhatTheListingRejects) {
+  const std::string path = dir.File("unsafe.zip");
+  WriteFile(path, BuildStoredZip({{"../evil.txt", "x"}, {"/abs.txt", "y"}, {"fine.txt", "z"}}));
+  ZipReader reader;
+  ASSERT_EQ(reader.OpenZip(path), 1);
+  for (const char* name : {"../evil.txt", "/abs.txt"}) {
+    EXPECT_EQ(reader.ExtractFile(name, 1), nullptr) << name;
+    EXPECT_EQ(reader.ExtractFileToBank(name, 0), nullptr) << name;
+    EXPECT_EQ(reader.ExtractFileToDisk(name, dir.File("out.txt")), 0) << name;
+  }
+  EXPECT_EQ(ReadFile(dir.File("out.txt")), "");
+  EXPECT_EQ(reader.ExtractFile("fine.txt")->ReadAll(), "z");
+}
+
+TEST_F(ZipTest, PathsThatAreNoFilesAreClearErrors) {
+  ZipReader reader;
+  const std::string folder = dir.File("folder.zip");
+  std::filesystem::create_directories(folder);
+  EXPECT_EQ(reader.OpenZip(folder), 0);
+  EXPECT_EQ(reader.OpenZip("/dev/null"), 0);
+  EXPECT_EQ(reader.OpenZip(dir.File("missing.zip")), 0);
+  const std::string errors = Errors();
+  EXPECT_NE(errors.find(folder + ": cannot be opened: it is not a regular file"),
+            std::string::npos)
+      << errors;
+  EXPECT_NE(errors.find("/dev/null: cannot be opened: it is not a regular file"),
+            std::string::npos);
+  EXPECT_NE(errors.find("missing.zip: cannot be opened: No such file or directory"),
+            std::string::npos);
+}
+
+TEST_F(ZipTest, AppendingRefusesADamagedDirectoryAndLosesNothing) {
+  const std::string path = Write({{"one.txt", "1"}, {"two.txt", "2"}});
+  std::string bytes = ReadFile(path);
+  // Break the second central record's signature.
+  const std::size_t first = bytes.find("PK\x01\x02");
+  const std::size_t second = bytes.find("PK\x01\x02", first + 4);
+  ASSERT_NE(second, std::string::npos);
+  bytes[second + 2] = 'X';
+  WriteFile(path, bytes);
+
+  ZipWriter writer;
+  EXPECT_EQ(writer.OpenZip(path, 1), 0);
+  EXPECT_FALSE(writer.IsOpen());
+  EXPECT_EQ(ReadFile(path), bytes);
+  EXPECT_NE(Errors().find(path + ": not opened for adding: its directory cannot be read whole"),
+            std::string::npos)
+      << Errors();
+  EXPECT_NE(Errors().find("its central directory is damaged: 1 of 2 entries are readable"),
+            std::string::npos);
+
+  // Reading still serves what the directory lists.
+  ZipReader reader;
+  ASSERT_EQ(reader.OpenZip(path), 1);
+  EXPECT_EQ(reader.ExtractFile("one.txt")->ReadAll(), "1");
+}

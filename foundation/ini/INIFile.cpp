@@ -1,11 +1,14 @@
 #include "foundation/ini/INIFile.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 #include <utility>
 
 #include "foundation/debug/TDebugger.h"
@@ -13,10 +16,8 @@
 
 namespace {
 
-bool IsRegularFile(const std::string& path) {
-  struct stat st;
-  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
+// A UTF-8 byte-order mark, as some editors put before the first section.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // Whole file as bytes; false, with `error` saying why, when it cannot be opened or read.
 bool ReadAll(const std::string& path, std::string& out, std::string& error) {
@@ -38,12 +39,30 @@ bool ReadAll(const std::string& path, std::string& out, std::string& error) {
 // Writes the texts one after another to a temporary file beside `path` and renames it over `path`,
 // so the old file is replaced whole or not at all. On failure the temporary file is removed and
 // `error` says why.
+// The replacement keeps the old file's permissions: a private settings file stays private, and
+// the temporary file is never more open than the file it replaces.
 template <class Texts>
 bool ReplaceFile(const std::string& path, const Texts& texts, std::string& error) {
   const std::string temp = path + ".tmp";
-  std::FILE* f = std::fopen(temp.c_str(), "wb");
+  struct stat old;
+  const bool existed = ::stat(path.c_str(), &old) == 0;
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC,
+                        existed ? (old.st_mode & 0600) : 0666);
+  if (fd < 0) {
+    error = std::strerror(errno);
+    return false;
+  }
+  if (existed && ::fchmod(fd, old.st_mode & 07777) != 0) {
+    error = std::strerror(errno);
+    ::close(fd);
+    std::remove(temp.c_str());
+    return false;
+  }
+  std::FILE* f = ::fdopen(fd, "wb");
   if (!f) {
     error = std::strerror(errno);
+    ::close(fd);
+    std::remove(temp.c_str());
     return false;
   }
   bool ok = true;
@@ -81,7 +100,14 @@ std::string INIFile::Path() const {
 int INIFile::Load() {
   const std::string path = Path();
   unreadable_ = false;
-  if (!IsRegularFile(path)) return -1;
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return -1;
+  if (!S_ISREG(st.st_mode)) {
+    // Something else stands where the file belongs: it is neither read nor replaced.
+    unreadable_ = true;
+    TDebugger::DebugLog("INI file could not be read: " + path + ": not a regular file", 0);
+    return -1;
+  }
   std::string bytes;
   std::string error;
   if (!ReadAll(path, bytes, error)) {
@@ -104,7 +130,9 @@ int INIFile::Load() {
     }
     line.clear();
   };
-  for (char c : bytes) {
+  std::string_view text = bytes;
+  if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(kByteOrderMark.size());
+  for (char c : text) {
     if (c == '\n' || c == '\0') {
       takeLine();
     } else if (c != '\r') {
@@ -112,7 +140,7 @@ int INIFile::Load() {
     }
   }
   // A last line without a line end still counts; a file that ends in one adds no empty entry.
-  if (!bytes.empty() && bytes.back() != '\n' && bytes.back() != '\0') takeLine();
+  if (!text.empty() && text.back() != '\n' && text.back() != '\0') takeLine();
   return 0;
 }
 

@@ -34,6 +34,22 @@ std::string_view NameOf(const xmlNode* node) {
                     : std::string_view();
 }
 
+// Entity declarations stop the parse at once: no game file needs one, and entities left for later
+// would be expanded by every attribute read, outside the parser's limits on expansion.
+void RefuseEntity(void* context, const xmlChar* /*name*/, int /*type*/, const xmlChar* /*publicId*/,
+                  const xmlChar* /*systemId*/, xmlChar* /*content*/) {
+  auto* ctxt = static_cast<xmlParserCtxtPtr>(context);
+  *static_cast<bool*>(ctxt->_private) = true;
+  xmlStopParser(ctxt);
+}
+
+bool DeclaresEntities(const xmlDoc* doc) {
+  for (const xmlDtd* dtd : {doc->intSubset, doc->extSubset}) {
+    if (dtd && (dtd->entities || dtd->pentities)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 namespace velmor {
@@ -51,6 +67,9 @@ XmlDocument XmlDocument::Parse(std::string_view bytes, const std::string& name) 
   }
   xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
   if (!ctxt) return nullptr;
+  bool entities = false;
+  ctxt->_private = &entities;
+  ctxt->sax->entityDecl = RefuseEntity;
   // Errors go to the structured handler with the name and line. The saved handler is put back so
   // that other users of libxml2 keep theirs.
   xmlStructuredErrorFunc previous = xmlStructuredError;
@@ -59,9 +78,15 @@ XmlDocument XmlDocument::Parse(std::string_view bytes, const std::string& name) 
   // No network, no external entity or DTD loading, no entity substitution.
   xmlDocPtr doc = xmlCtxtReadMemory(ctxt, bytes.data(), static_cast<int>(bytes.size()), url,
                                     nullptr, XML_PARSE_NONET);
-  const bool wellFormed = ctxt->wellFormed != 0;
+  entities = entities || (doc && DeclaresEntities(doc));
+  const bool wellFormed = ctxt->wellFormed != 0 && !entities;
   xmlSetStructuredErrorFunc(previousContext, previous);
   xmlFreeParserCtxt(ctxt);
+  if (entities) {
+    TDebugger::DebugLog("XML error in " + (url ? name : std::string("(memory)")) +
+                            ": the document declares entities, which are not accepted",
+                        1);
+  }
   if (doc && !wellFormed) {
     xmlFreeDoc(doc);
     doc = nullptr;

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <utility>
 
 #include "platform/os/Folders.h"
@@ -57,6 +58,27 @@ std::vector<std::string> SplitPath(const std::string& path) {
     start = end + 1;
   }
   return parts;
+}
+
+// Why a key path may not exist in the store, or "" when it may.
+std::string KeyPathProblem(const std::vector<std::string>& parts) {
+  if (parts.size() > RegistryStore::kMaxKeyDepth) {
+    return "keys nest at most " + std::to_string(RegistryStore::kMaxKeyDepth) + " levels deep (" +
+           std::to_string(parts.size()) + " asked)";
+  }
+  for (const std::string& part : parts) {
+    if (part.size() > RegistryStore::kMaxKeyNameLength) {
+      return "a key name holds at most " + std::to_string(RegistryStore::kMaxKeyNameLength) +
+             " bytes (" + std::to_string(part.size()) + " asked)";
+    }
+  }
+  return "";
+}
+
+void ReportToStderr(const std::string& line) {
+  const std::string text = line + "\n";
+  std::fwrite(text.data(), 1, text.size(), stderr);
+  std::fflush(stderr);
 }
 
 std::vector<std::string> SplitFields(const std::string& line) {
@@ -229,7 +251,15 @@ void RegistryStore::Load() {
     std::fclose(f);
   }
   if (!f || !S_ISREG(st.st_mode)) readFailed_ = true;
-  if (readFailed_) return;
+  if (readFailed_) {
+    lastError_ = "registry file " + path_ + " cannot be read" +
+                 (S_ISREG(st.st_mode) ? std::string(": ") + std::strerror(errno)
+                                      : std::string(": not a regular file")) +
+                 "; it is left as it is and no change is saved";
+    ReportToStderr(lastError_);
+    return;
+  }
+  std::size_t skipped = 0;
 
   // Lines that do not parse are skipped, so one damaged line costs only itself.
   Node* current = nullptr;
@@ -246,9 +276,14 @@ void RegistryStore::Load() {
       for (const RootName& r : kRootNames) {
         if (fields[1] == r.name) current = Root(r.root);
       }
-      for (const std::string& escaped : SplitPath(fields[2])) {
+      std::vector<std::string> parts = SplitPath(fields[2]);
+      for (std::string& part : parts) part = Unescape(part);
+      if (!KeyPathProblem(parts).empty()) {
+        ++skipped;
+        current = nullptr;
+      }
+      for (const std::string& part : parts) {
         if (!current) break;
-        const std::string part = Unescape(escaped);
         auto& child = current->children[Fold(part)];
         if (!child) {
           child = std::make_unique<Node>();
@@ -279,6 +314,13 @@ void RegistryStore::Load() {
       }
     }
   }
+  if (skipped > 0) {
+    lastError_ = "registry file " + path_ + ": " + std::to_string(skipped) +
+                 " keys skipped, deeper than " + std::to_string(kMaxKeyDepth) +
+                 " levels or with names longer than " + std::to_string(kMaxKeyNameLength) +
+                 " bytes";
+    ReportToStderr(lastError_);
+  }
 }
 
 bool RegistryStore::Persist() const {
@@ -302,10 +344,16 @@ bool RegistryStore::Persist() const {
 std::uint32_t RegistryStore::OpenKey(std::uint32_t root, const std::string& path, bool create) {
   Node* node = Root(root);
   if (!node) return 0;
+  const std::vector<std::string> parts = SplitPath(path);
+  if (std::string problem = KeyPathProblem(parts); !problem.empty()) {
+    lastError_ = "key not opened: " + problem;
+    return 0;
+  }
+  lastError_.clear();
   std::vector<std::string> folded;
   Node* firstParent = nullptr;  // where the first key made here hangs, to undo a failed write
   std::string firstKey;
-  for (const std::string& part : SplitPath(path)) {
+  for (const std::string& part : parts) {
     folded.push_back(Fold(part));
     auto it = node->children.find(folded.back());
     if (it == node->children.end()) {

@@ -5,6 +5,11 @@
 // written at once through a temporary file renamed over the old one; a change that cannot be
 // written is undone and reported as failed, so memory and file never disagree.
 //
+// Keys nest at most kMaxKeyDepth levels below their root and their names hold at most
+// kMaxKeyNameLength bytes, as on the original platform: the file writes every key's whole path, so
+// a deeper tree would cost memory and disk quadratic in its depth. Deeper or longer keys in a file
+// are skipped with a line on stderr; opening one fails with LastError saying why.
+//
 // Keys are reached through handles, as on the original platform: OpenKey gives a number that later
 // calls name; a handle whose key has been deleted fails every call until it is closed.
 
@@ -33,6 +38,8 @@ class RegistryStore {
   static constexpr std::uint32_t kCurrentUser = 0x80000001u;
   static constexpr std::uint32_t kLocalMachine = 0x80000002u;
   static constexpr std::uint32_t kUsers = 0x80000003u;
+  static constexpr std::size_t kMaxKeyDepth = 512;
+  static constexpr std::size_t kMaxKeyNameLength = 255;
 
   // Reads the file when it exists. An empty path keeps the store in memory and fails every change.
   explicit RegistryStore(std::string filePath);
@@ -49,6 +56,8 @@ class RegistryStore {
   static void UseDefaultFile(const std::string& path);
 
   const std::string& FilePath() const { return path_; }
+  // Why the last OpenKey failed, or what went wrong reading the file; "" when nothing did.
+  const std::string& LastError() const { return lastError_; }
 
   // Opens the key at `path` (parts joined by "\", empty parts ignored; "" is the root itself)
   // under a predefined root. With `create`, missing keys on the way are made. Returns a handle,
@@ -84,6 +93,7 @@ class RegistryStore {
   bool Persist() const;
 
   std::string path_;
+  std::string lastError_;
   bool readFailed_ = false;  // the file exists but could not be read: never overwrite it
   std::vector<std::unique_ptr<Node>> roots_;
   std::map<std::uint32_t, OpenKeyRef> handles_;

@@ -461,3 +461,42 @@ TEST_F(INIFileTest, EverySaveWritesTheWholeSortedFile) {
     }
   }
 }
+
+// ---- Files from editors and other users ----
+
+TEST_F(INIFileTest, AByteOrderMarkIsSkippedAndKeysStayUntrimmed) {
+  SetGame("\xEF\xBB\xBF[Graphics]\r\nWidth=800\r\n Height =600\r\n");
+  EXPECT_EQ(INIFileManager::ReadInt("Game", "Graphics", "Width", 1024), 800);
+  EXPECT_EQ(INIFileManager::ReadInt("Game", "Graphics", " Height ", 0), 600);
+  EXPECT_EQ(INIFileManager::ReadInt("Game", "Graphics", "Height", 480), 480);  // not trimmed
+  EXPECT_EQ(Game(), "[Graphics]\r\n Height =600\r\nHeight=480\r\nWidth=800\r\n");
+  // The mark alone, or a file that is only a mark, adds no entry.
+  SetGame("\xEF\xBB\xBF");
+  INIFile onlyMark("Game");
+  EXPECT_EQ(onlyMark.Load(), 0);
+  EXPECT_TRUE(onlyMark.EntryList.Empty());
+}
+
+TEST_F(INIFileTest, ASaveKeepsTheFilesPermissions) {
+  for (const std::filesystem::perms mode :
+       {std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+        std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+            std::filesystem::perms::group_read}) {
+    INIFileManager::ClearAll();
+    SetGame("[S]\r\nK=1\r\n");
+    std::filesystem::permissions(dir.File("Game.ini"), mode);
+    EXPECT_EQ(INIFileManager::ReadInt("Game", "S", "New", 3), 3);  // a miss saves the file
+    EXPECT_EQ(Game(), "[S]\r\nK=1\r\nNew=3\r\n");
+    EXPECT_EQ(std::filesystem::status(dir.File("Game.ini")).permissions(), mode);
+  }
+}
+
+TEST_F(INIFileTest, ADeviceWhereTheFileBelongsIsReportedAndLeftAlone) {
+  velmor::test::OpenLogIn(dir.Dir());
+  std::filesystem::create_symlink("/dev/zero", dir.File("Game.ini"));
+  EXPECT_EQ(INIFileManager::ReadInt("Game", "S", "K", 4), 4);
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.File("Game.ini")));
+  EXPECT_NE(velmor::test::ReadLog(dir.Dir())
+                .find("INI file could not be read: " + dir.File("Game.ini") + ": not a regular file"),
+            std::string::npos);
+}

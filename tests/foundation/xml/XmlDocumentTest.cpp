@@ -5,6 +5,7 @@
 #include <libxml/xmlerror.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/Logs.h"
@@ -88,6 +89,37 @@ TEST_F(XmlDocumentTest, ProblemsAreLoggedWithNameAndLine) {
   EXPECT_NE(doc, nullptr);
   EXPECT_NE(Log().find("XML warning in newer.xml line 1: "), std::string::npos) << Log();
   EXPECT_EQ(Errors().find("newer.xml"), std::string::npos);
+}
+
+TEST_F(XmlDocumentTest, DocumentsThatDeclareEntitiesAreRefused) {
+  // Entities nested ten deep: each attribute read would expand them again (quadratic at best).
+  std::string laughs = "<?xml version=\"1.0\"?>\n<!DOCTYPE Game [\n<!ENTITY e0 \"lol\">\n";
+  for (int i = 1; i < 10; ++i) {
+    laughs += "<!ENTITY e" + std::to_string(i) + " \"";
+    for (int j = 0; j < 10; ++j) laughs += "&e" + std::to_string(i - 1) + ";";
+    laughs += "\">\n";
+  }
+  laughs += "]>\n<Game Title=\"&e9;\"/>\n";
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {laughs, "Game.XML"},
+      {"<!DOCTYPE a [<!ENTITY x \"y\">]><a/>", "unused.xml"},
+      {"<!DOCTYPE a [<!ENTITY % p \"\">]><a/>", "parameter.xml"},
+      {"<!DOCTYPE a [<!ENTITY x SYSTEM \"/etc/passwd\">]><a>&x;</a>", "external.xml"},
+  };
+  for (const auto& [bytes, name] : cases) {
+    EXPECT_EQ(XmlDocument::Parse(bytes, name), nullptr) << name;
+    EXPECT_NE(Errors().find("XML error in " + name +
+                            ": the document declares entities, which are not accepted"),
+              std::string::npos)
+        << name << "\n"
+        << Errors();
+  }
+  // A plain DOCTYPE line and the predefined entities are harmless.
+  const XmlDocument plain =
+      XmlDocument::Parse("<!DOCTYPE Game>\n<Game Title=\"a &amp; b &#65;\"/>", "plain.xml");
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(xml::Attribute(plain.Root(), "Title"), "a & b A");
+  EXPECT_EQ(Errors().find("plain.xml"), std::string::npos);
 }
 
 int g_foreignErrors = 0;

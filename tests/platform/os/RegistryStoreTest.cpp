@@ -186,3 +186,48 @@ TEST_F(RegistryStoreTest, AStoreWithoutAFileFailsEveryChange) {
   EXPECT_EQ(store.OpenKey(kUser, "A", true), 0u);
   EXPECT_FALSE(store.SetValue(kUser, "v", Text("x")));
 }
+
+TEST_F(RegistryStoreTest, KeysDeeperOrLongerThanTheLimitsAreRefused) {
+  // A file with one key nested 20,000 levels (and one with a name of 300 bytes) beside a good one:
+  // both are skipped with one line on stderr, the rest is read, and a write stays small.
+  std::string deep;
+  for (int i = 0; i < 20000; ++i) deep += i == 0 ? "k" : "\\k";
+  std::filesystem::create_directories(dir.File("sub"));
+  WriteFile(file, "velmor-registry 1\nK\tHKEY_CURRENT_USER\t" + deep + "\nV\tv\tSZ\tx\n" +
+                      "K\tHKEY_CURRENT_USER\t" + std::string(300, 'n') + "\n" +
+                      "K\tHKEY_CURRENT_USER\tGood\nV\ta\tDWORD\t7\n");
+  testing::internal::CaptureStderr();
+  RegistryStore store(file);
+  const std::string stderrText = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(stderrText, "registry file " + file +
+                            ": 2 keys skipped, deeper than 512 levels or with names longer than "
+                            "255 bytes\n");
+  EXPECT_EQ(store.FirstSubKey(kUser), "Good");
+  const auto good = store.OpenKey(kUser, "Good", false);
+  EXPECT_TRUE(store.SetValue(good, "a", Number(RegistryType::Dword, 8)));
+  EXPECT_LT(std::filesystem::file_size(file), 200u);
+
+  // Opening or making such a key fails and says why; the deepest allowed key works.
+  std::string limit;
+  for (std::size_t i = 0; i < RegistryStore::kMaxKeyDepth; ++i) limit += "\\d";
+  EXPECT_EQ(store.OpenKey(kUser, limit + "\\d", true), 0u);
+  EXPECT_EQ(store.LastError(), "key not opened: keys nest at most 512 levels deep (513 asked)");
+  EXPECT_EQ(store.OpenKey(kUser, std::string(256, 'n'), true), 0u);
+  EXPECT_EQ(store.LastError(), "key not opened: a key name holds at most 255 bytes (256 asked)");
+  EXPECT_NE(store.OpenKey(kUser, limit, true), 0u);
+  EXPECT_NE(store.OpenKey(kUser, std::string(255, 'n'), true), 0u);
+  EXPECT_EQ(store.LastError(), "");
+  RegistryStore reloaded(file);
+  EXPECT_NE(reloaded.OpenKey(kUser, limit, false), 0u);
+}
+
+TEST_F(RegistryStoreTest, AFolderWhereTheFileBelongsIsReportedAndKept) {
+  std::filesystem::create_directories(file);
+  testing::internal::CaptureStderr();
+  RegistryStore store(file);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("registry file " + file +
+                                                        " cannot be read: not a regular file"),
+            std::string::npos);
+  EXPECT_EQ(store.OpenKey(kUser, "New", true), 0u);
+  EXPECT_TRUE(std::filesystem::is_directory(file));
+}

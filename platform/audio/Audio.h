@@ -61,6 +61,11 @@ enum ErrorCode : int {
   kErrorUnknown = -1,
 };
 
+// The output rates Init accepts; a sound claiming a rate above them is refused when it is opened
+// (the mixer would otherwise step through millions of frames per output frame).
+constexpr std::uint32_t kMinOutputRate = 1000;
+constexpr std::uint32_t kMaxOutputRate = 384000;
+
 // Init flags.
 constexpr int kDevice3D = 4;
 constexpr int kDeviceLatency = 0x100;

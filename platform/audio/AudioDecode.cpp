@@ -1,10 +1,12 @@
 #include "platform/audio/AudioDecode.h"
 
 #include <libopenmpt/libopenmpt.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace platform::audio::detail {
 namespace {
@@ -124,6 +126,13 @@ std::unique_ptr<ByteSource> OpenFileSource(const std::string& path, std::uint64_
     *error = kErrorFileOpen;
     return nullptr;
   }
+  // A folder or a device opens too, and reports a size that is no file's.
+  struct stat st;
+  if (::fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
+    std::fclose(f);
+    *error = kErrorFileOpen;
+    return nullptr;
+  }
   std::fseek(f, 0, SEEK_END);
   long size = std::ftell(f);
   if (size < 0 || offset > static_cast<std::uint64_t>(size)) {
@@ -151,9 +160,20 @@ std::unique_ptr<Decoder> Decoder::Open(std::unique_ptr<ByteSource> source, int* 
   d->source_ = std::move(source);
   d->io_ = SF_VIRTUAL_IO{VioLength, VioSeek, VioRead, VioWrite, VioTell};
   d->file_ = sf_open_virtual(&d->io_, SFM_READ, &d->info_, d->source_.get());
-  if (!d->file_ || d->info_.channels < 1 || d->info_.samplerate < 1) {
+  if (!d->file_ || d->info_.channels < 1 || d->info_.samplerate < 1 ||
+      static_cast<std::uint32_t>(d->info_.samplerate) > kMaxOutputRate) {
     *error = kErrorFileForm;
     return nullptr;
+  }
+  // A damaged file can claim any length (libsndfile answers SF_COUNT_MAX for some): a length in
+  // bytes that would not fit, or more frames than any codec makes of the bytes there are, is
+  // unknown rather than reported.
+  const std::int64_t bytes = d->source_->Length();
+  constexpr std::int64_t kMostFramesPerByte = 4096;
+  if (d->info_.frames < 0 ||
+      d->info_.frames > std::numeric_limits<std::int64_t>::max() / (8 * d->info_.channels) ||
+      (bytes >= 0 && d->info_.frames / kMostFramesPerByte > bytes)) {
+    d->info_.frames = -1;
   }
   return d;
 }

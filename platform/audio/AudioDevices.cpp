@@ -57,7 +57,7 @@ int Init(int device, std::uint32_t freq, std::uint32_t flags, std::intptr_t, con
   int dev = device == -1 ? DefaultDevice(s) : device;
   if (dev < 0 || dev > static_cast<int>(names.size())) return result(kErrorDevice);
   if (freq == 0) freq = 44100;
-  if (freq < 1000 || freq > 384000) return result(kErrorFormat);
+  if (freq < kMinOutputRate || freq > kMaxOutputRate) return result(kErrorFormat);
   if (dev > 0 && !s.testDevices) {
     auto out = detail::OpenALOutput::Open(names[static_cast<size_t>(dev - 1)], freq,
                                           [&s](float* buf, int frames) {

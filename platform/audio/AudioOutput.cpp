@@ -2,10 +2,13 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <mutex>
 
 namespace platform::audio::detail {
 namespace {
@@ -34,9 +37,32 @@ void Fill(ALuint buffer, const OpenALOutput::MixFn& mix, int frames, std::uint32
                static_cast<ALsizei>(s.size() * sizeof(ALshort)), static_cast<ALsizei>(freq));
 }
 
+void SilentAlsa(const char* /*file*/, int /*line*/, const char* /*function*/, int /*error*/,
+                const char* /*format*/, ...) {}
+
+// Without a sound device OpenAL and the ALSA library it loads print their failed probes on stderr;
+// running without sound is reported once, in our own serious log, by the sound engine. OpenAL
+// reads its log level at its first call (a level the user set is kept); ALSA's error handler is
+// global to the library, which OpenAL loads by the same name.
+void QuietAudioLibraries() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    ::setenv("ALSOFT_LOGLEVEL", "0", 0);
+    // The library stays loaded: OpenAL uses the same copy, with the handler set here.
+    if (void* alsa = ::dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL)) {
+      using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+      using SetHandler = int (*)(Handler);
+      if (auto set = reinterpret_cast<SetHandler>(::dlsym(alsa, "snd_lib_error_set_handler"))) {
+        set(&SilentAlsa);
+      }
+    }
+  });
+}
+
 }  // namespace
 
 std::vector<std::string> EnumerateOutputDevices(std::string* defaultName) {
+  QuietAudioLibraries();
   std::vector<std::string> names;
   if (alcIsExtensionPresent(nullptr, "ALC_ENUMERATE_ALL_EXT")) {
     names = SplitList(alcGetString(nullptr, ALC_ALL_DEVICES_SPECIFIER));
@@ -50,6 +76,7 @@ std::vector<std::string> EnumerateOutputDevices(std::string* defaultName) {
 
 std::unique_ptr<OpenALOutput> OpenALOutput::Open(const std::string& deviceName, std::uint32_t freq,
                                                  MixFn mix) {
+  QuietAudioLibraries();
   std::unique_ptr<OpenALOutput> out(new OpenALOutput);
   ALCdevice* dev = alcOpenDevice(deviceName.empty() ? nullptr : deviceName.c_str());
   if (!dev) return nullptr;

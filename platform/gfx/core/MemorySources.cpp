@@ -1,9 +1,12 @@
 #include "platform/gfx/core/MemorySources.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
-#include <fstream>
+#include <cerrno>
 #include <map>
 #include <mutex>
 
@@ -85,20 +88,49 @@ std::string FileExtension(std::string_view pathOrName) {
   return ext;
 }
 
-bool ReadSource(const std::string& pathOrName, ByteBuffer& out) {
+bool ReadSource(const std::string& pathOrName, ByteBuffer& out, std::string& error) {
+  out.clear();
   if (auto bytes = MemorySources::Find(pathOrName)) {
     out = *bytes;
     return true;
   }
-  std::ifstream in(NormalizeSlashes(pathOrName), std::ios::binary);
-  if (!in) return false;
-  in.seekg(0, std::ios::end);
-  std::streamoff size = in.tellg();
-  if (size < 0) return false;
-  in.seekg(0, std::ios::beg);
-  out.resize(static_cast<std::size_t>(size));
-  if (size > 0 && !in.read(reinterpret_cast<char*>(out.data()), size)) return false;
+  const std::string path = NormalizeSlashes(pathOrName);
+  // Only a regular file is read: a folder reports a size that is no file size, and a device or
+  // pipe may never end. Non-blocking, so that opening a pipe cannot wait for a writer.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    error = errno == ENOENT ? "no such file" : "cannot be opened";
+    return false;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const bool folder = S_ISDIR(st.st_mode);
+    ::close(fd);
+    error = folder ? "is a folder, not a file" : "is not a regular file";
+    return false;
+  }
+  // The reported size only sizes the buffer; the read ends where the data does.
+  if (st.st_size > 0) out.reserve(static_cast<std::size_t>(st.st_size));
+  std::uint8_t chunk[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      ::close(fd);
+      out.clear();
+      error = "cannot be read";
+      return false;
+    }
+    if (n == 0) break;
+    out.insert(out.end(), chunk, chunk + n);
+  }
+  ::close(fd);
   return true;
+}
+
+bool ReadSource(const std::string& pathOrName, ByteBuffer& out) {
+  std::string error;
+  return ReadSource(pathOrName, out, error);
 }
 
 bool SourceExists(const std::string& pathOrName) {

@@ -34,7 +34,9 @@ class MemorySources {
 };
 
 // A loader's input: the memory source of that name, else the file (backslashes in the path are
-// read as "/"). False when neither exists or the file cannot be read.
+// read as "/"). False when neither exists or the file cannot be read. Only a regular file is read:
+// a folder, a device or a pipe is refused, with the reason in `error` ("is a folder, not a file").
+bool ReadSource(const std::string& pathOrName, ByteBuffer& out, std::string& error);
 bool ReadSource(const std::string& pathOrName, ByteBuffer& out);
 // True when a memory source of that name exists or the file does.
 bool SourceExists(const std::string& pathOrName);

@@ -1,9 +1,5 @@
 #include "platform/gfx/geometry/ModelFile.h"
 
-#include <assimp/postprocess.h>
-#include <assimp/scene.h>
-#include <assimp/Importer.hpp>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -13,18 +9,12 @@
 #include <set>
 
 #include "platform/gfx/core/MemorySources.h"
+#include "platform/gfx/geometry/GlbReader.h"
+#include "platform/gfx/geometry/XTextReader.h"
 
 namespace platform::gfx {
 
 namespace {
-
-Mat4 FromAi(const aiMatrix4x4& a) {
-  // assimp multiplies column vectors (translation in a4, b4, c4); ours are row vectors.
-  Mat4 m;
-  for (int r = 0; r < 4; ++r)
-    for (int c = 0; c < 4; ++c) m.m[r][c] = a[c][r];
-  return m;
-}
 
 // Mirrors across the z = 0 plane: the change between this system's left-handed space and the
 // right-handed space glTF uses. Its own inverse.
@@ -62,180 +52,87 @@ const char* FormatName(ModelFormat format) {
   return "unknown";
 }
 
-float FramesOf(double ticks, double ticksPerSecond) {
-  double tps = ticksPerSecond > 0 ? ticksPerSecond : kKeyFramesPerSecond;
-  return static_cast<float>(ticks / tps * kKeyFramesPerSecond);
+bool Finite(const Vec2& v) {
+  return std::isfinite(v.x) && std::isfinite(v.y);
+}
+bool Finite(const Vec3& v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+bool Finite(const Quat& q) {
+  return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
+bool Finite(const Mat4& m) {
+  for (const auto& row : m.m)
+    for (float f : row)
+      if (!std::isfinite(f)) return false;
+  return true;
+}
+template <class T>
+bool FiniteKeys(const std::vector<Key<T>>& keys) {
+  return std::all_of(keys.begin(), keys.end(),
+                     [](const Key<T>& k) { return std::isfinite(k.frame) && Finite(k.value); });
 }
 
-struct Reader {
-  const aiScene* scene;
-  ModelData& out;
-  std::map<const aiNode*, int> boneOfNode;
-  std::map<std::string, int> boneByName;
-  std::set<std::string> referenced;  // node names that skins or animations use
-  bool glb = false;
-
-  bool KeepAsBone(const aiNode* n) const {
-    if (n == scene->mRootNode) {
-      // The readers add a root of their own above several top nodes (or none); it is no bone.
-      std::string name = n->mName.C_Str();
-      bool synthetic = (name == "$dummy_root" || (glb && name == "ROOT")) && n->mNumMeshes == 0 &&
-                       n->mTransformation.IsIdentity() && referenced.count(name) == 0;
-      return !synthetic;
-    }
-    if (n->mNumChildren > 0 || n->mNumMeshes == 0 || !glb) return true;
-    // Our own files hang every group on a node of its own; such a node is no bone.
-    return referenced.count(n->mName.C_Str()) > 0;
-  }
-
-  void CollectReferences() {
-    for (unsigned m = 0; m < scene->mNumMeshes; ++m)
-      for (unsigned b = 0; b < scene->mMeshes[m]->mNumBones; ++b)
-        referenced.insert(scene->mMeshes[m]->mBones[b]->mName.C_Str());
-    for (unsigned a = 0; a < scene->mNumAnimations; ++a)
-      for (unsigned c = 0; c < scene->mAnimations[a]->mNumChannels; ++c)
-        referenced.insert(scene->mAnimations[a]->mChannels[c]->mNodeName.C_Str());
-  }
-
-  void Bones(const aiNode* n, int parent) {
-    int index = parent;
-    if (KeepAsBone(n)) {
-      BoneData b;
-      b.name = n->mName.C_Str();
-      b.parent = parent;
-      b.local = FromAi(n->mTransformation);
-      index = static_cast<int>(out.bones.size());
-      out.bones.push_back(b);
-      boneByName.emplace(b.name, index);
-    }
-    boneOfNode[n] = index;
-    for (unsigned i = 0; i < n->mNumChildren; ++i) Bones(n->mChildren[i], index);
-  }
-
-  void Meshes(const aiNode* n, const Mat4& parentGlobal, bool withBones) {
-    Mat4 global = FromAi(n->mTransformation) * parentGlobal;
-    for (unsigned i = 0; i < n->mNumMeshes; ++i)
-      AddMesh(scene->mMeshes[n->mMeshes[i]], n, global, withBones);
-    for (unsigned i = 0; i < n->mNumChildren; ++i) Meshes(n->mChildren[i], global, withBones);
-  }
-
-  void AddMesh(const aiMesh* mesh, const aiNode* node, const Mat4& global, bool withBones) {
-    if (!(mesh->mPrimitiveTypes & aiPrimitiveType_TRIANGLE)) return;
-    MeshGeometry& g = out.geometry;
-    int group = static_cast<int>(g.groupNames.size());
-    std::string name = mesh->mName.C_Str();
-    if (name.empty()) name = node->mName.C_Str();
-    g.groupNames.push_back(name);
-    auto base = static_cast<std::uint32_t>(g.vertices.size());
-    Mat4 inv, normalM = global;
-    if (Inverse(global, inv)) normalM = Transpose(inv);
-    for (unsigned v = 0; v < mesh->mNumVertices; ++v) {
-      MeshVertex mv;
-      const aiVector3D& p = mesh->mVertices[v];
-      mv.position = TransformCoord({p.x, p.y, p.z}, global);
-      if (mesh->HasNormals()) {
-        const aiVector3D& nn = mesh->mNormals[v];
-        mv.normal = Normalize(TransformNormal({nn.x, nn.y, nn.z}, normalM));
-      }
-      if (mesh->HasTextureCoords(0))
-        mv.uv0 = {mesh->mTextureCoords[0][v].x, mesh->mTextureCoords[0][v].y};
-      if (mesh->HasTextureCoords(1))
-        mv.uv1 = {mesh->mTextureCoords[1][v].x, mesh->mTextureCoords[1][v].y};
-      else
-        mv.uv1 = mv.uv0;
-      if (mesh->HasVertexColors(0)) {
-        const aiColor4D& c = mesh->mColors[0][v];
-        auto ch = [](float f) {
-          return static_cast<std::uint32_t>(std::clamp(f, 0.0f, 1.0f) * 255.0f + 0.5f);
-        };
-        mv.color = ch(c.a) << 24 | ch(c.r) << 16 | ch(c.g) << 8 | ch(c.b);
-      }
-      g.vertices.push_back(mv);
-    }
-    if (withBones && !out.bones.empty()) {
-      Mat4 invGlobal;
-      if (!Inverse(global, invGlobal)) invGlobal = Mat4::Identity();
-      if (mesh->mNumBones > 0) {
-        for (unsigned b = 0; b < mesh->mNumBones; ++b) {
-          const aiBone* bone = mesh->mBones[b];
-          auto it = boneByName.find(bone->mName.C_Str());
-          if (it == boneByName.end()) continue;
-          BoneData& bd = out.bones[it->second];
-          if (!offsetSet.count(it->second)) {
-            // The file's offset maps mesh space to bone space; vertices are now in model space.
-            bd.offset = invGlobal * FromAi(bone->mOffsetMatrix);
-            offsetSet.insert(it->second);
-          }
-          for (unsigned w = 0; w < bone->mNumWeights; ++w) {
-            const aiVertexWeight& vw = bone->mWeights[w];
-            if (vw.mVertexId >= mesh->mNumVertices) continue;
-            MeshVertex& mv = g.vertices[base + vw.mVertexId];
-            for (int s = 0; s < kMaxInfluences; ++s)
-              if (mv.weights[s] == 0) {
-                mv.bones[s] = static_cast<std::uint16_t>(it->second);
-                mv.weights[s] = vw.mWeight;
-                break;
-              }
-          }
-        }
-      } else {
-        // A rigid part follows the bone that carries it.
-        int bone = boneOfNode.count(node) ? boneOfNode[node] : 0;
-        for (unsigned v = 0; v < mesh->mNumVertices; ++v) {
-          g.vertices[base + v].bones[0] = static_cast<std::uint16_t>(std::max(0, bone));
-          g.vertices[base + v].weights[0] = 1.0f;
-        }
-      }
-      g.skinned = true;
-    }
-    for (unsigned f = 0; f < mesh->mNumFaces; ++f) {
-      const aiFace& face = mesh->mFaces[f];
-      if (face.mNumIndices != 3) continue;
-      bool ok = true;
-      for (int k = 0; k < 3; ++k) ok = ok && face.mIndices[k] < mesh->mNumVertices;
-      if (!ok) continue;
-      g.triangles.push_back(
-          {{base + face.mIndices[0], base + face.mIndices[1], base + face.mIndices[2]}, group});
+// Picking, collision and the renderer assume finite numbers: a NaN or infinite coordinate (or
+// one that overflows once its frames place it) would reach them as a bin index or a bound. Such a
+// model is refused, and the message says what was wrong.
+bool CheckFinite(const ModelData& m, std::string& error) {
+  const MeshGeometry& g = m.geometry;
+  for (std::size_t i = 0; i < g.vertices.size(); ++i) {
+    const MeshVertex& v = g.vertices[i];
+    const char* what =
+        !Finite(v.position)                ? "position"
+        : !Finite(v.normal)                ? "normal"
+        : !Finite(v.uv0) || !Finite(v.uv1) ? "texture coordinate"
+        : !std::all_of(v.weights.begin(), v.weights.end(), [](float w) { return std::isfinite(w); })
+            ? "bone weight"
+            : nullptr;
+    if (what) {
+      error = std::string("vertex ") + std::to_string(i) + " has a " + what +
+              " that is not a finite number";
+      return false;
     }
   }
-
-  void Animations() {
-    for (unsigned a = 0; a < scene->mNumAnimations; ++a) {
-      const aiAnimation* anim = scene->mAnimations[a];
-      AnimationClip clip;
-      clip.name = anim->mName.C_Str();
-      clip.lengthFrames = FramesOf(anim->mDuration, anim->mTicksPerSecond);
-      for (unsigned c = 0; c < anim->mNumChannels; ++c) {
-        const aiNodeAnim* ch = anim->mChannels[c];
-        auto it = boneByName.find(ch->mNodeName.C_Str());
-        if (it == boneByName.end()) continue;
-        BoneTrack t;
-        t.bone = it->second;
-        for (unsigned k = 0; k < ch->mNumPositionKeys; ++k) {
-          const aiVectorKey& key = ch->mPositionKeys[k];
-          t.position.push_back({FramesOf(key.mTime, anim->mTicksPerSecond),
-                                {key.mValue.x, key.mValue.y, key.mValue.z}});
-        }
-        for (unsigned k = 0; k < ch->mNumRotationKeys; ++k) {
-          const aiQuatKey& key = ch->mRotationKeys[k];
-          // The same quaternion turns assimp's column vectors and our row vectors alike (its
-          // matrices are each other's transposes).
-          t.rotation.push_back({FramesOf(key.mTime, anim->mTicksPerSecond),
-                                {key.mValue.x, key.mValue.y, key.mValue.z, key.mValue.w}});
-        }
-        for (unsigned k = 0; k < ch->mNumScalingKeys; ++k) {
-          const aiVectorKey& key = ch->mScalingKeys[k];
-          t.scale.push_back({FramesOf(key.mTime, anim->mTicksPerSecond),
-                             {key.mValue.x, key.mValue.y, key.mValue.z}});
-        }
-        clip.tracks.push_back(std::move(t));
-      }
-      out.clips.push_back(std::move(clip));
+  for (const BoneData& b : m.bones)
+    if (!Finite(b.local) || !Finite(b.offset)) {
+      error = "bone \"" + b.name + "\" has a transform that is not finite";
+      return false;
+    }
+  for (const AnimationClip& c : m.clips) {
+    bool ok = std::isfinite(c.lengthFrames);
+    for (const BoneTrack& t : c.tracks)
+      ok = ok && FiniteKeys(t.position) && FiniteKeys(t.rotation) && FiniteKeys(t.scale);
+    if (!ok) {
+      error = "animation \"" + c.name + "\" has a key that is not finite";
+      return false;
     }
   }
+  return true;
+}
 
-  std::set<int> offsetSet;
-};
+template <class T>
+void SortKeys(std::vector<Key<T>>& keys) {
+  std::stable_sort(keys.begin(), keys.end(),
+                   [](const Key<T>& a, const Key<T>& b) { return a.frame < b.frame; });
+}
+
+// What both readers leave alike: influences that sum to one, so that skinning keeps the model's
+// size, and keys in time order, which the timeline's search relies on.
+void Settle(ModelData& m) {
+  if (m.geometry.skinned)
+    for (MeshVertex& v : m.geometry.vertices) {
+      float sum = 0;
+      for (float w : v.weights) sum += w;
+      if (sum > 0)
+        for (float& w : v.weights) w /= sum;
+    }
+  for (AnimationClip& c : m.clips)
+    for (BoneTrack& t : c.tracks) {
+      SortKeys(t.position);
+      SortKeys(t.rotation);
+      SortKeys(t.scale);
+    }
+}
 
 }  // namespace
 
@@ -261,8 +158,8 @@ bool ReadModel(const std::string& bytes, ModelFormat format, ModelData& out, std
     error = "empty file";
     return false;
   }
-  // The reader never guesses: given bytes of another format, assimp would try every importer on
-  // them and read a DirectX file named ".tvm" as one.
+  // The reader never guesses: content that does not match its extension is refused, never read
+  // as the other format.
   const ModelFormat found = FormatOfContent(bytes);
   if (format == ModelFormat::kFromContent) {
     if (found == ModelFormat::kFromContent) {
@@ -276,46 +173,27 @@ bool ReadModel(const std::string& bytes, ModelFormat format, ModelData& out, std
     return false;
   }
   try {
-    Assimp::Importer importer;
-    unsigned flags = aiProcess_Triangulate | aiProcess_ConvertToLeftHanded |
-                     aiProcess_LimitBoneWeights | aiProcess_SortByPType;
-    const char* hint = format == ModelFormat::kGlb ? "glb" : "x";
-    const aiScene* scene = importer.ReadFileFromMemory(bytes.data(), bytes.size(), flags, hint);
-    if (!scene || !scene->mRootNode) {
-      error = importer.GetErrorString();
-      if (error.empty()) error = "unreadable model";
+    const bool read =
+        format == ModelFormat::kGlb ? ReadGlb(bytes, out, error) : ReadXText(bytes, out, error);
+    if (!read || !CheckFinite(out, error)) {
+      out = ModelData{};
       return false;
     }
-    Reader r{scene, out, {}, {}, {}, format == ModelFormat::kGlb, {}};
-    r.CollectReferences();
-    r.Bones(scene->mRootNode, -1);
-    std::vector<Mat4> rest = RestGlobals(out.bones);
-    for (std::size_t i = 0; i < out.bones.size(); ++i)
-      if (!Inverse(rest[i], out.bones[i].offset)) out.bones[i].offset = Mat4::Identity();
-    r.Meshes(scene->mRootNode, Mat4::Identity(), true);
-    r.Animations();
-    // Normalise the influences so that skinning keeps the model's size.
-    if (out.geometry.skinned)
-      for (MeshVertex& v : out.geometry.vertices) {
-        float sum = 0;
-        for (float w : v.weights) sum += w;
-        if (sum > 0)
-          for (float& w : v.weights) w /= sum;
-      }
+    Settle(out);
     out.geometry.Changed();
     return true;
   } catch (const std::exception& e) {
     out = ModelData{};
-    error = e.what();
+    error = std::string("cannot read the model: ") + e.what();
     return false;
   }
 }
 
 namespace {
 
-// A small glTF 2.0 binary writer. assimp's own exporter joins vertices that differ only in their
-// second texture-coordinate set or colour, which loses lightmap seams, so this system writes the
-// format itself (and still reads it through assimp).
+// A small glTF 2.0 binary writer: common exporters join vertices that differ only in their second
+// texture-coordinate set or colour, which loses lightmap seams, so this system writes the format
+// itself (and reads it with its own reader, GlbReader).
 class GlbWriter {
  public:
   // Appends raw bytes to the binary chunk (4-byte aligned) and returns a buffer view.

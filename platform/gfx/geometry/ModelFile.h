@@ -1,5 +1,5 @@
 #pragma once
-// Mesh and actor files of the 3D stand-in. ".x" files are read through assimp as they are
+// Mesh and actor files of the 3D stand-in. ".x" files (the text form) are read as they are
 // (left-handed, like this system). ".tvm" (meshes) and ".tva" (actors) are glTF 2.0 binary files,
 // so common tools can author them: they are written right-handed as glTF wants (z mirrored,
 // winding reversed) and mirrored back on reading, so a save and a load give the same data.
@@ -58,8 +58,9 @@ ModelFormat FormatOfPath(const std::string& path);
 // Reads a model from bytes of the given format, which the file's extension (or the loader called)
 // decided. Returns false with a message for bytes that hold no readable model, and for bytes that
 // are not of that format (glTF binary starts "glTF", a DirectX file "xof "): content that does not
-// match its extension is refused, never read as the other format. A readable file without
-// geometry succeeds with zero groups. Never throws for bad input.
+// match its extension is refused, never read as the other format. A model with a number that is
+// not finite (a vertex, normal, texture coordinate, bone or key) is refused. A readable file
+// without geometry succeeds with zero groups. Never throws for bad input.
 bool ReadModel(const std::string& bytes, ModelFormat format, ModelData& out, std::string& error);
 
 // Writes a model as glTF binary bytes (".tvm"/".tva"). Returns false with a message on failure.

@@ -282,8 +282,8 @@ bool LoadModelSource(const std::string& path, ModelFormat format, ModelData& out
   out = ModelData{};
   ByteBuffer bytes;
   std::string resolved = ResolveEnginePath(path);
-  if (!ReadSource(resolved, bytes)) {
-    error = "cannot open \"" + path + "\"";
+  if (!ReadSource(resolved, bytes, error)) {
+    error = "cannot open \"" + path + "\": " + error;
     return false;
   }
   std::string data(bytes.begin(), bytes.end());

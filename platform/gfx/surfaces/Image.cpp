@@ -96,6 +96,79 @@ void DecodeInterpolatedAlpha(std::string_view b, size_t at, uint32_t px[16]) {
   }
 }
 
+// The decoder's working state lives outside the function that calls setjmp: a longjmp out of
+// libpng skips destructors and leaves locals changed after setjmp indeterminate.
+struct PngRead {
+  std::string_view bytes;
+  size_t at = 0;
+  std::vector<uint8_t> rgba;
+  std::vector<png_bytep> rows;
+  png_uint_32 width = 0, height = 0;
+  std::string error;
+};
+
+void PngReadBytes(png_structp png, png_bytep data, png_size_t length) {
+  auto* r = static_cast<PngRead*>(png_get_io_ptr(png));
+  if (length > r->bytes.size() - r->at) png_error(png, "unexpected end of data");
+  std::memcpy(data, r->bytes.data() + r->at, length);
+  r->at += length;
+}
+
+void PngError(png_structp png, png_const_charp message) {
+  auto* r = static_cast<PngRead*>(png_get_error_ptr(png));
+  r->error = message;
+  png_longjmp(png, 1);
+}
+
+void PngWarning(png_structp, png_const_charp) {}
+
+// A deflate stream expands at most about 1032 times; a header that asks for more pixel data than
+// the file could hold is refused before anything is allocated.
+constexpr uint64_t kMaxDeflateRatio = 1032;
+
+// Reads the whole image as 8-bit RGBA with explicit transforms only: no gamma is guessed, 16-bit
+// samples are scaled (0x8000 reads 128) and interlaced images are put together by libpng.
+bool ReadPngRgba(png_structp png, png_infop info, PngRead& r) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_set_read_fn(png, &r, PngReadBytes);
+  png_set_user_limits(png, kMaxDimension, kMaxDimension);
+  png_read_info(png, info);
+  png_uint_32 width = 0, height = 0;
+  int depth = 0, colorType = 0, interlace = 0;
+  png_get_IHDR(png, info, &width, &height, &depth, &colorType, &interlace, nullptr, nullptr);
+  if (width == 0 || height == 0 || width > kMaxDimension || height > kMaxDimension) {
+    r.error = "PNG size out of range";
+    return false;
+  }
+  const uint64_t rowBytes =
+      (uint64_t(width) * uint64_t(png_get_channels(png, info)) * uint64_t(depth) + 7) / 8;
+  if (uint64_t(height) * (rowBytes + 1) > uint64_t(r.bytes.size()) * kMaxDeflateRatio) {
+    r.error = "PNG data too short for its size";
+    return false;
+  }
+  if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+  if (colorType == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(png);
+  if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
+  if (depth == 16) png_set_scale_16(png);
+  if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA)
+    png_set_gray_to_rgb(png);
+  png_set_filler(png, 0xFF, PNG_FILLER_AFTER);  // no effect where alpha is present
+  png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+  if (png_get_rowbytes(png, info) != size_t(width) * 4) {
+    r.error = "PNG pixel format not supported";
+    return false;
+  }
+  r.rgba.resize(size_t(width) * size_t(height) * 4);
+  r.rows.resize(height);
+  for (png_uint_32 y = 0; y < height; ++y) r.rows[y] = &r.rgba[size_t(y) * size_t(width) * 4];
+  png_read_image(png, r.rows.data());
+  png_read_end(png, nullptr);
+  r.width = width;
+  r.height = height;
+  return true;
+}
+
 }  // namespace
 
 ImageFormat DetectImageFormat(std::string_view bytes) {
@@ -107,29 +180,29 @@ ImageFormat DetectImageFormat(std::string_view bytes) {
 
 bool DecodePng(std::string_view bytes, Image& out, std::string& error) {
   out = Image();
-  png_image img;
-  std::memset(&img, 0, sizeof img);
-  img.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_memory(&img, bytes.data(), bytes.size())) {
-    error = std::string("unreadable PNG: ") + img.message;
+  if (DetectImageFormat(bytes) != ImageFormat::Png) {
+    error = "unreadable PNG: not a PNG signature";
     return false;
   }
-  if (img.width == 0 || img.height == 0 || img.width > kMaxDimension ||
-      img.height > kMaxDimension) {
-    error = "PNG size out of range";
-    png_image_free(&img);
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!info) {
+    png_destroy_read_struct(&png, nullptr, nullptr);
+    error = "PNG decoder could not start";
     return false;
   }
-  img.format = PNG_FORMAT_RGBA;
-  std::vector<uint8_t> rgba(PNG_IMAGE_SIZE(img));
-  if (!png_image_finish_read(&img, nullptr, rgba.data(), 0, nullptr)) {
-    error = std::string("broken PNG: ") + img.message;
-    png_image_free(&img);
+  PngRead r;
+  r.bytes = bytes;
+  png_set_error_fn(png, &r, PngError, PngWarning);
+  const bool ok = ReadPngRgba(png, info, r);
+  png_destroy_read_struct(&png, &info, nullptr);
+  if (!ok) {
+    error = "unreadable PNG: " + (r.error.empty() ? std::string("damaged data") : r.error);
     return false;
   }
-  Image result(int(img.width), int(img.height));
+  Image result(int(r.width), int(r.height));
   for (size_t i = 0; i < result.pixels.size(); ++i) {
-    const uint8_t* p = &rgba[i * 4];
+    const uint8_t* p = &r.rgba[i * 4];
     result.pixels[i] = PackArgb(p[3], p[0], p[1], p[2]);
   }
   out = std::move(result);
@@ -191,7 +264,8 @@ bool DecodeDds(std::string_view b, Image& out, std::string& error) {
   constexpr uint32_t kAlphaPixels = 0x1, kAlphaOnly = 0x2, kFourCC = 0x4, kRgb = 0x40,
                      kLuminance = 0x20000;
   const size_t data = 128;
-  Image img(width, height);
+  // Every branch checks that the pixel data is there before the image is allocated: a bare
+  // header claiming 16384 x 16384 must not cost a gigabyte.
 
   if (pfFlags & kFourCC) {
     int kind = 0;
@@ -211,6 +285,7 @@ bool DecodeDds(std::string_view b, Image& out, std::string& error) {
       error = "DDS data truncated";
       return false;
     }
+    Image img(width, height);
     uint32_t px[16];
     for (size_t by = 0; by < bh; ++by) {
       for (size_t bx = 0; bx < bw; ++bx) {
@@ -245,6 +320,7 @@ bool DecodeDds(std::string_view b, Image& out, std::string& error) {
     error = "DDS data truncated";
     return false;
   }
+  Image img(width, height);
   const bool hasAlpha = aMask != 0 && (pfFlags & (kAlphaPixels | kAlphaOnly));
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {

@@ -10,13 +10,21 @@
 
 namespace platform::gfx {
 
-bool ReadSourceBytes(const std::string& pathOrSource, std::string& bytes) {
+bool ReadSourceBytes(const std::string& pathOrSource, std::string& bytes, std::string& error) {
   bytes.clear();
-  if (pathOrSource.empty()) return false;
+  if (pathOrSource.empty()) {
+    error = "no file named";
+    return false;
+  }
   ByteBuffer buffer;
-  if (!ReadSource(ResolveEnginePath(pathOrSource), buffer)) return false;
+  if (!ReadSource(ResolveEnginePath(pathOrSource), buffer, error)) return false;
   bytes.assign(buffer.begin(), buffer.end());
   return true;
+}
+
+bool ReadSourceBytes(const std::string& pathOrSource, std::string& bytes) {
+  std::string error;
+  return ReadSourceBytes(pathOrSource, bytes, error);
 }
 
 bool WriteFileBytes(const std::string& path, const std::string& bytes, std::string& error) {

@@ -46,13 +46,12 @@ int TextureStore::Load(const std::string& source, const std::string& name, int w
       return shared;
     }
   }
-  std::string bytes;
-  if (!ReadSourceBytes(source, bytes)) {
-    LogEngineError("TextureFactory: cannot read texture file '" + source + "'");
+  std::string bytes, error;
+  if (!ReadSourceBytes(source, bytes, error)) {
+    LogEngineError("TextureFactory: cannot read texture file '" + source + "': " + error);
     return 0;
   }
   Image image;
-  std::string error;
   if (!DecodeImageFile(source, bytes, image, error)) {
     LogEngineError("TextureFactory: cannot load texture '" + source + "': " + error);
     return 0;

@@ -1,4 +1,4 @@
-// Model files (".x" through assimp, ".tvm"/".tva" as glTF binary) and the actor timeline.
+// Model files (".x" text, ".tvm"/".tva" as glTF binary) and the actor timeline.
 
 #include <gtest/gtest.h>
 
@@ -161,6 +161,38 @@ TEST(ModelFile, DirectXFileGivesBonesGroupsAndAnimation) {
   ASSERT_EQ(m.clips.size(), 1u);
   EXPECT_EQ(m.clips[0].name, "Wave");
   EXPECT_NEAR(m.clips[0].lengthFrames, 30, 1e-3f);
+}
+
+TEST(ModelFile, DirectXMaterialsColoursSkinAndKeysOfEveryKind) {
+  std::string bytes = velmor::test::ReadFile(velmor::test::Fixture("models/rich.x"));
+  ModelData m;
+  std::string error;
+  ASSERT_TRUE(ReadModel(bytes, ModelFormat::kX, m, error)) << error;
+  // One group per material the faces use; the quad is split in two, the line is dropped.
+  ASSERT_EQ(m.geometry.GroupCount(), 2);
+  EXPECT_EQ(m.geometry.TriangleCountOfGroup(0), 2);
+  EXPECT_EQ(m.geometry.TriangleCountOfGroup(1), 1);
+  // Vertex colours, the second texture-coordinate set, and skin weights summing to one.
+  const MeshVertex& first = m.geometry.vertices[0];
+  EXPECT_EQ(first.color, 0xFFFF0000u);
+  const MeshVertex& top = m.geometry.vertices[5];
+  EXPECT_EQ(top.color, 0x8000FF00u);
+  EXPECT_NEAR(top.uv1.x, 0.25f, 1e-6f);
+  const MeshVertex& shared = m.geometry.vertices[2];
+  EXPECT_NEAR(shared.weights[0] + shared.weights[1], 1.0f, 1e-6f);
+  EXPECT_NEAR(shared.weights[0], 0.5f, 1e-6f);
+  // The skin's offset matrix stands for the bone's; ticks are counted at 4800 a second.
+  ASSERT_EQ(m.bones.size(), 2u);
+  EXPECT_NEAR(m.bones[1].offset.m[3][1], -2, 1e-6f);
+  ASSERT_EQ(m.clips.size(), 1u);
+  EXPECT_NEAR(m.clips[0].lengthFrames, 30, 1e-4f);
+  ASSERT_EQ(m.clips[0].tracks.size(), 2u);
+  // Matrix keys are taken apart into position, rotation and scale.
+  const BoneTrack& root = m.clips[0].tracks[1];
+  ASSERT_EQ(root.scale.size(), 2u);
+  EXPECT_NEAR(root.scale[1].frame, 15, 1e-4f);
+  ExpectNear(root.scale[1].value, {2, 2, 2});
+  ExpectNear(root.position[1].value, {1, 1, 1});
 }
 
 TEST(ModelFile, UnreadableInputFailsWithAMessage) {

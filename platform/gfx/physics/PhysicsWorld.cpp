@@ -570,9 +570,11 @@ MaterialInteraction& PhysicsWorld::Interaction(int g1, int g2) {
   return impl_->interactions[{std::min(g1, g2), std::max(g1, g2)}];
 }
 
+// Never destroyed: the binding's wrapper is often kept in a class-wide variable, and its release
+// at exit reaches this table after every function-local static made later is gone.
 ObjectTable<PhysicsObject>& PhysicsTable() {
-  static ObjectTable<PhysicsObject> table(ObjectKind::Physics);
-  return table;
+  static auto* table = new ObjectTable<PhysicsObject>(ObjectKind::Physics);
+  return *table;
 }
 
 }  // namespace platform::gfx

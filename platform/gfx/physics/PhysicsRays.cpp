@@ -349,6 +349,13 @@ void PhysicsWorld::Impl::SyncRays() {
 
 namespace {
 
+// The ray core refuses rays with a NaN or infinite coordinate; so does every query here.
+bool Finite(const Vec3& a, const Vec3& b) {
+  return std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(a.z) && std::isfinite(b.x) &&
+         std::isfinite(b.y) && std::isfinite(b.z) && std::isfinite(b.x - a.x) &&
+         std::isfinite(b.y - a.y) && std::isfinite(b.z - a.z);
+}
+
 RTCRay SegmentRay(const Vec3& from, const Vec3& to) {
   RTCRay r{};
   r.org_x = from.x;
@@ -368,7 +375,7 @@ RTCRay SegmentRay(const Vec3& from, const Vec3& to) {
 
 PhysicsRayHit PhysicsWorld::RayCast(const Vec3& from, const Vec3& to) const {
   PhysicsRayHit hit;
-  if (from == to) return hit;
+  if (from == to || !Finite(from, to)) return hit;
   impl_->SyncRays();
   RTCIntersectContext context;
   rtcInitIntersectContext(&context);
@@ -396,7 +403,7 @@ PhysicsRayHit PhysicsWorld::RayCast(const Vec3& from, const Vec3& to) const {
 }
 
 bool PhysicsWorld::RayBlocked(const Vec3& from, const Vec3& to) const {
-  if (from == to) return false;
+  if (from == to || !Finite(from, to)) return false;
   impl_->SyncRays();
   RTCIntersectContext context;
   rtcInitIntersectContext(&context);

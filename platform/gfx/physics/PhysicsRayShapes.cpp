@@ -110,8 +110,8 @@ Span Ellipsoid(const Vec3& radii, const Vec3& o, const Vec3& d, const Vec3& cent
 void ClipInfiniteCylinder(Span& s, float r, const Vec3& o, const Vec3& d) {
   const double a = static_cast<double>(d.x) * d.x + static_cast<double>(d.z) * d.z;
   const double b = 2.0 * (static_cast<double>(o.x) * d.x + static_cast<double>(o.z) * d.z);
-  const double c = static_cast<double>(o.x) * o.x + static_cast<double>(o.z) * o.z -
-                   static_cast<double>(r) * r;
+  const double c =
+      static_cast<double>(o.x) * o.x + static_cast<double>(o.z) * o.z - static_cast<double>(r) * r;
   if (a == 0) {
     if (!(c <= 0)) s.empty = true;
     return;
@@ -133,8 +133,7 @@ void ClipCone(Span& s, float apex, float k, const Vec3& o, const Vec3& d) {
                    k2 * static_cast<double>(d.y) * d.y;
   const double b = 2.0 * (static_cast<double>(o.x) * d.x + static_cast<double>(o.z) * d.z +
                           k2 * h * static_cast<double>(d.y));
-  const double c =
-      static_cast<double>(o.x) * o.x + static_cast<double>(o.z) * o.z - k2 * h * h;
+  const double c = static_cast<double>(o.x) * o.x + static_cast<double>(o.z) * o.z - k2 * h * h;
   auto normal = [&](double t) {
     const Vec3 p = At(o, d, t);
     return Vec3{p.x, static_cast<float>(k2 * (static_cast<double>(apex) - p.y)), p.z};
@@ -240,8 +239,8 @@ Box RayShape::LocalBounds() const {
   }
 }
 
-bool IntersectRayShape(const RayShape& shape, const Vec3& origin, const Vec3& direction,
-                       float maxT, RayShapeHit& hit) {
+bool IntersectRayShape(const RayShape& shape, const Vec3& origin, const Vec3& direction, float maxT,
+                       RayShapeHit& hit) {
   const Span s = Interval(shape, origin, direction);
   if (!s.Valid()) return false;
   if (s.lo >= 0) {

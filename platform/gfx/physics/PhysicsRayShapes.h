@@ -15,7 +15,7 @@ namespace platform::gfx::physics {
 enum class RayShapeKind { kBox, kEllipsoid, kCylinder, kCone, kCapsule, kHull };
 
 struct RayPlane {
-  Vec3 normal;  // unit, outward
+  Vec3 normal;       // unit, outward
   float offset = 0;  // the inside is Dot(normal, p) <= offset
 };
 
@@ -37,8 +37,8 @@ struct RayShapeHit {
 
 // The segment origin + t * direction (t in [0, maxT]) against the shape: the entry point, or the
 // exit point for a segment that starts inside. False when it misses, and for any NaN on the way.
-bool IntersectRayShape(const RayShape& shape, const Vec3& origin, const Vec3& direction,
-                       float maxT, RayShapeHit& hit);
+bool IntersectRayShape(const RayShape& shape, const Vec3& origin, const Vec3& direction, float maxT,
+                       RayShapeHit& hit);
 
 // The planes of the convex hull of the points; false when the hull is flat or degenerate (then
 // its triangles stand in for it). `triangles` receives the hull's faces as triangles either way.

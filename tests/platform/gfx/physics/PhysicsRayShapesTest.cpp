@@ -84,64 +84,127 @@ std::vector<RayCase> Cases() {
       {"box grazing its top", box, {-5, 0.5f, 0}, {5, 0.5f, 0}, true, 4, {}},
       {"box from inside", box, {0, 0, 0}, x1, true, 1, {-1, 0, 0}},
       {"box short of it", box, x0, {-1.01f, 0, 0}, false, 0, {}},
-      {"box turned", [](PhysicsWorld& w) {
+      {"box turned",
+       [](PhysicsWorld& w) {
          int b = Static(w);
          w.AddBox(b, {-1, -0.5f, -2}, {1, 0.5f, 2});
          w.SetRotation(b, QuatFromAxisAngle({0, 1, 0}, kPi / 2));
          return b;
-       }, x0, x1, true, 3, {-1, 0, 0}},
-      {"box placed turned in its body", [](PhysicsWorld& w) {
+       },
+       x0,
+       x1,
+       true,
+       3,
+       {-1, 0, 0}},
+      {"box placed turned in its body",
+       [](PhysicsWorld& w) {
          int b = Static(w);
          w.AddBox(b, {-1, -0.5f, -2}, {1, 0.5f, 2}, Turn({0, 0, 1}, 90));
          return b;
-       }, {0, -5, 0}, {0, 5, 0}, true, 4, {0, -1, 0}},
-      {"box moved", [](PhysicsWorld& w) {
+       },
+       {0, -5, 0},
+       {0, 5, 0},
+       true,
+       4,
+       {0, -1, 0}},
+      {"box moved",
+       [](PhysicsWorld& w) {
          int b = Static(w);
          w.AddBox(b, {-1, -0.5f, -2}, {1, 0.5f, 2});
          w.SetPosition(b, {0, 0, 10});
          return b;
-       }, {-5, 0, 10}, {5, 0, 10}, true, 4, {-1, 0, 0}},
-      {"box moved away", [](PhysicsWorld& w) {
+       },
+       {-5, 0, 10},
+       {5, 0, 10},
+       true,
+       4,
+       {-1, 0, 0}},
+      {"box moved away",
+       [](PhysicsWorld& w) {
          int b = Static(w);
          w.AddBox(b, {-1, -0.5f, -2}, {1, 0.5f, 2});
          w.SetPosition(b, {0, 0, 10});
          return b;
-       }, x0, x1, false, 0, {}},
+       },
+       x0,
+       x1,
+       false,
+       0,
+       {}},
       // Spheres and ellipsoids.
       {"sphere hit", sphere, x0, x1, true, 4, {-1, 0, 0}},
-      {"sphere off centre", sphere, {-5, 0.5f, 0}, {5, 0.5f, 0}, true,
-       5 - std::sqrt(0.75f), {-std::sqrt(0.75f), 0.5f, 0}},
-      {"sphere grazing inside", sphere, {-5, 0.999f, 0}, {5, 0.999f, 0}, true,
-       5 - std::sqrt(1 - 0.999f * 0.999f), {}},
+      {"sphere off centre",
+       sphere,
+       {-5, 0.5f, 0},
+       {5, 0.5f, 0},
+       true,
+       5 - std::sqrt(0.75f),
+       {-std::sqrt(0.75f), 0.5f, 0}},
+      {"sphere grazing inside",
+       sphere,
+       {-5, 0.999f, 0},
+       {5, 0.999f, 0},
+       true,
+       5 - std::sqrt(1 - 0.999f * 0.999f),
+       {}},
       {"sphere grazing outside", sphere, {-5, 1.001f, 0}, {5, 1.001f, 0}, false, 0, {}},
       {"sphere from inside", sphere, {0, 0, 0}, {0, 5, 0}, true, 1, {0, -1, 0}},
-      {"ellipsoid scaled", [](PhysicsWorld& w) {
+      {"ellipsoid scaled",
+       [](PhysicsWorld& w) {
          int b = Static(w);
          w.AddEllipsoid(b, {2, 1, 1}, Mat4::Identity());
          return b;
-       }, x0, x1, true, 3, {-1, 0, 0}},
-      {"ellipsoid scaled and turned", [](PhysicsWorld& w) {
+       },
+       x0,
+       x1,
+       true,
+       3,
+       {-1, 0, 0}},
+      {"ellipsoid scaled and turned",
+       [](PhysicsWorld& w) {
          int b = Static(w);
          w.AddEllipsoid(b, {2, 1, 1}, Turn({0, 0, 1}, 90));
          return b;
-       }, {0, -5, 0}, {0, 5, 0}, true, 3, {0, -1, 0}},
-      {"ellipsoid scaled side", [](PhysicsWorld& w) {
+       },
+       {0, -5, 0},
+       {0, 5, 0},
+       true,
+       3,
+       {0, -1, 0}},
+      {"ellipsoid scaled side",
+       [](PhysicsWorld& w) {
          int b = Static(w);
          w.AddEllipsoid(b, {2, 1, 1}, Mat4::Identity());
          return b;
-       }, {0, 0, -5}, {0, 0, 5}, true, 4, {0, 0, -1}},
+       },
+       {0, 0, -5},
+       {0, 0, 5},
+       true,
+       4,
+       {0, 0, -1}},
       // Cylinders.
       {"cylinder side", cylinder, x0, x1, true, 4, {-1, 0, 0}},
       {"cylinder cap", cylinder, {0, 5, 0}, {0, -5, 0}, true, 3, {0, 1, 0}},
       {"cylinder over its cap", cylinder, {-5, 2.01f, 0}, {5, 2.01f, 0}, false, 0, {}},
-      {"cylinder grazing its side", cylinder, {-5, 0, 0.999f}, {5, 0, 0.999f}, true,
-       5 - std::sqrt(1 - 0.999f * 0.999f), {}},
+      {"cylinder grazing its side",
+       cylinder,
+       {-5, 0, 0.999f},
+       {5, 0, 0.999f},
+       true,
+       5 - std::sqrt(1 - 0.999f * 0.999f),
+       {}},
       {"cylinder from inside", cylinder, {0, 0, 0}, {0, 5, 0}, true, 2, {0, -1, 0}},
-      {"cylinder turned", [](PhysicsWorld& w) {
+      {"cylinder turned",
+       [](PhysicsWorld& w) {
          int b = Static(w);
          w.AddCylinder(b, 1, 4, Turn({1, 0, 0}, 90));
          return b;
-       }, {0, 0, -5}, {0, 0, 5}, true, 3, {0, 0, -1}},
+       },
+       {0, 0, -5},
+       {0, 0, 5},
+       true,
+       3,
+       {0, 0, -1}},
       // Cones.
       {"cone apex", cone, {0, 5, 0}, {0, -5, 0}, true, 4, {}},
       {"cone side", cone, x0, x1, true, 4.5f, {-2 * coneSide, coneSide, 0}},
@@ -157,42 +220,77 @@ std::vector<RayCase> Cases() {
       {"capsule miss", capsule, {-5, 0, 0.51f}, {5, 0, 0.51f}, false, 0, {}},
       // Hulls.
       {"hull hit", octahedron, x0, x1, true, 4, {}},
-      {"hull face", octahedron, {-5, 0.5f, 0.1f}, {5, 0.5f, 0.1f}, true, 4.6f,
+      {"hull face",
+       octahedron,
+       {-5, 0.5f, 0.1f},
+       {5, 0.5f, 0.1f},
+       true,
+       4.6f,
        Vec3{-1, 1, 1} / std::sqrt(3.0f)},
       {"hull from inside", octahedron, {0, 0, 0}, {5, 5, 0}, true, 0.5f * kRoot2, {}},
       {"hull miss", octahedron, {-5, 0.6f, 0.6f}, {5, 0.6f, 0.6f}, false, 0, {}},
-      {"hull scaled and turned", [](PhysicsWorld& w) {
+      {"hull scaled and turned",
+       [](PhysicsWorld& w) {
          int b = Static(w);
          w.AddConvexHull(b, BoxPoints({3, 1, 1}), Turn({0, 1, 0}, 45));
          return b;
-       }, {-10, 0, 0}, {10, 0, 0}, true, 10 - kRoot2, {}},
-      {"hull of a moving body's mesh", [](PhysicsWorld& w) {
+       },
+       {-10, 0, 0},
+       {10, 0, 0},
+       true,
+       10 - kRoot2,
+       {}},
+      {"hull of a moving body's mesh",
+       [](PhysicsWorld& w) {
          int b = w.CreateBody(5);
          MeshGeometry g;
          g.AddQuad({-1, -1, -1}, {-1, -1, 1}, {1, -1, 1}, {1, -1, -1}, 0);
          g.AddQuad({-1, 1, -1}, {-1, 1, 1}, {1, 1, 1}, {1, 1, -1}, 0);
          w.AddTriangleMesh(b, g, Mat4::Identity());
          return b;
-       }, {0, 5, 0}, {0, -5, 0}, true, 4, {0, 1, 0}},
-      {"flat hull", [](PhysicsWorld& w) {
+       },
+       {0, 5, 0},
+       {0, -5, 0},
+       true,
+       4,
+       {0, 1, 0}},
+      {"flat hull",
+       [](PhysicsWorld& w) {
          int b = Static(w);
          w.AddConvexHull(b, {{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}, {-1, 0, 1}}, Mat4::Identity());
          return b;
-       }, {0.5f, 3, 0.5f}, {0.5f, -3, 0.5f}, true, 3, {0, 1, 0}},
+       },
+       {0.5f, 3, 0.5f},
+       {0.5f, -3, 0.5f},
+       true,
+       3,
+       {0, 1, 0}},
       // Triangle meshes.
-      {"mesh turned", [](PhysicsWorld& w) {
+      {"mesh turned",
+       [](PhysicsWorld& w) {
          MeshGeometry g;
          g.AddQuad({-2, 0, -2}, {-2, 0, 2}, {2, 0, 2}, {2, 0, -2}, 0);
          int b = Static(w);
          w.AddTriangleMesh(b, g, Turn({0, 0, 1}, 90));
          w.SetPosition(b, {1, 0, 0});
          return b;
-       }, x0, x1, true, 6, {-1, 0, 0}},
-      {"level mesh from below", [](PhysicsWorld& w) {
+       },
+       x0,
+       x1,
+       true,
+       6,
+       {-1, 0, 0}},
+      {"level mesh from below",
+       [](PhysicsWorld& w) {
          MeshGeometry g;
          g.AddQuad({-2, 0, -2}, {-2, 0, 2}, {2, 0, 2}, {2, 0, -2}, 0);
          return w.CreateStaticMeshBody(g, Translation({0, 1, 0}));
-       }, {0, -5, 0}, {0, 5, 0}, true, 6, {0, -1, 0}},
+       },
+       {0, -5, 0},
+       {0, 5, 0},
+       true,
+       6,
+       {0, -1, 0}},
   };
 }
 

@@ -61,16 +61,27 @@ void TriangleBvh::Build(const std::vector<Vec3>& a, const std::vector<Vec3>& b,
                         const std::vector<Vec3>& c, const std::vector<int>& triangleGroups) {
   nodes_.clear();
   tris_.clear();
-  const int n = static_cast<int>(a.size());
-  if (n == 0) return;
-  std::vector<Prim> prims(n);
-  for (int i = 0; i < n; ++i) {
-    prims[i].box.Grow(a[i]);
-    prims[i].box.Grow(b[i]);
-    prims[i].box.Grow(c[i]);
-    prims[i].centroid = (prims[i].box.min + prims[i].box.max) * 0.5f;
-    prims[i].tri = i;
+  // A triangle with a NaN or infinite corner can never be met and would poison the bins (a NaN
+  // bin index): it stays out of the tree.
+  auto finite = [](const Vec3& p) {
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+  };
+  std::vector<Prim> prims;
+  prims.reserve(a.size());
+  for (int i = 0; i < static_cast<int>(a.size()); ++i) {
+    if (!finite(a[i]) || !finite(b[i]) || !finite(c[i])) continue;
+    Prim p;
+    p.box.Grow(a[i]);
+    p.box.Grow(b[i]);
+    p.box.Grow(c[i]);
+    p.centroid = (p.box.min + p.box.max) * 0.5f;
+    // Corners near the float limit give an infinite centroid or extent: left out as well.
+    if (!finite(p.centroid) || !finite(p.box.max - p.box.min)) continue;
+    p.tri = i;
+    prims.push_back(p);
   }
+  const int n = static_cast<int>(prims.size());
+  if (n == 0) return;
   nodes_.reserve(2 * n / kLeafSize + 2);
 
   struct Job {
@@ -106,10 +117,11 @@ void TriangleBvh::Build(const std::vector<Vec3>& a, const std::vector<Vec3>& b,
     float bestCost = INFINITY;
     for (int axis = 0; axis < 3; ++axis) {
       float lo = cbounds.min[axis], hi = cbounds.max[axis];
-      if (hi - lo <= 0) continue;
+      if (!(hi - lo > 0)) continue;
       BuildBox bins[kBins];
       int counts[kBins] = {};
       float scale = kBins / (hi - lo);
+      if (!std::isfinite(scale) || !(scale > 0)) continue;  // a spread too small or too wide
       for (int i = job.first; i < job.first + job.count; ++i) {
         int bin = std::min(kBins - 1, static_cast<int>((prims[i].centroid[axis] - lo) * scale));
         bins[bin].Grow(prims[i].box);

@@ -4,6 +4,7 @@
 // (PhysicsJoints.cpp) and contacts with their events (PhysicsEvents.cpp).
 
 #include <btBulletDynamicsCommon.h>
+#include <embree3/rtcore.h>
 
 #include <functional>
 #include <map>
@@ -12,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/gfx/geometry/TriangleBvh.h"
+#include "platform/gfx/physics/PhysicsRayShapes.h"
 #include "platform/gfx/physics/PhysicsWorld.h"
 
 namespace platform::gfx {
@@ -71,10 +72,24 @@ struct Body {
   // Velocities before the current step: a new contact's impact speed is measured with them.
   btVector3 linearBefore{0, 0, 0}, angularBefore{0, 0, 0};
   float volume = 0;
-  // A static mesh body's triangles in its own space, for rays (PhysicsRays.cpp): our tree answers
-  // them faster than Bullet's, which keeps its copy for contacts. Face normals are unnormalised.
-  std::unique_ptr<TriangleBvh> tree;
-  std::vector<Vec3> faceNormals;
+
+  // Rays (PhysicsRays.cpp) meet the body in the world's ray scene, not through Bullet, whose ray
+  // test against convex shapes is approximate: its analytic shapes as one user geometry, its
+  // triangles (meshes, flat hulls) in a scene of their own placed by an instance.
+  struct RayPart {
+    RayShape shape;
+    btTransform local;    // shape space -> body space
+    btTransform world;    // shape space -> world, at the last placing
+    btTransform inverse;  // world -> shape space
+  };
+  std::vector<RayPart> rayParts;
+  RTCScene rayTriangles = nullptr;
+  RTCGeometry rayShapes = nullptr, rayInstance = nullptr;
+  unsigned rayShapesId = RTC_INVALID_GEOMETRY_ID, rayInstanceId = RTC_INVALID_GEOMETRY_ID;
+  btTransform rayPlace = btTransform::getIdentity();  // where the ray scene has the body
+  bool rayEnabled = true;
+  bool rayRebuild = true;  // shapes changed since the ray scene last saw them
+  bool rayQueued = false;
 };
 
 struct Joint {
@@ -94,6 +109,9 @@ struct MaterialDispatcher : btCollisionDispatcher {
   }
 };
 
+// The process's ray device, made on first use and kept for the life of the process.
+RTCDevice RayDevice();
+
 }  // namespace physics
 
 struct PhysicsWorld::Impl : btOverlapFilterCallback {
@@ -107,12 +125,23 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 
   std::vector<std::unique_ptr<Body>> bodies;   // index = body number - 1
-  std::vector<Body*> treeBodies;               // bodies with a triangle tree, in creation order
   std::vector<std::unique_ptr<Joint>> joints;  // index = joint number - 1
   std::vector<std::string> materialNames{"default"};
   std::map<std::pair<int, int>, MaterialInteraction> interactions;
   std::vector<PhysicsCollisionEvent> pending, polled;
   float lastStep = 1.0f / 60.0f;
+
+  // The ray scene (PhysicsRays.cpp): brought up to date by the first ray after a change.
+  RTCScene rayScene = nullptr;
+  std::vector<Body*> rayGeometryBody;  // by geometry identity in the ray scene
+  std::vector<int> rayQueue;           // bodies changed or moved since the last ray
+  bool rayCommit = false;
+  // Notes that the body moved, changed its shapes (`rebuild`) or was switched on or off.
+  void QueueRays(Body* b, bool rebuild);
+  void SyncRays();
+  void BuildRays(Body* b);
+  void PlaceRays(Body* b);
+  void DropRays(Body* b);
 
   Impl();
   ~Impl() override;
@@ -125,12 +154,6 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     if (id < 1 || id > static_cast<int>(joints.size())) return nullptr;
     Joint* j = joints[id - 1].get();
     return j && j->alive ? j : nullptr;
-  }
-
-  // True while rays meet the body through its own tree rather than through Bullet: it has a tree
-  // and no other shape was added to it since (which puts it back into its compound).
-  static bool RaysUseTree(const Body* b) {
-    return b->tree && b->rigid->getCollisionShape() != b->compound.get();
   }
 
   static Body* BodyOf(const btCollisionObject* o) {

@@ -1,74 +1,415 @@
-// Queries: the closest body on a segment, and whether two bodies touch.
+// Queries: the closest body on a segment, whether anything lies on it, and whether two bodies
+// touch. Rays are answered by the ray scene, kept beside Bullet's world: every body's exact shapes
+// (analytic convex shapes, hulls as their face planes, meshes as their triangles), placed where the
+// body is when the ray is cast.
+
+#include <BulletCollision/CollisionShapes/btBoxShape.h>
+#include <BulletCollision/CollisionShapes/btCapsuleShape.h>
+#include <BulletCollision/CollisionShapes/btConeShape.h>
+#include <BulletCollision/CollisionShapes/btConvexHullShape.h>
+#include <BulletCollision/CollisionShapes/btCylinderShape.h>
+#include <BulletCollision/CollisionShapes/btMultiSphereShape.h>
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
 
 #include "platform/gfx/physics/PhysicsImpl.h"
-
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 namespace platform::gfx {
 
 using namespace physics;
 
+namespace physics {
+
+RTCDevice RayDevice() {
+  // One thread: the game casts its rays from the main thread, and scenes are small to build.
+  static RTCDevice device = [] {
+    RTCDevice d = rtcNewDevice("threads=1");
+    rtcSetDeviceErrorFunction(
+        d,
+        [](void*, RTCError code, const char* text) {
+          std::fprintf(stderr, "ray scene error %d: %s\n", static_cast<int>(code),
+                       text ? text : "");
+        },
+        nullptr);
+    return d;
+  }();
+  return device;
+}
+
+}  // namespace physics
+
 namespace {
 
-// Closest hit among the collidable bodies that Bullet answers for.
-struct ClosestCollidable : btCollisionWorld::ClosestRayResultCallback {
-  using ClosestRayResultCallback::ClosestRayResultCallback;
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    auto* b = static_cast<const Body*>(o->getUserPointer());
-    if (b && (!b->collidable || PhysicsWorld::Impl::RaysUseTree(b))) return false;
-    return ClosestRayResultCallback::needsCollision(proxy);
+using Body = PhysicsWorld::Impl::Body;
+using RayPart = Body::RayPart;
+
+// Triangles of a Bullet triangle mesh, in the body's space.
+void AppendMesh(const btStridingMeshInterface& mesh, const btTransform& local,
+                std::vector<Vec3>& out) {
+  for (int part = 0; part < mesh.getNumSubParts(); ++part) {
+    const unsigned char* verts = nullptr;
+    const unsigned char* index = nullptr;
+    int vertexCount = 0, vertexStride = 0, indexStride = 0, faces = 0;
+    PHY_ScalarType vertexType = PHY_FLOAT, indexType = PHY_INTEGER;
+    mesh.getLockedReadOnlyVertexIndexBase(&verts, vertexCount, vertexType, vertexStride, &index,
+                                          indexStride, faces, indexType, part);
+    auto vertex = [&](unsigned i) {
+      const unsigned char* p = verts + static_cast<std::size_t>(i) * vertexStride;
+      btVector3 v;
+      if (vertexType == PHY_DOUBLE) {
+        const auto* d = reinterpret_cast<const double*>(p);
+        v.setValue(static_cast<btScalar>(d[0]), static_cast<btScalar>(d[1]),
+                   static_cast<btScalar>(d[2]));
+      } else {
+        const auto* f = reinterpret_cast<const float*>(p);
+        v.setValue(f[0], f[1], f[2]);
+      }
+      return FromBt(local * v);
+    };
+    for (int f = 0; f < faces; ++f) {
+      const unsigned char* ip = index + static_cast<std::size_t>(f) * indexStride;
+      for (int k = 0; k < 3; ++k) {
+        unsigned i = 0;
+        if (indexType == PHY_SHORT)
+          i = reinterpret_cast<const unsigned short*>(ip)[k];
+        else if (indexType == PHY_UCHAR)
+          i = ip[k];
+        else
+          i = reinterpret_cast<const unsigned int*>(ip)[k];
+        out.push_back(vertex(i));
+      }
+    }
+    mesh.unLockReadOnlyVertexBase(part);
   }
-};
+}
+
+// The exact shape behind one of the body's Bullet shapes; false for a shape given as triangles
+// (appended to `triangles`) or one rays do not meet.
+bool ShapeOf(const btCollisionShape& shape, const btTransform& local, RayShape& out,
+             std::vector<Vec3>& triangles) {
+  switch (shape.getShapeType()) {
+    case BOX_SHAPE_PROXYTYPE:
+      out.kind = RayShapeKind::kBox;
+      // Bullet keeps a box's size less its margin; the box itself is the size with it.
+      out.size = FromBt(static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin());
+      return true;
+    case SPHERE_SHAPE_PROXYTYPE: {
+      const float r = static_cast<const btSphereShape&>(shape).getRadius();
+      out.kind = RayShapeKind::kEllipsoid;
+      out.size = {r, r, r};
+      return true;
+    }
+    case MULTI_SPHERE_SHAPE_PROXYTYPE: {
+      const auto& m = static_cast<const btMultiSphereShape&>(shape);
+      if (m.getSphereCount() != 1) return false;
+      out.kind = RayShapeKind::kEllipsoid;
+      out.size = FromBt(m.getLocalScaling() * m.getSphereRadius(0));
+      return true;
+    }
+    case CYLINDER_SHAPE_PROXYTYPE:
+      out.kind = RayShapeKind::kCylinder;
+      out.size = FromBt(static_cast<const btCylinderShape&>(shape).getHalfExtentsWithMargin());
+      return true;
+    case CONE_SHAPE_PROXYTYPE: {
+      const auto& c = static_cast<const btConeShape&>(shape);
+      out.kind = RayShapeKind::kCone;
+      out.size = {c.getRadius(), c.getHeight() / 2, c.getRadius()};
+      return true;
+    }
+    case CAPSULE_SHAPE_PROXYTYPE: {
+      const auto& c = static_cast<const btCapsuleShape&>(shape);
+      out.kind = RayShapeKind::kCapsule;
+      out.size = {c.getRadius(), c.getHalfHeight(), c.getRadius()};
+      return true;
+    }
+    case CONVEX_HULL_SHAPE_PROXYTYPE: {
+      const auto& h = static_cast<const btConvexHullShape&>(shape);
+      std::vector<Vec3> points;
+      points.reserve(static_cast<std::size_t>(h.getNumPoints()));
+      for (int i = 0; i < h.getNumPoints(); ++i) points.push_back(FromBt(h.getUnscaledPoints()[i]));
+      std::vector<Vec3> faces;
+      if (HullPlanes(points, out.planes, faces)) {
+        out.kind = RayShapeKind::kHull;
+        out.hullMin = out.hullMax = points[0];
+        for (const Vec3& p : points) {
+          out.hullMin = Min(out.hullMin, p);
+          out.hullMax = Max(out.hullMax, p);
+        }
+        return true;
+      }
+      // A flat hull has no inside: its faces stand for it.
+      for (const Vec3& p : faces) triangles.push_back(FromBt(local * ToBt(p)));
+      return false;
+    }
+    case TRIANGLE_MESH_SHAPE_PROXYTYPE:
+      AppendMesh(*static_cast<const btBvhTriangleMeshShape&>(shape).getMeshInterface(), local,
+                 triangles);
+      return false;
+    default:
+      return false;
+  }
+}
+
+void PartBounds(const RTCBoundsFunctionArguments* args) {
+  const auto* body = static_cast<const Body*>(args->geometryUserPtr);
+  const RayPart& part = body->rayParts[args->primID];
+  const Box box = part.shape.LocalBounds();
+  const btVector3 centre = part.world * ToBt((box.min + box.max) * 0.5f);
+  const btMatrix3x3 basis = part.world.getBasis().absolute();
+  btVector3 half = basis * ToBt((box.max - box.min) * 0.5f);
+  // A little room for the rounding of the placing; the exact test decides.
+  half += btVector3(1, 1, 1) * (1e-5f * (half.length() + centre.length()) + 1e-6f);
+  RTCBounds& b = *args->bounds_o;
+  b.lower_x = centre.x() - half.x();
+  b.lower_y = centre.y() - half.y();
+  b.lower_z = centre.z() - half.z();
+  b.upper_x = centre.x() + half.x();
+  b.upper_y = centre.y() + half.y();
+  b.upper_z = centre.z() + half.z();
+}
+
+bool PartHit(const RayPart& part, const btVector3& org, const btVector3& dir, float maxT,
+             RayShapeHit& hit) {
+  const Vec3 o = FromBt(part.inverse * org);
+  const Vec3 d = FromBt(part.inverse.getBasis() * dir);
+  return IntersectRayShape(part.shape, o, d, maxT, hit);
+}
+
+void PartIntersect(const RTCIntersectFunctionNArguments* args) {
+  if (!args->valid[0]) return;
+  const auto* body = static_cast<const Body*>(args->geometryUserPtr);
+  const RayPart& part = body->rayParts[args->primID];
+  // Rays are cast one at a time (N is 1): the packet is a plain ray and hit.
+  auto* rh = reinterpret_cast<RTCRayHit*>(args->rayhit);
+  RayShapeHit hit;
+  if (!PartHit(part, {rh->ray.org_x, rh->ray.org_y, rh->ray.org_z},
+               {rh->ray.dir_x, rh->ray.dir_y, rh->ray.dir_z}, rh->ray.tfar, hit))
+    return;
+  if (hit.t < rh->ray.tnear) return;
+  const btVector3 n = part.world.getBasis() * ToBt(hit.normal);
+  rh->ray.tfar = hit.t;
+  rh->hit.Ng_x = n.x();
+  rh->hit.Ng_y = n.y();
+  rh->hit.Ng_z = n.z();
+  rh->hit.u = rh->hit.v = 0;
+  rh->hit.primID = args->primID;
+  rh->hit.geomID = args->geomID;
+  rh->hit.instID[0] = args->context->instID[0];
+}
+
+void PartOccluded(const RTCOccludedFunctionNArguments* args) {
+  if (!args->valid[0]) return;
+  const auto* body = static_cast<const Body*>(args->geometryUserPtr);
+  auto* ray = reinterpret_cast<RTCRay*>(args->ray);
+  RayShapeHit hit;
+  if (!PartHit(body->rayParts[args->primID], {ray->org_x, ray->org_y, ray->org_z},
+               {ray->dir_x, ray->dir_y, ray->dir_z}, ray->tfar, hit) ||
+      hit.t < ray->tnear)
+    return;
+  ray->tfar = -std::numeric_limits<float>::infinity();
+}
+
+unsigned Attach(PhysicsWorld::Impl& w, RTCGeometry g, Body* b) {
+  const unsigned id = rtcAttachGeometry(w.rayScene, g);
+  if (w.rayGeometryBody.size() <= id) w.rayGeometryBody.resize(id + 1, nullptr);
+  w.rayGeometryBody[id] = b;
+  return id;
+}
+
+void SetEnabled(RTCGeometry g, bool on) {
+  if (!g) return;
+  if (on)
+    rtcEnableGeometry(g);
+  else
+    rtcDisableGeometry(g);
+  rtcCommitGeometry(g);
+}
 
 }  // namespace
 
-// Static level geometry goes through the bodies' own triangle trees first; Bullet's broadphase
-// then answers for every other body on the part of the segment before that hit only.
+void PhysicsWorld::Impl::QueueRays(Body* b, bool rebuild) {
+  b->rayRebuild = b->rayRebuild || rebuild;
+  if (b->rayQueued) return;
+  b->rayQueued = true;
+  rayQueue.push_back(b->id);
+}
+
+void PhysicsWorld::Impl::DropRays(Body* b) {
+  auto drop = [&](RTCGeometry& g, unsigned& id) {
+    if (!g) return;
+    rtcDetachGeometry(rayScene, id);
+    rayGeometryBody[id] = nullptr;
+    rtcReleaseGeometry(g);
+    g = nullptr;
+    id = RTC_INVALID_GEOMETRY_ID;
+    rayCommit = true;
+  };
+  drop(b->rayShapes, b->rayShapesId);
+  drop(b->rayInstance, b->rayInstanceId);
+  if (b->rayTriangles) rtcReleaseScene(b->rayTriangles);
+  b->rayTriangles = nullptr;
+  b->rayParts.clear();
+}
+
+void PhysicsWorld::Impl::BuildRays(Body* b) {
+  DropRays(b);
+  b->rayRebuild = false;
+  std::vector<Vec3> triangles;
+  const btCompoundShape& compound = *b->compound;
+  for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+    RayPart part;
+    part.local = compound.getChildTransform(i);
+    if (ShapeOf(*compound.getChildShape(i), part.local, part.shape, triangles))
+      b->rayParts.push_back(std::move(part));
+  }
+  const RTCDevice device = RayDevice();
+  if (!b->rayParts.empty()) {
+    b->rayShapes = rtcNewGeometry(device, RTC_GEOMETRY_TYPE_USER);
+    rtcSetGeometryUserPrimitiveCount(b->rayShapes, static_cast<unsigned>(b->rayParts.size()));
+    rtcSetGeometryUserData(b->rayShapes, b);
+    rtcSetGeometryBoundsFunction(b->rayShapes, &PartBounds, nullptr);
+    rtcSetGeometryIntersectFunction(b->rayShapes, &PartIntersect);
+    rtcSetGeometryOccludedFunction(b->rayShapes, &PartOccluded);
+    b->rayShapesId = Attach(*this, b->rayShapes, b);
+  }
+  if (!triangles.empty()) {
+    const std::size_t n = triangles.size() / 3;
+    RTCGeometry mesh = rtcNewGeometry(device, RTC_GEOMETRY_TYPE_TRIANGLE);
+    auto* v = static_cast<float*>(rtcSetNewGeometryBuffer(
+        mesh, RTC_BUFFER_TYPE_VERTEX, 0, RTC_FORMAT_FLOAT3, 3 * sizeof(float), triangles.size()));
+    auto* index = static_cast<unsigned*>(rtcSetNewGeometryBuffer(
+        mesh, RTC_BUFFER_TYPE_INDEX, 0, RTC_FORMAT_UINT3, 3 * sizeof(unsigned), n));
+    for (std::size_t i = 0; i < triangles.size(); ++i) {
+      v[3 * i] = triangles[i].x;
+      v[3 * i + 1] = triangles[i].y;
+      v[3 * i + 2] = triangles[i].z;
+      index[i] = static_cast<unsigned>(i);
+    }
+    rtcCommitGeometry(mesh);
+    b->rayTriangles = rtcNewScene(device);
+    // Exact on shared edges: a sight ray never slips between two triangles of the ground.
+    rtcSetSceneFlags(b->rayTriangles, RTC_SCENE_FLAG_ROBUST);
+    rtcSetSceneBuildQuality(b->rayTriangles, RTC_BUILD_QUALITY_HIGH);
+    rtcAttachGeometry(b->rayTriangles, mesh);
+    rtcReleaseGeometry(mesh);
+    rtcCommitScene(b->rayTriangles);
+    b->rayInstance = rtcNewGeometry(device, RTC_GEOMETRY_TYPE_INSTANCE);
+    rtcSetGeometryInstancedScene(b->rayInstance, b->rayTriangles);
+    rtcSetGeometryTimeStepCount(b->rayInstance, 1);
+    b->rayInstanceId = Attach(*this, b->rayInstance, b);
+  }
+  // Placed afresh whatever the cached placing says.
+  b->rayPlace.getOrigin().setValue(std::numeric_limits<float>::quiet_NaN(), 0, 0);
+  PlaceRays(b);
+}
+
+void PhysicsWorld::Impl::PlaceRays(Body* b) {
+  const btTransform& place = b->rigid->getWorldTransform();
+  const bool enabled = b->collidable;
+  const bool moved = !(place == b->rayPlace);
+  if (!moved && enabled == b->rayEnabled) return;
+  b->rayPlace = place;
+  b->rayEnabled = enabled;
+  for (RayPart& part : b->rayParts) {
+    part.world = place * part.local;
+    part.inverse = part.world.inverse();
+  }
+  if (b->rayShapes && moved) rtcCommitGeometry(b->rayShapes);
+  if (b->rayInstance && moved) {
+    const btMatrix3x3& m = place.getBasis();
+    const btVector3& t = place.getOrigin();
+    const float xfm[12] = {m[0][0], m[1][0], m[2][0], m[0][1], m[1][1], m[2][1],
+                           m[0][2], m[1][2], m[2][2], t.x(),   t.y(),   t.z()};
+    rtcSetGeometryTransform(b->rayInstance, 0, RTC_FORMAT_FLOAT3X4_COLUMN_MAJOR, xfm);
+    rtcCommitGeometry(b->rayInstance);
+  }
+  SetEnabled(b->rayShapes, enabled);
+  SetEnabled(b->rayInstance, enabled);
+  rayCommit = true;
+}
+
+void PhysicsWorld::Impl::SyncRays() {
+  for (int id : rayQueue) {
+    Body* b = Find(id);
+    if (!b) continue;
+    b->rayQueued = false;
+    if (b->rayRebuild)
+      BuildRays(b);
+    else
+      PlaceRays(b);
+  }
+  rayQueue.clear();
+  if (rayCommit) {
+    rtcCommitScene(rayScene);
+    rayCommit = false;
+  }
+}
+
+namespace {
+
+// The ray core refuses rays with a NaN or infinite coordinate; so does every query here.
+bool Finite(const Vec3& a, const Vec3& b) {
+  return std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(a.z) && std::isfinite(b.x) &&
+         std::isfinite(b.y) && std::isfinite(b.z) && std::isfinite(b.x - a.x) &&
+         std::isfinite(b.y - a.y) && std::isfinite(b.z - a.z);
+}
+
+RTCRay SegmentRay(const Vec3& from, const Vec3& to) {
+  RTCRay r{};
+  r.org_x = from.x;
+  r.org_y = from.y;
+  r.org_z = from.z;
+  const Vec3 d = to - from;
+  r.dir_x = d.x;
+  r.dir_y = d.y;
+  r.dir_z = d.z;
+  r.tnear = 0;
+  r.tfar = 1;
+  r.mask = 0xFFFFFFFFu;
+  return r;
+}
+
+}  // namespace
+
 PhysicsRayHit PhysicsWorld::RayCast(const Vec3& from, const Vec3& to) const {
   PhysicsRayHit hit;
-  btVector3 a = ToBt(from), b = ToBt(to);
-  if (a == b) return hit;
-  float best = 1;
-  const Body* treeBody = nullptr;
-  btVector3 treeNormal(0, 0, 0);
-  for (const Body* body : impl_->treeBodies) {
-    if (!body->collidable || !Impl::RaysUseTree(body)) continue;
-    const btTransform& place = body->rigid->getWorldTransform();
-    const bool moved = place.getOrigin() != btVector3(0, 0, 0) ||
-                       place.getRotation() != btQuaternion::getIdentity();
-    btVector3 la = a, lb = b;
-    if (moved) {
-      la = place.invXform(a);
-      lb = place.invXform(b);
-    }
-    RayHit rh;
-    Vec3 lf = FromBt(la);
-    if (!body->tree->Intersect(lf, FromBt(lb) - lf, best, rh)) continue;
-    best = rh.t;
-    treeBody = body;
-    btVector3 n = ToBt(body->faceNormals[static_cast<std::size_t>(rh.triangle)]);
-    if (n.dot(lb - la) >= 0) n = -n;  // facing the segment's start, as Bullet reports it
-    treeNormal = moved ? place.getBasis() * n : n;
-  }
-  btVector3 end = treeBody ? a.lerp(b, best) : b;
-  ClosestCollidable cb(a, end);
-  impl_->world.rayTest(a, end, cb);
-  if (cb.hasHit()) {
-    const Body* body = static_cast<const Body*>(cb.m_collisionObject->getUserPointer());
-    hit.body = body ? body->id : 0;
-    hit.impact = FromBt(cb.m_hitPointWorld);
-    hit.normal = Normalize(FromBt(cb.m_hitNormalWorld));
-  } else if (treeBody) {
-    hit.body = treeBody->id;
-    hit.impact = FromBt(a.lerp(b, best));
-    hit.normal = Normalize(FromBt(treeNormal));
-  } else {
-    return hit;
-  }
+  if (from == to || !Finite(from, to)) return hit;
+  impl_->SyncRays();
+  RTCIntersectContext context;
+  rtcInitIntersectContext(&context);
+  RTCRayHit rh{};
+  rh.ray = SegmentRay(from, to);
+  rh.hit.geomID = RTC_INVALID_GEOMETRY_ID;
+  rh.hit.instID[0] = RTC_INVALID_GEOMETRY_ID;
+  rtcIntersect1(impl_->rayScene, &context, &rh);
+  if (rh.hit.geomID == RTC_INVALID_GEOMETRY_ID) return hit;
+  const bool instanced = rh.hit.instID[0] != RTC_INVALID_GEOMETRY_ID;
+  const Body* body = impl_->rayGeometryBody[instanced ? rh.hit.instID[0] : rh.hit.geomID];
+  if (!body) return hit;
+  btVector3 n(rh.hit.Ng_x, rh.hit.Ng_y, rh.hit.Ng_z);
+  // Triangles answer in their body's space.
+  if (instanced) n = body->rayPlace.getBasis() * n;
+  const Vec3 d = to - from;
+  // Facing the segment's start, whichever side of the face it comes from.
+  if (n.dot(ToBt(d)) > 0) n = -n;
   hit.hit = true;
-  hit.distance = Length(hit.impact - from);
+  hit.body = body->id;
+  hit.impact = from + d * rh.ray.tfar;
+  hit.normal = Normalize(FromBt(n));
+  hit.distance = Length(d) * rh.ray.tfar;
   return hit;
+}
+
+bool PhysicsWorld::RayBlocked(const Vec3& from, const Vec3& to) const {
+  if (from == to || !Finite(from, to)) return false;
+  impl_->SyncRays();
+  RTCIntersectContext context;
+  rtcInitIntersectContext(&context);
+  RTCRay ray = SegmentRay(from, to);
+  rtcOccluded1(impl_->rayScene, &context, &ray);
+  return ray.tfar < 0;
 }
 
 bool PhysicsWorld::TestCollision(int body1, int body2) const {

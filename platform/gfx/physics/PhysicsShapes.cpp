@@ -20,6 +20,7 @@ void PhysicsWorld::Impl::AddChild(Body* b, std::unique_ptr<btCollisionShape> sha
   b->shapes.push_back(std::move(shape));
   b->volume += volume;
   Refresh(b);
+  QueueRays(b, true);
 }
 
 bool PhysicsWorld::AddBox(int body, const Vec3& min, const Vec3& max, const Mat4& local) {

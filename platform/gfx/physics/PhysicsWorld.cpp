@@ -17,13 +17,19 @@ PhysicsWorld::Impl::Impl() {
   world.getPairCache()->setOverlapFilterCallback(this);
   world.setInternalTickCallback(&Impl::Tick, this);
   world.setInternalTickCallback(&Impl::PreTick, this, true);
+  rayScene = rtcNewScene(RayDevice());
+  rtcSetSceneFlags(rayScene, RTC_SCENE_FLAG_DYNAMIC);
 }
 
 PhysicsWorld::Impl::~Impl() {
   for (auto& j : joints)
     if (j && j->constraint) world.removeConstraint(j->constraint.get());
   for (auto& b : bodies)
-    if (b && b->rigid) world.removeRigidBody(b->rigid.get());
+    if (b && b->rigid) {
+      world.removeRigidBody(b->rigid.get());
+      DropRays(b.get());
+    }
+  rtcReleaseScene(rayScene);
 }
 
 void PhysicsWorld::Impl::PreTick(btDynamicsWorld* w, btScalar) {
@@ -103,6 +109,7 @@ int PhysicsWorld::Impl::NewBody(float mass) {
   Body* raw = b.get();
   bodies.push_back(std::move(b));
   Refresh(raw);
+  QueueRays(raw, true);
   return raw->id;
 }
 
@@ -133,6 +140,8 @@ void PhysicsWorld::Simulate(float seconds, float step) {
     }
   int maxSteps = std::min(64, static_cast<int>(std::ceil(seconds / step)) + 1);
   impl_->world.stepSimulation(seconds, maxSteps, step);
+  for (auto& b : impl_->bodies)
+    if (b && b->mass > 0 && b->movable && !b->staticMesh) impl_->QueueRays(b.get(), false);
 }
 
 int PhysicsWorld::BodyCount() const {
@@ -170,21 +179,12 @@ int PhysicsWorld::CreateStaticMeshBody(const MeshGeometry& geometry, const Mat4&
   MeshGeometry copy = geometry;
   copy.Transform(world);
   AddTriangleMesh(id, copy, Mat4::Identity());
-  // A level's geometry is the body: rays then meet its triangle tree directly instead of going
-  // through a compound of one child, which every line-of-sight query would pay for.
+  // A level's geometry is the body: contacts then meet its triangle tree directly instead of going
+  // through a compound of one child. Rays keep reading the compound (PhysicsRays.cpp).
   if (b->compound->getNumChildShapes() == 1) {
     impl_->world.removeRigidBody(b->rigid.get());
     b->rigid->setCollisionShape(b->shapes.back().get());
     impl_->world.addRigidBody(b->rigid.get());
-    b->tree = std::make_unique<TriangleBvh>();
-    b->tree->Build(copy.vertices, copy.triangles);
-    b->faceNormals.reserve(copy.triangles.size());
-    for (const MeshTriangle& t : copy.triangles) {
-      const Vec3& p0 = copy.vertices[t.v[0]].position;
-      b->faceNormals.push_back(
-          Cross(copy.vertices[t.v[1]].position - p0, copy.vertices[t.v[2]].position - p0));
-    }
-    impl_->treeBodies.push_back(b);
   }
   return id;
 }
@@ -206,7 +206,7 @@ bool PhysicsWorld::DestroyBody(int body) {
       j->alive = false;
     }
   impl_->world.removeRigidBody(b->rigid.get());
-  std::erase(impl_->treeBodies, b);
+  impl_->DropRays(b);
   impl_->bodies[body - 1].reset();
   return true;
 }
@@ -220,6 +220,7 @@ bool PhysicsWorld::SetPosition(int body, const Vec3& p) {
   b->motion->setWorldTransform(t);
   impl_->world.updateSingleAabb(b->rigid.get());
   b->rigid->activate(true);
+  impl_->QueueRays(b, false);
   return true;
 }
 
@@ -232,6 +233,7 @@ bool PhysicsWorld::SetRotation(int body, const Quat& q) {
   b->motion->setWorldTransform(t);
   impl_->world.updateSingleAabb(b->rigid.get());
   b->rigid->activate(true);
+  impl_->QueueRays(b, false);
   return true;
 }
 
@@ -243,6 +245,7 @@ bool PhysicsWorld::SetMatrix(int body, const Mat4& m) {
   b->motion->setWorldTransform(t);
   impl_->world.updateSingleAabb(b->rigid.get());
   b->rigid->activate(true);
+  impl_->QueueRays(b, false);
   return true;
 }
 
@@ -307,6 +310,7 @@ bool PhysicsWorld::SetCenterOfMass(int body, const Vec3& c) {
     b->compound->updateChildTransform(i, shift * b->compound->getChildTransform(i), false);
   b->compound->recalculateLocalAabb();
   impl_->Refresh(b);
+  impl_->QueueRays(b, true);
   return true;
 }
 
@@ -328,6 +332,7 @@ bool PhysicsWorld::SetCollidable(int body, bool collidable) {
   if (!b) return false;
   if (b->collidable == collidable) return true;
   b->collidable = collidable;
+  impl_->QueueRays(b, false);
   // Re-entering the world re-runs the pair filter, so pairs appear or vanish at once.
   impl_->world.removeRigidBody(b->rigid.get());
   impl_->world.addRigidBody(b->rigid.get());
@@ -570,9 +575,11 @@ MaterialInteraction& PhysicsWorld::Interaction(int g1, int g2) {
   return impl_->interactions[{std::min(g1, g2), std::max(g1, g2)}];
 }
 
+// Never destroyed: the binding's wrapper is often kept in a class-wide variable, and its release
+// at exit reaches this table after every function-local static made later is gone.
 ObjectTable<PhysicsObject>& PhysicsTable() {
-  static ObjectTable<PhysicsObject> table(ObjectKind::Physics);
-  return table;
+  static auto* table = new ObjectTable<PhysicsObject>(ObjectKind::Physics);
+  return *table;
 }
 
 }  // namespace platform::gfx

@@ -145,8 +145,13 @@ class PhysicsWorld {
   const PhysicsCollisionEvent* Event(int index) const;
 
   // --- Queries ------------------------------------------------------------------------------
-  // Closest collidable body on the segment.
+  // Closest collidable body on the segment, met exactly whatever its shapes, where it stands now.
+  // A segment that starts inside a body meets it where it leaves it (the exit face). The normal is
+  // the face's, turned to face the segment's start.
   PhysicsRayHit RayCast(const Vec3& from, const Vec3& to) const;
+  // True when any collidable body lies on the segment: the line-of-sight question, answered by the
+  // first body found rather than the closest.
+  bool RayBlocked(const Vec3& from, const Vec3& to) const;
   // 1 when the two bodies touch now.
   bool TestCollision(int body1, int body2) const;
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -191,4 +192,18 @@ TEST_F(PhysicsBinding, DebugDrawingPutsEveryLivingBodyIntoTheDrawLog) {
                        "Physics_DebugBody(" + std::to_string(floor_) + ", 0, 0, 0)",
                        "Physics_DebugBody(" + std::to_string(first) + ", 1, 2, 3)",
                        "Physics_DebugBody(" + std::to_string(last) + ", -4, 1, 0)"}));
+}
+
+// A wrapper kept in a class-wide variable made before the engine's physics table outlives the
+// table's function-local neighbours: its release at exit must find the table still whole.
+TEST(PhysicsBindingExit, WrapperReleasedAtExitAfterStaticTeardown) {
+  EXPECT_EXIT(
+      {
+        static std::shared_ptr<CTVPhysics> kept;  // constructed before the table is first used
+        kept = CTVPhysics::Create();
+        kept->Initialize();
+        kept->CreateBody(1);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }

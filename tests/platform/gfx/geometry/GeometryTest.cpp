@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <random>
+#include <vector>
 
 #include "platform/gfx/geometry/MeshGeometry.h"
 #include "platform/gfx/geometry/TriangleBvh.h"
@@ -180,4 +182,36 @@ TEST(TriangleBvh, EmptyGeometryNeverHits) {
   RayHit hit;
   EXPECT_FALSE(g.Bvh().Intersect({0, 0, 0}, {0, 0, 1}, 10, hit));
   EXPECT_TRUE(g.Bvh().Empty());
+}
+
+// A model with a NaN or infinite corner builds a tree of its other triangles: those are still met
+// exactly, the broken ones never, and the tree's box stays finite.
+TEST(TriangleBvh, NonFiniteCornersStayOutOfTheTree) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  const float big = std::numeric_limits<float>::max();
+  std::vector<Vec3> a, b, c;
+  std::vector<int> groups;
+  auto add = [&](const Vec3& p, const Vec3& q, const Vec3& r) {
+    a.push_back(p);
+    b.push_back(q);
+    c.push_back(r);
+    groups.push_back(0);
+  };
+  for (int i = 0; i < 40; ++i) {
+    const auto z = static_cast<float>(i);
+    add({-1, -1, z}, {1, -1, z}, {0, 1, z});  // a stack of triangles facing -z
+    if (i % 4 == 0) add({nan, 0, z}, {1, 0, z}, {0, 1, z});
+    if (i % 4 == 1) add({-inf, 0, z}, {1, 0, z}, {0, 1, z});
+    if (i % 4 == 2) add({-big / 4, 0, z}, {big / 4, 0, z}, {0, big / 4, z});
+  }
+  TriangleBvh bvh;
+  bvh.Build(a, b, c, groups);
+  EXPECT_EQ(bvh.TriangleCount(), 40 + 10);  // the huge but finite ones stay
+  RayHit hit;
+  ASSERT_TRUE(bvh.Intersect({0, -0.5f, -5}, {0, 0, 1}, 100, hit));
+  EXPECT_NEAR(hit.t, 5, 1e-5f);
+  EXPECT_EQ(hit.triangle, 0);
+  EXPECT_TRUE(bvh.Occluded({0, -0.5f, 10.5f}, {0, 0, 1}, 100));
+  EXPECT_FALSE(bvh.Occluded({-5, -5, -5}, {0, 0, 1}, 100));
 }

@@ -4,6 +4,7 @@
 #include <btBulletCollisionCommon.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <random>
@@ -42,7 +43,27 @@ MeshGeometry Floor() {
   return g;
 }
 
-// The same terrain and crates in a bare Bullet world: what every ray must agree with.
+// The crate's exact answer: the box [min, max] met where the segment enters it, or where it leaves
+// it for a segment that starts inside. -1 for a miss, else the parameter along the segment.
+float CrossBox(const Vec3& from, const Vec3& to, const Vec3& min, const Vec3& max) {
+  double lo = -1e30, hi = 1e30;
+  for (int k = 0; k < 3; ++k) {
+    const double o = from[k], d = static_cast<double>(to[k]) - o;
+    if (d == 0) {
+      if (o < min[k] || o > max[k]) return -1;
+      continue;
+    }
+    double a = (min[k] - o) / d, b = (max[k] - o) / d;
+    if (a > b) std::swap(a, b);
+    lo = std::max(lo, a);
+    hi = std::min(hi, b);
+  }
+  if (lo > hi) return -1;
+  const double t = lo >= 0 ? lo : hi;
+  return t >= 0 && t <= 1 ? static_cast<float>(t) : -1;
+}
+
+// The same terrain in a bare Bullet world: the ground's answer every ray must agree with.
 struct BareWorld {
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
@@ -90,8 +111,9 @@ struct BareWorld {
 
 }  // namespace
 
-// Rays from eye height toward other eye points over hills with crates: the same body, impact
-// and normal as Bullet's own answer on the same geometry, from either side of the ground.
+// Rays from eye height toward other eye points over hills with crates: the ground as Bullet's own
+// answer on the same triangles (impact and normal, from either side), the crates as the exact
+// boxes (Bullet's ray against a box is approximate), whichever is closer.
 TEST(PhysicsRays, AgreeWithBulletOnTerrainAndCrates) {
   const MeshGeometry terrain = Terrain();
   PhysicsWorld w;
@@ -100,14 +122,15 @@ TEST(PhysicsRays, AgreeWithBulletOnTerrainAndCrates) {
   std::mt19937 rng(7);
   std::uniform_real_distribution<float> pos(1, 29), eye(1.0f, 1.8f), len(2, 20), ang(0, 6.2831f);
   std::vector<int> crates;
+  std::vector<Vec3> corners;
   for (int c = 0; c < 20; ++c) {
     float x = pos(rng), z = pos(rng);
     crates.push_back(w.CreateBody(0));
     w.AddBox(crates.back(), {-0.5f, 0, -0.5f}, {0.5f, 1.2f, 0.5f});
     w.SetPosition(crates.back(), {x, Height(x, z), z});
-    bare.Add(&bare.box, {x, Height(x, z) + 0.6f, z});
+    corners.push_back(Vec3{x, Height(x, z), z} + Vec3{-0.5f, 0, -0.5f});
   }
-  int groundHits = 0, crateHits = 0, misses = 0;
+  int groundHits = 0, crateHits = 0, misses = 0, inside = 0;
   for (int r = 0; r < 3000; ++r) {
     float x = pos(rng), z = pos(rng), a = ang(rng), l = len(rng);
     float x2 = x + l * std::cos(a), z2 = z + l * std::sin(a);
@@ -116,7 +139,20 @@ TEST(PhysicsRays, AgreeWithBulletOnTerrainAndCrates) {
     Vec3 from{x, y, z}, to{x2, Height(x2, z2) + eye(rng), z2};
     Vec3 impact, normal;
     int expected = bare.Ray(from, to, impact, normal);
+    float best = expected >= 0 ? Length(impact - from) / Length(to - from) : 2;
+    for (std::size_t c = 0; c < corners.size(); ++c) {
+      const float t = CrossBox(from, to, corners[c], corners[c] + Vec3{1, 1.2f, 1});
+      if (t >= 0 && t < best) {
+        best = t;
+        expected = static_cast<int>(c) + 1;
+        impact = from + (to - from) * t;
+        const Vec3 lo = corners[c], hi = corners[c] + Vec3{1, 1.2f, 1};
+        inside += from.x > lo.x && from.y > lo.y && from.z > lo.z && from.x < hi.x &&
+                  from.y < hi.y && from.z < hi.z;
+      }
+    }
     PhysicsRayHit hit = w.RayCast(from, to);
+    EXPECT_EQ(w.RayBlocked(from, to), expected >= 0);
     SCOPED_TRACE(r);
     ASSERT_EQ(hit.hit, expected >= 0);
     if (!hit.hit) {
@@ -125,10 +161,9 @@ TEST(PhysicsRays, AgreeWithBulletOnTerrainAndCrates) {
     }
     ASSERT_EQ(hit.body, expected == 0 ? ground : crates[static_cast<std::size_t>(expected - 1)]);
     if (expected != 0) {
-      // Crates are Bullet's convex casts on both sides, placed differently (a compound child
-      // here, a bare box there): they agree to the casts' own tolerance only.
       ++crateHits;
-      EXPECT_NEAR(Length(hit.impact - impact), 0, 0.06f);
+      EXPECT_NEAR(Length(hit.impact - impact), 0, 1e-4f);
+      EXPECT_NEAR(hit.distance, Length(impact - from), 1e-4f);
       continue;
     }
     ++groundHits;
@@ -140,6 +175,7 @@ TEST(PhysicsRays, AgreeWithBulletOnTerrainAndCrates) {
   EXPECT_GT(groundHits, 300);
   EXPECT_GT(crateHits, 30);
   EXPECT_GT(misses, 300);
+  EXPECT_GT(inside, 0);  // some start inside a crate and meet its exit face
 }
 
 TEST(PhysicsRays, SeeBodiesAddedRemovedAndSwitchedBetweenTwoRays) {

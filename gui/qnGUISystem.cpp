@@ -80,7 +80,9 @@ int qnGUISystem::ChangeResolution(int width, int height, int depth, int windowed
     GUIAreaHeight = height;
   } else if (ratio <= 1.3333f) {
     GUIAreaWidth = width;
-    GUIAreaHeight = Truncate(w / kFourThirds);
+    // In double precision: 1280 / 1.3333334 is just below 960 and gives 959, where float
+    // division would round to 960 exactly.
+    GUIAreaHeight = static_cast<int>(static_cast<double>(width) / 1.3333334);
     GUIOffsetY = (height - GUIAreaHeight) / 2;
   } else {
     GUIAreaWidth = Truncate(h / 3.0f + h);

@@ -6,6 +6,8 @@
 #include "game/shell/content/VelmorLibraryIndex.h"
 #include "game/shell/services/VelmorMouseLagFixer.h"
 #include "game/world/indicators/VelmorIndicator3D.h"
+#include "gui/VelmorGUISystem.h"
+#include "gui/qnGUISystem.h"
 
 namespace velmor::gameservices {
 
@@ -38,7 +40,7 @@ int ShutdownGUIGadgetClasses() {
   return 0;
 }
 int SetRenderAllGadgetsCallback() {
-  return 0;
+  return qnGUISystem::SetRenderAllGadgetsCallback(&VelmorGUISystem::RenderAllGadgets);
 }
 int SetupCamerasAndCallbacks() {
   return 0;

@@ -1,11 +1,43 @@
 #pragma once
-// The keyboard as the game reads it: the key states of this step and of the previous one, indexed
-// by key code 0-255 (1 = down), filled once a step by the GUI's input update.
+// The keyboard as the GUI and the game read it, for each key code 0-255 (the 3D engine's scan
+// codes): down now, down at the start of this step, and how long it has been held. A key press
+// (VelmorGUIKeyPress) is made when a key is released, so an ordinary tap gives exactly one press,
+// in the step of its release; the text-input gadgets consume the presses of the step.
+//
+// Hold time runs on the game's step clock (the elapsed time given to Update). A held key repeats
+// only after KeyRepeatDelay seconds of holding: 175 s, so in practice a held key gives its one
+// press on release and never repeats while held.
 
 #include <array>
+#include <memory>
+#include <vector>
+
+class VelmorGUIKeyPress {
+ public:
+  int KeyCode = 0;
+
+  // A new press of the key, appended to this step's presses.
+  static std::shared_ptr<VelmorGUIKeyPress> create(int code);
+  static void Clear();
+  // This step's presses, oldest first.
+  inline static std::vector<std::shared_ptr<VelmorGUIKeyPress>> Presses;
+};
 
 class VelmorGUIKeyboard {
  public:
-  inline static std::array<int, 256> KeyState{};
-  inline static std::array<int, 256> PreviousKeyState{};
+  static constexpr float KeyRepeatDelay = 175.0f;
+
+  inline static std::array<int, 256> KeyIsDown{};
+  inline static std::array<int, 256> KeyWasDown{};
+  inline static std::array<float, 256> KeyHoldTime{};
+  inline static int Initialized = 0;
+  // The names the key responses and the engine's key queries read the tables by.
+  inline static std::array<int, 256>& KeyState = KeyIsDown;
+  inline static std::array<int, 256>& PreviousKeyState = KeyWasDown;
+
+  static int Initialize();
+  static int Shutdown();
+  // One game step of elapsed seconds: last step's presses go, hold times grow, then this step's
+  // key changes from the 3D engine's keyboard buffer are taken in order.
+  static int Update(float elapsed);
 };

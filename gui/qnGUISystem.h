@@ -1,10 +1,21 @@
 #pragma once
-// The GUI system as the graphics engine sees it: the class-wide screen size, the border offsets and
-// scale factors of the GUI's virtual screen, the theme's colour swatches, and the per-step and
-// per-frame entry points. The gadgets, interfaces and theme loading are the GUI's own and come
-// with it; until then the entry points keep only the state named here.
+// The low-level GUI: the 1024 x 768 virtual screen every gadget lives in, fitted into the display
+// as the largest centred 4:3 area; the theme atlas every skin image is cut from; the GUI mouse and
+// keyboard stepped once a game step; and the abstract face of the GUI system the graphics engine
+// holds (qnTV65GUISystem draws it through the 3D engine onto one off-screen surface).
+//
+// All shared state is class-wide: there is one GUI, and gadgets read the mapping and the theme
+// without holding the system object.
 
 #include <array>
+#include <functional>
+#include <memory>
+#include <string>
+
+class VelmorGUIMouse;
+class VelmorGUIKeyboard;
+class VelmorTexture;
+class tTexturePack;
 
 // One image of the theme texture: texture coordinates and size in pixels.
 struct qnUVSection {
@@ -12,14 +23,28 @@ struct qnUVSection {
   int Width = 0, Height = 0;
 };
 
+// A screen point handed to the operating system.
+struct POINT {
+  int X = 0, Y = 0;
+};
+
 class qnGUISystem {
  public:
   virtual ~qnGUISystem() = default;
+
+  // The size of the virtual screen every GUI coordinate is given in.
+  static constexpr int VirtualWidth = 1024;
+  static constexpr int VirtualHeight = 768;
 
   static constexpr float TwoDDrawingScaleFactorX = 1.0f;
   static constexpr float TwoDDrawingScaleFactorY = 1.0f;
   static constexpr int TwoDDrawingOffsetX = 0;
   static constexpr int TwoDDrawingOffsetY = 0;
+
+  static constexpr int THEME_GREENPLASTIC = 1;
+  static constexpr int THEME_BLUEPLASTIC = 2;
+  static constexpr int THEME_REDPLASTIC = 3;
+  static constexpr int THEME_GRUNGEDMETAL = 4;
 
   static constexpr int COLOR_RED = 1;
   static constexpr int COLOR_BLUE = 2;
@@ -39,41 +64,68 @@ class qnGUISystem {
   static constexpr int COLOR_LIMESHADED = 17;
   static constexpr int COLOR_BLACKSHADED = 18;
   static constexpr int COLOR_WHITESHADED = 19;
+  // The theme image of each colour number (1-9, 11-19; empty for 0 and 10).
+  static const std::array<const char*, 20> ColorSwatchNames;
 
-  // The screen the GUI draws on (inclusive bounds of mouse picking). Defined in qnGUISystem.cpp,
-  // so that whoever uses the GUI's class-wide values links the reset registered there.
+  // ---- The display and the virtual screen on it ----
+  // The display mode last given to Initialize or ChangeResolution. Defined in qnGUISystem.cpp, so
+  // that whoever uses the GUI's class-wide values links the reset registered there.
   static int ScreenWidth;
   static int ScreenHeight;
-  // The GUI's own virtual screen inside the screen.
-  inline static int BorderOffsetX = 0;
-  inline static int BorderOffsetY = 0;
-  inline static float ScaleFactorX = 1.0f;
-  inline static float ScaleFactorY = 1.0f;
-  // The theme texture and its colour swatches, indexed by colour (1-9, 11-19; 0 and 10 unused).
-  inline static int ThemeTexture = 0;
-  inline static std::array<qnUVSection, 20> ColorSwatches{};
-  // The step length of the latest Update.
-  inline static float StepDelta = 0.0f;
+  inline static int ScreenDepth = 0;  // stored, not used by the GUI
+  inline static int Windowed = 0;     // the GUI mouse moves the system cursor only when windowed
+  // The 4:3 area of the display the virtual screen is mapped to, in display pixels.
+  inline static int GUIAreaWidth = 0;
+  inline static int GUIAreaHeight = 0;
+  inline static int GUIOffsetX = 0;
+  inline static int GUIOffsetY = 0;
+  inline static float GUIScaleX = 1.0f;  // GUIAreaWidth / 1024
+  inline static float GUIScaleY = 1.0f;  // GUIAreaHeight / 768
+  // The last value given to Update (stored only).
+  inline static float FrameTime = 0.0f;
 
+  // ---- Input and theme ----
+  inline static std::shared_ptr<VelmorGUIMouse> Mouse;
+  inline static std::shared_ptr<VelmorGUIKeyboard> Keyboard;
+  inline static std::shared_ptr<tTexturePack> ThemeAtlas;
+  inline static std::shared_ptr<VelmorTexture> ThemeTexture;
+  // The colour swatches cut from the theme at Initialize, indexed by colour number; none for a
+  // number without a swatch or an atlas without the image.
+  inline static std::array<std::shared_ptr<qnUVSection>, 20> ColorSwatches{};
+  // Draws every gadget into the surface and yields how many interfaces it drew.
+  inline static std::function<int()> RenderAllGadgetsCallback;
+
+  // ---- Class-wide operations ----
+  // Stores the mode and fits the virtual screen into it (logging the offsets and scales).
+  static int ChangeResolution(int width, int height, int depth, int windowed);
+  static int LoadTheme();
+  static int UnloadTheme();
+  // The atlas image of that name ("Button_un.png"), or null when the theme lacks it.
+  static std::shared_ptr<qnUVSection> GetThemeImage(const std::string& name);
+  static int Update(float frameTime);
+  // The GUI mouse, then the GUI keyboard, once a game step.
+  static int UpdateInput(float elapsed);
   static int GetScreenRes(int& w, int& h) {
     w = ScreenWidth;
     h = ScreenHeight;
     return 0;
   }
-  static int Update(float delta) {
-    StepDelta = delta;
-    return 0;
-  }
-  static int UpdateInput(float /*delta*/) { return 0; }
-  static int ChangeResolution(int width, int height, int /*bpp*/, int /*windowed*/) {
-    ScreenWidth = width;
-    ScreenHeight = height;
-    return 0;
-  }
+  static int SetRenderAllGadgetsCallback(std::function<int()> callback);
+  // Display pixel of a virtual point, and the virtual point of a display pixel (truncated).
+  static void VirtualToScreen(float x, float y, float& sx, float& sy);
+  static void ScreenToVirtual(int sx, int sy, int& x, int& y);
 
-  virtual int Initialize(int width, int height, int bpp, int flag) = 0;
+  // ---- The system object's operations ----
+  virtual int SetClampingAndFiltering() = 0;
+  virtual int EnableAlphaWriting() = 0;
+  virtual int DisableAlphaWriting() = 0;
+  virtual int IndicateNeedToRedraw() = 0;
+  virtual int Initialize(int width, int height, int depth, int windowed) = 0;
+  // Destroys the standard fonts, shuts the mouse and keyboard down and unloads the theme.
+  virtual int Shutdown();
   virtual int PreRender() = 0;
   virtual int Render() = 0;
-  virtual int IndicateNeedToRedraw() = 0;
-  virtual int Shutdown() = 0;
+  virtual int RenderMouse() = 0;
+  virtual int EnableBilinearFiltering() = 0;
+  virtual int DisableBilinearFiltering() = 0;
 };

@@ -1,31 +1,39 @@
 #pragma once
-// The GUI system drawn through the 3D engine: an off-screen surface redrawn only when marked, then
-// drawn over the frame. This holds the redraw mark and the screen size; the surface, the theme and
-// the gadgets come with the GUI itself.
+// The GUI system drawn through the 3D engine. The whole GUI is drawn at virtual resolution into
+// one 1024 x 1024 off-screen surface, and only in a frame after something asked for a redraw;
+// every frame then stretches the upper 1024 x 768 of that surface once onto the 4:3 area and
+// draws the cursor straight to the screen over it.
+
+#include <memory>
 
 #include "gui/qnGUISystem.h"
 
+class CTVRenderSurface;
+class VelmorTexture;
+
 class qnTV65GUISystem : public qnGUISystem {
  public:
-  int Initialize(int width, int height, int bpp, int /*flag*/) override {
-    ChangeResolution(width, height, bpp, 0);
-    NeedsRedraw = 1;
-    return 0;
-  }
-  int PreRender() override {
-    if (NeedsRedraw) {
-      NeedsRedraw = 0;
-      ++Redraws;
-    }
-    return 0;
-  }
-  int Render() override { return 0; }
-  int IndicateNeedToRedraw() override {
-    NeedsRedraw = 1;
-    return 0;
-  }
-  int Shutdown() override { return 0; }
+  static constexpr int SurfaceSize = 1024;
 
-  int NeedsRedraw = 0;
-  int Redraws = 0;  // how often PreRender redrew the surface
+  int NeedToRedraw = 1;
+  std::shared_ptr<CTVRenderSurface> RenderSurface;
+  std::shared_ptr<VelmorTexture> RenderTexture;
+  int AlphaWriting = 1;
+  // How often PreRender redrew the surface (what the redraw rule saves is counted here).
+  int Redraws = 0;
+
+  int SetClampingAndFiltering() override;
+  int EnableAlphaWriting() override;
+  int DisableAlphaWriting() override;
+  int IndicateNeedToRedraw() override;
+  int Initialize(int width, int height, int depth, int windowed) override;
+  int Shutdown() override;
+  int PreRender() override;
+  int Render() override;
+  int RenderMouse() override;
+  int EnableBilinearFiltering() override;
+  int DisableBilinearFiltering() override;
+  int RenderSurfaceToScreen();
+  // The callback's count of interfaces drawn, 0 without one.
+  int RenderAllGadgets();
 };

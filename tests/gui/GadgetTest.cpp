@@ -9,12 +9,12 @@
 #include "gui/VelmorGUIButton.h"
 #include "gui/VelmorGUIGadgetItem.h"
 #include "gui/VelmorGUIWindow.h"
-#include "tests/gui/GuiTestSupport.h"
+#include "tests/gui/GadgetTestSupport.h"
 
 namespace velmor::test {
 namespace {
 
-using GadgetTest = GuiTest;
+using GadgetTest = GadgetFixture;
 
 TEST_F(GadgetTest, ChildrenKeepTheirAbsolutePositionAndFollowTheParentOneLayerAbove) {
   auto parent = PlainGadget::Make(ui.get(), 100, 50, 400, 300, nullptr);

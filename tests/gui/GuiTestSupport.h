@@ -1,97 +1,78 @@
 #pragma once
-// The GUI without a game: a fresh class-wide state, one empty interface, a plain gadget kind that
-// draws nothing, and GUI steps with the GUI mouse placed as its own update would place it.
-
-#include <gtest/gtest.h>
+// The GUI started as the game starts it: a graphics engine on the 3D stand-in reading the demo
+// data (the theme, the fonts), the game's engine host, the game's mouse state, and the GUI system
+// the engine holds. Input goes in through the stand-in's input state and comes out through the
+// GUI's step, one fixed game step at a time.
 
 #include <memory>
+#include <optional>
 #include <string>
 
-#include "gui/VelmorGUIGadget.h"
-#include "gui/VelmorGUIHotspot.h"
+#include "game/shell/app/VelmorGame.h"
+#include "gui/VelmorGUIKeyboard.h"
 #include "gui/VelmorGUIMouse.h"
-#include "gui/VelmorGUISystem.h"
-#include "gui/VelmorInterface.h"
-#include "tests/support/FreshState.h"
+#include "gui/VelmorMouseState.h"
+#include "gui/qnGUISystem.h"
+#include "gui/qnTV65GUISystem.h"
+#include "platform/gfx/core/Input.h"
+#include "platform/os/Clock.h"
+#include "platform/os/Cursor.h"
+#include "tests/support/GraphicsTestSupport.h"
+#include "tests/support/ManualClock.h"
+#include "tests/support/TempDir.h"
 
 namespace velmor::test {
 
-// A gadget kind with one rectangular hotspot over itself and no drawing.
-class PlainGadget : public VelmorGUIGadget {
- public:
-  static std::shared_ptr<PlainGadget> Make(VelmorInterface* layout, int x, int y, int w, int h,
-                                           VelmorGUIGadget* parent) {
-    auto g = std::make_shared<PlainGadget>();
-    g->Layout = layout;
-    g->X = x;
-    g->Y = y;
-    g->width = w;
-    g->height = h;
-    g->CreateHotSpots();
-    g->SetParent(parent);
-    g->ParentToInterfaceIfNoParentSet();
-    return g;
-  }
-  std::shared_ptr<VelmorGUIHotspot> Spot;
-  xmlNode* SaveToNode(xmlNode* /*parent*/, const std::string& /*name*/) override { return nullptr; }
-  int ContainsItems() override { return 1; }
-  int AddGadgetItemCallback(VelmorGUIGadgetItem* /*item*/) override { return 0; }
-  int RemoveGadgetItemCallback(int /*index*/) override { return 0; }
-  int UpdateHotspotLayers() override {
-    if (Spot) Spot->SetLayer(Layer);
-    return 0;
-  }
-  int CreateHotSpots() override {
-    Spot = VelmorGUIRectangularHotspot::Create(this, 0, 0, width - 1, height - 1, &X, &Y);
-    return CreateDebugHotspots();
-  }
-  int DestroyHotspots() override {
-    if (Spot) Spot->Destroy();
-    Spot.reset();
-    return 0;
-  }
-  int EnableHotspots() override {
-    if (Spot && !Hidden) Spot->Enable();
-    return 0;
-  }
-  int DisableHotspots() override {
-    if (Spot) Spot->Disable();
-    return 0;
-  }
-  int RenderImages() override { return 0; }
-  int RenderText() override { return 0; }
-  int RenderImages_Disabled() override { return 0; }
-  int RenderText_Disabled() override { return 0; }
-};
+inline std::string DemoDataFolder() {
+  return std::string(VELMOR_FIXTURE_DIR) + "/../../data/";
+}
 
-class GuiTest : public FreshStateTest {
+class GuiTest : public GraphicsTest {
  protected:
-  static constexpr float kStep = 1.0f / 30.0f;
-
-  void SetUp() override {
-    FreshStateTest::SetUp();
-    ui = VelmorInterface::create("Test");
+  void TearDown() override {
+    VelmorGame::MouseState.reset();
+    GraphicsTest::TearDown();
+    program_.reset();
   }
 
-  // One GUI step with the GUI mouse moved to (x, y) and button 1 down or up.
-  static void Step(int x, int y, int button, float elapsed = kStep) {
-    VelmorGUIMouse::PreviousX = VelmorGUIMouse::X;
-    VelmorGUIMouse::PreviousY = VelmorGUIMouse::Y;
-    VelmorGUIMouse::PreviousButton1 = VelmorGUIMouse::Button1;
-    VelmorGUIMouse::X = x;
-    VelmorGUIMouse::Y = y;
-    VelmorGUIMouse::Button1 = button;
-    VelmorGUISystem::Update(elapsed);
-  }
-  // Moves to (x, y), presses, moves to (tx, ty) and releases there, a step each.
-  static void Drag(int x, int y, int tx, int ty) {
-    Step(x, y, 0);
-    Step(x, y, 1);
-    Step(tx, ty, 1);
-    Step(tx, ty, 0);
+  // The engine on a display of that size reading the demo data (data paths are relative to the
+  // program folder), and the GUI started on it.
+  qnTV65GUISystem& StartGui(int width, int height, int windowed = 0) {
+    program_.emplace(DemoDataFolder());
+    engine_->Initialize(DemoDataFolder(), width, height, windowed, 32, 1, 1, 0, 0, nullptr,
+                        nullptr);
+    started_ = true;
+    VelmorGame::MouseState = std::make_shared<VelmorMouseState>();
+    Input().Reset();
+    // The pointer is read from the screen: where the window's client area starts there.
+    platform::os::Cursor::SetPosition(0, 0);
+    int x = 0, y = 0;
+    engine_->GetMousePosition(x, y);
+    originX_ = -x;
+    originY_ = -y;
+    engine_->InitGUI();
+    return static_cast<qnTV65GUISystem&>(*engine_->gui);
   }
 
-  std::shared_ptr<VelmorInterface> ui;
+  // Puts the pointer at (x, y) of the window.
+  void MoveMouse(int x, int y) const {
+    Input().MouseMoveTo(x, y);
+    platform::os::Cursor::SetPosition(x + originX_, y + originY_);
+  }
+
+  // One game step of input on the manual clock: the game's mouse state, then the GUI's mouse and
+  // keyboard.
+  static void Step() {
+    platform::os::Clock::Advance(VelmorGame::FixedDelta);
+    VelmorGame::MouseState->Update();
+    qnGUISystem::UpdateInput(static_cast<float>(VelmorGame::FixedDelta));
+  }
+
+  static platform::gfx::InputState& Input() { return platform::gfx::InputState::Instance(); }
+
+  ManualClock clock_{0.0};
+  std::optional<WorkingFolder> program_;
+  int originX_ = 0, originY_ = 0;
 };
 
 }  // namespace velmor::test

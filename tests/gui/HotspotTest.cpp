@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "gui/VelmorGUIToolTip.h"
-#include "tests/gui/GuiTestSupport.h"
+#include "tests/gui/GadgetTestSupport.h"
 
 namespace velmor::test {
 namespace {
 
-class HotspotTest : public GuiTest {
+class HotspotTest : public GadgetFixture {
  protected:
   // Records the callbacks of a gadget's hotspot as "name:event".
   void Watch(PlainGadget& g, const std::string& name) {

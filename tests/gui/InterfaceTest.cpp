@@ -16,7 +16,7 @@
 #include "gui/VelmorGUIToolTip.h"
 #include "gui/VelmorGUIWindow.h"
 #include "gui/qnGUIFont.h"
-#include "tests/gui/GuiTestSupport.h"
+#include "tests/gui/GadgetTestSupport.h"
 #include "tests/gui/MenuTestSupport.h"
 
 namespace velmor::test {

@@ -32,8 +32,8 @@ class CTVScreen2DText : public CTVBaseClass {
   int TextureFont_DrawTextScaled(const std::string& text, float x, float y, int color, float scaleX,
                                  float scaleY, int font);
   int TextureFont_GetTexture(int font);
-  // `records` holds `count` packed 20-byte glyphs (code, x1, y1, x2, y2 in pixels of the texture);
-  // at most 256 are read.
+  // `records` holds `count` packed 20-byte glyphs (code, x1, y1, x2, y2 in pixels of the texture;
+  // the layout is platform::gfx::FontStore::CreateCustom's); at most 256 are read.
   int TextureFont_CreateCustom(const std::string& name, int texture, int count,
                                const void* records);
   int Font_DeleteAll();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/host/EngineHost.h"
+#include "engine/render/resources/VelmorTexture.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/shell/settings/VelmorGraphicsSettings.h"
 #include "game/world/VelmorParticleSystem.h"
@@ -56,22 +57,23 @@ class GameEngineHost final : public EngineHost {
     GUIScreen s;
     s.Width = qnGUISystem::ScreenWidth;
     s.Height = qnGUISystem::ScreenHeight;
-    s.BorderOffsetX = qnGUISystem::BorderOffsetX;
-    s.BorderOffsetY = qnGUISystem::BorderOffsetY;
-    s.ScaleFactorX = qnGUISystem::ScaleFactorX;
-    s.ScaleFactorY = qnGUISystem::ScaleFactorY;
+    s.BorderOffsetX = qnGUISystem::GUIOffsetX;
+    s.BorderOffsetY = qnGUISystem::GUIOffsetY;
+    s.ScaleFactorX = qnGUISystem::GUIScaleX;
+    s.ScaleFactorY = qnGUISystem::GUIScaleY;
     s.DrawingScaleFactorX = qnGUISystem::TwoDDrawingScaleFactorX;
     s.DrawingScaleFactorY = qnGUISystem::TwoDDrawingScaleFactorY;
     s.DrawingOffsetX = static_cast<float>(qnGUISystem::TwoDDrawingOffsetX);
     s.DrawingOffsetY = static_cast<float>(qnGUISystem::TwoDDrawingOffsetY);
-    s.ThemeTexture = qnGUISystem::ThemeTexture;
+    s.ThemeTexture = qnGUISystem::ThemeTexture ? qnGUISystem::ThemeTexture->TVTextureHandle : 0;
     return s;
   }
   // Colours 1-9 and 11-19 have swatches; 0 and 10 do not.
   bool ColorSwatch(int colour, Swatch& out) override {
     if (colour < 1 || colour > 19 || colour == 10) return false;
-    const qnUVSection& uv = qnGUISystem::ColorSwatches[static_cast<std::size_t>(colour)];
-    out = {uv.U1, uv.V1, uv.U2, uv.V2};
+    const auto& uv = qnGUISystem::ColorSwatches[static_cast<std::size_t>(colour)];
+    if (!uv) return false;
+    out = {uv->U1, uv->V1, uv->U2, uv->V2};
     return true;
   }
   int FontID(const qnGUIFont& font) override {

@@ -3,8 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 namespace platform::gfx {
+
+namespace {
+constexpr float kMaxGlyphCoordinate = 65536.0f;
+}  // namespace
 
 FontStore& FontStore::Instance() {
   static FontStore store;
@@ -52,6 +57,13 @@ int FontStore::CreateCustom(const std::string& name, int texture, int count, con
     std::memcpy(&code, bytes + k * 20, 4);
     std::memcpy(box, bytes + k * 20 + 4, 16);
     if (code < 0 || code > 255) continue;
+    // Glyph files come from outside: a cell that is no pixel rectangle of any texture is skipped,
+    // so sizes and layout stay finite numbers.
+    if (!std::all_of(std::begin(box), std::end(box), [](float v) {
+          return std::isfinite(v) && std::fabs(v) <= kMaxGlyphCoordinate;
+        })) {
+      continue;
+    }
     Glyph& g = f.glyphs[size_t(code)];
     if (!g.present) ++f.glyphCount;
     g = Glyph{true, box[0], box[1], box[2], box[3]};

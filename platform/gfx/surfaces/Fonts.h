@@ -47,7 +47,15 @@ class FontStore {
   // A font from a typeface: synthetic cells of 0.6 x size by size pixels for codes 32 to 126.
   int CreateFromTypeface(Font::Kind kind, const std::string& face, const std::string& name,
                          int size, int flags);
-  // A bitmap font from packed 20-byte glyph records (code, x1, y1, x2, y2); at most 256 are read.
+  // A bitmap font from `count` packed 20-byte glyph records, at most 256 read. Each record is,
+  // little-endian and without padding:
+  //   bytes 0-3    int32    the character code (0-255; other codes are skipped)
+  //   bytes 4-7    float32  x1 \  the glyph's cell in pixels of the font texture, (x1, y1) its
+  //   bytes 8-11   float32  y1  | top-left corner and (x2, y2) the corner after its bottom-right
+  //   bytes 12-15  float32  x2  | pixel; the cell is the advance wide and the line high, so text
+  //   bytes 16-19  float32  y2 /  is laid out cell after cell and measured the same way
+  // A later record for a code replaces an earlier one; a record with a coordinate that is not a
+  // finite number within +-65536 is skipped. The line height is the tallest cell.
   int CreateCustom(const std::string& name, int texture, int count, const void* records);
   Font* Get(int font) { return fonts_.Get(font); }
   int FindByName(Font::Kind kind, const std::string& name) const;

@@ -109,7 +109,8 @@ class EngineHostTest : public GraphicsTest {
     VelmorGraphicsEngine::AnyGlow = 1;
     VelmorEngineCaps::VSVersion = VelmorEngineCaps::PSVersion = 3.0f;
     VelmorGUIKeyboard::KeyState[30] = 1;
-    qnGUISystem::ThemeTexture = 7;
+    qnGUISystem::ThemeTexture = std::make_shared<VelmorTexture>();
+    qnGUISystem::ThemeTexture->TVTextureHandle = 7;
   }
 
   std::filesystem::path previous_;
@@ -117,7 +118,7 @@ class EngineHostTest : public GraphicsTest {
 
 TEST_F(EngineHostTest, WithoutAHostTheGameAndTheGUIAboveAreNeverReached) {
   SwitchEverythingOnAboveTheEngine();
-  qnGUISystem::StepDelta = 0.0f;
+  qnGUISystem::FrameTime = 0.0f;
   Start(1024, 768, 1);
   EXPECT_TRUE(std::filesystem::exists(dir.File("GEDebug.txt")));
   engine_->InitGUI();
@@ -139,11 +140,11 @@ TEST_F(EngineHostTest, WithoutAHostTheGameAndTheGUIAboveAreNeverReached) {
   engine_->SwitchToWindowed(1920, 1080, 32);
   EXPECT_EQ(qnGUISystem::ScreenWidth, 0);
   EXPECT_EQ(engine_->UpdateWorld(0.25f, 1), 1);
-  EXPECT_EQ(qnGUISystem::StepDelta, 0.0f);
+  EXPECT_EQ(qnGUISystem::FrameTime, 0.0f);
   engine_->TellGUIToRedraw();
 
   VelmorGUIKeyboard::KeyState.fill(0);
-  qnGUISystem::ThemeTexture = 0;
+  qnGUISystem::ThemeTexture.reset();
 }
 
 TEST_F(EngineHostTest, AnInstalledHostHearsEveryCallAndGetsItsOwnGUIBack) {

@@ -155,12 +155,14 @@ TEST_F(DisplayTest, SwitchingToAWideWindowReenablesTheTargetAreaAtOnce) {
 
 TEST_F(DisplayTest, TwoDRectanglesUseTheirOwnCornerArithmetic) {
   Start(1024, 768, 1);
-  qnGUISystem::ThemeTexture = 7;
-  qnGUISystem::ColorSwatches[qnGUISystem::COLOR_RED] = {0.25f, 0.5f, 0.75f, 1.0f, 4, 4};
-  qnGUISystem::BorderOffsetX = 100;
-  qnGUISystem::BorderOffsetY = 10;
-  qnGUISystem::ScaleFactorX = 2.0f;
-  qnGUISystem::ScaleFactorY = 0.5f;
+  qnGUISystem::ThemeTexture = std::make_shared<VelmorTexture>();
+  qnGUISystem::ThemeTexture->TVTextureHandle = 7;
+  qnGUISystem::ColorSwatches[qnGUISystem::COLOR_RED] =
+      std::make_shared<qnUVSection>(qnUVSection{0.25f, 0.5f, 0.75f, 1.0f, 4, 4});
+  qnGUISystem::GUIOffsetX = 100;
+  qnGUISystem::GUIOffsetY = 10;
+  qnGUISystem::GUIScaleX = 2.0f;
+  qnGUISystem::GUIScaleY = 0.5f;
   VelmorTexture texture;
   texture.TVTextureHandle = 3;
   auto& log = gfx::DrawLog::Instance();
@@ -191,8 +193,8 @@ TEST_F(DisplayTest, TwoDRectanglesUseTheirOwnCornerArithmetic) {
   for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(lines[i], expected[i]) << i;
   ASSERT_EQ(lines.size(), expected.size() + 1);
   EXPECT_NE(lines.back().find("\"Hi\", 50, 20"), std::string::npos) << lines.back();
-  qnGUISystem::BorderOffsetX = qnGUISystem::BorderOffsetY = 0;
-  qnGUISystem::ScaleFactorX = qnGUISystem::ScaleFactorY = 1.0f;
+  qnGUISystem::GUIOffsetX = qnGUISystem::GUIOffsetY = 0;
+  qnGUISystem::GUIScaleX = qnGUISystem::GUIScaleY = 1.0f;
 }
 
 }  // namespace

@@ -226,10 +226,10 @@ TEST_F(FrameTest, TheWorldUpdatePumpsOneMessagePerPassThenStepsEverything) {
   EXPECT_EQ(engine_->UpdateWorld(0.1f, 1), 0);
   EXPECT_EQ(engine_->UpdateWorld(0.1f, 1), 0);
   EXPECT_EQ(events, 0);
-  EXPECT_EQ(qnGUISystem::StepDelta, 0.0f);
+  EXPECT_EQ(qnGUISystem::FrameTime, 0.0f);
   EXPECT_EQ(engine_->UpdateWorld(0.25f, 1), 1);
   EXPECT_EQ(events, 1);
-  EXPECT_FLOAT_EQ(qnGUISystem::StepDelta, 0.25f);
+  EXPECT_FLOAT_EQ(qnGUISystem::FrameTime, 0.25f);
 
   // After the quit message every pass calls the quit hook and steps nothing.
   platform::os::MessageQueue::PostQuit(0);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
+#include <limits>
 
 #include "platform/gfx/surfaces/Fonts.h"
 #include "platform/gfx/surfaces/Particles.h"
@@ -95,6 +97,27 @@ TEST(FontStoreTest, MeasuresTextFromTheGlyphTable) {
   EXPECT_FLOAT_EQ(w, 0);
   EXPECT_FLOAT_EQ(h, 0);
   EXPECT_EQ(fonts.FindByName(gfx::Font::Texture, "Small"), font);
+}
+
+TEST(FontStoreTest, GlyphRecordsThatAreNoRectangleAreSkipped) {
+  struct Record {
+    int32_t code;
+    float x1, y1, x2, y2;
+  };
+  const float inf = std::numeric_limits<float>::infinity();
+  const Record records[] = {{65, 0, 0, 8, 12},
+                            {66, 0, std::numeric_limits<float>::quiet_NaN(), 8, 12},
+                            {67, 0, 0, 8, 1e30f},
+                            {68, -inf, 0, 8, 12}};
+  static_assert(sizeof(Record) == 20);
+  auto& fonts = gfx::FontStore::Instance();
+  const gfx::Font* f = fonts.Get(fonts.CreateCustom("Odd", 0, 4, records));
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->glyphCount, 1);
+  EXPECT_FLOAT_EQ(f->lineHeight, 12);
+  float w = 0, h = 0;
+  gfx::FontStore::Measure(*f, "ABCD", w, h);
+  EXPECT_FLOAT_EQ(w, 8);
 }
 
 TEST(ParticleStoreTest, ParticleCountFollowsEmissionAndLifetime) {

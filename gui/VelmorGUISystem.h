@@ -1,9 +1,38 @@
 #pragma once
-// The game's GUI as the game step and the GUI system see it: the per-step update of every
-// interface and gadget and the drawing of every visible interface. Interfaces come with the GUI.
+// The GUI's per-step driver and its drawing entry: once a game step Update runs the class-wide
+// updates of every GUI class in a fixed order (auto-fades, open and close timers, overlays,
+// inherited coordinates, the gadgets that shield the world from the mouse, then the hotspots,
+// whose callbacks run last); RenderAllGadgets draws every interface into the GUI surface when the
+// low-level GUI redraws it. The gadget factory builds gadgets from interface XML.
+
+#include <string>
+
+typedef struct _xmlNode xmlNode;
+class VelmorGUIGadget;
+class VelmorInterface;
 
 class VelmorGUISystem {
  public:
-  static int Update(float /*delta*/) { return 0; }
-  static int RenderAllGadgets() { return 0; }
+  static constexpr int COLOR_RED = 1;
+  static constexpr int COLOR_BLUE = 2;
+  static constexpr int COLOR_MUSTARD = 3;
+  static constexpr int COLOR_BEIGE = 4;
+  static constexpr int COLOR_KHAKI = 5;
+  static constexpr int COLOR_GREEN = 6;
+  static constexpr int COLOR_LIME = 7;
+  static constexpr int COLOR_BLACK = 8;
+  static constexpr int COLOR_WHITE = 9;
+
+  // ---- Interfaces and gadgets ----
+  // `delta` is the fixed game step, 0 while the game is paused.
+  static int Update(float delta);
+  // The low-level GUI's draw-every-gadget callback: the number of interfaces drawn.
+  static int RenderAllGadgets();
+  // Creates the element's "Child" elements, depth-first in document order, each with its kind's
+  // reader; an unknown or missing "GadgetType" is logged with the file and line and skipped with
+  // its children.
+  static int CreateGadgetsFromNode(const xmlNode* element, VelmorGUIGadget* parent, void* tree,
+                                   void* treeNode, VelmorInterface* layout);
+  // The interface file being read (named in the factory's log lines).
+  inline static std::string LoadingFile;
 };

@@ -15,9 +15,14 @@
 
 #include "game/script/VelmorBindings.h"
 #include "game/script/VelmorVirtualMachine.h"
+#include "game/script/bindings/VelmorGUIBindings.h"
 
 int VelmorVirtualMachine::LoadStandardBindings() {
   VelmorBindings::Lua_Init(this);
+  Lua_VelmorInterface::Lua_Init(this);
+  Lua_VelmorGUIGadget::Lua_Init(this);
+  Lua_VelmorGUIGadgetItem::Lua_Init(this);
+  Lua_VelmorGameEngine::Lua_Init(this);
   return 0;
 }
 

@@ -47,6 +47,7 @@
 #include "game/world/VelmorMission.h"
 #include "gui/VelmorActorIDCard.h"
 #include "gui/VelmorGUISystem.h"
+#include "gui/VelmorInterfaceManager.h"
 #include "gui/VelmorMouseState.h"
 #include "gui/VelmorUnitScanner.h"
 #include "gui/qnGUISystem.h"
@@ -251,6 +252,7 @@ int VelmorGame::LoadGameXML() {
   PublisherNameFolder = Attribute(root, "PublisherNameFolder");
   VendorName = Attribute(root, "VendorName");
   DeveloperInterface = Attribute(root, "DeveloperInterface");
+  VelmorInterfaceManager::ReadInterfaceFiles(root);
   TitleMusic = Attribute(root, "TitleMusic");
   VelmorMainMenu::TitleMusic = TitleMusic;
   const char* stances[4] = {"Walking", "Ducked", "Prone", "Running"};

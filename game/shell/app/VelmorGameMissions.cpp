@@ -28,6 +28,7 @@
 #include "game/world/VelmorMission.h"
 #include "game/world/VelmorMissionLevel.h"
 #include "gui/VelmorHUD.h"
+#include "gui/VelmorInterfaceManager.h"
 #include "platform/gfx/surfaces/Image.h"
 
 namespace turns = velmor::turnservices;
@@ -81,11 +82,21 @@ std::string Now(const char* pattern) {
   return text;
 }
 
+// The main menu screen is shown and enabled, or hidden and disabled, with the flag.
+void SetMainMenuShown(int shown) {
+  turns::Shown.MainMenu = shown;
+  if (shown == 1) {
+    VelmorInterfaceManager::ShowAndEnableMainMenuInterface(1);
+  } else {
+    VelmorInterfaceManager::HideAndDisableMainMenuInterface(1);
+  }
+}
+
 // The request shows the loading screen; the load waits until a frame has shown it.
 void BeginRequest(int hideMainMenu) {
   VelmorGame::FrameDrawnSinceLoadRequest = 0;
   VelmorMainMenu::StopPlayingMusic();
-  if (hideMainMenu == 1) turns::Shown.MainMenu = 0;
+  if (hideMainMenu == 1) SetMainMenuShown(0);
   turns::Shown.LoadingScreen = 1;
 }
 
@@ -115,7 +126,7 @@ void FailToMainMenu(const std::string& message) {
 // ---- Requests ----
 
 int VelmorGame::LoadMission(const std::string& file) {
-  turns::Shown.MainMenu = 0;
+  SetMainMenuShown(0);
   MissionLoadPending = 1;
   LoadRequestedInGame = 0;
   MissionFile = file;
@@ -275,7 +286,7 @@ int VelmorGame::ReallyLoad(int slot, const std::string& folder, int /*inGame*/) 
     return 0;
   }
   missionlevel::SetLoadedFromDisk(*CurrentLevel);
-  turns::Shown.MainMenu = 0;
+  SetMainMenuShown(0);
   turns::Shown.LoadingScreen = 1;
   VelmorMainMenu::StopPlayingMusic();
   LoadLateGamedata(gameDoc.Root());
@@ -411,7 +422,7 @@ int VelmorGame::CropImageAndResizeToPowerOfTwo(const std::string& file) {
 // ---- The main menu ----
 
 int VelmorGame::ShowMainMenu() {
-  turns::Shown.MainMenu = 1;
+  SetMainMenuShown(1);
   return 0;
 }
 

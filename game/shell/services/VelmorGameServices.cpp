@@ -6,7 +6,12 @@
 #include "game/shell/content/VelmorLibraryIndex.h"
 #include "game/shell/services/VelmorMouseLagFixer.h"
 #include "game/world/indicators/VelmorIndicator3D.h"
+#include "gui/VelmorGUIButton.h"
 #include "gui/VelmorGUISystem.h"
+#include "gui/VelmorGUIToolTip.h"
+#include "gui/VelmorGUIWindow.h"
+#include "gui/VelmorInterface.h"
+#include "gui/VelmorInterfaceManager.h"
 #include "gui/qnGUISystem.h"
 
 namespace velmor::gameservices {
@@ -33,10 +38,17 @@ int InitializeBoundings() {
 int LoadObjectLibraries(int /*devMode*/) {
   return 0;
 }
-int InitializeGUIGadgetClasses(int /*screenWidth*/, int /*screenHeight*/) {
+int InitializeGUIGadgetClasses(int screenWidth, int screenHeight) {
+  VelmorInterface::Initialize();
+  VelmorGUIToolTip::Initialize(screenWidth, screenHeight);
+  VelmorGUIButton::Initialize();
+  VelmorGUISelectButton::Initialize();
+  VelmorGUIWindow::Initialize();
   return 0;
 }
 int ShutdownGUIGadgetClasses() {
+  VelmorGUIButton::Shutdown();
+  VelmorGUISelectButton::Shutdown();
   return 0;
 }
 int SetRenderAllGadgetsCallback() {
@@ -58,10 +70,10 @@ int SkillRollInit() {
   return 0;
 }
 int LoadStandardInterfaces() {
-  return 0;
+  return VelmorInterfaceManager::LoadStandardInterfaces();
 }
 int UnloadStandardInterfaces() {
-  return 0;
+  return VelmorInterfaceManager::UnloadStandardInterfaces();
 }
 int ShowAndEnableDeveloperInterface(const std::string& /*name*/) {
   return 0;

@@ -1,0 +1,105 @@
+// One GUI step and one full draw of every interface with the demo's main menu open and 200 more
+// gadgets on it (buttons, labels and canvases in windows), against a bare baseline on the same
+// started engine: the same count of plain 2D textured quads and texts drawn directly. The ratio
+// counter is GUI time over baseline time, in this thread's processor time of the same run.
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "bench/BenchSupport.h"
+#include "engine/render/graphics/VelmorGraphicsEngine.h"
+#include "foundation/core/ClassStateRegistry.h"
+#include "game/shell/app/VelmorEngineModule.h"
+#include "game/shell/app/VelmorGame.h"
+#include "game/shell/app/VelmorLauncher.h"
+#include "gui/VelmorGUIScripts.h"
+#include "gui/VelmorGUISystem.h"
+#include "gui/VelmorInterface.h"
+#include "gui/VelmorInterfaceManager.h"
+#include "gui/qnGUISystem.h"
+#include "platform/audio/AudioTesting.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kGadgets = 200;
+
+struct MenuGame {
+  fs::path folder;
+  fs::path oldCwd;
+
+  MenuGame() {
+    folder = fs::temp_directory_path() / ("velmor-bench-gui-" + std::to_string(::getpid()));
+    fs::create_directories(folder / "home");
+    fs::copy(VELMOR_DATA_DIR, folder / "base", fs::copy_options::recursive);
+    ::setenv("XDG_DATA_HOME", (folder / "home").c_str(), 1);
+    oldCwd = fs::current_path();
+    fs::current_path(folder / "base");
+    platform::audio::testing::UseTestDevices({"Speakers"});
+    EngineModuleInit();
+    VelmorLauncher::Initialize(0, 0, nullptr);
+    VelmorGame::Game->InitGame();
+    VelmorGame::Game->RunStartingScript();
+    auto menu = VelmorInterfaceManager::Get(VelmorInterfaceManager::MainMenu);
+    // 200 more gadgets: per window a label, a button and a canvas-free select button.
+    for (int i = 0; i < kGadgets / 4; ++i) {
+      const int x = (i % 10) * 100, y = 160 + (i / 10) * 110;
+      auto window = menu->AddWindow("W" + std::to_string(i), x, y, 100, 100, nullptr);
+      menu->AddLabel("Label " + std::to_string(i), x + 10, y + 30, window.get(), 1);
+      menu->AddButton("B" + std::to_string(i), x + 10, y + 50, 80, window.get());
+      menu->AddSelectButton(x + 10, y + 75, 80, window.get())->AddGadgetItem("Item", "", "");
+    }
+  }
+  ~MenuGame() {
+    VelmorGame::Game->ShutdownGame();
+    VelmorGame::Shutdown();
+    velmor::ResetClassWideState();
+    fs::current_path(oldCwd);
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+  }
+};
+
+int GuiStepAndDraw() {
+  VelmorGUISystem::Update(1.0f / 30.0f);
+  return VelmorGUISystem::RenderAllGadgets();
+}
+
+// The same number of quads (three skin pieces a gadget) and texts, drawn straight.
+int BareDraws() {
+  VelmorGraphicsEngine& engine = *VelmorGame::GraphicsEngine;
+  const VelmorTexture* theme = qnGUISystem::ThemeTexture.get();
+  const int font = velmor::gui::FontId(velmor::gui::FindFont("VeraBoldFont"));
+  engine.Begin2D();
+  for (int i = 0; i < kGadgets * 3; ++i) {
+    if (theme) {
+      engine.DrawTexture2D(*theme, 10.0f, 10.0f, 90.0f, 30.0f, -1, -2, -2, -2, 0.0f, 0.0f, 0.1f,
+                           0.1f);
+    }
+  }
+  engine.End2D();
+  engine.BeginText();
+  for (int i = 0; i < kGadgets; ++i) engine.DrawText2D("Label", 10.0f, 10.0f, -1, font);
+  engine.EndText();
+  return kGadgets;
+}
+
+void GuiStepAndDrawWithMenu(benchmark::State& state) {
+  MenuGame game;
+  for (auto _ : state) benchmark::DoNotOptimize(GuiStepAndDraw());
+  const double gui = velmor::bench::BestSeconds(GuiStepAndDraw);
+  const double bare = velmor::bench::BestSeconds(BareDraws);
+  state.counters["gui_us"] = gui * 1e6;
+  state.counters["bare_us"] = bare * 1e6;
+  state.counters["ratio"] = bare > 0.0 ? gui / bare : 0.0;
+}
+BENCHMARK(GuiStepAndDrawWithMenu)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,270 @@
+// Interfaces from XML with their companion scripts: a broken gadget costs only itself, the
+// scripts see every gadget in the registration order, event functions bind by name, layers decide
+// the drawing order, auto-fade, the script bindings, and the kinds' own edge cases that need the
+// theme and the fonts.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "engine/render/graphics/VelmorGraphicsEngine.h"
+#include "gui/VelmorGUIButton.h"
+#include "gui/VelmorGUICanvas.h"
+#include "gui/VelmorGUILabel.h"
+#include "gui/VelmorGUIScripts.h"
+#include "gui/VelmorGUIToolTip.h"
+#include "gui/VelmorGUIWindow.h"
+#include "gui/qnGUIFont.h"
+#include "tests/gui/GadgetTestSupport.h"
+#include "tests/gui/MenuTestSupport.h"
+
+namespace velmor::test {
+namespace {
+
+class InterfaceTest : public MenuGameTest {
+ protected:
+  void Write(const std::string& name, const std::string& text) {
+    WriteFile((base_.Path() / name).string(), text);
+  }
+};
+
+TEST_F(InterfaceTest, ABrokenGadgetIsLoggedWithItsLineAndTheRestLoads) {
+  StartAtMenu();
+  Write("Interfaces/Broken.xml",
+        "<?xml version=\"1.0\"?>\n"
+        "<VelmorInterface InterfaceName=\"Broken\" Layer=\"3\">\n"
+        "  <Child GadgetType=\"Nonsense\" GadgetName=\"Odd\">\n"
+        "    <Child GadgetType=\"Button\" GadgetName=\"Inner\" Width=\"50\"/>\n"
+        "  </Child>\n"
+        "  <Child GadgetName=\"Untyped\"/>\n"
+        "  <Child GadgetType=\"TextOverlay\" GadgetName=\"Saved\"/>\n"
+        "  <Child GadgetType=\"Button\" Width=\"80\" Caption=\"Anonymous\"/>\n"
+        "  <Child GadgetType=\"Button\" GadgetName=\"Fine\" XPosition=\"10\" YPosition=\"20\""
+        " Width=\"80\" Caption=\"OK\"/>\n"
+        "</VelmorInterface>\n");
+  Write("Interfaces/Broken.lua",
+        "function Broken_Fine_OnAction() end\n"
+        "this is not lua\n");
+  auto loaded = VelmorInterface::ImportInterface("Interfaces/Broken.xml");
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->Layer, 3);
+  VelmorGUIGadget* fine = loaded->GetGadgetByName("Fine");
+  ASSERT_NE(fine, nullptr);
+  EXPECT_EQ(fine->X, 10);
+  EXPECT_EQ(fine->Caption, "OK");
+  EXPECT_EQ(loaded->ChildList.size(), 2u);
+  EXPECT_EQ(loaded->GetGadgetByName("Inner"), nullptr);
+  const std::string errors = Errors();
+  EXPECT_NE(errors.find("Interfaces/Broken.xml line 3: gadget type \"Nonsense\" is not known"),
+            std::string::npos)
+      << errors;
+  EXPECT_NE(errors.find("Interfaces/Broken.xml line 6: a gadget without \"GadgetType\""),
+            std::string::npos);
+  EXPECT_NE(errors.find("line 7: gadget type \"TextOverlay\""), std::string::npos);
+  EXPECT_NE(Log().find("Interfaces/Broken.xml line 8: a \"Button\" gadget without \"GadgetName\""),
+            std::string::npos);
+  // The script's error names its file and line; the names it holds still bind.
+  EXPECT_NE(errors.find("Broken.lua:2"), std::string::npos) << errors;
+  EXPECT_EQ(fine->OnActionEventName, "Broken_Fine_OnAction");
+}
+
+TEST_F(InterfaceTest, ScriptsRegisterTheInterfaceThenEachGadgetAfterItsDescendants) {
+  StartAtMenu();
+  Lua("order = ''\n"
+      "function RegisterVelmorInterface(i) order = order .. VelmorInterface_GetName(i) .. ':' end\n"
+      "function RegisterVelmorGadget(g) order = order .. VelmorGUIGadget_GetName(g) .. ',' end");
+  Write("Interfaces/Tree.xml",
+        "<VelmorInterface InterfaceName=\"Tree\">"
+        "<Child GadgetType=\"Label\" GadgetName=\"A\" Caption=\"a\">"
+        "<Child GadgetType=\"Label\" GadgetName=\"A1\" Caption=\"a1\"/>"
+        "<Child GadgetType=\"Label\" GadgetName=\"A2\" Caption=\"a2\"/></Child>"
+        "<Child GadgetType=\"Label\" GadgetName=\"B\" Caption=\"b\"/></VelmorInterface>");
+  ASSERT_NE(VelmorInterface::ImportInterface("Interfaces/Tree.xml"), nullptr);
+  EXPECT_TRUE(LuaTrue("order == 'Tree:B,A2,A1,A,'"));
+}
+
+TEST_F(InterfaceTest, EventNamesBindWhereverTheScriptMentionsThem) {
+  StartAtMenu();
+  Write("Interfaces/Named.xml",
+        "<VelmorInterface InterfaceName=\"Named\">"
+        "<Child GadgetType=\"Window\" GadgetName=\"W\" Width=\"100\" Height=\"100\" Style=\"1\"/>"
+        "<Child GadgetType=\"Button\" GadgetName=\"B\" Width=\"50\"/></VelmorInterface>");
+  Write("Interfaces/Named.lua",
+        "-- Named_W_OnClose is only mentioned here\n"
+        "function Named_B_OnActionLater() end\n"
+        "function Named_OnShow() shown = (shown or 0) + 1 end\n");
+  auto named = VelmorInterface::ImportInterface("Interfaces/Named.xml");
+  ASSERT_NE(named, nullptr);
+  EXPECT_EQ(named->GetGadgetByName("W")->OnCloseEventName, "Named_W_OnClose");
+  EXPECT_EQ(named->GetGadgetByName("B")->OnActionEventName, "Named_B_OnAction");
+  EXPECT_EQ(named->GetGadgetByName("B")->OnCloseEventName, "");  // windows only
+  EXPECT_EQ(named->OnHideEventName, "");
+  named->Show(0);
+  named->Show(0);
+  EXPECT_TRUE(LuaTrue("shown == 2"));
+
+  // No file: no interface and nothing registered, although the script runs.
+  Write("Interfaces/Ghost.lua", "ghost = true\n");
+  EXPECT_EQ(VelmorInterface::ImportInterface("Interfaces/Ghost.xml"), nullptr);
+  EXPECT_TRUE(LuaTrue("ghost == true"));
+  EXPECT_EQ(VelmorInterface::ImportInterface(""), nullptr);
+}
+
+TEST_F(InterfaceTest, HigherLayersAreDrawnLaterAndEqualLayersInCreationOrder) {
+  StartAtMenu();
+  auto top = VelmorInterface::create("Top");
+  top->Layer = 5;
+  auto bottom = VelmorInterface::create("Bottom");
+  bottom->Layer = 1;
+  auto alsoBottom = VelmorInterface::create("AlsoBottom");
+  alsoBottom->Layer = 1;
+  VelmorInterface::RenderAll();
+  const auto& all = VelmorInterface::All();
+  const auto at = [&](const std::shared_ptr<VelmorInterface>& i) {
+    return std::find(all.begin(), all.end(), i) - all.begin();
+  };
+  EXPECT_LT(at(bottom), at(alsoBottom));
+  EXPECT_LT(at(alsoBottom), at(top));
+}
+
+TEST_F(InterfaceTest, AnAutoFadeShowsTheInterfaceBehindTheFadeThenHidesIt) {
+  VelmorGame& game = StartAtMenu();
+  const auto fade = VelmorInterfaceManager::Get(VelmorInterfaceManager::CameraFade);
+  ASSERT_NE(fade, nullptr);
+  auto* canvas = dynamic_cast<VelmorGUICanvas*>(fade->GetGadgetByName("CameraFadeCanvas"));
+  ASSERT_NE(canvas, nullptr);
+  auto splash = VelmorInterface::create("Splash");
+  splash->AutoFade(0.5f, 0.5f, 0.5f);
+  EXPECT_EQ(fade->Hidden, 0);
+  EXPECT_EQ(splash->AutoFadingState, VelmorInterface::AutoFadingState_In);
+  for (int i = 0; i < 18; ++i) Step(game, 1, 1, false);
+  EXPECT_EQ(splash->AutoFadingState, VelmorInterface::AutoFadingState_Wait);
+  EXPECT_EQ(fade->Hidden, 1);
+  for (int i = 0; i < 18; ++i) Step(game, 1, 1, false);
+  EXPECT_EQ(splash->AutoFadingState, VelmorInterface::AutoFadingState_Out);
+  EXPECT_EQ(fade->Hidden, 0);
+  for (int i = 0; i < 18; ++i) Step(game, 1, 1, false);
+  EXPECT_EQ(splash->Hidden, 1);
+  EXPECT_EQ(splash->Enabled, 0);
+  EXPECT_EQ(fade->Hidden, 1);
+  float r = 0, g = 0, b = 0, a = 0;
+  VelmorGame::GraphicsEngine->RGBAFromInt(canvas->RenderColor, r, g, b, a);
+  EXPECT_FLOAT_EQ(a, 1.0f);
+}
+
+TEST_F(InterfaceTest, TheBindingsFindGadgetsAndReadTheirOwnArguments) {
+  StartAtMenu();
+  Lua("local menu = VelmorInterfaces['MainMenu']\n"
+      "missing = VelmorInterface_GetGadgetByName(menu, 'NoSuchGadget')\n"
+      "local b = VelmorInterface_AddButton(menu, 'Made', 10, 20, 90, nil)\n"
+      "x, y = VelmorGUIGadget_GetPosition(b)\n"
+      "only = VelmorGUIGadget_GetPosition(b)\n"
+      "caption = VelmorGUIGadget_GetCaption(b)\n"
+      "owner = VelmorInterface_GetName(VelmorGUIGadget_GetInterface(b))\n"
+      "local s = VelmorInterface_AddSelectButton(menu, 0, 0, 100, nil)\n"
+      "local item = VelmorGUIGadget_AddGadgetItem(s, 'first', 'extra')\n"
+      "VelmorGUIGadget_AddGadgetItem(s, 'second', '')\n"
+      "VelmorGUIGadget_SelectGadgetItem(s, 0)\n"
+      "selected = VelmorGUIGadget_GetSelectedGadgetItem(s)\n"
+      "VelmorGUIGadgetItem_MakeSelected(item)\n"
+      "none = VelmorInterface_AddListBox(menu, 1, 2, 3, 4, nil)\n"
+      "VelmorGUIGadget_Hide(b)\n");
+  EXPECT_TRUE(LuaTrue("missing == nil"));
+  EXPECT_TRUE(LuaTrue("x == 10 and y == 20 and only == 10"));
+  EXPECT_TRUE(LuaTrue("caption == 'Made' and owner == 'MainMenu'"));
+  EXPECT_TRUE(LuaTrue("selected == 0 and none == nil"));
+  EXPECT_NE(Errors().find("FAILED TO FIND THE GADGET: NoSuchGadget !"), std::string::npos);
+  auto loose = PlainGadget::Make(nullptr, 0, 0, 1, 1, nullptr);
+  VelmorGame::Game->Script->SetupLuaFunction("VelmorGUIGadget_GetInterface");
+  VelmorGame::Game->Script->SendToLua->SendObject(loose);
+  VelmorGame::Game->Script->RunSetupLuaFunction(VelmorGame::Game->Script->SendToLua->SendAll(), 1);
+  EXPECT_EQ(VelmorGame::Game->Script->RetrieveFromLua->RetrieveObject(), nullptr);
+  VelmorGame::Game->Script->RetrieveFromLua->FinishRetrieving();
+}
+
+TEST_F(InterfaceTest, TooltipsWrapAtTheirWidthAndBreakAWordTooLongForALine) {
+  StartAtMenu();
+  const int font = gui::FontId(gui::FindFont(VelmorGUIToolTip::FontName));
+  ASSERT_NE(font, 0);
+  std::string text;
+  for (int i = 0; i < 40; ++i) text += "word" + std::to_string(i) + " ";
+  text += std::string(200, 'W');
+  auto owner = PlainGadget::Make(Menu().get(), 100, 100, 50, 20, nullptr);
+  auto tip = VelmorGUIToolTip::Create(Menu().get(), text, 0, 0, 49, 19, owner.get());
+  std::size_t start = 0;
+  int lines = 0;
+  while (start <= tip->Caption.size()) {
+    const std::size_t end = tip->Caption.find('\n', start);
+    const std::string line = tip->Caption.substr(start, end - start);
+    float w = 0, h = 0;
+    gui::TextSize(line, font, w, h);
+    EXPECT_LE(w, 512.0f) << line;
+    ++lines;
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  EXPECT_GT(lines, 3);
+  EXPECT_EQ(tip->Caption.find("word0 word1"), 0u);
+  std::string unwrapped = tip->Caption;
+  std::erase(unwrapped, '\n');
+  EXPECT_EQ(unwrapped, text);
+}
+
+TEST_F(InterfaceTest, AHeadingPanelWithAnUnknownFontKeepsNoneAndDrawsInTheBoldFont) {
+  StartAtMenu();
+  Write("Interfaces/Panel.xml",
+        "<VelmorInterface InterfaceName=\"Panel\">"
+        "<Child GadgetType=\"HeadingPanel\" GadgetName=\"P\" XPosition=\"100\" YPosition=\"100\""
+        " Width=\"200\" Height=\"40\" Caption=\"Title\" BGCol=\"1\" BGAlpha=\"0.25\""
+        " FontName=\"NoSuchFont\"/></VelmorInterface>");
+  auto panel = VelmorInterface::ImportInterface("Interfaces/Panel.xml");
+  ASSERT_NE(panel, nullptr);
+  auto* p = dynamic_cast<VelmorGUIHeadingPanel*>(panel->GetGadgetByName("P"));
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->font, nullptr);
+  EXPECT_FLOAT_EQ(p->BGAlpha, 0.25f);
+  float w = 0, h = 0;
+  gui::TextSize("Title", gui::FontId(gui::FindFont("VeraBoldFont")), w, h);
+  ASSERT_GT(w, 0.0f);
+  EXPECT_EQ(p->DrawX, static_cast<int>(200.0f - w / 2.0f));
+  p->SetPosition(110, 100, 1);
+  VelmorGUIGadget::UpdateInheritedCoords();
+  EXPECT_EQ(p->DrawX, static_cast<int>(210.0f - w / 2.0f));
+}
+
+TEST_F(InterfaceTest, ALabelIsPlacedByItsAlignmentAndWrapsKeepingTheSpace) {
+  StartAtMenu();
+  auto font = gui::FindFont("VeraBoldFont");
+  auto label = VelmorGUILabel::create(Menu().get(), "Centred", font, 100, 100, nullptr,
+                                      VelmorGUILabel::STYLE_TEXTALIGN_CENTER,
+                                      VelmorGUILabel::STYLE_TEXTALIGN_MIDDLE);
+  EXPECT_EQ(label->DrawX, 100 - label->width / 2);
+  EXPECT_EQ(label->DrawY, 100 - label->height / 2);
+  float w = 0, h = 0;
+  gui::TextSize("first ", gui::FontId(font), w, h);
+  label->EnableWrapping(static_cast<int>(w) + 2);
+  label->SetCaption("first second");
+  EXPECT_EQ(label->Caption, "first \nsecond");
+  auto unaligned = VelmorGUILabel::create(Menu().get(), "x", font, 300, 300, nullptr, 0, 0);
+  EXPECT_EQ(unaligned->DrawX, 0);
+}
+
+TEST_F(InterfaceTest, AnExportedInterfaceReadsBackTheSame) {
+  StartAtMenu();
+  ASSERT_EQ(Menu()->ExportInterface("Interfaces/Again.xml"), 0);
+  auto again = VelmorInterface::ImportInterface("Interfaces/Again.xml");
+  ASSERT_NE(again, nullptr);
+  for (const char* name : {"TitlePanel", "StartButton", "OptionsWindow", "OptionsCanvas"}) {
+    const VelmorGUIGadget* a = Menu()->GetGadgetByName(name);
+    const VelmorGUIGadget* b = again->GetGadgetByName(name);
+    ASSERT_NE(b, nullptr) << name;
+    EXPECT_EQ(a->X, b->X) << name;
+    EXPECT_EQ(a->width, b->width) << name;
+    EXPECT_EQ(a->height, b->height) << name;
+    EXPECT_EQ(a->Caption, b->Caption) << name;
+  }
+}
+
+}  // namespace
+}  // namespace velmor::test

@@ -1,0 +1,100 @@
+#pragma once
+// The game started on the demo data (interfaces, theme, fonts, scripts, missions) with the test
+// fixture's game definition naming the demo's screens, and the mouse driven through the 3D
+// stand-in's input state one game step at a time, as a user moves and clicks it.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+#include "game/script/VelmorVirtualMachine.h"
+#include "game/shell/app/VelmorGame.h"
+#include "gui/VelmorGUIGadget.h"
+#include "gui/VelmorGUIMouse.h"
+#include "gui/VelmorInterface.h"
+#include "gui/VelmorInterfaceManager.h"
+#include "gui/qnGUISystem.h"
+#include "platform/gfx/core/Input.h"
+#include "tests/support/Files.h"
+#include "tests/support/GameTestSupport.h"
+
+namespace velmor::test {
+
+class MenuGameTest : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    namespace fs = std::filesystem;
+    const fs::path data = fs::path(VELMOR_FIXTURE_DIR).parent_path().parent_path() / "data";
+    for (const auto& entry : fs::directory_iterator(data)) {
+      if (entry.path().filename() == "Game.XML") continue;
+      fs::copy(entry.path(), base_.Path() / entry.path().filename(),
+               fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    }
+    const std::string definition = (base_.Path() / "Game.XML").string();
+    std::string game = ReadFile(definition);
+    const std::string main = "Main=\"Scripts/Start.lua\"";
+    game.replace(game.find(main), main.size(),
+                 main +
+                     " MainMenuInterface=\"Interfaces/MainMenu.xml\""
+                     " LoadingScreenInterface=\"Interfaces/LoadingScreen.xml\""
+                     " CameraFadeInterface=\"Interfaces/CameraFade.xml\"");
+    WriteFile(definition, game);
+  }
+
+  // Started, with the starting script run: the main menu is open.
+  VelmorGame& StartAtMenu() {
+    VelmorGame& game = Start();
+    game.RunStartingScript();
+    platform::gfx::InputState::Instance().Reset();
+    return game;
+  }
+
+  static std::shared_ptr<VelmorInterface> Menu() {
+    return VelmorInterfaceManager::Get(VelmorInterfaceManager::MainMenu);
+  }
+  static VelmorGUIGadget* MenuGadget(const std::string& name) {
+    return Menu() ? Menu()->GetGadgetByName(name) : nullptr;
+  }
+
+  // The display pixel that the GUI mouse reads as the virtual point (x, y).
+  static int PixelX(int x) {
+    return qnGUISystem::GUIOffsetX +
+           static_cast<int>(std::ceil(static_cast<float>(x) * qnGUISystem::GUIScaleX));
+  }
+  static int PixelY(int y) {
+    return qnGUISystem::GUIOffsetY +
+           static_cast<int>(std::ceil(static_cast<float>(y) * qnGUISystem::GUIScaleY));
+  }
+
+  // Puts the mouse at the virtual point with the left button down or up, then runs one game step.
+  void Step(VelmorGame& game, int x, int y, bool down) {
+    auto& input = platform::gfx::InputState::Instance();
+    input.MouseMoveTo(PixelX(x), PixelY(y));
+    input.MouseButton(0, down);
+    VelmorGame::UpdateInput(static_cast<float>(VelmorGame::FixedDelta));
+    DrainWindowMessages();
+    game.Update();
+  }
+  // Moves onto the point, presses and releases there, a step each.
+  void Click(VelmorGame& game, int x, int y) {
+    Step(game, x, y, false);
+    Step(game, x, y, true);
+    Step(game, x, y, false);
+  }
+  void ClickGadget(VelmorGame& game, const VelmorGUIGadget& g) {
+    Click(game, g.X + g.width / 2, g.Y + g.height / 2);
+  }
+
+  // Runs script text in the game's main machine; it must succeed.
+  static void Lua(const std::string& text) {
+    ASSERT_EQ(VelmorGame::Game->Script->RunLuaScriptFromString(text), "") << text;
+  }
+  static bool LuaTrue(const std::string& condition) {
+    return VelmorGame::Game->Script->RunLuaScriptFromString("assert(" + condition + ")").empty();
+  }
+};
+
+}  // namespace velmor::test

@@ -7,7 +7,7 @@
   stance changes, aim, fire, automatic fire, reload, hit and fall in the standing, ducked and
   prone stances, unarmed and with a rifle.
 - Actors/SoldierShadow.tva: the shadow model: the same skeleton and animations, a plainer body.
-- Textures/Soldiers/Blue.png, Red.png: the two teams' uniforms.
+- Textures/Soldiers/Blue.png, Red.png: the two teams' portraits.
 - Actors/BlueSoldier.xml, RedSoldier.xml: the two teams' soldier definition files (root element
   "VelmorActor") that use the model; tools/make_demo_level.py places them in the demo level.
 
@@ -404,7 +404,7 @@ def f(v):
     return "%#.9g" % v
 
 
-def definition(name, display, team, texture_brush):
+def definition(name, display, team, portrait):
     cats = categories()
     a = [("ActorName", name), ("DisplayName", display), ("CatalogueCategory", "Soldiers"),
          ("CatalogueName", name), ("State", "0"), ("Useable", "False"),
@@ -421,7 +421,7 @@ def definition(name, display, team, texture_brush):
         a.append(("EyeBoneOffset%d" % s, f(h)))
     a += [("BaseActorFilenameAndPath", "Actors/Soldier.tva"),
           ("ShadowActorFilenameAndPath", "Actors/SoldierShadow.tva"),
-          ("PortraitTextureFilename", "Textures/Soldiers/%s.png" % texture_brush),
+          ("PortraitTextureFilename", "Textures/Soldiers/%s.png" % portrait),
           ("GeneralAIFolder", "Scripts/AI"), ("GeneralAIScriptPrefix", "Soldier"),
           ("AdditionalPathRadius", "0"), ("Organic", "True"), ("Electrical", "False"),
           ("Stunned", "False"), ("StunTurns", "0"), ("Crippled", "0"),
@@ -442,8 +442,8 @@ def definition(name, display, team, texture_brush):
              'Speed="55" Hearing="0.500000000" Reactions="60" Endurance="55" Agility="50" '
              'Strength="55"/>',
              '  <BrushProperties AllOneBaseBrush="1">',
-             '    <Brush0 BrushName="%s" BrushCategory="Soldiers" FallbackBrushName="%s" '
-             'FallbackBrushCategory="Soldiers"/>' % (texture_brush, texture_brush),
+             '    <Brush0 BrushName="StandardActorBrush" BrushCategory="\\DevBrushes\\" '
+             'FallbackBrushName="StandardActorBrushFB" FallbackBrushCategory="\\DevBrushes\\"/>',
              "  </BrushProperties>",
              "  <Animations>"]
     for cat, (clip, triggers) in sorted(cats.items()):

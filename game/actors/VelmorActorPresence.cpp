@@ -393,7 +393,7 @@ int VelmorActor::Enable() {
     if (Weapon) Weapon->Enable();
     if (WeaponTwo) WeaponTwo->Enable();
   }
-  if (auto self = std::dynamic_pointer_cast<VelmorActor>(shared_from_this()))
+  if (auto self = std::dynamic_pointer_cast<VelmorActor>(weak_from_this().lock()))
     VelmorLineOfSightManager::InsertActor(self);
   return 0;
 }
@@ -409,7 +409,7 @@ int VelmorActor::DisableWithoutTellingLOSManager() {
 
 int VelmorActor::Disable() {
   DisableWithoutTellingLOSManager();
-  if (auto self = std::dynamic_pointer_cast<VelmorActor>(shared_from_this())) {
+  if (auto self = std::dynamic_pointer_cast<VelmorActor>(weak_from_this().lock())) {
     VelmorLineOfSightManager::ActorDies(self);
     VelmorNewlyDiscoveredActor::Remove(self);
   }

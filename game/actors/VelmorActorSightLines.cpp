@@ -224,7 +224,7 @@ std::shared_ptr<VelmorPathNode> VelmorActor::GetReachPointNode() const {
 }
 
 int VelmorActor::FindAllVisibleInvisibleAndUnseenActors() {
-  const auto& level = VelmorGame::CurrentLevel;
+  const std::shared_ptr<VelmorLevel> level = VelmorGame::CurrentLevel;
   if (!level) return 0;
   auto fill = [&level](const std::vector<std::string>& names, ActorMap& into) {
     for (const std::string& name : names) {

@@ -11,6 +11,7 @@
 
 #include "foundation/xml/XmlDocument.h"
 #include "game/actors/VelmorActor.h"
+#include "game/actors/VelmorActorObjectLibrary.h"
 #include "game/tactics/VelmorAITrigger.h"
 #include "tests/support/Files.h"
 #include "tests/support/Logs.h"
@@ -370,6 +371,38 @@ TEST_F(ActorFileTest, FilesWrittenAndImported) {
   EXPECT_EQ(VelmorActor::ImportFromFile(dir.Dir()), nullptr);
   WriteFile(dir.File("Bad.xml"), "<VelmorActor ActorName=\"x\"");
   EXPECT_EQ(VelmorActor::ImportFromFile(dir.File("Bad.xml")), nullptr);
+}
+
+TEST_F(ActorFileTest, TheActorLibraryServesItsSoldiersByCategoryAndName) {
+  const std::string file = dir.File("ActorLibrary.xml");
+  WriteFile(file, R"(<?xml version="1.0"?>
+<ActorLibrary>
+  <VelmorActor LibraryCategory="\Soldiers\" LibraryName="Hale" ActorName="Hale" Team="1"
+      BaseScale="1" ShadowScale="1"><Skills Rifle="80"/></VelmorActor>
+  <VelmorEntity LibraryCategory="\Props\" LibraryName="Crate"/>
+</ActorLibrary>
+)");
+  VelmorActorObjectLibrary library;
+  library.LoadLibrary(file);
+  auto hale =
+      std::dynamic_pointer_cast<VelmorActor>(library.GetObjectFromLibrary("\\Soldiers\\", "Hale"));
+  ASSERT_TRUE(hale);
+  EXPECT_EQ(hale->Team, 1);
+  EXPECT_EQ(hale->RifleSkill, 80);
+  EXPECT_EQ(library.GetObjectFromLibrary("\\Props\\", "Crate"), nullptr);
+  // The index reaches the main library through the soldiers' own lookup.
+  EXPECT_EQ(VelmorActor::LoadFromLibrary("\\Soldiers\\", "Hale"), nullptr);
+  VelmorActorObjectLibrary::Main().LoadLibrary(file);
+  auto found = VelmorActor::LoadFromLibrary("\\Soldiers\\", "Hale");
+  ASSERT_TRUE(found);
+  EXPECT_EQ(found->RifleSkill, 80);
+  ASSERT_EQ(library.SaveLibrary(dir.File("Saved.xml")), 0);
+  VelmorActorObjectLibrary again;
+  again.LoadLibrary(dir.File("Saved.xml"));
+  auto saved =
+      std::dynamic_pointer_cast<VelmorActor>(again.GetObjectFromLibrary("\\Soldiers\\", "Hale"));
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(Saved(*saved), Saved(*hale));
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 """Writes the demo level into data/Levels/Demo/:
 
 - Level.xml: the level "Demo": a 12 x 12 floor area, two crates and a barrel, a lamp, and two
-  soldiers, with the lighting and wind of the level's root attributes.
+  soldiers, with the lighting and wind of the level's root attributes. Each soldier's element is
+  its team's definition file (data/Actors/BlueSoldier.xml, RedSoldier.xml, written by
+  tools/make_soldier.py, which runs first) with the level object's attributes added.
 - Demo.lua: the level script: the level's turn-end function and the events of its objects.
 - PathSystem/: the tile grid of the floor (PathSystem.xml, the seven .dat maps and NodeMap.xml):
   every tile is walkable at height 0 except those under the crates and the barrel. The grid is
@@ -14,6 +16,7 @@ Tile (x, z) is centred on world (x + 0.5, z + 0.5). Run from the repository root
 import os
 import struct
 import sys
+import xml.etree.ElementTree as ElementTree
 
 WIDTH, HEIGHT = 12, 12
 FLOOR = "Floor"
@@ -87,12 +90,32 @@ end
 """
 
 
-def level_xml():
+# The soldier definition file each placed soldier is made from.
+DEFINITIONS = {"Soldier": "BlueSoldier.xml", "Raider": "RedSoldier.xml"}
+
+
+def soldier(data, name, pairs, indent):
+    """The soldier's Object element: its definition's attributes and children, then the level's."""
+    root = ElementTree.parse(os.path.join(data, "Actors", DEFINITIONS[name])).getroot()
+    own = [(k, v) for k, v in root.attrib.items()]
+    lines = [indent + "<Object %s>" % attrs(own + pairs)]
+    for child in root:
+        ElementTree.indent(child, space="  ", level=0)
+        text = ElementTree.tostring(child, encoding="unicode").rstrip()
+        lines += [indent + "  " + line for line in text.split("\n")]
+    lines.append(indent + "</Object>")
+    return lines
+
+
+def level_xml(data):
     lines = ['<?xml version="1.0"?>', "<VelmorLevel %s>" % attrs(ROOT)]
     for element, name, pairs, _ in OBJECTS:
         lines.append("  <LevelItem>")
         lines.append("    <%s>" % element)
-        lines.append("      <Object %s/>" % attrs([("Name", name)] + pairs))
+        if name in DEFINITIONS:
+            lines += soldier(data, name, pairs, "      ")
+        else:
+            lines.append("      <Object %s/>" % attrs([("Name", name)] + pairs))
         lines.append("    </%s>" % element)
         lines.append("  </LevelItem>")
     lines.append("</VelmorLevel>")
@@ -149,7 +172,7 @@ def path_system(folder):
 def main():
     data = sys.argv[1] if len(sys.argv) > 1 else "data"
     folder = os.path.join(data, "Levels", "Demo")
-    write(os.path.join(folder, "Level.xml"), level_xml())
+    write(os.path.join(folder, "Level.xml"), level_xml(data))
     write(os.path.join(folder, "Demo.lua"), SCRIPT)
     path_system(os.path.join(folder, "PathSystem"))
 

@@ -1,8 +1,13 @@
 #pragma once
-// The game's actors as the game shell and the tactical layer use them: the animation names set up
-// at start-up, the class-wide per-step update and pausing, and the fields the path grid, the prone
-// check and the AI triggers read. The actor rules fill in the rest.
+// A soldier (or creature) placed in a level: its data and definition file, its two skinned models
+// (the base model that is drawn and the shadow model that only casts the shadow) hung from its own
+// pivot, its animation categories and the animation each state plays, its eyes and sight lists,
+// outlines and physics sight lines, and the fields the path grid, the action queue, line of sight,
+// the AI and the HUD read and write directly. Attack, damage and equipment rules come later and
+// hook in through the virtual operations marked so.
 
+#include <array>
+#include <list>
 #include <map>
 #include <memory>
 #include <string>
@@ -10,8 +15,14 @@
 
 #include "engine/objects/VelmorReferenceCounter.h"
 #include "foundation/tv3d65/core/TVValueRecords.h"
+#include "game/actors/VelmorActorAnimation.h"
+#include "game/actors/VelmorAnimationCategories.h"
 #include "game/world/VelmorBaseObject.h"
 
+class Velmor3DActor;
+class VelmorActorAIInfo;
+class VelmorEntity;
+class VelmorInventory;
 class VelmorLineOfSightEvent;
 class VelmorPath;
 class VelmorArmor;
@@ -21,7 +32,7 @@ class VelmorProspectiveActorState;
 class VelmorUnseenMesh;
 class VelmorWeapon;
 
-class VelmorActor : public VelmorBaseObject {
+class VelmorActor : public VelmorBaseObject, public VelmorAnimationCategories {
  public:
   static constexpr int STANCE_STANDING = 0;
   static constexpr int STANCE_DUCKED = 1;
@@ -29,23 +40,79 @@ class VelmorActor : public VelmorBaseObject {
   static constexpr int STANCE_RUNNING = 3;
   static constexpr int STANCE_UNABLETOLIEPRONE = 4;
 
-  static int InitAnimationNames() { return 0; }
+  static constexpr int STATE_REACHPoint = 16;
+  static constexpr int ACTIONMODE_SHOOT = 2;
+  static constexpr int ACTIONMODE_USE = 4;
+  static constexpr int ACTIONMODE_INVENTORY = 5;
+  static constexpr int ACTIONMODE_ATTACK = 6;
+  static constexpr int BUSYMODE_WALK = 1;
+  static constexpr int BUSYMODE_TURN = 3;
+  static constexpr int BUSYMODE_CHANGESTANCE = 4;
+  static constexpr int BUSYMODE_CHANGESTANCEANDTURN = 5;
+  static constexpr int BUSYMODE_USE = 10;
+  static constexpr int BUSYMODE_WALKANDOPENINVENTORY = 15;
+  static constexpr int BUSYMODE_CHANGESTANCEANDOPENINVENTORY = 16;
+  static constexpr int BUSYMODE_HIT = 18;
+  static constexpr int BUSYMODE_HITFALLINGFORWARD = 19;
+  static constexpr int BUSYMODE_HITFALLINGBACKWARD = 20;
+  static constexpr int BUSYMODE_RELOADING = 21;
+  static constexpr int ATTACKMODE_NONE = 0;
+  static constexpr int ATTACKMODE_AUTO = 1;
+  static constexpr int ATTACKMODE_AIMED = 2;
+  static constexpr int ATTACKMODE_SNAPSHOT = 3;
+  static constexpr int ATTACKMODE_MELEE = 4;
+  static constexpr int WEAPONSTANCE_MELEE = 1;
+  static constexpr int WEAPONSTANCE_WEAPON1 = 2;
+  static constexpr int WEAPONSTANCE_WEAPON2 = 3;
+  static constexpr int WEAPONSTANCE_PROJECTILE = 4;
+  static constexpr int HITDIRECTION_FRONT = 1;
+  static constexpr int HITDIRECTION_BACK = 2;
+  static constexpr int TEAM_NEUTRALS = 0;
+  static constexpr int TEAM_GOODIES = 1;
+  static constexpr int TEAM_BADDIES = 2;
+  static constexpr int TEAM_COUNT = 3;
+  static constexpr int ATTACKOBJECT_NONE = 0;
+  static constexpr int ATTACKOBJECT_ENTITY = 1;
+  static constexpr int ATTACKOBJECT_ACTOR = 2;
+  static constexpr int ATTACKOBJECT_AREA = 3;
+  static constexpr int USEOBJECT_NONE = 0;
+  static constexpr int USEOBJECT_ENTITY = 1;
+  static constexpr int USEOBJECT_ACTOR = 2;
+  static constexpr float StandardAPCostPerMetre = 2.0f;
+  static constexpr float DiagonalMultiplier = 0.707106769f;
+  static constexpr float RunningTurnSpeed = 0.2f;
+  static constexpr float StandingTurnSpeed = 0.1f;
+  static constexpr float DuckedTurnSpeed = 0.08f;
+  static constexpr float ProneTurnSpeed = 0.02f;
+  static constexpr float DeathNoiseVolume = 0.75f;
+  static constexpr float DeathNoiseRadius = 8.0f;
+
+  // ---- Class-wide ----
+  // The category names by number, filled at start-up.
+  static std::vector<std::string> AnimationCategoryNames;
+  // Action-point cost of a straight and a diagonal tile step by stance (the game's definition
+  // file fills them; index 4 copies prone).
+  static std::array<float, 5> MoveAPCostStraight, MoveAPCostDiagonal;
+  // Packed outline colours: selection, highlight, target.
+  static std::array<int, 3> OutlineColors;
+  // Every soldier constructed and not yet destroyed.
+  static std::list<VelmorActor*> AllActors;
+  static std::weak_ptr<VelmorActor> ClickingActor;
+
+  static int InitAnimationNames();
   // Once a step: plays the action queue for the actor processing it (the animation of every
   // actor comes with the actor rules).
   static int UpdateAll(const std::shared_ptr<VelmorPlayer>& currentPlayer, float delta);
-  static int PauseAll() { return 0; }
-  static int ResumeAll() { return 0; }
+  // Every soldier of the current level pauses its animation; resuming plays each on at the speed
+  // it was started with.
+  static int PauseAll();
+  static int ResumeAll();
 
-  // The actor's position in the world.
-  int GetGlobalPosition(float& x, float& y, float& z) override {
-    x = XPos;
-    y = YPos;
-    z = ZPos;
-    return 0;
-  }
-  int GetPosition(float& x, float& y, float& z) override { return GetGlobalPosition(x, y, z); }
-  // The current weapon's range factor at that distance (1.0 until the combat rules give one).
-  virtual float GetCurrentToHitPoints(float /*distance*/) { return 1.0f; }
+  // The pivot's world position (the base model's without a pivot, the stored one without both).
+  int GetGlobalPosition(float& x, float& y, float& z) override;
+  int GetPosition(float& x, float& y, float& z) override;
+  // The range factor of the current weapon at that distance (the unarmed one is MeleeSkill / 100).
+  virtual float GetCurrentToHitPoints(float distance);
 
   // The tile the actor stands on, and the tile of its last-known position.
   std::shared_ptr<VelmorPathNode> PathNode;
@@ -58,6 +125,8 @@ class VelmorActor : public VelmorBaseObject {
   int Team = 0;
   int Stance = STANCE_STANDING;
   int ActionPoints = 0;
+  // 1 from construction on (the tactical layer places soldiers without reading a file); a
+  // definition file without "Enabled" reads 1 as well.
   int Enabled = 1;
   float HearingSkill = 0.0f;
   std::shared_ptr<VelmorWeapon> Weapon;
@@ -83,8 +152,8 @@ class VelmorActor : public VelmorBaseObject {
   void GetProspectiveBoundingBox(const cTV_3DVECTOR& position, cTV_3DVECTOR& min,
                                  cTV_3DVECTOR& max) const;
   // Shows or hides the body; the marker is a frozen copy of the body where it stands.
-  virtual int Show() { return 0; }
-  virtual int Hide() { return 0; }
+  virtual int Show();
+  virtual int Hide();
   int MakeUnseenMesh();
   int MatchUnseenMeshToActor();
 
@@ -174,17 +243,288 @@ class VelmorActor : public VelmorBaseObject {
   int ReActivateSelectionMPController();
   int DeactivateSelectionMPController();
 
-  // What a level file needs of an actor until the actor file comes: its type code and its name.
-  VelmorActor() { VelmorActor::SetObjectType(); }
+  VelmorActor();
+  ~VelmorActor() override;
   int SetObjectType() override {
     ObjectType = OBJECTTYPE_ACTOR;
     return 0;
   }
-  int SaveToNode(xmlNode* element) override;
+  int GetTargetType() override { return 2; }
+  std::string GetStandardScriptFileLocation() override { return "Scripts/Behaviours/Actor.lua"; }
+  int AcceptsOnCreateScripts() override { return 1; }
+  int AcceptsOnAttackedScripts() override { return 1; }
   int AcceptsOnDieScripts() override { return 1; }
   int AcceptsOnDestroyScripts() override { return 1; }
   // Whether any actor is falling (the falls come with the actors' damage).
   static int AnyFalling() { return 0; }
+
+  // ---- Data (defaults as constructed; the definition file fills most of them) ----
+  int State = 0;
+  int DeathDirection = 0;
+  float WalkTween = 0.0f, TurnTween = 0.0f;
+  float HitTime = 0.0f, ReloadTime = 0.0f, UseTime = 0.0f;
+  int AttackMode = ATTACKMODE_NONE;
+  int WeaponStance = WEAPONSTANCE_MELEE;
+  std::string GeneralAIFolder, GeneralAIScriptPrefix;
+  int CurrentAnimationCategory = 0;
+  float LastFrameAnimationTime = 0.0f;
+  std::array<int, ANIMCATEGORY_ARRAYSIZE> AnimCategoryID{};
+  std::array<std::string, ANIMCATEGORY_ARRAYSIZE> AnimCategoryName{};
+  std::array<float, ANIMCATEGORY_ARRAYSIZE> AnimCategorySpeed{};
+  std::array<float, ANIMCATEGORY_ARRAYSIZE> AnimCategoryBlendTime{};
+  std::array<std::vector<VelmorAnimationTrigger>, ANIMCATEGORY_ARRAYSIZE> AnimCategoryTriggers{};
+  int Electrical = 0, Organic = 1;
+  int StunTurns = 0;
+  std::shared_ptr<Velmor3DActor> BaseActor, ShadowActor;
+  std::shared_ptr<Velmor3DActor> BaseActor_Preload, ShadowActor_Preload;
+  float UnseenMeshPositionX = 0.0f, UnseenMeshPositionY = 0.0f, UnseenMeshPositionZ = 0.0f;
+  float UnseenMeshOrientationX = 0.0f, UnseenMeshOrientationY = 0.0f, UnseenMeshOrientationZ = 0.0f,
+        UnseenMeshOrientationW = 0.0f;
+  int AllOneBaseBrush = 0, AllOneBaseFallbackBrush = 0;
+  std::vector<std::string> BaseBrushCategoryInfo, BaseBrushNameInfo;
+  std::vector<std::string> BaseFallbackBrushCategoryInfo, BaseFallbackBrushNameInfo;
+  int HitPoints = 0, MaximumHitPoints = 0, MaximumActionPoints = 0;
+  int PassiveAttackActionPoints = 0, PassiveDefenseActionPoints = 0;
+  int FrontArmor_Projectile = 0, FrontArmor_Energy = 0, FrontArmor_Edged = 0, FrontArmor_Blunt = 0,
+      FrontArmor_Incendiary = 0, FrontArmor_Explosive = 0;
+  int RearArmor_Projectile = 0, RearArmor_Energy = 0, RearArmor_Edged = 0, RearArmor_Blunt = 0,
+      RearArmor_Incendiary = 0, RearArmor_Explosive = 0;
+  int Useable = 0, UseAPCost = 0;
+  int HandgunSkill = 0, RifleSkill = 0, ThrowingSkill = 0, MeleeSkill = 0, SpeedSkill = 0,
+      EnduranceSkill = 0, AgilitySkill = 0, StrengthSkill = 0;
+  int MeleeDamage = 0;
+  std::string PortraitTextureFilename;
+  float PortraitU0 = 0.0f, PortraitV0 = 0.0f, PortraitU1 = 0.0f, PortraitV1 = 0.0f;
+  std::shared_ptr<VelmorInventory> Inventory;
+  std::shared_ptr<VelmorWeapon> WeaponTwo;
+  float ShadowOffsetX = 0.0f, ShadowOffsetY = 0.0f, ShadowOffsetZ = 0.0f;
+  float BaseOffsetX = 0.0f, BaseOffsetY = 0.0f, BaseOffsetZ = 0.0f;
+  float BaseScale = 1.0f, ShadowScale = 1.0f;
+  int Playing = 0;
+  // The index in AnimationList of the animation last selected (the state label above is
+  // CurrentAnimation).
+  int CurrentAnimationIndex = 0;
+  std::vector<std::shared_ptr<VelmorActorAnimation>> AnimationList;
+  std::string BaseActorFilenameAndPath, ShadowActorFilenameAndPath;
+
+  // Bones, offsets, rotations and attack times per weapon kind and hand (0 first, 1 second).
+  struct WeaponMount {
+    std::string ParentBoneName, PositionBoneName;
+    int ParentBoneID = 0, PositionBoneID = 0;
+    float OffsetX = 0.0f, OffsetY = 0.0f, OffsetZ = 0.0f;
+    float RotationX = 0.0f, RotationY = 0.0f, RotationZ = 0.0f;
+  };
+  static constexpr int MOUNT_MELEE = 0, MOUNT_HANDGUN = 1, MOUNT_RANGED = 2, MOUNT_PROJECTILE = 3;
+  std::array<std::array<WeaponMount, 4>, 2> WeaponMounts{};
+  // Per hand: melee, handgun, ranged, projectile underarm, projectile overarm.
+  std::array<std::array<float, 5>, 2> AttackAnimTimes{};
+  // Per hand: the five shots of an automatic handgun and ranged attack.
+  std::array<std::vector<float>, 2> HandgunWeaponAutoAttackAnimTimes{std::vector<float>(5),
+                                                                     std::vector<float>(5)};
+  std::array<std::vector<float>, 2> RangedWeaponAutoAttackAnimTimes{std::vector<float>(5),
+                                                                    std::vector<float>(5)};
+  float MeleeRange = 0.0f;
+  int MeleeAPCost = 0;
+  int UseTargetType = USEOBJECT_NONE;
+  std::weak_ptr<VelmorEntity> UseTargetEntity;
+  std::weak_ptr<VelmorActor> UseTargetActor;
+  std::string EyelineBoneName;
+  int EyelineBoneID = 0;
+  std::array<float, 5> EyeBoneOffset{};
+  int EyeBoneOffsetsCalculated = 0;
+  std::vector<std::string> VisibleActorNames, InvisibleActorNames, UnseenVisibleActorNames;
+  int VisiblyBeingHit = 0, Dead = 0;
+  int RunCapable = 0, WalkCapable = 0, DuckCapable = 0, ProneCapable = 0;
+  int MeleeCapable = 0, HandgunCapable = 0, RifleCapable = 0, ProjectileCapable = 0;
+  int NumMeleeAttacks = 0;
+  std::string Footstep1SoundFilename, Footstep2SoundFilename, HitSoundFilename, DieSoundFilename,
+      HitFloorSoundFilename, MeleeAttackSoundFilename;
+  int NumFootsteps = 0, CurrentFootstep = 0;
+  int StatsConfirmed = 0;
+  int Crippled = 0;
+  int Attackable = 0;
+  int Unmissable = 0;
+  std::string CopyAnimActorCategory, CopyAnimActorName;
+  std::shared_ptr<VelmorActorAIInfo> AIInfo;
+  int AttacksTriggered = 0, WeaponUpdateForced = 0;
+  // The pivot every part of the soldier hangs from (hides the base object's).
+  std::shared_ptr<Velmor3DMesh> Pivot;
+
+  // ---- Derived combat values ----
+  int IsOrganic() const { return Organic; }
+  int IsElectrical() const { return Electrical; }
+  int IsUseable() const { return Useable; }
+  int IsEnabled() override { return Enabled; }
+  // Own armour plus the worn armour's for one hit; 0 for another direction or damage type.
+  int GetArmorValue(int hitDirection, int damageType) const;
+  // (front + rear) / 2 truncated, each side capped at 100.
+  int GetProjectileArmorRating() const;
+  int GetEnergyArmorRating() const;
+  int GetEdgedArmorRating() const;
+  int CanMiss() const;
+  int GetAttackingDamageType() const;
+  float GetCurrentIdealAPCostPerMetre() const;
+  int GetWeaponType(int slot) const;
+  float GetWeaponRange() const;
+  int IsCarryingEntity(const VelmorBaseObject* entity) const;
+  // A copy with the settings of the definition (no equipment, standing); flag 0 instantiates it
+  // when this one is instantiated.
+  std::shared_ptr<VelmorActor> Clone(int doNotInstantiate);
+  std::shared_ptr<VelmorBaseObject> CloneBase(int flag) override { return Clone(flag); }
+  int CloneBaseBrushInfo(VelmorActor& target) const;
+
+  // ---- Definition file ----
+  // A new soldier from its element (not instantiated; the shared base attributes are the level's
+  // business). Problems are warning lines naming the element's file and line.
+  static std::shared_ptr<VelmorActor> CreateFromNode(xmlNode* element);
+  std::shared_ptr<VelmorBaseObject> CreateBaseFromNode(xmlNode* element) override {
+    return CreateFromNode(element);
+  }
+  // A soldier placed in a level: its element as above, where an element without "ActorName"
+  // takes the level object's "Name" (levels written before soldiers had files).
+  static std::shared_ptr<VelmorActor> CreateFromLevelNode(xmlNode* element);
+  int SaveToNode(xmlNode* element) override;
+  int LoadBaseBrushInfoFromNode(xmlNode* element);
+  int SaveBrushInfoToNode(xmlNode* element) const;
+  // A stand-alone file whose root is "VelmorActor" (nothing for an empty path), written through a
+  // temporary file renamed over the old one.
+  int SaveToFile(const std::string& path);
+  int Export(const std::string& path) override;
+  // Null (with a warning naming the file) when the file is missing or does not parse.
+  static std::shared_ptr<VelmorActor> ImportFromFile(const std::string& path);
+  static std::shared_ptr<VelmorActor> LoadFromLibrary(const std::string& category,
+                                                      const std::string& name);
+
+  // ---- Animation records and playback (base and shadow models alike) ----
+  int PopulateAnimations();
+  int CountAnimations() const { return static_cast<int>(AnimationList.size()); }
+  std::shared_ptr<VelmorActorAnimation> GetAnimation(int index) const;
+  std::string GetAnimationName(int index) const;
+  int RenameAnimation(int index, const std::string& name);
+  int ExtractAnimationSequence(int source, float start, float end, const std::string& name);
+  int ExtractVirtualAnimationSequence(int source, float start, float end, const std::string& name);
+  int DeleteAnimationSequence(int index);
+  int SetAnimationSequence(float index);
+  int PlayAnimation(float speed, int animation);
+  int PlayCustomAnimation(float start, float end, float speed);
+  int PauseAnimation();
+  int StopAnimation();
+  int IsPlaying() const { return Playing; }
+  int SetKeyFrame(float time);
+  int SetAnimationTime(float time);
+  float GetAnimationTime() const;
+  float GetCurrentAnimationLength() const;
+  float GetCurrentAnimationTime() const { return GetAnimationTime(); }
+  // Fires the triggers of the current category that playback passed since the last step.
+  int UpdateAnimationTriggers();
+  int SetAnimationCategory(int category, const std::string& name);
+  int SetAnimationSpeed(int category, float speed);
+  int SetAnimationBlendTime(int category, float time);
+
+  // The events the triggers fire. The sounds, attacks and reloads come with the combat rules;
+  // until then they count, so that a trigger's firing is seen.
+  virtual int MakeReloadSound();
+  virtual int TriggerAttack();
+  virtual int MakeFootStepSound();
+  virtual int MakeHitFloorSound();
+  virtual int MakeDieSound();
+  virtual int MakeHitSound();
+  virtual int MakeMeleeAttackSound();
+
+  // ---- Animation state selection ----
+  int BeginIdleAnimation(int randomStart);
+  int BeginReloadAnimation();
+  int BeginUseAnimation();
+  int BeginGetHitAnimation(int direction);
+  int BeginGetHitAndFallAnimation(int direction, int instant);
+  int BeginAttackAnimation(int underarm);
+  // The category that state plays now (-1 when the tables give none); the Begin operations play
+  // it.
+  int IdleCategory() const;
+  int WalkCategory() const;
+  int ReloadCategory() const;
+  int HitCategory(int direction) const;
+  int FallCategory(int direction) const;
+  int AttackCategory(int underarm) const;
+  static int StanceChangeCategory(int fromStance, int toStance);
+
+  // ---- Meshes, brushes and presence ----
+  int PreloadResources(int flag) override;
+  int Instantiate(int flag) override;
+  int PostInstantiate(int flag) override;
+  int Destroy() override;
+  int PreloadActorMeshes();
+  int InstantiateActorMeshes(int flag);
+  int LoadBaseActor(const std::string& file, const std::string& name, int keepBrushes,
+                    int usePreloaded);
+  int LoadShadowActor(const std::string& file, const std::string& name, int ignored,
+                      int usePreloaded);
+  int DetermineStaticBoundings();
+  int ReloadActors();
+  int SetBaseActorOffset(float x, float y, float z);
+  int SetShadowActorOffset(float x, float y, float z);
+  int SetBaseActorScale(float s);
+  int SetShadowActorScale(float s);
+  int InitBrushInfo();
+  int InstantiateBaseBrushInfo();
+  int Enable() override;
+  int Disable() override;
+  int DisableWithoutTellingLOSManager();
+  int ToggleEnabled();
+  int EnableBase() override;
+  int DisableBase() override;
+  int EnableShadow() override;
+  int DisableShadow() override;
+  int EnableShadowCasting() override;
+  int DisableShadowCasting() override;
+  int EnableShadowReceiving() override;
+  int DisableShadowReceiving() override;
+  int ForcePositionUpdate() override;
+  cTV_3DQUATERNION GetQuaternion() override;
+  int SetQuaternionRotations(float x, float y, float z, float w) override;
+  int TurnByAxis(float x, float y, float z, float angle) override;
+  int GetScale(float& x, float& y, float& z) override;
+  int SetScale(float /*x*/, float /*y*/, float /*z*/) override { return 0; }
+  int ExportResourceList(std::map<std::string, std::string>& resources) override;
+
+  // ---- Eyes, sight lists, prospective positions ----
+  int CalculateEyeBoneOffsets();
+  int SetReachPointState(const std::shared_ptr<VelmorPathNode>& node);
+  std::shared_ptr<VelmorPathNode> GetReachPointNode() const;
+  // Rebuilds the three sight maps of every soldier of the current level from the stored names.
+  static int FindAllVisibleInvisibleAndUnseenActors();
+
+  // ---- Outlines, placement, physics sight lines ----
+  int SetOutline(int on, float r, float g, float b, float a);
+  int EnableSelectionOutline();
+  int EnableHighlightOutline();
+  int DisableHighlightOutline();
+  int EnableTargetOutline();
+  int DisableTargetOutline();
+  static int SetClickingActor(const std::shared_ptr<VelmorActor>& actor);
+  static int ForceCollisionsAll();
+  int SetMapLocation(const std::shared_ptr<VelmorPathNode>& node);
+  int Occlude() override;
+  int UnOcclude() override;
+  // The body's middle and three-quarter height above the soldier's position.
+  int GetCenterPoint(float& x, float& y, float& z) const;
+  int GetThreeQuarterPoint(float& x, float& y, float& z) const;
+  // 1 when a physics ray between the two centre points (moved to the prospective states when
+  // given) hits nothing.
+  int WouldHavePhysicsLineOfSightToActor(VelmorActor& other,
+                                         const VelmorProspectiveActorState* ownState,
+                                         const VelmorProspectiveActorState* otherState);
+  int HasPhysicsLineOfSightToActor(VelmorActor& other);
+  // Toward the entity's centre; a ray that first hits the entity's own body counts as free.
+  int WouldHavePhysicsLineOfSightToEntity(VelmorEntity& entity,
+                                          const VelmorProspectiveActorState* ownState);
+  int HasPhysicsLineOfSightToEntity(VelmorEntity& entity);
+  int EnableDynamicLighting() override;
+  int DisableDynamicLighting() override;
+
+  // How often each trigger event fired (see the Make*Sound operations above).
+  int TriggerEventsFired = 0;
+  std::string LastTriggerEvent;
 
  private:
   struct CountedName {

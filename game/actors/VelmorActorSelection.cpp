@@ -3,7 +3,6 @@
 #include "foundation/core/ClassStateRegistry.h"
 #include "game/actors/VelmorActor.h"
 #include "game/shell/app/VelmorGame.h"
-#include "game/shell/settings/VelmorGameSettings.h"
 #include "game/tactics/VelmorMousePickController.h"
 #include "game/tactics/VelmorPlayer.h"
 #include "game/world/VelmorLevel.h"
@@ -26,18 +25,23 @@ void ForEachLevelActor(Action action) {
 
 }  // namespace
 
-int VelmorActor::DisableSelectionOutline(int force) {
-  if (VelmorGameSettings::IsSelectedActorGlowEnabled() == 1 || force == 1) SelectionOutline = 0;
-  return 0;
-}
-
 int VelmorActor::EnableSelectionMPControllers() {
   SelectionMPControllersEnabled = 1;
+  const int team = VelmorGame::CurrentPlayer ? VelmorGame::CurrentPlayer->Team : -1;
+  ForEachLevelActor([team](VelmorActor& actor) {
+    if (actor.Enabled == 1 && (actor.Team == team || actor.Visible == 1) &&
+        actor.SelectionMPController) {
+      actor.SelectionMPController->Enable();
+    }
+  });
   return 0;
 }
 
 int VelmorActor::DisableSelectionMPControllers() {
   SelectionMPControllersEnabled = 0;
+  ForEachLevelActor([](VelmorActor& actor) {
+    if (actor.SelectionMPController) actor.SelectionMPController->Disable();
+  });
   return 0;
 }
 

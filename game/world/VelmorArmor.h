@@ -11,6 +11,13 @@ class VelmorActor;
 
 class VelmorArmor : public VelmorBaseObject {
  public:
+  // Armour per damage type against hits from the front and from behind (percent), added to the
+  // wearer's own.
+  int FrontArmor_Projectile = 0, FrontArmor_Energy = 0, FrontArmor_Edged = 0, FrontArmor_Blunt = 0,
+      FrontArmor_Incendiary = 0, FrontArmor_Explosive = 0;
+  int RearArmor_Projectile = 0, RearArmor_Energy = 0, RearArmor_Edged = 0, RearArmor_Blunt = 0,
+      RearArmor_Incendiary = 0, RearArmor_Explosive = 0;
+
   virtual int EnablePersonalShield(const std::shared_ptr<VelmorActor>& /*wearer*/) { return 0; }
   virtual int RunDownPersonalShield(const std::shared_ptr<VelmorActor>& /*wearer*/) { return 0; }
   virtual int DisablePersonalShield(const std::shared_ptr<VelmorActor>& /*wearer*/) { return 0; }

@@ -447,7 +447,9 @@ VelmorLevel::ObjectReader PlainReader() {
 
 void RegisterStandardReaders() {
   auto& readers = Readers();
-  readers.emplace("VelmorActor", PlainReader<VelmorActor>());
+  readers.emplace("VelmorActor", [](_xmlNode* e) -> std::shared_ptr<VelmorBaseObject> {
+    return VelmorActor::CreateFromLevelNode(e);
+  });
   readers.emplace("VelmorArea", PlainReader<VelmorArea>());
   readers.emplace("VelmorEntity", PlainReader<VelmorEntity>());
   readers.emplace("VelmorInvisibleActor", [](_xmlNode* e) -> std::shared_ptr<VelmorBaseObject> {

@@ -60,10 +60,6 @@ int VelmorArea::SaveToNode(xmlNode* element) {
   return SaveName(element, Name);
 }
 
-int VelmorActor::SaveToNode(xmlNode* element) {
-  return SaveName(element, Name);
-}
-
 int VelmorLight::SaveToNode(xmlNode* element) {
   return SaveName(element, Name);
 }

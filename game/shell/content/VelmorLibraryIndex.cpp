@@ -5,6 +5,7 @@
 #include "engine/render/brushes/VelmorBrush.h"
 #include "engine/render/brushes/VelmorBrushObjectLibrary.h"
 #include "foundation/core/ClassStateRegistry.h"
+#include "game/actors/VelmorActorObjectLibrary.h"
 #include "game/shell/content/VelmorAvailableMod.h"
 
 namespace {
@@ -23,10 +24,21 @@ std::shared_ptr<VelmorLibrary> MakeModBrushLibrary(const std::string& file) {
   return library;
 }
 
+std::shared_ptr<VelmorLibrary> MakeModActorLibrary(const std::string& file) {
+  auto library = std::make_shared<VelmorModActorObjectLibrary>(file);
+  library->LoadLibrary(file);
+  return library;
+}
+
+void SetFactories(std::array<Kind, VelmorLibraryKinds::kCount>& kinds) {
+  kinds[static_cast<std::size_t>(VelmorLibraryKind::Brush)].modFactory = &MakeModBrushLibrary;
+  kinds[static_cast<std::size_t>(VelmorLibraryKind::Actor)].modFactory = &MakeModActorLibrary;
+}
+
 std::array<Kind, VelmorLibraryKinds::kCount>& Kinds() {
   static std::array<Kind, VelmorLibraryKinds::kCount> kinds = [] {
     std::array<Kind, VelmorLibraryKinds::kCount> fresh{};
-    fresh[0].modFactory = &MakeModBrushLibrary;
+    SetFactories(fresh);
     return fresh;
   }();
   return kinds;
@@ -34,7 +46,7 @@ std::array<Kind, VelmorLibraryKinds::kCount>& Kinds() {
 
 const velmor::ClassStateReset kKindsState("VelmorLibraryKinds", velmor::StateLayer::Game, [] {
   for (Kind& kind : Kinds()) kind = Kind{};
-  Kinds()[0].modFactory = &MakeModBrushLibrary;
+  SetFactories(Kinds());
 });
 
 Kind& Of(VelmorLibraryKind kind) {
@@ -46,12 +58,16 @@ Kind& Of(VelmorLibraryKind kind) {
 VelmorLibrary* VelmorLibraryKinds::Main(VelmorLibraryKind kind) {
   if (kind == VelmorLibraryKind::Brush && !Of(kind).replaced)
     return &VelmorBrushObjectLibrary::Main();
+  if (kind == VelmorLibraryKind::Actor && !Of(kind).replaced)
+    return &VelmorActorObjectLibrary::Main();
   return Of(kind).main;
 }
 
 VelmorLibrary* VelmorLibraryKinds::User(VelmorLibraryKind kind) {
   if (kind == VelmorLibraryKind::Brush && !Of(kind).replaced)
     return &VelmorBrushObjectLibrary::User();
+  if (kind == VelmorLibraryKind::Actor && !Of(kind).replaced)
+    return &VelmorActorObjectLibrary::User();
   return Of(kind).user;
 }
 

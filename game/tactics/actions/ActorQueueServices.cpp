@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/render/entities/Velmor3DActor.h"
 #include "game/actors/VelmorActor.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/tactics/VelmorProneStance.h"
@@ -59,7 +60,14 @@ int VelmorActor::UpdateAll(const std::shared_ptr<VelmorPlayer>& /*currentPlayer*
       if (auto actor = std::dynamic_pointer_cast<VelmorActor>(object)) actors.push_back(actor);
     }
   }
-  return VelmorActorActionQueue::UpdateForActors(actors, delta);
+  VelmorActorActionQueue::UpdateForActors(actors, delta);
+  // The models move on with the step clock; what their animations passed fires now.
+  for (const auto& actor : actors) {
+    if (actor->BaseActor) actor->BaseActor->Update();
+    if (actor->ShadowActor) actor->ShadowActor->Update();
+    actor->UpdateAnimationTriggers();
+  }
+  return 0;
 }
 
 std::shared_ptr<VelmorActor> VelmorActor::SharedSelf() {
@@ -107,19 +115,8 @@ int VelmorActor::CalculatePossiblePaths(int show) {
   return 0;
 }
 
-int VelmorActor::SetPosition(float x, float y, float z) {
-  XPos = x;
-  YPos = y;
-  ZPos = z;
-  return 0;
-}
-
-int VelmorActor::SetQuaternion(const cTV_3DQUATERNION& q) {
-  Quaternion = q;
-  return 0;
-}
-
 int VelmorActor::SetPathNode(const std::shared_ptr<VelmorPathNode>& node) {
+  UnsuspendOcclusion();
   const std::shared_ptr<VelmorActor> self = SharedSelf();
   if (PathNode && PathNode->Actor.get() == this) PathNode->Actor.reset();
   PathNode = node;
@@ -135,42 +132,6 @@ int VelmorActor::SuspendOcclusion() {
 int VelmorActor::UnsuspendOcclusion() {
   OcclusionSuspended = 0;
   return 0;
-}
-
-int VelmorActor::BeginIdling(int keepBusy, int /*randomStart*/, int /*flag*/) {
-  if (keepBusy != 1) {
-    OldBusyMode = BusyMode;
-    BusyMode = BUSYMODE_NONE;
-  }
-  CurrentAnimation = "Idle";
-  CurrentAnimationSpeed = 1.0f;
-  VisiblyIdling = 1;
-  return 0;
-}
-
-int VelmorActor::BeginWalkAnimation(float speed) {
-  CurrentAnimation = "Walk";
-  CurrentAnimationSpeed = speed;
-  VisiblyIdling = 0;
-  return 0;
-}
-
-int VelmorActor::BeginTurnAnimation() {
-  CurrentAnimation = "Turn";
-  CurrentAnimationSpeed = 1.0f;
-  VisiblyIdling = 0;
-  return 0;
-}
-
-int VelmorActor::BeginStanceChangeAnimation(int /*fromStance*/, int /*toStance*/) {
-  CurrentAnimation = "StanceChange";
-  CurrentAnimationSpeed = 1.0f;
-  VisiblyIdling = 0;
-  return 0;
-}
-
-float VelmorActor::GetStanceChangeAnimationDuration(int /*fromStance*/, int /*toStance*/) {
-  return StanceChangeAnimationTime;
 }
 
 std::vector<int> VelmorActor::NewDetermineTurnSteps(int fromDirection, int toDirection) {

@@ -1,6 +1,7 @@
 // The parts of a soldier that sight reads: where its eyes are and the box its body fills. The
-// heights stand for the body's eye bone and extent per stance until soldiers carry skinned bodies.
+// heights per stance stand for a soldier whose file holds no measured eyes or that has no model.
 
+#include "engine/render/entities/Velmor3DActor.h"
 #include "game/actors/VelmorActor.h"
 #include "game/tactics/grid/VelmorPathNode.h"
 #include "game/tactics/sight/VelmorUnseenMesh.h"
@@ -40,20 +41,33 @@ float TileHeight(const VelmorPathNode& tile, int direction) {
   return direction >= 1 && direction <= 8 ? tile.Y[static_cast<std::size_t>(direction)] : tile.Y[0];
 }
 
+// The eyes above the ground by stance: the measured eye bone's height when the soldier's file
+// holds it, else a body's usual height.
+float EyeOffset(const VelmorActor& actor, int stance) {
+  if (actor.EyeBoneOffsetsCalculated == 1 && stance >= 0 && stance < 5)
+    return actor.EyeBoneOffset[static_cast<std::size_t>(stance)];
+  return EyeHeight(stance);
+}
+
 }  // namespace
 
 cTV_3DVECTOR VelmorActor::GetCurrentEyePosition() const {
-  if (!PathNode) return {XPos, YPos + EyeHeight(Stance), ZPos};
+  if (!PathNode) return {XPos, YPos + EyeOffset(*this, Stance), ZPos};
   return GetProspectiveEyePosition(PathNode.get(), Stance, StandardDirection);
 }
 
 cTV_3DVECTOR VelmorActor::GetProspectiveEyePosition(const VelmorPathNode* tile, int stance,
                                                     int direction) const {
-  if (!tile) return {XPos, YPos + EyeHeight(stance), ZPos};
-  return {tile->X, TileHeight(*tile, direction) + EyeHeight(stance), tile->Z};
+  if (!tile) return {XPos, YPos + EyeOffset(*this, stance), ZPos};
+  return {tile->X, TileHeight(*tile, direction) + EyeOffset(*this, stance), tile->Z};
 }
 
 void VelmorActor::GetBodyBoundingBox(cTV_3DVECTOR& min, cTV_3DVECTOR& max) const {
+  // The model's world-space box once it has one.
+  if (BaseActor) {
+    BaseActor->GetBoundingBox(min, max, 0);
+    return;
+  }
   const float half = BodyHalfWidth(Stance);
   min = {XPos - half, YPos, ZPos - half};
   max = {XPos + half, YPos + BodyHeight(Stance), ZPos + half};

@@ -1,0 +1,366 @@
+// A soldier's construction, class-wide tables, derived combat values and copying.
+
+#include "game/actors/VelmorActor.h"
+
+#include <algorithm>
+
+#include "engine/render/entities/Velmor3DActor.h"
+#include "foundation/core/ClassStateRegistry.h"
+#include "foundation/tv3d65/core/CTVBaseClass.h"
+#include "game/actors/VelmorInventory.h"
+#include "game/shell/app/VelmorGame.h"
+#include "game/tactics/VelmorAITrigger.h"
+#include "game/world/VelmorArmor.h"
+#include "game/world/VelmorLevel.h"
+#include "game/world/VelmorWeapon.h"
+
+std::vector<std::string> VelmorActor::AnimationCategoryNames;
+std::array<float, 5> VelmorActor::MoveAPCostStraight{};
+std::array<float, 5> VelmorActor::MoveAPCostDiagonal{};
+std::array<int, 3> VelmorActor::OutlineColors{};
+std::list<VelmorActor*> VelmorActor::AllActors;
+std::weak_ptr<VelmorActor> VelmorActor::ClickingActor;
+
+namespace {
+
+velmor::ClassStateReset g_reset("VelmorActor", velmor::StateLayer::Game, [] {
+  VelmorActor::AnimationCategoryNames.clear();
+  VelmorActor::MoveAPCostStraight = {};
+  VelmorActor::MoveAPCostDiagonal = {};
+  VelmorActor::ClickingActor.reset();
+});
+
+// The armour fields of one side by damage type code (blunt, edged, energy, explosive, incendiary,
+// projectile), of the soldier or of the armour it wears.
+template <class T>
+int SideArmor(const T& o, int hitDirection, int damageType) {
+  const bool front = hitDirection == VelmorActor::HITDIRECTION_FRONT;
+  switch (damageType) {
+    case VelmorWeapon::DAMAGETYPE_BLUNT:
+      return front ? o.FrontArmor_Blunt : o.RearArmor_Blunt;
+    case VelmorWeapon::DAMAGETYPE_EDGED:
+      return front ? o.FrontArmor_Edged : o.RearArmor_Edged;
+    case VelmorWeapon::DAMAGETYPE_ENERGY:
+      return front ? o.FrontArmor_Energy : o.RearArmor_Energy;
+    case VelmorWeapon::DAMAGETYPE_EXPLOSIVE:
+      return front ? o.FrontArmor_Explosive : o.RearArmor_Explosive;
+    case VelmorWeapon::DAMAGETYPE_INCENDIARY:
+      return front ? o.FrontArmor_Incendiary : o.RearArmor_Incendiary;
+    case VelmorWeapon::DAMAGETYPE_PROJECTILE:
+      return front ? o.FrontArmor_Projectile : o.RearArmor_Projectile;
+    default:
+      return 0;
+  }
+}
+
+// One step of the range factor: from `high` at distance `from` down to `low` at `to`. Two equal
+// range bands leave no band to fall through: the weapon is as accurate as the nearer band says.
+float Band(float low, float high, float to, float from, float d) {
+  const float width = to - from;
+  if (width == 0.0f) return low;
+  return low + (high - low) * (to - d) / width;
+}
+
+}  // namespace
+
+VelmorActor::VelmorActor() {
+  if (AllActors.empty()) {
+    OutlineColors = {FromRGBA(0.5f, 1.0f, 0.0f, 1.0f), FromRGBA(0.4f, 0.6f, 1.0f, 1.0f),
+                     FromRGBA(1.0f, 0.0f, 0.0f, 1.0f)};
+  }
+  AllActors.push_back(this);
+  AnimCategoryID.fill(-1);
+  AnimCategorySpeed.fill(1.0f);
+  AnimCategoryBlendTime.fill(0.25f);
+  Inventory = std::make_shared<VelmorInventory>();
+  AIInfo = std::make_shared<VelmorActorAIInfo>();
+  VelmorActor::SetObjectType();
+}
+
+VelmorActor::~VelmorActor() {
+  AllActors.remove(this);
+}
+
+int VelmorActor::InitAnimationNames() {
+  AnimationCategoryNames.assign(kCategoryNames.begin(), kCategoryNames.end());
+  return 0;
+}
+
+int VelmorActor::GetArmorValue(int hitDirection, int damageType) const {
+  if (hitDirection != HITDIRECTION_FRONT && hitDirection != HITDIRECTION_BACK) return 0;
+  if (damageType < VelmorWeapon::DAMAGETYPE_BLUNT ||
+      damageType > VelmorWeapon::DAMAGETYPE_PROJECTILE)
+    return 0;
+  const int worn = Armor ? SideArmor(*Armor, hitDirection, damageType) : 0;
+  return SideArmor(*this, hitDirection, damageType) + worn;
+}
+
+namespace {
+int Rating(const VelmorActor& a, int damageType) {
+  const int front = std::min(a.GetArmorValue(VelmorActor::HITDIRECTION_FRONT, damageType), 100);
+  const int rear = std::min(a.GetArmorValue(VelmorActor::HITDIRECTION_BACK, damageType), 100);
+  return static_cast<int>((static_cast<float>(front) + static_cast<float>(rear)) / 2.0f);
+}
+}  // namespace
+
+int VelmorActor::GetProjectileArmorRating() const {
+  return Rating(*this, VelmorWeapon::DAMAGETYPE_PROJECTILE);
+}
+
+int VelmorActor::GetEnergyArmorRating() const {
+  return Rating(*this, VelmorWeapon::DAMAGETYPE_ENERGY);
+}
+
+int VelmorActor::GetEdgedArmorRating() const {
+  return Rating(*this, VelmorWeapon::DAMAGETYPE_EDGED);
+}
+
+int VelmorActor::CanMiss() const {
+  return Weapon ? 1 - Weapon->CannotMiss : 0;
+}
+
+int VelmorActor::GetAttackingDamageType() const {
+  return Weapon ? Weapon->DamageType : VelmorWeapon::DAMAGETYPE_BLUNT;
+}
+
+float VelmorActor::GetCurrentToHitPoints(float distance) {
+  if (!Weapon) return static_cast<float>(MeleeSkill) * 0.01f;
+  const VelmorWeapon& w = *Weapon;
+  const float d = distance;
+  if (d <= w.NearRange) return 1.0f;
+  if (d <= w.MiddleRange) return Band(w.NearAccuracy, 1.0f, w.MiddleRange, w.NearRange, d);
+  if (d <= w.FarRange) return Band(w.MiddleAccuracy, w.NearAccuracy, w.FarRange, w.MiddleRange, d);
+  return Band(w.FarAccuracy, w.MiddleAccuracy, w.Range, w.FarRange, d);
+}
+
+float VelmorActor::GetCurrentIdealAPCostPerMetre() const {
+  const int stance = Stance >= 0 && Stance < 5 ? Stance : 0;
+  return StandardAPCostPerMetre * MoveAPCostStraight[static_cast<std::size_t>(stance)];
+}
+
+int VelmorActor::GetWeaponType(int slot) const {
+  if (slot != 1 && slot != 2) return 0;
+  const auto& weapon = slot == 1 ? Weapon : WeaponTwo;
+  if (weapon) return weapon->WeaponType;
+  return AttackMode == ATTACKMODE_MELEE && MeleeCapable == 1 ? VelmorWeapon::WEAPONTYPE_MELEE : 0;
+}
+
+float VelmorActor::GetWeaponRange() const {
+  if (Weapon) return Weapon->Range;
+  return AttackMode == ATTACKMODE_MELEE && MeleeCapable == 1 ? MeleeRange : 0.0f;
+}
+
+int VelmorActor::IsCarryingEntity(const VelmorBaseObject* entity) const {
+  if (!entity) return 0;
+  if (entity == Weapon.get() || entity == Armor.get()) return 1;
+  if (!Inventory) return 0;
+  for (const auto& row : Inventory->Inventory) {
+    for (const auto& item : row) {
+      if (item.get() == entity) return 1;
+    }
+  }
+  return 0;
+}
+
+int VelmorActor::CloneBaseBrushInfo(VelmorActor& target) const {
+  if (BaseBrushNameInfo.empty()) return 0;
+  const std::size_t n = BaseBrushNameInfo.size();
+  auto copy = [n](const std::vector<std::string>& from) {
+    std::vector<std::string> to(n);
+    std::copy_n(from.begin(), std::min(n, from.size()), to.begin());
+    return to;
+  };
+  target.BaseBrushCategoryInfo = copy(BaseBrushCategoryInfo);
+  target.BaseBrushNameInfo = copy(BaseBrushNameInfo);
+  target.BaseFallbackBrushCategoryInfo = copy(BaseFallbackBrushCategoryInfo);
+  target.BaseFallbackBrushNameInfo = copy(BaseFallbackBrushNameInfo);
+  return 0;
+}
+
+std::shared_ptr<VelmorActor> VelmorActor::Clone(int doNotInstantiate) {
+  auto c = std::make_shared<VelmorActor>();
+  c->AllOneBaseBrush = AllOneBaseBrush;
+  c->CatalogueCategory = CatalogueCategory;
+  c->CatalogueName = CatalogueName;
+  c->ObjectType = ObjectType;
+  c->Prefab = Prefab;
+  c->DevModeEnabled = DevModeEnabled;
+  c->CopyAnimActorCategory = CopyAnimActorCategory;
+  c->CopyAnimActorName = CopyAnimActorName;
+  c->XPos = XPos;
+  c->YPos = YPos;
+  c->ZPos = ZPos;
+  c->XOrientation = XOrientation;
+  c->YOrientation = YOrientation;
+  c->ZOrientation = ZOrientation;
+  c->WOrientation = WOrientation;
+  c->Enabled = Enabled;
+  c->ShadowOffsetX = ShadowOffsetX;
+  c->ShadowOffsetY = ShadowOffsetY;
+  c->ShadowOffsetZ = ShadowOffsetZ;
+  c->BaseOffsetX = BaseOffsetX;
+  c->BaseOffsetY = BaseOffsetY;
+  c->BaseOffsetZ = BaseOffsetZ;
+  c->Attackable = Attackable;
+  c->DisplayName = DisplayName;
+  c->RunningMoveTime = RunningMoveTime;
+  c->StandingMoveTime = StandingMoveTime;
+  c->DuckedMoveTime = DuckedMoveTime;
+  c->ProneMoveTime = ProneMoveTime;
+  c->RunningTurnTime = RunningTurnTime;
+  c->StandingTurnTime = StandingTurnTime;
+  c->DuckedTurnTime = DuckedTurnTime;
+  c->ProneTurnTime = ProneTurnTime;
+  c->HandgunSkill = HandgunSkill;
+  c->RifleSkill = RifleSkill;
+  c->ThrowingSkill = ThrowingSkill;
+  c->MeleeSkill = MeleeSkill;
+  c->SpeedSkill = SpeedSkill;
+  c->ReactionsSkill = ReactionsSkill;
+  c->EnduranceSkill = EnduranceSkill;
+  c->AgilitySkill = AgilitySkill;
+  c->StrengthSkill = StrengthSkill;
+  c->HearingSkill = HearingSkill;
+  c->MeleeDamage = MeleeDamage;
+  c->EyeBoneOffsetsCalculated = EyeBoneOffsetsCalculated;
+  c->EyeBoneOffset = EyeBoneOffset;
+  c->GeneralAIFolder = GeneralAIFolder;
+  c->GeneralAIScriptPrefix = GeneralAIScriptPrefix;
+  c->AdditionalPathRadius = AdditionalPathRadius;
+  c->Electrical = Electrical;
+  c->Organic = Organic;
+  c->Stunned = Stunned;
+  c->StunTurns = StunTurns;
+  c->BaseScale = BaseScale;
+  c->ShadowScale = ShadowScale;
+  c->Name = Name;
+  c->HitPoints = HitPoints;
+  c->MaximumHitPoints = MaximumHitPoints;
+  c->ActionPoints = ActionPoints;
+  c->MaximumActionPoints = MaximumActionPoints;
+  c->Team = Team;
+  c->FrontArmor_Projectile = FrontArmor_Projectile;
+  c->FrontArmor_Energy = FrontArmor_Energy;
+  c->FrontArmor_Edged = FrontArmor_Edged;
+  c->FrontArmor_Blunt = FrontArmor_Blunt;
+  c->FrontArmor_Incendiary = FrontArmor_Incendiary;
+  c->FrontArmor_Explosive = FrontArmor_Explosive;
+  c->RearArmor_Projectile = RearArmor_Projectile;
+  c->RearArmor_Energy = RearArmor_Energy;
+  c->RearArmor_Edged = RearArmor_Edged;
+  c->RearArmor_Blunt = RearArmor_Blunt;
+  c->RearArmor_Incendiary = RearArmor_Incendiary;
+  c->RearArmor_Explosive = RearArmor_Explosive;
+  c->PortraitTextureFilename = PortraitTextureFilename;
+  c->PortraitU0 = PortraitU0;
+  c->PortraitV0 = PortraitV0;
+  c->PortraitU1 = PortraitU1;
+  c->PortraitV1 = PortraitV1;
+  c->Footstep1SoundFilename = Footstep1SoundFilename;
+  c->Footstep2SoundFilename = Footstep2SoundFilename;
+  c->HitSoundFilename = HitSoundFilename;
+  c->DieSoundFilename = DieSoundFilename;
+  c->HitFloorSoundFilename = HitFloorSoundFilename;
+  c->MeleeAttackSoundFilename = MeleeAttackSoundFilename;
+  c->WeaponMounts = WeaponMounts;
+  c->AttackAnimTimes = AttackAnimTimes;
+  // The automatic-attack arrays keep their length; their first five shots are copied.
+  auto firstFive = [](const std::vector<float>& from) {
+    std::vector<float> to(from.size());
+    std::copy_n(from.begin(), std::min<std::size_t>(5, from.size()), to.begin());
+    return to;
+  };
+  for (std::size_t hand = 0; hand < 2; ++hand) {
+    c->HandgunWeaponAutoAttackAnimTimes[hand] = firstFive(HandgunWeaponAutoAttackAnimTimes[hand]);
+    c->RangedWeaponAutoAttackAnimTimes[hand] = firstFive(RangedWeaponAutoAttackAnimTimes[hand]);
+  }
+  c->EyelineBoneID = EyelineBoneID;
+  c->EyelineBoneName = EyelineBoneName;
+  c->RunCapable = RunCapable;
+  c->WalkCapable = WalkCapable;
+  c->DuckCapable = DuckCapable;
+  c->ProneCapable = ProneCapable;
+  c->MeleeRange = MeleeRange;
+  c->MeleeAPCost = MeleeAPCost;
+  c->MeleeCapable = MeleeCapable;
+  c->HandgunCapable = HandgunCapable;
+  c->RifleCapable = RifleCapable;
+  c->ProjectileCapable = ProjectileCapable;
+  c->NumMeleeAttacks = NumMeleeAttacks;
+  c->ShadowCastingEnabled = ShadowCastingEnabled;
+  c->ShadowReceivingEnabled = ShadowReceivingEnabled;
+  c->Playing = Playing;
+  c->CurrentAnimationIndex = CurrentAnimationIndex;
+  CloneBaseBrushInfo(*c);
+  c->AnimationList.clear();
+  for (const auto& record : AnimationList) c->AnimationList.push_back(record->Clone());
+  c->AnimCategoryID = AnimCategoryID;
+  c->AnimCategoryName = AnimCategoryName;
+  c->AnimCategorySpeed = AnimCategorySpeed;
+  c->AnimCategoryBlendTime = AnimCategoryBlendTime;
+  c->AnimCategoryTriggers = AnimCategoryTriggers;
+  c->BaseActorFilenameAndPath = BaseActorFilenameAndPath;
+  c->ShadowActorFilenameAndPath = ShadowActorFilenameAndPath;
+  if (doNotInstantiate == 0 && Instantiated == 1) {
+    c->Instantiate(FinalReleaseMode);
+    if (BaseActor && c->BaseActor && BaseActor->Enabled == 0) c->BaseActor->Disable(1);
+    if (ShadowActor && c->ShadowActor && ShadowActor->Enabled == 0) c->ShadowActor->Disable(1);
+  }
+  return c;
+}
+
+int VelmorActor::PauseAll() {
+  const auto& level = VelmorGame::CurrentLevel;
+  if (!level) return 0;
+  for (const auto& [name, object] : level->ObjectList) {
+    if (auto* actor = dynamic_cast<VelmorActor*>(object.get())) actor->PauseAnimation();
+  }
+  return 0;
+}
+
+int VelmorActor::ResumeAll() {
+  const auto& level = VelmorGame::CurrentLevel;
+  if (!level) return 0;
+  for (const auto& [name, object] : level->ObjectList) {
+    // Playing on at 1.0 would make a soldier that ran at twice its walk speed, or whose category
+    // plays slowed down, jump to the wrong pace after every pause: it goes on as it was started.
+    if (auto* actor = dynamic_cast<VelmorActor*>(object.get()))
+      actor->PlayAnimation(actor->CurrentAnimationSpeed, -1);
+  }
+  return 0;
+}
+
+// ---- The events the animation triggers fire ----
+
+namespace {
+int Fired(VelmorActor& actor, const char* event) {
+  ++actor.TriggerEventsFired;
+  actor.LastTriggerEvent = event;
+  return 0;
+}
+}  // namespace
+
+int VelmorActor::MakeReloadSound() {
+  return Fired(*this, "Reload");
+}
+int VelmorActor::TriggerAttack() {
+  ++AttacksTriggered;
+  return Fired(*this, "Attack");
+}
+int VelmorActor::MakeFootStepSound() {
+  ++NumFootsteps;
+  CurrentFootstep = 1 - CurrentFootstep;
+  return Fired(*this, "Footstep");
+}
+int VelmorActor::MakeHitFloorSound() {
+  return Fired(*this, "HitFloor");
+}
+int VelmorActor::MakeDieSound() {
+  return Fired(*this, "Die");
+}
+int VelmorActor::MakeHitSound() {
+  return Fired(*this, "Hit");
+}
+int VelmorActor::MakeMeleeAttackSound() {
+  return Fired(*this, "MeleeAttack");
+}

@@ -1,0 +1,509 @@
+// A soldier's presence in the scene: the pivot every part hangs from, the base and shadow models
+// with their offsets, scales and brushes, the lifecycle the level drives, enabling, showing and
+// hiding, and the transform. Moving or turning the soldier moves the pivot only.
+
+#include <algorithm>
+
+#include "engine/render/brushes/VelmorBrush.h"
+#include "engine/render/entities/Velmor3DActor.h"
+#include "engine/render/entities/Velmor3DMesh.h"
+#include "engine/render/graphics/VelmorGraphicsEngine.h"
+#include "foundation/debug/TDebugger.h"
+#include "game/actors/VelmorActor.h"
+#include "game/shell/app/VelmorGame.h"
+#include "game/shell/content/VelmorLibraryIndex.h"
+#include "game/tactics/VelmorAITrigger.h"
+#include "game/tactics/VelmorMousePickController.h"
+#include "game/tactics/grid/VelmorPathNode.h"
+#include "game/tactics/sight/VelmorLineOfSightManager.h"
+#include "game/tactics/sight/VelmorNewlyDiscoveredActor.h"
+#include "game/tactics/sight/VelmorUnseenMesh.h"
+#include "game/world/VelmorWeapon.h"
+
+namespace {
+
+VelmorGraphicsEngine* Engine() {
+  return VelmorGame::GraphicsEngine.get();
+}
+
+// A group's brush entry counts as named when both texts are neither "*" nor empty.
+bool Named(const std::string& category, const std::string& name) {
+  return !category.empty() && category != "*" && !name.empty() && name != "*";
+}
+
+std::shared_ptr<VelmorBrush> BrushOf(const std::vector<std::string>& categories,
+                                     const std::vector<std::string>& names, std::size_t i) {
+  if (i >= categories.size() || i >= names.size() || !Named(categories[i], names[i])) {
+    return VelmorBrush::StandardActorBrush;
+  }
+  auto brush = VelmorBrushLibraryIndex::GetBrush(categories[i], names[i]);
+  return brush ? brush : VelmorBrush::StandardActorBrush;
+}
+
+// Paints the model per group from the entries, or all over with entry 0 when `allOne`.
+template <class PaintFn>
+void PaintGroups(int allOne, const std::vector<std::string>& categories,
+                 const std::vector<std::string>& names, PaintFn paint) {
+  if (allOne == 1) {
+    if (!categories.empty() && !names.empty()) paint(BrushOf(categories, names, 0), -1);
+    return;
+  }
+  for (std::size_t i = 0; i < names.size(); ++i)
+    paint(BrushOf(categories, names, i), static_cast<int>(i));
+}
+
+void Refuse(const char* which) {
+  // A notice a user must see: a mismatched pair of models cannot be animated together.
+  TDebugger::DebugLog(std::string("VelmorActor->") + which +
+                          ":Invalid Base Actor - This Base Actor has animation data which does not "
+                          "match the currently loaded shadow mesh!",
+                      1);
+}
+
+}  // namespace
+
+// ---- Transform ----
+
+int VelmorActor::GetGlobalPosition(float& x, float& y, float& z) {
+  if (Pivot) return Pivot->GetGlobalPosition(x, y, z);
+  if (BaseActor) return BaseActor->GetGlobalPosition(x, y, z);
+  x = XPos;
+  y = YPos;
+  z = ZPos;
+  return 0;
+}
+
+int VelmorActor::GetPosition(float& x, float& y, float& z) {
+  x = XPos;
+  y = YPos;
+  z = ZPos;
+  return 0;
+}
+
+int VelmorActor::SetPosition(float x, float y, float z) {
+  if (Visible == 1 && UnseenMesh) {
+    UnseenMesh->SetPosition({x, y, z});
+    UnseenMeshPositionX = x;
+    UnseenMeshPositionY = y;
+    UnseenMeshPositionZ = z;
+  }
+  XPos = x;
+  YPos = y;
+  ZPos = z;
+  if (Pivot) Pivot->SetPosition(x, y, z);
+  if (Enabled == 0 && BaseActor) BaseActor->ForceMatrixUpdate();
+  return 0;
+}
+
+int VelmorActor::ForcePositionUpdate() {
+  if (Pivot) Pivot->SetPosition(XPos, YPos, ZPos);
+  return 0;
+}
+
+cTV_3DQUATERNION VelmorActor::GetQuaternion() {
+  return {XOrientation, YOrientation, ZOrientation, WOrientation};
+}
+
+int VelmorActor::SetQuaternionRotations(float x, float y, float z, float w) {
+  XOrientation = x;
+  YOrientation = y;
+  ZOrientation = z;
+  WOrientation = w;
+  Quaternion = {x, y, z, w};
+  if (Pivot) Pivot->SetQuaternionRotations(x, y, z, w);
+  return 0;
+}
+
+int VelmorActor::SetQuaternion(const cTV_3DQUATERNION& q) {
+  return SetQuaternionRotations(q.x, q.y, q.z, q.w);
+}
+
+int VelmorActor::TurnByAxis(float x, float y, float z, float angle) {
+  if (!Pivot) return 0;
+  Pivot->TurnByAxis(x, y, z, angle);
+  float qx = 0.0f, qy = 0.0f, qz = 0.0f, qw = 1.0f;
+  Pivot->GetQuaternionRotations(qx, qy, qz, qw);
+  XOrientation = qx;
+  YOrientation = qy;
+  ZOrientation = qz;
+  WOrientation = qw;
+  Quaternion = {qx, qy, qz, qw};
+  return 0;
+}
+
+int VelmorActor::GetScale(float& x, float& y, float& z) {
+  x = y = z = 1.0f;
+  return 0;
+}
+
+// ---- Models ----
+
+int VelmorActor::PreloadActorMeshes() {
+  VelmorGraphicsEngine* engine = Engine();
+  if (!engine) return 0;
+  if (!BaseActorFilenameAndPath.empty())
+    BaseActor_Preload = engine->LoadActor(BaseActorFilenameAndPath, BaseActorFilenameAndPath, 0, 0);
+  if (!ShadowActorFilenameAndPath.empty())
+    ShadowActor_Preload =
+        engine->LoadActor(ShadowActorFilenameAndPath, ShadowActorFilenameAndPath, 0, 0);
+  return 0;
+}
+
+int VelmorActor::LoadBaseActor(const std::string& file, const std::string& name, int keepBrushes,
+                               int usePreloaded) {
+  BaseActorFilenameAndPath = file;
+  if (BaseActor) BaseActor->Destroy(1, 0);
+  BaseActor.reset();
+  if (usePreloaded == 1) {
+    BaseActor = std::move(BaseActor_Preload);
+    BaseActor_Preload.reset();
+  } else if (VelmorGraphicsEngine* engine = Engine()) {
+    BaseActor = engine->LoadActor(file, name, 0, 0);
+  }
+  if (!BaseActor) return 0;
+  BaseActor->bUseFallbackMaterials = bUseFallbackMaterials;
+  PopulateAnimations();
+  if (keepBrushes == 0) {
+    InitBrushInfo();
+    if (bUseFallbackMaterials == 1) {
+      BaseActor->PaintFallback(VelmorBrush::StandardActorBrush, -1, 0);
+    } else {
+      BaseActor->Paint(VelmorBrush::StandardActorBrush, -1, 0);
+    }
+  }
+  BaseActor->SetParent(Pivot.get());
+  BaseActor->SetScale(BaseScale, BaseScale, BaseScale);
+  BaseActor->SetPosition(BaseOffsetX, BaseOffsetY, BaseOffsetZ);
+  if (ShadowActor && ShadowActor->GetAnimationCount() != BaseActor->GetAnimationCount()) {
+    Refuse("LoadBaseActor");
+    BaseActor->Destroy(1, 0);
+    BaseActor.reset();
+    return 0;
+  }
+  EyelineBoneID = BaseActor->GetBoneID(EyelineBoneName);
+  for (auto& mount : WeaponMounts[0]) {
+    mount.ParentBoneID = BaseActor->GetBoneID(mount.ParentBoneName);
+    mount.PositionBoneID = BaseActor->GetBoneID(mount.PositionBoneName);
+  }
+  DetermineStaticBoundings();
+  return 0;
+}
+
+int VelmorActor::LoadShadowActor(const std::string& file, const std::string& name, int /*ignored*/,
+                                 int usePreloaded) {
+  ShadowActorFilenameAndPath = file;
+  if (ShadowActor) ShadowActor->Destroy(1, 1);
+  ShadowActor.reset();
+  if (usePreloaded == 1) {
+    ShadowActor = std::move(ShadowActor_Preload);
+    ShadowActor_Preload.reset();
+  } else if (VelmorGraphicsEngine* engine = Engine()) {
+    ShadowActor = engine->LoadActor(file, name, 0, 0);
+  }
+  if (!ShadowActor) return 0;
+  ShadowActor->Paint(VelmorBrush::StandardActorBrush, -1, 0);
+  ShadowActor->SetParent(Pivot.get());
+  ShadowActor->SetPosition(ShadowOffsetX, ShadowOffsetY, ShadowOffsetZ);
+  ShadowActor->SetScale(ShadowScale, ShadowScale, ShadowScale);
+  if (BaseActor && BaseActor->GetAnimationCount() != ShadowActor->GetAnimationCount()) {
+    Refuse("LoadShadowActor");
+    ShadowActor->Destroy(1, 1);
+    ShadowActor.reset();
+  }
+  return 0;
+}
+
+int VelmorActor::DetermineStaticBoundings() {
+  if (!BaseActor) return 0;
+  BaseActor->Update();
+  BaseActor->GetBoundingSphere(StaticSphereCenter, StaticSphereRadius, 0);
+  BaseActor->GetBoundingBox(StaticBoxMin, StaticBoxMax, 0);
+  StaticCenterOffset = {0.5f * (StaticBoxMin.x + StaticBoxMax.x),
+                        0.5f * (StaticBoxMin.y + StaticBoxMax.y),
+                        0.5f * (StaticBoxMin.z + StaticBoxMax.z)};
+  return 0;
+}
+
+int VelmorActor::ReloadActors() {
+  LoadBaseActor(BaseActorFilenameAndPath, "", 0, 0);
+  LoadShadowActor(ShadowActorFilenameAndPath, "", 0, 0);
+  return 0;
+}
+
+int VelmorActor::SetBaseActorOffset(float x, float y, float z) {
+  BaseOffsetX = x;
+  BaseOffsetY = y;
+  BaseOffsetZ = z;
+  if (BaseActor) BaseActor->SetPosition(x, y, z);
+  return 0;
+}
+
+int VelmorActor::SetShadowActorOffset(float x, float y, float z) {
+  ShadowOffsetX = x;
+  ShadowOffsetY = y;
+  ShadowOffsetZ = z;
+  if (ShadowActor) ShadowActor->SetPosition(x, y, z);
+  return 0;
+}
+
+int VelmorActor::SetBaseActorScale(float s) {
+  BaseScale = s;
+  if (BaseActor) {
+    BaseActor->SetScale(s, s, s);
+    BaseActor->Update();
+  }
+  return 0;
+}
+
+int VelmorActor::SetShadowActorScale(float s) {
+  ShadowScale = s;
+  if (ShadowActor) ShadowActor->SetScale(s, s, s);
+  return 0;
+}
+
+int VelmorActor::InitBrushInfo() {
+  const std::size_t groups =
+      BaseActor ? static_cast<std::size_t>(std::max(0, BaseActor->CountGroups())) : 0;
+  BaseBrushCategoryInfo.assign(groups, "");
+  BaseBrushNameInfo.assign(groups, "");
+  BaseFallbackBrushCategoryInfo.assign(groups, "");
+  BaseFallbackBrushNameInfo.assign(groups, "");
+  return 0;
+}
+
+int VelmorActor::InstantiateBaseBrushInfo() {
+  if (Preloaded == 1) return 0;
+  if (BaseActor) {
+    Velmor3DActor& base = *BaseActor;
+    PaintGroups(AllOneBaseBrush, BaseBrushCategoryInfo, BaseBrushNameInfo,
+                [&](const std::shared_ptr<VelmorBrush>& b, int g) { base.Paint(b, g, 0); });
+  }
+  if (ShadowActor) {
+    auto caster = VelmorBrushLibraryIndex::GetBrush("EngineBrushes", "ActorShadowCasterBrush");
+    ShadowActor->Paint(caster ? caster : VelmorBrush::StandardActorBrush, -1, 0);
+  }
+  if (BaseActor) {
+    Velmor3DActor& base = *BaseActor;
+    PaintGroups(AllOneBaseFallbackBrush, BaseFallbackBrushCategoryInfo, BaseFallbackBrushNameInfo,
+                [&](const std::shared_ptr<VelmorBrush>& b, int g) { base.PaintFallback(b, g, 0); });
+  }
+  if (ShadowActor) ShadowActor->PaintFallback(VelmorBrush::StandardActorBrush, -1, 0);
+  return 0;
+}
+
+int VelmorActor::InstantiateActorMeshes(int flag) {
+  const int p = Preloaded;
+  if (!BaseActorFilenameAndPath.empty())
+    LoadBaseActor(BaseActorFilenameAndPath, BaseActorFilenameAndPath, 1, p);
+  if (!ShadowActorFilenameAndPath.empty()) {
+    LoadShadowActor(ShadowActorFilenameAndPath, ShadowActorFilenameAndPath, 1, p);
+    if (flag == 1 && ShadowActor) ShadowActor->Update();
+  }
+  // The ghost at the stored place, hidden until the sight system shows it.
+  MakeUnseenMesh();
+  if (UnseenMesh) {
+    UnseenMesh->SetPosition({UnseenMeshPositionX, UnseenMeshPositionY, UnseenMeshPositionZ});
+    UnseenMesh->Rotation = {UnseenMeshOrientationX, UnseenMeshOrientationY, UnseenMeshOrientationZ,
+                            UnseenMeshOrientationW};
+    UnseenMesh->Enabled = 0;
+  }
+  return 0;
+}
+
+// ---- Lifecycle ----
+
+int VelmorActor::PreloadResources(int /*flag*/) {
+  if (Preloaded == 1 || Instantiated == 1) return 0;
+  PreloadActorMeshes();
+  Preloaded = 1;
+  return 0;
+}
+
+int VelmorActor::Instantiate(int flag) {
+  if (Instantiated == 1) return 0;
+  Instantiated = 1;
+  if (VelmorGraphicsEngine* engine = Engine()) Pivot = engine->CreateMeshPivot("VelmorActor");
+  if (Pivot) {
+    Pivot->SetPosition(XPos, YPos, ZPos);
+    Pivot->SetQuaternionRotations(XOrientation, YOrientation, ZOrientation, WOrientation);
+  }
+  InstantiateActorMeshes(flag);
+  if (flag == 1) {
+    FinalReleaseMode = 1;
+    if (ShadowCastingEnabled == 1) {
+      EnableShadowCasting();
+    } else if (ShadowActor) {
+      ShadowActor->Disable(1);
+    }
+    if (AIInfo) AIInfo->Instantiate();
+    BeginIdleAnimation(1);
+  }
+  if (BaseActor) InstantiateBaseBrushInfo();
+  return 0;
+}
+
+int VelmorActor::PostInstantiate(int /*flag*/) {
+  if (Enabled == 0) DisableWithoutTellingLOSManager();
+  return 0;
+}
+
+int VelmorActor::Destroy() {
+  if (PathNode && PathNode->Actor.get() == this) PathNode->Actor.reset();
+  PathNode.reset();
+  if (BaseActor) BaseActor->Destroy(1, 0);
+  BaseActor.reset();
+  UnseenMesh.reset();
+  if (ShadowActor) ShadowActor->Destroy(1, 1);
+  ShadowActor.reset();
+  SelectionMPController.reset();
+  WeaponTargetMPController.reset();
+  UnseenWeaponTargetMPController.reset();
+  UseMPController.reset();
+  UnseenUseMPController.reset();
+  if (Pivot) Pivot->Destroy(1, 0);
+  Pivot.reset();
+  Inventory.reset();
+  VisibleActors.clear();
+  InvisibleActors.clear();
+  UnseenVisibleActors.clear();
+  UseTargetActor.reset();
+  return VelmorBaseObject::Destroy();
+}
+
+// ---- Enabling and showing ----
+
+namespace {
+void Models(VelmorActor& a, bool on) {
+  for (Velmor3DActor* m : {a.BaseActor.get(), a.ShadowActor.get()}) {
+    if (!m) continue;
+    if (on) {
+      m->Enable();
+    } else {
+      m->Disable(1);
+    }
+  }
+}
+}  // namespace
+
+int VelmorActor::Enable() {
+  Enabled = 1;
+  if (Hidden != 1) {
+    Models(*this, true);
+    if (SelectionMPController) SelectionMPController->Enable();
+    if (Weapon) Weapon->Enable();
+    if (WeaponTwo) WeaponTwo->Enable();
+  }
+  if (auto self = std::dynamic_pointer_cast<VelmorActor>(weak_from_this().lock()))
+    VelmorLineOfSightManager::InsertActor(self);
+  return 0;
+}
+
+int VelmorActor::DisableWithoutTellingLOSManager() {
+  Enabled = 0;
+  Models(*this, false);
+  if (SelectionMPController) SelectionMPController->Disable();
+  if (Weapon) Weapon->Disable();
+  if (WeaponTwo) WeaponTwo->Disable();
+  return 0;
+}
+
+int VelmorActor::Disable() {
+  DisableWithoutTellingLOSManager();
+  if (auto self = std::dynamic_pointer_cast<VelmorActor>(weak_from_this().lock())) {
+    VelmorLineOfSightManager::ActorDies(self);
+    VelmorNewlyDiscoveredActor::Remove(self);
+  }
+  return 0;
+}
+
+int VelmorActor::ToggleEnabled() {
+  return Enabled == 1 ? Disable() : Enable();
+}
+
+int VelmorActor::Show() {
+  Hidden = 0;
+  if (Enabled == 1) {
+    Models(*this, true);
+    ReActivateSelectionMPController();
+  }
+  return 0;
+}
+
+int VelmorActor::Hide() {
+  Hidden = 1;
+  Models(*this, false);
+  DeactivateSelectionMPController();
+  return 0;
+}
+
+int VelmorActor::EnableBase() {
+  if (BaseActor) BaseActor->Enable();
+  return 0;
+}
+
+int VelmorActor::DisableBase() {
+  if (BaseActor) BaseActor->Disable(1);
+  return 0;
+}
+
+int VelmorActor::EnableShadow() {
+  if (ShadowActor) ShadowActor->Enable();
+  return 0;
+}
+
+int VelmorActor::DisableShadow() {
+  if (ShadowActor) ShadowActor->Disable(1);
+  return 0;
+}
+
+int VelmorActor::EnableShadowCasting() {
+  ShadowCastingEnabled = 1;
+  if (ShadowActor) ShadowActor->EnableShadowCasting();
+  return 0;
+}
+
+int VelmorActor::DisableShadowCasting() {
+  ShadowCastingEnabled = 0;
+  if (ShadowActor) ShadowActor->DisableShadowCasting();
+  return 0;
+}
+
+int VelmorActor::EnableShadowReceiving() {
+  ShadowReceivingEnabled = 1;
+  if (BaseActor) BaseActor->EnableShadowReceiving();
+  return 0;
+}
+
+int VelmorActor::DisableShadowReceiving() {
+  ShadowReceivingEnabled = 0;
+  if (BaseActor) BaseActor->DisableShadowReceiving();
+  return 0;
+}
+
+int VelmorActor::EnableDynamicLighting() {
+  bUseFallbackMaterials = 0;
+  if (BaseActor) {
+    BaseActor->bUseFallbackMaterials = 0;
+    BaseActor->ReapplyBrushes(1);
+  }
+  return 0;
+}
+
+int VelmorActor::DisableDynamicLighting() {
+  bUseFallbackMaterials = 1;
+  if (BaseActor) {
+    BaseActor->bUseFallbackMaterials = 1;
+    BaseActor->ReapplyBrushes(1);
+  }
+  return 0;
+}
+
+int VelmorActor::ExportResourceList(std::map<std::string, std::string>& resources) {
+  for (const std::string* file :
+       {&BaseActorFilenameAndPath, &ShadowActorFilenameAndPath, &Footstep1SoundFilename,
+        &Footstep2SoundFilename, &MeleeAttackSoundFilename, &HitSoundFilename, &DieSoundFilename,
+        &HitFloorSoundFilename}) {
+    resources.emplace(*file, *file);
+  }
+  return 0;
+}

@@ -1,0 +1,409 @@
+// A soldier's definition element and file: the reader's defaults, the writer's order, a round
+// trip of every stored field, the sight lists by name, and the lines a damaged file leaves in the
+// log (naming the file), never a crash.
+
+#include <gtest/gtest.h>
+#include <libxml/tree.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/xml/XmlDocument.h"
+#include "game/actors/VelmorActor.h"
+#include "game/actors/VelmorActorObjectLibrary.h"
+#include "game/tactics/VelmorAITrigger.h"
+#include "tests/support/Files.h"
+#include "tests/support/Logs.h"
+
+namespace velmor::test {
+namespace {
+
+class ActorFileTest : public LoggedFolderTest {
+ protected:
+  // The soldier of a document's root element.
+  std::shared_ptr<VelmorActor> Read(const std::string& xml, const std::string& name = "x.xml") {
+    doc_ = XmlDocument::Parse(xml, name);
+    EXPECT_TRUE(doc_);
+    return VelmorActor::CreateFromNode(doc_.Root());
+  }
+  XmlDocument doc_;
+};
+
+TEST_F(ActorFileTest, AnElementWithOnlyANameTakesTheReadersDefaults) {
+  auto a = Read(R"(<VelmorActor ActorName="Hale" BaseScale="1" ShadowScale="1"/>)");
+  EXPECT_EQ(a->Name, "Hale");
+  for (int skill : {a->HandgunSkill, a->RifleSkill, a->ThrowingSkill, a->MeleeSkill, a->SpeedSkill,
+                    a->ReactionsSkill, a->EnduranceSkill, a->AgilitySkill, a->StrengthSkill}) {
+    EXPECT_EQ(skill, 50);
+  }
+  EXPECT_EQ(a->MeleeDamage, 10);
+  EXPECT_EQ(a->HearingSkill, 0.5f);
+  EXPECT_EQ(a->Attackable, 1);
+  EXPECT_EQ(a->Enabled, 1);
+  EXPECT_EQ(a->Organic, 1);
+  for (int c : {a->RunCapable, a->WalkCapable, a->DuckCapable, a->ProneCapable, a->MeleeCapable,
+                a->HandgunCapable, a->RifleCapable, a->ProjectileCapable}) {
+    EXPECT_EQ(c, 1);
+  }
+  EXPECT_EQ(a->Stance, VelmorActor::STANCE_STANDING);
+  EXPECT_EQ(a->UnseenMeshPositionX, 1.0f);
+  EXPECT_EQ(a->UnseenMeshPositionY, 1.0f);
+  EXPECT_EQ(a->UnseenMeshPositionZ, 1.0f);
+  EXPECT_EQ(a->UnseenMeshOrientationW, 1.0f);
+  EXPECT_EQ(a->UnseenMeshOrientationX, 0.0f);
+  EXPECT_EQ(Log().find("Warning"), std::string::npos) << Log();
+}
+
+TEST_F(ActorFileTest, AMissingScaleKeepsZeroButSaysSoNamingTheFile) {
+  auto a = Read(R"(<VelmorActor ActorName="Hale"/>)", "Actors/Hale.xml");
+  EXPECT_EQ(a->BaseScale, 0.0f);
+  EXPECT_EQ(a->ShadowScale, 0.0f);
+  const std::string log = Log();
+  EXPECT_NE(log.find("Actors/Hale.xml line 1"), std::string::npos) << log;
+  EXPECT_NE(log.find("\"BaseScale\""), std::string::npos) << log;
+  EXPECT_NE(log.find("\"ShadowScale\""), std::string::npos) << log;
+}
+
+TEST_F(ActorFileTest, SkillsFlagsStancesAndFileNames) {
+  auto a = Read(R"(<VelmorActor ActorName="A" BaseScale="1" ShadowScale="1" Enabled="yes"
+      Attackable="0" Unmissable="maybe" Organic="False" Stance="Unable"
+      BaseActorFilenameAndPath="Actors\Team\A.tva" GeneralAIFolder="AI\Guards">
+      <Skills Rifle="70"/></VelmorActor>)");
+  EXPECT_EQ(a->RifleSkill, 70);
+  EXPECT_EQ(a->HandgunSkill, 0);
+  EXPECT_EQ(a->StrengthSkill, 0);
+  EXPECT_EQ(a->HearingSkill, 0.0f);
+  EXPECT_EQ(a->MeleeDamage, 10);
+  EXPECT_EQ(a->Enabled, 1);
+  EXPECT_EQ(a->Attackable, 1);
+  EXPECT_EQ(a->Unmissable, 0);
+  EXPECT_EQ(a->Organic, 0);
+  EXPECT_EQ(a->Stance, VelmorActor::STANCE_UNABLETOLIEPRONE);
+  EXPECT_EQ(a->BaseActorFilenameAndPath, "Actors/Team/A.tva");
+  EXPECT_EQ(a->GeneralAIFolder, "AI/Guards");
+  const std::pair<const char*, int> stances[] = {{"Running", 3}, {"Standing", 0}, {"Ducked", 1},
+                                                 {"Prone", 2},   {"prone", 0},    {"", 0}};
+  for (const auto& [text, code] : stances) {
+    auto s =
+        Read(std::string(R"(<VelmorActor BaseScale="1" ShadowScale="1" Stance=")") + text + "\"/>");
+    EXPECT_EQ(s->Stance, code) << text;
+  }
+}
+
+// Every field the file stores, set away from its default.
+std::shared_ptr<VelmorActor> Full() {
+  auto a = std::make_shared<VelmorActor>();
+  a->Name = "Sgt. Hale";
+  a->DisplayName = "Hale <\"1\">";
+  a->CatalogueCategory = "Soldiers\\Blue";
+  a->CatalogueName = "Hale";
+  a->State = 7;
+  a->CopyAnimActorCategory = "Soldiers";
+  a->CopyAnimActorName = "Base";
+  a->Useable = 1;
+  a->NonCombatant = 1;
+  a->Unmissable = 1;
+  a->Attackable = 0;
+  a->Enabled = 0;
+  a->UseAPCost = 3;
+  a->MaximumHitPoints = 60;
+  a->HitPoints = 42;
+  a->MaximumActionPoints = 55;
+  a->ActionPoints = 12;
+  a->Team = 2;
+  a->PassiveAttackActionPoints = 9;
+  a->PassiveDefenseActionPoints = 4;
+  a->FrontArmor_Blunt = 1;
+  a->FrontArmor_Edged = 2;
+  a->FrontArmor_Energy = 3;
+  a->FrontArmor_Explosive = 4;
+  a->FrontArmor_Incendiary = 5;
+  a->FrontArmor_Projectile = 6;
+  a->RearArmor_Blunt = 7;
+  a->RearArmor_Edged = 8;
+  a->RearArmor_Energy = 9;
+  a->RearArmor_Explosive = 10;
+  a->RearArmor_Incendiary = 11;
+  a->RearArmor_Projectile = 12;
+  a->EyeBoneOffsetsCalculated = 1;
+  a->EyeBoneOffset = {1.7f, 1.1f, 0.3f, 1.6f, 1.0f};
+  a->UnseenPathNodeMapX = 4;
+  a->UnseenPathNodeMapZ = 9;
+  a->AIInfo->ReachPointNodeMapX = 0;
+  a->HandgunSkill = 11;
+  a->RifleSkill = 12;
+  a->ThrowingSkill = 13;
+  a->MeleeSkill = 14;
+  a->MeleeDamage = 15;
+  a->SpeedSkill = 16;
+  a->HearingSkill = 0.75f;
+  a->ReactionsSkill = 17;
+  a->EnduranceSkill = 18;
+  a->AgilitySkill = 19;
+  a->StrengthSkill = 20;
+  a->BaseActorFilenameAndPath = "Actors/Soldier.tva";
+  a->ShadowActorFilenameAndPath = "Actors/SoldierShadow.tva";
+  a->PortraitTextureFilename = "Textures/Hale.png";
+  a->UnseenMeshPositionX = 2.5f;
+  a->UnseenMeshPositionY = 0.25f;
+  a->UnseenMeshPositionZ = -3.0f;
+  a->UnseenMeshOrientationX = 0.1f;
+  a->UnseenMeshOrientationY = 0.2f;
+  a->UnseenMeshOrientationZ = 0.3f;
+  a->UnseenMeshOrientationW = 0.9f;
+  a->PortraitU0 = 0.125f;
+  a->PortraitV0 = 0.25f;
+  a->PortraitU1 = 0.5f;
+  a->PortraitV1 = 1.0f / 3.0f;
+  a->Footstep1SoundFilename = "Sounds/F1.wav";
+  a->Footstep2SoundFilename = "Sounds/F2.wav";
+  a->HitSoundFilename = "Sounds/Hit.wav";
+  a->MeleeAttackSoundFilename = "Sounds/Punch.wav";
+  a->DieSoundFilename = "Sounds/Die.wav";
+  a->HitFloorSoundFilename = "Sounds/Floor.wav";
+  a->GeneralAIFolder = "Scripts/AI";
+  a->GeneralAIScriptPrefix = "Guard";
+  a->AdditionalPathRadius = 1;
+  a->Organic = 0;
+  a->Electrical = 1;
+  a->Stunned = 1;
+  a->StunTurns = 2;
+  a->AllOneBaseBrush = 0;
+  a->BaseBrushCategoryInfo = {"Soldiers", "*", ""};
+  a->BaseBrushNameInfo = {"Blue", "*", ""};
+  a->BaseFallbackBrushCategoryInfo = {"Soldiers", "", "x"};
+  a->BaseFallbackBrushNameInfo = {"BlueFB", "", "y"};
+  a->AnimCategoryName[0] = "Stand_Idle";
+  a->AnimCategorySpeed[0] = 0.5f;
+  a->AnimCategoryBlendTime[0] = 0.1f;
+  a->AnimCategoryName[131] = "Use";
+  a->AnimCategoryTriggers[74] = {{3.0f, "Attack"}, {7.5f, "Reload"}};
+  a->Crippled = 1;
+  a->BaseOffsetX = 0.1f;
+  a->BaseOffsetY = 0.2f;
+  a->BaseOffsetZ = 0.3f;
+  a->BaseScale = 1.25f;
+  a->ShadowOffsetX = -0.1f;
+  a->ShadowOffsetY = -0.2f;
+  a->ShadowOffsetZ = -0.3f;
+  a->ShadowScale = 0.75f;
+  a->Stance = VelmorActor::STANCE_PRONE;
+  a->RunningMoveTime = 0.25f;
+  a->StandingMoveTime = 0.5f;
+  a->DuckedMoveTime = 0.75f;
+  a->ProneMoveTime = 1.25f;
+  a->RunningTurnTime = 0.1f;
+  a->StandingTurnTime = 0.15f;
+  a->DuckedTurnTime = 0.2f;
+  a->ProneTurnTime = 0.4f;
+  float v = 0.5f;
+  for (auto& hand : a->AttackAnimTimes) {
+    for (float& t : hand) t = (v += 0.25f);
+  }
+  for (std::size_t hand = 0; hand < 2; ++hand) {
+    for (std::size_t i = 0; i < 5; ++i) {
+      a->HandgunWeaponAutoAttackAnimTimes[hand][i] = (v += 0.5f);
+      a->RangedWeaponAutoAttackAnimTimes[hand][i] = (v += 0.5f);
+    }
+  }
+  int id = 0;
+  for (auto& hand : a->WeaponMounts) {
+    for (auto& m : hand) {
+      m.ParentBoneName = "P" + std::to_string(id);
+      m.PositionBoneName = "Q" + std::to_string(id);
+      m.ParentBoneID = ++id;
+      m.PositionBoneID = ++id;
+      m.OffsetX = static_cast<float>(id) * 0.5f;
+      m.OffsetY = -m.OffsetX;
+      m.OffsetZ = 0.125f;
+      m.RotationX = 90.0f;
+      m.RotationY = static_cast<float>(id);
+      m.RotationZ = -45.0f;
+    }
+  }
+  a->MeleeRange = 1.5f;
+  a->MeleeAPCost = 8;
+  a->MeleeCapable = 0;
+  a->HandgunCapable = 1;
+  a->RifleCapable = 0;
+  a->ProjectileCapable = 1;
+  a->NumMeleeAttacks = 2;
+  a->RunCapable = 0;
+  a->WalkCapable = 1;
+  a->DuckCapable = 0;
+  a->ProneCapable = 1;
+  a->EyelineBoneID = 3;
+  a->EyelineBoneName = "Head";
+  auto cut = std::make_shared<VelmorActorVirtualAnimation>();
+  cut->Name = "Cut";
+  cut->ID = 4;
+  cut->RangeSource = 2;
+  cut->RangeStart = 10.0f;
+  cut->RangeEnd = 20.0f;
+  cut->Length = 11.0f;
+  a->AnimationList.push_back(cut);
+  return a;
+}
+
+// The fields of two soldiers' files, as the file writes them: one compares the other's text.
+std::string Saved(VelmorActor& a) {
+  XmlDocument doc(xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0")));
+  xmlNode* root = xmlNewNode(nullptr, reinterpret_cast<const xmlChar*>("VelmorActor"));
+  xmlDocSetRootElement(doc.get(), root);
+  a.SaveToNode(root);
+  xmlChar* text = nullptr;
+  int size = 0;
+  xmlDocDumpFormatMemory(doc.get(), &text, &size, 1);
+  std::string out(reinterpret_cast<const char*>(text), static_cast<std::size_t>(size));
+  xmlFree(text);
+  return out;
+}
+
+TEST_F(ActorFileTest, EveryStoredFieldRoundTrips) {
+  auto a = Full();
+  const std::string first = Saved(*a);
+  auto b = Read(first);
+  // The second writing is the first: nothing stored was lost or changed on the way.
+  EXPECT_EQ(Saved(*b), first);
+  EXPECT_EQ(b->Name, "Sgt. Hale");
+  EXPECT_EQ(b->DisplayName, "Hale <\"1\">");
+  EXPECT_EQ(b->PortraitV1, 1.0f / 3.0f);
+  EXPECT_EQ(b->AnimCategoryTriggers[74].size(), 2u);
+  EXPECT_EQ(b->AnimCategoryTriggers[74][1].Class, "Reload");
+  EXPECT_EQ(b->AnimCategoryTriggers[74][1].Time, 7.5f);
+  EXPECT_TRUE(b->AnimCategoryTriggers[73].empty());
+  EXPECT_EQ(b->BaseBrushNameInfo, a->BaseBrushNameInfo);
+  EXPECT_EQ(b->BaseFallbackBrushCategoryInfo, a->BaseFallbackBrushCategoryInfo);
+  EXPECT_EQ(b->WeaponMounts[1][3].PositionBoneName, a->WeaponMounts[1][3].PositionBoneName);
+  ASSERT_EQ(b->AnimationList.size(), 1u);
+  auto* cut = dynamic_cast<VelmorActorVirtualAnimation*>(b->AnimationList[0].get());
+  ASSERT_NE(cut, nullptr);
+  EXPECT_EQ(cut->Name, "Cut");
+  EXPECT_EQ(cut->RangeEnd, 20.0f);
+  EXPECT_EQ(cut->Length, 0.0f);  // not stored
+  EXPECT_EQ(Log().find("Warning"), std::string::npos) << Log();
+
+  // The writer's order: the first attributes and the children where the table puts them.
+  const std::string head = "<VelmorActor ActorName=\"Sgt. Hale\" DisplayName=";
+  EXPECT_EQ(first.find(head), first.find("<VelmorActor"));
+  EXPECT_LT(first.find("<AIInfo"), first.find("<Skills"));
+  EXPECT_LT(first.find("<Skills"), first.find("<BrushProperties"));
+  EXPECT_LT(first.find("<BrushProperties"), first.find("<Animations"));
+  EXPECT_LT(first.find("<Animations"), first.find("<VirtualAnimation"));
+  EXPECT_NE(first.find("BlendTime=\"0.250000000\""), std::string::npos);
+  EXPECT_NE(first.find("Speed=\"0.500000000\""), std::string::npos);
+  EXPECT_NE(first.find("Enabled=\"False\""), std::string::npos);
+}
+
+TEST_F(ActorFileTest, SightListsHoldNamesAsValuesAndTheOldFormStillReads) {
+  auto a = Full();
+  auto seen = std::make_shared<VelmorActor>();
+  seen->Name = "Raider #2";  // not an XML name
+  auto gone = std::make_shared<VelmorActor>();
+  gone->Name = "1st";
+  a->VisibleActors[seen->Name] = seen;
+  a->UnseenVisibleActors[gone->Name] = gone;
+  a->UnseenVisibleActors[seen->Name] = seen;
+  const std::string text = Saved(*a);
+  auto b = Read(text);
+  ASSERT_TRUE(b);
+  EXPECT_EQ(b->VisibleActorNames, (std::vector<std::string>{"Raider #2"}));
+  EXPECT_TRUE(b->InvisibleActorNames.empty());
+  EXPECT_EQ(b->UnseenVisibleActorNames, (std::vector<std::string>{"1st", "Raider #2"}));
+
+  auto old = Read(R"(<VelmorActor BaseScale="1" ShadowScale="1">
+      <VisibleActors><Raider/><Guard2/></VisibleActors>
+      <InvisibleActors><Hale/></InvisibleActors></VelmorActor>)");
+  EXPECT_EQ(old->VisibleActorNames, (std::vector<std::string>{"Raider", "Guard2"}));
+  EXPECT_EQ(old->InvisibleActorNames, (std::vector<std::string>{"Hale"}));
+}
+
+TEST_F(ActorFileTest, DamagedPartsAreSkippedWithALineNamingTheFile) {
+  auto a = Read(R"(<VelmorActor ActorName="A" BaseScale="1" ShadowScale="1">
+  <BrushProperties AllOneBaseBrush="0">
+    <Brush0 BrushName="Blue" BrushCategory="Soldiers"/>
+    <Brush7 BrushName="Far" BrushCategory="Soldiers"/>
+    <Brush-1 BrushName="Neg" BrushCategory="Soldiers"/>
+    <Brush BrushName="None" BrushCategory="Soldiers"/>
+  </BrushProperties>
+  <Animations>
+    <MELEE_STANDING_IDLE Name="Idle" Speed="2" BlendTime="0.5"/>
+    <MELEE_STANDING_FLY Name="Fly"/>
+    <RIFLE_PRONE_RELOAD>
+      <Triggers><Trigger Time="4" Class="Reload"/><Any Time="9" Class="Footstep"/></Triggers>
+    </RIFLE_PRONE_RELOAD>
+  </Animations></VelmorActor>)",
+                "Actors/Broken.xml");
+  ASSERT_TRUE(a);
+  ASSERT_EQ(a->BaseBrushNameInfo.size(), 4u);
+  // Brush0 read; Brush7 and Brush-1 are outside the four groups.
+  EXPECT_EQ(a->BaseBrushNameInfo[0], "None");  // "Brush" has index 0 as well; it came last
+  EXPECT_EQ(a->BaseBrushNameInfo[1], "");
+  EXPECT_EQ(a->AnimCategoryName[0], "Idle");
+  EXPECT_EQ(a->AnimCategorySpeed[0], 2.0f);
+  EXPECT_EQ(a->AnimCategoryName[128], "");
+  EXPECT_EQ(a->AnimCategorySpeed[128], 0.0f);
+  ASSERT_EQ(a->AnimCategoryTriggers[128].size(), 2u);
+  EXPECT_EQ(a->AnimCategoryTriggers[128][1].Class, "Footstep");
+  const std::string log = Log();
+  EXPECT_NE(log.find("Actors/Broken.xml line 4: VelmorActor \"A\": brush \"Brush7\""),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("Actors/Broken.xml line 5"), std::string::npos) << log;
+  EXPECT_NE(log.find("Actors/Broken.xml line 10: VelmorActor \"A\": unknown animation category "
+                     "\"MELEE_STANDING_FLY\""),
+            std::string::npos)
+      << log;
+}
+
+TEST_F(ActorFileTest, FilesWrittenAndImported) {
+  auto a = Full();
+  const std::string path = dir.File("Hale.xml");
+  EXPECT_EQ(a->SaveToFile(""), 0);
+  ASSERT_EQ(a->SaveToFile(path), 0);
+  auto b = VelmorActor::ImportFromFile(path);
+  ASSERT_TRUE(b);
+  EXPECT_EQ(Saved(*b), Saved(*a));
+
+  EXPECT_EQ(VelmorActor::ImportFromFile(dir.File("Missing.xml")), nullptr);
+  EXPECT_NE(Log().find("Missing.xml"), std::string::npos);
+  EXPECT_EQ(VelmorActor::ImportFromFile(dir.Dir()), nullptr);
+  WriteFile(dir.File("Bad.xml"), "<VelmorActor ActorName=\"x\"");
+  EXPECT_EQ(VelmorActor::ImportFromFile(dir.File("Bad.xml")), nullptr);
+}
+
+TEST_F(ActorFileTest, TheActorLibraryServesItsSoldiersByCategoryAndName) {
+  const std::string file = dir.File("ActorLibrary.xml");
+  WriteFile(file, R"(<?xml version="1.0"?>
+<ActorLibrary>
+  <VelmorActor LibraryCategory="\Soldiers\" LibraryName="Hale" ActorName="Hale" Team="1"
+      BaseScale="1" ShadowScale="1"><Skills Rifle="80"/></VelmorActor>
+  <VelmorEntity LibraryCategory="\Props\" LibraryName="Crate"/>
+</ActorLibrary>
+)");
+  VelmorActorObjectLibrary library;
+  library.LoadLibrary(file);
+  auto hale =
+      std::dynamic_pointer_cast<VelmorActor>(library.GetObjectFromLibrary("\\Soldiers\\", "Hale"));
+  ASSERT_TRUE(hale);
+  EXPECT_EQ(hale->Team, 1);
+  EXPECT_EQ(hale->RifleSkill, 80);
+  EXPECT_EQ(library.GetObjectFromLibrary("\\Props\\", "Crate"), nullptr);
+  // The index reaches the main library through the soldiers' own lookup.
+  EXPECT_EQ(VelmorActor::LoadFromLibrary("\\Soldiers\\", "Hale"), nullptr);
+  VelmorActorObjectLibrary::Main().LoadLibrary(file);
+  auto found = VelmorActor::LoadFromLibrary("\\Soldiers\\", "Hale");
+  ASSERT_TRUE(found);
+  EXPECT_EQ(found->RifleSkill, 80);
+  ASSERT_EQ(library.SaveLibrary(dir.File("Saved.xml")), 0);
+  VelmorActorObjectLibrary again;
+  again.LoadLibrary(dir.File("Saved.xml"));
+  auto saved =
+      std::dynamic_pointer_cast<VelmorActor>(again.GetObjectFromLibrary("\\Soldiers\\", "Hale"));
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(Saved(*saved), Saved(*hale));
+}
+
+}  // namespace
+}  // namespace velmor::test

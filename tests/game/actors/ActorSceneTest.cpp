@@ -1,0 +1,366 @@
+// The demo soldiers in a running (headless) 3D engine: their models and animations loaded from
+// their definition files, the animation each state plays on both models, the triggers fired on the
+// step clock, pausing and resuming, and the physics sight lines between soldiers across open
+// ground and through a wall.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/entities/Velmor3DActor.h"
+#include "engine/render/entities/Velmor3DMesh.h"
+#include "engine/render/graphics/VelmorGraphicsEngine.h"
+#include "engine/render/physics/VelmorStaticBody.h"
+#include "foundation/tv3d65/geometry/CTVMesh.h"
+#include "game/actors/VelmorActor.h"
+#include "game/shell/app/VelmorGame.h"
+#include "game/shell/settings/VelmorGameSettings.h"
+#include "game/tactics/actions/VelmorProspectiveActorState.h"
+#include "game/world/VelmorEntity.h"
+#include "game/world/VelmorLevel.h"
+#include "platform/os/Clock.h"
+#include "tests/support/GraphicsTestSupport.h"
+#include "tests/support/ManualClock.h"
+#include "tests/support/TempDir.h"
+
+namespace velmor::test {
+namespace {
+
+std::string DemoData() {
+  return std::string(VELMOR_FIXTURE_DIR) + "/../../data/";
+}
+
+class ActorSceneTest : public GraphicsTest {
+ protected:
+  void SetUp() override {
+    GraphicsTest::SetUp();
+    Start(800, 600, 1);
+    // The game run from the demo's data folder.
+    working_ = std::make_unique<WorkingFolder>(DemoData());
+    VelmorGraphicsEngine::SetBaseFolder(DemoData());
+    // The game's engine reference, lent without ownership.
+    VelmorGame::GraphicsEngine = std::shared_ptr<VelmorGraphicsEngine>(engine_.get(), [](auto*) {});
+    VelmorActor::InitAnimationNames();
+    // Animations at the speeds their files give.
+    VelmorGameSettings::DisableFastMovement();
+  }
+  void TearDown() override {
+    VelmorGame::CurrentLevel.reset();
+    for (auto& s : soldiers_) s->Destroy();
+    soldiers_.clear();
+    bodies_.clear();
+    meshes_.clear();
+    VelmorGame::GraphicsEngine.reset();
+    working_.reset();
+    GraphicsTest::TearDown();
+  }
+
+  // A demo soldier from its team's file, standing at (x, 0, z).
+  std::shared_ptr<VelmorActor> Soldier(const char* file, float x, float z) {
+    auto s = VelmorActor::ImportFromFile(std::string("Actors/") + file);
+    EXPECT_TRUE(s);
+    if (!s) return nullptr;
+    s->XPos = x;
+    s->ZPos = z;
+    s->Instantiate(1);
+    soldiers_.push_back(s);
+    return s;
+  }
+
+  // A static box (a wall) with its base centred at (x, 0, z), tagged with a name.
+  void Box(float x, float z, float width, float height, float depth, const std::string& tag = "") {
+    auto mesh = engine_->CreateBox(width, height, depth, 0);
+    mesh->TVMeshHandle->SetPosition(x, height / 2.0f, z);
+    auto body = engine_->CreateStaticBodyFromMesh(*mesh, 0, 0);
+    if (!tag.empty()) body->SetTag(tag);
+    bodies_.push_back(body);
+    meshes_.push_back(mesh);
+  }
+
+  static std::string Playing(const std::shared_ptr<Velmor3DActor>& model) {
+    return model ? model->GetAnimationName(model->GetCurrentAnimation()) : "(none)";
+  }
+
+  std::unique_ptr<WorkingFolder> working_;
+  std::vector<std::shared_ptr<VelmorActor>> soldiers_;
+  std::vector<std::shared_ptr<VelmorStaticBody>> bodies_;
+  std::vector<std::shared_ptr<Velmor3DMesh>> meshes_;
+};
+
+TEST_F(ActorSceneTest, TheDemoSoldierLoadsWithItsModelsAnimationsAndBody) {
+  auto s = Soldier("BlueSoldier.xml", 3.0f, 4.0f);
+  ASSERT_TRUE(s);
+  ASSERT_TRUE(s->BaseActor);
+  ASSERT_TRUE(s->ShadowActor);
+  ASSERT_TRUE(s->Pivot);
+  EXPECT_EQ(s->Team, 1);
+  EXPECT_GE(s->CountAnimations(), 40);
+  EXPECT_EQ(s->ShadowActor->GetAnimationCount(), s->BaseActor->GetAnimationCount());
+  // Every category the file names found its animation.
+  for (std::size_t c = 0; c < s->AnimCategoryName.size(); ++c) {
+    if (s->AnimCategoryName[c].empty()) continue;
+    const int id = s->AnimCategoryID[c];
+    ASSERT_GE(id, 0) << VelmorActor::kCategoryNames[c];
+    EXPECT_EQ(s->GetAnimationName(id), s->AnimCategoryName[c]);
+  }
+  EXPECT_EQ(s->GetAnimationName(s->AnimCategoryID[0]), "Stand_Idle");
+  // The body's box from the model: about a man's height, around where he stands.
+  EXPECT_NEAR(s->StaticBoxMax.y, 1.89f, 0.05f);
+  EXPECT_NEAR(s->StaticBoxMin.y, 0.0f, 0.05f);
+  float x = 0, y = 0, z = 0;
+  s->GetCenterPoint(x, y, z);
+  EXPECT_NEAR(y, 0.95f, 0.05f);
+  EXPECT_EQ(x, 3.0f);
+  s->GetGlobalPosition(x, y, z);
+  EXPECT_NEAR(x, 3.0f, 1e-4f);
+  EXPECT_NEAR(z, 4.0f, 1e-4f);
+  // The eye-line bone is found; the file's measured eyes are used.
+  EXPECT_GT(s->EyelineBoneID, 0);
+  EXPECT_EQ(s->GetCurrentEyePosition().y, 1.65f);
+  // Instantiating for play started the idle.
+  EXPECT_EQ(Playing(s->BaseActor), "Stand_Idle");
+  EXPECT_EQ(s->VisiblyIdling, 1);
+  EXPECT_EQ(s->Instantiate(1), 0);  // once only
+}
+
+TEST_F(ActorSceneTest, EachStanceAndWeaponPlaysItsAnimationOnBothModels) {
+  auto s = Soldier("RedSoldier.xml", 0.0f, 0.0f);
+  ASSERT_TRUE(s && s->BaseActor && s->ShadowActor);
+  struct Case {
+    int weaponStance, stance;
+    const char *idle, *walk, *attack;
+  };
+  const Case cases[] = {
+      {1, VelmorActor::STANCE_STANDING, "Stand_Idle", "Stand_Walk", "Stand_Punch"},
+      {1, VelmorActor::STANCE_RUNNING, "Stand_Idle", "Stand_Run", "Stand_Punch"},
+      {1, VelmorActor::STANCE_DUCKED, "Duck_Idle", "Duck_Walk", "Duck_Punch"},
+      {1, VelmorActor::STANCE_PRONE, "Prone_Idle", "Prone_Crawl", "Prone_Punch"},
+      {3, VelmorActor::STANCE_STANDING, "Rifle_Stand_Idle", "Rifle_Stand_Walk",
+       "Rifle_Stand_FireAuto"},
+      {3, VelmorActor::STANCE_DUCKED, "Rifle_Duck_Idle", "Rifle_Duck_Walk", "Rifle_Duck_FireAuto"},
+      {3, VelmorActor::STANCE_UNABLETOLIEPRONE, "Rifle_Duck_Idle", "Rifle_Duck_Walk",
+       "Rifle_Duck_FireAuto"},
+      {3, VelmorActor::STANCE_PRONE, "Rifle_Prone_Idle", "Rifle_Prone_Crawl",
+       "Rifle_Prone_FireAuto"},
+      {2, VelmorActor::STANCE_PRONE, "Rifle_Prone_Idle", "Rifle_Prone_Crawl",
+       "Rifle_Prone_FireAuto"},
+  };
+  s->AttackMode = VelmorActor::ATTACKMODE_AUTO;
+  for (const Case& c : cases) {
+    s->WeaponStance = c.weaponStance;
+    s->Stance = c.stance;
+    s->BeginIdleAnimation(0);
+    EXPECT_EQ(Playing(s->BaseActor), c.idle);
+    EXPECT_EQ(Playing(s->ShadowActor), c.idle);
+    EXPECT_EQ(s->VisiblyIdling, 1);
+    s->BeginWalkAnimation(1.0f);
+    EXPECT_EQ(Playing(s->BaseActor), c.walk);
+    EXPECT_EQ(Playing(s->ShadowActor), c.walk);
+    EXPECT_EQ(s->VisiblyIdling, 0);
+    s->BeginAttackAnimation(0);
+    EXPECT_EQ(Playing(s->BaseActor), c.attack) << c.weaponStance << "/" << c.stance;
+    EXPECT_EQ(Playing(s->ShadowActor), c.attack);
+  }
+  s->WeaponStance = VelmorActor::WEAPONSTANCE_WEAPON2;
+  s->Stance = VelmorActor::STANCE_STANDING;
+  s->BeginReloadAnimation();
+  EXPECT_EQ(Playing(s->BaseActor), "Rifle_Stand_Reload");
+  s->BeginGetHitAnimation(VelmorActor::HITDIRECTION_BACK);
+  EXPECT_EQ(Playing(s->BaseActor), "Stand_Hit_Back");
+  // A second hit keeps the first reaction.
+  s->BeginGetHitAnimation(VelmorActor::HITDIRECTION_FRONT);
+  EXPECT_EQ(Playing(s->BaseActor), "Stand_Hit_Back");
+  s->BeginGetHitAndFallAnimation(VelmorActor::HITDIRECTION_FRONT, 0);
+  EXPECT_EQ(Playing(s->BaseActor), "Stand_Fall_Backward");
+  EXPECT_EQ(s->DeathDirection, VelmorActor::HITDIRECTION_FRONT);
+  // Lying down there is no fall: the category stays.
+  s->Stance = VelmorActor::STANCE_PRONE;
+  const int before = s->CurrentAnimationCategory;
+  s->BeginGetHitAndFallAnimation(VelmorActor::HITDIRECTION_BACK, 1);
+  EXPECT_EQ(s->CurrentAnimationCategory, before);
+  s->BeginStanceChangeAnimation(VelmorActor::STANCE_PRONE, VelmorActor::STANCE_STANDING);
+  EXPECT_EQ(Playing(s->BaseActor), "Prone_To_Stand");
+  // 25 frames at 30 a second; twice as fast with fast movement.
+  EXPECT_NEAR(s->GetStanceChangeAnimationDuration(2, 0), 26.0f / 30.0f, 0.05f);
+  VelmorGameSettings::EnableFastMovement();
+  EXPECT_NEAR(s->GetStanceChangeAnimationDuration(2, 0), 13.0f / 30.0f, 0.05f);
+  VelmorGameSettings::DisableFastMovement();
+  s->BeginUseAnimation();
+  EXPECT_EQ(Playing(s->BaseActor), "Use");
+}
+
+TEST_F(ActorSceneTest, TriggersFireAtTheirFramesOnTheStepClock) {
+  ManualClock clock(100.0);
+  auto s = Soldier("BlueSoldier.xml", 0.0f, 0.0f);
+  ASSERT_TRUE(s && s->BaseActor);
+  s->WeaponStance = VelmorActor::WEAPONSTANCE_WEAPON2;
+  s->AttackMode = VelmorActor::ATTACKMODE_AUTO;
+  s->BeginAttackAnimation(0);
+  s->BaseActor->Update();
+  // The burst's five shots come at frames 3, 9, 15, 21 and 27: one step of 1/30 s per frame.
+  std::vector<int> shotsByFrame;
+  for (int frame = 1; frame <= 30; ++frame) {
+    platform::os::Clock::Advance(1.0 / 30.0);
+    s->BaseActor->Update();
+    s->UpdateAnimationTriggers();
+    shotsByFrame.push_back(s->AttacksTriggered);
+  }
+  EXPECT_EQ(s->AttacksTriggered, 5);
+  EXPECT_EQ(shotsByFrame[1], 0);
+  EXPECT_EQ(shotsByFrame[3], 1);
+  EXPECT_EQ(shotsByFrame[27], 5);
+
+  // A walk loops: two footsteps a cycle, and on round.
+  s->BeginWalkAnimation(1.0f);
+  const int steps = s->NumFootsteps;
+  for (int frame = 0; frame < 60; ++frame) {
+    platform::os::Clock::Advance(1.0 / 30.0);
+    s->BaseActor->Update();
+    s->UpdateAnimationTriggers();
+  }
+  EXPECT_EQ(s->NumFootsteps - steps, 4);
+}
+
+TEST_F(ActorSceneTest, ResumingKeepsTheSpeedEachAnimationWasStartedAt) {
+  auto level = std::make_shared<VelmorLevel>();
+  VelmorGame::CurrentLevel = level;
+  auto s = Soldier("BlueSoldier.xml", 0.0f, 0.0f);
+  ASSERT_TRUE(s && s->BaseActor);
+  level->AddObject(s);
+  s->AnimCategorySpeed[VelmorActor::ANIMCATEGORY_MELEE_STANDING_WALKFORWARD] = 0.8f;
+  s->BeginWalkAnimation(1.5f);
+  EXPECT_FLOAT_EQ(s->BaseActor->GetAnimationSpeed(), 1.2f);
+  VelmorActor::PauseAll();
+  EXPECT_EQ(s->IsPlaying(), 0);
+  VelmorActor::ResumeAll();
+  EXPECT_EQ(s->IsPlaying(), 1);
+  EXPECT_FLOAT_EQ(s->BaseActor->GetAnimationSpeed(), 1.2f);
+  EXPECT_FLOAT_EQ(s->ShadowActor->GetAnimationSpeed(), 1.2f);
+  EXPECT_EQ(Playing(s->BaseActor), "Stand_Walk");
+}
+
+TEST_F(ActorSceneTest, SoldiersSeeEachOtherAcrossOpenGroundNotThroughAWall) {
+  auto blue = Soldier("BlueSoldier.xml", 1.5f, 1.5f);
+  auto red = Soldier("RedSoldier.xml", 10.5f, 1.5f);
+  ASSERT_TRUE(blue && red);
+  Box(20.0f, 20.0f, 1.0f, 3.0f, 1.0f);  // somewhere else
+  EXPECT_EQ(blue->HasPhysicsLineOfSightToActor(*red), 1);
+  EXPECT_EQ(red->HasPhysicsLineOfSightToActor(*blue), 1);
+  EXPECT_EQ(blue->WouldHavePhysicsLineOfSightToActor(*red, nullptr, nullptr), 1);
+
+  // A wall between them, taller than both.
+  Box(6.0f, 1.5f, 0.5f, 2.5f, 4.0f);
+  EXPECT_EQ(blue->HasPhysicsLineOfSightToActor(*red), 0);
+  EXPECT_EQ(blue->WouldHavePhysicsLineOfSightToActor(*red, nullptr, nullptr), 0);
+  // Stepping out from behind it: the prospective place clears the line.
+  const auto aside = VelmorProspectiveActorState::Create(0, 4, {1.5f, 0.0f, 6.5f}, nullptr);
+  const auto aside2 = VelmorProspectiveActorState::Create(0, 3, {10.5f, 0.0f, 6.5f}, nullptr);
+  EXPECT_EQ(blue->WouldHavePhysicsLineOfSightToActor(*red, &aside, &aside2), 1);
+
+  // A low wall hides the centre but not the three-quarter point.
+  Box(6.0f, 10.0f, 0.5f, 1.2f, 4.0f);
+  const auto behindLow = VelmorProspectiveActorState::Create(0, 4, {1.5f, 0.0f, 10.0f}, nullptr);
+  const auto otherLow = VelmorProspectiveActorState::Create(0, 3, {10.5f, 0.0f, 10.0f}, nullptr);
+  EXPECT_EQ(blue->WouldHavePhysicsLineOfSightToActor(*red, &behindLow, &otherLow), 0);
+  blue->SetPosition(1.5f, 0.0f, 10.0f);
+  red->SetPosition(10.5f, 0.0f, 10.0f);
+  EXPECT_EQ(blue->HasPhysicsLineOfSightToActor(*red), 1);
+}
+
+TEST_F(ActorSceneTest, ARayThatMeetsTheEntityItselfIsAFreeLine) {
+  auto blue = Soldier("BlueSoldier.xml", 1.5f, 1.5f);
+  ASSERT_TRUE(blue);
+  VelmorEntity crate;
+  crate.Name = "Crate";
+  crate.XPos = 8.0f;
+  crate.ZPos = 1.5f;
+  crate.StaticBoxMin = {-0.5f, 0.0f, -0.5f};
+  crate.StaticBoxMax = {0.5f, 1.0f, 0.5f};
+  Box(8.0f, 1.5f, 1.0f, 1.0f, 1.0f, "Crate");
+  EXPECT_EQ(blue->HasPhysicsLineOfSightToEntity(crate), 1);
+  Box(5.0f, 1.5f, 0.5f, 2.5f, 3.0f, "Wall");
+  EXPECT_EQ(blue->HasPhysicsLineOfSightToEntity(crate), 0);
+}
+
+TEST_F(ActorSceneTest, TheDemoLevelsSoldiersLoadAndSeeEachOtherUntilAWallStandsBetween) {
+  auto level = VelmorLevel::ImportFromFile("Levels/Demo/Level.xml", "Levels/Demo/Demo.lua");
+  ASSERT_TRUE(level);
+  VelmorGame::CurrentLevel = level;
+  level->PreloadResources(0);
+  level->Instantiate(1);
+  auto blue = level->GetActor("Soldier");
+  auto red = level->GetActor("Raider");
+  ASSERT_TRUE(blue && red);
+  EXPECT_EQ(blue->Team, 1);
+  EXPECT_EQ(red->Team, 2);
+  EXPECT_EQ(blue->DisplayName, "Sergeant Hale");
+  ASSERT_TRUE(blue->BaseActor && blue->ShadowActor && red->BaseActor && red->ShadowActor);
+  EXPECT_EQ(Playing(blue->BaseActor), "Stand_Idle");
+  red->WeaponStance = VelmorActor::WEAPONSTANCE_WEAPON2;
+  red->Stance = VelmorActor::STANCE_DUCKED;
+  red->BeginIdleAnimation(1);
+  EXPECT_EQ(Playing(red->BaseActor), "Rifle_Duck_Idle");
+  EXPECT_EQ(Playing(red->ShadowActor), "Rifle_Duck_Idle");
+  float x = 0, y = 0, z = 0;
+  red->GetGlobalPosition(x, y, z);
+  EXPECT_NEAR(x, 10.5f, 1e-4f);
+  EXPECT_NEAR(z, 10.5f, 1e-4f);
+
+  EXPECT_EQ(blue->HasPhysicsLineOfSightToActor(*red), 1);
+  Box(6.0f, 6.0f, 1.0f, 3.0f, 1.0f);
+  EXPECT_EQ(blue->HasPhysicsLineOfSightToActor(*red), 0);
+  EXPECT_EQ(red->HasPhysicsLineOfSightToActor(*blue), 0);
+  // Nothing in the demo soldiers is worth a warning.
+  EXPECT_EQ(Log().find("VelmorActor"), std::string::npos) << Log();
+  VelmorGame::CurrentLevel.reset();
+  level->Destroy();
+}
+
+TEST_F(ActorSceneTest, OutlinesFollowTheGlowSetting) {
+  auto s = Soldier("BlueSoldier.xml", 0.0f, 0.0f);
+  ASSERT_TRUE(s && s->BaseActor);
+  VelmorGameSettings::DisableSelectedActorGlow();
+  s->EnableTargetOutline();
+  EXPECT_EQ(s->BaseActor->OutlineEnabled, 0);
+  VelmorGameSettings::EnableSelectedActorGlow();
+  s->EnableSelectionOutline();
+  EXPECT_EQ(s->BaseActor->OutlineEnabled, 1);
+  VelmorGameSettings::DisableSelectedActorGlow();
+  s->DisableSelectionOutline(0);
+  EXPECT_EQ(s->BaseActor->OutlineEnabled, 1);
+  s->DisableSelectionOutline(1);
+  EXPECT_EQ(s->BaseActor->OutlineEnabled, 0);
+}
+
+TEST_F(ActorSceneTest, HidingShowingAndOcclusion) {
+  auto s = Soldier("BlueSoldier.xml", 0.0f, 0.0f);
+  ASSERT_TRUE(s && s->BaseActor);
+  s->Hide();
+  EXPECT_EQ(s->BaseActor->Enabled, 0);
+  EXPECT_EQ(s->ShadowActor->Enabled, 0);
+  s->DisableWithoutTellingLOSManager();
+  s->Show();
+  EXPECT_EQ(s->Hidden, 0);
+  EXPECT_EQ(s->BaseActor->Enabled, 0);  // disabled: shown by the next Enable
+  s->SuspendOcclusion();
+  s->Occlude();
+  EXPECT_EQ(s->Occluded, 0);
+  s->UnsuspendOcclusion();
+  s->Occlude();
+  EXPECT_EQ(s->Occluded, 1);
+  EXPECT_EQ(s->BaseActor->Occluded, 1);
+  s->UnOcclude();
+  EXPECT_EQ(s->BaseActor->Occluded, 0);
+  // Moving a disabled soldier still moves its pivot.
+  s->SetPosition(2.0f, 0.0f, 3.0f);
+  float x = 0, y = 0, z = 0;
+  s->GetGlobalPosition(x, y, z);
+  EXPECT_NEAR(z, 3.0f, 1e-4f);
+  EXPECT_EQ(s->GetScale(x, y, z), 0);
+  EXPECT_EQ(x, 1.0f);
+}
+
+}  // namespace
+}  // namespace velmor::test

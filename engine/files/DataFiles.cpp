@@ -62,13 +62,18 @@ int LoadGridFile(Grid2D<T>& array, const std::string& path) {
     TDebugger::DebugLog("Grid file " + path + ": not found", 1);
     return -1;
   }
+  // A short file would leave part of the array unset: refused. A longer one is read as far as the
+  // array reaches, as the format has always been read.
   const std::int64_t expected = static_cast<std::int64_t>(array.ByteSize());
-  if (stream->Size() != expected) {
-    TDebugger::DebugLog("Grid file " + path + ": " + std::to_string(stream->Size()) +
-                            " bytes, expected " + std::to_string(expected) + " for " +
-                            std::to_string(array.DimN()) + " x " + std::to_string(array.DimM()),
-                        1);
+  const std::string sizes = std::to_string(stream->Size()) + " bytes, expected " +
+                            std::to_string(expected) + " for " + std::to_string(array.DimN()) +
+                            " x " + std::to_string(array.DimM());
+  if (stream->Size() < expected) {
+    TDebugger::DebugLog("Grid file " + path + ": " + sizes, 1);
     return -1;
+  }
+  if (stream->Size() > expected) {
+    TDebugger::DebugLog("Grid file " + path + ": " + sizes + "; the rest is ignored");
   }
   std::vector<std::uint8_t> bytes(array.ByteSize());
   if (!stream->ReadExact(bytes.data(), bytes.size())) {

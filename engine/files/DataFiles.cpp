@@ -7,9 +7,11 @@
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cctype>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -186,18 +188,44 @@ std::string ResolveDiskPath(const std::string& path) {
   return resolved;
 }
 
+namespace {
+
+// The disk file as a stream. A missing file is null without a word (callers probe); a folder, a
+// device or a file that cannot be opened is null with a line saying so.
+std::unique_ptr<FileStream> OpenDiskFile(const std::string& path) {
+  const std::string disk = ResolveDiskPath(path);
+  struct stat st;
+  if (::stat(disk.c_str(), &st) != 0) {
+    if (errno != ENOENT && errno != ENOTDIR) {
+      TDebugger::DebugLog("File " + path + ": cannot be opened: " + std::strerror(errno), 1);
+    }
+    return nullptr;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    TDebugger::DebugLog("File " + path + ": cannot be opened: not a regular file", 1);
+    return nullptr;
+  }
+  auto stream = FileStream::Open(disk);
+  if (!stream) {
+    TDebugger::DebugLog("File " + path + ": cannot be opened: " + std::strerror(errno), 1);
+  }
+  return stream;
+}
+
+}  // namespace
+
 std::unique_ptr<DataStream> Open(const std::string& path) {
   if (VelmorArchive* archive = Archive()) {
     if (auto stream = archive->OpenStream(path)) return stream;
   }
-  return FileStream::Open(ResolveDiskPath(path));
+  return OpenDiskFile(path);
 }
 
 std::shared_ptr<MemoryBank> LoadBank(const std::string& path) {
   if (VelmorArchive* archive = Archive()) {
     if (auto bank = archive->OpenBank(path)) return bank;
   }
-  auto stream = FileStream::Open(ResolveDiskPath(path));
+  auto stream = OpenDiskFile(path);
   if (!stream) return nullptr;
   std::vector<std::uint8_t> bytes;
   if (!ReadWhole(*stream, bytes)) {

@@ -1,6 +1,7 @@
 #include <libxml/tree.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "foundation/core/Error.h"
@@ -195,6 +196,29 @@ TEST_F(ArchiveTest, DataSourcesHandArchivedBytesToTheLoaders) {
   bytes = platform::gfx::MemorySources::Find(VelmorGraphicsEngine::CreateDataSourceFromBank(bank));
   ASSERT_NE(bytes, nullptr);
   EXPECT_EQ(std::string(bytes->begin(), bytes->end()), "tex");
+}
+
+}  // namespace
+
+namespace {
+
+using velmor::test::ArchiveTest;
+
+TEST_F(ArchiveTest, FoldersAndDevicesAreClearErrorsNotFiles) {
+  std::filesystem::create_directories(dir.Path() / "x.png");
+  std::filesystem::create_symlink("/dev/zero", dir.Path() / "zero.xml");
+  for (const char* name : {"x.png", ".", "zero.xml"}) {
+    EXPECT_EQ(VelmorGraphicsEngine::ReadStream(name), nullptr) << name;
+    EXPECT_EQ(VelmorGraphicsEngine::LoadBank(name), nullptr) << name;
+    EXPECT_EQ(VelmorGraphicsEngine::ParseXMLDoc(name), nullptr) << name;
+    EXPECT_NE(Errors().find(std::string("File ") + name + ": cannot be opened: not a regular file"),
+              std::string::npos)
+        << name << "\n"
+        << Errors();
+  }
+  // A missing file stays a quiet miss: callers probe for optional files.
+  EXPECT_EQ(VelmorGraphicsEngine::ReadStream("missing.png"), nullptr);
+  EXPECT_EQ(Errors().find("missing.png"), std::string::npos);
 }
 
 }  // namespace

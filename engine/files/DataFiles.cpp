@@ -8,8 +8,10 @@
 #include <algorithm>
 #include <bit>
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -62,13 +64,18 @@ int LoadGridFile(Grid2D<T>& array, const std::string& path) {
     TDebugger::DebugLog("Grid file " + path + ": not found", 1);
     return -1;
   }
+  // A short file would leave part of the array unset: refused. A longer one is read as far as the
+  // array reaches, as the format has always been read.
   const std::int64_t expected = static_cast<std::int64_t>(array.ByteSize());
-  if (stream->Size() != expected) {
-    TDebugger::DebugLog("Grid file " + path + ": " + std::to_string(stream->Size()) +
-                            " bytes, expected " + std::to_string(expected) + " for " +
-                            std::to_string(array.DimN()) + " x " + std::to_string(array.DimM()),
-                        1);
+  const std::string sizes = std::to_string(stream->Size()) + " bytes, expected " +
+                            std::to_string(expected) + " for " + std::to_string(array.DimN()) +
+                            " x " + std::to_string(array.DimM());
+  if (stream->Size() < expected) {
+    TDebugger::DebugLog("Grid file " + path + ": " + sizes, 1);
     return -1;
+  }
+  if (stream->Size() > expected) {
+    TDebugger::DebugLog("Grid file " + path + ": " + sizes + "; the rest is ignored");
   }
   std::vector<std::uint8_t> bytes(array.ByteSize());
   if (!stream->ReadExact(bytes.data(), bytes.size())) {
@@ -181,18 +188,44 @@ std::string ResolveDiskPath(const std::string& path) {
   return resolved;
 }
 
+namespace {
+
+// The disk file as a stream. A missing file is null without a word (callers probe); a folder, a
+// device or a file that cannot be opened is null with a line saying so.
+std::unique_ptr<FileStream> OpenDiskFile(const std::string& path) {
+  const std::string disk = ResolveDiskPath(path);
+  struct stat st;
+  if (::stat(disk.c_str(), &st) != 0) {
+    if (errno != ENOENT && errno != ENOTDIR) {
+      TDebugger::DebugLog("File " + path + ": cannot be opened: " + std::strerror(errno), 1);
+    }
+    return nullptr;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    TDebugger::DebugLog("File " + path + ": cannot be opened: not a regular file", 1);
+    return nullptr;
+  }
+  auto stream = FileStream::Open(disk);
+  if (!stream) {
+    TDebugger::DebugLog("File " + path + ": cannot be opened: " + std::strerror(errno), 1);
+  }
+  return stream;
+}
+
+}  // namespace
+
 std::unique_ptr<DataStream> Open(const std::string& path) {
   if (VelmorArchive* archive = Archive()) {
     if (auto stream = archive->OpenStream(path)) return stream;
   }
-  return FileStream::Open(ResolveDiskPath(path));
+  return OpenDiskFile(path);
 }
 
 std::shared_ptr<MemoryBank> LoadBank(const std::string& path) {
   if (VelmorArchive* archive = Archive()) {
     if (auto bank = archive->OpenBank(path)) return bank;
   }
-  auto stream = FileStream::Open(ResolveDiskPath(path));
+  auto stream = OpenDiskFile(path);
   if (!stream) return nullptr;
   std::vector<std::uint8_t> bytes;
   if (!ReadWhole(*stream, bytes)) {

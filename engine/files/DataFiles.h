@@ -72,7 +72,8 @@ XmlDocument ParseXml(const std::string& path);
 
 // Grid files: exactly 4 x N x M bytes, little-endian, second index fastest, no header. The array's
 // dimensions must be set by the caller. Loading returns 0, or -1 (logged, array unchanged) when the
-// file is missing or its size does not match the array. Saving writes the disk only (through a
+// file is missing or shorter than the array; a longer file is read as far as the array reaches
+// (the normal log says so). Saving writes the disk only (through a
 // temporary file renamed over the old one) and returns 0, or -1 (logged) when it fails.
 int LoadGrid(Grid2D<std::int32_t>& array, const std::string& path);
 int LoadGrid(Grid2D<float>& array, const std::string& path);

@@ -37,9 +37,10 @@ std::string MakeRelative(const std::string& path) {
   return p;
 }
 
-// Index keys ignore case so that "Game.XML" and "Game.xml" name one file.
+// Index keys keep their case: a request in another case than the archive stores is not served
+// from it and falls back to the disk, whose lookups ignore case.
 std::string Key(const std::string& name) {
-  return velmor::LowerAscii(velmor::datafiles::ForwardSlashes(name));
+  return velmor::datafiles::ForwardSlashes(name);
 }
 
 }  // namespace
@@ -152,13 +153,13 @@ std::shared_ptr<VelmorAttachedArchive> VelmorArchive::FindArchivedFile(const std
   std::string request = velmor::datafiles::ForwardSlashes(name);
   if (!ArchivedFiles || ArchivedFiles->IsEmpty()) return nullptr;
   // Which archive may hold the file is decided by where it lies: P/N/... belongs to P/N.pak.
-  const std::string absolute = velmor::LowerAscii(AbsoluteNormal(request));
+  const std::string absolute = AbsoluteNormal(request);
   for (auto& [fullPath, archive] : *ArchivedFiles) {
-    const std::string folder = velmor::LowerAscii(archive->Path);
+    const std::string& folder = archive->Path;
     if (absolute.compare(0, folder.size(), folder) != 0) continue;
     std::size_t slash = absolute.find('/', folder.size() + 1);
     if (slash == std::string::npos) continue;
-    if (absolute.substr(0, slash) + ArchiveExtension != velmor::LowerAscii(fullPath)) continue;
+    if (absolute.substr(0, slash) + ArchiveExtension != fullPath) continue;
     if (auto entry = archive->FindArchivedFile(request)) {
       inArchiveName = entry->FullPathName;
       return archive;

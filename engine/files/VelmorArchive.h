@@ -1,7 +1,8 @@
 #pragma once
 // The graphics engine's registry of attached data archives (".pak" files: plain ZIP archives read
 // without a password). An archive P/N.pak stands in for the folder P/N beside it: it serves every
-// request for a path under P/N/ made relative to the program's base folder. Lookups ignore case.
+// request for a path under P/N/ made relative to the program's base folder. The index is
+// case-sensitive: a request in another case than the archive stores falls back to the disk.
 
 #include <cstdint>
 #include <memory>
@@ -39,7 +40,7 @@ class VelmorAttachedArchive {
   std::string FullArchivePath;
   // Absolute, normalised folder holding the archive, without a trailing slash.
   std::string Path;
-  // Request path (lower-cased, so that lookups ignore case) to entry; null while detached.
+  // Request path (case as stored in the archive) to entry; null while detached.
   std::shared_ptr<tBinaryTree<std::shared_ptr<VelmorAttachedArchiveEntry>>> Files;
   std::unique_ptr<ZipReader> ArchiveReader;
 };

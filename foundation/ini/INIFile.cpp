@@ -131,7 +131,8 @@ int INIFile::Load() {
     line.clear();
   };
   std::string_view text = bytes;
-  if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(kByteOrderMark.size());
+  if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+    text.remove_prefix(kByteOrderMark.size());
   for (char c : text) {
     if (c == '\n' || c == '\0') {
       takeLine();

@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 
 #include "foundation/binarytree/BinaryTree.h"
@@ -434,7 +434,8 @@ void ZipFile::readFileList() {
     if (!c.problem.empty()) {
       LogZipError(m_name, c.name.size() > 256 ? c.name.substr(0, 256) + "..." : c.name, c.problem);
     }
-    if (central_.emplace(c.name, c).second) centralNoCase_.emplace(velmor::LowerAscii(c.name), c.name);
+    if (central_.emplace(c.name, c).second)
+      centralNoCase_.emplace(velmor::LowerAscii(c.name), c.name);
   }
   m_zipFileList = TZipFileList::create(entries, 0, 0);
 }

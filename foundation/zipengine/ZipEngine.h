@@ -1,7 +1,7 @@
 #pragma once
-// ZIP archives: a reader that lists an archive's entries from its central directory (ZIP64 included)
-// and inflates named entries into memory with zlib, and a writer that makes archives through
-// minizip.
+// ZIP archives: a reader that lists an archive's entries from its central directory (ZIP64
+// included) and inflates named entries into memory with zlib, and a writer that makes archives
+// through minizip.
 //
 // Archives come from mods, so the reader trusts nothing in them: it serves only what it can serve
 // whole. An entry that cannot be served (an unsafe name, a compression method other than stored

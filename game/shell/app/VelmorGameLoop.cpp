@@ -140,9 +140,11 @@ int VelmorGame::SetFixedFrameRate(int n) {
 double VelmorGame::GetTimeElapsed_HighRes() {
   CurrentCounter = Clock::Counter();
   CurrentMillisecs = Clock::MilliSecs();
-  // The millisecond timer is 32 bits wide and wraps; the difference is taken modulo 2^32.
-  const auto ms = static_cast<std::uint32_t>(static_cast<std::uint32_t>(CurrentMillisecs) -
-                                             static_cast<std::uint32_t>(LastMillisecs));
+  // The millisecond timer is 32 bits wide and wraps: its difference is taken as a signed 32-bit
+  // number, which spans the wrap and keeps a timer a little behind the counter a little behind
+  // (unsigned, it would read as 49 days ahead and replace the counter).
+  const auto ms = static_cast<std::int32_t>(static_cast<std::uint32_t>(CurrentMillisecs) -
+                                            static_cast<std::uint32_t>(LastMillisecs));
   const double a = ms / 1000.0;
   const double b =
       static_cast<double>(CurrentCounter - LastCounter) / static_cast<double>(PerformanceFrequency);

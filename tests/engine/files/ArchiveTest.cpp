@@ -16,15 +16,14 @@ TEST_F(ArchiveTest, AnArchiveServesTheFolderOfItsName) {
             std::string::npos);
 
   EXPECT_EQ(Text(VGE::ReadStream("Data/Meshes/crate.x")), "crate");
-  // Backslashes and any case name the same file.
-  for (const char* name : {"Data/Meshes/Sub/Wall.PNG", "Data\\Meshes\\Sub\\Wall.PNG",
-                           "data/meshes/sub/wall.png", "DATA/MESHES/SUB/WALL.png"}) {
+  // Backslashes name the same file.
+  for (const char* name : {"Data/Meshes/Sub/Wall.PNG", "Data\\Meshes\\Sub\\Wall.PNG"}) {
     EXPECT_EQ(Text(VGE::ReadFile(name)), "wall") << name;
     EXPECT_EQ(VGE::GetFileType(name), 1) << name;
     EXPECT_EQ(VGE::GetFileSize(name), 4) << name;
   }
   std::string inArchive;
-  ASSERT_NE(engine->Archive->FindArchivedFile("data/meshes/crate.X", inArchive), nullptr);
+  ASSERT_NE(engine->Archive->FindArchivedFile("Data/Meshes/crate.x", inArchive), nullptr);
   EXPECT_EQ(inArchive, "Meshes/crate.x");
   auto bank = VGE::LoadBank("Data/Meshes/crate.x");
   ASSERT_NE(bank, nullptr);
@@ -33,6 +32,29 @@ TEST_F(ArchiveTest, AnArchiveServesTheFolderOfItsName) {
   EXPECT_EQ(VGE::ReadStream("Data/Meshes/none.x"), nullptr);
   EXPECT_EQ(VGE::GetFileSize("Data/Meshes/none.x"), -1);
   EXPECT_EQ(VGE::GetFileType("Data/Meshes/none.x"), 0);
+}
+
+// A request data/A/x.png is not found when the archive Data/A.pak stores A/x.png: the index is
+// case-sensitive, and such a request falls back to the disk, whose lookups ignore case.
+TEST_F(ArchiveTest, TheIndexIsCaseSensitiveAndOtherCasesFallBackToTheDisk) {
+  MakePak("Data/A.pak", {{"A/x.png", "packed"}, {"A/Sub/Wall.PNG", "wall"}});
+  engine->Archive->AttachArchive("Data/A.pak");
+  std::string inArchive;
+  EXPECT_EQ(engine->Archive->FindArchivedFile("data/A/x.png", inArchive), nullptr);
+  EXPECT_EQ(engine->Archive->StreamAvailable("data/A/x.png"), 0);
+  for (const char* name : {"data/A/x.png", "Data/A/X.PNG", "Data/a/x.png"}) {
+    EXPECT_EQ(VGE::ReadStream(name), nullptr) << name;
+    EXPECT_EQ(VGE::GetFileType(name), 0) << name;
+  }
+  EXPECT_EQ(VGE::GetFileType("Data/A/sub/wall.png"), 0);
+  EXPECT_EQ(Text(VGE::ReadStream("Data/A/x.png")), "packed");
+  EXPECT_EQ(Text(VGE::ReadStream("Data/A/Sub/Wall.PNG")), "wall");
+
+  Put("Data/A/x.png", "on disk");
+  for (const char* name : {"data/A/x.png", "DATA/a/X.png"}) {
+    EXPECT_EQ(Text(VGE::ReadStream(name)), "on disk") << name;
+  }
+  EXPECT_EQ(Text(VGE::ReadStream("Data/A/x.png")), "packed");
 }
 
 TEST_F(ArchiveTest, DiskIsTheFallbackAndArchivesComeFirst) {

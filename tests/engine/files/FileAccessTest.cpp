@@ -1,6 +1,7 @@
 #include <libxml/tree.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "foundation/core/Error.h"
@@ -55,17 +56,17 @@ TEST_F(ArchiveTest, XmlErrorsNameTheFileAndLine) {
 }
 
 TEST_F(ArchiveTest, XmlNeverLoadsExternalEntities) {
+  // A document that declares entities is refused whole, with a line naming the file: no entity of
+  // it is ever loaded or expanded.
   Put("secret.txt", "TOP-SECRET");
   Put("Data/evil.xml",
       "<?xml version=\"1.0\"?>\n<!DOCTYPE r [<!ENTITY s SYSTEM \"../secret.txt\">]>\n<r>&s;</r>\n");
-  auto doc = VGE::ParseXMLDoc("Data/evil.xml");
-  ASSERT_NE(doc, nullptr);
-  EXPECT_EQ(xml::Text(doc.Root()).find("TOP-SECRET"), std::string::npos);
-  xmlChar* dump = nullptr;
-  int size = 0;
-  xmlDocDumpMemory(doc.get(), &dump, &size);
-  EXPECT_EQ(std::string(reinterpret_cast<char*>(dump), size).find("TOP-SECRET"), std::string::npos);
-  xmlFree(dump);
+  EXPECT_EQ(VGE::ParseXMLDoc("Data/evil.xml"), nullptr);
+  EXPECT_NE(Errors().find("XML error in Data/evil.xml: the document declares entities"),
+            std::string::npos)
+      << Errors();
+  EXPECT_EQ(Errors().find("TOP-SECRET"), std::string::npos);
+  EXPECT_EQ(Log().find("TOP-SECRET"), std::string::npos);
 }
 
 TEST_F(ArchiveTest, DiskLookupsIgnoreCase) {
@@ -122,10 +123,9 @@ TEST_F(ArchiveTest, GridFilesHoldTheArrayInRowMajorLittleEndian) {
   EXPECT_FALSE(std::filesystem::exists(dir.Path() / "ONE.DAT"));
 }
 
-TEST_F(ArchiveTest, GridFilesOfTheWrongSizeAreErrorsAndChangeNothing) {
+TEST_F(ArchiveTest, ShortOrMissingGridFilesAreErrorsAndChangeNothing) {
   Put("short.dat", std::string(20, '\1'));
-  Put("long.dat", std::string(28, '\1'));
-  for (const char* name : {"short.dat", "long.dat", "missing.dat"}) {
+  for (const char* name : {"short.dat", "missing.dat"}) {
     Grid2D<std::int32_t> grid(3, 2);
     grid(0, 0) = 42;
     EXPECT_EQ(VGE::Load2DIntArray(grid, name), -1) << name;
@@ -138,6 +138,21 @@ TEST_F(ArchiveTest, GridFilesOfTheWrongSizeAreErrorsAndChangeNothing) {
   EXPECT_THROW(Grid2D<float>(-1, 4), velmor::RuntimeError);
   Grid2D<float> grid(2, 2);
   EXPECT_THROW(grid(2, 0), velmor::RuntimeError);
+}
+
+// A longer file is read only as far as the array reaches.
+TEST_F(ArchiveTest, ALongerGridFileIsReadAsFarAsTheArrayReaches) {
+  const std::string want("\1\0\0\0\2\0\0\0\3\0\0\0\4\0\0\0\5\0\0\0\6\0\0\0", 24);
+  Put("long.dat", want + std::string("\x63\0\0\0\x64\0\0\0", 8));
+  Grid2D<std::int32_t> grid(3, 2);
+  ASSERT_EQ(VGE::Load2DIntArray(grid, "long.dat"), 0);
+  EXPECT_EQ(grid(0, 0), 1);
+  EXPECT_EQ(grid(1, 1), 4);
+  EXPECT_EQ(grid(2, 1), 6);
+  EXPECT_NE(Log().find("Grid file long.dat: 32 bytes, expected 24 for 3 x 2; the rest is ignored"),
+            std::string::npos)
+      << Log();
+  EXPECT_EQ(Errors().find("long.dat"), std::string::npos);
 }
 
 TEST_F(ArchiveTest, GridsSaveToDiskButLoadFromTheArchive) {
@@ -181,6 +196,29 @@ TEST_F(ArchiveTest, DataSourcesHandArchivedBytesToTheLoaders) {
   bytes = platform::gfx::MemorySources::Find(VelmorGraphicsEngine::CreateDataSourceFromBank(bank));
   ASSERT_NE(bytes, nullptr);
   EXPECT_EQ(std::string(bytes->begin(), bytes->end()), "tex");
+}
+
+}  // namespace
+
+namespace {
+
+using velmor::test::ArchiveTest;
+
+TEST_F(ArchiveTest, FoldersAndDevicesAreClearErrorsNotFiles) {
+  std::filesystem::create_directories(dir.Path() / "x.png");
+  std::filesystem::create_symlink("/dev/zero", dir.Path() / "zero.xml");
+  for (const char* name : {"x.png", ".", "zero.xml"}) {
+    EXPECT_EQ(VelmorGraphicsEngine::ReadStream(name), nullptr) << name;
+    EXPECT_EQ(VelmorGraphicsEngine::LoadBank(name), nullptr) << name;
+    EXPECT_EQ(VelmorGraphicsEngine::ParseXMLDoc(name), nullptr) << name;
+    EXPECT_NE(Errors().find(std::string("File ") + name + ": cannot be opened: not a regular file"),
+              std::string::npos)
+        << name << "\n"
+        << Errors();
+  }
+  // A missing file stays a quiet miss: callers probe for optional files.
+  EXPECT_EQ(VelmorGraphicsEngine::ReadStream("missing.png"), nullptr);
+  EXPECT_EQ(Errors().find("missing.png"), std::string::npos);
 }
 
 }  // namespace

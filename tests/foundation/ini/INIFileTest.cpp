@@ -496,7 +496,7 @@ TEST_F(INIFileTest, ADeviceWhereTheFileBelongsIsReportedAndLeftAlone) {
   std::filesystem::create_symlink("/dev/zero", dir.File("Game.ini"));
   EXPECT_EQ(INIFileManager::ReadInt("Game", "S", "K", 4), 4);
   EXPECT_TRUE(std::filesystem::is_symlink(dir.File("Game.ini")));
-  EXPECT_NE(velmor::test::ReadLog(dir.Dir())
-                .find("INI file could not be read: " + dir.File("Game.ini") + ": not a regular file"),
+  EXPECT_NE(velmor::test::ReadLog(dir.Dir()).find(
+                "INI file could not be read: " + dir.File("Game.ini") + ": not a regular file"),
             std::string::npos);
 }

@@ -437,8 +437,7 @@ TEST_F(ZipTest, PathsThatAreNoFilesAreClearErrors) {
   EXPECT_EQ(reader.OpenZip("/dev/null"), 0);
   EXPECT_EQ(reader.OpenZip(dir.File("missing.zip")), 0);
   const std::string errors = Errors();
-  EXPECT_NE(errors.find(folder + ": cannot be opened: it is not a regular file"),
-            std::string::npos)
+  EXPECT_NE(errors.find(folder + ": cannot be opened: it is not a regular file"), std::string::npos)
       << errors;
   EXPECT_NE(errors.find("/dev/null: cannot be opened: it is not a regular file"),
             std::string::npos);

@@ -59,15 +59,15 @@ TEST_F(HostileSoundTest, RatesAboveWhatInitAllowsAreRefused) {
   std::string bytes = ReadFile(good);
   ASSERT_EQ(bytes.substr(12, 4), "fmt ");
   for (const std::uint32_t rate : {2147483647u, pa::kMaxOutputRate + 1}) {
-    SetLittle32(bytes, 24, rate);                  // sample rate
-    SetLittle32(bytes, 28, rate * 2u);             // bytes per second, kept consistent
+    SetLittle32(bytes, 24, rate);       // sample rate
+    SetLittle32(bytes, 28, rate * 2u);  // bytes per second, kept consistent
     const std::string path = dir.File("fast" + std::to_string(rate) + ".wav");
     WriteFile(path, bytes);
     ExpectRefused(path, pa::kErrorFileForm);
   }
   // The highest rate Init allows still loads.
-  const std::string highest =
-      WriteTone(dir.File("highest.wav"), ToneFormat::Wav, 1000, static_cast<int>(pa::kMaxOutputRate));
+  const std::string highest = WriteTone(dir.File("highest.wav"), ToneFormat::Wav, 1000,
+                                        static_cast<int>(pa::kMaxOutputRate));
   EXPECT_NE(0u, pa::StreamCreateFile(0, highest.c_str(), 0, 0, 0)) << pa::ErrorGetCode();
 }
 
@@ -80,8 +80,9 @@ TEST_F(HostileSoundTest, AnAbsurdStreamLengthIsUnknown) {
   // position forged to 2^40 it answers that: neither is a length.
   std::string forged = bytes;
   for (int i = 0; i < 8; ++i) forged[lastPage + 6 + i] = i == 5 ? 1 : 0;
-  for (const auto& [name, content] : {std::pair{std::string("cut.ogg"), bytes.substr(0, bytes.size() - 1)},
-                                      std::pair{std::string("forged.ogg"), forged}}) {
+  for (const auto& [name, content] :
+       {std::pair{std::string("cut.ogg"), bytes.substr(0, bytes.size() - 1)},
+        std::pair{std::string("forged.ogg"), forged}}) {
     const std::string path = dir.File(name);
     WriteFile(path, content);
     const pa::Handle stream = pa::StreamCreateFile(0, path.c_str(), 0, 0, 0);
@@ -97,8 +98,8 @@ TEST_F(HostileSoundTest, AnAbsurdStreamLengthIsUnknown) {
 
 TEST_F(HostileSoundTest, PathsThatAreNoFilesAreRefused) {
   std::filesystem::create_directories(dir.File("x.wav"));
-  for (const std::string& path : {dir.File("x.wav"), dir.Dir(), std::string("/dev/zero"),
-                                 dir.File("missing.wav")}) {
+  for (const std::string& path :
+       {dir.File("x.wav"), dir.Dir(), std::string("/dev/zero"), dir.File("missing.wav")}) {
     ExpectRefused(path, pa::kErrorFileOpen);
   }
 }

@@ -195,9 +195,15 @@ TEST_P(HighResTimerTest, TheMillisecondTimerReplacesTheCounterOnlyBeyondAHundred
   EXPECT_NEAR(VelmorGame::GetTimeElapsed_HighRes(), 0.25, 1e-6);
 }
 
+// "The millisecond timer only replaces the counter when the two disagree by more than 100
+// seconds, never for small differences": a timer a little behind the counter is such a small
+// difference, and so is one whose 32 bits wrapped.
 INSTANTIATE_TEST_SUITE_P(Disagreements, HighResTimerTest,
                          ::testing::Values(TimerCase{0.0, 0.5}, TimerCase{99.0, 0.5},
-                                           TimerCase{101.0, 101.5}));
+                                           TimerCase{101.0, 101.5}, TimerCase{-0.001, 0.5},
+                                           TimerCase{-1.0, 0.5}, TimerCase{-99.0, 0.5},
+                                           TimerCase{4294967.296, 0.5},
+                                           TimerCase{4294967.296 - 2.0, 0.5}));
 
 TEST_F(GameTest, TimingStartsAtThirtyStepsASecond) {
   VelmorGame::InitTiming();

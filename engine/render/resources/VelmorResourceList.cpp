@@ -10,7 +10,11 @@ std::shared_ptr<VelmorResourceList::NameMap> VelmorResourceList::Current;
 
 int VelmorResourceList::LoadList(const std::string& file) {
   Current = std::make_shared<NameMap>();
-  std::ifstream in(VelmorGraphicsEngine::ResolveDiskPath(file), std::ios::binary);
+  const std::string path = VelmorGraphicsEngine::ResolveDiskPath(file);
+  // A folder or a device is no list (a device may never end a line).
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return 0;
+  std::ifstream in(path, std::ios::binary);
   if (!in) return 0;
   std::string line;
   while (std::getline(in, line)) {

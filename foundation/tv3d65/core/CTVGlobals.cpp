@@ -1,6 +1,7 @@
 #include "foundation/tv3d65/core/CTVGlobals.h"
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 #include "foundation/tv3d65/core/CTVCamera.h"
@@ -122,7 +123,15 @@ std::string CTVGlobals::GetDataSourceFromMemory(const void* address, int size) {
 
 std::string CTVGlobals::GetDataSourceFromFilePart(const std::string& file, int offset, int size) {
   if (offset < 0 || size < 0) return {};
-  std::ifstream in(gfx::NormalizeSlashes(file), std::ios::binary);
+  // Only a part a regular file holds: the size is checked against the file before it is
+  // allocated (a folder or a device reports no size that could be read).
+  const std::string path = gfx::NormalizeSlashes(file);
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return {};
+  const std::uintmax_t length = std::filesystem::file_size(path, ec);
+  if (ec || static_cast<std::uintmax_t>(offset) + static_cast<std::uintmax_t>(size) > length)
+    return {};
+  std::ifstream in(path, std::ios::binary);
   if (!in) return {};
   in.seekg(offset);
   gfx::ByteBuffer bytes(static_cast<std::size_t>(size));

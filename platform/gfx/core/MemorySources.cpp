@@ -96,17 +96,27 @@ bool ReadSource(const std::string& pathOrName, ByteBuffer& out, std::string& err
   }
   const std::string path = NormalizeSlashes(pathOrName);
   // Only a regular file is read: a folder reports a size that is no file size, and a device or
-  // pipe may never end. Non-blocking, so that opening a pipe cannot wait for a writer.
+  // pipe may never end (or do something when opened). Checked before opening and again on what
+  // was opened; non-blocking, so that a pipe put in its place cannot make the open wait.
+  auto refuse = [&](const struct stat& st) {
+    if (S_ISREG(st.st_mode)) return false;
+    error = S_ISDIR(st.st_mode) ? "is a folder, not a file" : "is not a regular file";
+    return true;
+  };
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    error = errno == ENOENT || errno == ENOTDIR ? "no such file" : "cannot be opened";
+    return false;
+  }
+  if (refuse(st)) return false;
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     error = errno == ENOENT ? "no such file" : "cannot be opened";
     return false;
   }
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    const bool folder = S_ISDIR(st.st_mode);
+  if (::fstat(fd, &st) != 0 || refuse(st)) {
     ::close(fd);
-    error = folder ? "is a folder, not a file" : "is not a regular file";
+    if (error.empty()) error = "cannot be opened";
     return false;
   }
   // The reported size only sizes the buffer; the read ends where the data does.

@@ -5,14 +5,22 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
+
+#include "platform/gfx/geometry/ModelReaderSupport.h"
 
 namespace platform::gfx {
 
 namespace {
+
+using model_io::MirrorZ;
+using model_io::NarrowToFloat;
+using model_io::PackUnitColor;
 
 // --- JSON ------------------------------------------------------------------------------------
 
@@ -305,13 +313,13 @@ std::string Text(const Json* value) {
   return value && value->type == Json::kString ? value->text : std::string();
 }
 
-Mat4 MirrorZ(const Mat4& m) {
-  Mat4 r = m;
-  for (int i = 0; i < 4; ++i) {
-    r.m[i][2] = -r.m[i][2];
-    r.m[2][i] = -r.m[2][i];
-  }
-  return r;
+// One component of an accessor element; a normalised integer maps onto 0..1 (or -1..1).
+template <class T>
+double Component(const char* p, bool normalised) {
+  T x;
+  std::memcpy(&x, p, sizeof x);
+  if (!normalised || std::is_floating_point_v<T>) return static_cast<double>(x);
+  return std::max(static_cast<double>(x) / std::numeric_limits<T>::max(), -1.0);
 }
 
 class GlbDocument {
@@ -426,42 +434,24 @@ class GlbDocument {
       for (int c = 0; c < components; ++c, p += size) {
         double v = 0;
         switch (componentType) {
-          case 5120: {
-            std::int8_t x;
-            std::memcpy(&x, p, 1);
-            v = normalised ? std::max(x / 127.0, -1.0) : x;
+          case 5120:
+            v = Component<std::int8_t>(p, normalised);
             break;
-          }
-          case 5121: {
-            std::uint8_t x;
-            std::memcpy(&x, p, 1);
-            v = normalised ? x / 255.0 : x;
+          case 5121:
+            v = Component<std::uint8_t>(p, normalised);
             break;
-          }
-          case 5122: {
-            std::int16_t x;
-            std::memcpy(&x, p, 2);
-            v = normalised ? std::max(x / 32767.0, -1.0) : x;
+          case 5122:
+            v = Component<std::int16_t>(p, normalised);
             break;
-          }
-          case 5123: {
-            std::uint16_t x;
-            std::memcpy(&x, p, 2);
-            v = normalised ? x / 65535.0 : x;
+          case 5123:
+            v = Component<std::uint16_t>(p, normalised);
             break;
-          }
-          case 5125: {
-            std::uint32_t x;
-            std::memcpy(&x, p, 4);
-            v = x;
+          case 5125:
+            v = Component<std::uint32_t>(p, normalised);
             break;
-          }
-          default: {
-            float x;
-            std::memcpy(&x, p, 4);
-            v = x;
+          default:
+            v = Component<float>(p, normalised);
             break;
-          }
         }
         if (!normalise && (componentType == 5126 || v < 0))
           Refuse("glTF: indices must be integers");
@@ -475,27 +465,19 @@ class GlbDocument {
   mutable std::uint64_t budget_;
 };
 
-std::uint32_t PackUnitColor(float r, float g, float b, float a) {
-  auto channel = [](float f) {
-    if (!std::isfinite(f)) return 0u;  // a NaN has no place in 0..255
-    return static_cast<std::uint32_t>(std::clamp(f, 0.0f, 1.0f) * 255.0f + 0.5f);
-  };
-  return channel(a) << 24 | channel(r) << 16 | channel(g) << 8 | channel(b);
-}
-
 Mat4 NodeLocal(const Json& node) {
   if (const Json* matrix = node.Get("matrix")) {
     if (matrix->Size() != 16) Refuse("glTF: a node matrix needs 16 numbers");
     // Column by column for column vectors: exactly this system's row-vector matrix row by row.
     Mat4 m;
-    for (int i = 0; i < 16; ++i) m.m[i / 4][i % 4] = static_cast<float>(matrix->items[i].number);
+    for (int i = 0; i < 16; ++i) m.m[i / 4][i % 4] = NarrowToFloat(matrix->items[i].number);
     return m;
   }
   auto numbers = [&](const char* name, std::size_t n, std::vector<float> fallback) {
     const Json* v = node.Get(name);
     if (!v) return fallback;
     if (v->Size() != n) Refuse(std::string("glTF: bad node ") + name);
-    for (std::size_t i = 0; i < n; ++i) fallback[i] = static_cast<float>(v->items[i].number);
+    for (std::size_t i = 0; i < n; ++i) fallback[i] = NarrowToFloat(v->items[i].number);
     return fallback;
   };
   const std::vector<float> t = numbers("translation", 3, {0, 0, 0});

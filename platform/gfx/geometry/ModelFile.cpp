@@ -10,28 +10,14 @@
 
 #include "platform/gfx/core/MemorySources.h"
 #include "platform/gfx/geometry/GlbReader.h"
+#include "platform/gfx/geometry/ModelReaderSupport.h"
 #include "platform/gfx/geometry/XTextReader.h"
 
 namespace platform::gfx {
 
 namespace {
 
-// Mirrors across the z = 0 plane: the change between this system's left-handed space and the
-// right-handed space glTF uses. Its own inverse.
-Mat4 MirrorZ(const Mat4& m) {
-  Mat4 r = m;
-  for (int i = 0; i < 4; ++i) {
-    r.m[i][2] = -r.m[i][2];
-    r.m[2][i] = -r.m[2][i];
-  }
-  return r;
-}
-Vec3 MirrorZ(const Vec3& v) {
-  return {v.x, v.y, -v.z};
-}
-Quat MirrorZ(const Quat& q) {
-  return {-q.x, -q.y, q.z, q.w};
-}
+using model_io::MirrorZ;
 
 // The format the bytes' leading magic shows; kFromContent when they show neither.
 ModelFormat FormatOfContent(const std::string& bytes) {

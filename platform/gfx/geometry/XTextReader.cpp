@@ -4,13 +4,19 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <string_view>
 #include <vector>
 
+#include "platform/gfx/geometry/ModelReaderSupport.h"
+
 namespace platform::gfx {
 
 namespace {
+
+using model_io::NarrowToFloat;
+using model_io::PackUnitColor;
 
 // Frames deeper than this are refused: no model needs them, and the reader recurses per frame.
 constexpr int kMaxFrameDepth = 128;
@@ -119,14 +125,6 @@ struct XClip {
   double lastTick = 0;
 };
 
-std::uint32_t PackUnitColor(float r, float g, float b, float a) {
-  auto channel = [](float f) {
-    if (!std::isfinite(f)) return 0u;  // a NaN has no place in 0..255
-    return static_cast<std::uint32_t>(std::clamp(f, 0.0f, 1.0f) * 255.0f + 0.5f);
-  };
-  return channel(a) << 24 | channel(r) << 16 | channel(g) << 8 | channel(b);
-}
-
 class XParser {
  public:
   explicit XParser(std::string_view text) : lex_(text) {}
@@ -168,7 +166,7 @@ class XParser {
       value = (first != last && *first == '-') ? -HUGE_VAL : HUGE_VAL;
     else if (ec != std::errc() || end != last)
       return Fail("expected a number, found \"" + std::string(t.text.substr(0, 32)) + "\"");
-    out = static_cast<float>(value);
+    out = NarrowToFloat(value);
     return true;
   }
 

@@ -6,6 +6,7 @@
 #include "engine/render/entities/BulletTrail.h"
 #include "engine/render/entities/Velmor3DActor.h"
 #include "engine/render/entities/Velmor3DMesh.h"
+#include "engine/render/resources/VelmorResourceList.h"
 #include "engine/render/resources/VelmorTexture.h"
 #include "foundation/core/Error.h"
 #include "foundation/tv3d65/geometry/CTVActor.h"
@@ -312,3 +313,14 @@ TEST_F(EntityTest, ReloadedMeshKeepsTheOldEngineMeshUntilTheRecordGoes) {
 }
 
 }  // namespace
+
+TEST_F(EntityTest, ResourceListFromAFolderOrADeviceIsEmpty) {
+  // A device never ends its first line; a folder has none.
+  for (const char* path : {"/dev/zero", "."}) {
+    SCOPED_TRACE(path);
+    VelmorResourceList::LoadList(path);
+    ASSERT_NE(VelmorResourceList::Current, nullptr);
+    EXPECT_TRUE(VelmorResourceList::Current->empty());
+  }
+  VelmorResourceList::Current.reset();
+}

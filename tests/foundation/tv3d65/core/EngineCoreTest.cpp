@@ -251,6 +251,10 @@ TEST_F(EngineCoreTest, GlobalsLookUpsAndDataSources) {
   EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "234");
   EXPECT_EQ(globals->GetDataSourceFromFilePart(dir.Path().string() + "/part.bin", 8, 5), "");
   EXPECT_EQ(globals->GetDataSourceFromFilePart(dir.Path().string() + "/none.bin", 0, 1), "");
+  // A folder or a device holds no part; a gigabyte is never set aside for one.
+  EXPECT_EQ(globals->GetDataSourceFromFilePart(dir.Path().string(), 0, 1), "");
+  EXPECT_EQ(globals->GetDataSourceFromFilePart("/dev/zero", 0, 1 << 30), "");
+  EXPECT_EQ(globals->GetDataSourceFromFilePart(dir.Path().string() + "/part.bin", 0, 1 << 30), "");
 }
 
 TEST_F(EngineCoreTest, CollisionResultWrappers) {

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
 
 #include "platform/gfx/geometry/ModelFile.h"
+#include "platform/gfx/geometry/SceneMeshes.h"
+#include "tests/support/TempDir.h"
 
 using namespace platform::gfx;
 
@@ -302,5 +305,23 @@ TEST(HostileModelFile, RealBonesNamedLikeInventedRootsSurviveASaveAndLoad) {
     ASSERT_TRUE(ReadModel(bytes, ModelFormat::kGlb, again, error)) << error;
     ASSERT_EQ(again.bones.size(), 3u);
     EXPECT_EQ(again.bones[0].name, name);
+  }
+}
+
+TEST(HostileModelFile, AFolderOrADeviceNamedLikeAModelIsAClearError) {
+  velmor::test::TempDir dir;
+  std::filesystem::create_directory(dir.File("crate.x"));
+  struct Case {
+    std::string path;
+    const char* reason;
+  };
+  for (const Case& c :
+       {Case{dir.File("crate.x"), "is a folder, not a file"}, Case{".", "is a folder, not a file"},
+        Case{"/dev/zero", "is not a regular file"}}) {
+    SCOPED_TRACE(c.path);
+    ModelData m;
+    std::string error;
+    EXPECT_FALSE(LoadModelSource(c.path, ModelFormat::kX, m, error));
+    EXPECT_EQ(error, "cannot open \"" + c.path + "\": " + c.reason);
   }
 }

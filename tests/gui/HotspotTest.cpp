@@ -108,7 +108,7 @@ TEST_F(HotspotTest, ACirclesEdgeIsOutside) {
   EXPECT_EQ(circle->SimpleMouseIsInside(20, 10), 0);  // (10, 0) from the centre
   EXPECT_EQ(circle->SimpleMouseIsInside(19, 10), 1);
   EXPECT_EQ(circle->SimpleMouseIsInside(10, 10), 1);
-  EXPECT_EQ(circle->SimpleMouseIsInside(3, 3), 0);
+  EXPECT_EQ(circle->SimpleMouseIsInside(2, 2), 0);
 }
 
 TEST_F(HotspotTest, TheEnterCallbackFollowsOneStepAfterTheMouseCameIn) {

@@ -174,12 +174,10 @@ class VelmorGUIGadget : public VelmorScriptableObject {
   virtual int SetFloat(float /*value*/) { return 0; }
 
   // ---- Items ----
-  VelmorGUIGadgetItem* AddGadgetItem(const std::string& caption,
-                                     const std::string& extra,
+  VelmorGUIGadgetItem* AddGadgetItem(const std::string& caption, const std::string& extra,
                                      const std::string& selectEvent);
   VelmorGUIGadgetItem* InsertGadgetItem(int index, const std::string& caption,
-                                        const std::string& extra,
-                                        const std::string& selectEvent);
+                                        const std::string& extra, const std::string& selectEvent);
   VelmorGUIGadgetItem* GetGadgetItem(int index) const;
   int CountGadgetItems() const { return static_cast<int>(ItemList.size()); }
   int SortGadgetItems();

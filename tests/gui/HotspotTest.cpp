@@ -38,9 +38,9 @@ class HotspotTest : public GadgetFixture {
 };
 
 TEST_F(HotspotTest, APressBeginsOnTheHighestLayerAndOnEqualLayersOnTheNewest) {
-  auto window = PlainGadget::Make(ui.get(), 100, 100, 300, 200, nullptr);  // layer 2
+  auto window = PlainGadget::Make(ui.get(), 100, 100, 300, 200, nullptr);     // layer 2
   auto inside = PlainGadget::Make(ui.get(), 150, 150, 50, 50, window.get());  // layer 3
-  auto later = PlainGadget::Make(ui.get(), 120, 120, 20, 20, nullptr);  // layer 2, made last
+  auto later = PlainGadget::Make(ui.get(), 120, 120, 20, 20, nullptr);        // layer 2, made last
   Watch(*window, "window");
   Watch(*inside, "inside");
   Watch(*later, "later");

@@ -225,6 +225,9 @@ class VelmorGUIGadget : public VelmorScriptableObject {
   int RenderChildOverlayImages();
   int RenderChildOverlayText();
 
+  // Drops every link to the parent (gadget or interface) without touching it: the parent is going.
+  void ForgetParent();
+
   // The gadget as a shared pointer (gadgets are always shared-owned).
   std::shared_ptr<VelmorGUIGadget> Self();
 

@@ -120,6 +120,12 @@ int VelmorGUIToolTip::UpdateNotOver() {
   return 0;
 }
 
+void VelmorGUIToolTip::ForgetOwner(const VelmorGUIGadget* owner) {
+  for (VelmorGUIToolTip* tip : ToolTips()) {
+    if (tip->Owner == owner) tip->Owner = nullptr;
+  }
+}
+
 int VelmorGUIToolTip::ResetAllCaptions() {
   const auto tips = ToolTips();
   for (VelmorGUIToolTip* tip : tips) tip->SetCaption(tip->Caption);

@@ -90,6 +90,9 @@ void VelmorGUIWindow::Build(VelmorGUIGadget* parent) {
   if (style & STYLE_MINIMIZE) HasMinimizeButton = 1;
   if (style & STYLE_LOCK) HasLockButton = 1;
   CreateHotSpots();
+  // Made hidden before its hotspots existed: they start off too, so that an unseen window takes
+  // no clicks.
+  if (Hidden) DisableHotspots();
   SetParent(parent);
   ParentToInterfaceIfNoParentSet();
 }

@@ -69,7 +69,14 @@ void SetFadeAlpha(float alpha) {
 
 VelmorInterface::VelmorInterface() = default;
 
-VelmorInterface::~VelmorInterface() = default;
+VelmorInterface::~VelmorInterface() {
+  // Gadgets kept alive elsewhere (script handles, overlays held by their creators) outlive an
+  // interface dropped without Destroy: they forget it.
+  for (VelmorGUIGadget* g : VelmorGUIGadget::All()) {
+    if (g->Layout == this) g->Layout = nullptr;
+    if (g->ParentLink == &ChildList) g->ForgetParent();
+  }
+}
 
 const std::vector<std::shared_ptr<VelmorInterface>>& VelmorInterface::All() {
   return Interfaces();

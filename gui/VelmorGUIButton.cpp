@@ -384,7 +384,7 @@ int VelmorGUISelectButton::NextItem() {
   const int count = static_cast<int>(ItemList.size());
   if (SelectedGadgetItem->OwnerIndex < count - 1) {
     SelectedGadgetItem =
-        ItemList[static_cast<std::size_t>(SelectedGadgetItem->OwnerIndex + 1)].get();
+        ItemList[static_cast<std::size_t>(SelectedGadgetItem->OwnerIndex) + 1].get();
   } else if (LoopItems == 1 && count > 0) {
     SelectedGadgetItem = ItemList[0].get();
   }
@@ -395,7 +395,7 @@ int VelmorGUISelectButton::PreviousItem() {
   if (!SelectedGadgetItem) return 0;
   if (SelectedGadgetItem->OwnerIndex > 0) {
     SelectedGadgetItem =
-        ItemList[static_cast<std::size_t>(SelectedGadgetItem->OwnerIndex - 1)].get();
+        ItemList[static_cast<std::size_t>(SelectedGadgetItem->OwnerIndex) - 1].get();
   } else if (LoopItems == 1 && !ItemList.empty()) {
     SelectedGadgetItem = ItemList.back().get();
   }

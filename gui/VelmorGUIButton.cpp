@@ -90,7 +90,8 @@ void DrawCentredCaption(const std::string& caption, int x, int y, int w, bool di
   velmor::gui::TextSize(caption, font, tw, th);
   const int colour = disabled ? velmor::gui::Colour(0.5f, 0.5f, 0.5f, 1.0f)
                               : velmor::gui::Colour(1.0f, 1.0f, 1.0f, 1.0f);
-  const auto drawX = static_cast<float>(static_cast<int>(static_cast<float>(x + w / 2) - tw / 2.0f));
+  const auto drawX =
+      static_cast<float>(static_cast<int>(static_cast<float>(x + w / 2) - tw / 2.0f));
   engine->DrawText2D(caption, drawX, static_cast<float>(y + 3), colour, font);
 }
 
@@ -272,8 +273,8 @@ int VelmorGUIButton::DrawSkin(bool disabled) {
   velmor::gui::DrawThemePiece(l, f(X), f(Y), f(X + Width(l)), f(Y + Height(l)), disabled);
   velmor::gui::DrawThemePiece(m, f(X + Width(l) - 1), f(Y), f(X + width - Width(r)),
                               f(Y + Height(m)), disabled);
-  velmor::gui::DrawThemePiece(r, f(X + width - Width(r) - 1), f(Y), f(X + width),
-                              f(Y + Height(r)), disabled);
+  velmor::gui::DrawThemePiece(r, f(X + width - Width(r) - 1), f(Y), f(X + width), f(Y + Height(r)),
+                              disabled);
   return 0;
 }
 
@@ -326,8 +327,8 @@ int VelmorGUISelectButton::Shutdown() {
   return 0;
 }
 
-std::shared_ptr<VelmorGUISelectButton> VelmorGUISelectButton::create(VelmorInterface* layout,
-                                                                     int x, int y, int width,
+std::shared_ptr<VelmorGUISelectButton> VelmorGUISelectButton::create(VelmorInterface* layout, int x,
+                                                                     int y, int width,
                                                                      VelmorGUIGadget* parent) {
   auto button = std::make_shared<VelmorGUISelectButton>();
   button->Layout = layout;
@@ -344,8 +345,7 @@ std::shared_ptr<VelmorGUISelectButton> VelmorGUISelectButton::create(VelmorInter
 std::shared_ptr<VelmorGUIGadget> VelmorGUISelectButton::CreateFromNode(VelmorInterface* layout,
                                                                        const xmlNode* element,
                                                                        VelmorGUIGadget* parent,
-                                                                       void* tree,
-                                                                       void* treeNode) {
+                                                                       void* tree, void* treeNode) {
   auto button = std::make_shared<VelmorGUISelectButton>();
   button->Layout = layout;
   ReadGadgetPlacement(*button, element, false);
@@ -383,7 +383,8 @@ int VelmorGUISelectButton::NextItem() {
   if (!SelectedGadgetItem) return 0;
   const int count = static_cast<int>(ItemList.size());
   if (SelectedGadgetItem->OwnerIndex < count - 1) {
-    SelectedGadgetItem = ItemList[static_cast<std::size_t>(SelectedGadgetItem->OwnerIndex + 1)].get();
+    SelectedGadgetItem =
+        ItemList[static_cast<std::size_t>(SelectedGadgetItem->OwnerIndex) + 1].get();
   } else if (LoopItems == 1 && count > 0) {
     SelectedGadgetItem = ItemList[0].get();
   }
@@ -393,7 +394,8 @@ int VelmorGUISelectButton::NextItem() {
 int VelmorGUISelectButton::PreviousItem() {
   if (!SelectedGadgetItem) return 0;
   if (SelectedGadgetItem->OwnerIndex > 0) {
-    SelectedGadgetItem = ItemList[static_cast<std::size_t>(SelectedGadgetItem->OwnerIndex - 1)].get();
+    SelectedGadgetItem =
+        ItemList[static_cast<std::size_t>(SelectedGadgetItem->OwnerIndex) - 1].get();
   } else if (LoopItems == 1 && !ItemList.empty()) {
     SelectedGadgetItem = ItemList.back().get();
   }
@@ -468,11 +470,12 @@ int VelmorGUISelectButton::CreateHotSpots() {
   auto self = [](VelmorGUIGadget* g) { return static_cast<VelmorGUISelectButton*>(g); };
   struct Arrow {
     VelmorGUIHotspot* hotspot;
-    int VelmorGUISelectButton::* state;
+    int VelmorGUISelectButton::*state;
     bool next;
   };
-  for (const Arrow& a : {Arrow{LeftHotSpot.get(), &VelmorGUISelectButton::LeftButtonState, false},
-                         Arrow{RightHotSpot.get(), &VelmorGUISelectButton::RightButtonState, true}}) {
+  for (const Arrow& a :
+       {Arrow{LeftHotSpot.get(), &VelmorGUISelectButton::LeftButtonState, false},
+        Arrow{RightHotSpot.get(), &VelmorGUISelectButton::RightButtonState, true}}) {
     const auto state = a.state;
     a.hotspot->OnMouseEnter = [self, state](VelmorGUIGadget* g) {
       SetState(self(g)->*state, BUTTONSTATE_HIGHLIGHTED);

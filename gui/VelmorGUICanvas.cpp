@@ -79,8 +79,7 @@ void DrawPicture(const Texture& texture, const SectionPtr& section, float angle,
                                    s.U2, s.V2);
     }
   } else if (disabled) {
-    engine->DrawDisabledTexture2D(*texture, x1, y1, x2, y2, c1, c2, c3, c4, s.U1, s.V1, s.U2,
-                                  s.V2);
+    engine->DrawDisabledTexture2D(*texture, x1, y1, x2, y2, c1, c2, c3, c4, s.U1, s.V1, s.U2, s.V2);
   } else {
     engine->DrawTexture2D(*texture, x1, y1, x2, y2, c1, c2, c3, c4, s.U1, s.V1, s.U2, s.V2);
   }
@@ -103,8 +102,7 @@ std::shared_ptr<VelmorGUIHotspot> ClickHotspot(VelmorGUIGadget* gadget, const st
 std::shared_ptr<VelmorGUIGadget> VelmorGUIImageButton::CreateFromNode(VelmorInterface* layout,
                                                                       const xmlNode* element,
                                                                       VelmorGUIGadget* parent,
-                                                                      void* tree,
-                                                                      void* treeNode) {
+                                                                      void* tree, void* treeNode) {
   auto button = std::make_shared<VelmorGUIImageButton>();
   button->Layout = layout;
   ReadGadgetPlacement(*button, element, true);
@@ -112,7 +110,7 @@ std::shared_ptr<VelmorGUIGadget> VelmorGUIImageButton::CreateFromNode(VelmorInte
   const std::array<Texture*, 3> images = {&button->UnselectedImage, &button->SelectedImage,
                                           &button->HighlightedImage};
   const std::array<SectionPtr*, 3> sections = {&button->UnselectedSection, &button->SelectedSection,
-                                            &button->HighlightedSection};
+                                               &button->HighlightedSection};
   for (std::size_t i = 0; i < 3; ++i) {
     *sections[i] = ReadSection(element, prefixes[i]);
     *images[i] = LoadByType(GadgetIntAttribute(element, prefixes[i] + "TextureType"),
@@ -135,7 +133,7 @@ xmlNode* VelmorGUIImageButton::SaveToNode(xmlNode* parent, const std::string& el
   const std::array<const Texture*, 3> images = {&UnselectedImage, &SelectedImage,
                                                 &HighlightedImage};
   const std::array<const SectionPtr*, 3> sections = {&UnselectedSection, &SelectedSection,
-                                                  &HighlightedSection};
+                                                     &HighlightedSection};
   for (std::size_t i = 0; i < 3; ++i) {
     WriteSection(e, prefixes[i], *sections[i]);
     const Texture& t = *images[i];
@@ -178,7 +176,8 @@ int VelmorGUIImageButton::Destroy() {
 
 int VelmorGUIImageButton::ResizedCallback() {
   VelmorGUIGadget::ResizedCallback();
-  if (ButtonHotSpot) ButtonHotSpot->SetBox(ButtonHotSpot->X, ButtonHotSpot->Y, width - 1, height - 1);
+  if (ButtonHotSpot)
+    ButtonHotSpot->SetBox(ButtonHotSpot->X, ButtonHotSpot->Y, width - 1, height - 1);
   return 0;
 }
 
@@ -228,8 +227,8 @@ int VelmorGUIImageButton::Draw(bool disabled) {
                          : State == BUTTONSTATE_HIGHLIGHTED ? HighlightedImage
                                                             : UnselectedImage;
   const SectionPtr& section = State == BUTTONSTATE_SELECTED      ? SelectedSection
-                           : State == BUTTONSTATE_HIGHLIGHTED ? HighlightedSection
-                                                              : UnselectedSection;
+                              : State == BUTTONSTATE_HIGHLIGHTED ? HighlightedSection
+                                                                 : UnselectedSection;
   DrawPicture(image, section, 0.0f, static_cast<float>(X), static_cast<float>(Y),
               static_cast<float>(X + width), static_cast<float>(Y + height), -1, -2, -2, -2,
               disabled);
@@ -398,8 +397,7 @@ VelmorGUIHeadingPanel::VelmorGUIHeadingPanel() {
 std::shared_ptr<VelmorGUIGadget> VelmorGUIHeadingPanel::CreateFromNode(VelmorInterface* layout,
                                                                        const xmlNode* element,
                                                                        VelmorGUIGadget* parent,
-                                                                       void* tree,
-                                                                       void* treeNode) {
+                                                                       void* tree, void* treeNode) {
   auto panel = std::make_shared<VelmorGUIHeadingPanel>();
   panel->Layout = layout;
   ReadGadgetPlacement(*panel, element, true);

@@ -13,6 +13,7 @@
 #include "gui/VelmorGUIHotspot.h"
 #include "gui/VelmorGUIMouse.h"
 #include "gui/VelmorGUIScripts.h"
+#include "gui/VelmorGUIToolTip.h"
 #include "gui/VelmorInterface.h"
 
 namespace {
@@ -49,6 +50,24 @@ VelmorGUIGadget::~VelmorGUIGadget() {
   Unlink(this);
   if (g_debugging == this) g_debugging = nullptr;
   --g_liveGadgets;
+  // A gadget let go without Destroy (its interface dropped whole) leaves nothing that points at
+  // it: its hotspots leave the walk, and children kept alive elsewhere (script handles, overlays
+  // held by their creators) forget it as their parent.
+  const auto hotspots = VelmorGUIHotspot::All();
+  for (const auto& h : hotspots) {
+    if (h->Owner == this) h->Destroy();
+  }
+  VelmorGUIToolTip::ForgetOwner(this);
+  for (VelmorGUIGadget* g : Gadgets()) {
+    if (g->MyParent == this || g->ParentLink == &ChildList) g->ForgetParent();
+  }
+}
+
+void VelmorGUIGadget::ForgetParent() {
+  ParentLink = nullptr;
+  ParentX = ParentY = nullptr;
+  MyParent = nullptr;
+  HasParent = 0;
 }
 
 std::shared_ptr<VelmorGUIGadget> VelmorGUIGadget::Self() {

@@ -174,12 +174,10 @@ class VelmorGUIGadget : public VelmorScriptableObject {
   virtual int SetFloat(float /*value*/) { return 0; }
 
   // ---- Items ----
-  VelmorGUIGadgetItem* AddGadgetItem(const std::string& caption,
-                                     const std::string& extra,
+  VelmorGUIGadgetItem* AddGadgetItem(const std::string& caption, const std::string& extra,
                                      const std::string& selectEvent);
   VelmorGUIGadgetItem* InsertGadgetItem(int index, const std::string& caption,
-                                        const std::string& extra,
-                                        const std::string& selectEvent);
+                                        const std::string& extra, const std::string& selectEvent);
   VelmorGUIGadgetItem* GetGadgetItem(int index) const;
   int CountGadgetItems() const { return static_cast<int>(ItemList.size()); }
   int SortGadgetItems();
@@ -226,6 +224,9 @@ class VelmorGUIGadget : public VelmorScriptableObject {
   int RenderChildText();
   int RenderChildOverlayImages();
   int RenderChildOverlayText();
+
+  // Drops every link to the parent (gadget or interface) without touching it: the parent is going.
+  void ForgetParent();
 
   // The gadget as a shared pointer (gadgets are always shared-owned).
   std::shared_ptr<VelmorGUIGadget> Self();

@@ -86,8 +86,7 @@ int VelmorGUIHotspot::Enable() {
 
 int VelmorGUIHotspot::Disable() {
   Enabled = 0;
-  if (OnMouseLeave &&
-      MouseIsInside(VelmorGUIMouse::PreviousX, VelmorGUIMouse::PreviousY) == 1) {
+  if (OnMouseLeave && MouseIsInside(VelmorGUIMouse::PreviousX, VelmorGUIMouse::PreviousY) == 1) {
     Raise(OnMouseLeave);
   }
   return 0;
@@ -122,8 +121,7 @@ VelmorGUIHotspot* VelmorGUIHotspot::FindHighestHotspot() {
   return best;
 }
 
-VelmorGUIHotspot* VelmorGUIHotspot::Update(float elapsed, VelmorGUIHotspot* best,
-                                           int& bestLayer) {
+VelmorGUIHotspot* VelmorGUIHotspot::Update(float elapsed, VelmorGUIHotspot* best, int& bestLayer) {
   const int mx = VelmorGUIMouse::X;
   const int my = VelmorGUIMouse::Y;
   const bool down = VelmorGUIMouse::Button1 == 1;
@@ -294,8 +292,10 @@ int VelmorGUIRectangularHotspot::SimpleMouseIsInside(int x, int y) const {
   return gx + X <= x && x <= gx + X2 && gy + Y <= y && y <= gy + Y2 ? 1 : 0;
 }
 
-std::shared_ptr<VelmorGUICircularHotSpot> VelmorGUICircularHotSpot::create(
-    VelmorGUIGadget* owner, int x, int y, int radius, const int* ownerX, const int* ownerY) {
+std::shared_ptr<VelmorGUICircularHotSpot> VelmorGUICircularHotSpot::create(VelmorGUIGadget* owner,
+                                                                           int x, int y, int radius,
+                                                                           const int* ownerX,
+                                                                           const int* ownerY) {
   auto made = std::make_shared<VelmorGUICircularHotSpot>();
   made->Owner = owner;
   made->SetBox(x, y, x + 2 * radius, y + 2 * radius);

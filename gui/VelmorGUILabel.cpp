@@ -36,8 +36,8 @@ std::shared_ptr<VelmorGUILabel> VelmorGUILabel::create(VelmorInterface* layout,
 
 std::shared_ptr<VelmorGUIGadget> VelmorGUILabel::CreateFromNode(VelmorInterface* layout,
                                                                 const xmlNode* element,
-                                                                VelmorGUIGadget* parent,
-                                                                void* tree, void* treeNode) {
+                                                                VelmorGUIGadget* parent, void* tree,
+                                                                void* treeNode) {
   auto label = std::make_shared<VelmorGUILabel>();
   label->Layout = layout;
   ReadGadgetPlacement(*label, element, false);

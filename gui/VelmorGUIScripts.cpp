@@ -47,8 +47,8 @@ void DrawThemePiece(const std::shared_ptr<qnUVSection>& piece, float x1, float y
     engine->DrawDisabledTexture2D(texture, x1, y1, x2, y2, c1, c2, c3, c4, piece->U1, piece->V1,
                                   piece->U2, piece->V2);
   } else {
-    engine->DrawTexture2D(texture, x1, y1, x2, y2, c1, c2, c3, c4, piece->U1, piece->V1,
-                          piece->U2, piece->V2);
+    engine->DrawTexture2D(texture, x1, y1, x2, y2, c1, c2, c3, c4, piece->U1, piece->V1, piece->U2,
+                          piece->V2);
   }
 }
 

@@ -99,7 +99,8 @@ int VelmorGUITextOverlay::CreateCaption() {
   for (;;) {
     const std::size_t end = Caption.find('\n', start);
     VelmorGUITextOverlayCaption line;
-    line.Caption = Caption.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    line.Caption =
+        Caption.substr(start, end == std::string::npos ? std::string::npos : end - start);
     OverlayCaptions.push_back(line);
     if (end == std::string::npos) break;
     start = end + 1;

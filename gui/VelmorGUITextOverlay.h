@@ -54,9 +54,9 @@ class VelmorGUITextOverlay : public VelmorGUIGadget {
   // A missing font becomes "VeraBoldFont".
   static std::shared_ptr<VelmorGUITextOverlay> Create(VelmorInterface* layout,
                                                       const std::string& caption,
-                                                      const std::shared_ptr<qnGUIFont>& font,
-                                                      int x, int y, VelmorGUIGadget* parent,
-                                                      int hAlign, int vAlign);
+                                                      const std::shared_ptr<qnGUIFont>& font, int x,
+                                                      int y, VelmorGUIGadget* parent, int hAlign,
+                                                      int vAlign);
   static int Initialize() { return 0; }
   static int Shutdown() { return 0; }
   // Projects every live overlay (hidden ones too).

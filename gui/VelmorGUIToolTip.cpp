@@ -28,12 +28,10 @@ const velmor::ClassStateReset kToolTipState("VelmorGUIToolTip", velmor::StateLay
 });
 
 int W(int i) {
-  return Pieces()[static_cast<std::size_t>(i)] ? Pieces()[static_cast<std::size_t>(i)]->Width
-                                                : 0;
+  return Pieces()[static_cast<std::size_t>(i)] ? Pieces()[static_cast<std::size_t>(i)]->Width : 0;
 }
 int H(int i) {
-  return Pieces()[static_cast<std::size_t>(i)] ? Pieces()[static_cast<std::size_t>(i)]->Height
-                                                : 0;
+  return Pieces()[static_cast<std::size_t>(i)] ? Pieces()[static_cast<std::size_t>(i)]->Height : 0;
 }
 
 }  // namespace
@@ -47,18 +45,17 @@ VelmorGUIToolTip::~VelmorGUIToolTip() {
 }
 
 int VelmorGUIToolTip::Initialize(int /*width*/, int /*height*/) {
-  const char* names[] = {XMLNAME_ToolTipTopLeft,    XMLNAME_ToolTipTopMiddle,
-                         XMLNAME_ToolTipTopRight,   XMLNAME_ToolTipMiddleLeft,
-                         XMLNAME_ToolTipMiddle,     XMLNAME_ToolTipMiddleRight,
-                         XMLNAME_ToolTipBottomLeft, XMLNAME_ToolTipBottomMiddle,
-                         XMLNAME_ToolTipBottomRight};
+  const char* names[] = {
+      XMLNAME_ToolTipTopLeft,    XMLNAME_ToolTipTopMiddle,    XMLNAME_ToolTipTopRight,
+      XMLNAME_ToolTipMiddleLeft, XMLNAME_ToolTipMiddle,       XMLNAME_ToolTipMiddleRight,
+      XMLNAME_ToolTipBottomLeft, XMLNAME_ToolTipBottomMiddle, XMLNAME_ToolTipBottomRight};
   for (std::size_t i = 0; i < 9; ++i) Pieces()[i] = velmor::gui::ThemeImage(names[i]);
   return 0;
 }
 
 std::shared_ptr<VelmorGUIToolTip> VelmorGUIToolTip::Create(VelmorInterface* layout,
-                                                           const std::string& text, int hx,
-                                                           int hy, int hx2, int hy2,
+                                                           const std::string& text, int hx, int hy,
+                                                           int hx2, int hy2,
                                                            VelmorGUIGadget* owner) {
   auto tip = std::make_shared<VelmorGUIToolTip>();
   tip->Layout = layout;
@@ -123,6 +120,12 @@ int VelmorGUIToolTip::UpdateNotOver() {
   return 0;
 }
 
+void VelmorGUIToolTip::ForgetOwner(const VelmorGUIGadget* owner) {
+  for (VelmorGUIToolTip* tip : ToolTips()) {
+    if (tip->Owner == owner) tip->Owner = nullptr;
+  }
+}
+
 int VelmorGUIToolTip::ResetAllCaptions() {
   const auto tips = ToolTips();
   for (VelmorGUIToolTip* tip : tips) tip->SetCaption(tip->Caption);
@@ -174,8 +177,8 @@ int VelmorGUIToolTip::DrawPieces(bool disabled) {
   for (const Rect& r : rects) {
     velmor::gui::DrawThemePiece(Pieces()[static_cast<std::size_t>(r.piece)],
                                 static_cast<float>(r.x1), static_cast<float>(r.y1),
-                                static_cast<float>(r.x2 - in), static_cast<float>(r.y2 - in),
-                                false, c, c, c, c);
+                                static_cast<float>(r.x2 - in), static_cast<float>(r.y2 - in), false,
+                                c, c, c, c);
   }
   return 0;
 }

@@ -46,6 +46,8 @@ class VelmorGUIToolTip : public VelmorGUIGadget {
   int SetCaption(const std::string& text) override;
   int UpdateOver(float elapsed);
   int UpdateNotOver();
+  // Tooltips of a gadget that is going forget it as their owner.
+  static void ForgetOwner(const VelmorGUIGadget* owner);
   // Every tooltip wraps its caption again (after a resolution change).
   static int ResetAllCaptions();
   int Destroy() override;

@@ -36,14 +36,14 @@ const velmor::ClassStateReset kWindowState("VelmorGUIWindow", velmor::StateLayer
                                            [] { Windows() = WindowClass{}; });
 
 const char* const kSkinNames[] = {
-    "Window_title_left_se.png",   "Window_title_left_un.png",    "Window_title_middle_se.png",
-    "Window_title_middle_un.png", "Window_title_right_se.png",   "Window_title_right_un.png",
-    "Window_Body_Topleft.png",    "Window_Body_Top.png",         "Window_Body_Topright.png",
-    "Window_Body_Middleleft.png", "Window_Body_Middle.png",      "Window_Body_Middleright.png",
+    "Window_title_left_se.png",   "Window_title_left_un.png",     "Window_title_middle_se.png",
+    "Window_title_middle_un.png", "Window_title_right_se.png",    "Window_title_right_un.png",
+    "Window_Body_Topleft.png",    "Window_Body_Top.png",          "Window_Body_Topright.png",
+    "Window_Body_Middleleft.png", "Window_Body_Middle.png",       "Window_Body_Middleright.png",
     "Window_Body_Bottomleft.png", "Window_Body_Bottommiddle.png", "Window_Body_Bottomright.png",
-    "Window_Close_se.png",        "Window_Close_un.png",         "Window_Close_hi.png",
-    "Window_Lock_se.png",         "Window_Lock_un.png",          "Window_Lock_hi.png",
-    "Window_Minimize_se.png",     "Window_Minimize_un.png",      "Window_Minimize_hi.png"};
+    "Window_Close_se.png",        "Window_Close_un.png",          "Window_Close_hi.png",
+    "Window_Lock_se.png",         "Window_Lock_un.png",           "Window_Lock_hi.png",
+    "Window_Minimize_se.png",     "Window_Minimize_un.png",       "Window_Minimize_hi.png"};
 
 // The piece of that name: from the pieces loaded at start-up, else straight from the theme.
 Piece Skin(const std::string& name) {
@@ -90,6 +90,9 @@ void VelmorGUIWindow::Build(VelmorGUIGadget* parent) {
   if (style & STYLE_MINIMIZE) HasMinimizeButton = 1;
   if (style & STYLE_LOCK) HasLockButton = 1;
   CreateHotSpots();
+  // Made hidden before its hotspots existed: they start off too, so that an unseen window takes
+  // no clicks.
+  if (Hidden) DisableHotspots();
   SetParent(parent);
   ParentToInterfaceIfNoParentSet();
 }
@@ -160,11 +163,11 @@ int VelmorGUIWindow::SetOnClose(std::function<void()> callback) {
 
 // ---- Hotspots ----
 
-std::shared_ptr<VelmorGUIHotspot> VelmorGUIWindow::MakeButtonHotspot(int VelmorGUIWindow::* state,
+std::shared_ptr<VelmorGUIHotspot> VelmorGUIWindow::MakeButtonHotspot(int VelmorGUIWindow::*state,
                                                                      int kind) {
   auto hotspot = VelmorGUIRectangularHotspot::Create(this, 0, 0, 0, 0, &X, &Y);
   auto self = [](VelmorGUIGadget* g) { return static_cast<VelmorGUIWindow*>(g); };
-  auto set = [](VelmorGUIWindow* w, int VelmorGUIWindow::* s, int value) {
+  auto set = [](VelmorGUIWindow* w, int VelmorGUIWindow::*s, int value) {
     w->*s = value;
     velmor::gui::Redraw();
   };
@@ -248,8 +251,8 @@ int VelmorGUIWindow::CreateHotSpots() {
 }
 
 int VelmorGUIWindow::DestroyHotspots() {
-  for (auto* h : {&TitleBarHotSpot, &LockButtonHotSpot, &MinimizeButtonHotSpot,
-                  &CloseButtonHotSpot, &WholeWindowHotSpot}) {
+  for (auto* h : {&TitleBarHotSpot, &LockButtonHotSpot, &MinimizeButtonHotSpot, &CloseButtonHotSpot,
+                  &WholeWindowHotSpot}) {
     if (*h) (*h)->Destroy();
     h->reset();
   }
@@ -258,24 +261,24 @@ int VelmorGUIWindow::DestroyHotspots() {
 
 int VelmorGUIWindow::EnableHotspots() {
   if (Hidden) return 0;
-  for (auto* h : {&TitleBarHotSpot, &LockButtonHotSpot, &MinimizeButtonHotSpot,
-                  &CloseButtonHotSpot, &WholeWindowHotSpot}) {
+  for (auto* h : {&TitleBarHotSpot, &LockButtonHotSpot, &MinimizeButtonHotSpot, &CloseButtonHotSpot,
+                  &WholeWindowHotSpot}) {
     if (*h) (*h)->Enable();
   }
   return 0;
 }
 
 int VelmorGUIWindow::DisableHotspots() {
-  for (auto* h : {&TitleBarHotSpot, &LockButtonHotSpot, &MinimizeButtonHotSpot,
-                  &CloseButtonHotSpot, &WholeWindowHotSpot}) {
+  for (auto* h : {&TitleBarHotSpot, &LockButtonHotSpot, &MinimizeButtonHotSpot, &CloseButtonHotSpot,
+                  &WholeWindowHotSpot}) {
     if (*h) (*h)->Disable();
   }
   return 0;
 }
 
 int VelmorGUIWindow::UpdateHotspotLayers() {
-  for (auto* h : {&TitleBarHotSpot, &LockButtonHotSpot, &MinimizeButtonHotSpot,
-                  &CloseButtonHotSpot, &WholeWindowHotSpot}) {
+  for (auto* h : {&TitleBarHotSpot, &LockButtonHotSpot, &MinimizeButtonHotSpot, &CloseButtonHotSpot,
+                  &WholeWindowHotSpot}) {
     if (*h) (*h)->SetLayer(Layer);
   }
   return 0;
@@ -445,8 +448,7 @@ int VelmorGUIWindow::Draw(bool disabled) {
           Y + height - H(bottomleft));
     piece(bottomleft, X, Y + height - H(bottomleft), X + W(tl), Y + height);
     piece(bottommiddle, X + W(tl), Y + height - H(bottommiddle), X + width - W(tr), Y + height);
-    piece(bottomright, X + width - W(topright), Y + height - H(bottomright), X + width,
-          Y + height);
+    piece(bottomright, X + width - W(topright), Y + height - H(bottomright), X + width, Y + height);
   }
   if (HasLockButton) {
     const Piece lock = Skin(std::string("Window_Lock") + StateSuffix(LockButtonState));

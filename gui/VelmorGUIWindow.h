@@ -106,7 +106,7 @@ class VelmorGUIWindow : public VelmorGUIGadget {
  private:
   // Applies the style after the attributes (both creation paths).
   void Build(VelmorGUIGadget* parent);
-  std::shared_ptr<VelmorGUIHotspot> MakeButtonHotspot(int VelmorGUIWindow::* state, int kind);
+  std::shared_ptr<VelmorGUIHotspot> MakeButtonHotspot(int VelmorGUIWindow::*state, int kind);
   int Draw(bool disabled);
   int DrawCaption(bool disabled);
 };

@@ -69,7 +69,14 @@ void SetFadeAlpha(float alpha) {
 
 VelmorInterface::VelmorInterface() = default;
 
-VelmorInterface::~VelmorInterface() = default;
+VelmorInterface::~VelmorInterface() {
+  // Gadgets kept alive elsewhere (script handles, overlays held by their creators) outlive an
+  // interface dropped without Destroy: they forget it.
+  for (VelmorGUIGadget* g : VelmorGUIGadget::All()) {
+    if (g->Layout == this) g->Layout = nullptr;
+    if (g->ParentLink == &ChildList) g->ForgetParent();
+  }
+}
 
 const std::vector<std::shared_ptr<VelmorInterface>>& VelmorInterface::All() {
   return Interfaces();
@@ -108,8 +115,8 @@ int VelmorInterface::LayerCompare(const VelmorInterface& a, const VelmorInterfac
 
 // ---- Loading ----
 
-std::shared_ptr<VelmorInterface> VelmorInterface::CreateFromNode(const xmlNode* element,
-                                                                 void* tree, void* root) {
+std::shared_ptr<VelmorInterface> VelmorInterface::CreateFromNode(const xmlNode* element, void* tree,
+                                                                 void* root) {
   auto made = create(0, 0, 1024, 768);
   made->Name = velmor::xml::Attribute(element, "InterfaceName");
   made->Layer = GadgetIntAttribute(element, "Layer");
@@ -165,8 +172,10 @@ int VelmorInterface::BindScriptEvents(const std::string& file, const std::string
       if (line.find(onHide) != std::string::npos) OnHideEventName = onHide;
       const std::string prefix = Name + "_" + g->name + "_";
       if (line.find(prefix) == std::string::npos) continue;
-      if (line.find(prefix + "OnAction") != std::string::npos) g->SetOnActionEvent(prefix + "OnAction");
-      if (line.find(prefix + "OnEnter") != std::string::npos) g->SetOnEnterEvent(prefix + "OnEnter");
+      if (line.find(prefix + "OnAction") != std::string::npos)
+        g->SetOnActionEvent(prefix + "OnAction");
+      if (line.find(prefix + "OnEnter") != std::string::npos)
+        g->SetOnEnterEvent(prefix + "OnEnter");
       if (line.find(prefix + "OnExit") != std::string::npos) g->SetOnExitEvent(prefix + "OnExit");
       if (dynamic_cast<VelmorGUIWindow*>(g) && line.find(prefix + "OnClose") != std::string::npos) {
         g->SetOnCloseEvent(prefix + "OnClose");
@@ -368,8 +377,8 @@ VelmorGUIGadget* VelmorInterface::GetGadgetByName(const std::string& text) {
   for (const auto& child : ChildList) {
     if (VelmorGUIGadget* found = child->GetGadgetByName(text)) return found;
   }
-  TDebugger::DebugLog("VELMORINTERFACE->GETGADGETBYNAME - FAILED TO FIND THE GADGET: " + text + " !",
-                      1);
+  TDebugger::DebugLog(
+      "VELMORINTERFACE->GETGADGETBYNAME - FAILED TO FIND THE GADGET: " + text + " !", 1);
   return nullptr;
 }
 
@@ -443,9 +452,8 @@ int VelmorInterface::RenderAll() {
 
 // ---- Gadgets made by code ----
 
-std::shared_ptr<VelmorGUIGadget> VelmorInterface::AddLabel(const std::string& caption, int x,
-                                                           int y, VelmorGUIGadget* parent,
-                                                           int hAlign) {
+std::shared_ptr<VelmorGUIGadget> VelmorInterface::AddLabel(const std::string& caption, int x, int y,
+                                                           VelmorGUIGadget* parent, int hAlign) {
   return VelmorGUILabel::create(this, caption, velmor::gui::FindFont("VeraBoldFont"), x, y, parent,
                                 hAlign, VelmorGUILabel::STYLE_TEXTALIGN_TOP);
 }
@@ -457,8 +465,7 @@ std::shared_ptr<VelmorGUIGadget> VelmorInterface::AddWindow(const std::string& c
 }
 
 std::shared_ptr<VelmorGUIGadget> VelmorInterface::AddButton(const std::string& caption, int x,
-                                                            int y, int w,
-                                                            VelmorGUIGadget* parent) {
+                                                            int y, int w, VelmorGUIGadget* parent) {
   return VelmorGUIButton::create(this, caption, x, y, w, parent);
 }
 

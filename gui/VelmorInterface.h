@@ -128,9 +128,9 @@ class VelmorInterface : public VelmorScriptableObject {
                                              VelmorGUIGadget* parent);
   std::shared_ptr<VelmorGUIGadget> AddSelectButton(int x, int y, int w, VelmorGUIGadget* parent);
   // A text overlay with the standard bold font, top-aligned, recorded in TextOverlays.
-  std::shared_ptr<VelmorGUITextOverlay> AddTextOverlay(const std::string& text, int x, int y,
-                                                       const std::shared_ptr<VelmorGUIGadget>& parent,
-                                                       int hAlign);
+  std::shared_ptr<VelmorGUITextOverlay> AddTextOverlay(
+      const std::string& text, int x, int y, const std::shared_ptr<VelmorGUIGadget>& parent,
+      int hAlign);
   // Forgets overlays that were destroyed.
   int RemoveDestroyedOverlays();
 

@@ -38,9 +38,9 @@ class HotspotTest : public GadgetFixture {
 };
 
 TEST_F(HotspotTest, APressBeginsOnTheHighestLayerAndOnEqualLayersOnTheNewest) {
-  auto window = PlainGadget::Make(ui.get(), 100, 100, 300, 200, nullptr);  // layer 2
+  auto window = PlainGadget::Make(ui.get(), 100, 100, 300, 200, nullptr);     // layer 2
   auto inside = PlainGadget::Make(ui.get(), 150, 150, 50, 50, window.get());  // layer 3
-  auto later = PlainGadget::Make(ui.get(), 120, 120, 20, 20, nullptr);  // layer 2, made last
+  auto later = PlainGadget::Make(ui.get(), 120, 120, 20, 20, nullptr);        // layer 2, made last
   Watch(*window, "window");
   Watch(*inside, "inside");
   Watch(*later, "later");
@@ -108,7 +108,7 @@ TEST_F(HotspotTest, ACirclesEdgeIsOutside) {
   EXPECT_EQ(circle->SimpleMouseIsInside(20, 10), 0);  // (10, 0) from the centre
   EXPECT_EQ(circle->SimpleMouseIsInside(19, 10), 1);
   EXPECT_EQ(circle->SimpleMouseIsInside(10, 10), 1);
-  EXPECT_EQ(circle->SimpleMouseIsInside(3, 3), 0);
+  EXPECT_EQ(circle->SimpleMouseIsInside(2, 2), 0);
 }
 
 TEST_F(HotspotTest, TheEnterCallbackFollowsOneStepAfterTheMouseCameIn) {
@@ -173,6 +173,33 @@ TEST_F(HotspotTest, AHiddenInterfaceStillTakesPressesUntilItIsDisabled) {
   ui->Enable(1);
   Drag(10, 10, 10, 10);
   EXPECT_EQ(Only(":clicked").size(), 2u);
+}
+
+TEST_F(HotspotTest, ADraggedGadgetDroppedOnAnotherReportsTheTargetElseTheDragJustEnds) {
+  auto item = PlainGadget::Make(ui.get(), 0, 0, 50, 50, nullptr);
+  auto slot = PlainGadget::Make(ui.get(), 300, 300, 100, 100, nullptr);
+  slot->Spot->SetLayer(5);
+  VelmorGUIHotspot& drag = *item->Spot;
+  drag.DragAndDropEnabled = 1;
+  drag.MovesWithMouseDrag = 1;  // the item follows the mouse, as a carried item does
+  drag.OnMouseDrag = [](VelmorGUIGadget* g, int dx, int dy) {
+    g->SetPosition(g->X + dx, g->Y + dy, 1);
+  };
+  VelmorGUIGadget* target = nullptr;
+  int finished = 0;
+  drag.OnMouseDragAndDrop = [&](VelmorGUIGadget*, VelmorGUIGadget* on) { target = on; };
+  drag.OnMouseDragFinished = [&](VelmorGUIGadget*) { ++finished; };
+  Drag(10, 10, 320, 320);
+  EXPECT_EQ(target, slot.get());
+  EXPECT_EQ(finished, 0);
+  EXPECT_EQ(item->X, 310);
+
+  target = nullptr;
+  slot->Hide();  // the slot over which the item lies takes no presses now
+  Drag(320, 320, 700, 100);  // nothing under the drop but the item itself
+  EXPECT_EQ(target, nullptr);
+  EXPECT_EQ(finished, 1);
+  EXPECT_EQ(item->X, 690);
 }
 
 }  // namespace

@@ -241,9 +241,10 @@ TEST_F(InterfaceTest, ALabelIsPlacedByItsAlignmentAndWrapsKeepingTheSpace) {
                                       VelmorGUILabel::STYLE_TEXTALIGN_MIDDLE);
   EXPECT_EQ(label->DrawX, 100 - label->width / 2);
   EXPECT_EQ(label->DrawY, 100 - label->height / 2);
-  float w = 0, h = 0;
+  float w = 0, h = 0, w2 = 0;
   gui::TextSize("first ", gui::FontId(font), w, h);
-  label->EnableWrapping(static_cast<int>(w) + 2);
+  gui::TextSize("second", gui::FontId(font), w2, h);
+  label->EnableWrapping(static_cast<int>(std::max(w, w2)) + 2);
   label->SetCaption("first second");
   EXPECT_EQ(label->Caption, "first \nsecond");
   auto unaligned = VelmorGUILabel::create(Menu().get(), "x", font, 300, 300, nullptr, 0, 0);

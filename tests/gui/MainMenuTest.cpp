@@ -8,9 +8,11 @@
 
 #include "game/shell/app/VelmorApplication.h"
 #include "gui/VelmorGUIButton.h"
+#include "gui/VelmorGUIHotspot.h"
 #include "gui/VelmorGUIToolTip.h"
 #include "gui/VelmorGUIWindow.h"
 #include "platform/os/Clock.h"
+#include "platform/os/Cursor.h"
 #include "tests/gui/MenuTestSupport.h"
 
 namespace velmor::test {
@@ -121,6 +123,7 @@ TEST_F(MainMenuTest, TheCloseButtonsTooltipShowsAfterTwoSecondsOfRest) {
 TEST_F(MainMenuTest, TheQuitButtonEndsTheRunWithExitCodeZero) {
   int steps = 0;
   bool clicked = false;
+  bool originKnown = false;
   VelmorGame::StepObserver = [&](const char* part) {
     const std::string p = part;
     if (p == "Render") {
@@ -130,9 +133,17 @@ TEST_F(MainMenuTest, TheQuitButtonEndsTheRunWithExitCodeZero) {
     if (p != "Input") return;
     const VelmorGUIGadget* quit = MenuGadget("QuitButton");
     if (!quit || Menu()->Hidden == 1) return;
-    auto& input = platform::gfx::InputState::Instance();
-    input.MouseMoveTo(PixelX(quit->X + quit->width / 2), PixelY(quit->Y + quit->height / 2));
+    if (!originKnown) {
+      // The pointer is read from the screen: where the window's client area starts there.
+      platform::os::Cursor::SetPosition(0, 0);
+      VelmorGame::GraphicsEngine->GetMousePosition(originX_, originY_);
+      originX_ = -originX_;
+      originY_ = -originY_;
+      originKnown = true;
+    }
+    MovePointer(PixelX(quit->X + quit->width / 2), PixelY(quit->Y + quit->height / 2));
     // Down for a step, then up: the release over the button is the click.
+    auto& input = platform::gfx::InputState::Instance();
     input.MouseButton(0, !clicked && steps % 2 == 0 && steps > 3);
     if (input.IsMouseButtonDown(0)) clicked = true;
   };

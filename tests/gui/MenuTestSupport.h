@@ -17,6 +17,7 @@
 #include "gui/VelmorInterfaceManager.h"
 #include "gui/qnGUISystem.h"
 #include "platform/gfx/core/Input.h"
+#include "platform/os/Cursor.h"
 #include "tests/support/Files.h"
 #include "tests/support/GameTestSupport.h"
 
@@ -49,6 +50,12 @@ class MenuGameTest : public GameTest {
     VelmorGame& game = Start();
     game.RunStartingScript();
     platform::gfx::InputState::Instance().Reset();
+    // The pointer is read from the screen: where the window's client area starts there.
+    platform::os::Cursor::SetPosition(0, 0);
+    int x = 0, y = 0;
+    VelmorGame::GraphicsEngine->GetMousePosition(x, y);
+    originX_ = -x;
+    originY_ = -y;
     return game;
   }
 
@@ -71,12 +78,16 @@ class MenuGameTest : public GameTest {
 
   // Puts the mouse at the virtual point with the left button down or up, then runs one game step.
   void Step(VelmorGame& game, int x, int y, bool down) {
-    auto& input = platform::gfx::InputState::Instance();
-    input.MouseMoveTo(PixelX(x), PixelY(y));
-    input.MouseButton(0, down);
+    MovePointer(PixelX(x), PixelY(y));
+    platform::gfx::InputState::Instance().MouseButton(0, down);
     VelmorGame::UpdateInput(static_cast<float>(VelmorGame::FixedDelta));
     DrainWindowMessages();
     game.Update();
+  }
+  // Puts the pointer at the window pixel (x, y).
+  void MovePointer(int x, int y) const {
+    platform::gfx::InputState::Instance().MouseMoveTo(x, y);
+    platform::os::Cursor::SetPosition(x + originX_, y + originY_);
   }
   // Moves onto the point, presses and releases there, a step each.
   void Click(VelmorGame& game, int x, int y) {
@@ -95,6 +106,8 @@ class MenuGameTest : public GameTest {
   static bool LuaTrue(const std::string& condition) {
     return VelmorGame::Game->Script->RunLuaScriptFromString("assert(" + condition + ")").empty();
   }
+
+  int originX_ = 0, originY_ = 0;
 };
 
 }  // namespace velmor::test

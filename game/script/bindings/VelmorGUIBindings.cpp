@@ -442,8 +442,7 @@ int Lua_VelmorGUIGadget::Lua_Init(VelmorVirtualMachine* machine) {
 int Lua_VelmorGUIGadgetItem::Lua_Init(VelmorVirtualMachine* machine) {
   machine->RegisterFunction("VelmorGUIGadgetItem_MakeSelected",
                             ItemOp<&VelmorGUIGadgetItem::MakeSelected>);
-  machine->RegisterFunction("VelmorGUIGadgetItem_Deselect",
-                            ItemOp<&VelmorGUIGadgetItem::Deselect>);
+  machine->RegisterFunction("VelmorGUIGadgetItem_Deselect", ItemOp<&VelmorGUIGadgetItem::Deselect>);
   machine->RegisterFunction("VelmorGUIGadgetItem_ToggleSelected",
                             ItemOp<&VelmorGUIGadgetItem::ToggleSelected>);
   RunBindingScript(machine, "Scripts/Bindings/GadgetItem.lua");

@@ -1,25 +1,112 @@
 #pragma once
-// A level area as the path grid uses it: its global bounding box on the ground, and the look-up of
-// the area that contains a ground point. Areas' meshes and occlusion come with the world.
+// A piece of static level geometry: up to four meshes on one pivot, each with its own offset and
+// uniform scale. The base mesh is seen, the floor mesh is what the path grid is cast onto, the
+// shadow mesh casts shadows and the physics mesh becomes a static body that rays and bodies hit.
+// Areas answer which of them holds a ground point and hide with their objects when out of view.
 
+#include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "game/world/VelmorBaseObject.h"
+#include "game/world/VelmorBrushInfo.h"
 
-class VelmorArea : public VelmorBaseObject {
+class Velmor3DMesh;
+class VelmorBoundingBox;
+class VelmorParticleSystem;
+class VelmorPhysicsMaterial;
+class VelmorStaticBody;
+
+class VelmorArea : public VelmorBaseObject, public VelmorBrushInfo {
  public:
-  // What a level file needs of an area until the area file comes: its type code and its name.
-  VelmorArea() { VelmorArea::SetObjectType(); }
+  VelmorArea();
+  ~VelmorArea() override;
   int SetObjectType() override {
     ObjectType = OBJECTTYPE_AREA;
     return 0;
   }
-  int SaveToNode(xmlNode* element) override;
 
-  // Global bounding box on the ground.
-  float MinX = 0.0f, MinZ = 0.0f, MaxX = 0.0f, MaxZ = 0.0f;
+  // ---- Fields ----
+  std::string BaseMeshFilenameAndPath, PhysicsMeshFilenameAndPath, FloorMeshFilenameAndPath,
+      ShadowMeshFilenameAndPath;
+  std::shared_ptr<Velmor3DMesh> BaseMesh, PhysicsMesh, FloorMesh, ShadowMesh;
+  std::shared_ptr<Velmor3DMesh> BaseMesh_Preload, PhysicsMesh_Preload, FloorMesh_Preload,
+      ShadowMesh_Preload;
+  int BaseMeshUpdated = 0, PhysicsMeshUpdated = 0, FloorMeshUpdated = 0, ShadowMeshUpdated = 0;
+  std::shared_ptr<VelmorBoundingBox> GlobalBoundingBox;
+  std::string PhysicsMaterialName;
+  int Enabled = 0;
+  float BaseOffsetX = 0.0f, BaseOffsetY = 0.0f, BaseOffsetZ = 0.0f;
+  float ShadowOffsetX = 0.0f, ShadowOffsetY = 0.0f, ShadowOffsetZ = 0.0f;
+  float PhysicsOffsetX = 0.0f, PhysicsOffsetY = 0.0f, PhysicsOffsetZ = 0.0f;
+  float FloorOffsetX = 0.0f, FloorOffsetY = 0.0f, FloorOffsetZ = 0.0f;
+  float BaseScale = 1.0f, PhysicsScale = 1.0f, ShadowScale = 1.0f, FloorScale = 1.0f;
+  std::shared_ptr<VelmorStaticBody> StaticBody;
+  // The objects hidden together with this area (weak: an object leaves with its controller).
+  std::vector<std::weak_ptr<VelmorBaseObject>> OcclusionList;
+  std::string OnHitParticleSystemCategory, OnHitParticleSystemName;
+  std::shared_ptr<VelmorParticleSystem> OnHitParticleSystem;
+  cTV_3DVECTOR OnHitParticleSystemOffset;
 
-  // The first area of the current level whose box holds the point (min.x < x <= max.x,
-  // min.z <= z <= max.z), else null.
+  // ---- Class-wide ----
+  // A new area read from its element (a missing base scale keeps 1.0, with a log line naming the
+  // file).
+  static std::shared_ptr<VelmorArea> CreateFromNode(xmlNode* node);
+  std::shared_ptr<VelmorBaseObject> CreateBaseFromNode(xmlNode* node) override {
+    return CreateFromNode(node);
+  }
+  static std::shared_ptr<VelmorArea> ImportFromFile(const std::string& file);
+  // The first area of the current level (map order) whose global box holds the ground point,
+  // edges included; null when none does.
   static std::shared_ptr<VelmorArea> FindByCoords(float x, float z);
+  // The point's box grown by the box of every area of the current level that is not occluded.
+  static std::shared_ptr<VelmorBoundingBox> GetAllVisibleBoundings(const cTV_3DVECTOR& point);
+  // The number of live areas.
+  static int LiveCount();
+
+  // ---- Reading and writing ----
+  int SaveToNode(xmlNode* node) override;
+  int SaveToFile(const std::string& file);
+  int Export(const std::string& file) override;
+  std::shared_ptr<VelmorArea> Clone(int flag);
+  std::shared_ptr<VelmorBaseObject> CloneBase(int flag) override { return Clone(flag); }
+
+  // ---- Questions ----
+  // 1 when the box moved by (x, z) overlaps the global box on the ground, touching included.
+  int ContainsBox(float x, float z, const VelmorBoundingBox& box) const;
+
+  // ---- Life cycle ----
+  int PreloadResources(int flag) override;
+  int Instantiate(int flag) override;
+  int Destroy() override;
+  int InstantiateMeshes();
+  int InstantiatePhysics();
+  int ComputeBoundingBox();
+  int SetPhysicsMaterial(const std::shared_ptr<VelmorPhysicsMaterial>& material);
+
+  // ---- Switches and transforms ----
+  int IsEnabled() override { return Enabled; }
+  int Enable() override;
+  int Disable() override;
+  int Occlude() override;
+  int UnOcclude() override;
+  int SetPosition(float x, float y, float z) override;
+  int ForcePositionUpdate() override;
+  int SetQuaternion(const cTV_3DQUATERNION& q) override;
+  int SetQuaternionRotations(float x, float y, float z, float w) override;
+  int GetScale(float& x, float& y, float& z) override;
+  int SetScale(float /*x*/, float /*y*/, float /*z*/) override { return 0; }
+  int GetGlobalPosition(float& x, float& y, float& z) override;
+  int MatchPhysicsBodyToObject() override;
+
+  int GetTargetType() override { return 3; }
+  std::string GetStandardScriptFileLocation() override { return "Scripts/Behaviours/Area.lua"; }
+  int AcceptsOnAttackedScripts() override { return 1; }
+  int ExportResourceList(std::map<std::string, std::string>& resources) override;
+
+ private:
+  bool listed_ = true;
+  std::shared_ptr<Velmor3DMesh> LoadMeshOf(const std::string& file, int flags,
+                                           std::shared_ptr<Velmor3DMesh>& preload, const char* which);
 };

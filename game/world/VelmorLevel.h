@@ -116,6 +116,11 @@ class VelmorLevel : public VelmorBaseObject {
   int SaveAITriggers();
   int PrepareForSaving();
 
+  // Compiling (the path grid cast onto the areas' floor meshes): nothing when compiled unless
+  // forced; an unsaved level shows a notice and stays uncompiled.
+  int Compile(int force);
+  int CreatePathSystem();
+
   // The reader of a type element ("VelmorEntity", "VelmorActor" ...), empty when none is known.
   // Each object class registers its own; the least forms of the world register theirs.
   static ObjectReader FindObjectReader(const std::string& typeElement);

@@ -26,6 +26,7 @@
 #include "game/world/VelmorArea.h"
 #include "game/world/VelmorEntity.h"
 #include "game/world/VelmorLevel.h"
+#include "game/world/VelmorLevelEntities.h"
 #include "game/world/VelmorLight.h"
 
 namespace xml = velmor::xml;
@@ -450,8 +451,7 @@ void RegisterStandardReaders() {
   readers.emplace("VelmorActor", [](_xmlNode* e) -> std::shared_ptr<VelmorBaseObject> {
     return VelmorActor::CreateFromLevelNode(e);
   });
-  readers.emplace("VelmorArea", PlainReader<VelmorArea>());
-  readers.emplace("VelmorEntity", PlainReader<VelmorEntity>());
+  velmor::world::RegisterEntityAndAreaReaders(readers);
   readers.emplace("VelmorInvisibleActor", [](_xmlNode* e) -> std::shared_ptr<VelmorBaseObject> {
     return VelmorInvisibleActor::CreateFromNode(e);
   });

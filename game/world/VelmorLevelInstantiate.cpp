@@ -68,8 +68,7 @@ int VelmorLevel::Instantiate(int flag) {
     WeatherPS->DoNotSaveWithLevel = 1;
     AddObject(WeatherPS);
   }
-  // Compilation and path-grid generation come with the level editor: a level never compiled plays
-  // without a grid.
+  if (Compiled == 0) Compile(0);
   if (VelmorGame::Game) {
     // The computer players' machine starts afresh with each level; its AI functions come with the
     // AI queries.

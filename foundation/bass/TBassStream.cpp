@@ -4,6 +4,7 @@
 #include "foundation/bass/TBassMusic.h"
 #include "foundation/bass/TBassRecord.h"
 #include "foundation/bass/TBassRecordInfo.h"
+#include "foundation/debug/TDebugger.h"
 #include "platform/audio/Audio.h"
 
 namespace pa = platform::audio;
@@ -172,7 +173,12 @@ int TBassRecord::GetRecordDevice() {
   return pa::RecordGetDevice();
 }
 int TBassRecord::Init(int device) {
-  return pa::RecordInit(device);
+  const int result = pa::RecordInit(device);
+  if (result == 0 && pa::ErrorGetCode() == pa::kErrorDevice) {
+    TDebugger::DebugLog("TBassRecord.Init: no recording device " + std::to_string(device) +
+                        " (recording is off)");
+  }
+  return result;
 }
 int TBassRecord::SetDevice(int device) {
   return pa::RecordSetDevice(device);

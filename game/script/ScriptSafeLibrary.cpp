@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 // The C functions below are called by scripts and raise Lua errors (longjmp): no object with a
 // destructor may be alive in their frames when they call into Lua in a way that can raise.
@@ -14,6 +15,134 @@ namespace velmor::script {
 namespace {
 
 constexpr char kPrecompiledMark = '\x1b';
+
+// Limits of what `load` takes from a reader function, and of string matching. Lua's matcher is
+// recursive C code that no hook can interrupt: long patterns overflow the stack and patterns with
+// many quantifiers backtrack for ages, so outside scripts get bounded patterns and subjects.
+constexpr std::size_t kMaxLoadedChunk = std::size_t{16} << 20;
+constexpr std::size_t kMaxPatternLength = 256;
+constexpr int kMaxPatternQuantifiers = 32;
+constexpr std::size_t kMaxMatchSubject = std::size_t{1} << 20;
+
+// The library's own matching functions and io.open, looked up once from the first state opened
+// (the same C functions serve every state). They are kept here, not in the state: scripts reach
+// every upvalue and the registry through the debug library.
+struct Originals {
+  lua_CFunction find = nullptr;
+  lua_CFunction match = nullptr;
+  lua_CFunction gmatch = nullptr;
+  lua_CFunction gsub = nullptr;
+  lua_CFunction open = nullptr;
+};
+Originals g_originals;
+
+// Quantifiers a Lua pattern holds: '*', '+', '-' and '?' outside escapes and character sets.
+int CountQuantifiers(const char* p, std::size_t size) {
+  int count = 0;
+  std::size_t i = 0;
+  while (i < size) {
+    const char c = p[i];
+    if (c == '%') {
+      i += 2;
+    } else if (c == '[') {
+      ++i;
+      if (i < size && p[i] == '^') ++i;
+      // A ']' right at the start of a set is one of its characters.
+      if (i < size && p[i] == ']') ++i;
+      while (i < size && p[i] != ']') i += p[i] == '%' ? 2 : 1;
+      ++i;
+    } else {
+      if (c == '*' || c == '+' || c == '-' || c == '?') ++count;
+      ++i;
+    }
+  }
+  return count;
+}
+
+// Raises a script error when the subject (argument 1) or the pattern (argument 2) is beyond the
+// limits; otherwise calls the library's own function with the same arguments.
+int CheckedMatch(lua_State* L, lua_CFunction original) {
+  size_t subjectSize = 0, patternSize = 0;
+  luaL_checklstring(L, 1, &subjectSize);
+  const char* pattern = luaL_checklstring(L, 2, &patternSize);
+  if (subjectSize > kMaxMatchSubject) {
+    luaL_error(L, "string too long to match (more than %d bytes)",
+               static_cast<int>(kMaxMatchSubject));
+  }
+  if (patternSize > kMaxPatternLength) {
+    luaL_error(L, "pattern too long (more than %d characters)",
+               static_cast<int>(kMaxPatternLength));
+  }
+  if (CountQuantifiers(pattern, patternSize) > kMaxPatternQuantifiers) {
+    luaL_error(L, "pattern too complex (more than %d quantifiers)", kMaxPatternQuantifiers);
+  }
+  const int arguments = lua_gettop(L);
+  lua_pushcfunction(L, original);
+  lua_insert(L, 1);
+  lua_call(L, arguments, LUA_MULTRET);
+  return lua_gettop(L);
+}
+
+int CheckedFind(lua_State* L) {
+  return CheckedMatch(L, g_originals.find);
+}
+int CheckedMatchFunction(lua_State* L) {
+  return CheckedMatch(L, g_originals.match);
+}
+int CheckedGmatch(lua_State* L) {
+  return CheckedMatch(L, g_originals.gmatch);
+}
+int CheckedGsub(lua_State* L) {
+  return CheckedMatch(L, g_originals.gsub);
+}
+
+// io.open for reading only. Its environment is the io library's, which the library's own open
+// needs to make a file handle that closes properly.
+int ReadOnlyOpen(lua_State* L) {
+  const char* path = luaL_checkstring(L, 1);
+  const char* mode = luaL_optstring(L, 2, "r");
+  if (std::strcmp(mode, "r") != 0 && std::strcmp(mode, "rb") != 0) {
+    lua_pushnil(L);
+    lua_pushfstring(L, "%s: files open for reading only (mode '%s' refused)", path, mode);
+    return 2;
+  }
+  const int arguments = lua_gettop(L);
+  lua_pushcfunction(L, g_originals.open);
+  lua_insert(L, 1);
+  lua_call(L, arguments, LUA_MULTRET);
+  return lua_gettop(L);
+}
+
+// Takes table.field's C function into `slot`, and puts `replacement` in its place.
+void Replace(lua_State* L, int table, const char* field, lua_CFunction& slot,
+             lua_CFunction replacement) {
+  lua_getfield(L, table, field);
+  lua_CFunction original = lua_tocfunction(L, -1);
+  if (!original) luaL_error(L, "the standard library has no %s", field);
+  if (original != replacement) slot = original;
+  lua_pop(L, 1);
+  lua_pushcfunction(L, replacement);
+  lua_setfield(L, table, field);
+}
+
+// Keeps only the named fields of the global table `name` (changed in place: package.loaded holds
+// the same table).
+void KeepOnly(lua_State* L, const char* name, std::initializer_list<const char*> keep) {
+  lua_getglobal(L, name);
+  const int table = lua_gettop(L);
+  lua_pushnil(L);
+  while (lua_next(L, table) != 0) {
+    lua_pop(L, 1);
+    bool kept = lua_type(L, -1) != LUA_TSTRING;
+    for (const char* k : keep) kept = kept || std::strcmp(k, lua_tostring(L, -1)) == 0;
+    if (kept) continue;
+    // Clearing a field during the traversal is allowed.
+    lua_pushvalue(L, -1);
+    lua_pushnil(L);
+    lua_rawset(L, table);
+  }
+  lua_pop(L, 1);
+}
 
 // Pushes the loaded function, or nil and the message; returns the number of values pushed.
 int LoadResult(lua_State* L, int status) {
@@ -53,6 +182,7 @@ int SafeLoadString(lua_State* L) {
 
 struct ReaderState {
   bool first;
+  std::size_t total;
 };
 
 // Pieces from the script's reader function (argument 1); slot 3 keeps the current piece alive.
@@ -68,6 +198,11 @@ const char* SafeReader(lua_State* L, void* data, size_t* size) {
   if (!lua_isstring(L, -1)) luaL_error(L, "reader function must return a string");
   lua_replace(L, 3);
   const char* piece = lua_tolstring(L, 3, size);
+  // A reader that never says it is done would otherwise grow the chunk until memory runs out.
+  state->total += *size;
+  if (state->total > kMaxLoadedChunk) {
+    luaL_error(L, "chunk too large (more than %d MiB)", static_cast<int>(kMaxLoadedChunk >> 20));
+  }
   if (state->first && *size > 0) {
     state->first = false;
     if (IsPrecompiled(piece, *size)) luaL_error(L, "precompiled chunks are not accepted");
@@ -79,7 +214,7 @@ int SafeLoad(lua_State* L) {
   const char* name = luaL_optstring(L, 2, "=(load)");
   luaL_checktype(L, 1, LUA_TFUNCTION);
   lua_settop(L, 3);
-  ReaderState state{true};
+  ReaderState state{true, 0};
   return LoadResult(L, lua_load(L, SafeReader, &state, name));
 }
 
@@ -196,9 +331,35 @@ bool ReadScriptFile(const char* path, std::string& chunk, std::string& error) {
 int OpenSafeLibraries(lua_State* L) {
   luaL_openlibs(L);
 
-  RemoveField(L, "os", "execute");
-  RemoveField(L, "io", "popen");
+  // Scripts come with levels and mods: they may read the clock and read files, nothing more of
+  // the system (no exit, no removing, renaming or writing files, no environment).
+  KeepOnly(L, "os", {"clock", "date", "time", "difftime"});
+  KeepOnly(L, "io", {"open", "close", "input", "lines", "read", "type", "stdin"});
+  lua_getglobal(L, "io");
+  const int io = lua_gettop(L);
+  lua_getfield(L, io, "open");
+  lua_getfenv(L, -1);  // the io library's environment, for the read-only open
+  const int ioEnvironment = lua_gettop(L);
+  Replace(L, io, "open", g_originals.open, ReadOnlyOpen);
+  lua_getfield(L, io, "open");
+  lua_pushvalue(L, ioEnvironment);
+  lua_setfenv(L, -2);
+  lua_settop(L, io - 1);
   RemoveField(L, "package", "loadlib");
+
+  lua_getglobal(L, "string");
+  const int strings = lua_gettop(L);
+  Replace(L, strings, "find", g_originals.find, CheckedFind);
+  Replace(L, strings, "match", g_originals.match, CheckedMatchFunction);
+  Replace(L, strings, "gmatch", g_originals.gmatch, CheckedGmatch);
+  Replace(L, strings, "gsub", g_originals.gsub, CheckedGsub);
+  // The old name of gmatch, when the library still offers it.
+  lua_getfield(L, strings, "gfind");
+  if (!lua_isnil(L, -1)) {
+    lua_pushcfunction(L, CheckedGmatch);
+    lua_setfield(L, strings, "gfind");
+  }
+  lua_pop(L, 2);
 
   lua_register(L, "loadstring", SafeLoadString);
   lua_register(L, "load", SafeLoad);

@@ -8,9 +8,13 @@ struct lua_State;
 
 namespace velmor::script {
 
-// Opens the standard libraries, then removes os.execute, io.popen, package.loadlib and the C-module
-// searchers, and puts checked versions in place of load, loadstring, loadfile, dofile and the Lua
-// file searcher. Raises Lua errors: call it inside a protected call.
+// Opens the standard libraries, then leaves of `os` only clock, date, time and difftime and of `io`
+// only reading (io.open refuses every mode but "r" and "rb"; no write, output, tmpfile, popen),
+// removes package.loadlib and the C-module searchers, and puts checked versions in place of load,
+// loadstring, loadfile, dofile and the Lua file searcher. `load` refuses a chunk of more than
+// 16 MiB. string.find, match, gmatch and gsub refuse, as a script error, patterns of more than 256
+// characters or 32 quantifiers and subjects of more than 1 MiB. Raises Lua errors: call it inside a
+// protected call.
 int OpenSafeLibraries(lua_State* state);
 
 // Text of the refusal, for a chunk known by `name`.

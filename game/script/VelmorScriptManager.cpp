@@ -5,6 +5,7 @@
 #include <csetjmp>
 #include <cstdint>
 
+#include "foundation/core/ClassStateRegistry.h"
 #include "foundation/core/Error.h"
 #include "foundation/debug/TDebugger.h"
 #include "game/script/VelmorVirtualMachine.h"
@@ -12,6 +13,13 @@
 namespace {
 
 bool g_initialized = false;
+std::size_t g_memoryCap = VelmorScriptManager::kDefaultMemoryCap;
+
+void ResetMemoryCap() {
+  g_memoryCap = VelmorScriptManager::kDefaultMemoryCap;
+}
+const velmor::ClassStateReset kMemoryCapState("VelmorScriptManager memory cap",
+                                              velmor::StateLayer::Game, &ResetMemoryCap);
 
 // The innermost point a panic returns to (see RunWithPanicRecovery). Plain data only: the way back
 // is a longjmp.
@@ -54,8 +62,17 @@ std::shared_ptr<VelmorVirtualMachine> VelmorScriptManager::CreateVM() {
     TDebugger::DebugLog("Lua VM was unable to Initialize", 1);
     throw velmor::RuntimeError("LUA VM WAS UNABLE TO INITIALIZE");
   }
+  machine->SetMemoryLimit(g_memoryCap);
   Machines()[KeyOf(machine->LuaVM)] = machine;
   return machine;
+}
+
+void VelmorScriptManager::SetMemoryCap(std::size_t bytes) {
+  g_memoryCap = bytes;
+}
+
+std::size_t VelmorScriptManager::MemoryCap() {
+  return g_memoryCap;
 }
 
 VelmorVirtualMachine* VelmorScriptManager::GetVirtualMachine(lua_State* state) {

@@ -2,6 +2,7 @@
 // Class-wide owner of the script machines: creates them and finds the machine of a Lua state.
 // Never instantiated.
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
@@ -16,6 +17,12 @@ class VelmorScriptManager {
   static constexpr int CSIDL_PROGRAM_FILES = 38;
 
   static int Init();
+
+  // Every machine made from now on fails an allocation beyond this many bytes as a script error
+  // ("not enough memory"), so a runaway script cannot exhaust the process; 0 for no cap.
+  static constexpr std::size_t kDefaultMemoryCap = std::size_t{256} << 20;
+  static void SetMemoryCap(std::size_t bytes);
+  static std::size_t MemoryCap();
   // A new machine with the safe standard library open and no native functions yet. Throws
   // velmor::RuntimeError("LUA VM WAS UNABLE TO INITIALIZE") when no state can be made.
   static std::shared_ptr<VelmorVirtualMachine> CreateVM();

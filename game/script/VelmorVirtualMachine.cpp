@@ -359,6 +359,7 @@ void* VelmorVirtualMachine::Allocate(void* ud, void* block, std::size_t oldSize,
   ++vm->allocations_;
   if (vm->memoryLimit_ != 0 && newSize > oldSize &&
       vm->memoryInUse_ - oldSize + newSize > vm->memoryLimit_) {
+    vm->capReached_ = true;
     return nullptr;
   }
   void* grown = std::realloc(block, newSize);
@@ -412,7 +413,10 @@ class VelmorVirtualMachine::CallScope {
     // the last use of the machine.
     std::shared_ptr<VelmorVirtualMachine> keep;
     if (--vm_.running_ == 0 && vm_.depth_ == 0) {
-      if (vm_.closePending_) vm_.CloseState();
+      if (vm_.closePending_)
+        vm_.CloseState();
+      else
+        vm_.CollectAfterMemoryCap();
       keep = std::move(vm_.keepWhileRunning_);
     }
     panicked_ = VelmorScriptManager::TakePanicAtOutermost();
@@ -455,6 +459,23 @@ void VelmorVirtualMachine::CloseState() {
   if (RetrieveFromLua) RetrieveFromLua->LuaVM = nullptr;
   if (ReturnFromLua)
     ReturnFromLua->LuaVM = nullptr, ReturnFromLua->available_ = 0, ReturnFromLua->Index = 0;
+}
+
+namespace {
+int CollectAll(lua_State* L) {
+  lua_gc(L, LUA_GCCOLLECT, 0);
+  return 0;
+}
+}  // namespace
+
+void VelmorVirtualMachine::CollectAfterMemoryCap() {
+  if (!capReached_ || !LuaVM || closing_ || panicked_) return;
+  capReached_ = false;
+  const std::size_t limit = memoryLimit_;
+  memoryLimit_ = 0;
+  // Protected: a script's finalizer may raise. Results waiting on the stack stay there.
+  if (lua_cpcall(LuaVM, &CollectAll, nullptr) != 0) lua_pop(LuaVM, 1);
+  memoryLimit_ = limit;
 }
 
 int VelmorVirtualMachine::Destroy() {

@@ -5,9 +5,10 @@
 // VelmorScriptManager::CreateVM.
 //
 // Script text is outside input (mods and saved games bring their own), so every machine refuses
-// precompiled chunks and lacks os.execute, io.popen, package.loadlib and the C-module searchers;
-// the rest of the standard library is open. A script error never raises anything in the engine: it
-// is written to the serious-error log and the failing call returns the message.
+// precompiled chunks, cannot touch the system or write files (ScriptSafeLibrary.h), matches only
+// bounded patterns, and has the manager's memory cap; the rest of the standard library is open. A
+// script error never raises anything in the engine: it is written to the serious-error log and the
+// failing call returns the message.
 //
 // A native function may throw: RegisterFunction wraps each one so that a C++ exception becomes a
 // script error at the calling line, raised only after the native's frames are gone. Lua here is
@@ -102,6 +103,10 @@ class VelmorVirtualMachine : public std::enable_shared_from_this<VelmorVirtualMa
   template <class Body>
   auto AsEngineCall(Body body);
   void CloseState();
+  // After a call that met the memory cap, collects everything unreachable (with the cap lifted for
+  // the collection's own bookkeeping), so the next call does not start at the cap. Lua 5.1 never
+  // collects when an allocation fails.
+  void CollectAfterMemoryCap();
   // Runs an engine-side push (plain-data frames only) with the bridge state set aside, so that a
   // panic of the state comes back here: the machine is then marked as panicked and
   // velmor::RuntimeError("VM PANICKED!") thrown.
@@ -147,5 +152,6 @@ class VelmorVirtualMachine : public std::enable_shared_from_this<VelmorVirtualMa
   } pending_;
   std::size_t memoryInUse_ = 0;
   std::size_t memoryLimit_ = 0;
+  bool capReached_ = false;
   std::size_t allocations_ = 0;
 };

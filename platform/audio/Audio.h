@@ -261,12 +261,61 @@ std::uint32_t ChannelGetData(Handle channel, void* buffer, std::uint32_t length)
 std::uint32_t ChannelGetDevice(Handle channel);
 int ChannelLock(Handle channel, int lock);
 
-// Effects are not provided: setting one answers 0 with kErrorNoFX.
+// Effects on a channel. ChannelSetFX answers the effect's handle, made with its kind's default
+// parameters; effects of higher priority run first. Kinds not provided (compressor, distortion,
+// flanger, gargle, I3DL2 reverb) answer 0 with kErrorIllType. FXSetParameters and FXGetParameters
+// take the parameter block of the effect's kind; a value out of its range answers 0 with
+// kErrorIllParam and changes nothing. The tail of an echo or reverb ends with its channel.
+constexpr std::uint32_t kFXChorus = 0;
+constexpr std::uint32_t kFXCompressor = 1;
+constexpr std::uint32_t kFXDistortion = 2;
+constexpr std::uint32_t kFXEcho = 3;
+constexpr std::uint32_t kFXFlanger = 4;
+constexpr std::uint32_t kFXGargle = 5;
+constexpr std::uint32_t kFXI3DL2Reverb = 6;
+constexpr std::uint32_t kFXParamEQ = 7;
+constexpr std::uint32_t kFXReverb = 8;
+
+// A delay swept by a low-frequency oscillator. Defaults: 50, 10, 25, 1.1, 1, 16, 3.
+struct ChorusParams {
+  float wetDryMix;         // 0 .. 100: percent of the output that is the delayed signal
+  float depth;             // 0 .. 100: percent of `delay` the sweep moves by
+  float feedback;          // -99 .. 99: percent of the delayed signal fed back into the delay
+  float frequency;         // 0 .. 10 Hz: the sweep's rate
+  std::uint32_t waveform;  // 0 triangle, 1 sine
+  float delay;             // 0 .. 20 ms: the delay the sweep centres on
+  std::uint32_t phase;     // 0 .. 4: the right sweep's lag behind the left, -180 .. 180 degrees
+};
+
+// Defaults: 50, 50, 500, 500, 0.
+struct EchoParams {
+  float wetDryMix;         // 0 .. 100: percent of the output that is the delayed signal
+  float feedback;          // 0 .. 100: percent of the delayed signal fed back into the delay
+  float leftDelay;         // 1 .. 2000 ms
+  float rightDelay;        // 1 .. 2000 ms
+  std::uint32_t panDelay;  // 0 or 1: each echo crosses to the other side
+};
+
+// A peaking filter. Defaults: 8000, 12, 0.
+struct ParamEQParams {
+  float center;     // 80 .. 16000 Hz (held below the mix's Nyquist frequency)
+  float bandwidth;  // 1 .. 36 semitones
+  float gain;       // -15 .. 15 dB at the centre
+};
+
+// Output = input x inGain + reverb(input x inGain) x reverbMix. Defaults: 0, 0, 1000, 0.001.
+struct ReverbParams {
+  float inGain;           // -96 .. 0 dB
+  float reverbMix;        // -96 .. 0 dB
+  float reverbTime;       // 0.001 .. 3000 ms: time for the tail to fall by 60 dB
+  float highFreqRTRatio;  // 0.001 .. 0.999: high frequencies' share of the reverb time
+};
+
 int FXSetParameters(Handle fx, const void* params);
 int FXGetParameters(Handle fx, void* params);
 int FXReset(Handle fx);
 
-// Recording is not provided: there are no recording devices (kErrorDevice).
+// Recording.
 using RecordProc = int (*)(Handle handle, const void* buffer, std::uint32_t length, void* user);
 int RecordInit(int device);
 int RecordFree();

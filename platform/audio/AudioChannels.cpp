@@ -1,5 +1,5 @@
 // Channels, the playing instances of samples and streams: playback, position, attributes,
-// links and 3D placement; effects, which are not provided.
+// links and 3D placement; the effects on them.
 
 #include "platform/audio/AudioState.h"
 
@@ -179,16 +179,28 @@ std::uint32_t ChannelFlags(Handle channel, std::uint32_t flags, std::uint32_t ma
   return Ok(c->flags);
 }
 
-Handle ChannelSetFX(Handle channel, std::uint32_t, int) {
+Handle ChannelSetFX(Handle channel, std::uint32_t type, int priority) {
   VELMOR_CHANNEL_OR_FAIL(0u);
-  (void)c;
-  return Fail(kErrorNoFX, 0u);
+  if (c->recording) return Fail(kErrorHandle, 0u);
+  auto effect = MakeEffect(type, s.freq);
+  if (!effect) return Fail(kErrorIllType, 0u);
+  effect->handle = NewHandle(s);
+  effect->priority = priority;
+  // After every effect of the same or a higher priority: equal priorities run in the order set.
+  auto at = std::find_if(c->effects.begin(), c->effects.end(),
+                         [&](const auto& e) { return e->priority < priority; });
+  const Handle fx = effect->handle;
+  c->effects.insert(at, std::move(effect));
+  return Ok(fx);
 }
 
-int ChannelRemoveFX(Handle channel, Handle) {
+int ChannelRemoveFX(Handle channel, Handle fx) {
   VELMOR_CHANNEL_OR_FAIL(0);
-  (void)c;
-  return Fail(kErrorHandle, 0);
+  auto it = std::find_if(c->effects.begin(), c->effects.end(),
+                         [&](const auto& e) { return e->handle == fx; });
+  if (it == c->effects.end()) return Fail(kErrorHandle, 0);
+  c->effects.erase(it);
+  return Ok(1);
 }
 
 int ChannelSetLink(Handle channel, Handle other) {
@@ -265,14 +277,47 @@ int ChannelLock(Handle channel, int) {
 
 // ---------------------------------------------------------------- effects
 
-int FXSetParameters(Handle, const void*) {
-  return Fail(kErrorHandle, 0);
+namespace {
+
+// The effect of that handle on any channel; null when it was removed or its channel freed.
+Effect* FindEffect(State& s, Handle fx) {
+  if (fx == 0) return nullptr;
+  for (auto& [h, c] : s.channels) {
+    for (auto& e : c.effects) {
+      if (e->handle == fx) return e.get();
+    }
+  }
+  return nullptr;
 }
-int FXGetParameters(Handle, void*) {
-  return Fail(kErrorHandle, 0);
+
+}  // namespace
+
+int FXSetParameters(Handle fx, const void* params) {
+  State& s = S();
+  Lock lock(s.mu);
+  Effect* e = FindEffect(s, fx);
+  if (!e) return Fail(kErrorHandle, 0);
+  if (!params || !e->SetParameters(params)) return Fail(kErrorIllParam, 0);
+  return Ok(1);
 }
-int FXReset(Handle) {
-  return Fail(kErrorHandle, 0);
+
+int FXGetParameters(Handle fx, void* params) {
+  State& s = S();
+  Lock lock(s.mu);
+  Effect* e = FindEffect(s, fx);
+  if (!e) return Fail(kErrorHandle, 0);
+  if (!params) return Fail(kErrorIllParam, 0);
+  e->GetParameters(params);
+  return Ok(1);
+}
+
+int FXReset(Handle fx) {
+  State& s = S();
+  Lock lock(s.mu);
+  Effect* e = FindEffect(s, fx);
+  if (!e) return Fail(kErrorHandle, 0);
+  e->Reset();
+  return Ok(1);
 }
 
 }  // namespace platform::audio

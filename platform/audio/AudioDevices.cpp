@@ -1,5 +1,5 @@
 // The library and its device: initialisation, the device list, master volume, the listener
-// and the 3D factors; recording, which no device offers.
+// and the 3D factors.
 
 #include "platform/audio/AudioState.h"
 
@@ -269,33 +269,5 @@ int Get3DPosition(Vector3* pos, Vector3* vel, Vector3* front, Vector3* top) {
 }
 
 // ---------------------------------------------------------------- recording
-
-int RecordInit(int) {
-  return Fail(kErrorDevice, 0);
-}
-int RecordFree() {
-  return Fail(kErrorInit, 0);
-}
-int RecordGetDevice() {
-  return Fail(kErrorInit, -1);
-}
-int RecordSetDevice(int) {
-  return Fail(kErrorDevice, 0);
-}
-int RecordGetInfo(RecordInfo*) {
-  return Fail(kErrorInit, 0);
-}
-int RecordSetInput(int, std::uint32_t, float) {
-  return Fail(kErrorInit, 0);
-}
-std::uint32_t RecordGetInput(int, float*) {
-  return Fail(kErrorInit, ~0u);
-}
-const char* RecordGetInputName(int) {
-  return Fail(kErrorInit, static_cast<const char*>(nullptr));
-}
-Handle RecordStart(std::uint32_t, std::uint32_t, std::uint32_t, RecordProc, void*) {
-  return Fail(kErrorInit, 0u);
-}
 
 }  // namespace platform::audio

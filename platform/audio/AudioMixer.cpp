@@ -1,5 +1,5 @@
-// The software mixer: every playing channel resampled, attenuated, panned and summed into one
-// stereo float stream.
+// The software mixer: every playing channel resampled, run through its effects, attenuated, panned
+// and summed into one stereo float stream.
 
 #include "platform/audio/AudioState.h"
 
@@ -98,7 +98,7 @@ void MixLocked(State& s, float* out, int frames) {
   std::fill(out, out + static_cast<size_t>(frames) * 2, 0.0f);
   if (s.paused) return;
   for (auto& [h, c] : s.channels) {
-    if (c.state != kActivePlaying) continue;
+    if (c.state != kActivePlaying || c.recording) continue;
     float gl = 0, gr = 0;
     Gains(s, c, &gl, &gr);
     const double rate = c.freqAttr > 0 ? c.freqAttr : static_cast<double>(c.freq);
@@ -113,15 +113,14 @@ void MixLocked(State& s, float* out, int frames) {
       c.primed = true;
       c.frac = 0;
     }
-    float peakL = 0, peakR = 0;
-    for (int i = 0; i < frames; ++i) {
+    // The channel's own signal first, so its effects hear it before volume and pan.
+    s.scratch.resize(static_cast<size_t>(frames) * 2);
+    float* signal = s.scratch.data();
+    int produced = 0;
+    for (; produced < frames; ++produced) {
       const float t = static_cast<float>(c.frac);
-      const float l = (c.a[0] + (c.b[0] - c.a[0]) * t) * gl;
-      const float r = (c.a[1] + (c.b[1] - c.a[1]) * t) * gr;
-      out[2 * i] += l;
-      out[2 * i + 1] += r;
-      peakL = std::max(peakL, std::fabs(l));
-      peakR = std::max(peakR, std::fabs(r));
+      signal[2 * produced] = c.a[0] + (c.b[0] - c.a[0]) * t;
+      signal[2 * produced + 1] = c.a[1] + (c.b[1] - c.a[1]) * t;
       c.frac += step;
       bool end = false;
       while (c.frac >= 1.0) {
@@ -134,10 +133,21 @@ void MixLocked(State& s, float* out, int frames) {
         }
       }
       if (end) {
+        ++produced;
         c.state = kActiveStopped;
         c.ended = true;
         break;
       }
+    }
+    for (auto& effect : c.effects) effect->Process(signal, produced);
+    float peakL = 0, peakR = 0;
+    for (int i = 0; i < produced; ++i) {
+      const float l = signal[2 * i] * gl;
+      const float r = signal[2 * i + 1] * gr;
+      out[2 * i] += l;
+      out[2 * i + 1] += r;
+      peakL = std::max(peakL, std::fabs(l));
+      peakR = std::max(peakR, std::fabs(r));
     }
     c.levelL = peakL;
     c.levelR = peakR;

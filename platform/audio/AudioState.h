@@ -15,6 +15,7 @@
 
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioDecode.h"
+#include "platform/audio/AudioEffects.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/audio/AudioTesting.h"
 
@@ -61,8 +62,26 @@ struct Channel {
   std::uint64_t startOrder = 0;
   float levelL = 0, levelR = 0;
   std::vector<Handle> links;
+  std::vector<std::unique_ptr<Effect>> effects;  // highest priority first
+  bool recording = false;                        // a recording channel: never mixed
 
   bool Is3D() const { return (flags & kSample3D) != 0; }
+};
+
+class OpenALCapture;
+
+// The recording side (AudioRecord.cpp): its own device, apart from the output device.
+struct RecordState {
+  bool testDevices = false;
+  std::vector<std::string> testNames;
+  bool initialised = false;
+  int device = -1;
+  std::string name;
+  float volume = 1;
+  Handle channel = 0;  // the recording channel, 0 before the first RecordStart
+  RecordProc proc = nullptr;
+  void* user = nullptr;
+  std::shared_ptr<OpenALCapture> capture;
 };
 
 struct State {
@@ -99,6 +118,8 @@ struct State {
   std::map<Handle, Channel> channels;
   Handle nextHandle = 1;
   std::uint64_t playCounter = 0;
+  std::vector<float> scratch;  // the mixer's per-channel signal
+  RecordState record;
   Vector3 lpos{}, lvel{}, lfront{0, 0, 1}, ltop{0, 1, 0};
 };
 

@@ -40,6 +40,8 @@ namespace {
 // Nothing initialised, nothing scripted, the machine's devices: UseTestDevices frees the library
 // and clears the scripts, UseSystemDevices goes back to the machine's devices.
 const os::PlatformStateReset kAudioState("audio", [] {
+  UseTestRecordDevices();
+  UseSystemRecordDevices();
   UseTestDevices();
   UseSystemDevices();
 });

@@ -60,6 +60,15 @@ Vector3 ListenerPosition();
 Vector3 ListenerFront();
 Vector3 ListenerTop();
 
+// Replaces the machine's capture devices with `names` (recording devices 0 .. N-1); their sound is
+// what PushRecordedSound hands in. Frees the recording device first.
+void UseTestRecordDevices(std::vector<std::string> names = {"Test Microphone"});
+// Back to the machine's capture devices through OpenAL (the default state).
+void UseSystemRecordDevices();
+// Hands 16-bit frames (interleaved by the recording's channel count) to the recording's procedure
+// now, as a capture device would; false when no recording takes them any more.
+bool PushRecordedSound(const std::vector<std::int16_t>& pcm);
+
 // Number of live samples and streams (not channels) on the initialised device.
 int SampleCount();
 int StreamCount();

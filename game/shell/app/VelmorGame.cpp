@@ -318,6 +318,24 @@ int VelmorGame::LoadGraphicsSettings() {
   return 0;
 }
 
+int VelmorGame::ReadScriptMemoryCap() {
+  // Megabytes per script machine. A value a machine could not even start in, or beyond any
+  // machine's memory, is a typing slip: the default stands and the log says so.
+  constexpr int kDefaultMB = static_cast<int>(VelmorScriptManager::kDefaultMemoryCap >> 20);
+  constexpr int kLeastMB = 16;
+  constexpr int kMostMB = 1 << 16;
+  const char* file = MODE_GAME == 1 ? "Game" : "Dev";
+  int mb = INIFileManager::ReadInt(file, "Scripts", "MemoryLimitMB", kDefaultMB);
+  if (mb < kLeastMB || mb > kMostMB) {
+    TDebugger::DebugLog("**Warning** - " + std::string(file) + " setting Scripts/MemoryLimitMB " +
+                        std::to_string(mb) + " is outside " + std::to_string(kLeastMB) + " .. " +
+                        std::to_string(kMostMB) + "; using " + std::to_string(kDefaultMB));
+    mb = kDefaultMB;
+  }
+  VelmorScriptManager::SetMemoryCap(static_cast<std::size_t>(mb) << 20);
+  return 0;
+}
+
 int VelmorGame::InitializeInput() {
   MouseState = std::make_shared<VelmorMouseState>();
   return 0;
@@ -478,6 +496,7 @@ int VelmorGame::Shutdown() {
 }
 
 int VelmorGame::InitializeScriptEngine() {
+  ReadScriptMemoryCap();
   ConsoleScript = VelmorScriptManager::CreateVM();
   Script = VelmorScriptManager::CreateVM();
   TDebugger::DebugLog("Initializing Main Script Engine:" +

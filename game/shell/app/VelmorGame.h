@@ -173,6 +173,8 @@ class VelmorGame {
   // Called by the application entry after Run, also after a reported exception.
   static int Shutdown();
   int InitializeScriptEngine();
+  // The script machines' memory cap from the settings (section "Scripts", "MemoryLimitMB").
+  static int ReadScriptMemoryCap();
   int ShutdownScriptEngine();
   static int InitLocalization();
   int ShutdownLocalization();

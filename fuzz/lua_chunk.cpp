@@ -1,0 +1,53 @@
+// Script text comes with levels, missions and mods: run each input as a chunk in a fresh machine
+// with the game's safe library and its memory cap, as a level's script runs. An instruction budget
+// (a count hook) ends scripts that would loop for ever; the matcher's C code, which no hook can
+// stop, is bounded by the library's own pattern limits.
+#include <lua5.1/lua.hpp>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "fuzz/FuzzSupport.h"
+#include "game/script/VelmorScriptManager.h"
+#include "game/script/VelmorVirtualMachine.h"
+
+namespace {
+
+constexpr int kHookEvery = 1000;
+constexpr int kBudget = 20000;  // hook calls: twenty million instructions
+constexpr std::size_t kMemoryCap = std::size_t{64} << 20;
+
+int g_hookCalls = 0;
+
+void CountInstructions(lua_State* L, lua_Debug*) {
+  if (++g_hookCalls > kBudget) luaL_error(L, "instruction budget spent");
+}
+
+int Nothing(lua_State*) {
+  return 0;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  // Scripts may read the standard input: it must never wait for a terminal.
+  static const bool quietInput = std::freopen("/dev/null", "r", stdin) != nullptr;
+  (void)quietInput;
+  VelmorScriptManager::SetMemoryCap(kMemoryCap);
+  auto vm = VelmorScriptManager::CreateVM();
+  lua_State* L = vm->LuaVM;
+  // The harness's own hook must stay, and printing only slows the run down.
+  lua_getglobal(L, "debug");
+  lua_pushnil(L);
+  lua_setfield(L, -2, "sethook");
+  lua_pop(L, 1);
+  lua_pushcfunction(L, Nothing);
+  lua_setglobal(L, "print");
+  g_hookCalls = 0;
+  lua_sethook(L, CountInstructions, LUA_MASKCOUNT, kHookEvery);
+  (void)vm->RunLuaScriptFromString(std::string(reinterpret_cast<const char*>(data), size));
+  vm->Destroy();
+  return 0;
+}

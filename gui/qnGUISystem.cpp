@@ -14,6 +14,12 @@
 #include "gui/qnGUIFont.h"
 #include "gui/tTexturePack.h"
 
+// Tooltips come with the gadgets; until they do, a change of resolution has none to re-wrap.
+#if __has_include("gui/VelmorGUIToolTip.h")
+#include "gui/VelmorGUIToolTip.h"
+#define VELMOR_HAS_GUI_TOOLTIPS 1
+#endif
+
 int qnGUISystem::ScreenWidth = 0;
 int qnGUISystem::ScreenHeight = 0;
 
@@ -66,6 +72,16 @@ int Truncate(float v) {
 }  // namespace
 
 int qnGUISystem::ChangeResolution(int width, int height, int depth, int windowed) {
+  TDebugger::DebugLog("CHANGING RESOLUTION");
+  FitVirtualScreen(width, height, depth, windowed);
+#ifdef VELMOR_HAS_GUI_TOOLTIPS
+  // Tooltips wrap their captions to the screen they show on.
+  VelmorGUIToolTip::ResetAllCaptions();
+#endif
+  return 0;
+}
+
+int qnGUISystem::FitVirtualScreen(int width, int height, int depth, int windowed) {
   ScreenWidth = width;
   ScreenHeight = height;
   ScreenDepth = depth;

@@ -96,8 +96,10 @@ class qnGUISystem {
   inline static std::function<int()> RenderAllGadgetsCallback;
 
   // ---- Class-wide operations ----
-  // Stores the mode and fits the virtual screen into it (logging the offsets and scales).
+  // A new display mode: fits the virtual screen into it and re-wraps the tooltips' captions.
   static int ChangeResolution(int width, int height, int depth, int windowed);
+  // Stores the mode and fits the virtual screen into it (logging the offsets and scales).
+  static int FitVirtualScreen(int width, int height, int depth, int windowed);
   static int LoadTheme();
   static int UnloadTheme();
   // The atlas image of that name ("Button_un.png"), or null when the theme lacks it.

@@ -67,7 +67,7 @@ int qnTV65GUISystem::IndicateNeedToRedraw() {
 int qnTV65GUISystem::Initialize(int width, int height, int depth, int windowed) {
   Mouse = std::make_shared<VelmorGUIMouse>();
   Keyboard = std::make_shared<VelmorGUIKeyboard>();
-  ChangeResolution(width, height, depth, windowed);
+  FitVirtualScreen(width, height, depth, windowed);
   LoadTheme();
   VelmorGUIMouse::Initialize();
   VelmorGUIKeyboard::Initialize();

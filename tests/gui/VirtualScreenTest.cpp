@@ -51,8 +51,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(LoggedFolderTest, AChangeOfResolutionLogsTheOffsetsAndScales) {
   qnGUISystem::ChangeResolution(1920, 1080, 32, 0);
   const std::string log = Log();
-  for (const char* line : {"2D Drawing Offset X: 240", "2D Drawing Offset Y: 0",
-                           "2D Drawing Scale X: 1.40625", "2D Drawing Scale Y: 1.40625"}) {
+  for (const char* line :
+       {"CHANGING RESOLUTION", "2D Drawing Offset X: 240", "2D Drawing Offset Y: 0",
+        "2D Drawing Scale X: 1.40625", "2D Drawing Scale Y: 1.40625"}) {
     EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
   }
 }

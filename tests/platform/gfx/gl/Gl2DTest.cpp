@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -7,8 +8,10 @@
 
 #include "platform/gfx/core/Input.h"
 #include "platform/gfx/surfaces/Fonts.h"
+#include "platform/gfx/surfaces/Image.h"
 #include "platform/gfx/surfaces/Shaders.h"
 #include "tests/platform/gfx/gl/GlTestSupport.h"
+#include "tests/support/Files.h"
 
 namespace velmor::test {
 namespace {
@@ -205,6 +208,41 @@ TEST_F(Gl2DTest, BillboardTextIsCentredOnItsPoint) {
   EXPECT_GT(left, 10);
   EXPECT_GT(right, 10);
   EXPECT_EQ(far, 0);
+}
+
+TEST_F(Gl2DTest, AGlyphFileFontIsDrawnWithinTheSizeItMeasures) {
+  // The GUI's bold font as the game ships it: glyph records and their image.
+  const std::string folder = std::string(VELMOR_FIXTURE_DIR) + "/../../data/Interfaces/";
+  const std::string records = ReadFile(folder + "VeraBold.fnt");
+  gfx::Texture glyphs;
+  std::string error;
+  ASSERT_TRUE(gfx::DecodeDds(ReadFile(folder + "VeraBold.dds"), glyphs.image, error)) << error;
+  const int texture = gfx::TextureStore::Instance().Add(std::move(glyphs));
+  auto& fonts = gfx::FontStore::Instance();
+  const int font =
+      fonts.CreateCustom("VeraBoldFont", texture, int(records.size() / 20), records.data());
+  const std::string text = "Quit Wi";
+  float w = 0, h = 0;
+  gfx::FontStore::Measure(*fonts.Get(font), text, w, h);
+  ASSERT_GT(w, 20);
+  BeginFrame();
+  Record("TextureFont_DrawText", {A::T(text), A::F(10), A::F(50), A::I(-1), A::I(font)});
+  gfx::Image shot = EndFrameAndShoot();
+  int minX = kWidth, maxX = -1, minY = kHeight, maxY = -1;
+  for (int py = 0; py < kHeight; ++py)
+    for (int px = 0; px < kWidth; ++px) {
+      if (Near(shot.At(px, py), kClear, 40)) continue;
+      minX = std::min(minX, px), maxX = std::max(maxX, px);
+      minY = std::min(minY, py), maxY = std::max(maxY, py);
+    }
+  ASSERT_GE(maxX, 0) << "nothing drawn";
+  // The ink lies inside the measured box and reaches close to its right edge: a layout that
+  // measures the text places it where it is drawn.
+  EXPECT_GE(minX, 10);
+  EXPECT_LT(maxX, 10 + int(w));
+  EXPECT_GT(maxX, 10 + int(w) - 6);
+  EXPECT_GE(minY, 50);
+  EXPECT_LT(maxY, 50 + int(h));
 }
 
 }  // namespace

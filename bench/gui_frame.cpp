@@ -1,0 +1,109 @@
+// One GUI step and frame on the stand-in's null renderer: the GUI's input step (mouse and
+// keyboard), then the surface pass and the screen pass, with the theme and fonts of the demo data
+// and a draw-every-gadget operation that draws 200 skin pieces and 20 captions into the surface.
+// Two cases: nothing changed (the surface is reused: one quad for the GUI, one for the cursor) and
+// a redraw asked for before every frame. The bare baseline is the same 200 pieces and 20 captions
+// drawn alone; "vs bare" is each case's time over it, and "vs redraw" the unchanged frame's time
+// over the redrawn one's (what redrawing only after a change saves).
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "bench/BenchSupport.h"
+#include "engine/render/graphics/VelmorGraphicsEngine.h"
+#include "engine/render/resources/VelmorTexture.h"
+#include "foundation/core/ClassStateRegistry.h"
+#include "foundation/ini/INIFileManager.h"
+#include "game/shell/app/GameEngineHost.h"
+#include "game/shell/app/VelmorGame.h"
+#include "gui/VelmorMouseState.h"
+#include "gui/qnGUIFont.h"
+#include "gui/qnGUISystem.h"
+#include "platform/audio/AudioTesting.h"
+
+namespace {
+
+constexpr int kPieces = 200;
+constexpr int kCaptions = 20;
+
+struct BenchGui {
+  std::filesystem::path folder;
+  std::filesystem::path previous = std::filesystem::current_path();
+  std::unique_ptr<VelmorGraphicsEngine> engine;
+  std::shared_ptr<qnUVSection> piece;
+  int font = 0;
+
+  BenchGui() {
+    folder =
+        std::filesystem::temp_directory_path() / ("velmor-bench-gui-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string dir = folder.string() + "/";
+    INIFileManager::Initialize(dir);
+    VelmorGame::DataFolder = dir;
+    VelmorGame::MODE_GAME = 1;
+    platform::audio::testing::UseTestDevices({"Speakers"});
+    velmor::InstallGameEngineHost();
+    // Data paths are relative to the program folder.
+    std::filesystem::current_path(VELMOR_DATA_DIR);
+    engine = std::make_unique<VelmorGraphicsEngine>();
+    engine->Initialize(std::string(VELMOR_DATA_DIR) + "/", 1024, 768, 1, 32, 0, 1, 0, 0, nullptr,
+                       nullptr);
+    VelmorGame::MouseState = std::make_shared<VelmorMouseState>();
+    engine->InitGUI();
+    piece = qnGUISystem::GetThemeImage("Button_middle_un.png");
+    if (auto bold = qnGUIFont::GetFontByName("VeraBoldFont")) font = bold->FontID;
+    qnGUISystem::SetRenderAllGadgetsCallback([this] { return DrawGadgets(); });
+  }
+  ~BenchGui() {
+    VelmorGame::MouseState.reset();
+    engine->Shutdown();
+    engine->ReleaseAll();
+    engine.reset();
+    velmor::ResetClassWideState();
+    std::filesystem::current_path(previous);
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+  }
+
+  int DrawGadgets() {
+    if (!piece || !qnGUISystem::ThemeTexture) return 0;
+    const VelmorTexture& theme = *qnGUISystem::ThemeTexture;
+    for (int i = 0; i < kPieces; ++i) {
+      const float x = static_cast<float>((i % 20) * 50), y = static_cast<float>((i / 20) * 70);
+      engine->DrawTexture2D(theme, x, y, x + 48, y + 32, -1, -2, -2, -2, piece->U1, piece->V1,
+                            piece->U2, piece->V2);
+    }
+    for (int i = 0; i < kCaptions; ++i) {
+      engine->DrawText2D("Start the mission", 10, static_cast<float>(i * 36), -1, font);
+    }
+    return 1;
+  }
+
+  void StepAndFrame(bool changed) {
+    VelmorGame::MouseState->Update();
+    qnGUISystem::UpdateInput(1.0f / 30.0f);
+    if (changed) engine->TellGUIToRedraw();
+    engine->RenderWorld(0.0f);
+  }
+};
+
+using velmor::bench::BestSeconds;
+
+void GuiStepAndFrame(benchmark::State& state) {
+  const bool changed = state.range(0) != 0;
+  BenchGui bench;
+  for (auto _ : state) bench.StepAndFrame(changed);
+  const double frame = BestSeconds([&] { bench.StepAndFrame(changed); });
+  state.counters["vs bare"] = frame / BestSeconds([&] { return bench.DrawGadgets(); });
+  if (!changed)
+    state.counters["vs redraw"] = frame / BestSeconds([&] { bench.StepAndFrame(true); });
+}
+BENCHMARK(GuiStepAndFrame)->ArgName("changed")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -6,12 +6,30 @@
 #include <filesystem>
 #include <string>
 
+#include "foundation/ini/INIFileManager.h"
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/ProgramFolder.h"
 #include "gui/VelmorInterface.h"
+#include "platform/audio/AudioTesting.h"
+
+namespace {
+
+// Gadgets load their pictures through the started engine (the headless 3D stand-in), once.
+void StartEngine() {
+  static const bool started = [] {
+    VelmorGraphicsEngine& engine = velmor::fuzz::ProgramFolder();
+    platform::audio::testing::UseTestDevices({"Speakers"});
+    INIFileManager::Initialize(velmor::fuzz::ScratchFolder());
+    engine.Initialize(velmor::fuzz::ScratchFolder(), 640, 480, 1, 32, 0, 1, 0, 0, nullptr, nullptr);
+    return true;
+  }();
+  (void)started;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  (void)velmor::fuzz::ProgramFolder();
+  StartEngine();
   std::filesystem::create_directories(velmor::fuzz::ScratchFolder() + "Interfaces");
   (void)velmor::fuzz::WriteScratchFile("Interfaces/Fuzz.xml", data, size);
   if (auto loaded = VelmorInterface::ImportInterface("Interfaces/Fuzz.xml")) {

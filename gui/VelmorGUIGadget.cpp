@@ -34,10 +34,10 @@ void Redraw() {
   if (VelmorGraphicsEngine* engine = VelmorGraphicsEngine::Get()) engine->TellGUIToRedraw();
 }
 
-const velmor::ClassStateReset kGadgetState("VelmorGUIGadget", velmor::StateLayer::Gui, [] {
-  Gadgets().clear();
-  g_debugging = nullptr;
-});
+// The list itself is left alone: every gadget leaves it in its destructor, and gadgets that
+// outlive the reset (held by their creators) must still be found when their interface goes.
+const velmor::ClassStateReset kGadgetState("VelmorGUIGadget", velmor::StateLayer::Gui,
+                                           [] { g_debugging = nullptr; });
 
 }  // namespace
 

@@ -22,10 +22,10 @@ std::array<std::shared_ptr<qnUVSection>, 9>& Pieces() {
   return pieces;
 }
 
-const velmor::ClassStateReset kToolTipState("VelmorGUIToolTip", velmor::StateLayer::Gui, [] {
-  ToolTips().clear();
-  Pieces() = {};
-});
+// The list is left alone (every tooltip leaves it in its destructor), so that a tooltip that
+// outlives the reset still forgets an owner that goes.
+const velmor::ClassStateReset kToolTipState("VelmorGUIToolTip", velmor::StateLayer::Gui,
+                                            [] { Pieces() = {}; });
 
 int W(int i) {
   return Pieces()[static_cast<std::size_t>(i)] ? Pieces()[static_cast<std::size_t>(i)]->Width : 0;

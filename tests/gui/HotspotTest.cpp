@@ -195,7 +195,7 @@ TEST_F(HotspotTest, ADraggedGadgetDroppedOnAnotherReportsTheTargetElseTheDragJus
   EXPECT_EQ(item->X, 310);
 
   target = nullptr;
-  slot->Hide();  // the slot over which the item lies takes no presses now
+  slot->Hide();              // the slot over which the item lies takes no presses now
   Drag(320, 320, 700, 100);  // nothing under the drop but the item itself
   EXPECT_EQ(target, nullptr);
   EXPECT_EQ(finished, 1);

@@ -158,11 +158,16 @@ TEST_F(EntityXmlTest, BodyKindsReadAndWriteAsTheirTable) {
     const char* text;
     int read;
   };
-  const Case cases[] = {{"NONE", 0},           {"BOX", 7},
-                        {"SPHERE", 8},         {"CYLINDER", 9},
-                        {"CONVEXHULL", 10},    {"MANUALBOUNDINGBOX", 5},
-                        {"MANUALBOUNDINGSPHERE", 6}, {"NOCONTROLBOX", 7},
-                        {"STATICCONVEXHULL", 11}, {"WOBBLY", 0}};
+  const Case cases[] = {{"NONE", 0},
+                        {"BOX", 7},
+                        {"SPHERE", 8},
+                        {"CYLINDER", 9},
+                        {"CONVEXHULL", 10},
+                        {"MANUALBOUNDINGBOX", 5},
+                        {"MANUALBOUNDINGSPHERE", 6},
+                        {"NOCONTROLBOX", 7},
+                        {"STATICCONVEXHULL", 11},
+                        {"WOBBLY", 0}};
   for (const Case& c : cases) {
     auto e = ReadEntity(std::string("<VelmorEntity><ControlMechanism BodyType=\"") + c.text +
                         "\"/></VelmorEntity>");

@@ -115,7 +115,12 @@ def level_xml(data):
         if name in DEFINITIONS:
             lines += soldier(data, name, pairs, "      ")
         else:
-            lines.append("      <Object %s/>" % attrs([("Name", name)] + pairs))
+            own = [("Name", name)]
+            if element == "VelmorArea":
+                own = [("AreaName", name), ("BaseScale", f(1.0))]
+            elif element == "VelmorEntity":
+                own = [("EntityName", name), ("BaseScale", f(1.0))]
+            lines.append("      <Object %s/>" % attrs(own + pairs))
         lines.append("    </%s>" % element)
         lines.append("  </LevelItem>")
     lines.append("</VelmorLevel>")

@@ -66,6 +66,9 @@ void Place(Velmor3DMesh& mesh, float scale, float x, float y, float z) {
 
 VelmorArea::VelmorArea() {
   VelmorArea::SetObjectType();
+  // What a reader gives an element without shadow groups, so that a written area reads back the
+  // same.
+  ShadowBrushInfo = {-1};
   ++LiveAreas();
 }
 
@@ -269,8 +272,8 @@ std::shared_ptr<VelmorBoundingBox> VelmorArea::GetAllVisibleBoundings(const cTV_
 int VelmorArea::ContainsBox(float x, float z, const VelmorBoundingBox& box) const {
   if (!GlobalBoundingBox) return 0;
   const VelmorBoundingBox& a = *GlobalBoundingBox;
-  return (a.vMin.x <= x + box.vMax.x && x + box.vMin.x <= a.vMax.x &&
-          a.vMin.z <= z + box.vMax.z && z + box.vMin.z <= a.vMax.z)
+  return (a.vMin.x <= x + box.vMax.x && x + box.vMin.x <= a.vMax.x && a.vMin.z <= z + box.vMax.z &&
+          z + box.vMin.z <= a.vMax.z)
              ? 1
              : 0;
 }
@@ -332,7 +335,8 @@ int VelmorArea::InstantiateMeshes() {
     Release(PhysicsMesh, 0);
     PhysicsMesh = LoadMeshOf(PhysicsMeshFilenameAndPath, 1, PhysicsMesh_Preload, "PhysicsMesh");
     // Not under the pivot: the static body follows the pivot instead.
-    if (PhysicsMesh) Place(*PhysicsMesh, PhysicsScale, PhysicsOffsetX, PhysicsOffsetY, PhysicsOffsetZ);
+    if (PhysicsMesh)
+      Place(*PhysicsMesh, PhysicsScale, PhysicsOffsetX, PhysicsOffsetY, PhysicsOffsetZ);
   }
   if (!FloorMeshFilenameAndPath.empty()) {
     Release(FloorMesh, 0);
@@ -411,8 +415,10 @@ int VelmorArea::ComputeBoundingBox() {
   const cTV_3DVECTOR half{std::abs(max.x - min.x) / 2.0f * BaseScale,
                           std::abs(max.y - min.y) / 2.0f * BaseScale,
                           std::abs(max.z - min.z) / 2.0f * BaseScale};
-  const cTV_3DVECTOR lo{centre.x - half.x + XPos, centre.y - half.y + YPos, centre.z - half.z + ZPos};
-  const cTV_3DVECTOR hi{centre.x + half.x + XPos, centre.y + half.y + YPos, centre.z + half.z + ZPos};
+  const cTV_3DVECTOR lo{centre.x - half.x + XPos, centre.y - half.y + YPos,
+                        centre.z - half.z + ZPos};
+  const cTV_3DVECTOR hi{centre.x + half.x + XPos, centre.y + half.y + YPos,
+                        centre.z + half.z + ZPos};
   GlobalBoundingBox = VelmorBoundingBox::Create(lo, hi);
   GlobalBoundingBox->SetBox(lo, hi);
   return 0;

@@ -108,5 +108,6 @@ class VelmorArea : public VelmorBaseObject, public VelmorBrushInfo {
  private:
   bool listed_ = true;
   std::shared_ptr<Velmor3DMesh> LoadMeshOf(const std::string& file, int flags,
-                                           std::shared_ptr<Velmor3DMesh>& preload, const char* which);
+                                           std::shared_ptr<Velmor3DMesh>& preload,
+                                           const char* which);
 };

@@ -28,7 +28,8 @@ std::optional<std::size_t> GroupIndex(const xmlNode* child, std::size_t count) {
   const std::string digits = name.size() > 5 ? name.substr(5) : "";
   double value = -1.0;
   if (!digits.empty() && velmor::TryParseDouble(digits, value) && value >= 0.0 &&
-      value < static_cast<double>(count) && value == static_cast<double>(static_cast<long>(value))) {
+      value < static_cast<double>(count) &&
+      value == static_cast<double>(static_cast<long>(value))) {
     return static_cast<std::size_t>(value);
   }
   TDebugger::DebugLog("**Warning** - " + velmor::world::PlaceOf(child) + ": brush element " + name +
@@ -172,7 +173,8 @@ int VelmorBrushInfo::PaintFromNames(Velmor3DMesh& mesh) const {
       apply(brushOf(categories[0], names[0]), -1);
       return;
     }
-    for (std::size_t i = 0; i < n; ++i) apply(brushOf(categories[i], names[i]), static_cast<int>(i));
+    for (std::size_t i = 0; i < n; ++i)
+      apply(brushOf(categories[i], names[i]), static_cast<int>(i));
   };
   paint(AllOneBaseBrush, BaseBrushCategoryInfo, BaseBrushNameInfo, false);
   paint(AllOneBaseFallbackBrush, BaseFallbackBrushCategoryInfo, BaseFallbackBrushNameInfo, true);

@@ -137,6 +137,9 @@ std::shared_ptr<VelmorEntityControlMechanism> VelmorEntityControlMechanism::Clon
 VelmorEntity::VelmorEntity()
     : PhysicsControlMechanism(std::make_shared<VelmorEntityControlMechanism>()) {
   VelmorEntity::SetObjectType();
+  // What a reader gives an element without shadow groups, so that a written entity reads back
+  // the same.
+  ShadowBrushInfo = {-1};
   ++LiveEntities();
   listed_ = true;
 }
@@ -270,7 +273,8 @@ std::shared_ptr<VelmorEntity> VelmorEntity::ImportFromFile(const std::string& pa
 
 std::shared_ptr<VelmorEntity> VelmorEntity::LoadFromLibrary(const std::string& category,
                                                             const std::string& name) {
-  return std::dynamic_pointer_cast<VelmorEntity>(VelmorEntityLibraryIndex::GetEntity(category, name));
+  return std::dynamic_pointer_cast<VelmorEntity>(
+      VelmorEntityLibraryIndex::GetEntity(category, name));
 }
 
 // ---- Writing ----
@@ -325,8 +329,8 @@ int VelmorEntity::SaveToNode(xmlNode* node) {
                   OnDestroyParticleSystemName, OnDestroyParticleSystemOffset);
   SaveParticleKey(node, "OnExplodeParticleSystem", OnExplodeParticleSystemCategory,
                   OnExplodeParticleSystemName, OnExplodeParticleSystemOffset);
-  SaveParticleKey(node, "OnHitParticleSystem", OnHitParticleSystemCategory,
-                  OnHitParticleSystemName, OnHitParticleSystemOffset);
+  SaveParticleKey(node, "OnHitParticleSystem", OnHitParticleSystemCategory, OnHitParticleSystemName,
+                  OnHitParticleSystemOffset);
   if (ExplosionType == EXPLOSIONTYPE_NORMAL) SetAttribute(node, "ExplosionType", "NORMAL");
   if (ExplosionType == EXPLOSIONTYPE_STUN) SetAttribute(node, "ExplosionType", "STUN");
   if (ExplosionType == EXPLOSIONTYPE_EMP) SetAttribute(node, "ExplosionType", "EMP");

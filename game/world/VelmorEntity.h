@@ -129,8 +129,7 @@ class VelmorEntity : public VelmorBaseObject, public VelmorBrushInfo {
   std::shared_ptr<VelmorParticleSystem> OnHitParticleSystem;
   cTV_3DVECTOR OnHitParticleSystemOffset;
   std::shared_ptr<VelmorSoundSample> OnUseSound, OnOpenSound, OnCloseSound, OnExplodeSound;
-  std::string OnUseSoundFilename, OnOpenSoundFilename, OnCloseSoundFilename,
-      OnExplodeSoundFilename;
+  std::string OnUseSoundFilename, OnOpenSoundFilename, OnCloseSoundFilename, OnExplodeSoundFilename;
   int Exploding = 0;
   float ExplosionTime = 0.0f;
 
@@ -332,10 +331,9 @@ class VelmorEntity : public VelmorBaseObject, public VelmorBrushInfo {
   // The rigid body of the mechanism, when there is one.
   VelmorRigidBody* Body() const;
   // Builds a rigid body of one kind: steps shared by the builders.
-  int BuildRigidBody(int kind, int noControlKind, float x, float y, float z, int removeFirst,
-                     int noControl,
-                     const std::function<void(VelmorRigidBody&, const cTV_3DVECTOR&,
-                                              const cTV_3DVECTOR&)>& shape);
+  int BuildRigidBody(
+      int kind, int noControlKind, float x, float y, float z, int removeFirst, int noControl,
+      const std::function<void(VelmorRigidBody&, const cTV_3DVECTOR&, const cTV_3DVECTOR&)>& shape);
   int RunEventHoldingCutscenes(const std::string& functionName);
 };
 

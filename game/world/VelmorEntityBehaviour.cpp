@@ -571,7 +571,7 @@ std::string VelmorEntity::MakeBarrelsExplode() {
     code += "\tlocal B=VelmorLevel:GetEntityByName(" + LuaQuoted(entity->Name) + ")\n";
     code += "\tB:Explode()\nend\n\n";
   }
-  const std::string path = VelmorGame::DataFolder + "ExtraCode.lua";
+  std::string path = VelmorGame::DataFolder + "ExtraCode.lua";
   if (!velmor::datafiles::ReplaceDiskFile(path, code)) {
     TDebugger::DebugLog("**Warning** - MakeBarrelsExplode: cannot write " + path, 1);
     return "";

@@ -124,9 +124,8 @@ int VelmorEntity::BuildRigidBody(
   if (PhysicsBox(PhysicsMesh.get(), min, max)) {
     shape(*body, Minus(min, x, y, z), Minus(max, x, y, z));
   } else {
-    TDebugger::DebugLog("VelmorEntity->InstantiatePhysics:PhysicsMesh Is Null: entity \"" + Name +
-                            "\"",
-                        1);
+    TDebugger::DebugLog(
+        "VelmorEntity->InstantiatePhysics:PhysicsMesh Is Null: entity \"" + Name + "\"", 1);
   }
   body->SetPosition(x, y, z);
   if (DevModeEnabled == 1) {
@@ -140,12 +139,11 @@ int VelmorEntity::BuildRigidBody(
 
 int VelmorEntity::SetPhysicsControlAutoBoundingBox(float x, float y, float z, int removeFirst,
                                                    int noControl) {
-  return BuildRigidBody(
-      Mechanism::PHYSICSBODYTYPE_BOUNDINGBOX, Mechanism::PHYSICSBODYTYPE_NOCONTROLBOUNDINGBOX, x, y,
-      z, removeFirst, noControl,
-      [](VelmorRigidBody& body, const cTV_3DVECTOR& min, const cTV_3DVECTOR& max) {
-        body.AddBox(min, max);
-      });
+  return BuildRigidBody(Mechanism::PHYSICSBODYTYPE_BOUNDINGBOX,
+                        Mechanism::PHYSICSBODYTYPE_NOCONTROLBOUNDINGBOX, x, y, z, removeFirst,
+                        noControl,
+                        [](VelmorRigidBody& body, const cTV_3DVECTOR& min,
+                           const cTV_3DVECTOR& max) { body.AddBox(min, max); });
 }
 
 int VelmorEntity::SetPhysicsControlAutoBoundingSphere(float x, float y, float z, int removeFirst,
@@ -163,8 +161,8 @@ int VelmorEntity::SetPhysicsControlAutoBoundingSphere(float x, float y, float z,
                         });
 }
 
-int VelmorEntity::SetPhysicsControlAutoBoundingCylinder(float x, float y, float z,
-                                                        int removeFirst, int noControl) {
+int VelmorEntity::SetPhysicsControlAutoBoundingCylinder(float x, float y, float z, int removeFirst,
+                                                        int noControl) {
   return BuildRigidBody(
       Mechanism::PHYSICSBODYTYPE_BOUNDINGCYLINDER,
       Mechanism::PHYSICSBODYTYPE_NOCONTROLBOUNDINGCYLINDER, x, y, z, removeFirst, noControl,
@@ -258,8 +256,8 @@ int VelmorEntity::MatchPhysicsBodyToObject() {
 int VelmorEntity::MatchObjectToPhysicsBody() {
   if (DevModeEnabled == 1 || !Pivot || !PhysicsControlMechanism) return 0;
   const int kind = PhysicsControlMechanism->BodyType;
-  if (kind < Mechanism::PHYSICSBODYTYPE_BOUNDINGBOX || kind > Mechanism::PHYSICSBODYTYPE_CONVEXHULL ||
-      !Body()) {
+  if (kind < Mechanism::PHYSICSBODYTYPE_BOUNDINGBOX ||
+      kind > Mechanism::PHYSICSBODYTYPE_CONVEXHULL || !Body()) {
     return 0;
   }
   Pivot->SetMatrix(Body()->GetMatrix());
@@ -279,7 +277,8 @@ int VelmorEntity::FreezeAndEnableDebug() {
     body->EnableDebugInfo(1, -1);
     body->Freeze();
   }
-  if (PhysicsControlMechanism->StaticBody) PhysicsControlMechanism->StaticBody->EnableDebugInfo(1, -1);
+  if (PhysicsControlMechanism->StaticBody)
+    PhysicsControlMechanism->StaticBody->EnableDebugInfo(1, -1);
   return 0;
 }
 

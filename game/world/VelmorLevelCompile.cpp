@@ -33,7 +33,8 @@ struct Probe {
 
 Probe Pick(VelmorGraphicsEngine& engine, float x1, float z1, float x2, float z2) {
   Probe p;
-  std::shared_ptr<cTV_COLLISIONRESULT> r = engine.ComplexLinePick(x1, kTop, z1, x2, kBottom, z2, 1, 3);
+  std::shared_ptr<cTV_COLLISIONRESULT> r =
+      engine.ComplexLinePick(x1, kTop, z1, x2, kBottom, z2, 1, 3);
   if (!r) return p;
   p.hit = true;
   p.collided = r->bHasCollided;
@@ -149,11 +150,11 @@ int VelmorLevel::CreatePathSystem() {
           corner[k] = h + (p.height - h) * 2.5f;
         } else {
           // Last resort: along x towards the corner, and a check an eighth of a tile along z.
-          const Probe a = k == 3 ? Pick(*engine, x + 0.25f, z, x - 0.25f, z)
-                                 : Down(*engine, x + 0.25f * sx, z);
-          const Probe b = k == 3 ? Pick(*engine, x + 0.25f, z + 0.125f * sz, x - 0.25f,
-                                        z + 0.125f * sz)
-                                 : Down(*engine, x + 0.25f * sx, z + 0.125f * sz);
+          const Probe a =
+              k == 3 ? Pick(*engine, x + 0.25f, z, x - 0.25f, z) : Down(*engine, x + 0.25f * sx, z);
+          const Probe b =
+              k == 3 ? Pick(*engine, x + 0.25f, z + 0.125f * sz, x - 0.25f, z + 0.125f * sz)
+                     : Down(*engine, x + 0.25f * sx, z + 0.125f * sz);
           if (a.hit && b.hit) {
             corner[k] = h + (a.height - h) * 2.5f;
           } else {
@@ -176,7 +177,8 @@ int VelmorLevel::CreatePathSystem() {
       grid.FloorMapY2(j, i) = corner[1];
       grid.FloorMapY3(j, i) = corner[2];
       grid.FloorMapY4(j, i) = corner[3];
-      grid.SetNode(VelmorPathNode::create(x, h, corner[1], corner[2], corner[3], corner[0], z, j, i));
+      grid.SetNode(
+          VelmorPathNode::create(x, h, corner[1], corner[2], corner[3], corner[0], z, j, i));
     }
   }
   grid.CalculateStaticTacticalData();

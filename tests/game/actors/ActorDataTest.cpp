@@ -9,7 +9,11 @@
 
 #include "game/actors/VelmorActor.h"
 #include "game/actors/VelmorInventory.h"
+#include "game/shell/app/VelmorGame.h"
+#include "game/tactics/grid/VelmorPathNode.h"
 #include "game/world/VelmorArmor.h"
+#include "game/world/VelmorEntity.h"
+#include "game/world/VelmorLevel.h"
 #include "game/world/VelmorWeapon.h"
 #include "tests/support/FreshState.h"
 
@@ -59,9 +63,9 @@ TEST_F(ActorDataTest, CategoryNamesAndNumbers) {
   EXPECT_EQ(VelmorActor::ANIMCATEGORY_PISTOL_STANDING_ATTACK, 74);
   EXPECT_EQ(VelmorActor::ANIMCATEGORY_PISTOL_PRONE_RELOAD, 82);
   // Every rifle category is the pistol one of the same action plus 46.
-  for (int p = 40; p < 86; ++p) {
-    std::string pistol = names[static_cast<std::size_t>(p)];
-    std::string rifle = names[static_cast<std::size_t>(p + 46)];
+  for (std::size_t p = 40; p < 86; ++p) {
+    const std::string& pistol = names[p];
+    const std::string& rifle = names[p + 46];
     EXPECT_EQ(pistol.substr(6), rifle.substr(5)) << pistol;
   }
   EXPECT_EQ(VelmorActor::CategoryByName("RIFLE_DUCKED_RELOAD"), 127);
@@ -370,6 +374,57 @@ TEST_F(ActorDataTest, StanceChangesUseTheUnarmedTransitions) {
   VelmorActor a;
   EXPECT_EQ(a.GetStanceChangeAnimationDuration(1, 4), 0.0f);
   EXPECT_EQ(a.GetStanceChangeAnimationDuration(1, 1), 0.0f);
+}
+
+TEST_F(ActorDataTest, EyesStandOnTheTileAtTheStancesHeight) {
+  VelmorActor a;
+  a.EyeBoneOffsetsCalculated = 1;
+  a.EyeBoneOffset = {1.7f, 1.1f, 0.3f, 1.7f, 1.1f};
+  auto flat = VelmorPathNode::create(4.5f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 6.5f, 4, 6);
+  a.PathNode = flat;
+  a.Stance = VelmorActor::STANCE_DUCKED;
+  a.StandardDirection = 1;
+  const cTV_3DVECTOR eye = a.GetCurrentEyePosition();
+  EXPECT_FLOAT_EQ(eye.x, 4.5f);
+  EXPECT_FLOAT_EQ(eye.y, 2.1f);
+  EXPECT_FLOAT_EQ(eye.z, 6.5f);
+  // Stance 2 and direction 5 take offset 2 and the up-left corner's height.
+  auto slope = VelmorPathNode::create(0.5f, 0.0f, 2.0f, 0.0f, 0.0f, 0.0f, 0.5f, 0, 0);
+  EXPECT_FLOAT_EQ(a.GetProspectiveEyePosition(slope.get(), 2, 5).y, 2.3f);
+  a.PathNode.reset();
+  flat.reset();
+}
+
+TEST_F(ActorDataTest, ReachPointAndSightListsFromNames) {
+  VelmorActor a;
+  auto node = VelmorPathNode::create(0.5f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.5f, 0, 0);
+  a.SetReachPointState(node);
+  EXPECT_EQ(a.State, 16);
+  EXPECT_EQ(a.GetReachPointNode(), node);
+
+  auto level = std::make_shared<VelmorLevel>();
+  VelmorGame::CurrentLevel = level;
+  auto hale = std::make_shared<VelmorActor>();
+  hale->Name = "Hale";
+  auto raider = std::make_shared<VelmorActor>();
+  raider->Name = "Raider";
+  auto crate = std::make_shared<VelmorEntity>();
+  crate->Name = "Crate";
+  level->AddObject(hale);
+  level->AddObject(raider);
+  level->AddObject(crate);
+  hale->VisibleActorNames = {"Raider", "Gone", "Crate"};
+  hale->UnseenVisibleActorNames = {"Raider"};
+  raider->InvisibleActorNames = {"Hale"};
+  VelmorActor::FindAllVisibleInvisibleAndUnseenActors();
+  EXPECT_EQ(hale->VisibleActors.size(), 1u);
+  EXPECT_EQ(hale->VisibleActors["Raider"].lock(), raider);
+  EXPECT_EQ(hale->UnseenVisibleActors.size(), 1u);
+  EXPECT_TRUE(hale->InvisibleActors.empty());
+  EXPECT_EQ(raider->InvisibleActors["Hale"].lock(), hale);
+  EXPECT_EQ(hale->VisibleActorNames.size(), 3u);  // the names stay
+  VelmorGame::CurrentLevel.reset();
+  level->Destroy();
 }
 
 }  // namespace

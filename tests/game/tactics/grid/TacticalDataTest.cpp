@@ -102,6 +102,8 @@ TEST_F(TacticalDataTest, ScoresReadTheStoredValues) {
   node->StaticTacticalData = data;
   VelmorActor shooter, target;
   shooter.ActionPoints = 20;
+  // Unarmed, the range factor is the melee skill: 1.0 at every distance.
+  shooter.MeleeSkill = 100;
   target.XPos = 13.5f;
   target.ZPos = 4.5f;
   node->Cost = 9.2f;
@@ -110,7 +112,7 @@ TEST_F(TacticalDataTest, ScoresReadTheStoredValues) {
   EXPECT_FLOAT_EQ(node->GetCorneredScore(), 0.375f);
   EXPECT_FLOAT_EQ(node->GetAmbushScore(shooter),
                   10.0f / 20.0f * 0.6f + 0.25f * 0.15f + 0.05f + 0.15f);
-  // The range factor is 1.0 until the combat rules give one: 3 - 1 over ceil(9.2).
+  // 3 less the range factor 1.0, over ceil(9.2).
   EXPECT_FLOAT_EQ(node->GetHPAPValue(shooter, target, 3.0f), 0.2f);
   node->Cost = 0.0f;
   EXPECT_FLOAT_EQ(node->GetHPAPValue(shooter, target, 3.0f), 2.0f);

@@ -1,9 +1,10 @@
 // Script text comes with levels, missions and mods: run each input as a chunk in a fresh machine
-// with the game's safe library and its memory cap, as a level's script runs. An instruction budget
-// (a count hook) ends scripts that would loop for ever; the matcher's C code, which no hook can
+// with the game's safe library and its memory cap, as a level's script runs. A time budget checked
+// by a count hook ends scripts that would loop for ever; the matcher's C code, which no hook can
 // stop, is bounded by the library's own pattern limits.
 #include <lua5.1/lua.hpp>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -16,13 +17,15 @@
 namespace {
 
 constexpr int kHookEvery = 1000;
-constexpr int kBudget = 20000;  // hook calls: twenty million instructions
+// A budget of time rather than of instructions: one instruction may be a library call that copies
+// a megabyte.
+constexpr auto kBudget = std::chrono::seconds(1);
 constexpr std::size_t kMemoryCap = std::size_t{64} << 20;
 
-int g_hookCalls = 0;
+std::chrono::steady_clock::time_point g_started;
 
-void CountInstructions(lua_State* L, lua_Debug*) {
-  if (++g_hookCalls > kBudget) luaL_error(L, "instruction budget spent");
+void CheckBudget(lua_State* L, lua_Debug*) {
+  if (std::chrono::steady_clock::now() - g_started > kBudget) luaL_error(L, "time budget spent");
 }
 
 int Nothing(lua_State*) {
@@ -45,8 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   lua_pop(L, 1);
   lua_pushcfunction(L, Nothing);
   lua_setglobal(L, "print");
-  g_hookCalls = 0;
-  lua_sethook(L, CountInstructions, LUA_MASKCOUNT, kHookEvery);
+  g_started = std::chrono::steady_clock::now();
+  lua_sethook(L, CheckBudget, LUA_MASKCOUNT, kHookEvery);
   (void)vm->RunLuaScriptFromString(std::string(reinterpret_cast<const char*>(data), size));
   vm->Destroy();
   return 0;

@@ -278,6 +278,8 @@ TEST_F(ActorSceneTest, ARayThatMeetsTheEntityItselfIsAFreeLine) {
   crate.ZPos = 1.5f;
   crate.StaticBoxMin = {-0.5f, 0.0f, -0.5f};
   crate.StaticBoxMax = {0.5f, 1.0f, 0.5f};
+  // Its pivot gives the entity its place in the world.
+  crate.Instantiate(0);
   Box(8.0f, 1.5f, 1.0f, 1.0f, 1.0f, "Crate");
   EXPECT_EQ(blue->HasPhysicsLineOfSightToEntity(crate), 1);
   Box(5.0f, 1.5f, 0.5f, 2.5f, 3.0f, "Wall");

@@ -1,7 +1,4 @@
 #include <gtest/gtest.h>
-#include <linux/capability.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -15,37 +12,16 @@
 #include "tests/support/Files.h"
 #include "tests/support/FreshState.h"
 #include "tests/support/Logs.h"
+#include "tests/support/Permissions.h"
 #include "tests/support/TempDir.h"
 
 using velmor::test::Fixture;
 using velmor::test::ReadFile;
 using velmor::test::TempDir;
+using velmor::test::WithoutPermissionOverride;
 using velmor::test::WriteFile;
 
 namespace {
-
-// The superuser reads any file whatever its mode bits, through two capabilities. While an instance
-// lives, the calling thread works without them, so a file of mode 000 is unreadable to it as to
-// anyone else; for other users it changes nothing.
-class WithoutPermissionOverride {
- public:
-  WithoutPermissionOverride() {
-    if (::syscall(SYS_capget, &header_, saved_) != 0) return;
-    __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
-    lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
-    lowered_ = ::syscall(SYS_capset, &header_, lowered) == 0;
-  }
-  ~WithoutPermissionOverride() {
-    if (lowered_) ::syscall(SYS_capset, &header_, saved_);
-  }
-  WithoutPermissionOverride(const WithoutPermissionOverride&) = delete;
-  WithoutPermissionOverride& operator=(const WithoutPermissionOverride&) = delete;
-
- private:
-  __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};  // pid 0: this thread
-  __user_cap_data_struct saved_[2]{};
-  bool lowered_ = false;
-};
 
 class INIFileTest : public velmor::test::FreshStateTest {
  protected:

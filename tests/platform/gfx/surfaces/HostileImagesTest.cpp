@@ -12,6 +12,7 @@
 #include "platform/gfx/surfaces/Textures.h"
 #include "tests/support/Files.h"
 #include "tests/support/FreshState.h"
+#include "tests/support/Permissions.h"
 #include "tests/support/TempDir.h"
 
 namespace gfx = platform::gfx;
@@ -187,7 +188,7 @@ TEST_F(HostilePaths, FoldersDevicesAndPipesAreNoFiles) {
 }
 
 TEST_F(HostilePaths, UnreadableFileIsAClearError) {
-  if (geteuid() == 0) GTEST_SKIP() << "the superuser reads every file";
+  velmor::test::WithoutPermissionOverride unprivileged;
   std::string path = dir.File("secret.png");
   velmor::test::WriteFile(path, "x");
   chmod(path.c_str(), 0);

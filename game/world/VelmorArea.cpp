@@ -33,12 +33,7 @@ int& LiveAreas() {
 
 velmor::ClassStateReset g_reset("VelmorArea", velmor::StateLayer::Game, [] { LiveAreas() = 0; });
 
-std::string Slashes(std::string path) {
-  for (char& c : path) {
-    if (c == '\\') c = '/';
-  }
-  return path;
-}
+using velmor::datafiles::ForwardSlashes;
 
 float Float(const xmlNode* node, const char* name) {
   return static_cast<float>(velmor::ParseDoublePrefix(velmor::xml::Attribute(node, name)));
@@ -88,10 +83,10 @@ std::shared_ptr<VelmorArea> VelmorArea::CreateFromNode(xmlNode* node) {
   VelmorArea& a = *area;
   using velmor::xml::Attribute;
   a.setName(Attribute(node, "AreaName"));
-  a.BaseMeshFilenameAndPath = Slashes(Attribute(node, "BaseMeshFilenameAndPath"));
-  a.PhysicsMeshFilenameAndPath = Slashes(Attribute(node, "PhysicsMeshFilenameAndPath"));
-  a.FloorMeshFilenameAndPath = Slashes(Attribute(node, "FloorMeshFilenameAndPath"));
-  a.ShadowMeshFilenameAndPath = Slashes(Attribute(node, "ShadowMeshFilenameAndPath"));
+  a.BaseMeshFilenameAndPath = ForwardSlashes(Attribute(node, "BaseMeshFilenameAndPath"));
+  a.PhysicsMeshFilenameAndPath = ForwardSlashes(Attribute(node, "PhysicsMeshFilenameAndPath"));
+  a.FloorMeshFilenameAndPath = ForwardSlashes(Attribute(node, "FloorMeshFilenameAndPath"));
+  a.ShadowMeshFilenameAndPath = ForwardSlashes(Attribute(node, "ShadowMeshFilenameAndPath"));
   a.BaseOffsetX = Float(node, "BaseOffsetX");
   a.BaseOffsetY = Float(node, "BaseOffsetY");
   a.BaseOffsetZ = Float(node, "BaseOffsetZ");

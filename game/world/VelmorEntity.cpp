@@ -33,12 +33,7 @@ velmor::ClassStateReset g_reset("VelmorEntity", velmor::StateLayer::Game,
 
 const char* const kEntityTypeText[] = {"None", "Inventory", "Weapon", "Armor", "Ammo"};
 
-std::string Slashes(std::string path) {
-  for (char& c : path) {
-    if (c == '\\') c = '/';
-  }
-  return path;
-}
+using velmor::datafiles::ForwardSlashes;
 
 // A missing or unreadable number reads 0, as the entity element always has.
 float Float(const xmlNode* node, const char* name) {
@@ -193,14 +188,16 @@ std::shared_ptr<VelmorEntity> VelmorEntity::CreateFromNode(xmlNode* node) {
   e.Enabled = velmor::xml::Attribute(node, "Enabled") == "False" ? 0 : 1;
   e.setName(velmor::xml::Attribute(node, "EntityName"));
   e.SetDisplayName(velmor::xml::Attribute(node, "DisplayName"));
-  e.BaseMeshFilenameAndPath = Slashes(velmor::xml::Attribute(node, "BaseMeshFilenameAndPath"));
-  e.ShadowMeshFilenameAndPath = Slashes(velmor::xml::Attribute(node, "ShadowMeshFilenameAndPath"));
+  e.BaseMeshFilenameAndPath =
+      ForwardSlashes(velmor::xml::Attribute(node, "BaseMeshFilenameAndPath"));
+  e.ShadowMeshFilenameAndPath =
+      ForwardSlashes(velmor::xml::Attribute(node, "ShadowMeshFilenameAndPath"));
   e.PhysicsMeshFilenameAndPath =
-      Slashes(velmor::xml::Attribute(node, "PhysicsMeshFilenameAndPath"));
-  e.OnUseSoundFilename = Slashes(velmor::xml::Attribute(node, "OnUseSoundFilename"));
-  e.OnOpenSoundFilename = Slashes(velmor::xml::Attribute(node, "OnOpenSoundFilename"));
-  e.OnCloseSoundFilename = Slashes(velmor::xml::Attribute(node, "OnCloseSoundFilename"));
-  e.OnExplodeSoundFilename = Slashes(velmor::xml::Attribute(node, "OnExplodeSoundFilename"));
+      ForwardSlashes(velmor::xml::Attribute(node, "PhysicsMeshFilenameAndPath"));
+  e.OnUseSoundFilename = ForwardSlashes(velmor::xml::Attribute(node, "OnUseSoundFilename"));
+  e.OnOpenSoundFilename = ForwardSlashes(velmor::xml::Attribute(node, "OnOpenSoundFilename"));
+  e.OnCloseSoundFilename = ForwardSlashes(velmor::xml::Attribute(node, "OnCloseSoundFilename"));
+  e.OnExplodeSoundFilename = ForwardSlashes(velmor::xml::Attribute(node, "OnExplodeSoundFilename"));
   e.BaseOffsetX = Float(node, "BaseOffsetX");
   e.BaseOffsetY = Float(node, "BaseOffsetY");
   e.BaseOffsetZ = Float(node, "BaseOffsetZ");

@@ -15,6 +15,7 @@
 #include "gui/VelmorGUIHotspot.h"
 #include "gui/VelmorGUIImageOverlay.h"
 #include "gui/VelmorInterface.h"
+#include "gui/qnGUIEvent.h"
 #include "gui/qnGUISystem.h"
 #include "platform/gfx/surfaces/Draw2D.h"
 #include "tests/gui/GuiTestSupport.h"
@@ -63,6 +64,13 @@ TEST_F(ImageOverlayTest, AMissingTextureAndSectionBecomeTheWholeWhiteTexture) {
   EXPECT_EQ(overlay->ContainsItems(), 0);
   ASSERT_NE(overlay->ImageOverlayHotSpot, nullptr);
   EXPECT_EQ(overlay->ImageOverlayHotSpot->Name, overlay->name + "_ImageOverlay");
+  // A click only posts a gadget action from the overlay.
+  ASSERT_TRUE(overlay->ImageOverlayHotSpot->OnMouseClicked);
+  overlay->ImageOverlayHotSpot->OnMouseClicked(overlay.get(), 0, 0);
+  const auto event = qnGUIEvent::Pop();
+  ASSERT_NE(event, nullptr);
+  EXPECT_EQ(event->ID, qnGUIEvent::EVENT_GADGETACTION);
+  EXPECT_EQ(event->source.lock().get(), overlay.get());
   overlay->SetImage(overlay->Image, nullptr);
   EXPECT_EQ(overlay->Section->U2, 1.0f);
   EXPECT_EQ(overlay->Section->Width, 0);

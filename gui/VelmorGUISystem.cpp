@@ -11,6 +11,7 @@
 #include "gui/VelmorGUICanvas.h"
 #include "gui/VelmorGUIGadget.h"
 #include "gui/VelmorGUIHotspot.h"
+#include "gui/VelmorGUIImageOverlay.h"
 #include "gui/VelmorGUILabel.h"
 #include "gui/VelmorGUITextOverlay.h"
 #include "gui/VelmorGUIWindow.h"
@@ -44,6 +45,7 @@ int VelmorGUISystem::Update(float delta) {
   VelmorInterface::UpdateAll(delta);
   VelmorGUIGadget::UpdateOpeningAndClosing(delta);
   VelmorGUITextOverlay::UpdateAll();
+  VelmorGUIImageOverlay::UpdateAll();
   VelmorGUIGadget::UpdateInheritedCoords();
   VelmorGUIButton::UpdateAll();
   VelmorGUIWindow::UpdateAll();

@@ -13,6 +13,7 @@
 #include "game/script/VelmorVirtualMachine.h"
 #include "gui/VelmorGUIButton.h"
 #include "gui/VelmorGUICanvas.h"
+#include "gui/VelmorGUIImageOverlay.h"
 #include "gui/VelmorGUILabel.h"
 #include "gui/VelmorGUIScripts.h"
 #include "gui/VelmorGUISystem.h"
@@ -220,6 +221,8 @@ int VelmorInterface::Destroy() {
   ChildList.clear();
   for (const auto& overlay : TextOverlays) overlay->Destroy();
   TextOverlays.clear();
+  for (const auto& overlay : ImageOverlays) overlay->Destroy();
+  ImageOverlays.clear();
   std::erase_if(Interfaces(), [this](const auto& i) { return i.get() == this; });
   TDebugger::DebugLog("VelmorInterface ( " + Name + " ) Deleted");
   velmor::gui::Redraw();
@@ -485,7 +488,17 @@ std::shared_ptr<VelmorGUITextOverlay> VelmorInterface::AddTextOverlay(
   return overlay;
 }
 
+std::shared_ptr<VelmorGUIImageOverlay> VelmorInterface::AddImageOverlay(
+    const std::shared_ptr<VelmorTexture>& texture, const std::shared_ptr<qnUVSection>& section,
+    int x, int y, int w, int h, const std::shared_ptr<VelmorGUIGadget>& parent) {
+  RemoveDestroyedOverlays();
+  auto overlay = VelmorGUIImageOverlay::Create(this, texture, section, x, y, w, h, parent.get());
+  ImageOverlays.push_back(overlay);
+  return overlay;
+}
+
 int VelmorInterface::RemoveDestroyedOverlays() {
   std::erase_if(TextOverlays, [](const auto& overlay) { return overlay->Destroyed != 0; });
+  std::erase_if(ImageOverlays, [](const auto& overlay) { return overlay->Destroyed != 0; });
   return 0;
 }

@@ -19,6 +19,8 @@
 #include "gui/VelmorGUIGadget.h"
 
 class VelmorGUITextOverlay;
+class VelmorGUIImageOverlay;
+class VelmorTexture;
 class VelmorGUIWindow;
 class VelmorGUILabel;
 class VelmorGUIButton;
@@ -55,6 +57,7 @@ class VelmorInterface : public VelmorScriptableObject {
   int AutoFadingState = AutoFadingState_None;
   // The text overlays added by code, oldest first, until they are destroyed and forgotten.
   std::vector<std::shared_ptr<VelmorGUITextOverlay>> TextOverlays;
+  std::vector<std::shared_ptr<VelmorGUIImageOverlay>> ImageOverlays;
   // 1 once Destroy has run.
   int Destroyed = 0;
 
@@ -131,6 +134,11 @@ class VelmorInterface : public VelmorScriptableObject {
   std::shared_ptr<VelmorGUITextOverlay> AddTextOverlay(
       const std::string& text, int x, int y, const std::shared_ptr<VelmorGUIGadget>& parent,
       int hAlign);
+  // An image overlay (the white texture and the whole texture when none is given), recorded in
+  // ImageOverlays.
+  std::shared_ptr<VelmorGUIImageOverlay> AddImageOverlay(
+      const std::shared_ptr<VelmorTexture>& texture, const std::shared_ptr<qnUVSection>& section,
+      int x, int y, int w, int h, const std::shared_ptr<VelmorGUIGadget>& parent);
   // Forgets overlays that were destroyed.
   int RemoveDestroyedOverlays();
 

@@ -10,6 +10,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,6 +39,8 @@ constexpr const char* kDefinition = "Actors/BlueSoldier.xml";
 
 struct Engine {
   Engine() {
+    // Definition files name their models relative to the data folder, as the game runs.
+    std::filesystem::current_path(VELMOR_DATA_DIR);
     VelmorGraphicsEngine::SetBaseFolder(std::string(VELMOR_DATA_DIR) + "/");
     engine = std::make_shared<VelmorGraphicsEngine>();
     engine->TVEngine = CTVEngine::Create();

@@ -98,17 +98,13 @@ int VelmorGUIImageOverlay::Set3DPosition(float x, float y, float z) {
 }
 
 int VelmorGUIImageOverlay::Update() {
-  VelmorGraphicsEngine* engine = velmor::gui::Engine();
-  if (!engine) return 0;
-  float sx = 0.0f, sy = 0.0f;
-  engine->Project3DPointTo2D(TargetX, TargetY, TargetZ, sx, sy);
-  const float scaleX = qnGUISystem::GUIScaleX != 0.0f ? qnGUISystem::GUIScaleX : 1.0f;
-  const float scaleY = qnGUISystem::GUIScaleY != 0.0f ? qnGUISystem::GUIScaleY : 1.0f;
-  sx /= scaleX;
-  sy /= scaleY;
-  if (sx == TwoDeeX && sy == TwoDeeY) return 0;
-  TwoDeeX = sx;
-  TwoDeeY = sy;
+  velmor::gui::GuiProjection p;
+  if (!velmor::gui::ProjectToGui(TargetX, TargetY, TargetZ, p)) return 0;
+  if (p.x == TwoDeeX && p.y == TwoDeeY) return 0;
+  TwoDeeX = p.x;
+  TwoDeeY = p.y;
+  const float scaleX = p.scaleX;
+  const float scaleY = p.scaleY;
   ImgTwoDeeX = TwoDeeX - static_cast<float>(width / 2) / scaleX;
   ImgTwoDeeY = TwoDeeY - static_cast<float>(height / 2) / scaleY;
   const auto offsetX = static_cast<float>(qnGUISystem::GUIOffsetX);

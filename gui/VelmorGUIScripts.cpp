@@ -26,6 +26,17 @@ VelmorGraphicsEngine* Engine() {
   return VelmorGraphicsEngine::Get();
 }
 
+bool ProjectToGui(float x, float y, float z, GuiProjection& out) {
+  VelmorGraphicsEngine* engine = Engine();
+  if (!engine) return false;
+  engine->Project3DPointTo2D(x, y, z, out.x, out.y);
+  out.scaleX = qnGUISystem::GUIScaleX != 0.0f ? qnGUISystem::GUIScaleX : 1.0f;
+  out.scaleY = qnGUISystem::GUIScaleY != 0.0f ? qnGUISystem::GUIScaleY : 1.0f;
+  out.x /= out.scaleX;
+  out.y /= out.scaleY;
+  return true;
+}
+
 void Redraw() {
   if (VelmorGraphicsEngine* engine = Engine()) engine->TellGUIToRedraw();
 }

@@ -22,6 +22,12 @@ void RunScriptEvent(const std::string& name);
 VelmorGraphicsEngine* Engine();
 // Asks the GUI surface to be redrawn at the next frame.
 void Redraw();
+// Where a world point falls on the GUI, in GUI units (screen pixels over the GUI scale, a scale of
+// 0 counting as 1), with the scales used; false without a graphics engine.
+struct GuiProjection {
+  float x = 0.0f, y = 0.0f, scaleX = 1.0f, scaleY = 1.0f;
+};
+bool ProjectToGui(float x, float y, float z, GuiProjection& out);
 // Posts a gadget-action event with the gadget as its source to the GUI event queue.
 void PostGadgetAction(const VelmorScriptableObject* source);
 // The theme image of that name, or null when the theme lacks it.

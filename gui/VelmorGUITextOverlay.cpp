@@ -120,17 +120,13 @@ int VelmorGUITextOverlay::CreateCaption() {
 }
 
 int VelmorGUITextOverlay::Update() {
-  VelmorGraphicsEngine* engine = velmor::gui::Engine();
-  if (!engine) return 0;
-  float sx = 0.0f, sy = 0.0f;
-  engine->Project3DPointTo2D(TargetX, TargetY, TargetZ, sx, sy);
-  const float scaleX = qnGUISystem::GUIScaleX != 0.0f ? qnGUISystem::GUIScaleX : 1.0f;
-  const float scaleY = qnGUISystem::GUIScaleY != 0.0f ? qnGUISystem::GUIScaleY : 1.0f;
-  sx /= scaleX;
-  sy /= scaleY;
-  if (sx == TwoDeeX && sy == TwoDeeY) return 0;
-  TwoDeeX = sx;
-  TwoDeeY = sy;
+  velmor::gui::GuiProjection p;
+  if (!velmor::gui::ProjectToGui(TargetX, TargetY, TargetZ, p)) return 0;
+  if (p.x == TwoDeeX && p.y == TwoDeeY) return 0;
+  TwoDeeX = p.x;
+  TwoDeeY = p.y;
+  const float scaleX = p.scaleX;
+  const float scaleY = p.scaleY;
   TextTwoDeeX = TwoDeeX;
   if (HAlignStyle == STYLE_TEXTALIGN_RIGHT) TextTwoDeeX -= WidestWidth / scaleX;
   if (HAlignStyle == STYLE_TEXTALIGN_CENTER) TextTwoDeeX -= WidestWidth / 2.0f / scaleX;

@@ -11,6 +11,7 @@
 #include "platform/gfx/surfaces/Draw2D.h"
 #include "platform/gfx/surfaces/Shaders.h"
 #include "platform/os/Clock.h"
+#include "platform/os/PlatformState.h"
 
 namespace platform::gfx {
 
@@ -23,6 +24,15 @@ ObjectTable<ActorObject>& ActorTable() {
   static ObjectTable<ActorObject> table(ObjectKind::Actor);
   return table;
 }
+
+namespace {
+// The engine's shutdown empties the scene; a fresh state must too, or meshes made without an
+// engine would stay in every later pick.
+const os::PlatformStateReset kSceneMeshState("gfx/scene-meshes", [] {
+  MeshTable().Clear();
+  ActorTable().Clear();
+});
+}  // namespace
 
 int CreateMeshObject(const std::string& name) {
   auto m = std::make_unique<MeshObject>();

@@ -11,10 +11,11 @@
 namespace {
 
 // Raw pointers: the list is the order of creation, not ownership; a camera leaves it when it is
-// destroyed or released, whichever comes first.
+// destroyed or released, whichever comes first. Never freed, so that a camera still held by a
+// class-wide reference at exit can leave a list that is still there.
 std::vector<VelmorCamera*>& Cameras() {
-  static std::vector<VelmorCamera*> cameras;
-  return cameras;
+  static auto* cameras = new std::vector<VelmorCamera*>();
+  return *cameras;
 }
 
 velmor::ClassStateReset g_reset("VelmorCamera", velmor::StateLayer::Game,

@@ -2,6 +2,7 @@
 #include <libxml/tree.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -195,6 +196,30 @@ TEST_F(GameCameraMovesTest, SavedStateRestoresTheViewButNotTheDefaults) {
   EXPECT_FLOAT_EQ(loaded->OriginChange.z, -0.25f);
   EXPECT_FLOAT_EQ(loaded->OriginTargetZ, -4.0f);
   EXPECT_FLOAT_EQ(loaded->DefaultRadius, 11.0f);  // written, never read back
+}
+
+TEST_F(GameCameraMovesTest, SavedGameCarriesTheCameraElementThroughSaveAndLoad) {
+  auto camera = MakeGameCamera();
+  camera->SetToAbsolutePosition(-2, 0, 6, 0, 0);
+  camera->SetHorizontalAngle(45.0f);
+  camera->SetGameMode();  // the controls' targets at the current view, as in play
+  XmlDocument doc = XmlDocument::Parse("<VelmorGame/>", "Game.xml");
+  VelmorGame::SaveGameData(doc.Root());
+  const xmlNode* element = xmlFirstElementChild(doc.Root());
+  ASSERT_NE(element, nullptr);
+  EXPECT_STREQ(reinterpret_cast<const char*>(element->name), "MainGameCamera");
+  EXPECT_EQ(xml::Attribute(element, "OriginPosX"), "-2.00000000");
+
+  camera->SetToAbsolutePosition(9, 0, 9, 1, 1);
+  VelmorGame::LoadLateGamedata(doc.Root());
+  EXPECT_FLOAT_EQ(camera->LookAtX, -2.0f);
+  EXPECT_FLOAT_EQ(camera->OriginPos.z, 6.0f);
+  EXPECT_FLOAT_EQ(camera->HorizontalAngle, 45.0f);
+  EXPECT_FLOAT_EQ(camera->Radius, 10.0f);
+  // Placed again after reading: the 3D camera stands on the restored sphere.
+  EXPECT_NEAR(camera->CameraPos.y, 10.0f * std::sin(Radians(45.0f)), 1e-4);
+  EXPECT_NEAR(camera->CameraPos.x,
+              -2.0f - std::cos(Radians(-45.0f)) * std::sin(Radians(45.0f)) * 10.0f, 1e-4);
 }
 
 TEST_F(GameCameraMovesTest, ElementWithoutTheAttributesLoadsZerosWithoutClamping) {

@@ -5,11 +5,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/ProgramFolder.h"
 #include "game/shell/app/VelmorGame.h"
+#include "game/world/VelmorGameCamera.h"
 #include "game/world/VelmorMission.h"
 
 namespace {
@@ -24,6 +26,8 @@ void WriteText(const std::string& name, const std::string& text) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   (void)velmor::fuzz::ProgramFolder();
+  // The game camera reads its element of "Game.xml" back.
+  if (!VelmorGame::GameCamera) VelmorGame::GameCamera = std::make_shared<VelmorGameCamera>();
   const std::string saves = velmor::fuzz::ScratchFolder() + "Saves/";
   std::filesystem::remove_all(saves);
   std::filesystem::create_directories(saves + "Save1");

@@ -7,4 +7,6 @@ class VelmorUnitScanner {
   static int Init() { return 0; }
   static int Update() { return 0; }
   static int Shutdown() { return 0; }
+  // The game camera's heading in degrees, told once a step while a level is loaded.
+  static int SetCameraAngle(float /*angle*/) { return 0; }
 };

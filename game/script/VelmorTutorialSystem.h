@@ -6,6 +6,10 @@ class VelmorTutorialSystem {
  public:
   static int ActionCancelled() { return 0; }
   static int TurnEnded() { return 0; }
+  // The game camera tells of the player panning, zooming and turning it (dt: the step's time).
+  static int CameraBeingPanned(float /*dt*/) { return 0; }
+  static int CameraBeingZoomed(float /*dt*/) { return 0; }
+  static int CameraBeingRotated(float /*dt*/) { return 0; }
 
   // Whether a tutorial level is loaded: a level file turns it on or off as it is read.
   static int Activate() {

@@ -9,6 +9,7 @@
 #include <ctime>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/files/DataFiles.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
@@ -24,6 +25,7 @@
 #include "game/shell/saves/VelmorSaveSlot.h"
 #include "game/shell/services/VelmorMainMenu.h"
 #include "game/tactics/VelmorPlayer.h"
+#include "game/world/VelmorGameCamera.h"
 #include "game/world/VelmorLevel.h"
 #include "game/world/VelmorMission.h"
 #include "game/world/VelmorMissionLevel.h"
@@ -321,6 +323,12 @@ int VelmorGame::LoadLateGamedata(const xmlNode* root) {
   if (selected != "None" && CurrentLevel && CurrentPlayer && CurrentPlayer->Controller) {
     CurrentPlayer->Controller->BindActor(CurrentLevel->GetActor(selected));
   }
+  const std::vector<xmlNode*> cameras = xml::ChildElements(root, "MainGameCamera");
+  if (!cameras.empty() && GameCamera) {
+    GameCamera->Update(0.0f);
+    GameCamera->LoadFromNode(cameras.front());
+    GameCamera->Update(0.0f);
+  }
   return 0;
 }
 
@@ -337,7 +345,8 @@ int VelmorGame::SaveGameData(xmlNode* root) {
   SetAttribute(root, "CurrentPlayerControl",
                std::to_string(CurrentPlayer ? CurrentPlayer->Control : 0));
   SetAttribute(root, "CurrentMissionBriefing", "");
-  xmlNewChild(root, nullptr, X("MainGameCamera"), nullptr);
+  xmlNode* camera = xmlNewChild(root, nullptr, X("MainGameCamera"), nullptr);
+  if (GameCamera) GameCamera->SaveToNode(camera);
   return 0;
 }
 

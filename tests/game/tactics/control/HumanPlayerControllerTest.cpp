@@ -240,7 +240,7 @@ TEST_F(HumanPlayerControllerTest, AStunnedSoldierIsNotBoundAndUnbindingFreesTheC
   other->Stunned = 0;
   controller_->BindActor(other);
   EXPECT_EQ(controller_->BoundActor, other);
-  VelmorGame::GameCamera->Mode = VelmorGameCamera::MODE_BOUNDACTOR;
+  VelmorGame::GameCamera->Mode = VelmorGameCamera::MODE_BOUNDTOACTOR;
   other->SelectionOutline = 1;
   controller_->UnbindActor();
   EXPECT_EQ(controller_->BoundActor, nullptr);

@@ -178,19 +178,20 @@ int VelmorLight::Instantiate(int flag) {
   Instantiated = 1;
   if (flag == 1) FinalReleaseMode = 1;
   if (VelmorGraphicsEngine* engine = Graphics(); engine && engine->TVLightEngine) {
+    // The graphics engine's light makers take the specular level as a whole number.
+    const int specular = static_cast<int>(SpecularLevel);
     switch (LightType) {
       case LIGHTTYPE_DIRECTIONAL:
         Light = engine->CreateDirectionalLight(XDirection, YDirection, ZDirection, ColorR, ColorG,
-                                               ColorB, Name, SpecularLevel);
+                                               ColorB, Name, specular);
         break;
       case LIGHTTYPE_POINT:
         Light = engine->CreatePointLight(XPos, YPos, ZPos, ColorR, ColorG, ColorB, Radius, Name,
-                                         SpecularLevel);
+                                         specular);
         break;
       case LIGHTTYPE_SPOT:
-        Light =
-            engine->CreateSpotLight(XPos, YPos, ZPos, XDirection, YDirection, ZDirection, ColorR,
-                                    ColorG, ColorB, Radius, Phi, Theta, Name, SpecularLevel);
+        Light = engine->CreateSpotLight(XPos, YPos, ZPos, XDirection, YDirection, ZDirection,
+                                        ColorR, ColorG, ColorB, Radius, Phi, Theta, Name, specular);
         break;
       default:
         break;
@@ -393,10 +394,15 @@ int VelmorLight::DisableLightMapping() {
 
 // ---- Colours, range, direction ----
 
-int VelmorLight::SetColor(float r, float g, float b) {
-  Store3(ColorR, ColorG, ColorB, r, g, b);
-  if (const int index = EngineIndex(); index >= 0) LightEngine()->SetLightColor(index, r, g, b);
+int VelmorLight::StoreAndPush(float& a, float& b, float& c, float x, float y, float z,
+                              EngineSetter push) {
+  Store3(a, b, c, x, y, z);
+  if (const int index = EngineIndex(); index >= 0) (LightEngine()->*push)(index, x, y, z);
   return 0;
+}
+
+int VelmorLight::SetColor(float r, float g, float b) {
+  return StoreAndPush(ColorR, ColorG, ColorB, r, g, b, &CTVLightEngine::SetLightColor);
 }
 
 int VelmorLight::GetColor(float& r, float& g, float& b) {
@@ -405,11 +411,8 @@ int VelmorLight::GetColor(float& r, float& g, float& b) {
 }
 
 int VelmorLight::SetAmbientColor(float r, float g, float b) {
-  Store3(AmbientColorR, AmbientColorG, AmbientColorB, r, g, b);
-  if (const int index = EngineIndex(); index >= 0) {
-    LightEngine()->SetLightAmbientColor(index, r, g, b);
-  }
-  return 0;
+  return StoreAndPush(AmbientColorR, AmbientColorG, AmbientColorB, r, g, b,
+                      &CTVLightEngine::SetLightAmbientColor);
 }
 
 int VelmorLight::GetAmbientColor(float& r, float& g, float& b) {
@@ -418,11 +421,8 @@ int VelmorLight::GetAmbientColor(float& r, float& g, float& b) {
 }
 
 int VelmorLight::SetDiffuseColor(float r, float g, float b) {
-  Store3(DiffuseColorR, DiffuseColorG, DiffuseColorB, r, g, b);
-  if (const int index = EngineIndex(); index >= 0) {
-    LightEngine()->SetLightDiffuseColor(index, r, g, b);
-  }
-  return 0;
+  return StoreAndPush(DiffuseColorR, DiffuseColorG, DiffuseColorB, r, g, b,
+                      &CTVLightEngine::SetLightDiffuseColor);
 }
 
 int VelmorLight::GetDiffuseColor(float& r, float& g, float& b) {
@@ -431,11 +431,8 @@ int VelmorLight::GetDiffuseColor(float& r, float& g, float& b) {
 }
 
 int VelmorLight::SetSpecularColor(float r, float g, float b) {
-  Store3(SpecularColorR, SpecularColorG, SpecularColorB, r, g, b);
-  if (const int index = EngineIndex(); index >= 0) {
-    LightEngine()->SetLightSpecularColor(index, r, g, b);
-  }
-  return 0;
+  return StoreAndPush(SpecularColorR, SpecularColorG, SpecularColorB, r, g, b,
+                      &CTVLightEngine::SetLightSpecularColor);
 }
 
 int VelmorLight::GetSpecularColor(float& r, float& g, float& b) {

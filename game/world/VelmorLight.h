@@ -13,6 +13,7 @@
 
 #include "game/world/VelmorBaseObject.h"
 
+class CTVLightEngine;
 class Velmor3DLight;
 class Velmor3DMesh;
 class VelmorBrush;
@@ -144,8 +145,12 @@ class VelmorLight : public VelmorBaseObject {
   explicit VelmorLight(int lightType);
 
  private:
+  using EngineSetter = int (CTVLightEngine::*)(int, float, float, float);
+
   // The engine light's index, or -1 when there is none.
   int EngineIndex() const;
+  // Stores three components and hands them to the engine light when it exists.
+  int StoreAndPush(float& a, float& b, float& c, float x, float y, float z, EngineSetter push);
   int PushLightProperties();
   int MakeMarker(bool withOrientation);
   int DestroyMarker();

@@ -19,6 +19,7 @@
 #include "game/world/VelmorLevel.h"
 #include "game/world/VelmorLight.h"
 #include "game/world/VelmorPrefab.h"
+#include "tests/game/world/GameEngineTestSupport.h"
 #include "tests/support/EntityTestSupport.h"
 #include "tests/support/Expect3D.h"
 #include "tests/support/Files.h"
@@ -36,19 +37,8 @@ std::string ElementText(xmlNode* element) {
   return text;
 }
 
-class LightTest : public EntityTest {
+class LightTest : public GameEngineTest {
  protected:
-  void SetUp() override {
-    EntityTest::SetUp();
-    // The game's engine reference, lent without ownership.
-    VelmorGame::GraphicsEngine = std::shared_ptr<VelmorGraphicsEngine>(engine.get(), [](auto*) {});
-  }
-  void TearDown() override {
-    VelmorGame::CurrentLevel.reset();
-    VelmorGame::GraphicsEngine.reset();
-    EntityTest::TearDown();
-  }
-
   CTVLightEngine& Lights() { return *engine->TVLightEngine; }
 
   cTV_LIGHT EngineRecord(const VelmorLight& light) {

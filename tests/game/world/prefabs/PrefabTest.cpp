@@ -21,6 +21,7 @@
 #include "game/world/VelmorLight.h"
 #include "game/world/VelmorPrefab.h"
 #include "game/world/VelmorPrefabObjectLibrary.h"
+#include "tests/game/world/GameEngineTestSupport.h"
 #include "tests/support/EntityTestSupport.h"
 #include "tests/support/Files.h"
 
@@ -59,18 +60,8 @@ std::shared_ptr<VelmorLight> Light(int type, const std::string& name) {
   return light;
 }
 
-class PrefabTest : public EntityTest {
+class PrefabTest : public GameEngineTest {
  protected:
-  void SetUp() override {
-    EntityTest::SetUp();
-    VelmorGame::GraphicsEngine = std::shared_ptr<VelmorGraphicsEngine>(engine.get(), [](auto*) {});
-  }
-  void TearDown() override {
-    VelmorGame::CurrentLevel.reset();
-    VelmorGame::GraphicsEngine.reset();
-    EntityTest::TearDown();
-  }
-
   static std::shared_ptr<VelmorPrefab> Prefab(const std::string& name) {
     auto prefab = std::make_shared<VelmorPrefab>();
     prefab->setName(name);

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the demo level into data/Levels/Demo/:
 
-- Level.xml: the level "Demo": a 12 x 12 floor area, two crates and a barrel, a lamp, and two
+- Level.xml: the level "Demo": a 12 x 12 floor area, two crates and a barrel, a lamp (a point light), and two
   soldiers, with the lighting and wind of the level's root attributes. Each soldier's element is
   its team's definition file (data/Actors/BlueSoldier.xml, RedSoldier.xml, written by
   tools/make_soldier.py, which runs first) with the level object's attributes added.
@@ -107,6 +107,21 @@ def soldier(data, name, pairs, indent):
     return lines
 
 
+def light(name):
+    """A point light's own attributes: a warm lamp over the middle of the floor."""
+    pairs = [("LightName", name),
+             ("XDirection", f(0.0)), ("YDirection", f(-1.0)), ("ZDirection", f(0.0)),
+             ("ColorR", f(1.0)), ("ColorG", f(0.85)), ("ColorB", f(0.6)),
+             ("AmbientColorR", f(0.2)), ("AmbientColorG", f(0.2)), ("AmbientColorB", f(0.2)),
+             ("DiffuseColorR", f(1.0)), ("DiffuseColorG", f(0.85)), ("DiffuseColorB", f(0.6)),
+             ("SpecularColorR", f(1.0)), ("SpecularColorG", f(1.0)), ("SpecularColorB", f(1.0)),
+             ("SpecularLevel", f(1.0)),
+             ("BumpSpecularEnabled", "False"), ("PointLightApproximationEnabled", "False"),
+             ("Radius", f(8.0)), ("Phi", f(0.0)), ("Theta", f(0.0)),
+             ("Enabled", "True"), ("LightMappingEnabled", "True")]
+    return pairs
+
+
 def level_xml(data):
     lines = ['<?xml version="1.0"?>', "<VelmorLevel %s>" % attrs(ROOT)]
     for element, name, pairs, _ in OBJECTS:
@@ -120,6 +135,8 @@ def level_xml(data):
                 own = [("AreaName", name), ("BaseScale", f(1.0))]
             elif element == "VelmorEntity":
                 own = [("EntityName", name), ("BaseScale", f(1.0))]
+            elif element.endswith("Light"):
+                own = light(name)
             lines.append("      <Object %s/>" % attrs(own + pairs))
         lines.append("    </%s>" % element)
         lines.append("  </LevelItem>")

@@ -28,6 +28,7 @@
 #include "game/world/VelmorLevel.h"
 #include "game/world/VelmorLevelEntities.h"
 #include "game/world/VelmorLight.h"
+#include "game/world/VelmorLightAndPrefabReaders.h"
 
 namespace xml = velmor::xml;
 namespace datafiles = velmor::datafiles;
@@ -455,16 +456,7 @@ void RegisterStandardReaders() {
   readers.emplace("VelmorInvisibleActor", [](_xmlNode* e) -> std::shared_ptr<VelmorBaseObject> {
     return VelmorInvisibleActor::CreateFromNode(e);
   });
-  const std::pair<const char*, int> lights[] = {
-      {"VelmorPointLight", VelmorLight::LIGHTTYPE_POINT},
-      {"VelmorSpotLight", VelmorLight::LIGHTTYPE_SPOT},
-      {"VelmorDirectionalLight", VelmorLight::LIGHTTYPE_DIRECTIONAL}};
-  for (const auto& light : lights) {
-    const int lightType = light.second;
-    readers.emplace(light.first, [lightType](_xmlNode* e) -> std::shared_ptr<VelmorBaseObject> {
-      return VelmorLight::CreateFromNode(e, lightType);
-    });
-  }
+  velmor::world::RegisterLightAndPrefabReaders(readers);
 }
 
 }  // namespace

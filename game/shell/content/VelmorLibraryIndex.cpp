@@ -7,6 +7,8 @@
 #include "foundation/core/ClassStateRegistry.h"
 #include "game/actors/VelmorActorObjectLibrary.h"
 #include "game/shell/content/VelmorAvailableMod.h"
+#include "game/world/VelmorPrefab.h"
+#include "game/world/VelmorPrefabObjectLibrary.h"
 
 namespace {
 
@@ -153,4 +155,15 @@ int VelmorParticleSystemLibraryIndex::GetObjectDetails(VelmorLibraryObject& obje
                                                        std::string& name, std::string& category) {
   return VelmorLibraryKinds::GetObjectDetails(VelmorLibraryKind::ParticleSystem, object, name,
                                               category);
+}
+
+std::shared_ptr<VelmorPrefab> VelmorPrefabLibraryIndex::GetPrefab(const std::string& category,
+                                                                  const std::string& name) {
+  return std::dynamic_pointer_cast<VelmorPrefab>(
+      VelmorPrefabObjectLibrary::Main().GetObjectFromLibrary(category, name));
+}
+int VelmorPrefabLibraryIndex::GetObjectDetails(VelmorLibraryObject& object, std::string& name,
+                                               std::string& category) {
+  VelmorPrefabObjectLibrary::Main().GetObjectDetails(object, name, category);
+  return 0;
 }

@@ -15,6 +15,7 @@
 #include "engine/objects/VelmorLibrary.h"
 
 class VelmorBrush;
+class VelmorPrefab;
 
 enum class VelmorLibraryKind { Brush = 0, Entity = 1, Actor = 2, ParticleSystem = 3 };
 
@@ -71,6 +72,15 @@ class VelmorActorLibraryIndex {
 class VelmorParticleSystemLibraryIndex {
  public:
   static VelmorLibrary::Object GetParticleSystem(const std::string& category,
+                                                 const std::string& name);
+  static int GetObjectDetails(VelmorLibraryObject& object, std::string& name,
+                              std::string& category);
+};
+
+// Prefabs have only the main library: no user or mod variant.
+class VelmorPrefabLibraryIndex {
+ public:
+  static std::shared_ptr<VelmorPrefab> GetPrefab(const std::string& category,
                                                  const std::string& name);
   static int GetObjectDetails(VelmorLibraryObject& object, std::string& name,
                               std::string& category);

@@ -51,7 +51,7 @@ TEST_F(LevelFileTest, WrittenLevelReadsBackWithTheSameObjectsAndAttributes) {
   crate->ShadowCastingEnabled = 1;
   auto soldier = Make<VelmorActor>("Soldier", 1.5f, 0.0f, 1.5f);
   soldier->StandardDirection = VelmorBaseObject::STANDARDDIRECTION_UPLEFT;
-  auto lamp = Make<VelmorLight>("Lamp", 6.0f, 3.5f, 6.0f);
+  auto lamp = Make<VelmorPointLight>("Lamp", 6.0f, 3.5f, 6.0f);
   auto ghost = Make<VelmorEntity>("Ghost", 0.0f, 0.0f, 0.0f);
   ghost->DoNotSaveWithLevel = 1;
   for (const auto& o : std::initializer_list<std::shared_ptr<VelmorBaseObject>>{

@@ -132,9 +132,8 @@ struct BareFit {
     const gfx::Vec3 eye = centre + light * (-1.0f - 0.5f * size.z);
     gfx::Mat4 world = gfx::Compose({1, 1, 1}, toLight, eye), lightView;
     gfx::Inverse(world, lightView);
-    return gfx::Multiply(lightView,
-                         gfx::OrthoLH(std::max(size.x, size.y), std::max(size.x, size.y), 1.0f,
-                                      size.z + 1.0f));
+    return gfx::Multiply(lightView, gfx::OrthoLH(std::max(size.x, size.y), std::max(size.x, size.y),
+                                                 1.0f, size.z + 1.0f));
   }
 };
 

@@ -410,7 +410,8 @@ class VelmorGame {
   static int InitAllTabs();
   static int ShutdownAllTabs();
   // Plays an already loaded level in developer mode; returns the game camera.
-  static std::shared_ptr<VelmorGameCamera> DevPlayMission(const std::shared_ptr<VelmorLevel>& level);
+  static std::shared_ptr<VelmorGameCamera> DevPlayMission(
+      const std::shared_ptr<VelmorLevel>& level);
   // The ground box the shadow map is fitted to, for the game's or the developer's camera whose 3D
   // camera this is; false for another camera.
   static bool ShadowViewBounds(const std::shared_ptr<Velmor3DCamera>& camera, cTV_3DVECTOR& min,

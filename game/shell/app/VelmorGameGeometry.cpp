@@ -77,8 +77,8 @@ cTV_3DVECTOR VelmorGame::TFormVectorGG(const cTV_3DVECTOR& v, Velmor3DEntity* fr
 cTV_3DVECTOR VelmorGame::GetCameraCentreIntersectionWithBasePlane(Velmor3DCamera& camera) {
   FillFrustumPoints(camera);
   // A line parallel to the ground leaves the scratch point as the maths library leaves it.
-  Velmor3DEntity::Maths().TVPlaneIntersectLine(BasePlaneIntersections[0], BasePlane,
-                                               FaceCentre(0), FaceCentre(4));
+  Velmor3DEntity::Maths().TVPlaneIntersectLine(BasePlaneIntersections[0], BasePlane, FaceCentre(0),
+                                               FaceCentre(4));
   return BasePlaneIntersections[0];
 }
 

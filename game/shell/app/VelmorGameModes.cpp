@@ -111,8 +111,8 @@ int VelmorGame::InitDynamicShadows(int mode, const cTV_3DVECTOR& lightVector) {
   SMS::ActorShadowCasterBrush = svc::GetBrush("EngineBrushes", "ActorShadowCasterBrush");
   SMS::AlphaTestedShadowCasterBrush =
       svc::GetBrush("EngineBrushes", "AlphaTestedShadowCasterBrush");
-  for (const auto* brush :
-       {&SMS::ShadowCasterBrush, &SMS::ActorShadowCasterBrush, &SMS::AlphaTestedShadowCasterBrush}) {
+  for (const auto* brush : {&SMS::ShadowCasterBrush, &SMS::ActorShadowCasterBrush,
+                            &SMS::AlphaTestedShadowCasterBrush}) {
     if (*brush) (*brush)->Instantiate();
   }
   return 0;

@@ -89,9 +89,9 @@ class ShadowMappingTest : public EntityTest {
  protected:
   void SetUp() override {
     EntityTest::SetUp();
-    std::filesystem::copy(std::filesystem::path(VELMOR_FIXTURE_DIR) / ".." / ".." / "data" /
-                              "Shaders",
-                          dir.File("Shaders"), std::filesystem::copy_options::recursive);
+    std::filesystem::copy(
+        std::filesystem::path(VELMOR_FIXTURE_DIR) / ".." / ".." / "data" / "Shaders",
+        dir.File("Shaders"), std::filesystem::copy_options::recursive);
     EngineHost::Install(&host_);
     view_ = engine->CreateCamera("view");
     // The depth and receiving shaders, as the casters' and receivers' brushes load them.
@@ -199,7 +199,8 @@ TEST_F(ShadowMappingTest, UpdateFitsTheShadowCameraToTheViewAndHandsOutItsMatric
   SMS::ShadowCamera->GetPosition(x, y, z);
   ExpectNear({x, y, z}, {0, 13, 0});
   ExpectNear(SMS::ShadowCamera->TVCameraHandle->GetDirection(), {0, -1, 0});
-  const gfx::ShaderParam* far = Param(VelmorBrushEffect_ShadowMappingDepth::SharedShader, "FarPlane");
+  const gfx::ShaderParam* far =
+      Param(VelmorBrushEffect_ShadowMappingDepth::SharedShader, "FarPlane");
   ASSERT_NE(far, nullptr);
   EXPECT_FLOAT_EQ(far->values.at(0), 13.0f);
   EXPECT_EQ(host_.Updates, 1);

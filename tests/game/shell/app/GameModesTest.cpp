@@ -205,8 +205,8 @@ TEST_F(GameModesTest, TheFrameFitsTheShadowMapToTheGameCamerasView) {
   EXPECT_EQ(SMS::FirstUpdateDone, 1);
   // The fitted light view-projection maps the point the camera looks at into the map.
   EXPECT_NE(SMS::LightViewProjectionMatrix.m[3][3], 0.0f);
-  const cTV_3DVECTOR centre = VelmorGame::GetCameraCentreIntersectionWithBasePlane(
-      *VelmorGame::GameCamera);
+  const cTV_3DVECTOR centre =
+      VelmorGame::GetCameraCentreIntersectionWithBasePlane(*VelmorGame::GameCamera);
   const cTV_3DMATRIX& m = SMS::LightViewProjectionMatrix;
   const float px = centre.x * m.m[0][0] + centre.y * m.m[1][0] + centre.z * m.m[2][0] + m.m[3][0];
   const float py = centre.x * m.m[0][1] + centre.y * m.m[1][1] + centre.z * m.m[2][1] + m.m[3][1];

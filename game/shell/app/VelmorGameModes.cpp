@@ -2,6 +2,7 @@
 // host embeds the engine with the editors' assets.
 
 #include <array>
+#include <exception>
 #include <memory>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "engine/render/resources/VelmorTexture.h"
 #include "foundation/core/ClassStateRegistry.h"
+#include "foundation/debug/TDebugger.h"
 #include "foundation/tv3d65/core/CTVScene.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/shell/services/VelmorGameServices.h"
@@ -88,7 +90,12 @@ int VelmorGame::EnterGameMode(const std::shared_ptr<VelmorCamera>& camera,
   VelmorActorIDCard::Initialize();
   InitDynamicShadows(0, lightVector);
   InitGlowEffect(EngineCameraOf(camera.get()));
-  if (GameCamera) GameCamera->SetRadius(8.0f);
+  if (GameCamera) {
+    GameCamera->SetRadius(8.0f);
+    // The camera's controls drive the radius towards its target every step: without the target
+    // the next step would take the radius straight back to where it was.
+    GameCamera->RadiusTarget = GameCamera->GetRadius();
+  }
   return 0;
 }
 
@@ -156,7 +163,15 @@ int VelmorGame::InitAllTabs() {
   HighlightedBrush = svc::GetBrush("DevBrushes", "HighlightedBrush");
   YellowAxisBrush = svc::GetBrush("DevBrushes", "YellowAxis");
   for (std::size_t k = 0; k < kDevMeshes.size(); ++k) {
-    auto mesh = engine->LoadMesh(BaseFolder + kDevMeshes[k][0], kDevMeshes[k][1], 0, 0);
+    std::shared_ptr<Velmor3DMesh> mesh;
+    // A missing icon mesh costs the editors that icon, not the developer start.
+    try {
+      mesh = engine->LoadMesh(BaseFolder + kDevMeshes[k][0], kDevMeshes[k][1], 0, 0);
+    } catch (const std::exception& e) {
+      TDebugger::DebugLog(
+          std::string("Developer mesh ") + kDevMeshes[k][0] + " could not be loaded: " + e.what(),
+          1);
+    }
     if (mesh) {
       mesh->Paint(DevStandardBrush, -1, 0);
       mesh->Disable(1);

@@ -161,3 +161,5 @@ void BM_ShadowMapFit(benchmark::State& state) {
 BENCHMARK(BM_ShadowMapFit);
 
 }  // namespace
+
+BENCHMARK_MAIN();

@@ -46,16 +46,11 @@ int VelmorGame::InitializeBoundings() {
   return 0;
 }
 
+// The graphics engine turns the directions; without one there is no frame to turn into.
 cTV_3DVECTOR VelmorGame::TFormVectorcTV(const cTV_3DVECTOR& v, const cTV_3DQUATERNION* from,
                                         const cTV_3DQUATERNION* to) {
-  cTV_3DVECTOR r = v;
-  if (from) r = VelmorGraphicsEngine::MultiplyVectorByQuat(r, *from);
-  if (to) {
-    cTV_3DQUATERNION inverse{0, 0, 0, 1};
-    Velmor3DEntity::Maths().TVQuaternionInverse(inverse, *to);
-    r = VelmorGraphicsEngine::MultiplyVectorByQuat(r, inverse);
-  }
-  return r;
+  VelmorGraphicsEngine* engine = VelmorGraphicsEngine::Get();
+  return engine ? engine->TFormVectorcTV(v, from, to) : v;
 }
 
 cTV_3DVECTOR VelmorGame::TFormVector(const cTV_3DVECTOR& v, VelmorBaseObject* from,
@@ -68,10 +63,8 @@ cTV_3DVECTOR VelmorGame::TFormVector(const cTV_3DVECTOR& v, VelmorBaseObject* fr
 
 cTV_3DVECTOR VelmorGame::TFormVectorGG(const cTV_3DVECTOR& v, Velmor3DEntity* from,
                                        Velmor3DEntity* to) {
-  cTV_3DQUATERNION qFrom, qTo;
-  if (from) qFrom = from->GetQuaternion();
-  if (to) qTo = to->GetQuaternion();
-  return TFormVectorcTV(v, from ? &qFrom : nullptr, to ? &qTo : nullptr);
+  VelmorGraphicsEngine* engine = VelmorGraphicsEngine::Get();
+  return engine ? engine->TFormVector(v, from, to) : v;
 }
 
 cTV_3DVECTOR VelmorGame::GetCameraCentreIntersectionWithBasePlane(Velmor3DCamera& camera) {

@@ -2,7 +2,9 @@
 // it every frame of a mission: the view camera's frustum meets the ground (the game's ground box),
 // the box is turned into light space, and the shadow camera is placed, sized and its view and
 // view-projection matrices taken. The view camera stands 14 above the ground looking down at 50
-// degrees, the light comes down at a slant.
+// degrees, the light comes down at a slant. The map is 16 x 16: the stand-in fills a surface's
+// pixels each time a pass starts it, and at the game's 1024 x 1024 that fill alone would hide the
+// fit.
 // The bare baseline is the same frustum-corner and light-space arithmetic in one plain function
 // over the stand-in's maths; "vs bare" is the fit's time over it. Goal: a fit under 20 us.
 
@@ -68,7 +70,7 @@ struct BenchShadows {
     view = engine->CreateCamera("view");
     view->TVCameraHandle->SetViewFrustum(60, 100);
     view->TVCameraHandle->SetCamera(10, 14, -2, 10, 0, 10);
-    SMS::Setup(0, kLight[0], kLight[1], kLight[2], view, 1024, 1024);
+    SMS::Setup(0, kLight[0], kLight[1], kLight[2], view, 16, 16);
   }
   ~BenchShadows() {
     SMS::Shutdown();

@@ -12,6 +12,9 @@
 #include <memory>
 #include <string>
 
+#include "foundation/tv3d65/core/TVValueRecords.h"
+
+class Velmor3DCamera;
 class qnGUIFont;
 class qnGUISystem;
 
@@ -41,6 +44,23 @@ class EngineHost {
   virtual void FrameDrawn() {}
   virtual void UpdateParticles(float /*delta*/) {}
   virtual void RenderParticles() {}
+
+  // ---- Dynamic shadows ----
+  // The ground box the camera sees (into min and max); false, leaving them alone, without one.
+  virtual bool VisibleBounds(const std::shared_ptr<Velmor3DCamera>& /*camera*/,
+                             cTV_3DVECTOR& /*min*/, cTV_3DVECTOR& /*max*/) {
+    return false;
+  }
+  // 1 while a level is loaded.
+  virtual int LevelLoaded() { return 0; }
+  // The shadows setting: 0 hard, 1 soft, 2 softest.
+  virtual int ShadowsSetting() { return 0; }
+  // After the shadow camera is fitted: the level's objects take the light's matrices.
+  virtual void UpdateObjectShadows() {}
+  // Draws what receives shadows (the soft shadows' receiver pass).
+  virtual void RenderShadowReceivers() {}
+  // The level's objects take the shadow textures into their brushes.
+  virtual void LinkObjectsToShadows() {}
 
   // ---- The GUI ----
   // Starts the GUI system on a screen of this size; null when there is no GUI. The engine keeps

@@ -38,6 +38,16 @@ class GameEngineHost final : public EngineHost {
   void UpdateParticles(float delta) override { VelmorParticleSystem::UpdateAll(delta); }
   void RenderParticles() override { VelmorParticleSystem::RenderAll(); }
 
+  bool VisibleBounds(const std::shared_ptr<Velmor3DCamera>& camera, cTV_3DVECTOR& min,
+                     cTV_3DVECTOR& max) override {
+    return VelmorGame::ShadowViewBounds(camera, min, max);
+  }
+  int LevelLoaded() override { return VelmorGame::CurrentLevel ? 1 : 0; }
+  int ShadowsSetting() override { return VelmorGraphicsSettings::GetShadowsSetting(); }
+  void UpdateObjectShadows() override { VelmorGame::UpdateObjectShadows(); }
+  void RenderShadowReceivers() override { VelmorGame::RenderShadowReceivers(); }
+  void LinkObjectsToShadows() override { VelmorGame::LinkObjectsToShadows(); }
+
   std::shared_ptr<qnGUISystem> StartGUI(int width, int height, int bpp) override {
     auto gui = std::make_shared<qnTV65GUISystem>();
     gui->Initialize(width, height, bpp, 0);

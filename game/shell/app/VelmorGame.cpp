@@ -174,7 +174,7 @@ int VelmorGame::Init() {
   Trace("Init: MouseLagFixer");
   svc::MouseLagFixerInit();
   Trace("Init: Boundings");
-  svc::InitializeBoundings();
+  InitializeBoundings();
   Trace("Init: Libraries");
   svc::LoadObjectLibraries(MODE_DEV);
   Trace("Init: UnitScanner");
@@ -194,12 +194,8 @@ int VelmorGame::InitGUI() {
   return 0;
 }
 
-int VelmorGame::DevInit() {
-  return svc::DevInit();
-}
-
 int VelmorGame::SetupGraphicsEngine() {
-  svc::SetupCamerasAndCallbacks();
+  SetupCameras();
   if (GraphicsEngine) GraphicsEngine->SetRenderCallback(&VelmorGame::RenderCallback);
   if (GraphicsEngine)
     GraphicsEngine->SetHandlePhysicsEventsCallback(&VelmorPhysicsEventManager::Update);
@@ -474,7 +470,7 @@ int VelmorGame::ShutdownGame() {
 int VelmorGame::Shutdown() {
   Trace("Shutdown");
   svc::MouseLagFixerShutdown();
-  if (MODE_DEV == 1) svc::ShutdownAllTabs();
+  if (MODE_DEV == 1) ShutdownAllTabs();
   if (DevPreferences) DevPreferences->Save();
   DevPreferences.reset();
   ShutdownLoaders();

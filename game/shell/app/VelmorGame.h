@@ -12,10 +12,18 @@
 #include <memory>
 #include <string>
 
+#include "foundation/tv3d65/core/TVValueRecords.h"
 #include "game/shell/settings/VelmorPreferences.h"
 
 class CTVCamera;
+class Velmor3DCamera;
+class Velmor3DEntity;
+class Velmor3DMesh;
 class VelmorActor;
+class VelmorBaseObject;
+class VelmorBoundingBox;
+class VelmorCamera;
+class VelmorStaticCamera;
 class VelmorDevPreferences;
 class VelmorGameCamera;
 class VelmorGraphicsEngine;
@@ -345,6 +353,77 @@ class VelmorGame {
   // Under the same condition, releases the glow effect.
   static int ShutdownGlowEffect();
   static void ResetClassState();
+
+  // ---- Geometry helpers (VelmorGameGeometry.cpp) ----
+  // The scratch records every call below reuses: a camera's eight frustum corners, the ground
+  // plane y = 0 and the ground points of the frustum's four edges. Made once by Init.
+  inline static std::array<cTV_3DVECTOR, 8> FrustumPoints{};
+  inline static cTV_PLANE BasePlane{};
+  inline static std::array<cTV_3DVECTOR, 4> BasePlaneIntersections{};
+  static int InitializeBoundings();
+  // Direction v out of `from`'s orientation and into `to`'s; null skips that half.
+  static cTV_3DVECTOR TFormVector(const cTV_3DVECTOR& v, VelmorBaseObject* from,
+                                  VelmorBaseObject* to);
+  static cTV_3DVECTOR TFormVectorcTV(const cTV_3DVECTOR& v, const cTV_3DQUATERNION* from,
+                                     const cTV_3DQUATERNION* to);
+  static cTV_3DVECTOR TFormVectorGG(const cTV_3DVECTOR& v, Velmor3DEntity* from,
+                                    Velmor3DEntity* to);
+  // Where the line through the centres of the near and far faces of the view meets the ground.
+  static cTV_3DVECTOR GetCameraCentreIntersectionWithBasePlane(Velmor3DCamera& camera);
+  static cTV_3DVECTOR GetCameraCentreIntersectionWithBasePlane(VelmorCamera& camera);
+  // The box on the ground under the view's four edges (x and z; y that of the first edge).
+  static std::shared_ptr<VelmorBoundingBox> GetGroundBoundings(Velmor3DCamera& camera);
+  // The ground box cut down to the box of the visible areas around the view centre.
+  static std::shared_ptr<VelmorBoundingBox> GetAllVisibleBoundings(VelmorCamera& camera);
+  static std::shared_ptr<VelmorBoundingBox> OldGetAllVisibleBoundings(VelmorCamera& camera);
+  // Forward slashes, and relative to BaseFolder when the path lies under it.
+  static std::string MakeRelativeFilenameAndPath(const std::string& path);
+
+  // ---- Game and developer modes, cameras and render effects (VelmorGameModes.cpp) ----
+  // The static camera of the menus, and the camera a developer host draws with.
+  inline static std::shared_ptr<VelmorStaticCamera> MenuCamera;
+  inline static std::shared_ptr<VelmorCamera> DevCamera;
+  // The developer assets of InitAllTabs.
+  inline static std::shared_ptr<VelmorBrush> DevStandardBrush;
+  inline static std::shared_ptr<VelmorBrush> GuideBrush, HighlightedBrush, YellowAxisBrush;
+  inline static std::shared_ptr<VelmorTexture> CheckTexture;
+  inline static std::array<std::shared_ptr<Velmor3DMesh>, 5> DevMeshes;
+  // The menu camera around the engine's current camera, and the game camera (radius 10, looking
+  // down at 45 degrees, radius 4 to 15, elevation -75 to -45, heading wrapping).
+  static int SetupCameras();
+  static int UseMainGameCamera();
+  static int UseMenuCamera();
+  // Game mode with the ID cards, the dynamic shadows for the light, the glow for the camera and
+  // the game camera at radius 8. ExitGameMode undoes it once (a second call does nothing).
+  static int EnterGameMode(const std::shared_ptr<VelmorCamera>& camera,
+                           const cTV_3DVECTOR& lightVector);
+  static int ExitGameMode();
+  // With shader version 2.0 and the dynamic-shadows setting on: a 1024 x 1024 shadow map for the
+  // light, seen from the game camera (the developer camera in developer mode), with its casters'
+  // brushes; otherwise nothing. mode 1 links the level's objects at once.
+  static int InitDynamicShadows(int mode, const cTV_3DVECTOR& lightVector);
+  // With shader version 2.0 and the dynamic-lighting setting on, releases the shadow map.
+  static int ShutdownDynamicShadows();
+  static int EnableGameMode();
+  static int DisableGameMode();
+  static int SetDevCamera(const std::shared_ptr<VelmorCamera>& camera);
+  static int InitAllTabs();
+  static int ShutdownAllTabs();
+  // Plays an already loaded level in developer mode; returns the game camera.
+  static std::shared_ptr<VelmorGameCamera> DevPlayMission(
+      const std::shared_ptr<VelmorLevel>& level);
+  // The ground box the shadow map is fitted to, for the game's or the developer's camera whose 3D
+  // camera this is; false for another camera.
+  static bool ShadowViewBounds(const std::shared_ptr<Velmor3DCamera>& camera, cTV_3DVECTOR& min,
+                               cTV_3DVECTOR& max);
+
+  // ---- What the dynamic shadows ask of the level (VelmorGameShadows.cpp) ----
+  // Areas, then shadow-receiving entities, in the level's map order: they take the light's
+  // view-projection matrix, draw for the receiver pass, or take the shadow textures.
+  static int UpdateObjectShadows();
+  static int RenderShadowReceivers();
+  static int LinkObjectsToShadows();
+
   // Releases the single-instance lock early (a failed vendor start).
   static void ReleaseInstanceLock();
   // Whether the previous loop pass waited because the window was inactive.

@@ -29,6 +29,7 @@
 #include "game/world/VelmorLevel.h"
 #include "game/world/VelmorMission.h"
 #include "game/world/VelmorMissionLevel.h"
+#include "game/world/VelmorStaticCamera.h"
 #include "gui/VelmorHUD.h"
 #include "gui/VelmorInterfaceManager.h"
 #include "platform/gfx/surfaces/Image.h"
@@ -106,6 +107,12 @@ void ShowGameInterfaces() {
   turns::Shown.LoadingScreen = 0;
   turns::Shown.Hud = 1;
   turns::Shown.MainGame = 1;
+}
+
+// The game camera becomes the active one and the one the scene is drawn with.
+void UseGameCamera() {
+  if (VelmorGame::GameCamera) VelmorGame::GameCamera->Activate();
+  VelmorGame::UseMainGameCamera();
 }
 
 void ResetWorldState() {
@@ -198,7 +205,7 @@ int VelmorGame::SetDifficultyLevel(int level) {
 
 std::shared_ptr<VelmorMission> VelmorGame::ReallyLoadMission(const std::string& file, int inGame) {
   ResetWorldState();
-  if (inGame == 1) InGameMode = 0;
+  if (inGame == 1) ExitGameMode();
   SetActionMode(ACTIONMODE_NONE, 1);
 
   CurrentMission = VelmorMission::ImportFromFile(file);
@@ -217,10 +224,11 @@ std::shared_ptr<VelmorMission> VelmorGame::ReallyLoadMission(const std::string& 
     FailToMainMenu("Mission " + file + " could not be loaded: its level is missing or broken");
     return nullptr;
   }
-  InGameMode = 1;
+  EnterGameMode(GameCamera, CurrentLevel->GetShadowLightVector());
   CurrentMission->PreloadResources(0);
   CurrentMission->Instantiate(1);
   TDebugger::DebugLog("Current Mission has been fully loaded and instantiated.", 0);
+  UseGameCamera();
   ShowGameInterfaces();
   VelmorActor::EnableSelectionMPControllers();
   CurrentMission->TriggerOnLoadScript();
@@ -292,9 +300,10 @@ int VelmorGame::ReallyLoad(int slot, const std::string& folder, int /*inGame*/) 
   turns::Shown.LoadingScreen = 1;
   VelmorMainMenu::StopPlayingMusic();
   LoadLateGamedata(gameDoc.Root());
-  InGameMode = 1;
+  EnterGameMode(GameCamera, CurrentLevel->GetShadowLightVector());
   CurrentMission->PreloadResources(0);
   CurrentMission->Instantiate(1);
+  UseGameCamera();
   ShowGameInterfaces();
   VelmorActor::EnableSelectionMPControllers();
   VelmorHUD::SetToActor(SelectedActor());
@@ -441,14 +450,29 @@ int VelmorGame::InitiallyOpenMainMenu() {
 }
 
 int VelmorGame::LoadMainMenu() {
-  InGameMode = 0;
+  ExitGameMode();
   turns::Shown.MainGame = 0;
   turns::Shown.Hud = 0;
   turns::Shown.LoadingScreen = 1;
   if (CurrentMission) CurrentMission->Destroy();
   SetActionMode(ACTIONMODE_NONE, 1);
+  if (MenuCamera) MenuCamera->Activate();
+  UseMenuCamera();
   turns::Shown.LoadingScreen = 0;
   ShowMainMenu();
   VelmorMainMenu::StartPlayingMusic();
   return 0;
+}
+
+// ---- Developer mode ----
+
+std::shared_ptr<VelmorGameCamera> VelmorGame::DevPlayMission(
+    const std::shared_ptr<VelmorLevel>& level) {
+  SetMainMenuShown(0);
+  VelmorMainMenu::StopPlayingMusic();
+  CurrentLevel = level;
+  UseGameCamera();
+  turns::Shown.MainGame = 1;
+  turns::Shown.Hud = 1;
+  return GameCamera;
 }

@@ -32,9 +32,6 @@ int MouseLagFixerInit() {
 int MouseLagFixerShutdown() {
   return VelmorMouseLagFixer::Shutdown();
 }
-int InitializeBoundings() {
-  return 0;
-}
 int LoadObjectLibraries(int /*devMode*/) {
   return 0;
 }
@@ -53,15 +50,6 @@ int ShutdownGUIGadgetClasses() {
 }
 int SetRenderAllGadgetsCallback() {
   return qnGUISystem::SetRenderAllGadgetsCallback(&VelmorGUISystem::RenderAllGadgets);
-}
-int SetupCamerasAndCallbacks() {
-  return 0;
-}
-int DevInit() {
-  return 0;
-}
-int ShutdownAllTabs() {
-  return 0;
 }
 std::shared_ptr<VelmorBrush> GetBrush(const std::string& category, const std::string& name) {
   return VelmorBrushLibraryIndex::GetBrush(category, name);

@@ -1,7 +1,7 @@
 #pragma once
 // What the game object calls of game-shell services and engine parts that are not here yet
-// (standard interfaces, cameras, indicators, geometry helpers, object libraries, mods, area
-// occlusion, post-process set-up), and the mouse-lag fixer's start and end.
+// (standard interfaces, indicators, object libraries, mods, area occlusion, post-process
+// set-up), and the mouse-lag fixer's start and end.
 // Each call is one small function, so that the real service replaces the body and nothing else.
 
 #include <memory>
@@ -16,7 +16,6 @@ int PostProcessEffectsInit();
 int PostProcessEffectsShutdown();
 int MouseLagFixerInit();
 int MouseLagFixerShutdown();
-int InitializeBoundings();
 // The object libraries in start-up order: particle systems; areas and prefabs in developer mode
 // only; entities; invisible actors; actors.
 int LoadObjectLibraries(int devMode);
@@ -24,9 +23,6 @@ int InitializeGUIGadgetClasses(int screenWidth, int screenHeight);
 int ShutdownGUIGadgetClasses();
 // Hands VelmorGUISystem::RenderAllGadgets to the GUI system as the draw-every-gadget operation.
 int SetRenderAllGadgetsCallback();
-int SetupCamerasAndCallbacks();
-int DevInit();
-int ShutdownAllTabs();
 std::shared_ptr<VelmorBrush> GetBrush(const std::string& category, const std::string& name);
 int SkillRollInit();
 int LoadStandardInterfaces();

@@ -4,12 +4,16 @@
 #include <span>
 
 #include "engine/render/effects/VelmorGlowEffect.h"
+#include "engine/render/effects/VelmorShadowMappingSystem.h"
+#include "engine/render/entities/Velmor3DCamera.h"
 #include "engine/render/graphics/VelmorEngineCaps.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "foundation/core/ClassStateRegistry.h"
 #include "foundation/debug/TDebugger.h"
 #include "foundation/ini/INIFileManager.h"
 #include "game/shell/app/VelmorGame.h"
+#include "game/world/VelmorGameCamera.h"
+#include "game/world/VelmorLevel.h"
 
 namespace {
 
@@ -386,14 +390,16 @@ std::string VelmorGraphicsSettings::GetFilteringModeInfo(int index) {
 
 // ---- Switches with side effects ----
 // The frame itself tests the setting and the shader versions every frame, so a stored value takes
-// effect on screen at once; the set-up and release of the glow surface happen here (only when both
-// shader versions are at least 2.0 and a level is loaded); those of the shadow maps and the level
-// lighting come with the shadow-mapping system and the level, which offer no such operations yet.
+// effect on screen at once; the set-up and release of the glow surface, the shadow maps and the
+// level's lighting happen here, only when both shader versions are at least 2.0 (and, for most, a
+// level is loaded).
 
 namespace {
+bool ShadersReady() {
+  return VelmorEngineCaps::VSVersion >= 2.0f && VelmorEngineCaps::PSVersion >= 2.0f;
+}
 bool ShadersReadyWithLevel() {
-  return VelmorEngineCaps::VSVersion >= 2.0f && VelmorEngineCaps::PSVersion >= 2.0f &&
-         VelmorGame::CurrentLevel != nullptr;
+  return ShadersReady() && VelmorGame::CurrentLevel != nullptr;
 }
 }  // namespace
 
@@ -401,8 +407,8 @@ int VelmorGraphicsSettings::EnableGlowEffects() {
   Current().GlowEffects = 1;
   // Every call sets the glow up afresh, so a second Enable rebuilds the surface.
   if (ShadersReadyWithLevel()) {
-    VelmorGraphicsEngine* engine = Engine();
-    VelmorGame::InitGlowEffect(engine ? engine->GetCamera() : nullptr);
+    const auto& camera = VelmorGame::GameCamera;
+    VelmorGame::InitGlowEffect(camera && camera->Camera ? camera->Camera->TVCameraHandle : nullptr);
   }
   return 0;
 }
@@ -419,40 +425,68 @@ int VelmorGraphicsSettings::DisableGlowEffects() {
 
 int VelmorGraphicsSettings::EnableDynamicLighting() {
   Current().DynamicLighting = 1;
-  // The level's own lighting switch belongs here once levels light themselves.
+  if (ShadersReadyWithLevel()) VelmorGame::CurrentLevel->EnableDynamicLighting();
   return 0;
 }
 
 int VelmorGraphicsSettings::DisableDynamicLighting() {
   Current().DynamicLighting = 0;
-  // As above.
+  if (ShadersReadyWithLevel()) VelmorGame::CurrentLevel->DisableDynamicLighting();
   return 0;
 }
 
 int VelmorGraphicsSettings::EnableDynamicShadows() {
   Current().DynamicShadows = 1;
   if (VelmorGraphicsEngine* engine = Engine()) engine->EnableShadowRendering();
-  // The shadow maps for the level's shadow light, and the level's shadow switch, belong here.
+  if (ShadersReadyWithLevel()) {
+    // The level may go while the shadows are set up: hold it until its switch is thrown.
+    const std::shared_ptr<VelmorLevel> level = VelmorGame::CurrentLevel;
+    VelmorGame::InitDynamicShadows(1, level->GetShadowLightVector());
+    level->EnableDynamicShadows();
+  }
   return 0;
 }
 
 int VelmorGraphicsSettings::DisableDynamicShadows() {
   Current().DynamicShadows = 0;
   if (VelmorGraphicsEngine* engine = Engine()) engine->DisableShadowRendering();
-  // The level's shadow switch and the release of the shadow maps belong here.
+  if (ShadersReadyWithLevel()) {
+    VelmorGame::CurrentLevel->DisableDynamicShadows();
+    // Releases the shadow maps when dynamic lighting is on (the shadows value is 0 by now).
+    VelmorGame::ShutdownDynamicShadows();
+  }
   return 0;
 }
 
 int VelmorGraphicsSettings::SetShadowsSetting(int setting) {
-  if (setting == Current().SoftShadows) return 0;
+  const int previous = Current().SoftShadows;
+  if (setting == previous) return 0;
   Current().SoftShadows = setting;
-  // The soft-shadow blur steps of the shadow-mapping system belong here, when the shaders are
-  // ready.
+  if (!ShadersReady()) return 0;
+  using SMS = VelmorShadowMappingSystem;
+  if (setting == SHADOWSSETTING_HARD) {
+    SMS::DisableSoftShadows();
+  } else if (setting == SHADOWSSETTING_SOFT || setting == SHADOWSSETTING_SOFTEST) {
+    const bool soft = setting == SHADOWSSETTING_SOFT;
+    if (previous == SHADOWSSETTING_HARD) {
+      SMS::EnableSoftShadows();
+      SMS::HandleSoftShadows();
+      soft ? SMS::UseSoftBlur() : SMS::UseSoftestBlur();
+      SMS::LinkObjectsToShadows();
+    } else if (previous == (soft ? SHADOWSSETTING_SOFTEST : SHADOWSSETTING_SOFT)) {
+      soft ? SMS::UseSoftBlur() : SMS::UseSoftestBlur();
+    }
+  }
   return 0;
 }
 
 int VelmorGraphicsSettings::EnableSoftShadows() {
   Current().SoftShadows = SHADOWSSETTING_SOFT;
+  if (ShadersReady()) {
+    VelmorShadowMappingSystem::EnableSoftShadows();
+    VelmorShadowMappingSystem::HandleSoftShadows();
+    VelmorShadowMappingSystem::LinkObjectsToShadows();
+  }
   return 0;
 }
 
@@ -460,6 +494,7 @@ int VelmorGraphicsSettings::DisableSoftShadows() {
   // Only the plain soft setting is switched off here; the softest one stays.
   if (Current().SoftShadows != SHADOWSSETTING_SOFT) return 0;
   Current().SoftShadows = SHADOWSSETTING_HARD;
+  if (ShadersReadyWithLevel()) VelmorShadowMappingSystem::DisableSoftShadows();
   return 0;
 }
 

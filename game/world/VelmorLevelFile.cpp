@@ -28,6 +28,7 @@
 #include "game/world/VelmorLevel.h"
 #include "game/world/VelmorLevelEntities.h"
 #include "game/world/VelmorLight.h"
+#include "game/world/VelmorParticleSystem.h"
 
 namespace xml = velmor::xml;
 namespace datafiles = velmor::datafiles;
@@ -454,6 +455,9 @@ void RegisterStandardReaders() {
   velmor::world::RegisterEntityAndAreaReaders(readers);
   readers.emplace("VelmorInvisibleActor", [](_xmlNode* e) -> std::shared_ptr<VelmorBaseObject> {
     return VelmorInvisibleActor::CreateFromNode(e);
+  });
+  readers.emplace("VelmorParticleSystem", [](_xmlNode* e) -> std::shared_ptr<VelmorBaseObject> {
+    return VelmorParticleSystem::CreateFromNode(e);
   });
   const std::pair<const char*, int> lights[] = {
       {"VelmorPointLight", VelmorLight::LIGHTTYPE_POINT},

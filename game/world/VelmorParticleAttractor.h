@@ -78,7 +78,6 @@ class VelmorParticleAttractor : public VelmorBaseObject {
   float GetRadius() const { return fRadius; }
 
  private:
-  bool counted_ = true;
   CTVParticleSystem* Engine() const;
   cTV_3DVECTOR SystemPosition() const;
 };

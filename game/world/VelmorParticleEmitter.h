@@ -181,7 +181,6 @@ class VelmorParticleEmitter : public VelmorBaseObject {
                                                                  float sizeZ);
 
  private:
-  bool counted_ = true;
   // The system's 3D-engine particle system when this emitter is instantiated in it, else null.
   CTVParticleSystem* Engine() const;
   cTV_3DVECTOR SystemPosition() const;

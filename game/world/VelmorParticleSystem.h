@@ -146,7 +146,6 @@ class VelmorParticleSystem : public VelmorBaseObject {
   std::shared_ptr<VelmorParticleAttractor> CreateAttractor(int directional);
 
  private:
-  bool counted_ = true;
   bool listed_ = true;
   void Unlist();
 };

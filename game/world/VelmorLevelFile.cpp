@@ -29,6 +29,7 @@
 #include "game/world/VelmorLevelEntities.h"
 #include "game/world/VelmorLight.h"
 #include "game/world/VelmorLightAndPrefabReaders.h"
+#include "game/world/VelmorParticleSystem.h"
 
 namespace xml = velmor::xml;
 namespace datafiles = velmor::datafiles;
@@ -455,6 +456,9 @@ void RegisterStandardReaders() {
   velmor::world::RegisterEntityAndAreaReaders(readers);
   readers.emplace("VelmorInvisibleActor", [](_xmlNode* e) -> std::shared_ptr<VelmorBaseObject> {
     return VelmorInvisibleActor::CreateFromNode(e);
+  });
+  readers.emplace("VelmorParticleSystem", [](_xmlNode* e) -> std::shared_ptr<VelmorBaseObject> {
+    return VelmorParticleSystem::CreateFromNode(e);
   });
   velmor::world::RegisterLightAndPrefabReaders(readers);
 }

@@ -367,17 +367,13 @@ int CTVParticleSystem::SetEmitterLooping(int emitter, int looping) {
 
 int CTVParticleSystem::ResetEmitter(int emitter) {
   EMITTER_OR_RETURN(0);
-  e->ages.clear();
-  e->pending = 0;
+  e->Restart();
   return 0;
 }
 
 int CTVParticleSystem::ResetAll() {
   SYSTEM_OR_RETURN(0);
-  for (auto& [index, e] : ps->emitters.Items()) {
-    e.ages.clear();
-    e.pending = 0;
-  }
+  for (auto& [index, e] : ps->emitters.Items()) e.Restart();
   return 0;
 }
 

@@ -78,6 +78,8 @@ class CTVParticleSystem : public CTVBaseClass {
   int GetEmitterPositionValues(int emitter, float& x, float& y, float& z);
   cTV_3DVECTOR GetEmitterDirection(int emitter);
   int UpdateEx(float milliseconds);
+  // Advances one emitter by a game step, in seconds (CTVParticleSystemEmitterStep.cpp).
+  int UpdateEx(int emitter, float seconds);
   // Runs the system for that many milliseconds at once.
   int PreGenerate(float milliseconds);
   int SetEmitterDirectionCubeMask(int emitter, int mask);

@@ -7,6 +7,7 @@
 #include "foundation/core/ClassStateRegistry.h"
 #include "game/actors/VelmorActorObjectLibrary.h"
 #include "game/shell/content/VelmorAvailableMod.h"
+#include "game/world/VelmorParticleSystemObjectLibrary.h"
 #include "game/world/VelmorPrefab.h"
 #include "game/world/VelmorPrefabObjectLibrary.h"
 
@@ -32,9 +33,17 @@ std::shared_ptr<VelmorLibrary> MakeModActorLibrary(const std::string& file) {
   return library;
 }
 
+std::shared_ptr<VelmorLibrary> MakeModParticleSystemLibrary(const std::string& file) {
+  auto library = std::make_shared<VelmorModParticleSystemObjectLibrary>(file);
+  library->LoadLibrary(file);
+  return library;
+}
+
 void SetFactories(std::array<Kind, VelmorLibraryKinds::kCount>& kinds) {
   kinds[static_cast<std::size_t>(VelmorLibraryKind::Brush)].modFactory = &MakeModBrushLibrary;
   kinds[static_cast<std::size_t>(VelmorLibraryKind::Actor)].modFactory = &MakeModActorLibrary;
+  kinds[static_cast<std::size_t>(VelmorLibraryKind::ParticleSystem)].modFactory =
+      &MakeModParticleSystemLibrary;
 }
 
 std::array<Kind, VelmorLibraryKinds::kCount>& Kinds() {
@@ -62,6 +71,8 @@ VelmorLibrary* VelmorLibraryKinds::Main(VelmorLibraryKind kind) {
     return &VelmorBrushObjectLibrary::Main();
   if (kind == VelmorLibraryKind::Actor && !Of(kind).replaced)
     return &VelmorActorObjectLibrary::Main();
+  if (kind == VelmorLibraryKind::ParticleSystem && !Of(kind).replaced)
+    return &VelmorParticleSystemObjectLibrary::Main();
   return Of(kind).main;
 }
 
@@ -70,6 +81,8 @@ VelmorLibrary* VelmorLibraryKinds::User(VelmorLibraryKind kind) {
     return &VelmorBrushObjectLibrary::User();
   if (kind == VelmorLibraryKind::Actor && !Of(kind).replaced)
     return &VelmorActorObjectLibrary::User();
+  if (kind == VelmorLibraryKind::ParticleSystem && !Of(kind).replaced)
+    return &VelmorParticleSystemObjectLibrary::User();
   return Of(kind).user;
 }
 

@@ -4,9 +4,9 @@
 // that kind of the mod in play. Classes of static functions, never instantiated.
 //
 // Each kind of library is reached through `VelmorLibraryKinds`: the process-wide main and user
-// libraries of the kind and how a mod makes its library of the kind. The brush kind is filled from
-// the brush libraries; the other kinds stay empty until their object classes are library objects,
-// and lookups of an empty kind find nothing.
+// libraries of the kind and how a mod makes its library of the kind. The brush, actor and particle-
+// system kinds are filled from their libraries; the other kinds stay empty until their object
+// classes are library objects, and lookups of an empty kind find nothing.
 
 #include <functional>
 #include <memory>
@@ -53,8 +53,8 @@ class VelmorBrushLibraryIndex {
                               std::string& category);
 };
 
-// The entity, actor and particle-system objects are not library objects yet: these hand out the
-// library object as it is.
+// These hand out the library object as it is (a fresh copy of the prototype); the entity kind is
+// empty until entities are library objects.
 class VelmorEntityLibraryIndex {
  public:
   static VelmorLibrary::Object GetEntity(const std::string& category, const std::string& name);

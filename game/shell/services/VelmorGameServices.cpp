@@ -5,6 +5,7 @@
 #include "game/shell/content/VelmorAvailableMod.h"
 #include "game/shell/content/VelmorLibraryIndex.h"
 #include "game/shell/services/VelmorMouseLagFixer.h"
+#include "game/world/VelmorParticleSystemObjectLibrary.h"
 #include "game/world/indicators/VelmorIndicator3D.h"
 #include "gui/VelmorGUIButton.h"
 #include "gui/VelmorGUISystem.h"
@@ -33,6 +34,7 @@ int MouseLagFixerShutdown() {
   return VelmorMouseLagFixer::Shutdown();
 }
 int LoadObjectLibraries(int /*devMode*/) {
+  VelmorParticleSystemObjectLibrary::Main().LoadLibrary();
   return 0;
 }
 int InitializeGUIGadgetClasses(int screenWidth, int screenHeight) {

@@ -1,30 +1,46 @@
 #include "platform/gfx/surfaces/Particles.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/gfx/surfaces/Draw2D.h"
 
 namespace platform::gfx {
 
+float Emitter::RunLength() const {
+  if (emitterKeyCount > 0 && emitterKeys.size() >= size_t(emitterKeyCount) * 72) {
+    float key = 0;  // the key is the 14th float of a packed emitter keyframe
+    std::memcpy(&key, emitterKeys.data() + size_t(emitterKeyCount - 1) * 72 + 52, 4);
+    return key;
+  }
+  return lifetime;
+}
+
 void ParticleSystem::Step(float seconds) {
   if (seconds <= 0) return;
-  for (auto& [index, e] : emitters.Items()) {
-    for (float& age : e.ages) age += seconds;
-    const float life = e.lifetime;
-    auto dead = [life](float a) { return a >= life; };
-    e.ages.erase(std::remove_if(e.ages.begin(), e.ages.end(), dead), e.ages.end());
-    if (enabled && e.enabled && e.power > 0) {
-      // Particles leave the emitter evenly over the step, each one 1 / power after the previous.
-      const float interval = 1.0f / e.power;
-      float t = (1.0f - e.pending) * interval;  // time into the step of the next emission
-      while (t <= seconds + 1e-6f) {
-        if (int(e.ages.size()) < e.maxParticles) e.ages.push_back(std::max(seconds - t, 0.0f));
-        t += interval;
-      }
-      e.pending = 1.0f - (t - seconds) / interval;
+  for (auto& [index, e] : emitters.Items()) StepEmitter(e, seconds);
+}
+
+void ParticleSystem::StepEmitter(Emitter& e, float seconds) const {
+  if (seconds <= 0) return;
+  for (float& age : e.ages) age += seconds;
+  const float life = e.lifetime;
+  auto dead = [life](float a) { return a >= life; };
+  e.ages.erase(std::remove_if(e.ages.begin(), e.ages.end(), dead), e.ages.end());
+  // A run that is over emits nothing more; what it emitted still ages out above.
+  const float emitting = e.looping ? seconds : std::min(seconds, e.RunLength() - e.runTime);
+  e.runTime += seconds;
+  if (enabled && e.enabled && e.power > 0 && emitting > 0) {
+    // Particles leave the emitter evenly over the step, each one 1 / power after the previous.
+    const float interval = 1.0f / e.power;
+    float t = (1.0f - e.pending) * interval;  // time into the step of the next emission
+    while (t <= emitting + 1e-6f) {
+      if (int(e.ages.size()) < e.maxParticles) e.ages.push_back(std::max(seconds - t, 0.0f));
+      t += interval;
     }
-    e.ages.erase(std::remove_if(e.ages.begin(), e.ages.end(), dead), e.ages.end());
+    e.pending = 1.0f - (t - emitting) / interval;
   }
+  e.ages.erase(std::remove_if(e.ages.begin(), e.ages.end(), dead), e.ages.end());
 }
 
 int ParticleSystem::ParticleCount() const {

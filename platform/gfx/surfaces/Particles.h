@@ -1,8 +1,10 @@
 #pragma once
 // Particle systems of the stand-in: emitters and attractors with every setting the binding can
 // give them. Emitters emit by their power (particles per second) up to their maximum and each
-// particle lives its lifetime, so the particle counts follow what the systems would hold. No
-// particle is drawn or moved yet.
+// particle lives its lifetime, so the particle counts follow what the systems would hold. A looping
+// emitter emits for ever; one that does not loop emits for one run (up to the key of its last
+// emitter keyframe, or one particle lifetime without keyframes) and then only lets its particles
+// die, so an effect such as an explosion runs out. No particle is drawn or moved yet.
 
 #include <string>
 #include <vector>
@@ -48,6 +50,16 @@ struct Emitter {
   float billboardRotation = 0;
   std::vector<float> ages;  // age of each living particle, seconds
   float pending = 0;        // fraction of a particle owed to the next step
+  float runTime = 0;        // seconds since the emitter started or was reset
+
+  // How long one run of a non-looping emitter emits, seconds.
+  float RunLength() const;
+  // Back to the start of a run with no particles.
+  void Restart() {
+    ages.clear();
+    pending = 0;
+    runTime = 0;
+  }
 };
 
 struct Attractor {
@@ -72,6 +84,8 @@ struct ParticleSystem {
 
   // Ages particles and emits new ones; seconds <= 0 does nothing.
   void Step(float seconds);
+  // The same for one emitter of the system.
+  void StepEmitter(Emitter& e, float seconds) const;
   int ParticleCount() const;
 };
 

@@ -1,0 +1,299 @@
+// The particle-system element read and written: defaults and the lenient value rules, the order of
+// keyframes, the damaged files that still load (with a line naming the file), the round trip, and
+// the documents each part exports.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/game/world/particles/ParticleTestSupport.h"
+#include "tests/support/Files.h"
+
+namespace velmor::test {
+namespace {
+
+using Emitter = VelmorParticleEmitter;
+
+class ParticleFileTest : public ParticleTest {};
+
+TEST_F(ParticleFileTest, AnElementWithoutAttributesIsAnEmptyUninstantiatedSystem) {
+  auto s = Read("<particle-system><sparks/></particle-system>");
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->Name, "");
+  EXPECT_EQ(s->ShakeCameraWhenUnpaused, 0);
+  EXPECT_TRUE(s->EmitterList.empty());
+  EXPECT_TRUE(s->AttractorList.empty());
+  EXPECT_EQ(s->Instantiated, 0);
+  EXPECT_EQ(s->ObjectType, VelmorBaseObject::OBJECTTYPE_PARTICLESYSTEM);
+  EXPECT_EQ(s->DestroyWhenSpent, 1);
+}
+
+TEST_F(ParticleFileTest, FlagsReadAsEachAttributeAccepts) {
+  EXPECT_EQ(Read("<p ShakeCameraWhenUnpaused=\"True\"/>")->ShakeCameraWhenUnpaused, 1);
+  EXPECT_EQ(Read("<p ShakeCameraWhenUnpaused=\"true\"/>")->ShakeCameraWhenUnpaused, 0);
+  struct Case {
+    const char* value;
+    int directional;  // -1: direction not applied
+    int looping;
+  };
+  for (const Case c : {Case{"True", 1, 1}, Case{"true", 1, 1}, Case{"False", 0, 0},
+                       Case{"false", 0, 0}, Case{"yes", -1, 0}}) {
+    SCOPED_TRACE(c.value);
+    auto s = Read(std::string("<p><emitter directional=\"") + c.value +
+                  "\" direction=\"0/1/0\" randomdirectionfactor=\"1/2/3\" looping=\"" + c.value +
+                  "\"/></p>");
+    ASSERT_EQ(s->EmitterList.size(), 1u);
+    const Emitter& e = *s->EmitterList[0];
+    EXPECT_EQ(e.bLooping, c.looping);
+    if (c.directional < 0) {
+      EXPECT_EQ(e.fMainDirection.y, 0.0f);
+      EXPECT_EQ(e.fRandomDirectionFactor.z, 0.0f);
+    } else {
+      EXPECT_EQ(e.bEnableMainDirection, c.directional);
+      EXPECT_EQ(e.fMainDirection.y, 1.0f);
+      EXPECT_EQ(e.fRandomDirectionFactor.z, 3.0f);
+    }
+  }
+}
+
+TEST_F(ParticleFileTest, SizesAreCompletedAndValuesReadLeniently) {
+  struct Case {
+    const char* attributes;
+    int type;
+    float size, width, height;
+  };
+  for (const Case c :
+       {Case{"type=\"billboard\"", Emitter::EMITTERTYPE_BILLBOARD, 32, 1, 1},
+        Case{"type=\"pointsprite\" size=\"0\"", 0, 32, 1, 1}, Case{"size=\"5\"", 0, 5, 5, 5},
+        Case{"type=\"billboard\" defaultwidth=\"2\" defaultheight=\"3\"", 1, 32, 2, 3},
+        Case{"type=\"minimesh\"", Emitter::EMITTERTYPE_MINIMESH, 32, 1, 1},
+        Case{"type=\"sparkle\"", 0, 32, 1, 1}}) {
+    SCOPED_TRACE(c.attributes);
+    auto s = Read(std::string("<p><emitter ") + c.attributes + "/></p>");
+    const Emitter& e = *s->EmitterList.at(0);
+    EXPECT_EQ(e.iEmitterType, c.type);
+    EXPECT_EQ(e.fDefaultSize, c.size);
+    EXPECT_EQ(e.fDefaultWidth, c.width);
+    EXPECT_EQ(e.fDefaultHeight, c.height);
+  }
+  auto s = Read(
+      "<p><emitter max-particles=\"40x\" speed=\"12.9\" boxsize=\"2\" color=\"\" power=\"abc\" "
+      "location=\"1/2\" texture=\"Textures\\Particles\\Smoke.png\" usegravity=\"true\" "
+      "gravity=\"0/-9.8/0\"/></p>");
+  const Emitter& e = *s->EmitterList.at(0);
+  EXPECT_EQ(e.iMaxParticles, 40);
+  EXPECT_EQ(e.fGenerationSpeedMS, 12.0f);
+  EXPECT_EQ(e.fBoxSize.x, 2.0f);
+  EXPECT_EQ(e.fBoxSize.y, 2.0f);
+  EXPECT_EQ(e.fBoxSize.z, 2.0f);
+  EXPECT_EQ(e.fColor.a, 0.0f);
+  EXPECT_EQ(e.fPower, 0.0f);
+  EXPECT_EQ(e.fLocalPosition.y, 2.0f);
+  EXPECT_EQ(e.fLocalPosition.z, 2.0f);
+  EXPECT_EQ(e.XPos, 1.0f);
+  EXPECT_EQ(e.sTex, "Textures/Particles/Smoke.png");
+  EXPECT_EQ(e.bUseGravity, 0);  // only "True" turns gravity on
+  EXPECT_FLOAT_EQ(e.fGravity.y, -9.8f);
+}
+
+TEST_F(ParticleFileTest, EmitterKeyframesComeInIdOrderParticleKeyframesInDocumentOrder) {
+  auto s = Read(
+      "<p><emitter><emitter-keyframes>"
+      "<keyframe id=\"2\" key=\"0.2\"/><keyframe id=\"0\" key=\"0\"/><keyframe id=\"1\" "
+      "key=\"0.1\" power=\"7\"/></emitter-keyframes>"
+      "<particle-keyframes><keyframe id=\"5\" key=\"1\" size=\"2\"/><note/>"
+      "<keyframe id=\"0\" key=\"0.5\" color=\"1,0,0,1\"/></particle-keyframes></emitter></p>");
+  const Emitter& e = *s->EmitterList.at(0);
+  ASSERT_EQ(e.EmitterKeyframeList.size(), 3u);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_FLOAT_EQ(e.EmitterKeyframeList[i]->Key, 0.1f * static_cast<float>(i));
+    EXPECT_EQ(e.EmitterKeyframeList[i]->Index, i);
+    EXPECT_EQ(e.EmitterKeyframeList[i]->Emitter, &e);
+  }
+  EXPECT_EQ(e.EmitterKeyframeList[1]->Power, 7.0f);
+  ASSERT_EQ(e.ParticleKeyframeList.size(), 2u);
+  EXPECT_EQ(e.ParticleKeyframeList[0]->Key, 1.0f);
+  EXPECT_EQ(e.ParticleKeyframeList[0]->SizeZ, 2.0f);
+  EXPECT_EQ(e.ParticleKeyframeList[1]->Index, 1);
+  EXPECT_EQ(e.ParticleKeyframeList[1]->ColorR, 1.0f);
+  EXPECT_EQ(e.ParticleKeyframeList[1]->RotationX, 0.0f);
+}
+
+TEST_F(ParticleFileTest, KeyframeIdsWithGapsStillLoadEveryKeyframeWithALine) {
+  auto s = Read(
+      "<p SystemName=\"Flare\"><emitter><emitter-keyframes>\n"
+      "<keyframe id=\"5\" key=\"5\"/><keyframe id=\"0\" key=\"0\"/><junk id=\"1\"/>"
+      "<keyframe id=\"2\" key=\"2\"/><keyframe key=\"9\"/>\n"
+      "</emitter-keyframes></emitter></p>",
+      "Flare.xml");
+  const Emitter& e = *s->EmitterList.at(0);
+  ASSERT_EQ(e.EmitterKeyframeList.size(), 4u);
+  // 0 by the count; then the rest by their ids (no id counts as 0).
+  const float keys[] = {0, 9, 2, 5};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(e.EmitterKeyframeList[i]->Key, keys[i]);
+    EXPECT_EQ(e.EmitterKeyframeList[i]->Index, i);
+  }
+  EXPECT_NE(
+      Log().find("Flare.xml line 1: particle system \"Flare\": emitter keyframe ids stop at 1"),
+      std::string::npos)
+      << Log();
+}
+
+TEST_F(ParticleFileTest, AnAttractorWithAnUnknownDirectionalIsAPlainFieldWithALine) {
+  auto s = Read(
+      "<p SystemName=\"Pull\">\n"
+      "<attractor id=\"0\" directional=\"Yes\" radius=\"3\" location=\"0/1/0\"/>\n"
+      "<attractor directional=\"true\" repulsionconst=\"-2\" velocitydepend=\"1\"/></p>",
+      "Pull.xml");
+  ASSERT_EQ(s->AttractorList.size(), 2u);
+  const VelmorParticleAttractor& a = *s->AttractorList[0];
+  EXPECT_EQ(a.bDirectionalField, 0);
+  EXPECT_EQ(a.fRadius, 3.0f);
+  EXPECT_EQ(a.fLocalPosition.y, 1.0f);
+  EXPECT_EQ(a.System, s.get());
+  EXPECT_EQ(s->AttractorList[1]->bDirectionalField, 1);
+  EXPECT_EQ(s->AttractorList[1]->fAttractionRepulsionConstant, -2.0f);
+  EXPECT_EQ(s->AttractorList[1]->eVelocityDependency, 1);
+  EXPECT_NE(Log().find("Pull.xml line 2: particle system \"Pull\": attractor 0 has the "
+                       "\"directional\" value \"Yes\""),
+            std::string::npos)
+      << Log();
+}
+
+TEST_F(ParticleFileTest, TheDemoExplosionWritesReadsAndWritesTheSame) {
+  Enter();
+  auto s = VelmorParticleSystem::ImportFromFile("Particles/Explosion.xml");
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->Name, "Explosion5");
+  ASSERT_EQ(s->EmitterList.size(), 2u);
+  ASSERT_EQ(s->AttractorList.size(), 1u);
+  const std::string first = Written(*s);
+  doc_ = XmlDocument::Parse(first, "first.xml");
+  auto again = VelmorParticleSystem::CreateFromNode(doc_.Root());
+  EXPECT_EQ(Written(*again), first);
+  // Exported, it is the file the generator wrote.
+  ASSERT_EQ(again->Export(dir.File("Explosion.xml")), 0);
+  EXPECT_EQ(ReadFile(dir.File("Explosion.xml")), ReadFile(DemoData() + "Particles/Explosion.xml"));
+}
+
+TEST_F(ParticleFileTest, EveryValueSurvivesTheRoundTripButSpeedIsWholeAndRotationIsLost) {
+  VelmorParticleSystem s;
+  s.Name = "Everything";
+  s.ShakeCameraWhenUnpaused = 1;
+  auto e = s.CreateEmitter(Emitter::EMITTERTYPE_BILLBOARD, 77);
+  e->fDefaultWidth = 2.5f;
+  e->fDefaultHeight = 0.25f;
+  e->SetLocalPosition(1, -2, 3.5f);
+  e->SetDirection(1, 0, 1, 0, 0.5f, 0.25f, 0.125f);
+  e->SetPower(15, 2.75f);
+  e->SetShape(Emitter::EMITTERSHAPE_BOXSURFACE);
+  e->SetTexture("Textures/Particles/Smoke.png");
+  e->SetParticleDefaultColorValues(0.1f, 0.2f, 0.3f, 0.4f);
+  e->fGenerationSpeedMS = 12.5f;
+  e->SetGravity(1, 0, -9.5f, 0);
+  e->SetAlphaBlending(2, 3);
+  e->SetAlphaTest(1, 128, 1);
+  e->SetBoxSize(1, 2, 3);
+  e->SetSphereRadius(4.5f);
+  e->SetLooping(1);
+  e->InsertEmitterKeyframe(0.5f, 1, 2, 3, 0.1f, 0.2f, 0.3f, 0.4f, 5, 6, 7, 8, 0, 1, 0, 9, 10, 11);
+  e->InsertParticleKeyframe(0.75f, 1, 0.5f, 0.25f, 1, 45, 0, 0, 3, 4, 5);
+  auto a = s.CreateAttractor(1);
+  a->SetLocalPosition(0, 1.5f, 0);
+  a->SetAttenuation(1, 0.5f, 0);
+  a->SetFieldDirection(0, 0, 1);
+  a->SetParameters(-2.5f, 2);
+  a->SetRadius(6);
+  doc_ = XmlDocument::Parse(Written(s), "Everything.xml");
+  auto r = VelmorParticleSystem::CreateFromNode(doc_.Root());
+  EXPECT_EQ(r->Name, "Everything");
+  EXPECT_EQ(r->ShakeCameraWhenUnpaused, 1);
+  const Emitter& re = *r->EmitterList.at(0);
+  EXPECT_EQ(re.iEmitterType, 1);
+  EXPECT_EQ(re.iMaxParticles, 77);
+  EXPECT_EQ(re.fDefaultWidth, 2.5f);
+  EXPECT_EQ(re.fDefaultHeight, 0.25f);
+  EXPECT_EQ(re.fLocalPosition.z, 3.5f);
+  EXPECT_EQ(re.bEnableMainDirection, 1);
+  EXPECT_EQ(re.fRandomDirectionFactor.z, 0.125f);
+  EXPECT_EQ(re.fPower, 15.0f);
+  EXPECT_EQ(re.fParticleLifeTime, 2.75f);
+  EXPECT_EQ(re.iShape, 4);
+  EXPECT_EQ(re.sTex, "Textures/Particles/Smoke.png");
+  EXPECT_EQ(re.fColor.b, 0.3f);
+  EXPECT_EQ(re.fGenerationSpeedMS, 12.0f);
+  EXPECT_EQ(re.bUseGravity, 1);
+  EXPECT_EQ(re.fGravity.y, -9.5f);
+  EXPECT_EQ(re.eAlphaChange, 2);
+  EXPECT_EQ(re.eAlphaBlending, 3);
+  EXPECT_EQ(re.bAlphaTest, 1);
+  EXPECT_EQ(re.iAlphaRef, 128);
+  EXPECT_EQ(re.bDepthWrite, 1);
+  EXPECT_EQ(re.fBoxSize.z, 3.0f);
+  EXPECT_EQ(re.fSphereRadius, 4.5f);
+  EXPECT_EQ(re.bLooping, 1);
+  const VelmorEmitterKeyframe& k = *re.EmitterKeyframeList.at(0);
+  EXPECT_EQ(k.Key, 0.5f);
+  EXPECT_EQ(k.BoxSizeZ, 3.0f);
+  EXPECT_EQ(k.DefaultColorA, 0.4f);
+  EXPECT_EQ(k.Lifetime, 5.0f);
+  EXPECT_EQ(k.LocalPosZ, 8.0f);
+  EXPECT_EQ(k.MainDirectionY, 1.0f);
+  EXPECT_EQ(k.Power, 9.0f);
+  EXPECT_EQ(k.Speed, 10.0f);
+  EXPECT_EQ(k.SphereRadius, 11.0f);
+  const VelmorParticleKeyframe& p = *re.ParticleKeyframeList.at(0);
+  EXPECT_EQ(p.Key, 0.75f);
+  EXPECT_EQ(p.ColorG, 0.5f);
+  EXPECT_EQ(p.SizeZ, 5.0f);
+  EXPECT_EQ(p.RotationX, 0.0f);
+  const VelmorParticleAttractor& ra = *r->AttractorList.at(0);
+  EXPECT_EQ(ra.bDirectionalField, 1);
+  EXPECT_EQ(ra.fLocalPosition.y, 1.5f);
+  EXPECT_EQ(ra.fAttenuation.y, 0.5f);
+  EXPECT_EQ(ra.fFieldDirection.z, 1.0f);
+  EXPECT_EQ(ra.fAttractionRepulsionConstant, -2.5f);
+  EXPECT_EQ(ra.eVelocityDependency, 2);
+  EXPECT_EQ(ra.fRadius, 6.0f);
+}
+
+TEST_F(ParticleFileTest, ExportsWriteWellFormedDocumentsAndTheOldEmitterFormStillReads) {
+  auto s = Read("<p SystemName=\"Puff\"><emitter texture=\"Textures/Puff.png\"/></p>");
+  EXPECT_EQ(s->Export(""), 0);
+  ASSERT_EQ(s->Export("Puff.xml"), 0);
+  auto back = VelmorParticleSystem::ImportFromFile("Puff.xml");
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->Name, "Puff");
+  EXPECT_NE(ReadFile(dir.File("Puff.xml")).find("<particle-system SystemName=\"Puff\""),
+            std::string::npos);
+
+  Emitter& e = *s->EmitterList.at(0);
+  e.Name = "Jet";
+  ASSERT_EQ(e.Export("Jet.xml"), 0);
+  const std::string text = ReadFile(dir.File("Jet.xml"));
+  ASSERT_TRUE(XmlDocument::Parse(text, "Jet.xml"));
+  std::string name, texture;
+  EXPECT_EQ(Emitter::ReadExport(text, name, texture), 1);
+  EXPECT_EQ(name, "Jet");
+  EXPECT_EQ(texture, "Textures/Puff.png");
+  EXPECT_EQ(Emitter::ReadExport("<?xml version=\"1.0\"?>\n<VelmorParticleEmitter:Old:Textures/"
+                                "Smoke.png/>\n",
+                                name, texture),
+            1);
+  EXPECT_EQ(name, "Old");
+  EXPECT_EQ(texture, "Textures/Smoke.png");
+  EXPECT_EQ(Emitter::ReadExport("<Other/>", name, texture), 0);
+
+  for (const char* path : {"Attractor.xml", "EmitterKey.xml"}) {
+    if (std::string(path) == "Attractor.xml") {
+      s->CreateAttractor(0)->Export(path);
+    } else {
+      VelmorEmitterKeyframe().Export(path);
+    }
+    EXPECT_TRUE(XmlDocument::Parse(ReadFile(dir.File(path)), path)) << path;
+  }
+}
+
+}  // namespace
+}  // namespace velmor::test

@@ -10,9 +10,11 @@
 #include <memory>
 #include <string>
 
+#include "engine/render/entities/Velmor3DMesh.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "engine/render/physics/VelmorRigidBody.h"
 #include "engine/render/physics/VelmorStaticBody.h"
+#include "foundation/tv3d65/geometry/CTVMesh.h"
 #include "foundation/tv3d65/geometry/CTVPhysics.h"
 #include "game/actors/VelmorActor.h"
 #include "game/shell/app/VelmorGame.h"
@@ -87,6 +89,36 @@ class EntityScenesTest : public GraphicsTest {
   std::unique_ptr<WorkingFolder> working_;
   std::shared_ptr<VelmorLevel> level_;
 };
+
+TEST_F(EntityScenesTest, EveryPropLoadsStandingOnItsPivotWithItsSize) {
+  struct Prop {
+    const char* file;
+    cTV_3DVECTOR min, max;
+  };
+  const Prop props[] = {
+      {"Meshes/Props/FloorTile.x", {-0.5f, 0.0f, -0.5f}, {0.5f, 0.0f, 0.5f}},
+      {"Meshes/Props/Wall.x", {-2.0f, 0.0f, -0.1f}, {2.0f, 2.5f, 0.1f}},
+      {"Meshes/Props/Door.x", {-0.48f, 0.0f, -0.04f}, {0.48f, 2.0f, 0.04f}},
+      {"Meshes/Props/Crate.x", {-0.4f, 0.0f, -0.4f}, {0.4f, 0.8f, 0.4f}},
+      {"Meshes/Props/Barrel.x", {-0.3f, 0.0f, -0.3f}, {0.3f, 0.9f, 0.3f}},
+      {"Meshes/Props/BarrelPhysics.x", {-0.3f, 0.0f, -0.3f}, {0.3f, 0.9f, 0.3f}},
+      {"Levels/Demo/Floor.x", {0.0f, 0.0f, 0.0f}, {12.0f, 0.0f, 12.0f}},
+  };
+  for (const Prop& p : props) {
+    SCOPED_TRACE(p.file);
+    auto mesh = engine_->LoadMesh(p.file, p.file, 0, 0);
+    ASSERT_TRUE(mesh);
+    EXPECT_GT(mesh->TVMeshHandle->GetTriangleCount(), 0);
+    cTV_3DVECTOR min, max;
+    mesh->GetBoundingBox(min, max, 1);
+    EXPECT_NEAR(min.x, p.min.x, 1e-3f);
+    EXPECT_NEAR(min.y, p.min.y, 1e-3f);
+    EXPECT_NEAR(min.z, p.min.z, 1e-3f);
+    EXPECT_NEAR(max.x, p.max.x, 1e-3f);
+    EXPECT_NEAR(max.y, p.max.y, 1e-3f);
+    EXPECT_NEAR(max.z, p.max.z, 1e-3f);
+  }
+}
 
 TEST_F(EntityScenesTest, TheSavedGridIsWhatTheGameCompilesFromTheFloor) {
   VelmorLevel& level = Demo(1);

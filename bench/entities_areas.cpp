@@ -1,6 +1,8 @@
 // Reading the entity and area elements of a big level (500 entities, 200 areas) beside parsing the
 // same text alone; one occlusion pass that hides and shows 200 areas with their objects beside a
-// bare loop over the same flags.
+// bare loop over the same flags; compiling the tile grid of a 128 x 128 level (one floor area of
+// 128 x 128 tiles, two triangles each) beside the bare segment picks of the same probes over the
+// same floor (a centre and four corner probes per tile of the 130 x 130 grid).
 
 #include <benchmark/benchmark.h>
 #include <libxml/parser.h>
@@ -11,8 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchSupport.h"
+#include "engine/render/entities/Velmor3DMesh.h"
+#include "engine/render/graphics/VelmorGraphicsEngine.h"
+#include "foundation/tv3d65/core/CTVScene.h"
+#include "foundation/tv3d65/geometry/CTVMesh.h"
 #include "foundation/xml/XmlDocument.h"
 #include "game/shell/app/VelmorGame.h"
+#include "game/tactics/grid/VelmorPathSystem.h"
 #include "game/world/VelmorArea.h"
 #include "game/world/VelmorBoundingBox.h"
 #include "game/world/VelmorEntity.h"
@@ -121,6 +129,87 @@ void BM_OcclusionPass(benchmark::State& state) {
   VelmorGame::CurrentLevel.reset();
 }
 BENCHMARK(BM_OcclusionPass)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// A floor of `tiles` x `tiles` unit squares at height 0 from (0, 0), as an area's floor mesh.
+std::shared_ptr<Velmor3DMesh> FloorMesh(CTVScene& scene, int tiles) {
+  auto mesh = std::make_shared<Velmor3DMesh>();
+  mesh->TVMeshHandle = scene.CreateMeshBuilder("Floor");
+  CTVMesh& m = *mesh->TVMeshHandle;
+  m.AddFace(0);
+  for (int i = 0; i < tiles; ++i) {
+    for (int j = 0; j < tiles; ++j) {
+      const auto x0 = static_cast<float>(i), z0 = static_cast<float>(j);
+      const auto v = [&m](float x, float z) { m.AddVertex(x, 0, z, 0, 1, 0, 0, 0, 0, 0); };
+      v(x0, z0), v(x0, z0 + 1), v(x0 + 1, z0 + 1);
+      v(x0, z0), v(x0 + 1, z0 + 1), v(x0 + 1, z0);
+    }
+  }
+  return mesh;
+}
+
+void BM_Compile128(benchmark::State& state) {
+  constexpr int kTiles = 128;
+  auto engine = std::make_shared<VelmorGraphicsEngine>();
+  engine->TVScene = CTVScene::create();
+  VelmorGame::GraphicsEngine = engine;
+  auto level = std::make_shared<VelmorLevel>();
+  auto area = std::make_shared<VelmorArea>();
+  area->setName("Floor");
+  area->FloorMesh = FloorMesh(*engine->TVScene, kTiles);
+  level->ObjectList["Floor"] = area;
+  // The probes of a compilation with every tile hit: the centre, then a quarter tile along each
+  // diagonal, over the grid compiling makes (two tiles past the floor, from 1.5).
+  const auto bare = [&engine] {
+    int hits = 0;
+    for (int i = 0; i < kTiles + 2; ++i) {
+      for (int j = 0; j < kTiles + 2; ++j) {
+        const float x = 1.5f + static_cast<float>(j), z = 1.5f + static_cast<float>(i);
+        static constexpr float kAt[5][2] = {
+            {0, 0}, {-0.25f, -0.25f}, {-0.25f, 0.25f}, {0.25f, 0.25f}, {0.25f, -0.25f}};
+        for (const auto& d : kAt) {
+          if (engine->ComplexLinePick(x + d[0], 10, z + d[1], x + d[0], -10, z + d[1], 1, 3)) {
+            ++hits;
+          }
+        }
+      }
+    }
+    return hits;
+  };
+  double compileTotal = 0, bareTotal = 0;
+  int walkable = 0;
+  for (auto _ : state) {
+    level->PathSystemCompiled = 0;
+    const double t0 = velmor::bench::ThreadSeconds();
+    level->CreatePathSystem();
+    const double t = velmor::bench::ThreadSeconds() - t0;
+    compileTotal += t;
+    state.SetIterationTime(t);
+    // The floor is hidden again after compiling; the bare picks see it as compiling did.
+    area->FloorMesh->Enable();
+    area->FloorMesh->EnableCollision(-1, 3);
+    const double b0 = velmor::bench::ThreadSeconds();
+    benchmark::DoNotOptimize(bare());
+    bareTotal += velmor::bench::ThreadSeconds() - b0;
+    area->FloorMesh->Disable(1);
+    area->FloorMesh->DisableCollision(-1, 3);
+    walkable = 0;
+    for (int j = 0; j < level->PathSystem->MapWidth; ++j) {
+      for (int i = 0; i < level->PathSystem->MapHeight; ++i) {
+        if (level->PathSystem->NodeAt(j, i)) ++walkable;
+      }
+    }
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["walkable"] = walkable;
+  state.counters["compile_ms"] = compileTotal / n * 1e3;
+  state.counters["bare_picks_ms"] = bareTotal / n * 1e3;
+  state.counters["ratio"] = bareTotal > 0 ? compileTotal / bareTotal : 0;
+  if (level->PathSystem) level->PathSystem->Destroy();
+  level->ObjectList.clear();
+  area->FloorMesh.reset();
+  VelmorGame::GraphicsEngine.reset();
+}
+BENCHMARK(BM_Compile128)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

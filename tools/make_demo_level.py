@@ -1,22 +1,27 @@
 #!/usr/bin/env python3
 """Writes the demo level into data/Levels/Demo/:
 
-- Level.xml: the level "Demo": a 12 x 12 floor area, two crates and a barrel, a lamp (a point light), and two
-  soldiers, with the lighting and wind of the level's root attributes. Each soldier's element is
-  its team's definition file (data/Actors/BlueSoldier.xml, RedSoldier.xml, written by
-  tools/make_soldier.py, which runs first) with the level object's attributes added.
+- Level.xml: the level "Demo": a 12 x 12 floor area, a wall area with a doorway and a window, a
+  door in the doorway, two crates and a barrel, a lamp, and two soldiers, with the lighting and
+  wind of the level's root attributes. Each soldier's element is its team's definition file
+  (data/Actors/BlueSoldier.xml, RedSoldier.xml, written by tools/make_soldier.py, which runs
+  first) with the level object's attributes added. The props' meshes are tools/make_props.py's.
+- Floor.x: the floor's mesh (seen, walked on and hit by bodies): every tile of the 12 x 12 square
+  but those the wall stands on; the doorway's tile is floor.
 - Demo.lua: the level script: the level's turn-end function and the events of its objects.
-- PathSystem/: the tile grid of the floor (PathSystem.xml, the seven .dat maps and NodeMap.xml):
-  every tile is walkable at height 0 except those under the crates and the barrel. The grid is
-  written here until levels are compiled by the level editor.
+
+The tile grid (PathSystem/) is not written here: the game compiles it from the floor, with
+`velmor_compile_level Levels/Demo/Level.xml` run in the data folder (see README.md).
 
 Tile (x, z) is centred on world (x + 0.5, z + 0.5). Run from the repository root:
     python3 tools/make_demo_level.py data
 """
 import os
-import struct
 import sys
 import xml.etree.ElementTree as ElementTree
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import make_props  # noqa: E402  (the floor is made as the props are)
 
 WIDTH, HEIGHT = 12, 12
 FLOOR = "Floor"
@@ -42,16 +47,61 @@ def base(x, y, z, direction=None, quat=(0.0, 0.0, 0.0, 1.0), scale=(1.0, 1.0, 1.
     return pairs
 
 
-# (type element, name, base attributes); blocked: the tiles under the object.
+PROPS = "Meshes/Props/"
+# The wall: its pivot and the tiles it stands on (the doorway's tile, (7, 4), is not among them).
+WALL_AT = (8.0, 4.5)
+WALL_TILES = [(6, 4), (8, 4), (9, 4)]
+FLOOR_FILE = "Levels/Demo/Floor.x"
+
+
+def area(name, material, base_mesh, physics_mesh="", floor_mesh=""):
+    """An area's own attributes: its meshes at the pivot, unscaled, and its physics material."""
+    pairs = [("AreaName", name), ("BaseMeshFilenameAndPath", base_mesh),
+             ("PhysicsMeshFilenameAndPath", physics_mesh),
+             ("FloorMeshFilenameAndPath", floor_mesh), ("ShadowMeshFilenameAndPath", "")]
+    for kind in ("Base", "Physics", "Floor", "Shadow"):
+        pairs += [(kind + "OffsetX", f(0.0)), (kind + "OffsetY", f(0.0)),
+                  (kind + "OffsetZ", f(0.0)), (kind + "Scale", f(1.0))]
+    return pairs + [("PhysicsMaterial", material)]
+
+
+def entity(name, mesh, physics_mesh, body, extra):
+    """An entity's own attributes (its meshes at the pivot, unscaled) and its control mechanism."""
+    pairs = [("EntityName", name), ("Enabled", "True"),
+             ("BaseMeshFilenameAndPath", PROPS + mesh),
+             ("PhysicsMeshFilenameAndPath", PROPS + physics_mesh),
+             ("BaseScale", f(1.0)), ("ShadowScale", f(1.0)), ("PhysicsScale", f(1.0)),
+             ("ObstructPaths", "True")]
+    return pairs + extra, ['<ControlMechanism BodyType="%s" ContinuousCollision="False"/>' % body]
+
+
+CRATE = [("Mass", f(5.0)), ("HitPoints", "-1"), ("Attackable", "True"), ("Useable", "True"),
+         ("UseAPCost", "2"), ("SpecifyUseNode", "True"), ("UseNodeOffsetX", "-1"),
+         ("UseNodeOffsetZ", "0"), ("PhysicsMaterial", "Wood")]
+BARREL = [("Mass", f(10.0)), ("HitPoints", "10"), ("MaximumHitPoints", "10"),
+          ("Attackable", "True"), ("ExplosionType", "NORMAL"), ("ExplosionRadius", f(3.0)),
+          ("ExplosionDuration", f(0.5)), ("ExplosionStrength", f(30.0)),
+          ("ExplosionMassLimit", f(50.0)), ("PhysicsMaterial", "Metal")]
+DOOR = [("Useable", "True"), ("UseAPCost", "2"), ("HitPoints", "-1"), ("SpecifyUseNode", "True"),
+        ("UseNodeOffsetX", "0"), ("UseNodeOffsetZ", "-1")]
+
+# (type element, name, (own attributes, children), base attributes).
 OBJECTS = [
-    ("VelmorArea", FLOOR, base(6.0, 0.0, 6.0, scale=(12.0, 1.0, 12.0)), []),
-    ("VelmorEntity", "Crate", base(4.5, 0.0, 5.5), [(4, 5)]),
-    ("VelmorEntity", "Crate1", base(7.5, 0.0, 3.5, quat=(0.0, 0.38268343, 0.0, 0.92387950)),
-     [(7, 3)]),
-    ("VelmorEntity", "Barrel", base(2.5, 0.0, 8.5), [(2, 8)]),
-    ("VelmorPointLight", "Lamp", base(6.0, 3.5, 6.0), []),
-    ("VelmorActor", "Soldier", base(1.5, 0.0, 1.5, "Up", quat=(0.0, 1.0, 0.0, 0.0)), []),
-    ("VelmorActor", "Raider", base(10.5, 0.0, 10.5, "Down"), []),
+    ("VelmorArea", FLOOR, (area(FLOOR, "Floor", FLOOR_FILE, FLOOR_FILE, FLOOR_FILE), []),
+     base(0.0, 0.0, 0.0)),
+    ("VelmorArea", "Wall", (area("Wall", "Wall", PROPS + "Wall.x", PROPS + "Wall.x"), []),
+     base(WALL_AT[0], 0.0, WALL_AT[1])),
+    ("VelmorEntity", "Door", entity("Door", "Door.x", "Door.x", "NONE", DOOR),
+     base(7.5, 0.0, 4.5)),
+    ("VelmorEntity", "Crate", entity("Crate", "Crate.x", "Crate.x", "BOX", CRATE),
+     base(4.5, 0.0, 5.5)),
+    ("VelmorEntity", "Crate1", entity("Crate1", "Crate.x", "Crate.x", "BOX", CRATE),
+     base(2.5, 0.0, 7.5, quat=(0.0, 0.38268343, 0.0, 0.92387950))),
+    ("VelmorEntity", "Barrel",
+     entity("Barrel", "Barrel.x", "BarrelPhysics.x", "CYLINDER", BARREL), base(3.5, 0.0, 6.5)),
+    ("VelmorPointLight", "Lamp", ([("Name", "Lamp")], []), base(6.0, 3.5, 6.0)),
+    ("VelmorActor", "Soldier", ([], []), base(1.5, 0.0, 1.5, "Up", quat=(0.0, 1.0, 0.0, 0.0))),
+    ("VelmorActor", "Raider", ([], []), base(10.5, 0.0, 10.5, "Down")),
 ]
 
 ROOT = [
@@ -83,6 +133,18 @@ function Demo_Crate_OnUse()
 end
 
 function Demo_Crate_OnOpen()
+end
+
+DemoDoorOpenings = 0
+
+-- An open door no longer blocks its doorway.
+function Demo_Door_OnOpen()
+  DemoDoorOpenings = DemoDoorOpenings + 1
+  VelmorEntity_AllowPaths(VelmorLevel_GetEntityByName("Door"))
+end
+
+function Demo_Door_OnClose()
+  VelmorEntity_ObstructPaths(VelmorLevel_GetEntityByName("Door"))
 end
 
 function Demo_Raider_OnDie()
@@ -124,18 +186,17 @@ def light(name):
 
 def level_xml(data):
     lines = ['<?xml version="1.0"?>', "<VelmorLevel %s>" % attrs(ROOT)]
-    for element, name, pairs, _ in OBJECTS:
+    for element, name, (own, children), pairs in OBJECTS:
         lines.append("  <LevelItem>")
         lines.append("    <%s>" % element)
         if name in DEFINITIONS:
             lines += soldier(data, name, pairs, "      ")
+        elif children:
+            lines.append("      <Object %s>" % attrs(own + pairs))
+            lines += ["        " + child for child in children]
+            lines.append("      </Object>")
         else:
-            own = [("Name", name)]
-            if element == "VelmorArea":
-                own = [("AreaName", name), ("BaseScale", f(1.0))]
-            elif element == "VelmorEntity":
-                own = [("EntityName", name), ("BaseScale", f(1.0))]
-            elif element.endswith("Light"):
+            if element.endswith("Light"):
                 own = light(name)
             lines.append("      <Object %s/>" % attrs(own + pairs))
         lines.append("    </%s>" % element)
@@ -150,53 +211,13 @@ def write(path, data):
         out.write(data if isinstance(data, bytes) else data.encode("utf-8"))
 
 
-def grid(kind, value):
-    """A map of WIDTH x HEIGHT cells, x outer, z inner, little-endian."""
-    return b"".join(struct.pack("<" + kind, value(x, z))
-                    for x in range(WIDTH) for z in range(HEIGHT))
-
-
-def path_system(folder):
-    blocked = {tile for _, _, _, tiles in OBJECTS for tile in tiles}
-    write(os.path.join(folder, "WeightMap.dat"),
-          grid("i", lambda x, z: -1 if (x, z) in blocked else 2))
-    for name in ("DisplayMap.dat", "ClosedMap.dat"):
-        write(os.path.join(folder, name), grid("i", lambda x, z: 0))
-    for n in range(1, 5):
-        write(os.path.join(folder, "FloorMapY%d.dat" % n), grid("f", lambda x, z: 0.0))
-    root = [("DiagonalMultiplier", f(1.5)), ("MapWidth", WIDTH), ("MapHeight", HEIGHT),
-            ("GlobalOffsetX", f(0.5)), ("GlobalOffsetZ", f(0.5)),
-            ("WeightMapFilename", "WeightMap.dat"), ("CostMapFilename", "CostMap.dat"),
-            ("DisplayMapFilename", "DisplayMap.dat")]
-    root += [("FloorMapY%dFilename" % n, "FloorMapY%d.dat" % n) for n in range(1, 5)]
-    root.append(("ClosedMapFilename", "ClosedMap.dat"))
-    write(os.path.join(folder, "PathSystem.xml"),
-          '<?xml version="1.0"?>\n<VelmorPathSystem %s/>\n' % attrs(root))
-    nodes = ['<?xml version="1.0"?>', "<VelmorPathNodeMap>"]
-    for x in range(WIDTH):
-        for z in range(HEIGHT):
-            if (x, z) in blocked:
-                continue
-            pairs = [("MapX", x), ("MapZ", z)]
-            pairs += [("CrawlYOffset%d" % i, f(0.0)) for i in range(9)]
-            pairs += [("X", f(x + 0.5)), ("Z", f(z + 0.5)), ("PlaneDist", f(0.0)),
-                      ("PlaneNormalX", f(0.0)), ("PlaneNormalY", f(1.0)),
-                      ("PlaneNormalZ", f(0.0))]
-            pairs += [("Y%d" % i, f(0.0)) for i in range(9)]
-            pairs += [("AreaName", FLOOR), ("NoQuats", "True"),
-                      ("OccupiedByInvisibleActor", 0), ("OccupiedByVisibleActor", 0),
-                      ("OccupiedByUnseenActor", 0), ("Cost", f(0.0))]
-            nodes.append("  <Node %s><GroundInventory/></Node>" % attrs(pairs))
-    nodes.append("</VelmorPathNodeMap>")
-    write(os.path.join(folder, "NodeMap.xml"), "\n".join(nodes) + "\n")
-
-
 def main():
     data = sys.argv[1] if len(sys.argv) > 1 else "data"
     folder = os.path.join(data, "Levels", "Demo")
     write(os.path.join(folder, "Level.xml"), level_xml(data))
     write(os.path.join(folder, "Demo.lua"), SCRIPT)
-    path_system(os.path.join(folder, "PathSystem"))
+    floor = [(x, z) for x in range(WIDTH) for z in range(HEIGHT) if (x, z) not in WALL_TILES]
+    write(os.path.join(folder, "Floor.x"), make_props.floor_mesh(floor))
 
 
 if __name__ == "__main__":

@@ -16,9 +16,12 @@
 #include "game/script/VelmorBindings.h"
 #include "game/script/VelmorVirtualMachine.h"
 #include "game/script/bindings/VelmorGUIBindings.h"
+#include "game/script/bindings/VelmorWorldBindings.h"
 
 int VelmorVirtualMachine::LoadStandardBindings() {
   VelmorBindings::Lua_Init(this);
+  Lua_VelmorEntity::Lua_Init(this);
+  Lua_VelmorLevel::Lua_Init(this);
   Lua_VelmorInterface::Lua_Init(this);
   Lua_VelmorGUIGadget::Lua_Init(this);
   Lua_VelmorGUIGadgetItem::Lua_Init(this);

@@ -14,5 +14,17 @@ end
 function Demo_Crate_OnOpen()
 end
 
+DemoDoorOpenings = 0
+
+-- An open door no longer blocks its doorway.
+function Demo_Door_OnOpen()
+  DemoDoorOpenings = DemoDoorOpenings + 1
+  VelmorEntity_AllowPaths(VelmorLevel_GetEntityByName("Door"))
+end
+
+function Demo_Door_OnClose()
+  VelmorEntity_ObstructPaths(VelmorLevel_GetEntityByName("Door"))
+end
+
 function Demo_Raider_OnDie()
 end

@@ -34,7 +34,7 @@ class DemoMissionTest : public GameTest {
   void SetUp() override {
     GameTest::SetUp();
     const fs::path data = fs::path(VELMOR_FIXTURE_DIR).parent_path().parent_path() / "data";
-    for (const char* tree : {"Missions", "Levels"}) {
+    for (const char* tree : {"Missions", "Levels", "Meshes"}) {
       fs::copy(data / tree, base_.Path() / tree, fs::copy_options::recursive);
     }
   }

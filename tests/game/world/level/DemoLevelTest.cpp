@@ -28,7 +28,7 @@ namespace {
 constexpr const char* kLevel = "Levels/Demo/Level.xml";
 constexpr const char* kScript = "Levels/Demo/Demo.lua";
 constexpr const char* kObjects =
-    "Barrel Crate Crate1 DirLight1 DirLight2 Floor Lamp Raider Soldier";
+    "Barrel Crate Crate1 DirLight1 DirLight2 Door Floor Lamp Raider Soldier Wall";
 
 // The game run from the demo's data folder: its working and base folder, with an empty archive set.
 class DemoLevelTest : public LoggedFolderTest {
@@ -90,20 +90,28 @@ TEST_F(DemoLevelTest, InstantiatingPutsTheSoldiersOnTheirTiles) {
   level->Instantiate(1);
   EXPECT_EQ(level->Instantiated, 1);
   ASSERT_TRUE(level->PathSystem);
-  EXPECT_EQ(level->PathSystem->MapWidth, 12);
-  EXPECT_EQ(level->PathSystem->MapHeight, 12);
-  // The crates' tiles are closed.
-  EXPECT_EQ(level->PathSystem->NodeAt(4, 5), nullptr);
-  EXPECT_NE(level->PathSystem->NodeAt(5, 5), nullptr);
+  // The grid compiled from the 12 x 12 floor: its first tile centre is (1.5, 1.5).
+  EXPECT_EQ(level->PathSystem->MapWidth, 14);
+  EXPECT_EQ(level->PathSystem->MapHeight, 14);
+  // A crate's tile, (4, 5), is floor that the crate blocks while the entities are plotted.
+  VelmorPathNode* crate = level->PathSystem->NodeAt(3, 4);
+  ASSERT_NE(crate, nullptr);
+  level->PathSystem->PlotEntities();
+  EXPECT_EQ(crate->OccupiedByEntity, 1);
+  EXPECT_EQ(level->PathSystem->NodeAt(4, 4)->OccupiedByEntity, 0);
+  level->PathSystem->UnPlotEntities();
+  EXPECT_EQ(crate->OccupiedByEntity, 0);
   for (const char* name : {"Soldier", "Raider"}) {
     auto actor = level->GetActor(name);
     ASSERT_TRUE(actor->PathNode) << name;
     EXPECT_EQ(actor->PathNode->Actor, actor);
   }
-  EXPECT_EQ(level->GetActor("Soldier")->PathNode->MapX, 1);
-  EXPECT_EQ(level->GetActor("Raider")->PathNode->MapZ, 10);
+  EXPECT_EQ(level->GetActor("Soldier")->PathNode->MapX, 0);
+  EXPECT_EQ(level->GetActor("Raider")->PathNode->MapZ, 9);
   EXPECT_EQ(level->GetActor("Raider")->StandardDirection, VelmorBaseObject::STANDARDDIRECTION_DOWN);
   EXPECT_EQ(level->PathSystem->NodeAt(1, 1)->Area, level->GetArea("Floor"));
+  // The doorway's tile belongs to the floor, though it lies inside the wall's box too.
+  EXPECT_EQ(level->PathSystem->NodeAt(6, 3)->Area, level->GetArea("Floor"));
   // A second call changes nothing.
   auto grid = level->PathSystem;
   level->Instantiate(1);

@@ -8,8 +8,12 @@
 #include "engine/render/entities/Velmor3DActor.h"
 #include "engine/render/entities/Velmor3DMesh.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
+#include "engine/render/resources/VelmorTexture.h"
+#include "engine/sound/VelmorSoundEngine.h"
+#include "engine/sound/VelmorSoundSample.h"
 #include "foundation/debug/TDebugger.h"
 #include "game/actors/VelmorActor.h"
+#include "game/actors/VelmorActorStatistics.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/shell/content/VelmorLibraryIndex.h"
 #include "game/tactics/VelmorAITrigger.h"
@@ -18,12 +22,24 @@
 #include "game/tactics/sight/VelmorLineOfSightManager.h"
 #include "game/tactics/sight/VelmorNewlyDiscoveredActor.h"
 #include "game/tactics/sight/VelmorUnseenMesh.h"
+#include "game/world/VelmorLevel.h"
 #include "game/world/VelmorWeapon.h"
+#include "game/world/indicators/VelmorIndicator3D.h"
+#include "gui/VelmorActorIDCard.h"
 
 namespace {
 
 VelmorGraphicsEngine* Engine() {
   return VelmorGame::GraphicsEngine.get();
+}
+
+bool DeveloperMode() {
+  return VelmorGame::MODE_DEV == 1;
+}
+
+void DestroySample(std::shared_ptr<VelmorSoundSample>& sample) {
+  if (sample) sample->Destroy();
+  sample.reset();
 }
 
 // A group's brush entry counts as named when both texts are neither "*" nor empty.
@@ -81,6 +97,9 @@ int VelmorActor::GetPosition(float& x, float& y, float& z) {
 }
 
 int VelmorActor::SetPosition(float x, float y, float z) {
+  if (IsBound() == 1) {
+    if (VelmorSoundEngine* sound = VelmorSoundEngine::Get()) sound->SetListenerToActor(this);
+  }
   if (Visible == 1 && UnseenMesh) {
     UnseenMesh->SetPosition({x, y, z});
     UnseenMeshPositionX = x;
@@ -92,6 +111,7 @@ int VelmorActor::SetPosition(float x, float y, float z) {
   ZPos = z;
   if (Pivot) Pivot->SetPosition(x, y, z);
   if (Enabled == 0 && BaseActor) BaseActor->ForceMatrixUpdate();
+  if (IDCard) IDCard->SetPositionToActor(*this);
   return 0;
 }
 
@@ -291,6 +311,26 @@ int VelmorActor::InstantiateBaseBrushInfo() {
   return 0;
 }
 
+int VelmorActor::PreloadBaseBrushInfo() {
+  if (BaseActor_Preload) {
+    Velmor3DActor& base = *BaseActor_Preload;
+    PaintGroups(AllOneBaseBrush, BaseBrushCategoryInfo, BaseBrushNameInfo,
+                [&](const std::shared_ptr<VelmorBrush>& b, int g) { base.Paint(b, g, 0); });
+  }
+  if (ShadowActor_Preload) {
+    auto caster = VelmorBrushLibraryIndex::GetBrush("EngineBrushes", "ActorShadowCasterBrush");
+    ShadowActor_Preload->Paint(caster ? caster : VelmorBrush::StandardActorBrush, -1, 0);
+  }
+  if (BaseActor_Preload) {
+    Velmor3DActor& base = *BaseActor_Preload;
+    PaintGroups(AllOneBaseFallbackBrush, BaseFallbackBrushCategoryInfo, BaseFallbackBrushNameInfo,
+                [&](const std::shared_ptr<VelmorBrush>& b, int g) { base.PaintFallback(b, g, 0); });
+  }
+  if (ShadowActor_Preload)
+    ShadowActor_Preload->PaintFallback(VelmorBrush::StandardActorBrush, -1, 0);
+  return 0;
+}
+
 int VelmorActor::InstantiateActorMeshes(int flag) {
   const int p = Preloaded;
   if (!BaseActorFilenameAndPath.empty())
@@ -299,6 +339,7 @@ int VelmorActor::InstantiateActorMeshes(int flag) {
     LoadShadowActor(ShadowActorFilenameAndPath, ShadowActorFilenameAndPath, 1, p);
     if (flag == 1 && ShadowActor) ShadowActor->Update();
   }
+  if (DeveloperMode()) return 0;
   // The ghost at the stored place, hidden until the sight system shows it.
   MakeUnseenMesh();
   if (UnseenMesh) {
@@ -312,15 +353,63 @@ int VelmorActor::InstantiateActorMeshes(int flag) {
 
 // ---- Lifecycle ----
 
+int VelmorActor::ConfirmStatsFromLibrary() {
+  const auto& level = VelmorGame::CurrentLevel;
+  if ((level && level->LoadedFromDisk == 1) || StatsConfirmed == 1) return 0;
+  if (CatalogueCategory.empty() && CatalogueName.empty()) return 0;
+  VelmorActorStatistics::CheckActorAgainstLibrary(*this, CatalogueCategory, CatalogueName);
+  // Preloading and instantiating both ask: the library is read once.
+  StatsConfirmed = 1;
+  return 0;
+}
+
+int VelmorActor::PreloadSounds() {
+  VelmorSoundEngine* sound = VelmorSoundEngine::Get();
+  if (!sound) return 0;
+  const std::pair<const std::string*, std::shared_ptr<VelmorSoundSample>*> samples[] = {
+      {&Footstep1SoundFilename, &Footstep1Sound},
+      {&Footstep2SoundFilename, &Footstep2Sound},
+      {&MeleeAttackSoundFilename, &MeleeAttackSound},
+      {&HitSoundFilename, &HitSound},
+      {&DieSoundFilename, &DieSound},
+      {&HitFloorSoundFilename, &HitFloorSound}};
+  for (const auto& [file, sample] : samples) {
+    if (!file->empty()) *sample = sound->LoadSoundSample(*file);
+  }
+  return 0;
+}
+
+int VelmorActor::InstantiateSounds() {
+  if (Preloaded != 1) PreloadSounds();
+  return 0;
+}
+
+int VelmorActor::CreateIDCard() {
+  IDCard = VelmorActorIDCard::Create(*this);
+  return 0;
+}
+
+namespace {
+std::shared_ptr<VelmorTexture> LoadPortrait(const std::string& file) {
+  VelmorGraphicsEngine* engine = Engine();
+  return engine ? engine->LoadTextureWithAlphaChannel(file, file) : nullptr;
+}
+}  // namespace
+
 int VelmorActor::PreloadResources(int /*flag*/) {
   if (Preloaded == 1 || Instantiated == 1) return 0;
+  ConfirmStatsFromLibrary();
   PreloadActorMeshes();
+  PreloadBaseBrushInfo();
+  PreloadSounds();
+  PortraitTexture = LoadPortrait(PortraitTextureFilename);
   Preloaded = 1;
   return 0;
 }
 
 int VelmorActor::Instantiate(int flag) {
   if (Instantiated == 1) return 0;
+  ConfirmStatsFromLibrary();
   Instantiated = 1;
   if (VelmorGraphicsEngine* engine = Engine()) Pivot = engine->CreateMeshPivot("VelmorActor");
   if (Pivot) {
@@ -328,6 +417,7 @@ int VelmorActor::Instantiate(int flag) {
     Pivot->SetQuaternionRotations(XOrientation, YOrientation, ZOrientation, WOrientation);
   }
   InstantiateActorMeshes(flag);
+  InstantiateSounds();
   if (flag == 1) {
     FinalReleaseMode = 1;
     if (ShadowCastingEnabled == 1) {
@@ -336,18 +426,26 @@ int VelmorActor::Instantiate(int flag) {
       ShadowActor->Disable(1);
     }
     if (AIInfo) AIInfo->Instantiate();
+    if (Stunned == 1) CreateStunIndicator();
+    CreateSelectionMousePickController();
+    CreateWeaponTargetMousePickController();
+    CreateUseMousePickController();
     BeginIdleAnimation(1);
+    CreateIDCard();
   }
+  if (Preloaded == 0) PortraitTexture = LoadPortrait(PortraitTextureFilename);
   if (BaseActor) InstantiateBaseBrushInfo();
   return 0;
 }
 
 int VelmorActor::PostInstantiate(int /*flag*/) {
-  if (Enabled == 0) DisableWithoutTellingLOSManager();
+  if (Enabled == 0 && !DeveloperMode()) DisableWithoutTellingLOSManager();
   return 0;
 }
 
 int VelmorActor::Destroy() {
+  if (IDCard) IDCard->Destroy();
+  IDCard.reset();
   if (PathNode && PathNode->Actor.get() == this) PathNode->Actor.reset();
   PathNode.reset();
   if (BaseActor) BaseActor->Destroy(1, 0);
@@ -355,14 +453,23 @@ int VelmorActor::Destroy() {
   UnseenMesh.reset();
   if (ShadowActor) ShadowActor->Destroy(1, 1);
   ShadowActor.reset();
-  SelectionMPController.reset();
-  WeaponTargetMPController.reset();
-  UnseenWeaponTargetMPController.reset();
-  UseMPController.reset();
-  UnseenUseMPController.reset();
+  // The dying and falling sounds play on to their end.
+  DestroySample(Footstep1Sound);
+  DestroySample(Footstep2Sound);
+  DestroySample(MeleeAttackSound);
+  DestroySample(HitSound);
+  for (auto* mpc : {&SelectionMPController, &WeaponTargetMPController,
+                    &UnseenWeaponTargetMPController, &UseMPController, &UnseenUseMPController}) {
+    if (*mpc) (*mpc)->Destroy();
+    mpc->reset();
+  }
+  if (StunIndicator) StunIndicator->Destroy();
+  StunIndicator.reset();
   if (Pivot) Pivot->Destroy(1, 0);
   Pivot.reset();
   Inventory.reset();
+  if (PortraitTexture) PortraitTexture->Destroy(1, 0);
+  PortraitTexture.reset();
   VisibleActors.clear();
   InvisibleActors.clear();
   UnseenVisibleActors.clear();
@@ -393,6 +500,7 @@ int VelmorActor::Enable() {
     if (Weapon) Weapon->Enable();
     if (WeaponTwo) WeaponTwo->Enable();
   }
+  if (DeveloperMode()) return 0;
   if (auto self = std::dynamic_pointer_cast<VelmorActor>(weak_from_this().lock()))
     VelmorLineOfSightManager::InsertActor(self);
   return 0;
@@ -409,6 +517,7 @@ int VelmorActor::DisableWithoutTellingLOSManager() {
 
 int VelmorActor::Disable() {
   DisableWithoutTellingLOSManager();
+  if (DeveloperMode()) return 0;
   if (auto self = std::dynamic_pointer_cast<VelmorActor>(weak_from_this().lock())) {
     VelmorLineOfSightManager::ActorDies(self);
     VelmorNewlyDiscoveredActor::Remove(self);

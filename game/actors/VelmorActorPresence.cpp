@@ -291,43 +291,35 @@ int VelmorActor::InitBrushInfo() {
   return 0;
 }
 
+namespace {
+// The brushes of the brush entries on the base model, the shadow caster's on the shadow model,
+// then the fallbacks: the standard actor brush on the shadow model.
+void PaintFromBrushInfo(const VelmorActor& a, Velmor3DActor* base, Velmor3DActor* shadow) {
+  if (base) {
+    PaintGroups(a.AllOneBaseBrush, a.BaseBrushCategoryInfo, a.BaseBrushNameInfo,
+                [&](const std::shared_ptr<VelmorBrush>& b, int g) { base->Paint(b, g, 0); });
+  }
+  if (shadow) {
+    auto caster = VelmorBrushLibraryIndex::GetBrush("EngineBrushes", "ActorShadowCasterBrush");
+    shadow->Paint(caster ? caster : VelmorBrush::StandardActorBrush, -1, 0);
+  }
+  if (base) {
+    PaintGroups(
+        a.AllOneBaseFallbackBrush, a.BaseFallbackBrushCategoryInfo, a.BaseFallbackBrushNameInfo,
+        [&](const std::shared_ptr<VelmorBrush>& b, int g) { base->PaintFallback(b, g, 0); });
+  }
+  if (shadow) shadow->PaintFallback(VelmorBrush::StandardActorBrush, -1, 0);
+}
+}  // namespace
+
 int VelmorActor::InstantiateBaseBrushInfo() {
   if (Preloaded == 1) return 0;
-  if (BaseActor) {
-    Velmor3DActor& base = *BaseActor;
-    PaintGroups(AllOneBaseBrush, BaseBrushCategoryInfo, BaseBrushNameInfo,
-                [&](const std::shared_ptr<VelmorBrush>& b, int g) { base.Paint(b, g, 0); });
-  }
-  if (ShadowActor) {
-    auto caster = VelmorBrushLibraryIndex::GetBrush("EngineBrushes", "ActorShadowCasterBrush");
-    ShadowActor->Paint(caster ? caster : VelmorBrush::StandardActorBrush, -1, 0);
-  }
-  if (BaseActor) {
-    Velmor3DActor& base = *BaseActor;
-    PaintGroups(AllOneBaseFallbackBrush, BaseFallbackBrushCategoryInfo, BaseFallbackBrushNameInfo,
-                [&](const std::shared_ptr<VelmorBrush>& b, int g) { base.PaintFallback(b, g, 0); });
-  }
-  if (ShadowActor) ShadowActor->PaintFallback(VelmorBrush::StandardActorBrush, -1, 0);
+  PaintFromBrushInfo(*this, BaseActor.get(), ShadowActor.get());
   return 0;
 }
 
 int VelmorActor::PreloadBaseBrushInfo() {
-  if (BaseActor_Preload) {
-    Velmor3DActor& base = *BaseActor_Preload;
-    PaintGroups(AllOneBaseBrush, BaseBrushCategoryInfo, BaseBrushNameInfo,
-                [&](const std::shared_ptr<VelmorBrush>& b, int g) { base.Paint(b, g, 0); });
-  }
-  if (ShadowActor_Preload) {
-    auto caster = VelmorBrushLibraryIndex::GetBrush("EngineBrushes", "ActorShadowCasterBrush");
-    ShadowActor_Preload->Paint(caster ? caster : VelmorBrush::StandardActorBrush, -1, 0);
-  }
-  if (BaseActor_Preload) {
-    Velmor3DActor& base = *BaseActor_Preload;
-    PaintGroups(AllOneBaseFallbackBrush, BaseFallbackBrushCategoryInfo, BaseFallbackBrushNameInfo,
-                [&](const std::shared_ptr<VelmorBrush>& b, int g) { base.PaintFallback(b, g, 0); });
-  }
-  if (ShadowActor_Preload)
-    ShadowActor_Preload->PaintFallback(VelmorBrush::StandardActorBrush, -1, 0);
+  PaintFromBrushInfo(*this, BaseActor_Preload.get(), ShadowActor_Preload.get());
   return 0;
 }
 

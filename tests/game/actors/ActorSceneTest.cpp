@@ -317,6 +317,11 @@ TEST_F(ActorSceneTest, TheDemoLevelsSoldiersLoadAndSeeEachOtherUntilAWallStandsB
   EXPECT_EQ(red->Team, 2);
   EXPECT_EQ(blue->DisplayName, "Sergeant Hale");
   ASSERT_TRUE(blue->BaseActor && blue->ShadowActor && red->BaseActor && red->ShadowActor);
+  // Refreshed from the library entries they name, clickable, with portrait and card.
+  EXPECT_EQ(blue->StatsConfirmed, 1);
+  EXPECT_EQ(red->StatsConfirmed, 1);
+  EXPECT_TRUE(blue->SelectionMPController && red->SelectionMPController);
+  EXPECT_TRUE(blue->PortraitTexture && blue->IDCard);
   EXPECT_EQ(Playing(blue->BaseActor), "Stand_Idle");
   red->WeaponStance = VelmorActor::WEAPONSTANCE_WEAPON2;
   red->Stance = VelmorActor::STANCE_DUCKED;

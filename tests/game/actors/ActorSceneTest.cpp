@@ -485,6 +485,9 @@ TEST_F(ActorSceneTest, SoundsLoadFromTheirFilesAndFootstepsAlternate) {
   VelmorSoundEngine sound;
   auto s = VelmorActor::ImportFromFile("Actors/BlueSoldier.xml");
   ASSERT_TRUE(s);
+  // Its own sounds: a soldier that names a library entry takes the entry's hit sound instead.
+  s->CatalogueCategory.clear();
+  s->CatalogueName.clear();
   s->Footstep1SoundFilename = WriteTone(dir.File("Step1.wav"), ToneFormat::Wav, 200);
   s->HitSoundFilename = WriteTone(dir.File("Hit.wav"), ToneFormat::Wav, 200);
   s->PreloadResources(0);

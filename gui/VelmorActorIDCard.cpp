@@ -34,7 +34,9 @@ VelmorActorIDCard::~VelmorActorIDCard() {
 std::shared_ptr<VelmorActorIDCard> VelmorActorIDCard::Create(VelmorActor& actor) {
   auto card = std::make_shared<VelmorActorIDCard>();
   All().push_back(card.get());
-  if (VelmorGraphicsEngine* engine = VelmorGraphicsEngine::Get()) {
+  // Without a 3D scene (an engine not started) the card has no surface of its own.
+  VelmorGraphicsEngine* engine = VelmorGraphicsEngine::Get();
+  if (engine && engine->TVScene) {
     card->RenderSurface = engine->CreateAlphaRenderSurface(kSurfaceWidth, kSurfaceHeight, 0);
   }
   if (card->RenderSurface) {

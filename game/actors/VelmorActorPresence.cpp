@@ -382,9 +382,11 @@ int VelmorActor::CreateIDCard() {
 }
 
 namespace {
+// Nothing without a started engine (no texture factory to load with).
 std::shared_ptr<VelmorTexture> LoadPortrait(const std::string& file) {
   VelmorGraphicsEngine* engine = Engine();
-  return engine ? engine->LoadTextureWithAlphaChannel(file, file) : nullptr;
+  if (!engine || !engine->TVTextureFactory) return nullptr;
+  return engine->LoadTextureWithAlphaChannel(file, file);
 }
 }  // namespace
 

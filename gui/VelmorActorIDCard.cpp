@@ -34,11 +34,11 @@ VelmorActorIDCard::~VelmorActorIDCard() {
 std::shared_ptr<VelmorActorIDCard> VelmorActorIDCard::Create(VelmorActor& actor) {
   auto card = std::make_shared<VelmorActorIDCard>();
   All().push_back(card.get());
-  // Without a 3D scene (an engine not started) the card has no surface of its own.
+  card->NeedsUpdating = 1;
+  // Without a started 3D engine (no scene, no textures) the card has nothing to show.
   VelmorGraphicsEngine* engine = VelmorGraphicsEngine::Get();
-  if (engine && engine->TVScene) {
-    card->RenderSurface = engine->CreateAlphaRenderSurface(kSurfaceWidth, kSurfaceHeight, 0);
-  }
+  if (!engine || !engine->TVScene || !engine->TVTextureFactory) return card;
+  card->RenderSurface = engine->CreateAlphaRenderSurface(kSurfaceWidth, kSurfaceHeight, 0);
   if (card->RenderSurface) {
     card->RenderSurface->SetBackgroundColor(FromRGBA(0.0f, 0.0f, 0.0f, 0.5f));
     card->Texture = std::make_shared<VelmorTexture>();
@@ -55,7 +55,6 @@ std::shared_ptr<VelmorActorIDCard> VelmorActorIDCard::Create(VelmorActor& actor)
     card->Overlay->Filtered = 1;
     card->Overlay->Absolute = 1;
   }
-  card->NeedsUpdating = 1;
   return card;
 }
 

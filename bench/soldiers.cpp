@@ -1,7 +1,8 @@
 // The demo soldiers:
 //
-// - Load24: 24 soldiers read from their definition file and instantiated with their base and
-//   shadow models, beside BareLoad, the least the same loading can cost: the definition file parsed
+// - Load24: 24 soldiers read from their definition file, refreshed from their library entry and
+//   instantiated for play with their base and shadow models, portrait, mouse-pick controllers and
+//   ID card, beside BareLoad, the least the same loading can cost: the definition file parsed
 //   and its models decoded, 24 times ("vs_bare").
 // - Step24: one game step of animation for 24 soldiers: each chooses the category of its state
 //   (idle or walk by stance and weapon), its models move on by the step and its triggers are
@@ -26,6 +27,7 @@
 #include "foundation/tv3d65/core/CTVScene.h"
 #include "foundation/xml/XmlDocument.h"
 #include "game/actors/VelmorActor.h"
+#include "game/actors/VelmorActorObjectLibrary.h"
 #include "game/shell/app/VelmorGame.h"
 #include "platform/gfx/geometry/ModelFile.h"
 #include "platform/os/Clock.h"
@@ -49,6 +51,8 @@ struct Engine {
     engine->TVMathLibrary = CTVMathLibrary::create();
     VelmorGame::GraphicsEngine = engine;
     VelmorActor::InitAnimationNames();
+    // The library the soldiers name, loaded once as at the game's start.
+    VelmorActorObjectLibrary::Main().LoadLibrary("Actors/ActorLibrary.xml");
   }
   ~Engine() {
     VelmorGame::GraphicsEngine.reset();

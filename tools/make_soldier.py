@@ -404,9 +404,10 @@ def f(v):
     return "%#.9g" % v
 
 
-def definition(name, display, team, portrait):
+def element(name, display, team, portrait, place=()):
+    """The soldier's element; `place` puts library attributes in front of its own."""
     cats = categories()
-    a = [("ActorName", name), ("DisplayName", display), ("CatalogueCategory", "Soldiers"),
+    a = list(place) + [("ActorName", name), ("DisplayName", display), ("CatalogueCategory", "Soldiers"),
          ("CatalogueName", name), ("State", "0"), ("Useable", "False"),
          ("NonCombatant", "False"), ("Unmissable", "False"), ("Attackable", "True"),
          ("Enabled", "True"), ("UseAPCost", "0"), ("MaximumHitPoints", "60"),
@@ -436,8 +437,7 @@ def definition(name, display, team, portrait):
           ("RangedWeaponParentBoneName", "ArmR"), ("RangedWeaponPositionBoneName", "ArmL"),
           ("MeleeRange", f(1.5)), ("MeleeAPCost", "10"), ("NumMeleeAttacks", "1"),
           ("EyelineBoneName", "Head")]
-    lines = ['<?xml version="1.0"?>',
-             "<VelmorActor %s>" % " ".join('%s="%s"' % kv for kv in a),
+    lines = ["<VelmorActor %s>" % " ".join('%s="%s"' % kv for kv in a),
              '  <Skills Handgun="55" Rifle="65" Throwing="50" Melee="60" MeleeDamage="12" '
              'Speed="55" Hearing="0.500000000" Reactions="60" Endurance="55" Agility="50" '
              'Strength="55"/>',
@@ -456,7 +456,22 @@ def definition(name, display, team, portrait):
             lines.append('        <Trigger Time="%s" Class="%s"/>' % (f(t), kind))
         lines.append("      </Triggers>")
         lines.append("    </%s>" % cat)
-    lines += ["  </Animations>", "</VelmorActor>", ""]
+    lines += ["  </Animations>", "</VelmorActor>"]
+    return lines
+
+
+def definition(name, display, team, portrait):
+    return "\n".join(['<?xml version="1.0"?>'] + element(name, display, team, portrait) + [""])
+
+
+def library(soldiers):
+    """The actor library that holds the soldiers under the catalogue names their files give, so a
+    soldier placed in a level takes the same values from it."""
+    lines = ['<?xml version="1.0"?>', "<ActorLibrary>"]
+    for name, display, team, portrait in soldiers:
+        place = (("LibraryCategory", "\\Soldiers\\"), ("LibraryName", name))
+        lines += ["  " + line for line in element(name, display, team, portrait, place)]
+    lines += ["</ActorLibrary>", ""]
     return "\n".join(lines)
 
 
@@ -472,10 +487,11 @@ def main():
     write(os.path.join(root, "Actors", "SoldierShadow.tva"), model(SHADOW_BODY))
     write(os.path.join(root, "Textures", "Soldiers", "Blue.png"), png((30, 50, 120), (60, 90, 170)))
     write(os.path.join(root, "Textures", "Soldiers", "Red.png"), png((120, 30, 30), (170, 70, 60)))
-    write(os.path.join(root, "Actors", "BlueSoldier.xml"),
-          definition("Soldier", "Sergeant Hale", 1, "Blue"))
-    write(os.path.join(root, "Actors", "RedSoldier.xml"),
-          definition("Raider", "Raider", 2, "Red"))
+    blue = ("Soldier", "Sergeant Hale", 1, "Blue")
+    red = ("Raider", "Raider", 2, "Red")
+    write(os.path.join(root, "Actors", "BlueSoldier.xml"), definition(*blue))
+    write(os.path.join(root, "Actors", "RedSoldier.xml"), definition(*red))
+    write(os.path.join(root, "Actors", "ActorLibrary.xml"), library([blue, red]))
 
 
 if __name__ == "__main__":

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/render/entities/Velmor3DActor.h"
+#include "engine/sound/VelmorSoundSample.h"
 #include "foundation/core/ClassStateRegistry.h"
 #include "foundation/tv3d65/core/CTVBaseClass.h"
 #include "game/actors/VelmorInventory.h"
@@ -347,20 +348,38 @@ int VelmorActor::TriggerAttack() {
   ++AttacksTriggered;
   return Fired(*this, "Attack");
 }
+namespace {
+// A sample that is not loaded is skipped.
+void PlayAt(const std::shared_ptr<VelmorSoundSample>& sample, const VelmorActor& actor) {
+  if (sample) sample->Play(actor.XPos, actor.YPos, actor.ZPos);
+}
+}  // namespace
+
 int VelmorActor::MakeFootStepSound() {
   ++NumFootsteps;
-  CurrentFootstep = 1 - CurrentFootstep;
+  // The two samples alternate, whether or not each is loaded.
+  if (CurrentFootstep == 1) {
+    PlayAt(Footstep1Sound, *this);
+    CurrentFootstep = 2;
+  } else {
+    PlayAt(Footstep2Sound, *this);
+    CurrentFootstep = 1;
+  }
   return Fired(*this, "Footstep");
 }
 int VelmorActor::MakeHitFloorSound() {
+  PlayAt(HitFloorSound, *this);
   return Fired(*this, "HitFloor");
 }
 int VelmorActor::MakeDieSound() {
+  PlayAt(DieSound, *this);
   return Fired(*this, "Die");
 }
 int VelmorActor::MakeHitSound() {
+  PlayAt(HitSound, *this);
   return Fired(*this, "Hit");
 }
 int VelmorActor::MakeMeleeAttackSound() {
+  PlayAt(MeleeAttackSound, *this);
   return Fired(*this, "MeleeAttack");
 }

@@ -21,6 +21,10 @@
 
 class Velmor3DActor;
 class VelmorActorAIInfo;
+class VelmorActorIDCard;
+class VelmorIndicator3D;
+class VelmorSoundSample;
+class VelmorTexture;
 class VelmorEntity;
 class VelmorInventory;
 class VelmorLineOfSightEvent;
@@ -294,6 +298,7 @@ class VelmorActor : public VelmorBaseObject, public VelmorAnimationCategories {
       EnduranceSkill = 0, AgilitySkill = 0, StrengthSkill = 0;
   int MeleeDamage = 0;
   std::string PortraitTextureFilename;
+  std::shared_ptr<VelmorTexture> PortraitTexture;
   float PortraitU0 = 0.0f, PortraitV0 = 0.0f, PortraitU1 = 0.0f, PortraitV1 = 0.0f;
   std::shared_ptr<VelmorInventory> Inventory;
   std::shared_ptr<VelmorWeapon> WeaponTwo;
@@ -339,6 +344,9 @@ class VelmorActor : public VelmorBaseObject, public VelmorAnimationCategories {
   int NumMeleeAttacks = 0;
   std::string Footstep1SoundFilename, Footstep2SoundFilename, HitSoundFilename, DieSoundFilename,
       HitFloorSoundFilename, MeleeAttackSoundFilename;
+  // The samples of those files (Null for an empty file name).
+  std::shared_ptr<VelmorSoundSample> Footstep1Sound, Footstep2Sound, MeleeAttackSound, HitSound,
+      DieSound, HitFloorSound;
   int NumFootsteps = 0, CurrentFootstep = 0;
   int StatsConfirmed = 0;
   int Crippled = 0;
@@ -467,6 +475,29 @@ class VelmorActor : public VelmorBaseObject, public VelmorAnimationCategories {
   int SetShadowActorScale(float s);
   int InitBrushInfo();
   int InstantiateBaseBrushInfo();
+  // The brushes painted on the models loaded ahead, so that instantiating them paints nothing.
+  int PreloadBaseBrushInfo();
+  // Takes the game values of the library entry the soldier names, once, unless the level came from
+  // a saved game (whose soldiers carry their own).
+  int ConfirmStatsFromLibrary();
+  int PreloadSounds();
+  // PreloadSounds unless the soldier was preloaded.
+  int InstantiateSounds();
+  int CreateIDCard();
+
+  // ---- Mouse-pick controllers (none in developer mode or without the model they pick on) ----
+  int CreateSelectionMousePickController();
+  int CreateWeaponTargetMousePickController();
+  int CreateUnseenWeaponTargetMousePickController();
+  int CreateUseMousePickController();
+  int CreateUnseenUseMousePickController();
+  // 1 when this soldier is the one bound to the current player's controller.
+  int IsBound() const;
+  // The card over the soldier's head: portrait, name, hit and action points.
+  std::shared_ptr<VelmorActorIDCard> IDCard;
+  // The floating "Stunned" note while stunned.
+  std::shared_ptr<VelmorIndicator3D> StunIndicator;
+  int CreateStunIndicator();
   int Enable() override;
   int Disable() override;
   int DisableWithoutTellingLOSManager();

@@ -8,8 +8,12 @@
 #include "engine/render/entities/Velmor3DActor.h"
 #include "engine/render/entities/Velmor3DMesh.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
+#include "engine/render/resources/VelmorTexture.h"
+#include "engine/sound/VelmorSoundEngine.h"
+#include "engine/sound/VelmorSoundSample.h"
 #include "foundation/debug/TDebugger.h"
 #include "game/actors/VelmorActor.h"
+#include "game/actors/VelmorActorStatistics.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/shell/content/VelmorLibraryIndex.h"
 #include "game/tactics/VelmorAITrigger.h"
@@ -18,12 +22,24 @@
 #include "game/tactics/sight/VelmorLineOfSightManager.h"
 #include "game/tactics/sight/VelmorNewlyDiscoveredActor.h"
 #include "game/tactics/sight/VelmorUnseenMesh.h"
+#include "game/world/VelmorLevel.h"
 #include "game/world/VelmorWeapon.h"
+#include "game/world/indicators/VelmorIndicator3D.h"
+#include "gui/VelmorActorIDCard.h"
 
 namespace {
 
 VelmorGraphicsEngine* Engine() {
   return VelmorGame::GraphicsEngine.get();
+}
+
+bool DeveloperMode() {
+  return VelmorGame::MODE_DEV == 1;
+}
+
+void DestroySample(std::shared_ptr<VelmorSoundSample>& sample) {
+  if (sample) sample->Destroy();
+  sample.reset();
 }
 
 // A group's brush entry counts as named when both texts are neither "*" nor empty.
@@ -81,6 +97,9 @@ int VelmorActor::GetPosition(float& x, float& y, float& z) {
 }
 
 int VelmorActor::SetPosition(float x, float y, float z) {
+  if (IsBound() == 1) {
+    if (VelmorSoundEngine* sound = VelmorSoundEngine::Get()) sound->SetListenerToActor(this);
+  }
   if (Visible == 1 && UnseenMesh) {
     UnseenMesh->SetPosition({x, y, z});
     UnseenMeshPositionX = x;
@@ -92,6 +111,7 @@ int VelmorActor::SetPosition(float x, float y, float z) {
   ZPos = z;
   if (Pivot) Pivot->SetPosition(x, y, z);
   if (Enabled == 0 && BaseActor) BaseActor->ForceMatrixUpdate();
+  if (IDCard) IDCard->SetPositionToActor(*this);
   return 0;
 }
 
@@ -271,23 +291,35 @@ int VelmorActor::InitBrushInfo() {
   return 0;
 }
 
+namespace {
+// The brushes of the brush entries on the base model, the shadow caster's on the shadow model,
+// then the fallbacks: the standard actor brush on the shadow model.
+void PaintFromBrushInfo(const VelmorActor& a, Velmor3DActor* base, Velmor3DActor* shadow) {
+  if (base) {
+    PaintGroups(a.AllOneBaseBrush, a.BaseBrushCategoryInfo, a.BaseBrushNameInfo,
+                [&](const std::shared_ptr<VelmorBrush>& b, int g) { base->Paint(b, g, 0); });
+  }
+  if (shadow) {
+    auto caster = VelmorBrushLibraryIndex::GetBrush("EngineBrushes", "ActorShadowCasterBrush");
+    shadow->Paint(caster ? caster : VelmorBrush::StandardActorBrush, -1, 0);
+  }
+  if (base) {
+    PaintGroups(
+        a.AllOneBaseFallbackBrush, a.BaseFallbackBrushCategoryInfo, a.BaseFallbackBrushNameInfo,
+        [&](const std::shared_ptr<VelmorBrush>& b, int g) { base->PaintFallback(b, g, 0); });
+  }
+  if (shadow) shadow->PaintFallback(VelmorBrush::StandardActorBrush, -1, 0);
+}
+}  // namespace
+
 int VelmorActor::InstantiateBaseBrushInfo() {
   if (Preloaded == 1) return 0;
-  if (BaseActor) {
-    Velmor3DActor& base = *BaseActor;
-    PaintGroups(AllOneBaseBrush, BaseBrushCategoryInfo, BaseBrushNameInfo,
-                [&](const std::shared_ptr<VelmorBrush>& b, int g) { base.Paint(b, g, 0); });
-  }
-  if (ShadowActor) {
-    auto caster = VelmorBrushLibraryIndex::GetBrush("EngineBrushes", "ActorShadowCasterBrush");
-    ShadowActor->Paint(caster ? caster : VelmorBrush::StandardActorBrush, -1, 0);
-  }
-  if (BaseActor) {
-    Velmor3DActor& base = *BaseActor;
-    PaintGroups(AllOneBaseFallbackBrush, BaseFallbackBrushCategoryInfo, BaseFallbackBrushNameInfo,
-                [&](const std::shared_ptr<VelmorBrush>& b, int g) { base.PaintFallback(b, g, 0); });
-  }
-  if (ShadowActor) ShadowActor->PaintFallback(VelmorBrush::StandardActorBrush, -1, 0);
+  PaintFromBrushInfo(*this, BaseActor.get(), ShadowActor.get());
+  return 0;
+}
+
+int VelmorActor::PreloadBaseBrushInfo() {
+  PaintFromBrushInfo(*this, BaseActor_Preload.get(), ShadowActor_Preload.get());
   return 0;
 }
 
@@ -299,6 +331,7 @@ int VelmorActor::InstantiateActorMeshes(int flag) {
     LoadShadowActor(ShadowActorFilenameAndPath, ShadowActorFilenameAndPath, 1, p);
     if (flag == 1 && ShadowActor) ShadowActor->Update();
   }
+  if (DeveloperMode()) return 0;
   // The ghost at the stored place, hidden until the sight system shows it.
   MakeUnseenMesh();
   if (UnseenMesh) {
@@ -312,15 +345,65 @@ int VelmorActor::InstantiateActorMeshes(int flag) {
 
 // ---- Lifecycle ----
 
+int VelmorActor::ConfirmStatsFromLibrary() {
+  const auto& level = VelmorGame::CurrentLevel;
+  if ((level && level->LoadedFromDisk == 1) || StatsConfirmed == 1) return 0;
+  if (CatalogueCategory.empty() && CatalogueName.empty()) return 0;
+  VelmorActorStatistics::CheckActorAgainstLibrary(*this, CatalogueCategory, CatalogueName);
+  // Preloading and instantiating both ask: the library is read once.
+  StatsConfirmed = 1;
+  return 0;
+}
+
+int VelmorActor::PreloadSounds() {
+  VelmorSoundEngine* sound = VelmorSoundEngine::Get();
+  if (!sound) return 0;
+  const std::pair<const std::string*, std::shared_ptr<VelmorSoundSample>*> samples[] = {
+      {&Footstep1SoundFilename, &Footstep1Sound},
+      {&Footstep2SoundFilename, &Footstep2Sound},
+      {&MeleeAttackSoundFilename, &MeleeAttackSound},
+      {&HitSoundFilename, &HitSound},
+      {&DieSoundFilename, &DieSound},
+      {&HitFloorSoundFilename, &HitFloorSound}};
+  for (const auto& [file, sample] : samples) {
+    if (!file->empty()) *sample = sound->LoadSoundSample(*file);
+  }
+  return 0;
+}
+
+int VelmorActor::InstantiateSounds() {
+  if (Preloaded != 1) PreloadSounds();
+  return 0;
+}
+
+int VelmorActor::CreateIDCard() {
+  IDCard = VelmorActorIDCard::Create(*this);
+  return 0;
+}
+
+namespace {
+// Nothing without a started engine (no texture factory to load with).
+std::shared_ptr<VelmorTexture> LoadPortrait(const std::string& file) {
+  VelmorGraphicsEngine* engine = Engine();
+  if (!engine || !engine->TVTextureFactory) return nullptr;
+  return engine->LoadTextureWithAlphaChannel(file, file);
+}
+}  // namespace
+
 int VelmorActor::PreloadResources(int /*flag*/) {
   if (Preloaded == 1 || Instantiated == 1) return 0;
+  ConfirmStatsFromLibrary();
   PreloadActorMeshes();
+  PreloadBaseBrushInfo();
+  PreloadSounds();
+  PortraitTexture = LoadPortrait(PortraitTextureFilename);
   Preloaded = 1;
   return 0;
 }
 
 int VelmorActor::Instantiate(int flag) {
   if (Instantiated == 1) return 0;
+  ConfirmStatsFromLibrary();
   Instantiated = 1;
   if (VelmorGraphicsEngine* engine = Engine()) Pivot = engine->CreateMeshPivot("VelmorActor");
   if (Pivot) {
@@ -328,6 +411,7 @@ int VelmorActor::Instantiate(int flag) {
     Pivot->SetQuaternionRotations(XOrientation, YOrientation, ZOrientation, WOrientation);
   }
   InstantiateActorMeshes(flag);
+  InstantiateSounds();
   if (flag == 1) {
     FinalReleaseMode = 1;
     if (ShadowCastingEnabled == 1) {
@@ -336,18 +420,26 @@ int VelmorActor::Instantiate(int flag) {
       ShadowActor->Disable(1);
     }
     if (AIInfo) AIInfo->Instantiate();
+    if (Stunned == 1) CreateStunIndicator();
+    CreateSelectionMousePickController();
+    CreateWeaponTargetMousePickController();
+    CreateUseMousePickController();
     BeginIdleAnimation(1);
+    CreateIDCard();
   }
+  if (Preloaded == 0) PortraitTexture = LoadPortrait(PortraitTextureFilename);
   if (BaseActor) InstantiateBaseBrushInfo();
   return 0;
 }
 
 int VelmorActor::PostInstantiate(int /*flag*/) {
-  if (Enabled == 0) DisableWithoutTellingLOSManager();
+  if (Enabled == 0 && !DeveloperMode()) DisableWithoutTellingLOSManager();
   return 0;
 }
 
 int VelmorActor::Destroy() {
+  if (IDCard) IDCard->Destroy();
+  IDCard.reset();
   if (PathNode && PathNode->Actor.get() == this) PathNode->Actor.reset();
   PathNode.reset();
   if (BaseActor) BaseActor->Destroy(1, 0);
@@ -355,14 +447,23 @@ int VelmorActor::Destroy() {
   UnseenMesh.reset();
   if (ShadowActor) ShadowActor->Destroy(1, 1);
   ShadowActor.reset();
-  SelectionMPController.reset();
-  WeaponTargetMPController.reset();
-  UnseenWeaponTargetMPController.reset();
-  UseMPController.reset();
-  UnseenUseMPController.reset();
+  // The dying and falling sounds play on to their end.
+  DestroySample(Footstep1Sound);
+  DestroySample(Footstep2Sound);
+  DestroySample(MeleeAttackSound);
+  DestroySample(HitSound);
+  for (auto* mpc : {&SelectionMPController, &WeaponTargetMPController,
+                    &UnseenWeaponTargetMPController, &UseMPController, &UnseenUseMPController}) {
+    if (*mpc) (*mpc)->Destroy();
+    mpc->reset();
+  }
+  if (StunIndicator) StunIndicator->Destroy();
+  StunIndicator.reset();
   if (Pivot) Pivot->Destroy(1, 0);
   Pivot.reset();
   Inventory.reset();
+  if (PortraitTexture) PortraitTexture->Destroy(1, 0);
+  PortraitTexture.reset();
   VisibleActors.clear();
   InvisibleActors.clear();
   UnseenVisibleActors.clear();
@@ -393,6 +494,7 @@ int VelmorActor::Enable() {
     if (Weapon) Weapon->Enable();
     if (WeaponTwo) WeaponTwo->Enable();
   }
+  if (DeveloperMode()) return 0;
   if (auto self = std::dynamic_pointer_cast<VelmorActor>(weak_from_this().lock()))
     VelmorLineOfSightManager::InsertActor(self);
   return 0;
@@ -409,6 +511,7 @@ int VelmorActor::DisableWithoutTellingLOSManager() {
 
 int VelmorActor::Disable() {
   DisableWithoutTellingLOSManager();
+  if (DeveloperMode()) return 0;
   if (auto self = std::dynamic_pointer_cast<VelmorActor>(weak_from_this().lock())) {
     VelmorLineOfSightManager::ActorDies(self);
     VelmorNewlyDiscoveredActor::Remove(self);

@@ -13,8 +13,11 @@
 #include "game/tactics/VelmorAITrigger.h"
 #include "game/tactics/actions/VelmorProspectiveActorState.h"
 #include "game/tactics/grid/VelmorPathNode.h"
+#include "game/tactics/grid/VelmorPathSystem.h"
+#include "game/world/VelmorArea.h"
 #include "game/world/VelmorEntity.h"
 #include "game/world/VelmorLevel.h"
+#include "game/world/VelmorOcclusionManager.h"
 #include "game/world/VelmorWeapon.h"
 
 namespace {
@@ -113,6 +116,29 @@ int VelmorActor::ForceCollisionsAll() {
 }
 
 // ---- Placement and occlusion ----
+
+int VelmorActor::SetPathNode(const std::shared_ptr<VelmorPathNode>& node) {
+  UnsuspendOcclusion();
+  const std::shared_ptr<VelmorActor> self = SharedSelf();
+  if (PathNode && PathNode->Actor.get() == this) PathNode->Actor.reset();
+  PathNode = node;
+  if (!node) return 0;
+  if (self) node->Actor = self;
+  VelmorOcclusionManager::RegisterArea(*this, node->Area);
+  const int r = AdditionalPathRadius;
+  const auto& level = VelmorGame::CurrentLevel;
+  if (r == 0 || !level || !level->PathSystem) return 0;
+  // A large soldier stays drawn from every area its body reaches into.
+  const VelmorPathSystem& grid = *level->PathSystem;
+  for (int x = node->MapX - r; x <= node->MapX + r; ++x) {
+    for (int z = node->MapZ - r; z <= node->MapZ + r; ++z) {
+      const VelmorPathNode* cell = grid.NodeAt(x, z);
+      if (cell && cell->Area && cell->Area != node->Area)
+        VelmorOcclusionManager::RegisterAdditionalArea(*this, cell->Area);
+    }
+  }
+  return 0;
+}
 
 int VelmorActor::SetMapLocation(const std::shared_ptr<VelmorPathNode>& node) {
   if (!node) return 0;

@@ -115,15 +115,6 @@ int VelmorActor::CalculatePossiblePaths(int show) {
   return 0;
 }
 
-int VelmorActor::SetPathNode(const std::shared_ptr<VelmorPathNode>& node) {
-  UnsuspendOcclusion();
-  const std::shared_ptr<VelmorActor> self = SharedSelf();
-  if (PathNode && PathNode->Actor.get() == this) PathNode->Actor.reset();
-  PathNode = node;
-  if (node && self) node->Actor = self;
-  return 0;
-}
-
 int VelmorActor::SuspendOcclusion() {
   OcclusionSuspended = 1;
   return 0;

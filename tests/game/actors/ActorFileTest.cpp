@@ -12,7 +12,9 @@
 #include "foundation/xml/XmlDocument.h"
 #include "game/actors/VelmorActor.h"
 #include "game/actors/VelmorActorObjectLibrary.h"
+#include "game/shell/app/VelmorGame.h"
 #include "game/tactics/VelmorAITrigger.h"
+#include "game/world/VelmorLevel.h"
 #include "tests/support/Files.h"
 #include "tests/support/Logs.h"
 
@@ -403,6 +405,70 @@ TEST_F(ActorFileTest, TheActorLibraryServesItsSoldiersByCategoryAndName) {
       std::dynamic_pointer_cast<VelmorActor>(again.GetObjectFromLibrary("\\Soldiers\\", "Hale"));
   ASSERT_TRUE(saved);
   EXPECT_EQ(Saved(*saved), Saved(*hale));
+}
+
+TEST_F(ActorFileTest, APlacedSoldierTakesItsLibraryValuesOnceUnlessTheLevelIsASavedGame) {
+  const std::string file = dir.File("ActorLibrary.xml");
+  WriteFile(file, R"(<?xml version="1.0"?>
+<ActorLibrary>
+  <VelmorActor LibraryCategory="\Soldiers\" LibraryName="Hale" ActorName="Hale"
+      DisplayName="Sergeant Hale" Team="1" HitPoints="60" BaseScale="1" ShadowScale="1"
+      PortraitTextureFilename="Textures/Hale.png" HitSoundFilename="Sounds/Hit.wav">
+    <Skills Rifle="80"/>
+  </VelmorActor>
+</ActorLibrary>
+)");
+  VelmorActorObjectLibrary::Main().LoadLibrary(file);
+  const auto placed = [](const char* category, const char* name) {
+    auto a = std::make_shared<VelmorActor>();
+    a->Name = "Placed";
+    a->CatalogueCategory = category;
+    a->CatalogueName = name;
+    a->Team = 2;
+    a->HitPoints = 5;
+    a->RifleSkill = 10;
+    a->Stance = VelmorActor::STANCE_PRONE;
+    return a;
+  };
+  auto hale = placed("\\Soldiers\\", "Hale");
+  hale->ConfirmStatsFromLibrary();
+  EXPECT_EQ(hale->Team, 1);
+  EXPECT_EQ(hale->HitPoints, 60);
+  EXPECT_EQ(hale->RifleSkill, 80);
+  EXPECT_EQ(hale->DisplayName, "Sergeant Hale");
+  EXPECT_EQ(hale->PortraitTextureFilename, "Textures/Hale.png");
+  EXPECT_EQ(hale->HitSoundFilename, "Sounds/Hit.wav");
+  EXPECT_EQ(hale->Name, "Placed");  // its own name and state stay
+  EXPECT_EQ(hale->Stance, VelmorActor::STANCE_PRONE);
+  EXPECT_EQ(hale->StatsConfirmed, 1);
+  // Preloading and instantiating both ask; the second asks nothing.
+  hale->HitPoints = 7;
+  hale->ConfirmStatsFromLibrary();
+  EXPECT_EQ(hale->HitPoints, 7);
+
+  // No entry: the soldier keeps its values, and the line names the category, name and soldier.
+  auto lost = placed("\\Soldiers\\", "Gone");
+  lost->ConfirmStatsFromLibrary();
+  EXPECT_EQ(lost->Team, 2);
+  EXPECT_EQ(lost->HitPoints, 5);
+  EXPECT_NE((Log() + Errors())
+                .find("VelmorActorStatistics->CheckActorAgainstLibrary: *FAILED* "
+                      "Category:\\Soldiers\\ Name:Gone Actor:Placed"),
+            std::string::npos)
+      << Log() << Errors();
+
+  // No catalogue names, or a level from a saved game: nothing is looked up.
+  auto own = placed("", "");
+  own->ConfirmStatsFromLibrary();
+  EXPECT_EQ(own->Team, 2);
+  auto level = std::make_shared<VelmorLevel>();
+  level->LoadedFromDisk = 1;
+  VelmorGame::CurrentLevel = level;
+  auto saved = placed("\\Soldiers\\", "Hale");
+  saved->ConfirmStatsFromLibrary();
+  EXPECT_EQ(saved->Team, 2);
+  EXPECT_EQ(saved->RifleSkill, 10);
+  VelmorGame::CurrentLevel.reset();
 }
 
 }  // namespace

@@ -13,17 +13,31 @@
 #include "engine/render/entities/Velmor3DMesh.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "engine/render/physics/VelmorStaticBody.h"
+#include "engine/render/resources/VelmorTexture.h"
+#include "engine/sound/VelmorSoundEngine.h"
+#include "engine/sound/VelmorSoundSample.h"
 #include "foundation/tv3d65/geometry/CTVMesh.h"
 #include "game/actors/VelmorActor.h"
+#include "game/actors/VelmorActorObjectLibrary.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/shell/settings/VelmorGameSettings.h"
+#include "game/tactics/VelmorMousePickController.h"
+#include "game/tactics/VelmorPlayer.h"
 #include "game/tactics/actions/VelmorProspectiveActorState.h"
+#include "game/tactics/control/VelmorAIPlayerController.h"
+#include "game/tactics/grid/VelmorPathNode.h"
+#include "game/tactics/grid/VelmorPathSystem.h"
+#include "game/world/VelmorArea.h"
 #include "game/world/VelmorEntity.h"
 #include "game/world/VelmorLevel.h"
+#include "game/world/VelmorOcclusionController.h"
+#include "gui/VelmorActorIDCard.h"
+#include "gui/VelmorGUIImageOverlay.h"
 #include "platform/os/Clock.h"
 #include "tests/support/GraphicsTestSupport.h"
 #include "tests/support/ManualClock.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/ToneFiles.h"
 
 namespace velmor::test {
 namespace {
@@ -45,8 +59,12 @@ class ActorSceneTest : public GraphicsTest {
     VelmorActor::InitAnimationNames();
     // Animations at the speeds their files give.
     VelmorGameSettings::DisableFastMovement();
+    // The soldiers' library, which the placed soldiers name, as the game loads it.
+    VelmorActorObjectLibrary::Main().LoadLibrary("Actors/ActorLibrary.xml");
   }
   void TearDown() override {
+    VelmorGame::MODE_DEV = 0;
+    VelmorGame::CurrentPlayer.reset();
     VelmorGame::CurrentLevel.reset();
     for (auto& s : soldiers_) s->Destroy();
     soldiers_.clear();
@@ -299,6 +317,11 @@ TEST_F(ActorSceneTest, TheDemoLevelsSoldiersLoadAndSeeEachOtherUntilAWallStandsB
   EXPECT_EQ(red->Team, 2);
   EXPECT_EQ(blue->DisplayName, "Sergeant Hale");
   ASSERT_TRUE(blue->BaseActor && blue->ShadowActor && red->BaseActor && red->ShadowActor);
+  // Refreshed from the library entries they name, clickable, with portrait and card.
+  EXPECT_EQ(blue->StatsConfirmed, 1);
+  EXPECT_EQ(red->StatsConfirmed, 1);
+  EXPECT_TRUE(blue->SelectionMPController && red->SelectionMPController);
+  EXPECT_TRUE(blue->PortraitTexture && blue->IDCard);
   EXPECT_EQ(Playing(blue->BaseActor), "Stand_Idle");
   red->WeaponStance = VelmorActor::WEAPONSTANCE_WEAPON2;
   red->Stance = VelmorActor::STANCE_DUCKED;
@@ -362,6 +385,172 @@ TEST_F(ActorSceneTest, HidingShowingAndOcclusion) {
   EXPECT_NEAR(z, 3.0f, 1e-4f);
   EXPECT_EQ(s->GetScale(x, y, z), 0);
   EXPECT_EQ(x, 1.0f);
+}
+
+TEST_F(ActorSceneTest, PlacedForPlayItIsClickableAndCarriesItsCardAndPortrait) {
+  const auto before = VelmorMousePickController::AllControllers.size();
+  auto s = Soldier("BlueSoldier.xml", 2.0f, 3.0f);
+  ASSERT_TRUE(s && s->BaseActor);
+  ASSERT_TRUE(s->SelectionMPController && s->WeaponTargetMPController && s->UseMPController);
+  EXPECT_EQ(s->SelectionMPController->Name, "Soldier_SELECTION_MPC");
+  EXPECT_EQ(s->WeaponTargetMPController->Name, "Soldier_WEAPONTARGET_MPC");
+  EXPECT_EQ(s->UseMPController->Name, "Soldier_USE_MPC");
+  EXPECT_EQ(s->SelectionMPController->Actor, s->BaseActor);
+  EXPECT_EQ(s->SelectionMPController->TestType, VelmorMousePickController::TESTTYPE_ACCURATE);
+  EXPECT_EQ(s->SelectionMPController->Enabled, 1);
+  EXPECT_EQ(s->WeaponTargetMPController->Enabled, 0);
+  EXPECT_EQ(s->UseMPController->Enabled, 0);
+  EXPECT_EQ(VelmorMousePickController::AllControllers.size(), before + 3);
+  // The portrait the file names, and the card: hidden, 2.5 above the soldier, waiting to be drawn.
+  ASSERT_TRUE(s->PortraitTexture);
+  EXPECT_NE(s->PortraitTexture->TVTextureHandle, 0);
+  ASSERT_TRUE(s->IDCard && s->IDCard->Overlay);
+  EXPECT_EQ(s->IDCard->Overlay->IsHidden(), 1);
+  EXPECT_EQ(s->IDCard->NeedsUpdating, 1);
+  EXPECT_FLOAT_EQ(s->IDCard->Overlay->TargetY, 2.5f);
+  s->SetPosition(5.0f, 1.0f, 6.0f);
+  EXPECT_FLOAT_EQ(s->IDCard->Overlay->TargetX, 5.0f);
+  EXPECT_FLOAT_EQ(s->IDCard->Overlay->TargetY, 3.5f);
+  EXPECT_FLOAT_EQ(s->IDCard->Overlay->TargetZ, 6.0f);
+  // Shown on mouse-over only when the player has the cards switched on.
+  VelmorGameSettings::DisableIDCards();
+  s->IDCard->Show();
+  EXPECT_EQ(s->IDCard->Overlay->IsHidden(), 1);
+  VelmorGameSettings::EnableIDCards();
+  s->IDCard->Show();
+  EXPECT_EQ(s->IDCard->Overlay->IsHidden(), 0);
+  VelmorGameSettings::DisableIDCards();
+  // Everything goes with the soldier.
+  const auto cards = VelmorActorIDCard::All().size();
+  s->Destroy();
+  soldiers_.clear();
+  EXPECT_EQ(VelmorMousePickController::AllControllers.size(), before);
+  EXPECT_EQ(VelmorActorIDCard::All().size(), cards - 1);
+  EXPECT_FALSE(s->IDCard || s->SelectionMPController || s->PortraitTexture);
+}
+
+TEST_F(ActorSceneTest, ClickingSelectsATeamMateAndHoveringHighlightsIt) {
+  auto blue = Soldier("BlueSoldier.xml", 0.0f, 0.0f);
+  auto red = Soldier("RedSoldier.xml", 5.0f, 0.0f);
+  ASSERT_TRUE(blue && red && blue->SelectionMPController && red->SelectionMPController);
+  auto player = std::make_shared<VelmorPlayer>();
+  player->Team = 1;
+  player->Controller = std::make_shared<VelmorAIPlayerController>();
+  VelmorGame::CurrentPlayer = player;
+  VelmorGameSettings::EnableSelectedActorGlow();
+  const auto call = [](const VelmorMousePickController& mpc,
+                       const VelmorMousePickController::Callback& f) {
+    ASSERT_TRUE(f);
+    f(0, 0, nullptr, mpc.CustomObject);
+  };
+  // An enemy is not selected; a team-mate is.
+  call(*red->SelectionMPController, red->SelectionMPController->OnMouseClickCallback);
+  EXPECT_EQ(player->Controller->BoundActor, nullptr);
+  call(*blue->SelectionMPController, blue->SelectionMPController->OnMouseEnterCallback);
+  EXPECT_EQ(blue->BaseActor->OutlineEnabled, 1);
+  call(*blue->SelectionMPController, blue->SelectionMPController->OnMouseExitCallback);
+  EXPECT_EQ(blue->BaseActor->OutlineEnabled, 0);
+  call(*blue->SelectionMPController, blue->SelectionMPController->OnMouseClickCallback);
+  EXPECT_EQ(player->Controller->BoundActor, blue);
+  EXPECT_EQ(blue->IsBound(), 1);
+  EXPECT_EQ(red->IsBound(), 0);
+  // The selected soldier is not highlighted under the mouse; a stunned one neither.
+  call(*blue->SelectionMPController, blue->SelectionMPController->OnMouseEnterCallback);
+  EXPECT_EQ(blue->BaseActor->OutlineEnabled, 0);
+  red->Stunned = 1;
+  call(*red->SelectionMPController, red->SelectionMPController->OnMouseEnterCallback);
+  EXPECT_EQ(red->BaseActor->OutlineEnabled, 0);
+  VelmorGameSettings::DisableSelectedActorGlow();
+}
+
+TEST_F(ActorSceneTest, InDeveloperModeThereAreNoControllersNoMarkerAndNoDisabling) {
+  VelmorGame::MODE_DEV = 1;
+  auto s = Soldier("RedSoldier.xml", 0.0f, 0.0f);
+  ASSERT_TRUE(s && s->BaseActor);
+  EXPECT_FALSE(s->SelectionMPController || s->WeaponTargetMPController || s->UseMPController);
+  EXPECT_FALSE(s->UnseenMesh);
+  s->Enabled = 0;
+  s->PostInstantiate(1);
+  EXPECT_EQ(s->BaseActor->Enabled, 1);
+  VelmorGame::MODE_DEV = 0;
+  auto t = Soldier("RedSoldier.xml", 3.0f, 0.0f);
+  ASSERT_TRUE(t);
+  EXPECT_TRUE(t->UnseenMesh);
+  t->Enabled = 0;
+  t->PostInstantiate(1);
+  EXPECT_EQ(t->BaseActor->Enabled, 0);
+}
+
+TEST_F(ActorSceneTest, SoundsLoadFromTheirFilesAndFootstepsAlternate) {
+  VelmorSoundEngine sound;
+  auto s = VelmorActor::ImportFromFile("Actors/BlueSoldier.xml");
+  ASSERT_TRUE(s);
+  // Its own sounds: a soldier that names a library entry takes the entry's hit sound instead.
+  s->CatalogueCategory.clear();
+  s->CatalogueName.clear();
+  s->Footstep1SoundFilename = WriteTone(dir.File("Step1.wav"), ToneFormat::Wav, 200);
+  s->HitSoundFilename = WriteTone(dir.File("Hit.wav"), ToneFormat::Wav, 200);
+  s->PreloadResources(0);
+  EXPECT_TRUE(s->Footstep1Sound);
+  EXPECT_TRUE(s->HitSound);
+  EXPECT_FALSE(s->Footstep2Sound);  // no file named
+  EXPECT_FALSE(s->DieSound);
+  // Loaded ahead: instantiating loads nothing again.
+  const auto first = s->Footstep1Sound;
+  s->Instantiate(1);
+  soldiers_.push_back(s);
+  EXPECT_EQ(s->Footstep1Sound, first);
+  s->CurrentFootstep = 1;
+  s->MakeFootStepSound();
+  EXPECT_EQ(s->CurrentFootstep, 2);
+  s->MakeFootStepSound();  // the missing second sample is skipped; the turn still passes
+  EXPECT_EQ(s->CurrentFootstep, 1);
+  EXPECT_EQ(s->NumFootsteps, 2);
+  s->MakeHitSound();
+  s->Destroy();
+  soldiers_.clear();
+  EXPECT_FALSE(s->Footstep1Sound || s->HitSound);
+}
+
+TEST_F(ActorSceneTest, StandingOnATileRegistersItsAreasForOcclusion) {
+  auto level = std::make_shared<VelmorLevel>();
+  VelmorGame::CurrentLevel = level;
+  level->PathSystem = VelmorPathSystem::Create(3, 3, VelmorActor::DiagonalMultiplier);
+  ASSERT_TRUE(level->PathSystem);
+  VelmorPathSystem& grid = *level->PathSystem;
+  // Column 0 lies in the yard, columns 1 and 2 in the hall.
+  auto yard = std::make_shared<VelmorArea>();
+  auto hall = std::make_shared<VelmorArea>();
+  for (int x = 0; x < 3; ++x) {
+    for (int z = 0; z < 3; ++z) {
+      auto node = VelmorPathNode::create(x + 0.5f, 0, 0, 0, 0, 0, z + 0.5f, x, z);
+      node->Area = x == 0 ? yard : hall;
+      grid.SetNode(node);
+    }
+  }
+  auto s = Soldier("BlueSoldier.xml", 0.5f, 0.5f);
+  ASSERT_TRUE(s);
+  s->SuspendOcclusion();
+  s->SetPathNode(grid.GetNode(0, 0));
+  EXPECT_EQ(s->OcclusionSuspended, 0);
+  EXPECT_EQ(grid.GetNode(0, 0)->Actor, s);
+  ASSERT_TRUE(s->OcclusionController);
+  EXPECT_EQ(s->OcclusionController->Map.size(), 1u);
+  EXPECT_EQ(s->OcclusionController->Map.count(yard.get()), 1u);
+  // A large soldier in the corner reaches into the hall too, and only over cells of the map.
+  s->AdditionalPathRadius = 1;
+  s->SetPathNode(grid.GetNode(0, 0));
+  EXPECT_EQ(s->OcclusionController->Map.size(), 2u);
+  EXPECT_EQ(s->OcclusionController->Map.count(hall.get()), 1u);
+  // Moving on leaves the old tile and the old areas.
+  s->AdditionalPathRadius = 0;
+  s->SetPathNode(grid.GetNode(2, 2));
+  EXPECT_EQ(grid.GetNode(0, 0)->Actor, nullptr);
+  EXPECT_EQ(s->OcclusionController->Map.size(), 1u);
+  EXPECT_EQ(s->OcclusionController->Map.count(hall.get()), 1u);
+  s->OcclusionController->Destroy();
+  grid.Destroy();
+  VelmorGame::CurrentLevel.reset();
 }
 
 }  // namespace

@@ -152,7 +152,7 @@ cTV_3DQUATERNION Velmor3DTransform<K, B, O, R>::GetQuaternion() {
 
 template <class K, class B, class O, Velmor3DTransformRules R>
 const Velmor3DTweenKind Velmor3DTransform<K, B, O, R>::kTweenKind{&ReadPose, &WritePose, R.Scale,
-                                                                 R.NormaliseTween};
+                                                                  R.NormaliseTween};
 
 template <class K, class B, class O, Velmor3DTransformRules R>
 Velmor3DTransform<K, B, O, R>::Velmor3DTransform() {

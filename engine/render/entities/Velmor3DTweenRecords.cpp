@@ -1,5 +1,6 @@
 #include "engine/render/entities/Velmor3DTweenRecords.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "engine/render/entities/Velmor3DEntity.h"
@@ -22,6 +23,10 @@ unsigned Differing(const Velmor3DPose& shown, const Velmor3DPose& next, bool sca
   if (!Same(shown.Rotation, next.Rotation)) parts |= Kind::kRotation;
   if (scale && !Same(shown.Scale, next.Scale)) parts |= Kind::kScale;
   return parts;
+}
+
+unsigned AllParts(bool scale) {
+  return Kind::kPosition | Kind::kRotation | (scale ? Kind::kScale : 0u);
 }
 
 void CopyParts(Velmor3DPose& to, const Velmor3DPose& from, bool scale) {
@@ -67,6 +72,8 @@ void Velmor3DTweenRecords::EndWalk() {
 
 void Velmor3DTweenRecords::CaptureBegin(Velmor3DTweenRecord& r) const {
   const bool scale = r.Kind->Scale;
+  // A settled record that knows its object has its three transforms alike: nothing changes here.
+  if (!Knows(r)) r.Settled = false;
   if (r.DoNotTween == 1) {
     // Fresh records: what the engine object holds now.
     if (Knows(r)) {
@@ -78,9 +85,7 @@ void Velmor3DTweenRecords::CaptureBegin(Velmor3DTweenRecord& r) const {
     }
   }
   // The last frame's tween overwrote the engine object: the step starts from the true state.
-  const unsigned parts =
-      Knows(r) ? Differing(r.Shown, r.TweenTo, scale)
-               : Kind::kPosition | Kind::kRotation | (scale ? Kind::kScale : 0u);
+  const unsigned parts = Knows(r) ? Differing(r.Shown, r.TweenTo, scale) : AllParts(scale);
   if (parts != 0 && !r.Kind->Write(*r.Entity, r.TweenTo, parts, r.Shown)) return Forget(r);
   CopyParts(r.TweenFrom, r.TweenTo, scale);
   Learn(r);
@@ -88,6 +93,7 @@ void Velmor3DTweenRecords::CaptureBegin(Velmor3DTweenRecord& r) const {
 
 void Velmor3DTweenRecords::CaptureEnd(Velmor3DTweenRecord& r) const {
   const bool scale = r.Kind->Scale;
+  if (!Knows(r)) r.Settled = false;
   if (Knows(r)) {
     // Nothing changed a transform since this record last saw its object.
     CopyParts(r.TweenTo, r.Shown, scale);
@@ -105,17 +111,23 @@ void Velmor3DTweenRecords::CaptureEnd(Velmor3DTweenRecord& r) const {
 }
 
 void Velmor3DTweenRecords::Tween(Velmor3DTweenRecord& r, float f) const {
+  // A lerp between equal values gives the same value for every fraction of 0 or more.
+  const bool plainFraction = std::isfinite(f) && f >= 0;
+  if (r.Settled && plainFraction && Knows(r)) return;
   const bool scale = r.Kind->Scale;
   CTVMathLibrary& maths = Velmor3DEntity::Maths();
   Velmor3DPose result;
   maths.TVVec3Lerp(result.Position, r.TweenFrom.Position, r.TweenTo.Position, f);
   cTV_3DQUATERNION& from = r.TweenFrom.Rotation;
   cTV_3DQUATERNION& to = r.TweenTo.Rotation;
+  const cTV_3DQUATERNION toBefore = to;
+  bool turning = true;
   if (from.x == to.x && from.y == to.y && from.z == to.z && from.w == to.w) {
     // Most entities do not turn during a step: the slerp of a rotation with itself is itself.
     if (r.Kind->Normalise) maths.TVQuaternionNormalize(to, to);
     from = to;
     result.Rotation = to;
+    turning = false;
   } else {
     if (r.Kind->Normalise) {
       maths.TVQuaternionNormalize(from, from);
@@ -124,8 +136,14 @@ void Velmor3DTweenRecords::Tween(Velmor3DTweenRecord& r, float f) const {
     maths.TVQuaternionSlerp(result.Rotation, from, to, f);
   }
   if (scale) maths.TVVec3Lerp(result.Scale, r.TweenFrom.Scale, r.TweenTo.Scale, f);
-  const unsigned parts = Knows(r) ? Differing(r.Shown, result, scale)
-                                  : Kind::kPosition | Kind::kRotation | (scale ? Kind::kScale : 0u);
+  const bool knew = Knows(r);
+  const unsigned parts = knew ? Differing(r.Shown, result, scale) : AllParts(scale);
+  // Settled: the inputs stay as they are and the result is the end of the step, already shown.
+  const bool still =
+      !turning && Same(toBefore, to) && Same(r.TweenFrom.Position, r.TweenTo.Position) &&
+      Same(result.Position, r.TweenTo.Position) &&
+      (!scale || (Same(r.TweenFrom.Scale, r.TweenTo.Scale) && Same(result.Scale, r.TweenTo.Scale)));
+  r.Settled = knew && parts == 0 && plainFraction && r.DoNotTween == 0 && still;
   if (parts == 0) return;
   if (r.Kind->Write(*r.Entity, result, parts, r.Shown))
     Learn(r);

@@ -56,6 +56,9 @@ struct Velmor3DTweenRecord {
   const Velmor3DTweenKind* Kind = nullptr;
   // The entity's DoNotTween, kept here so that the walks need not visit the entity for it.
   int DoNotTween = 1;
+  // The last tween found nothing to do and left the record as it was: while the record knows its
+  // object, the next tween (by a fraction of 0 or more) would find the same.
+  bool Settled = false;
 };
 
 // The class-wide store: the records in no particular order (a leaving entity's place is taken by

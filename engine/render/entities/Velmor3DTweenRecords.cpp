@@ -1,7 +1,8 @@
 #include "engine/render/entities/Velmor3DTweenRecords.h"
 
+#include <bit>
 #include <cmath>
-#include <cstring>
+#include <cstdint>
 
 #include "engine/render/entities/Velmor3DEntity.h"
 #include "foundation/tv3d65/core/CTVMathLibrary.h"
@@ -11,9 +12,15 @@ namespace {
 
 using Kind = Velmor3DTweenKind;
 
-template <class T>
-bool Same(const T& a, const T& b) {
-  return std::memcmp(&a, &b, sizeof(T)) == 0;
+// Bit for bit: a write of the same bits leaves an engine object as it is, whatever the values.
+bool Same(float a, float b) {
+  return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+bool Same(const cTV_3DVECTOR& a, const cTV_3DVECTOR& b) {
+  return Same(a.x, b.x) && Same(a.y, b.y) && Same(a.z, b.z);
+}
+bool Same(const cTV_3DQUATERNION& a, const cTV_3DQUATERNION& b) {
+  return Same(a.x, b.x) && Same(a.y, b.y) && Same(a.z, b.z) && Same(a.w, b.w);
 }
 
 // The parts of `next` that differ, bit for bit, from what the engine object shows.

@@ -551,8 +551,24 @@ std::string VelmorVirtualMachine::RunLuaFunction(const std::string& name, int ar
   });
 }
 
+// Outside every script call, with a name the state keeps, a globals table without a metatable and
+// the name and value fitting in the LUA_MINSTACK slots the state's main thread always has (its
+// stack never shrinks below them), the lookup is raw table reads only: no error, no script, no
+// allocation. So no panic can happen and no bridge state needs setting aside, and the one layer of
+// protection is that of the call RunSetupLuaFunction makes.
+bool VelmorVirtualMachine::PushKeptGlobal(const std::string& name) {
+  lua_State* L = active_;
+  if (depth_ != 0 || running_ != 0 || !L || L != LuaVM) return false;
+  const auto kept = keptNames_.find(name);
+  if (kept == keptNames_.end()) return false;
+  DropPendingResults();
+  if (lua_gettop(L) + 2 > LUA_MINSTACK) return false;
+  return PushGlobalDirect(L, kept->second, name.c_str(), name.size());
+}
+
 int VelmorVirtualMachine::SetupLuaFunction(const std::string& name) {
   if (!Usable()) return 0;
+  if (PushKeptGlobal(name)) return 0;
   return AsEngineCall([&] {
     DropPendingResults();
     lua_State* L = active_;

@@ -111,6 +111,10 @@ class VelmorVirtualMachine : public std::enable_shared_from_this<VelmorVirtualMa
   // panic of the state comes back here: the machine is then marked as panicked and
   // velmor::RuntimeError("VM PANICKED!") thrown.
   void RunEnginePush(void (*body)(void*), void* context);
+  // SetupLuaFunction's common case, without a protected call of its own: pushes the global `name`
+  // when nothing on the way can raise an error (see the definition). False, with nothing pushed,
+  // when the lookup must take the protected way.
+  bool PushKeptGlobal(const std::string& name);
   // False once the state is closed, closing, about to close or panicked: calls are then refused.
   bool Usable() const;
   std::string RunChunk(const std::string& bytes, const std::string& chunkName,

@@ -1,13 +1,17 @@
 #include "engine/render/entities/Velmor3DEntity.h"
 
+#include "engine/render/entities/Velmor3DTweenRecords.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 
 Velmor3DEntity::Velmor3DEntity() {
   DynamicList().PushBack(DynamicLink);
   DoNotTween = 1;
+  JoinTweenRecords();
 }
 
-Velmor3DEntity::~Velmor3DEntity() = default;
+Velmor3DEntity::~Velmor3DEntity() {
+  LeaveTweenRecords();
+}
 
 Velmor3DEntity::List& Velmor3DEntity::StaticList() {
   static List* list = new List;
@@ -27,6 +31,28 @@ CTVMathLibrary& Velmor3DEntity::Maths() {
   return *own;
 }
 
+const Velmor3DTweenRecord* Velmor3DEntity::TweenState() const {
+  if (TweenSlot < 0) return nullptr;
+  return &Velmor3DTweenRecords::Get().Records()[static_cast<std::size_t>(TweenSlot)];
+}
+
+void Velmor3DEntity::JoinTweenRecords() {
+  LeaveTweenRecords();
+  TweenSlot = Velmor3DTweenRecords::Get().Add(*this, TweenKind);
+}
+
+void Velmor3DEntity::LeaveTweenRecords() {
+  if (TweenSlot < 0) return;
+  Velmor3DTweenRecords::Get().Remove(TweenSlot);
+  TweenSlot = -1;
+}
+
+void Velmor3DEntity::SetTweenKind(const Velmor3DTweenKind* kind) {
+  TweenKind = kind;
+  if (TweenSlot >= 0)
+    Velmor3DTweenRecords::Get().Records()[static_cast<std::size_t>(TweenSlot)].Kind = kind;
+}
+
 int Velmor3DEntity::ToggleEnabled() {
   Enabled = Enabled ? 0 : 1;
   return 0;
@@ -36,6 +62,7 @@ int Velmor3DEntity::SetStatic() {
   DynamicLink.Unlink();
   StaticLink.Unlink();
   StaticList().PushBack(StaticLink);
+  LeaveTweenRecords();
   Static = 1;
   return 0;
 }
@@ -45,6 +72,7 @@ int Velmor3DEntity::SetDynamic() {
   StaticLink.Unlink();
   DynamicList().PushBack(DynamicLink);
   DoNotTween = 1;
+  JoinTweenRecords();
   Static = 0;
   return 0;
 }
@@ -52,32 +80,93 @@ int Velmor3DEntity::SetDynamic() {
 int Velmor3DEntity::Destroy(int /*mode*/, int /*keepBrushes*/) {
   DynamicLink.Unlink();
   StaticLink.Unlink();
+  LeaveTweenRecords();
   return 0;
 }
 
+// ---- The walks ----
+//
+// The records are walked by index: the steps themselves never add or remove an entity, but a kind
+// without a tween kind runs its own virtual member, which might.
+
+namespace {
+
+template <class Step>
+int WalkRecords(Step step) {
+  Velmor3DTweenRecords& store = Velmor3DTweenRecords::Get();
+  std::vector<Velmor3DTweenRecord>& records = store.Records();
+  store.BeginWalk();
+  int visited = 0;
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    step(store, records[i]);
+    ++visited;
+  }
+  store.EndWalk();
+  return visited;
+}
+
+}  // namespace
+
 int Velmor3DEntity::CaptureAllDynamic_Begin() {
-  DynamicList().ForEach([](Velmor3DEntity& e) {
-    if (e.DynamicLink.Linked()) e.Capture_Begin();
+  WalkRecords([](Velmor3DTweenRecords& store, Velmor3DTweenRecord& r) {
+    if (r.Kind)
+      store.CaptureBegin(r);
+    else
+      r.Entity->Capture_Begin();
   });
   return 0;
 }
 
 int Velmor3DEntity::CaptureAllDynamic_End() {
-  DynamicList().ForEach([](Velmor3DEntity& e) {
-    if (e.DynamicLink.Linked()) e.Capture_End();
+  WalkRecords([](Velmor3DTweenRecords& store, Velmor3DTweenRecord& r) {
+    if (r.Kind)
+      store.CaptureEnd(r);
+    else
+      r.Entity->Capture_End();
   });
   return 0;
 }
 
 int Velmor3DEntity::TweenAll(float f) {
-  int visited = 0;
-  DynamicList().ForEach([&](Velmor3DEntity& e) {
-    if (e.DynamicLink.Linked()) {
-      e.Tween(f);
-      ++visited;
-    }
+  return WalkRecords([f](Velmor3DTweenRecords& store, Velmor3DTweenRecord& r) {
+    if (r.Kind)
+      store.Tween(r, f);
+    else
+      r.Entity->Tween(f);
   });
-  return visited;
+}
+
+namespace {
+
+// One step on this entity's own record, bracketed like a walk.
+template <class Step>
+int OnOwnRecord(int slot, Step step) {
+  if (slot < 0) return 0;
+  Velmor3DTweenRecords& store = Velmor3DTweenRecords::Get();
+  store.BeginWalk();
+  step(store, store.Records()[static_cast<std::size_t>(slot)]);
+  store.EndWalk();
+  return 0;
+}
+
+}  // namespace
+
+int Velmor3DEntity::CaptureBeginRecord() {
+  return OnOwnRecord(TweenSlot, [](Velmor3DTweenRecords& s, Velmor3DTweenRecord& r) {
+    if (r.Kind) s.CaptureBegin(r);
+  });
+}
+
+int Velmor3DEntity::CaptureEndRecord() {
+  return OnOwnRecord(TweenSlot, [](Velmor3DTweenRecords& s, Velmor3DTweenRecord& r) {
+    if (r.Kind) s.CaptureEnd(r);
+  });
+}
+
+int Velmor3DEntity::TweenRecord(float f) {
+  return OnOwnRecord(TweenSlot, [f](Velmor3DTweenRecords& s, Velmor3DTweenRecord& r) {
+    if (r.Kind) s.Tween(r, f);
+  });
 }
 
 int Velmor3DEntity::Enable() {

@@ -7,7 +7,9 @@
 // step's motion. A static entity is never captured nor tweened: a change shows at once.
 //
 // Class-wide lists are intrusive (each entity keeps its own link, so leaving is O(1)) and never
-// destroyed, so an entity released during static destruction still finds its list.
+// destroyed, so an entity released during static destruction still finds its list. The captured
+// transforms live apart from the entities, in the dense tween records (Velmor3DTweenRecords.h)
+// that the walks go through; DynamicList keeps the dynamic entities in the order they joined.
 
 #include <memory>
 #include <string>
@@ -15,6 +17,9 @@
 #include "foundation/core/InstanceList.h"
 #include "foundation/tv3d65/core/CTVMathLibrary.h"
 #include "foundation/tv3d65/core/TVValueRecords.h"
+
+struct Velmor3DTweenKind;
+struct Velmor3DTweenRecord;
 
 class Velmor3DEntity {
  public:
@@ -32,19 +37,12 @@ class Velmor3DEntity {
   int Enabled = 1;
   // 1: the next capture must not interpolate (fresh, or just made dynamic).
   int DoNotTween = 0;
-  // Rotations start as (0, 0, 1, 0), as every entity kind creates them.
-  cTV_3DVECTOR TweenFrom_PositionVector;
-  cTV_3DQUATERNION TweenFrom_RotationQuaternion{0, 0, 1, 0};
-  cTV_3DVECTOR TweenFrom_ScaleVector;
-  cTV_3DVECTOR TweenTo_PositionVector;
-  cTV_3DQUATERNION TweenTo_RotationQuaternion{0, 0, 1, 0};
-  cTV_3DVECTOR TweenTo_ScaleVector;
-  cTV_3DVECTOR TweenResult_PositionVector;
-  cTV_3DQUATERNION TweenResult_RotationQuaternion{0, 0, 1, 0};
-  cTV_3DVECTOR TweenResult_ScaleVector;
 
   static List& StaticList();
   static List& DynamicList();
+  // This entity's captured transforms while it is dynamic, else null (valid until the next entity
+  // joins or leaves the dynamic ones).
+  const Velmor3DTweenRecord* TweenState() const;
 
   // Flips Enabled without touching any draw list.
   virtual int ToggleEnabled();
@@ -92,76 +90,19 @@ class Velmor3DEntity {
   static CTVMathLibrary& Maths();
 
  protected:
-  // The capture and tween steps shared by every kind: `Obj` reads and writes the engine object's
-  // position, quaternion and (WithScale) scale; Normalise normalises both rotations before the
-  // slerp.
-  template <bool WithScale, class Obj>
-  int CaptureBeginOn(Obj& o);
-  template <bool WithScale, class Obj>
-  int CaptureEndOn(Obj& o);
-  template <bool WithScale, bool Normalise, class Obj>
-  int TweenOn(Obj& o, float f);
+  // The kind's way to its engine object, for the class-wide capture and tween walks (set by the
+  // kind's constructor; null: the walks call the virtual members instead).
+  void SetTweenKind(const Velmor3DTweenKind* kind);
+  // The capture and tween steps of this entity alone, on its record (nothing while static).
+  int CaptureBeginRecord();
+  int CaptureEndRecord();
+  int TweenRecord(float f);
+
+ private:
+  friend class Velmor3DTweenRecords;
+  // This entity's place in the class-wide tween records while it is dynamic, else -1.
+  int TweenSlot = -1;
+  const Velmor3DTweenKind* TweenKind = nullptr;
+  void JoinTweenRecords();
+  void LeaveTweenRecords();
 };
-
-// ---- Capture and tween on an engine object (mesh, actor or camera wrapper) ----
-
-template <bool WithScale, class Obj>
-int Velmor3DEntity::CaptureBeginOn(Obj& o) {
-  if (DoNotTween == 1) {
-    TweenTo_PositionVector = o.GetPosition();
-    TweenTo_RotationQuaternion = o.GetQuaternion();
-    if constexpr (WithScale) TweenTo_ScaleVector = o.GetScale();
-  }
-  TweenFrom_PositionVector = TweenTo_PositionVector;
-  TweenFrom_RotationQuaternion = TweenTo_RotationQuaternion;
-  if constexpr (WithScale) TweenFrom_ScaleVector = TweenTo_ScaleVector;
-  // The last frame's tween overwrote the engine object: the step starts from the true state.
-  o.SetPosition(TweenFrom_PositionVector.x, TweenFrom_PositionVector.y, TweenFrom_PositionVector.z);
-  o.SetQuaternion(TweenFrom_RotationQuaternion);
-  if constexpr (WithScale)
-    o.SetScale(TweenFrom_ScaleVector.x, TweenFrom_ScaleVector.y, TweenFrom_ScaleVector.z);
-  return 0;
-}
-
-template <bool WithScale, class Obj>
-int Velmor3DEntity::CaptureEndOn(Obj& o) {
-  TweenTo_PositionVector = o.GetPosition();
-  TweenTo_RotationQuaternion = o.GetQuaternion();
-  if constexpr (WithScale) TweenTo_ScaleVector = o.GetScale();
-  if (DoNotTween == 1) {
-    // No interpolation across a jump.
-    DoNotTween = 0;
-    TweenFrom_PositionVector = TweenTo_PositionVector;
-    TweenFrom_RotationQuaternion = TweenTo_RotationQuaternion;
-    if constexpr (WithScale) TweenFrom_ScaleVector = TweenTo_ScaleVector;
-  }
-  return 0;
-}
-
-template <bool WithScale, bool Normalise, class Obj>
-int Velmor3DEntity::TweenOn(Obj& o, float f) {
-  CTVMathLibrary& maths = Maths();
-  maths.TVVec3Lerp(TweenResult_PositionVector, TweenFrom_PositionVector, TweenTo_PositionVector, f);
-  const cTV_3DQUATERNION& from = TweenFrom_RotationQuaternion;
-  const cTV_3DQUATERNION& to = TweenTo_RotationQuaternion;
-  if (from.x == to.x && from.y == to.y && from.z == to.z && from.w == to.w) {
-    // Most entities do not turn during a step: the slerp of a rotation with itself is itself.
-    if constexpr (Normalise) maths.TVQuaternionNormalize(TweenTo_RotationQuaternion, to);
-    TweenFrom_RotationQuaternion = to;
-    TweenResult_RotationQuaternion = to;
-  } else {
-    if constexpr (Normalise) {
-      maths.TVQuaternionNormalize(TweenFrom_RotationQuaternion, from);
-      maths.TVQuaternionNormalize(TweenTo_RotationQuaternion, to);
-    }
-    maths.TVQuaternionSlerp(TweenResult_RotationQuaternion, from, to, f);
-  }
-  if constexpr (WithScale)
-    maths.TVVec3Lerp(TweenResult_ScaleVector, TweenFrom_ScaleVector, TweenTo_ScaleVector, f);
-  o.SetPosition(TweenResult_PositionVector.x, TweenResult_PositionVector.y,
-                TweenResult_PositionVector.z);
-  o.SetQuaternion(TweenResult_RotationQuaternion);
-  if constexpr (WithScale)
-    o.SetScale(TweenResult_ScaleVector.x, TweenResult_ScaleVector.y, TweenResult_ScaleVector.z);
-  return 0;
-}

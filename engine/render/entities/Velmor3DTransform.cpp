@@ -151,21 +151,59 @@ cTV_3DQUATERNION Velmor3DTransform<K, B, O, R>::GetQuaternion() {
 }
 
 template <class K, class B, class O, Velmor3DTransformRules R>
+const Velmor3DTweenKind Velmor3DTransform<K, B, O, R>::kTweenKind{&ReadPose, &WritePose, R.Scale,
+                                                                  R.NormaliseTween};
+
+template <class K, class B, class O, Velmor3DTransformRules R>
+Velmor3DTransform<K, B, O, R>::Velmor3DTransform() {
+  this->SetTweenKind(&kTweenKind);
+}
+
+template <class K, class B, class O, Velmor3DTransformRules R>
+bool Velmor3DTransform<K, B, O, R>::ReadPose(Velmor3DEntity& entity, Velmor3DPose& pose) {
+  O* o = static_cast<K&>(entity).EngineObject();
+  if (!o) return false;
+  pose.Position = o->GetPosition();
+  pose.Rotation = o->GetQuaternion();
+  if constexpr (R.Scale) pose.Scale = o->GetScale();
+  return true;
+}
+
+template <class K, class B, class O, Velmor3DTransformRules R>
+bool Velmor3DTransform<K, B, O, R>::WritePose(Velmor3DEntity& entity, const Velmor3DPose& pose,
+                                              unsigned parts, Velmor3DPose& shown) {
+  O* o = static_cast<K&>(entity).EngineObject();
+  if (!o) return false;
+  if (parts & Velmor3DTweenKind::kPosition) {
+    o->SetPosition(pose.Position.x, pose.Position.y, pose.Position.z);
+    shown.Position = pose.Position;
+  }
+  if (parts & Velmor3DTweenKind::kRotation) {
+    o->SetQuaternion(pose.Rotation);
+    shown.Rotation = R.ObjectNormalisesRotation ? o->GetQuaternion() : pose.Rotation;
+  }
+  if constexpr (R.Scale) {
+    if (parts & Velmor3DTweenKind::kScale) {
+      o->SetScale(pose.Scale.x, pose.Scale.y, pose.Scale.z);
+      shown.Scale = pose.Scale;
+    }
+  }
+  return true;
+}
+
+template <class K, class B, class O, Velmor3DTransformRules R>
 int Velmor3DTransform<K, B, O, R>::Capture_Begin() {
-  if (O* o = Object()) this->template CaptureBeginOn<R.Scale>(*o);
-  return 0;
+  return this->CaptureBeginRecord();
 }
 
 template <class K, class B, class O, Velmor3DTransformRules R>
 int Velmor3DTransform<K, B, O, R>::Capture_End() {
-  if (O* o = Object()) this->template CaptureEndOn<R.Scale>(*o);
-  return 0;
+  return this->CaptureEndRecord();
 }
 
 template <class K, class B, class O, Velmor3DTransformRules R>
 int Velmor3DTransform<K, B, O, R>::Tween(float f) {
-  if (O* o = Object()) this->template TweenOn<R.Scale, R.NormaliseTween>(*o, f);
-  return 0;
+  return this->TweenRecord(f);
 }
 
 template class Velmor3DTransform<Velmor3DMesh, Velmor3DRenderableEntity, CTVMesh,

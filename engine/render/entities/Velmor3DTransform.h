@@ -3,14 +3,16 @@
 // kind wraps (CTVMesh, CTVActor, CTVCamera). A kind derives from
 // Velmor3DTransform<Kind, Base, Obj, Rules> and hands it its engine object through a
 // private EngineObject() (friend of the transform); while a kind has no engine object every member
-// does nothing and answers the zero value (the identity rotation for a quaternion).
+// does nothing and answers the zero value (the identity rotation for a quaternion). The capture
+// and tween steps run on the entity's tween record (Velmor3DTweenRecords.h), which reaches the
+// engine object through the kind's read and write functions.
 //
 // The members are defined once in Velmor3DTransform.cpp, which instantiates the three kinds: the
 // engine object types stay forward-declared in the kinds' headers. They override the entity's
-// members directly, so a call costs one virtual call as before, and the capture and tween steps run
-// inline on the engine object.
+// members directly, so a call costs one virtual call.
 
 #include "engine/render/entities/Velmor3DEntity.h"
+#include "engine/render/entities/Velmor3DTweenRecords.h"
 
 // Where the kinds differ.
 struct Velmor3DTransformRules {
@@ -23,16 +25,20 @@ struct Velmor3DTransformRules {
   bool NormaliseTurnValues = false;
   // GetRotation answers the Euler angles of the quaternion, not the engine object's own angles.
   bool RotationFromQuaternion = false;
+  // The engine object normalises the quaternion it is set to (the capture reads it back).
+  bool ObjectNormalisesRotation = false;
 };
 
 inline constexpr Velmor3DTransformRules kMeshTransformRules{.NormaliseTurnValues = true,
                                                             .RotationFromQuaternion = true};
 inline constexpr Velmor3DTransformRules kActorTransformRules{.NormaliseTween = false};
-inline constexpr Velmor3DTransformRules kCameraTransformRules{.Scale = false};
+inline constexpr Velmor3DTransformRules kCameraTransformRules{.Scale = false,
+                                                              .ObjectNormalisesRotation = true};
 
 template <class Kind, class Base, class Obj, Velmor3DTransformRules Rules>
 class Velmor3DTransform : public Base {
  public:
+  Velmor3DTransform();
   int SetPosition(float x, float y, float z) override;
   int GetPosition(float& x, float& y, float& z) override;
   cTV_3DVECTOR GetPositionVector() override;
@@ -61,4 +67,9 @@ class Velmor3DTransform : public Base {
 
  private:
   Obj* Object() { return static_cast<Kind*>(this)->EngineObject(); }
+  // The kind's way to its engine object for the class-wide capture and tween walks.
+  static bool ReadPose(Velmor3DEntity& entity, Velmor3DPose& pose);
+  static bool WritePose(Velmor3DEntity& entity, const Velmor3DPose& pose, unsigned parts,
+                        Velmor3DPose& shown);
+  static const Velmor3DTweenKind kTweenKind;
 };

@@ -12,6 +12,8 @@
 // attachment point itself (out: world matrix; false: use the parent's own world matrix). A parent
 // that no longer exists counts as none; parent chains longer than 64 (cycles) are cut there.
 
+#include <cstdint>
+
 #include "platform/gfx/core/ObjectTable.h"
 #include "platform/gfx/math/GfxMath.h"
 
@@ -34,7 +36,13 @@ class SceneTransform {
   SceneTransform(const SceneTransform& other);
   // The values only; the object assigned to counts as moved.
   SceneTransform& operator=(const SceneTransform& other);
-  ~SceneTransform() = default;
+  // An object that goes changes what its identity reads as.
+  ~SceneTransform() { ++changeCount_; }
+
+  // Advances at every change of any transform, at every adoption by a table and at every
+  // transform's end: a cache of what objects show stays good while the count stays the same.
+  // Never set back (an old count must never look current again), so no class-state reset.
+  static std::uint64_t ChangeCount() { return changeCount_; }
 
   const Vec3& Position() const { return position_; }
   const Quat& Rotation() const { return rotation_; }
@@ -66,6 +74,7 @@ class SceneTransform {
 
   // Set by ObjectTable when it adopts the object: moves are noted in that table from then on.
   void SetOwner(ObjectTableBase* table, int id) {
+    ++changeCount_;
     owner_ = table;
     ownerId_ = id;
     noted_ = false;
@@ -75,6 +84,7 @@ class SceneTransform {
 
  private:
   void Moved() {
+    ++changeCount_;
     if (owner_ && !noted_ && owner_->WatchingMoves()) {
       noted_ = true;
       owner_->NoteMoved(ownerId_);
@@ -88,6 +98,7 @@ class SceneTransform {
   ObjectTableBase* owner_ = nullptr;
   int ownerId_ = 0;
   bool noted_ = false;  // in the owner's list of moved objects already
+  inline static std::uint64_t changeCount_ = 0;
 };
 
 // The kind that the engine's parent-type numbers name: 1 mesh, 2 actor, 3 camera, 4 node; others

@@ -335,6 +335,29 @@ TEST_F(ScriptMachineTest, ScriptsCannotRedirectEngineCalls) {
   EXPECT_EQ(Global("Hijacked"), "nil");
 }
 
+// A name called before is looked up again at every call, whatever the stack holds below it.
+TEST_F(ScriptMachineTest, SetupFindsTheGlobalAsItIsNowWithAFullOrEmptyStack) {
+  auto get = [&] {
+    vm->SetupLuaFunction("Get");
+    vm->RunSetupLuaFunction(0, 1);
+    const int value = vm->ReturnFromLua->ReturnInteger();
+    vm->ReturnFromLua->FinishReturning();
+    return value;
+  };
+  Run("function Get() return 1 end");
+  EXPECT_EQ(get(), 1);
+  Run("function Get() return 2 end");
+  EXPECT_EQ(get(), 2);
+  lua_State* L = vm->LuaVM;
+  ASSERT_TRUE(lua_checkstack(L, 40));
+  for (int i = 0; i < 40; ++i) lua_pushinteger(L, i);
+  Run("function Get() return 3 end");
+  EXPECT_EQ(get(), 3);
+  EXPECT_EQ(lua_gettop(L), 40);
+  lua_settop(L, 0);
+  EXPECT_TRUE(ErrorLines().empty());
+}
+
 // With a metatable on the globals, a lookup runs the script's own code, as Lua's lookup does.
 TEST_F(ScriptMachineTest, EngineCallsHonourAMetatableOnTheGlobals) {
   Run("function OnEvent() Events = (Events or 0) + 1 end");

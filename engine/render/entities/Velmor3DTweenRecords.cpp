@@ -1,0 +1,159 @@
+#include "engine/render/entities/Velmor3DTweenRecords.h"
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+
+#include "engine/render/entities/Velmor3DEntity.h"
+#include "foundation/tv3d65/core/CTVMathLibrary.h"
+#include "platform/gfx/core/SceneTransform.h"
+
+namespace {
+
+using Kind = Velmor3DTweenKind;
+
+// Bit for bit: a write of the same bits leaves an engine object as it is, whatever the values.
+bool Same(float a, float b) {
+  return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+bool Same(const cTV_3DVECTOR& a, const cTV_3DVECTOR& b) {
+  return Same(a.x, b.x) && Same(a.y, b.y) && Same(a.z, b.z);
+}
+bool Same(const cTV_3DQUATERNION& a, const cTV_3DQUATERNION& b) {
+  return Same(a.x, b.x) && Same(a.y, b.y) && Same(a.z, b.z) && Same(a.w, b.w);
+}
+
+// The parts of `next` that differ, bit for bit, from what the engine object shows.
+unsigned Differing(const Velmor3DPose& shown, const Velmor3DPose& next, bool scale) {
+  unsigned parts = 0;
+  if (!Same(shown.Position, next.Position)) parts |= Kind::kPosition;
+  if (!Same(shown.Rotation, next.Rotation)) parts |= Kind::kRotation;
+  if (scale && !Same(shown.Scale, next.Scale)) parts |= Kind::kScale;
+  return parts;
+}
+
+unsigned AllParts(bool scale) {
+  return Kind::kPosition | Kind::kRotation | (scale ? Kind::kScale : 0u);
+}
+
+void CopyParts(Velmor3DPose& to, const Velmor3DPose& from, bool scale) {
+  to.Position = from.Position;
+  to.Rotation = from.Rotation;
+  if (scale) to.Scale = from.Scale;
+}
+
+}  // namespace
+
+// Never destroyed: an entity released during static destruction still finds its record. Not
+// reset with the class-wide state either: the records belong to living entities, which leave
+// them themselves, and an epoch set back could make stale knowledge look current.
+Velmor3DTweenRecords& Velmor3DTweenRecords::Get() {
+  static auto* store = new Velmor3DTweenRecords;
+  return *store;
+}
+
+int Velmor3DTweenRecords::Add(Velmor3DEntity& entity, const Velmor3DTweenKind* kind) {
+  Velmor3DTweenRecord& r = records_.emplace_back();
+  r.Entity = &entity;
+  r.Kind = kind;
+  r.DoNotTween = entity.DoNotTween;
+  return static_cast<int>(records_.size()) - 1;
+}
+
+void Velmor3DTweenRecords::Remove(int slot) {
+  const auto at = static_cast<std::size_t>(slot);
+  if (at + 1 != records_.size()) {
+    records_[at] = records_.back();
+    records_[at].Entity->TweenSlot = slot;
+  }
+  records_.pop_back();
+}
+
+void Velmor3DTweenRecords::BeginWalk() {
+  if (platform::gfx::SceneTransform::ChangeCount() != changesAfterLastWalk_) ++epoch_;
+}
+
+void Velmor3DTweenRecords::EndWalk() {
+  changesAfterLastWalk_ = platform::gfx::SceneTransform::ChangeCount();
+}
+
+void Velmor3DTweenRecords::CaptureBegin(Velmor3DTweenRecord& r) const {
+  const bool scale = r.Kind->Scale;
+  // A settled record that knows its object has its three transforms alike: nothing changes here.
+  if (!Knows(r)) r.Settled = false;
+  if (r.DoNotTween == 1) {
+    // Fresh records: what the engine object holds now.
+    if (Knows(r)) {
+      CopyParts(r.TweenTo, r.Shown, scale);
+    } else {
+      if (!r.Kind->Read(*r.Entity, r.TweenTo)) return Forget(r);
+      CopyParts(r.Shown, r.TweenTo, scale);
+      Learn(r);
+    }
+  }
+  // The last frame's tween overwrote the engine object: the step starts from the true state.
+  const unsigned parts = Knows(r) ? Differing(r.Shown, r.TweenTo, scale) : AllParts(scale);
+  if (parts != 0 && !r.Kind->Write(*r.Entity, r.TweenTo, parts, r.Shown)) return Forget(r);
+  CopyParts(r.TweenFrom, r.TweenTo, scale);
+  Learn(r);
+}
+
+void Velmor3DTweenRecords::CaptureEnd(Velmor3DTweenRecord& r) const {
+  const bool scale = r.Kind->Scale;
+  if (!Knows(r)) r.Settled = false;
+  if (Knows(r)) {
+    // Nothing changed a transform since this record last saw its object.
+    CopyParts(r.TweenTo, r.Shown, scale);
+  } else {
+    if (!r.Kind->Read(*r.Entity, r.TweenTo)) return Forget(r);
+    CopyParts(r.Shown, r.TweenTo, scale);
+    Learn(r);
+  }
+  if (r.DoNotTween == 1) {
+    // No interpolation across a jump.
+    r.DoNotTween = 0;
+    r.Entity->DoNotTween = 0;
+    CopyParts(r.TweenFrom, r.TweenTo, scale);
+  }
+}
+
+void Velmor3DTweenRecords::Tween(Velmor3DTweenRecord& r, float f) const {
+  // A lerp between equal values gives the same value for every fraction of 0 or more.
+  const bool plainFraction = std::isfinite(f) && f >= 0;
+  if (r.Settled && plainFraction && Knows(r)) return;
+  const bool scale = r.Kind->Scale;
+  CTVMathLibrary& maths = Velmor3DEntity::Maths();
+  Velmor3DPose result;
+  maths.TVVec3Lerp(result.Position, r.TweenFrom.Position, r.TweenTo.Position, f);
+  cTV_3DQUATERNION& from = r.TweenFrom.Rotation;
+  cTV_3DQUATERNION& to = r.TweenTo.Rotation;
+  const cTV_3DQUATERNION toBefore = to;
+  bool turning = true;
+  if (from.x == to.x && from.y == to.y && from.z == to.z && from.w == to.w) {
+    // Most entities do not turn during a step: the slerp of a rotation with itself is itself.
+    if (r.Kind->Normalise) maths.TVQuaternionNormalize(to, to);
+    from = to;
+    result.Rotation = to;
+    turning = false;
+  } else {
+    if (r.Kind->Normalise) {
+      maths.TVQuaternionNormalize(from, from);
+      maths.TVQuaternionNormalize(to, to);
+    }
+    maths.TVQuaternionSlerp(result.Rotation, from, to, f);
+  }
+  if (scale) maths.TVVec3Lerp(result.Scale, r.TweenFrom.Scale, r.TweenTo.Scale, f);
+  const bool knew = Knows(r);
+  const unsigned parts = knew ? Differing(r.Shown, result, scale) : AllParts(scale);
+  // Settled: the inputs stay as they are and the result is the end of the step, already shown.
+  const bool still =
+      !turning && Same(toBefore, to) && Same(r.TweenFrom.Position, r.TweenTo.Position) &&
+      Same(result.Position, r.TweenTo.Position) &&
+      (!scale || (Same(r.TweenFrom.Scale, r.TweenTo.Scale) && Same(result.Scale, r.TweenTo.Scale)));
+  r.Settled = knew && parts == 0 && plainFraction && r.DoNotTween == 0 && still;
+  if (parts == 0) return;
+  if (r.Kind->Write(*r.Entity, result, parts, r.Shown))
+    Learn(r);
+  else
+    Forget(r);
+}

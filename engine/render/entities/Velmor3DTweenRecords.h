@@ -1,0 +1,95 @@
+#pragma once
+// The capture and tween state of every dynamic 3D entity, kept in one dense array owned by the
+// entity system (each entity holds the index of its record). The per-step capture and the
+// per-frame tween walk this array instead of the entities, so the walks read contiguous memory
+// and reach an entity's engine object only when there is something to read or write there:
+//
+// - Each record remembers the transform it last read from or wrote to its engine object
+//   (`Shown`). That memory holds only while no scene transform anywhere has changed since the
+//   entity system's last walk (platform::gfx::SceneTransform::ChangeCount); any change outside
+//   the walks forgets it for every record at once, and the next walk reads and writes everything.
+// - A write that would leave the engine object as it is (an entity that did not move during the
+//   step, or a restore of what the last frame already showed) is skipped; so is the read at the end
+//   of a step in which no transform changed.
+//
+// The values every walk computes are those of reading and writing every entity in turn.
+
+#include <cstdint>
+#include <vector>
+
+#include "foundation/tv3d65/core/TVValueRecords.h"
+
+class Velmor3DEntity;
+
+// One engine object's transform as the capture sees it.
+struct Velmor3DPose {
+  cTV_3DVECTOR Position;
+  cTV_3DQUATERNION Rotation{0, 0, 1, 0};
+  cTV_3DVECTOR Scale;
+};
+
+// How one entity kind reaches its engine object. The parts are bits: position, rotation, scale.
+struct Velmor3DTweenKind {
+  static constexpr unsigned kPosition = 1, kRotation = 2, kScale = 4;
+  // false: the entity has no engine object (nothing is read).
+  bool (*Read)(Velmor3DEntity& entity, Velmor3DPose& pose);
+  // Writes the parts of `pose` and puts into `shown` what the engine object holds now (a setter
+  // may normalise what it is given). false: the entity has no engine object (nothing is written).
+  bool (*Write)(Velmor3DEntity& entity, const Velmor3DPose& pose, unsigned parts,
+                Velmor3DPose& shown);
+  // The kind captures and tweens scale.
+  bool Scale;
+  // The tween normalises both rotations before the slerp.
+  bool Normalise;
+};
+
+struct Velmor3DTweenRecord {
+  // Transform at the start and at the end of the last logic step.
+  Velmor3DPose TweenFrom;
+  Velmor3DPose TweenTo;
+  // What the engine object held after the last walk that read or wrote it, while ShownEpoch is
+  // the current epoch.
+  Velmor3DPose Shown;
+  std::uint64_t ShownEpoch = 0;
+  Velmor3DEntity* Entity = nullptr;
+  // Null for a kind that captures through its own virtual members.
+  const Velmor3DTweenKind* Kind = nullptr;
+  // The entity's DoNotTween, kept here so that the walks need not visit the entity for it.
+  int DoNotTween = 1;
+  // The last tween found nothing to do and left the record as it was: while the record knows its
+  // object, the next tween (by a fraction of 0 or more) would find the same.
+  bool Settled = false;
+};
+
+// The class-wide store: the records in no particular order (a leaving entity's place is taken by
+// the last record), and the epoch that tells which records still know what their object shows.
+class Velmor3DTweenRecords {
+ public:
+  static Velmor3DTweenRecords& Get();
+
+  std::vector<Velmor3DTweenRecord>& Records() { return records_; }
+  // Appends a record for the entity and answers its index.
+  int Add(Velmor3DEntity& entity, const Velmor3DTweenKind* kind);
+  // Removes the record at `slot`; the entity of the record that takes its place learns its index.
+  void Remove(int slot);
+
+  // Around every walk (and every single capture or tween): Begin forgets what every record knew
+  // of its object when a transform changed since the last End.
+  void BeginWalk();
+  void EndWalk();
+  bool Knows(const Velmor3DTweenRecord& r) const { return r.ShownEpoch == epoch_; }
+  void Learn(Velmor3DTweenRecord& r) const { r.ShownEpoch = epoch_; }
+  // An entity without an engine object: whatever it gets next is unknown.
+  static void Forget(Velmor3DTweenRecord& r) { r.ShownEpoch = 0; }
+
+  // The three steps on one record of a kind that reaches its engine object through `Kind`.
+  void CaptureBegin(Velmor3DTweenRecord& r) const;
+  void CaptureEnd(Velmor3DTweenRecord& r) const;
+  void Tween(Velmor3DTweenRecord& r, float f) const;
+
+ private:
+  std::vector<Velmor3DTweenRecord> records_;
+  // Epoch 0 is never current, so a fresh record knows nothing.
+  std::uint64_t epoch_ = 1;
+  std::uint64_t changesAfterLastWalk_ = ~std::uint64_t{0};
+};

@@ -1,0 +1,196 @@
+// The dense tween records and what they remember of each engine object: whatever happens to an
+// entity between two captures or two frames, every frame shows what reading and writing every
+// entity in turn would show.
+
+#include <memory>
+#include <vector>
+
+#include "engine/render/entities/Velmor3DCamera.h"
+#include "engine/render/entities/Velmor3DMesh.h"
+#include "engine/render/entities/Velmor3DTweenRecords.h"
+#include "foundation/tv3d65/core/CTVCamera.h"
+#include "platform/gfx/geometry/SceneMeshes.h"
+#include "tests/support/EntityTestSupport.h"
+
+namespace {
+
+using velmor::test::EntityTest;
+using velmor::test::ExpectNear;
+
+void Step(float x, Velmor3DMesh& mesh) {
+  Velmor3DEntity::CaptureAllDynamic_Begin();
+  mesh.SetPosition(x, 0, 0);
+  Velmor3DEntity::CaptureAllDynamic_End();
+}
+
+template <class F>
+void Step(F step) {
+  Velmor3DEntity::CaptureAllDynamic_Begin();
+  step();
+  Velmor3DEntity::CaptureAllDynamic_End();
+}
+
+cTV_3DVECTOR Shown(Velmor3DMesh& mesh) {
+  return mesh.TVMeshHandle->GetPosition();
+}
+
+// Every record names its entity and every dynamic entity its own record.
+void ExpectRecordsMatch(const std::vector<std::shared_ptr<Velmor3DMesh>>& meshes) {
+  for (const auto& m : meshes) {
+    if (m->Static == 1) {
+      EXPECT_EQ(m->TweenState(), nullptr);
+      continue;
+    }
+    ASSERT_NE(m->TweenState(), nullptr);
+    EXPECT_EQ(m->TweenState()->Entity, m.get());
+  }
+}
+
+TEST_F(EntityTest, AStillEntityMovedBehindTheCaptureIsPutBackByTheNextFrameAndCapture) {
+  auto mesh = engine->CreateBox(1, 1, 1, 0);
+  Step(3, *mesh);
+  Step(3, *mesh);
+  Velmor3DEntity::TweenAll(0.5f);
+  ExpectNear(Shown(*mesh), {3, 0, 0});
+  // Outside a step, straight on the engine object: the frames keep showing the captured step.
+  mesh->TVMeshHandle->SetPosition(9, 0, 0);
+  Velmor3DEntity::TweenAll(0.5f);
+  ExpectNear(Shown(*mesh), {3, 0, 0});
+  mesh->TVMeshHandle->SetPosition(9, 0, 0);
+  Velmor3DEntity::CaptureAllDynamic_Begin();
+  ExpectNear(Shown(*mesh), {3, 0, 0});
+  Velmor3DEntity::CaptureAllDynamic_End();
+  Velmor3DEntity::TweenAll(0.5f);
+  ExpectNear(Shown(*mesh), {3, 0, 0});
+}
+
+TEST_F(EntityTest, AMoveDuringTheStepOfAnEntityThatStoodStillIsCapturedAndTweened) {
+  auto still = engine->CreateBox(1, 1, 1, 0);
+  auto other = engine->CreateBox(1, 1, 1, 0);
+  Step(2, *still);
+  Step(2, *still);
+  for (int frame = 0; frame < 3; ++frame) Velmor3DEntity::TweenAll(0.25f);
+  // Only the engine object moves, through the 3D engine as logic does.
+  Step([&] { still->TVMeshHandle->SetPosition(6, 0, 0); });
+  Velmor3DEntity::TweenAll(0.25f);
+  ExpectNear(Shown(*still), {3, 0, 0});
+  ExpectNear(Shown(*other), {0, 0, 0});
+  // A step in which nothing moves at all: the last one's end is still the truth.
+  Step([] {});
+  Velmor3DEntity::TweenAll(0.25f);
+  ExpectNear(Shown(*still), {6, 0, 0});
+}
+
+TEST_F(EntityTest, ReparentingBetweenTwoCapturesKeepsTheLocalTweenAndTheNewParentsPlace) {
+  auto first = engine->CreateBox(1, 1, 1, 0);
+  auto second = engine->CreateBox(1, 1, 1, 0);
+  auto child = engine->CreateBox(1, 1, 1, 0);
+  first->SetStatic();
+  second->SetStatic();
+  first->SetPosition(10, 0, 0);
+  second->SetPosition(20, 0, 0);
+  child->SetParent(first.get());
+  Step(1, *child);
+  Step(1, *child);
+  Velmor3DEntity::TweenAll(0.5f);
+  float x = 0, y = 0, z = 0;
+  child->GetGlobalPosition(x, y, z);
+  EXPECT_NEAR(x, 11, 1e-4f);
+  child->SetParent(second.get());
+  Velmor3DEntity::TweenAll(0.5f);
+  child->GetGlobalPosition(x, y, z);
+  EXPECT_NEAR(x, 21, 1e-4f);
+  Step(3, *child);
+  Velmor3DEntity::TweenAll(0.5f);
+  child->GetGlobalPosition(x, y, z);
+  EXPECT_NEAR(x, 22, 1e-4f);
+}
+
+TEST_F(EntityTest, DestroyingAndCreatingBetweenCapturesKeepsEveryRecordWithItsEntity) {
+  std::vector<std::shared_ptr<Velmor3DMesh>> meshes;
+  for (int i = 0; i < 6; ++i) meshes.push_back(engine->CreateBox(1, 1, 1, 0));
+  for (int i = 0; i < 6; ++i) meshes[i]->SetPosition(static_cast<float>(i), 0, 0);
+  Step([] {});
+  const int before = Velmor3DEntity::TweenAll(0.5f);
+  // The first one goes (the last record takes its place), one becomes static, two are made while
+  // a third goes, and a static one comes back.
+  meshes[0]->Destroy(0, 0);
+  meshes[2]->SetStatic();
+  meshes.push_back(engine->CreateBox(1, 1, 1, 0));
+  meshes[3]->Destroy(0, 0);
+  meshes.push_back(engine->CreateBox(1, 1, 1, 0));
+  meshes[6]->SetPosition(60, 0, 0);
+  meshes[7]->SetPosition(70, 0, 0);
+  ExpectRecordsMatch({meshes[1], meshes[2], meshes[4], meshes[5], meshes[6], meshes[7]});
+  EXPECT_EQ(Velmor3DEntity::TweenAll(0.5f), before - 2 - 1 + 2);
+  Step([&] {
+    for (int i : {1, 4, 5, 6, 7}) meshes[i]->SetPosition(static_cast<float>(i) + 100, 0, 0);
+  });
+  meshes[2]->SetDynamic();
+  Step([] {});
+  ExpectRecordsMatch({meshes[1], meshes[2], meshes[4], meshes[5], meshes[6], meshes[7]});
+  Velmor3DEntity::TweenAll(0.5f);
+  for (int i : {1, 4, 5, 6, 7}) {
+    SCOPED_TRACE(i);
+    ExpectNear(Shown(*meshes[i]), {static_cast<float>(i) + 100, 0, 0});
+  }
+  ExpectNear(Shown(*meshes[2]), {2, 0, 0});
+  // Released without Destroy: its record goes with it and the one that took its place stays right.
+  auto loose = std::make_shared<Velmor3DMesh>();
+  meshes.push_back(engine->CreateBox(1, 1, 1, 0));
+  const int withLoose = Velmor3DEntity::TweenAll(0.5f);
+  loose.reset();
+  EXPECT_EQ(Velmor3DEntity::TweenAll(0.5f), withLoose - 1);
+  ExpectRecordsMatch({meshes[1], meshes[2], meshes[4], meshes[5], meshes[6], meshes[7], meshes[8]});
+}
+
+TEST_F(EntityTest, AnEngineObjectReplacedBetweenCapturesIsReadAfresh) {
+  auto mesh = engine->CreateBox(1, 1, 1, 0);
+  Step(5, *mesh);
+  Step(5, *mesh);
+  Velmor3DEntity::TweenAll(0.5f);
+  auto fresh = engine->TVScene->CreateMeshBuilder("Fresh");
+  fresh->SetPosition(-4, 0, 0);
+  mesh->TVMeshHandle = fresh;
+  Velmor3DEntity::TweenAll(0.5f);
+  ExpectNear(Shown(*mesh), {5, 0, 0});
+  mesh->SetDynamic();  // a jump: the next capture starts from the new object
+  mesh->SetPosition(-4, 0, 0);
+  Step(-4, *mesh);
+  Velmor3DEntity::TweenAll(0.5f);
+  ExpectNear(Shown(*mesh), {-4, 0, 0});
+}
+
+TEST_F(EntityTest, OutliningBetweenCapturesDrawsTheTweenedEntityInTheOutlinePass) {
+  auto mesh = engine->CreateBox(1, 1, 1, 0);
+  Step(0, *mesh);
+  Step(8, *mesh);
+  mesh->EnableOutline();
+  Velmor3DEntity::TweenAll(0.5f);
+  Velmor3DRenderableEntity::RenderOutlinePass();
+  EXPECT_EQ(platform::gfx::MeshTable().Find(mesh->getIndex())->renderCount, 1);
+  ExpectNear(Shown(*mesh), {4, 0, 0});
+  mesh->DisableOutline();
+  Step(8, *mesh);
+  Velmor3DEntity::TweenAll(0.5f);
+  Velmor3DRenderableEntity::RenderOutlinePass();
+  EXPECT_EQ(platform::gfx::MeshTable().Find(mesh->getIndex())->renderCount, 1);
+  ExpectNear(Shown(*mesh), {8, 0, 0});
+}
+
+TEST_F(EntityTest, ACameraRotationIsRememberedAsTheCameraHoldsIt) {
+  auto camera = engine->CreateCamera("Eye");
+  // Not of unit length: the camera keeps it normalised.
+  Step([&] { camera->SetQuaternion({0, 0, 0, 2}); });
+  Velmor3DEntity::TweenAll(0.5f);
+  const cTV_3DQUATERNION held = camera->TVCameraHandle->GetQuaternion();
+  Step([] {});
+  ASSERT_NE(camera->TweenState(), nullptr);
+  const cTV_3DQUATERNION to = camera->TweenState()->TweenTo.Rotation;
+  EXPECT_EQ(to.x, held.x);
+  EXPECT_EQ(to.y, held.y);
+  EXPECT_EQ(to.z, held.z);
+  EXPECT_EQ(to.w, held.w);
+}
+
+}  // namespace

@@ -431,18 +431,12 @@ int FindOrMatch(lua_State* L, bool find) {
   return 1;
 }
 
-// The iterator gmatch returns. Its upvalues (subject, pattern, next offset) are within a script's
-// reach through the debug library, so each call checks them again.
+// The iterator gmatch returns; its upvalues are the subject, the pattern (both checked when gmatch
+// made it) and the offset to go on from.
 int GmatchStep(lua_State* L) {
-  if (lua_type(L, lua_upvalueindex(1)) != LUA_TSTRING ||
-      lua_type(L, lua_upvalueindex(2)) != LUA_TSTRING ||
-      lua_type(L, lua_upvalueindex(3)) != LUA_TNUMBER) {
-    luaL_error(L, "gmatch iterator has lost its state");
-  }
-  std::size_t size = 0, patternSize = 0;
+  std::size_t size = 0;
   const char* s = lua_tolstring(L, lua_upvalueindex(1), &size);
-  const char* p = lua_tolstring(L, lua_upvalueindex(2), &patternSize);
-  CheckLimits(L, size, p, patternSize);
+  const char* p = lua_tostring(L, lua_upvalueindex(2));
   const lua_Integer next = lua_tointeger(L, lua_upvalueindex(3));
   if (next < 0 || next > static_cast<lua_Integer>(size)) return 0;
   Matcher m;

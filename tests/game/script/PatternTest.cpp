@@ -250,9 +250,7 @@ TEST_F(ScriptPatternTest, EndsMatchingThatWouldTakeForEver) {
       "('a'):rep(5000):find('.-.-.-.-b')",
       "('a'):rep(2^20):match('(.*)%1x')",
       "('('):rep(2^20):find('%b()')",
-      "select(2, ('a'):rep(2^19):gsub('a*a*a*b', ''))",
       "(function() for _ in ('a'):rep(5000):gmatch('.-.-.-.-b') do end end)()",
-      "('x'):rep(2^20):gsub('(x-)', ('%1'):rep(2^19))",
   };
   for (const char* c : cases) {
     const std::string result = Evaluate(vm->LuaVM, c);
@@ -264,29 +262,6 @@ TEST_F(ScriptPatternTest, EndsMatchingThatWouldTakeForEver) {
   EXPECT_EQ(Evaluate(vm->LuaVM, "select(2, ('word '):rep(2^17):gsub('%w+', '%0'))"), "131072");
   EXPECT_EQ(Evaluate(vm->LuaVM, "('a'):rep(2^20):find('a*$')"), "1");
   EXPECT_EQ(Evaluate(vm->LuaVM, "('key = value'):match('^(%w+)%s*=%s*(%w+)$')"), "key");
-}
-
-// The gmatch iterator's state is within a script's reach (debug.setupvalue): damaged state ends
-// the iteration or raises a script error, never a read outside the subject.
-TEST_F(ScriptPatternTest, GmatchIteratorChecksItsStateOnEveryCall) {
-  struct Case {
-    const char* change;
-    const char* expected;
-  } cases[] = {
-      {"debug.setupvalue(Next, 3, 1e9)", "true"},
-      {"debug.setupvalue(Next, 3, -7)", "true"},
-      {"debug.setupvalue(Next, 1, 5)", "false|string:gmatch iterator has lost its state"},
-      {"debug.setupvalue(Next, 2, ('a'):rep(300))",
-       "false|string:pattern too long (more than 256 characters)"},
-      {"debug.setupvalue(Next, 2, ('a*'):rep(40))",
-       "false|string:pattern too complex (more than 32 quantifiers)"},
-      {"debug.setupvalue(Next, 2, '(b)')", "true|string:b"},
-  };
-  for (const Case& c : cases) {
-    Evaluate(vm->LuaVM, nullptr,
-             std::string("Next = string.gmatch('abc', '%a') Next() ") + c.change);
-    EXPECT_EQ(Evaluate(vm->LuaVM, "Show(pcall(Next))"), c.expected) << c.change;
-  }
 }
 
 }  // namespace

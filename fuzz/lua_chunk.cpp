@@ -1,7 +1,7 @@
 // Script text comes with levels, missions and mods: run each input as a chunk in a fresh machine
 // with the game's safe library and its memory cap, as a level's script runs. A time budget checked
-// by a count hook ends scripts that would loop for ever; the matcher's C code, which no hook can
-// stop, is bounded by the library's own pattern limits.
+// by a count hook ends scripts that would loop for ever; the pattern matcher, which the hook cannot
+// stop, ends itself when a call has spent its step budget.
 #include <lua5.1/lua.hpp>
 
 #include <chrono>

@@ -1,5 +1,7 @@
 #include "game/script/ScriptSafeLibrary.h"
 
+#include "game/script/ScriptPatterns.h"
+
 #include <lua5.1/lua.hpp>
 
 #include <cerrno>
@@ -16,85 +18,13 @@ namespace {
 
 constexpr char kPrecompiledMark = '\x1b';
 
-// Limits of what `load` takes from a reader function, and of string matching. Lua's matcher is
-// recursive C code that no hook can interrupt: long patterns overflow the stack and patterns with
-// many quantifiers backtrack for ages, so outside scripts get bounded patterns and subjects.
+// What `load` takes from a reader function at most.
 constexpr std::size_t kMaxLoadedChunk = std::size_t{16} << 20;
-constexpr std::size_t kMaxPatternLength = 256;
-constexpr int kMaxPatternQuantifiers = 32;
-constexpr std::size_t kMaxMatchSubject = std::size_t{1} << 20;
 
-// The library's own matching functions and io.open, looked up once from the first state opened
-// (the same C functions serve every state). They are kept here, not in the state: scripts reach
-// every upvalue and the registry through the debug library.
-struct Originals {
-  lua_CFunction find = nullptr;
-  lua_CFunction match = nullptr;
-  lua_CFunction gmatch = nullptr;
-  lua_CFunction gsub = nullptr;
-  lua_CFunction open = nullptr;
-};
-Originals g_originals;
-
-// Quantifiers a Lua pattern holds: '*', '+', '-' and '?' outside escapes and character sets.
-int CountQuantifiers(const char* p, std::size_t size) {
-  int count = 0;
-  std::size_t i = 0;
-  while (i < size) {
-    const char c = p[i];
-    if (c == '%') {
-      i += 2;
-    } else if (c == '[') {
-      ++i;
-      if (i < size && p[i] == '^') ++i;
-      // A ']' right at the start of a set is one of its characters.
-      if (i < size && p[i] == ']') ++i;
-      while (i < size && p[i] != ']') i += p[i] == '%' ? 2 : 1;
-      ++i;
-    } else {
-      if (c == '*' || c == '+' || c == '-' || c == '?') ++count;
-      ++i;
-    }
-  }
-  return count;
-}
-
-// Raises a script error when the subject (argument 1) or the pattern (argument 2) is beyond the
-// limits; otherwise calls the library's own function with the same arguments.
-int CheckedMatch(lua_State* L, lua_CFunction original) {
-  size_t subjectSize = 0, patternSize = 0;
-  luaL_checklstring(L, 1, &subjectSize);
-  const char* pattern = luaL_checklstring(L, 2, &patternSize);
-  if (subjectSize > kMaxMatchSubject) {
-    luaL_error(L, "string too long to match (more than %d bytes)",
-               static_cast<int>(kMaxMatchSubject));
-  }
-  if (patternSize > kMaxPatternLength) {
-    luaL_error(L, "pattern too long (more than %d characters)",
-               static_cast<int>(kMaxPatternLength));
-  }
-  if (CountQuantifiers(pattern, patternSize) > kMaxPatternQuantifiers) {
-    luaL_error(L, "pattern too complex (more than %d quantifiers)", kMaxPatternQuantifiers);
-  }
-  const int arguments = lua_gettop(L);
-  lua_pushcfunction(L, original);
-  lua_insert(L, 1);
-  lua_call(L, arguments, LUA_MULTRET);
-  return lua_gettop(L);
-}
-
-int CheckedFind(lua_State* L) {
-  return CheckedMatch(L, g_originals.find);
-}
-int CheckedMatchFunction(lua_State* L) {
-  return CheckedMatch(L, g_originals.match);
-}
-int CheckedGmatch(lua_State* L) {
-  return CheckedMatch(L, g_originals.gmatch);
-}
-int CheckedGsub(lua_State* L) {
-  return CheckedMatch(L, g_originals.gsub);
-}
+// The library's own io.open, looked up once from the first state opened (the same C function
+// serves every state). It is kept here, not in the state: scripts reach every upvalue and the
+// registry through the debug library.
+lua_CFunction g_originalOpen = nullptr;
 
 // io.open for reading only. Its environment is the io library's, which the library's own open
 // needs to make a file handle that closes properly.
@@ -107,7 +37,7 @@ int ReadOnlyOpen(lua_State* L) {
     return 2;
   }
   const int arguments = lua_gettop(L);
-  lua_pushcfunction(L, g_originals.open);
+  lua_pushcfunction(L, g_originalOpen);
   lua_insert(L, 1);
   lua_call(L, arguments, LUA_MULTRET);
   return lua_gettop(L);
@@ -340,23 +270,31 @@ int OpenSafeLibraries(lua_State* L) {
   lua_getfield(L, io, "open");
   lua_getfenv(L, -1);  // the io library's environment, for the read-only open
   const int ioEnvironment = lua_gettop(L);
-  Replace(L, io, "open", g_originals.open, ReadOnlyOpen);
+  Replace(L, io, "open", g_originalOpen, ReadOnlyOpen);
   lua_getfield(L, io, "open");
   lua_pushvalue(L, ioEnvironment);
   lua_setfenv(L, -2);
   lua_settop(L, io - 1);
   RemoveField(L, "package", "loadlib");
 
+  // The library's matcher cannot be interrupted; ours counts its steps.
   lua_getglobal(L, "string");
   const int strings = lua_gettop(L);
-  Replace(L, strings, "find", g_originals.find, CheckedFind);
-  Replace(L, strings, "match", g_originals.match, CheckedMatchFunction);
-  Replace(L, strings, "gmatch", g_originals.gmatch, CheckedGmatch);
-  Replace(L, strings, "gsub", g_originals.gsub, CheckedGsub);
+  const struct {
+    const char* name;
+    lua_CFunction function;
+  } matching[] = {{"find", PatternFind},
+                  {"match", PatternMatch},
+                  {"gmatch", PatternGmatch},
+                  {"gsub", PatternGsub}};
+  for (const auto& entry : matching) {
+    lua_pushcfunction(L, entry.function);
+    lua_setfield(L, strings, entry.name);
+  }
   // The old name of gmatch, when the library still offers it.
   lua_getfield(L, strings, "gfind");
   if (!lua_isnil(L, -1)) {
-    lua_pushcfunction(L, CheckedGmatch);
+    lua_pushcfunction(L, PatternGmatch);
     lua_setfield(L, strings, "gfind");
   }
   lua_pop(L, 2);

@@ -12,9 +12,8 @@ namespace velmor::script {
 // only reading (io.open refuses every mode but "r" and "rb"; no write, output, tmpfile, popen),
 // removes package.loadlib and the C-module searchers, and puts checked versions in place of load,
 // loadstring, loadfile, dofile and the Lua file searcher. `load` refuses a chunk of more than
-// 16 MiB. string.find, match, gmatch and gsub refuse, as a script error, patterns of more than 256
-// characters or 32 quantifiers and subjects of more than 1 MiB. Raises Lua errors: call it inside a
-// protected call.
+// 16 MiB. string.find, match, gmatch and gsub are our own (ScriptPatterns.h): bounded patterns and
+// subjects, and a step budget per call. Raises Lua errors: call it inside a protected call.
 int OpenSafeLibraries(lua_State* state);
 
 // Text of the refusal, for a chunk known by `name`.

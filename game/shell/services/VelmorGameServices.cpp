@@ -2,10 +2,12 @@
 
 #include "engine/render/brushes/VelmorBrush.h"
 #include "engine/render/effects/VelmorPostProcessEffects.h"
+#include "game/actors/VelmorActorObjectLibrary.h"
 #include "game/shell/content/VelmorAvailableMod.h"
 #include "game/shell/content/VelmorLibraryIndex.h"
 #include "game/shell/services/VelmorMouseLagFixer.h"
 #include "game/world/VelmorParticleSystemObjectLibrary.h"
+#include "game/world/VelmorPrefabObjectLibrary.h"
 #include "game/world/indicators/VelmorIndicator3D.h"
 #include "gui/VelmorGUIButton.h"
 #include "gui/VelmorGUISystem.h"
@@ -33,8 +35,13 @@ int MouseLagFixerInit() {
 int MouseLagFixerShutdown() {
   return VelmorMouseLagFixer::Shutdown();
 }
-int LoadObjectLibraries(int /*devMode*/) {
+// In the game's order: particle systems; prefabs only for the editor (areas, entities and
+// invisible actors have no library of their own yet); soldiers last, which placed soldiers
+// refresh their values from.
+int LoadObjectLibraries(int devMode) {
   VelmorParticleSystemObjectLibrary::Main().LoadLibrary();
+  if (devMode) VelmorPrefabObjectLibrary::Main().LoadLibrary();
+  VelmorActorObjectLibrary::Main().LoadLibrary();
   return 0;
 }
 int InitializeGUIGadgetClasses(int screenWidth, int screenHeight) {

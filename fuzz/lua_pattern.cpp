@@ -85,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static lua_State* ours = NewState(true);
   static lua_State* stock = NewState(false);
   if (size < 2) return 0;
-  const int init = static_cast<std::int8_t>(data[0]);
+  const int init = data[0] < 128 ? data[0] : data[0] - 256;  // signed: from the end too
   const std::size_t patternSize = data[1] < size - 2 ? data[1] : size - 2;
   const std::string pattern(reinterpret_cast<const char*>(data) + 2, patternSize);
   const std::string subject(reinterpret_cast<const char*>(data) + 2 + patternSize,

@@ -27,9 +27,11 @@ struct Registry {
   std::function<void(float, float)> shaker;
 };
 
+// Never destroyed: library prototypes are particle systems too, released at exit after function
+// statics made later are gone, and they unlist themselves here.
 Registry& State() {
-  static Registry registry;
-  return registry;
+  static auto* registry = new Registry;
+  return *registry;
 }
 
 const velmor::ClassStateReset kReset("VelmorParticleSystem", velmor::StateLayer::Game,

@@ -22,6 +22,7 @@
 #include "game/world/VelmorBoundingBox.h"
 #include "game/world/VelmorCamera.h"
 #include "game/world/VelmorGameCamera.h"
+#include "game/world/VelmorParticleSystem.h"
 #include "game/world/VelmorStaticCamera.h"
 #include "gui/VelmorActorIDCard.h"
 
@@ -69,6 +70,10 @@ int VelmorGame::SetupCameras() {
   GameCamera->SetRadiusConstraints(4.0f, 15.0f);
   GameCamera->EnableHorizontalWrapping();
   GameCamera->VerticalAngleLimittingEnabled = 1;
+  // Particle systems that shake the view when they start (explosions) shake this camera.
+  VelmorParticleSystem::CameraShaker() = [](float force, float seconds) {
+    if (GameCamera) GameCamera->Shake(force, seconds);
+  };
   return 0;
 }
 

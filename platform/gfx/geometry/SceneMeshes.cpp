@@ -15,14 +15,16 @@
 
 namespace platform::gfx {
 
+// Never destroyed: meshes and actors held by the game's class-wide objects (library prototypes,
+// pivots) are released at exit, after every function-local static made later is gone.
 ObjectTable<MeshObject>& MeshTable() {
-  static ObjectTable<MeshObject> table(ObjectKind::Mesh);
-  return table;
+  static auto* table = new ObjectTable<MeshObject>(ObjectKind::Mesh);
+  return *table;
 }
 
 ObjectTable<ActorObject>& ActorTable() {
-  static ObjectTable<ActorObject> table(ObjectKind::Actor);
-  return table;
+  static auto* table = new ObjectTable<ActorObject>(ObjectKind::Actor);
+  return *table;
 }
 
 namespace {

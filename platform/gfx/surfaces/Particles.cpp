@@ -50,8 +50,10 @@ int ParticleSystem::ParticleCount() const {
 }
 
 ObjectTable<ParticleSystem>& ParticleSystemTable() {
-  static ObjectTable<ParticleSystem> table(ObjectKind::ParticleSystem);
-  return table;
+  // Lives until the process ends: the game's class-wide particle systems (library prototypes) give
+  // their engine systems back when they are released at exit, after function statics are gone.
+  static auto* table = new ObjectTable<ParticleSystem>(ObjectKind::ParticleSystem);
+  return *table;
 }
 
 int ParticleStore::Create(const std::string& name) {

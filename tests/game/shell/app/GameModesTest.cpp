@@ -16,9 +16,11 @@
 #include "foundation/tv3d65/core/CTVCamera.h"
 #include "foundation/tv3d65/surfaces/CTVRenderSurface.h"
 #include "game/shell/app/VelmorGame.h"
+#include "game/shell/settings/VelmorGameSettings.h"
 #include "game/shell/settings/VelmorGraphicsSettings.h"
 #include "game/world/VelmorGameCamera.h"
 #include "game/world/VelmorLevel.h"
+#include "game/world/VelmorParticleSystem.h"
 #include "game/world/VelmorStaticCamera.h"
 #include "tests/support/GameTestSupport.h"
 
@@ -38,7 +40,7 @@ class GameModesTest : public GameTest {
   void SetUp() override {
     GameTest::SetUp();
     const fs::path data = fs::path(VELMOR_FIXTURE_DIR).parent_path().parent_path() / "data";
-    for (const char* tree : {"Missions", "Levels", "Brushes", "Shaders", "Textures"}) {
+    for (const char* tree : {"Missions", "Levels", "Meshes", "Brushes", "Shaders", "Textures"}) {
       fs::copy(data / tree, base_.Path() / tree,
                fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     }
@@ -89,6 +91,19 @@ TEST_F(GameModesTest, StartUpMakesTheMenuCameraAndTheGameCameraWithItsLimits) {
   EXPECT_EQ(camera.VerticalAngleLimittingEnabled, 1);
   // The menu camera wraps the engine's own camera.
   EXPECT_EQ(EngineCamera(*VelmorGame::MenuCamera)->WrapperHandle, CurrentCameraHandle());
+}
+
+TEST_F(GameModesTest, AParticleSystemThatShakesOnStartShakesTheGameCamera) {
+  StartWith(1, 1, 1);
+  VelmorGameSettings::EnableCameraShake();
+  VelmorParticleSystem quiet;
+  quiet.UnPause();
+  EXPECT_EQ(VelmorGame::GameCamera->Shaking, 0);
+  VelmorParticleSystem blast;
+  blast.ShakeCameraWhenUnpaused = 1;
+  blast.UnPause();
+  EXPECT_EQ(VelmorGame::GameCamera->Shaking, 1);
+  EXPECT_FLOAT_EQ(VelmorGame::GameCamera->ShakeDuration, 1.0f / 3.75f);
 }
 
 TEST_F(GameModesTest, AMissionEntersGameModeWithShadowsGlowAndGameCameraAndTheMenuLeavesIt) {
@@ -210,8 +225,9 @@ TEST_F(GameModesTest, TheFrameFitsTheShadowMapToTheGameCamerasView) {
   const cTV_3DMATRIX& m = SMS::LightViewProjectionMatrix;
   const float px = centre.x * m.m[0][0] + centre.y * m.m[1][0] + centre.z * m.m[2][0] + m.m[3][0];
   const float py = centre.x * m.m[0][1] + centre.y * m.m[1][1] + centre.z * m.m[2][1] + m.m[3][1];
-  EXPECT_LE(std::abs(px), 1.0f);
-  EXPECT_LE(std::abs(py), 1.0f);
+  // The demo level's visible areas can put the centre on the map's very edge: allow rounding.
+  EXPECT_LE(std::abs(px), 1.0f + 1e-5f);
+  EXPECT_LE(std::abs(py), 1.0f + 1e-5f);
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "gui/VelmorGUIImageOverlay.h"
 
-#include <algorithm>
 #include <vector>
 
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
@@ -67,11 +66,7 @@ std::shared_ptr<VelmorGUIImageOverlay> VelmorGUIImageOverlay::Create(
 }
 
 int VelmorGUIImageOverlay::UpdateAll() {
-  // An update may destroy an overlay; only those still listed are updated.
-  const auto overlays = Overlays();
-  for (VelmorGUIImageOverlay* o : overlays) {
-    if (std::find(Overlays().begin(), Overlays().end(), o) != Overlays().end()) o->Update();
-  }
+  velmor::gui::UpdateListed(Overlays());
   return 0;
 }
 

@@ -2,8 +2,10 @@
 // What the GUI needs of the engine and the scripts, in one place: the main script machine GUI
 // events run in, the redraw request, theme pieces and text drawn through the graphics engine.
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 class VelmorVirtualMachine;
 class VelmorGraphicsEngine;
@@ -28,6 +30,14 @@ struct GuiProjection {
   float x = 0.0f, y = 0.0f, scaleX = 1.0f, scaleY = 1.0f;
 };
 bool ProjectToGui(float x, float y, float z, GuiProjection& out);
+// Updates each gadget of the list that is still listed when its turn comes: an update may destroy
+// one (and so unlist it).
+template <class Gadget>
+void UpdateListed(std::vector<Gadget*>& list) {
+  const std::vector<Gadget*> snapshot = list;
+  for (Gadget* g : snapshot)
+    if (std::find(list.begin(), list.end(), g) != list.end()) g->Update();
+}
 // Posts a gadget-action event with the gadget as its source to the GUI event queue.
 void PostGadgetAction(const VelmorScriptableObject* source);
 // The theme image of that name, or null when the theme lacks it.

@@ -49,10 +49,7 @@ std::shared_ptr<VelmorGUITextOverlay> VelmorGUITextOverlay::Create(
 }
 
 int VelmorGUITextOverlay::UpdateAll() {
-  const auto overlays = Overlays();
-  for (VelmorGUITextOverlay* o : overlays) {
-    if (std::find(Overlays().begin(), Overlays().end(), o) != Overlays().end()) o->Update();
-  }
+  velmor::gui::UpdateListed(Overlays());
   return 0;
 }
 

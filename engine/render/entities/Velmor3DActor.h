@@ -116,6 +116,8 @@ class Velmor3DActor : public Velmor3DTransform<Velmor3DActor, Velmor3DRenderable
  private:
   friend Velmor3DTransform;
   CTVActor* EngineObject() const { return TVActorHandle.get(); }
+  // Where the entity keeps it: the tween walks prefetch it.
+  const void* EngineObjectSlot() const { return &TVActorHandle; }
   struct CountedName {
     static constexpr const char* value = "Velmor3DActor";
   };

@@ -91,6 +91,8 @@ int Velmor3DEntity::Destroy(int /*mode*/, int /*keepBrushes*/) {
 
 namespace {
 
+constexpr std::size_t kPrefetchAhead = 8;
+
 template <class Step>
 int WalkRecords(Step step) {
   Velmor3DTweenRecords& store = Velmor3DTweenRecords::Get();
@@ -98,6 +100,14 @@ int WalkRecords(Step step) {
   store.BeginWalk();
   int visited = 0;
   for (std::size_t i = 0; i < records.size(); ++i) {
+    // The records are contiguous, the entities and engine objects they reach are not: ask for
+    // those of a record a few places ahead while this one is worked on. A stale or null address
+    // is harmless here, a prefetch never faults.
+    if (i + kPrefetchAhead < records.size()) {
+      const Velmor3DTweenRecord& ahead = records[i + kPrefetchAhead];
+      __builtin_prefetch(ahead.Target.Transform);
+      __builtin_prefetch(ahead.Target.Slot);
+    }
     step(store, records[i]);
     ++visited;
   }

@@ -94,6 +94,8 @@ class Velmor3DMesh : public Velmor3DTransform<Velmor3DMesh, Velmor3DRenderableEn
  private:
   friend Velmor3DTransform;
   CTVMesh* EngineObject() const { return TVMeshHandle.get(); }
+  // Where the entity keeps it: the tween walks prefetch it.
+  const void* EngineObjectSlot() const { return &TVMeshHandle; }
   struct CountedName {
     static constexpr const char* value = "Velmor3DMesh";
   };

@@ -9,6 +9,16 @@
 #include "foundation/tv3d65/geometry/CTVActor.h"
 #include "foundation/tv3d65/geometry/CTVMesh.h"
 
+namespace {
+
+// Meshes and actors hand out their scene transform; cameras normalise what they are given.
+template <class O>
+constexpr bool kHasTransform = requires(O& o) {
+  o.Transform();
+};
+
+}  // namespace
+
 // K: the kind, B: its base, O: its engine object, R: its rules.
 
 template <class K, class B, class O, Velmor3DTransformRules R>
@@ -151,12 +161,25 @@ cTV_3DQUATERNION Velmor3DTransform<K, B, O, R>::GetQuaternion() {
 }
 
 template <class K, class B, class O, Velmor3DTransformRules R>
-const Velmor3DTweenKind Velmor3DTransform<K, B, O, R>::kTweenKind{&ReadPose, &WritePose, R.Scale,
-                                                                  R.NormaliseTween};
+const Velmor3DTweenKind Velmor3DTransform<K, B, O, R>::kTweenKind{
+    kHasTransform<O> && !R.ObjectNormalisesRotation ? &Reach : nullptr, &ReadPose, &WritePose,
+    R.Scale, R.NormaliseTween};
 
 template <class K, class B, class O, Velmor3DTransformRules R>
 Velmor3DTransform<K, B, O, R>::Velmor3DTransform() {
   this->SetTweenKind(&kTweenKind);
+}
+
+template <class K, class B, class O, Velmor3DTransformRules R>
+bool Velmor3DTransform<K, B, O, R>::Reach(Velmor3DEntity& entity, Velmor3DTweenTarget& target) {
+  O* o = static_cast<K&>(entity).EngineObject();
+  if (!o) return false;
+  if constexpr (kHasTransform<O>) {
+    const std::uint64_t stamp = Velmor3DTweenRecords::TargetStamp();
+    if (o != target.Object || stamp != target.Stamp)
+      target = {static_cast<K&>(entity).EngineObjectSlot(), o, o->Transform(), stamp};
+  }
+  return true;
 }
 
 template <class K, class B, class O, Velmor3DTransformRules R>

@@ -68,6 +68,7 @@ class Velmor3DTransform : public Base {
  private:
   Obj* Object() { return static_cast<Kind*>(this)->EngineObject(); }
   // The kind's way to its engine object for the class-wide capture and tween walks.
+  static bool Reach(Velmor3DEntity& entity, Velmor3DTweenTarget& target);
   static bool ReadPose(Velmor3DEntity& entity, Velmor3DPose& pose);
   static bool WritePose(Velmor3DEntity& entity, const Velmor3DPose& pose, unsigned parts,
                         Velmor3DPose& shown);

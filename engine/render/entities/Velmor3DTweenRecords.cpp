@@ -44,6 +44,70 @@ void CopyParts(Velmor3DPose& to, const Velmor3DPose& from, bool scale) {
 
 }  // namespace
 
+bool Velmor3DTweenRecords::Read(Velmor3DTweenRecord& r, Velmor3DPose& pose) {
+  const Velmor3DTweenKind& kind = *r.Kind;
+  if (!kind.Reach) return kind.Read(*r.Entity, pose);
+  if (!kind.Reach(*r.Entity, r.Target)) return false;
+  if (const platform::gfx::SceneTransform* t = r.Target.Transform) {
+    pose.Position = FromGfx(t->Position());
+    pose.Rotation = FromGfx(t->Rotation());
+    if (kind.Scale) pose.Scale = FromGfx(t->Scale());
+    r.Target.Seen = t->LastChange();
+  } else {
+    pose.Position = {};
+    pose.Rotation = FromGfx(platform::gfx::Quat::Identity());
+    if (kind.Scale) pose.Scale = {};
+  }
+  return true;
+}
+
+bool Velmor3DTweenRecords::Write(Velmor3DTweenRecord& r, const Velmor3DPose& pose, unsigned parts) {
+  const Velmor3DTweenKind& kind = *r.Kind;
+  if (!kind.Reach) return kind.Write(*r.Entity, pose, parts, r.Shown);
+  if (!kind.Reach(*r.Entity, r.Target)) return false;
+  platform::gfx::SceneTransform* t = r.Target.Transform;
+  if (parts & Kind::kPosition) {
+    if (t) t->SetPosition(ToGfx(pose.Position));
+    r.Shown.Position = pose.Position;
+  }
+  if (parts & Kind::kRotation) {
+    if (t) t->SetRotation(ToGfx(pose.Rotation));
+    r.Shown.Rotation = pose.Rotation;
+  }
+  if (kind.Scale && (parts & Kind::kScale)) {
+    if (t) t->SetScale(ToGfx(pose.Scale));
+    r.Shown.Scale = pose.Scale;
+  }
+  r.Target.Seen = t ? t->LastChange() : 0;
+  return true;
+}
+
+bool Velmor3DTweenRecords::ReadInto(Velmor3DTweenRecord& r, bool scale) {
+  // Both copies load from the engine object itself: copying the record's just-stored fields as
+  // whole values stalls on the store buffer, which showed as most of a capture walk's time.
+  const Velmor3DTweenKind& kind = *r.Kind;
+  if (kind.Reach) {
+    if (!kind.Reach(*r.Entity, r.Target)) return false;
+    if (const platform::gfx::SceneTransform* t = r.Target.Transform) {
+      r.TweenTo.Position = FromGfx(t->Position());
+      r.Shown.Position = FromGfx(t->Position());
+      r.TweenTo.Rotation = FromGfx(t->Rotation());
+      r.Shown.Rotation = FromGfx(t->Rotation());
+      if (scale) {
+        r.TweenTo.Scale = FromGfx(t->Scale());
+        r.Shown.Scale = FromGfx(t->Scale());
+      }
+      r.Target.Seen = t->LastChange();
+      return true;
+    }
+  }
+  Velmor3DPose now = r.TweenTo;
+  if (!Read(r, now)) return false;
+  CopyParts(r.TweenTo, now, scale);
+  CopyParts(r.Shown, now, scale);
+  return true;
+}
+
 // Never destroyed: an entity released during static destruction still finds its record. Not
 // reset with the class-wide state either: the records belong to living entities, which leave
 // them themselves, and an epoch set back could make stale knowledge look current.
@@ -70,6 +134,7 @@ void Velmor3DTweenRecords::Remove(int slot) {
 }
 
 void Velmor3DTweenRecords::BeginWalk() {
+  maths_ = &Velmor3DEntity::Maths();
   if (platform::gfx::SceneTransform::ChangeCount() != changesAfterLastWalk_) ++epoch_;
 }
 
@@ -77,36 +142,44 @@ void Velmor3DTweenRecords::EndWalk() {
   changesAfterLastWalk_ = platform::gfx::SceneTransform::ChangeCount();
 }
 
+bool Velmor3DTweenRecords::Refresh(Velmor3DTweenRecord& r) const {
+  if (Knows(r)) return true;
+  if (r.Target.Seen == 0 || !r.Kind->Reach || !r.Kind->Reach(*r.Entity, r.Target)) return false;
+  // Reach has set Seen back to 0 if the entity's object or its transform's place changed.
+  const platform::gfx::SceneTransform* t = r.Target.Transform;
+  if (!t || r.Target.Seen != t->LastChange()) return false;
+  Learn(r);
+  return true;
+}
+
 void Velmor3DTweenRecords::CaptureBegin(Velmor3DTweenRecord& r) const {
   const bool scale = r.Kind->Scale;
   // A settled record that knows its object has its three transforms alike: nothing changes here.
-  if (!Knows(r)) r.Settled = false;
+  if (!Refresh(r)) r.Settled = false;
   if (r.DoNotTween == 1) {
     // Fresh records: what the engine object holds now.
     if (Knows(r)) {
       CopyParts(r.TweenTo, r.Shown, scale);
     } else {
-      if (!r.Kind->Read(*r.Entity, r.TweenTo)) return Forget(r);
-      CopyParts(r.Shown, r.TweenTo, scale);
+      if (!ReadInto(r, scale)) return Forget(r);
       Learn(r);
     }
   }
   // The last frame's tween overwrote the engine object: the step starts from the true state.
   const unsigned parts = Knows(r) ? Differing(r.Shown, r.TweenTo, scale) : AllParts(scale);
-  if (parts != 0 && !r.Kind->Write(*r.Entity, r.TweenTo, parts, r.Shown)) return Forget(r);
+  if (parts != 0 && !Write(r, r.TweenTo, parts)) return Forget(r);
   CopyParts(r.TweenFrom, r.TweenTo, scale);
   Learn(r);
 }
 
 void Velmor3DTweenRecords::CaptureEnd(Velmor3DTweenRecord& r) const {
   const bool scale = r.Kind->Scale;
-  if (!Knows(r)) r.Settled = false;
+  if (!Refresh(r)) r.Settled = false;
   if (Knows(r)) {
     // Nothing changed a transform since this record last saw its object.
     CopyParts(r.TweenTo, r.Shown, scale);
   } else {
-    if (!r.Kind->Read(*r.Entity, r.TweenTo)) return Forget(r);
-    CopyParts(r.Shown, r.TweenTo, scale);
+    if (!ReadInto(r, scale)) return Forget(r);
     Learn(r);
   }
   if (r.DoNotTween == 1) {
@@ -120,13 +193,14 @@ void Velmor3DTweenRecords::CaptureEnd(Velmor3DTweenRecord& r) const {
 void Velmor3DTweenRecords::Tween(Velmor3DTweenRecord& r, float f) const {
   // A lerp between equal values gives the same value for every fraction of 0 or more.
   const bool plainFraction = std::isfinite(f) && f >= 0;
-  if (r.Settled && plainFraction && Knows(r)) return;
+  if (r.Settled && plainFraction && Refresh(r)) return;
   const bool scale = r.Kind->Scale;
-  CTVMathLibrary& maths = Velmor3DEntity::Maths();
+  CTVMathLibrary& maths = *maths_;
   Velmor3DPose result;
   maths.TVVec3Lerp(result.Position, r.TweenFrom.Position, r.TweenTo.Position, f);
-  cTV_3DQUATERNION& from = r.TweenFrom.Rotation;
-  cTV_3DQUATERNION& to = r.TweenTo.Rotation;
+  // Worked on as locals and stored once (stores read back at once stall, as in ReadInto).
+  cTV_3DQUATERNION from = r.TweenFrom.Rotation;
+  cTV_3DQUATERNION to = r.TweenTo.Rotation;
   const cTV_3DQUATERNION toBefore = to;
   bool turning = true;
   if (from.x == to.x && from.y == to.y && from.z == to.z && from.w == to.w) {
@@ -142,8 +216,10 @@ void Velmor3DTweenRecords::Tween(Velmor3DTweenRecord& r, float f) const {
     }
     maths.TVQuaternionSlerp(result.Rotation, from, to, f);
   }
+  r.TweenFrom.Rotation = from;
+  r.TweenTo.Rotation = to;
   if (scale) maths.TVVec3Lerp(result.Scale, r.TweenFrom.Scale, r.TweenTo.Scale, f);
-  const bool knew = Knows(r);
+  const bool knew = Refresh(r);
   const unsigned parts = knew ? Differing(r.Shown, result, scale) : AllParts(scale);
   // Settled: the inputs stay as they are and the result is the end of the step, already shown.
   const bool still =
@@ -152,7 +228,7 @@ void Velmor3DTweenRecords::Tween(Velmor3DTweenRecord& r, float f) const {
       (!scale || (Same(r.TweenFrom.Scale, r.TweenTo.Scale) && Same(result.Scale, r.TweenTo.Scale)));
   r.Settled = knew && parts == 0 && plainFraction && r.DoNotTween == 0 && still;
   if (parts == 0) return;
-  if (r.Kind->Write(*r.Entity, result, parts, r.Shown))
+  if (Write(r, result, parts))
     Learn(r);
   else
     Forget(r);

@@ -5,9 +5,14 @@
 // and reach an entity's engine object only when there is something to read or write there:
 //
 // - Each record remembers the transform it last read from or wrote to its engine object
-//   (`Shown`). That memory holds only while no scene transform anywhere has changed since the
-//   entity system's last walk (platform::gfx::SceneTransform::ChangeCount); any change outside
-//   the walks forgets it for every record at once, and the next walk reads and writes everything.
+//   (`Shown`). That memory holds at once while no scene transform anywhere has changed since the
+//   entity system's last walk (platform::gfx::SceneTransform::ChangeCount). After a change, a
+//   record of a mesh or an actor checks its own object's transform (its last change against the
+//   one the record saw, `Velmor3DTweenTarget`), so entities that did not move are not read or
+//   written again; other kinds read and write everything.
+// - Meshes and actors keep where their object's transform lives (`Velmor3DTweenTarget`), so the
+//   walks reach it without the wrapper and its table while no engine object or wrapper comes or
+//   goes.
 // - A write that would leave the engine object as it is (an entity that did not move during the
 //   step, or a restore of what the last frame already showed) is skipped; so is the read at the end
 //   of a step in which no transform changed.
@@ -17,8 +22,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "foundation/tv3d65/core/CTVBaseClass.h"
 #include "foundation/tv3d65/core/TVValueRecords.h"
+#include "platform/gfx/core/SceneTransform.h"
 
+class CTVMathLibrary;
 class Velmor3DEntity;
 
 // One engine object's transform as the capture sees it.
@@ -28,9 +36,28 @@ struct Velmor3DPose {
   cTV_3DVECTOR Scale;
 };
 
+// Where a record last found its entity's engine object and that object's scene transform (null: a
+// dead handle, which reads as zero values and the identity rotation and takes no writes). Good
+// while the entity holds the same engine object and no engine object or wrapper came or went since
+// (`Stamp`): the walks then reach the transform without going through the wrapper and its table.
+struct Velmor3DTweenTarget {
+  // Where the entity keeps its engine object (the walks prefetch it a few records ahead).
+  const void* Slot = nullptr;
+  const void* Object = nullptr;
+  platform::gfx::SceneTransform* Transform = nullptr;
+  std::uint64_t Stamp = 0;
+  // The transform's LastChange when the record last read or wrote it (0: none): while the two are
+  // alike the record's `Shown` is what the object holds, whatever else moved since.
+  std::uint64_t Seen = 0;
+};
+
 // How one entity kind reaches its engine object. The parts are bits: position, rotation, scale.
 struct Velmor3DTweenKind {
   static constexpr unsigned kPosition = 1, kRotation = 2, kScale = 4;
+  // Kinds whose engine object has a scene transform and takes rotations as they are: brings
+  // `target` up to date and answers false when the entity has no engine object. The walks then
+  // read and write the transform itself and Read and Write are not used. Null for other kinds.
+  bool (*Reach)(Velmor3DEntity& entity, Velmor3DTweenTarget& target);
   // false: the entity has no engine object (nothing is read).
   bool (*Read)(Velmor3DEntity& entity, Velmor3DPose& pose);
   // Writes the parts of `pose` and puts into `shown` what the engine object holds now (a setter
@@ -51,6 +78,7 @@ struct Velmor3DTweenRecord {
   // the current epoch.
   Velmor3DPose Shown;
   std::uint64_t ShownEpoch = 0;
+  Velmor3DTweenTarget Target;
   Velmor3DEntity* Entity = nullptr;
   // Null for a kind that captures through its own virtual members.
   const Velmor3DTweenKind* Kind = nullptr;
@@ -80,7 +108,21 @@ class Velmor3DTweenRecords {
   bool Knows(const Velmor3DTweenRecord& r) const { return r.ShownEpoch == epoch_; }
   void Learn(Velmor3DTweenRecord& r) const { r.ShownEpoch = epoch_; }
   // An entity without an engine object: whatever it gets next is unknown.
-  static void Forget(Velmor3DTweenRecord& r) { r.ShownEpoch = 0; }
+  static void Forget(Velmor3DTweenRecord& r) {
+    r.ShownEpoch = 0;
+    r.Target.Seen = 0;
+  }
+  // Knows, or learns again when the record's own object has not changed since it last saw it
+  // (other transforms moved: a camera, the few entities that moved during a step).
+  bool Refresh(Velmor3DTweenRecord& r) const;
+
+  // What a cached target is good for: it changes whenever an engine object or wrapper comes or
+  // goes.
+  static std::uint64_t TargetStamp() {
+    // Both counts only grow, so their sum changes whenever either does; it starts above 0, which a
+    // fresh target holds.
+    return platform::gfx::SceneTransform::LifeCount() + CTVBaseClass::ReleaseCount() + 1;
+  }
 
   // The three steps on one record of a kind that reaches its engine object through `Kind`.
   void CaptureBegin(Velmor3DTweenRecord& r) const;
@@ -88,8 +130,16 @@ class Velmor3DTweenRecords {
   void Tween(Velmor3DTweenRecord& r, float f) const;
 
  private:
+  // The record's engine object through its kind (false: none).
+  static bool Read(Velmor3DTweenRecord& r, Velmor3DPose& pose);
+  static bool Write(Velmor3DTweenRecord& r, const Velmor3DPose& pose, unsigned parts);
+  // Reads the engine object into TweenTo and Shown (false: no engine object).
+  static bool ReadInto(Velmor3DTweenRecord& r, bool scale);
+
   std::vector<Velmor3DTweenRecord> records_;
   // Epoch 0 is never current, so a fresh record knows nothing.
   std::uint64_t epoch_ = 1;
   std::uint64_t changesAfterLastWalk_ = ~std::uint64_t{0};
+  // The engine's maths object, looked up once per walk rather than once per record.
+  CTVMathLibrary* maths_ = nullptr;
 };

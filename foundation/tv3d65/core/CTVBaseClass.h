@@ -21,6 +21,7 @@
 //
 // Value records (cTV_3DVECTOR ...) are plain C++ values, see TVValueRecords.h.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -38,8 +39,14 @@ class CTVBaseClass {
   CTVBaseClass(const CTVBaseClass&) = delete;
   CTVBaseClass& operator=(const CTVBaseClass&) = delete;
   virtual ~CTVBaseClass() {
+    ++releaseCount_;
     if (Internal_Destroy) Internal_Destroy(WrapperHandle);
   }
+
+  // Advances whenever a wrapper goes: a cache keyed by a wrapper's address stays good while the
+  // count stays the same (a new wrapper may take a gone one's address). Never set back, so no
+  // class-state reset.
+  static std::uint64_t ReleaseCount() { return releaseCount_; }
 
   // The class name ("CTVCamera"); nothing depends on it.
   virtual std::string Internal_GetClass() const = 0;
@@ -48,6 +55,9 @@ class CTVBaseClass {
   // The default release: the engine object belongs to the engine. There is no separate handle
   // record in our engine layer, so there is nothing to free.
   static int Internal_DestroyTV(TVHandle) { return 0; }
+
+ private:
+  inline static std::uint64_t releaseCount_ = 0;
 };
 
 // A new wrapper of class W around an identity the engine handed out (default release). A zero

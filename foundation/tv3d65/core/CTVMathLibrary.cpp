@@ -351,12 +351,6 @@ int CTVMathLibrary::TVVec3Normalize(cTV_3DVECTOR& out, const cTV_3DVECTOR& v) {
   return 0;
 }
 
-int CTVMathLibrary::TVVec3Lerp(cTV_3DVECTOR& out, const cTV_3DVECTOR& a, const cTV_3DVECTOR& b,
-                               float amount) {
-  out = Lerp(a, b, amount);
-  return 0;
-}
-
 int CTVMathLibrary::TVVec3MultiplyAdd(cTV_3DVECTOR& out, const cTV_3DVECTOR& a, float factor,
                                       const cTV_3DVECTOR& b) {
   out = Add(Scale(a, factor), b);
@@ -586,11 +580,6 @@ int CTVMathLibrary::TVQuaternionMultiply(cTV_3DQUATERNION& out, const cTV_3DQUAT
   return 0;
 }
 
-int CTVMathLibrary::TVQuaternionNormalize(cTV_3DQUATERNION& out, const cTV_3DQUATERNION& q) {
-  out = FromGfx(gfx::Normalize(ToGfx(q)));
-  return 0;
-}
-
 int CTVMathLibrary::TVQuaternionRotationAxis(cTV_3DQUATERNION& out, const cTV_3DVECTOR& axis,
                                              float angle) {
   out = FromGfx(gfx::QuatFromAxisAngle(ToGfx(axis), Rad(angle)));
@@ -615,12 +604,6 @@ int CTVMathLibrary::TVQuaternionLerp(cTV_3DQUATERNION& out, const cTV_3DQUATERNI
                                      const cTV_3DQUATERNION& b, float amount) {
   out = {a.x + (b.x - a.x) * amount, a.y + (b.y - a.y) * amount, a.z + (b.z - a.z) * amount,
          a.w + (b.w - a.w) * amount};
-  return 0;
-}
-
-int CTVMathLibrary::TVQuaternionSlerp(cTV_3DQUATERNION& out, const cTV_3DQUATERNION& a,
-                                      const cTV_3DQUATERNION& b, float amount) {
-  out = FromGfx(gfx::Slerp(ToGfx(a), ToGfx(b), amount));
   return 0;
 }
 

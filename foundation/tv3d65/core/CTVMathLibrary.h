@@ -81,7 +81,11 @@ class CTVMathLibrary : public CTVBaseClass {
   int TVVec3Scale(cTV_3DVECTOR& out, const cTV_3DVECTOR& v, float factor);
   // A zero vector stays zero.
   int TVVec3Normalize(cTV_3DVECTOR& out, const cTV_3DVECTOR& v);
-  int TVVec3Lerp(cTV_3DVECTOR& out, const cTV_3DVECTOR& a, const cTV_3DVECTOR& b, float amount);
+  // Inline, as the two quaternion members below: the entities' tween runs them every frame.
+  int TVVec3Lerp(cTV_3DVECTOR& out, const cTV_3DVECTOR& a, const cTV_3DVECTOR& b, float amount) {
+    out = FromGfx(platform::gfx::Lerp(ToGfx(a), ToGfx(b), amount));
+    return 0;
+  }
   // a * factor + b.
   int TVVec3MultiplyAdd(cTV_3DVECTOR& out, const cTV_3DVECTOR& a, float factor,
                         const cTV_3DVECTOR& b);
@@ -142,7 +146,10 @@ class CTVMathLibrary : public CTVBaseClass {
   // a x b: the rotation a, then b.
   int TVQuaternionMultiply(cTV_3DQUATERNION& out, const cTV_3DQUATERNION& a,
                            const cTV_3DQUATERNION& b);
-  int TVQuaternionNormalize(cTV_3DQUATERNION& out, const cTV_3DQUATERNION& q);
+  int TVQuaternionNormalize(cTV_3DQUATERNION& out, const cTV_3DQUATERNION& q) {
+    out = FromGfx(platform::gfx::Normalize(ToGfx(q)));
+    return 0;
+  }
   int TVQuaternionRotationAxis(cTV_3DQUATERNION& out, const cTV_3DVECTOR& axis, float angle);
   int TVQuaternionRotationMatrix(cTV_3DQUATERNION& out, const cTV_3DMATRIX& m);
   int TVQuaternionRotationYawPitchRoll(cTV_3DQUATERNION& out, float yaw, float pitch, float roll);
@@ -150,7 +157,10 @@ class CTVMathLibrary : public CTVBaseClass {
                        float amount);
   // Shortest-path spherical interpolation.
   int TVQuaternionSlerp(cTV_3DQUATERNION& out, const cTV_3DQUATERNION& a, const cTV_3DQUATERNION& b,
-                        float amount);
+                        float amount) {
+    out = FromGfx(platform::gfx::Slerp(ToGfx(a), ToGfx(b), amount));
+    return 0;
+  }
 
   // Planes (Normal . p + Dist = 0).
   int TVPlaneFromPointNormal(cTV_PLANE& out, const cTV_3DVECTOR& point, const cTV_3DVECTOR& normal);

@@ -660,6 +660,11 @@ cTV_3DQUATERNION CTVActor::GetQuaternion() {
   return tvgeo::GetQuaternion(A(WrapperHandle));
 }
 
+platform::gfx::SceneTransform* CTVActor::Transform() {
+  auto* o = A(WrapperHandle);
+  return o ? &o->transform : nullptr;
+}
+
 int CTVActor::SetGroupEnable(int group, int enable) {
   return tvgeo::SetGroupEnable(A(WrapperHandle), group, enable);
 }

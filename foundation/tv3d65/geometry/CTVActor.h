@@ -18,6 +18,10 @@
 #include "foundation/tv3d65/core/TVForward.h"
 #include "foundation/tv3d65/core/TVValueRecords.h"
 
+namespace platform::gfx {
+class SceneTransform;
+}  // namespace platform::gfx
+
 class CTVActor : public CTVBaseClass {
  public:
   std::string Internal_GetClass() const override { return "CTVActor"; }
@@ -144,6 +148,10 @@ class CTVActor : public CTVBaseClass {
   int GetBasisVectors(cTV_3DVECTOR& front, cTV_3DVECTOR& up, cTV_3DVECTOR& right);
   int SetQuaternion(const cTV_3DQUATERNION& q);
   cTV_3DQUATERNION GetQuaternion();
+  // The engine object's scene transform, or null when the handle names nothing. For the entities'
+  // capture and tween walks, which keep it while no engine object or wrapper comes or goes
+  // (platform::gfx::SceneTransform::LifeCount, CTVBaseClass::ReleaseCount).
+  platform::gfx::SceneTransform* Transform();
   int SetGroupEnable(int group, int enable);
   int GetGroupEnable(int group);
   // `animation` -1 writes them all.

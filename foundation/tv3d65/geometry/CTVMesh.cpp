@@ -856,6 +856,11 @@ cTV_3DQUATERNION CTVMesh::GetQuaternion() {
   return tvgeo::GetQuaternion(M(WrapperHandle));
 }
 
+platform::gfx::SceneTransform* CTVMesh::Transform() {
+  auto* o = M(WrapperHandle);
+  return o ? &o->transform : nullptr;
+}
+
 int CTVMesh::SetGroupEnable(int group, int enable) {
   return tvgeo::SetGroupEnable(M(WrapperHandle), group, enable);
 }

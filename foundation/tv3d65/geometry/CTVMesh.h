@@ -21,6 +21,10 @@
 #include "foundation/tv3d65/core/TVForward.h"
 #include "foundation/tv3d65/core/TVValueRecords.h"
 
+namespace platform::gfx {
+class SceneTransform;
+}  // namespace platform::gfx
+
 class CTVMesh : public CTVBaseClass {
  public:
   // Never set or called by the system (kept as the class declares them).
@@ -195,6 +199,10 @@ class CTVMesh : public CTVBaseClass {
   int GetBasisVectors(cTV_3DVECTOR& front, cTV_3DVECTOR& up, cTV_3DVECTOR& right);
   int SetQuaternion(const cTV_3DQUATERNION& q);
   cTV_3DQUATERNION GetQuaternion();
+  // The engine object's scene transform, or null when the handle names nothing. For the entities'
+  // capture and tween walks, which keep it while no engine object or wrapper comes or goes
+  // (platform::gfx::SceneTransform::LifeCount, CTVBaseClass::ReleaseCount).
+  platform::gfx::SceneTransform* Transform();
   int SetGroupEnable(int group, int enable);
   int GetGroupEnable(int group);
   int SetPointParameters(float size, float a = 0, float b = 0, float c = 0);

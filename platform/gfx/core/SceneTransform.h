@@ -37,12 +37,21 @@ class SceneTransform {
   // The values only; the object assigned to counts as moved.
   SceneTransform& operator=(const SceneTransform& other);
   // An object that goes changes what its identity reads as.
-  ~SceneTransform() { ++changeCount_; }
+  ~SceneTransform() {
+    ++changeCount_;
+    if (owner_) ++lifeCount_;
+  }
 
   // Advances at every change of any transform, at every adoption by a table and at every
   // transform's end: a cache of what objects show stays good while the count stays the same.
   // Never set back (an old count must never look current again), so no class-state reset.
   static std::uint64_t ChangeCount() { return changeCount_; }
+  // Advances whenever a table adopts a transform or an adopted one goes, not at moves: a cache of
+  // where objects' transforms live stays good while the count stays the same. Never set back.
+  static std::uint64_t LifeCount() { return lifeCount_; }
+  // The change count at this transform's last change (or its adoption by a table, so an adopted
+  // transform's is never 0): it holds what it held while this stays the same.
+  std::uint64_t LastChange() const { return lastChange_; }
 
   const Vec3& Position() const { return position_; }
   const Quat& Rotation() const { return rotation_; }
@@ -74,7 +83,8 @@ class SceneTransform {
 
   // Set by ObjectTable when it adopts the object: moves are noted in that table from then on.
   void SetOwner(ObjectTableBase* table, int id) {
-    ++changeCount_;
+    lastChange_ = ++changeCount_;
+    ++lifeCount_;
     owner_ = table;
     ownerId_ = id;
     noted_ = false;
@@ -84,7 +94,7 @@ class SceneTransform {
 
  private:
   void Moved() {
-    ++changeCount_;
+    lastChange_ = ++changeCount_;
     if (owner_ && !noted_ && owner_->WatchingMoves()) {
       noted_ = true;
       owner_->NoteMoved(ownerId_);
@@ -98,7 +108,9 @@ class SceneTransform {
   ObjectTableBase* owner_ = nullptr;
   int ownerId_ = 0;
   bool noted_ = false;  // in the owner's list of moved objects already
+  std::uint64_t lastChange_ = 0;
   inline static std::uint64_t changeCount_ = 0;
+  inline static std::uint64_t lifeCount_ = 0;
 };
 
 // The kind that the engine's parent-type numbers name: 1 mesh, 2 actor, 3 camera, 4 node; others

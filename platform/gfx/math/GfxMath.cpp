@@ -207,16 +207,6 @@ Quat Multiply(const Quat& a, const Quat& b) {
       p.w * q.z + p.x * q.y - p.y * q.x + p.z * q.w, p.w * q.w - p.x * q.x - p.y * q.y - p.z * q.z};
 }
 
-float Dot(const Quat& a, const Quat& b) {
-  return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
-}
-
-Quat Normalize(const Quat& q) {
-  float l = std::sqrt(Dot(q, q));
-  if (l == 0) return Quat::Identity();
-  return {q.x / l, q.y / l, q.z / l, q.w / l};
-}
-
 Quat Conjugate(const Quat& q) {
   return {-q.x, -q.y, -q.z, q.w};
 }
@@ -250,27 +240,6 @@ Quat QuatFromMatrix(const Mat4& r) {
     q = {(m[0][2] + m[2][0]) / s, (m[1][2] + m[2][1]) / s, s / 4, (m[0][1] - m[1][0]) / s};
   }
   return Normalize(q);
-}
-
-Quat Slerp(const Quat& a, const Quat& b0, float t) {
-  Quat b = b0;
-  float cosom = Dot(a, b);
-  if (cosom < 0) {
-    cosom = -cosom;
-    b = {-b.x, -b.y, -b.z, -b.w};
-  }
-  float k0, k1;
-  if (cosom > 0.9999f) {
-    k0 = 1 - t;
-    k1 = t;
-  } else {
-    float omega = std::acos(std::min(cosom, 1.0f));
-    float sinom = std::sin(omega);
-    k0 = std::sin((1 - t) * omega) / sinom;
-    k1 = std::sin(t * omega) / sinom;
-  }
-  Quat r{a.x * k0 + b.x * k1, a.y * k0 + b.y * k1, a.z * k0 + b.z * k1, a.w * k0 + b.w * k1};
-  return cosom > 0.9999f ? Normalize(r) : r;
 }
 
 Vec3 Rotate(const Vec3& v, const Quat& q) {

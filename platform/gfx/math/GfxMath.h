@@ -126,15 +126,46 @@ Quat Multiply(const Quat& a, const Quat& b);
 inline Quat operator*(const Quat& a, const Quat& b) {
   return Multiply(a, b);
 }
-Quat Normalize(const Quat& q);
+inline constexpr float Dot(const Quat& a, const Quat& b) {
+  return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+}
+// Inline: the per-frame tween of every moving entity normalises two rotations.
+// A quaternion whose squared length is exactly 1 is its own result (a division by 1 is exact), so
+// it skips the square root and the divisions.
+inline Quat Normalize(const Quat& q) {
+  const float d = Dot(q, q);
+  if (d == 1.0f) return q;
+  const float l = std::sqrt(d);
+  if (l == 0) return Quat::Identity();
+  return {q.x / l, q.y / l, q.z / l, q.w / l};
+}
 Quat Conjugate(const Quat& q);
 Quat QuatFromAxisAngle(const Vec3& axis, float radians);
 Quat QuatFromYawPitchRoll(float yaw, float pitch, float roll);
 Quat QuatFromMatrix(const Mat4& rotation);
-// Shortest-path spherical interpolation; t = 0 gives a, t = 1 gives b.
-Quat Slerp(const Quat& a, const Quat& b, float t);
+// Shortest-path spherical interpolation; t = 0 gives a, t = 1 gives b. Inline for the same reason
+// as Normalize.
+inline Quat Slerp(const Quat& a, const Quat& b0, float t) {
+  Quat b = b0;
+  float cosom = Dot(a, b);
+  if (cosom < 0) {
+    cosom = -cosom;
+    b = {-b.x, -b.y, -b.z, -b.w};
+  }
+  float k0, k1;
+  if (cosom > 0.9999f) {
+    k0 = 1 - t;
+    k1 = t;
+  } else {
+    float omega = std::acos(1.0f < cosom ? 1.0f : cosom);  // std::min(cosom, 1.0f)
+    float sinom = std::sin(omega);
+    k0 = std::sin((1 - t) * omega) / sinom;
+    k1 = std::sin(t * omega) / sinom;
+  }
+  Quat r{a.x * k0 + b.x * k1, a.y * k0 + b.y * k1, a.z * k0 + b.z * k1, a.w * k0 + b.w * k1};
+  return cosom > 0.9999f ? Normalize(r) : r;
+}
 Vec3 Rotate(const Vec3& v, const Quat& q);
-float Dot(const Quat& a, const Quat& b);
 
 // Planes.
 Plane PlaneFromPoints(const Vec3& a, const Vec3& b, const Vec3& c);

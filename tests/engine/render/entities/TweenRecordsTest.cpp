@@ -2,6 +2,7 @@
 // entity between two captures or two frames, every frame shows what reading and writing every
 // entity in turn would show.
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -9,6 +10,8 @@
 #include "engine/render/entities/Velmor3DMesh.h"
 #include "engine/render/entities/Velmor3DTweenRecords.h"
 #include "foundation/tv3d65/core/CTVCamera.h"
+#include "foundation/tv3d65/core/CTVScene.h"
+#include "foundation/tv3d65/geometry/CTVMesh.h"
 #include "platform/gfx/geometry/SceneMeshes.h"
 #include "tests/support/EntityTestSupport.h"
 
@@ -79,6 +82,41 @@ TEST_F(EntityTest, AMoveDuringTheStepOfAnEntityThatStoodStillIsCapturedAndTweene
   Step([] {});
   Velmor3DEntity::TweenAll(0.25f);
   ExpectNear(Shown(*still), {6, 0, 0});
+}
+
+// While another entity moves in every step, a still one is known by its own object's last change:
+// a move of that object behind the walks must still be seen.
+TEST_F(EntityTest, AStillEntityMovedBehindTheWalksWhileAnotherMovesIsPutBackAndCaptured) {
+  auto still = engine->CreateBox(1, 1, 1, 0);
+  auto mover = engine->CreateBox(1, 1, 1, 0);
+  Step([&] { still->SetPosition(3, 0, 0); });
+  for (float x : {1.0f, 2.0f}) {
+    Step([&] { mover->SetPosition(x, 0, 0); });
+    Velmor3DEntity::TweenAll(0.5f);
+    Velmor3DEntity::TweenAll(0.5f);
+  }
+  still->TVMeshHandle->SetPosition(9, 0, 0);
+  mover->TVMeshHandle->SetPosition(-1, 0, 0);
+  Velmor3DEntity::TweenAll(0.5f);
+  ExpectNear(Shown(*still), {3, 0, 0});
+  ExpectNear(Shown(*mover), {1.5f, 0, 0});
+  // Behind the walks again, then moved by logic during a step in which the other moves too.
+  still->TVMeshHandle->SetPosition(9, 0, 0);
+  Step([&] {
+    ExpectNear(Shown(*still), {3, 0, 0});
+    mover->SetPosition(4, 0, 0);
+    still->TVMeshHandle->SetPosition(5, 0, 0);
+  });
+  Velmor3DEntity::TweenAll(0.5f);
+  ExpectNear(Shown(*still), {4, 0, 0});
+  ExpectNear(Shown(*mover), {3, 0, 0});
+  // Turned behind the walks: the rotation is put back as well.
+  still->TVMeshHandle->SetQuaternion({0, 1, 0, 0});
+  Step([&] { mover->SetPosition(6, 0, 0); });
+  Velmor3DEntity::TweenAll(0.5f);
+  const cTV_3DQUATERNION q = still->TVMeshHandle->GetQuaternion();
+  EXPECT_NEAR(q.w, 1, 1e-5f);
+  EXPECT_NEAR(q.y, 0, 1e-5f);
 }
 
 TEST_F(EntityTest, ReparentingBetweenTwoCapturesKeepsTheLocalTweenAndTheNewParentsPlace) {
@@ -159,6 +197,77 @@ TEST_F(EntityTest, AnEngineObjectReplacedBetweenCapturesIsReadAfresh) {
   Step(-4, *mesh);
   Velmor3DEntity::TweenAll(0.5f);
   ExpectNear(Shown(*mesh), {-4, 0, 0});
+}
+
+// Hands out one fixed block (and its size again and again): the next wrapper takes a released
+// one's address, which a general allocator does only by chance.
+template <class T>
+struct OneBlock {
+  using value_type = T;
+  OneBlock() = default;
+  template <class U>
+  explicit OneBlock(const OneBlock<U>&) {}
+  T* allocate(std::size_t n) {
+    EXPECT_LE(n * sizeof(T), sizeof(block));
+    return reinterpret_cast<T*>(block);
+  }
+  void deallocate(T*, std::size_t) {}
+  bool operator==(const OneBlock&) const { return true; }
+  alignas(std::max_align_t) static inline unsigned char block[256];
+};
+
+template <class W>
+std::shared_ptr<W> WrapAt(TVHandle handle) {
+  auto w = std::allocate_shared<W>(OneBlock<W>());
+  w->WrapperHandle = handle;
+  return w;
+}
+
+// The walks keep where each entity's engine object keeps its transform; these change it without a
+// transform moving.
+TEST_F(EntityTest, AnEntityHandedAnotherLivingEngineObjectIsTweenedThere) {
+  auto mesh = engine->CreateBox(1, 1, 1, 0);
+  auto other = engine->TVScene->CreateMeshBuilder("Other");  // made before the steps
+  Step(5, *mesh);
+  Step(5, *mesh);
+  Velmor3DEntity::TweenAll(0.5f);
+  const auto first = mesh->TVMeshHandle;
+  mesh->TVMeshHandle = other;
+  Step(9, *mesh);
+  Velmor3DEntity::TweenAll(0.5f);
+  ExpectNear(other->GetPosition(), {7, 0, 0});
+  ExpectNear(first->GetPosition(), {5, 0, 0});
+}
+
+TEST_F(EntityTest, AWrapperReleasedAndANewOneAroundAnotherObjectIsTweenedThere) {
+  const int a = platform::gfx::CreateMeshObject("A");
+  const int b = platform::gfx::CreateMeshObject("B");
+  auto mesh = std::make_shared<Velmor3DMesh>();
+  mesh->TVMeshHandle = WrapAt<CTVMesh>(a);
+  Step(5, *mesh);
+  Step(5, *mesh);
+  Velmor3DEntity::TweenAll(0.5f);
+  mesh->TVMeshHandle.reset();
+  mesh->TVMeshHandle = WrapAt<CTVMesh>(b);  // at the released wrapper's address
+  Step(7, *mesh);
+  Velmor3DEntity::TweenAll(0.5f);
+  EXPECT_EQ(platform::gfx::MeshTable().Find(b)->transform.Position().x, 6);
+  EXPECT_EQ(platform::gfx::MeshTable().Find(a)->transform.Position().x, 5);
+  mesh->Destroy(0, 0);
+}
+
+TEST_F(EntityTest, AnEngineObjectDestroyedBehindItsEntityReadsAsNothingAndTakesNoWrites) {
+  auto mesh = engine->CreateBox(1, 1, 1, 0);
+  Step(5, *mesh);
+  Step(6, *mesh);
+  Velmor3DEntity::TweenAll(0.5f);
+  engine->TVScene->DestroyMesh(mesh->TVMeshHandle);
+  // The frames and the next step reach nothing (memory checkers see any stale reach).
+  Velmor3DEntity::TweenAll(0.25f);
+  Step(9, *mesh);
+  Velmor3DEntity::TweenAll(0.5f);
+  ExpectNear(Shown(*mesh), {0, 0, 0});
+  EXPECT_EQ(platform::gfx::MeshTable().Find(mesh->getIndex()), nullptr);
 }
 
 TEST_F(EntityTest, OutliningBetweenCapturesDrawsTheTweenedEntityInTheOutlinePass) {

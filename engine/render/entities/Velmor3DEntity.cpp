@@ -101,12 +101,15 @@ int WalkRecords(Step step) {
   int visited = 0;
   for (std::size_t i = 0; i < records.size(); ++i) {
     // The records are contiguous, the entities and engine objects they reach are not: ask for
-    // those of a record a few places ahead while this one is worked on. A stale or null address
-    // is harmless here, a prefetch never faults.
+    // those of a record a few places ahead while this one is worked on, unless it is settled and
+    // known (no walk reaches its object then). A stale or null address is harmless here, a
+    // prefetch never faults.
     if (i + kPrefetchAhead < records.size()) {
       const Velmor3DTweenRecord& ahead = records[i + kPrefetchAhead];
-      __builtin_prefetch(ahead.Target.Transform);
-      __builtin_prefetch(ahead.Target.Slot);
+      if (!ahead.Settled || !store.Knows(ahead)) {
+        __builtin_prefetch(ahead.Target.Transform);
+        __builtin_prefetch(ahead.Target.Slot);
+      }
     }
     step(store, records[i]);
     ++visited;

@@ -38,8 +38,9 @@ struct Velmor3DPose {
 
 // Where a record last found its entity's engine object and that object's scene transform (null: a
 // dead handle, which reads as zero values and the identity rotation and takes no writes). Good
-// while the entity holds the same engine object and no engine object or wrapper came or went since
-// (`Stamp`): the walks then reach the transform without going through the wrapper and its table.
+// while the entity holds the same engine object and no engine object, mesh wrapper or actor
+// wrapper came or went since (`Stamp`): the walks then reach the transform without going through
+// the wrapper and its table.
 struct Velmor3DTweenTarget {
   // Where the entity keeps its engine object (the walks prefetch it a few records ahead).
   const void* Slot = nullptr;
@@ -70,16 +71,11 @@ struct Velmor3DTweenKind {
   bool Normalise;
 };
 
-struct Velmor3DTweenRecord {
-  // Transform at the start and at the end of the last logic step.
-  Velmor3DPose TweenFrom;
-  Velmor3DPose TweenTo;
-  // What the engine object held after the last walk that read or wrote it, while ShownEpoch is
-  // the current epoch.
-  Velmor3DPose Shown;
+// Laid out for the walks: the first cache line holds what tells whether the record's object must
+// be reached at all and where it is, so the walk over settled records reads one line per record.
+struct alignas(64) Velmor3DTweenRecord {
+  // `Shown` is what the engine object holds while ShownEpoch is the current epoch.
   std::uint64_t ShownEpoch = 0;
-  Velmor3DTweenTarget Target;
-  Velmor3DEntity* Entity = nullptr;
   // Null for a kind that captures through its own virtual members.
   const Velmor3DTweenKind* Kind = nullptr;
   // The entity's DoNotTween, kept here so that the walks need not visit the entity for it.
@@ -87,7 +83,15 @@ struct Velmor3DTweenRecord {
   // The last tween found nothing to do and left the record as it was: while the record knows its
   // object, the next tween (by a fraction of 0 or more) would find the same.
   bool Settled = false;
+  Velmor3DTweenTarget Target;
+  Velmor3DEntity* Entity = nullptr;
+  // Transform at the start and at the end of the last logic step.
+  Velmor3DPose TweenFrom;
+  Velmor3DPose TweenTo;
+  // What the engine object held after the last walk that read or wrote it.
+  Velmor3DPose Shown;
 };
+static_assert(sizeof(Velmor3DTweenRecord) == 192, "three cache lines, the first one as above");
 
 // The class-wide store: the records in no particular order (a leaving entity's place is taken by
 // the last record), and the epoch that tells which records still know what their object shows.
@@ -121,7 +125,8 @@ class Velmor3DTweenRecords {
   static std::uint64_t TargetStamp() {
     // Both counts only grow, so their sum changes whenever either does; it starts above 0, which a
     // fresh target holds.
-    return platform::gfx::SceneTransform::LifeCount() + CTVBaseClass::ReleaseCount() + 1;
+    return platform::gfx::SceneTransform::LifeCount() + CTVBaseClass::TransformWrapperReleases() +
+           1;
   }
 
   // The three steps on one record of a kind that reaches its engine object through `Kind`.

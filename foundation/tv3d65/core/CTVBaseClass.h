@@ -39,14 +39,13 @@ class CTVBaseClass {
   CTVBaseClass(const CTVBaseClass&) = delete;
   CTVBaseClass& operator=(const CTVBaseClass&) = delete;
   virtual ~CTVBaseClass() {
-    ++releaseCount_;
     if (Internal_Destroy) Internal_Destroy(WrapperHandle);
   }
 
-  // Advances whenever a wrapper goes: a cache keyed by a wrapper's address stays good while the
-  // count stays the same (a new wrapper may take a gone one's address). Never set back, so no
-  // class-state reset.
-  static std::uint64_t ReleaseCount() { return releaseCount_; }
+  // Advances whenever a wrapper of an object with a scene transform (a mesh, an actor) goes: a
+  // cache keyed by such a wrapper's address stays good while the count stays the same (a new
+  // wrapper may take a gone one's address). Never set back, so no class-state reset.
+  static std::uint64_t TransformWrapperReleases() { return transformWrapperReleases_; }
 
   // The class name ("CTVCamera"); nothing depends on it.
   virtual std::string Internal_GetClass() const = 0;
@@ -56,8 +55,11 @@ class CTVBaseClass {
   // record in our engine layer, so there is nothing to free.
   static int Internal_DestroyTV(TVHandle) { return 0; }
 
+ protected:
+  static void NoteTransformWrapperGone() { ++transformWrapperReleases_; }
+
  private:
-  inline static std::uint64_t releaseCount_ = 0;
+  inline static std::uint64_t transformWrapperReleases_ = 0;
 };
 
 // A new wrapper of class W around an identity the engine handed out (default release). A zero

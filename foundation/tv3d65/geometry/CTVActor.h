@@ -24,6 +24,7 @@ class SceneTransform;
 
 class CTVActor : public CTVBaseClass {
  public:
+  ~CTVActor() override { NoteTransformWrapperGone(); }
   std::string Internal_GetClass() const override { return "CTVActor"; }
   static int Internal_DestroyBM(TVHandle handle);
 
@@ -150,7 +151,7 @@ class CTVActor : public CTVBaseClass {
   cTV_3DQUATERNION GetQuaternion();
   // The engine object's scene transform, or null when the handle names nothing. For the entities'
   // capture and tween walks, which keep it while no engine object or wrapper comes or goes
-  // (platform::gfx::SceneTransform::LifeCount, CTVBaseClass::ReleaseCount).
+  // (platform::gfx::SceneTransform::LifeCount, CTVBaseClass::TransformWrapperReleases).
   platform::gfx::SceneTransform* Transform();
   int SetGroupEnable(int group, int enable);
   int GetGroupEnable(int group);

@@ -27,6 +27,7 @@ class SceneTransform;
 
 class CTVMesh : public CTVBaseClass {
  public:
+  ~CTVMesh() override { NoteTransformWrapperGone(); }
   // Never set or called by the system (kept as the class declares them).
   int (*CallBack_LoadTexture)(const std::string&, const std::string&, int, int) = nullptr;
   int (*CallBack_LoadShader)(const std::string&, const std::string&) = nullptr;
@@ -201,7 +202,7 @@ class CTVMesh : public CTVBaseClass {
   cTV_3DQUATERNION GetQuaternion();
   // The engine object's scene transform, or null when the handle names nothing. For the entities'
   // capture and tween walks, which keep it while no engine object or wrapper comes or goes
-  // (platform::gfx::SceneTransform::LifeCount, CTVBaseClass::ReleaseCount).
+  // (platform::gfx::SceneTransform::LifeCount, CTVBaseClass::TransformWrapperReleases).
   platform::gfx::SceneTransform* Transform();
   int SetGroupEnable(int group, int enable);
   int GetGroupEnable(int group);

@@ -15,24 +15,9 @@ std::shared_ptr<VelmorScriptableObject> VelmorScriptRetrieveFromLua::RetrieveObj
   return LuaVM ? ToObject(LuaVM, Index) : nullptr;
 }
 
-int VelmorScriptRetrieveFromLua::RetrieveInteger() {
-  ++Index;
-  return LuaVM ? ToInteger(LuaVM, Index) : 0;
-}
-
-float VelmorScriptRetrieveFromLua::RetrieveFloat() {
-  ++Index;
-  return LuaVM ? ToFloat(LuaVM, Index) : 0.0f;
-}
-
 std::string VelmorScriptRetrieveFromLua::RetrieveString() {
   ++Index;
   return LuaVM ? ToText(LuaVM, Index) : std::string();
-}
-
-int VelmorScriptRetrieveFromLua::RetrieveBoolean() {
-  ++Index;
-  return LuaVM ? ToBoolean(LuaVM, Index) : 0;
 }
 
 std::string VelmorScriptRetrieveFromLua::RetrieveError() {

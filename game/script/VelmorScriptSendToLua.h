@@ -23,6 +23,33 @@ struct VelmorScriptSendItem {
   double NumberData = 0.0;
 };
 
+// The queue's items in queue order. An item taken off the queue stays built for the next value
+// queued in its place (a text keeps its buffer), so queueing allocates nothing once the queue has
+// reached its working length.
+class VelmorScriptSendList {
+ public:
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  const VelmorScriptSendItem* data() const { return items_.data(); }
+  const VelmorScriptSendItem& operator[](std::size_t i) const { return items_[i]; }
+  // A new last item of the given type; its other fields hold whatever they held.
+  VelmorScriptSendItem& Append(int type) {
+    if (size_ == items_.size()) items_.emplace_back();
+    VelmorScriptSendItem& item = items_[size_++];
+    item.SendType = type;
+    return item;
+  }
+  // Drops the items from `size` on.
+  void Truncate(std::size_t size) {
+    if (size < size_) size_ = size;
+  }
+  void clear() { size_ = 0; }
+
+ private:
+  std::vector<VelmorScriptSendItem> items_;
+  std::size_t size_ = 0;
+};
+
 class VelmorScriptSendToLua {
  public:
   static constexpr int SENDTYPE_NIL = 0;
@@ -34,12 +61,25 @@ class VelmorScriptSendToLua {
 
   static std::unique_ptr<VelmorScriptSendToLua> Create(lua_State* state);
 
-  int SendInteger(int value);
-  int SendFloat(float value);
-  int SendBoolean(int value);
+  // The plain values are queued here, without a call: bindings queue one on almost every call.
+  int SendInteger(int value) {
+    List.Append(SENDTYPE_INT).IntData = value;
+    return 0;
+  }
+  int SendFloat(float value) {
+    List.Append(SENDTYPE_NUMBER).NumberData = static_cast<double>(value);
+    return 0;
+  }
+  int SendBoolean(int value) {
+    List.Append(SENDTYPE_BOOLEAN).BooleanData = value != 0 ? 1 : 0;
+    return 0;
+  }
   // The text's bytes up to its first NUL byte.
   int SendString(const std::string& value);
-  int SendNil();
+  int SendNil() {
+    List.Append(SENDTYPE_NIL);
+    return 0;
+  }
   // The object's handle (issued now when it has none); nil for no object.
   int SendObject(const std::shared_ptr<VelmorScriptableObject>& object);
   int SendObject(VelmorScriptableObject* object);
@@ -49,12 +89,11 @@ class VelmorScriptSendToLua {
   lua_State* LuaVM = nullptr;
   // The queued values in queue order. Items below `base_` belong to an outer native call that
   // is waiting for a nested one; SendAll pushes only the items queued since.
-  std::vector<VelmorScriptSendItem> List;
+  VelmorScriptSendList List;
 
  private:
   friend class VelmorVirtualMachine;
   friend struct VelmorNativeCall;
-  VelmorScriptSendItem& Append(int type);
   std::size_t base_ = 0;
   VelmorVirtualMachine* machine_ = nullptr;
 };

@@ -81,9 +81,10 @@ struct CallJob {
   int helperRef;  // where the state keeps the helper's closure (LUA_NOREF: nowhere)
   const char* name;
   std::size_t nameSize;
-  int nameRef;    // where the state keeps the name as a Lua string (LUA_NOREF: nowhere)
-  bool keepName;  // keep the name in the state now, and its slot in nameRef
-  bool call;      // call the global with the arguments (else only push it)
+  int nameRef;           // where the state keeps the name as a Lua string (LUA_NOREF: nowhere)
+  const char* nameText;  // that Lua string's bytes when it was kept
+  bool keepName;         // keep the name in the state now, and its slot in nameRef
+  bool call;             // call the global with the arguments (else only push it)
   int argCount;
   int resultCount;
   int status;
@@ -94,17 +95,21 @@ struct CallJob {
 // the name's string, so nothing is allocated, and the globals table has no metatable, so no script
 // runs and the raw value is what the lookup would give. False, with nothing pushed, when the lookup
 // must go through the protected helper.
-bool PushGlobalDirect(lua_State* L, int nameRef, const char* name, std::size_t nameSize) {
+bool PushGlobalDirect(lua_State* L, int nameRef, const char* nameText, const char* name,
+                      std::size_t nameSize) {
   if (nameRef == LUA_NOREF) return false;
   if (lua_getmetatable(L, LUA_GLOBALSINDEX)) {
     lua_pop(L, 1);
     return false;
   }
   lua_rawgeti(L, LUA_REGISTRYINDEX, nameRef);
-  // Scripts reach the registry through the debug library: the slot must still hold the name.
+  // Scripts reach the registry through the debug library: the slot must still hold the name. The
+  // string kept there is known by its address (Lua keeps one string per text and never moves it);
+  // any other string in the slot is compared byte by byte.
   std::size_t size = 0;
   const char* kept = lua_type(L, -1) == LUA_TSTRING ? lua_tolstring(L, -1, &size) : nullptr;
-  if (!kept || size != nameSize || std::memcmp(kept, name, size) != 0) {
+  if (!kept || size != nameSize ||
+      (kept != nameText && !velmor::script::SameBytes(kept, name, size))) {
     lua_pop(L, 1);
     return false;
   }
@@ -115,11 +120,13 @@ bool PushGlobalDirect(lua_State* L, int nameRef, const char* name, std::size_t n
 struct NameJob {
   const char* name;
   int ref;
+  const char* text;
 };
 
 int KeepName(lua_State* L) {
   auto* job = static_cast<NameJob*>(lua_touserdata(L, 1));
   lua_pushstring(L, job->name);
+  job->text = lua_tostring(L, -1);
   job->ref = luaL_ref(L, LUA_REGISTRYINDEX);
   return 0;
 }
@@ -144,13 +151,15 @@ void PushAndCall(void* context) {
     return;
   }
   if (job->keepName) {
-    NameJob keep{job->name, LUA_NOREF};
-    if (lua_cpcall(L, &KeepName, &keep) == 0)
+    NameJob keep{job->name, LUA_NOREF, nullptr};
+    if (lua_cpcall(L, &KeepName, &keep) == 0) {
       job->nameRef = keep.ref;
-    else
+      job->nameText = keep.text;
+    } else {
       lua_pop(L, 1);  // no memory for it: this call and later ones take the protected way
+    }
   }
-  if (PushGlobalDirect(L, job->nameRef, job->name, job->nameSize)) {
+  if (PushGlobalDirect(L, job->nameRef, job->nameText, job->name, job->nameSize)) {
     if (!job->call) return;
     if (job->argCount > 0) lua_insert(L, -1 - job->argCount);  // the function below its arguments
     job->status = lua_pcall(L, job->argCount, job->resultCount, 0);
@@ -185,9 +194,9 @@ void LoadAndRun(void* context) {
   if (job->status == 0) job->status = lua_pcall(L, 0, LUA_MULTRET, 0);
 }
 
-// A lookup or call of the global `name` on the thread `L`; the first call of a name keeps it in
-// the state (KeepNameRef then notes where).
-CallJob NewCallJob(lua_State* L, const std::unordered_map<std::string, int>& keptNames,
+// A lookup or call of the global `name` on the thread `L`, whose name the state keeps as `kept`
+// (null: not yet; the call then keeps it, and KeepNameRef notes where).
+CallJob NewCallJob(lua_State* L, std::size_t keptCount, const VelmorKeptName* kept,
                    const std::string& name, lua_CFunction helper, int helperRef, bool call) {
   // Names come from the engine's code and content, a few hundred at most; past the cap calls look
   // their global up the protected way.
@@ -199,17 +208,21 @@ CallJob NewCallJob(lua_State* L, const std::unordered_map<std::string, int>& kep
   job.name = name.c_str();
   job.nameSize = name.size();
   job.nameRef = LUA_NOREF;
+  job.nameText = nullptr;
   job.call = call;
-  if (auto it = keptNames.find(name); it != keptNames.end())
-    job.nameRef = it->second;
-  else
-    job.keepName = keptNames.size() < kMaxKeptNames;
+  if (kept) {
+    job.nameRef = kept->ref;
+    job.nameText = kept->text;
+  } else {
+    job.keepName = keptCount < kMaxKeptNames;
+  }
   return job;
 }
 
-void KeepNameRef(std::unordered_map<std::string, int>& keptNames, const std::string& name,
-                 const CallJob& job) {
-  if (job.keepName && job.nameRef != LUA_NOREF) keptNames.emplace(name, job.nameRef);
+void KeepNameRef(std::unordered_map<std::string, VelmorKeptName>& keptNames,
+                 const std::string& name, const CallJob& job) {
+  if (job.keepName && job.nameRef != LUA_NOREF)
+    keptNames.emplace(name, VelmorKeptName{job.nameRef, job.nameText});
 }
 
 }  // namespace
@@ -239,10 +252,7 @@ struct VelmorNativeCall {
           sendSize_(vm.SendToLua->List.size()),
           pending_(vm.pending_) {}
     ~Kept() {
-      auto& list = vm_.SendToLua->List;
-      if (list.size() > sendSize_) {
-        list.erase(list.begin() + static_cast<std::ptrdiff_t>(sendSize_), list.end());
-      }
+      vm_.SendToLua->List.Truncate(sendSize_);
       vm_.active_ = active_;
       vm_.depth_ = depth_;
       vm_.RetrieveFromLua->LuaVM = readState_;
@@ -348,8 +358,8 @@ int VelmorVirtualMachine::GetResourceUse() {
   return g_liveMachines;
 }
 
-void* VelmorVirtualMachine::Allocate(void* ud, void* block, std::size_t oldSize,
-                                     std::size_t newSize) {
+void* VelmorScriptManager::MachineAllocator(void* ud, void* block, std::size_t oldSize,
+                                            std::size_t newSize) {
   auto* vm = static_cast<VelmorVirtualMachine*>(ud);
   if (newSize == 0) {
     std::free(block);
@@ -369,7 +379,7 @@ void* VelmorVirtualMachine::Allocate(void* ud, void* block, std::size_t oldSize,
 }
 
 bool VelmorVirtualMachine::Open() {
-  lua_State* L = lua_newstate(&VelmorVirtualMachine::Allocate, this);
+  lua_State* L = lua_newstate(&VelmorScriptManager::MachineAllocator, this);
   if (!L) return false;
   LuaVM = active_ = L;
   SendToLua = VelmorScriptSendToLua::Create(L);
@@ -521,6 +531,7 @@ bool VelmorVirtualMachine::Usable() const {
 std::string VelmorVirtualMachine::RunLuaFunction(const std::string& name, int argCount,
                                                  int resultCount) {
   if (!Usable()) return "Script machine is not running";
+  const bool outermost = running_ == 0 && depth_ == 0;
   return AsEngineCall([&] {
     DropPendingResults();
     lua_State* L = active_;
@@ -528,16 +539,28 @@ std::string VelmorVirtualMachine::RunLuaFunction(const std::string& name, int ar
     if (argCount < 0) argCount = 0;
     if (argCount > top) argCount = top;
     if (resultCount < 0) resultCount = LUA_MULTRET;
-    CallJob job = NewCallJob(L, keptNames_, name, &CallGlobal, callGlobalRef_, true);
-    job.argCount = argCount;
-    job.resultCount = resultCount;
-    RunEnginePush(&PushAndCall, &job);
-    KeepNameRef(keptNames_, name, job);
+    int status = 0;
+    bool roomRefused = false;
+    if (outermost && PushKeptGlobal(name, 2 + (resultCount > 0 ? resultCount : 0))) {
+      // Only the protected call itself is left, and it cannot panic.
+      if (argCount > 0) lua_insert(L, -1 - argCount);  // the function below its arguments
+      VelmorNativeCall::Kept bridge(*this);
+      status = lua_pcall(L, argCount, resultCount, 0);
+    } else {
+      CallJob job = NewCallJob(L, keptNames_.size(), FindKeptName(name), name, &CallGlobal,
+                               callGlobalRef_, true);
+      job.argCount = argCount;
+      job.resultCount = resultCount;
+      RunEnginePush(&PushAndCall, &job);
+      KeepNameRef(keptNames_, name, job);
+      status = job.status;
+      roomRefused = job.roomRefused;
+    }
     std::string message;
-    if (job.roomRefused) {
+    if (roomRefused) {
       message = "no room on the script stack";
       lua_pop(L, argCount);
-    } else if (job.status != 0) {
+    } else if (status != 0) {
       message = ErrorValueText(L, -1);
       lua_pop(L, 1);
     }
@@ -545,34 +568,52 @@ std::string VelmorVirtualMachine::RunLuaFunction(const std::string& name, int ar
       TDebugger::DebugLog("Script Error - Calling:" + name + " Error:" + message, 1);
       return message;
     }
-    int after = lua_gettop(L);
+    // A call that succeeds leaves exactly the results asked for in place of function and arguments.
+    int after = resultCount >= 0 ? top - argCount + resultCount : lua_gettop(L);
     SetPendingResults(after, after - (top - argCount));
     return message;
   });
 }
 
-// Outside every script call, with a name the state keeps, a globals table without a metatable and
-// the name and value fitting in the LUA_MINSTACK slots the state's main thread always has (its
-// stack never shrinks below them), the lookup is raw table reads only: no error, no script, no
-// allocation. So no panic can happen and no bridge state needs setting aside, and the one layer of
-// protection is that of the call RunSetupLuaFunction makes.
-bool VelmorVirtualMachine::PushKeptGlobal(const std::string& name) {
+// Outside every script call (the caller knows), with a name the state keeps, a globals table
+// without a metatable and the `room` slots fitting in the LUA_MINSTACK slots the state's main
+// thread always has (its stack never shrinks below them), the lookup is raw table reads only: no
+// error, no script, no allocation. So no panic can happen and no bridge state needs setting aside,
+// and the one layer of protection is that of the call that follows.
+bool VelmorVirtualMachine::PushKeptGlobal(const std::string& name, int room) {
   lua_State* L = active_;
-  if (depth_ != 0 || running_ != 0 || !L || L != LuaVM) return false;
-  const auto kept = keptNames_.find(name);
-  if (kept == keptNames_.end()) return false;
-  DropPendingResults();
-  if (lua_gettop(L) + 2 > LUA_MINSTACK) return false;
-  return PushGlobalDirect(L, kept->second, name.c_str(), name.size());
+  if (depth_ != 0 || !L || L != LuaVM) return false;
+  const VelmorKeptName* kept = FindKeptName(name);
+  if (!kept) return false;
+  if (lua_gettop(L) + room > LUA_MINSTACK) return false;
+  return PushGlobalDirect(L, kept->ref, kept->text, name.c_str(), name.size());
+}
+
+const VelmorKeptName* VelmorVirtualMachine::FindKeptName(const std::string& name) {
+  for (const RecentName& recent : recentNames_) {
+    if (recent.name && recent.name->size() == name.size() &&
+        velmor::script::SameBytes(recent.name->data(), name.data(), name.size()))
+      return recent.kept;
+  }
+  const auto it = keptNames_.find(name);
+  if (it == keptNames_.end()) return nullptr;
+  // The map's entries stay where they are until the machine goes (none is ever removed).
+  recentNames_[recentNext_] = RecentName{&it->first, &it->second};
+  recentNext_ = (recentNext_ + 1) % recentNames_.size();
+  return &it->second;
 }
 
 int VelmorVirtualMachine::SetupLuaFunction(const std::string& name) {
   if (!Usable()) return 0;
-  if (PushKeptGlobal(name)) return 0;
+  if (running_ == 0 && depth_ == 0) {
+    DropPendingResults();
+    if (PushKeptGlobal(name, 2)) return 0;
+  }
   return AsEngineCall([&] {
     DropPendingResults();
     lua_State* L = active_;
-    CallJob job = NewCallJob(L, keptNames_, name, &GetGlobal, getGlobalRef_, false);
+    CallJob job = NewCallJob(L, keptNames_.size(), FindKeptName(name), name, &GetGlobal,
+                             getGlobalRef_, false);
     job.resultCount = 1;
     RunEnginePush(&PushAndCall, &job);
     KeepNameRef(keptNames_, name, job);
@@ -603,7 +644,8 @@ int VelmorVirtualMachine::RunSetupLuaFunction(int argCount, int resultCount) {
                           1);
       return 0;
     }
-    if (resultCount > 0 && !lua_checkstack(L, resultCount)) {
+    // The results take the places of the function and its arguments: room is needed only for more.
+    if (resultCount > argCount + 1 && !lua_checkstack(L, resultCount)) {
       TDebugger::DebugLog(
           "Script Error Running Setup Lua Function - Error:no room on the script stack", 1);
       lua_pop(L, argCount + 1);
@@ -619,7 +661,7 @@ int VelmorVirtualMachine::RunSetupLuaFunction(int argCount, int resultCount) {
           "Script Error Running Setup Lua Function - Error:" + ErrorValueText(L, -1), 1);
       lua_pop(L, 1);
     } else {
-      int after = lua_gettop(L);
+      int after = resultCount >= 0 ? base + resultCount : lua_gettop(L);
       SetPendingResults(after, after - base);
     }
     return 0;

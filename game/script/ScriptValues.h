@@ -23,19 +23,24 @@ inline int DoubleToInt(double value) {
   return static_cast<int>(value);
 }
 
-// Whether the `size` bytes at `a` and `b` are the same; for the short texts of names, without a
-// library call.
+// Whether the `size` bytes at `a` and `b` are the same; for the short texts of names, in a few
+// word compares (the last word overlapping the one before) and without a library call.
 inline bool SameBytes(const char* a, const char* b, std::size_t size) {
-  for (; size >= sizeof(std::uint64_t); size -= sizeof(std::uint64_t)) {
-    std::uint64_t x = 0, y = 0;
-    std::memcpy(&x, a, sizeof x);
-    std::memcpy(&y, b, sizeof y);
-    if (x != y) return false;
-    a += sizeof x;
-    b += sizeof y;
+  auto same = [&](std::size_t at, auto word) {
+    decltype(word) x, y;
+    std::memcpy(&x, a + at, sizeof x);
+    std::memcpy(&y, b + at, sizeof y);
+    return x == y;
+  };
+  if (size >= sizeof(std::uint64_t)) {
+    for (std::size_t at = 0; at + sizeof(std::uint64_t) <= size; at += sizeof(std::uint64_t))
+      if (!same(at, std::uint64_t{})) return false;
+    return same(size - sizeof(std::uint64_t), std::uint64_t{});
   }
-  for (; size > 0; --size)
-    if (*a++ != *b++) return false;
+  if (size >= sizeof(std::uint32_t))
+    return same(0, std::uint32_t{}) && same(size - sizeof(std::uint32_t), std::uint32_t{});
+  for (std::size_t at = 0; at < size; ++at)
+    if (a[at] != b[at]) return false;
   return true;
 }
 

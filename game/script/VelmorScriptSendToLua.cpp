@@ -11,7 +11,8 @@ namespace {
 
 struct PushJob {
   lua_State* state;
-  const VelmorScriptSendItem* items;
+  const VelmorScriptSendList* list;
+  std::size_t first;  // the first item to push
   std::size_t count;
   bool roomRefused;
 };
@@ -48,20 +49,24 @@ void PushItems(void* context) {
     job->roomRefused = true;
     return;
   }
-  for (std::size_t i = 0; i < job->count; ++i) PushItem(L, job->items[i]);
+  for (std::size_t i = 0; i < job->count; ++i) PushItem(L, (*job->list)[job->first + i]);
 }
 
 // Pushes the leading items that cannot raise an error, as long as the stack has room for them
 // without growing: every C frame (the state's base frame and every native's) is given LUA_MINSTACK
 // slots above its base, so below that nothing is allocated. Answers how many were pushed; the
 // rest (from the first STRING item on, or all when room is not known) take the checked way.
-std::size_t PushPlainItems(lua_State* L, const VelmorScriptSendItem* items, std::size_t count) {
+std::size_t PushPlainItems(lua_State* L, const VelmorScriptSendList& list, std::size_t first,
+                           std::size_t count) {
   if (count > static_cast<std::size_t>(LUA_MINSTACK) ||
       lua_gettop(L) + static_cast<int>(count) > LUA_MINSTACK)
     return 0;
   std::size_t pushed = 0;
-  while (pushed < count && items[pushed].SendType != VelmorScriptSendToLua::SENDTYPE_STRING)
-    PushItem(L, items[pushed++]);
+  for (; pushed < count; ++pushed) {
+    const VelmorScriptSendItem& item = list[first + pushed];
+    if (item.SendType == VelmorScriptSendToLua::SENDTYPE_STRING) break;
+    PushItem(L, item);
+  }
   return pushed;
 }
 
@@ -102,8 +107,8 @@ int VelmorScriptSendToLua::SendAll() {
   // The queue pushes onto the state's base frame (outside script calls) or the innermost native's
   // frame: both are C frames.
   const bool cFrame = machine_ && (machine_->depth_ > 0 || LuaVM == machine_->LuaVM);
-  const std::size_t plain = cFrame ? PushPlainItems(LuaVM, List.data() + base_, count) : 0;
-  PushJob job{LuaVM, List.data() + base_ + plain, count - plain, false};
+  const std::size_t plain = cFrame ? PushPlainItems(LuaVM, List, base_, count) : 0;
+  PushJob job{LuaVM, &List, base_ + plain, count - plain, false};
   bool ok = true;
   if (job.count == 0) {
     // Everything is on the stack already.

@@ -3,10 +3,11 @@
 // receives them and ends with `return SendAll()`; the engine queues the arguments of a script
 // function the same way between SetupLuaFunction and RunSetupLuaFunction.
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "engine/objects/VelmorScriptableObject.h"
 
@@ -25,12 +26,12 @@ struct VelmorScriptSendItem {
 
 // The queue's items in queue order. An item taken off the queue stays built for the next value
 // queued in its place (a text keeps its buffer), so queueing allocates nothing once the queue has
-// reached its working length.
+// reached its working length. Items never move: a push that runs a script finalizer, whose native
+// queues values of its own, leaves the items being pushed where they are.
 class VelmorScriptSendList {
  public:
   std::size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
-  const VelmorScriptSendItem* data() const { return items_.data(); }
   const VelmorScriptSendItem& operator[](std::size_t i) const { return items_[i]; }
   // A new last item of the given type; its other fields hold whatever they held.
   VelmorScriptSendItem& Append(int type) {
@@ -46,7 +47,7 @@ class VelmorScriptSendList {
   void clear() { size_ = 0; }
 
  private:
-  std::vector<VelmorScriptSendItem> items_;
+  std::deque<VelmorScriptSendItem> items_;
   std::size_t size_ = 0;
 };
 

@@ -68,6 +68,16 @@ int AddTwiceThroughTheEngine(lua_State* L) {
   return vm->SendToLua->SendAll();
 }
 
+int g_finalized = 0;
+
+// A finalizer's native: queues and sends many values of its own.
+int QueueMany(lua_State* L) {
+  VelmorVirtualMachine* vm = VelmorScriptManager::GetVirtualMachine(L);
+  ++g_finalized;
+  for (int i = 0; i < 1000; ++i) vm->SendToLua->SendInteger(i);
+  return vm->SendToLua->SendAll();
+}
+
 // Calls `name` with no arguments and one result, both ways, and answers both results as "a/b".
 std::string CallBothWays(VelmorVirtualMachine& vm, const std::string& name) {
   vm.RunLuaFunction(name, 0, 1);
@@ -103,6 +113,19 @@ TEST_F(CallShortcutTest, NamesCalledInTurnReachTheirOwnFunctionsAsTheyAreNow) {
   Run("function F4() return 44 end");
   EXPECT_EQ(CallBothWays(*vm, "F4"), "44/44");
   EXPECT_EQ(lua_gettop(vm->LuaVM), 0);
+}
+
+// Names are recognised by comparing their bytes a word at a time: a difference anywhere counts.
+TEST_F(CallShortcutTest, NameBytesCompareExactlyAtEveryLength) {
+  for (std::size_t size = 0; size <= 20; ++size) {
+    const std::string a(size, 'n');
+    EXPECT_TRUE(velmor::script::SameBytes(a.data(), std::string(a).data(), size)) << size;
+    for (std::size_t at = 0; at < size; ++at) {
+      std::string b = a;
+      b[at] = 'm';
+      EXPECT_FALSE(velmor::script::SameBytes(a.data(), b.data(), size)) << size << " at " << at;
+    }
+  }
 }
 
 // The names a machine keeps belong to it: a machine made after another was destroyed (often at the
@@ -238,6 +261,39 @@ TEST_F(CallShortcutTest, CallsFromInsideANativeWork) {
   EXPECT_EQ(Global("InCoroutine"), "6,24");
   EXPECT_EQ(lua_gettop(vm->LuaVM), 0);
   EXPECT_TRUE(vm->SendToLua->List.empty());
+  EXPECT_TRUE(ErrorLines().empty());
+}
+
+// Pushing text can run script finalizers; one whose native queues values of its own leaves the
+// values still being pushed where they are.
+TEST_F(CallShortcutTest, AFinalizerQueueingValuesDuringAPushLeavesTheQueuedTextIntact) {
+  vm->RegisterFunction("QueueMany", QueueMany);
+  Run("function Count(...) local n = select('#', ...) local t = {...}"
+      "  return n .. ':' .. t[1] .. ':' .. t[n] end"
+      " function Arm(n) Kept = {} for i = 1, n do local p = newproxy(true)"
+      "  getmetatable(p).__gc = QueueMany Kept[i] = p end end"
+      " collectgarbage('setpause', 0) collectgarbage('setstepmul', 100000)");
+  g_finalized = 0;
+  for (int round = 0; round < 5; ++round) {
+    vm->SendToLua->SendInteger(300);
+    ASSERT_EQ(vm->RunLuaFunction("Arm", vm->SendToLua->SendAll(), 0), "");
+    // Dropped without running the collector: the proxies are finalized in its steps during the
+    // pushes below.
+    lua_pushnil(vm->LuaVM);
+    lua_setglobal(vm->LuaVM, "Kept");
+    vm->SetupLuaFunction("Count");
+    // Short texts live inside their queue items.
+    for (int i = 0; i < 2000; ++i)
+      vm->SendToLua->SendString("t" + std::to_string(round * 10000 + i));
+    vm->RunSetupLuaFunction(vm->SendToLua->SendAll(), 1);
+    EXPECT_EQ(vm->ReturnFromLua->ReturnError(), "2000:t" + std::to_string(round * 10000) + ":t" +
+                                                    std::to_string(round * 10000 + 1999));
+    vm->ReturnFromLua->FinishReturning();
+  }
+  Run("collectgarbage('setpause', 200) collectgarbage('setstepmul', 200) collectgarbage()");
+  EXPECT_GT(g_finalized, 0);
+  EXPECT_TRUE(vm->SendToLua->List.empty());
+  EXPECT_EQ(lua_gettop(vm->LuaVM), 0);
   EXPECT_TRUE(ErrorLines().empty());
 }
 

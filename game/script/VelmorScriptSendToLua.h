@@ -5,9 +5,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/objects/VelmorScriptableObject.h"
 
@@ -32,11 +32,14 @@ class VelmorScriptSendList {
  public:
   std::size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
-  const VelmorScriptSendItem& operator[](std::size_t i) const { return items_[i]; }
+  const VelmorScriptSendItem& operator[](std::size_t i) const {
+    return blocks_[i / kBlock][i % kBlock];
+  }
   // A new last item of the given type; its other fields hold whatever they held.
   VelmorScriptSendItem& Append(int type) {
-    if (size_ == items_.size()) items_.emplace_back();
-    VelmorScriptSendItem& item = items_[size_++];
+    if (size_ == capacity_) Grow();
+    VelmorScriptSendItem& item = blocks_[size_ / kBlock][size_ % kBlock];
+    ++size_;
     item.SendType = type;
     return item;
   }
@@ -47,8 +50,15 @@ class VelmorScriptSendList {
   void clear() { size_ = 0; }
 
  private:
-  std::deque<VelmorScriptSendItem> items_;
+  // Items live in blocks that stay where they are until the queue goes.
+  static constexpr std::size_t kBlock = 16;
+  void Grow() {
+    blocks_.push_back(std::make_unique<VelmorScriptSendItem[]>(kBlock));
+    capacity_ += kBlock;
+  }
+  std::vector<std::unique_ptr<VelmorScriptSendItem[]>> blocks_;
   std::size_t size_ = 0;
+  std::size_t capacity_ = 0;
 };
 
 class VelmorScriptSendToLua {

@@ -229,58 +229,73 @@ void KeepNameRef(std::unordered_map<std::string, VelmorKeptName>& keptNames,
 
 // The bridge state of a machine: the thread calls run on, the native-call depth, the readers'
 // positions, the queue and the pending results. Calls nest (a native's engine call may run scripts
-// that call natives again), so every registered native and every protected call of an engine call
-// sets the outer state aside and puts it back when it ends. The engine call's restore matters even
-// when the native's own ran: a script error can unwind past a native, through C, without that
-// native's restore running.
+// that call natives again), so every registered native sets the outer state aside and puts it
+// back when it ends. A script error can unwind past a native, through C, without that native's
+// restore running: its snapshot then stays on the machine's list, and the engine call around it
+// puts back the state its first snapshot holds, the state the engine call found. An engine call
+// during which no native was unwound so finds its state as it left it, with nothing to copy.
 struct VelmorNativeCall {
   // Sets the machine's bridge state aside when made and puts it back when it goes, however the
   // scope between ends (a throw included). The items queued meanwhile are dropped.
   class Kept {
    public:
-    explicit Kept(VelmorVirtualMachine& vm)
-        : vm_(vm),
-          active_(vm.active_),
-          depth_(vm.depth_),
-          readState_(vm.RetrieveFromLua->LuaVM),
-          readIndex_(vm.RetrieveFromLua->Index),
-          returnState_(vm.ReturnFromLua->LuaVM),
-          returnIndex_(vm.ReturnFromLua->Index),
-          returnAvailable_(vm.ReturnFromLua->available_),
-          sendState_(vm.SendToLua->LuaVM),
-          sendBase_(vm.SendToLua->base_),
-          sendSize_(vm.SendToLua->List.size()),
-          pending_(vm.pending_) {}
-    ~Kept() {
-      vm_.SendToLua->List.Truncate(sendSize_);
-      vm_.active_ = active_;
-      vm_.depth_ = depth_;
-      vm_.RetrieveFromLua->LuaVM = readState_;
-      vm_.RetrieveFromLua->Index = readIndex_;
-      vm_.ReturnFromLua->LuaVM = returnState_;
-      vm_.ReturnFromLua->Index = returnIndex_;
-      vm_.ReturnFromLua->available_ = returnAvailable_;
-      vm_.SendToLua->LuaVM = sendState_;
-      vm_.SendToLua->base_ = sendBase_;
-      vm_.pending_ = pending_;
+    explicit Kept(VelmorVirtualMachine& vm) : vm_(vm), index_(vm.snapshotCount_) {
+      if (index_ == vm.snapshots_.size()) vm.snapshots_.emplace_back();
+      VelmorVirtualMachine::BridgeSnapshot& kept = vm.snapshots_[index_];
+      ++vm.snapshotCount_;
+      kept.active = vm.active_;
+      kept.depth = vm.depth_;
+      kept.readState = vm.RetrieveFromLua->LuaVM;
+      kept.readIndex = vm.RetrieveFromLua->Index;
+      kept.returnState = vm.ReturnFromLua->LuaVM;
+      kept.returnIndex = vm.ReturnFromLua->Index;
+      kept.returnAvailable = vm.ReturnFromLua->available_;
+      kept.sendState = vm.SendToLua->LuaVM;
+      kept.sendBase = vm.SendToLua->base_;
+      kept.sendSize = vm.SendToLua->List.size();
+      kept.pending = vm.pending_;
     }
+    ~Kept() { Restore(vm_, index_); }
     Kept(const Kept&) = delete;
     Kept& operator=(const Kept&) = delete;
 
    private:
     VelmorVirtualMachine& vm_;
-    lua_State* active_;
-    int depth_;
-    lua_State* readState_;
-    int readIndex_;
-    lua_State* returnState_;
-    int returnIndex_;
-    int returnAvailable_;
-    lua_State* sendState_;
-    std::size_t sendBase_;
-    std::size_t sendSize_;
-    VelmorVirtualMachine::Pending pending_;
+    std::size_t index_;
   };
+
+  // Around an engine call's protected part: puts back the state the call found when a native
+  // inside it was unwound without its own restore.
+  class Unwound {
+   public:
+    explicit Unwound(VelmorVirtualMachine& vm) : vm_(vm), entry_(vm.snapshotCount_) {}
+    ~Unwound() {
+      if (vm_.snapshotCount_ > entry_) Restore(vm_, entry_);
+    }
+    Unwound(const Unwound&) = delete;
+    Unwound& operator=(const Unwound&) = delete;
+
+   private:
+    VelmorVirtualMachine& vm_;
+    std::size_t entry_;
+  };
+
+  // Puts back the state of snapshot `index` and drops it with every later one.
+  static void Restore(VelmorVirtualMachine& vm, std::size_t index) {
+    const VelmorVirtualMachine::BridgeSnapshot& kept = vm.snapshots_[index];
+    vm.snapshotCount_ = index;
+    vm.SendToLua->List.Truncate(kept.sendSize);
+    vm.active_ = kept.active;
+    vm.depth_ = kept.depth;
+    vm.RetrieveFromLua->LuaVM = kept.readState;
+    vm.RetrieveFromLua->Index = kept.readIndex;
+    vm.ReturnFromLua->LuaVM = kept.returnState;
+    vm.ReturnFromLua->Index = kept.returnIndex;
+    vm.ReturnFromLua->available_ = kept.returnAvailable;
+    vm.SendToLua->LuaVM = kept.sendState;
+    vm.SendToLua->base_ = kept.sendBase;
+    vm.pending_ = kept.pending;
+  }
 
   static VelmorNativeFunction Lookup(const VelmorVirtualMachine& vm, std::ptrdiff_t index) {
     return vm.NativeAt(index);
@@ -320,18 +335,17 @@ int NativeCall(lua_State* L) {
   int results = 0;
   bool failed = false;
   char message[1024];
-  {
+  try {
+    // The outer state is back before a handler runs.
     VelmorNativeCall::Kept outer(*vm);
     VelmorNativeCall::Begin(*vm, L);
-    try {
-      results = function(L);
-    } catch (const std::exception& e) {
-      failed = true;
-      CopyMessage(message, sizeof message, e.what());
-    } catch (...) {
-      failed = true;
-      CopyMessage(message, sizeof message, "unknown engine exception");
-    }
+    results = function(L);
+  } catch (const std::exception& e) {
+    failed = true;
+    CopyMessage(message, sizeof message, e.what());
+  } catch (...) {
+    failed = true;
+    CopyMessage(message, sizeof message, "unknown engine exception");
   }
   if (failed) return luaL_error(L, "%s", message);
   if (results < 0 || results > lua_gettop(L)) results = 0;
@@ -403,6 +417,7 @@ bool VelmorVirtualMachine::Open() {
   }
   callGlobalRef_ = refs.callGlobal;
   getGlobalRef_ = refs.getGlobal;
+  snapshots_.resize(16);  // nesting deeper than this is rare: the list grows then
   return true;
 }
 
@@ -544,7 +559,7 @@ std::string VelmorVirtualMachine::RunLuaFunction(const std::string& name, int ar
     if (outermost && PushKeptGlobal(name, 2 + (resultCount > 0 ? resultCount : 0))) {
       // Only the protected call itself is left, and it cannot panic.
       if (argCount > 0) lua_insert(L, -1 - argCount);  // the function below its arguments
-      VelmorNativeCall::Kept bridge(*this);
+      VelmorNativeCall::Unwound bridge(*this);
       status = lua_pcall(L, argCount, resultCount, 0);
     } else {
       CallJob job = NewCallJob(L, keptNames_.size(), FindKeptName(name), name, &CallGlobal,
@@ -653,7 +668,7 @@ int VelmorVirtualMachine::RunSetupLuaFunction(int argCount, int resultCount) {
     }
     int base = top - argCount - 1;
     int status = [&] {
-      VelmorNativeCall::Kept bridge(*this);
+      VelmorNativeCall::Unwound bridge(*this);
       return lua_pcall(L, argCount, resultCount, 0);
     }();
     if (status != 0) {
@@ -741,7 +756,7 @@ int VelmorVirtualMachine::RegisterFunction(const std::string& name, VelmorNative
 }
 
 void VelmorVirtualMachine::RunEnginePush(void (*body)(void*), void* context) {
-  VelmorNativeCall::Kept bridge(*this);
+  VelmorNativeCall::Unwound bridge(*this);
   if (depth_ > 0) {
     // Inside a native call the state is already in a protected call.
     body(context);

@@ -171,6 +171,25 @@ class VelmorVirtualMachine : public std::enable_shared_from_this<VelmorVirtualMa
     int top = 0;
     int count = 0;
   } pending_;
+  // The bridge state as a native call found it (see VelmorNativeCall in the .cpp).
+  struct BridgeSnapshot {
+    lua_State* active;
+    int depth;
+    lua_State* readState;
+    int readIndex;
+    lua_State* returnState;
+    int returnIndex;
+    int returnAvailable;
+    lua_State* sendState;
+    std::size_t sendBase;
+    std::size_t sendSize;
+    Pending pending;
+  };
+  // One per native call in progress, innermost last, in the first `snapshotCount_` slots; one
+  // left behind by a native that a script error unwound stays until the engine call around it
+  // ends. Slots stay made for the next calls.
+  std::vector<BridgeSnapshot> snapshots_;
+  std::size_t snapshotCount_ = 0;
   std::size_t memoryInUse_ = 0;
   std::size_t memoryLimit_ = 0;
   bool capReached_ = false;

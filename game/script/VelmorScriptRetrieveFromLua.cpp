@@ -23,15 +23,3 @@ std::string VelmorScriptRetrieveFromLua::RetrieveString() {
 std::string VelmorScriptRetrieveFromLua::RetrieveError() {
   return RetrieveString();
 }
-
-int VelmorScriptRetrieveFromLua::FinishRetrieving() {
-  if (!LuaVM) {
-    Index = 0;
-    return 0;
-  }
-  int inFrame = lua_gettop(LuaVM);
-  int count = Index < inFrame ? Index : inFrame;
-  if (count > 0) lua_pop(LuaVM, count);
-  Index = 0;
-  return 0;
-}

@@ -44,7 +44,15 @@ class VelmorScriptRetrieveFromLua {
   // As RetrieveString, for an error message.
   std::string RetrieveError();
   // Removes the values read from the top of the stack (never more than the frame holds).
-  int FinishRetrieving();
+  int FinishRetrieving() {
+    if (LuaVM) {
+      const int inFrame = lua_gettop(LuaVM);
+      const int count = Index < inFrame ? Index : inFrame;
+      if (count > 0) lua_pop(LuaVM, count);
+    }
+    Index = 0;
+    return 0;
+  }
 
   // The state read from: the machine's state, or the coroutine of the native call in progress.
   lua_State* LuaVM = nullptr;

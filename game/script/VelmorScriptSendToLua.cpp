@@ -108,11 +108,17 @@ int VelmorScriptSendToLua::SendAll() {
   // frame: both are C frames.
   const bool cFrame = machine_ && (machine_->depth_ > 0 || LuaVM == machine_->LuaVM);
   const std::size_t plain = cFrame ? PushPlainItems(LuaVM, List, base_, count) : 0;
+  if (plain == count) {
+    List.Truncate(base_);
+    return static_cast<int>(count);
+  }
+  return SendRest(count, plain);
+}
+
+int VelmorScriptSendToLua::SendRest(std::size_t count, std::size_t plain) {
   PushJob job{LuaVM, &List, base_ + plain, count - plain, false};
   bool ok = true;
-  if (job.count == 0) {
-    // Everything is on the stack already.
-  } else if (machine_ && machine_->depth_ == 0) {
+  if (machine_ && machine_->depth_ == 0) {
     // Outside any script call a failing push would panic the state: come back here instead.
     ok = VelmorScriptManager::RunWithPanicRecovery(&PushItems, &job);
   } else {

@@ -105,6 +105,9 @@ class VelmorScriptSendToLua {
  private:
   friend class VelmorVirtualMachine;
   friend struct VelmorNativeCall;
+  // SendAll's general way for the items from `plain` on (of `count`), the leading plain ones
+  // pushed already.
+  int SendRest(std::size_t count, std::size_t plain);
   std::size_t base_ = 0;
   VelmorVirtualMachine* machine_ = nullptr;
 };

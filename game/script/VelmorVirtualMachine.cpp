@@ -231,59 +231,73 @@ void KeepNameRef(std::unordered_map<std::string, VelmorKeptName>& keptNames,
 // positions, the queue and the pending results. Calls nest (a native's engine call may run scripts
 // that call natives again), so every registered native sets the outer state aside and puts it
 // back when it ends. A script error can unwind past a native, through C, without that native's
-// restore running: its snapshot then stays on the machine's list, and the engine call around it
-// puts back the state its first snapshot holds, the state the engine call found. An engine call
-// during which no native was unwound so finds its state as it left it, with nothing to copy.
+// restore running: so every protected part of an engine call puts back the state it found as
+// well. It copies that state only once a native has run inside it (the first native does it for
+// the call): a call into scripts that use no native copies nothing.
 struct VelmorNativeCall {
+  using State = VelmorVirtualMachine::BridgeState;
+
   // Sets the machine's bridge state aside when made and puts it back when it goes, however the
   // scope between ends (a throw included). The items queued meanwhile are dropped.
   class Kept {
    public:
-    explicit Kept(VelmorVirtualMachine& vm) : vm_(vm), index_(vm.snapshotCount_) {
-      if (index_ == vm.snapshots_.size()) vm.snapshots_.emplace_back();
-      VelmorVirtualMachine::BridgeSnapshot& kept = vm.snapshots_[index_];
-      ++vm.snapshotCount_;
-      kept.active = vm.active_;
-      kept.depth = vm.depth_;
-      kept.readState = vm.RetrieveFromLua->LuaVM;
-      kept.readIndex = vm.RetrieveFromLua->Index;
-      kept.returnState = vm.ReturnFromLua->LuaVM;
-      kept.returnIndex = vm.ReturnFromLua->Index;
-      kept.returnAvailable = vm.ReturnFromLua->available_;
-      kept.sendState = vm.SendToLua->LuaVM;
-      kept.sendBase = vm.SendToLua->base_;
-      kept.sendSize = vm.SendToLua->List.size();
-      kept.pending = vm.pending_;
+    explicit Kept(VelmorVirtualMachine& vm) : vm_(vm) {
+      Save(vm, outer_);
+      if (vm.levelCount_ > 0) {
+        VelmorVirtualMachine::CallLevel& level = vm.levels_[vm.levelCount_ - 1];
+        if (!level.saved) {
+          level.state = outer_;
+          level.saved = true;
+        }
+      }
     }
-    ~Kept() { Restore(vm_, index_); }
+    ~Kept() { Restore(vm_, outer_); }
     Kept(const Kept&) = delete;
     Kept& operator=(const Kept&) = delete;
+
+   private:
+    VelmorVirtualMachine& vm_;
+    State outer_;
+  };
+
+  // Around an engine call's protected part: when a native ran inside it, puts back the state the
+  // first one found, the state the call found. The levels live on the machine, not in the frames
+  // of the engine calls: a level whose engine call a script error unwound stays until the level
+  // around it ends.
+  class Level {
+   public:
+    explicit Level(VelmorVirtualMachine& vm) : vm_(vm), index_(vm.levelCount_) {
+      if (index_ == vm.levels_.size()) vm.levels_.emplace_back();
+      vm.levels_[index_].saved = false;
+      vm.levelCount_ = index_ + 1;
+    }
+    ~Level() {
+      vm_.levelCount_ = index_;
+      if (vm_.levels_[index_].saved) Restore(vm_, vm_.levels_[index_].state);
+    }
+    Level(const Level&) = delete;
+    Level& operator=(const Level&) = delete;
 
    private:
     VelmorVirtualMachine& vm_;
     std::size_t index_;
   };
 
-  // Around an engine call's protected part: puts back the state the call found when a native
-  // inside it was unwound without its own restore.
-  class Unwound {
-   public:
-    explicit Unwound(VelmorVirtualMachine& vm) : vm_(vm), entry_(vm.snapshotCount_) {}
-    ~Unwound() {
-      if (vm_.snapshotCount_ > entry_) Restore(vm_, entry_);
-    }
-    Unwound(const Unwound&) = delete;
-    Unwound& operator=(const Unwound&) = delete;
+  static void Save(const VelmorVirtualMachine& vm, State& kept) {
+    kept.active = vm.active_;
+    kept.depth = vm.depth_;
+    kept.readState = vm.RetrieveFromLua->LuaVM;
+    kept.readIndex = vm.RetrieveFromLua->Index;
+    kept.returnState = vm.ReturnFromLua->LuaVM;
+    kept.returnIndex = vm.ReturnFromLua->Index;
+    kept.returnAvailable = vm.ReturnFromLua->available_;
+    kept.sendState = vm.SendToLua->LuaVM;
+    kept.sendBase = vm.SendToLua->base_;
+    kept.sendSize = vm.SendToLua->List.size();
+    kept.pending = vm.pending_;
+  }
 
-   private:
-    VelmorVirtualMachine& vm_;
-    std::size_t entry_;
-  };
-
-  // Puts back the state of snapshot `index` and drops it with every later one.
-  static void Restore(VelmorVirtualMachine& vm, std::size_t index) {
-    const VelmorVirtualMachine::BridgeSnapshot& kept = vm.snapshots_[index];
-    vm.snapshotCount_ = index;
+  static void Restore(VelmorVirtualMachine& vm, const State& kept) {
     vm.SendToLua->List.Truncate(kept.sendSize);
     vm.active_ = kept.active;
     vm.depth_ = kept.depth;
@@ -417,7 +431,7 @@ bool VelmorVirtualMachine::Open() {
   }
   callGlobalRef_ = refs.callGlobal;
   getGlobalRef_ = refs.getGlobal;
-  snapshots_.resize(16);  // nesting deeper than this is rare: the list grows then
+  levels_.resize(8);  // engine calls nest deeper than this rarely: the list grows then
   return true;
 }
 
@@ -559,7 +573,7 @@ std::string VelmorVirtualMachine::RunLuaFunction(const std::string& name, int ar
     if (outermost && PushKeptGlobal(name, 2 + (resultCount > 0 ? resultCount : 0))) {
       // Only the protected call itself is left, and it cannot panic.
       if (argCount > 0) lua_insert(L, -1 - argCount);  // the function below its arguments
-      VelmorNativeCall::Unwound bridge(*this);
+      VelmorNativeCall::Level bridge(*this);
       status = lua_pcall(L, argCount, resultCount, 0);
     } else {
       CallJob job = NewCallJob(L, keptNames_.size(), FindKeptName(name), name, &CallGlobal,
@@ -668,7 +682,7 @@ int VelmorVirtualMachine::RunSetupLuaFunction(int argCount, int resultCount) {
     }
     int base = top - argCount - 1;
     int status = [&] {
-      VelmorNativeCall::Unwound bridge(*this);
+      VelmorNativeCall::Level bridge(*this);
       return lua_pcall(L, argCount, resultCount, 0);
     }();
     if (status != 0) {
@@ -756,7 +770,7 @@ int VelmorVirtualMachine::RegisterFunction(const std::string& name, VelmorNative
 }
 
 void VelmorVirtualMachine::RunEnginePush(void (*body)(void*), void* context) {
-  VelmorNativeCall::Unwound bridge(*this);
+  VelmorNativeCall::Level bridge(*this);
   if (depth_ > 0) {
     // Inside a native call the state is already in a protected call.
     body(context);

@@ -171,8 +171,8 @@ class VelmorVirtualMachine : public std::enable_shared_from_this<VelmorVirtualMa
     int top = 0;
     int count = 0;
   } pending_;
-  // The bridge state as a native call found it (see VelmorNativeCall in the .cpp).
-  struct BridgeSnapshot {
+  // The bridge state as a call found it (see VelmorNativeCall in the .cpp).
+  struct BridgeState {
     lua_State* active;
     int depth;
     lua_State* readState;
@@ -185,11 +185,15 @@ class VelmorVirtualMachine : public std::enable_shared_from_this<VelmorVirtualMa
     std::size_t sendSize;
     Pending pending;
   };
-  // One per native call in progress, innermost last, in the first `snapshotCount_` slots; one
-  // left behind by a native that a script error unwound stays until the engine call around it
-  // ends. Slots stay made for the next calls.
-  std::vector<BridgeSnapshot> snapshots_;
-  std::size_t snapshotCount_ = 0;
+  // The protected part of an engine call in progress: the state it found, once a native has run
+  // inside it and saved it there.
+  struct CallLevel {
+    bool saved = false;
+    BridgeState state{};
+  };
+  // Those in progress, innermost last, in the first `levelCount_` slots (the rest stay made).
+  std::vector<CallLevel> levels_;
+  std::size_t levelCount_ = 0;
   std::size_t memoryInUse_ = 0;
   std::size_t memoryLimit_ = 0;
   bool capReached_ = false;

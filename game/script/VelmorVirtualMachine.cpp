@@ -95,8 +95,8 @@ struct CallJob {
 // the name's string, so nothing is allocated, and the globals table has no metatable, so no script
 // runs and the raw value is what the lookup would give. False, with nothing pushed, when the lookup
 // must go through the protected helper.
-bool PushGlobalDirect(lua_State* L, int nameRef, const char* nameText, const char* name,
-                      std::size_t nameSize) {
+[[gnu::always_inline]] inline bool PushGlobalDirect(lua_State* L, int nameRef, const char* nameText,
+                                                    const char* name, std::size_t nameSize) {
   if (nameRef == LUA_NOREF) return false;
   if (lua_getmetatable(L, LUA_GLOBALSINDEX)) {
     lua_pop(L, 1);
@@ -456,7 +456,7 @@ class VelmorVirtualMachine::CallScope {
         vm_.CloseState();
       else
         vm_.CollectAfterMemoryCap();
-      keep = std::move(vm_.keepWhileRunning_);
+      if (vm_.keepWhileRunning_) keep = std::move(vm_.keepWhileRunning_);
     }
     panicked_ = VelmorScriptManager::TakePanicAtOutermost();
   }
@@ -471,7 +471,7 @@ class VelmorVirtualMachine::CallScope {
 // A throw out of the body ends the call with that throw (a panic waiting for the outermost call is
 // taken all the same); otherwise the outermost call reports a panic met during it.
 template <class Body>
-auto VelmorVirtualMachine::AsEngineCall(Body body) {
+[[gnu::always_inline]] inline auto VelmorVirtualMachine::AsEngineCall(Body body) {
   bool panicked = false;
   auto result = [&] {
     CallScope call(*this, panicked);

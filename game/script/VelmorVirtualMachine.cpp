@@ -81,10 +81,9 @@ struct CallJob {
   int helperRef;  // where the state keeps the helper's closure (LUA_NOREF: nowhere)
   const char* name;
   std::size_t nameSize;
-  int nameRef;           // where the state keeps the name as a Lua string (LUA_NOREF: nowhere)
-  const char* nameText;  // that Lua string's bytes when it was kept
-  bool keepName;         // keep the name in the state now, and its slot in nameRef
-  bool call;             // call the global with the arguments (else only push it)
+  int nameRef;    // where the state keeps the name as a Lua string (LUA_NOREF: nowhere)
+  bool keepName;  // keep the name in the state now, and its slot in nameRef
+  bool call;      // call the global with the arguments (else only push it)
   int argCount;
   int resultCount;
   int status;
@@ -95,21 +94,18 @@ struct CallJob {
 // the name's string, so nothing is allocated, and the globals table has no metatable, so no script
 // runs and the raw value is what the lookup would give. False, with nothing pushed, when the lookup
 // must go through the protected helper.
-[[gnu::always_inline]] inline bool PushGlobalDirect(lua_State* L, int nameRef, const char* nameText,
-                                                    const char* name, std::size_t nameSize) {
+[[gnu::always_inline]] inline bool PushGlobalDirect(lua_State* L, int nameRef, const char* name,
+                                                    std::size_t nameSize) {
   if (nameRef == LUA_NOREF) return false;
   if (lua_getmetatable(L, LUA_GLOBALSINDEX)) {
     lua_pop(L, 1);
     return false;
   }
   lua_rawgeti(L, LUA_REGISTRYINDEX, nameRef);
-  // Scripts reach the registry through the debug library: the slot must still hold the name. The
-  // string kept there is known by its address (Lua keeps one string per text and never moves it);
-  // any other string in the slot is compared byte by byte.
+  // Scripts reach the registry through the debug library: the slot must still hold the name.
   std::size_t size = 0;
   const char* kept = lua_type(L, -1) == LUA_TSTRING ? lua_tolstring(L, -1, &size) : nullptr;
-  if (!kept || size != nameSize ||
-      (kept != nameText && !velmor::script::SameBytes(kept, name, size))) {
+  if (!kept || size != nameSize || !velmor::script::SameBytes(kept, name, size)) {
     lua_pop(L, 1);
     return false;
   }
@@ -120,13 +116,11 @@ struct CallJob {
 struct NameJob {
   const char* name;
   int ref;
-  const char* text;
 };
 
 int KeepName(lua_State* L) {
   auto* job = static_cast<NameJob*>(lua_touserdata(L, 1));
   lua_pushstring(L, job->name);
-  job->text = lua_tostring(L, -1);
   job->ref = luaL_ref(L, LUA_REGISTRYINDEX);
   return 0;
 }
@@ -151,15 +145,14 @@ void PushAndCall(void* context) {
     return;
   }
   if (job->keepName) {
-    NameJob keep{job->name, LUA_NOREF, nullptr};
+    NameJob keep{job->name, LUA_NOREF};
     if (lua_cpcall(L, &KeepName, &keep) == 0) {
       job->nameRef = keep.ref;
-      job->nameText = keep.text;
     } else {
       lua_pop(L, 1);  // no memory for it: this call and later ones take the protected way
     }
   }
-  if (PushGlobalDirect(L, job->nameRef, job->nameText, job->name, job->nameSize)) {
+  if (PushGlobalDirect(L, job->nameRef, job->name, job->nameSize)) {
     if (!job->call) return;
     if (job->argCount > 0) lua_insert(L, -1 - job->argCount);  // the function below its arguments
     job->status = lua_pcall(L, job->argCount, job->resultCount, 0);
@@ -208,11 +201,9 @@ CallJob NewCallJob(lua_State* L, std::size_t keptCount, const VelmorKeptName* ke
   job.name = name.c_str();
   job.nameSize = name.size();
   job.nameRef = LUA_NOREF;
-  job.nameText = nullptr;
   job.call = call;
   if (kept) {
     job.nameRef = kept->ref;
-    job.nameText = kept->text;
   } else {
     job.keepName = keptCount < kMaxKeptNames;
   }
@@ -222,7 +213,7 @@ CallJob NewCallJob(lua_State* L, std::size_t keptCount, const VelmorKeptName* ke
 void KeepNameRef(std::unordered_map<std::string, VelmorKeptName>& keptNames,
                  const std::string& name, const CallJob& job) {
   if (job.keepName && job.nameRef != LUA_NOREF)
-    keptNames.emplace(name, VelmorKeptName{job.nameRef, job.nameText});
+    keptNames.emplace(name, VelmorKeptName{job.nameRef});
 }
 
 }  // namespace
@@ -615,7 +606,7 @@ bool VelmorVirtualMachine::PushKeptGlobal(const std::string& name, int room) {
   const VelmorKeptName* kept = FindKeptName(name);
   if (!kept) return false;
   if (lua_gettop(L) + room > LUA_MINSTACK) return false;
-  return PushGlobalDirect(L, kept->ref, kept->text, name.c_str(), name.size());
+  return PushGlobalDirect(L, kept->ref, name.c_str(), name.size());
 }
 
 const VelmorKeptName* VelmorVirtualMachine::FindKeptName(const std::string& name) {

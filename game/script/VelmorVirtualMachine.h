@@ -32,11 +32,9 @@ struct lua_State;
 // A native function: takes the calling state, returns the number of results it pushed.
 using VelmorNativeFunction = int (*)(lua_State*);
 
-// A name the engine has called, kept in the state as a Lua string: its registry slot, and where
-// that string's bytes were when it was kept.
+// A name the engine has called, kept in the state as a Lua string: its registry slot.
 struct VelmorKeptName {
   int ref = -2;  // LUA_NOREF
-  const char* text = nullptr;
 };
 
 class VelmorVirtualMachine : public std::enable_shared_from_this<VelmorVirtualMachine> {

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <new>
+#include <string>
 
 #include "bench/BenchSupport.h"
 #include "game/script/VelmorScriptManager.h"
@@ -109,12 +110,19 @@ void BareScriptLoop(lua_State* L, const char* function, int n) {
 
 // ---- The bridge calls ----
 
+// The engine's callers hold the names they call as strings (the objects' event-name fields), so
+// the bridge calls take them ready made, as the bare calls take their C strings.
+const std::string kOnEvent = "OnEvent";
+const std::string kAddTwo = "AddTwo";
+const std::string kCallAdd = "CallAdd";
+const std::string kCallNothing = "CallNothing";
+
 void BridgeEvent(VelmorVirtualMachine& vm) {
-  vm.RunLuaFunction("OnEvent", 0, -1);
+  vm.RunLuaFunction(kOnEvent, 0, -1);
 }
 
 int BridgeAddTwo(VelmorVirtualMachine& vm, int a) {
-  vm.SetupLuaFunction("AddTwo");
+  vm.SetupLuaFunction(kAddTwo);
   vm.SendToLua->SendInteger(a);
   vm.SendToLua->SendInteger(1);
   vm.RunSetupLuaFunction(vm.SendToLua->SendAll(), 1);
@@ -123,7 +131,7 @@ int BridgeAddTwo(VelmorVirtualMachine& vm, int a) {
   return result;
 }
 
-void BridgeScriptLoop(VelmorVirtualMachine& vm, const char* function, int n) {
+void BridgeScriptLoop(VelmorVirtualMachine& vm, const std::string& function, int n) {
   vm.SendToLua->SendInteger(n);
   vm.RunLuaFunction(function, vm.SendToLua->SendAll(), 0);
 }
@@ -220,7 +228,7 @@ void ScriptCallsNativeWithValues(benchmark::State& state) {
   lua_State* L = vm->LuaVM;
   Measure(
       state, *vm, kScriptLoop, kScriptRounds,
-      [&](int) { BridgeScriptLoop(*vm, "CallAdd", kScriptLoop); },
+      [&](int) { BridgeScriptLoop(*vm, kCallAdd, kScriptLoop); },
       [&](int) { BareScriptLoop(L, "CallBareAdd", kScriptLoop); });
   vm->Destroy();
 }
@@ -232,7 +240,7 @@ void ScriptCallsEmptyNative(benchmark::State& state) {
   lua_State* L = vm->LuaVM;
   Measure(
       state, *vm, kScriptLoop, kScriptRounds,
-      [&](int) { BridgeScriptLoop(*vm, "CallNothing", kScriptLoop); },
+      [&](int) { BridgeScriptLoop(*vm, kCallNothing, kScriptLoop); },
       [&](int) { BareScriptLoop(L, "CallBareNothing", kScriptLoop); });
   vm->Destroy();
 }

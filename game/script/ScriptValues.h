@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -20,6 +21,27 @@ inline int DoubleToInt(double value) {
   if (value >= static_cast<double>(INT_MAX)) return INT_MAX;
   if (value <= static_cast<double>(INT_MIN)) return INT_MIN;
   return static_cast<int>(value);
+}
+
+// Whether the `size` bytes at `a` and `b` are the same; for the short texts of names, in a few
+// word compares (the last word overlapping the one before) and without a library call.
+inline bool SameBytes(const char* a, const char* b, std::size_t size) {
+  auto same = [&](std::size_t at, auto word) {
+    decltype(word) x, y;
+    std::memcpy(&x, a + at, sizeof x);
+    std::memcpy(&y, b + at, sizeof y);
+    return x == y;
+  };
+  if (size >= sizeof(std::uint64_t)) {
+    for (std::size_t at = 0; at + sizeof(std::uint64_t) <= size; at += sizeof(std::uint64_t))
+      if (!same(at, std::uint64_t{})) return false;
+    return same(size - sizeof(std::uint64_t), std::uint64_t{});
+  }
+  if (size >= sizeof(std::uint32_t))
+    return same(0, std::uint32_t{}) && same(size - sizeof(std::uint32_t), std::uint32_t{});
+  for (std::size_t at = 0; at < size; ++at)
+    if (a[at] != b[at]) return false;
+  return true;
 }
 
 inline float DoubleToFloat(double value) {

@@ -28,7 +28,6 @@ struct PanicRecovery {
   PanicRecovery* outer;
 };
 PanicRecovery* g_recovery = nullptr;
-bool g_panicPending = false;
 
 }  // namespace
 
@@ -75,20 +74,10 @@ std::size_t VelmorScriptManager::MemoryCap() {
   return g_memoryCap;
 }
 
-VelmorVirtualMachine* VelmorScriptManager::GetVirtualMachine(lua_State* state) {
-  if (!state) return nullptr;
-  // Every thread of a state shares its allocator, so the machine's own state and the coroutines
-  // made in it all lead to the machine; scripts cannot reach or change this value.
-  void* owner = nullptr;
-  lua_Alloc alloc = lua_getallocf(state, &owner);
-  if (alloc != &VelmorVirtualMachine::Allocate) return nullptr;
-  return static_cast<VelmorVirtualMachine*>(owner);
-}
-
 int VelmorScriptManager::Panic(lua_State* state) {
   (void)state;
   TDebugger::DebugLog("Lua VM Panicked", 1);
-  g_panicPending = true;
+  PanicPending() = true;
   if (g_recovery) std::longjmp(g_recovery->where, 1);
   // No engine call is on the way back: the Lua library ends the process when this returns.
   TDebugger::DebugLog("VM PANICKED!", 1);
@@ -110,13 +99,8 @@ bool VelmorScriptManager::RunWithPanicRecovery(void (*body)(void*), void* contex
   return true;
 }
 
-int& VelmorScriptManager::EngineCallsInProgress() {
-  static int calls = 0;
-  return calls;
-}
-
-bool VelmorScriptManager::TakePanicAtOutermost() {
-  if (!g_panicPending || EngineCallsInProgress() != 0) return false;
-  g_panicPending = false;
+bool VelmorScriptManager::TakePanic() {
+  if (EngineCallsInProgress() != 0) return false;
+  PanicPending() = false;
   return true;
 }

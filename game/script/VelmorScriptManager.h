@@ -2,12 +2,13 @@
 // Class-wide owner of the script machines: creates them and finds the machine of a Lua state.
 // Never instantiated.
 
+#include <lua5.1/lua.hpp>
+
 #include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
 
-struct lua_State;
 class VelmorVirtualMachine;
 
 class VelmorScriptManager {
@@ -27,8 +28,15 @@ class VelmorScriptManager {
   // velmor::RuntimeError("LUA VM WAS UNABLE TO INITIALIZE") when no state can be made.
   static std::shared_ptr<VelmorVirtualMachine> CreateVM();
   // The machine a state belongs to (the machine's own state or any coroutine of it); null for a
-  // state no machine owns.
-  static VelmorVirtualMachine* GetVirtualMachine(lua_State* state);
+  // state no machine owns. Every thread of a state shares its allocator, so the machine's own
+  // state and the coroutines made in it all lead to the machine; scripts cannot reach or change
+  // this value. Defined here: every native function starts with it.
+  static VelmorVirtualMachine* GetVirtualMachine(lua_State* state) {
+    if (!state) return nullptr;
+    void* owner = nullptr;
+    if (lua_getallocf(state, &owner) != &MachineAllocator) return nullptr;
+    return static_cast<VelmorVirtualMachine*>(owner);
+  }
   // Installed as every state's panic handler: logs "Lua VM Panicked"; the engine call that was
   // pushing values then throws velmor::RuntimeError("VM PANICKED!").
   static int Panic(lua_State* state);
@@ -43,11 +51,24 @@ class VelmorScriptManager {
   // A panic inside a nested engine call comes back to the native that made it as a script error;
   // the outermost engine call still has to end the game. True once per panic, when no engine call
   // into any machine is in progress any more (the caller then throws).
-  static bool TakePanicAtOutermost();
-  // Engine calls into machines in progress, all machines together.
-  static int& EngineCallsInProgress();
+  static bool TakePanicAtOutermost() { return PanicPending() && TakePanic(); }
+  // Engine calls into machines in progress, all machines together. Counted on every call: kept
+  // here so that counting costs no call.
+  static int& EngineCallsInProgress() {
+    static int calls = 0;
+    return calls;
+  }
 
  private:
   friend class VelmorVirtualMachine;
   static std::string KeyOf(lua_State* state);
+  // The allocator of every machine's state, the machine being its user data (see
+  // VelmorVirtualMachine: it counts and caps the state's memory).
+  static void* MachineAllocator(void* ud, void* block, std::size_t oldSize, std::size_t newSize);
+  // Set by Panic until TakePanicAtOutermost takes it.
+  static bool& PanicPending() {
+    static bool pending = false;
+    return pending;
+  }
+  static bool TakePanic();
 };

@@ -15,38 +15,11 @@ std::shared_ptr<VelmorScriptableObject> VelmorScriptRetrieveFromLua::RetrieveObj
   return LuaVM ? ToObject(LuaVM, Index) : nullptr;
 }
 
-int VelmorScriptRetrieveFromLua::RetrieveInteger() {
-  ++Index;
-  return LuaVM ? ToInteger(LuaVM, Index) : 0;
-}
-
-float VelmorScriptRetrieveFromLua::RetrieveFloat() {
-  ++Index;
-  return LuaVM ? ToFloat(LuaVM, Index) : 0.0f;
-}
-
 std::string VelmorScriptRetrieveFromLua::RetrieveString() {
   ++Index;
   return LuaVM ? ToText(LuaVM, Index) : std::string();
 }
 
-int VelmorScriptRetrieveFromLua::RetrieveBoolean() {
-  ++Index;
-  return LuaVM ? ToBoolean(LuaVM, Index) : 0;
-}
-
 std::string VelmorScriptRetrieveFromLua::RetrieveError() {
   return RetrieveString();
-}
-
-int VelmorScriptRetrieveFromLua::FinishRetrieving() {
-  if (!LuaVM) {
-    Index = 0;
-    return 0;
-  }
-  int inFrame = lua_gettop(LuaVM);
-  int count = Index < inFrame ? Index : inFrame;
-  if (count > 0) lua_pop(LuaVM, count);
-  Index = 0;
-  return 0;
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/objects/VelmorScriptableObject.h"
+#include "game/script/ScriptValues.h"
 
 struct lua_State;
 
@@ -24,16 +25,34 @@ class VelmorScriptRetrieveFromLua {
   }
   // A number truncated toward zero (numeric text converts as the script language converts it,
   // values beyond the Int range are clamped); anything else 0.
-  int RetrieveInteger();
-  float RetrieveFloat();
+  // Defined here: natives read their numbers with it on every call.
+  int RetrieveInteger() {
+    ++Index;
+    return LuaVM ? velmor::script::ToInteger(LuaVM, Index) : 0;
+  }
+  float RetrieveFloat() {
+    ++Index;
+    return LuaVM ? velmor::script::ToFloat(LuaVM, Index) : 0.0f;
+  }
   // The value's bytes; a number is converted to its script text; anything else empty text.
   std::string RetrieveString();
   // 0 for nil and false, 1 for every other value (the number 0 and empty text included).
-  int RetrieveBoolean();
+  int RetrieveBoolean() {
+    ++Index;
+    return LuaVM ? velmor::script::ToBoolean(LuaVM, Index) : 0;
+  }
   // As RetrieveString, for an error message.
   std::string RetrieveError();
   // Removes the values read from the top of the stack (never more than the frame holds).
-  int FinishRetrieving();
+  int FinishRetrieving() {
+    if (LuaVM) {
+      const int inFrame = lua_gettop(LuaVM);
+      const int count = Index < inFrame ? Index : inFrame;
+      if (count > 0) lua_pop(LuaVM, count);
+    }
+    Index = 0;
+    return 0;
+  }
 
   // The state read from: the machine's state, or the coroutine of the native call in progress.
   lua_State* LuaVM = nullptr;

@@ -11,10 +11,35 @@ namespace {
 
 struct PushJob {
   lua_State* state;
-  const VelmorScriptSendItem* items;
+  const VelmorScriptSendList* list;
+  std::size_t first;  // the first item to push
   std::size_t count;
   bool roomRefused;
 };
+
+// Pushes one queued value; only a STRING item can allocate (and so raise an error).
+inline void PushItem(lua_State* L, const VelmorScriptSendItem& item) {
+  switch (item.SendType) {
+    case VelmorScriptSendToLua::SENDTYPE_INT:
+      lua_pushinteger(L, static_cast<lua_Integer>(item.IntData));
+      break;
+    case VelmorScriptSendToLua::SENDTYPE_BOOLEAN:
+      lua_pushboolean(L, item.BooleanData != 0);
+      break;
+    case VelmorScriptSendToLua::SENDTYPE_LIGHTUSERDATA:
+      lua_pushlightuserdata(L, item.LightUserDataData);
+      break;
+    case VelmorScriptSendToLua::SENDTYPE_NUMBER:
+      lua_pushnumber(L, static_cast<lua_Number>(item.NumberData));
+      break;
+    case VelmorScriptSendToLua::SENDTYPE_STRING:
+      lua_pushstring(L, item.StringData.c_str());  // ends at the first NUL byte
+      break;
+    default:
+      lua_pushnil(L);
+      break;
+  }
+}
 
 // Runs under panic recovery when the engine pushes outside any script call: plain data only.
 void PushItems(void* context) {
@@ -24,29 +49,25 @@ void PushItems(void* context) {
     job->roomRefused = true;
     return;
   }
-  for (std::size_t i = 0; i < job->count; ++i) {
-    const VelmorScriptSendItem& item = job->items[i];
-    switch (item.SendType) {
-      case VelmorScriptSendToLua::SENDTYPE_INT:
-        lua_pushinteger(L, static_cast<lua_Integer>(item.IntData));
-        break;
-      case VelmorScriptSendToLua::SENDTYPE_BOOLEAN:
-        lua_pushboolean(L, item.BooleanData != 0);
-        break;
-      case VelmorScriptSendToLua::SENDTYPE_LIGHTUSERDATA:
-        lua_pushlightuserdata(L, item.LightUserDataData);
-        break;
-      case VelmorScriptSendToLua::SENDTYPE_NUMBER:
-        lua_pushnumber(L, static_cast<lua_Number>(item.NumberData));
-        break;
-      case VelmorScriptSendToLua::SENDTYPE_STRING:
-        lua_pushstring(L, item.StringData.c_str());  // ends at the first NUL byte
-        break;
-      default:
-        lua_pushnil(L);
-        break;
-    }
+  for (std::size_t i = 0; i < job->count; ++i) PushItem(L, (*job->list)[job->first + i]);
+}
+
+// Pushes the leading items that cannot raise an error, as long as the stack has room for them
+// without growing: every C frame (the state's base frame and every native's) is given LUA_MINSTACK
+// slots above its base, so below that nothing is allocated. Answers how many were pushed; the
+// rest (from the first STRING item on, or all when room is not known) take the checked way.
+std::size_t PushPlainItems(lua_State* L, const VelmorScriptSendList& list, std::size_t first,
+                           std::size_t count) {
+  if (count > static_cast<std::size_t>(LUA_MINSTACK) ||
+      lua_gettop(L) + static_cast<int>(count) > LUA_MINSTACK)
+    return 0;
+  std::size_t pushed = 0;
+  for (; pushed < count; ++pushed) {
+    const VelmorScriptSendItem& item = list[first + pushed];
+    if (item.SendType == VelmorScriptSendToLua::SENDTYPE_STRING) break;
+    PushItem(L, item);
   }
+  return pushed;
 }
 
 }  // namespace
@@ -57,41 +78,15 @@ std::unique_ptr<VelmorScriptSendToLua> VelmorScriptSendToLua::Create(lua_State* 
   return queue;
 }
 
-VelmorScriptSendItem& VelmorScriptSendToLua::Append(int type) {
-  VelmorScriptSendItem& item = List.emplace_back();
-  item.SendType = type;
-  return item;
-}
-
-int VelmorScriptSendToLua::SendInteger(int value) {
-  Append(SENDTYPE_INT).IntData = value;
-  return 0;
-}
-
-int VelmorScriptSendToLua::SendFloat(float value) {
-  Append(SENDTYPE_NUMBER).NumberData = static_cast<double>(value);
-  return 0;
-}
-
-int VelmorScriptSendToLua::SendBoolean(int value) {
-  Append(SENDTYPE_BOOLEAN).BooleanData = value != 0 ? 1 : 0;
-  return 0;
-}
-
 int VelmorScriptSendToLua::SendString(const std::string& value) {
-  Append(SENDTYPE_STRING).StringData = value;
-  return 0;
-}
-
-int VelmorScriptSendToLua::SendNil() {
-  Append(SENDTYPE_NIL);
+  List.Append(SENDTYPE_STRING).StringData = value;
   return 0;
 }
 
 int VelmorScriptSendToLua::SendObject(VelmorScriptableObject* object) {
   if (!object) return SendNil();
   int handle = object->GetIntHandle();
-  Append(SENDTYPE_LIGHTUSERDATA).LightUserDataData =
+  List.Append(SENDTYPE_LIGHTUSERDATA).LightUserDataData =
       reinterpret_cast<void*>(static_cast<std::intptr_t>(handle));
   return 0;
 }
@@ -106,10 +101,22 @@ int VelmorScriptSendToLua::SendAll() {
   if (count == 0) return 0;
   if (!LuaVM || (machine_ && machine_->panicked_)) {
     // A destroyed or panicked machine takes nothing more.
-    List.erase(List.begin() + static_cast<std::ptrdiff_t>(base_), List.end());
+    List.Truncate(base_);
     return 0;
   }
-  PushJob job{LuaVM, List.data() + base_, count, false};
+  // The queue pushes onto the state's base frame (outside script calls) or the innermost native's
+  // frame: both are C frames.
+  const bool cFrame = machine_ && (machine_->depth_ > 0 || LuaVM == machine_->LuaVM);
+  const std::size_t plain = cFrame ? PushPlainItems(LuaVM, List, base_, count) : 0;
+  if (plain == count) {
+    List.Truncate(base_);
+    return static_cast<int>(count);
+  }
+  return SendRest(count, plain);
+}
+
+int VelmorScriptSendToLua::SendRest(std::size_t count, std::size_t plain) {
+  PushJob job{LuaVM, &List, base_ + plain, count - plain, false};
   bool ok = true;
   if (machine_ && machine_->depth_ == 0) {
     // Outside any script call a failing push would panic the state: come back here instead.
@@ -117,13 +124,14 @@ int VelmorScriptSendToLua::SendAll() {
   } else {
     PushItems(&job);
   }
-  List.erase(List.begin() + static_cast<std::ptrdiff_t>(base_), List.end());
+  List.Truncate(base_);
   if (!ok) {
     if (machine_) machine_->panicked_ = true;
     VelmorScriptManager::TakePanicAtOutermost();
     throw velmor::RuntimeError("VM PANICKED!");
   }
   if (job.roomRefused) {
+    lua_pop(LuaVM, static_cast<int>(plain));
     // Pushing past the end of the stack would corrupt memory: send nothing instead.
     TDebugger::DebugLog("Script values not sent: no room on the script stack for " +
                             std::to_string(count) + " values",

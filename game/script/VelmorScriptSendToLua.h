@@ -3,6 +3,7 @@
 // receives them and ends with `return SendAll()`; the engine queues the arguments of a script
 // function the same way between SetupLuaFunction and RunSetupLuaFunction.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -23,6 +24,43 @@ struct VelmorScriptSendItem {
   double NumberData = 0.0;
 };
 
+// The queue's items in queue order. An item taken off the queue stays built for the next value
+// queued in its place (a text keeps its buffer), so queueing allocates nothing once the queue has
+// reached its working length. Items never move: a push that runs a script finalizer, whose native
+// queues values of its own, leaves the items being pushed where they are.
+class VelmorScriptSendList {
+ public:
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  const VelmorScriptSendItem& operator[](std::size_t i) const {
+    return blocks_[i / kBlock][i % kBlock];
+  }
+  // A new last item of the given type; its other fields hold whatever they held.
+  VelmorScriptSendItem& Append(int type) {
+    if (size_ == capacity_) Grow();
+    VelmorScriptSendItem& item = blocks_[size_ / kBlock][size_ % kBlock];
+    ++size_;
+    item.SendType = type;
+    return item;
+  }
+  // Drops the items from `size` on.
+  void Truncate(std::size_t size) {
+    if (size < size_) size_ = size;
+  }
+  void clear() { size_ = 0; }
+
+ private:
+  // Items live in blocks that stay where they are until the queue goes.
+  static constexpr std::size_t kBlock = 16;
+  void Grow() {
+    blocks_.push_back(std::make_unique<VelmorScriptSendItem[]>(kBlock));
+    capacity_ += kBlock;
+  }
+  std::vector<std::unique_ptr<VelmorScriptSendItem[]>> blocks_;
+  std::size_t size_ = 0;
+  std::size_t capacity_ = 0;
+};
+
 class VelmorScriptSendToLua {
  public:
   static constexpr int SENDTYPE_NIL = 0;
@@ -34,12 +72,25 @@ class VelmorScriptSendToLua {
 
   static std::unique_ptr<VelmorScriptSendToLua> Create(lua_State* state);
 
-  int SendInteger(int value);
-  int SendFloat(float value);
-  int SendBoolean(int value);
+  // The plain values are queued here, without a call: bindings queue one on almost every call.
+  int SendInteger(int value) {
+    List.Append(SENDTYPE_INT).IntData = value;
+    return 0;
+  }
+  int SendFloat(float value) {
+    List.Append(SENDTYPE_NUMBER).NumberData = static_cast<double>(value);
+    return 0;
+  }
+  int SendBoolean(int value) {
+    List.Append(SENDTYPE_BOOLEAN).BooleanData = value != 0 ? 1 : 0;
+    return 0;
+  }
   // The text's bytes up to its first NUL byte.
   int SendString(const std::string& value);
-  int SendNil();
+  int SendNil() {
+    List.Append(SENDTYPE_NIL);
+    return 0;
+  }
   // The object's handle (issued now when it has none); nil for no object.
   int SendObject(const std::shared_ptr<VelmorScriptableObject>& object);
   int SendObject(VelmorScriptableObject* object);
@@ -49,12 +100,14 @@ class VelmorScriptSendToLua {
   lua_State* LuaVM = nullptr;
   // The queued values in queue order. Items below `base_` belong to an outer native call that
   // is waiting for a nested one; SendAll pushes only the items queued since.
-  std::vector<VelmorScriptSendItem> List;
+  VelmorScriptSendList List;
 
  private:
   friend class VelmorVirtualMachine;
   friend struct VelmorNativeCall;
-  VelmorScriptSendItem& Append(int type);
+  // SendAll's general way for the items from `plain` on (of `count`), the leading plain ones
+  // pushed already.
+  int SendRest(std::size_t count, std::size_t plain);
   std::size_t base_ = 0;
   VelmorVirtualMachine* machine_ = nullptr;
 };

@@ -94,7 +94,8 @@ struct CallJob {
 // the name's string, so nothing is allocated, and the globals table has no metatable, so no script
 // runs and the raw value is what the lookup would give. False, with nothing pushed, when the lookup
 // must go through the protected helper.
-bool PushGlobalDirect(lua_State* L, int nameRef, const char* name, std::size_t nameSize) {
+[[gnu::always_inline]] inline bool PushGlobalDirect(lua_State* L, int nameRef, const char* name,
+                                                    std::size_t nameSize) {
   if (nameRef == LUA_NOREF) return false;
   if (lua_getmetatable(L, LUA_GLOBALSINDEX)) {
     lua_pop(L, 1);
@@ -104,7 +105,7 @@ bool PushGlobalDirect(lua_State* L, int nameRef, const char* name, std::size_t n
   // Scripts reach the registry through the debug library: the slot must still hold the name.
   std::size_t size = 0;
   const char* kept = lua_type(L, -1) == LUA_TSTRING ? lua_tolstring(L, -1, &size) : nullptr;
-  if (!kept || size != nameSize || std::memcmp(kept, name, size) != 0) {
+  if (!kept || size != nameSize || !velmor::script::SameBytes(kept, name, size)) {
     lua_pop(L, 1);
     return false;
   }
@@ -145,10 +146,11 @@ void PushAndCall(void* context) {
   }
   if (job->keepName) {
     NameJob keep{job->name, LUA_NOREF};
-    if (lua_cpcall(L, &KeepName, &keep) == 0)
+    if (lua_cpcall(L, &KeepName, &keep) == 0) {
       job->nameRef = keep.ref;
-    else
+    } else {
       lua_pop(L, 1);  // no memory for it: this call and later ones take the protected way
+    }
   }
   if (PushGlobalDirect(L, job->nameRef, job->name, job->nameSize)) {
     if (!job->call) return;
@@ -185,9 +187,9 @@ void LoadAndRun(void* context) {
   if (job->status == 0) job->status = lua_pcall(L, 0, LUA_MULTRET, 0);
 }
 
-// A lookup or call of the global `name` on the thread `L`; the first call of a name keeps it in
-// the state (KeepNameRef then notes where).
-CallJob NewCallJob(lua_State* L, const std::unordered_map<std::string, int>& keptNames,
+// A lookup or call of the global `name` on the thread `L`, whose name the state keeps as `kept`
+// (null: not yet; the call then keeps it, and KeepNameRef notes where).
+CallJob NewCallJob(lua_State* L, std::size_t keptCount, const VelmorKeptName* kept,
                    const std::string& name, lua_CFunction helper, int helperRef, bool call) {
   // Names come from the engine's code and content, a few hundred at most; past the cap calls look
   // their global up the protected way.
@@ -200,77 +202,105 @@ CallJob NewCallJob(lua_State* L, const std::unordered_map<std::string, int>& kep
   job.nameSize = name.size();
   job.nameRef = LUA_NOREF;
   job.call = call;
-  if (auto it = keptNames.find(name); it != keptNames.end())
-    job.nameRef = it->second;
-  else
-    job.keepName = keptNames.size() < kMaxKeptNames;
+  if (kept) {
+    job.nameRef = kept->ref;
+  } else {
+    job.keepName = keptCount < kMaxKeptNames;
+  }
   return job;
 }
 
-void KeepNameRef(std::unordered_map<std::string, int>& keptNames, const std::string& name,
-                 const CallJob& job) {
-  if (job.keepName && job.nameRef != LUA_NOREF) keptNames.emplace(name, job.nameRef);
+void KeepNameRef(std::unordered_map<std::string, VelmorKeptName>& keptNames,
+                 const std::string& name, const CallJob& job) {
+  if (job.keepName && job.nameRef != LUA_NOREF)
+    keptNames.emplace(name, VelmorKeptName{job.nameRef});
 }
 
 }  // namespace
 
 // The bridge state of a machine: the thread calls run on, the native-call depth, the readers'
 // positions, the queue and the pending results. Calls nest (a native's engine call may run scripts
-// that call natives again), so every registered native and every protected call of an engine call
-// sets the outer state aside and puts it back when it ends. The engine call's restore matters even
-// when the native's own ran: a script error can unwind past a native, through C, without that
-// native's restore running.
+// that call natives again), so every registered native sets the outer state aside and puts it
+// back when it ends. A script error can unwind past a native, through C, without that native's
+// restore running: so every protected part of an engine call puts back the state it found as
+// well. It copies that state only once a native has run inside it (the first native does it for
+// the call): a call into scripts that use no native copies nothing.
 struct VelmorNativeCall {
+  using State = VelmorVirtualMachine::BridgeState;
+
   // Sets the machine's bridge state aside when made and puts it back when it goes, however the
   // scope between ends (a throw included). The items queued meanwhile are dropped.
   class Kept {
    public:
-    explicit Kept(VelmorVirtualMachine& vm)
-        : vm_(vm),
-          active_(vm.active_),
-          depth_(vm.depth_),
-          readState_(vm.RetrieveFromLua->LuaVM),
-          readIndex_(vm.RetrieveFromLua->Index),
-          returnState_(vm.ReturnFromLua->LuaVM),
-          returnIndex_(vm.ReturnFromLua->Index),
-          returnAvailable_(vm.ReturnFromLua->available_),
-          sendState_(vm.SendToLua->LuaVM),
-          sendBase_(vm.SendToLua->base_),
-          sendSize_(vm.SendToLua->List.size()),
-          pending_(vm.pending_) {}
-    ~Kept() {
-      auto& list = vm_.SendToLua->List;
-      if (list.size() > sendSize_) {
-        list.erase(list.begin() + static_cast<std::ptrdiff_t>(sendSize_), list.end());
+    explicit Kept(VelmorVirtualMachine& vm) : vm_(vm) {
+      Save(vm, outer_);
+      if (vm.levelCount_ > 0) {
+        VelmorVirtualMachine::CallLevel& level = vm.levels_[vm.levelCount_ - 1];
+        if (!level.saved) {
+          level.state = outer_;
+          level.saved = true;
+        }
       }
-      vm_.active_ = active_;
-      vm_.depth_ = depth_;
-      vm_.RetrieveFromLua->LuaVM = readState_;
-      vm_.RetrieveFromLua->Index = readIndex_;
-      vm_.ReturnFromLua->LuaVM = returnState_;
-      vm_.ReturnFromLua->Index = returnIndex_;
-      vm_.ReturnFromLua->available_ = returnAvailable_;
-      vm_.SendToLua->LuaVM = sendState_;
-      vm_.SendToLua->base_ = sendBase_;
-      vm_.pending_ = pending_;
     }
+    ~Kept() { Restore(vm_, outer_); }
     Kept(const Kept&) = delete;
     Kept& operator=(const Kept&) = delete;
 
    private:
     VelmorVirtualMachine& vm_;
-    lua_State* active_;
-    int depth_;
-    lua_State* readState_;
-    int readIndex_;
-    lua_State* returnState_;
-    int returnIndex_;
-    int returnAvailable_;
-    lua_State* sendState_;
-    std::size_t sendBase_;
-    std::size_t sendSize_;
-    VelmorVirtualMachine::Pending pending_;
+    State outer_;
   };
+
+  // Around an engine call's protected part: when a native ran inside it, puts back the state the
+  // first one found, the state the call found. The levels live on the machine, not in the frames
+  // of the engine calls: a level whose engine call a script error unwound stays until the level
+  // around it ends.
+  class Level {
+   public:
+    explicit Level(VelmorVirtualMachine& vm) : vm_(vm), index_(vm.levelCount_) {
+      if (index_ == vm.levels_.size()) vm.levels_.emplace_back();
+      vm.levels_[index_].saved = false;
+      vm.levelCount_ = index_ + 1;
+    }
+    ~Level() {
+      vm_.levelCount_ = index_;
+      if (vm_.levels_[index_].saved) Restore(vm_, vm_.levels_[index_].state);
+    }
+    Level(const Level&) = delete;
+    Level& operator=(const Level&) = delete;
+
+   private:
+    VelmorVirtualMachine& vm_;
+    std::size_t index_;
+  };
+
+  static void Save(const VelmorVirtualMachine& vm, State& kept) {
+    kept.active = vm.active_;
+    kept.depth = vm.depth_;
+    kept.readState = vm.RetrieveFromLua->LuaVM;
+    kept.readIndex = vm.RetrieveFromLua->Index;
+    kept.returnState = vm.ReturnFromLua->LuaVM;
+    kept.returnIndex = vm.ReturnFromLua->Index;
+    kept.returnAvailable = vm.ReturnFromLua->available_;
+    kept.sendState = vm.SendToLua->LuaVM;
+    kept.sendBase = vm.SendToLua->base_;
+    kept.sendSize = vm.SendToLua->List.size();
+    kept.pending = vm.pending_;
+  }
+
+  static void Restore(VelmorVirtualMachine& vm, const State& kept) {
+    vm.SendToLua->List.Truncate(kept.sendSize);
+    vm.active_ = kept.active;
+    vm.depth_ = kept.depth;
+    vm.RetrieveFromLua->LuaVM = kept.readState;
+    vm.RetrieveFromLua->Index = kept.readIndex;
+    vm.ReturnFromLua->LuaVM = kept.returnState;
+    vm.ReturnFromLua->Index = kept.returnIndex;
+    vm.ReturnFromLua->available_ = kept.returnAvailable;
+    vm.SendToLua->LuaVM = kept.sendState;
+    vm.SendToLua->base_ = kept.sendBase;
+    vm.pending_ = kept.pending;
+  }
 
   static VelmorNativeFunction Lookup(const VelmorVirtualMachine& vm, std::ptrdiff_t index) {
     return vm.NativeAt(index);
@@ -310,18 +340,17 @@ int NativeCall(lua_State* L) {
   int results = 0;
   bool failed = false;
   char message[1024];
-  {
+  try {
+    // The outer state is back before a handler runs.
     VelmorNativeCall::Kept outer(*vm);
     VelmorNativeCall::Begin(*vm, L);
-    try {
-      results = function(L);
-    } catch (const std::exception& e) {
-      failed = true;
-      CopyMessage(message, sizeof message, e.what());
-    } catch (...) {
-      failed = true;
-      CopyMessage(message, sizeof message, "unknown engine exception");
-    }
+    results = function(L);
+  } catch (const std::exception& e) {
+    failed = true;
+    CopyMessage(message, sizeof message, e.what());
+  } catch (...) {
+    failed = true;
+    CopyMessage(message, sizeof message, "unknown engine exception");
   }
   if (failed) return luaL_error(L, "%s", message);
   if (results < 0 || results > lua_gettop(L)) results = 0;
@@ -348,8 +377,8 @@ int VelmorVirtualMachine::GetResourceUse() {
   return g_liveMachines;
 }
 
-void* VelmorVirtualMachine::Allocate(void* ud, void* block, std::size_t oldSize,
-                                     std::size_t newSize) {
+void* VelmorScriptManager::MachineAllocator(void* ud, void* block, std::size_t oldSize,
+                                            std::size_t newSize) {
   auto* vm = static_cast<VelmorVirtualMachine*>(ud);
   if (newSize == 0) {
     std::free(block);
@@ -369,7 +398,7 @@ void* VelmorVirtualMachine::Allocate(void* ud, void* block, std::size_t oldSize,
 }
 
 bool VelmorVirtualMachine::Open() {
-  lua_State* L = lua_newstate(&VelmorVirtualMachine::Allocate, this);
+  lua_State* L = lua_newstate(&VelmorScriptManager::MachineAllocator, this);
   if (!L) return false;
   LuaVM = active_ = L;
   SendToLua = VelmorScriptSendToLua::Create(L);
@@ -393,6 +422,7 @@ bool VelmorVirtualMachine::Open() {
   }
   callGlobalRef_ = refs.callGlobal;
   getGlobalRef_ = refs.getGlobal;
+  levels_.resize(8);  // engine calls nest deeper than this rarely: the list grows then
   return true;
 }
 
@@ -417,7 +447,7 @@ class VelmorVirtualMachine::CallScope {
         vm_.CloseState();
       else
         vm_.CollectAfterMemoryCap();
-      keep = std::move(vm_.keepWhileRunning_);
+      if (vm_.keepWhileRunning_) keep = std::move(vm_.keepWhileRunning_);
     }
     panicked_ = VelmorScriptManager::TakePanicAtOutermost();
   }
@@ -432,7 +462,7 @@ class VelmorVirtualMachine::CallScope {
 // A throw out of the body ends the call with that throw (a panic waiting for the outermost call is
 // taken all the same); otherwise the outermost call reports a panic met during it.
 template <class Body>
-auto VelmorVirtualMachine::AsEngineCall(Body body) {
+[[gnu::always_inline]] inline auto VelmorVirtualMachine::AsEngineCall(Body body) {
   bool panicked = false;
   auto result = [&] {
     CallScope call(*this, panicked);
@@ -521,6 +551,7 @@ bool VelmorVirtualMachine::Usable() const {
 std::string VelmorVirtualMachine::RunLuaFunction(const std::string& name, int argCount,
                                                  int resultCount) {
   if (!Usable()) return "Script machine is not running";
+  const bool outermost = running_ == 0 && depth_ == 0;
   return AsEngineCall([&] {
     DropPendingResults();
     lua_State* L = active_;
@@ -528,16 +559,28 @@ std::string VelmorVirtualMachine::RunLuaFunction(const std::string& name, int ar
     if (argCount < 0) argCount = 0;
     if (argCount > top) argCount = top;
     if (resultCount < 0) resultCount = LUA_MULTRET;
-    CallJob job = NewCallJob(L, keptNames_, name, &CallGlobal, callGlobalRef_, true);
-    job.argCount = argCount;
-    job.resultCount = resultCount;
-    RunEnginePush(&PushAndCall, &job);
-    KeepNameRef(keptNames_, name, job);
+    int status = 0;
+    bool roomRefused = false;
+    if (outermost && PushKeptGlobal(name, 2 + (resultCount > 0 ? resultCount : 0))) {
+      // Only the protected call itself is left, and it cannot panic.
+      if (argCount > 0) lua_insert(L, -1 - argCount);  // the function below its arguments
+      VelmorNativeCall::Level bridge(*this);
+      status = lua_pcall(L, argCount, resultCount, 0);
+    } else {
+      CallJob job = NewCallJob(L, keptNames_.size(), FindKeptName(name), name, &CallGlobal,
+                               callGlobalRef_, true);
+      job.argCount = argCount;
+      job.resultCount = resultCount;
+      RunEnginePush(&PushAndCall, &job);
+      KeepNameRef(keptNames_, name, job);
+      status = job.status;
+      roomRefused = job.roomRefused;
+    }
     std::string message;
-    if (job.roomRefused) {
+    if (roomRefused) {
       message = "no room on the script stack";
       lua_pop(L, argCount);
-    } else if (job.status != 0) {
+    } else if (status != 0) {
       message = ErrorValueText(L, -1);
       lua_pop(L, 1);
     }
@@ -545,34 +588,52 @@ std::string VelmorVirtualMachine::RunLuaFunction(const std::string& name, int ar
       TDebugger::DebugLog("Script Error - Calling:" + name + " Error:" + message, 1);
       return message;
     }
-    int after = lua_gettop(L);
+    // A call that succeeds leaves exactly the results asked for in place of function and arguments.
+    int after = resultCount >= 0 ? top - argCount + resultCount : lua_gettop(L);
     SetPendingResults(after, after - (top - argCount));
     return message;
   });
 }
 
-// Outside every script call, with a name the state keeps, a globals table without a metatable and
-// the name and value fitting in the LUA_MINSTACK slots the state's main thread always has (its
-// stack never shrinks below them), the lookup is raw table reads only: no error, no script, no
-// allocation. So no panic can happen and no bridge state needs setting aside, and the one layer of
-// protection is that of the call RunSetupLuaFunction makes.
-bool VelmorVirtualMachine::PushKeptGlobal(const std::string& name) {
+// Outside every script call (the caller knows), with a name the state keeps, a globals table
+// without a metatable and the `room` slots fitting in the LUA_MINSTACK slots the state's main
+// thread always has (its stack never shrinks below them), the lookup is raw table reads only: no
+// error, no script, no allocation. So no panic can happen and no bridge state needs setting aside,
+// and the one layer of protection is that of the call that follows.
+bool VelmorVirtualMachine::PushKeptGlobal(const std::string& name, int room) {
   lua_State* L = active_;
-  if (depth_ != 0 || running_ != 0 || !L || L != LuaVM) return false;
-  const auto kept = keptNames_.find(name);
-  if (kept == keptNames_.end()) return false;
-  DropPendingResults();
-  if (lua_gettop(L) + 2 > LUA_MINSTACK) return false;
-  return PushGlobalDirect(L, kept->second, name.c_str(), name.size());
+  if (depth_ != 0 || !L || L != LuaVM) return false;
+  const VelmorKeptName* kept = FindKeptName(name);
+  if (!kept) return false;
+  if (lua_gettop(L) + room > LUA_MINSTACK) return false;
+  return PushGlobalDirect(L, kept->ref, name.c_str(), name.size());
+}
+
+const VelmorKeptName* VelmorVirtualMachine::FindKeptName(const std::string& name) {
+  for (const RecentName& recent : recentNames_) {
+    if (recent.name && recent.name->size() == name.size() &&
+        velmor::script::SameBytes(recent.name->data(), name.data(), name.size()))
+      return recent.kept;
+  }
+  const auto it = keptNames_.find(name);
+  if (it == keptNames_.end()) return nullptr;
+  // The map's entries stay where they are until the machine goes (none is ever removed).
+  recentNames_[recentNext_] = RecentName{&it->first, &it->second};
+  recentNext_ = (recentNext_ + 1) % recentNames_.size();
+  return &it->second;
 }
 
 int VelmorVirtualMachine::SetupLuaFunction(const std::string& name) {
   if (!Usable()) return 0;
-  if (PushKeptGlobal(name)) return 0;
+  if (running_ == 0 && depth_ == 0) {
+    DropPendingResults();
+    if (PushKeptGlobal(name, 2)) return 0;
+  }
   return AsEngineCall([&] {
     DropPendingResults();
     lua_State* L = active_;
-    CallJob job = NewCallJob(L, keptNames_, name, &GetGlobal, getGlobalRef_, false);
+    CallJob job = NewCallJob(L, keptNames_.size(), FindKeptName(name), name, &GetGlobal,
+                             getGlobalRef_, false);
     job.resultCount = 1;
     RunEnginePush(&PushAndCall, &job);
     KeepNameRef(keptNames_, name, job);
@@ -603,7 +664,8 @@ int VelmorVirtualMachine::RunSetupLuaFunction(int argCount, int resultCount) {
                           1);
       return 0;
     }
-    if (resultCount > 0 && !lua_checkstack(L, resultCount)) {
+    // The results take the places of the function and its arguments: room is needed only for more.
+    if (resultCount > argCount + 1 && !lua_checkstack(L, resultCount)) {
       TDebugger::DebugLog(
           "Script Error Running Setup Lua Function - Error:no room on the script stack", 1);
       lua_pop(L, argCount + 1);
@@ -611,7 +673,7 @@ int VelmorVirtualMachine::RunSetupLuaFunction(int argCount, int resultCount) {
     }
     int base = top - argCount - 1;
     int status = [&] {
-      VelmorNativeCall::Kept bridge(*this);
+      VelmorNativeCall::Level bridge(*this);
       return lua_pcall(L, argCount, resultCount, 0);
     }();
     if (status != 0) {
@@ -619,7 +681,7 @@ int VelmorVirtualMachine::RunSetupLuaFunction(int argCount, int resultCount) {
           "Script Error Running Setup Lua Function - Error:" + ErrorValueText(L, -1), 1);
       lua_pop(L, 1);
     } else {
-      int after = lua_gettop(L);
+      int after = resultCount >= 0 ? base + resultCount : lua_gettop(L);
       SetPendingResults(after, after - base);
     }
     return 0;
@@ -699,7 +761,7 @@ int VelmorVirtualMachine::RegisterFunction(const std::string& name, VelmorNative
 }
 
 void VelmorVirtualMachine::RunEnginePush(void (*body)(void*), void* context) {
-  VelmorNativeCall::Kept bridge(*this);
+  VelmorNativeCall::Level bridge(*this);
   if (depth_ > 0) {
     // Inside a native call the state is already in a protected call.
     body(context);

@@ -16,6 +16,7 @@
 // native never raises Lua errors itself (no lua_error, luaL_check..., luaL_error): it reads its
 // arguments through the argument reader, whose conversions never fail.
 
+#include <array>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -30,6 +31,11 @@ struct lua_State;
 
 // A native function: takes the calling state, returns the number of results it pushed.
 using VelmorNativeFunction = int (*)(lua_State*);
+
+// A name the engine has called, kept in the state as a Lua string: its registry slot.
+struct VelmorKeptName {
+  int ref = -2;  // LUA_NOREF
+};
 
 class VelmorVirtualMachine : public std::enable_shared_from_this<VelmorVirtualMachine> {
  public:
@@ -111,16 +117,18 @@ class VelmorVirtualMachine : public std::enable_shared_from_this<VelmorVirtualMa
   // panic of the state comes back here: the machine is then marked as panicked and
   // velmor::RuntimeError("VM PANICKED!") thrown.
   void RunEnginePush(void (*body)(void*), void* context);
-  // SetupLuaFunction's common case, without a protected call of its own: pushes the global `name`
-  // when nothing on the way can raise an error (see the definition). False, with nothing pushed,
-  // when the lookup must take the protected way.
-  bool PushKeptGlobal(const std::string& name);
+  // The common case of the engine's calls by name, outside every script call: pushes the global
+  // `name`, with `room` free slots left on the stack, without a protected call of its own when
+  // nothing on the way can raise an error (see the definition). False, with nothing pushed, when
+  // the lookup must take the protected way.
+  bool PushKeptGlobal(const std::string& name, int room);
+  // The state's copy of `name` when the engine has called it before; null otherwise.
+  const VelmorKeptName* FindKeptName(const std::string& name);
   // False once the state is closed, closing, about to close or panicked: calls are then refused.
   bool Usable() const;
   std::string RunChunk(const std::string& bytes, const std::string& chunkName,
                        const std::string& logPrefix);
 
-  static void* Allocate(void* ud, void* block, std::size_t oldSize, std::size_t newSize);
   VelmorNativeFunction NativeAt(std::ptrdiff_t index) const {
     return index >= 0 && static_cast<std::size_t>(index) < natives_.size() ? natives_[index]
                                                                            : nullptr;
@@ -135,7 +143,14 @@ class VelmorVirtualMachine : public std::enable_shared_from_this<VelmorVirtualMa
   int getGlobalRef_ = -2;
   // Every name the engine has called, and the registry slot where the state keeps it as a Lua
   // string: later calls of that name look their global up without allocating.
-  std::unordered_map<std::string, int> keptNames_;
+  std::unordered_map<std::string, VelmorKeptName> keptNames_;
+  // The names found last, so that a name called over and over skips the map.
+  struct RecentName {
+    const std::string* name = nullptr;
+    const VelmorKeptName* kept = nullptr;
+  };
+  std::array<RecentName, 4> recentNames_{};
+  std::size_t recentNext_ = 0;
   lua_State* active_ = nullptr;
   // Native calls of this machine in progress (each nests one level deeper).
   int depth_ = 0;
@@ -154,6 +169,29 @@ class VelmorVirtualMachine : public std::enable_shared_from_this<VelmorVirtualMa
     int top = 0;
     int count = 0;
   } pending_;
+  // The bridge state as a call found it (see VelmorNativeCall in the .cpp).
+  struct BridgeState {
+    lua_State* active;
+    int depth;
+    lua_State* readState;
+    int readIndex;
+    lua_State* returnState;
+    int returnIndex;
+    int returnAvailable;
+    lua_State* sendState;
+    std::size_t sendBase;
+    std::size_t sendSize;
+    Pending pending;
+  };
+  // The protected part of an engine call in progress: the state it found, once a native has run
+  // inside it and saved it there.
+  struct CallLevel {
+    bool saved = false;
+    BridgeState state{};
+  };
+  // Those in progress, innermost last, in the first `levelCount_` slots (the rest stay made).
+  std::vector<CallLevel> levels_;
+  std::size_t levelCount_ = 0;
   std::size_t memoryInUse_ = 0;
   std::size_t memoryLimit_ = 0;
   bool capReached_ = false;

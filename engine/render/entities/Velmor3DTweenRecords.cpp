@@ -44,10 +44,10 @@ void CopyParts(Velmor3DPose& to, const Velmor3DPose& from, bool scale) {
 
 }  // namespace
 
-bool Velmor3DTweenRecords::Read(Velmor3DTweenRecord& r, Velmor3DPose& pose) {
+bool Velmor3DTweenRecords::Read(Velmor3DTweenRecord& r, Velmor3DPose& pose) const {
   const Velmor3DTweenKind& kind = *r.Kind;
   if (!kind.Reach) return kind.Read(*r.Entity, pose);
-  if (!kind.Reach(*r.Entity, r.Target)) return false;
+  if (!Reached(r)) return false;
   if (const platform::gfx::SceneTransform* t = r.Target.Transform) {
     pose.Position = FromGfx(t->Position());
     pose.Rotation = FromGfx(t->Rotation());
@@ -61,10 +61,11 @@ bool Velmor3DTweenRecords::Read(Velmor3DTweenRecord& r, Velmor3DPose& pose) {
   return true;
 }
 
-bool Velmor3DTweenRecords::Write(Velmor3DTweenRecord& r, const Velmor3DPose& pose, unsigned parts) {
+bool Velmor3DTweenRecords::Write(Velmor3DTweenRecord& r, const Velmor3DPose& pose,
+                                 unsigned parts) const {
   const Velmor3DTweenKind& kind = *r.Kind;
   if (!kind.Reach) return kind.Write(*r.Entity, pose, parts, r.Shown);
-  if (!kind.Reach(*r.Entity, r.Target)) return false;
+  if (!Reached(r)) return false;
   platform::gfx::SceneTransform* t = r.Target.Transform;
   if (parts & Kind::kPosition) {
     if (t) t->SetPosition(ToGfx(pose.Position));
@@ -82,12 +83,12 @@ bool Velmor3DTweenRecords::Write(Velmor3DTweenRecord& r, const Velmor3DPose& pos
   return true;
 }
 
-bool Velmor3DTweenRecords::ReadInto(Velmor3DTweenRecord& r, bool scale) {
+bool Velmor3DTweenRecords::ReadInto(Velmor3DTweenRecord& r, bool scale) const {
   // Both copies load from the engine object itself: copying the record's just-stored fields as
   // whole values stalls on the store buffer, which showed as most of a capture walk's time.
   const Velmor3DTweenKind& kind = *r.Kind;
   if (kind.Reach) {
-    if (!kind.Reach(*r.Entity, r.Target)) return false;
+    if (!Reached(r)) return false;
     if (const platform::gfx::SceneTransform* t = r.Target.Transform) {
       r.TweenTo.Position = FromGfx(t->Position());
       r.Shown.Position = FromGfx(t->Position());
@@ -142,9 +143,16 @@ void Velmor3DTweenRecords::EndWalk() {
   changesAfterLastWalk_ = platform::gfx::SceneTransform::ChangeCount();
 }
 
+bool Velmor3DTweenRecords::Reached(Velmor3DTweenRecord& r) const {
+  if (reached_ == &r) return true;
+  if (!r.Kind->Reach(*r.Entity, r.Target)) return false;
+  reached_ = &r;
+  return true;
+}
+
 bool Velmor3DTweenRecords::Refresh(Velmor3DTweenRecord& r) const {
   if (Knows(r)) return true;
-  if (r.Target.Seen == 0 || !r.Kind->Reach || !r.Kind->Reach(*r.Entity, r.Target)) return false;
+  if (r.Target.Seen == 0 || !r.Kind->Reach || !Reached(r)) return false;
   // Reach has set Seen back to 0 if the entity's object or its transform's place changed.
   const platform::gfx::SceneTransform* t = r.Target.Transform;
   if (!t || r.Target.Seen != t->LastChange()) return false;
@@ -153,6 +161,7 @@ bool Velmor3DTweenRecords::Refresh(Velmor3DTweenRecord& r) const {
 }
 
 void Velmor3DTweenRecords::CaptureBegin(Velmor3DTweenRecord& r) const {
+  reached_ = nullptr;
   const bool scale = r.Kind->Scale;
   // A settled record that knows its object has its three transforms alike: nothing changes here.
   if (!Refresh(r)) r.Settled = false;
@@ -173,6 +182,7 @@ void Velmor3DTweenRecords::CaptureBegin(Velmor3DTweenRecord& r) const {
 }
 
 void Velmor3DTweenRecords::CaptureEnd(Velmor3DTweenRecord& r) const {
+  reached_ = nullptr;
   const bool scale = r.Kind->Scale;
   if (!Refresh(r)) r.Settled = false;
   if (Knows(r)) {
@@ -191,6 +201,7 @@ void Velmor3DTweenRecords::CaptureEnd(Velmor3DTweenRecord& r) const {
 }
 
 void Velmor3DTweenRecords::Tween(Velmor3DTweenRecord& r, float f) const {
+  reached_ = nullptr;
   // A lerp between equal values gives the same value for every fraction of 0 or more.
   const bool plainFraction = std::isfinite(f) && f >= 0;
   if (r.Settled && plainFraction && Refresh(r)) return;
@@ -221,12 +232,12 @@ void Velmor3DTweenRecords::Tween(Velmor3DTweenRecord& r, float f) const {
   if (scale) maths.TVVec3Lerp(result.Scale, r.TweenFrom.Scale, r.TweenTo.Scale, f);
   const bool knew = Refresh(r);
   const unsigned parts = knew ? Differing(r.Shown, result, scale) : AllParts(scale);
-  // Settled: the inputs stay as they are and the result is the end of the step, already shown.
-  const bool still =
-      !turning && Same(toBefore, to) && Same(r.TweenFrom.Position, r.TweenTo.Position) &&
-      Same(result.Position, r.TweenTo.Position) &&
+  // Settled: the inputs stay as they are and the result is the end of the step, already shown
+  // (looked at only when nothing is to be written, unlike on every moving entity).
+  r.Settled =
+      knew && parts == 0 && plainFraction && r.DoNotTween == 0 && !turning && Same(toBefore, to) &&
+      Same(r.TweenFrom.Position, r.TweenTo.Position) && Same(result.Position, r.TweenTo.Position) &&
       (!scale || (Same(r.TweenFrom.Scale, r.TweenTo.Scale) && Same(result.Scale, r.TweenTo.Scale)));
-  r.Settled = knew && parts == 0 && plainFraction && r.DoNotTween == 0 && still;
   if (parts == 0) return;
   if (Write(r, result, parts))
     Learn(r);

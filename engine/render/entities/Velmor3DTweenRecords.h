@@ -136,10 +136,13 @@ class Velmor3DTweenRecords {
 
  private:
   // The record's engine object through its kind (false: none).
-  static bool Read(Velmor3DTweenRecord& r, Velmor3DPose& pose);
-  static bool Write(Velmor3DTweenRecord& r, const Velmor3DPose& pose, unsigned parts);
+  bool Read(Velmor3DTweenRecord& r, Velmor3DPose& pose) const;
+  bool Write(Velmor3DTweenRecord& r, const Velmor3DPose& pose, unsigned parts) const;
+  // The kind's Reach, once per record and step: nothing between a step's reads and writes of one
+  // record can change the entity's engine object.
+  bool Reached(Velmor3DTweenRecord& r) const;
   // Reads the engine object into TweenTo and Shown (false: no engine object).
-  static bool ReadInto(Velmor3DTweenRecord& r, bool scale);
+  bool ReadInto(Velmor3DTweenRecord& r, bool scale) const;
 
   std::vector<Velmor3DTweenRecord> records_;
   // Epoch 0 is never current, so a fresh record knows nothing.
@@ -147,4 +150,6 @@ class Velmor3DTweenRecords {
   std::uint64_t changesAfterLastWalk_ = ~std::uint64_t{0};
   // The engine's maths object, looked up once per walk rather than once per record.
   CTVMathLibrary* maths_ = nullptr;
+  // The record the current step has reached (see Reached); each step starts with none.
+  mutable const Velmor3DTweenRecord* reached_ = nullptr;
 };

@@ -44,23 +44,6 @@ void CopyParts(Velmor3DPose& to, const Velmor3DPose& from, bool scale) {
 
 }  // namespace
 
-bool Velmor3DTweenRecords::Read(Velmor3DTweenRecord& r, Velmor3DPose& pose) const {
-  const Velmor3DTweenKind& kind = *r.Kind;
-  if (!kind.Reach) return kind.Read(*r.Entity, pose);
-  if (!Reached(r)) return false;
-  if (const platform::gfx::SceneTransform* t = r.Target.Transform) {
-    pose.Position = FromGfx(t->Position());
-    pose.Rotation = FromGfx(t->Rotation());
-    if (kind.Scale) pose.Scale = FromGfx(t->Scale());
-    r.Target.Seen = t->LastChange();
-  } else {
-    pose.Position = {};
-    pose.Rotation = FromGfx(platform::gfx::Quat::Identity());
-    if (kind.Scale) pose.Scale = {};
-  }
-  return true;
-}
-
 bool Velmor3DTweenRecords::Write(Velmor3DTweenRecord& r, const Velmor3DPose& pose,
                                  unsigned parts) const {
   const Velmor3DTweenKind& kind = *r.Kind;
@@ -84,12 +67,15 @@ bool Velmor3DTweenRecords::Write(Velmor3DTweenRecord& r, const Velmor3DPose& pos
 }
 
 bool Velmor3DTweenRecords::ReadInto(Velmor3DTweenRecord& r, bool scale) const {
-  // Both copies load from the engine object itself: copying the record's just-stored fields as
-  // whole values stalls on the store buffer, which showed as most of a capture walk's time.
   const Velmor3DTweenKind& kind = *r.Kind;
-  if (kind.Reach) {
+  Velmor3DPose now = r.TweenTo;
+  if (!kind.Reach) {
+    if (!kind.Read(*r.Entity, now)) return false;
+  } else {
     if (!Reached(r)) return false;
     if (const platform::gfx::SceneTransform* t = r.Target.Transform) {
+      // Both copies load from the object itself: copying the record's just-stored fields as whole
+      // values stalls on the store buffer, which showed as most of a capture walk's time.
       r.TweenTo.Position = FromGfx(t->Position());
       r.Shown.Position = FromGfx(t->Position());
       r.TweenTo.Rotation = FromGfx(t->Rotation());
@@ -101,9 +87,11 @@ bool Velmor3DTweenRecords::ReadInto(Velmor3DTweenRecord& r, bool scale) const {
       r.Target.Seen = t->LastChange();
       return true;
     }
+    // A dead handle reads as the getters' neutral values.
+    now.Position = {};
+    now.Rotation = FromGfx(platform::gfx::Quat::Identity());
+    now.Scale = {};
   }
-  Velmor3DPose now = r.TweenTo;
-  if (!Read(r, now)) return false;
   CopyParts(r.TweenTo, now, scale);
   CopyParts(r.Shown, now, scale);
   return true;

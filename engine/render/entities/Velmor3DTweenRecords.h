@@ -136,7 +136,6 @@ class Velmor3DTweenRecords {
 
  private:
   // The record's engine object through its kind (false: none).
-  bool Read(Velmor3DTweenRecord& r, Velmor3DPose& pose) const;
   bool Write(Velmor3DTweenRecord& r, const Velmor3DPose& pose, unsigned parts) const;
   // The kind's Reach, once per record and step: nothing between a step's reads and writes of one
   // record can change the entity's engine object.

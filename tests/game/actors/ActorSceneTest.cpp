@@ -34,29 +34,17 @@
 #include "gui/VelmorActorIDCard.h"
 #include "gui/VelmorGUIImageOverlay.h"
 #include "platform/os/Clock.h"
-#include "tests/support/GraphicsTestSupport.h"
+#include "tests/support/DemoDataGraphicsTest.h"
 #include "tests/support/ManualClock.h"
-#include "tests/support/TempDir.h"
 #include "tests/support/ToneFiles.h"
 
 namespace velmor::test {
 namespace {
 
-std::string DemoData() {
-  return std::string(VELMOR_FIXTURE_DIR) + "/../../data/";
-}
-
-class ActorSceneTest : public GraphicsTest {
+class ActorSceneTest : public DemoDataGraphicsTest {
  protected:
   void SetUp() override {
-    GraphicsTest::SetUp();
-    Start(800, 600, 1);
-    // The game run from the demo's data folder.
-    working_ = std::make_unique<WorkingFolder>(DemoData());
-    VelmorGraphicsEngine::SetBaseFolder(DemoData());
-    // The game's engine reference, lent without ownership.
-    VelmorGame::GraphicsEngine = std::shared_ptr<VelmorGraphicsEngine>(engine_.get(), [](auto*) {});
-    VelmorActor::InitAnimationNames();
+    DemoDataGraphicsTest::SetUp();
     // Animations at the speeds their files give.
     VelmorGameSettings::DisableFastMovement();
     // The soldiers' library, which the placed soldiers name, as the game loads it.
@@ -70,9 +58,7 @@ class ActorSceneTest : public GraphicsTest {
     soldiers_.clear();
     bodies_.clear();
     meshes_.clear();
-    VelmorGame::GraphicsEngine.reset();
-    working_.reset();
-    GraphicsTest::TearDown();
+    DemoDataGraphicsTest::TearDown();
   }
 
   // A demo soldier from its team's file, standing at (x, 0, z).
@@ -101,7 +87,6 @@ class ActorSceneTest : public GraphicsTest {
     return model ? model->GetAnimationName(model->GetCurrentAnimation()) : "(none)";
   }
 
-  std::unique_ptr<WorkingFolder> working_;
   std::vector<std::shared_ptr<VelmorActor>> soldiers_;
   std::vector<std::shared_ptr<VelmorStaticBody>> bodies_;
   std::vector<std::shared_ptr<Velmor3DMesh>> meshes_;

@@ -23,8 +23,7 @@
 #include "game/world/VelmorArea.h"
 #include "game/world/VelmorEntity.h"
 #include "game/world/VelmorLevel.h"
-#include "tests/support/GraphicsTestSupport.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/DemoDataGraphicsTest.h"
 
 namespace velmor::test {
 namespace {
@@ -32,27 +31,13 @@ namespace {
 using Mechanism = VelmorEntityControlMechanism;
 constexpr float kStep = 1.0f / 30.0f;
 
-std::string DemoData() {
-  return std::string(VELMOR_FIXTURE_DIR) + "/../../data/";
-}
-
-class EntityScenesTest : public GraphicsTest {
+class EntityScenesTest : public DemoDataGraphicsTest {
  protected:
-  void SetUp() override {
-    GraphicsTest::SetUp();
-    Start(800, 600, 1);
-    working_ = std::make_unique<WorkingFolder>(DemoData());
-    VelmorGraphicsEngine::SetBaseFolder(DemoData());
-    VelmorGame::GraphicsEngine = std::shared_ptr<VelmorGraphicsEngine>(engine_.get(), [](auto*) {});
-    VelmorActor::InitAnimationNames();
-  }
   void TearDown() override {
     VelmorGame::CurrentLevel.reset();
     if (level_) level_->Destroy();
     level_.reset();
-    VelmorGame::GraphicsEngine.reset();
-    working_.reset();
-    GraphicsTest::TearDown();
+    DemoDataGraphicsTest::TearDown();
   }
 
   // The demo level made current and instantiated; mode 0 keeps the entities' physics meshes, from
@@ -86,7 +71,6 @@ class EntityScenesTest : public GraphicsTest {
     return std::hypot(a.XPos - x, a.ZPos - z);
   }
 
-  std::unique_ptr<WorkingFolder> working_;
   std::shared_ptr<VelmorLevel> level_;
 };
 

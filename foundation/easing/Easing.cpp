@@ -1,7 +1,9 @@
 #include "foundation/easing/Easing.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <numbers>
 
 // All arithmetic is done in double and narrowed once at the end, so the curves agree with their
@@ -293,4 +295,13 @@ float EaseSineInOut(float t, float b, float c, float d) {
   if (d == 0) return b + c;
   double u = double(t) / d;
   return Out(-c / 2.0 * (std::cos(kPi * u) - 1.0) + b);
+}
+
+EaseEquation EaseInOutOfMode(int mode) {
+  static constexpr std::array<EaseEquation, 12> kByMode = {
+      nullptr,        EaseBackInOut,    EaseBounceInOut, EaseCircInOut,
+      EaseCubicInOut, EaseElasticInOut, EaseExpoInOut,   EaseLinearInOut,
+      EaseQuadInOut,  EaseQuartInOut,   EaseQuintInOut,  EaseSineInOut};
+  if (mode < 0 || mode >= static_cast<int>(kByMode.size())) return nullptr;
+  return kByMode[static_cast<std::size_t>(mode)];
 }

@@ -50,3 +50,9 @@ float EaseQuintInOut(float t, float b, float c, float d);
 float EaseSineIn(float t, float b, float c, float d);
 float EaseSineOut(float t, float b, float c, float d);
 float EaseSineInOut(float t, float b, float c, float d);
+
+// The in-out curve of an ease mode as the game numbers them (1 back, 2 bounce, 3 circ, 4 cubic,
+// 5 elastic, 6 expo, 7 linear, 8 quad, 9 quart, 10 quint, 11 sine); null for 0 (none) and for
+// unknown modes.
+using EaseEquation = float (*)(float t, float b, float c, float d);
+EaseEquation EaseInOutOfMode(int mode);

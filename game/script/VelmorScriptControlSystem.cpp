@@ -115,31 +115,7 @@ float VelmorScriptControlSystem::InterpolateValue(float from, float to) const {
 
 float VelmorScriptControlSystem::InterpolateValueTD(float from, float to, float time,
                                                     float duration) const {
-  const float change = to - from;
-  switch (EaseMode) {
-    case EASEMODE_BACK:
-      return EaseBackInOut(time, from, change, duration);
-    case EASEMODE_BOUNCE:
-      return EaseBounceInOut(time, from, change, duration);
-    case EASEMODE_CIRC:
-      return EaseCircInOut(time, from, change, duration);
-    case EASEMODE_CUBIC:
-      return EaseCubicInOut(time, from, change, duration);
-    case EASEMODE_ELASTIC:
-      return EaseElasticInOut(time, from, change, duration);
-    case EASEMODE_EXPO:
-      return EaseExpoInOut(time, from, change, duration);
-    case EASEMODE_LINEAR:
-      return EaseLinearInOut(time, from, change, duration);
-    case EASEMODE_QUAD:
-      return EaseQuadInOut(time, from, change, duration);
-    case EASEMODE_QUART:
-      return EaseQuartInOut(time, from, change, duration);
-    case EASEMODE_QUINT:
-      return EaseQuintInOut(time, from, change, duration);
-    case EASEMODE_SINE:
-      return EaseSineInOut(time, from, change, duration);
-    default:
-      return 0.0f;
-  }
+  // No curve (none or an unknown mode) gives 0.0.
+  const EaseEquation equation = EaseInOutOfMode(EaseMode);
+  return equation ? equation(time, from, to - from, duration) : 0.0f;
 }

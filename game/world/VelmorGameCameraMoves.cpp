@@ -2,7 +2,6 @@
 
 #include <libxml/tree.h>
 
-#include <array>
 #include <string>
 
 #include "foundation/core/NumberText.h"
@@ -14,23 +13,6 @@
 #include "game/world/ObjectXml.h"
 #include "game/world/VelmorEntity.h"
 #include "game/world/VelmorGameCamera.h"
-
-namespace {
-
-using Equation = float (*)(float t, float b, float c, float d);
-
-// By ease mode; EASEMODE_NONE has none.
-constexpr std::array<Equation, 12> kEquations = {nullptr,        EaseBackInOut,   EaseBounceInOut,
-                                                 EaseCircInOut,  EaseCubicInOut,  EaseElasticInOut,
-                                                 EaseExpoInOut,  EaseLinearInOut, EaseQuadInOut,
-                                                 EaseQuartInOut, EaseQuintInOut,  EaseSineInOut};
-
-Equation EquationOf(int easeMode) {
-  if (easeMode < 0 || easeMode >= static_cast<int>(kEquations.size())) return nullptr;
-  return kEquations[static_cast<std::size_t>(easeMode)];
-}
-
-}  // namespace
 
 // ---- Eased moves ----
 
@@ -50,7 +32,7 @@ void VelmorGameCamera::StartMove(const cTV_3DVECTOR& p, float duration, int ease
   } else if (EaseChangeHorizontalAngle < -180.0f) {
     EaseChangeHorizontalAngle += 360.0f;
   }
-  if (easeMode != EASEMODE_NONE && !EquationOf(easeMode)) {
+  if (easeMode != EASEMODE_NONE && !EaseInOutOfMode(easeMode)) {
     TDebugger::DebugLog("**Warning** - game camera: unknown ease mode " + std::to_string(easeMode) +
                         "; the camera does not move");
     easeMode = EASEMODE_NONE;
@@ -118,7 +100,7 @@ int VelmorGameCamera::MoveToActorEx(const std::shared_ptr<VelmorActor>& actor, f
 }
 
 int VelmorGameCamera::Update_Cutscene(float dt) {
-  const Equation equation = EquationOf(EaseMode);
+  const EaseEquation equation = EaseInOutOfMode(EaseMode);
   if (!equation) return 0;
   // A move of no duration has no curve to follow (the equations divide by it): it shows its end.
   const auto value = [&](float from, float change) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -174,4 +175,16 @@ TEST(Easing, TimesBeyondTheDurationExtrapolate) {
   EXPECT_FLOAT_EQ(EaseCircIn(1.0000001f, 0.0f, 1.0f, 1.0f), 1.0f);
   EXPECT_FLOAT_EQ(EaseCircOut(-0.5f, 0.0f, 1.0f, 1.0f), 0.0f);
   EXPECT_FALSE(std::isnan(EaseCircInOut(3.0f, 0.0f, 1.0f, 1.0f)));
+}
+
+TEST(Easing, ModesNameTheirInOutCurvesAndNoneOrUnknownNameNothing) {
+  const std::vector<EaseEquation> byMode = {EaseBackInOut,   EaseBounceInOut,  EaseCircInOut,
+                                            EaseCubicInOut,  EaseElasticInOut, EaseExpoInOut,
+                                            EaseLinearInOut, EaseQuadInOut,    EaseQuartInOut,
+                                            EaseQuintInOut,  EaseSineInOut};
+  for (int mode = 1; mode <= 11; ++mode) {
+    SCOPED_TRACE(mode);
+    EXPECT_EQ(EaseInOutOfMode(mode), byMode[static_cast<std::size_t>(mode - 1)]);
+  }
+  for (int mode : {0, -1, 12, 1000}) EXPECT_EQ(EaseInOutOfMode(mode), nullptr) << mode;
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/objects/VelmorReferenceCounter.h"
+#include "engine/render/entities/Velmor3DObjectHandle.h"
 #include "engine/render/entities/Velmor3DRenderableEntity.h"
 #include "engine/render/entities/Velmor3DTransform.h"
 
@@ -24,7 +25,8 @@ class Velmor3DActor : public Velmor3DTransform<Velmor3DActor, Velmor3DRenderable
   std::string Filename;
   // 1: Render only animates, draws nothing.
   int RenderingDisabled = 0;
-  std::shared_ptr<CTVActor> TVActorHandle;
+  // Pointing it elsewhere is counted (see Velmor3DObjectHandle.h).
+  Velmor3DObjectHandle<CTVActor> TVActorHandle;
   float AnimationSpeed = 0.0f;
 
   std::string getName() override;
@@ -116,8 +118,6 @@ class Velmor3DActor : public Velmor3DTransform<Velmor3DActor, Velmor3DRenderable
  private:
   friend Velmor3DTransform;
   CTVActor* EngineObject() const { return TVActorHandle.get(); }
-  // Where the entity keeps it: the tween walks prefetch it.
-  const void* EngineObjectSlot() const { return &TVActorHandle; }
   struct CountedName {
     static constexpr const char* value = "Velmor3DActor";
   };

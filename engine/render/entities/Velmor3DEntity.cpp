@@ -100,16 +100,13 @@ int WalkRecords(Step step) {
   store.BeginWalk();
   int visited = 0;
   for (std::size_t i = 0; i < records.size(); ++i) {
-    // The records are contiguous, the entities and engine objects they reach are not: ask for
-    // those of a record a few places ahead while this one is worked on, unless it is settled and
-    // known (no walk reaches its object then). A stale or null address is harmless here, a
-    // prefetch never faults.
+    // The records are contiguous, the engine objects they reach are not: ask for the transform
+    // of a record a few places ahead while this one is worked on, unless it is settled and known
+    // (no walk reaches its object then). A stale or null address is harmless here, a prefetch
+    // never faults.
     if (i + kPrefetchAhead < records.size()) {
       const Velmor3DTweenRecord& ahead = records[i + kPrefetchAhead];
-      if (!ahead.Settled || !store.Knows(ahead)) {
-        __builtin_prefetch(ahead.Target.Transform);
-        __builtin_prefetch(ahead.Target.Slot);
-      }
+      if (!ahead.Settled || !store.Knows(ahead)) __builtin_prefetch(ahead.Target.Transform);
     }
     step(store, records[i]);
     ++visited;

@@ -22,6 +22,11 @@ struct Velmor3DTweenKind;
 struct Velmor3DTweenRecord;
 
 class Velmor3DEntity {
+  // First, beside the virtual table pointer: a move of an entity (a virtual call, then the
+  // record) then reads one cache line of the entity itself.
+  // This entity's place in the class-wide tween records while it is dynamic, else -1.
+  int TweenSlot = -1;
+
  public:
   using List = velmor::InstanceList<Velmor3DEntity>;
   using Link = velmor::ListLink<Velmor3DEntity>;
@@ -100,8 +105,6 @@ class Velmor3DEntity {
 
  private:
   friend class Velmor3DTweenRecords;
-  // This entity's place in the class-wide tween records while it is dynamic, else -1.
-  int TweenSlot = -1;
   const Velmor3DTweenKind* TweenKind = nullptr;
   void JoinTweenRecords();
   void LeaveTweenRecords();

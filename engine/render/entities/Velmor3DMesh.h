@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/objects/VelmorReferenceCounter.h"
+#include "engine/render/entities/Velmor3DObjectHandle.h"
 #include "engine/render/entities/Velmor3DRenderableEntity.h"
 #include "engine/render/entities/Velmor3DTransform.h"
 
@@ -23,7 +24,8 @@ class Velmor3DMesh : public Velmor3DTransform<Velmor3DMesh, Velmor3DRenderableEn
   ~Velmor3DMesh() override;
 
   std::string Filename;
-  std::shared_ptr<CTVMesh> TVMeshHandle;
+  // Pointing it elsewhere is counted (see Velmor3DObjectHandle.h).
+  Velmor3DObjectHandle<CTVMesh> TVMeshHandle;
 
   std::string getName() override;
   int setName(const std::string& name);
@@ -94,8 +96,6 @@ class Velmor3DMesh : public Velmor3DTransform<Velmor3DMesh, Velmor3DRenderableEn
  private:
   friend Velmor3DTransform;
   CTVMesh* EngineObject() const { return TVMeshHandle.get(); }
-  // Where the entity keeps it: the tween walks prefetch it.
-  const void* EngineObjectSlot() const { return &TVMeshHandle; }
   struct CountedName {
     static constexpr const char* value = "Velmor3DMesh";
   };

@@ -22,7 +22,25 @@ constexpr bool kHasTransform = requires(O& o) {
 // K: the kind, B: its base, O: its engine object, R: its rules.
 
 template <class K, class B, class O, Velmor3DTransformRules R>
+bool Velmor3DTransform<K, B, O, R>::KnownValues(platform::gfx::TransformValues*& values) const {
+  if constexpr (kHasTransform<O>) {
+    const Velmor3DTweenRecord* record = this->TweenState();
+    if (!record) return false;
+    const Velmor3DTweenTarget& target = record->Target;
+    if (!target.Object || target.Stamp != Velmor3DTweenRecords::TargetStamp()) return false;
+    values = target.Transform;
+    return true;
+  }
+  (void)values;
+  return false;
+}
+
+template <class K, class B, class O, Velmor3DTransformRules R>
 int Velmor3DTransform<K, B, O, R>::SetPosition(float x, float y, float z) {
+  if (platform::gfx::TransformValues * v; KnownValues(v)) {
+    if (v) v->SetPosition({x, y, z});
+    return 0;
+  }
   if (O* o = Object()) o->SetPosition(x, y, z);
   return 0;
 }
@@ -44,6 +62,8 @@ int Velmor3DTransform<K, B, O, R>::GetWorldPosition(float& x, float& y, float& z
 
 template <class K, class B, class O, Velmor3DTransformRules R>
 cTV_3DVECTOR Velmor3DTransform<K, B, O, R>::GetPositionVector() {
+  if (platform::gfx::TransformValues * v; KnownValues(v))
+    return v ? FromGfx(v->Position()) : cTV_3DVECTOR{};
   O* o = Object();
   return o ? o->GetPosition() : cTV_3DVECTOR{};
 }
@@ -51,6 +71,10 @@ cTV_3DVECTOR Velmor3DTransform<K, B, O, R>::GetPositionVector() {
 template <class K, class B, class O, Velmor3DTransformRules R>
 int Velmor3DTransform<K, B, O, R>::SetScale(float x, float y, float z) {
   if constexpr (R.Scale) {
+    if (platform::gfx::TransformValues * v; KnownValues(v)) {
+      if (v) v->SetScale({x, y, z});
+      return 0;
+    }
     if (O* o = Object()) o->SetScale(x, y, z);
   }
   return 0;
@@ -68,6 +92,8 @@ int Velmor3DTransform<K, B, O, R>::GetScale(float& x, float& y, float& z) {
 template <class K, class B, class O, Velmor3DTransformRules R>
 cTV_3DVECTOR Velmor3DTransform<K, B, O, R>::GetScaleVector() {
   if constexpr (R.Scale) {
+    if (platform::gfx::TransformValues * v; KnownValues(v))
+      return v ? FromGfx(v->Scale()) : cTV_3DVECTOR{};
     O* o = Object();
     return o ? o->GetScale() : cTV_3DVECTOR{};
   }
@@ -143,6 +169,10 @@ int Velmor3DTransform<K, B, O, R>::SetQuaternionRotations(float x, float y, floa
 
 template <class K, class B, class O, Velmor3DTransformRules R>
 int Velmor3DTransform<K, B, O, R>::SetQuaternion(const cTV_3DQUATERNION& q) {
+  if (platform::gfx::TransformValues * v; KnownValues(v)) {
+    if (v) v->SetRotation(ToGfx(q));
+    return 0;
+  }
   if (O* o = Object()) o->SetQuaternion(q);
   return 0;
 }
@@ -156,6 +186,8 @@ int Velmor3DTransform<K, B, O, R>::GetQuaternionRotations(float& x, float& y, fl
 
 template <class K, class B, class O, Velmor3DTransformRules R>
 cTV_3DQUATERNION Velmor3DTransform<K, B, O, R>::GetQuaternion() {
+  if (platform::gfx::TransformValues * v; KnownValues(v))
+    return v ? FromGfx(v->Rotation()) : cTV_3DQUATERNION{0, 0, 0, 1};
   O* o = Object();
   return o ? o->GetQuaternion() : cTV_3DQUATERNION{0, 0, 0, 1};
 }
@@ -176,8 +208,7 @@ bool Velmor3DTransform<K, B, O, R>::Reach(Velmor3DEntity& entity, Velmor3DTweenT
   if (!o) return false;
   if constexpr (kHasTransform<O>) {
     const std::uint64_t stamp = Velmor3DTweenRecords::TargetStamp();
-    if (o != target.Object || stamp != target.Stamp)
-      target = {static_cast<K&>(entity).EngineObjectSlot(), o, o->Transform(), stamp};
+    if (o != target.Object || stamp != target.Stamp) target = {o, o->Transform(), stamp};
   }
   return true;
 }

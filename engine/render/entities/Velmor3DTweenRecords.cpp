@@ -49,7 +49,7 @@ bool Velmor3DTweenRecords::Write(Velmor3DTweenRecord& r, const Velmor3DPose& pos
   const Velmor3DTweenKind& kind = *r.Kind;
   if (!kind.Reach) return kind.Write(*r.Entity, pose, parts, r.Shown);
   if (!Reached(r)) return false;
-  platform::gfx::SceneTransform* t = r.Target.Transform;
+  platform::gfx::TransformValues* t = r.Target.Transform;
   if (parts & Kind::kPosition) {
     if (t) t->SetPosition(ToGfx(pose.Position));
     r.Shown.Position = pose.Position;
@@ -73,7 +73,7 @@ bool Velmor3DTweenRecords::ReadInto(Velmor3DTweenRecord& r, bool scale) const {
     if (!kind.Read(*r.Entity, now)) return false;
   } else {
     if (!Reached(r)) return false;
-    if (const platform::gfx::SceneTransform* t = r.Target.Transform) {
+    if (const platform::gfx::TransformValues* t = r.Target.Transform) {
       // Both copies load from the object itself: copying the record's just-stored fields as whole
       // values stalls on the store buffer, which showed as most of a capture walk's time.
       r.TweenTo.Position = FromGfx(t->Position());
@@ -133,7 +133,9 @@ void Velmor3DTweenRecords::EndWalk() {
 
 bool Velmor3DTweenRecords::Reached(Velmor3DTweenRecord& r) const {
   if (reached_ == &r) return true;
-  if (!r.Kind->Reach(*r.Entity, r.Target)) return false;
+  // A target found while the stamp was what it is now still names what the entity holds.
+  const bool good = r.Target.Object && r.Target.Stamp == TargetStamp();
+  if (!good && !r.Kind->Reach(*r.Entity, r.Target)) return false;
   reached_ = &r;
   return true;
 }
@@ -142,7 +144,7 @@ bool Velmor3DTweenRecords::Refresh(Velmor3DTweenRecord& r) const {
   if (Knows(r)) return true;
   if (r.Target.Seen == 0 || !r.Kind->Reach || !Reached(r)) return false;
   // Reach has set Seen back to 0 if the entity's object or its transform's place changed.
-  const platform::gfx::SceneTransform* t = r.Target.Transform;
+  const platform::gfx::TransformValues* t = r.Target.Transform;
   if (!t || r.Target.Seen != t->LastChange()) return false;
   Learn(r);
   return true;
@@ -153,6 +155,8 @@ void Velmor3DTweenRecords::CaptureBegin(Velmor3DTweenRecord& r) const {
   const bool scale = r.Kind->Scale;
   // A settled record that knows its object has its three transforms alike: nothing changes here.
   if (!Refresh(r)) r.Settled = false;
+  // Settled and known: its three transforms are alike and its object shows them, nothing to do.
+  if (r.Settled) return;
   if (r.DoNotTween == 1) {
     // Fresh records: what the engine object holds now.
     if (Knows(r)) {
@@ -174,8 +178,9 @@ void Velmor3DTweenRecords::CaptureEnd(Velmor3DTweenRecord& r) const {
   const bool scale = r.Kind->Scale;
   if (!Refresh(r)) r.Settled = false;
   if (Knows(r)) {
-    // Nothing changed a transform since this record last saw its object.
-    CopyParts(r.TweenTo, r.Shown, scale);
+    // Nothing changed a transform since this record last saw its object (a settled record's
+    // TweenTo is Shown already).
+    if (!r.Settled) CopyParts(r.TweenTo, r.Shown, scale);
   } else {
     if (!ReadInto(r, scale)) return Forget(r);
     Learn(r);

@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/render/entities/Velmor3DObjectHandle.h"
 #include "foundation/tv3d65/core/CTVBaseClass.h"
 #include "foundation/tv3d65/core/TVValueRecords.h"
 #include "platform/gfx/core/SceneTransform.h"
@@ -38,14 +39,12 @@ struct Velmor3DPose {
 
 // Where a record last found its entity's engine object and that object's scene transform (null: a
 // dead handle, which reads as zero values and the identity rotation and takes no writes). Good
-// while the entity holds the same engine object and no engine object, mesh wrapper or actor
-// wrapper came or went since (`Stamp`): the walks then reach the transform without going through
-// the wrapper and its table.
+// while no entity's hold on its engine object was pointed elsewhere and no engine object, mesh
+// wrapper or actor wrapper came or went since (`Stamp`): the walks then reach the transform
+// without visiting the entity, its wrapper or the wrapper's table.
 struct Velmor3DTweenTarget {
-  // Where the entity keeps its engine object (the walks prefetch it a few records ahead).
-  const void* Slot = nullptr;
   const void* Object = nullptr;
-  platform::gfx::SceneTransform* Transform = nullptr;
+  platform::gfx::TransformValues* Transform = nullptr;
   std::uint64_t Stamp = 0;
   // The transform's LastChange when the record last read or wrote it (0: none): while the two are
   // alike the record's `Shown` is what the object holds, whatever else moved since.
@@ -121,12 +120,12 @@ class Velmor3DTweenRecords {
   bool Refresh(Velmor3DTweenRecord& r) const;
 
   // What a cached target is good for: it changes whenever an engine object or wrapper comes or
-  // goes.
+  // goes and whenever an entity's hold on its engine object is pointed elsewhere.
   static std::uint64_t TargetStamp() {
-    // Both counts only grow, so their sum changes whenever either does; it starts above 0, which a
+    // The counts only grow, so their sum changes whenever one does; it starts above 0, which a
     // fresh target holds.
     return platform::gfx::SceneTransform::LifeCount() + CTVBaseClass::TransformWrapperReleases() +
-           1;
+           Velmor3DObjectHandleChanges::Count() + 1;
   }
 
   // The three steps on one record of a kind that reaches its engine object through `Kind`.
@@ -137,8 +136,9 @@ class Velmor3DTweenRecords {
  private:
   // The record's engine object through its kind (false: none).
   bool Write(Velmor3DTweenRecord& r, const Velmor3DPose& pose, unsigned parts) const;
-  // The kind's Reach, once per record and step: nothing between a step's reads and writes of one
-  // record can change the entity's engine object.
+  // The kind's Reach, at most once per record and step (nothing between a step's reads and writes
+  // of one record can change the entity's engine object), and not at all while the record's target
+  // is good.
   bool Reached(Velmor3DTweenRecord& r) const;
   // Reads the engine object into TweenTo and Shown (false: no engine object).
   bool ReadInto(Velmor3DTweenRecord& r, bool scale) const;

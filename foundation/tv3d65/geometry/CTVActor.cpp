@@ -660,9 +660,9 @@ cTV_3DQUATERNION CTVActor::GetQuaternion() {
   return tvgeo::GetQuaternion(A(WrapperHandle));
 }
 
-platform::gfx::SceneTransform* CTVActor::Transform() {
+platform::gfx::TransformValues* CTVActor::Transform() {
   auto* o = A(WrapperHandle);
-  return o ? &o->transform : nullptr;
+  return o ? &o->transform.Values() : nullptr;
 }
 
 int CTVActor::SetGroupEnable(int group, int enable) {

@@ -19,7 +19,7 @@
 #include "foundation/tv3d65/core/TVValueRecords.h"
 
 namespace platform::gfx {
-class SceneTransform;
+class TransformValues;
 }  // namespace platform::gfx
 
 class CTVActor : public CTVBaseClass {
@@ -149,10 +149,10 @@ class CTVActor : public CTVBaseClass {
   int GetBasisVectors(cTV_3DVECTOR& front, cTV_3DVECTOR& up, cTV_3DVECTOR& right);
   int SetQuaternion(const cTV_3DQUATERNION& q);
   cTV_3DQUATERNION GetQuaternion();
-  // The engine object's scene transform, or null when the handle names nothing. For the entities'
+  // The engine object's transform values, or null when the handle names nothing. For the entities'
   // capture and tween walks, which keep it while no engine object or wrapper comes or goes
   // (platform::gfx::SceneTransform::LifeCount, CTVBaseClass::TransformWrapperReleases).
-  platform::gfx::SceneTransform* Transform();
+  platform::gfx::TransformValues* Transform();
   int SetGroupEnable(int group, int enable);
   int GetGroupEnable(int group);
   // `animation` -1 writes them all.

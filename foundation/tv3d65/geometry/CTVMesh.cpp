@@ -856,9 +856,9 @@ cTV_3DQUATERNION CTVMesh::GetQuaternion() {
   return tvgeo::GetQuaternion(M(WrapperHandle));
 }
 
-platform::gfx::SceneTransform* CTVMesh::Transform() {
+platform::gfx::TransformValues* CTVMesh::Transform() {
   auto* o = M(WrapperHandle);
-  return o ? &o->transform : nullptr;
+  return o ? &o->transform.Values() : nullptr;
 }
 
 int CTVMesh::SetGroupEnable(int group, int enable) {

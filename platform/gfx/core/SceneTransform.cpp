@@ -1,5 +1,9 @@
 #include "platform/gfx/core/SceneTransform.h"
 
+#include <cstddef>
+#include <memory>
+#include <vector>
+
 namespace platform::gfx {
 
 namespace {
@@ -26,28 +30,78 @@ bool WorldOf(ObjectKind kind, int id, int sub, Mat4& out, int depth) {
 
 }  // namespace
 
+namespace {
+
+// The pool of transform values: blocks that are never freed or moved, handed out in order, and the
+// places of transforms that went, taken again first. Never destroyed and never set back with the
+// class-wide state: living objects' transforms are in it.
+class ValuesPool {
+ public:
+  static ValuesPool& Get() {
+    static auto* pool = new ValuesPool;
+    return *pool;
+  }
+  TransformValues* Take() {
+    if (!free_.empty()) {
+      TransformValues* v = free_.back();
+      free_.pop_back();
+      return v;
+    }
+    if (used_ == kBlock) {
+      blocks_.push_back(std::make_unique<TransformValues[]>(kBlock));
+      used_ = 0;
+    }
+    return &blocks_.back()[used_++];
+  }
+  void GiveBack(TransformValues* v) { free_.push_back(v); }
+
+ private:
+  // 64 KiB: few allocations, and a block's values share its pages.
+  static constexpr std::size_t kBlock = 1024;
+  std::vector<std::unique_ptr<TransformValues[]>> blocks_;
+  std::size_t used_ = kBlock;
+  std::vector<TransformValues*> free_;
+};
+
+// A place from the pool, holding a fresh transform's values.
+TransformValues* FreshValues(TransformValues* v) {
+  *v = TransformValues();
+  return v;
+}
+
+}  // namespace
+
+SceneTransform::SceneTransform() : values_(FreshValues(ValuesPool::Get().Take())) {}
+
 SceneTransform::SceneTransform(const SceneTransform& other)
-    : position_(other.position_),
-      rotation_(other.rotation_),
-      scale_(other.scale_),
-      parent_(other.parent_) {}
+    : values_(FreshValues(ValuesPool::Get().Take())), parent_(other.parent_) {
+  values_->position_ = other.Position();
+  values_->rotation_ = other.Rotation();
+  values_->scale_ = other.Scale();
+}
 
 SceneTransform& SceneTransform::operator=(const SceneTransform& other) {
   if (this == &other) return *this;
-  position_ = other.position_;
-  rotation_ = other.rotation_;
-  scale_ = other.scale_;
+  values_->position_ = other.Position();
+  values_->rotation_ = other.Rotation();
+  values_->scale_ = other.Scale();
   parent_ = other.parent_;
-  Moved();
+  values_->Moved();
   return *this;
+}
+
+SceneTransform::~SceneTransform() {
+  ++changeCount_;
+  if (values_->owner_) ++lifeCount_;
+  ValuesPool::Get().GiveBack(values_);
 }
 
 bool SceneTransform::SetLocal(const Mat4& m) {
   Vec3 s, p;
   Quat q;
   if (!Decompose(m, s, q, p)) return false;
-  position_ = p, rotation_ = q, scale_ = s;
-  Moved();
+  values_->position_ = p, values_->rotation_ = q, values_->scale_ = s;
+  values_->Moved();
   return true;
 }
 

@@ -26,37 +26,25 @@ struct ParentLink {
   bool IsSet() const { return kind != ObjectKind::None && id != 0; }
 };
 
-// Written only through its setters, so that the table holding the object hears of every move: a
+class SceneTransform;
+
+// The values of one scene transform. They live in a class-wide pool of fixed blocks, not in the
+// object that owns the transform, so that the transforms of objects made one after another lie
+// side by side: a walk over many objects' transforms (the entity system's) reads a stream instead
+// of one scattered object after another. A transform's values keep their place until it goes, so
+// a cache may hold their address while SceneTransform::LifeCount stays the same.
+//
+// Written only through the setters, so that the table holding the object hears of every move: a
 // cache over the table's objects (the scene's pick tree) then looks at what moved instead of at
 // every object.
-class SceneTransform {
+class alignas(64) TransformValues {
  public:
-  SceneTransform() = default;
-  // The values only: a copy belongs to no table object until its table adopts it.
-  SceneTransform(const SceneTransform& other);
-  // The values only; the object assigned to counts as moved.
-  SceneTransform& operator=(const SceneTransform& other);
-  // An object that goes changes what its identity reads as.
-  ~SceneTransform() {
-    ++changeCount_;
-    if (owner_) ++lifeCount_;
-  }
-
-  // Advances at every change of any transform, at every adoption by a table and at every
-  // transform's end: a cache of what objects show stays good while the count stays the same.
-  // Never set back (an old count must never look current again), so no class-state reset.
-  static std::uint64_t ChangeCount() { return changeCount_; }
-  // Advances whenever a table adopts a transform or an adopted one goes, not at moves: a cache of
-  // where objects' transforms live stays good while the count stays the same. Never set back.
-  static std::uint64_t LifeCount() { return lifeCount_; }
-  // The change count at this transform's last change (or its adoption by a table, so an adopted
-  // transform's is never 0): it holds what it held while this stays the same.
-  std::uint64_t LastChange() const { return lastChange_; }
-
   const Vec3& Position() const { return position_; }
   const Quat& Rotation() const { return rotation_; }
   const Vec3& Scale() const { return scale_; }
-  const ParentLink& Parent() const { return parent_; }
+  // The change count at this transform's last change (or its adoption by a table, so an adopted
+  // transform's is never 0): it holds what it held while this stays the same.
+  std::uint64_t LastChange() const { return lastChange_; }
   void SetPosition(const Vec3& p) {
     position_ = p;
     Moved();
@@ -69,49 +57,90 @@ class SceneTransform {
     scale_ = s;
     Moved();
   }
-  void SetParent(const ParentLink& p) {
-    parent_ = p;
-    Moved();
-  }
-
-  Mat4 Local() const { return Compose(scale_, rotation_, position_); }
-  // Takes position, rotation and scale from a local matrix (false: a zero scale; unchanged).
-  bool SetLocal(const Mat4& m);
-
-  // Counts as moved without a change of its own values (the geometry it places was replaced).
-  void Touch() { Moved(); }
-
-  // Set by ObjectTable when it adopts the object: moves are noted in that table from then on.
-  void SetOwner(ObjectTableBase* table, int id) {
-    lastChange_ = ++changeCount_;
-    ++lifeCount_;
-    owner_ = table;
-    ownerId_ = id;
-    noted_ = false;
-  }
-  // Called by the table once it handed the move on.
-  void ClearNoted() { noted_ = false; }
 
  private:
-  void Moved() {
-    lastChange_ = ++changeCount_;
-    if (owner_ && !noted_ && owner_->WatchingMoves()) {
-      noted_ = true;
-      owner_->NoteMoved(ownerId_);
-    }
-  }
+  friend class SceneTransform;
+  inline void Moved();
 
   Vec3 position_;
   Quat rotation_;
   Vec3 scale_{1, 1, 1};
-  ParentLink parent_;
+  std::uint64_t lastChange_ = 0;
   ObjectTableBase* owner_ = nullptr;
   int ownerId_ = 0;
   bool noted_ = false;  // in the owner's list of moved objects already
-  std::uint64_t lastChange_ = 0;
+};
+
+// A scene object's transform: its values (see TransformValues) and its parent.
+class SceneTransform {
+ public:
+  SceneTransform();
+  // The values only: a copy belongs to no table object until its table adopts it.
+  SceneTransform(const SceneTransform& other);
+  // The values only; the object assigned to counts as moved.
+  SceneTransform& operator=(const SceneTransform& other);
+  // An object that goes changes what its identity reads as.
+  ~SceneTransform();
+
+  // Advances at every change of any transform, at every adoption by a table and at every
+  // transform's end: a cache of what objects show stays good while the count stays the same.
+  // Never set back (an old count must never look current again), so no class-state reset.
+  static std::uint64_t ChangeCount() { return changeCount_; }
+  // Advances whenever a table adopts a transform or an adopted one goes, not at moves: a cache of
+  // where objects' transforms live stays good while the count stays the same. Never set back.
+  static std::uint64_t LifeCount() { return lifeCount_; }
+  std::uint64_t LastChange() const { return values_->LastChange(); }
+
+  // Where this transform's values live (the same place until it goes).
+  TransformValues& Values() { return *values_; }
+  const TransformValues& Values() const { return *values_; }
+
+  const Vec3& Position() const { return values_->Position(); }
+  const Quat& Rotation() const { return values_->Rotation(); }
+  const Vec3& Scale() const { return values_->Scale(); }
+  const ParentLink& Parent() const { return parent_; }
+  void SetPosition(const Vec3& p) { values_->SetPosition(p); }
+  void SetRotation(const Quat& q) { values_->SetRotation(q); }
+  void SetScale(const Vec3& s) { values_->SetScale(s); }
+  void SetParent(const ParentLink& p) {
+    parent_ = p;
+    values_->Moved();
+  }
+
+  Mat4 Local() const { return Compose(Scale(), Rotation(), Position()); }
+  // Takes position, rotation and scale from a local matrix (false: a zero scale; unchanged).
+  bool SetLocal(const Mat4& m);
+
+  // Counts as moved without a change of its own values (the geometry it places was replaced).
+  void Touch() { values_->Moved(); }
+
+  // Set by ObjectTable when it adopts the object: moves are noted in that table from then on.
+  void SetOwner(ObjectTableBase* table, int id) {
+    values_->lastChange_ = ++changeCount_;
+    ++lifeCount_;
+    values_->owner_ = table;
+    values_->ownerId_ = id;
+    values_->noted_ = false;
+  }
+  // Called by the table once it handed the move on.
+  void ClearNoted() { values_->noted_ = false; }
+
+ private:
+  friend class TransformValues;
+
+  TransformValues* values_;
+  ParentLink parent_;
   inline static std::uint64_t changeCount_ = 0;
   inline static std::uint64_t lifeCount_ = 0;
 };
+
+void TransformValues::Moved() {
+  lastChange_ = ++SceneTransform::changeCount_;
+  if (owner_ && !noted_ && owner_->WatchingMoves()) {
+    noted_ = true;
+    owner_->NoteMoved(ownerId_);
+  }
+}
 
 // The kind that the engine's parent-type numbers name: 1 mesh, 2 actor, 3 camera, 4 node; others
 // none.

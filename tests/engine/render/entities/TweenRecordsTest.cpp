@@ -3,11 +3,15 @@
 // entity in turn would show.
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/render/entities/Velmor3DCamera.h"
 #include "engine/render/entities/Velmor3DMesh.h"
+#include "engine/render/entities/Velmor3DObjectHandle.h"
 #include "engine/render/entities/Velmor3DTweenRecords.h"
 #include "foundation/tv3d65/core/CTVCamera.h"
 #include "foundation/tv3d65/core/CTVScene.h"
@@ -237,6 +241,35 @@ TEST_F(EntityTest, AnEntityHandedAnotherLivingEngineObjectIsTweenedThere) {
   Velmor3DEntity::TweenAll(0.5f);
   ExpectNear(other->GetPosition(), {7, 0, 0});
   ExpectNear(first->GetPosition(), {5, 0, 0});
+}
+
+// The walks and an entity's own moves trust their cached target while no hold was pointed
+// elsewhere: every way of doing so must be counted.
+TEST(Velmor3DObjectHandle, EveryWayOfPointingAHoldElsewhereIsCounted) {
+  auto a = std::make_shared<int>(1);
+  auto b = std::make_shared<int>(2);
+  Velmor3DObjectHandle<int> hold, other;
+  other = b;
+  const std::vector<std::pair<const char*, std::function<void()>>> ways{
+      {"copy of a pointer", [&] { hold = a; }},
+      {"moved pointer", [&] { hold = std::shared_ptr<int>(b); }},
+      {"copy of a hold", [&] { hold = other; }},
+      {"moved hold", [&] { hold = Velmor3DObjectHandle<int>(other); }},
+      {"null", [&] { hold = nullptr; }},
+      {"reset", [&] { hold.reset(); }},
+      {"swap", [&] { hold.swap(other); }},
+  };
+  for (const auto& [name, way] : ways) {
+    SCOPED_TRACE(name);
+    const std::uint64_t before = Velmor3DObjectHandleChanges::Count();
+    way();
+    EXPECT_GT(Velmor3DObjectHandleChanges::Count(), before);
+  }
+  // Still a shared pointer for everyone who reads it.
+  hold = a;
+  const std::shared_ptr<int>& plain = hold;
+  EXPECT_EQ(plain.use_count(), 2);
+  EXPECT_EQ(*hold, 1);
 }
 
 TEST_F(EntityTest, AWrapperReleasedAndANewOneAroundAnotherObjectIsTweenedThere) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/gfx/core/ObjectTable.h"
@@ -78,6 +80,7 @@ TEST(SceneTransform, MovesAreNotedInTheOwningTableOncePerObject) {
       [&] { t.SetLocal(Mat4::Identity()); },
       [&] { t.Touch(); },
       [&] { t = nodes.Find(b)->transform; },
+      [&] { t.Values().SetPosition({5, 0, 0}); },
   };
   for (std::size_t k = 0; k < writes.size(); ++k) {
     SCOPED_TRACE(k);
@@ -99,6 +102,48 @@ TEST(SceneTransform, MovesAreNotedInTheOwningTableOncePerObject) {
   nodes.Find(a)->transform.SetPosition({4, 0, 0});
   nodes.Destroy(a);
   EXPECT_EQ(nodes.TakeMoved(moved), (std::vector<int>{c, b}));
+}
+
+// The values live apart from their transform, in places that are handed out again once their
+// transform goes: nothing of a gone transform may show through a new one, nor a copy share its
+// original's values, and a table's cache of where values live must hear of every adoption and end.
+TEST(SceneTransform, ValuesArePrivateToTheirTransformAndComeBackFresh) {
+  ObjectTable<Holder> nodes(ObjectKind::Node);
+  nodes.WatchMoves();
+  const int a = nodes.Emplace();
+  SceneTransform& t = nodes.Find(a)->transform;
+  t.SetPosition({1, 2, 3});
+  t.SetRotation(QuatFromAxisAngle({0, 1, 0}, 1));
+  t.SetScale({2, 2, 2});
+  EXPECT_EQ(&t.Values(), &nodes.Find(a)->transform.Values());  // its place holds while it lives
+
+  SceneTransform copy = t;
+  EXPECT_NE(&copy.Values(), &t.Values());
+  copy.SetPosition({7, 7, 7});
+  ExpectNear(t.Position(), {1, 2, 3});
+  ExpectNear(copy.Scale(), {2, 2, 2});
+
+  const TransformValues* place = &t.Values();
+  const std::uint64_t lives = SceneTransform::LifeCount();
+  nodes.Destroy(a);
+  EXPECT_NE(SceneTransform::LifeCount(), lives);
+  std::vector<int> moved;
+  nodes.TakeMoved(moved);
+
+  // The next transform made takes the place the destroyed one left (else this proves nothing).
+  Holder fresh;
+  ASSERT_EQ(&fresh.transform.Values(), place);
+  ExpectNear(fresh.transform.Position(), {0, 0, 0});
+  ExpectNear(fresh.transform.Scale(), {1, 1, 1});
+  EXPECT_EQ(fresh.transform.Rotation().w, 1.0f);
+  EXPECT_EQ(fresh.transform.LastChange(), 0u);
+  // It belongs to nobody: the destroyed object's table hears nothing of its moves.
+  fresh.transform.SetPosition({1, 0, 0});
+  EXPECT_TRUE(nodes.TakeMoved(moved).empty());
+
+  const std::uint64_t before = SceneTransform::LifeCount();
+  nodes.Emplace();
+  EXPECT_NE(SceneTransform::LifeCount(), before);
 }
 
 TEST(SceneTransform, ParentCyclesAreCut) {

@@ -1,14 +1,17 @@
 // Capture and interpolation of dynamic 3D entities (1,000, 10,000 and 100,000 meshes): one logic
 // step bracketed by the two capture walks plus one frame's tween walk, with a tenth of them moving
 // and with all of them moving and turning; and the tween walk alone (frames outnumber steps).
-// "ns/entity" is the cost per entity; the bare baseline does the same copies, lerps and slerps on
-// plain contiguous arrays of the same size ("vs bare": the engine's time over the baseline's).
-// Goals: 10,000 entities all moving and turning under 0.5 ms; per entity at 100,000 no more than
-// 1.3 x the cost at 1,000.
+// "ns/entity" is the cost per entity of the whole step and frame, the game's own moves of its
+// entities included; "walks ns/entity" is the engine's part alone (the two capture walks and the
+// tween walk, each timed on its own). The bare baseline does the same copies, lerps and slerps on
+// plain contiguous arrays of the same size ("vs bare": the engine's whole time over the
+// baseline's). Goals: capture and tween of 10,000 entities all moving and turning under 0.5 ms;
+// per entity at 100,000 no more than 1.3 x the cost at 1,000.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -98,6 +101,25 @@ void EngineStep(World& w, float t, int stride, bool turn) {
   benchmark::DoNotOptimize(Velmor3DEntity::TweenAll(0.5f));
 }
 
+// The same step, timing only the engine's walks (wall clock: a thread-time reading costs far more
+// than the walks of a thousand entities).
+double EngineWalkSeconds(World& w, float t, int stride, bool turn) {
+  using Clock = std::chrono::steady_clock;
+  const auto t0 = Clock::now();
+  Velmor3DEntity::CaptureAllDynamic_Begin();
+  const auto t1 = Clock::now();
+  const cTV_3DQUATERNION q{0, std::sin(t), 0, std::cos(t)};
+  for (std::size_t i = 0; i < w.meshes.size(); i += static_cast<std::size_t>(stride)) {
+    w.meshes[i]->SetPosition(t, 0, t);
+    if (turn) w.meshes[i]->SetQuaternion(q);
+  }
+  const auto t2 = Clock::now();
+  Velmor3DEntity::CaptureAllDynamic_End();
+  benchmark::DoNotOptimize(Velmor3DEntity::TweenAll(0.5f));
+  const auto t3 = Clock::now();
+  return std::chrono::duration<double>((t1 - t0) + (t3 - t2)).count();
+}
+
 using velmor::bench::BestSeconds;
 
 void Report(benchmark::State& state, int count, double engineSeconds, double bareSeconds) {
@@ -123,6 +145,11 @@ void BM_StepCaptureAndFrameTween(benchmark::State& state) {
     bare.Tween(0.5f);
   });
   Report(state, count, engineSeconds, bareSeconds);
+  double walks = 1e30;
+  for (int round = 0; round < 20; ++round)
+    walks = std::min(walks, EngineWalkSeconds(w, t += 0.01f, stride, turn));
+  state.counters["walks us"] = walks * 1e6;
+  state.counters["walks ns/entity"] = walks * 1e9 / count;
 }
 BENCHMARK(BM_StepCaptureAndFrameTween)
     ->ArgNames({"entities", "every", "turn"})

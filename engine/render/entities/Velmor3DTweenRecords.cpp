@@ -153,9 +153,8 @@ bool Velmor3DTweenRecords::Refresh(Velmor3DTweenRecord& r) const {
 void Velmor3DTweenRecords::CaptureBegin(Velmor3DTweenRecord& r) const {
   reached_ = nullptr;
   const bool scale = r.Kind->Scale;
-  // A settled record that knows its object has its three transforms alike: nothing changes here.
   if (!Refresh(r)) r.Settled = false;
-  // Settled and known: its three transforms are alike and its object shows them, nothing to do.
+  // Settled and known: its three transforms are alike and its object shows them, nothing changes.
   if (r.Settled) return;
   if (r.DoNotTween == 1) {
     // Fresh records: what the engine object holds now.

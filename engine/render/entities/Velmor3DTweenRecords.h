@@ -10,9 +10,10 @@
 //   record of a mesh or an actor checks its own object's transform (its last change against the
 //   one the record saw, `Velmor3DTweenTarget`), so entities that did not move are not read or
 //   written again; other kinds read and write everything.
-// - Meshes and actors keep where their object's transform lives (`Velmor3DTweenTarget`), so the
-//   walks reach it without the wrapper and its table while no engine object or wrapper comes or
-//   goes.
+// - Meshes and actors keep where their object's transform values live (`Velmor3DTweenTarget`; the
+//   values of objects made one after another lie side by side), so the walks reach them without
+//   the entity, the wrapper and its table while no engine object or wrapper comes or goes and no
+//   entity's hold on its object is pointed elsewhere. The entity's own moves use the same target.
 // - A write that would leave the engine object as it is (an entity that did not move during the
 //   step, or a restore of what the last frame already showed) is skipped; so is the read at the end
 //   of a step in which no transform changed.

@@ -1,5 +1,7 @@
 #include "engine/render/entities/Velmor3DEntity.h"
 
+#include <cmath>
+
 #include "engine/render/entities/Velmor3DTweenRecords.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 
@@ -138,7 +140,12 @@ int Velmor3DEntity::CaptureAllDynamic_End() {
 }
 
 int Velmor3DEntity::TweenAll(float f) {
-  return WalkRecords([f](Velmor3DTweenRecords& store, Velmor3DTweenRecord& r) {
+  // A lerp between equal values gives the same value for every fraction of 0 or more.
+  const bool plainFraction = std::isfinite(f) && f >= 0;
+  return WalkRecords([f, plainFraction](Velmor3DTweenRecords& store, Velmor3DTweenRecord& r) {
+    // Most frames find most records settled and known: the tween would find nothing to do there
+    // (see Tween), so it is not called.
+    if (plainFraction && r.Settled && store.Knows(r)) return;
     if (r.Kind)
       store.Tween(r, f);
     else

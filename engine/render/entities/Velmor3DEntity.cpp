@@ -95,13 +95,16 @@ namespace {
 
 constexpr std::size_t kPrefetchAhead = 8;
 
+// skipSettled: the step does nothing on a record that is settled and knows its object (true of
+// both captures, and of a tween by a fraction of 0 or more: see Velmor3DTweenRecords), and most
+// walks find most records so, so the walk passes them over itself instead of calling the step.
 template <class Step>
-int WalkRecords(Step step) {
+int WalkRecords(bool skipSettled, Step step) {
   Velmor3DTweenRecords& store = Velmor3DTweenRecords::Get();
   std::vector<Velmor3DTweenRecord>& records = store.Records();
   store.BeginWalk();
   int visited = 0;
-  for (std::size_t i = 0; i < records.size(); ++i) {
+  for (std::size_t i = 0; i < records.size(); ++i, ++visited) {
     // The records are contiguous, the engine objects they reach are not: ask for the transform
     // of a record a few places ahead while this one is worked on, unless it is settled and known
     // (no walk reaches its object then). A stale or null address is harmless here, a prefetch
@@ -110,8 +113,9 @@ int WalkRecords(Step step) {
       const Velmor3DTweenRecord& ahead = records[i + kPrefetchAhead];
       if (!ahead.Settled || !store.Knows(ahead)) __builtin_prefetch(ahead.Target.Transform);
     }
-    step(store, records[i]);
-    ++visited;
+    Velmor3DTweenRecord& r = records[i];
+    if (skipSettled && r.Settled && store.Knows(r)) continue;
+    step(store, r);
   }
   store.EndWalk();
   return visited;
@@ -120,7 +124,7 @@ int WalkRecords(Step step) {
 }  // namespace
 
 int Velmor3DEntity::CaptureAllDynamic_Begin() {
-  WalkRecords([](Velmor3DTweenRecords& store, Velmor3DTweenRecord& r) {
+  WalkRecords(true, [](Velmor3DTweenRecords& store, Velmor3DTweenRecord& r) {
     if (r.Kind)
       store.CaptureBegin(r);
     else
@@ -130,7 +134,7 @@ int Velmor3DEntity::CaptureAllDynamic_Begin() {
 }
 
 int Velmor3DEntity::CaptureAllDynamic_End() {
-  WalkRecords([](Velmor3DTweenRecords& store, Velmor3DTweenRecord& r) {
+  WalkRecords(true, [](Velmor3DTweenRecords& store, Velmor3DTweenRecord& r) {
     if (r.Kind)
       store.CaptureEnd(r);
     else
@@ -140,17 +144,13 @@ int Velmor3DEntity::CaptureAllDynamic_End() {
 }
 
 int Velmor3DEntity::TweenAll(float f) {
-  // A lerp between equal values gives the same value for every fraction of 0 or more.
-  const bool plainFraction = std::isfinite(f) && f >= 0;
-  return WalkRecords([f, plainFraction](Velmor3DTweenRecords& store, Velmor3DTweenRecord& r) {
-    // Most frames find most records settled and known: the tween would find nothing to do there
-    // (see Tween), so it is not called.
-    if (plainFraction && r.Settled && store.Knows(r)) return;
-    if (r.Kind)
-      store.Tween(r, f);
-    else
-      r.Entity->Tween(f);
-  });
+  return WalkRecords(std::isfinite(f) && f >= 0,
+                     [f](Velmor3DTweenRecords& store, Velmor3DTweenRecord& r) {
+                       if (r.Kind)
+                         store.Tween(r, f);
+                       else
+                         r.Entity->Tween(f);
+                     });
 }
 
 namespace {

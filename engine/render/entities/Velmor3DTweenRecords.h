@@ -80,8 +80,9 @@ struct alignas(64) Velmor3DTweenRecord {
   const Velmor3DTweenKind* Kind = nullptr;
   // The entity's DoNotTween, kept here so that the walks need not visit the entity for it.
   int DoNotTween = 1;
-  // The last tween found nothing to do and left the record as it was: while the record knows its
-  // object, the next tween (by a fraction of 0 or more) would find the same.
+  // The last tween found nothing to do and left the record as it was (its three transforms alike
+  // and shown): while the record knows its object, the next tween (by a fraction of 0 or more)
+  // would find the same, and neither capture has anything to do.
   bool Settled = false;
   Velmor3DTweenTarget Target;
   Velmor3DEntity* Entity = nullptr;

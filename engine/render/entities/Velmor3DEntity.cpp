@@ -109,13 +109,10 @@ int WalkRecords(bool skipSettled, Step step) {
     // of a record a few places ahead while this one is worked on, unless it is settled and known
     // (no walk reaches its object then). A stale or null address is harmless here, a prefetch
     // never faults.
-    if (i + kPrefetchAhead < records.size()) {
-      const Velmor3DTweenRecord& ahead = records[i + kPrefetchAhead];
-      if (!ahead.Settled || !store.Knows(ahead)) __builtin_prefetch(ahead.Target.Transform);
-    }
-    Velmor3DTweenRecord& r = records[i];
-    if (skipSettled && r.Settled && store.Knows(r)) continue;
-    step(store, r);
+    if (i + kPrefetchAhead < records.size() && !store.Idle(i + kPrefetchAhead))
+      __builtin_prefetch(records[i + kPrefetchAhead].Target.Transform);
+    if (skipSettled && store.Idle(i)) continue;
+    step(store, records[i]);
   }
   store.EndWalk();
   return visited;

@@ -44,8 +44,7 @@ void CopyParts(Velmor3DPose& to, const Velmor3DPose& from, bool scale) {
 
 }  // namespace
 
-bool Velmor3DTweenRecords::Write(Velmor3DTweenRecord& r, const Velmor3DPose& pose,
-                                 unsigned parts) const {
+bool Velmor3DTweenRecords::Write(Velmor3DTweenRecord& r, const Velmor3DPose& pose, unsigned parts) {
   const Velmor3DTweenKind& kind = *r.Kind;
   if (!kind.Reach) return kind.Write(*r.Entity, pose, parts, r.Shown);
   if (!Reached(r)) return false;
@@ -66,7 +65,7 @@ bool Velmor3DTweenRecords::Write(Velmor3DTweenRecord& r, const Velmor3DPose& pos
   return true;
 }
 
-bool Velmor3DTweenRecords::ReadInto(Velmor3DTweenRecord& r, bool scale) const {
+bool Velmor3DTweenRecords::ReadInto(Velmor3DTweenRecord& r, bool scale) {
   const Velmor3DTweenKind& kind = *r.Kind;
   Velmor3DPose now = r.TweenTo;
   if (!kind.Reach) {
@@ -107,6 +106,7 @@ Velmor3DTweenRecords& Velmor3DTweenRecords::Get() {
 
 int Velmor3DTweenRecords::Add(Velmor3DEntity& entity, const Velmor3DTweenKind* kind) {
   Velmor3DTweenRecord& r = records_.emplace_back();
+  marks_.push_back(0);
   r.Entity = &entity;
   r.Kind = kind;
   r.DoNotTween = entity.DoNotTween;
@@ -117,9 +117,11 @@ void Velmor3DTweenRecords::Remove(int slot) {
   const auto at = static_cast<std::size_t>(slot);
   if (at + 1 != records_.size()) {
     records_[at] = records_.back();
+    marks_[at] = marks_.back();
     records_[at].Entity->TweenSlot = slot;
   }
   records_.pop_back();
+  marks_.pop_back();
 }
 
 void Velmor3DTweenRecords::BeginWalk() {
@@ -131,7 +133,7 @@ void Velmor3DTweenRecords::EndWalk() {
   changesAfterLastWalk_ = platform::gfx::SceneTransform::ChangeCount();
 }
 
-bool Velmor3DTweenRecords::Reached(Velmor3DTweenRecord& r) const {
+bool Velmor3DTweenRecords::Reached(Velmor3DTweenRecord& r) {
   if (reached_ == &r) return true;
   // A target found while the stamp was what it is now still names what the entity holds.
   const bool good = r.Target.Object && r.Target.Stamp == TargetStamp();
@@ -140,7 +142,7 @@ bool Velmor3DTweenRecords::Reached(Velmor3DTweenRecord& r) const {
   return true;
 }
 
-bool Velmor3DTweenRecords::Refresh(Velmor3DTweenRecord& r) const {
+bool Velmor3DTweenRecords::Refresh(Velmor3DTweenRecord& r) {
   if (Knows(r)) return true;
   if (r.Target.Seen == 0 || !r.Kind->Reach || !Reached(r)) return false;
   // Reach has set Seen back to 0 if the entity's object or its transform's place changed.
@@ -150,12 +152,12 @@ bool Velmor3DTweenRecords::Refresh(Velmor3DTweenRecord& r) const {
   return true;
 }
 
-void Velmor3DTweenRecords::CaptureBegin(Velmor3DTweenRecord& r) const {
+void Velmor3DTweenRecords::CaptureBegin(Velmor3DTweenRecord& r) {
   reached_ = nullptr;
   const bool scale = r.Kind->Scale;
-  if (!Refresh(r)) r.Settled = false;
+  if (!Refresh(r)) SetSettled(r, false);
   // Settled and known: its three transforms are alike and its object shows them, nothing changes.
-  if (r.Settled) return;
+  if (Settled(r)) return;
   if (r.DoNotTween == 1) {
     // Fresh records: what the engine object holds now.
     if (Knows(r)) {
@@ -172,14 +174,14 @@ void Velmor3DTweenRecords::CaptureBegin(Velmor3DTweenRecord& r) const {
   Learn(r);
 }
 
-void Velmor3DTweenRecords::CaptureEnd(Velmor3DTweenRecord& r) const {
+void Velmor3DTweenRecords::CaptureEnd(Velmor3DTweenRecord& r) {
   reached_ = nullptr;
   const bool scale = r.Kind->Scale;
-  if (!Refresh(r)) r.Settled = false;
+  if (!Refresh(r)) SetSettled(r, false);
   if (Knows(r)) {
     // Nothing changed a transform since this record last saw its object (a settled record's
     // TweenTo is Shown already).
-    if (!r.Settled) CopyParts(r.TweenTo, r.Shown, scale);
+    if (!Settled(r)) CopyParts(r.TweenTo, r.Shown, scale);
   } else {
     if (!ReadInto(r, scale)) return Forget(r);
     Learn(r);
@@ -192,11 +194,11 @@ void Velmor3DTweenRecords::CaptureEnd(Velmor3DTweenRecord& r) const {
   }
 }
 
-void Velmor3DTweenRecords::Tween(Velmor3DTweenRecord& r, float f) const {
+void Velmor3DTweenRecords::Tween(Velmor3DTweenRecord& r, float f) {
   reached_ = nullptr;
   // A lerp between equal values gives the same value for every fraction of 0 or more.
   const bool plainFraction = std::isfinite(f) && f >= 0;
-  if (r.Settled && plainFraction && Refresh(r)) return;
+  if (Settled(r) && plainFraction && Refresh(r)) return;
   const bool scale = r.Kind->Scale;
   CTVMathLibrary& maths = *maths_;
   Velmor3DPose result;
@@ -226,10 +228,11 @@ void Velmor3DTweenRecords::Tween(Velmor3DTweenRecord& r, float f) const {
   const unsigned parts = knew ? Differing(r.Shown, result, scale) : AllParts(scale);
   // Settled: the inputs stay as they are and the result is the end of the step, already shown
   // (looked at only when nothing is to be written, unlike on every moving entity).
-  r.Settled =
+  const bool settled =
       knew && parts == 0 && plainFraction && r.DoNotTween == 0 && !turning && Same(toBefore, to) &&
       Same(r.TweenFrom.Position, r.TweenTo.Position) && Same(result.Position, r.TweenTo.Position) &&
       (!scale || (Same(r.TweenFrom.Scale, r.TweenTo.Scale) && Same(result.Scale, r.TweenTo.Scale)));
+  SetSettled(r, settled);
   if (parts == 0) return;
   if (Write(r, result, parts))
     Learn(r);

@@ -71,19 +71,14 @@ struct Velmor3DTweenKind {
   bool Normalise;
 };
 
-// Laid out for the walks: the first cache line holds what tells whether the record's object must
-// be reached at all and where it is, so the walk over settled records reads one line per record.
+// Laid out for the walks: the first cache line holds how and where the record's object is reached.
+// Whether the record knows what its object shows and whether it settled are kept apart, in the
+// store's marks (see Velmor3DTweenRecords), so a walk over settled records reads no record at all.
 struct alignas(64) Velmor3DTweenRecord {
-  // `Shown` is what the engine object holds while ShownEpoch is the current epoch.
-  std::uint64_t ShownEpoch = 0;
   // Null for a kind that captures through its own virtual members.
   const Velmor3DTweenKind* Kind = nullptr;
   // The entity's DoNotTween, kept here so that the walks need not visit the entity for it.
   int DoNotTween = 1;
-  // The last tween found nothing to do and left the record as it was (its three transforms alike
-  // and shown): while the record knows its object, the next tween (by a fraction of 0 or more)
-  // would find the same, and neither capture has anything to do.
-  bool Settled = false;
   Velmor3DTweenTarget Target;
   Velmor3DEntity* Entity = nullptr;
   // Transform at the start and at the end of the last logic step.
@@ -95,7 +90,11 @@ struct alignas(64) Velmor3DTweenRecord {
 static_assert(sizeof(Velmor3DTweenRecord) == 192, "three cache lines, the first one as above");
 
 // The class-wide store: the records in no particular order (a leaving entity's place is taken by
-// the last record), and the epoch that tells which records still know what their object shows.
+// the last record), each one's mark, and the epoch that tells which records still know what their
+// object shows. A record knows while its mark holds the current epoch: its `Shown` is then what the
+// engine object holds. A record is settled when the last tween found nothing to do and left it as
+// it was (its three transforms alike and shown): while it knows its object, the next tween (by a
+// fraction of 0 or more) would find the same, and neither capture has anything to do.
 class Velmor3DTweenRecords {
  public:
   static Velmor3DTweenRecords& Get();
@@ -110,16 +109,22 @@ class Velmor3DTweenRecords {
   // of its object when a transform changed since the last End.
   void BeginWalk();
   void EndWalk();
-  bool Knows(const Velmor3DTweenRecord& r) const { return r.ShownEpoch == epoch_; }
-  void Learn(Velmor3DTweenRecord& r) const { r.ShownEpoch = epoch_; }
+  // The record at `index` is settled and knows its object: no step has anything to do there.
+  bool Idle(std::size_t index) const { return marks_[index] == ((epoch_ << 1) | kSettled); }
+  bool Knows(const Velmor3DTweenRecord& r) const { return (Mark(r) >> 1) == epoch_; }
+  void Learn(const Velmor3DTweenRecord& r) { Mark(r) = (epoch_ << 1) | (Mark(r) & kSettled); }
   // An entity without an engine object: whatever it gets next is unknown.
-  static void Forget(Velmor3DTweenRecord& r) {
-    r.ShownEpoch = 0;
+  void Forget(Velmor3DTweenRecord& r) {
+    Mark(r) &= kSettled;
     r.Target.Seen = 0;
+  }
+  bool Settled(const Velmor3DTweenRecord& r) const { return (Mark(r) & kSettled) != 0; }
+  void SetSettled(const Velmor3DTweenRecord& r, bool settled) {
+    Mark(r) = (Mark(r) & ~kSettled) | (settled ? kSettled : 0);
   }
   // Knows, or learns again when the record's own object has not changed since it last saw it
   // (other transforms moved: a camera, the few entities that moved during a step).
-  bool Refresh(Velmor3DTweenRecord& r) const;
+  bool Refresh(Velmor3DTweenRecord& r);
 
   // What a cached target is good for: it changes whenever an engine object or wrapper comes or
   // goes and whenever an entity's hold on its engine object is pointed elsewhere.
@@ -131,26 +136,38 @@ class Velmor3DTweenRecords {
   }
 
   // The three steps on one record of a kind that reaches its engine object through `Kind`.
-  void CaptureBegin(Velmor3DTweenRecord& r) const;
-  void CaptureEnd(Velmor3DTweenRecord& r) const;
-  void Tween(Velmor3DTweenRecord& r, float f) const;
+  void CaptureBegin(Velmor3DTweenRecord& r);
+  void CaptureEnd(Velmor3DTweenRecord& r);
+  void Tween(Velmor3DTweenRecord& r, float f);
 
  private:
   // The record's engine object through its kind (false: none).
-  bool Write(Velmor3DTweenRecord& r, const Velmor3DPose& pose, unsigned parts) const;
+  bool Write(Velmor3DTweenRecord& r, const Velmor3DPose& pose, unsigned parts);
   // The kind's Reach, at most once per record and step (nothing between a step's reads and writes
   // of one record can change the entity's engine object), and not at all while the record's target
   // is good.
-  bool Reached(Velmor3DTweenRecord& r) const;
+  bool Reached(Velmor3DTweenRecord& r);
   // Reads the engine object into TweenTo and Shown (false: no engine object).
-  bool ReadInto(Velmor3DTweenRecord& r, bool scale) const;
+  bool ReadInto(Velmor3DTweenRecord& r, bool scale);
+
+  static constexpr std::uint64_t kSettled = 1;
+  std::uint64_t& Mark(const Velmor3DTweenRecord& r) {
+    return marks_[static_cast<std::size_t>(&r - records_.data())];
+  }
+  std::uint64_t Mark(const Velmor3DTweenRecord& r) const {
+    return marks_[static_cast<std::size_t>(&r - records_.data())];
+  }
 
   std::vector<Velmor3DTweenRecord> records_;
+  // One per record, at the same index: the epoch at which the record last knew what its object
+  // shows, shifted up by one, and the settled flag in the lowest bit. Apart from the records, so
+  // that the walks over idle records read eight bytes per record.
+  std::vector<std::uint64_t> marks_;
   // Epoch 0 is never current, so a fresh record knows nothing.
   std::uint64_t epoch_ = 1;
   std::uint64_t changesAfterLastWalk_ = ~std::uint64_t{0};
   // The engine's maths object, looked up once per walk rather than once per record.
   CTVMathLibrary* maths_ = nullptr;
   // The record the current step has reached (see Reached); each step starts with none.
-  mutable const Velmor3DTweenRecord* reached_ = nullptr;
+  const Velmor3DTweenRecord* reached_ = nullptr;
 };

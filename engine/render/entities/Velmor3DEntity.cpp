@@ -105,12 +105,15 @@ int WalkRecords(bool skipSettled, Step step) {
   store.BeginWalk();
   int visited = 0;
   for (std::size_t i = 0; i < records.size(); ++i, ++visited) {
-    // The records are contiguous, the engine objects they reach are not: ask for the transform
-    // of a record a few places ahead while this one is worked on, unless it is settled and known
-    // (no walk reaches its object then). A stale or null address is harmless here, a prefetch
-    // never faults.
-    if (i + kPrefetchAhead < records.size() && !store.Idle(i + kPrefetchAhead))
-      __builtin_prefetch(records[i + kPrefetchAhead].Target.Transform);
+    // The records are contiguous, the transforms they reach are not: ask for the transform of a
+    // record a few places ahead while this one is worked on, unless no walk will read it there (the
+    // record is settled and known, or its transform has not changed since the record saw it). A
+    // stale address is harmless here: a prefetch never faults, and the change counts live in pool
+    // blocks that are never freed.
+    if (i + kPrefetchAhead < records.size() && !store.Idle(i + kPrefetchAhead)) {
+      const Velmor3DTweenTarget& ahead = records[i + kPrefetchAhead].Target;
+      if (!ahead.Change || *ahead.Change != ahead.Seen) __builtin_prefetch(ahead.Transform);
+    }
     if (skipSettled && store.Idle(i)) continue;
     step(store, records[i]);
   }

@@ -208,7 +208,10 @@ bool Velmor3DTransform<K, B, O, R>::Reach(Velmor3DEntity& entity, Velmor3DTweenT
   if (!o) return false;
   if constexpr (kHasTransform<O>) {
     const std::uint64_t stamp = Velmor3DTweenRecords::TargetStamp();
-    if (o != target.Object || stamp != target.Stamp) target = {o, o->Transform(), stamp};
+    if (o != target.Object || stamp != target.Stamp) {
+      platform::gfx::TransformValues* values = o->Transform();
+      target = {o, values, values ? values->LastChangePlace() : nullptr, stamp};
+    }
   }
   return true;
 }

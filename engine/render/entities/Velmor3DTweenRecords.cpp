@@ -146,8 +146,7 @@ bool Velmor3DTweenRecords::Refresh(Velmor3DTweenRecord& r) {
   if (Knows(r)) return true;
   if (r.Target.Seen == 0 || !r.Kind->Reach || !Reached(r)) return false;
   // Reach has set Seen back to 0 if the entity's object or its transform's place changed.
-  const platform::gfx::TransformValues* t = r.Target.Transform;
-  if (!t || r.Target.Seen != t->LastChange()) return false;
+  if (!r.Target.Change || r.Target.Seen != *r.Target.Change) return false;
   Learn(r);
   return true;
 }

@@ -46,6 +46,9 @@ struct Velmor3DPose {
 struct Velmor3DTweenTarget {
   const void* Object = nullptr;
   platform::gfx::TransformValues* Transform = nullptr;
+  // The transform's LastChangePlace (null with Transform): the end-of-step check of a record whose
+  // object did not move reads eight dense bytes instead of the transform.
+  const std::uint64_t* Change = nullptr;
   std::uint64_t Stamp = 0;
   // The transform's LastChange when the record last read or wrote it (0: none): while the two are
   // alike the record's `Shown` is what the object holds, whatever else moved since.

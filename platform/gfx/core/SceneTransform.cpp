@@ -1,6 +1,7 @@
 #include "platform/gfx/core/SceneTransform.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -30,51 +31,58 @@ bool WorldOf(ObjectKind kind, int id, int sub, Mat4& out, int depth) {
 
 }  // namespace
 
-namespace {
-
 // The pool of transform values: blocks that are never freed or moved, handed out in order, and the
 // places of transforms that went, taken again first. Never destroyed and never set back with the
 // class-wide state: living objects' transforms are in it.
-class ValuesPool {
+class TransformValuesPool {
  public:
-  static ValuesPool& Get() {
-    static auto* pool = new ValuesPool;
+  static TransformValuesPool& Get() {
+    static auto* pool = new TransformValuesPool;
     return *pool;
   }
+  // A place holding a fresh transform's values.
   TransformValues* Take() {
+    TransformValues* v = nullptr;
     if (!free_.empty()) {
-      TransformValues* v = free_.back();
+      v = free_.back();
       free_.pop_back();
-      return v;
+    } else {
+      if (used_ == kBlock) {
+        blocks_.push_back(Block{std::unique_ptr<TransformValues[]>(new TransformValues[kBlock]),
+                                std::make_unique<std::uint64_t[]>(kBlock)});
+        for (std::size_t k = 0; k < kBlock; ++k)
+          blocks_.back().values[k].lastChange_ = &blocks_.back().changes[k];
+        used_ = 0;
+      }
+      v = &blocks_.back().values[used_++];
     }
-    if (used_ == kBlock) {
-      blocks_.push_back(std::make_unique<TransformValues[]>(kBlock));
-      used_ = 0;
-    }
-    return &blocks_.back()[used_++];
+    v->position_ = {};
+    v->rotation_ = Quat::Identity();
+    v->scale_ = {1, 1, 1};
+    *v->lastChange_ = 0;
+    v->owner_ = nullptr;
+    v->ownerId_ = 0;
+    v->noted_ = false;
+    return v;
   }
   void GiveBack(TransformValues* v) { free_.push_back(v); }
 
  private:
-  // 64 KiB: few allocations, and a block's values share its pages.
+  // 64 KiB of values: few allocations, and a block's values share its pages.
   static constexpr std::size_t kBlock = 1024;
-  std::vector<std::unique_ptr<TransformValues[]>> blocks_;
+  struct Block {
+    std::unique_ptr<TransformValues[]> values;
+    std::unique_ptr<std::uint64_t[]> changes;
+  };
+  std::vector<Block> blocks_;
   std::size_t used_ = kBlock;
   std::vector<TransformValues*> free_;
 };
 
-// A place from the pool, holding a fresh transform's values.
-TransformValues* FreshValues(TransformValues* v) {
-  *v = TransformValues();
-  return v;
-}
-
-}  // namespace
-
-SceneTransform::SceneTransform() : values_(FreshValues(ValuesPool::Get().Take())) {}
+SceneTransform::SceneTransform() : values_(TransformValuesPool::Get().Take()) {}
 
 SceneTransform::SceneTransform(const SceneTransform& other)
-    : values_(FreshValues(ValuesPool::Get().Take())), parent_(other.parent_) {
+    : values_(TransformValuesPool::Get().Take()), parent_(other.parent_) {
   values_->position_ = other.Position();
   values_->rotation_ = other.Rotation();
   values_->scale_ = other.Scale();
@@ -93,7 +101,7 @@ SceneTransform& SceneTransform::operator=(const SceneTransform& other) {
 SceneTransform::~SceneTransform() {
   ++changeCount_;
   if (values_->owner_) ++lifeCount_;
-  ValuesPool::Get().GiveBack(values_);
+  TransformValuesPool::Get().GiveBack(values_);
 }
 
 bool SceneTransform::SetLocal(const Mat4& m) {

@@ -27,6 +27,7 @@ struct ParentLink {
 };
 
 class SceneTransform;
+class TransformValuesPool;
 
 // The values of one scene transform. They live in a class-wide pool of fixed blocks, not in the
 // object that owns the transform, so that the transforms of objects made one after another lie
@@ -44,7 +45,10 @@ class alignas(64) TransformValues {
   const Vec3& Scale() const { return scale_; }
   // The change count at this transform's last change (or its adoption by a table, so an adopted
   // transform's is never 0): it holds what it held while this stays the same.
-  std::uint64_t LastChange() const { return lastChange_; }
+  std::uint64_t LastChange() const { return *lastChange_; }
+  // Where LastChange is kept: apart from the values, densely (eight bytes per transform), so that
+  // a walk that only asks whether many transforms changed reads little. Fixed while this lives.
+  const std::uint64_t* LastChangePlace() const { return lastChange_; }
   void SetPosition(const Vec3& p) {
     position_ = p;
     Moved();
@@ -60,12 +64,15 @@ class alignas(64) TransformValues {
 
  private:
   friend class SceneTransform;
+  friend class TransformValuesPool;
+  // Only the pool makes values, each with its place for LastChange.
+  TransformValues() = default;
   inline void Moved();
 
   Vec3 position_;
   Quat rotation_;
   Vec3 scale_{1, 1, 1};
-  std::uint64_t lastChange_ = 0;
+  std::uint64_t* lastChange_ = nullptr;
   ObjectTableBase* owner_ = nullptr;
   int ownerId_ = 0;
   bool noted_ = false;  // in the owner's list of moved objects already
@@ -116,7 +123,7 @@ class SceneTransform {
 
   // Set by ObjectTable when it adopts the object: moves are noted in that table from then on.
   void SetOwner(ObjectTableBase* table, int id) {
-    values_->lastChange_ = ++changeCount_;
+    *values_->lastChange_ = ++changeCount_;
     ++lifeCount_;
     values_->owner_ = table;
     values_->ownerId_ = id;
@@ -135,7 +142,7 @@ class SceneTransform {
 };
 
 void TransformValues::Moved() {
-  lastChange_ = ++SceneTransform::changeCount_;
+  *lastChange_ = ++SceneTransform::changeCount_;
   if (owner_ && !noted_ && owner_->WatchingMoves()) {
     noted_ = true;
     owner_->NoteMoved(ownerId_);

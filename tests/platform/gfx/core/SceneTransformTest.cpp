@@ -116,6 +116,7 @@ TEST(SceneTransform, ValuesArePrivateToTheirTransformAndComeBackFresh) {
   t.SetRotation(QuatFromAxisAngle({0, 1, 0}, 1));
   t.SetScale({2, 2, 2});
   EXPECT_EQ(&t.Values(), &nodes.Find(a)->transform.Values());  // its place holds while it lives
+  EXPECT_EQ(*t.Values().LastChangePlace(), t.LastChange());
 
   SceneTransform copy = t;
   EXPECT_NE(&copy.Values(), &t.Values());

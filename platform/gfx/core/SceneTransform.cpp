@@ -1,5 +1,7 @@
 #include "platform/gfx/core/SceneTransform.h"
 
+#include <sanitizer/asan_interface.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -46,6 +48,7 @@ class TransformValuesPool {
     if (!free_.empty()) {
       v = free_.back();
       free_.pop_back();
+      ASAN_UNPOISON_MEMORY_REGION(v, sizeof(TransformValues));
     } else {
       if (used_ == kBlock) {
         blocks_.push_back(Block{std::unique_ptr<TransformValues[]>(new TransformValues[kBlock]),
@@ -65,7 +68,13 @@ class TransformValuesPool {
     v->noted_ = false;
     return v;
   }
-  void GiveBack(TransformValues* v) { free_.push_back(v); }
+  // Under the address sanitizer a given-back place reads as freed memory until it is taken again,
+  // as the values would if each transform owned them (its change count stays readable: walks may
+  // look at a stale one before they find their cached place gone).
+  void GiveBack(TransformValues* v) {
+    free_.push_back(v);
+    ASAN_POISON_MEMORY_REGION(v, sizeof(TransformValues));
+  }
 
  private:
   // 64 KiB of values: few allocations, and a block's values share its pages.

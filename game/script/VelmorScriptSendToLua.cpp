@@ -62,10 +62,19 @@ std::size_t PushPlainItems(lua_State* L, const VelmorScriptSendList& list, std::
       lua_gettop(L) + static_cast<int>(count) > LUA_MINSTACK)
     return 0;
   std::size_t pushed = 0;
-  for (; pushed < count; ++pushed) {
-    const VelmorScriptSendItem& item = list[first + pushed];
-    if (item.SendType == VelmorScriptSendToLua::SENDTYPE_STRING) break;
-    PushItem(L, item);
+  while (pushed < count) {
+    std::size_t length = 0;
+    const VelmorScriptSendItem* item = list.Run(first + pushed, length);
+    const std::size_t end = pushed + (length < count - pushed ? length : count - pushed);
+    for (; pushed < end; ++pushed, ++item) {
+      // Ints first: bindings send them most.
+      if (item->SendType == VelmorScriptSendToLua::SENDTYPE_INT) {
+        lua_pushinteger(L, static_cast<lua_Integer>(item->IntData));
+        continue;
+      }
+      if (item->SendType == VelmorScriptSendToLua::SENDTYPE_STRING) return pushed;
+      PushItem(L, *item);
+    }
   }
   return pushed;
 }

@@ -35,6 +35,12 @@ class VelmorScriptSendList {
   const VelmorScriptSendItem& operator[](std::size_t i) const {
     return blocks_[i / kBlock][i % kBlock];
   }
+  // Item `i` and how many items lie next to it in memory from there on (at least 1; `i` must be
+  // below size()).
+  const VelmorScriptSendItem* Run(std::size_t i, std::size_t& length) const {
+    length = kBlock - i % kBlock;
+    return &blocks_[i / kBlock][i % kBlock];
+  }
   // A new last item of the given type; its other fields hold whatever they held.
   VelmorScriptSendItem& Append(int type) {
     if (size_ == capacity_) Grow();

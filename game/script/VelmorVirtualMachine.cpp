@@ -406,6 +406,7 @@ bool VelmorVirtualMachine::Open() {
   RetrieveFromLua = VelmorScriptRetrieveFromLua::Create(L);
   ReturnFromLua = VelmorScriptReturnFromLua::Create(L);
   ReturnFromLua->machine_ = this;
+  ReturnFromLua->pending_ = &pending_;
   lua_atpanic(L, &VelmorScriptManager::Panic);
   if (lua_cpcall(L, &velmor::script::OpenSafeLibraries, nullptr) != 0) {
     TDebugger::DebugLog("Lua VM libraries failed to open: " + ErrorValueText(L, -1), 1);
@@ -445,7 +446,7 @@ class VelmorVirtualMachine::CallScope {
     if (--vm_.running_ == 0 && vm_.depth_ == 0) {
       if (vm_.closePending_)
         vm_.CloseState();
-      else
+      else if (vm_.capReached_)
         vm_.CollectAfterMemoryCap();
       if (vm_.keepWhileRunning_) keep = std::move(vm_.keepWhileRunning_);
     }
@@ -526,18 +527,6 @@ int VelmorVirtualMachine::Destroy() {
   return 0;
 }
 
-void VelmorVirtualMachine::DropPendingResults() {
-  if (pending_.valid && pending_.depth == depth_ && pending_.thread == active_ && active_ &&
-      lua_gettop(active_) == pending_.top) {
-    lua_settop(active_, pending_.top - pending_.count);
-  }
-  pending_.valid = false;
-  if (ReturnFromLua) {
-    ReturnFromLua->available_ = 0;
-    ReturnFromLua->Index = 0;
-  }
-}
-
 void VelmorVirtualMachine::SetPendingResults(int top, int count) {
   pending_ = Pending{count > 0, depth_, active_, top, count};
   ReturnFromLua->available_ = count > 0 ? count : 0;
@@ -546,6 +535,47 @@ void VelmorVirtualMachine::SetPendingResults(int top, int count) {
 
 bool VelmorVirtualMachine::Usable() const {
   return LuaVM != nullptr && !panicked_ && !closePending_ && !closing_;
+}
+
+// Outside every script call (the caller knows), with a name the state keeps, a globals table
+// without a metatable and the `room` slots fitting in the LUA_MINSTACK slots the state's main
+// thread always has (its stack never shrinks below them), the lookup is raw table reads only: no
+// error, no script, no allocation. So no panic can happen and no bridge state needs setting aside,
+// and the one layer of protection is that of the call that follows.
+[[gnu::always_inline]] inline bool VelmorVirtualMachine::PushKeptGlobal(const std::string& name,
+                                                                        int room) {
+  lua_State* L = active_;
+  if (depth_ != 0 || !L || L != LuaVM) return false;
+  const VelmorKeptName* kept = FindKeptName(name);
+  if (!kept) return false;
+  if (lua_gettop(L) + room > LUA_MINSTACK) return false;
+  return PushGlobalDirect(L, kept->ref, name.c_str(), name.size());
+}
+
+[[gnu::always_inline]] inline const VelmorKeptName* VelmorVirtualMachine::FindKeptName(
+    const std::string& name) {
+  const RecentName& last = recentNames_[recentLast_];
+  if (last.kept && last.size == name.size() &&
+      velmor::script::SameBytes(last.bytes, name.data(), name.size()))
+    return last.kept;
+  return FindKeptNameAmongAll(name);
+}
+
+const VelmorKeptName* VelmorVirtualMachine::FindKeptNameAmongAll(const std::string& name) {
+  for (std::size_t i = 0; i < recentNames_.size(); ++i) {
+    const RecentName& recent = recentNames_[i];
+    if (recent.kept && recent.size == name.size() &&
+        velmor::script::SameBytes(recent.bytes, name.data(), name.size())) {
+      recentLast_ = i;
+      return recent.kept;
+    }
+  }
+  const auto it = keptNames_.find(name);
+  if (it == keptNames_.end()) return nullptr;
+  recentNames_[recentNext_] = RecentName{it->first.data(), it->first.size(), &it->second};
+  recentLast_ = recentNext_;
+  recentNext_ = (recentNext_ + 1) % recentNames_.size();
+  return &it->second;
 }
 
 std::string VelmorVirtualMachine::RunLuaFunction(const std::string& name, int argCount,
@@ -593,34 +623,6 @@ std::string VelmorVirtualMachine::RunLuaFunction(const std::string& name, int ar
     SetPendingResults(after, after - (top - argCount));
     return message;
   });
-}
-
-// Outside every script call (the caller knows), with a name the state keeps, a globals table
-// without a metatable and the `room` slots fitting in the LUA_MINSTACK slots the state's main
-// thread always has (its stack never shrinks below them), the lookup is raw table reads only: no
-// error, no script, no allocation. So no panic can happen and no bridge state needs setting aside,
-// and the one layer of protection is that of the call that follows.
-bool VelmorVirtualMachine::PushKeptGlobal(const std::string& name, int room) {
-  lua_State* L = active_;
-  if (depth_ != 0 || !L || L != LuaVM) return false;
-  const VelmorKeptName* kept = FindKeptName(name);
-  if (!kept) return false;
-  if (lua_gettop(L) + room > LUA_MINSTACK) return false;
-  return PushGlobalDirect(L, kept->ref, name.c_str(), name.size());
-}
-
-const VelmorKeptName* VelmorVirtualMachine::FindKeptName(const std::string& name) {
-  for (const RecentName& recent : recentNames_) {
-    if (recent.name && recent.name->size() == name.size() &&
-        velmor::script::SameBytes(recent.name->data(), name.data(), name.size()))
-      return recent.kept;
-  }
-  const auto it = keptNames_.find(name);
-  if (it == keptNames_.end()) return nullptr;
-  // The map's entries stay where they are until the machine goes (none is ever removed).
-  recentNames_[recentNext_] = RecentName{&it->first, &it->second};
-  recentNext_ = (recentNext_ + 1) % recentNames_.size();
-  return &it->second;
 }
 
 int VelmorVirtualMachine::SetupLuaFunction(const std::string& name) {

@@ -357,6 +357,22 @@ int NativeCall(lua_State* L) {
   return results;
 }
 
+// Out of line, so that the calls' own frames stay small.
+[[gnu::noinline, gnu::cold]] void LogSetupError(const char* what) {
+  TDebugger::DebugLog(std::string("Script Error Running Setup Lua Function - Error:") + what, 1);
+}
+
+// Logs the error value on top of the stack and pops it.
+[[gnu::noinline, gnu::cold]] void LogSetupErrorValue(lua_State* L) {
+  TDebugger::DebugLog("Script Error Running Setup Lua Function - Error:" + ErrorValueText(L, -1),
+                      1);
+  lua_pop(L, 1);
+}
+
+[[noreturn, gnu::noinline, gnu::cold]] void ThrowPanicked() {
+  throw velmor::RuntimeError("VM PANICKED!");
+}
+
 }  // namespace
 
 // ---- The machine ----
@@ -469,7 +485,7 @@ template <class Body>
     CallScope call(*this, panicked);
     return body();
   }();
-  if (panicked) throw velmor::RuntimeError("VM PANICKED!");
+  if (panicked) ThrowPanicked();
   return result;
 }
 
@@ -631,6 +647,10 @@ int VelmorVirtualMachine::SetupLuaFunction(const std::string& name) {
     DropPendingResults();
     if (PushKeptGlobal(name, 2)) return 0;
   }
+  return SetupThroughHelper(name);
+}
+
+int VelmorVirtualMachine::SetupThroughHelper(const std::string& name) {
   return AsEngineCall([&] {
     DropPendingResults();
     lua_State* L = active_;
@@ -640,14 +660,11 @@ int VelmorVirtualMachine::SetupLuaFunction(const std::string& name) {
     RunEnginePush(&PushAndCall, &job);
     KeepNameRef(keptNames_, name, job);
     if (job.roomRefused) {
-      TDebugger::DebugLog(
-          "Script Error Running Setup Lua Function - Error:no room on the script stack", 1);
+      LogSetupError("no room on the script stack");
     } else if (job.status != 0) {
       // A failing lookup (a script's own global metatable) leaves nil: the call then fails and is
       // logged.
-      TDebugger::DebugLog(
-          "Script Error Running Setup Lua Function - Error:" + ErrorValueText(L, -1), 1);
-      lua_pop(L, 1);
+      LogSetupErrorValue(L);
       lua_pushnil(L);
     }
     return 0;
@@ -662,14 +679,12 @@ int VelmorVirtualMachine::RunSetupLuaFunction(int argCount, int resultCount) {
     if (argCount < 0) argCount = 0;
     if (resultCount < 0) resultCount = LUA_MULTRET;
     if (top < argCount + 1) {
-      TDebugger::DebugLog("Script Error Running Setup Lua Function - Error:no function was set up",
-                          1);
+      LogSetupError("no function was set up");
       return 0;
     }
     // The results take the places of the function and its arguments: room is needed only for more.
     if (resultCount > argCount + 1 && !lua_checkstack(L, resultCount)) {
-      TDebugger::DebugLog(
-          "Script Error Running Setup Lua Function - Error:no room on the script stack", 1);
+      LogSetupError("no room on the script stack");
       lua_pop(L, argCount + 1);
       return 0;
     }
@@ -679,9 +694,7 @@ int VelmorVirtualMachine::RunSetupLuaFunction(int argCount, int resultCount) {
       return lua_pcall(L, argCount, resultCount, 0);
     }();
     if (status != 0) {
-      TDebugger::DebugLog(
-          "Script Error Running Setup Lua Function - Error:" + ErrorValueText(L, -1), 1);
-      lua_pop(L, 1);
+      LogSetupErrorValue(L);
     } else {
       int after = resultCount >= 0 ? base + resultCount : lua_gettop(L);
       SetPendingResults(after, after - base);

@@ -136,6 +136,8 @@ class VelmorVirtualMachine : public std::enable_shared_from_this<VelmorVirtualMa
   // nothing on the way can raise an error (see the definition). False, with nothing pushed, when
   // the lookup must take the protected way.
   bool PushKeptGlobal(const std::string& name, int room);
+  // SetupLuaFunction's general way: the lookup through the protected helper.
+  int SetupThroughHelper(const std::string& name);
   // The state's copy of `name` when the engine has called it before; null otherwise.
   const VelmorKeptName* FindKeptName(const std::string& name);
   const VelmorKeptName* FindKeptNameAmongAll(const std::string& name);

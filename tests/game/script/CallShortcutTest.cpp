@@ -247,6 +247,39 @@ TEST_F(CallShortcutTest, ACallLeavesExactlyTheResultsAskedFor) {
   EXPECT_TRUE(ErrorLines().empty());
 }
 
+// A call's results are read only while the stack's top is where the call left it: values the
+// engine pushed meanwhile are neither read as results nor removed by finishing.
+TEST_F(CallShortcutTest, ResultsAreReadOnlyWhileTheStackIsAsTheCallLeftIt) {
+  Run("function Seven() return 7 end");
+  lua_State* L = vm->LuaVM;
+  auto call = [&](bool setup) {
+    if (setup) {
+      vm->SetupLuaFunction("Seven");
+      vm->RunSetupLuaFunction(0, 1);
+    } else {
+      EXPECT_EQ(vm->RunLuaFunction("Seven", 0, 1), "");
+    }
+  };
+  for (bool setup : {false, true}) {
+    call(setup);
+    lua_pushinteger(L, 99);
+    EXPECT_EQ(vm->ReturnFromLua->ReturnInteger(), 0) << "setup " << setup;
+    vm->ReturnFromLua->FinishReturning();
+    ASSERT_EQ(lua_gettop(L), 2) << "setup " << setup;
+    EXPECT_EQ(lua_tointeger(L, 1), 7);
+    EXPECT_EQ(lua_tointeger(L, 2), 99);
+    lua_settop(L, 0);
+    // Pushed and popped again before reading: the results are where the call left them.
+    call(setup);
+    lua_pushinteger(L, 99);
+    lua_pop(L, 1);
+    EXPECT_EQ(vm->ReturnFromLua->ReturnInteger(), 7) << "setup " << setup;
+    vm->ReturnFromLua->FinishReturning();
+    EXPECT_EQ(lua_gettop(L), 0) << "setup " << setup;
+  }
+  EXPECT_TRUE(ErrorLines().empty());
+}
+
 // The engine calling scripts from inside a native (in the machine's own thread or a coroutine)
 // takes the general way and leaves the native's frame as it found it.
 TEST_F(CallShortcutTest, CallsFromInsideANativeWork) {

@@ -353,7 +353,8 @@ int NativeCall(lua_State* L) {
     CopyMessage(message, sizeof message, "unknown engine exception");
   }
   if (failed) return luaL_error(L, "%s", message);
-  if (results < 0 || results > lua_gettop(L)) results = 0;
+  // Most natives answer nothing: only a count of results needs checking against the frame.
+  if (results != 0 && (results < 0 || results > lua_gettop(L))) results = 0;
   return results;
 }
 

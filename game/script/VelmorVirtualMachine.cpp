@@ -420,6 +420,9 @@ bool VelmorVirtualMachine::Open() {
   LuaVM = active_ = L;
   SendToLua = VelmorScriptSendToLua::Create(L);
   SendToLua->machine_ = this;
+  SendToLua->machinePanicked_ = &panicked_;
+  SendToLua->machineDepth_ = &depth_;
+  SendToLua->machineState_ = &LuaVM;
   RetrieveFromLua = VelmorScriptRetrieveFromLua::Create(L);
   ReturnFromLua = VelmorScriptReturnFromLua::Create(L);
   ReturnFromLua->machine_ = this;

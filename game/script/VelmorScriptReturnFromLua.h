@@ -7,15 +7,34 @@
 #include <memory>
 #include <string>
 
+#include "game/script/ScriptValues.h"
+
 struct lua_State;
 class VelmorVirtualMachine;
+
+// The results an engine call left on top of a stack, as the machine noted them when the call
+// returned: they can be read only while that stack's top is still where the call left it.
+struct VelmorScriptPendingResults {
+  bool valid = false;
+  int depth = 0;  // the machine's native-call depth the call ran at
+  lua_State* thread = nullptr;
+  int top = 0;
+  int count = 0;
+};
 
 class VelmorScriptReturnFromLua {
  public:
   static std::unique_ptr<VelmorScriptReturnFromLua> Create(lua_State* state);
 
-  int ReturnInteger();
-  int ReturnBoolean();
+  // Defined here: the engine reads a result after almost every call that has one.
+  int ReturnInteger() {
+    const int position = NextPosition();
+    return position ? velmor::script::ToInteger(LuaVM, position) : 0;
+  }
+  int ReturnBoolean() {
+    const int position = NextPosition();
+    return position ? velmor::script::ToBoolean(LuaVM, position) : 0;
+  }
   std::string ReturnError();
   // Removes the results of the call from the stack and sets Index back to 0.
   int FinishReturning();
@@ -28,9 +47,22 @@ class VelmorScriptReturnFromLua {
   friend class VelmorVirtualMachine;
   friend struct VelmorNativeCall;
   // The next read's stack position, or 0 when the call left no result there.
-  int NextPosition();
+  int NextPosition() {
+    --Index;
+    if (!LuaVM) return 0;
+    if (!pending_) {
+      // A reader without a machine reads whatever is on the stack.
+      return -Index <= lua_gettop(LuaVM) ? Index : 0;
+    }
+    if (-Index > available_ || !pending_->valid || pending_->thread != LuaVM ||
+        lua_gettop(LuaVM) != pending_->top)
+      return 0;
+    return Index;
+  }
   // Set by the machine: how many results the last call left on top of the stack.
   int available_ = 0;
-  // The machine that owns this reader (its pending results are dropped by FinishReturning).
+  // The machine that owns this reader (its pending results are dropped by FinishReturning), and
+  // its note of those results; both null for a reader of its own.
   VelmorVirtualMachine* machine_ = nullptr;
+  const VelmorScriptPendingResults* pending_ = nullptr;
 };

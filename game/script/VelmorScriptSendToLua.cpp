@@ -19,26 +19,10 @@ struct PushJob {
 
 // Pushes one queued value; only a STRING item can allocate (and so raise an error).
 inline void PushItem(lua_State* L, const VelmorScriptSendItem& item) {
-  switch (item.SendType) {
-    case VelmorScriptSendToLua::SENDTYPE_INT:
-      lua_pushinteger(L, static_cast<lua_Integer>(item.IntData));
-      break;
-    case VelmorScriptSendToLua::SENDTYPE_BOOLEAN:
-      lua_pushboolean(L, item.BooleanData != 0);
-      break;
-    case VelmorScriptSendToLua::SENDTYPE_LIGHTUSERDATA:
-      lua_pushlightuserdata(L, item.LightUserDataData);
-      break;
-    case VelmorScriptSendToLua::SENDTYPE_NUMBER:
-      lua_pushnumber(L, static_cast<lua_Number>(item.NumberData));
-      break;
-    case VelmorScriptSendToLua::SENDTYPE_STRING:
-      lua_pushstring(L, item.StringData.c_str());  // ends at the first NUL byte
-      break;
-    default:
-      lua_pushnil(L);
-      break;
-  }
+  if (item.SendType == VelmorScriptSendToLua::SENDTYPE_STRING)
+    lua_pushstring(L, item.StringData.c_str());  // ends at the first NUL byte
+  else
+    VelmorScriptSendToLua::PushPlain(L, item);
 }
 
 // Runs under panic recovery when the engine pushes outside any script call: plain data only.
@@ -62,10 +46,19 @@ std::size_t PushPlainItems(lua_State* L, const VelmorScriptSendList& list, std::
       lua_gettop(L) + static_cast<int>(count) > LUA_MINSTACK)
     return 0;
   std::size_t pushed = 0;
-  for (; pushed < count; ++pushed) {
-    const VelmorScriptSendItem& item = list[first + pushed];
-    if (item.SendType == VelmorScriptSendToLua::SENDTYPE_STRING) break;
-    PushItem(L, item);
+  while (pushed < count) {
+    std::size_t length = 0;
+    const VelmorScriptSendItem* item = list.Run(first + pushed, length);
+    const std::size_t end = pushed + (length < count - pushed ? length : count - pushed);
+    for (; pushed < end; ++pushed, ++item) {
+      // Ints first: bindings send them most.
+      if (item->SendType == VelmorScriptSendToLua::SENDTYPE_INT) {
+        lua_pushinteger(L, static_cast<lua_Integer>(item->IntData));
+        continue;
+      }
+      if (item->SendType == VelmorScriptSendToLua::SENDTYPE_STRING) return pushed;
+      PushItem(L, *item);
+    }
   }
   return pushed;
 }
@@ -95,7 +88,7 @@ int VelmorScriptSendToLua::SendObject(const std::shared_ptr<VelmorScriptableObje
   return SendObject(object.get());
 }
 
-int VelmorScriptSendToLua::SendAll() {
+int VelmorScriptSendToLua::SendQueued() {
   if (base_ > List.size()) base_ = List.size();
   std::size_t count = List.size() - base_;
   if (count == 0) return 0;

@@ -3,6 +3,8 @@
 // receives them and ends with `return SendAll()`; the engine queues the arguments of a script
 // function the same way between SetupLuaFunction and RunSetupLuaFunction.
 
+#include <lua5.1/lua.hpp>
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -34,6 +36,12 @@ class VelmorScriptSendList {
   bool empty() const { return size_ == 0; }
   const VelmorScriptSendItem& operator[](std::size_t i) const {
     return blocks_[i / kBlock][i % kBlock];
+  }
+  // Item `i` and how many items lie next to it in memory from there on (at least 1; `i` must be
+  // below size()).
+  const VelmorScriptSendItem* Run(std::size_t i, std::size_t& length) const {
+    length = kBlock - i % kBlock;
+    return &blocks_[i / kBlock][i % kBlock];
   }
   // A new last item of the given type; its other fields hold whatever they held.
   VelmorScriptSendItem& Append(int type) {
@@ -95,7 +103,48 @@ class VelmorScriptSendToLua {
   int SendObject(const std::shared_ptr<VelmorScriptableObject>& object);
   int SendObject(VelmorScriptableObject* object);
   // Pushes the queued values in queue order, empties the queue and returns how many were pushed.
-  int SendAll();
+  // Defined here for the common case, a few plain values (no text) pushed onto a C frame of the
+  // machine's that has room for them: nothing on that way can raise an error or allocate.
+  int SendAll() {
+    const std::size_t size = List.size();
+    if (size > base_ && size - base_ <= kValuesPushedHere && machineDepth_ && LuaVM &&
+        !*machinePanicked_ && (*machineDepth_ > 0 || LuaVM == *machineState_) &&
+        lua_gettop(LuaVM) + static_cast<int>(size - base_) <= LUA_MINSTACK) {
+      std::size_t run = 0;
+      const VelmorScriptSendItem* items = List.Run(base_, run);
+      const std::size_t count = size - base_;
+      if (run >= count) {
+        std::size_t plain = 0;
+        while (plain < count && items[plain].SendType != SENDTYPE_STRING) ++plain;
+        if (plain == count) {
+          for (std::size_t i = 0; i < count; ++i) PushPlain(LuaVM, items[i]);
+          List.Truncate(base_);
+          return static_cast<int>(count);
+        }
+      }
+    }
+    return SendQueued();
+  }
+  // Pushes one queued value that is not text (a push that cannot fail where the frame has room).
+  static void PushPlain(lua_State* L, const VelmorScriptSendItem& item) {
+    switch (item.SendType) {
+      case SENDTYPE_INT:
+        lua_pushinteger(L, static_cast<lua_Integer>(item.IntData));
+        break;
+      case SENDTYPE_BOOLEAN:
+        lua_pushboolean(L, item.BooleanData != 0);
+        break;
+      case SENDTYPE_LIGHTUSERDATA:
+        lua_pushlightuserdata(L, item.LightUserDataData);
+        break;
+      case SENDTYPE_NUMBER:
+        lua_pushnumber(L, static_cast<lua_Number>(item.NumberData));
+        break;
+      default:
+        lua_pushnil(L);
+        break;
+    }
+  }
 
   lua_State* LuaVM = nullptr;
   // The queued values in queue order. Items below `base_` belong to an outer native call that
@@ -105,9 +154,18 @@ class VelmorScriptSendToLua {
  private:
   friend class VelmorVirtualMachine;
   friend struct VelmorNativeCall;
+  // Bindings queue one or two values on almost every call; more take the way out of line.
+  static constexpr std::size_t kValuesPushedHere = 4;
+  // SendAll's way out of line, for every case.
+  int SendQueued();
   // SendAll's general way for the items from `plain` on (of `count`), the leading plain ones
   // pushed already.
   int SendRest(std::size_t count, std::size_t plain);
   std::size_t base_ = 0;
   VelmorVirtualMachine* machine_ = nullptr;
+  // The machine's own panic flag, native-call depth and state, where SendAll's inline way reads
+  // them (null for a queue without a machine; the machine owns the queue, so they outlive it).
+  const bool* machinePanicked_ = nullptr;
+  const int* machineDepth_ = nullptr;
+  lua_State* const* machineState_ = nullptr;
 };

@@ -353,8 +353,25 @@ int NativeCall(lua_State* L) {
     CopyMessage(message, sizeof message, "unknown engine exception");
   }
   if (failed) return luaL_error(L, "%s", message);
-  if (results < 0 || results > lua_gettop(L)) results = 0;
+  // Most natives answer nothing: only a count of results needs checking against the frame.
+  if (results != 0 && (results < 0 || results > lua_gettop(L))) results = 0;
   return results;
+}
+
+// Out of line, so that the calls' own frames stay small.
+[[gnu::noinline, gnu::cold]] void LogSetupError(const char* what) {
+  TDebugger::DebugLog(std::string("Script Error Running Setup Lua Function - Error:") + what, 1);
+}
+
+// Logs the error value on top of the stack and pops it.
+[[gnu::noinline, gnu::cold]] void LogSetupErrorValue(lua_State* L) {
+  TDebugger::DebugLog("Script Error Running Setup Lua Function - Error:" + ErrorValueText(L, -1),
+                      1);
+  lua_pop(L, 1);
+}
+
+[[noreturn, gnu::noinline, gnu::cold]] void ThrowPanicked() {
+  throw velmor::RuntimeError("VM PANICKED!");
 }
 
 }  // namespace
@@ -403,9 +420,13 @@ bool VelmorVirtualMachine::Open() {
   LuaVM = active_ = L;
   SendToLua = VelmorScriptSendToLua::Create(L);
   SendToLua->machine_ = this;
+  SendToLua->machinePanicked_ = &panicked_;
+  SendToLua->machineDepth_ = &depth_;
+  SendToLua->machineState_ = &LuaVM;
   RetrieveFromLua = VelmorScriptRetrieveFromLua::Create(L);
   ReturnFromLua = VelmorScriptReturnFromLua::Create(L);
   ReturnFromLua->machine_ = this;
+  ReturnFromLua->pending_ = &pending_;
   lua_atpanic(L, &VelmorScriptManager::Panic);
   if (lua_cpcall(L, &velmor::script::OpenSafeLibraries, nullptr) != 0) {
     TDebugger::DebugLog("Lua VM libraries failed to open: " + ErrorValueText(L, -1), 1);
@@ -445,7 +466,7 @@ class VelmorVirtualMachine::CallScope {
     if (--vm_.running_ == 0 && vm_.depth_ == 0) {
       if (vm_.closePending_)
         vm_.CloseState();
-      else
+      else if (vm_.capReached_)
         vm_.CollectAfterMemoryCap();
       if (vm_.keepWhileRunning_) keep = std::move(vm_.keepWhileRunning_);
     }
@@ -468,7 +489,7 @@ template <class Body>
     CallScope call(*this, panicked);
     return body();
   }();
-  if (panicked) throw velmor::RuntimeError("VM PANICKED!");
+  if (panicked) ThrowPanicked();
   return result;
 }
 
@@ -526,18 +547,6 @@ int VelmorVirtualMachine::Destroy() {
   return 0;
 }
 
-void VelmorVirtualMachine::DropPendingResults() {
-  if (pending_.valid && pending_.depth == depth_ && pending_.thread == active_ && active_ &&
-      lua_gettop(active_) == pending_.top) {
-    lua_settop(active_, pending_.top - pending_.count);
-  }
-  pending_.valid = false;
-  if (ReturnFromLua) {
-    ReturnFromLua->available_ = 0;
-    ReturnFromLua->Index = 0;
-  }
-}
-
 void VelmorVirtualMachine::SetPendingResults(int top, int count) {
   pending_ = Pending{count > 0, depth_, active_, top, count};
   ReturnFromLua->available_ = count > 0 ? count : 0;
@@ -546,6 +555,47 @@ void VelmorVirtualMachine::SetPendingResults(int top, int count) {
 
 bool VelmorVirtualMachine::Usable() const {
   return LuaVM != nullptr && !panicked_ && !closePending_ && !closing_;
+}
+
+// Outside every script call (the caller knows), with a name the state keeps, a globals table
+// without a metatable and the `room` slots fitting in the LUA_MINSTACK slots the state's main
+// thread always has (its stack never shrinks below them), the lookup is raw table reads only: no
+// error, no script, no allocation. So no panic can happen and no bridge state needs setting aside,
+// and the one layer of protection is that of the call that follows.
+[[gnu::always_inline]] inline bool VelmorVirtualMachine::PushKeptGlobal(const std::string& name,
+                                                                        int room) {
+  lua_State* L = active_;
+  if (depth_ != 0 || !L || L != LuaVM) return false;
+  const VelmorKeptName* kept = FindKeptName(name);
+  if (!kept) return false;
+  if (lua_gettop(L) + room > LUA_MINSTACK) return false;
+  return PushGlobalDirect(L, kept->ref, name.c_str(), name.size());
+}
+
+[[gnu::always_inline]] inline const VelmorKeptName* VelmorVirtualMachine::FindKeptName(
+    const std::string& name) {
+  const RecentName& last = recentNames_[recentLast_];
+  if (last.kept && last.size == name.size() &&
+      velmor::script::SameBytes(last.bytes, name.data(), name.size()))
+    return last.kept;
+  return FindKeptNameAmongAll(name);
+}
+
+const VelmorKeptName* VelmorVirtualMachine::FindKeptNameAmongAll(const std::string& name) {
+  for (std::size_t i = 0; i < recentNames_.size(); ++i) {
+    const RecentName& recent = recentNames_[i];
+    if (recent.kept && recent.size == name.size() &&
+        velmor::script::SameBytes(recent.bytes, name.data(), name.size())) {
+      recentLast_ = i;
+      return recent.kept;
+    }
+  }
+  const auto it = keptNames_.find(name);
+  if (it == keptNames_.end()) return nullptr;
+  recentNames_[recentNext_] = RecentName{it->first.data(), it->first.size(), &it->second};
+  recentLast_ = recentNext_;
+  recentNext_ = (recentNext_ + 1) % recentNames_.size();
+  return &it->second;
 }
 
 std::string VelmorVirtualMachine::RunLuaFunction(const std::string& name, int argCount,
@@ -595,40 +645,16 @@ std::string VelmorVirtualMachine::RunLuaFunction(const std::string& name, int ar
   });
 }
 
-// Outside every script call (the caller knows), with a name the state keeps, a globals table
-// without a metatable and the `room` slots fitting in the LUA_MINSTACK slots the state's main
-// thread always has (its stack never shrinks below them), the lookup is raw table reads only: no
-// error, no script, no allocation. So no panic can happen and no bridge state needs setting aside,
-// and the one layer of protection is that of the call that follows.
-bool VelmorVirtualMachine::PushKeptGlobal(const std::string& name, int room) {
-  lua_State* L = active_;
-  if (depth_ != 0 || !L || L != LuaVM) return false;
-  const VelmorKeptName* kept = FindKeptName(name);
-  if (!kept) return false;
-  if (lua_gettop(L) + room > LUA_MINSTACK) return false;
-  return PushGlobalDirect(L, kept->ref, name.c_str(), name.size());
-}
-
-const VelmorKeptName* VelmorVirtualMachine::FindKeptName(const std::string& name) {
-  for (const RecentName& recent : recentNames_) {
-    if (recent.name && recent.name->size() == name.size() &&
-        velmor::script::SameBytes(recent.name->data(), name.data(), name.size()))
-      return recent.kept;
-  }
-  const auto it = keptNames_.find(name);
-  if (it == keptNames_.end()) return nullptr;
-  // The map's entries stay where they are until the machine goes (none is ever removed).
-  recentNames_[recentNext_] = RecentName{&it->first, &it->second};
-  recentNext_ = (recentNext_ + 1) % recentNames_.size();
-  return &it->second;
-}
-
 int VelmorVirtualMachine::SetupLuaFunction(const std::string& name) {
   if (!Usable()) return 0;
   if (running_ == 0 && depth_ == 0) {
     DropPendingResults();
     if (PushKeptGlobal(name, 2)) return 0;
   }
+  return SetupThroughHelper(name);
+}
+
+int VelmorVirtualMachine::SetupThroughHelper(const std::string& name) {
   return AsEngineCall([&] {
     DropPendingResults();
     lua_State* L = active_;
@@ -638,14 +664,11 @@ int VelmorVirtualMachine::SetupLuaFunction(const std::string& name) {
     RunEnginePush(&PushAndCall, &job);
     KeepNameRef(keptNames_, name, job);
     if (job.roomRefused) {
-      TDebugger::DebugLog(
-          "Script Error Running Setup Lua Function - Error:no room on the script stack", 1);
+      LogSetupError("no room on the script stack");
     } else if (job.status != 0) {
       // A failing lookup (a script's own global metatable) leaves nil: the call then fails and is
       // logged.
-      TDebugger::DebugLog(
-          "Script Error Running Setup Lua Function - Error:" + ErrorValueText(L, -1), 1);
-      lua_pop(L, 1);
+      LogSetupErrorValue(L);
       lua_pushnil(L);
     }
     return 0;
@@ -660,14 +683,12 @@ int VelmorVirtualMachine::RunSetupLuaFunction(int argCount, int resultCount) {
     if (argCount < 0) argCount = 0;
     if (resultCount < 0) resultCount = LUA_MULTRET;
     if (top < argCount + 1) {
-      TDebugger::DebugLog("Script Error Running Setup Lua Function - Error:no function was set up",
-                          1);
+      LogSetupError("no function was set up");
       return 0;
     }
     // The results take the places of the function and its arguments: room is needed only for more.
     if (resultCount > argCount + 1 && !lua_checkstack(L, resultCount)) {
-      TDebugger::DebugLog(
-          "Script Error Running Setup Lua Function - Error:no room on the script stack", 1);
+      LogSetupError("no room on the script stack");
       lua_pop(L, argCount + 1);
       return 0;
     }
@@ -677,9 +698,7 @@ int VelmorVirtualMachine::RunSetupLuaFunction(int argCount, int resultCount) {
       return lua_pcall(L, argCount, resultCount, 0);
     }();
     if (status != 0) {
-      TDebugger::DebugLog(
-          "Script Error Running Setup Lua Function - Error:" + ErrorValueText(L, -1), 1);
-      lua_pop(L, 1);
+      LogSetupErrorValue(L);
     } else {
       int after = resultCount >= 0 ? base + resultCount : lua_gettop(L);
       SetPendingResults(after, after - base);

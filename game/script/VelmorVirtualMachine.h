@@ -16,6 +16,8 @@
 // native never raises Lua errors itself (no lua_error, luaL_check..., luaL_error): it reads its
 // arguments through the argument reader, whose conversions never fail.
 
+#include <lua5.1/lua.hpp>
+
 #include <array>
 #include <cstddef>
 #include <memory>
@@ -100,7 +102,19 @@ class VelmorVirtualMachine : public std::enable_shared_from_this<VelmorVirtualMa
   // calling back into scripts.
   lua_State* Active() const { return active_; }
   // Drops results of an earlier call that nobody read, when they are still on top of the stack.
-  void DropPendingResults();
+  // Defined here: every engine call and every finished reading starts with it.
+  void DropPendingResults() {
+    if (pending_.valid) {
+      if (pending_.depth == depth_ && pending_.thread == active_ && active_ &&
+          lua_gettop(active_) == pending_.top)
+        lua_settop(active_, pending_.top - pending_.count);
+      pending_.valid = false;
+    }
+    if (ReturnFromLua) {
+      ReturnFromLua->available_ = 0;
+      ReturnFromLua->Index = 0;
+    }
+  }
   void SetPendingResults(int top, int count);
   // Runs body() as one engine call into the scripts and answers what it answers: the machine stays
   // alive meanwhile, a state destroyed meanwhile closes when the call leaves, and the outermost
@@ -122,8 +136,11 @@ class VelmorVirtualMachine : public std::enable_shared_from_this<VelmorVirtualMa
   // nothing on the way can raise an error (see the definition). False, with nothing pushed, when
   // the lookup must take the protected way.
   bool PushKeptGlobal(const std::string& name, int room);
+  // SetupLuaFunction's general way: the lookup through the protected helper.
+  int SetupThroughHelper(const std::string& name);
   // The state's copy of `name` when the engine has called it before; null otherwise.
   const VelmorKeptName* FindKeptName(const std::string& name);
+  const VelmorKeptName* FindKeptNameAmongAll(const std::string& name);
   // False once the state is closed, closing, about to close or panicked: calls are then refused.
   bool Usable() const;
   std::string RunChunk(const std::string& bytes, const std::string& chunkName,
@@ -144,13 +161,17 @@ class VelmorVirtualMachine : public std::enable_shared_from_this<VelmorVirtualMa
   // Every name the engine has called, and the registry slot where the state keeps it as a Lua
   // string: later calls of that name look their global up without allocating.
   std::unordered_map<std::string, VelmorKeptName> keptNames_;
-  // The names found last, so that a name called over and over skips the map.
+  // The names found last, so that a name called over and over skips the map: the bytes of the
+  // map's own key (entries never move or go while the machine lives) and its slot. The one found
+  // last is tried first.
   struct RecentName {
-    const std::string* name = nullptr;
+    const char* bytes = nullptr;
+    std::size_t size = 0;
     const VelmorKeptName* kept = nullptr;
   };
   std::array<RecentName, 4> recentNames_{};
   std::size_t recentNext_ = 0;
+  std::size_t recentLast_ = 0;
   lua_State* active_ = nullptr;
   // Native calls of this machine in progress (each nests one level deeper).
   int depth_ = 0;
@@ -162,13 +183,8 @@ class VelmorVirtualMachine : public std::enable_shared_from_this<VelmorVirtualMa
   bool closePending_ = false;
   bool closing_ = false;
   bool panicked_ = false;
-  struct Pending {
-    bool valid = false;
-    int depth = 0;
-    lua_State* thread = nullptr;
-    int top = 0;
-    int count = 0;
-  } pending_;
+  using Pending = VelmorScriptPendingResults;
+  Pending pending_;
   // The bridge state as a call found it (see VelmorNativeCall in the .cpp).
   struct BridgeState {
     lua_State* active;

@@ -192,6 +192,42 @@ TEST_F(CallShortcutTest, QueuedValuesArriveInOrderWhateverTheirMix) {
   EXPECT_TRUE(ErrorLines().empty());
 }
 
+// Queues 14 values of its own, lets the engine call a script whose native Echo answers g_echo (the
+// queue's first block of 16 items ends among those), then sends its values and the script's answer.
+int QueueAroundANestedCall(lua_State* L) {
+  VelmorVirtualMachine* vm = VelmorScriptManager::GetVirtualMachine(L);
+  for (int i = 0; i < 14; ++i) vm->SendToLua->SendInteger(i);
+  vm->RunLuaFunction("EchoCollected", 0, 1);
+  const std::string inner = vm->ReturnFromLua->ReturnError();
+  vm->ReturnFromLua->FinishReturning();
+  vm->SendToLua->SendString(inner);
+  return vm->SendToLua->SendAll();
+}
+
+// A nested native's few values, queued after an outer native's, reach its script whether or not
+// they lie in one block of the queue, and the outer native's values stay its own.
+TEST_F(CallShortcutTest, ANestedNativesFewValuesArriveWhereverTheQueueHoldsThem) {
+  vm->RegisterFunction("Echo", Echo);
+  vm->RegisterFunction("QueueAround", QueueAroundANestedCall);
+  Run("function Collect(...) local t = {} for i = 1, select('#', ...) do"
+      " t[i] = tostring((select(i, ...))) end return table.concat(t, ',') end"
+      " function EchoCollected() return Collect(Echo()) end"
+      " function Outer() return Collect(QueueAround()) end");
+  std::string outer;
+  for (int i = 0; i < 14; ++i) outer += std::to_string(i) + ",";
+  std::string inner;
+  g_echo.clear();
+  for (int count = 1; count <= 4; ++count) {
+    g_echo.push_back(count % 2 ? Value{Value::Int, 10 * count, ""} : Value{Value::Bool, 1, ""});
+    inner += (count > 1 ? "," : "") + (count % 2 ? std::to_string(10 * count) : "true");
+    vm->RunLuaFunction("Outer", 0, 1);
+    EXPECT_EQ(vm->ReturnFromLua->ReturnError(), outer + inner) << count << " values";
+    vm->ReturnFromLua->FinishReturning();
+  }
+  EXPECT_EQ(lua_gettop(vm->LuaVM), 0);
+  EXPECT_TRUE(ErrorLines().empty());
+}
+
 // A queue longer than the stack can ever hold is dropped whole, and the next call starts clean.
 TEST_F(CallShortcutTest, AQueueTooLongForTheStackIsDroppedAndTheNextCallIsClean) {
   Run("function AddTwo(a, b) return a + b end");
@@ -243,6 +279,39 @@ TEST_F(CallShortcutTest, ACallLeavesExactlyTheResultsAskedFor) {
       EXPECT_EQ(lua_tointeger(L, 1), 99);
       lua_settop(L, 0);
     }
+  }
+  EXPECT_TRUE(ErrorLines().empty());
+}
+
+// A call's results are read only while the stack's top is where the call left it: values the
+// engine pushed meanwhile are neither read as results nor removed by finishing.
+TEST_F(CallShortcutTest, ResultsAreReadOnlyWhileTheStackIsAsTheCallLeftIt) {
+  Run("function Seven() return 7 end");
+  lua_State* L = vm->LuaVM;
+  auto call = [&](bool setup) {
+    if (setup) {
+      vm->SetupLuaFunction("Seven");
+      vm->RunSetupLuaFunction(0, 1);
+    } else {
+      EXPECT_EQ(vm->RunLuaFunction("Seven", 0, 1), "");
+    }
+  };
+  for (bool setup : {false, true}) {
+    call(setup);
+    lua_pushinteger(L, 99);
+    EXPECT_EQ(vm->ReturnFromLua->ReturnInteger(), 0) << "setup " << setup;
+    vm->ReturnFromLua->FinishReturning();
+    ASSERT_EQ(lua_gettop(L), 2) << "setup " << setup;
+    EXPECT_EQ(lua_tointeger(L, 1), 7);
+    EXPECT_EQ(lua_tointeger(L, 2), 99);
+    lua_settop(L, 0);
+    // Pushed and popped again before reading: the results are where the call left them.
+    call(setup);
+    lua_pushinteger(L, 99);
+    lua_pop(L, 1);
+    EXPECT_EQ(vm->ReturnFromLua->ReturnInteger(), 7) << "setup " << setup;
+    vm->ReturnFromLua->FinishReturning();
+    EXPECT_EQ(lua_gettop(L), 0) << "setup " << setup;
   }
   EXPECT_TRUE(ErrorLines().empty());
 }

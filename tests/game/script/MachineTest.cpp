@@ -445,6 +445,11 @@ TEST_F(ScriptMachineTest, APanicIsLoggedAndReachesTheEngineAsARuntimeError) {
   EXPECT_EQ(ErrorLines()[0], "Lua VM Panicked");
   // The machine refuses further work and can still be destroyed.
   EXPECT_NE(vm->RunLuaFunction("print", 0, 0), "");
+  const int top = lua_gettop(vm->LuaVM);
+  vm->SendToLua->SendInteger(1);
+  EXPECT_EQ(vm->SendToLua->SendAll(), 0);
+  EXPECT_EQ(lua_gettop(vm->LuaVM), top);
+  EXPECT_TRUE(vm->SendToLua->List.empty());
   vm->SetMemoryLimit(0);
 }
 

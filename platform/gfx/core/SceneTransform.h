@@ -40,6 +40,11 @@ class TransformValuesPool;
 // every object.
 class alignas(64) TransformValues {
  public:
+  // A place in the pool, not a value: copies would share its LastChange place.
+  TransformValues(const TransformValues&) = delete;
+  TransformValues& operator=(const TransformValues&) = delete;
+  ~TransformValues() = default;
+
   const Vec3& Position() const { return position_; }
   const Quat& Rotation() const { return rotation_; }
   const Vec3& Scale() const { return scale_; }

@@ -21,6 +21,19 @@ void ResetMemoryCap() {
 const velmor::ClassStateReset kMemoryCapState("VelmorScriptManager memory cap",
                                               velmor::StateLayer::Game, &ResetMemoryCap);
 
+}  // namespace
+
+// Only a cache of what the state answers; a fresh start asks the state again.
+void VelmorScriptManager::ResetNativeState() {
+  LastNativeState() = KnownState{};
+}
+
+namespace {
+
+const velmor::ClassStateReset kNativeState("VelmorScriptManager last native state",
+                                           velmor::StateLayer::Game,
+                                           &VelmorScriptManager::ResetNativeState);
+
 // The innermost point a panic returns to (see RunWithPanicRecovery). Plain data only: the way back
 // is a longjmp.
 struct PanicRecovery {

@@ -33,10 +33,14 @@ class VelmorScriptManager {
   // this value. Defined here: every native function starts with it.
   static VelmorVirtualMachine* GetVirtualMachine(lua_State* state) {
     if (!state) return nullptr;
+    const KnownState& known = LastNativeState();
+    if (state == known.state) return known.machine;
     void* owner = nullptr;
     if (lua_getallocf(state, &owner) != &MachineAllocator) return nullptr;
     return static_cast<VelmorVirtualMachine*>(owner);
   }
+  // Forgets the state a native was last called on (a fresh start; see RememberNativeState).
+  static void ResetNativeState();
   // Installed as every state's panic handler: logs "Lua VM Panicked"; the engine call that was
   // pushing values then throws velmor::RuntimeError("VM PANICKED!").
   static int Panic(lua_State* state);
@@ -61,6 +65,18 @@ class VelmorScriptManager {
 
  private:
   friend class VelmorVirtualMachine;
+  friend struct VelmorNativeCall;
+  // The machine's own state that a native was last called on, and its machine: natives call
+  // GetVirtualMachine on every call, their entry first, so the answer for that state is kept
+  // rather than asked of the state each time. Only a machine's own state is kept (it lives as long
+  // as its machine keeps it open; a coroutine may be collected and its address reused), and the
+  // machine forgets it as soon as it closes that state.
+  static void RememberNativeState(lua_State* state, VelmorVirtualMachine* machine) {
+    LastNativeState() = KnownState{state, machine};
+  }
+  static void ForgetNativeState(const VelmorVirtualMachine* machine) {
+    if (LastNativeState().machine == machine) LastNativeState() = KnownState{};
+  }
   static std::string KeyOf(lua_State* state);
   // The allocator of every machine's state, the machine being its user data (see
   // VelmorVirtualMachine: it counts and caps the state's memory).
@@ -71,4 +87,12 @@ class VelmorScriptManager {
     return pending;
   }
   static bool TakePanic();
+  struct KnownState {
+    lua_State* state = nullptr;
+    VelmorVirtualMachine* machine = nullptr;
+  };
+  static KnownState& LastNativeState() {
+    static KnownState known;
+    return known;
+  }
 };

@@ -302,6 +302,11 @@ struct VelmorNativeCall {
     vm.pending_ = kept.pending;
   }
 
+  // Natives called on the machine's own state find their machine without asking the state.
+  static void Remember(VelmorVirtualMachine& vm, lua_State* L) {
+    if (L == vm.LuaVM) VelmorScriptManager::RememberNativeState(L, &vm);
+  }
+
   static VelmorNativeFunction Lookup(const VelmorVirtualMachine& vm, std::ptrdiff_t index) {
     return vm.NativeAt(index);
   }
@@ -334,6 +339,7 @@ void CopyMessage(char* out, std::size_t size, const char* text) {
 int NativeCall(lua_State* L) {
   VelmorVirtualMachine* vm = VelmorScriptManager::GetVirtualMachine(L);
   if (!vm || !vm->RetrieveFromLua || !vm->ReturnFromLua || !vm->SendToLua) return 0;
+  VelmorNativeCall::Remember(*vm, L);
   VelmorNativeFunction function =
       VelmorNativeCall::Lookup(*vm, lua_tointeger(L, lua_upvalueindex(1)));
   if (!function) return 0;
@@ -387,6 +393,7 @@ VelmorVirtualMachine::~VelmorVirtualMachine() {
     lua_close(LuaVM);
     LuaVM = nullptr;
   }
+  VelmorScriptManager::ForgetNativeState(this);
   --g_liveMachines;
 }
 
@@ -431,6 +438,7 @@ bool VelmorVirtualMachine::Open() {
   if (lua_cpcall(L, &velmor::script::OpenSafeLibraries, nullptr) != 0) {
     TDebugger::DebugLog("Lua VM libraries failed to open: " + ErrorValueText(L, -1), 1);
     lua_close(L);
+    VelmorScriptManager::ForgetNativeState(this);
     LuaVM = active_ = nullptr;
     return false;
   }
@@ -438,6 +446,7 @@ bool VelmorVirtualMachine::Open() {
   if (lua_cpcall(L, &MakeHelpers, &refs) != 0) {
     TDebugger::DebugLog("Lua VM libraries failed to open: " + ErrorValueText(L, -1), 1);
     lua_close(L);
+    VelmorScriptManager::ForgetNativeState(this);
     LuaVM = active_ = nullptr;
     return false;
   }
@@ -504,6 +513,8 @@ void VelmorVirtualMachine::CloseState() {
     ~Closed() { closing = false; }
   } closed{closing_};
   lua_close(L);
+  // Finalizers run by the close may have called natives on the state: it is gone now.
+  VelmorScriptManager::ForgetNativeState(this);
   LuaVM = active_ = nullptr;
   pending_ = Pending{};
   if (SendToLua) SendToLua->LuaVM = nullptr, SendToLua->List.clear();

@@ -124,6 +124,15 @@ int Churn(lua_State* L) {
   return vm->SendToLua->SendAll();
 }
 
+// Records the machine the native found for its state, and answers 1.
+VelmorVirtualMachine* g_found = nullptr;
+int WhichMachine(lua_State* L) {
+  VelmorVirtualMachine* vm = Vm(L);
+  g_found = vm;
+  vm->SendToLua->SendInteger(1);
+  return vm->SendToLua->SendAll();
+}
+
 using BridgeTest = ScriptTest;
 
 TEST_F(BridgeTest, ScriptValuesConvertTotally) {
@@ -346,6 +355,53 @@ TEST_F(BridgeTest, AFailingFinalizerInsideANativeLeavesTheMachineSound) {
     EXPECT_EQ(g_text, "engine");
   }
   EXPECT_EQ(lua_gettop(vm->LuaVM), 0);
+}
+
+}  // namespace
+}  // namespace velmor::test
+
+namespace velmor::test {
+namespace {
+
+// Natives find their machine from the state they are called on, whichever machine or thread called
+// last, and a closed machine's state is never taken for that machine again.
+TEST_F(BridgeTest, NativesFindTheMachineOfTheirOwnStateOnly) {
+  auto other = VelmorScriptManager::CreateVM();
+  vm->RegisterFunction("WhichMachine", WhichMachine);
+  other->RegisterFunction("WhichMachine", WhichMachine);
+  const struct {
+    VelmorVirtualMachine* machine;
+    const char* text;
+  } calls[] = {
+      {vm.get(), "WhichMachine()"},
+      {other.get(), "WhichMachine()"},
+      {vm.get(), "coroutine.wrap(function() WhichMachine() end)()"},
+      {other.get(), "coroutine.wrap(function() WhichMachine() end)()"},
+      {other.get(), "WhichMachine()"},
+      {vm.get(), "WhichMachine()"},
+  };
+  for (const auto& call : calls) {
+    g_found = nullptr;
+    EXPECT_EQ(call.machine->RunLuaScriptFromString(call.text), "") << call.text;
+    EXPECT_EQ(g_found, call.machine) << call.text;
+    EXPECT_EQ(VelmorScriptManager::GetVirtualMachine(vm->LuaVM), vm.get());
+    EXPECT_EQ(VelmorScriptManager::GetVirtualMachine(other->LuaVM), other.get());
+  }
+
+  // The state a native was last called on closes; states opened after it, at whatever address,
+  // belong to their own machine or to none.
+  EXPECT_EQ(other->RunLuaScriptFromString("WhichMachine()"), "");
+  other->Destroy();
+  other.reset();
+  lua_State* stranger = luaL_newstate();
+  EXPECT_EQ(VelmorScriptManager::GetVirtualMachine(stranger), nullptr);
+  lua_close(stranger);
+  auto next = VelmorScriptManager::CreateVM();
+  next->RegisterFunction("WhichMachine", WhichMachine);
+  EXPECT_EQ(VelmorScriptManager::GetVirtualMachine(next->LuaVM), next.get());
+  EXPECT_EQ(next->RunLuaScriptFromString("WhichMachine()"), "");
+  EXPECT_EQ(g_found, next.get());
+  next->Destroy();
 }
 
 }  // namespace

@@ -49,10 +49,19 @@ void Velmor3DEntity::LeaveTweenRecords() {
   TweenSlot = -1;
 }
 
+const Velmor3DTweenPoses* Velmor3DEntity::TweenPoses() const {
+  if (TweenSlot < 0) return nullptr;
+  return &Velmor3DTweenRecords::Get().PosesAt(static_cast<std::size_t>(TweenSlot));
+}
+
+const Velmor3DTweenTarget* Velmor3DEntity::TweenTarget() const {
+  if (TweenSlot < 0) return nullptr;
+  return &Velmor3DTweenRecords::Get().TargetAt(static_cast<std::size_t>(TweenSlot));
+}
+
 void Velmor3DEntity::SetTweenKind(const Velmor3DTweenKind* kind) {
   TweenKind = kind;
-  if (TweenSlot >= 0)
-    Velmor3DTweenRecords::Get().Records()[static_cast<std::size_t>(TweenSlot)].Kind = kind;
+  if (TweenSlot >= 0) Velmor3DTweenRecords::Get().SetKind(TweenSlot, kind);
 }
 
 int Velmor3DEntity::ToggleEnabled() {
@@ -111,11 +120,11 @@ int WalkRecords(bool skipSettled, Step step) {
     // stale address is harmless here: a prefetch never faults, and the change counts live in pool
     // blocks that are never freed.
     if (i + kPrefetchAhead < records.size() && !store.Idle(i + kPrefetchAhead)) {
-      const Velmor3DTweenTarget& ahead = records[i + kPrefetchAhead].Target;
+      const Velmor3DTweenTarget& ahead = store.TargetAt(i + kPrefetchAhead);
       if (!ahead.Change || *ahead.Change != ahead.Seen) __builtin_prefetch(ahead.Transform);
     }
-    if (skipSettled && store.Idle(i)) continue;
-    step(store, records[i]);
+    if (skipSettled && store.IdleAfterRefresh(i)) continue;
+    step(store, i);
   }
   store.EndWalk();
   return visited;
@@ -124,33 +133,32 @@ int WalkRecords(bool skipSettled, Step step) {
 }  // namespace
 
 int Velmor3DEntity::CaptureAllDynamic_Begin() {
-  WalkRecords(true, [](Velmor3DTweenRecords& store, Velmor3DTweenRecord& r) {
-    if (r.Kind)
-      store.CaptureBegin(r);
+  WalkRecords(true, [](Velmor3DTweenRecords& store, std::size_t i) {
+    if (store.Records()[i].Kind)
+      store.CaptureBegin(i);
     else
-      r.Entity->Capture_Begin();
+      store.Records()[i].Entity->Capture_Begin();
   });
   return 0;
 }
 
 int Velmor3DEntity::CaptureAllDynamic_End() {
-  WalkRecords(true, [](Velmor3DTweenRecords& store, Velmor3DTweenRecord& r) {
-    if (r.Kind)
-      store.CaptureEnd(r);
+  WalkRecords(true, [](Velmor3DTweenRecords& store, std::size_t i) {
+    if (store.Records()[i].Kind)
+      store.CaptureEnd(i);
     else
-      r.Entity->Capture_End();
+      store.Records()[i].Entity->Capture_End();
   });
   return 0;
 }
 
 int Velmor3DEntity::TweenAll(float f) {
-  return WalkRecords(std::isfinite(f) && f >= 0,
-                     [f](Velmor3DTweenRecords& store, Velmor3DTweenRecord& r) {
-                       if (r.Kind)
-                         store.Tween(r, f);
-                       else
-                         r.Entity->Tween(f);
-                     });
+  return WalkRecords(std::isfinite(f) && f >= 0, [f](Velmor3DTweenRecords& store, std::size_t i) {
+    if (store.Records()[i].Kind)
+      store.Tween(i, f);
+    else
+      store.Records()[i].Entity->Tween(f);
+  });
 }
 
 namespace {
@@ -161,7 +169,7 @@ int OnOwnRecord(int slot, Step step) {
   if (slot < 0) return 0;
   Velmor3DTweenRecords& store = Velmor3DTweenRecords::Get();
   store.BeginWalk();
-  step(store, store.Records()[static_cast<std::size_t>(slot)]);
+  step(store, static_cast<std::size_t>(slot));
   store.EndWalk();
   return 0;
 }
@@ -169,20 +177,20 @@ int OnOwnRecord(int slot, Step step) {
 }  // namespace
 
 int Velmor3DEntity::CaptureBeginRecord() {
-  return OnOwnRecord(TweenSlot, [](Velmor3DTweenRecords& s, Velmor3DTweenRecord& r) {
-    if (r.Kind) s.CaptureBegin(r);
+  return OnOwnRecord(TweenSlot, [](Velmor3DTweenRecords& s, std::size_t i) {
+    if (s.Records()[i].Kind) s.CaptureBegin(i);
   });
 }
 
 int Velmor3DEntity::CaptureEndRecord() {
-  return OnOwnRecord(TweenSlot, [](Velmor3DTweenRecords& s, Velmor3DTweenRecord& r) {
-    if (r.Kind) s.CaptureEnd(r);
+  return OnOwnRecord(TweenSlot, [](Velmor3DTweenRecords& s, std::size_t i) {
+    if (s.Records()[i].Kind) s.CaptureEnd(i);
   });
 }
 
 int Velmor3DEntity::TweenRecord(float f) {
-  return OnOwnRecord(TweenSlot, [f](Velmor3DTweenRecords& s, Velmor3DTweenRecord& r) {
-    if (r.Kind) s.Tween(r, f);
+  return OnOwnRecord(TweenSlot, [f](Velmor3DTweenRecords& s, std::size_t i) {
+    if (s.Records()[i].Kind) s.Tween(i, f);
   });
 }
 

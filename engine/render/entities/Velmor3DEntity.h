@@ -19,6 +19,8 @@
 #include "foundation/tv3d65/core/TVValueRecords.h"
 
 struct Velmor3DTweenKind;
+struct Velmor3DTweenPoses;
+struct Velmor3DTweenTarget;
 struct Velmor3DTweenRecord;
 
 class Velmor3DEntity {
@@ -48,6 +50,10 @@ class Velmor3DEntity {
   // This entity's captured transforms while it is dynamic, else null (valid until the next entity
   // joins or leaves the dynamic ones).
   const Velmor3DTweenRecord* TweenState() const;
+  // This entity's captured and shown transforms while it is dynamic, else null (valid as above).
+  const Velmor3DTweenPoses* TweenPoses() const;
+  // Where the walks last found this entity's engine object (null while it has no record).
+  const Velmor3DTweenTarget* TweenTarget() const;
 
   // Flips Enabled without touching any draw list.
   virtual int ToggleEnabled();

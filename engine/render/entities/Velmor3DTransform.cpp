@@ -24,9 +24,9 @@ constexpr bool kHasTransform = requires(O& o) {
 template <class K, class B, class O, Velmor3DTransformRules R>
 bool Velmor3DTransform<K, B, O, R>::KnownValues(platform::gfx::TransformValues*& values) const {
   if constexpr (kHasTransform<O>) {
-    const Velmor3DTweenRecord* record = this->TweenState();
-    if (!record) return false;
-    const Velmor3DTweenTarget& target = record->Target;
+    const Velmor3DTweenTarget* found = this->TweenTarget();
+    if (!found) return false;
+    const Velmor3DTweenTarget& target = *found;
     if (!target.Object || target.Stamp != Velmor3DTweenRecords::TargetStamp()) return false;
     values = target.Transform;
     return true;

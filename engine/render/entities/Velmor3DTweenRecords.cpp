@@ -44,46 +44,50 @@ void CopyParts(Velmor3DPose& to, const Velmor3DPose& from, bool scale) {
 
 }  // namespace
 
-bool Velmor3DTweenRecords::Write(Velmor3DTweenRecord& r, const Velmor3DPose& pose, unsigned parts) {
+bool Velmor3DTweenRecords::Write(Slot& s, const Velmor3DPose& pose, unsigned parts) {
+  Velmor3DTweenRecord& r = s.r;
+  Velmor3DTweenPoses& p = s.p;
   const Velmor3DTweenKind& kind = *r.Kind;
-  if (!kind.Reach) return kind.Write(*r.Entity, pose, parts, r.Shown);
-  if (!Reached(r)) return false;
-  platform::gfx::TransformValues* t = r.Target.Transform;
+  if (!kind.Reach) return kind.Write(*r.Entity, pose, parts, p.Shown);
+  if (!Reached(s)) return false;
+  platform::gfx::TransformValues* t = s.target.Transform;
   if (parts & Kind::kPosition) {
     if (t) t->SetPosition(ToGfx(pose.Position));
-    r.Shown.Position = pose.Position;
+    p.Shown.Position = pose.Position;
   }
   if (parts & Kind::kRotation) {
     if (t) t->SetRotation(ToGfx(pose.Rotation));
-    r.Shown.Rotation = pose.Rotation;
+    p.Shown.Rotation = pose.Rotation;
   }
   if (kind.Scale && (parts & Kind::kScale)) {
     if (t) t->SetScale(ToGfx(pose.Scale));
-    r.Shown.Scale = pose.Scale;
+    p.Shown.Scale = pose.Scale;
   }
-  r.Target.Seen = t ? t->LastChange() : 0;
+  s.target.Seen = t ? t->LastChange() : 0;
   return true;
 }
 
-bool Velmor3DTweenRecords::ReadInto(Velmor3DTweenRecord& r, bool scale) {
+bool Velmor3DTweenRecords::ReadInto(Slot& s, bool scale) {
+  Velmor3DTweenRecord& r = s.r;
+  Velmor3DTweenPoses& p = s.p;
   const Velmor3DTweenKind& kind = *r.Kind;
-  Velmor3DPose now = r.TweenTo;
+  Velmor3DPose now = p.TweenTo;
   if (!kind.Reach) {
     if (!kind.Read(*r.Entity, now)) return false;
   } else {
-    if (!Reached(r)) return false;
-    if (const platform::gfx::TransformValues* t = r.Target.Transform) {
+    if (!Reached(s)) return false;
+    if (const platform::gfx::TransformValues* t = s.target.Transform) {
       // Both copies load from the object itself: copying the record's just-stored fields as whole
       // values stalls on the store buffer, which showed as most of a capture walk's time.
-      r.TweenTo.Position = FromGfx(t->Position());
-      r.Shown.Position = FromGfx(t->Position());
-      r.TweenTo.Rotation = FromGfx(t->Rotation());
-      r.Shown.Rotation = FromGfx(t->Rotation());
+      p.TweenTo.Position = FromGfx(t->Position());
+      p.Shown.Position = FromGfx(t->Position());
+      p.TweenTo.Rotation = FromGfx(t->Rotation());
+      p.Shown.Rotation = FromGfx(t->Rotation());
       if (scale) {
-        r.TweenTo.Scale = FromGfx(t->Scale());
-        r.Shown.Scale = FromGfx(t->Scale());
+        p.TweenTo.Scale = FromGfx(t->Scale());
+        p.Shown.Scale = FromGfx(t->Scale());
       }
-      r.Target.Seen = t->LastChange();
+      s.target.Seen = t->LastChange();
       return true;
     }
     // A dead handle reads as the getters' neutral values.
@@ -91,8 +95,8 @@ bool Velmor3DTweenRecords::ReadInto(Velmor3DTweenRecord& r, bool scale) {
     now.Rotation = FromGfx(platform::gfx::Quat::Identity());
     now.Scale = {};
   }
-  CopyParts(r.TweenTo, now, scale);
-  CopyParts(r.Shown, now, scale);
+  CopyParts(p.TweenTo, now, scale);
+  CopyParts(p.Shown, now, scale);
   return true;
 }
 
@@ -106,7 +110,9 @@ Velmor3DTweenRecords& Velmor3DTweenRecords::Get() {
 
 int Velmor3DTweenRecords::Add(Velmor3DEntity& entity, const Velmor3DTweenKind* kind) {
   Velmor3DTweenRecord& r = records_.emplace_back();
+  poses_.emplace_back();
   marks_.push_back(0);
+  targets_.emplace_back();
   r.Entity = &entity;
   r.Kind = kind;
   r.DoNotTween = entity.DoNotTween;
@@ -117,94 +123,118 @@ void Velmor3DTweenRecords::Remove(int slot) {
   const auto at = static_cast<std::size_t>(slot);
   if (at + 1 != records_.size()) {
     records_[at] = records_.back();
+    poses_[at] = poses_.back();
     marks_[at] = marks_.back();
+    targets_[at] = targets_.back();
     records_[at].Entity->TweenSlot = slot;
   }
   records_.pop_back();
+  poses_.pop_back();
   marks_.pop_back();
+  targets_.pop_back();
+}
+
+void Velmor3DTweenRecords::SetKind(int slot, const Velmor3DTweenKind* kind) {
+  const auto at = static_cast<std::size_t>(slot);
+  records_[at].Kind = kind;
+  // A target and what it saw belong to the kind that reached it (IdleAfterRefresh relies on it).
+  targets_[at] = {};
+  marks_[at] = 0;
 }
 
 void Velmor3DTweenRecords::BeginWalk() {
   maths_ = &Velmor3DEntity::Maths();
-  if (platform::gfx::SceneTransform::ChangeCount() != changesAfterLastWalk_) ++epoch_;
+  // A hold pointed at another engine object moves no transform, but the record no longer knows
+  // what its object shows.
+  if (platform::gfx::SceneTransform::ChangeCount() != changesAfterLastWalk_ ||
+      TargetStamp() != stampAfterLastWalk_)
+    ++epoch_;
 }
 
 void Velmor3DTweenRecords::EndWalk() {
   changesAfterLastWalk_ = platform::gfx::SceneTransform::ChangeCount();
+  stampAfterLastWalk_ = TargetStamp();
 }
 
-bool Velmor3DTweenRecords::Reached(Velmor3DTweenRecord& r) {
-  if (reached_ == &r) return true;
+bool Velmor3DTweenRecords::Reached(Slot& s) {
+  if (s.reached) return true;
   // A target found while the stamp was what it is now still names what the entity holds.
-  const bool good = r.Target.Object && r.Target.Stamp == TargetStamp();
-  if (!good && !r.Kind->Reach(*r.Entity, r.Target)) return false;
-  reached_ = &r;
+  const bool good = s.target.Object && s.target.Stamp == TargetStamp();
+  if (!good && !s.r.Kind->Reach(*s.r.Entity, s.target)) return false;
+  s.reached = true;
   return true;
 }
 
-bool Velmor3DTweenRecords::Refresh(Velmor3DTweenRecord& r) {
-  if (Knows(r)) return true;
-  if (r.Target.Seen == 0 || !r.Kind->Reach || !Reached(r)) return false;
+bool Velmor3DTweenRecords::Refresh(Slot& s) {
+  if (Knows(s)) return true;
+  const Velmor3DTweenTarget& target = s.target;
+  if (target.Seen == 0 || !s.r.Kind->Reach || !Reached(s)) return false;
   // Reach has set Seen back to 0 if the entity's object or its transform's place changed.
-  if (!r.Target.Change || r.Target.Seen != *r.Target.Change) return false;
-  Learn(r);
+  if (!target.Change || target.Seen != *target.Change) return false;
+  Learn(s);
   return true;
 }
 
-void Velmor3DTweenRecords::CaptureBegin(Velmor3DTweenRecord& r) {
-  reached_ = nullptr;
+void Velmor3DTweenRecords::CaptureBegin(std::size_t index) {
+  Slot s = At(index);
+  Velmor3DTweenRecord& r = s.r;
+  Velmor3DTweenPoses& p = s.p;
   const bool scale = r.Kind->Scale;
-  if (!Refresh(r)) SetSettled(r, false);
+  if (!Refresh(s)) SetSettled(s, false);
   // Settled and known: its three transforms are alike and its object shows them, nothing changes.
-  if (Settled(r)) return;
+  if (Settled(s)) return;
   if (r.DoNotTween == 1) {
     // Fresh records: what the engine object holds now.
-    if (Knows(r)) {
-      CopyParts(r.TweenTo, r.Shown, scale);
+    if (Knows(s)) {
+      CopyParts(p.TweenTo, p.Shown, scale);
     } else {
-      if (!ReadInto(r, scale)) return Forget(r);
-      Learn(r);
+      if (!ReadInto(s, scale)) return Forget(s);
+      Learn(s);
     }
   }
   // The last frame's tween overwrote the engine object: the step starts from the true state.
-  const unsigned parts = Knows(r) ? Differing(r.Shown, r.TweenTo, scale) : AllParts(scale);
-  if (parts != 0 && !Write(r, r.TweenTo, parts)) return Forget(r);
-  CopyParts(r.TweenFrom, r.TweenTo, scale);
-  Learn(r);
+  const unsigned parts = Knows(s) ? Differing(p.Shown, p.TweenTo, scale) : AllParts(scale);
+  if (parts != 0 && !Write(s, p.TweenTo, parts)) return Forget(s);
+  CopyParts(p.TweenFrom, p.TweenTo, scale);
+  Learn(s);
 }
 
-void Velmor3DTweenRecords::CaptureEnd(Velmor3DTweenRecord& r) {
-  reached_ = nullptr;
+void Velmor3DTweenRecords::CaptureEnd(std::size_t index) {
+  Slot s = At(index);
+  Velmor3DTweenRecord& r = s.r;
+  Velmor3DTweenPoses& p = s.p;
   const bool scale = r.Kind->Scale;
-  if (!Refresh(r)) SetSettled(r, false);
-  if (Knows(r)) {
+  if (!Refresh(s)) SetSettled(s, false);
+  if (Knows(s)) {
     // Nothing changed a transform since this record last saw its object (a settled record's
     // TweenTo is Shown already).
-    if (!Settled(r)) CopyParts(r.TweenTo, r.Shown, scale);
+    if (!Settled(s)) CopyParts(p.TweenTo, p.Shown, scale);
   } else {
-    if (!ReadInto(r, scale)) return Forget(r);
-    Learn(r);
+    if (!ReadInto(s, scale)) return Forget(s);
+    Learn(s);
   }
   if (r.DoNotTween == 1) {
     // No interpolation across a jump.
     r.DoNotTween = 0;
     r.Entity->DoNotTween = 0;
-    CopyParts(r.TweenFrom, r.TweenTo, scale);
+    CopyParts(p.TweenFrom, p.TweenTo, scale);
   }
 }
 
-void Velmor3DTweenRecords::Tween(Velmor3DTweenRecord& r, float f) {
-  reached_ = nullptr;
+void Velmor3DTweenRecords::Tween(std::size_t index, float f) {
+  Slot s = At(index);
+  Velmor3DTweenRecord& r = s.r;
+  Velmor3DTweenPoses& p = s.p;
   // A lerp between equal values gives the same value for every fraction of 0 or more.
   const bool plainFraction = std::isfinite(f) && f >= 0;
-  if (Settled(r) && plainFraction && Refresh(r)) return;
+  if (Settled(s) && plainFraction && Refresh(s)) return;
   const bool scale = r.Kind->Scale;
   CTVMathLibrary& maths = *maths_;
   Velmor3DPose result;
-  maths.TVVec3Lerp(result.Position, r.TweenFrom.Position, r.TweenTo.Position, f);
+  maths.TVVec3Lerp(result.Position, p.TweenFrom.Position, p.TweenTo.Position, f);
   // Worked on as locals and stored once (stores read back at once stall, as in ReadInto).
-  cTV_3DQUATERNION from = r.TweenFrom.Rotation;
-  cTV_3DQUATERNION to = r.TweenTo.Rotation;
+  cTV_3DQUATERNION from = p.TweenFrom.Rotation;
+  cTV_3DQUATERNION to = p.TweenTo.Rotation;
   const cTV_3DQUATERNION toBefore = to;
   bool turning = true;
   if (from.x == to.x && from.y == to.y && from.z == to.z && from.w == to.w) {
@@ -220,21 +250,21 @@ void Velmor3DTweenRecords::Tween(Velmor3DTweenRecord& r, float f) {
     }
     maths.TVQuaternionSlerp(result.Rotation, from, to, f);
   }
-  r.TweenFrom.Rotation = from;
-  r.TweenTo.Rotation = to;
-  if (scale) maths.TVVec3Lerp(result.Scale, r.TweenFrom.Scale, r.TweenTo.Scale, f);
-  const bool knew = Refresh(r);
-  const unsigned parts = knew ? Differing(r.Shown, result, scale) : AllParts(scale);
+  p.TweenFrom.Rotation = from;
+  p.TweenTo.Rotation = to;
+  if (scale) maths.TVVec3Lerp(result.Scale, p.TweenFrom.Scale, p.TweenTo.Scale, f);
+  const bool knew = Refresh(s);
+  const unsigned parts = knew ? Differing(p.Shown, result, scale) : AllParts(scale);
   // Settled: the inputs stay as they are and the result is the end of the step, already shown
   // (looked at only when nothing is to be written, unlike on every moving entity).
   const bool settled =
       knew && parts == 0 && plainFraction && r.DoNotTween == 0 && !turning && Same(toBefore, to) &&
-      Same(r.TweenFrom.Position, r.TweenTo.Position) && Same(result.Position, r.TweenTo.Position) &&
-      (!scale || (Same(r.TweenFrom.Scale, r.TweenTo.Scale) && Same(result.Scale, r.TweenTo.Scale)));
-  SetSettled(r, settled);
+      Same(p.TweenFrom.Position, p.TweenTo.Position) && Same(result.Position, p.TweenTo.Position) &&
+      (!scale || (Same(p.TweenFrom.Scale, p.TweenTo.Scale) && Same(result.Scale, p.TweenTo.Scale)));
+  SetSettled(s, settled);
   if (parts == 0) return;
-  if (Write(r, result, parts))
-    Learn(r);
+  if (Write(s, result, parts))
+    Learn(s);
   else
-    Forget(r);
+    Forget(s);
 }

@@ -74,60 +74,70 @@ struct Velmor3DTweenKind {
   bool Normalise;
 };
 
-// Laid out for the walks: the first cache line holds how and where the record's object is reached.
-// Whether the record knows what its object shows and whether it settled are kept apart, in the
-// store's marks (see Velmor3DTweenRecords), so a walk over settled records reads no record at all.
-struct alignas(64) Velmor3DTweenRecord {
+// Whose record it is and how its object is reached. What the walks need of an entity that moves is
+// kept apart (Velmor3DTweenPoses); so are where its object is reached, whether the record knows
+// what its object shows and whether it settled, in the store's targets and marks (see
+// Velmor3DTweenRecords), so a walk over records that did not move reads no record at all.
+struct Velmor3DTweenRecord {
   // Null for a kind that captures through its own virtual members.
   const Velmor3DTweenKind* Kind = nullptr;
   // The entity's DoNotTween, kept here so that the walks need not visit the entity for it.
   int DoNotTween = 1;
-  Velmor3DTweenTarget Target;
   Velmor3DEntity* Entity = nullptr;
+};
+
+// One record's transforms.
+struct alignas(64) Velmor3DTweenPoses {
   // Transform at the start and at the end of the last logic step.
   Velmor3DPose TweenFrom;
   Velmor3DPose TweenTo;
   // What the engine object held after the last walk that read or wrote it.
   Velmor3DPose Shown;
 };
-static_assert(sizeof(Velmor3DTweenRecord) == 192, "three cache lines, the first one as above");
+static_assert(sizeof(Velmor3DTweenPoses) == 128, "two whole cache lines");
 
 // The class-wide store: the records in no particular order (a leaving entity's place is taken by
-// the last record), each one's mark, and the epoch that tells which records still know what their
-// object shows. A record knows while its mark holds the current epoch: its `Shown` is then what the
-// engine object holds. A record is settled when the last tween found nothing to do and left it as
-// it was (its three transforms alike and shown): while it knows its object, the next tween (by a
-// fraction of 0 or more) would find the same, and neither capture has anything to do.
+// the last record), each one's poses, target and mark at the same index, and the epoch that tells
+// which records still know what their object shows. A record knows while its mark holds the current
+// epoch: its `Shown` is then what the engine object holds. A record is settled when the last tween
+// found nothing to do and left it as it was (its three transforms alike and shown): while it knows
+// its object, the next tween (by a fraction of 0 or more) would find the same, and neither capture
+// has anything to do.
 class Velmor3DTweenRecords {
  public:
   static Velmor3DTweenRecords& Get();
 
   std::vector<Velmor3DTweenRecord>& Records() { return records_; }
+  const Velmor3DTweenPoses& PosesAt(std::size_t slot) const { return poses_[slot]; }
+  // Where the record at `slot` last found its engine object.
+  const Velmor3DTweenTarget& TargetAt(std::size_t slot) const { return targets_[slot]; }
   // Appends a record for the entity and answers its index.
   int Add(Velmor3DEntity& entity, const Velmor3DTweenKind* kind);
   // Removes the record at `slot`; the entity of the record that takes its place learns its index.
   void Remove(int slot);
+  // The record at `slot` reaches its object another way from now on: it knows nothing of it.
+  void SetKind(int slot, const Velmor3DTweenKind* kind);
 
   // Around every walk (and every single capture or tween): Begin forgets what every record knew
-  // of its object when a transform changed since the last End.
+  // of its object when a transform changed since the last End, or a target may have gone stale
+  // (TargetStamp).
   void BeginWalk();
   void EndWalk();
   // The record at `index` is settled and knows its object: no step has anything to do there.
   bool Idle(std::size_t index) const { return marks_[index] == ((epoch_ << 1) | kSettled); }
-  bool Knows(const Velmor3DTweenRecord& r) const { return (Mark(r) >> 1) == epoch_; }
-  void Learn(const Velmor3DTweenRecord& r) { Mark(r) = (epoch_ << 1) | (Mark(r) & kSettled); }
-  // An entity without an engine object: whatever it gets next is unknown.
-  void Forget(Velmor3DTweenRecord& r) {
-    Mark(r) &= kSettled;
-    r.Target.Seen = 0;
+  // Idle, or settled and learns again that its object has not changed since it last saw it (as
+  // every step's own check would), from the record's target and mark alone: a step in which a
+  // few entities moved does not visit the records of the many that did not.
+  bool IdleAfterRefresh(std::size_t index) {
+    if (Idle(index)) return true;
+    if ((marks_[index] & kSettled) == 0) return false;
+    // A current stamp is only ever given by a kind's Reach, together with the object, and a
+    // record's Seen is not 0 only while its target has a transform (see Refresh).
+    const Velmor3DTweenTarget& t = targets_[index];
+    if (t.Seen == 0 || t.Stamp != TargetStamp() || *t.Change != t.Seen) return false;
+    marks_[index] = (epoch_ << 1) | kSettled;
+    return true;
   }
-  bool Settled(const Velmor3DTweenRecord& r) const { return (Mark(r) & kSettled) != 0; }
-  void SetSettled(const Velmor3DTweenRecord& r, bool settled) {
-    Mark(r) = (Mark(r) & ~kSettled) | (settled ? kSettled : 0);
-  }
-  // Knows, or learns again when the record's own object has not changed since it last saw it
-  // (other transforms moved: a camera, the few entities that moved during a step).
-  bool Refresh(Velmor3DTweenRecord& r);
 
   // What a cached target is good for: it changes whenever an engine object or wrapper comes or
   // goes and whenever an entity's hold on its engine object is pointed elsewhere.
@@ -138,30 +148,56 @@ class Velmor3DTweenRecords {
            Velmor3DObjectHandleChanges::Count() + 1;
   }
 
-  // The three steps on one record of a kind that reaches its engine object through `Kind`.
-  void CaptureBegin(Velmor3DTweenRecord& r);
-  void CaptureEnd(Velmor3DTweenRecord& r);
-  void Tween(Velmor3DTweenRecord& r, float f);
+  // The three steps on the record at `index`, of a kind that reaches its engine object through
+  // `Kind`.
+  void CaptureBegin(std::size_t index);
+  void CaptureEnd(std::size_t index);
+  void Tween(std::size_t index, float f);
 
  private:
+  static constexpr std::uint64_t kSettled = 1;
+
+  // One record, its poses, target and mark, as one step works on them.
+  struct Slot {
+    Velmor3DTweenRecord& r;
+    Velmor3DTweenPoses& p;
+    Velmor3DTweenTarget& target;
+    std::uint64_t& mark;
+    // The kind's Reach was done in this step (see Reached).
+    bool reached = false;
+  };
+  Slot At(std::size_t index) {
+    return {records_[index], poses_[index], targets_[index], marks_[index]};
+  }
+
+  bool Knows(const Slot& s) const { return (s.mark >> 1) == epoch_; }
+  void Learn(Slot& s) const { s.mark = (epoch_ << 1) | (s.mark & kSettled); }
+  // An entity without an engine object: whatever it gets next is unknown.
+  static void Forget(Slot& s) {
+    s.mark &= kSettled;
+    s.target.Seen = 0;
+  }
+  static bool Settled(const Slot& s) { return (s.mark & kSettled) != 0; }
+  static void SetSettled(Slot& s, bool settled) {
+    s.mark = (s.mark & ~kSettled) | (settled ? kSettled : 0);
+  }
+  // Knows, or learns again when the record's own object has not changed since it last saw it
+  // (other transforms moved: a camera, the few entities that moved during a step).
+  bool Refresh(Slot& s);
   // The record's engine object through its kind (false: none).
-  bool Write(Velmor3DTweenRecord& r, const Velmor3DPose& pose, unsigned parts);
+  bool Write(Slot& s, const Velmor3DPose& pose, unsigned parts);
   // The kind's Reach, at most once per record and step (nothing between a step's reads and writes
   // of one record can change the entity's engine object), and not at all while the record's target
   // is good.
-  bool Reached(Velmor3DTweenRecord& r);
+  static bool Reached(Slot& s);
   // Reads the engine object into TweenTo and Shown (false: no engine object).
-  bool ReadInto(Velmor3DTweenRecord& r, bool scale);
-
-  static constexpr std::uint64_t kSettled = 1;
-  std::uint64_t& Mark(const Velmor3DTweenRecord& r) {
-    return marks_[static_cast<std::size_t>(&r - records_.data())];
-  }
-  std::uint64_t Mark(const Velmor3DTweenRecord& r) const {
-    return marks_[static_cast<std::size_t>(&r - records_.data())];
-  }
+  static bool ReadInto(Slot& s, bool scale);
 
   std::vector<Velmor3DTweenRecord> records_;
+  std::vector<Velmor3DTweenPoses> poses_;
+  // One per record, at the same index (see Velmor3DTweenTarget). Apart from the records, so that
+  // the check of whether a record's object moved, and an entity's own moves, read only this.
+  std::vector<Velmor3DTweenTarget> targets_;
   // One per record, at the same index: the epoch at which the record last knew what its object
   // shows, shifted up by one, and the settled flag in the lowest bit. Apart from the records, so
   // that the walks over idle records read eight bytes per record.
@@ -169,8 +205,7 @@ class Velmor3DTweenRecords {
   // Epoch 0 is never current, so a fresh record knows nothing.
   std::uint64_t epoch_ = 1;
   std::uint64_t changesAfterLastWalk_ = ~std::uint64_t{0};
+  std::uint64_t stampAfterLastWalk_ = ~std::uint64_t{0};
   // The engine's maths object, looked up once per walk rather than once per record.
   CTVMathLibrary* maths_ = nullptr;
-  // The record the current step has reached (see Reached); each step starts with none.
-  const Velmor3DTweenRecord* reached_ = nullptr;
 };

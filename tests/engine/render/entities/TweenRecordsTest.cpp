@@ -2,10 +2,14 @@
 // entity between two captures or two frames, every frame shows what reading and writing every
 // entity in turn would show.
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <random>
+#include <sstream>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -203,6 +207,144 @@ TEST_F(EntityTest, AnEngineObjectReplacedBetweenCapturesIsReadAfresh) {
   ExpectNear(Shown(*mesh), {-4, 0, 0});
 }
 
+TEST_F(EntityTest, AnEntityHandedAnotherObjectWhileNothingMovesPutsItWhereTheEntityIs) {
+  auto mesh = engine->CreateBox(1, 1, 1, 0);
+  auto other = engine->TVScene->CreateMeshBuilder("Other");
+  other->SetPosition(-4, 0, 0);
+  Step(5, *mesh);
+  Step(5, *mesh);
+  Velmor3DEntity::TweenAll(0.5f);
+  // No transform moves from here on: only the hold is pointed elsewhere.
+  mesh->TVMeshHandle = other;
+  Step([] {});
+  Velmor3DEntity::TweenAll(0.5f);
+  ExpectNear(other->GetPosition(), {5, 0, 0});
+}
+
+// Random steps, frames and moves (by the entities, behind them straight on their engine objects,
+// and holds handed between objects) against a model that reads and writes every entity in turn.
+// After every operation each engine object must be where the model puts it.
+class TweenModel {
+ public:
+  struct Pos {
+    float x = 0, z = 0;
+  };
+  TweenModel(int entities, int spares) : from(entities), to(entities), fresh(entities, true) {
+    for (int e = 0; e < entities; ++e) holds.push_back(e);
+    objects.resize(entities + spares);
+    for (int s = 0; s < spares; ++s) free.push_back(entities + s);
+  }
+  void CaptureBegin() {
+    for (std::size_t e = 0; e < holds.size(); ++e) {
+      Pos& shown = objects[holds[e]];
+      if (fresh[e]) to[e] = shown;
+      shown = to[e];
+      from[e] = to[e];
+    }
+  }
+  void CaptureEnd() {
+    for (std::size_t e = 0; e < holds.size(); ++e) {
+      to[e] = objects[holds[e]];
+      if (fresh[e]) from[e] = to[e];
+      fresh[e] = false;
+    }
+  }
+  void Tween(float f) {
+    for (std::size_t e = 0; e < holds.size(); ++e)
+      objects[holds[e]] = {from[e].x + (to[e].x - from[e].x) * f,
+                           from[e].z + (to[e].z - from[e].z) * f};
+  }
+  std::vector<Pos> objects;  // entities' own first, then the spares
+  std::vector<int> holds;    // per entity, which object it holds
+  std::vector<int> free;     // objects no entity holds
+  std::vector<Pos> from, to;
+  std::vector<bool> fresh;
+};
+
+TEST_F(EntityTest, RandomStepsFramesAndMovesShowWhatReadingAndWritingEveryEntityWould) {
+  constexpr int kEntities = 5, kSpares = 3;
+  for (unsigned seed = 1; seed <= 12; ++seed) {
+    std::mt19937 random(seed);
+    auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    auto place = [&] {
+      return TweenModel::Pos{static_cast<float>(pick(9) - 4), static_cast<float>(pick(5))};
+    };
+    std::vector<std::shared_ptr<Velmor3DMesh>> meshes;
+    std::vector<std::shared_ptr<CTVMesh>> objects;
+    for (int e = 0; e < kEntities; ++e) {
+      meshes.push_back(engine->CreateBox(1, 1, 1, 0));
+      objects.push_back(meshes.back()->TVMeshHandle);
+    }
+    TweenModel model(kEntities, kSpares);
+    for (int s = 0; s < kSpares; ++s) {
+      objects.push_back(engine->TVScene->CreateMeshBuilder("Spare"));
+      model.objects[kEntities + s] = {static_cast<float>(10 + s), 0};
+      objects.back()->SetPosition(static_cast<float>(10 + s), 0, 0);
+    }
+    std::ostringstream log;
+    auto moveEntity = [&] {
+      const int e = pick(kEntities);
+      const TweenModel::Pos p = place();
+      meshes[e]->SetPosition(p.x, 0, p.z);
+      model.objects[model.holds[e]] = p;
+      log << " move entity " << e;
+    };
+    auto moveObject = [&] {
+      const int o = pick(kEntities + kSpares);
+      const TweenModel::Pos p = place();
+      objects[o]->SetPosition(p.x, 0, p.z);
+      model.objects[o] = p;
+      log << " move object " << o;
+    };
+    for (int op = 0; op < 150; ++op) {
+      switch (pick(6)) {
+        case 0:
+        case 1: {
+          log << "\nstep:";
+          Velmor3DEntity::CaptureAllDynamic_Begin();
+          model.CaptureBegin();
+          for (int n = pick(3); n > 0; --n) pick(4) == 0 ? moveObject() : moveEntity();
+          Velmor3DEntity::CaptureAllDynamic_End();
+          model.CaptureEnd();
+          break;
+        }
+        case 2:
+        case 3: {
+          const float f = static_cast<float>(pick(5)) / 4;
+          log << "\ntween " << f;
+          Velmor3DEntity::TweenAll(f);
+          model.Tween(f);
+          break;
+        }
+        case 4:
+          log << "\nbetween:";
+          pick(2) == 0 ? moveObject() : moveEntity();
+          break;
+        default: {
+          const int e = pick(kEntities);
+          const int slot = pick(kSpares);
+          std::swap(model.holds[e], model.free[slot]);
+          meshes[e]->TVMeshHandle = objects[model.holds[e]];
+          log << "\nentity " << e << " holds object " << model.holds[e];
+          break;
+        }
+      }
+      for (int o = 0; o < kEntities + kSpares; ++o) {
+        const cTV_3DVECTOR shown = objects[o]->GetPosition();
+        if (std::abs(shown.x - model.objects[o].x) > 1e-4f ||
+            std::abs(shown.z - model.objects[o].z) > 1e-4f) {
+          ADD_FAILURE() << "seed " << seed << ", object " << o << " at (" << shown.x << ", "
+                        << shown.z << "), expected (" << model.objects[o].x << ", "
+                        << model.objects[o].z << ") after:" << log.str();
+          return;
+        }
+      }
+    }
+    for (auto& m : meshes) m->Destroy(0, 0);
+    for (auto& o : objects) engine->TVScene->DestroyMesh(o);
+  }
+}
+
 // Hands out one fixed block (and its size again and again): the next wrapper takes a released
 // one's address, which a general allocator does only by chance.
 template <class T>
@@ -327,8 +469,8 @@ TEST_F(EntityTest, ACameraRotationIsRememberedAsTheCameraHoldsIt) {
   Velmor3DEntity::TweenAll(0.5f);
   const cTV_3DQUATERNION held = camera->TVCameraHandle->GetQuaternion();
   Step([] {});
-  ASSERT_NE(camera->TweenState(), nullptr);
-  const cTV_3DQUATERNION to = camera->TweenState()->TweenTo.Rotation;
+  ASSERT_NE(camera->TweenPoses(), nullptr);
+  const cTV_3DQUATERNION to = camera->TweenPoses()->TweenTo.Rotation;
   EXPECT_EQ(to.x, held.x);
   EXPECT_EQ(to.y, held.y);
   EXPECT_EQ(to.z, held.z);

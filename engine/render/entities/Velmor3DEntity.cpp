@@ -54,11 +54,6 @@ const Velmor3DTweenPoses* Velmor3DEntity::TweenPoses() const {
   return &Velmor3DTweenRecords::Get().PosesAt(static_cast<std::size_t>(TweenSlot));
 }
 
-const Velmor3DTweenTarget* Velmor3DEntity::TweenTarget() const {
-  if (TweenSlot < 0) return nullptr;
-  return &Velmor3DTweenRecords::Get().TargetAt(static_cast<std::size_t>(TweenSlot));
-}
-
 void Velmor3DEntity::SetTweenKind(const Velmor3DTweenKind* kind) {
   TweenKind = kind;
   if (TweenSlot >= 0) Velmor3DTweenRecords::Get().SetKind(TweenSlot, kind);

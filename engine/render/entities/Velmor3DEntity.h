@@ -11,6 +11,7 @@
 // transforms live apart from the entities, in the dense tween records (Velmor3DTweenRecords.h)
 // that the walks go through; DynamicList keeps the dynamic entities in the order they joined.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -18,16 +19,27 @@
 #include "foundation/tv3d65/core/CTVMathLibrary.h"
 #include "foundation/tv3d65/core/TVValueRecords.h"
 
+namespace platform::gfx {
+class TransformValues;
+}
+
 struct Velmor3DTweenKind;
 struct Velmor3DTweenPoses;
-struct Velmor3DTweenTarget;
 struct Velmor3DTweenRecord;
 
 class Velmor3DEntity {
-  // First, beside the virtual table pointer: a move of an entity (a virtual call, then the
-  // record) then reads one cache line of the entity itself.
+  // First, beside the virtual table pointer: a move of an entity (a virtual call, then its
+  // object's transform) then reads one cache line of the entity itself.
   // This entity's place in the class-wide tween records while it is dynamic, else -1.
   int TweenSlot = -1;
+
+ protected:
+  // For kinds whose engine object has a scene transform: where that object keeps its transform
+  // values (null: nowhere, a dead handle), as found while the tween records' TargetStamp was
+  // `KnownStamp` (0: not found yet). Good while the stamp holds: it changes whenever any entity's
+  // hold on its object is pointed elsewhere and whenever an engine object or wrapper comes or goes.
+  std::uint64_t KnownStamp = 0;
+  platform::gfx::TransformValues* KnownTransform = nullptr;
 
  public:
   using List = velmor::InstanceList<Velmor3DEntity>;
@@ -52,8 +64,6 @@ class Velmor3DEntity {
   const Velmor3DTweenRecord* TweenState() const;
   // This entity's captured and shown transforms while it is dynamic, else null (valid as above).
   const Velmor3DTweenPoses* TweenPoses() const;
-  // Where the walks last found this entity's engine object (null while it has no record).
-  const Velmor3DTweenTarget* TweenTarget() const;
 
   // Flips Enabled without touching any draw list.
   virtual int ToggleEnabled();

@@ -22,13 +22,17 @@ constexpr bool kHasTransform = requires(O& o) {
 // K: the kind, B: its base, O: its engine object, R: its rules.
 
 template <class K, class B, class O, Velmor3DTransformRules R>
-bool Velmor3DTransform<K, B, O, R>::KnownValues(platform::gfx::TransformValues*& values) const {
-  if constexpr (kHasTransform<O>) {
-    const Velmor3DTweenTarget* found = this->TweenTarget();
-    if (!found) return false;
-    const Velmor3DTweenTarget& target = *found;
-    if (!target.Object || target.Stamp != Velmor3DTweenRecords::TargetStamp()) return false;
-    values = target.Transform;
+bool Velmor3DTransform<K, B, O, R>::KnownValues(platform::gfx::TransformValues*& values) {
+  // An object that normalises what it is given must be given it through its setters.
+  if constexpr (kHasTransform<O> && !R.ObjectNormalisesRotation) {
+    const std::uint64_t stamp = Velmor3DTweenRecords::TargetStamp();
+    if (this->KnownStamp != stamp) {
+      O* o = Object();
+      if (!o) return false;
+      this->KnownTransform = o->Transform();
+      this->KnownStamp = stamp;
+    }
+    values = this->KnownTransform;
     return true;
   }
   (void)values;

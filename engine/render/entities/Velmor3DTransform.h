@@ -67,11 +67,11 @@ class Velmor3DTransform : public Base {
 
  private:
   Obj* Object() { return static_cast<Kind*>(this)->EngineObject(); }
-  // For kinds whose engine object has a scene transform: its values (null for a dead handle), got
-  // from the tween record's target while that is good, so a move or a read need not visit the
-  // wrapper, its table or the engine object (false: not known that way; go through the object).
-  // The same values either way: the target names the entity's object while its stamp holds.
-  bool KnownValues(platform::gfx::TransformValues*& values) const;
+  // For kinds whose engine object has a scene transform: its values (null for a dead handle), kept
+  // in the entity while they are good (KnownStamp), so a move or a read need not visit the
+  // wrapper, its table or the engine object (false: the entity has no engine object, or its kind
+  // no scene transform; go through the object).
+  bool KnownValues(platform::gfx::TransformValues*& values);
   // The kind's way to its engine object for the class-wide capture and tween walks.
   static bool Reach(Velmor3DEntity& entity, Velmor3DTweenTarget& target);
   static bool ReadPose(Velmor3DEntity& entity, Velmor3DPose& pose);

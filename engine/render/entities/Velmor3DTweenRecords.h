@@ -13,7 +13,8 @@
 // - Meshes and actors keep where their object's transform values live (`Velmor3DTweenTarget`; the
 //   values of objects made one after another lie side by side), so the walks reach them without
 //   the entity, the wrapper and its table while no engine object or wrapper comes or goes and no
-//   entity's hold on its object is pointed elsewhere. The entity's own moves use the same target.
+//   entity's hold on its object is pointed elsewhere. The entity's own moves keep the same in
+//   the entity (Velmor3DEntity::KnownTransform).
 // - A write that would leave the engine object as it is (an entity that did not move during the
 //   step, or a restore of what the last frame already showed) is skipped; so is the read at the end
 //   of a step in which no transform changed.
@@ -196,7 +197,7 @@ class Velmor3DTweenRecords {
   std::vector<Velmor3DTweenRecord> records_;
   std::vector<Velmor3DTweenPoses> poses_;
   // One per record, at the same index (see Velmor3DTweenTarget). Apart from the records, so that
-  // the check of whether a record's object moved, and an entity's own moves, read only this.
+  // the check of whether the object of a record that did not move moved reads only this.
   std::vector<Velmor3DTweenTarget> targets_;
   // One per record, at the same index: the epoch at which the record last knew what its object
   // shows, shifted up by one, and the settled flag in the lowest bit. Apart from the records, so

@@ -250,7 +250,8 @@ using velmor::bench::BestSeconds;
 // Cells per side: 71 -> 10,082 triangles, 224 -> 100,352, 708 -> 1,002,528.
 void BM_SightRays(benchmark::State& state) {
   Level& level = TheLevel(static_cast<int>(state.range(0)));
-  int hits = 0;
+  // The first pass builds the world's trees, once per level load: not a cost of the rays.
+  int hits = level.BindingPass();
   for (auto _ : state) hits = level.BindingPass();
   state.SetItemsProcessed(state.iterations() * kRays);
   state.counters["rays/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * kRays,

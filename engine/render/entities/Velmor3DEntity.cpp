@@ -12,7 +12,7 @@ Velmor3DEntity::Velmor3DEntity() {
 }
 
 Velmor3DEntity::~Velmor3DEntity() {
-  LeaveTweenRecords();
+  LeaveTweenRecords(false);
 }
 
 Velmor3DEntity::List& Velmor3DEntity::StaticList() {
@@ -39,13 +39,18 @@ const Velmor3DTweenRecord* Velmor3DEntity::TweenState() const {
 }
 
 void Velmor3DEntity::JoinTweenRecords() {
-  LeaveTweenRecords();
-  TweenSlot = Velmor3DTweenRecords::Get().Add(*this, TweenKind);
+  LeaveTweenRecords(true);
+  TweenSlot = Velmor3DTweenRecords::Get().Add(*this, TweenKind, LeftPoses.get());
+  LeftPoses.reset();
 }
 
-void Velmor3DEntity::LeaveTweenRecords() {
+void Velmor3DEntity::LeaveTweenRecords(bool keepPoses) {
   if (TweenSlot < 0) return;
-  Velmor3DTweenRecords::Get().Remove(TweenSlot);
+  Velmor3DTweenRecords& store = Velmor3DTweenRecords::Get();
+  if (keepPoses)
+    LeftPoses =
+        std::make_unique<Velmor3DTweenPoses>(store.PosesAt(static_cast<std::size_t>(TweenSlot)));
+  store.Remove(TweenSlot);
   TweenSlot = -1;
 }
 
@@ -68,7 +73,7 @@ int Velmor3DEntity::SetStatic() {
   DynamicLink.Unlink();
   StaticLink.Unlink();
   StaticList().PushBack(StaticLink);
-  LeaveTweenRecords();
+  LeaveTweenRecords(true);
   Static = 1;
   return 0;
 }
@@ -86,7 +91,7 @@ int Velmor3DEntity::SetDynamic() {
 int Velmor3DEntity::Destroy(int /*mode*/, int /*keepBrushes*/) {
   DynamicLink.Unlink();
   StaticLink.Unlink();
-  LeaveTweenRecords();
+  LeaveTweenRecords(true);
   return 0;
 }
 
@@ -101,7 +106,8 @@ constexpr std::size_t kPrefetchAhead = 8;
 
 // skipSettled: the step does nothing on a record that is settled and knows its object (true of
 // both captures, and of a tween by a fraction of 0 or more: see Velmor3DTweenRecords), and most
-// walks find most records so, so the walk passes them over itself instead of calling the step.
+// walks find most records so, so the walk passes them over itself instead of calling the step;
+// a settled record that learns again from its target alone (IdleAfterRefresh) is passed too.
 template <class Step>
 int WalkRecords(bool skipSettled, Step step) {
   Velmor3DTweenRecords& store = Velmor3DTweenRecords::Get();

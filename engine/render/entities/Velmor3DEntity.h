@@ -37,7 +37,7 @@ class Velmor3DEntity {
   // For kinds whose engine object has a scene transform: where that object keeps its transform
   // values (null: nowhere, a dead handle), as found while the tween records' TargetStamp was
   // `KnownStamp` (0: not found yet). Good while the stamp holds: it changes whenever any entity's
-  // hold on its object is pointed elsewhere and whenever an engine object or wrapper comes or goes.
+  // hold on its object is pointed elsewhere, an engine object comes or goes or a wrapper goes.
   std::uint64_t KnownStamp = 0;
   platform::gfx::TransformValues* KnownTransform = nullptr;
 
@@ -59,8 +59,8 @@ class Velmor3DEntity {
 
   static List& StaticList();
   static List& DynamicList();
-  // This entity's captured transforms while it is dynamic, else null (valid until the next entity
-  // joins or leaves the dynamic ones).
+  // This entity's tween record (its kind and entity) while it is dynamic, else null (valid until
+  // the next entity joins or leaves the dynamic ones).
   const Velmor3DTweenRecord* TweenState() const;
   // This entity's captured and shown transforms while it is dynamic, else null (valid as above).
   const Velmor3DTweenPoses* TweenPoses() const;
@@ -122,6 +122,11 @@ class Velmor3DEntity {
  private:
   friend class Velmor3DTweenRecords;
   const Velmor3DTweenKind* TweenKind = nullptr;
+  // The transforms of its record while it has none (static, or destroyed), given back to the
+  // record it gets when it is dynamic again: a frame tweened before the next capture shows them.
+  std::unique_ptr<Velmor3DTweenPoses> LeftPoses;
+  // Takes a record (starting from LeftPoses when it has them).
   void JoinTweenRecords();
-  void LeaveTweenRecords();
+  // Gives up its record, keeping its transforms in LeftPoses unless the entity goes.
+  void LeaveTweenRecords(bool keepPoses);
 };

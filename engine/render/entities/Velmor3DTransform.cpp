@@ -214,7 +214,10 @@ bool Velmor3DTransform<K, B, O, R>::Reach(Velmor3DEntity& entity, Velmor3DTweenT
     const std::uint64_t stamp = Velmor3DTweenRecords::TargetStamp();
     if (o != target.Object || stamp != target.Stamp) {
       platform::gfx::TransformValues* values = o->Transform();
-      target = {o, values, values ? values->LastChangePlace() : nullptr, stamp};
+      // Still the same values (objects came or went elsewhere): what the record saw of them still
+      // says whether they changed. A place handed to another transform gets a new last change.
+      const std::uint64_t seen = values && values == target.Transform ? target.Seen : 0;
+      target = {o, values, values ? values->LastChangePlace() : nullptr, stamp, seen};
     }
   }
   return true;

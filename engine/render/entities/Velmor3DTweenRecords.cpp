@@ -108,9 +108,13 @@ Velmor3DTweenRecords& Velmor3DTweenRecords::Get() {
   return *store;
 }
 
-int Velmor3DTweenRecords::Add(Velmor3DEntity& entity, const Velmor3DTweenKind* kind) {
+int Velmor3DTweenRecords::Add(Velmor3DEntity& entity, const Velmor3DTweenKind* kind,
+                              const Velmor3DTweenPoses* poses) {
   Velmor3DTweenRecord& r = records_.emplace_back();
-  poses_.emplace_back();
+  if (poses)
+    poses_.push_back(*poses);
+  else
+    poses_.emplace_back();
   marks_.push_back(0);
   targets_.emplace_back();
   r.Entity = &entity;

@@ -6,15 +6,16 @@
 //
 // - Each record remembers the transform it last read from or wrote to its engine object
 //   (`Shown`). That memory holds at once while no scene transform anywhere has changed since the
-//   entity system's last walk (platform::gfx::SceneTransform::ChangeCount). After a change, a
-//   record of a mesh or an actor checks its own object's transform (its last change against the
-//   one the record saw, `Velmor3DTweenTarget`), so entities that did not move are not read or
-//   written again; other kinds read and write everything.
+//   entity system's last walk (platform::gfx::SceneTransform::ChangeCount) and no target may have
+//   gone stale (Velmor3DTweenRecords::TargetStamp). After either, a record of a mesh or an actor
+//   checks its own object's transform (its last change against the one the record saw,
+//   `Velmor3DTweenTarget`), so entities that did not move are not read or written again; other
+//   kinds read and write everything.
 // - Meshes and actors keep where their object's transform values live (`Velmor3DTweenTarget`; the
 //   values of objects made one after another lie side by side), so the walks reach them without
-//   the entity, the wrapper and its table while no engine object or wrapper comes or goes and no
-//   entity's hold on its object is pointed elsewhere. The entity's own moves keep the same in
-//   the entity (Velmor3DEntity::KnownTransform).
+//   the entity, the wrapper and its table while no engine object comes or goes, no wrapper goes
+//   and no entity's hold on its object is pointed elsewhere. The entity's own moves keep the same
+//   in the entity (Velmor3DEntity::KnownTransform).
 // - A write that would leave the engine object as it is (an entity that did not move during the
 //   step, or a restore of what the last frame already showed) is skipped; so is the read at the end
 //   of a step in which no transform changed.
@@ -41,8 +42,8 @@ struct Velmor3DPose {
 
 // Where a record last found its entity's engine object and that object's scene transform (null: a
 // dead handle, which reads as zero values and the identity rotation and takes no writes). Good
-// while no entity's hold on its engine object was pointed elsewhere and no engine object, mesh
-// wrapper or actor wrapper came or went since (`Stamp`): the walks then reach the transform
+// while no entity's hold on its engine object was pointed elsewhere, no engine object came or went
+// and no mesh or actor wrapper went since (`Stamp`): the walks then reach the transform
 // without visiting the entity, its wrapper or the wrapper's table.
 struct Velmor3DTweenTarget {
   const void* Object = nullptr;
@@ -112,8 +113,9 @@ class Velmor3DTweenRecords {
   const Velmor3DTweenPoses& PosesAt(std::size_t slot) const { return poses_[slot]; }
   // Where the record at `slot` last found its engine object.
   const Velmor3DTweenTarget& TargetAt(std::size_t slot) const { return targets_[slot]; }
-  // Appends a record for the entity and answers its index.
-  int Add(Velmor3DEntity& entity, const Velmor3DTweenKind* kind);
+  // Appends a record for the entity (with `poses`, else blank ones) and answers its index.
+  int Add(Velmor3DEntity& entity, const Velmor3DTweenKind* kind,
+          const Velmor3DTweenPoses* poses = nullptr);
   // Removes the record at `slot`; the entity of the record that takes its place learns its index.
   void Remove(int slot);
   // The record at `slot` reaches its object another way from now on: it knows nothing of it.
@@ -133,15 +135,15 @@ class Velmor3DTweenRecords {
     if (Idle(index)) return true;
     if ((marks_[index] & kSettled) == 0) return false;
     // A current stamp is only ever given by a kind's Reach, together with the object, and a
-    // record's Seen is not 0 only while its target has a transform (see Refresh).
+    // record's Seen is not 0 only while its target has a transform (Reach, Write and ReadInto).
     const Velmor3DTweenTarget& t = targets_[index];
     if (t.Seen == 0 || t.Stamp != TargetStamp() || *t.Change != t.Seen) return false;
     marks_[index] = (epoch_ << 1) | kSettled;
     return true;
   }
 
-  // What a cached target is good for: it changes whenever an engine object or wrapper comes or
-  // goes and whenever an entity's hold on its engine object is pointed elsewhere.
+  // What a cached target is good for: it changes whenever an engine object comes or goes, a mesh
+  // or actor wrapper goes, or an entity's hold on its engine object is pointed elsewhere.
   static std::uint64_t TargetStamp() {
     // The counts only grow, so their sum changes whenever one does; it starts above 0, which a
     // fresh target holds.

@@ -20,6 +20,7 @@
 #include "foundation/tv3d65/core/CTVCamera.h"
 #include "foundation/tv3d65/core/CTVScene.h"
 #include "foundation/tv3d65/geometry/CTVMesh.h"
+#include "platform/gfx/core/SceneTransform.h"
 #include "platform/gfx/geometry/SceneMeshes.h"
 #include "tests/support/EntityTestSupport.h"
 
@@ -221,21 +222,53 @@ TEST_F(EntityTest, AnEntityHandedAnotherObjectWhileNothingMovesPutsItWhereTheEnt
   ExpectNear(other->GetPosition(), {5, 0, 0});
 }
 
-// Random steps, frames and moves (by the entities, behind them straight on their engine objects,
-// and holds handed between objects) against a model that reads and writes every entity in turn.
-// After every operation each engine object must be where the model puts it.
+// Objects made and destroyed elsewhere change no still entity's object: the walks must not write
+// them again (each write would count as a move), yet still see one moved behind them.
+TEST_F(EntityTest, ObjectsMadeOrDestroyedElsewhereLeaveStillEntitiesUnwritten) {
+  std::vector<std::shared_ptr<Velmor3DMesh>> meshes;
+  for (int i = 0; i < 4; ++i) meshes.push_back(engine->CreateBox(1, 1, 1, 0));
+  Step([&] { meshes[0]->SetPosition(3, 0, 0); });
+  Step([] {});
+  Velmor3DEntity::TweenAll(0.5f);
+  auto elsewhere = engine->TVScene->CreateMeshBuilder("Elsewhere");
+  std::uint64_t before = platform::gfx::SceneTransform::ChangeCount();
+  Step([] {});
+  Velmor3DEntity::TweenAll(0.5f);
+  EXPECT_EQ(platform::gfx::SceneTransform::ChangeCount(), before);
+  engine->TVScene->DestroyMesh(elsewhere);
+  before = platform::gfx::SceneTransform::ChangeCount();
+  Step([] {});
+  Velmor3DEntity::TweenAll(0.5f);
+  EXPECT_EQ(platform::gfx::SceneTransform::ChangeCount(), before);
+  // Moved behind the walks while another object is made: put back by the next capture.
+  meshes[0]->TVMeshHandle->SetPosition(9, 0, 0);
+  elsewhere = engine->TVScene->CreateMeshBuilder("Elsewhere");
+  Step([] {});
+  Velmor3DEntity::TweenAll(0.5f);
+  ExpectNear(Shown(*meshes[0]), {3, 0, 0});
+}
+
+// Random steps, frames and moves (by the entities, behind them straight on their engine objects),
+// holds handed between objects, entities made static and dynamic again and objects made between
+// walks, against a model that reads and writes every dynamic entity in turn. After every operation
+// each engine object must be where the model puts it.
 class TweenModel {
  public:
   struct Pos {
     float x = 0, z = 0;
   };
-  TweenModel(int entities, int spares) : from(entities), to(entities), fresh(entities, true) {
-    for (int e = 0; e < entities; ++e) holds.push_back(e);
-    objects.resize(entities + spares);
-    for (int s = 0; s < spares; ++s) free.push_back(entities + s);
+  explicit TweenModel(int entities)
+      : holds(entities),
+        from(entities),
+        to(entities),
+        fresh(entities, true),
+        still(entities, false) {
+    for (int e = 0; e < entities; ++e) holds[e] = e;
+    objects.resize(entities);
   }
   void CaptureBegin() {
     for (std::size_t e = 0; e < holds.size(); ++e) {
+      if (still[e]) continue;
       Pos& shown = objects[holds[e]];
       if (fresh[e]) to[e] = shown;
       shown = to[e];
@@ -244,25 +277,30 @@ class TweenModel {
   }
   void CaptureEnd() {
     for (std::size_t e = 0; e < holds.size(); ++e) {
+      if (still[e]) continue;
       to[e] = objects[holds[e]];
       if (fresh[e]) from[e] = to[e];
       fresh[e] = false;
     }
   }
   void Tween(float f) {
-    for (std::size_t e = 0; e < holds.size(); ++e)
+    for (std::size_t e = 0; e < holds.size(); ++e) {
+      if (still[e]) continue;
       objects[holds[e]] = {from[e].x + (to[e].x - from[e].x) * f,
                            from[e].z + (to[e].z - from[e].z) * f};
+    }
   }
-  std::vector<Pos> objects;  // entities' own first, then the spares
+  std::vector<Pos> objects;  // entities' own first, then the others in the order they were made
   std::vector<int> holds;    // per entity, which object it holds
   std::vector<int> free;     // objects no entity holds
   std::vector<Pos> from, to;
   std::vector<bool> fresh;
+  std::vector<bool> still;  // static: no walk reads or writes it
 };
 
 TEST_F(EntityTest, RandomStepsFramesAndMovesShowWhatReadingAndWritingEveryEntityWould) {
-  constexpr int kEntities = 5, kSpares = 3;
+  // More entities than the walks look ahead.
+  constexpr int kEntities = 12, kMostObjects = 20;
   for (unsigned seed = 1; seed <= 12; ++seed) {
     std::mt19937 random(seed);
     auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
@@ -275,13 +313,17 @@ TEST_F(EntityTest, RandomStepsFramesAndMovesShowWhatReadingAndWritingEveryEntity
       meshes.push_back(engine->CreateBox(1, 1, 1, 0));
       objects.push_back(meshes.back()->TVMeshHandle);
     }
-    TweenModel model(kEntities, kSpares);
-    for (int s = 0; s < kSpares; ++s) {
-      objects.push_back(engine->TVScene->CreateMeshBuilder("Spare"));
-      model.objects[kEntities + s] = {static_cast<float>(10 + s), 0};
-      objects.back()->SetPosition(static_cast<float>(10 + s), 0, 0);
-    }
+    TweenModel model(kEntities);
     std::ostringstream log;
+    auto makeObject = [&] {
+      const TweenModel::Pos p = place();
+      objects.push_back(engine->TVScene->CreateMeshBuilder("Other"));
+      objects.back()->SetPosition(p.x, 0, p.z);
+      model.free.push_back(static_cast<int>(model.objects.size()));
+      model.objects.push_back(p);
+      log << " make object " << model.objects.size() - 1;
+    };
+    for (int i = 0; i < 3; ++i) makeObject();
     auto moveEntity = [&] {
       const int e = pick(kEntities);
       const TweenModel::Pos p = place();
@@ -290,20 +332,20 @@ TEST_F(EntityTest, RandomStepsFramesAndMovesShowWhatReadingAndWritingEveryEntity
       log << " move entity " << e;
     };
     auto moveObject = [&] {
-      const int o = pick(kEntities + kSpares);
+      const int o = pick(static_cast<int>(objects.size()));
       const TweenModel::Pos p = place();
       objects[o]->SetPosition(p.x, 0, p.z);
       model.objects[o] = p;
       log << " move object " << o;
     };
-    for (int op = 0; op < 150; ++op) {
-      switch (pick(6)) {
+    for (int op = 0; op < 200; ++op) {
+      switch (pick(9)) {
         case 0:
         case 1: {
           log << "\nstep:";
           Velmor3DEntity::CaptureAllDynamic_Begin();
           model.CaptureBegin();
-          for (int n = pick(3); n > 0; --n) pick(4) == 0 ? moveObject() : moveEntity();
+          for (int n = pick(4); n > 0; --n) pick(4) == 0 ? moveObject() : moveEntity();
           Velmor3DEntity::CaptureAllDynamic_End();
           model.CaptureEnd();
           break;
@@ -320,16 +362,35 @@ TEST_F(EntityTest, RandomStepsFramesAndMovesShowWhatReadingAndWritingEveryEntity
           log << "\nbetween:";
           pick(2) == 0 ? moveObject() : moveEntity();
           break;
-        default: {
+        case 5: {
           const int e = pick(kEntities);
-          const int slot = pick(kSpares);
+          const int slot = pick(static_cast<int>(model.free.size()));
           std::swap(model.holds[e], model.free[slot]);
           meshes[e]->TVMeshHandle = objects[model.holds[e]];
           log << "\nentity " << e << " holds object " << model.holds[e];
           break;
         }
+        case 6: {
+          const int e = pick(kEntities);
+          if (model.still[e]) {
+            meshes[e]->SetDynamic();
+            model.fresh[e] = true;
+          } else {
+            meshes[e]->SetStatic();
+          }
+          model.still[e] = !model.still[e];
+          log << "\nentity " << e << (model.still[e] ? " static" : " dynamic");
+          break;
+        }
+        default:
+          log << "\nbetween:";
+          if (static_cast<int>(objects.size()) < kMostObjects)
+            makeObject();
+          else
+            moveObject();
+          break;
       }
-      for (int o = 0; o < kEntities + kSpares; ++o) {
+      for (std::size_t o = 0; o < objects.size(); ++o) {
         const cTV_3DVECTOR shown = objects[o]->GetPosition();
         if (std::abs(shown.x - model.objects[o].x) > 1e-4f ||
             std::abs(shown.z - model.objects[o].z) > 1e-4f) {
@@ -341,7 +402,7 @@ TEST_F(EntityTest, RandomStepsFramesAndMovesShowWhatReadingAndWritingEveryEntity
       }
     }
     for (auto& m : meshes) m->Destroy(0, 0);
-    for (auto& o : objects) engine->TVScene->DestroyMesh(o);
+    for (int o : model.free) engine->TVScene->DestroyMesh(objects[o]);
   }
 }
 

@@ -173,7 +173,8 @@ bool Velmor3DTweenRecords::Refresh(Slot& s) {
   if (Knows(s)) return true;
   const Velmor3DTweenTarget& target = s.target;
   if (target.Seen == 0 || !s.r.Kind->Reach || !Reached(s)) return false;
-  // Reach has set Seen back to 0 if the entity's object or its transform's place changed.
+  // Reach has set Seen back to 0 if the entity's object keeps its transform elsewhere now; a place
+  // handed to another transform has a newer last change than any the record saw.
   if (!target.Change || target.Seen != *target.Change) return false;
   Learn(s);
   return true;

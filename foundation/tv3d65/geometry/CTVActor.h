@@ -150,8 +150,8 @@ class CTVActor : public CTVBaseClass {
   int SetQuaternion(const cTV_3DQUATERNION& q);
   cTV_3DQUATERNION GetQuaternion();
   // The engine object's transform values, or null when the handle names nothing. For the entities'
-  // capture and tween walks, which keep it while no engine object or wrapper comes or goes
-  // (platform::gfx::SceneTransform::LifeCount, CTVBaseClass::TransformWrapperReleases).
+  // capture and tween walks, which keep it while no engine object comes or goes and no wrapper
+  // goes (platform::gfx::SceneTransform::LifeCount, CTVBaseClass::TransformWrapperReleases).
   platform::gfx::TransformValues* Transform();
   int SetGroupEnable(int group, int enable);
   int GetGroupEnable(int group);

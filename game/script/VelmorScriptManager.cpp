@@ -33,6 +33,9 @@ namespace {
 const velmor::ClassStateReset kNativeState("VelmorScriptManager last native state",
                                            velmor::StateLayer::Game,
                                            &VelmorScriptManager::ResetNativeState);
+const velmor::ClassStateReset kPanicState("VelmorScriptManager pending panic",
+                                          velmor::StateLayer::Game,
+                                          &VelmorScriptManager::ResetPendingPanic);
 
 // The innermost point a panic returns to (see RunWithPanicRecovery). Plain data only: the way back
 // is a longjmp.
@@ -110,6 +113,10 @@ bool VelmorScriptManager::RunWithPanicRecovery(void (*body)(void*), void* contex
   if (setjmp(recovery.where) != 0) return false;
   body(context);
   return true;
+}
+
+void VelmorScriptManager::ResetPendingPanic() {
+  PanicPending() = false;
 }
 
 bool VelmorScriptManager::TakePanic() {

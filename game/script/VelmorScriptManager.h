@@ -56,8 +56,12 @@ class VelmorScriptManager {
   // the outermost engine call still has to end the game. True once per panic, when no engine call
   // into any machine is in progress any more (the caller then throws).
   static bool TakePanicAtOutermost() { return PanicPending() && TakePanic(); }
+  // Forgets a panic that no outermost engine call took (one met outside any call): a fresh start's
+  // first call must not report it.
+  static void ResetPendingPanic();
   // Engine calls into machines in progress, all machines together. Counted on every call: kept
-  // here so that counting costs no call.
+  // here so that counting costs no call. Needs no reset: every call's scope takes itself off it,
+  // a throw included.
   static int& EngineCallsInProgress() {
     static int calls = 0;
     return calls;

@@ -4,6 +4,7 @@
 
 #include "engine/files/VelmorArchive.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
+#include "foundation/core/ClassStateRegistry.h"
 #include "foundation/core/Error.h"
 #include "tests/support/Archives.h"
 #include "tests/support/ScriptTestSupport.h"
@@ -451,6 +452,15 @@ TEST_F(ScriptMachineTest, APanicIsLoggedAndReachesTheEngineAsARuntimeError) {
   EXPECT_EQ(lua_gettop(vm->LuaVM), top);
   EXPECT_TRUE(vm->SendToLua->List.empty());
   vm->SetMemoryLimit(0);
+}
+
+// A panic that no engine call took (met outside any) is not reported by a fresh start's first call.
+TEST_F(ScriptMachineTest, APanicNoCallTookIsForgottenAtAFreshStart) {
+  VelmorScriptManager::Panic(vm->LuaVM);
+  velmor::ResetClassWideState();
+  EXPECT_FALSE(VelmorScriptManager::TakePanicAtOutermost());
+  Run("function Poke() end");
+  EXPECT_EQ(vm->RunLuaFunction("Poke", 0, 0), "");
 }
 
 // A panic met inside a native call still ends at the engine's outermost call, not in the script.

@@ -211,14 +211,12 @@ bool Velmor3DTransform<K, B, O, R>::Reach(Velmor3DEntity& entity, Velmor3DTweenT
   O* o = static_cast<K&>(entity).EngineObject();
   if (!o) return false;
   if constexpr (kHasTransform<O>) {
-    const std::uint64_t stamp = Velmor3DTweenRecords::TargetStamp();
-    if (o != target.Object || stamp != target.Stamp) {
-      platform::gfx::TransformValues* values = o->Transform();
-      // Still the same values (objects came or went elsewhere): what the record saw of them still
-      // says whether they changed. A place handed to another transform gets a new last change.
-      const std::uint64_t seen = values && values == target.Transform ? target.Seen : 0;
-      target = {o, values, values ? values->LastChangePlace() : nullptr, stamp, seen};
-    }
+    platform::gfx::TransformValues* values = o->Transform();
+    // Still the same values (objects came or went elsewhere): what the record saw of them still
+    // says whether they changed. A place handed to another transform gets a new last change.
+    const std::uint64_t seen = values && values == target.Transform ? target.Seen : 0;
+    target = {values, values ? values->LastChangePlace() : nullptr,
+              Velmor3DTweenRecords::TargetStamp(), seen};
   }
   return true;
 }

@@ -163,7 +163,7 @@ void Velmor3DTweenRecords::EndWalk() {
 bool Velmor3DTweenRecords::Reached(Slot& s) {
   if (s.reached) return true;
   // A target found while the stamp was what it is now still names what the entity holds.
-  const bool good = s.target.Object && s.target.Stamp == TargetStamp();
+  const bool good = s.target.Stamp == TargetStamp();
   if (!good && !s.r.Kind->Reach(*s.r.Entity, s.target)) return false;
   s.reached = true;
   return true;

@@ -40,13 +40,12 @@ struct Velmor3DPose {
   cTV_3DVECTOR Scale;
 };
 
-// Where a record last found its entity's engine object and that object's scene transform (null: a
-// dead handle, which reads as zero values and the identity rotation and takes no writes). Good
-// while no entity's hold on its engine object was pointed elsewhere, no engine object came or went
-// and no mesh or actor wrapper went since (`Stamp`): the walks then reach the transform
+// Where a record last found its entity's engine object's transform values (null: a dead handle,
+// which reads as zero values and the identity rotation and takes no writes). Good while no
+// entity's hold on its engine object was pointed elsewhere, no engine object came or went and no
+// mesh or actor wrapper went since (`Stamp`, 0 until found): the walks then reach the transform
 // without visiting the entity, its wrapper or the wrapper's table.
 struct Velmor3DTweenTarget {
-  const void* Object = nullptr;
   platform::gfx::TransformValues* Transform = nullptr;
   // The transform's LastChangePlace (null with Transform): the end-of-step check of a record whose
   // object did not move reads eight dense bytes instead of the transform.
@@ -134,7 +133,7 @@ class Velmor3DTweenRecords {
   bool IdleAfterRefresh(std::size_t index) {
     if (Idle(index)) return true;
     if ((marks_[index] & kSettled) == 0) return false;
-    // A current stamp is only ever given by a kind's Reach, together with the object, and a
+    // A current stamp is only ever given by a kind's Reach, together with what it found, and a
     // record's Seen is not 0 only while its target has a transform (Reach, Write and ReadInto).
     const Velmor3DTweenTarget& t = targets_[index];
     if (t.Seen == 0 || t.Stamp != TargetStamp() || *t.Change != t.Seen) return false;

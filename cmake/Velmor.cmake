@@ -7,6 +7,61 @@ if(VELMOR_WERROR)
   list(APPEND VELMOR_WARNINGS -Werror)
 endif()
 
+# ccache, when the machine has it, makes a rebuild of unchanged files nearly free; nothing needs
+# it. Precompiled headers are only taken from its cache when it may skip their defines and times.
+find_program(VELMOR_CCACHE ccache)
+if(VELMOR_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
+  set(launcher ${CMAKE_COMMAND} -E env CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${VELMOR_CCACHE})
+  set(CMAKE_C_COMPILER_LAUNCHER ${launcher})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${launcher})
+endif()
+
+# A test build links some hundred programs, each with the whole game and its debug information;
+# the system's default linker spends most of a minute's compile on each. mold (or lld), when the
+# machine has it, links the same programs in a fraction of that; without either the default stays.
+include(CheckLinkerFlag)
+if(NOT DEFINED VELMOR_LINKER)
+  set(VELMOR_LINKER "")
+  foreach(linker mold lld)
+    check_linker_flag(CXX -fuse-ld=${linker} VELMOR_HAS_LINKER_${linker})
+    if(VELMOR_HAS_LINKER_${linker})
+      set(VELMOR_LINKER ${linker})
+      break()
+    endif()
+  endforeach()
+  set(VELMOR_LINKER ${VELMOR_LINKER} CACHE STRING "Linker for -fuse-ld= (empty: the compiler's default)")
+endif()
+if(VELMOR_LINKER)
+  add_link_options(-fuse-ld=${VELMOR_LINKER})
+endif()
+
+# The standard headers nearly every file includes are most of what the compiler reads for it
+# (libstdc++ in C++20 gives about 60,000 of a typical file's 66,000 lines), so they are
+# precompiled: once for each library, and once for all the programs of a kind (the tests, the
+# benchmarks and other programs), which reuse their host's header. The checks' clang-tidy reads
+# every file without it, so a file that leans on it for an include it lacks still fails there.
+option(VELMOR_PCH "Precompile the standard headers nearly every file includes" ON)
+set(VELMOR_PCH_STD
+  <algorithm> <array> <cmath> <cstddef> <cstdint> <cstdio> <cstdlib> <cstring> <filesystem>
+  <functional> <map> <memory> <optional> <span> <string> <string_view> <unordered_map> <utility>
+  <vector>)
+
+# velmor_precompile(<target> [<header>...]): precompiles the standard headers, and the given
+# library headers, for the target's own files.
+function(velmor_precompile target)
+  if(VELMOR_PCH)
+    target_precompile_headers(${target} PRIVATE ${VELMOR_PCH_STD} ${ARGN})
+  endif()
+endfunction()
+
+# velmor_reuse_precompiled(<target> <host>): the target's files take the host's precompiled
+# header; the two must be compiled with the same options.
+function(velmor_reuse_precompiled target host)
+  if(VELMOR_PCH)
+    target_precompile_headers(${target} REUSE_FROM ${host})
+  endif()
+endfunction()
+
 # velmor_glob(<out-var> <dir>...): every .cpp/.c under the given folders.
 function(velmor_glob out)
   set(found)
@@ -18,17 +73,19 @@ function(velmor_glob out)
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
-# velmor_library(<name> DIRS <dir>... [DEPS <target>...]): a static library of the folders' sources,
-# with the project root as include root ("foundation/core/Error.h"). A folder with no sources yet
+# velmor_library(<name> DIRS <dir>... [DEPS <target>...] [PCH <header>...]): a static library of
+# the folders' sources, with the project root as include root ("foundation/core/Error.h") and the
+# standard headers and the PCH ones precompiled. A folder with no sources yet
 # still gives a target (an INTERFACE library) so that dependents can link it already.
 function(velmor_library name)
-  cmake_parse_arguments(ARG "" "" "DIRS;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DIRS;DEPS;PCH" ${ARGN})
   velmor_glob(srcs ${ARG_DIRS})
   if(srcs)
     add_library(${name} STATIC ${srcs})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
     target_compile_options(${name} PRIVATE ${VELMOR_WARNINGS})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+    velmor_precompile(${name} ${ARG_PCH})
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR})

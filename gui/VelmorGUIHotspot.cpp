@@ -97,7 +97,9 @@ int VelmorGUIHotspot::Destroy() {
   Destroyed = 1;
   Owner = nullptr;
   if (g_active == this) g_active = nullptr;
-  auto keep = shared_from_this();
+  // Kept alive while it leaves the list; a gadget's destructor calls this, so it must not throw
+  // (weak_from_this, where shared_from_this would throw for a hotspot no one shares).
+  auto keep = weak_from_this().lock();
   std::erase_if(Hotspots(), [this](const auto& h) { return h.get() == this; });
   return 0;
 }

@@ -135,7 +135,9 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
   RTCScene rayScene = nullptr;
   std::vector<Body*> rayGeometryBody;  // by geometry identity in the ray scene
   std::vector<int> rayQueue;           // bodies changed or moved since the last ray
-  bool rayCommit = false;
+  // A scene answers rays only once committed, an empty one too: a world without bodies is
+  // committed by its first ray, which then meets nothing.
+  bool rayCommit = true;
   // Notes that the body moved, changed its shapes (`rebuild`) or was switched on or off.
   void QueueRays(Body* b, bool rebuild);
   void SyncRays();

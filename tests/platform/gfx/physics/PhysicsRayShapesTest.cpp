@@ -382,3 +382,17 @@ TEST(PhysicsRayShapes, NonFiniteInputMissesQuietly) {
   physics::RayShapeHit h;
   EXPECT_FALSE(physics::IntersectRayShape(s, {-5, 0, 0}, {10, 0, 0}, 1, h));
 }
+
+// A world with no bodies, or whose only body has no shapes, answers every ray "no hit" and says
+// nothing: the ray core is never asked about a scene it was not given.
+TEST(PhysicsRayShapes, EmptyWorldMissesQuietly) {
+  testing::internal::CaptureStderr();
+  PhysicsWorld empty;
+  EXPECT_FALSE(empty.RayCast({0, 5, 0}, {0, -5, 0}).hit);
+  EXPECT_FALSE(empty.RayBlocked({0, 5, 0}, {0, -5, 0}));
+  PhysicsWorld shapeless;
+  shapeless.CreateBody(0);
+  EXPECT_FALSE(shapeless.RayBlocked({0, 5, 0}, {0, -5, 0}));
+  EXPECT_FALSE(shapeless.RayCast({0, 5, 0}, {0, -5, 0}).hit);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}

@@ -38,7 +38,7 @@ endif()
 # The standard headers nearly every file includes are most of what the compiler reads for it
 # (libstdc++ in C++20 gives about 60,000 of a typical file's 66,000 lines), so they are
 # precompiled: once for each library, and once for all the programs of a kind (the tests, the
-# benchmarks and other programs), which reuse their host's header. The checks' clang-tidy reads
+# benchmarks, the fuzz replays), which reuse their host's header. The checks' clang-tidy reads
 # every file without it, so a file that leans on it for an include it lacks still fails there.
 option(VELMOR_PCH "Precompile the standard headers nearly every file includes" ON)
 set(VELMOR_PCH_STD

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <random>
 
 #include "foundation/binarytree/BinaryTree.h"
 #include "foundation/core/Error.h"
@@ -190,6 +191,39 @@ constexpr std::uint32_t kZip64EndSignature = 0x06064b50;
 constexpr std::size_t kEndRecordSize = 22;
 constexpr std::size_t kCentralRecordSize = 46;
 
+constexpr std::uint64_t kEncryptionHeaderSize = 12;
+
+// The traditional ZIP encryption: three keys stirred by the password and then by every plain byte.
+class ZipCipher {
+ public:
+  explicit ZipCipher(const std::string& password) {
+    for (char ch : password) Update(static_cast<std::uint8_t>(ch));
+  }
+  std::uint8_t Decode(std::uint8_t byte) {
+    const auto plain = static_cast<std::uint8_t>(byte ^ Stream());
+    Update(plain);
+    return plain;
+  }
+  std::uint8_t Encode(std::uint8_t plain) {
+    const auto byte = static_cast<std::uint8_t>(plain ^ Stream());
+    Update(plain);
+    return byte;
+  }
+
+ private:
+  std::uint8_t Stream() const {
+    const std::uint32_t t = (k2_ | 2u) & 0xFFFFu;
+    return static_cast<std::uint8_t>((t * (t ^ 1u)) >> 8);
+  }
+  void Update(std::uint8_t plain) {
+    k0_ = table_[(k0_ ^ plain) & 0xFFu] ^ (k0_ >> 8);
+    k1_ = (k1_ + (k0_ & 0xFFu)) * 134775813u + 1u;
+    k2_ = table_[(k2_ ^ (k1_ >> 24)) & 0xFFu] ^ (k2_ >> 8);
+  }
+  const z_crc_t* table_ = get_crc_table();
+  std::uint32_t k0_ = 0x12345678u, k1_ = 0x23456789u, k2_ = 0x34567890u;
+};
+
 // No deflate stream expands more than about 1032 times (258 bytes from a 2-bit code); a size
 // beyond that is a lie, refused before memory is taken for it.
 constexpr std::uint64_t kMaxDeflateRatio = 1032;
@@ -305,7 +339,9 @@ std::string CheckEntry(velmor::DataStream& s, ZipCentralEntry& c, std::uint64_t 
   if (!velmor::IsSafeEntryName(c.name)) {
     return "rejected: its name is empty, absolute or leads outside its folder";
   }
-  if (c.flags & 0x1) return "cannot be served: it is encrypted, and decryption is not available";
+  if (c.flags & 0x40) {
+    return "cannot be served: it uses strong encryption (only the traditional scheme is supported)";
+  }
   if (c.method != 0 && c.method != 8) {
     return "cannot be served: compression method " + std::to_string(c.method) +
            MethodName(c.method) + " is not supported (only stored and deflate)";
@@ -313,7 +349,12 @@ std::string CheckEntry(velmor::DataStream& s, ZipCentralEntry& c, std::uint64_t 
   if (c.uncompressedSize > kMaxEntrySize) {
     return "too large to extract (" + std::to_string(c.uncompressedSize) + " bytes)";
   }
-  if (c.method == 0 && c.compressedSize != c.uncompressedSize) {
+  // An encrypted entry's data begins with the scheme's 12-byte header.
+  const std::uint64_t header = (c.flags & 0x1) ? kEncryptionHeaderSize : 0;
+  if (c.compressedSize < header) {
+    return "damaged: encrypted, but too short to hold the encryption header";
+  }
+  if (c.method == 0 && c.compressedSize - header != c.uncompressedSize) {
     return "damaged: stored, but its sizes differ (" + std::to_string(c.compressedSize) + " and " +
            std::to_string(c.uncompressedSize) + " bytes)";
   }
@@ -527,12 +568,17 @@ std::string Inflate(const std::vector<std::uint8_t>& in, std::vector<std::uint8_
   return "corrupt data (zlib error " + std::to_string(rc) + ")";
 }
 
+// Decrypts `data` in place; false when the header's check byte shows the password is wrong.
+bool Decrypt(const std::string& password, std::vector<std::uint8_t>& data, std::uint8_t check) {
+  ZipCipher cipher(password);
+  for (std::uint8_t& byte : data) byte = cipher.Decode(byte);
+  return data.size() >= kEncryptionHeaderSize && data[kEncryptionHeaderSize - 1] == check;
+}
+
 }  // namespace
 
 bool ZipReader::ExtractInto(const std::string& name, int caseSensitive, const std::string& password,
                             std::vector<std::uint8_t>& out) {
-  // A password opens nothing more: plain entries need none, and encrypted ones cannot be served.
-  (void)password;
   if (!m_zipFile) return false;
   std::string entry;
   const ZipCentralEntry* found = FindCentral(name, caseSensitive, &entry);
@@ -546,6 +592,21 @@ bool ZipReader::ExtractInto(const std::string& name, int caseSensitive, const st
   if (!ReadAt(*m_zipFile, c.dataOffset, stored.data(), stored.size())) {
     LogZipError(m_name, entry, "cannot be read: the archive changed or is unreadable");
     return false;
+  }
+  if (c.flags & 0x1) {
+    // Plain entries need no password (one given is not used); encrypted ones need the right one.
+    if (password.empty()) {
+      LogZipError(m_name, entry, "cannot be served: it is encrypted and no password was given");
+      return false;
+    }
+    // The header's last byte repeats the CRC's top byte, or the time's when the sizes and CRC
+    // follow the data.
+    const auto check = static_cast<std::uint8_t>((c.flags & 0x8) ? c.time >> 8 : c.crc >> 24);
+    if (!Decrypt(password, stored, check)) {
+      LogZipError(m_name, entry, "cannot be decrypted: the password is wrong");
+      return false;
+    }
+    stored.erase(stored.begin(), stored.begin() + kEncryptionHeaderSize);
   }
   if (c.method == 0) {
     out = std::move(stored);
@@ -692,6 +753,102 @@ int ZipWriter::AddStream(velmor::DataStream* stream, const std::string& name,
                   InfoAt(std::time(nullptr)));
 }
 
+int ZipWriter::WritePlain(const std::uint8_t* data, std::size_t size, const std::string& name,
+                          const zip_fileinfo& info) {
+  const int zip64 = size >= 0xFFFFFFFFull ? 1 : 0;
+  int rc = zipOpenNewFileInZip3_64(m_zipFile, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
+                                   Z_DEFLATED, m_compressionLevel, 0, -MAX_WBITS, 8,
+                                   Z_DEFAULT_STRATEGY, nullptr, 0, zip64);
+  if (rc != ZIP_OK) {
+    LogZipError(m_name, name, "not added (minizip error " + std::to_string(rc) + ")");
+    return rc;
+  }
+  for (std::size_t at = 0; rc == ZIP_OK && at < size;) {
+    unsigned n = static_cast<unsigned>(std::min<std::size_t>(size - at, 1u << 30));
+    rc = zipWriteInFileInZip(m_zipFile, data + at, n);
+    at += n;
+  }
+  const int closeRc = zipCloseFileInZip(m_zipFile);
+  return Written(name, rc, closeRc);
+}
+
+// minizip's own encryption writes entries that no reader can decrypt (its key schedule reads
+// zlib's CRC table with the wrong element size), so the entry is deflated and encrypted here and
+// handed to minizip raw, with the encryption flag set.
+int ZipWriter::WriteEncrypted(const std::uint8_t* data, std::size_t size, const std::string& name,
+                              const std::string& password, const zip_fileinfo& info) {
+  uLong crc = crc32(0L, Z_NULL, 0);
+  for (std::size_t at = 0; at < size;) {
+    const auto n = static_cast<uInt>(std::min<std::size_t>(size - at, 1u << 30));
+    crc = crc32(crc, data + at, n);
+    at += n;
+  }
+  std::vector<std::uint8_t> packed(kEncryptionHeaderSize);
+  std::random_device random;
+  for (std::size_t i = 0; i + 2 < kEncryptionHeaderSize; ++i) {
+    packed[i] = static_cast<std::uint8_t>(random());
+  }
+  packed[10] = static_cast<std::uint8_t>(crc >> 16);
+  packed[11] = static_cast<std::uint8_t>(crc >> 24);  // the check byte a reader compares
+  z_stream zs{};
+  if (deflateInit2(&zs, m_compressionLevel, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) !=
+      Z_OK) {
+    LogZipError(m_name, name, "not added: deflate could not start (zlib)");
+    return ZIP_INTERNALERROR;
+  }
+  std::size_t in = 0;
+  int z = Z_OK;
+  constexpr std::size_t kChunk = std::size_t{1} << 20;
+  while (z == Z_OK) {
+    if (zs.avail_in == 0 && in < size) {
+      zs.next_in = const_cast<Bytef*>(data + in);
+      zs.avail_in = static_cast<uInt>(std::min(kChunk, size - in));
+      in += zs.avail_in;
+    }
+    const std::size_t at = packed.size();
+    packed.resize(at + kChunk);
+    zs.next_out = packed.data() + at;
+    zs.avail_out = static_cast<uInt>(kChunk);
+    z = deflate(&zs, in < size || zs.avail_in != 0 ? Z_NO_FLUSH : Z_FINISH);
+    packed.resize(packed.size() - zs.avail_out);
+    if (z == Z_BUF_ERROR) z = Z_OK;  // no progress possible without more room: go on
+  }
+  deflateEnd(&zs);
+  if (z != Z_STREAM_END) {
+    LogZipError(m_name, name,
+                "not added: it could not be deflated (zlib error " + std::to_string(z) + ")");
+    return ZIP_INTERNALERROR;
+  }
+  ZipCipher cipher(password);
+  for (std::uint8_t& byte : packed) byte = cipher.Encode(byte);
+
+  const int zip64 = size >= 0xFFFFFFFFull || packed.size() >= 0xFFFFFFFFull ? 1 : 0;
+  int rc = zipOpenNewFileInZip4_64(m_zipFile, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
+                                   Z_DEFLATED, m_compressionLevel, 1, -MAX_WBITS, 8,
+                                   Z_DEFAULT_STRATEGY, nullptr, 0, 0, 0x1, zip64);
+  if (rc != ZIP_OK) {
+    LogZipError(m_name, name, "not added (minizip error " + std::to_string(rc) + ")");
+    return rc;
+  }
+  for (std::size_t at = 0; rc == ZIP_OK && at < packed.size();) {
+    const auto n = static_cast<unsigned>(std::min<std::size_t>(packed.size() - at, 1u << 30));
+    rc = zipWriteInFileInZip(m_zipFile, packed.data() + at, n);
+    at += n;
+  }
+  const int closeRc = zipCloseFileInZipRaw64(m_zipFile, size, crc);
+  return Written(name, rc, closeRc);
+}
+
+int ZipWriter::Written(const std::string& name, int writeRc, int closeRc) {
+  if (writeRc != ZIP_OK || closeRc != ZIP_OK) {
+    LogZipError(m_name, name,
+                "could not be written whole (minizip error " +
+                    std::to_string(writeRc != ZIP_OK ? writeRc : closeRc) + ")");
+    return writeRc != ZIP_OK ? writeRc : closeRc;
+  }
+  return ZIP_OK;
+}
+
 int ZipWriter::AddBytes(const std::uint8_t* data, std::size_t size, const std::string& name,
                         const std::string& password, const zip_fileinfo& info) {
   if (!velmor::IsSafeEntryName(name)) {
@@ -704,36 +861,9 @@ int ZipWriter::AddBytes(const std::uint8_t* data, std::size_t size, const std::s
                     " bytes, more than the format allows (65535)");
     return 0;
   }
-  uLong crc = 0;
-  if (!password.empty()) {
-    crc = crc32(0L, Z_NULL, 0);
-    for (std::size_t at = 0; at < size;) {
-      uInt n = static_cast<uInt>(std::min<std::size_t>(size - at, 1u << 30));
-      crc = crc32(crc, data + at, n);
-      at += n;
-    }
-  }
-  int zip64 = size >= 0xFFFFFFFFull ? 1 : 0;
-  int rc =
-      zipOpenNewFileInZip3_64(m_zipFile, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
-                              Z_DEFLATED, m_compressionLevel, 0, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY,
-                              password.empty() ? nullptr : password.c_str(), crc, zip64);
-  if (rc != ZIP_OK) {
-    LogZipError(m_name, name, "not added (minizip error " + std::to_string(rc) + ")");
-    return 0;
-  }
-  for (std::size_t at = 0; rc == ZIP_OK && at < size;) {
-    unsigned n = static_cast<unsigned>(std::min<std::size_t>(size - at, 1u << 30));
-    rc = zipWriteInFileInZip(m_zipFile, data + at, n);
-    at += n;
-  }
-  int closeRc = zipCloseFileInZip(m_zipFile);
-  if (rc != ZIP_OK || closeRc != ZIP_OK) {
-    LogZipError(m_name, name,
-                "could not be written whole (minizip error " +
-                    std::to_string(rc != ZIP_OK ? rc : closeRc) + ")");
-    return 0;
-  }
+  const int rc = password.empty() ? WritePlain(data, size, name, info)
+                                  : WriteEncrypted(data, size, name, password, info);
+  if (rc != ZIP_OK) return 0;
   if (!m_zipFileList) m_zipFileList = std::make_shared<TZipFileList>();
   SZipFileEntry entry;
   entry.zipFileName = name;

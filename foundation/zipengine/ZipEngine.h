@@ -205,4 +205,11 @@ class ZipWriter : public ZipFile {
  private:
   int AddBytes(const std::uint8_t* data, std::size_t size, const std::string& name,
                const std::string& password, const zip_fileinfo& info);
+  // Each writes one entry and answers minizip's result (ZIP_OK when it was written whole).
+  int WritePlain(const std::uint8_t* data, std::size_t size, const std::string& name,
+                 const zip_fileinfo& info);
+  int WriteEncrypted(const std::uint8_t* data, std::size_t size, const std::string& name,
+                     const std::string& password, const zip_fileinfo& info);
+  // Logs a failed write or close of the entry; answers the first failure or ZIP_OK.
+  int Written(const std::string& name, int writeRc, int closeRc);
 };

@@ -105,15 +105,46 @@ TEST_F(ZipTest, CaseFlagAndPassword) {
   EXPECT_EQ(reader.ExtractFile("Textures/Wall.png", 1, "pw")->ReadAll(), "wall");
   EXPECT_EQ(reader.ExtractFileToBank("Textures/Wall.png", 1, "pw")->Size(), 4u);
 
-  // An encrypted entry is never handed out as plain data (there is no decryption), password or
-  // not, and the error says why.
-  std::string locked = Write({{"secret.txt", "hidden words"}}, "pw");
+  // An entry encrypted with the traditional scheme opens with its password; without one, or with
+  // a wrong one, it is not handed out and the error says why.
+  std::string locked = Write({{"secret.txt", "hidden words, hidden words, hidden words"}}, "pw");
   ASSERT_EQ(reader.OpenZip(locked), 1);
+  auto opened = reader.ExtractFile("secret.txt", 1, "pw");
+  ASSERT_NE(opened, nullptr) << Errors();
+  EXPECT_EQ(opened->ReadAll(), "hidden words, hidden words, hidden words");
+  EXPECT_EQ(reader.ExtractFileToBank("SECRET.TXT", 0, "pw")->Size(), 40u);
+  EXPECT_EQ(Errors(), "");
+
   EXPECT_EQ(reader.ExtractFile("secret.txt", 1, ""), nullptr);
-  EXPECT_EQ(reader.ExtractFile("secret.txt", 1, "pw"), nullptr);
-  EXPECT_NE(Errors().find("entry \"secret.txt\": cannot be served: it is encrypted"),
+  EXPECT_NE(Errors().find("entry \"secret.txt\": cannot be served: it is encrypted and no "
+                          "password was given"),
             std::string::npos)
       << Errors();
+  EXPECT_EQ(reader.ExtractFile("secret.txt", 1, "wrong"), nullptr);
+  EXPECT_NE(Errors().find("entry \"secret.txt\": cannot be decrypted: the password is wrong"),
+            std::string::npos)
+      << Errors();
+}
+
+// An archive made by another tool: "k.txt" ("known words") stored, encrypted with the password
+// "pw", its sizes and CRC in a descriptor after the data (so the check byte is the time's).
+TEST_F(ZipTest, AnEntryEncryptedByAnotherToolOpensWithItsPassword) {
+  static const char kArchive[] =
+      "\x50\x4b\x03\x04\x0a\x00\x09\x00\x00\x00\x00\x00\x21\x50\xb0\x99\x69\x99\x17\x00\x00\x00"
+      "\x0b\x00\x00\x00\x05\x00\x00\x00\x6b\x2e\x74\x78\x74\xe2\x31\x47\xb0\xb1\xd6\xb9\x24\x0b"
+      "\x1f\x96\x6d\x10\x89\xc9\xe7\xd9\x9a\xdb\xfd\xde\x29\x5e\x50\x4b\x07\x08\xb0\x99\x69\x99"
+      "\x17\x00\x00\x00\x0b\x00\x00\x00\x50\x4b\x01\x02\x1e\x03\x0a\x00\x09\x00\x00\x00\x00\x00"
+      "\x21\x50\xb0\x99\x69\x99\x17\x00\x00\x00\x0b\x00\x00\x00\x05\x00\x00\x00\x00\x00\x00\x00"
+      "\x00\x00\x00\x00\xa4\x81\x00\x00\x00\x00\x6b\x2e\x74\x78\x74\x50\x4b\x05\x06\x00\x00\x00"
+      "\x00\x01\x00\x01\x00\x33\x00\x00\x00\x4a\x00\x00\x00\x00\x00";
+  const std::string path = dir.File("other.zip");
+  WriteFile(path, std::string(kArchive, sizeof kArchive - 1));
+  ZipReader reader;
+  ASSERT_EQ(reader.OpenZip(path), 1);
+  auto opened = reader.ExtractFile("k.txt", 1, "pw");
+  ASSERT_NE(opened, nullptr) << Errors();
+  EXPECT_EQ(opened->ReadAll(), "known words");
+  EXPECT_EQ(reader.ExtractFile("k.txt", 1, "pv"), nullptr);
 }
 
 TEST_F(ZipTest, InvalidIndexAndShortBanksRaiseTheirErrors) {

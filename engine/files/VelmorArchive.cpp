@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "engine/files/DataFiles.h"
+#include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "foundation/debug/TDebugger.h"
 
 namespace {
@@ -164,7 +165,9 @@ std::shared_ptr<VelmorAttachedArchive> VelmorArchive::FindArchivedFile(const std
       inArchiveName = entry->FullPathName;
       return archive;
     }
-    LogMessage("File not found in archive:" + request);
+    if (VelmorGraphicsEngine* engine = VelmorGraphicsEngine::Get()) {
+      engine->AddToLog("File not found in archive:" + request);
+    }
   }
   return nullptr;
 }

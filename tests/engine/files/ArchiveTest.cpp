@@ -1,5 +1,6 @@
 #include <string>
 
+#include "foundation/tv3d65/core/CTVEngine.h"
 #include "tests/support/ArchiveTestSupport.h"
 #include "tests/support/Archives.h"
 
@@ -74,6 +75,20 @@ TEST_F(ArchiveTest, DiskIsTheFallbackAndArchivesComeFirst) {
   EXPECT_EQ(Text(VGE::ReadStream("Data/A/both.txt")), "from disk");
   engine.reset();
   EXPECT_EQ(Text(VGE::ReadStream("Data/A/both.txt")), "from disk");
+}
+
+// A file that the archive of its folder does not hold is named in the 3D engine's log, not the
+// debug log, and is then looked for on the disk.
+TEST_F(ArchiveTest, AFileMissingFromItsArchiveIsNamedInTheEngineLog) {
+  OpenEngineLog();
+  engine->TVEngine = CTVEngine::Create();
+  MakePak("Data/A.pak", {{"A/x.txt", "ax"}});
+  Put("Data/A/disk.txt", "on disk");
+  engine->Archive->AttachArchive("Data/A.pak");
+  EXPECT_EQ(Text(VGE::ReadStream("Data/A/disk.txt")), "on disk");
+  EXPECT_NE(EngineLog().find("File not found in archive:Data/A/disk.txt"), std::string::npos)
+      << EngineLog();
+  EXPECT_EQ(Log().find("File not found in archive"), std::string::npos);
 }
 
 TEST_F(ArchiveTest, EachArchiveServesOnlyItsOwnFolder) {

@@ -212,10 +212,9 @@ int VelmorGraphicsEngine::ReallyTakeScreenshot(const std::string& /*file*/, int 
       surface->Destroy();
     }
   }
-  // The callback works on the saved file (the game crops it); without one there is nothing to do.
+  // The callback is called whether the file was saved or not; it must cope with a missing file.
   if (saved != 1) {
     TDebugger::DebugLog("Screenshot could not be saved to " + ScreenshotPathAndFilename, 1);
-    return 0;
   }
   if (TakeScreenshotCallback) TakeScreenshotCallback(ScreenshotPathAndFilename);
   return 0;

@@ -203,13 +203,17 @@ TEST_F(FrameTest, A4To3ScreenshotSurfaceIsSquareWhenTheHeightRoundsUpToTheWidth)
   EXPECT_EQ(PngSize(file), (std::pair<int, int>{1024, 1024}));
 }
 
-TEST_F(FrameTest, AFailedScreenshotIsLoggedAndTheCallbackIsNotTold) {
+// A save that fails is logged, and the callback is still called with the file it asked for.
+TEST_F(FrameTest, AFailedScreenshotIsLoggedAndTheCallbackIsStillCalled) {
   Start(1024, 768, 1);
   const std::string file = dir.File("missing-folder/Screenshot.png");
-  int told = 0;
-  engine_->TakeScreenshot(file, 3, [&](const std::string&) { return ++told; });
+  std::vector<std::string> told;
+  engine_->TakeScreenshot(file, 3, [&](const std::string& f) {
+    told.push_back(f);
+    return 0;
+  });
   Frame();
-  EXPECT_EQ(told, 0);
+  EXPECT_EQ(told, std::vector<std::string>{file});
   EXPECT_NE(Errors().find("Screenshot could not be saved to " + file), std::string::npos);
   EXPECT_EQ(engine_->TakeScreenshotNextFrame, 0);
 }

@@ -447,9 +447,8 @@ int VelmorLight::SetRange(float range) {
 }
 
 int VelmorLight::SetDirection(float x, float y, float z) {
-  // The stored direction is what the light element writes and a copy takes: it follows the
-  // engine light's, or a saved spot light would lose its aim.
-  Store3(XDirection, YDirection, ZDirection, x, y, z);
+  // Aims only the engine light: the stored direction fields, which the light element writes and
+  // a copy takes, stay as they were read.
   if (const int index = EngineIndex(); index >= 0) {
     CTVLightEngine& lights = *LightEngine();
     cTV_LIGHT record;

@@ -7,6 +7,7 @@
 #include <libxml/tree.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -237,7 +238,9 @@ TEST_F(LightTest, EachKindMakesItsEngineLightFromItsFields) {
 
   auto spot = Named(VelmorLight::LIGHTTYPE_SPOT, "Spot");
   spot->SetPosition(4.0f, 5.0f, 6.0f);
-  spot->SetDirection(0.0f, -1.0f, 0.0f);
+  spot->XDirection = 0.0f;
+  spot->YDirection = -1.0f;
+  spot->ZDirection = 0.0f;
   spot->Phi = 40.0f;
   spot->Theta = 20.0f;
   spot->Instantiate(1);
@@ -322,22 +325,32 @@ TEST_F(LightTest, SettersAndSwitchesReachTheEngineLightOnceItExists) {
   EXPECT_EQ(std::find(all.begin(), all.end(), light.get()), all.end());
 }
 
-TEST_F(LightTest, SetDirectionKeepsTheStoredDirectionOfEveryKind) {
-  for (int type : {VelmorLight::LIGHTTYPE_POINT, VelmorLight::LIGHTTYPE_SPOT,
-                   VelmorLight::LIGHTTYPE_DIRECTIONAL}) {
-    SCOPED_TRACE(type);
-    auto light = Named(type, "Light");
-    light->SetDirection(0.0f, -1.0f, 0.0f);  // before the engine light: stored only
+// A point or spot light's SetDirection aims only the engine light; the stored direction (what the
+// element writes) stays. A directional light stores it as well.
+TEST_F(LightTest, SetDirectionAimsTheEngineLightAndStoresOnlyADirectionalOne) {
+  const struct {
+    int type;
+    bool stores;
+  } cases[] = {{VelmorLight::LIGHTTYPE_POINT, false},
+               {VelmorLight::LIGHTTYPE_SPOT, false},
+               {VelmorLight::LIGHTTYPE_DIRECTIONAL, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    auto light = Named(c.type, "Light");
+    light->XDirection = 0.0f;
+    light->YDirection = -1.0f;
+    light->ZDirection = 0.0f;
     light->Instantiate(1);
     light->SetDirection(0.5f, -0.5f, 0.25f);
-    float x = 0, y = 0, z = 0;
-    light->GetDirection(x, y, z);
-    EXPECT_EQ(x, 0.5f);
-    EXPECT_EQ(y, -0.5f);
-    EXPECT_EQ(z, 0.25f);
     ExpectNear(EngineRecord(*light).Direction, {0.5f, -0.5f, 0.25f});
-    // The written element keeps the aim.
-    EXPECT_EQ(RoundTrip(*light)->ZDirection, 0.25f);
+    float x = 9, y = 9, z = 9;
+    light->GetDirection(x, y, z);
+    const std::array<float, 3> stored = c.stores ? std::array<float, 3>{0.5f, -0.5f, 0.25f}
+                                                 : std::array<float, 3>{0.0f, -1.0f, 0.0f};
+    EXPECT_EQ(x, stored[0]);
+    EXPECT_EQ(y, stored[1]);
+    EXPECT_EQ(z, stored[2]);
+    EXPECT_EQ(RoundTrip(*light)->ZDirection, stored[2]);
     light->Destroy();
   }
 }

@@ -129,9 +129,8 @@ class VelmorActor : public VelmorBaseObject, public VelmorAnimationCategories {
   int Team = 0;
   int Stance = STANCE_STANDING;
   int ActionPoints = 0;
-  // 1 from construction on (the tactical layer places soldiers without reading a file); a
-  // definition file without "Enabled" reads 1 as well.
-  int Enabled = 1;
+  // 0 until the soldier is enabled; a definition file without "Enabled" reads 1.
+  int Enabled = 0;
   float HearingSkill = 0.0f;
   std::shared_ptr<VelmorWeapon> Weapon;
 

@@ -30,6 +30,9 @@ TEST_F(ActorDataTest, ConstructedWithTheDefaultsOfItsTable) {
   EXPECT_EQ(a.Organic, 1);
   EXPECT_EQ(a.BaseScale, 1.0f);
   EXPECT_EQ(a.ShadowScale, 1.0f);
+  // Neither shown nor taking part until something enables it (a level file's soldier reads 1).
+  EXPECT_EQ(a.Enabled, 0);
+  EXPECT_EQ(a.Hidden, 0);
   for (int c = 0; c < VelmorActor::ANIMCATEGORY_ARRAYSIZE; ++c) {
     EXPECT_EQ(a.AnimCategoryID[static_cast<std::size_t>(c)], -1);
     EXPECT_EQ(a.AnimCategorySpeed[static_cast<std::size_t>(c)], 1.0f);

@@ -99,6 +99,7 @@ class TurnFlowTest : public GameTest {
     auto actor = std::make_shared<VelmorActor>();
     actor->Name = name;
     actor->Team = team;
+    actor->Enabled = 1;  // as a soldier read from a level
     VelmorGame::CurrentLevel->ObjectList[name] = actor;
     return actor;
   }

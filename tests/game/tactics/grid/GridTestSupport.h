@@ -75,13 +75,14 @@ class GridWorld {
     return *grid_;
   }
 
-  // An actor of the level standing on tile (x, z).
+  // An actor of the level standing on tile (x, z), enabled as a soldier read from a level is.
   std::shared_ptr<VelmorActor> Place(const std::string& name, int x, int z, int team = 2,
                                      int visible = 1) {
     auto actor = std::make_shared<VelmorActor>();
     actor->Name = name;
     actor->Team = team;
     actor->Visible = visible;
+    actor->Enabled = 1;
     actor->PathNode = grid_->GetNode(x, z);
     actor->XPos = static_cast<float>(x) + 0.5f;
     actor->ZPos = static_cast<float>(z) + 0.5f;

@@ -323,10 +323,8 @@ int VelmorActor::ResumeAll() {
   const auto& level = VelmorGame::CurrentLevel;
   if (!level) return 0;
   for (const auto& [name, object] : level->ObjectList) {
-    // Playing on at 1.0 would make a soldier that ran at twice its walk speed, or whose category
-    // plays slowed down, jump to the wrong pace after every pause: it goes on as it was started.
-    if (auto* actor = dynamic_cast<VelmorActor*>(object.get()))
-      actor->PlayAnimation(actor->CurrentAnimationSpeed, -1);
+    // The current animation plays on without a change, at the standard speed.
+    if (auto* actor = dynamic_cast<VelmorActor*>(object.get())) actor->PlayAnimation(1.0f, -1);
   }
   return 0;
 }

@@ -81,7 +81,8 @@ VelmorProspectiveActorState VelmorActor::GetCurrentState() {
 }
 
 int VelmorActor::SetActionMode(int mode) {
-  if (mode != ActionMode) OldActionMode = ActionMode;
+  if (mode == ActionMode) return 0;
+  OldActionMode = ActionMode;
   ActionMode = mode;
   if (mode != ACTIONMODE_BUSY) {
     OldBusyMode = BusyMode;

@@ -138,9 +138,6 @@ int VelmorActorMoveActionEvent::CheckForLOSEvents(const std::shared_ptr<VelmorAc
 }
 
 int VelmorActorMoveActionEvent::CreatePathFootsteps() {
-  // A skipped move is finished too; the noises of one walk are left once.
-  if (footstepsLeft_ == 1) return 0;
-  footstepsLeft_ = 1;
   float radius = 8.0f;
   float volume = 0.3f;
   switch (Stance) {

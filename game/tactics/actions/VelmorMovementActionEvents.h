@@ -43,8 +43,6 @@ class VelmorActorMoveActionEvent : public VelmorActorActionEvent {
   int CreatePathFootsteps();
 
  private:
-  // The footsteps are left once per move, whether it was walked or skipped.
-  int footstepsLeft_ = 0;
 };
 
 class VelmorActorTurnActionEvent : public VelmorActorActionEvent {

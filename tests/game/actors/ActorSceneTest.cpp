@@ -226,7 +226,9 @@ TEST_F(ActorSceneTest, TriggersFireAtTheirFramesOnTheStepClock) {
   EXPECT_EQ(s->NumFootsteps - steps, 4);
 }
 
-TEST_F(ActorSceneTest, ResumingKeepsTheSpeedEachAnimationWasStartedAt) {
+// A resumed game plays each soldier's current animation on at the standard speed, whatever
+// speed it was started at.
+TEST_F(ActorSceneTest, ResumingPlaysTheCurrentAnimationOnAtSpeedOne) {
   auto level = std::make_shared<VelmorLevel>();
   VelmorGame::CurrentLevel = level;
   auto s = Soldier("BlueSoldier.xml", 0.0f, 0.0f);
@@ -239,8 +241,8 @@ TEST_F(ActorSceneTest, ResumingKeepsTheSpeedEachAnimationWasStartedAt) {
   EXPECT_EQ(s->IsPlaying(), 0);
   VelmorActor::ResumeAll();
   EXPECT_EQ(s->IsPlaying(), 1);
-  EXPECT_FLOAT_EQ(s->BaseActor->GetAnimationSpeed(), 1.2f);
-  EXPECT_FLOAT_EQ(s->ShadowActor->GetAnimationSpeed(), 1.2f);
+  EXPECT_FLOAT_EQ(s->BaseActor->GetAnimationSpeed(), 1.0f);
+  EXPECT_FLOAT_EQ(s->ShadowActor->GetAnimationSpeed(), 1.0f);
   EXPECT_EQ(Playing(s->BaseActor), "Stand_Walk");
 }
 

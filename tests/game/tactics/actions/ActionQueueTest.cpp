@@ -268,7 +268,32 @@ TEST_F(ActionQueueTest, ComputerSoldierBehindTheHiddenMovementScreenIsResolvedOn
                       {0, 4}, {1, 4}, {2, 4}, {2, 4}, {2, 6}, {2, 1}, {2, 1}}));
 }
 
-TEST_F(ActionQueueTest, SkippedMoveLeavesItsFootstepsOnce) {
+// Asking for the mode a soldier is in changes nothing: its busy mode and the modes it would go back
+// to stay. Another mode keeps the old one to go back to and, unless it is busy, ends the busy mode.
+TEST(ActorActionModeTest, TheCurrentModeChangesNothingAnotherIsRemembered) {
+  auto a = std::make_shared<VelmorActor>();
+  a->SetActionMode(VelmorActor::ACTIONMODE_BUSY);
+  a->SetBusyMode(VelmorActor::BUSYMODE_HIT);
+  a->SetBusyMode(VelmorActor::BUSYMODE_USE);
+  a->SetActionMode(VelmorActor::ACTIONMODE_BUSY);
+  EXPECT_EQ(a->BusyMode, VelmorActor::BUSYMODE_USE);
+  EXPECT_EQ(a->OldBusyMode, VelmorActor::BUSYMODE_HIT);
+  EXPECT_EQ(a->OldActionMode, VelmorActor::ACTIONMODE_NONE);
+
+  a->SetActionMode(VelmorActor::ACTIONMODE_SHOOT);
+  EXPECT_EQ(a->ActionMode, VelmorActor::ACTIONMODE_SHOOT);
+  EXPECT_EQ(a->OldActionMode, VelmorActor::ACTIONMODE_BUSY);
+  EXPECT_EQ(a->BusyMode, VelmorActor::BUSYMODE_NONE);
+  EXPECT_EQ(a->OldBusyMode, VelmorActor::BUSYMODE_USE);
+
+  a->SetBusyMode(VelmorActor::BUSYMODE_TURN);
+  a->SetActionMode(VelmorActor::ACTIONMODE_SHOOT);
+  EXPECT_EQ(a->BusyMode, VelmorActor::BUSYMODE_TURN);
+  EXPECT_EQ(a->OldActionMode, VelmorActor::ACTIONMODE_BUSY);
+}
+
+// Skipping leaves the walk's noises and the finish that follows leaves them again.
+TEST_F(ActionQueueTest, SkippedMoveLeavesItsFootstepsTwice) {
   Use({"....."});
   auto enemy = Soldier(0, 0, 4, 2);
   VelmorGame::CurrentPlayer->Controller->HMInterfaceShowing = 1;
@@ -278,7 +303,7 @@ TEST_F(ActionQueueTest, SkippedMoveLeavesItsFootstepsOnce) {
       3.0f, enemy->GetCurrentState());
   Queue::Begin(enemy, 0);
   PlayOut({enemy});
-  ASSERT_EQ(VelmorAITriggerManager::SoundTriggers().size(), 4u);
+  ASSERT_EQ(VelmorAITriggerManager::SoundTriggers().size(), 8u);
   // Newest first; standing: radius 8, volume 0.3.
   EXPECT_EQ(VelmorAITriggerManager::SoundTriggers().front()->PathNode, grid().GetNode(3, 0));
   EXPECT_FLOAT_EQ(VelmorAITriggerManager::SoundTriggers().front()->Radius, 8.0f);

@@ -90,12 +90,12 @@ std::shared_ptr<VelmorArea> VelmorArea::CreateFromNode(xmlNode* node) {
   a.BaseOffsetX = Float(node, "BaseOffsetX");
   a.BaseOffsetY = Float(node, "BaseOffsetY");
   a.BaseOffsetZ = Float(node, "BaseOffsetZ");
+  // Like every numeric attribute, a missing scale reads 0.0; the area's mesh is then drawn at
+  // nothing, so the file is named for whoever wonders where it went.
+  a.BaseScale = Float(node, "BaseScale");
   if (Attribute(node, "BaseScale").empty()) {
-    // A base mesh scaled to nothing would vanish: the scale stays 1.0 and the file is named.
     TDebugger::DebugLog("**Warning** - " + velmor::world::PlaceOf(node) + ": area \"" + a.Name +
-                        "\" has no BaseScale; 1.0 is used");
-  } else {
-    a.BaseScale = Float(node, "BaseScale");
+                        "\" has no BaseScale; its mesh is scaled to 0");
   }
   a.PhysicsOffsetX = Float(node, "PhysicsOffsetX");
   a.PhysicsOffsetY = Float(node, "PhysicsOffsetY");

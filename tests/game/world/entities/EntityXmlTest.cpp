@@ -283,7 +283,7 @@ TEST_F(EntityXmlTest, BarrelsCommandEscapesNamesAndWritesIntoTheUserDataFolder) 
   EXPECT_NE(Log().find("cannot name a Lua function"), std::string::npos);
 }
 
-TEST_F(EntityXmlTest, AreaElementRoundTripsAndAMissingBaseScaleKeepsOne) {
+TEST_F(EntityXmlTest, AreaElementRoundTripsAndAMissingBaseScaleReadsZero) {
   auto a = ReadArea(
       "<VelmorArea AreaName=\"Yard\" FloorMeshFilenameAndPath=\"Meshes\\Floor.tvm\" "
       "FloorScale=\"2\" PhysicsMaterial=\"Stone\"/>");
@@ -292,7 +292,7 @@ TEST_F(EntityXmlTest, AreaElementRoundTripsAndAMissingBaseScaleKeepsOne) {
   EXPECT_EQ(a->FloorMeshFilenameAndPath, "Meshes/Floor.tvm");
   EXPECT_EQ(a->FloorScale, 2.0f);
   EXPECT_EQ(a->PhysicsScale, 0.0f);
-  EXPECT_EQ(a->BaseScale, 1.0f);
+  EXPECT_EQ(a->BaseScale, 0.0f);
   EXPECT_EQ(a->ShadowBrushInfo, std::vector<int>{-1});
   EXPECT_NE(Log().find("Area.xml line 1: area \"Yard\" has no BaseScale"), std::string::npos);
   XmlDocument doc(xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0")));

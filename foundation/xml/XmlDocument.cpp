@@ -129,6 +129,23 @@ std::string Text(const xmlNode* node) {
   return node ? TakeText(xmlNodeGetContent(node)) : "";
 }
 
+xmlNode* AppendNameEntry(xmlNode* parent, const std::string& name, const char* fallback) {
+  const auto* text = reinterpret_cast<const xmlChar*>(name.c_str());
+  const bool usable =
+      !name.empty() && name.find('\0') == std::string::npos && xmlValidateNCName(text, 0) == 0;
+  if (usable) return xmlNewChild(parent, nullptr, text, nullptr);
+  xmlNode* entry =
+      xmlNewChild(parent, nullptr, reinterpret_cast<const xmlChar*>(fallback), nullptr);
+  xmlNewProp(entry, reinterpret_cast<const xmlChar*>("Name"), text);
+  return entry;
+}
+
+std::string NameOfEntry(const xmlNode* entry) {
+  if (!entry) return "";
+  if (xmlHasProp(entry, reinterpret_cast<const xmlChar*>("Name"))) return Attribute(entry, "Name");
+  return reinterpret_cast<const char*>(entry->name);
+}
+
 }  // namespace xml
 
 }  // namespace velmor

@@ -60,6 +60,14 @@ std::vector<xmlNode*> ChildElements(const xmlNode* parent, std::string_view name
 // The text of the node and of everything below it ("" for null).
 std::string Text(const xmlNode* node);
 
+// Lists of names are written as one empty child element named by each name. A name that cannot be
+// an element's name (empty, with a space or a colon, starting with a digit) would make the whole
+// file unreadable, so it becomes an element `fallback` with the name in its "Name" attribute.
+xmlNode* AppendNameEntry(xmlNode* parent, const std::string& name, const char* fallback);
+// The name an entry of such a list stands for: its "Name" attribute when it has one, else its
+// element name.
+std::string NameOfEntry(const xmlNode* entry);
+
 }  // namespace xml
 
 }  // namespace velmor

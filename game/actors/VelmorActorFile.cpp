@@ -387,18 +387,12 @@ void WriteAnimations(xmlNode* e, const VelmorActor& a) {
   }
 }
 
-// A sight list holds one "Actor" child per soldier, its name an attribute value: names are level
-// object names, which need not be valid XML names. Files of the old form name the child element
-// after the soldier, and still read.
+// A sight list holds one empty child per soldier, named by the soldier's name (or, for a name
+// that cannot be an element's, an "Actor" child with a "Name" attribute).
 std::vector<std::string> ReadNames(const xmlNode* e) {
   std::vector<std::string> names;
-  for (xmlNode* child : velmor::xml::ChildElements(e)) {
-    if (Has(child, "Name")) {
-      names.push_back(Text(child, "Name"));
-    } else {
-      names.emplace_back(reinterpret_cast<const char*>(child->name));
-    }
-  }
+  for (xmlNode* child : velmor::xml::ChildElements(e))
+    names.push_back(velmor::xml::NameOfEntry(child));
   return names;
 }
 
@@ -407,8 +401,7 @@ void WriteNames(xmlNode* parent, const char* listName, const VelmorActor::ActorM
   for (const auto& [key, weak] : actors) {
     const auto actor = weak.lock();
     if (!actor) continue;
-    xmlNode* child = xmlNewChild(list, nullptr, X("Actor"), nullptr);
-    SetAttribute(child, "Name", actor->getName());
+    velmor::xml::AppendNameEntry(list, actor->getName(), "Actor");
   }
 }
 

@@ -97,9 +97,13 @@ std::shared_ptr<VelmorMission> VelmorMission::CreateFromNode(const xmlNode* elem
     mission->WinConditions = WINCONDITION_ALLOPPONENTSDEAD;
   } else if (win == "SCRIPT") {
     mission->WinConditions = WINCONDITION_SCRIPT;
-    // Run in the level's machine when the level loads, beside the level's event functions.
+    // Run at once in the main machine, and again in the level's machine when the level loads,
+    // beside the level's event functions.
     mission->WinConditionScript =
         ScriptPath(element, "WinConditionScript", Slashed(attribute("WinConditionScript")));
+    if (!mission->WinConditionScript.empty()) {
+      if (auto vm = MainScript()) vm->RunLuaScriptFromDisk(mission->WinConditionScript);
+    }
   } else {
     mission->WinConditions = 0;
   }
@@ -112,11 +116,7 @@ std::shared_ptr<VelmorMission> VelmorMission::CreateFromNode(const xmlNode* elem
   mission->DoNotRetainList.clear();
   for (const xmlNode* list : xml::ChildElements(element, "DoNotRetainInventories")) {
     for (const xmlNode* entry : xml::ChildElements(list)) {
-      // Names are stored in a "Name" attribute; files of the old form name the element after the
-      // soldier.
-      std::string name = xmlHasProp(entry, X("Name"))
-                             ? xml::Attribute(entry, "Name")
-                             : std::string(reinterpret_cast<const char*>(entry->name));
+      std::string name = xml::NameOfEntry(entry);
       auto& names = mission->DoNotRetainList;
       if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
     }
@@ -138,7 +138,7 @@ int VelmorMission::SaveToNode(xmlNode* element) const {
   if (!DoNotRetainList.empty()) {
     xmlNode* list = xmlNewChild(element, nullptr, X("DoNotRetainInventories"), nullptr);
     for (const std::string& name : DoNotRetainList) {
-      SetAttribute(xmlNewChild(list, nullptr, X("Soldier"), nullptr), "Name", name);
+      xml::AppendNameEntry(list, name, "Soldier");
     }
   }
   if (WinConditions == WINCONDITION_ALLOPPONENTSDEAD) {

@@ -298,19 +298,29 @@ TEST_F(ActorFileTest, EveryStoredFieldRoundTrips) {
   EXPECT_NE(first.find("Enabled=\"False\""), std::string::npos);
 }
 
-TEST_F(ActorFileTest, SightListsHoldNamesAsValuesAndTheOldFormStillReads) {
+// A sight list names each soldier by an empty element of that name; a name that cannot be an
+// element's name is kept as the "Name" of an "Actor" element instead.
+TEST_F(ActorFileTest, SightListsNameAnElementAfterEachSoldier) {
   auto a = Full();
   auto seen = std::make_shared<VelmorActor>();
   seen->Name = "Raider #2";  // not an XML name
   auto gone = std::make_shared<VelmorActor>();
   gone->Name = "1st";
+  auto guard = std::make_shared<VelmorActor>();
+  guard->Name = "Guard2";
   a->VisibleActors[seen->Name] = seen;
+  a->VisibleActors[guard->Name] = guard;
   a->UnseenVisibleActors[gone->Name] = gone;
   a->UnseenVisibleActors[seen->Name] = seen;
   const std::string text = Saved(*a);
+  const std::size_t list = text.find("<VisibleActors>");
+  ASSERT_NE(list, std::string::npos) << text;
+  EXPECT_LT(list, text.find("<Guard2/>"));
+  EXPECT_LT(text.find("<Guard2/>"), text.find("<Actor Name=\"Raider #2\"/>"));
+  EXPECT_LT(text.find("<Actor Name=\"Raider #2\"/>"), text.find("</VisibleActors>"));
   auto b = Read(text);
   ASSERT_TRUE(b);
-  EXPECT_EQ(b->VisibleActorNames, (std::vector<std::string>{"Raider #2"}));
+  EXPECT_EQ(b->VisibleActorNames, (std::vector<std::string>{"Guard2", "Raider #2"}));
   EXPECT_TRUE(b->InvisibleActorNames.empty());
   EXPECT_EQ(b->UnseenVisibleActorNames, (std::vector<std::string>{"1st", "Raider #2"}));
 

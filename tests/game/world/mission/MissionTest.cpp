@@ -143,8 +143,13 @@ TEST_F(MissionTest, WrittenAndReadBackGivesTheSameMission) {
   EXPECT_EQ(back->RetainInventory, 0);
   EXPECT_EQ(back->WinConditions, 2);
   EXPECT_EQ(back->WinConditionScript, mission.WinConditionScript);
-  // Names that are no valid XML element names survive: they are attribute values.
+  // Each name is an empty element named by it; names that cannot be element names survive as
+  // "Name" attributes of a "Soldier" element, or the file would not read back at all.
   EXPECT_EQ(back->DoNotRetainList, mission.DoNotRetainList);
+  EXPECT_NE(text.find("<DoNotRetainInventories><Soldier Name=\"Sgt. O'Neil\"/><Soldier "
+                      "Name=\"2nd &lt;Recruit&gt; &amp; Co\"/><Ana/></DoNotRetainInventories>"),
+            std::string::npos)
+      << text;
   // Attributes in the written order, win conditions last.
   const auto at = [&text](const char* name) { return text.find(std::string(" ") + name + "="); };
   EXPECT_LT(at("Name"), at("LevelFile"));
@@ -154,7 +159,7 @@ TEST_F(MissionTest, WrittenAndReadBackGivesTheSameMission) {
   EXPECT_LT(at("WinConditions"), at("WinConditionScript"));
 }
 
-TEST_F(MissionTest, NamesNotToRetainAreKeptOnceAndTheOldFormStillReads) {
+TEST_F(MissionTest, NamesNotToRetainAreKeptOnceInEitherForm) {
   auto mission = Read(
       "<M><DoNotRetainInventories><Ana/><Soldier Name=\"Bo Lind\"/><Ana/>"
       "<Soldier Name=\"Bo Lind\"/></DoNotRetainInventories></M>");
@@ -162,7 +167,9 @@ TEST_F(MissionTest, NamesNotToRetainAreKeptOnceAndTheOldFormStillReads) {
   std::string text;
   auto back = RoundTrip(*mission, text);
   EXPECT_EQ(back->DoNotRetainList, mission->DoNotRetainList);
-  EXPECT_EQ(text.find("<Ana"), std::string::npos);
+  EXPECT_NE(text.find("<Ana/><Soldier Name=\"Bo Lind\"/></DoNotRetainInventories>"),
+            std::string::npos)
+      << text;
 }
 
 TEST_F(MissionTest, NoneIsWrittenForUnknownWinConditions) {
@@ -207,18 +214,17 @@ TEST_F(MissionTest, ImportFromAnArchive) {
   EXPECT_EQ(mission->Name, "Packed");
 }
 
-// The win script runs in the level's machine when the level loads, never in the main machine while
-// the file is read.
-TEST_F(MissionTest, WinScriptRunsInTheLevelMachineWhenTheLevelLoads) {
+// The win script runs in the main machine as the file is read, and in the level's machine when
+// the level loads.
+TEST_F(MissionTest, WinScriptRunsInTheMainMachineOnReadingAndInTheLevelMachineOnLoading) {
   auto mission = Read(
       "<M LevelFile=\"Levels/Test/Level.xml\" WinConditions=\"SCRIPT\" "
       "WinConditionScript=\"Scripts\\Win.lua\"/>");
-  EXPECT_EQ(game->Script->RunLuaScriptFromString("assert(WinScriptRan == nil)"), "");
+  EXPECT_EQ(game->Script->RunLuaScriptFromString("assert(WinScriptRan == true)"), "");
   ASSERT_TRUE(mission->LoadLevel(""));
   auto vm = missionlevel::ScriptMachine(*mission->Level);
   ASSERT_TRUE(vm);
   EXPECT_EQ(vm->RunLuaScriptFromString("assert(WinScriptRan == true)"), "");
-  EXPECT_EQ(game->Script->RunLuaScriptFromString("assert(WinScriptRan == nil)"), "");
 
   EXPECT_EQ(mission->CheckVictoryConditions(), 0);
   vm->RunLuaScriptFromString("Won = true");

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "engine/files/DataFiles.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
@@ -49,14 +51,6 @@ std::vector<std::string> SubFolders(const std::string& path) {
   return names;
 }
 
-bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
-  return text.size() >= prefix.size() &&
-         std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
-           return std::tolower(static_cast<unsigned char>(a)) ==
-                  std::tolower(static_cast<unsigned char>(b));
-         });
-}
-
 // Whether a relative name stays where it is put: not absolute, no drive, no ".." part.
 bool StaysInside(const std::string& name) {
   if (name.empty() || name[0] == '/' || name.find(':') != std::string::npos) return false;
@@ -68,6 +62,29 @@ bool StaysInside(const std::string& name) {
     start = end + 1;
   }
   return true;
+}
+
+// `name` with its "." and ".." steps taken, when it stays inside the folder it is relative to;
+// "" for a name that climbs out of it, is absolute or names a drive.
+std::string WithinBase(const std::string& name) {
+  if (name.empty() || name[0] == '/' || name.find(':') != std::string::npos) return "";
+  std::vector<std::string> steps;
+  std::size_t start = 0;
+  while (start <= name.size()) {
+    std::size_t end = name.find('/', start);
+    if (end == std::string::npos) end = name.size();
+    const std::string step = name.substr(start, end - start);
+    if (step == "..") {
+      if (steps.empty()) return "";
+      steps.pop_back();
+    } else if (!step.empty() && step != ".") {
+      steps.push_back(step);
+    }
+    start = end + 1;
+  }
+  std::string joined;
+  for (const std::string& step : steps) joined += (joined.empty() ? "" : "/") + step;
+  return joined;
 }
 
 }  // namespace
@@ -102,20 +119,21 @@ int VelmorAvailableMod::ImportFromNode(xmlNode* root, const std::string& nameSpa
   mod->Title = velmor::xml::Attribute(root, "Title");
   mod->Author = velmor::xml::Attribute(root, "Author");
 
-  // A name the mod gives, inside the mod folder; "" (logged) when it would leave the mod.
+  // The mission and preview are named relative to the mod folder and must stay in it; the
+  // libraries are named relative to the game's base folder and must stay in that. A name that
+  // leaves its folder is dropped ("") with a log line.
   const std::string modFolder = mod->Folder();
   auto inside = [&](const char* attribute, bool library) -> std::string {
     std::string name = velmor::datafiles::ForwardSlashes(velmor::xml::Attribute(root, attribute));
     if (name.empty()) return name;
-    std::string relative = name;
-    if (library && StartsWithNoCase(name, modFolder)) relative = name.substr(modFolder.size());
-    if (!StaysInside(relative)) {
+    std::string resolved = library ? WithinBase(name) : (StaysInside(name) ? name : "");
+    if (resolved.empty()) {
       TDebugger::DebugLog("Mod " + nameSpace + "/" + folder + ": " + attribute + " \"" + name +
-                              "\" is outside the mod's folder and is ignored",
+                              "\" is outside the " + (library ? "game's" : "mod's") +
+                              " folder and is ignored",
                           1);
-      return "";
     }
-    return library ? modFolder + relative : relative;
+    return resolved;
   };
   mod->FirstMission = inside("FirstMission", false);
   mod->PreviewScreen = inside("PreviewScreen", false);

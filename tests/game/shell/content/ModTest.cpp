@@ -80,21 +80,23 @@ TEST_F(ModTest, NoModsFolderGivesAnEmptyList) {
   EXPECT_EQ(0, VelmorAvailableMod::Count());
 }
 
-TEST_F(ModTest, FileNamesResolveInsideTheModAndNamesThatLeaveItAreDropped) {
+// The first mission is named relative to the mod's folder and must stay in it; the libraries are
+// named relative to the game's base folder, as the engine opens them, and must stay in that.
+TEST_F(ModTest, MissionNamesStayInTheModLibraryNamesInTheBaseFolder) {
   struct Case {
     std::string attribute, mission, entityLibrary;
   };
   const std::vector<Case> cases = {
       {"FirstMission=\"M/Start.xml\" EntityLibrary=\"Mods/Acme/Pack/Things.xml\"", "M/Start.xml",
        "Mods/Acme/Pack/Things.xml"},
-      {"EntityLibrary=\"mods\\acme\\pack\\Things.xml\"", "", "Mods/Acme/Pack/Things.xml"},
-      {"EntityLibrary=\"Things.xml\"", "", "Mods/Acme/Pack/Things.xml"},
-      {"EntityLibrary=\"Entities/EntityLibrary.xml\"", "",
-       "Mods/Acme/Pack/Entities/EntityLibrary.xml"},
+      {"EntityLibrary=\"mods\\acme\\pack\\Things.xml\"", "", "mods/acme/pack/Things.xml"},
+      {"EntityLibrary=\"Things.xml\"", "", "Things.xml"},
+      {"EntityLibrary=\"Entities/EntityLibrary.xml\"", "", "Entities/EntityLibrary.xml"},
       {"FirstMission=\"../../../Game.XML\" EntityLibrary=\"Mods/Acme/Pack/../Other/T.xml\"", "",
-       ""},
+       "Mods/Acme/Other/T.xml"},
       {"FirstMission=\"/etc/passwd\" EntityLibrary=\"C:/Things.xml\"", "", ""},
       {"FirstMission=\"M/..\" EntityLibrary=\"..\\Things.xml\"", "", ""},
+      {"EntityLibrary=\"Mods/../../Things.xml\"", "", ""},
   };
   for (const Case& c : cases) {
     VelmorAvailableMod::ClearAll();
@@ -108,6 +110,9 @@ TEST_F(ModTest, FileNamesResolveInsideTheModAndNamesThatLeaveItAreDropped) {
   EXPECT_NE(std::string::npos,
             Errors().find("Mod Acme/Pack: FirstMission \"/etc/passwd\" is outside the mod's "
                           "folder and is ignored"));
+  EXPECT_NE(std::string::npos,
+            Errors().find("Mod Acme/Pack: EntityLibrary \"Mods/../../Things.xml\" is outside the "
+                          "game's folder and is ignored"));
 }
 
 TEST_F(ModTest, TheIndexSearchesMainThenUserThenTheCurrentModUntilItUnloads) {

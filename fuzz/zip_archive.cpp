@@ -1,4 +1,5 @@
-// Data archives are exchanged with mods: open one, read its index and extract every entry.
+// Data archives are exchanged with mods: open one, read its index and extract every entry, also
+// with a password (encrypted entries are decrypted then).
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -16,6 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       (void)reader.EntryUncompressedSize(name);
       (void)reader.ExtractFile(name);
       (void)reader.ExtractFile(name, 1);
+      (void)reader.ExtractFile(name, 1, "pw");
     }
     reader.CloseZip();
   }

@@ -35,16 +35,6 @@ std::shared_ptr<VelmorActor> SharedOwner(Actor& actor) {
   return nullptr;
 }
 
-// The 45-degree ring of the standard directions by facing angle (22.5, 67.5, ... 337.5 degrees).
-constexpr std::array<int, 8> kRing = {3, 7, 2, 8, 4, 6, 1, 5};
-
-int RingIndex(int direction) {
-  for (int i = 0; i < 8; ++i) {
-    if (kRing[static_cast<std::size_t>(i)] == direction) return i;
-  }
-  return -1;
-}
-
 bool ProneAllowed(const VelmorActor& actor, int direction) {
   return !actor.PathNode || VelmorProneStance::NewCheckIfProneStanceChangePossible(
                                 actor.PathNode->MapX, actor.PathNode->MapZ, direction) == 1;
@@ -127,18 +117,23 @@ int VelmorActor::UnsuspendOcclusion() {
 }
 
 std::vector<int> VelmorActor::NewDetermineTurnSteps(int fromDirection, int toDirection) {
-  const int from = RingIndex(fromDirection);
-  const int to = RingIndex(toDirection);
-  std::vector<int> steps;
-  if (from < 0 || to < 0 || from == to) return steps;
-  // Up to half a turn goes the way of growing angle (1 to 2 passes 5, 3, 7), more the other way.
-  const int ahead = (to - from + 8) % 8;
-  const int stride = ahead <= 4 ? 1 : -1;
-  const int count = ahead <= 4 ? ahead : 8 - ahead;
-  for (int k = 1; k <= count; ++k) {
-    steps.push_back(kRing[static_cast<std::size_t>((from + stride * k + 8) % 8)]);
-  }
-  return steps;
+  // The facings a turn passes, the target last: each turn goes the shorter way round in 45-degree
+  // steps, and each half turn has its own fixed sweep (1 and 2 through 3, 3 and 4 through 2, 5 and
+  // 8 through 1 and 4, 6 and 7 through 1 and 3).
+  using Row = std::array<std::vector<int>, 8>;
+  static const std::array<Row, 8> kSteps = {{
+      {{{}, {5, 3, 7, 2}, {5, 3}, {6, 4}, {5}, {6}, {5, 3, 7}, {6, 4, 8}}},
+      {{{7, 3, 5, 1}, {}, {7, 3}, {8, 4}, {7, 3, 5}, {8, 4, 6}, {7}, {8}}},
+      {{{5, 1}, {7, 2}, {}, {7, 2, 8, 4}, {5}, {5, 1, 6}, {7}, {7, 2, 8}}},
+      {{{6, 1}, {8, 2}, {8, 2, 7, 3}, {}, {6, 1, 5}, {6}, {8, 2, 7}, {8}}},
+      {{{1}, {3, 7, 2}, {3}, {1, 6, 4}, {}, {1, 6}, {3, 7}, {1, 6, 4, 8}}},
+      {{{1}, {4, 8, 2}, {1, 5, 3}, {4}, {1, 5}, {}, {1, 5, 3, 7}, {4, 8}}},
+      {{{3, 5, 1}, {2}, {3}, {2, 8, 4}, {3, 5}, {3, 5, 1, 6}, {}, {2, 8}}},
+      {{{4, 6, 1}, {2}, {2, 7, 3}, {4}, {4, 6, 1, 5}, {4, 6}, {2, 7}, {}}},
+  }};
+  if (fromDirection < 1 || fromDirection > 8 || toDirection < 1 || toDirection > 8) return {};
+  return kSteps[static_cast<std::size_t>(fromDirection - 1)]
+               [static_cast<std::size_t>(toDirection - 1)];
 }
 
 float VelmorActor::NewWalkAlongPath(const std::shared_ptr<VelmorPath>& path,
@@ -153,7 +148,8 @@ float VelmorActor::NewWalkAlongPath(const std::shared_ptr<VelmorPath>& path,
       VelmorWalkPlanner::BreakWalkIntoActions(self, path, finished, state);
   // The walk is paid up to where it was planned to end, which may be short of the path's end.
   if (last.PathNode && last.PathNode != state.PathNode) {
-    SubtractActionPoints(static_cast<int>(std::lround(last.PathNode->Cost)));
+    // A part of a point is paid whole (a cost of 7.2 takes 8), as the path preview shows it.
+    SubtractActionPoints(VelmorPathSystem::GetMoveCost(*last.PathNode));
   }
   if (VelmorActorActionQueue::Count() > 0) VelmorActorActionQueue::Begin(self, 0);
   return 0.0f;

@@ -43,7 +43,7 @@ TEST_F(ActionQueueTest, PlannedWalkPlaysOutEventByEventAndStepByStep) {
   mover->CalculatePossiblePaths(0);
   // Three tiles along +x, then two along +z: a turn before each run.
   auto path = PathThrough({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 1}, {3, 2}});
-  const int endCost = static_cast<int>(std::lround(grid().GetNode(3, 2)->Cost));
+  const int endCost = static_cast<int>(std::ceil(grid().GetNode(3, 2)->Cost));
   ASSERT_GT(endCost, 0);
 
   mover->NewWalkAlongPath(path, mover->GetCurrentState(), 0, 0.0f);
@@ -270,6 +270,22 @@ TEST_F(ActionQueueTest, ComputerSoldierBehindTheHiddenMovementScreenIsResolvedOn
 
 // Asking for the mode a soldier is in changes nothing: its busy mode and the modes it would go back
 // to stay. Another mode keeps the old one to go back to and, unless it is busy, ends the busy mode.
+// A walk pays its end tile's cost rounded up to whole points, what the path preview shows.
+TEST_F(ActionQueueTest, AWalkPaysItsCostRoundedUp) {
+  for (const float cost : {7.2f, 7.0f, 0.5f}) {
+    Use({"...."});
+    auto mover = Soldier(0, 0, /*facing +x*/ 4);
+    mover->CalculatePossiblePaths(0);
+    auto path = PathThrough({{0, 0}, {1, 0}, {2, 0}});
+    grid().GetNode(2, 0)->Cost = cost;
+    const int before = mover->ActionPoints;
+    mover->NewWalkAlongPath(path, mover->GetCurrentState(), 0, 0.0f);
+    EXPECT_EQ(before - mover->ActionPoints, static_cast<int>(std::ceil(cost))) << cost;
+    EXPECT_EQ(before - mover->ActionPoints, VelmorPathSystem::GetMoveCost(*grid().GetNode(2, 0)));
+    PlayOut({mover});
+  }
+}
+
 TEST(ActorActionModeTest, TheCurrentModeChangesNothingAnotherIsRemembered) {
   auto a = std::make_shared<VelmorActor>();
   a->SetActionMode(VelmorActor::ACTIONMODE_BUSY);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/world/VelmorBaseObject.h"
@@ -192,18 +193,31 @@ TEST_F(MovementEventsTest, InstantStanceChangesFinishInTheirFirstStep) {
   }
 }
 
-TEST(TurnSteps, GoTheShorterWayInFortyFiveDegreeSteps) {
-  struct Row {
-    int From, To;
-    std::vector<int> Steps;
+// Every start and end facing: the facings a turn passes, the target last. Rows are the start,
+// columns the target; half turns sweep 1 and 2 through 3, 3 and 4 through 2, 5 and 8 through 1
+// and 4, 6 and 7 through 1 and 3.
+TEST(TurnSteps, FollowTheTurnStepTableForEveryPairOfFacings) {
+  using Steps = std::vector<int>;
+  const std::vector<std::vector<Steps>> table = {
+      {{}, {5, 3, 7, 2}, {5, 3}, {6, 4}, {5}, {6}, {5, 3, 7}, {6, 4, 8}},
+      {{7, 3, 5, 1}, {}, {7, 3}, {8, 4}, {7, 3, 5}, {8, 4, 6}, {7}, {8}},
+      {{5, 1}, {7, 2}, {}, {7, 2, 8, 4}, {5}, {5, 1, 6}, {7}, {7, 2, 8}},
+      {{6, 1}, {8, 2}, {8, 2, 7, 3}, {}, {6, 1, 5}, {6}, {8, 2, 7}, {8}},
+      {{1}, {3, 7, 2}, {3}, {1, 6, 4}, {}, {1, 6}, {3, 7}, {1, 6, 4, 8}},
+      {{1}, {4, 8, 2}, {1, 5, 3}, {4}, {1, 5}, {}, {1, 5, 3, 7}, {4, 8}},
+      {{3, 5, 1}, {2}, {3}, {2, 8, 4}, {3, 5}, {3, 5, 1, 6}, {}, {2, 8}},
+      {{4, 6, 1}, {2}, {2, 7, 3}, {4}, {4, 6, 1, 5}, {4, 6}, {2, 7}, {}},
   };
-  const std::vector<Row> table = {
-      {1, 2, {5, 3, 7, 2}}, {1, 3, {5, 3}}, {1, 6, {6}}, {1, 4, {6, 4}}, {2, 1, {8, 4, 6, 1}},
-      {5, 1, {1}},          {1, 1, {}},     {0, 3, {}},  {3, 9, {}},     {3, 8, {7, 2, 8}},
-  };
-  for (const auto& row : table) {
-    EXPECT_EQ(VelmorActor::NewDetermineTurnSteps(row.From, row.To), row.Steps)
-        << row.From << " -> " << row.To;
+  for (int from = 1; from <= 8; ++from) {
+    for (int to = 1; to <= 8; ++to) {
+      EXPECT_EQ(VelmorActor::NewDetermineTurnSteps(from, to),
+                table[static_cast<std::size_t>(from - 1)][static_cast<std::size_t>(to - 1)])
+          << from << " -> " << to;
+    }
+  }
+  // Directions outside 1..8 give no steps.
+  for (const auto& [from, to] : {std::pair{0, 3}, std::pair{3, 9}, std::pair{-1, 2}}) {
+    EXPECT_EQ(VelmorActor::NewDetermineTurnSteps(from, to), Steps{}) << from << " -> " << to;
   }
 }
 

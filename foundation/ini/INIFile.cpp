@@ -36,13 +36,13 @@ bool ReadAll(const std::string& path, std::string& out, std::string& error) {
   return ok;
 }
 
-// Writes the texts one after another to a temporary file beside `path` and renames it over `path`,
-// so the old file is replaced whole or not at all. On failure the temporary file is removed and
-// `error` says why.
-// The replacement keeps the old file's permissions: a private settings file stays private, and
-// the temporary file is never more open than the file it replaces.
+// Writes `head` and then the texts one after another to a temporary file beside `path` and renames
+// it over `path`, so the old file is replaced whole or not at all. On failure the temporary file is
+// removed and `error` says why. The replacement keeps the old file's permissions: a private
+// settings file stays private, and the temporary file is never more open than the file it replaces.
 template <class Texts>
-bool ReplaceFile(const std::string& path, const Texts& texts, std::string& error) {
+bool ReplaceFile(const std::string& path, std::string_view head, const Texts& texts,
+                 std::string& error) {
   const std::string temp = path + ".tmp";
   struct stat old;
   const bool existed = ::stat(path.c_str(), &old) == 0;
@@ -65,8 +65,10 @@ bool ReplaceFile(const std::string& path, const Texts& texts, std::string& error
     std::remove(temp.c_str());
     return false;
   }
-  bool ok = true;
+  bool ok = head.empty() || std::fwrite(head.data(), 1, head.size(), f) == head.size();
+  if (!ok) error = std::strerror(errno);
   for (const auto& [name, text] : texts) {
+    if (!ok) break;
     if (std::fwrite(text.text.data(), 1, text.text.size(), f) != text.text.size()) {
       ok = false;
       error = std::strerror(errno);
@@ -156,8 +158,16 @@ int INIFile::Save() {
   for (auto& [section, text] : sections_) {
     if (text.stale) FormatSection(section, text);
   }
+  // Loading drops a mark at the start of the file, so a first key that begins with one gets a mark
+  // of its own in front of it: it reads back with its name whole.
+  std::string_view head;
+  for (const auto& [section, text] : sections_) {
+    if (text.text.empty()) continue;
+    if (std::string_view(text.text).starts_with(kByteOrderMark)) head = kByteOrderMark;
+    break;
+  }
   std::string error;
-  if (!ReplaceFile(path, sections_, error)) {
+  if (!ReplaceFile(path, head, sections_, error)) {
     TDebugger::DebugLog("INI file could not be saved: " + path + ": " + error, 0);
   }
   return 0;

@@ -49,6 +49,11 @@ void LogZipError(const std::string& archive, const std::string& entry, const std
   TDebugger::DebugLog(line + ": " + what, 1);
 }
 
+// An entry name as a log line shows it: a forged name can be 64 KB long.
+std::string Shown(const std::string& name) {
+  return name.size() > 256 ? name.substr(0, 256) + "..." : name;
+}
+
 std::uint16_t Get16(const std::uint8_t* p) {
   return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
 }
@@ -259,6 +264,10 @@ struct DirectoryLocation {
   std::uint64_t offset = 0;
   std::uint64_t end = 0;  // where the directory must end: the (ZIP64) end record
   bool multiDisk = false;
+  // Why another reader of the archive (minizip, when adding to it) may find another directory: an
+  // end record that is not the last one or not followed by exactly its comment, a ZIP64 locator
+  // whose record was not used. Empty when there is no doubt.
+  std::string ambiguity;
 };
 
 // Finds the end record (the last one whose comment fits the file) and, through its locator, the
@@ -281,6 +290,11 @@ bool LocateDirectory(velmor::DataStream& s, DirectoryLocation& where) {
   if (!found) return false;
   const std::uint8_t* e = tail.data() + at;
   const std::uint64_t endPos = total - tailSize + at;
+  bool last = at + kEndRecordSize + Get16(e + 20) == tail.size();
+  for (std::size_t later = at + 1; last && later + 4 <= tail.size(); ++later) {
+    last = Get32(tail.data() + later) != kEndSignature;
+  }
+  if (!last) where.ambiguity = "its end record is not the last thing in the file";
   where.multiDisk = Get16(e + 4) != 0 || Get16(e + 6) != 0 || Get16(e + 8) != Get16(e + 10);
   where.entries = Get16(e + 10);
   where.size = Get32(e + 12);
@@ -292,6 +306,7 @@ bool LocateDirectory(velmor::DataStream& s, DirectoryLocation& where) {
       Get32(locator) == kZip64LocatorSignature) {
     const std::uint64_t recordPos = Get64(locator + 8);
     std::uint8_t record[56];
+    bool used = false;
     if (recordPos < endPos && ReadAt(s, recordPos, record, sizeof record) &&
         Get32(record) == kZip64EndSignature) {
       where.multiDisk = where.multiDisk || Get32(locator + 4) != 0 || Get32(record + 16) != 0 ||
@@ -300,6 +315,10 @@ bool LocateDirectory(velmor::DataStream& s, DirectoryLocation& where) {
       where.size = Get64(record + 40);
       where.offset = Get64(record + 48);
       where.end = recordPos;
+      used = true;
+    }
+    if (!used && where.ambiguity.empty()) {
+      where.ambiguity = "its ZIP64 locator points to no ZIP64 end record";
     }
   }
   return true;
@@ -334,6 +353,24 @@ bool ReadZip64Extra(const std::uint8_t* extra, std::size_t size, ZipCentralEntry
   return false;
 }
 
+// Finds the entry's data through its local header; "" when the header is where the directory says
+// and the data lies before the directory, else why not.
+std::string CheckPlacement(velmor::DataStream& s, ZipCentralEntry& c,
+                           std::uint64_t directoryStart) {
+  std::uint8_t local[30];
+  if (!ReadAt(s, c.localHeaderOffset, local, sizeof local) ||
+      Get32(local) != SZIPFileHeader::kSignature) {
+    return "cannot be served: its local header is missing or damaged";
+  }
+  c.localNameLength = Get16(local + 26);
+  c.localExtraLength = Get16(local + 28);
+  c.dataOffset = c.localHeaderOffset + sizeof local + c.localNameLength + c.localExtraLength;
+  if (c.dataOffset > directoryStart || directoryStart - c.dataOffset < c.compressedSize) {
+    return "truncated: its data runs past the end of the archive's entries";
+  }
+  return "";
+}
+
 // Why the entry cannot be served, judged from its record and its local header; "" when it can.
 std::string CheckEntry(velmor::DataStream& s, ZipCentralEntry& c, std::uint64_t directoryStart) {
   if (!velmor::IsSafeEntryName(c.name)) {
@@ -363,18 +400,7 @@ std::string CheckEntry(velmor::DataStream& s, ZipCentralEntry& c, std::uint64_t 
     return "damaged: claims " + std::to_string(c.uncompressedSize) + " bytes from " +
            std::to_string(c.compressedSize) + " compressed bytes, more than deflate can give";
   }
-  std::uint8_t local[30];
-  if (!ReadAt(s, c.localHeaderOffset, local, sizeof local) ||
-      Get32(local) != SZIPFileHeader::kSignature) {
-    return "cannot be served: its local header is missing or damaged";
-  }
-  c.localNameLength = Get16(local + 26);
-  c.localExtraLength = Get16(local + 28);
-  c.dataOffset = c.localHeaderOffset + sizeof local + c.localNameLength + c.localExtraLength;
-  if (c.dataOffset > directoryStart || directoryStart - c.dataOffset < c.compressedSize) {
-    return "truncated: its data runs past the end of the archive's entries";
-  }
-  return "";
+  return CheckPlacement(s, c, directoryStart);
 }
 
 }  // namespace
@@ -393,38 +419,48 @@ SZipFileEntry* ZipFile::getFileInfoByName(const std::string& name) {
 }
 
 void ZipFile::readFileList() {
+  auto report = [this](const std::string& archive, const std::string& entry,
+                       const std::string& what) {
+    if (logProblems_) LogZipError(archive, entry, what);
+  };
   clearFileList();
   central_.clear();
   centralNoCase_.clear();
   directoryFound_ = false;
   directoryIntact_ = false;
+  appendProblem_ = "it cannot be read";
   if (m_name.empty()) return;
   struct stat st;
   if (::stat(m_name.c_str(), &st) != 0) {
-    LogZipError(m_name, "", "cannot be opened: " + std::string(std::strerror(errno)));
+    report(m_name, "", "cannot be opened: " + std::string(std::strerror(errno)));
     return;
   }
   if (!S_ISREG(st.st_mode)) {
-    LogZipError(m_name, "", "cannot be opened: it is not a regular file");
+    report(m_name, "", "cannot be opened: it is not a regular file");
     return;
   }
   if (st.st_size <= 0) return;
   auto stream = velmor::FileStream::Open(m_name);
   if (!stream) {
-    LogZipError(m_name, "", "cannot be opened for reading");
+    report(m_name, "", "cannot be opened for reading");
     return;
   }
   DirectoryLocation where;
   if (!LocateDirectory(*stream, where)) {
-    LogZipError(m_name, "", "not a ZIP archive: it has no end-of-directory record");
+    report(m_name, "", "not a ZIP archive: it has no end-of-directory record");
     return;
   }
   directoryFound_ = true;
+  appendProblem_.clear();
+  auto cannotAppend = [this](std::string why) {
+    if (appendProblem_.empty()) appendProblem_ = std::move(why);
+  };
+  if (!where.ambiguity.empty()) cannotAppend(where.ambiguity);
   std::vector<ZipCentralEntry> entries;
   if (where.multiDisk) {
-    LogZipError(m_name, "", "spans several disks, which is not supported: no entry is listed");
+    report(m_name, "", "spans several disks, which is not supported: no entry is listed");
   } else if (where.offset > where.end || where.end - where.offset < where.size) {
-    LogZipError(m_name, "", "its central directory lies outside the file: no entry is listed");
+    report(m_name, "", "its central directory lies outside the file: no entry is listed");
   } else {
     std::vector<std::uint8_t> directory(static_cast<std::size_t>(where.size));
     if (!ReadAt(*stream, where.offset, directory.data(), directory.size())) directory.clear();
@@ -452,28 +488,43 @@ void ZipFile::readFileList() {
       const bool offsetWide = c.localHeaderOffset == 0xFFFFFFFFu;
       if (!ReadZip64Extra(p + kCentralRecordSize + nameLength, extraLength, c, offsetWide)) {
         c.problem = "damaged: its ZIP64 sizes are missing";
+        cannotAppend("entry \"" + Shown(c.name) + "\" cannot be placed: " + c.problem);
       } else if (Get16(p + 34) != 0 && Get16(p + 34) != 0xFFFF) {
         c.problem = "cannot be served: it lies on another disk";
+        cannotAppend("entry \"" + Shown(c.name) + "\" " + c.problem);
       } else {
         c.problem = CheckEntry(*stream, c, where.offset);
+        // An entry refused for what it holds (its method, its name) is still copied whole; one
+        // whose local header or data is not where the directory says is not.
+        if (!c.problem.empty() && appendProblem_.empty()) {
+          ZipCentralEntry placed = c;
+          const std::string misplaced = CheckPlacement(*stream, placed, where.offset);
+          if (!misplaced.empty()) cannotAppend("entry \"" + Shown(c.name) + "\" " + misplaced);
+        }
       }
       entries.push_back(std::move(c));
       at += recordSize;
     }
     if (entries.size() < where.entries) {
-      LogZipError(m_name, "",
-                  "its central directory is damaged: " + std::to_string(entries.size()) + " of " +
-                      std::to_string(where.entries) + " entries are readable");
+      report(m_name, "",
+             "its central directory is damaged: " + std::to_string(entries.size()) + " of " +
+                 std::to_string(where.entries) + " entries are readable");
+      cannotAppend("its directory cannot be read whole");
     } else {
       directoryIntact_ = true;
     }
+    if (at != directory.size() || where.offset + where.size != where.end) {
+      cannotAppend("its central directory does not end at its end record");
+    }
   }
+  if (where.multiDisk) cannotAppend("it spans several disks");
+  if (!directoryIntact_) cannotAppend("its directory cannot be read whole");
   for (ZipCentralEntry& c : entries) {
     if (c.problem.empty() && central_.count(c.name) != 0) {
       c.problem = "rejected: a second entry of the same name";
     }
     if (!c.problem.empty()) {
-      LogZipError(m_name, c.name.size() > 256 ? c.name.substr(0, 256) + "..." : c.name, c.problem);
+      report(m_name, Shown(c.name), c.problem);
     }
     if (central_.emplace(c.name, c).second)
       centralNoCase_.emplace(velmor::LowerAscii(c.name), c.name);
@@ -697,22 +748,31 @@ ZipWriter::~ZipWriter() {
 
 int ZipWriter::OpenZip(const std::string& path, int append) {
   if (m_zipFile) CloseZip();
+  names_.clear();
   if (append) {
-    // The existing entries are listed before minizip starts writing over the central directory;
-    // minizip would copy a damaged directory as it is and lose the entry added after it.
+    // The existing entries are checked before minizip starts writing over the central directory:
+    // minizip copies the old directory as it is and writes the new entries where that directory
+    // says the old ones end, so a directory that does not check out loses entries.
     m_name = path;
     readFileList();
-    if (!directoryIntact_) {
-      LogZipError(path, "", "not opened for adding: its directory cannot be read whole");
+    if (!appendProblem_.empty()) {
+      LogZipError(path, "", "not opened for adding: " + appendProblem_);
       m_name.clear();
       clearFileList();
+      central_.clear();
+      centralNoCase_.clear();
       return 0;
     }
+    for (const auto& [name, entry] : central_) names_.insert(name);
   }
   m_zipFile = zipOpen64(path.c_str(), append ? APPEND_STATUS_ADDINZIP : APPEND_STATUS_CREATE);
   if (!m_zipFile) {
+    LogZipError(path, "", append ? "cannot be opened for adding" : "cannot be created");
     m_name.clear();
     clearFileList();
+    central_.clear();
+    centralNoCase_.clear();
+    names_.clear();
     return 0;
   }
   m_name = path;
@@ -861,9 +921,14 @@ int ZipWriter::AddBytes(const std::uint8_t* data, std::size_t size, const std::s
                     " bytes, more than the format allows (65535)");
     return 0;
   }
+  if (names_.count(name) != 0) {
+    LogZipError(m_name, name, "not added: the archive holds an entry of that name already");
+    return 0;
+  }
   const int rc = password.empty() ? WritePlain(data, size, name, info)
                                   : WriteEncrypted(data, size, name, password, info);
   if (rc != ZIP_OK) return 0;
+  names_.insert(name);
   if (!m_zipFileList) m_zipFileList = std::make_shared<TZipFileList>();
   SZipFileEntry entry;
   entry.zipFileName = name;
@@ -886,11 +951,25 @@ int ZipWriter::CloseZip(const std::string& comment) {
     ok = false;
   }
   int rc = zipClose(m_zipFile, text);
+  m_zipFile = nullptr;
   if (rc != ZIP_OK) {
     LogZipError(m_name, "", "could not be finished (minizip error " + std::to_string(rc) + ")");
     ok = false;
+  } else {
+    // The finished directory must list every entry the archive held and every entry added.
+    logProblems_ = false;
+    readFileList();
+    logProblems_ = true;
+    std::size_t lost = 0;
+    for (const std::string& name : names_) lost += central_.count(name) == 0 ? 1 : 0;
+    if (lost > 0) {
+      LogZipError(m_name, "",
+                  "damaged while adding: " + std::to_string(lost) + " of " +
+                      std::to_string(names_.size()) + " entries are missing from its directory");
+      ok = false;
+    }
   }
-  m_zipFile = nullptr;
+  names_.clear();
   m_name.clear();
   clearFileList();
   central_.clear();

@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "foundation/zipengine/DataStream.h"
@@ -133,6 +134,11 @@ class ZipFile {
   void clearFileList() { m_zipFileList.reset(); }
   // True when the last readFileList found the end record and every record the directory declares.
   bool DirectoryIntact() const { return directoryIntact_; }
+  // Why entries cannot be added to the archive the last readFileList read; empty when they can: the
+  // directory must check out entry by entry (each local header where the directory says, the data
+  // before the directory, the directory ending at the end record), or the entries added would be
+  // written where the old ones are believed to be, and the old directory copied as it is.
+  const std::string& AppendProblem() const { return appendProblem_; }
 
   std::string m_name;
   std::shared_ptr<TZipFileList> m_zipFileList;
@@ -141,6 +147,10 @@ class ZipFile {
   // True when readFileList found the archive's end record.
   bool directoryFound_ = false;
   bool directoryIntact_ = false;
+  std::string appendProblem_;
+  // Off while a writer checks the archive it has just finished: what its entries lack was logged
+  // when they were listed.
+  bool logProblems_ = true;
   // Name (exact) to central-directory record, filled by readFileList.
   const ZipCentralEntry* FindCentral(const std::string& name, int caseSensitive,
                                      std::string* exactName = nullptr) const;
@@ -186,16 +196,18 @@ class ZipWriter : public ZipFile {
  public:
   ~ZipWriter() override;
   // Creates the archive (append 0) or adds to an existing one (append 1). 1 on success, else 0;
-  // an archive whose directory cannot be read whole is not appended to (the new entries would be
-  // written after a directory that loses the old ones).
+  // an archive whose directory does not check out (see AppendProblem) is not appended to and is
+  // left as it is.
   int OpenZip(const std::string& path, int append = 0);
   void SetCompressionLevel(int level);
   // Adds the disk file under its path as given. 1 on success, 0 (logged) otherwise.
   int AddFile(const std::string& path, const std::string& password = "");
-  // Adds the rest of the stream under `name`. 1 on success, 0 (logged) otherwise.
+  // Adds the rest of the stream under `name`. 1 on success, 0 (logged) otherwise; a name the
+  // archive holds already is not added again.
   int AddStream(velmor::DataStream* stream, const std::string& name,
                 const std::string& password = "");
-  // Finishes the archive with the global comment. 1 on success, 0 (logged) otherwise.
+  // Finishes the archive with the global comment. 1 on success, 0 (logged) otherwise, also when
+  // the finished archive does not list every entry it held and every entry added.
   int CloseZip(const std::string& comment = "");
   bool IsOpen() const { return m_zipFile != nullptr; }
 
@@ -203,6 +215,10 @@ class ZipWriter : public ZipFile {
   int m_compressionLevel = -1;
 
  private:
+  // Every name the archive holds once closed: the entries found when it was opened and those
+  // added. A second entry of a name would never be served; a name missing from the finished
+  // directory is an entry lost.
+  std::unordered_set<std::string> names_;
   int AddBytes(const std::uint8_t* data, std::size_t size, const std::string& name,
                const std::string& password, const zip_fileinfo& info);
   // Each writes one entry and answers minizip's result (ZIP_OK when it was written whole).

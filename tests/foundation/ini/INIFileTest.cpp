@@ -453,6 +453,43 @@ TEST_F(INIFileTest, AByteOrderMarkIsSkippedAndKeysStayUntrimmed) {
   EXPECT_TRUE(onlyMark.EntryList.Empty());
 }
 
+TEST_F(INIFileTest, AKeyThatBeginsWithAByteOrderMarkKeepsItThroughSaveAndLoad) {
+  const std::string mark = "\xEF\xBB\xBF";
+  struct Case {
+    std::string what;
+    std::string file;   // as found on disk
+    std::string key;    // the key of the first line, as the load must see it
+    std::string saved;  // the file a save writes
+  };
+  const std::vector<Case> cases = {
+      {"a marked file whose first key has a mark", mark + mark + "Key=1\r\n", mark + "Key",
+       mark + mark + "Key=1\r\n"},
+      {"a first key that is only the mark", mark + mark + "=1\r\n", mark, mark + mark + "=1\r\n"},
+      {"a file marked once keeps no mark", mark + "Key=1\r\n", "Key", "Key=1\r\n"},
+  };
+  for (const Case& c : cases) {
+    INIFileManager::ClearAll();
+    SetGame(c.file);
+    INIFile first("Game");
+    ASSERT_EQ(first.Load(), 0) << c.what;
+    EXPECT_EQ(first.ReadInt("", c.key, -1), 1) << c.what;
+    first.WriteInt("", c.key, 1);  // the section must be written anew
+    first.Save();
+    EXPECT_EQ(Game(), c.saved) << c.what;
+    INIFile again("Game");
+    ASSERT_EQ(again.Load(), 0) << c.what;
+    EXPECT_EQ(again.ReadInt("", c.key, -1), 1) << c.what;
+  }
+
+  // A key written by the program: saved first, it reads back with its mark after a reload.
+  INIFileManager::ClearAll();
+  SetGame("[S]\r\nK=1\r\n");
+  EXPECT_EQ(INIFileManager::ReadString("Game", "", mark + "Key", "v"), "v");  // a miss saves
+  INIFileManager::ClearAll();
+  EXPECT_EQ(INIFileManager::ReadString("Game", "", mark + "Key", "other"), "v");
+  EXPECT_EQ(Game(), mark + mark + "Key=v\r\n[S]\r\nK=1\r\n");
+}
+
 TEST_F(INIFileTest, ASaveKeepsTheFilesPermissions) {
   for (const std::filesystem::perms mode :
        {std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,

@@ -501,3 +501,103 @@ TEST_F(ZipTest, AppendingRefusesADamagedDirectoryAndLosesNothing) {
   ASSERT_EQ(reader.OpenZip(path), 1);
   EXPECT_EQ(reader.ExtractFile("one.txt")->ReadAll(), "1");
 }
+
+namespace {
+
+// A stored archive of two entries whose second central record ("far.txt") can then be damaged.
+struct TwoEntries {
+  std::string bytes = BuildStoredZip({{"keep.txt", "kept"}, {"far.txt", "x"}});
+  std::size_t farRecord =
+      bytes.find(std::string("PK\x01\x02", 4), bytes.find(std::string("PK\x01\x02", 4)) + 4);
+  std::size_t end = bytes.find(std::string("PK\x05\x06", 4));
+
+  void Set32(std::size_t at, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+  }
+};
+
+}  // namespace
+
+TEST_F(ZipTest, AppendingRefusesADirectoryThatDoesNotCheckOutEntryByEntry) {
+  struct Case {
+    std::string what;
+    void (*damage)(TwoEntries&);
+    std::string reason;
+  };
+  const std::vector<Case> cases = {
+      // minizip takes the gap for bytes before the archive: it copied a shifted directory and
+      // wrote the new entry over the old one, and the archive listed nothing afterwards.
+      {"directory short of the end record, an entry far past the file",
+       [](TwoEntries& zip) {
+         zip.Set32(zip.farRecord + 42, 0x00FFFFFF);
+         zip.bytes.insert(zip.end, "gap!");
+       },
+       "entry \"far.txt\" cannot be served: its local header is missing or damaged"},
+      {"a directory that ends short of its end record",
+       [](TwoEntries& zip) { zip.bytes.insert(zip.end, "gap!"); },
+       "its central directory does not end at its end record"},
+      {"a local header not where the directory says",
+       [](TwoEntries& zip) { zip.Set32(zip.farRecord + 42, 1); },
+       "entry \"far.txt\" cannot be served: its local header is missing or damaged"},
+      {"data that runs into the directory",
+       [](TwoEntries& zip) {
+         zip.Set32(zip.farRecord + 20, 4000);
+         zip.Set32(zip.farRecord + 24, 4000);
+       },
+       "entry \"far.txt\" truncated: its data runs past the end of the archive's entries"},
+      {"a second end record in the comment, where minizip would look",
+       [](TwoEntries& zip) {
+         zip.bytes[zip.end + 20] = 4;
+         zip.bytes += std::string("PK\x05\x06", 4);
+       },
+       "its end record is not the last thing in the file"},
+  };
+  for (const Case& c : cases) {
+    TwoEntries zip;
+    ASSERT_NE(zip.farRecord, std::string::npos);
+    c.damage(zip);
+    const std::string path = dir.File("damaged.zip");
+    WriteFile(path, zip.bytes);
+
+    ZipWriter writer;
+    EXPECT_EQ(writer.OpenZip(path, 1), 0) << c.what;
+    EXPECT_FALSE(writer.IsOpen()) << c.what;
+    EXPECT_EQ(writer.getFileCount(), 0) << c.what;
+    EXPECT_EQ(ReadFile(path), zip.bytes) << c.what;
+    EXPECT_NE(Errors().find(path + ": not opened for adding: " + c.reason), std::string::npos)
+        << c.what << "\n"
+        << Errors();
+
+    ZipReader reader;
+    ASSERT_EQ(reader.OpenZip(path), 1) << c.what;
+    ASSERT_NE(reader.ExtractFile("keep.txt"), nullptr) << c.what;
+    EXPECT_EQ(reader.ExtractFile("keep.txt")->ReadAll(), "kept") << c.what;
+  }
+}
+
+TEST_F(ZipTest, AppendingCopiesEntriesThatCannotBeServedAndRefusesASecondOfAName) {
+  // An entry refused for its name lies where its directory says: the archive takes more entries
+  // and keeps it as it was.
+  const std::string path = dir.File("odd.zip");
+  WriteFile(path, BuildStoredZip({{"../outside.txt", "o"}, {"keep.txt", "kept"}}));
+  ZipWriter writer;
+  ASSERT_EQ(writer.OpenZip(path, 1), 1) << Errors();
+  ZipRamStream added(std::vector<std::uint8_t>{'n', 'e', 'w'});
+  EXPECT_EQ(writer.AddStream(&added, "new.txt"), 1);
+  ZipRamStream again(std::vector<std::uint8_t>{'x'});
+  EXPECT_EQ(writer.AddStream(&again, "keep.txt"), 0);
+  EXPECT_NE(Errors().find("entry \"keep.txt\": not added: the archive holds an entry of that "
+                          "name already"),
+            std::string::npos)
+      << Errors();
+  EXPECT_EQ(writer.CloseZip(), 1) << Errors();
+
+  ZipReader reader;
+  ASSERT_EQ(reader.OpenZip(path), 1);
+  EXPECT_EQ(reader.getFileCount(), 2);  // the unsafe name stays unlisted
+  EXPECT_EQ(reader.ExtractFile("keep.txt")->ReadAll(), "kept");
+  EXPECT_EQ(reader.ExtractFile("new.txt")->ReadAll(), "new");
+  const std::string bytes = ReadFile(path);
+  EXPECT_NE(bytes.find("../outside.txt"), bytes.rfind("../outside.txt"))
+      << "both its local header and its record are kept";
+}

@@ -1,5 +1,6 @@
 #include "foundation/xml/XmlDocument.h"
 
+#include <libxml/entities.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
@@ -10,8 +11,26 @@
 
 namespace {
 
-void ErrorToLog(void* /*context*/, xmlErrorPtr error) {
+// No game file needs more lines than this to show what is wrong with it; the rest are counted. A
+// broken file can make the parser report an error for every few bytes.
+constexpr int kMaxLoggedProblems = 20;
+
+// What one parse has seen, reached from the error handler and the SAX hooks (the parser's
+// `_private`).
+struct ParseState {
+  bool entities = false;
+  int logged = 0;
+  int dropped = 0;
+};
+
+void ErrorToLog(void* context, xmlErrorPtr error) {
   if (!error || error->level == XML_ERR_NONE) return;
+  auto* state = static_cast<ParseState*>(context);
+  if (state->logged >= kMaxLoggedProblems) {
+    ++state->dropped;
+    return;
+  }
+  ++state->logged;
   std::string message = error->message ? error->message : "unknown error";
   while (!message.empty() && (message.back() == '\n' || message.back() == '\r')) message.pop_back();
   std::string line =
@@ -39,7 +58,7 @@ std::string_view NameOf(const xmlNode* node) {
 void RefuseEntity(void* context, const xmlChar* /*name*/, int /*type*/, const xmlChar* /*publicId*/,
                   const xmlChar* /*systemId*/, xmlChar* /*content*/) {
   auto* ctxt = static_cast<xmlParserCtxtPtr>(context);
-  *static_cast<bool*>(ctxt->_private) = true;
+  static_cast<ParseState*>(ctxt->_private)->entities = true;
   xmlStopParser(ctxt);
 }
 
@@ -48,6 +67,24 @@ bool DeclaresEntities(const xmlDoc* doc) {
     if (dtd && (dtd->entities || dtd->pentities)) return true;
   }
   return false;
+}
+
+// After a fatal error (a broken XML declaration, say) libxml2 stops calling the SAX hooks but
+// still declares entities on its own, into a document of its own, and expands every reference to
+// them. Lookups answer only the predefined entities, so nothing declared is ever expanded; a lookup
+// that finds such a declaration marks the document as declaring entities.
+xmlEntityPtr PredefinedEntityOnly(void* context, const xmlChar* name) {
+  auto* ctxt = static_cast<xmlParserCtxtPtr>(context);
+  if (ctxt->myDoc && DeclaresEntities(ctxt->myDoc))
+    static_cast<ParseState*>(ctxt->_private)->entities = true;
+  return xmlGetPredefinedEntity(name);
+}
+
+xmlEntityPtr NoParameterEntity(void* context, const xmlChar* /*name*/) {
+  auto* ctxt = static_cast<xmlParserCtxtPtr>(context);
+  if (ctxt->myDoc && DeclaresEntities(ctxt->myDoc))
+    static_cast<ParseState*>(ctxt->_private)->entities = true;
+  return nullptr;
 }
 
 }  // namespace
@@ -67,25 +104,32 @@ XmlDocument XmlDocument::Parse(std::string_view bytes, const std::string& name) 
   }
   xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
   if (!ctxt) return nullptr;
-  bool entities = false;
-  ctxt->_private = &entities;
+  ParseState state;
+  ctxt->_private = &state;
   ctxt->sax->entityDecl = RefuseEntity;
+  ctxt->sax->getEntity = PredefinedEntityOnly;
+  ctxt->sax->getParameterEntity = NoParameterEntity;
   // Errors go to the structured handler with the name and line. The saved handler is put back so
   // that other users of libxml2 keep theirs.
   xmlStructuredErrorFunc previous = xmlStructuredError;
   void* previousContext = xmlStructuredErrorContext;
-  xmlSetStructuredErrorFunc(nullptr, ErrorToLog);
+  xmlSetStructuredErrorFunc(&state, ErrorToLog);
   // No network, no external entity or DTD loading, no entity substitution.
   xmlDocPtr doc = xmlCtxtReadMemory(ctxt, bytes.data(), static_cast<int>(bytes.size()), url,
                                     nullptr, XML_PARSE_NONET);
-  entities = entities || (doc && DeclaresEntities(doc));
+  const bool entities = state.entities || (doc && DeclaresEntities(doc));
   const bool wellFormed = ctxt->wellFormed != 0 && !entities;
   xmlSetStructuredErrorFunc(previousContext, previous);
   xmlFreeParserCtxt(ctxt);
-  if (entities) {
-    TDebugger::DebugLog("XML error in " + (url ? name : std::string("(memory)")) +
-                            ": the document declares entities, which are not accepted",
+  const std::string where = url ? name : std::string("(memory)");
+  if (state.dropped > 0) {
+    TDebugger::DebugLog("XML error in " + where + ": " + std::to_string(state.dropped) +
+                            " more problems not logged",
                         1);
+  }
+  if (entities) {
+    TDebugger::DebugLog(
+        "XML error in " + where + ": the document declares entities, which are not accepted", 1);
   }
   if (doc && !wellFormed) {
     xmlFreeDoc(doc);

@@ -122,6 +122,45 @@ TEST_F(XmlDocumentTest, DocumentsThatDeclareEntitiesAreRefused) {
   EXPECT_EQ(Errors().find("plain.xml"), std::string::npos);
 }
 
+TEST_F(XmlDocumentTest, ABrokenDeclarationDoesNotLetEntitiesThrough) {
+  // The declaration names an encoding the bytes do not have: a fatal error, after which the parser
+  // calls none of the document's hooks but declared and expanded the entities on its own (about two
+  // thousand errors from these 300 bytes, every one a line of the serious log).
+  std::string bytes =
+      "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<!DOCTYPE a [<!ENTITY g \"<\"><!ENTITY f \"";
+  for (int i = 0; i < 20; ++i) bytes += "&g;";
+  bytes += "\"><!ENTITY e \"";
+  for (int i = 0; i < 20; ++i) bytes += "&f;";
+  bytes += "\"><!ENTITY d \"";
+  for (int i = 0; i < 10; ++i) bytes += "&e;";
+  bytes += "\">]>\n<a b=\"&d;&d;&d;&d;&d;&d;\" c=\"&d;&d;&d;\">&d;</a>\n";
+  EXPECT_EQ(XmlDocument::Parse(bytes, "broken.xml"), nullptr);
+  const std::vector<std::string> lines = ErrorLines();
+  EXPECT_LE(lines.size(), 22u) << Errors();
+  EXPECT_NE(Errors().find("XML error in broken.xml line 1: "), std::string::npos) << Errors();
+  EXPECT_NE(Errors().find(
+                "XML error in broken.xml: the document declares entities, which are not accepted"),
+            std::string::npos)
+      << Errors();
+  EXPECT_EQ(Errors().find("in entity"), std::string::npos) << "no entity was expanded";
+}
+
+TEST_F(XmlDocumentTest, TheProblemsOfOneParseAreLoggedUpToACap) {
+  std::string flood = "<a>\n";
+  for (int i = 0; i < 500; ++i) flood += "&undeclared;\n";
+  flood += "</a>";
+  EXPECT_EQ(XmlDocument::Parse(flood, "flood.xml"), nullptr);
+  const std::vector<std::string> lines = ErrorLines();
+  ASSERT_EQ(lines.size(), 21u) << Errors();
+  EXPECT_EQ(lines.front().rfind("XML error in flood.xml line 2: ", 0), 0u) << lines.front();
+  EXPECT_EQ(lines[19].rfind("XML error in flood.xml line 21: ", 0), 0u) << lines[19];
+  EXPECT_EQ(lines.back(), "XML error in flood.xml: 480 more problems not logged");
+
+  // The cap is per parse: the next document's problems are logged again.
+  EXPECT_EQ(XmlDocument::Parse("<a>", "next.xml"), nullptr);
+  EXPECT_NE(Errors().find("XML error in next.xml line 1: "), std::string::npos);
+}
+
 int g_foreignErrors = 0;
 void ForeignHandler(void*, xmlErrorPtr) {
   ++g_foreignErrors;

@@ -1,14 +1,13 @@
 // Mission files come with mods and saved games: read the input as a mission file, write the mission
-// back and read that again, as loading and saving a game do.
-#include <libxml/tree.h>
-
+// back and read that again, as loading and saving a game do; the mission read back must be the one
+// written, whole.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 
-#include "foundation/xml/XmlDocument.h"
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/ProgramFolder.h"
+#include "fuzz/RoundTrip.h"
 #include "game/world/VelmorMission.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -19,14 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!mission) return 0;
   (void)mission->IsLastMission();
   (void)mission->CheckVictoryConditions();
-  velmor::XmlDocument doc(xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0")));
-  xmlNode* root =
-      xmlNewDocNode(doc.get(), nullptr, reinterpret_cast<const xmlChar*>("VelmorMission"), nullptr);
-  xmlDocSetRootElement(doc.get(), root);
-  mission->SaveToNode(root);
-  auto back = VelmorMission::CreateFromNode(root);
-  if (back->DoNotRetainList != mission->DoNotRetainList || back->Name != mission->Name)
-    __builtin_trap();
+  auto back = velmor::fuzz::RequireRoundTrip(
+      *mission, "VelmorMission", [](xmlNode* node) { return VelmorMission::CreateFromNode(node); });
   mission->Destroy();
   back->Destroy();
   return 0;

@@ -141,7 +141,11 @@ std::string GetField(const std::string& text, const std::string& separator, int 
 }
 
 float GetFieldFloat(const std::string& text, const std::string& separator, int index) {
-  return static_cast<float>(velmor::ParseDoublePrefix(GetField(text, separator, index)));
+  // Past a Float's range the field reads as the largest Float of its sign, not as infinity, which
+  // would be written back as text that reads 0.
+  const double largest = std::numeric_limits<float>::max();
+  return static_cast<float>(
+      std::clamp(velmor::ParseDoublePrefix(GetField(text, separator, index)), -largest, largest));
 }
 
 int GetFieldInt(const std::string& text, const std::string& separator, int index) {

@@ -2,6 +2,8 @@
 
 #include <libxml/tree.h>
 
+#include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "foundation/core/NumberText.h"
@@ -54,7 +56,10 @@ float AttributeReader::Float(const char* name, float fallback, bool warnWhenMiss
     Warn(std::string("attribute ") + name + " \"" + *text + "\" is not a number");
     value = ParseDoublePrefix(*text);
   }
-  return static_cast<float>(value);
+  // A number past a Float's range reads as the largest Float of its sign: as infinity it would be
+  // written as text that reads back as 0.
+  const double largest = std::numeric_limits<float>::max();
+  return static_cast<float>(std::clamp(value, -largest, largest));
 }
 
 std::string AttributeReader::Text(const char* name, const std::string& fallback,

@@ -4,6 +4,9 @@
 
 #include <libxml/tree.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -35,12 +38,20 @@ const char* const kEntityTypeText[] = {"None", "Inventory", "Weapon", "Armor", "
 
 using velmor::datafiles::ForwardSlashes;
 
-// A missing or unreadable number reads 0, as the entity element always has.
+// A missing or unreadable number reads 0, as the entity element always has; one past a Float's
+// range reads as the largest Float of its sign, as infinity would be written as text that reads 0.
 float Float(const xmlNode* node, const char* name) {
-  return static_cast<float>(velmor::ParseDoublePrefix(velmor::xml::Attribute(node, name)));
+  const double value = velmor::ParseDoublePrefix(velmor::xml::Attribute(node, name));
+  const double largest = std::numeric_limits<float>::max();
+  return static_cast<float>(std::clamp(value, -largest, largest));
 }
+// A number past an Int's range reads as the nearer end of the range: converting it as it is would
+// be undefined.
 int Int(const xmlNode* node, const char* name) {
-  return static_cast<int>(velmor::ParseDoublePrefix(velmor::xml::Attribute(node, name)));
+  const double value = velmor::ParseDoublePrefix(velmor::xml::Attribute(node, name));
+  if (std::isnan(value)) return 0;
+  return static_cast<int>(std::clamp(value, static_cast<double>(std::numeric_limits<int>::min()),
+                                     static_cast<double>(std::numeric_limits<int>::max())));
 }
 // 1 only for "True".
 int OnlyTrue(const xmlNode* node, const char* name) {

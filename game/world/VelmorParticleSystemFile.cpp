@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -144,8 +145,12 @@ void SaveAttractor(VelmorParticleAttractor& a, int id, xmlNode* node) {
 
 // ---- Reading ----
 
+// Past a Float's range a number reads as the largest Float of its sign (as infinity it would be
+// written as text that reads 0).
 float Number(const xmlNode* node, const char* name) {
-  return static_cast<float>(velmor::ParseDoublePrefix(Attribute(node, name)));
+  const double largest = std::numeric_limits<float>::max();
+  return static_cast<float>(
+      std::clamp(velmor::ParseDoublePrefix(Attribute(node, name)), -largest, largest));
 }
 int Integer(const xmlNode* node, const char* name) {
   return velmor::ParseIntPrefix(Attribute(node, name));

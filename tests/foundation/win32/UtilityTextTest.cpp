@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "foundation/win32/Utility.h"
@@ -92,6 +93,10 @@ TEST(TextHelpers, Fields) {
   EXPECT_FLOAT_EQ(GetFieldFloat("1,,3", ",", 1), 0.0f);
   EXPECT_FLOAT_EQ(GetFieldFloat(" -2e1px;4", ";", 0), -20.0f);
   EXPECT_FLOAT_EQ(GetFieldFloat("1.5,2.5", "", 1), 1.5f);  // no separator: one field
+  // Past a Float's range: the largest Float of the sign, never infinity (written "inf", it would
+  // read back as 0).
+  EXPECT_EQ(GetFieldFloat("0/0/1e39", "/", 2), std::numeric_limits<float>::max());
+  EXPECT_EQ(GetFieldFloat("-1e300", "/", 0), -std::numeric_limits<float>::max());
   EXPECT_EQ(GetField("a, b, c", ", ", 1), "b");
   EXPECT_EQ(GetField("a,b", ",", -1), "a");
   EXPECT_EQ(GetFieldInt("10|$ff|x", "|", 1), 255);

@@ -29,6 +29,8 @@ class XmlDocument {
   // The document the bytes hold, or null when they are not well-formed. `name` stands for the
   // bytes in the messages: each problem goes to the debug log as "XML error in <name> line N: ..."
   // (serious) or "XML warning in <name> line N: ..." (normal); "(memory)" when `name` is empty.
+  // At most 20 problems of one parse are logged; one more line counts the rest. A document that
+  // declares entities is refused, and no entity other than the predefined ones is ever expanded.
   // The bytes are decoded as UTF-8 unless the document declares otherwise; a leading byte-order
   // mark is skipped.
   static XmlDocument Parse(std::string_view bytes, const std::string& name);

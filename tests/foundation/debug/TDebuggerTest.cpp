@@ -59,7 +59,8 @@ std::vector<int> NumbersOf(const std::vector<std::string>& lines) {
 
 // True when the numbers run on one by one from `first` to `last`.
 bool Consecutive(const std::vector<int>& numbers, std::size_t from, int first, int last) {
-  if (numbers.size() - from != static_cast<std::size_t>(last - first + 1)) return false;
+  const int count = last - first + 1;
+  if (count < 0 || numbers.size() - from != static_cast<std::size_t>(count)) return false;
   for (std::size_t i = from; i < numbers.size(); ++i) {
     if (numbers[i] != first + static_cast<int>(i - from)) return false;
   }

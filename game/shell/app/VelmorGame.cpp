@@ -653,11 +653,7 @@ void VelmorGame::ResetClassState() {
   UnseenActorBrush.reset();
   UnseenActorFBBrush.reset();
   // The level's objects and tiles refer to each other; only the level's teardown frees them.
-  if (CurrentMission) CurrentMission->Destroy();
-  if (CurrentLevel) CurrentLevel->Destroy();
-  CurrentMission.reset();
-  CurrentLevel.reset();
-  CurrentPlayer.reset();
+  ReleaseWorld();
   GameCamera.reset();
   ActionMode = 0;
   TurnNumber = 1;

@@ -72,6 +72,15 @@ struct World {
     Manager::FinalizeTeamVisibility(3);
   }
   ~World() {
+    // The game's own references (the current level, the graphics engine) outlive every other
+    // static, and with them the class-wide lists and the physics their soldiers need: they are
+    // given up here, while all of that is still there.
+    soldiers.clear();
+    grid.reset();
+    VelmorGame::CurrentLevel.reset();
+    level->Destroy();
+    level.reset();
+    VelmorGame::GraphicsEngine.reset();
     TDebugger::Shutdown();
     std::filesystem::remove_all(folder);
   }

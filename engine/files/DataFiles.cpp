@@ -19,6 +19,7 @@
 #include "foundation/core/ClassStateRegistry.h"
 #include "foundation/debug/TDebugger.h"
 #include "foundation/zipengine/ZipEngine.h"
+#include "platform/os/FileReplace.h"
 
 namespace velmor::datafiles {
 
@@ -95,16 +96,7 @@ int LoadGridFile(Grid2D<T>& array, const std::string& path) {
 }  // namespace
 
 bool ReplaceDiskFile(const std::string& diskPath, std::string_view bytes) {
-  const std::string temp = diskPath + ".tmp" + std::to_string(::getpid());
-  std::FILE* f = std::fopen(temp.c_str(), "wb");
-  bool ok = f != nullptr;
-  if (f) {
-    ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = (std::fclose(f) == 0) && ok;
-  }
-  if (ok && std::rename(temp.c_str(), diskPath.c_str()) == 0) return true;
-  std::remove(temp.c_str());
-  return false;
+  return platform::os::ReplaceFile(diskPath, bytes);
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include "engine/files/DataFiles.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "foundation/debug/TDebugger.h"
+#include "platform/os/FileReplace.h"
 
 namespace {
 
@@ -26,13 +27,23 @@ std::string DiskName(const std::string& path) {
   return velmor::datafiles::ResolveDiskPath(path);
 }
 
-// Copies `from` over `to` when `from` is a file on disk.
+// Copies `from` over `to` when `from` is a file on disk. The copy replaces `to` rather than writing
+// through it, so a backup name that is a link (a level pack unpacked over the data folder may carry
+// one) is replaced by a file and whatever it pointed at is left alone; a link in place of the
+// source is not followed either.
 void CopyOver(const std::string& from, const std::string& to) {
   if (!IsDiskFile(from)) return;
-  std::error_code ec;
-  std::filesystem::copy_file(DiskName(from), DiskName(to),
-                             std::filesystem::copy_options::overwrite_existing, ec);
-  if (ec) TDebugger::DebugLog("Library backup " + to + " could not be written: " + ec.message(), 1);
+  std::string bytes;
+  if (!platform::os::ReadRegularFile(DiskName(from), bytes)) {
+    TDebugger::DebugLog("Library backup " + to + " was not written: " + from +
+                            " is not a regular file or cannot be read",
+                        1);
+    return;
+  }
+  std::string error;
+  if (!platform::os::ReplaceFile(DiskName(to), bytes, &error)) {
+    TDebugger::DebugLog("Library backup " + to + " could not be written: " + error, 1);
+  }
 }
 
 void LogMissingObject(const std::string& category, const std::string& name) {

@@ -1,8 +1,6 @@
 #include "foundation/ini/INIFile.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -13,6 +11,7 @@
 
 #include "foundation/debug/TDebugger.h"
 #include "foundation/ini/INIFileManager.h"
+#include "platform/os/FileReplace.h"
 
 namespace {
 
@@ -37,53 +36,17 @@ bool ReadAll(const std::string& path, std::string& out, std::string& error) {
 }
 
 // Writes `head` and then the texts one after another to a temporary file beside `path` and renames
-// it over `path`, so the old file is replaced whole or not at all. On failure the temporary file is
-// removed and `error` says why. The replacement keeps the old file's permissions: a private
-// settings file stays private, and the temporary file is never more open than the file it replaces.
+// it over `path`, so the old file is replaced whole or not at all, never through a link, and keeps
+// its permissions (platform/os/FileReplace.h). On failure `error` says why.
 template <class Texts>
 bool ReplaceFile(const std::string& path, std::string_view head, const Texts& texts,
                  std::string& error) {
-  const std::string temp = path + ".tmp";
-  struct stat old;
-  const bool existed = ::stat(path.c_str(), &old) == 0;
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC,
-                        existed ? (old.st_mode & 0600) : 0666);
-  if (fd < 0) {
-    error = std::strerror(errno);
-    return false;
-  }
-  if (existed && ::fchmod(fd, old.st_mode & 07777) != 0) {
-    error = std::strerror(errno);
-    ::close(fd);
-    std::remove(temp.c_str());
-    return false;
-  }
-  std::FILE* f = ::fdopen(fd, "wb");
-  if (!f) {
-    error = std::strerror(errno);
-    ::close(fd);
-    std::remove(temp.c_str());
-    return false;
-  }
-  bool ok = head.empty() || std::fwrite(head.data(), 1, head.size(), f) == head.size();
-  if (!ok) error = std::strerror(errno);
-  for (const auto& [name, text] : texts) {
-    if (!ok) break;
-    if (std::fwrite(text.text.data(), 1, text.text.size(), f) != text.text.size()) {
-      ok = false;
-      error = std::strerror(errno);
-      break;
-    }
-  }
-  if (std::fclose(f) != 0 && ok) {
-    ok = false;
-    error = std::strerror(errno);
-  }
-  if (ok && std::rename(temp.c_str(), path.c_str()) != 0) {
-    ok = false;
-    error = std::strerror(errno);
-  }
-  if (!ok) std::remove(temp.c_str());
+  platform::os::ReplacementFile file(path);
+  bool ok = file.IsOpen();
+  ok = ok && (head.empty() || file.Write(head));
+  for (const auto& [name, text] : texts) ok = ok && file.Write(text.text);
+  ok = ok && file.Commit();
+  if (!ok) error = file.Error();
   return ok;
 }
 

@@ -3,6 +3,9 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <string_view>
+
+#include "platform/os/FileReplace.h"
 
 namespace {
 
@@ -40,14 +43,7 @@ int SaveColorBank(const QN_CUSTOMCOLORBANK& bank, const std::string& path) {
     auto v = static_cast<std::uint32_t>(*slots[i]);
     for (int k = 0; k < 4; ++k) bytes[4 * i + k] = static_cast<unsigned char>(v >> (8 * k));
   }
-  const std::string temp = path + ".tmp";
-  std::FILE* f = std::fopen(temp.c_str(), "wb");
-  if (!f) return 0;
-  bool ok = std::fwrite(bytes, 1, kBytes, f) == kBytes;
-  ok = (std::fclose(f) == 0) && ok;
-  if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
-    std::remove(temp.c_str());
-    return 0;
-  }
+  const std::string_view data(reinterpret_cast<const char*>(bytes), kBytes);
+  if (!platform::os::ReplaceFile(path, data)) return 0;
   return 1;
 }

@@ -14,6 +14,7 @@
 #include "foundation/binarytree/BinaryTree.h"
 #include "foundation/core/Error.h"
 #include "foundation/debug/TDebugger.h"
+#include "platform/os/FileReplace.h"
 
 namespace velmor {
 
@@ -703,20 +704,8 @@ int ZipReader::ExtractFileToDisk(const std::string& name, const std::string& des
                                  int caseSensitive, const std::string& password) {
   std::vector<std::uint8_t> bytes;
   if (!ExtractInto(name, caseSensitive, password, bytes)) return 0;
-  std::string temp = destination + ".part" + std::to_string(::getpid());
-  std::FILE* f = std::fopen(temp.c_str(), "wb");
-  if (!f) {
-    LogZipError(m_name, name, "cannot be written to " + destination);
-    return 0;
-  }
-  bool ok = true;
-  for (std::size_t at = 0; ok && at < bytes.size(); at += 4096) {
-    std::size_t n = std::min<std::size_t>(4096, bytes.size() - at);
-    ok = std::fwrite(bytes.data() + at, 1, n, f) == n;
-  }
-  ok = (std::fclose(f) == 0) && ok;
-  if (!ok || std::rename(temp.c_str(), destination.c_str()) != 0) {
-    std::remove(temp.c_str());
+  const std::string_view data(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  if (!platform::os::ReplaceFile(destination, data)) {
     LogZipError(m_name, name, "cannot be written to " + destination);
     return 0;
   }

@@ -1,7 +1,5 @@
 #include "game/tactics/XmlText.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 
 #include "engine/files/DataFiles.h"
@@ -77,16 +75,7 @@ std::string RenderDocument(const XmlElementText& root) {
 }
 
 bool WriteFileReplacing(const std::string& path, const std::string& bytes) {
-  const std::string target = datafiles::ResolveDiskPath(path);
-  const std::string temp = target + ".tmp" + std::to_string(::getpid());
-  std::FILE* f = std::fopen(temp.c_str(), "wb");
-  bool ok = f != nullptr;
-  if (f) {
-    ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = (std::fclose(f) == 0) && ok;
-  }
-  if (!ok || std::rename(temp.c_str(), target.c_str()) != 0) {
-    std::remove(temp.c_str());
+  if (datafiles::WriteDiskFile(path, bytes) != 0) {
     TDebugger::DebugLog("**Warning** - " + path + " could not be written", 1);
     return false;
   }

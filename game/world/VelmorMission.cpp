@@ -44,9 +44,10 @@ std::string Where(const xmlNode* element) {
   return where + " line " + std::to_string(xmlGetLineNo(element));
 }
 
-// A script named by a mission runs code, and mission files come from mods and saved games: it must
-// stay inside the game's data. A path that does not is dropped with a log line.
-std::string ScriptPath(const xmlNode* element, const char* attribute, std::string value) {
+// A script named by a mission runs code and its level is read, and mission files come from mods and
+// saved games: such a path must stay inside the folder it is read from (the game's data, or the
+// saved games' folder). A path that does not is dropped with a log line.
+std::string ContainedPath(const xmlNode* element, const char* attribute, std::string value) {
   if (!value.empty() && velmor::tactics::ContainedFileName(value).empty()) {
     TDebugger::DebugLog("Mission " + Where(element) + ": " + attribute + " \"" + value +
                             "\" is not a path inside the game's data and is ignored",
@@ -81,15 +82,16 @@ std::shared_ptr<VelmorMission> VelmorMission::CreateFromNode(const xmlNode* elem
   if (!element) return mission;
   auto attribute = [element](const char* name) { return xml::Attribute(element, name); };
   mission->Name = attribute("Name");
-  mission->LevelFile = attribute("LevelFile");
+  mission->LevelFile = ContainedPath(element, "LevelFile", attribute("LevelFile"));
   mission->AccompanyingScriptFile =
-      ScriptPath(element, "AccompanyingScriptFile", attribute("AccompanyingScriptFile"));
+      ContainedPath(element, "AccompanyingScriptFile", attribute("AccompanyingScriptFile"));
   mission->NextMissionFile = Slashed(attribute("NextMission"));
-  mission->OnLoadScript = ScriptPath(element, "OnLoadScript", Slashed(attribute("OnLoadScript")));
+  mission->OnLoadScript =
+      ContainedPath(element, "OnLoadScript", Slashed(attribute("OnLoadScript")));
   mission->OnStartScript =
-      ScriptPath(element, "OnStartScript", Slashed(attribute("OnStartScript")));
+      ContainedPath(element, "OnStartScript", Slashed(attribute("OnStartScript")));
   mission->OnStartCutscene =
-      ScriptPath(element, "OnStartCutscene", Slashed(attribute("OnStartCutscene")));
+      ContainedPath(element, "OnStartCutscene", Slashed(attribute("OnStartCutscene")));
   mission->MusicFilename = Slashed(attribute("MusicFilename"));
 
   const std::string win = attribute("WinConditions");
@@ -100,7 +102,7 @@ std::shared_ptr<VelmorMission> VelmorMission::CreateFromNode(const xmlNode* elem
     // Run at once in the main machine, and again in the level's machine when the level loads,
     // beside the level's event functions.
     mission->WinConditionScript =
-        ScriptPath(element, "WinConditionScript", Slashed(attribute("WinConditionScript")));
+        ContainedPath(element, "WinConditionScript", Slashed(attribute("WinConditionScript")));
     if (!mission->WinConditionScript.empty()) {
       if (auto vm = MainScript()) vm->RunLuaScriptFromDisk(mission->WinConditionScript);
     }

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/os/FileReplace.h"
 #include "platform/os/Folders.h"
 #include "platform/os/PlatformState.h"
 
@@ -331,14 +332,7 @@ bool RegistryStore::Persist() const {
 
   const std::string folder = ParentFolder(path_);
   if (!folder.empty() && !CreateFolders(folder)) return false;
-  const std::string temp = path_ + ".tmp";
-  std::FILE* f = std::fopen(temp.c_str(), "wb");
-  if (!f) return false;
-  bool ok = std::fwrite(out.data(), 1, out.size(), f) == out.size();
-  ok = std::fclose(f) == 0 && ok;
-  ok = ok && std::rename(temp.c_str(), path_.c_str()) == 0;
-  if (!ok) std::remove(temp.c_str());
-  return ok;
+  return ReplaceFile(path_, out);
 }
 
 std::uint32_t RegistryStore::OpenKey(std::uint32_t root, const std::string& path, bool create) {

@@ -1,9 +1,13 @@
 #pragma once
-// Test helper for files a test makes unreadable.
+// Test helpers for files and folders a test makes unreadable or unwritable.
 
 #include <linux/capability.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <utility>
 
 namespace velmor::test {
 
@@ -28,6 +32,24 @@ class WithoutPermissionOverride {
   __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};  // pid 0: this thread
   __user_cap_data_struct saved_[2]{};
   bool lowered_ = false;
+};
+
+// While an instance lives, no file can be made, replaced or removed in the folder (for the
+// superuser too, on the calling thread), so every save into it fails; afterwards it is writable
+// again.
+class UnwritableFolder {
+ public:
+  explicit UnwritableFolder(std::string folder) : folder_(std::move(folder)) {
+    std::filesystem::permissions(
+        folder_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  }
+  ~UnwritableFolder() { std::filesystem::permissions(folder_, std::filesystem::perms::owner_all); }
+  UnwritableFolder(const UnwritableFolder&) = delete;
+  UnwritableFolder& operator=(const UnwritableFolder&) = delete;
+
+ private:
+  std::string folder_;
+  WithoutPermissionOverride asAnyUser_;
 };
 
 }  // namespace velmor::test

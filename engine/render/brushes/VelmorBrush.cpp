@@ -17,6 +17,7 @@
 #include "engine/render/resources/VelmorTexture.h"
 #include "foundation/core/ClassStateRegistry.h"
 #include "foundation/debug/TDebugger.h"
+#include "platform/os/FileReplace.h"
 
 namespace bx = velmor::brushxml;
 
@@ -672,16 +673,14 @@ int VelmorBrush::SaveToFile(const std::string& file) {
   xmlDocSetRootElement(doc, root);
   SaveToNode(root);
   const std::string target = velmor::datafiles::ResolveDiskPath(file);
-  const std::string temporary = target + ".tmp";
-  std::error_code ec;
-  if (xmlSaveFormatFileEnc(temporary.c_str(), doc, "UTF-8", 1) < 0) {
-    std::filesystem::remove(temporary, ec);
-    TDebugger::DebugLog("Brush could not be saved to " + file, 1);
-    return -1;
-  }
-  std::filesystem::rename(temporary, target, ec);
-  if (ec) {
-    std::filesystem::remove(temporary, ec);
+  xmlChar* text = nullptr;
+  int size = 0;
+  xmlDocDumpFormatMemoryEnc(doc, &text, &size, "UTF-8", 1);
+  const bool ok =
+      text && platform::os::ReplaceFile(target, std::string_view(reinterpret_cast<char*>(text),
+                                                                 static_cast<std::size_t>(size)));
+  xmlFree(text);
+  if (!ok) {
     TDebugger::DebugLog("Brush could not be saved to " + file, 1);
     return -1;
   }

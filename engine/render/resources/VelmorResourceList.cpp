@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
+#include "platform/os/FileReplace.h"
 
 std::shared_ptr<VelmorResourceList::NameMap> VelmorResourceList::Current;
 
@@ -28,18 +29,9 @@ int VelmorResourceList::SaveList(const std::string& file) {
   if (!Current) return 0;
   // Written beside the target and renamed over it, so a failed write loses no earlier list.
   const std::string target = VelmorGraphicsEngine::ResolveDiskPath(file);
-  const std::string temp = target + ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    for (const auto& [name, value] : *Current) out << name << "\r\n";
-    out.close();
-    if (out) {
-      std::error_code ec;
-      std::filesystem::rename(temp, target, ec);
-    } else {
-      std::remove(temp.c_str());
-    }
-  }
+  std::string text;
+  for (const auto& [name, value] : *Current) text += name + "\r\n";
+  platform::os::ReplaceFile(target, text);
   Current->clear();
   Current.reset();
   return 0;

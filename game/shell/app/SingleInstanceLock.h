@@ -17,9 +17,13 @@ class SingleInstanceLock {
 
   // True when this object holds the lock.
   bool Held() const { return fd_ >= 0; }
+  // The error (errno) when the lock file could not be opened or made; 0 when it could, whether or
+  // not the lock was free.
+  int OpenError() const { return openError_; }
 
  private:
   int fd_ = -1;
+  int openError_ = 0;
 };
 
 }  // namespace velmor

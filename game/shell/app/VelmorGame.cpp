@@ -5,7 +5,9 @@
 
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -19,6 +21,7 @@
 #include "foundation/core/Error.h"
 #include "foundation/core/NumberText.h"
 #include "foundation/core/Random.h"
+#include "foundation/debug/LogLimits.h"
 #include "foundation/debug/TDebugger.h"
 #include "foundation/ini/INIFileManager.h"
 #include "foundation/xml/XmlDocument.h"
@@ -39,6 +42,7 @@
 #include "game/shell/settings/VelmorGameSettings.h"
 #include "game/shell/settings/VelmorGraphicsSettings.h"
 #include "game/tactics/VelmorPlayer.h"
+#include "game/tactics/XmlText.h"
 #include "game/tactics/actions/VelmorActorActionQueue.h"
 #include "game/tactics/control/VelmorPhysicsEventManager.h"
 #include "game/tactics/sight/VelmorLineOfSightManager.h"
@@ -52,6 +56,7 @@
 #include "gui/VelmorUnitScanner.h"
 #include "gui/qnGUISystem.h"
 #include "platform/os/Clock.h"
+#include "platform/os/FileReplace.h"
 #include "platform/os/Folders.h"
 
 namespace datafiles = velmor::datafiles;
@@ -89,6 +94,48 @@ void EndProcessSilently() {
   std::exit(0);
 }
 
+// The size limits of the debug log (rotated past it) and of the serious-error log (its first and
+// latest lines kept past it), in kilobytes, from the settings. A value outside the sane range is a
+// typing slip: the default stands and the log says so.
+void ApplyLogLimits(const char* file) {
+  constexpr int kLeastKB = static_cast<int>(velmor::debuglog::kLeastLimit >> 10);
+  constexpr int kMostKB = 1 << 22;  // 4 GB
+  auto read = [file](const char* key, std::uint64_t byDefault) {
+    const int defaultKB = static_cast<int>(byDefault >> 10);
+    int kb = INIFileManager::ReadInt(file, "Logs", key, defaultKB);
+    if (kb < kLeastKB || kb > kMostKB) {
+      TDebugger::DebugLog("**Warning** - " + std::string(file) + " setting Logs/" + key + " " +
+                          std::to_string(kb) + " is outside " + std::to_string(kLeastKB) + " .. " +
+                          std::to_string(kMostKB) + "; using " + std::to_string(defaultKB));
+      kb = defaultKB;
+    }
+    return static_cast<std::uint64_t>(kb) << 10;
+  };
+  const std::uint64_t debugLog = read("DebugLogLimitKB", velmor::debuglog::kDefaultLogLimit);
+  const std::uint64_t seriousLog =
+      read("SeriousLogLimitKB", velmor::debuglog::kDefaultSeriousLimit);
+  velmor::debuglog::SetLimits(debugLog, seriousLog);
+}
+
+// The running mission, its level and the players that command its soldiers. They are released
+// while the engines, script machines and class-wide lists their objects use are still there: left
+// to the end of the process, they would go after those (the game's own static references are
+// destroyed last of all).
+void ReleaseWorld() {
+  VelmorGame::PathCalculationActor.reset();
+  if (VelmorGame::CurrentMission) VelmorGame::CurrentMission->Destroy();
+  if (VelmorGame::CurrentLevel) VelmorGame::CurrentLevel->Destroy();
+  VelmorGame::CurrentMission.reset();
+  VelmorGame::CurrentLevel.reset();
+  VelmorGame::CurrentPlayer.reset();
+  VelmorPlayer::DestroyAll();
+}
+
+velmor::RuntimeError UnwritableDataFolder(const std::string& folder, const std::string& reason) {
+  return velmor::RuntimeError("The per-user data folder " + folder +
+                              " cannot be written: " + reason);
+}
+
 }  // namespace
 
 VelmorGame::VelmorGame() {
@@ -121,6 +168,9 @@ int VelmorGame::Init() {
   GraphicsEngine = std::make_shared<VelmorGraphicsEngine>();
   SoundEngine = std::make_shared<VelmorSoundEngine>();
 
+  // A save or a log past a file-size limit is then a failed write that is reported, not the end of
+  // the process.
+  platform::os::IgnoreFileSizeLimitSignal();
   InitTiming();
   InitBaseFolder();
   CheckTextures();
@@ -130,7 +180,11 @@ int VelmorGame::Init() {
   // still before any window or log file exists.
   InstanceLock = std::make_shared<velmor::SingleInstanceLock>(DataFolder + kInstanceLockFile);
   if (!InstanceLock->Held()) {
+    const int error = InstanceLock->OpenError();
     InstanceLock.reset();
+    // Only a lock another copy holds means that copy runs; a lock file that cannot be made at all
+    // means a folder the game cannot work in.
+    if (error != 0) throw UnwritableDataFolder(DataFolder, std::strerror(error));
     EndProcessSilently();
     return 0;
   }
@@ -141,6 +195,7 @@ int VelmorGame::Init() {
   Trace("Init: DataFolder " + DataFolder);
   Trace("Init: INIManager");
   InitializeINIManager();
+  ApplyLogLimits(MODE_GAME == 1 ? "Game" : "Dev");
   Trace("Init: DevPreferences");
   DevPreferences->Load();
   Trace("Init: GraphicsSettings");
@@ -264,12 +319,19 @@ int VelmorGame::LoadGameXML() {
 
 int VelmorGame::InitDataFolder() {
   // Empty names would put the logs, settings and saved games straight into the shared folder.
+  // Names that climb out of the user's data folder or name another place would put the logs,
+  // settings and saved games (and the writes the game makes there) wherever the file says.
   for (const auto& [name, value] :
        {std::pair<const char*, const std::string&>{"PublisherNameFolder", PublisherNameFolder},
         {"GameNameFolder", GameNameFolder}}) {
     if (value.empty()) {
       throw velmor::RuntimeError(std::string("The game definition \"") + kGameDefinition +
                                  "\" names no " + name);
+    }
+    if (velmor::tactics::ContainedFileName(value).empty()) {
+      throw velmor::RuntimeError(std::string("The game definition \"") + kGameDefinition +
+                                 "\" names a " + name + " \"" + value +
+                                 "\" that is not a folder inside the per-user data folder");
     }
   }
   std::string folder = platform::os::DataHome();
@@ -287,6 +349,9 @@ int VelmorGame::InitDataFolder() {
   if (!platform::os::IsFolder(game)) {
     throw velmor::RuntimeError("Cannot create the data folder " + game);
   }
+  std::string reason;
+  if (!platform::os::CanCreateFilesIn(game, &reason))
+    throw UnwritableDataFolder(game + "/", reason);
   DataFolder = game + "/";
   return 0;
 }
@@ -469,6 +534,7 @@ int VelmorGame::ShutdownGame() {
 
 int VelmorGame::Shutdown() {
   Trace("Shutdown");
+  ReleaseWorld();
   svc::MouseLagFixerShutdown();
   if (MODE_DEV == 1) ShutdownAllTabs();
   if (DevPreferences) DevPreferences->Save();
@@ -587,11 +653,7 @@ void VelmorGame::ResetClassState() {
   UnseenActorBrush.reset();
   UnseenActorFBBrush.reset();
   // The level's objects and tiles refer to each other; only the level's teardown frees them.
-  if (CurrentMission) CurrentMission->Destroy();
-  if (CurrentLevel) CurrentLevel->Destroy();
-  CurrentMission.reset();
-  CurrentLevel.reset();
-  CurrentPlayer.reset();
+  ReleaseWorld();
   GameCamera.reset();
   ActionMode = 0;
   TurnNumber = 1;

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <exception>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -130,6 +131,13 @@ void FailToMainMenu(const std::string& message) {
   VelmorFadingMessage::Display(message);
 }
 
+// A load that failed part way, a level naming a file that is missing say, gives up what it built
+// and ends at the main menu like a level that is missing.
+void AbandonLoad(const std::string& message) {
+  ResetWorldState();
+  FailToMainMenu(message);
+}
+
 }  // namespace
 
 // ---- Requests ----
@@ -218,15 +226,19 @@ std::shared_ptr<VelmorMission> VelmorGame::ReallyLoadMission(const std::string& 
     DifficultyLevelSet = 0;
   }
   CurrentPlayer = turns::CreateMissionPlayers(1);
-  CurrentLevel = CurrentMission->LoadLevel("");
-  if (!CurrentLevel) {
-    ResetWorldState();
-    FailToMainMenu("Mission " + file + " could not be loaded: its level is missing or broken");
+  try {
+    CurrentLevel = CurrentMission->LoadLevel("");
+    if (!CurrentLevel) {
+      AbandonLoad("Mission " + file + " could not be loaded: its level is missing or broken");
+      return nullptr;
+    }
+    EnterGameMode(GameCamera, CurrentLevel->GetShadowLightVector());
+    CurrentMission->PreloadResources(0);
+    CurrentMission->Instantiate(1);
+  } catch (const std::exception& e) {
+    AbandonLoad("Mission " + file + " could not be loaded: " + e.what());
     return nullptr;
   }
-  EnterGameMode(GameCamera, CurrentLevel->GetShadowLightVector());
-  CurrentMission->PreloadResources(0);
-  CurrentMission->Instantiate(1);
   TDebugger::DebugLog("Current Mission has been fully loaded and instantiated.", 0);
   UseGameCamera();
   ShowGameInterfaces();
@@ -288,21 +300,26 @@ int VelmorGame::ReallyLoad(int slot, const std::string& folder, int /*inGame*/) 
   LoadEarlyGameData(gameDoc.Root());
   CurrentMission = mission;
   CurrentMission->Started = 1;
-  // The win script runs as the level loads, in the level's own machine.
-  CurrentLevel = CurrentMission->LoadLevel(savesFolder);
-  if (!CurrentLevel) {
-    ResetWorldState();
-    FailToMainMenu("Saved game " + std::to_string(slot) + " could not be loaded");
+  const std::string failed = "Saved game " + std::to_string(slot) + " could not be loaded";
+  try {
+    // The win script runs as the level loads, in the level's own machine.
+    CurrentLevel = CurrentMission->LoadLevel(savesFolder);
+    if (!CurrentLevel) {
+      AbandonLoad(failed);
+      return 0;
+    }
+    missionlevel::SetLoadedFromDisk(*CurrentLevel);
+    SetMainMenuShown(0);
+    turns::Shown.LoadingScreen = 1;
+    VelmorMainMenu::StopPlayingMusic();
+    LoadLateGamedata(gameDoc.Root());
+    EnterGameMode(GameCamera, CurrentLevel->GetShadowLightVector());
+    CurrentMission->PreloadResources(0);
+    CurrentMission->Instantiate(1);
+  } catch (const std::exception& e) {
+    AbandonLoad(failed + ": " + e.what());
     return 0;
   }
-  missionlevel::SetLoadedFromDisk(*CurrentLevel);
-  SetMainMenuShown(0);
-  turns::Shown.LoadingScreen = 1;
-  VelmorMainMenu::StopPlayingMusic();
-  LoadLateGamedata(gameDoc.Root());
-  EnterGameMode(GameCamera, CurrentLevel->GetShadowLightVector());
-  CurrentMission->PreloadResources(0);
-  CurrentMission->Instantiate(1);
   UseGameCamera();
   ShowGameInterfaces();
   VelmorActor::EnableSelectionMPControllers();

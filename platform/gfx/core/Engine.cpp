@@ -1,11 +1,14 @@
 #include "platform/gfx/core/Engine.h"
 
+#include <unistd.h>
+
 #include <fstream>
 #include <vector>
 
 #include "platform/gfx/core/Camera.h"
 #include "platform/gfx/core/MemorySources.h"
 #include "platform/os/Clock.h"
+#include "platform/os/FileReplace.h"
 #include "platform/os/PlatformState.h"
 #include "platform/os/Window.h"
 
@@ -197,6 +200,11 @@ bool EngineLog::SetFile(const std::string& path) {
   l.out.close();
   l.path = NormalizeSlashes(path);
   l.out.clear();
+  // A fresh file takes the name first, so a link left under it is replaced rather than written
+  // through.
+  const int fd = os::CreateFreshFile(l.path);
+  if (fd < 0) return false;
+  ::close(fd);
   l.out.open(l.path, std::ios::binary | std::ios::trunc);
   if (!l.out) return false;
   for (const auto& line : l.waiting) l.out << line << "\r\n";

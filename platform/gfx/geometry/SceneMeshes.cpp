@@ -11,6 +11,7 @@
 #include "platform/gfx/surfaces/Draw2D.h"
 #include "platform/gfx/surfaces/Shaders.h"
 #include "platform/os/Clock.h"
+#include "platform/os/FileReplace.h"
 #include "platform/os/PlatformState.h"
 
 namespace platform::gfx {
@@ -309,23 +310,7 @@ bool LoadModelSource(const std::string& path, ModelFormat format, ModelData& out
 bool SaveModelFile(const std::string& path, const ModelData& model, std::string& error) {
   std::string bytes;
   if (!WriteModel(model, bytes, error)) return false;
-  std::string target = NormalizeSlashes(path);
-  std::string temp = target + ".tmp";
-  {
-    std::ofstream f(temp, std::ios::binary | std::ios::trunc);
-    if (!f) {
-      error = "cannot write \"" + path + "\"";
-      return false;
-    }
-    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!f.flush()) {
-      error = "cannot write \"" + path + "\"";
-      std::remove(temp.c_str());
-      return false;
-    }
-  }
-  if (std::rename(temp.c_str(), target.c_str()) != 0) {
-    std::remove(temp.c_str());
+  if (!platform::os::ReplaceFile(NormalizeSlashes(path), bytes)) {
     error = "cannot write \"" + path + "\"";
     return false;
   }

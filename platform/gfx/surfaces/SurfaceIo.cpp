@@ -6,6 +6,7 @@
 
 #include "platform/gfx/core/Engine.h"
 #include "platform/gfx/core/MemorySources.h"
+#include "platform/os/FileReplace.h"
 #include "platform/os/PlatformState.h"
 
 namespace platform::gfx {
@@ -28,18 +29,7 @@ bool ReadSourceBytes(const std::string& pathOrSource, std::string& bytes) {
 }
 
 bool WriteFileBytes(const std::string& path, const std::string& bytes, std::string& error) {
-  std::ofstream out(NormalizeSlashes(path), std::ios::binary | std::ios::trunc);
-  if (!out) {
-    error = "cannot open for writing";
-    return false;
-  }
-  out.write(bytes.data(), std::streamsize(bytes.size()));
-  out.close();
-  if (!out) {
-    error = "write failed";
-    return false;
-  }
-  return true;
+  return platform::os::ReplaceFile(NormalizeSlashes(path), bytes, &error);
 }
 
 namespace {

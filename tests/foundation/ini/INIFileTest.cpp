@@ -284,12 +284,13 @@ TEST_F(INIFileTest, FailedSaveKeepsTheOldFileAndTheDataAndIsLogged) {
   velmor::test::OpenLogIn(dir.Dir());
   SetGame("[S]\r\nK=1\r\n");
   EXPECT_EQ(INIFileManager::ReadInt("Game", "S", "K", 0), 1);
-  // A folder where the temporary file should go makes every save fail.
-  std::filesystem::create_directory(dir.File("Game.ini.tmp"));
-
-  INIFileManager::WriteInt("Game", "S", "K", 2);
-  INIFileManager::SaveFile("Game");
-  EXPECT_EQ(INIFileManager::ReadInt("Game", "S", "Missing", 5), 5);  // a miss saves too
+  // A folder that cannot be written makes every save fail.
+  {
+    velmor::test::UnwritableFolder readOnly(dir.Path().string());
+    INIFileManager::WriteInt("Game", "S", "K", 2);
+    INIFileManager::SaveFile("Game");
+    EXPECT_EQ(INIFileManager::ReadInt("Game", "S", "Missing", 5), 5);  // a miss saves too
+  }
   EXPECT_EQ(Game(), "[S]\r\nK=1\r\n");
   EXPECT_EQ(INIFileManager::ReadInt("Game", "S", "K", 0), 2);
   EXPECT_EQ(INIFileManager::ReadInt("Game", "S", "Missing", 0), 5);
@@ -300,7 +301,6 @@ TEST_F(INIFileTest, FailedSaveKeepsTheOldFileAndTheDataAndIsLogged) {
   EXPECT_EQ(velmor::test::ReadErrors(dir.Dir()), "");
 
   // Once the way is clear the next save writes everything kept in memory.
-  std::filesystem::remove(dir.File("Game.ini.tmp"));
   INIFileManager::SaveFile("Game");
   EXPECT_EQ(Game(), "[S]\r\nK=2\r\nMissing=5\r\n");
 }

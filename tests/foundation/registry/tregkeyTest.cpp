@@ -8,6 +8,7 @@
 #include "platform/os/RegistryStore.h"
 #include "tests/support/Files.h"
 #include "tests/support/FreshState.h"
+#include "tests/support/Permissions.h"
 #include "tests/support/TempDir.h"
 
 using platform::os::RegistryStore;
@@ -169,7 +170,7 @@ TEST_F(TRegKeyTest, RecursiveRemoveLeavesNothingBehind) {
 TEST_F(TRegKeyTest, RecursiveRemoveStopsWhenTheStoreCannotBeWritten) {
   ASSERT_NE(CreateRegKey("HKEY_CURRENT_USER/Software/Acme/A/B"), nullptr);
   ASSERT_NE(CreateRegKey("HKEY_CURRENT_USER/Software/Acme/C"), nullptr);
-  std::filesystem::create_directory(dir.File("registry.txt.tmp"));
+  velmor::test::UnwritableFolder readOnly(dir.Path().string());
   EXPECT_EQ(tregkey::Remove_Recurse(kCurrentUser, "Software\\Acme"), 0);  // returns, no hang
   EXPECT_NE(OpenRegKey("HKEY_CURRENT_USER/Software/Acme/A/B"), nullptr);
   EXPECT_EQ(CreateRegKey("HKEY_CURRENT_USER/Software/New"), nullptr);

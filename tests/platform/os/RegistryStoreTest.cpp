@@ -8,6 +8,7 @@
 
 #include "tests/support/Files.h"
 #include "tests/support/FreshState.h"
+#include "tests/support/Permissions.h"
 #include "tests/support/TempDir.h"
 
 using platform::os::RegistryStore;
@@ -127,7 +128,7 @@ TEST_F(RegistryStoreTest, AChangeThatCannotBeWrittenIsUndoneAndReported) {
   const auto h = store.OpenKey(kUser, "Keep", true);
   ASSERT_TRUE(store.SetValue(h, "v", Text("old")));
   const std::string before = ReadFile(file);
-  std::filesystem::create_directory(file + ".tmp");  // every write now fails
+  velmor::test::UnwritableFolder readOnly(dir.File("sub"));  // every write now fails
 
   EXPECT_FALSE(store.SetValue(h, "v", Text("new")));
   EXPECT_FALSE(store.SetValue(h, "w", Text("new")));

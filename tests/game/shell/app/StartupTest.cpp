@@ -158,7 +158,17 @@ INSTANTIATE_TEST_SUITE_P(
         BadDefinition{"Missing", nullptr, "not found"},
         BadDefinition{"NotXml", "<Game Title=", "could not be read"},
         BadDefinition{"NoPublisher", "<Game GameNameFolder=\"G\"/>", "PublisherNameFolder"},
-        BadDefinition{"NoGameFolder", "<Game PublisherNameFolder=\"P\"/>", "GameNameFolder"}),
+        BadDefinition{"NoGameFolder", "<Game PublisherNameFolder=\"P\"/>", "GameNameFolder"},
+        // Names that would move the per-user folder out of the user's data folder.
+        BadDefinition{"PublisherClimbsOut",
+                      "<Game PublisherNameFolder=\"../../Elsewhere\" GameNameFolder=\"G\"/>",
+                      "PublisherNameFolder \"../../Elsewhere\""},
+        BadDefinition{"GameFolderClimbsOut",
+                      "<Game PublisherNameFolder=\"P\" GameNameFolder=\"G/../../..\"/>",
+                      "GameNameFolder \"G/../../..\""},
+        BadDefinition{"PublisherAbsolute",
+                      "<Game PublisherNameFolder=\"/tmp\" GameNameFolder=\"G\"/>",
+                      "PublisherNameFolder \"/tmp\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SingleInstanceLockTest, ASecondLockOnTheSameFileIsRefusedUntilTheFirstEnds) {

@@ -15,6 +15,7 @@
 #include "game/world/VelmorArea.h"
 #include "tests/game/tactics/grid/GridTestSupport.h"
 #include "tests/support/Files.h"
+#include "tests/support/Permissions.h"
 
 namespace velmor::test {
 namespace {
@@ -224,7 +225,7 @@ TEST_F(GridFilesTest, ASaveThatCannotWriteSaysSoAndKeepsTheOldFiles) {
   MakeSavedGrid();
   ASSERT_EQ(grid_->Save(folder_, ""), 0);
   const std::string before = ReadFile(folder_ + "NodeMap.xml");
-  std::filesystem::create_directory(folder_ + "NodeMap.xml.tmp" + std::to_string(::getpid()));
+  UnwritableFolder readOnly(folder_);
   grid_->NodeAt(3, 2)->Cost = 99.0f;
   EXPECT_EQ(grid_->Save(folder_, ""), -1);
   EXPECT_EQ(ReadFile(folder_ + "NodeMap.xml"), before);

@@ -12,6 +12,7 @@
 #include "foundation/debug/TDebugger.h"
 #include "foundation/xml/XmlDocument.h"
 #include "game/actors/VelmorActor.h"
+#include "game/script/ScriptReadPolicy.h"
 #include "game/script/VelmorVirtualMachine.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/tactics/XmlText.h"
@@ -45,9 +46,9 @@ std::string Where(const xmlNode* element) {
 }
 
 // A script named by a mission runs code, and mission files come from mods and saved games: it must
-// stay inside the game's data. A path that does not is dropped with a log line.
+// stay where scripts themselves may read. A path that does not is dropped with a log line.
 std::string ScriptPath(const xmlNode* element, const char* attribute, std::string value) {
-  if (!value.empty() && velmor::tactics::ContainedFileName(value).empty()) {
+  if (!value.empty() && !velmor::script::ScriptMayRead(value)) {
     TDebugger::DebugLog("Mission " + Where(element) + ": " + attribute + " \"" + value +
                             "\" is not a path inside the game's data and is ignored",
                         1);

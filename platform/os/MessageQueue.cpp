@@ -5,6 +5,7 @@
 
 #include "platform/os/Clock.h"
 #include "platform/os/PlatformState.h"
+#include "platform/os/QuitSignal.h"
 #include "platform/os/Window.h"
 
 namespace platform::os {
@@ -15,6 +16,8 @@ struct QueueState {
   std::deque<Message> posted;
   bool quit = false;
   int quitCode = 0;
+  // The waiting quit (or one raised after it was posted) came from a signal.
+  bool fromSignal = false;
 };
 
 QueueState& State() {
@@ -33,6 +36,7 @@ void TakeSignal(QueueState& s) {
   if (g_signalled != 0) {
     int signal = g_signalled;
     g_signalled = 0;
+    s.fromSignal = true;
     if (!s.quit) {
       s.quit = true;
       s.quitCode = 128 + signal;
@@ -73,7 +77,7 @@ bool MessageQueue::Peek(Message& out, bool remove) {
   }
   if (s.quit) {
     out = Message{0, kMsgQuit, s.quitCode, 0, NowMs(), 0, 0};
-    if (remove) s.quit = false;
+    if (remove) s.quit = s.fromSignal = false;
     return true;
   }
   return false;
@@ -89,11 +93,18 @@ bool MessageQueue::QuitPending() {
   return s.quit;
 }
 
+bool QuitSignalPending() {
+  if (g_signalled != 0) return true;
+  const QueueState& s = State();
+  return s.quit && s.fromSignal;
+}
+
 void MessageQueue::Clear() {
   QueueState& s = State();
   s.posted.clear();
   s.quit = false;
   s.quitCode = 0;
+  s.fromSignal = false;
   g_signalled = 0;
 }
 

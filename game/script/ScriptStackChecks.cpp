@@ -100,6 +100,30 @@ int CheckedConcat(lua_State* L) {
   return 1;
 }
 
+int CheckedInsert(lua_State* L) {
+  luaL_checktype(L, 1, LUA_TTABLE);
+  long long end = static_cast<long long>(lua_objlen(L, 1)) + 1;  // the first empty element
+  long long position = end;
+  switch (lua_gettop(L)) {
+    case 2:
+      break;
+    case 3: {
+      position = IntArgument(L, 2, 0, false);
+      if (position < 1 - kMaxUnpacked) return luaL_error(L, "position out of bounds");
+      if (position > end) end = position;
+      for (long long i = end; i > position; --i) {
+        PushField(L, 1, i - 1);
+        lua_rawseti(L, 1, static_cast<int>(i));
+      }
+      break;
+    }
+    default:
+      return luaL_error(L, "wrong number of arguments to 'insert'");
+  }
+  lua_rawseti(L, 1, static_cast<int>(position));
+  return 0;
+}
+
 void OpenStackChecks(lua_State* L) {
   lua_register(L, "unpack", CheckedUnpack);
   lua_register(L, "select", CheckedSelect);
@@ -110,6 +134,8 @@ void OpenStackChecks(lua_State* L) {
   lua_getglobal(L, "table");
   lua_pushcfunction(L, CheckedConcat);
   lua_setfield(L, -2, "concat");
+  lua_pushcfunction(L, CheckedInsert);
+  lua_setfield(L, -2, "insert");
   lua_pop(L, 1);
 }
 

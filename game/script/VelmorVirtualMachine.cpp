@@ -469,6 +469,9 @@ class VelmorVirtualMachine::CallScope {
     if (vm_.running_ == 0 && vm_.depth_ == 0) {
       vm_.instructionsRun_ = 0;
       vm_.stopReason_ = nullptr;
+      // A call that stopped left the state looking at every instruction.
+      if (vm_.LuaVM && lua_gethookcount(vm_.LuaVM) != kInstructionsPerCheck)
+        lua_sethook(vm_.LuaVM, &CountHook, LUA_MASKCOUNT, kInstructionsPerCheck);
     }
     ++vm_.running_;
     ++VelmorScriptManager::EngineCallsInProgress();
@@ -589,7 +592,7 @@ bool PushGlobalName(lua_State* L) {
 const char* VelmorVirtualMachine::StopReason(lua_State* L) {
   instructionsRun_ += lua_gethookcount(L);
   if (!stopReason_) {
-    if (platform::os::QuitSignalPending())
+    if (platform::os::QuitSignalReceived())
       stopReason_ = kQuitRequested;
     else if (instructionLimit_ > 0 && instructionsRun_ > instructionLimit_)
       stopReason_ = kOverBudget;

@@ -91,9 +91,9 @@ class VelmorVirtualMachine : public std::enable_shared_from_this<VelmorVirtualMa
   void SetMemoryLimit(std::size_t bytes) { memoryLimit_ = bytes; }
   // Ends an engine call into the scripts (with every script call and native call-back inside it)
   // that runs more than this many Lua instructions, with a script error naming the script and
-  // function; 0 for no limit. A pending SIGINT or SIGTERM ends a running script the same way, so
-  // the game gets to its orderly shutdown. Either way the call keeps failing at every instruction
-  // until it returns: a script's pcall cannot catch its way on.
+  // function; 0 for no limit. Once SIGINT or SIGTERM has come, a running script ends the same way
+  // at its next check, so the game gets to its orderly shutdown. Either way the call keeps failing
+  // at every instruction until it returns: a script's pcall cannot catch its way on.
   void SetInstructionLimit(long long instructions) { instructionLimit_ = instructions; }
   // Lua instructions between two looks at the budget and the quit signal.
   static constexpr int kInstructionsPerCheck = 10'000;

@@ -16,8 +16,6 @@ struct QueueState {
   std::deque<Message> posted;
   bool quit = false;
   int quitCode = 0;
-  // The waiting quit (or one raised after it was posted) came from a signal.
-  bool fromSignal = false;
 };
 
 QueueState& State() {
@@ -28,15 +26,18 @@ QueueState& State() {
 // Written by the signal handler, read by the pump.
 volatile std::sig_atomic_t g_signalled = 0;
 
+// Set by the first quit signal and kept until the process ends (or a test's fresh start).
+volatile std::sig_atomic_t g_quitSignalReceived = 0;
+
 extern "C" void OnQuitSignal(int signal) {
   g_signalled = signal;
+  g_quitSignalReceived = 1;
 }
 
 void TakeSignal(QueueState& s) {
   if (g_signalled != 0) {
     int signal = g_signalled;
     g_signalled = 0;
-    s.fromSignal = true;
     if (!s.quit) {
       s.quit = true;
       s.quitCode = 128 + signal;
@@ -77,10 +78,14 @@ bool MessageQueue::Peek(Message& out, bool remove) {
   }
   if (s.quit) {
     out = Message{0, kMsgQuit, s.quitCode, 0, NowMs(), 0, 0};
-    if (remove) s.quit = s.fromSignal = false;
+    if (remove) s.quit = false;
     return true;
   }
   return false;
+}
+
+bool QuitSignalReceived() {
+  return g_quitSignalReceived != 0;
 }
 
 int MessageQueue::Pending() {
@@ -93,19 +98,13 @@ bool MessageQueue::QuitPending() {
   return s.quit;
 }
 
-bool QuitSignalPending() {
-  if (g_signalled != 0) return true;
-  const QueueState& s = State();
-  return s.quit && s.fromSignal;
-}
-
 void MessageQueue::Clear() {
   QueueState& s = State();
   s.posted.clear();
   s.quit = false;
   s.quitCode = 0;
-  s.fromSignal = false;
   g_signalled = 0;
+  g_quitSignalReceived = 0;
 }
 
 namespace {

@@ -59,6 +59,9 @@ TEST_F(HostileScriptTest, LibraryCallsSizedByScriptNumbersFailAsScriptErrors) {
       {"table.concat({}, '', 1, 2^31)", "number out of range"},
       {"table.concat({}, '', -2^31, 2^31 - 1)", "invalid value (at index -2147483648)"},
       {"table.concat({'a', {}}, ',')", "invalid value (at index 2) in table for 'concat'"},
+      {"table.insert({}, -2^31 + 2, 1)", "position out of bounds"},
+      {"table.insert({}, 2^31, 1)", "number out of range"},
+      {"table.insert({}, 1, 2, 3)", "wrong number of arguments to 'insert'"},
   };
   for (const Case& c : cases) {
     EXPECT_NE(ErrorOf(*vm, c.statement).find(c.error), std::string::npos)
@@ -85,6 +88,11 @@ TEST_F(HostileScriptTest, TheCheckedFunctionsAnswerAsTheLibraryDoes) {
   EXPECT_EQ(Global("Selected"), "3|y|y,z|0");
   EXPECT_EQ(Global("Repeated"), "ababab|||0|yy");
   EXPECT_EQ(Global("Joined"), "1, 2, 3|2-3||");
+  Run("local t = {'b', 'd'} table.insert(t, 'e') table.insert(t, 1, 'a') table.insert(t, 3, 'c')"
+      " table.insert(t, 9, 'z') local u = {'x'} table.insert(u, -1, 'w')"
+      " Inserted = table.concat(t, '', 1, 5) .. '|' .. tostring(t[9]) .. '|'"
+      " .. tostring(u[-1]) .. tostring(u[0]) .. tostring(u[1]) .. tostring(u[2])");
+  EXPECT_EQ(Global("Inserted"), "abcde|z|wnilnilx");
 }
 
 // ---- The instruction budget and the quit signals ----
@@ -161,7 +169,7 @@ TEST_F(HostileScriptTest, TheBudgetIsASettingWithAGenerousDefault) {
   INIFileManager::ClearAll();
 }
 
-TEST_F(HostileScriptTest, ASigtermEndsARunningScriptAndTheQuitWaitsForTheLoop) {
+TEST_F(HostileScriptTest, ASigtermEndsARunningScriptAndLeavesTheQuitToTheLoop) {
   platform::os::InstallQuitSignals();
   vm->SetInstructionLimit(0);  // only the signal can end it
   Run("function Loop() while true do end end");
@@ -178,9 +186,13 @@ TEST_F(HostileScriptTest, ASigtermEndsARunningScriptAndTheQuitWaitsForTheLoop) {
   ASSERT_TRUE(MessageQueue::Peek(message, true));
   EXPECT_EQ(message.message, platform::os::kMsgQuit);
   EXPECT_EQ(message.wParam, 128 + SIGTERM);
-  // Once the loop has taken it, scripts run to their end again (the shutdown's own ones too).
-  EXPECT_FALSE(platform::os::QuitSignalPending());
-  Run("local n = 0 for i = 1, 100000 do n = n + 1 end");
+  // A pump may take the quit before a script starts: a long script still stops, while short ones
+  // (the shutdown's own) run to their end.
+  EXPECT_TRUE(platform::os::QuitSignalReceived());
+  EXPECT_NE(vm->RunLuaScriptFromString("while true do end").find("the game was asked to quit"),
+            std::string::npos);
+  Run("local n = 0 for i = 1, 1000 do n = n + 1 end Counted = n");
+  EXPECT_EQ(Global("Counted"), "1000");
 }
 
 // ---- Reading files ----

@@ -16,6 +16,7 @@
 #include "game/shell/app/VelmorGame.h"
 #include "game/shell/app/VelmorLauncher.h"
 #include "platform/os/Clock.h"
+#include "platform/os/MessageQueue.h"
 #include "tests/support/Files.h"
 #include "tests/support/GameTestSupport.h"
 
@@ -79,8 +80,15 @@ TEST_F(GameTest, AStartingScriptThatNeverReturnsEndsAtItsBudget) {
 // SIGTERM while the starting script loops: the script ends and the game shuts down in order.
 TEST_F(GameTest, ASigtermEndsALoopingStartingScriptAndTheGameShutsDown) {
   WriteFile(base_.File("Scripts/Start.lua"), "while true do end\n");
+  // Only the signal can end it here.
+  WriteFile(DataFolder() + "Game.ini", "[Scripts]\r\nInstructionLimitMillions=1048576\r\n");
+  // The game window installs the handlers as it opens; the signal may come before that.
+  platform::os::InstallQuitSignals();
+  VelmorGame::StepObserver = [](const char* part) {
+    if (std::string(part) == "Render") Clock::Advance(0.05);  // real time passes between frames
+  };
   std::thread sender([] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     ::kill(::getpid(), SIGTERM);
   });
   const int code = VelmorRunApplication();

@@ -1,6 +1,8 @@
 #include "game/script/ScriptSafeLibrary.h"
 
 #include "game/script/ScriptPatterns.h"
+#include "game/script/ScriptReadPolicy.h"
+#include "game/script/ScriptStackChecks.h"
 
 #include <lua5.1/lua.hpp>
 
@@ -25,9 +27,27 @@ constexpr std::size_t kMaxLoadedChunk = std::size_t{16} << 20;
 // serves every state). It is kept here, not in the state: scripts reach every upvalue and the
 // registry through the debug library.
 lua_CFunction g_originalOpen = nullptr;
+lua_CFunction g_originalLines = nullptr;
+lua_CFunction g_originalInput = nullptr;
 
-// io.open for reading only. Its environment is the io library's, which the library's own open
-// needs to make a file handle that closes properly.
+// True when a script may read the file; false with the refusal pushed.
+bool MayRead(lua_State* L, const char* path) {
+  if (ScriptMayRead(path)) return true;
+  lua_pushfstring(L, "%s: %s", path, kScriptReadRefusal);
+  return false;
+}
+
+// Calls the library's own `original` with every argument and answers what it answers.
+int CallOriginal(lua_State* L, lua_CFunction original) {
+  const int arguments = lua_gettop(L);
+  lua_pushcfunction(L, original);
+  lua_insert(L, 1);
+  lua_call(L, arguments, LUA_MULTRET);
+  return lua_gettop(L);
+}
+
+// io.open for reading only, and only inside the folders scripts may read. Its environment is the
+// io library's, which the library's own open needs to make a file handle that closes properly.
 int ReadOnlyOpen(lua_State* L) {
   const char* path = luaL_checkstring(L, 1);
   const char* mode = luaL_optstring(L, 2, "r");
@@ -36,11 +56,48 @@ int ReadOnlyOpen(lua_State* L) {
     lua_pushfstring(L, "%s: files open for reading only (mode '%s' refused)", path, mode);
     return 2;
   }
-  const int arguments = lua_gettop(L);
-  lua_pushcfunction(L, g_originalOpen);
-  lua_insert(L, 1);
-  lua_call(L, arguments, LUA_MULTRET);
-  return lua_gettop(L);
+  if (!MayRead(L, path)) {
+    lua_pushnil(L);
+    lua_insert(L, -2);
+    return 2;
+  }
+  return CallOriginal(L, g_originalOpen);
+}
+
+// io.lines and io.input open a file themselves when given a name: the same folders only. Their
+// environment is the io library's too.
+int CheckedLines(lua_State* L) {
+  if (lua_type(L, 1) == LUA_TSTRING && !MayRead(L, lua_tostring(L, 1))) lua_error(L);
+  return CallOriginal(L, g_originalLines);
+}
+
+int CheckedInput(lua_State* L) {
+  if (lua_type(L, 1) == LUA_TSTRING && !MayRead(L, lua_tostring(L, 1))) lua_error(L);
+  return CallOriginal(L, g_originalInput);
+}
+
+// The debug library's getfenv and setfenv, kept from C functions and userdata: the io library's
+// functions share an environment holding the standard output, and a file handle's environment
+// names the C function that closes it (a script's table there would make closing call nothing).
+bool HiddenEnvironment(lua_State* L) {
+  return lua_iscfunction(L, 1) || lua_type(L, 1) == LUA_TUSERDATA;
+}
+
+int CheckedGetfenv(lua_State* L) {
+  luaL_checkany(L, 1);
+  if (HiddenEnvironment(L))
+    lua_pushnil(L);
+  else
+    lua_getfenv(L, 1);
+  return 1;
+}
+
+int CheckedSetfenv(lua_State* L) {
+  luaL_checktype(L, 2, LUA_TTABLE);
+  lua_settop(L, 2);
+  if (HiddenEnvironment(L) || lua_setfenv(L, 1) == 0)
+    luaL_error(L, "'setfenv' cannot change environment of given object");
+  return 1;
 }
 
 // Takes table.field's C function into `slot`, and puts `replacement` in its place.
@@ -87,7 +144,10 @@ int LoadFileChecked(lua_State* L, const char* path) {
   int status;
   {
     std::string chunk, error;
-    if (!ReadScriptFile(path, chunk, error)) {
+    if (path && !ScriptMayRead(path)) {
+      lua_pushfstring(L, "cannot open %s: %s", path, kScriptReadRefusal);
+      status = LUA_ERRFILE;
+    } else if (!ReadScriptFile(path, chunk, error)) {
       lua_pushlstring(L, error.data(), error.size());
       status = LUA_ERRFILE;
     } else {
@@ -187,6 +247,12 @@ int SafeLuaSearcher(lua_State* L) {
     const char* candidate = luaL_gsub(L, lua_tostring(L, -1), LUA_PATH_MARK, fileName);
     lua_remove(L, -2);
     path = end;
+    if (!ScriptMayRead(candidate)) {
+      lua_pushfstring(L, "\n\tno file '%s' (%s)", candidate, kScriptReadRefusal);
+      lua_remove(L, -2);
+      lua_concat(L, 2);
+      continue;
+    }
     if (Readable(candidate)) {
       found = candidate;
       break;
@@ -270,10 +336,20 @@ int OpenSafeLibraries(lua_State* L) {
   lua_getfield(L, io, "open");
   lua_getfenv(L, -1);  // the io library's environment, for the read-only open
   const int ioEnvironment = lua_gettop(L);
-  Replace(L, io, "open", g_originalOpen, ReadOnlyOpen);
-  lua_getfield(L, io, "open");
-  lua_pushvalue(L, ioEnvironment);
-  lua_setfenv(L, -2);
+  const struct {
+    const char* name;
+    lua_CFunction& original;
+    lua_CFunction checked;
+  } reading[] = {{"open", g_originalOpen, ReadOnlyOpen},
+                 {"lines", g_originalLines, CheckedLines},
+                 {"input", g_originalInput, CheckedInput}};
+  for (const auto& entry : reading) {
+    Replace(L, io, entry.name, entry.original, entry.checked);
+    lua_getfield(L, io, entry.name);
+    lua_pushvalue(L, ioEnvironment);
+    lua_setfenv(L, -2);
+    lua_pop(L, 1);
+  }
   lua_settop(L, io - 1);
   RemoveField(L, "package", "loadlib");
 
@@ -298,6 +374,19 @@ int OpenSafeLibraries(lua_State* L) {
     lua_setfield(L, strings, "gfind");
   }
   lua_pop(L, 2);
+
+  lua_getglobal(L, "debug");
+  if (lua_istable(L, -1)) {
+    lua_pushcfunction(L, CheckedGetfenv);
+    lua_setfield(L, -2, "getfenv");
+    lua_pushcfunction(L, CheckedSetfenv);
+    lua_setfield(L, -2, "setfenv");
+    // The machine's count hook is what stops a script that never returns: it must stay.
+    lua_pushnil(L);
+    lua_setfield(L, -2, "sethook");
+  }
+  lua_pop(L, 1);
+  OpenStackChecks(L);
 
   lua_register(L, "loadstring", SafeLoadString);
   lua_register(L, "load", SafeLoad);

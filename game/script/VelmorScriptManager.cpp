@@ -15,11 +15,14 @@ namespace {
 bool g_initialized = false;
 std::size_t g_memoryCap = VelmorScriptManager::kDefaultMemoryCap;
 
-void ResetMemoryCap() {
+long long g_instructionBudget = VelmorScriptManager::kDefaultInstructionBudget;
+
+void ResetLimits() {
   g_memoryCap = VelmorScriptManager::kDefaultMemoryCap;
+  g_instructionBudget = VelmorScriptManager::kDefaultInstructionBudget;
 }
-const velmor::ClassStateReset kMemoryCapState("VelmorScriptManager memory cap",
-                                              velmor::StateLayer::Game, &ResetMemoryCap);
+const velmor::ClassStateReset kMemoryCapState("VelmorScriptManager memory cap and budget",
+                                              velmor::StateLayer::Game, &ResetLimits);
 
 }  // namespace
 
@@ -78,6 +81,7 @@ std::shared_ptr<VelmorVirtualMachine> VelmorScriptManager::CreateVM() {
     throw velmor::RuntimeError("LUA VM WAS UNABLE TO INITIALIZE");
   }
   machine->SetMemoryLimit(g_memoryCap);
+  machine->SetInstructionLimit(g_instructionBudget);
   Machines()[KeyOf(machine->LuaVM)] = machine;
   return machine;
 }
@@ -88,6 +92,14 @@ void VelmorScriptManager::SetMemoryCap(std::size_t bytes) {
 
 std::size_t VelmorScriptManager::MemoryCap() {
   return g_memoryCap;
+}
+
+void VelmorScriptManager::SetInstructionBudget(long long instructions) {
+  g_instructionBudget = instructions;
+}
+
+long long VelmorScriptManager::InstructionBudget() {
+  return g_instructionBudget;
 }
 
 int VelmorScriptManager::Panic(lua_State* state) {

@@ -24,6 +24,12 @@ class VelmorScriptManager {
   static constexpr std::size_t kDefaultMemoryCap = std::size_t{256} << 20;
   static void SetMemoryCap(std::size_t bytes);
   static std::size_t MemoryCap();
+  // Every machine made from now on ends an engine call into its scripts that runs more than this
+  // many Lua instructions with a script error naming the script and function (a few seconds of
+  // work by default), so a script that never returns cannot hang the game; 0 for no budget.
+  static constexpr long long kDefaultInstructionBudget = 1'000'000'000;
+  static void SetInstructionBudget(long long instructions);
+  static long long InstructionBudget();
   // A new machine with the safe standard library open and no native functions yet. Throws
   // velmor::RuntimeError("LUA VM WAS UNABLE TO INITIALIZE") when no state can be made.
   static std::shared_ptr<VelmorVirtualMachine> CreateVM();

@@ -15,6 +15,7 @@
 #include "game/script/ScriptSafeLibrary.h"
 #include "game/script/ScriptValues.h"
 #include "game/script/VelmorScriptManager.h"
+#include "platform/os/QuitSignal.h"
 
 using velmor::script::ErrorValueText;
 
@@ -435,6 +436,7 @@ bool VelmorVirtualMachine::Open() {
   ReturnFromLua->machine_ = this;
   ReturnFromLua->pending_ = &pending_;
   lua_atpanic(L, &VelmorScriptManager::Panic);
+  lua_sethook(L, &CountHook, LUA_MASKCOUNT, kInstructionsPerCheck);
   if (lua_cpcall(L, &velmor::script::OpenSafeLibraries, nullptr) != 0) {
     TDebugger::DebugLog("Lua VM libraries failed to open: " + ErrorValueText(L, -1), 1);
     lua_close(L);
@@ -464,6 +466,13 @@ bool VelmorVirtualMachine::Open() {
 class VelmorVirtualMachine::CallScope {
  public:
   CallScope(VelmorVirtualMachine& vm, bool& panicked) : vm_(vm), panicked_(panicked) {
+    if (vm_.running_ == 0 && vm_.depth_ == 0) {
+      vm_.instructionsRun_ = 0;
+      vm_.stopReason_ = nullptr;
+      // A call that stopped left the state looking at every instruction.
+      if (vm_.LuaVM && lua_gethookcount(vm_.LuaVM) != kInstructionsPerCheck)
+        lua_sethook(vm_.LuaVM, &CountHook, LUA_MASKCOUNT, kInstructionsPerCheck);
+    }
     ++vm_.running_;
     ++VelmorScriptManager::EngineCallsInProgress();
   }
@@ -556,6 +565,72 @@ int VelmorVirtualMachine::Destroy() {
     }
   }
   return 0;
+}
+
+namespace {
+
+const char* const kQuitRequested = "the game was asked to quit";
+const char* const kOverBudget = "it ran past its budget of";
+
+// Pushes the name of a function the engine called by name (it then has no name of its own in the
+// call): the global that holds the function on top of the stack; nothing when none does.
+bool PushGlobalName(lua_State* L) {
+  const int function = lua_gettop(L);
+  lua_pushnil(L);
+  while (lua_next(L, LUA_GLOBALSINDEX) != 0) {
+    if (lua_type(L, -2) == LUA_TSTRING && lua_rawequal(L, -1, function)) {
+      lua_pop(L, 1);
+      return true;
+    }
+    lua_pop(L, 1);
+  }
+  return false;
+}
+
+}  // namespace
+
+const char* VelmorVirtualMachine::StopReason(lua_State* L) {
+  instructionsRun_ += lua_gethookcount(L);
+  if (!stopReason_) {
+    if (platform::os::QuitSignalReceived())
+      stopReason_ = kQuitRequested;
+    else if (instructionLimit_ > 0 && instructionsRun_ > instructionLimit_)
+      stopReason_ = kOverBudget;
+  }
+  return stopReason_;
+}
+
+void VelmorVirtualMachine::CountHook(lua_State* L, lua_Debug* where) {
+  VelmorVirtualMachine* vm = VelmorScriptManager::GetVirtualMachine(L);
+  const char* reason = vm ? vm->StopReason(L) : nullptr;
+  if (!reason) {
+    // A thread left looking at every instruction by a call that stopped goes back to the pace.
+    if (lua_gethookcount(L) != kInstructionsPerCheck)
+      lua_sethook(L, &CountHook, LUA_MASKCOUNT, kInstructionsPerCheck);
+    return;
+  }
+  // From now on this thread stops at every instruction until the call returns.
+  lua_sethook(L, &CountHook, LUA_MASKCOUNT, 1);
+  lua_getinfo(L, "nSlf", where);
+  if (where->name) {
+    lua_pushfstring(L, "function '%s'", where->name);
+  } else if (*where->what == 'm') {
+    lua_pushliteral(L, "the main chunk");
+  } else if (PushGlobalName(L)) {
+    lua_pushfstring(L, "function '%s'", lua_tostring(L, -1));
+  } else {
+    lua_pushfstring(L, "function <%s:%d>", where->short_src, where->linedefined);
+  }
+  const char* function = lua_tostring(L, -1);
+  if (reason == kOverBudget) {
+    lua_pushfstring(L, "%s:%d: script stopped in %s of %s: %s %f instructions", where->short_src,
+                    where->currentline, function, where->short_src, reason,
+                    static_cast<lua_Number>(vm->instructionLimit_));
+  } else {
+    lua_pushfstring(L, "%s:%d: script stopped in %s of %s: %s", where->short_src,
+                    where->currentline, function, where->short_src, reason);
+  }
+  lua_error(L);
 }
 
 void VelmorVirtualMachine::SetPendingResults(int top, int count) {

@@ -6,7 +6,8 @@
 //
 // Script text is outside input (mods and saved games bring their own), so every machine refuses
 // precompiled chunks, cannot touch the system or write files (ScriptSafeLibrary.h), matches only
-// bounded patterns, and has the manager's memory cap; the rest of the standard library is open. A
+// bounded patterns, and has the manager's memory cap and instruction budget (a count hook, which
+// also ends a running script on SIGINT or SIGTERM); the rest of the standard library is open. A
 // script error never raises anything in the engine: it is written to the serious-error log and the
 // failing call returns the message.
 //
@@ -88,6 +89,14 @@ class VelmorVirtualMachine : public std::enable_shared_from_this<VelmorVirtualMa
   // Caps the state's memory (0: no cap); an allocation beyond it fails as out-of-memory. Tests use
   // it to reach the failure paths of a state that runs out of memory.
   void SetMemoryLimit(std::size_t bytes) { memoryLimit_ = bytes; }
+  // Ends an engine call into the scripts (with every script call and native call-back inside it)
+  // that runs more than this many Lua instructions, with a script error naming the script and
+  // function; 0 for no limit. Once SIGINT or SIGTERM has come, a running script ends the same way
+  // at its next check, so the game gets to its orderly shutdown. Either way the call keeps failing
+  // at every instruction until it returns: a script's pcall cannot catch its way on.
+  void SetInstructionLimit(long long instructions) { instructionLimit_ = instructions; }
+  // Lua instructions between two looks at the budget and the quit signal.
+  static constexpr int kInstructionsPerCheck = 10'000;
 
  private:
   friend class VelmorScriptManager;
@@ -143,6 +152,11 @@ class VelmorVirtualMachine : public std::enable_shared_from_this<VelmorVirtualMa
   const VelmorKeptName* FindKeptNameAmongAll(const std::string& name);
   // False once the state is closed, closing, about to close or panicked: calls are then refused.
   bool Usable() const;
+  // The count hook of every thread of the state (threads inherit it): adds up the instructions and
+  // raises the script error once the call must stop (see SetInstructionLimit). Raises Lua errors.
+  static void CountHook(lua_State* state, lua_Debug* where);
+  // Why the running call must stop, or null.
+  const char* StopReason(lua_State* state);
   std::string RunChunk(const std::string& bytes, const std::string& chunkName,
                        const std::string& logPrefix);
 
@@ -212,4 +226,8 @@ class VelmorVirtualMachine : public std::enable_shared_from_this<VelmorVirtualMa
   std::size_t memoryLimit_ = 0;
   bool capReached_ = false;
   std::size_t allocations_ = 0;
+  long long instructionLimit_ = 0;
+  // Instructions of the outermost engine call in progress, and why it must stop (null: it runs).
+  long long instructionsRun_ = 0;
+  const char* stopReason_ = nullptr;
 };

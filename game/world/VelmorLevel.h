@@ -136,8 +136,8 @@ class VelmorLevel : public VelmorBaseObject {
   // inside the game's base folder and archives are run: an absolute path or one with ".." is
   // refused (logged). Empty text on success, else the reason.
   std::string RunLevelScript(const std::string& scriptPath);
-  // A script path from a data file as a data name inside the base folder and archives
-  // (backslashes as slashes); "" when the path is absolute, names a drive or climbs with "..".
+  // A script path from a data file, backslashes as slashes, when scripts may read it
+  // (ScriptReadPolicy.h); "" when it names a drive or leads out of the data and per-user folders.
   static std::string ContainedScriptPath(const std::string& path);
 
   // ---- Lifecycle ----

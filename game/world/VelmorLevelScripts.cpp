@@ -1,17 +1,17 @@
 // The level's script machine: the level script is run in it, and the objects' event functions are
 // bound by the names the script mentions.
 //
-// Script paths come from level, mission and saved-game files, which players exchange: only data
-// names inside the game's base folder and archives are run, never an absolute path or one that
-// climbs out with "..".
+// Script paths come from level, mission and saved-game files, which players exchange: only those
+// that scripts themselves may read are run (ScriptReadPolicy.h: inside the game's data and the
+// per-user folder, never climbing out with ".." or through a link).
 
 #include <string>
 
 #include "engine/files/DataFiles.h"
 #include "foundation/debug/TDebugger.h"
+#include "game/script/ScriptReadPolicy.h"
 #include "game/script/VelmorScriptManager.h"
 #include "game/script/VelmorVirtualMachine.h"
-#include "game/tactics/XmlText.h"
 #include "game/world/VelmorLevel.h"
 
 namespace datafiles = velmor::datafiles;
@@ -47,7 +47,7 @@ const Event kEvents[] = {
 }  // namespace
 
 std::string VelmorLevel::ContainedScriptPath(const std::string& path) {
-  return velmor::tactics::ContainedFileName(path);
+  return velmor::script::ScriptMayRead(path) ? datafiles::ForwardSlashes(path) : std::string();
 }
 
 std::string VelmorLevel::RunLevelScript(const std::string& scriptPath) {

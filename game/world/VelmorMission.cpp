@@ -12,6 +12,7 @@
 #include "foundation/debug/TDebugger.h"
 #include "foundation/xml/XmlDocument.h"
 #include "game/actors/VelmorActor.h"
+#include "game/script/ScriptReadPolicy.h"
 #include "game/script/VelmorVirtualMachine.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/tactics/XmlText.h"
@@ -44,15 +45,28 @@ std::string Where(const xmlNode* element) {
   return where + " line " + std::to_string(xmlGetLineNo(element));
 }
 
-// A script named by a mission runs code and its level is read, and mission files come from mods and
-// saved games: such a path must stay inside the folder it is read from (the game's data, or the
-// saved games' folder). A path that does not is dropped with a log line.
+std::string Dropped(const xmlNode* element, const char* attribute, const std::string& value) {
+  TDebugger::DebugLog("Mission " + Where(element) + ": " + attribute + " \"" + value +
+                          "\" is not a path inside the game's data and is ignored",
+                      1);
+  return {};
+}
+
+// A mission's level is read, and mission files come from mods and saved games: the level's path
+// must stay inside the folder it is read from (the game's data, or the saved games' folder). A path
+// that does not is dropped with a log line.
 std::string ContainedPath(const xmlNode* element, const char* attribute, std::string value) {
   if (!value.empty() && velmor::tactics::ContainedFileName(value).empty()) {
-    TDebugger::DebugLog("Mission " + Where(element) + ": " + attribute + " \"" + value +
-                            "\" is not a path inside the game's data and is ignored",
-                        1);
-    return {};
+    return Dropped(element, attribute, value);
+  }
+  return value;
+}
+
+// A script named by a mission runs code: it must stay where scripts themselves may read. A path
+// that does not is dropped with a log line.
+std::string ScriptPath(const xmlNode* element, const char* attribute, std::string value) {
+  if (!value.empty() && !velmor::script::ScriptMayRead(value)) {
+    return Dropped(element, attribute, value);
   }
   return value;
 }
@@ -84,14 +98,13 @@ std::shared_ptr<VelmorMission> VelmorMission::CreateFromNode(const xmlNode* elem
   mission->Name = attribute("Name");
   mission->LevelFile = ContainedPath(element, "LevelFile", attribute("LevelFile"));
   mission->AccompanyingScriptFile =
-      ContainedPath(element, "AccompanyingScriptFile", attribute("AccompanyingScriptFile"));
+      ScriptPath(element, "AccompanyingScriptFile", attribute("AccompanyingScriptFile"));
   mission->NextMissionFile = Slashed(attribute("NextMission"));
-  mission->OnLoadScript =
-      ContainedPath(element, "OnLoadScript", Slashed(attribute("OnLoadScript")));
+  mission->OnLoadScript = ScriptPath(element, "OnLoadScript", Slashed(attribute("OnLoadScript")));
   mission->OnStartScript =
-      ContainedPath(element, "OnStartScript", Slashed(attribute("OnStartScript")));
+      ScriptPath(element, "OnStartScript", Slashed(attribute("OnStartScript")));
   mission->OnStartCutscene =
-      ContainedPath(element, "OnStartCutscene", Slashed(attribute("OnStartCutscene")));
+      ScriptPath(element, "OnStartCutscene", Slashed(attribute("OnStartCutscene")));
   mission->MusicFilename = Slashed(attribute("MusicFilename"));
 
   const std::string win = attribute("WinConditions");
@@ -102,7 +115,7 @@ std::shared_ptr<VelmorMission> VelmorMission::CreateFromNode(const xmlNode* elem
     // Run at once in the main machine, and again in the level's machine when the level loads,
     // beside the level's event functions.
     mission->WinConditionScript =
-        ContainedPath(element, "WinConditionScript", Slashed(attribute("WinConditionScript")));
+        ScriptPath(element, "WinConditionScript", Slashed(attribute("WinConditionScript")));
     if (!mission->WinConditionScript.empty()) {
       if (auto vm = MainScript()) vm->RunLuaScriptFromDisk(mission->WinConditionScript);
     }

@@ -5,6 +5,7 @@
 
 #include "platform/os/Clock.h"
 #include "platform/os/PlatformState.h"
+#include "platform/os/QuitSignal.h"
 #include "platform/os/Window.h"
 
 namespace platform::os {
@@ -25,8 +26,12 @@ QueueState& State() {
 // Written by the signal handler, read by the pump.
 volatile std::sig_atomic_t g_signalled = 0;
 
+// Set by the first quit signal and kept until the process ends (or a test's fresh start).
+volatile std::sig_atomic_t g_quitSignalReceived = 0;
+
 extern "C" void OnQuitSignal(int signal) {
   g_signalled = signal;
+  g_quitSignalReceived = 1;
 }
 
 void TakeSignal(QueueState& s) {
@@ -79,6 +84,10 @@ bool MessageQueue::Peek(Message& out, bool remove) {
   return false;
 }
 
+bool QuitSignalReceived() {
+  return g_quitSignalReceived != 0;
+}
+
 int MessageQueue::Pending() {
   return static_cast<int>(State().posted.size());
 }
@@ -95,6 +104,7 @@ void MessageQueue::Clear() {
   s.quit = false;
   s.quitCode = 0;
   g_signalled = 0;
+  g_quitSignalReceived = 0;
 }
 
 namespace {

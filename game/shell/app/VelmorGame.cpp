@@ -29,6 +29,7 @@
 #include "game/script/VelmorScriptManager.h"
 #include "game/script/VelmorVirtualMachine.h"
 #include "game/shell/app/GameEngineHost.h"
+#include "game/shell/app/ScriptBudgetSetting.h"
 #include "game/shell/app/SingleInstanceLock.h"
 #include "game/shell/app/VelmorLauncher.h"
 #include "game/shell/content/VelmorLocalizationManager.h"
@@ -397,6 +398,26 @@ int VelmorGame::ReadScriptMemoryCap() {
   return 0;
 }
 
+int velmor::ReadScriptInstructionBudget() {
+  constexpr long long kMillion = 1'000'000;
+  constexpr int kDefaultMillions =
+      static_cast<int>(VelmorScriptManager::kDefaultInstructionBudget / kMillion);
+  constexpr int kLeastMillions = 10;
+  constexpr int kMostMillions = 1 << 20;
+  const char* file = VelmorGame::MODE_GAME == 1 ? "Game" : "Dev";
+  int millions =
+      INIFileManager::ReadInt(file, "Scripts", "InstructionLimitMillions", kDefaultMillions);
+  if (millions < kLeastMillions || millions > kMostMillions) {
+    TDebugger::DebugLog(
+        "**Warning** - " + std::string(file) + " setting Scripts/InstructionLimitMillions " +
+        std::to_string(millions) + " is outside " + std::to_string(kLeastMillions) + " .. " +
+        std::to_string(kMostMillions) + "; using " + std::to_string(kDefaultMillions));
+    millions = kDefaultMillions;
+  }
+  VelmorScriptManager::SetInstructionBudget(millions * kMillion);
+  return 0;
+}
+
 int VelmorGame::InitializeInput() {
   MouseState = std::make_shared<VelmorMouseState>();
   return 0;
@@ -559,6 +580,7 @@ int VelmorGame::Shutdown() {
 
 int VelmorGame::InitializeScriptEngine() {
   ReadScriptMemoryCap();
+  velmor::ReadScriptInstructionBudget();
   ConsoleScript = VelmorScriptManager::CreateVM();
   Script = VelmorScriptManager::CreateVM();
   TDebugger::DebugLog("Initializing Main Script Engine:" +

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/files/DataFiles.h"
 #include "engine/files/VelmorArchive.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "foundation/core/ClassStateRegistry.h"
@@ -219,6 +220,7 @@ TEST_F(ScriptMachineTest, DangerousLibraryPartsAreMissing) {
 
 // Every way into the compiler refuses precompiled chunks with a clear message.
 TEST_F(ScriptMachineTest, PrecompiledChunksAreRefusedEverywhere) {
+  datafiles::SetBaseFolder(dir.Dir());  // the test's folder stands for the game's data
   Run("Bytes = string.dump(function() return 7 end)");
   lua_getglobal(vm->LuaVM, "Bytes");
   size_t size = 0;
@@ -260,6 +262,7 @@ TEST_F(ScriptMachineTest, PrecompiledChunksAreRefusedEverywhere) {
 }
 
 TEST_F(ScriptMachineTest, PlainModulesStillLoadThroughRequire) {
+  datafiles::SetBaseFolder(dir.Dir());  // the test's folder stands for the game's data
   WriteFile(dir.File("mods/helper.lua"), "return { value = 12 }");
   Run("package.path = '" + dir.Dir() +
       "mods/?.lua' Value = require('helper').value"

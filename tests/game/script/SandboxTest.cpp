@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/files/DataFiles.h"
 #include "foundation/ini/INIFileManager.h"
 #include "game/shell/app/VelmorGame.h"
 #include "tests/support/Files.h"
@@ -56,6 +57,7 @@ TEST_F(ScriptSandboxTest, OsAndIoOfferTheClockAndReadingOnly) {
 }
 
 TEST_F(ScriptSandboxTest, FilesOpenForReadingOnly) {
+  datafiles::SetBaseFolder(dir.Dir());  // the test's folder stands for the game's data
   WriteFile(dir.File("keep.txt"), "first line\nsecond line\n");
   lua_pushstring(vm->LuaVM, dir.Dir().c_str());
   lua_setglobal(vm->LuaVM, "Dir");

@@ -8,7 +8,9 @@
 #include <string>
 
 #include "game/actors/VelmorActor.h"
+#include "game/script/VelmorScriptManager.h"
 #include "game/script/VelmorVirtualMachine.h"
+#include "game/shell/app/VelmorGame.h"
 #include "game/world/VelmorEntity.h"
 #include "game/world/VelmorLevel.h"
 #include "tests/game/world/level/LevelTestSupport.h"
@@ -84,6 +86,27 @@ TEST_F(LevelLifecycleTest, ScriptPathsOutsideTheGameAreRefused) {
     EXPECT_EQ(level->VM->RunLuaScriptFromString("assert(Escaped == nil)"), "");
   }
   std::filesystem::remove(outside);
+}
+
+// A level event that never returns ends at the machine's instruction budget, naming the event's
+// function and script, and the level's machine serves the next event.
+TEST_F(LevelLifecycleTest, AnEventThatNeverReturnsEndsAtTheBudget) {
+  VelmorScriptManager::SetInstructionBudget(5'000'000);
+  level->setName("Lvl");
+  auto box = std::make_shared<VelmorEntity>();
+  box->setName("Box");
+  level->AddObject(box);
+  Put("Scripts/Lvl.lua", "function Lvl_Box_OnUse() while true do end end\n");
+  level->ParseLevelScripts("Scripts/Lvl.lua");
+  ASSERT_EQ(box->OnUseEventName, "Lvl_Box_OnUse");
+  VelmorGame::CurrentLevel = level;
+  box->Use(nullptr);  // a soldier uses the box
+  VelmorGame::CurrentLevel.reset();
+  EXPECT_NE(Errors().find("script stopped in function 'Lvl_Box_OnUse' of Scripts/Lvl.lua: it ran "
+                          "past its budget of 5000000 instructions"),
+            std::string::npos)
+      << Errors();
+  EXPECT_EQ(level->VM->RunLuaScriptFromString("local n = 0 for i = 1, 1000 do n = n + i end"), "");
 }
 
 TEST_F(LevelLifecycleTest, LevelScriptsRunInTheLevelsOwnMachine) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <libxml/tree.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -194,6 +195,20 @@ TEST_F(MissionTest, ScriptPathsOutsideTheGameDataAreRefused) {
   const std::string errors = Errors();
   EXPECT_NE(errors.find("mission.xml line 1: OnLoadScript \"/etc/evil.lua\""), std::string::npos);
   EXPECT_NE(errors.find("AccompanyingScriptFile \"C:/evil.lua\""), std::string::npos);
+}
+
+// The reader asks what scripts themselves may read: a link in the data that leads out of it is
+// refused like a "../" path, and an absolute path into the data is the data.
+TEST_F(MissionTest, ScriptPathsFollowTheScriptsReadPolicy) {
+  TempDir outside;
+  WriteFile(outside.File("evil.lua"), "Evil = true\n");
+  std::filesystem::create_directory_symlink(outside.Path(), dir.File("Scripts/Out"));
+  auto mission = Read("<M OnLoadScript=\"Scripts/Out/evil.lua\" OnStartScript=\"" +
+                      dir.File("Scripts/Win.lua") + "\"/>");
+  EXPECT_EQ(mission->OnLoadScript, "");
+  EXPECT_EQ(mission->OnStartScript, dir.File("Scripts/Win.lua"));
+  EXPECT_NE(Errors().find("OnLoadScript \"Scripts/Out/evil.lua\" is not a path inside"),
+            std::string::npos);
 }
 
 TEST_F(MissionTest, ImportFromFile) {

@@ -1,7 +1,8 @@
 // What the player sees: the game started on the demo mission as `--mission` starts it, in a real
 // window, and its own `--screenshot` checked against the scene. What each check expects comes from
 // the scene's numbers (where the soldiers' boxes and the floor project at the moment of the
-// screenshot), not from a stored picture.
+// screenshot), not from a stored picture. The game's own step then hides the areas once the camera
+// no longer sees them.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,9 @@
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "game/actors/VelmorActor.h"
 #include "game/shell/app/VelmorGame.h"
+#include "game/world/VelmorArea.h"
+#include "game/world/VelmorGameCamera.h"
+#include "game/world/VelmorLevel.h"
 #include "game/world/VelmorMission.h"
 #include "platform/gfx/surfaces/Image.h"
 #include "tests/game/shell/play/PlayTestSupport.h"
@@ -111,7 +115,7 @@ class PlayerViewTest : public PlayTest {};
 TEST_F(PlayerViewTest, TheDemoMissionShowsItsPaintedLitSoldiersOnTexturedFloor) {
   const std::string shot = out_.File("shot.png");
   Scene scene;
-  int frames = 0;
+  int frames = 0, visibleAreas = 0, occludedAway = 0;
   std::string mission;
   const int code =
       Play({"--mission", "Missions/Demo/Mission.xml", "--screenshot", shot},
@@ -124,6 +128,11 @@ TEST_F(PlayerViewTest, TheDemoMissionShowsItsPaintedLitSoldiersOnTexturedFloor) 
                scene.width = engine.gWidth;
                scene.height = engine.gHeight;
                if (VelmorGame::CurrentMission) mission = VelmorGame::CurrentMission->Name;
+               for (const char* name : {"Floor", "Wall"}) {
+                 auto area =
+                     VelmorGame::CurrentLevel ? VelmorGame::CurrentLevel->GetArea(name) : nullptr;
+                 visibleAreas += area && area->IsOccluded() == 0 ? 1 : 0;
+               }
                for (VelmorActor* actor : VelmorActor::AllActors) {
                  if (!actor->BaseActor) continue;
                  cTV_3DVECTOR lo, hi;
@@ -141,10 +150,24 @@ TEST_F(PlayerViewTest, TheDemoMissionShowsItsPaintedLitSoldiersOnTexturedFloor) 
                scene.shadedFace = ProjectedBox(Corners({4.3f, 0.2f, 5.1f}, {4.7f, 0.55f, 5.1f}),
                                                scene.width, scene.height);
              }
-             if (frames == 62 || frames > 400) VelmorGame::Terminate();
+             // Then the camera turns to an empty stretch beyond the level: the game's step hides
+             // the areas it no longer sees.
+             if (frames == 62 && VelmorGame::GameCamera) {
+               VelmorGame::GameCamera->SetToAbsolutePosition(200.0f, 0.0f, 200.0f, 0, 0);
+             }
+             if (frames == 65) {
+               for (const char* name : {"Floor", "Wall"}) {
+                 auto area =
+                     VelmorGame::CurrentLevel ? VelmorGame::CurrentLevel->GetArea(name) : nullptr;
+                 occludedAway += area && area->IsOccluded() == 1 ? 1 : 0;
+               }
+             }
+             if (frames == 66 || frames > 400) VelmorGame::Terminate();
            });
   ASSERT_EQ(code, 0);
-  ASSERT_EQ(frames, 62);
+  ASSERT_EQ(frames, 66);
+  EXPECT_EQ(visibleAreas, 2) << "an area in view was hidden";
+  EXPECT_EQ(occludedAway, 2) << "the areas out of view were not hidden";
   EXPECT_FALSE(mission.empty()) << "the mission was not loaded";
 
   const Image image = ReadPng(shot);

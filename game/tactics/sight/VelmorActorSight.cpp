@@ -88,8 +88,9 @@ int VelmorActor::MakeUnseenMesh() {
     UnseenMesh->Mesh->Destroy(1, 1);
     UnseenMesh->Mesh.reset();
   }
-  // The body as it stands now, frozen in its pose where it stands, painted as the ghost.
-  if (BaseActor) {
+  // The body as it stands now, frozen in its pose where it stands, painted as the ghost (a model
+  // that loaded no geometry leaves only the marker).
+  if (BaseActor && BaseActor->CountGroups() > 0) {
     BaseActor->Update();
     UnseenMesh->Mesh = BaseActor->GetDeformedMesh();
     if (VelmorGame::UnseenActorBrush) UnseenMesh->Mesh->Paint(VelmorGame::UnseenActorBrush, -1, 0);

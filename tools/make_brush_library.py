@@ -5,25 +5,119 @@
 data/Brushes/BrushLibrary.xml holds the brushes the engine fetches by name (the default brushes of
 meshes and actors, the unseen-actor brush, the anti-glow brush, the shadow casters, the developer
 tools' brushes) and the surface brushes of the demo level, each with its fallback ("FB"), so that
-start-up finds nothing to add and never rewrites the file. The surface textures are small solid
-images under Textures/Surfaces/. data/Mods/Demo/Crates/ is a mod that adds one brush.
+start-up finds nothing to add and never rewrites the file. The surface textures under
+Textures/Surfaces/ are drawn here from seeded noise: floor tiles with their grout, concrete, wood
+planks and ribbed metal, with normal maps for the surfaces whose effect reads one; the soldiers'
+uniforms (Textures/Soldiers/*Uniform.png) tell the two teams apart by colour. data/Mods/Demo/Crates/
+is a mod that adds one brush.
 """
 import argparse
+import math
 import os
+import random
 
-from make_standard_textures import png
+from make_standard_textures import png, png_image
 
-# Surface textures of the demo level (RGBA).
+TEXTURE_SIZE = 64
+
+
+def noise(seed, cells):
+    """Smooth value noise over a TEXTURE_SIZE square that wraps at its edges: f(x, y) in 0..1."""
+    rng = random.Random(seed)
+    grid = [[rng.random() for _ in range(cells)] for _ in range(cells)]
+    step = TEXTURE_SIZE / cells
+
+    def at(x, y):
+        gx, gy = x / step, y / step
+        x0, y0 = int(gx) % cells, int(gy) % cells
+        x1, y1 = (x0 + 1) % cells, (y0 + 1) % cells
+        fx, fy = gx - int(gx), gy - int(gy)
+        fx, fy = fx * fx * (3 - 2 * fx), fy * fy * (3 - 2 * fy)
+        top = grid[y0][x0] * (1 - fx) + grid[y0][x1] * fx
+        bottom = grid[y1][x0] * (1 - fx) + grid[y1][x1] * fx
+        return top * (1 - fy) + bottom * fy
+    return at
+
+
+def clamp(v):
+    return max(0, min(255, int(round(v))))
+
+
+def shade(colour, factor):
+    return tuple(clamp(c * factor) for c in colour) + (255,)
+
+
+def tiles_height(x, y):
+    """Floor tiles: two tiles a side, sunk grout lines between them (0 in the grout, 1 on a tile)."""
+    half = TEXTURE_SIZE // 2
+    edge = min(x % half, y % half, half - 1 - x % half, half - 1 - y % half)
+    return 0.0 if edge < 2 else 1.0
+
+
+def wood_grain(x, y, grain=noise(7, 8)):
+    """Planks running along u, four to the texture, with grain lines and a dark seam."""
+    plank = TEXTURE_SIZE // 4
+    seam = 0.55 if y % plank == 0 else 1.0
+    rings = 0.85 + 0.15 * math.sin((y + 6 * grain(x, y)) * 1.7)
+    return seam * rings
+
+
+def metal_ribs(x, y):
+    """Ribbed metal: raised bands across v every eighth of the texture."""
+    return 1.0 if (y % 8) in (2, 3, 4) else 0.6
+
+
+SPECKLE = noise(3, 16)
+GRIT = random.Random(11)
+GRIT_FIELD = [[GRIT.random() for _ in range(TEXTURE_SIZE)] for _ in range(TEXTURE_SIZE)]
+TILE_TONE = noise(5, 4)
+
+# Surface textures of the demo level: name -> pixel function (x, y) -> RGBA.
 SURFACE_TEXTURES = {
-    "Floor": (110, 110, 100, 255),
-    "Wall": (160, 150, 130, 255),
-    "Wood": (120, 80, 40, 255),
-    "MetalCrate": (90, 100, 110, 255),
+    "Floor": lambda x, y: shade((150, 140, 120), 0.45 + 0.45 * tiles_height(x, y) *
+                                (0.8 + 0.3 * TILE_TONE(x, y)) + 0.08 * GRIT_FIELD[y][x]),
+    "Wall": lambda x, y: shade((160, 155, 145), 0.6 + 0.3 * SPECKLE(x, y) +
+                               0.15 * GRIT_FIELD[y][x]),
+    "Wood": lambda x, y: shade((150, 100, 55), wood_grain(x, y)),
+    "MetalCrate": lambda x, y: shade((110, 120, 130), metal_ribs(x, y) *
+                                     (0.85 + 0.15 * GRIT_FIELD[y][x])),
 }
+
+
+def normal_map(height, strength):
+    """The tangent-space normal map of a height function (x, y) -> 0..1, wrapping at the edges."""
+    def pixel(x, y):
+        n = TEXTURE_SIZE
+        dx = (height((x + 1) % n, y) - height((x - 1) % n, y)) * strength
+        dy = (height(x, (y + 1) % n) - height(x, (y - 1) % n)) * strength
+        length = math.sqrt(dx * dx + dy * dy + 1.0)
+        return (clamp((-dx / length * 0.5 + 0.5) * 255), clamp((-dy / length * 0.5 + 0.5) * 255),
+                clamp((1.0 / length * 0.5 + 0.5) * 255), 255)
+    return pixel
+
+
+NORMAL_TEXTURES = {
+    "FloorNormal": normal_map(tiles_height, 2.0),
+    "WallNormal": normal_map(lambda x, y: SPECKLE(x, y) + 0.2 * GRIT_FIELD[y][x], 0.6),
+}
+
+
+def uniform(colour):
+    """A soldier's uniform in the team's colour: a blotched camouflage of three shades."""
+    blotches = noise(13, 8)
+
+    def pixel(x, y):
+        v = blotches(x, y)
+        return shade(colour, 0.6 if v < 0.4 else (1.0 if v < 0.65 else 1.3))
+    return pixel
+
+
+# The teams' uniforms: the hue tells whose soldier it is (blue the player's, red the raiders').
+UNIFORMS = {"Blue": (40, 70, 170), "Red": (170, 45, 35)}
 
 # Effect type ids the brushes use.
 SHADOW_DEPTH, SHADOW_RECEIVER, SHADOW_DEPTH_ACTOR, BASIC_MATERIAL = 32, 33, 34, 36
-METAL, SHADOW_DEPTH_ALPHA = 3, 40
+SHADOW_DEPTH_ALPHA = 40
 LIGHTINGMODE_MANAGED = 2
 
 
@@ -109,12 +203,14 @@ def demo_brushes():
         brush(eng, "ActorShadowCasterBrush", effect=SHADOW_DEPTH_ACTOR),
         brush(eng, "AlphaTestedShadowCasterBrush", white, alpha_test=True,
               effect=SHADOW_DEPTH_ALPHA),
-        brush(surf, "Floor", tex % "Floor", effect=SHADOW_RECEIVER),
-        brush(surf, "Wall", tex % "Wall", effect=BASIC_MATERIAL),
-        brush(surf, "Wood", tex % "Wood", effect=BASIC_MATERIAL),
+        brush(surf, "Floor", tex % "Floor", effect=SHADOW_RECEIVER, normal=tex % "FloorNormal"),
+        brush(surf, "Wall", tex % "Wall", effect=SHADOW_RECEIVER, normal=tex % "WallNormal"),
+        # The props receive the dynamic shadows as the floor and the wall do.
+        brush(surf, "Wood", tex % "Wood", effect=SHADOW_RECEIVER),
         brush(surf, "MetalCrate", tex % "MetalCrate", specular=(0.6, 0.6, 0.6, 1.0),
-              effect=METAL),
-    ]
+              effect=SHADOW_RECEIVER),
+    ] + [brush("\\Soldiers\\", team + "Uniform", "Textures/Soldiers/%sUniform.png" % team,
+               lighting=LIGHTINGMODE_MANAGED) for team in UNIFORMS]
 
 
 def write(path, text):
@@ -128,8 +224,12 @@ def main():
     parser.add_argument("root", nargs="?", default="data")
     args = parser.parse_args()
 
-    for name, rgba in SURFACE_TEXTURES.items():
-        png(os.path.join(args.root, "Textures/Surfaces/%s.png" % name), rgba)
+    for name, pixel in list(SURFACE_TEXTURES.items()) + list(NORMAL_TEXTURES.items()):
+        png_image(os.path.join(args.root, "Textures/Surfaces/%s.png" % name), TEXTURE_SIZE,
+                  TEXTURE_SIZE, pixel)
+    for team, colour in UNIFORMS.items():
+        png_image(os.path.join(args.root, "Textures/Soldiers/%sUniform.png" % team), TEXTURE_SIZE,
+                  TEXTURE_SIZE, uniform(colour))
     write(os.path.join(args.root, "Brushes/BrushLibrary.xml"),
           library(with_fallbacks(demo_brushes())))
 

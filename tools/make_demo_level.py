@@ -3,7 +3,9 @@
 
 - Level.xml: the level "Demo": a 12 x 12 floor area, a wall area with a doorway and a window, a
   door in the doorway, two crates and a barrel, a lamp, and two soldiers, with the lighting and
-  wind of the level's root attributes. Each soldier's element is its team's definition file
+  wind of the level's root attributes. The floor, wall and props are painted with the surface
+  brushes of data/Brushes/BrushLibrary.xml (tools/make_brush_library.py), and the wall and props
+  cast their shadows with their own meshes. Each soldier's element is its team's definition file
   (data/Actors/BlueSoldier.xml, RedSoldier.xml, written by tools/make_soldier.py, which runs
   first) with the level object's attributes added. The props' meshes are tools/make_props.py's.
 - Floor.x: the floor's mesh (seen, walked on and hit by bodies): every tile of the 12 x 12 square
@@ -54,25 +56,41 @@ WALL_TILES = [(6, 4), (8, 4), (9, 4)]
 FLOOR_FILE = "Levels/Demo/Floor.x"
 
 
-def area(name, material, base_mesh, physics_mesh="", floor_mesh=""):
+def brushes(name):
+    """The brush children of an object painted all over with one surface brush of the library
+    (tools/make_brush_library.py), its fallback the library's "FB" twin; the shadow mesh follows
+    base group 0."""
+    return ['<BrushProperties AllOneBaseBrush="True" AllOneBaseFallbackBrush="True">',
+            '  <Brush0 BrushName="%s" BrushCategory="\\Surfaces\\" FallbackBrushName="%sFB" '
+            'FallbackBrushCategory="\\Surfaces\\"/>' % (name, name),
+            "</BrushProperties>",
+            '<ShadowBrushProperties AllOneShadowBrush="True">',
+            '  <Brush0 MatchingShadowBaseBrush="0"/>',
+            "</ShadowBrushProperties>"]
+
+
+def area(name, material, base_mesh, physics_mesh="", floor_mesh="", shadow_mesh=""):
     """An area's own attributes: its meshes at the pivot, unscaled, and its physics material."""
     pairs = [("AreaName", name), ("BaseMeshFilenameAndPath", base_mesh),
              ("PhysicsMeshFilenameAndPath", physics_mesh),
-             ("FloorMeshFilenameAndPath", floor_mesh), ("ShadowMeshFilenameAndPath", "")]
+             ("FloorMeshFilenameAndPath", floor_mesh), ("ShadowMeshFilenameAndPath", shadow_mesh)]
     for kind in ("Base", "Physics", "Floor", "Shadow"):
         pairs += [(kind + "OffsetX", f(0.0)), (kind + "OffsetY", f(0.0)),
                   (kind + "OffsetZ", f(0.0)), (kind + "Scale", f(1.0))]
     return pairs + [("PhysicsMaterial", material)]
 
 
-def entity(name, mesh, physics_mesh, body, extra):
-    """An entity's own attributes (its meshes at the pivot, unscaled) and its control mechanism."""
+def entity(name, mesh, physics_mesh, body, extra, surface):
+    """An entity's own attributes (its meshes at the pivot, unscaled; the base mesh also casts its
+    shadow), its control mechanism and its brushes."""
     pairs = [("EntityName", name), ("Enabled", "True"),
              ("BaseMeshFilenameAndPath", PROPS + mesh),
+             ("ShadowMeshFilenameAndPath", PROPS + mesh),
              ("PhysicsMeshFilenameAndPath", PROPS + physics_mesh),
              ("BaseScale", f(1.0)), ("ShadowScale", f(1.0)), ("PhysicsScale", f(1.0)),
              ("ObstructPaths", "True")]
-    return pairs + extra, ['<ControlMechanism BodyType="%s" ContinuousCollision="False"/>' % body]
+    return pairs + extra, ['<ControlMechanism BodyType="%s" ContinuousCollision="False"/>' % body
+                           ] + brushes(surface)
 
 
 CRATE = [("Mass", f(5.0)), ("HitPoints", "-1"), ("Attackable", "True"), ("Useable", "True"),
@@ -87,18 +105,20 @@ DOOR = [("Useable", "True"), ("UseAPCost", "2"), ("HitPoints", "-1"), ("SpecifyU
 
 # (type element, name, (own attributes, children), base attributes).
 OBJECTS = [
-    ("VelmorArea", FLOOR, (area(FLOOR, "Floor", FLOOR_FILE, FLOOR_FILE, FLOOR_FILE), []),
-     base(0.0, 0.0, 0.0)),
-    ("VelmorArea", "Wall", (area("Wall", "Wall", PROPS + "Wall.x", PROPS + "Wall.x"), []),
+    ("VelmorArea", FLOOR, (area(FLOOR, "Floor", FLOOR_FILE, FLOOR_FILE, FLOOR_FILE),
+                           brushes("Floor")), base(0.0, 0.0, 0.0)),
+    ("VelmorArea", "Wall", (area("Wall", "Wall", PROPS + "Wall.x", PROPS + "Wall.x",
+                                 shadow_mesh=PROPS + "Wall.x"), brushes("Wall")),
      base(WALL_AT[0], 0.0, WALL_AT[1])),
-    ("VelmorEntity", "Door", entity("Door", "Door.x", "Door.x", "NONE", DOOR),
+    ("VelmorEntity", "Door", entity("Door", "Door.x", "Door.x", "NONE", DOOR, "Wood"),
      base(7.5, 0.0, 4.5)),
-    ("VelmorEntity", "Crate", entity("Crate", "Crate.x", "Crate.x", "BOX", CRATE),
+    ("VelmorEntity", "Crate", entity("Crate", "Crate.x", "Crate.x", "BOX", CRATE, "Wood"),
      base(4.5, 0.0, 5.5)),
-    ("VelmorEntity", "Crate1", entity("Crate1", "Crate.x", "Crate.x", "BOX", CRATE),
+    ("VelmorEntity", "Crate1", entity("Crate1", "Crate.x", "Crate.x", "BOX", CRATE, "Wood"),
      base(2.5, 0.0, 7.5, quat=(0.0, 0.38268343, 0.0, 0.92387950))),
     ("VelmorEntity", "Barrel",
-     entity("Barrel", "Barrel.x", "BarrelPhysics.x", "CYLINDER", BARREL), base(3.5, 0.0, 6.5)),
+     entity("Barrel", "Barrel.x", "BarrelPhysics.x", "CYLINDER", BARREL, "MetalCrate"),
+     base(3.5, 0.0, 6.5)),
     ("VelmorPointLight", "Lamp", ([("Name", "Lamp")], []), base(6.0, 3.5, 6.0)),
     ("VelmorActor", "Soldier", ([], []), base(1.5, 0.0, 1.5, "Up", quat=(0.0, 1.0, 0.0, 0.0))),
     ("VelmorActor", "Raider", ([], []), base(10.5, 0.0, 10.5, "Down")),

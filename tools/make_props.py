@@ -13,7 +13,9 @@ left-handed space (y up), one unit to a tile:
   eight-sided prism its physics body is measured on.
 
 Every prop stands on its pivot (its lowest point at height 0) except the floor tile, which is the
-floor. `floor_mesh` gives the text of a floor made of chosen tiles (tools/make_demo_level.py
+floor. Texture coordinates are projected onto each face along its main axis, one repeat per
+`uv_size` units (a tile on floors, the crate's side on the crate), v running down the walls.
+`floor_mesh` gives the text of a floor made of chosen tiles (tools/make_demo_level.py
 writes the demo level's floor with it). Faces wind clockwise seen from outside, as the engine's
 left-handed space wants. Run from the repository root:
     python3 tools/make_props.py data
@@ -43,9 +45,11 @@ def dot(a, b):
 class Mesh:
     """Vertices and polygon faces; each face is turned so that it faces `outward`."""
 
-    def __init__(self):
+    def __init__(self, uv_size=1.0):
         self.vertices = []
+        self.uvs = []
         self.faces = []
+        self.uv_size = uv_size
 
     def face(self, corners, outward):
         normal = cross(sub(corners[1], corners[0]), sub(corners[2], corners[0]))
@@ -53,6 +57,10 @@ class Mesh:
             corners = list(reversed(corners))
         start = len(self.vertices)
         self.vertices += corners
+        axis = max(range(3), key=lambda i: abs(normal[i]))
+        for x, y, z in corners:
+            u, v = ((z, -y), (x, z), (x, -y))[axis]
+            self.uvs.append((u / self.uv_size, v / self.uv_size))
         self.faces.append(list(range(start, start + len(corners))))
 
     def box(self, lo, hi):
@@ -86,6 +94,10 @@ class Mesh:
         lines += [" %d;%s;%s" % (len(f), ",".join(str(i) for i in f),
                                  "," if k + 1 < len(self.faces) else ";")
                   for k, f in enumerate(self.faces)]
+        lines.append(" MeshTextureCoords { %d;" % len(self.uvs))
+        lines += ["  %s;%s;%s" % (n(u), n(v), "," if i + 1 < len(self.uvs) else ";")
+                  for i, (u, v) in enumerate(self.uvs)]
+        lines.append(" }")
         r, g, b = colour
         lines.append(" MeshMaterialList { 1; %d; %s;;" % (len(self.faces),
                                                           ",".join("0" for _ in self.faces)))
@@ -126,13 +138,13 @@ def wall():
 
 
 def door():
-    mesh = Mesh()
+    mesh = Mesh(uv_size=2.0)
     mesh.box((-0.48, 0.0, -0.04), (0.48, 2.0, 0.04))
     return mesh.text("Door", (0.45, 0.3, 0.18))
 
 
 def crate():
-    mesh = Mesh()
+    mesh = Mesh(uv_size=0.8)
     mesh.box((-0.4, 0.0, -0.4), (0.4, 0.8, 0.4))
     return mesh.text("Crate", (0.6, 0.45, 0.25))
 

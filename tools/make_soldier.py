@@ -441,9 +441,11 @@ def element(name, display, team, portrait, place=()):
              '  <Skills Handgun="55" Rifle="65" Throwing="50" Melee="60" MeleeDamage="12" '
              'Speed="55" Hearing="0.500000000" Reactions="60" Endurance="55" Agility="50" '
              'Strength="55"/>',
+             # Painted all over in the team's uniform (tools/make_brush_library.py).
              '  <BrushProperties AllOneBaseBrush="1">',
-             '    <Brush0 BrushName="StandardActorBrush" BrushCategory="\\DevBrushes\\" '
-             'FallbackBrushName="StandardActorBrushFB" FallbackBrushCategory="\\DevBrushes\\"/>',
+             '    <Brush0 BrushName="%sUniform" BrushCategory="\\Soldiers\\" '
+             'FallbackBrushName="%sUniformFB" FallbackBrushCategory="\\Soldiers\\"/>'
+             % (portrait, portrait),
              "  </BrushProperties>",
              "  <Animations>"]
     for cat, (clip, triggers) in sorted(cats.items()):

@@ -13,13 +13,19 @@ SIZE = 4  # pixels per side: the textures are solid colours, stretched where dra
 
 
 def png(path, rgba):
-    raw = b"".join(b"\x00" + bytes(rgba) * SIZE for _ in range(SIZE))
+    png_image(path, SIZE, SIZE, lambda x, y: rgba)
+
+
+def png_image(path, width, height, pixel):
+    """An 8-bit RGBA PNG whose pixel (x, y), row 0 at the top, is pixel(x, y) = (r, g, b, a)."""
+    raw = b"".join(b"\x00" + b"".join(bytes(pixel(x, y)) for x in range(width))
+                   for y in range(height))
 
     def chunk(kind, data):
         body = kind + data
         return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
 
-    header = struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0)
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
     write(path, b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
           chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 

@@ -336,9 +336,9 @@ int VelmorActor::InstantiateActorMeshes(int flag) {
   MakeUnseenMesh();
   if (UnseenMesh) {
     UnseenMesh->SetPosition({UnseenMeshPositionX, UnseenMeshPositionY, UnseenMeshPositionZ});
-    UnseenMesh->Rotation = {UnseenMeshOrientationX, UnseenMeshOrientationY, UnseenMeshOrientationZ,
-                            UnseenMeshOrientationW};
-    UnseenMesh->Enabled = 0;
+    UnseenMesh->SetRotation({UnseenMeshOrientationX, UnseenMeshOrientationY, UnseenMeshOrientationZ,
+                             UnseenMeshOrientationW});
+    UnseenMesh->Disable();
   }
   return 0;
 }
@@ -444,6 +444,7 @@ int VelmorActor::Destroy() {
   PathNode.reset();
   if (BaseActor) BaseActor->Destroy(1, 0);
   BaseActor.reset();
+  if (UnseenMesh && UnseenMesh->Mesh) UnseenMesh->Mesh->Destroy(1, 1);
   UnseenMesh.reset();
   if (ShadowActor) ShadowActor->Destroy(1, 1);
   ShadowActor.reset();

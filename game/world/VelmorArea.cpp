@@ -357,6 +357,7 @@ int VelmorArea::Instantiate(int flag) {
   }
   InstantiateMeshes();
   if (BaseMesh && Preloaded == 0) PaintFromNames(*BaseMesh);
+  if (ShadowMesh) InstantiateShadowBrushInfo();
   InstantiatePhysics();
   if (flag != 1) return 0;
   if (ShadowMesh) {

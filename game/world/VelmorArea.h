@@ -100,6 +100,21 @@ class VelmorArea : public VelmorBaseObject, public VelmorBrushInfo {
   int GetGlobalPosition(float& x, float& y, float& z) override;
   int MatchPhysicsBodyToObject() override;
 
+  // ---- Brushes and shadows ----
+  // Paint the base mesh (group -1: every group, AllOneBaseBrush 1) and record the brush's names.
+  int PaintBest(const std::shared_ptr<VelmorBrush>& brush, int group, int flag);
+  int PaintFallback(const std::shared_ptr<VelmorBrush>& brush, int group, int flag);
+  // The shadow mesh's shadow-caster brushes, chosen from the base mesh's brushes.
+  int InstantiateShadowBrushInfo();
+  // 1: the brushes resolved again from their names; 0: the held brushes painted again.
+  int Repaint(int flag);
+  int EnableShadowCasting() override;
+  int DisableShadowCasting() override;
+  int EnableShadowReceiving() override;
+  int DisableShadowReceiving() override;
+  int EnableDynamicLighting() override;
+  int DisableDynamicLighting() override;
+
   int GetTargetType() override { return 3; }
   std::string GetStandardScriptFileLocation() override { return "Scripts/Behaviours/Area.lua"; }
   int AcceptsOnAttackedScripts() override { return 1; }

@@ -8,11 +8,17 @@
 #include <optional>
 #include <string>
 
+#include "engine/render/brushes/VelmorBrush.h"
+#include "engine/render/brushes/VelmorBrushEffect.h"
+#include "engine/render/effects/VelmorShadowMappingSystem.h"
 #include "engine/render/entities/Velmor3DMesh.h"
+#include "engine/render/graphics/VelmorEngineCaps.h"
+#include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "foundation/core/NumberText.h"
 #include "foundation/debug/TDebugger.h"
 #include "foundation/xml/XmlDocument.h"
 #include "game/shell/content/VelmorLibraryIndex.h"
+#include "game/shell/settings/VelmorGraphicsSettings.h"
 #include "game/world/ObjectXml.h"
 
 namespace {
@@ -150,7 +156,8 @@ void VelmorBrushInfo::CloneShadowBrushInfo(VelmorBrushInfo& target) const {
   if (!ShadowBrushInfo.empty()) target.ShadowBrushInfo = ShadowBrushInfo;
 }
 
-int VelmorBrushInfo::PaintFromNames(Velmor3DMesh& mesh) const {
+int VelmorBrushInfo::PaintFromNames(Velmor3DMesh& mesh, const std::string& checkedBy,
+                                    const std::shared_ptr<VelmorBrush>& missing) const {
   auto brushOf = [](const std::string& category, const std::string& name) {
     if (IsNoBrush(category) || IsNoBrush(name)) {
       return VelmorBrushLibraryIndex::GetBrush("EngineBrushes", "StandardBrush");
@@ -161,6 +168,7 @@ int VelmorBrushInfo::PaintFromNames(Velmor3DMesh& mesh) const {
                    const std::vector<std::string>& names, bool fallback) {
     const std::size_t n = std::min(categories.size(), names.size());
     if (n == 0) return;
+    const bool checked = !fallback && !checkedBy.empty();
     auto apply = [&](const std::shared_ptr<VelmorBrush>& brush, int group) {
       if (!brush) return;
       if (fallback) {
@@ -170,13 +178,83 @@ int VelmorBrushInfo::PaintFromNames(Velmor3DMesh& mesh) const {
       }
     };
     if (allOne == 1) {
-      apply(brushOf(categories[0], names[0]), -1);
+      std::shared_ptr<VelmorBrush> brush = brushOf(categories[0], names[0]);
+      if (checked && !brush) TDebugger::DebugLog(checkedBy + ":Brush is Null", 1);
+      apply(brush, -1);
       return;
     }
-    for (std::size_t i = 0; i < n; ++i)
-      apply(brushOf(categories[i], names[i]), static_cast<int>(i));
+    for (std::size_t i = 0; i < n; ++i) {
+      std::shared_ptr<VelmorBrush> brush = brushOf(categories[i], names[i]);
+      if (checked && !brush) {
+        TDebugger::DebugLog(
+            "Cannot find Brush in Library - Cat:" + categories[i] + " Name:" + names[i], 1);
+        brush = missing;
+      }
+      apply(brush, static_cast<int>(i));
+    }
   };
   paint(AllOneBaseBrush, BaseBrushCategoryInfo, BaseBrushNameInfo, false);
   paint(AllOneBaseFallbackBrush, BaseFallbackBrushCategoryInfo, BaseFallbackBrushNameInfo, true);
   return 0;
+}
+
+void VelmorBrushInfo::RecordBrush(const std::shared_ptr<VelmorBrush>& brush, int group,
+                                  bool fallback) {
+  std::string name, category;
+  if (brush) VelmorBrushLibraryIndex::GetObjectDetails(*brush, name, category);
+  auto& categories = fallback ? BaseFallbackBrushCategoryInfo : BaseBrushCategoryInfo;
+  auto& names = fallback ? BaseFallbackBrushNameInfo : BaseBrushNameInfo;
+  if (group == -1) {
+    std::fill(categories.begin(), categories.end(), category);
+    std::fill(names.begin(), names.end(), name);
+    return;
+  }
+  if (group < 0) return;
+  const auto i = static_cast<std::size_t>(group);
+  if (i >= categories.size()) categories.resize(i + 1);
+  if (i >= names.size()) names.resize(i + 1);
+  categories[i] = category;
+  names[i] = name;
+}
+
+void VelmorBrushInfo::RepaintHeldBrushes(Velmor3DMesh& mesh) {
+  // Copies: painting stores into the arrays being walked.
+  const auto brushes = mesh.Brush;
+  const auto fallbacks = mesh.FallbackBrush;
+  auto again = [&](const std::vector<std::shared_ptr<VelmorBrush>>& set, int allOne,
+                   bool fallback) {
+    auto paint = [&](const std::shared_ptr<VelmorBrush>& brush, int group) {
+      if (!brush) return;
+      if (fallback) {
+        mesh.PaintFallback(brush, group, 0);
+      } else {
+        mesh.Paint(brush, group, 0);
+      }
+    };
+    if (set.empty()) return;
+    if (allOne == 1) {
+      paint(set[0], -1);
+      return;
+    }
+    for (std::size_t g = 0; g < set.size(); ++g) paint(set[g], static_cast<int>(g));
+  };
+  again(brushes, mesh.AllOneBrush, false);
+  again(fallbacks, mesh.AllOneFallbackBrush, true);
+}
+
+bool VelmorBrushInfo::ShadowBrushesWanted() {
+  return VelmorGraphicsSettings::GetDynamicLightingEnabled() == 1 &&
+         VelmorEngineCaps::PSVersion >= 2.0f && VelmorEngineCaps::VSVersion >= 2.0f;
+}
+
+std::shared_ptr<VelmorBrush> VelmorBrushInfo::ShadowBrushFor(
+    const std::shared_ptr<VelmorBrush>& base) {
+  const std::shared_ptr<VelmorBrush>& caster = VelmorShadowMappingSystem::ShadowCasterBrush;
+  if (!base || !base->Effect || base->Effect->FeaturesAlphaMasking() != 1) return caster;
+  std::shared_ptr<VelmorBrush> clone = base->Clone();
+  VelmorGraphicsEngine* engine = VelmorGraphicsEngine::Get();
+  if (!clone || !engine) return caster;
+  const std::string& file = clone->Stage0TextureFilename;
+  clone->Stage0Texture = engine->LoadTextureWithAlphaChannel(file, file);
+  return clone;
 }

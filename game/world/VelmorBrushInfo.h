@@ -4,6 +4,7 @@
 // (the base group whose brush it follows), with the "BrushProperties" and "ShadowBrushProperties"
 // child elements that carry them in level, library and object files.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@ struct _xmlNode;
 typedef struct _xmlNode xmlNode;
 
 class Velmor3DMesh;
+class VelmorBrush;
 
 class VelmorBrushInfo {
  public:
@@ -45,8 +47,26 @@ class VelmorBrushInfo {
   void CloneShadowBrushInfo(VelmorBrushInfo& target) const;
 
   // Paints the mesh from the recorded names (library brushes; the standard brush for a group
-  // whose entry is empty or "*"), the base brushes and then the fallback ones.
-  int PaintFromNames(Velmor3DMesh& mesh) const;
+  // whose entry is empty or "*"), the base brushes and then the fallback ones. With `checkedBy`
+  // named, a base brush the library does not have is reported to the serious-error log in that
+  // caller's name: with one brush for all groups the groups are left as they are, per group the
+  // group takes `missing` (the game's default brush) instead.
+  int PaintFromNames(Velmor3DMesh& mesh, const std::string& checkedBy = "",
+                     const std::shared_ptr<VelmorBrush>& missing = nullptr) const;
+  // Records the brush's library category and name for the group, or for every group with -1, in
+  // the base arrays or (fallback) the fallback ones; a brush the library does not know records
+  // empty names.
+  void RecordBrush(const std::shared_ptr<VelmorBrush>& brush, int group, bool fallback);
+  // Paints every group again with the brush and the fallback brush it already holds.
+  static void RepaintHeldBrushes(Velmor3DMesh& mesh);
+
+  // Shadow-caster brushes are painted only with dynamic lighting on in the graphics settings and
+  // both shader versions of the device at least 2.0.
+  static bool ShadowBrushesWanted();
+  // What a shadow group following base brush `base` is painted with: the game's shadow-caster
+  // brush, unless the base brush's effect masks by alpha; then a clone of the base brush whose
+  // stage-0 texture is loaded again with its alpha channel, so cut-out parts cast no shadow.
+  static std::shared_ptr<VelmorBrush> ShadowBrushFor(const std::shared_ptr<VelmorBrush>& base);
 
   // A category or name that stands for no library brush.
   static bool IsNoBrush(const std::string& text) { return text.empty() || text == "*"; }

@@ -220,6 +220,34 @@ class VelmorEntity : public VelmorBaseObject, public VelmorBrushInfo {
   int LoadPhysicsMesh(const std::string& file, const std::string& cacheName, int flag,
                       int usePreloaded);
   int InstantiateBaseBrushInfo();
+
+  // ---- Brushes and shadows ----
+  // The brush arrays sized to the base mesh's groups, all empty, and the shadow half: one -1
+  // entry per base group, AllOneShadowBrush 1 (each half only when its mesh exists).
+  int InitBrushInfo();
+  using VelmorBrushInfo::InitBrushInfo;
+  int InitShadowBrushInfo();
+  // Paint the base mesh (group -1: every group) and record the brush's library names.
+  int PaintBest(const std::shared_ptr<VelmorBrush>& brush, int group, int flag);
+  int PaintFallback(const std::shared_ptr<VelmorBrush>& brush, int group, int flag);
+  // The recorded brushes onto the preloaded base mesh; a brush the library lacks is logged.
+  int PreloadBaseBrushInfo();
+  // The shadow mesh's shadow-caster brushes, chosen from the base mesh's brushes.
+  int InstantiateShadowBrushInfo();
+  // 1: the brushes resolved again from their names; 0: the held brushes painted again.
+  int Repaint(int flag);
+  int UpdateDynamicShadowmap();
+  // The shadow-receiving shader takes this frame's light view-projection (every receiving
+  // entity of the current level).
+  static int UpdateShadows();
+  int UpdateShadow();
+  int EnableShadowCasting() override;
+  int DisableShadowCasting() override;
+  int EnableShadowReceiving() override;
+  int DisableShadowReceiving() override;
+  int EnableDynamicLighting() override;
+  int DisableDynamicLighting() override;
+
   int DetermineStaticBoundings();
   int DetermineDynamicBoundingBox();
   int FinalizePosition() { return DetermineDynamicBoundingBox(); }

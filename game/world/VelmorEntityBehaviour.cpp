@@ -55,6 +55,7 @@ int VelmorEntity::PreloadResources(int /*flag*/) {
   if (Preloaded == 1 || Instantiated == 1) return 0;
   TDebugger::DebugLog("VelmorEntity->PreloadResources");
   PreloadMeshes();
+  PreloadBaseBrushInfo();
   Preloaded = 1;
   return 0;
 }
@@ -89,6 +90,7 @@ int VelmorEntity::Instantiate(int flag) {
   }
   InstantiateMeshes(flag);
   if (BaseMesh) InstantiateBaseBrushInfo();
+  if (ShadowMesh) InstantiateShadowBrushInfo();
   InstantiatePhysics();
   if (HasInventory == 1) AddInventory();
   if (flag == 1) {
@@ -153,7 +155,14 @@ int VelmorEntity::LoadBaseMesh(const std::string& file, const std::string& cache
   ReportMissing(BaseMesh, Name, "BaseMesh", file);
   if (!BaseMesh) return 0;
   BaseMesh->bUseFallbackMaterials = bUseFallbackMaterials;
-  if (keepBrushes == 0) InitBrushInfo(BaseMesh->CountGroups());
+  if (keepBrushes == 0) {
+    InitBrushInfo();
+    if (bUseFallbackMaterials == 1) {
+      PaintFallback(VelmorGame::StandardBrush, -1, 0);
+    } else {
+      PaintBest(VelmorGame::StandardBrush, -1, 0);
+    }
+  }
   if (Pivot) BaseMesh->SetParent(Pivot.get());
   BaseMesh->SetScale(BaseScale * XScale, BaseScale * YScale, BaseScale * ZScale);
   BaseMesh->SetPosition(BaseOffsetX, BaseOffsetY, BaseOffsetZ);

@@ -10,6 +10,7 @@
 #include "engine/render/entities/Velmor3DMesh.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "foundation/debug/TDebugger.h"
+#include "foundation/tv3d65/surfaces/CTVLightEngine.h"
 #include "game/actors/VelmorActor.h"
 #include "game/script/VelmorScriptManager.h"
 #include "game/script/VelmorVirtualMachine.h"
@@ -156,6 +157,14 @@ int VelmorLevel::ConfirmOneActorPerPathNode() {
 }
 
 int VelmorLevel::SetDynamicLighting() {
+  // Without compiled light maps nothing else brings the level's ambient light to its surfaces:
+  // the scene's own ambient carries it, so faces turned from both lights are not black.
+  if (LightmapsCompiled == 0) {
+    VelmorGraphicsEngine* engine = VelmorGame::GraphicsEngine.get();
+    if (engine && engine->TVLightEngine) {
+      engine->TVLightEngine->SetGlobalAmbient(AmbientRed, AmbientGreen, AmbientBlue);
+    }
+  }
   return VelmorDynamicLightSystem::SetLights(
       DirLight1X, DirLight1Y, DirLight1Z, DirLight1Red, DirLight1Green, DirLight1Blue, DirLight2X,
       DirLight2Y, DirLight2Z, DirLight2Red, DirLight2Green, DirLight2Blue);

@@ -25,9 +25,11 @@
 
 namespace {
 
+// Never destroyed: a level still held when the process ends releases its lights after the
+// function statics are gone, and each light leaves this list as it goes.
 std::vector<VelmorLight*>& Lights() {
-  static std::vector<VelmorLight*> lights;
-  return lights;
+  static auto* lights = new std::vector<VelmorLight*>();
+  return *lights;
 }
 
 void Unlist(VelmorLight* light) {

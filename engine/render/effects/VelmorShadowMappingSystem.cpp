@@ -182,6 +182,9 @@ int SMS::Setup(int linkNow, float lx, float ly, float lz,
     // Format 21 is the engine's single-channel depth format.
     auto make = [&] { return engine->TVScene->CreateRenderSurface(width, height, 1, 21); };
     DepthSurface = make();
+    // Where no caster is drawn the map holds the farthest depth, so nothing there is in shadow
+    // (a surface's own clear colour is black: the nearest depth, shadow everywhere).
+    if (DepthSurface) DepthSurface->SetBackgroundColor(static_cast<int>(0xFFFFFFFFu));
     DepthTexture = WrapSurfaceTexture(*engine, *DepthSurface);
     ShadowSurface = make();
     ShadowTexture = WrapSurfaceTexture(*engine, *ShadowSurface);

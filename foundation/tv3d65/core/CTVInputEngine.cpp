@@ -55,7 +55,7 @@ int CTVInputEngine::GetMouseState(int& x, int& y, int& button1, int& button2, in
 int CTVInputEngine::GetAbsMouseState(int& x, int& y, int& button1, int& button2, int& button3,
                                      int& button4, int& roll) {
   INPUT_OR_RETURN(0);
-  Unpack(in.Absolute(), x, y, button1, button2, button3, button4, roll);
+  Unpack(in.TakeAbsolute(), x, y, button1, button2, button3, button4, roll);
   return 0;
 }
 

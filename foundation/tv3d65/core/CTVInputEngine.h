@@ -23,7 +23,8 @@ class CTVInputEngine : public CTVBaseClass {
   // Movement and wheel since the previous call; buttons 1 to 4 held (1) or not (0).
   int GetMouseState(int& x, int& y, int& button1, int& button2, int& button3, int& button4,
                     int& roll);
-  // Absolute pointer position and accumulated wheel.
+  // Absolute pointer position and accumulated wheel; the buttons one change per call, oldest
+  // first, so a click between two reads is seen pressed and then released.
   int GetAbsMouseState(int& x, int& y, int& button1, int& button2, int& button3, int& button4,
                        int& roll);
   int SetMouseSensitivity(float sensitivity);

@@ -1,13 +1,17 @@
 // The main loop: real time measured each pass, the game advanced in fixed steps of 1/30 s as often
 // as that time allows, and one frame per pass drawn with the fraction of a step left over.
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <exception>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 
+#include "engine/files/DataFiles.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "engine/sound/VelmorSoundEngine.h"
 #include "foundation/core/ClassStateRegistry.h"
@@ -40,6 +44,7 @@
 #include "gui/VelmorMouseState.h"
 #include "gui/VelmorScroller.h"
 #include "gui/VelmorUnitScanner.h"
+#include "platform/gfx/surfaces/Image.h"
 #include "platform/os/Clock.h"
 #include "platform/os/CommandLine.h"
 #include "platform/os/MessageQueue.h"
@@ -96,10 +101,38 @@ int FramesDrawn = 0;
 const velmor::ClassStateReset kFramesDrawnState("VelmorGame frames drawn", velmor::StateLayer::Game,
                                                 [] { FramesDrawn = 0; });
 
+// The engine saves the frame in the top-left corner of a power-of-two image; the picture the
+// player saw is that corner, the window's size, as the saved games' callback crops theirs.
+int CropSwitchScreenshotToWindow(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  platform::gfx::Image image;
+  std::string error;
+  if (!platform::gfx::DecodePng(bytes, image, error) || image.Empty()) {
+    TDebugger::DebugLog("Screenshot " + file + " could not be read: " + error, 1);
+    return 0;
+  }
+  const int w = std::min(image.width, Engine().gWidth);
+  const int h = std::min(image.height, Engine().gHeight);
+  if (w <= 0 || h <= 0 || (w == image.width && h == image.height)) return 0;
+  platform::gfx::Image window(w, h);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) window.At(x, y) = image.At(x, y);
+  }
+  std::string png;
+  if (!platform::gfx::EncodePng(window, png, error) ||
+      !velmor::datafiles::ReplaceDiskFile(file, png)) {
+    TDebugger::DebugLog("Screenshot " + file + " could not be cropped to the window: " + error, 1);
+  }
+  return 0;
+}
+
 void TakeSwitchScreenshot() {
   if (++FramesDrawn != kScreenshotSwitchFrame) return;
   const std::string file = platform::os::CommandLine::Value("screenshot");
-  if (!file.empty()) Engine().TakeScreenshot(file, kScreenshotSwitchFormat, nullptr);
+  if (!file.empty()) {
+    Engine().TakeScreenshot(file, kScreenshotSwitchFormat, &CropSwitchScreenshotToWindow);
+  }
 }
 
 }  // namespace

@@ -248,6 +248,10 @@ std::shared_ptr<VelmorMission> VelmorGame::ReallyLoadMission(const std::string& 
   Resume();
   SetBusy(1);
   CancelBusy();
+  // The first turn opens on the local player's soldiers, as each later turn of theirs does.
+  if (CurrentPlayer && CurrentPlayer->Team == 1 && CurrentPlayer->Controller) {
+    CurrentPlayer->Controller->Enable(0);
+  }
   return CurrentMission;
 }
 

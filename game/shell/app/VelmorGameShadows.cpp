@@ -59,8 +59,13 @@ void UpdateDynamicShadowmap(Velmor3DMesh& mesh) {
 }  // namespace
 
 int VelmorGame::UpdateObjectShadows() {
-  ForEachReceiverMesh(UpdateShadow);
-  return 0;
+  if (!CurrentLevel) return 0;
+  for (const auto& [name, object] : CurrentLevel->ObjectList) {
+    if (auto* area = dynamic_cast<VelmorArea*>(object.get()); area && area->BaseMesh) {
+      UpdateShadow(*area->BaseMesh);
+    }
+  }
+  return VelmorEntity::UpdateShadows();
 }
 
 int VelmorGame::RenderShadowReceivers() {

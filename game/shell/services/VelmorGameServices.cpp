@@ -6,6 +6,7 @@
 #include "game/shell/content/VelmorAvailableMod.h"
 #include "game/shell/content/VelmorLibraryIndex.h"
 #include "game/shell/services/VelmorMouseLagFixer.h"
+#include "game/world/VelmorOcclusionManager.h"
 #include "game/world/VelmorParticleSystemObjectLibrary.h"
 #include "game/world/VelmorPrefabObjectLibrary.h"
 #include "game/world/indicators/VelmorIndicator3D.h"
@@ -85,7 +86,7 @@ int Indicator3DUpdateAll(float delta) {
   return VelmorIndicator3D::UpdateAll(delta);
 }
 int OcclusionManagerUpdate() {
-  return 0;
+  return VelmorOcclusionManager::Update();
 }
 
 }  // namespace velmor::gameservices

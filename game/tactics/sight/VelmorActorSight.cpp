@@ -3,6 +3,7 @@
 
 #include "engine/render/entities/Velmor3DActor.h"
 #include "game/actors/VelmorActor.h"
+#include "game/shell/app/VelmorGame.h"
 #include "game/tactics/grid/VelmorPathNode.h"
 #include "game/tactics/sight/VelmorUnseenMesh.h"
 
@@ -83,10 +84,24 @@ void VelmorActor::GetProspectiveBoundingBox(const cTV_3DVECTOR& position, cTV_3D
 
 int VelmorActor::MakeUnseenMesh() {
   if (!UnseenMesh) UnseenMesh = std::make_shared<VelmorUnseenMesh>();
+  if (UnseenMesh->Mesh) {
+    UnseenMesh->Mesh->Destroy(1, 1);
+    UnseenMesh->Mesh.reset();
+  }
+  // The body as it stands now, frozen in its pose where it stands, painted as the ghost (a model
+  // that loaded no geometry leaves only the marker).
+  if (BaseActor && BaseActor->CountGroups() > 0) {
+    BaseActor->Update();
+    UnseenMesh->Mesh = BaseActor->GetDeformedMesh();
+    if (VelmorGame::UnseenActorBrush) UnseenMesh->Mesh->Paint(VelmorGame::UnseenActorBrush, -1, 0);
+    if (VelmorGame::UnseenActorFBBrush) {
+      UnseenMesh->Mesh->PaintFallback(VelmorGame::UnseenActorFBBrush, -1, 0);
+    }
+  }
   UnseenMesh->Position = {XPos, YPos, ZPos};
   UnseenMesh->Rotation = Quaternion;
   GetBodyBoundingBox(UnseenMesh->BoxMin, UnseenMesh->BoxMax);
-  UnseenMesh->Enabled = 1;
+  UnseenMesh->Enable();
   return 0;
 }
 

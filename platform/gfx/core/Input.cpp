@@ -61,7 +61,21 @@ void InputState::MouseMoveTo(int x, int y) {
 }
 
 void InputState::MouseButton(int button, bool down) {
-  if (button >= 0 && button < 4) mouse_.buttons[size_t(button)] = down ? 1 : 0;
+  if (button < 0 || button >= 4) return;
+  int& state = mouse_.buttons[size_t(button)];
+  if (state == (down ? 1 : 0)) return;
+  state = down ? 1 : 0;
+  if (buttonChanges_.size() >= kMaxQueuedEvents) buttonChanges_.pop_front();
+  buttonChanges_.push_back(mouse_.buttons);
+}
+
+MouseState InputState::TakeAbsolute() {
+  MouseState m = mouse_;
+  if (!buttonChanges_.empty()) {
+    m.buttons = buttonChanges_.front();
+    buttonChanges_.pop_front();
+  }
+  return m;
 }
 
 void InputState::MouseWheel(int delta) {

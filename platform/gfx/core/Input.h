@@ -1,7 +1,9 @@
 #pragma once
 // Keyboard and mouse state of the stand-in, fed by the window layer or injected by tests. Keys are
 // keyboard scan codes (0 to 255). Every press and release is queued in the key buffer until it is
-// read; a read takes at most kMaxKeyBufferRead events, the rest stay for the next read.
+// read; a read takes at most kMaxKeyBufferRead events, the rest stay for the next read. Mouse
+// button changes are queued the same way for the reader that takes one state per game step
+// (TakeAbsolute), so that a press and release between two steps are both seen, in order.
 
 #include <array>
 #include <cstddef>
@@ -59,6 +61,11 @@ class InputState {
   void ClearKeyBuffer() { buffer_.clear(); }
   // Absolute position, buttons and accumulated wheel.
   MouseState Absolute() const { return mouse_; }
+  // The absolute state with the buttons as the oldest change not yet taken left them (the
+  // current buttons when every change was taken), and that change taken: a click shorter than a
+  // step reads as down at one step and up at the next.
+  MouseState TakeAbsolute();
+  std::size_t PendingButtonChanges() const { return buttonChanges_.size(); }
   // Movement and wheel since the previous relative read, current buttons.
   MouseState Relative();
   void SetMousePosition(int x, int y);
@@ -74,6 +81,7 @@ class InputState {
   void Queue(const KeyEvent& e);
   std::array<uint8_t, 256> keys_{};
   std::deque<KeyEvent> buffer_;
+  std::deque<std::array<int, 4>> buttonChanges_;
   MouseState mouse_;
   int lastRelX_ = 0, lastRelY_ = 0, lastRelWheel_ = 0;
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <fstream>
 
 #include "platform/gfx/core/Input.h"
@@ -82,6 +83,32 @@ TEST_F(InputStateTest, WindowMessagesFeedKeysAndMouse) {
   EXPECT_EQ(in.Absolute().y, 55);
   EXPECT_TRUE(in.IsMouseButtonDown(1));
   EXPECT_EQ(in.Absolute().wheel, -120);
+}
+
+// A press and a release between two reads (a tap shorter than a game step) are both seen, one
+// per read and in order; a repeated state is no change, and with nothing queued the read gives
+// the current buttons.
+TEST_F(InputStateTest, ButtonChangesBetweenReadsAreTakenOnePerReadInOrder) {
+  auto& in = gfx::InputState::Instance();
+  in.MouseMoveTo(40, 30);
+  in.MouseButton(0, true);
+  in.MouseButton(0, true);
+  in.MouseButton(1, true);
+  in.MouseButton(0, false);
+  in.MouseButton(1, false);
+  EXPECT_EQ(in.PendingButtonChanges(), 4u);
+  const std::array<std::array<int, 4>, 5> expected = {
+      {{1, 0, 0, 0}, {1, 1, 0, 0}, {0, 1, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}}};
+  for (const auto& buttons : expected) {
+    const gfx::MouseState m = in.TakeAbsolute();
+    EXPECT_EQ(m.buttons, buttons);
+    EXPECT_EQ(m.x, 40);
+  }
+  EXPECT_FALSE(in.IsMouseButtonDown(0));
+  in.MouseButton(2, true);
+  EXPECT_EQ(in.Absolute().buttons[2], 1);  // the plain read takes nothing
+  EXPECT_EQ(in.TakeAbsolute().buttons[2], 1);
+  EXPECT_EQ(in.TakeAbsolute().buttons[2], 1);
 }
 
 }  // namespace

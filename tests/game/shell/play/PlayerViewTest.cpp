@@ -1,0 +1,208 @@
+// What the player sees: the game started on the demo mission as `--mission` starts it, in a real
+// window, and its own `--screenshot` checked against the scene. What each check expects comes from
+// the scene's numbers (where the soldiers' boxes and the floor project at the moment of the
+// screenshot), not from a stored picture. The game's own step then hides the areas once the camera
+// no longer sees them.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/render/entities/Velmor3DActor.h"
+#include "engine/render/graphics/VelmorGraphicsEngine.h"
+#include "game/actors/VelmorActor.h"
+#include "game/shell/app/VelmorGame.h"
+#include "game/world/VelmorArea.h"
+#include "game/world/VelmorGameCamera.h"
+#include "game/world/VelmorLevel.h"
+#include "game/world/VelmorMission.h"
+#include "platform/gfx/surfaces/Image.h"
+#include "tests/game/shell/play/PlayTestSupport.h"
+
+// Mesa keeps allocations for the life of the process from code without frame pointers, which the
+// leak checker cannot name to suppress (as in the renderer's own tests): this program runs without.
+extern "C" const char* __lsan_default_options();   // NOLINT(bugprone-reserved-identifier)
+extern "C" const char* __lsan_default_options() {  // NOLINT(bugprone-reserved-identifier)
+  return "detect_leaks=0";
+}
+
+namespace velmor::test {
+namespace {
+
+using platform::gfx::BlueOf;
+using platform::gfx::GreenOf;
+using platform::gfx::Image;
+using platform::gfx::RedOf;
+
+// A rectangle of the screen, in pixels, ends excluded.
+struct Box {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  int Area() const { return std::max(0, x1 - x0) * std::max(0, y1 - y0); }
+};
+
+// The screen rectangle that holds the projections of the world points, clipped to the screen.
+Box ProjectedBox(const std::vector<cTV_3DVECTOR>& points, int width, int height) {
+  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+  for (const cTV_3DVECTOR& p : points) {
+    float sx = 0, sy = 0;
+    VelmorGame::GraphicsEngine->Project3DPointTo2D(p.x, p.y, p.z, sx, sy);
+    x0 = std::min(x0, sx), y0 = std::min(y0, sy), x1 = std::max(x1, sx), y1 = std::max(y1, sy);
+  }
+  auto clampTo = [](float v, int hi) { return std::clamp(static_cast<int>(v), 0, hi); };
+  return {clampTo(x0, width), clampTo(y0, height), clampTo(std::ceil(x1), width),
+          clampTo(std::ceil(y1), height)};
+}
+
+std::vector<cTV_3DVECTOR> Corners(const cTV_3DVECTOR& lo, const cTV_3DVECTOR& hi) {
+  std::vector<cTV_3DVECTOR> out;
+  for (int i = 0; i < 8; ++i) {
+    out.push_back({(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z});
+  }
+  return out;
+}
+
+float Luma(uint32_t c) {
+  return 0.299f * static_cast<float>(RedOf(c)) + 0.587f * static_cast<float>(GreenOf(c)) +
+         0.114f * static_cast<float>(BlueOf(c));
+}
+
+// What a box of the screenshot holds: the share of pixels unlike the cleared background, the mean
+// of blue minus red over its pixels, and the mean and spread of its brightness.
+struct Contents {
+  double drawn = 0, blueOverRed = 0, luma = 0, lumaSpread = 0;
+};
+
+Contents Measure(const Image& image, const Box& box, uint32_t background) {
+  Contents c;
+  const double n = box.Area();
+  if (n == 0) return c;
+  double sum = 0, sumSq = 0;
+  for (int y = box.y0; y < box.y1; ++y) {
+    for (int x = box.x0; x < box.x1; ++x) {
+      const uint32_t p = image.At(x, y);
+      const int diff =
+          std::abs(static_cast<int>(RedOf(p)) - static_cast<int>(RedOf(background))) +
+          std::abs(static_cast<int>(GreenOf(p)) - static_cast<int>(GreenOf(background))) +
+          std::abs(static_cast<int>(BlueOf(p)) - static_cast<int>(BlueOf(background)));
+      if (diff > 12) c.drawn += 1;
+      c.blueOverRed += static_cast<double>(BlueOf(p)) - static_cast<double>(RedOf(p));
+      const double l = Luma(p);
+      sum += l;
+      sumSq += l * l;
+    }
+  }
+  c.drawn /= n;
+  c.blueOverRed /= n;
+  c.luma = sum / n;
+  c.lumaSpread = std::sqrt(std::max(0.0, sumSq / n - c.luma * c.luma));
+  return c;
+}
+
+// The scene as the screenshot's frame drew it: each soldier's team and projected box, and the
+// projected boxes of a stretch of open floor and of a crate's face in the sun and one in shadow.
+struct Scene {
+  int width = 0, height = 0;
+  std::vector<std::pair<int, Box>> soldiers;
+  Box floor, sunlitFace, shadedFace;
+};
+
+class PlayerViewTest : public PlayTest {};
+
+TEST_F(PlayerViewTest, TheDemoMissionShowsItsPaintedLitSoldiersOnTexturedFloor) {
+  const std::string shot = out_.File("shot.png");
+  Scene scene;
+  int frames = 0, visibleAreas = 0, occludedAway = 0;
+  std::string mission;
+  const int code =
+      Play({"--mission", "Missions/Demo/Mission.xml", "--screenshot", shot},
+           [&](const std::string& part) {
+             if (part != "Render") return;
+             ++frames;
+             // The switch asks for the screenshot after the 60th frame; the 61st is the one saved.
+             if (frames == 61) {
+               VelmorGraphicsEngine& engine = *VelmorGame::GraphicsEngine;
+               scene.width = engine.gWidth;
+               scene.height = engine.gHeight;
+               if (VelmorGame::CurrentMission) mission = VelmorGame::CurrentMission->Name;
+               for (const char* name : {"Floor", "Wall"}) {
+                 auto area =
+                     VelmorGame::CurrentLevel ? VelmorGame::CurrentLevel->GetArea(name) : nullptr;
+                 visibleAreas += area && area->IsOccluded() == 0 ? 1 : 0;
+               }
+               for (VelmorActor* actor : VelmorActor::AllActors) {
+                 if (!actor->BaseActor) continue;
+                 cTV_3DVECTOR lo, hi;
+                 actor->BaseActor->GetBoundingBox(lo, hi, 0);
+                 scene.soldiers.emplace_back(
+                     actor->Team, ProjectedBox(Corners(lo, hi), scene.width, scene.height));
+               }
+               // Open floor beside the player's soldier, and two faces of the crate at (4.5, 5.5)
+               // (0.8 a side): its top, which the sun (its light points to (-0.5, -1, -0.3))
+               // lights, and its face towards the camera (z 5.1), which the sun does not reach.
+               scene.floor = ProjectedBox(Corners({2.2f, 0.0f, 2.2f}, {3.8f, 0.0f, 3.4f}),
+                                          scene.width, scene.height);
+               scene.sunlitFace = ProjectedBox(Corners({4.3f, 0.8f, 5.35f}, {4.7f, 0.8f, 5.65f}),
+                                               scene.width, scene.height);
+               scene.shadedFace = ProjectedBox(Corners({4.3f, 0.2f, 5.1f}, {4.7f, 0.55f, 5.1f}),
+                                               scene.width, scene.height);
+             }
+             // Then the camera turns to an empty stretch beyond the level: the game's step hides
+             // the areas it no longer sees.
+             if (frames == 62 && VelmorGame::GameCamera) {
+               VelmorGame::GameCamera->SetToAbsolutePosition(200.0f, 0.0f, 200.0f, 0, 0);
+             }
+             if (frames == 65) {
+               for (const char* name : {"Floor", "Wall"}) {
+                 auto area =
+                     VelmorGame::CurrentLevel ? VelmorGame::CurrentLevel->GetArea(name) : nullptr;
+                 occludedAway += area && area->IsOccluded() == 1 ? 1 : 0;
+               }
+             }
+             if (frames == 66 || frames > 400) VelmorGame::Terminate();
+           });
+  ASSERT_EQ(code, 0);
+  ASSERT_EQ(frames, 66);
+  EXPECT_EQ(visibleAreas, 2) << "an area in view was hidden";
+  EXPECT_EQ(occludedAway, 2) << "the areas out of view were not hidden";
+  EXPECT_FALSE(mission.empty()) << "the mission was not loaded";
+
+  const Image image = ReadPng(shot);
+  ASSERT_FALSE(image.Empty());
+  EXPECT_EQ(image.width, kWidth);
+  EXPECT_EQ(image.height, kHeight);
+  EXPECT_EQ(scene.width, kWidth);
+  EXPECT_EQ(scene.height, kHeight);
+  const uint32_t background = image.At(0, 0);
+
+  // Both teams' soldiers stand in sight, drawn over most of their boxes, each in its team's hue.
+  ASSERT_EQ(scene.soldiers.size(), 2u);
+  double blueTeam = 0, redTeam = 0;
+  for (const auto& [team, box] : scene.soldiers) {
+    SCOPED_TRACE("team " + std::to_string(team));
+    ASSERT_GT(box.Area(), 200) << "the soldier is not in view";
+    const Contents c = Measure(image, box, background);
+    EXPECT_GT(c.drawn, 0.5);
+    (team == 1 ? blueTeam : redTeam) = c.blueOverRed;
+  }
+  EXPECT_GT(blueTeam, redTeam + 20.0) << "the two teams' soldiers look alike";
+
+  // The floor is textured: its brightness varies well beyond a flat fill's.
+  ASSERT_GT(scene.floor.Area(), 400);
+  const Contents floor = Measure(image, scene.floor, background);
+  EXPECT_GT(floor.drawn, 0.95);
+  EXPECT_GT(floor.lumaSpread, 6.0);
+
+  // The same wood is brighter where the sun falls on it than on the face in its own shadow.
+  ASSERT_GT(scene.sunlitFace.Area(), 50);
+  ASSERT_GT(scene.shadedFace.Area(), 50);
+  const Contents sunlit = Measure(image, scene.sunlitFace, background);
+  const Contents shaded = Measure(image, scene.shadedFace, background);
+  EXPECT_GT(sunlit.luma, shaded.luma * 1.25) << sunlit.luma << " in the sun, " << shaded.luma;
+}
+
+}  // namespace
+}  // namespace velmor::test

@@ -10,6 +10,7 @@
 #include "engine/render/entities/Velmor3DMesh.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "foundation/debug/TDebugger.h"
+#include "game/world/items/VelmorInventoryEntity.h"
 #include "game/actors/VelmorActor.h"
 #include "game/script/VelmorScriptManager.h"
 #include "game/script/VelmorVirtualMachine.h"
@@ -133,7 +134,10 @@ int VelmorLevel::AssignEntitiesToPathNodes() {
 }
 
 int VelmorLevel::AssignInventoryObjectsToPathNodes() {
-  // Items lying in the level settle into their tiles with the inventory items.
+  ForEachObject([](VelmorBaseObject& o) {
+    auto* item = dynamic_cast<VelmorInventoryEntity*>(&o);
+    if (item && item->Location == VelmorInventoryEntity::LOCATION_NONE) item->PlaceIntoMap();
+  });
   return 0;
 }
 

@@ -18,7 +18,9 @@
 #include "foundation/debug/TDebugger.h"
 #include "foundation/xml/XmlDocument.h"
 #include "game/actors/VelmorActor.h"
+#include "game/actors/VelmorSavedInventories.h"
 #include "game/shell/app/VelmorGame.h"
+
 #include "game/shell/app/VelmorTurnServices.h"
 #include "game/shell/content/VelmorAvailableMod.h"
 #include "game/shell/content/VelmorFadingMessage.h"
@@ -223,6 +225,11 @@ std::shared_ptr<VelmorMission> VelmorGame::ReallyLoadMission(const std::string& 
     ResetWorldState();
     FailToMainMenu("Mission " + file + " could not be loaded: its level is missing or broken");
     return nullptr;
+  }
+  if (CurrentMission->RetainInventory == 1) {
+    VelmorSavedInventories::Restore(CurrentMission->DoNotRetainList);
+  } else {
+    VelmorSavedInventories::Destroy();
   }
   EnterGameMode(GameCamera, CurrentLevel->GetShadowLightVector());
   CurrentMission->PreloadResources(0);
@@ -450,6 +457,7 @@ int VelmorGame::InitiallyOpenMainMenu() {
 }
 
 int VelmorGame::LoadMainMenu() {
+  VelmorSavedInventories::Destroy();
   ExitGameMode();
   turns::Shown.MainGame = 0;
   turns::Shown.Hud = 0;

@@ -7,6 +7,7 @@
 #include "foundation/core/ClassStateRegistry.h"
 #include "foundation/debug/TDebugger.h"
 #include "game/actors/VelmorActor.h"
+#include "game/actors/VelmorSavedInventories.h"
 #include "game/script/VelmorTutorialSystem.h"
 #include "game/script/VelmorVirtualMachine.h"
 #include "game/shell/app/VelmorGame.h"
@@ -19,6 +20,7 @@
 #include "game/world/VelmorLevel.h"
 #include "game/world/VelmorMission.h"
 #include "game/world/VelmorMissionLevel.h"
+#include "game/world/items/VelmorInventoryEntity.h"
 #include "gui/VelmorHUD.h"
 
 namespace turns = velmor::turnservices;
@@ -279,6 +281,7 @@ int VelmorGame::CompletelyCancelBusy(int checkWin) {
   if (LocalPlayerIsCurrent() == 1) turns::Shown.Hud = 1;
   std::shared_ptr<VelmorActor> actor = SelectedActor();
   VelmorHUD::SetToActor(actor);
+  VelmorInventoryEntity::PlaceGroundEntities();
   if (GameCamera) GameCamera->SetGameMode();
   if (actor && actor->IsStunned() == 1) {
     actor->DisableSelectionOutline(1);
@@ -414,6 +417,7 @@ int VelmorGame::EndTurn() {
 int VelmorGame::CheckIfGameWon() {
   const int won = CurrentMission ? CurrentMission->CheckVictoryConditions() : 0;
   if (won == 1) {
+    VelmorSavedInventories::Save();
     turns::Shown.MainGame = 0;
     Pause();
     turns::Shown.MissionComplete = 1;
@@ -432,6 +436,7 @@ int VelmorGame::CheckIfGameWonOrLost() {
     turns::Shown.HiddenMovement = 0;
   }
   if (won == 1) {
+    VelmorSavedInventories::Save();
     turns::Shown.MainGame = 0;
     Pause();
     turns::Shown.MissionComplete = 1;

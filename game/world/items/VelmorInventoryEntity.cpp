@@ -140,7 +140,7 @@ int VelmorInventoryEntity::RemoveFromCurrentLocation() {
   };
   switch (Location) {
     case LOCATION_GROUNDSLOT:
-      if (LocationGroundPathNode) clearCell(LocationGroundPathNode->GroundInventory);
+      if (auto node = LocationGroundPathNode.lock()) clearCell(node->GroundInventory);
       LocationGroundPathNode.reset();
       break;
     case LOCATION_INVENTORYSLOT:
@@ -173,9 +173,9 @@ int VelmorInventoryEntity::RemoveFromCurrentLocation() {
 int VelmorInventoryEntity::StoreLocationData() {
   switch (Location) {
     case LOCATION_GROUNDSLOT:
-      if (LocationGroundPathNode) {
-        LocationGroundPathNodeMapX = LocationGroundPathNode->MapX;
-        LocationGroundPathNodeMapZ = LocationGroundPathNode->MapZ;
+      if (auto node = LocationGroundPathNode.lock()) {
+        LocationGroundPathNodeMapX = node->MapX;
+        LocationGroundPathNodeMapZ = node->MapZ;
       }
       break;
     case LOCATION_INVENTORYSLOT:
@@ -208,19 +208,30 @@ int VelmorInventoryEntity::RestoreCurrentLocation() {
     Die();
     return 0;
   };
+  // A saved cell outside the grid cannot be filled: the item is set loose instead of lost, and
+  // finds a tile of its own.
+  const bool gridded = Location == LOCATION_INVENTORYSLOT || Location == LOCATION_ENTITYSLOT;
+  if (gridded && !VelmorInventory::InGrid(LocationXIndex, LocationYIndex)) {
+    TDebugger::DebugLog("**Warning** - " + Name + ": saved in the cell " + cell +
+                        ", which no inventory has; set loose");
+    Location = LOCATION_NONE;
+    return 0;
+  }
   switch (Location) {
     case LOCATION_GROUNDSLOT: {
       const auto& level = VelmorGame::CurrentLevel;
-      auto node = level && level->PathSystem ? level->PathSystem->GetNode(
-                                                   LocationGroundPathNodeMapX,
-                                                   LocationGroundPathNodeMapZ)
-                                             : nullptr;
+      auto node =
+          level && level->PathSystem
+              ? level->PathSystem->GetNode(LocationGroundPathNodeMapX, LocationGroundPathNodeMapZ)
+              : nullptr;
       TDebugger::DebugLog("Ground:" + std::to_string(LocationGroundPathNodeMapX) + "," +
                           std::to_string(LocationGroundPathNodeMapZ));
       TDebugger::DebugLog("Inventory Slot:" + cell);
-      if (!node || !node->GroundInventory || !VelmorInventory::InGrid(LocationXIndex, LocationYIndex)) {
+      if (!node || !node->GroundInventory ||
+          !VelmorInventory::InGrid(LocationXIndex, LocationYIndex)) {
         // A tile the grid does not have: the item is loose again and finds a tile of its own.
-        TDebugger::DebugLog("**Warning** - " + Name + ": saved on a tile the level does not have (" +
+        TDebugger::DebugLog("**Warning** - " + Name +
+                            ": saved on a tile the level does not have (" +
                             std::to_string(LocationGroundPathNodeMapX) + "," +
                             std::to_string(LocationGroundPathNodeMapZ) + "); placed anew");
         Location = LOCATION_NONE;
@@ -368,8 +379,8 @@ int VelmorInventoryEntity::PutInEntity(const std::shared_ptr<VelmorEntity>& enti
   DisablePhysicsBody();
   ShowMeshes(0);
   if (move == 1 && entity && entity->Inventory) {
-    entity->Inventory->SetEntity(x, y,
-                                 std::static_pointer_cast<VelmorInventoryEntity>(shared_from_this()));
+    entity->Inventory->SetEntity(
+        x, y, std::static_pointer_cast<VelmorInventoryEntity>(shared_from_this()));
   }
   return 0;
 }
@@ -379,8 +390,8 @@ int VelmorInventoryEntity::PlaceIntoEntity(const std::shared_ptr<VelmorEntity>& 
   if (move == 1) RemoveFromCurrentLocation();
   SetCurrentLocationEntity(entity, x, y);
   if (move == 1 && entity && entity->Inventory) {
-    entity->Inventory->SetEntity(x, y,
-                                 std::static_pointer_cast<VelmorInventoryEntity>(shared_from_this()));
+    entity->Inventory->SetEntity(
+        x, y, std::static_pointer_cast<VelmorInventoryEntity>(shared_from_this()));
   }
   return 0;
 }
@@ -390,8 +401,8 @@ int VelmorInventoryEntity::TakeFromEntity(const std::shared_ptr<VelmorActor>& ac
   if (move == 1) RemoveFromCurrentLocation();
   SetCurrentLocationInventory(actor, x, y);
   if (move == 1 && actor && actor->Inventory) {
-    actor->Inventory->SetEntity(x, y,
-                                std::static_pointer_cast<VelmorInventoryEntity>(shared_from_this()));
+    actor->Inventory->SetEntity(
+        x, y, std::static_pointer_cast<VelmorInventoryEntity>(shared_from_this()));
   }
   RunPickUpEvent();
   return 0;
@@ -519,14 +530,16 @@ int VelmorInventoryEntity::PreloadResources(int flag) {
   if (Preloaded == 1 || Instantiated == 1) return 0;
   VelmorEntity::PreloadResources(flag);
   if (VelmorGame::GraphicsEngine && !InventoryImageName.empty())
-    InventoryImage = VelmorGame::GraphicsEngine->LoadTexture(InventoryImageName, InventoryImageName);
+    InventoryImage =
+        VelmorGame::GraphicsEngine->LoadTexture(InventoryImageName, InventoryImageName);
   return 0;
 }
 
 int VelmorInventoryEntity::Instantiate(int flag) {
   if (Preloaded == 0 && Instantiated == 0 && VelmorGame::GraphicsEngine &&
       !InventoryImageName.empty()) {
-    InventoryImage = VelmorGame::GraphicsEngine->LoadTexture(InventoryImageName, InventoryImageName);
+    InventoryImage =
+        VelmorGame::GraphicsEngine->LoadTexture(InventoryImageName, InventoryImageName);
   }
   return VelmorEntity::Instantiate(flag);
 }
@@ -575,10 +588,9 @@ int VelmorInventoryEntity::SaveEntitySpecificsToNode(xmlNode* node) {
     case LOCATION_GROUNDSLOT: {
       // The live tile when there is one; else what was read, so that an item whose tile is not
       // yet resolved is written back where it was.
-      const int mapX = LocationGroundPathNode ? LocationGroundPathNode->MapX
-                                              : LocationGroundPathNodeMapX;
-      const int mapZ = LocationGroundPathNode ? LocationGroundPathNode->MapZ
-                                              : LocationGroundPathNodeMapZ;
+      const auto node = LocationGroundPathNode.lock();
+      const int mapX = node ? node->MapX : LocationGroundPathNodeMapX;
+      const int mapZ = node ? node->MapZ : LocationGroundPathNodeMapZ;
       SetAttribute(location, "LocationGroundPathNodeMapX", std::to_string(mapX));
       SetAttribute(location, "LocationGroundPathNodeMapZ", std::to_string(mapZ));
       break;
@@ -597,7 +609,8 @@ int VelmorInventoryEntity::SaveEntitySpecificsToNode(xmlNode* node) {
     }
     case LOCATION_ARMORSLOT: {
       const std::string name = NameOf(LocationArmorActor);
-      SetAttribute(location, "LocationArmorActorName", name.empty() ? LocationArmorActorName : name);
+      SetAttribute(location, "LocationArmorActorName",
+                   name.empty() ? LocationArmorActorName : name);
       break;
     }
     case LOCATION_ENTITYSLOT: {

@@ -38,9 +38,9 @@ class VelmorInventoryEntity : public VelmorEntity {
   qnUVSection InventoryImageSection;
   int Location = LOCATION_NONE;
   int LocationXIndex = 0, LocationYIndex = 0;
-  std::shared_ptr<VelmorPathNode> LocationGroundPathNode;
+  // Holders are weak: a tile, soldier or crate holds its items, not the other way round.
+  std::weak_ptr<VelmorPathNode> LocationGroundPathNode;
   int LocationGroundPathNodeMapX = 0, LocationGroundPathNodeMapZ = 0;
-  // Holders are weak: a soldier holds his items, not the other way round.
   std::weak_ptr<VelmorActor> LocationInventoryActor;
   std::string LocationInventoryActorName;
   std::weak_ptr<VelmorEntity> LocationEntityEntity;

@@ -575,9 +575,7 @@ class VelmorActor : public VelmorBaseObject, public VelmorAnimationCategories {
   int SubtractPassiveDefenseActionPoints(int n);
   int CanAffordActionPoints(int n) const { return ActionPoints >= n ? 1 : 0; }
   int CanAffordPassiveAttackPoints(int n) const { return PassiveAttackActionPoints >= n ? 1 : 0; }
-  int CanAffordPassiveDefensePoints(int n) const {
-    return PassiveDefenseActionPoints >= n ? 1 : 0;
-  }
+  int CanAffordPassiveDefensePoints(int n) const { return PassiveDefenseActionPoints >= n ? 1 : 0; }
   int CanTargetAllies() const;
   int CausesPain() const;
   // -1 unarmed or for a weapon without ammunition; else 1 when the inventory holds its class.

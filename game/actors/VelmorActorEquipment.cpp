@@ -147,7 +147,7 @@ int VelmorActor::SubtractAttackActionPoints_Passive() {
 int VelmorActor::CanAffordToAttack() const {
   if (!Weapon) {
     return AttackMode == ATTACKMODE_MELEE && MeleeCapable == 1 ? CanAffordActionPoints(MeleeAPCost)
-                                                                : 0;
+                                                               : 0;
   }
   switch (AttackMode) {
     case ATTACKMODE_AIMED:

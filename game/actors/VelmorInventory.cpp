@@ -88,7 +88,8 @@ int VelmorInventory::SaveToNode(xmlNode* parent, const std::string& name) const 
   for (int x = 0; x < Columns; ++x) {
     for (int y = 0; y < Rows; ++y) {
       if (!Inventory[x][y]) continue;
-      xmlNode* item = xmlNewChild(element, nullptr, reinterpret_cast<const xmlChar*>("Item"), nullptr);
+      xmlNode* item =
+          xmlNewChild(element, nullptr, reinterpret_cast<const xmlChar*>("Item"), nullptr);
       velmor::world::SetAttribute(item, "Name", Inventory[x][y]->getName());
       velmor::world::SetAttribute(item, "IX", std::to_string(x));
       velmor::world::SetAttribute(item, "IY", std::to_string(y));

@@ -35,7 +35,8 @@ void ForEachItem(const std::shared_ptr<VelmorInventory>& inventory, Action actio
 int VelmorSavedInventoryRecord::DestroyObjects() {
   if (Weapon) Weapon->Destroy();
   if (Armor) Armor->Destroy();
-  ForEachItem(Inventory, [](const std::shared_ptr<VelmorInventoryEntity>& item) { item->Destroy(); });
+  ForEachItem(Inventory,
+              [](const std::shared_ptr<VelmorInventoryEntity>& item) { item->Destroy(); });
   return 0;
 }
 

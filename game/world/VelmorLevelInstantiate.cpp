@@ -10,7 +10,6 @@
 #include "engine/render/entities/Velmor3DMesh.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "foundation/debug/TDebugger.h"
-#include "game/world/items/VelmorInventoryEntity.h"
 #include "game/actors/VelmorActor.h"
 #include "game/script/VelmorScriptManager.h"
 #include "game/script/VelmorVirtualMachine.h"
@@ -20,6 +19,7 @@
 #include "game/tactics/grid/VelmorPathSystem.h"
 #include "game/world/VelmorEntity.h"
 #include "game/world/VelmorLevel.h"
+#include "game/world/items/VelmorInventoryEntity.h"
 
 int VelmorLevel::PreloadResources(int flag) {
   TDebugger::DebugLog("<Level->PreloadResources");

@@ -1,7 +1,7 @@
 #pragma once
 // A personal shield in the world: a sphere around its wearer with a static physics body that stops
-// incoming shots (tagged with the wearer's name and "_PersonalShield" so that a hit on it is known),
-// which swells open, shrinks closed and pulses when it is hit.
+// incoming shots (tagged with the wearer's name and "_PersonalShield" so that a hit on it is
+// known), which swells open, shrinks closed and pulses when it is hit.
 
 #include <list>
 #include <memory>

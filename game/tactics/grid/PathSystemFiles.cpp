@@ -11,13 +11,13 @@
 #include "foundation/debug/TDebugger.h"
 #include "foundation/xml/XmlDocument.h"
 #include "game/actors/VelmorInventory.h"
-#include "game/world/items/VelmorInventoryEntity.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/tactics/XmlText.h"
 #include "game/tactics/grid/VelmorPathSystem.h"
 #include "game/tactics/grid/VelmorTacticalPathNodeData.h"
 #include "game/world/VelmorArea.h"
 #include "game/world/VelmorLevel.h"
+#include "game/world/items/VelmorInventoryEntity.h"
 
 namespace {
 

@@ -228,11 +228,13 @@ int VelmorArmor::SaveEntitySpecificsToNode(xmlNode* node) {
   VelmorInventoryEntity::SaveEntitySpecificsToNode(node);
   SetAttribute(node, "CatalogueCategory", CatalogueCategory);
   SetAttribute(node, "CatalogueName", CatalogueName);
-  for (const ArmorValue& v : kArmorValues) SetAttribute(node, v.name, std::to_string(this->*v.field));
+  for (const ArmorValue& v : kArmorValues)
+    SetAttribute(node, v.name, std::to_string(this->*v.field));
   velmor::world::SetTrueFalseAttribute(node, "HasPersonalShield", HasPersonalShield);
   velmor::world::SetFloatAttribute(node, "PersonalShieldSize", PersonalShieldSize);
   for (const ShieldText& t : kShieldTexts) SetAttribute(node, t.name, this->*t.field);
-  for (const ArmorValue& v : kShieldValues) SetAttribute(node, v.name, std::to_string(this->*v.field));
+  for (const ArmorValue& v : kShieldValues)
+    SetAttribute(node, v.name, std::to_string(this->*v.field));
   return 0;
 }
 
@@ -242,8 +244,8 @@ int VelmorArmor::LoadEntitySpecificsFromNode(xmlNode* node) {
   CatalogueName = velmor::xml::Attribute(node, "CatalogueName");
   for (const ArmorValue& v : kArmorValues) this->*v.field = IntOf(node, v.name);
   HasPersonalShield = velmor::xml::Attribute(node, "HasPersonalShield") == "True" ? 1 : 0;
-  PersonalShieldSize =
-      static_cast<float>(velmor::ParseDoublePrefix(velmor::xml::Attribute(node, "PersonalShieldSize")));
+  PersonalShieldSize = static_cast<float>(
+      velmor::ParseDoublePrefix(velmor::xml::Attribute(node, "PersonalShieldSize")));
   for (const ShieldText& t : kShieldTexts) this->*t.field = velmor::xml::Attribute(node, t.name);
   for (const ArmorValue& v : kShieldValues) this->*v.field = IntOf(node, v.name);
   if (HasPersonalShield == 1 && !PersonalShield)

@@ -175,8 +175,7 @@ int VelmorArmorStatistics::CopyToArmor(VelmorArmor& armor, const VelmorArmorStat
   return 0;
 }
 
-int VelmorArmorStatistics::CheckArmorAgainstLibrary(VelmorArmor& armor,
-                                                    const std::string& category,
+int VelmorArmorStatistics::CheckArmorAgainstLibrary(VelmorArmor& armor, const std::string& category,
                                                     const std::string& name) {
   const auto record = LookUpArmor(category, name);
   return record ? CopyToArmor(armor, *record) : 0;

@@ -133,8 +133,8 @@ int VelmorPersonalShield::Update(float delta) {
       BeingHit = 0;
       HitCurrentScale = 1.0f;
     } else if (HitTime > HalfHitDuration) {
-      HitCurrentScale = EaseQuadOut(HitTime - HalfHitDuration, HitMinSize, 1.0f - HitMinSize,
-                                    HalfHitDuration);
+      HitCurrentScale =
+          EaseQuadOut(HitTime - HalfHitDuration, HitMinSize, 1.0f - HitMinSize, HalfHitDuration);
     } else {
       HitCurrentScale = EaseQuadOut(HitTime, 1.0f, HitMinSize - 1.0f, HalfHitDuration);
     }

@@ -67,7 +67,7 @@ TEST_F(ItemLibrariesTest, EntitiesAreasAndInvisibleActorsAreFoundThroughTheirLib
   VelmorWeaponStatistics::CheckWeaponAgainstLibrary(placed, "\\Weapons\\", "Gone");
   EXPECT_EQ(placed.AimedAPCost, 20);
   EXPECT_NE(Errors().find("VelmorWeaponStatistics->CheckWeaponAgainstLibrary: *FAILED* "
-                       "Category:\\Weapons\\ Name:Gone"),
+                          "Category:\\Weapons\\ Name:Gone"),
             std::string::npos);
 }
 

@@ -52,8 +52,8 @@ class ItemsTest : public ProgramFolderTest {
   // The element the entity writes, as text.
   static std::string Written(VelmorEntity& e) {
     XmlDocument doc(xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0")));
-    xmlNode* root =
-        xmlNewDocNode(doc.get(), nullptr, reinterpret_cast<const xmlChar*>("VelmorEntity"), nullptr);
+    xmlNode* root = xmlNewDocNode(doc.get(), nullptr,
+                                  reinterpret_cast<const xmlChar*>("VelmorEntity"), nullptr);
     xmlDocSetRootElement(doc.get(), root);
     e.SaveToNode(root);
     xmlBufferPtr buffer = xmlBufferCreate();
@@ -71,7 +71,8 @@ class ItemsTest : public ProgramFolderTest {
     level_->PathSystem = VelmorPathSystem::Create(3, 3, VelmorActor::DiagonalMultiplier);
     for (int x = 0; x < 3; ++x) {
       for (int z = 0; z < 3; ++z)
-        level_->PathSystem->SetNode(VelmorPathNode::create(x + 0.5f, 0, 0, 0, 0, 0, z + 0.5f, x, z));
+        level_->PathSystem->SetNode(
+            VelmorPathNode::create(x + 0.5f, 0, 0, 0, 0, 0, z + 0.5f, x, z));
     }
     for (const char* name : {"Hale", "Vance"}) {
       auto a = std::make_shared<VelmorActor>();
@@ -163,9 +164,9 @@ TEST_F(ItemsTest, EveryItemTypeReadsIntoItsClassAndWritesBackWhole) {
 }
 
 TEST_F(ItemsTest, WeaponFileDefaultsAndWarnings) {
-  auto w = std::dynamic_pointer_cast<VelmorWeapon>(Read(
-      "<VelmorEntity EntityType=\"Weapon\" WeaponType=\"Laser\" DamageType=\"Sonic\" "
-      "BulletTrailBrushName=\"\" UsesAmmo=\"False\" Range=\"20\"/>"));
+  auto w = std::dynamic_pointer_cast<VelmorWeapon>(
+      Read("<VelmorEntity EntityType=\"Weapon\" WeaponType=\"Laser\" DamageType=\"Sonic\" "
+           "BulletTrailBrushName=\"\" UsesAmmo=\"False\" Range=\"20\"/>"));
   ASSERT_TRUE(w);
   EXPECT_EQ(w->BulletSpeed, 0.5f);
   EXPECT_EQ(w->BulletTrailLength, 1.0f);
@@ -218,7 +219,8 @@ TEST_F(ItemsTest, MovesSetTheLocationCodeAndHolderAndEmptyTheOldPlace) {
        },
        Item::LOCATION_INVENTORYSLOT,
        [&] {
-         return clip->LocationInventoryActor.lock() == hale && !node->GroundInventory->GetEntity(0, 0);
+         return clip->LocationInventoryActor.lock() == hale &&
+                !node->GroundInventory->GetEntity(0, 0);
        }},
       {"clip put into the crate", clip, [&] { clip->PutInEntity(crate, 1, 3, 1); },
        Item::LOCATION_ENTITYSLOT,
@@ -249,7 +251,10 @@ TEST_F(ItemsTest, MovesSetTheLocationCodeAndHolderAndEmptyTheOldPlace) {
          Item::PlaceGroundEntities();
        },
        Item::LOCATION_GROUNDSLOT,
-       [&] { return vest->LocationGroundPathNode.lock() == node && node->GroundInventory->GetEntity(0, 0) == vest; }},
+       [&] {
+         return vest->LocationGroundPathNode.lock() == node &&
+                node->GroundInventory->GetEntity(0, 0) == vest;
+       }},
   };
   for (const Step& s : steps) {
     s.move();
@@ -318,7 +323,8 @@ TEST_F(ItemsTest, SavedPlacesComeBackAfterLoading) {
 
   // Each item written and read back, then placed once every object of the new level exists.
   std::vector<std::string> saved;
-  for (const auto& item : std::vector<std::shared_ptr<Item>>{medkit, pistol, knife, vest, clip, grenade})
+  for (const auto& item :
+       std::vector<std::shared_ptr<Item>>{medkit, pistol, knife, vest, clip, grenade})
     saved.push_back(Written(*item));
   hale->Weapon.reset();
   hale->WeaponTwo.reset();
@@ -485,7 +491,7 @@ TEST_F(ItemsTest, ReloadingFillsTheMagazineFromTheClip) {
   rifle->Reload(other, nullptr);
   EXPECT_EQ(rifle->CurrentAmmo, 0);
   EXPECT_NE(Errors().find("Trying to reload a weapon with ammo class:Rifle with Ammunition of "
-                       "class:Pistol"),
+                          "class:Pistol"),
             std::string::npos);
   // Columns first: the clip in column 0 is used before the one in column 2.
   VelmorInventory grid;

@@ -140,9 +140,9 @@ TEST_F(DemoLevelTest, TheSquadsCarryTheirItemsAndACrateHoldsAmmunition) {
   EXPECT_EQ(soldier->WeaponStance, VelmorActor::WEAPONSTANCE_WEAPON2);
   ASSERT_TRUE(soldier->Armor);
   EXPECT_EQ(soldier->Armor->getName(), "BodyArmour");
-  EXPECT_EQ(soldier->GetArmorValue(VelmorActor::HITDIRECTION_FRONT,
-                                   VelmorWeapon::DAMAGETYPE_PROJECTILE),
-            30);
+  EXPECT_EQ(
+      soldier->GetArmorValue(VelmorActor::HITDIRECTION_FRONT, VelmorWeapon::DAMAGETYPE_PROJECTILE),
+      30);
   const char* const carried[] = {"Medkit", "RifleClip", "Grenade"};
   for (int x = 0; x < 3; ++x) EXPECT_EQ(soldier->Inventory->GetEntityName(x, 0), carried[x]);
   EXPECT_EQ(soldier->Inventory->GetEntityName(0, 1), "Knife");

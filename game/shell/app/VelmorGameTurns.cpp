@@ -7,6 +7,7 @@
 #include "foundation/core/ClassStateRegistry.h"
 #include "foundation/debug/TDebugger.h"
 #include "game/actors/VelmorActor.h"
+#include "game/actors/VelmorInventoryManager.h"
 #include "game/actors/VelmorSavedInventories.h"
 #include "game/script/VelmorTutorialSystem.h"
 #include "game/script/VelmorVirtualMachine.h"
@@ -179,6 +180,12 @@ int VelmorGame::SetInventoryActionMode(int force, int dontSave) {
   SetBusy(1);
   VelmorHUD::SetToActor(actor);
   turns::Shown.Hud = 0;
+  // Without a theme from an open-inventory order, the screen shows the ground under the soldier.
+  if (!VelmorInventoryManager::GetTheme() && actor->PathNode) {
+    VelmorInventoryManager::SetTheme(
+        VelmorInventoryTheme::CreateActorPathNode(actor, actor->PathNode));
+  }
+  VelmorInventoryManager::PopulateInventoryToInterface();
   turns::Shown.Inventory = 1;
   actor->SetActionMode(ACTIONMODE_INVENTORY);
   return 0;

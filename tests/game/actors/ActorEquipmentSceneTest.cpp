@@ -65,7 +65,7 @@ TEST_F(ActorEquipmentSceneTest, AWeaponHeldAtPlacementHangsOnItsHandBone) {
   EXPECT_EQ(soldier->WeaponBone(*pistol, 1, set), hand);
   EXPECT_EQ(pistol->Location, VelmorInventoryEntity::LOCATION_WEAPONSLOT);
   EXPECT_EQ(soldier->WeaponStance, VelmorActor::WEAPONSTANCE_WEAPON1);
-  const cTV_3DVECTOR bone = soldier->BaseActor->EngineObject()->GetBonePosition(hand, 0);
+  const cTV_3DVECTOR bone = soldier->BaseActor->TVActorHandle->GetBonePosition(hand, 0);
   const cTV_3DVECTOR held = GlobalOf(*pistol->Pivot);
   EXPECT_NEAR(held.x, bone.x, 0.01f);
   EXPECT_NEAR(held.y, bone.y, 0.01f);
@@ -75,7 +75,7 @@ TEST_F(ActorEquipmentSceneTest, AWeaponHeldAtPlacementHangsOnItsHandBone) {
   EXPECT_GT(held.y, 0.5f);
   // The hand moves the weapon: turn the soldier round and it follows the bone.
   soldier->SetStandardDirection(1);
-  const cTV_3DVECTOR turnedBone = soldier->BaseActor->EngineObject()->GetBonePosition(hand, 0);
+  const cTV_3DVECTOR turnedBone = soldier->BaseActor->TVActorHandle->GetBonePosition(hand, 0);
   const cTV_3DVECTOR turned = GlobalOf(*pistol->Pivot);
   EXPECT_NEAR(turned.x, turnedBone.x, 0.01f);
   EXPECT_NEAR(turned.z, turnedBone.z, 0.01f);

@@ -15,6 +15,7 @@
 #include "game/shell/app/VelmorGame.h"
 #include "game/tactics/grid/VelmorPathNode.h"
 #include "game/tactics/grid/VelmorPathSystem.h"
+#include "game/world/VelmorArmor.h"
 #include "game/world/VelmorEntity.h"
 #include "game/world/VelmorEntityObjectLibrary.h"
 #include "game/world/VelmorLevel.h"

@@ -15,6 +15,7 @@
 #include "foundation/xml/XmlDocument.h"
 #include "game/actors/VelmorActor.h"
 #include "game/shell/app/VelmorGame.h"
+#include "game/shell/content/VelmorLibraryIndex.h"
 #include "game/world/ObjectXml.h"
 #include "game/world/VelmorMuzzleFlash.h"
 #include "game/world/VelmorParticleSystem.h"
@@ -230,12 +231,61 @@ int VelmorWeapon::LoadParticleSystems() {
   return 0;
 }
 
+namespace {
+
+// The sphere a thrown weapon shows while it explodes, painted with its brush; null (logged)
+// without one.
+std::shared_ptr<Velmor3DMesh> MakeExplosionSphere(const VelmorWeapon& w) {
+  if (!VelmorGame::GraphicsEngine) return nullptr;
+  auto sphere =
+      VelmorGame::GraphicsEngine->CreateSphere(w.ExplosionRadius, 32, 32, "ExplosionMesh");
+  if (!sphere) {
+    TDebugger::DebugLog("VelmorWeapon->PreloadResources:ExplosionMesh_Preload is Null", 1);
+    return nullptr;
+  }
+  auto brush =
+      VelmorBrushLibraryIndex::GetBrush(w.ExplosionMeshBrushCategory, w.ExplosionMeshBrushName);
+  if (brush) {
+    sphere->Paint_Paint(brush, 0);
+  } else {
+    TDebugger::DebugLog("VelmorWeapon->PreloadResources:Explosion Brush is Null", 1);
+  }
+  sphere->DisableShadowCasting();
+  return sphere;
+}
+
+// The template every bullet trail of the weapon is copied from, painted and hidden.
+std::shared_ptr<Velmor3DMesh> MakeBulletTrail(const VelmorWeapon& w) {
+  if (!VelmorGame::GraphicsEngine) return nullptr;
+  auto trail = VelmorGame::GraphicsEngine->CreateBulletTrailMesh();
+  if (!trail) {
+    TDebugger::DebugLog("VelmorWeapon->PreloadResources:BulletTrailMesh Is Null", 1);
+    return nullptr;
+  }
+  auto brush =
+      VelmorBrushLibraryIndex::GetBrush(w.BulletTrailBrushCategory, w.BulletTrailBrushName);
+  if (brush) {
+    trail->Paint_Paint(brush, 0);
+  } else {
+    TDebugger::DebugLog("VelmorWeapon->PreloadResources:BulletTrail Brush Is Null", 1);
+  }
+  trail->Disable(1);
+  return trail;
+}
+
+}  // namespace
+
 int VelmorWeapon::PreloadResources(int flag) {
   if (Preloaded == 1 || Instantiated == 1) return 0;
   ConfirmStatsFromLibrary();
   TDebugger::DebugLog("StatsConfirmed");
   VelmorInventoryEntity::PreloadResources(flag);
+  if (ExplosionType != EXPLOSIONTYPE_NORMAL) ExplosionMesh_Preload = MakeExplosionSphere(*this);
   if (HasMuzzleFlash == 1 && !MuzzleFlash) MuzzleFlash = std::make_shared<VelmorMuzzleFlash>();
+  if (HasBulletTrail == 1) {
+    if (BulletTrailMesh) BulletTrailMesh->Destroy(1, 0);
+    BulletTrailMesh = MakeBulletTrail(*this);
+  }
   if (VelmorSoundEngine* sound = VelmorGame::SoundEngine.get()) {
     auto load = [sound](const std::string& file, std::shared_ptr<VelmorSoundSample>& slot,
                         const char* what) {
@@ -263,6 +313,16 @@ int VelmorWeapon::Instantiate(int flag) {
     if (flag == 0 && MuzzlePivot) MuzzlePivot->Enable();
   }
   LoadParticleSystems();
+  if (ExplosionType != EXPLOSIONTYPE_NORMAL) {
+    ExplosionMesh = ExplosionMesh_Preload ? ExplosionMesh_Preload : MakeExplosionSphere(*this);
+    ExplosionMesh_Preload.reset();
+    if (ExplosionMesh) {
+      ExplosionMesh->SetScale(0.001f, 0.001f, 0.001f);
+      ExplosionMesh->Disable(1);
+      ExplosionMesh->DisableShadowCasting();
+      ExplosionMesh->DisableOverlay();
+    }
+  }
   return 0;
 }
 

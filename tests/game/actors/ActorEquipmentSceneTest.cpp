@@ -10,9 +10,11 @@
 
 #include "engine/render/entities/Velmor3DActor.h"
 #include "engine/render/entities/Velmor3DMesh.h"
+#include "engine/render/physics/VelmorRigidBody.h"
 #include "foundation/tv3d65/geometry/CTVActor.h"
 #include "game/actors/VelmorActor.h"
 #include "game/world/VelmorArmor.h"
+#include "game/world/VelmorPersonalShield.h"
 #include "game/world/VelmorWeapon.h"
 #include "tests/support/DemoDataGraphicsTest.h"
 
@@ -93,6 +95,45 @@ TEST_F(ActorEquipmentSceneTest, AWeaponHeldAtPlacementHangsOnItsHandBone) {
   soldier->SetPosition(9.0f, 0.0f, 9.0f);
   const cTV_3DVECTOR after = GlobalOf(*pistol->Pivot);
   EXPECT_NEAR(after.x, dropped.x, 0.01f);
+}
+
+TEST_F(ActorEquipmentSceneTest, AWornShieldStopsRaysOnlyWhileItsBodyIsOn) {
+  auto blue = Keep(VelmorActor::ImportFromFile("Actors/BlueSoldier.xml"));
+  auto red = Keep(VelmorActor::ImportFromFile("Actors/RedSoldier.xml"));
+  ASSERT_TRUE(blue && red);
+  blue->XPos = 1.5f;
+  blue->ZPos = 1.5f;
+  red->XPos = 6.5f;
+  red->ZPos = 1.5f;
+  auto vest = Keep(std::make_shared<VelmorArmor>());
+  vest->setName("Vest");
+  vest->HasPersonalShield = 1;
+  vest->PersonalShieldSize = 0.9f;
+  vest->PersonalShield = VelmorPersonalShield::Create(0.9f);
+  vest->PersonalShieldEnergyCapacity = 30;
+  vest->PersonalShieldEnergyReserves = 30;
+  vest->PersonalShieldEnergyCostPerTurn = 10;
+  vest->PersonalShieldDamageCapacityTotal = 20;
+  vest->PersonalShieldDamageCapacityRemaining = 20;
+  vest->Instantiate(1);
+  blue->Armor = vest;
+  blue->Instantiate(1);
+  red->Instantiate(1);
+
+  // Worn at placement, the shield opens around its wearer with a body tagged by his name.
+  ASSERT_TRUE(vest->PersonalShield->Body);
+  EXPECT_EQ(vest->PersonalShield->Body->GetTag(), blue->getName() + "_PersonalShield");
+  EXPECT_EQ(vest->PersonalShield->Opening, 1);
+  // The body stops shots only while the player has it on.
+  EXPECT_EQ(red->HasPhysicsLineOfSightToActor(*blue), 1);
+  vest->EnablePersonalShield(blue);
+  EXPECT_EQ(red->HasPhysicsLineOfSightToActor(*blue), 0);
+  vest->DisablePersonalShield(blue);
+  EXPECT_EQ(red->HasPhysicsLineOfSightToActor(*blue), 1);
+  // Broken down, it closes and its body goes.
+  vest->TakeDamage(25);
+  EXPECT_EQ(vest->PersonalShieldDisabled, 1);
+  EXPECT_FALSE(vest->PersonalShield->Body);
 }
 
 }  // namespace

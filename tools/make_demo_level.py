@@ -23,6 +23,7 @@ import sys
 import xml.etree.ElementTree as ElementTree
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import make_items  # noqa: E402  (what the squads carry)
 import make_props  # noqa: E402  (the floor is made as the props are)
 
 WIDTH, HEIGHT = 12, 12
@@ -114,7 +115,8 @@ OBJECTS = [
      base(7.5, 0.0, 4.5)),
     ("VelmorEntity", "Crate", entity("Crate", "Crate.x", "Crate.x", "BOX", CRATE, "Wood"),
      base(4.5, 0.0, 5.5)),
-    ("VelmorEntity", "Crate1", entity("Crate1", "Crate.x", "Crate.x", "BOX", CRATE, "Wood"),
+    ("VelmorEntity", "Crate1",
+     entity("Crate1", "Crate.x", "Crate.x", "BOX", CRATE + [("HasInventory", "True")], "Wood"),
      base(2.5, 0.0, 7.5, quat=(0.0, 0.38268343, 0.0, 0.92387950))),
     ("VelmorEntity", "Barrel",
      entity("Barrel", "Barrel.x", "BarrelPhysics.x", "CYLINDER", BARREL, "MetalCrate"),
@@ -122,6 +124,40 @@ OBJECTS = [
     ("VelmorPointLight", "Lamp", ([("Name", "Lamp")], []), base(6.0, 3.5, 6.0)),
     ("VelmorActor", "Soldier", ([], []), base(1.5, 0.0, 1.5, "Up", quat=(0.0, 1.0, 0.0, 0.0))),
     ("VelmorActor", "Raider", ([], []), base(10.5, 0.0, 10.5, "Down")),
+]
+
+
+def carried(name, item, place, at):
+    """An item of the library placed in the level where its holder keeps it: `place` is the
+    location child's attributes (code, cell, holder)."""
+    pairs, children = make_items.item_attributes(item)
+    pairs = [(k, name if k == "EntityName" else v) for k, v in pairs]
+    location = "<Location %s/>" % " ".join('%s="%s"' % kv for kv in place)
+    return ("VelmorEntity", name, (pairs, children + [location]), base(*at))
+
+
+def slot(code, holder_attribute, holder, x=0, y=0):
+    return [("Location", str(code)), ("LocationXIndex", str(x)), ("LocationYIndex", str(y)),
+            (holder_attribute, holder)]
+
+
+SOLDIER_AT, RAIDER_AT, CRATE1_AT = (1.5, 0.0, 1.5), (10.5, 0.0, 10.5), (2.5, 0.0, 7.5)
+# The player's soldier goes armed with a rifle and armour and carries the rest; the raider has a
+# pistol and a spare clip; a crate holds rifle ammunition.
+OBJECTS += [
+    carried("Rifle", "Rifle", slot(3, "LocationWeaponActorName", "Soldier"), SOLDIER_AT),
+    carried("BodyArmour", "BodyArmour", slot(4, "LocationArmorActorName", "Soldier"), SOLDIER_AT),
+    carried("Medkit", "Medkit", slot(2, "LocationInventoryActorName", "Soldier", 0, 0), SOLDIER_AT),
+    carried("RifleClip", "RifleClip", slot(2, "LocationInventoryActorName", "Soldier", 1, 0),
+            SOLDIER_AT),
+    carried("Grenade", "Grenade", slot(2, "LocationInventoryActorName", "Soldier", 2, 0),
+            SOLDIER_AT),
+    carried("Knife", "Knife", slot(2, "LocationInventoryActorName", "Soldier", 0, 1), SOLDIER_AT),
+    carried("Pistol", "Pistol", slot(3, "LocationWeaponActorName", "Raider"), RAIDER_AT),
+    carried("PistolClip", "PistolClip", slot(2, "LocationInventoryActorName", "Raider", 0, 0),
+            RAIDER_AT),
+    carried("CrateClip", "RifleClip", slot(5, "LocationEntityEntityName", "Crate1", 0, 0),
+            CRATE1_AT),
 ]
 
 ROOT = [

@@ -33,6 +33,11 @@ BONES = [
     ("ArmR", "Spine", (-0.25, 0.35, 0.0)),
     ("LegL", "Hips", (0.12, 0.0, 0.0)),
     ("LegR", "Hips", (-0.12, 0.0, 0.0)),
+    # Where carried things hang: a weapon in either hand, at the end of the arm, and one slung
+    # across the back. They carry no part of the body and follow their parents' poses.
+    ("HandR", "ArmR", (0.0, -0.55, 0.0)),
+    ("HandL", "ArmL", (0.0, -0.55, 0.0)),
+    ("Back", "Spine", (0.0, 0.2, -0.15)),
 ]
 INDEX = {b[0]: i for i, b in enumerate(BONES)}
 
@@ -288,7 +293,7 @@ def model(body):
         for name, _, (px, py, pz) in BONES:
             rotations = []
             for _, p in keys:
-                value = p[name]
+                value = p.get(name, IDENTITY)
                 rotations += list(value[1] if name == "Hips" else value)
             samplers.append({"input": t_acc, "output": g.accessor(rotations, "VEC4")})
             channels.append({"sampler": len(samplers) - 1,
@@ -435,6 +440,10 @@ def element(name, display, team, portrait, place=()):
           ("DuckedTurnTime", f(0.2)), ("ProneTurnTime", f(0.4)),
           ("RangedWeaponAttackAnimTime", f(0.1)),
           ("RangedWeaponParentBoneName", "ArmR"), ("RangedWeaponPositionBoneName", "ArmL"),
+          ("MeleeWeaponParentBoneName", "ArmR"), ("MeleeWeaponPositionBoneName", "HandR"),
+          ("HandgunWeaponParentBoneName", "ArmR"), ("HandgunWeaponPositionBoneName", "HandR"),
+          ("ProjectileWeaponParentBoneName", "ArmR"),
+          ("ProjectileWeaponPositionBoneName", "HandR"),
           ("MeleeRange", f(1.5)), ("MeleeAPCost", "10"), ("NumMeleeAttacks", "1"),
           ("EyelineBoneName", "Head")]
     lines = ["<VelmorActor %s>" % " ".join('%s="%s"' % kv for kv in a),

@@ -340,6 +340,8 @@ int Fired(VelmorActor& actor, const char* event) {
 }  // namespace
 
 int VelmorActor::MakeReloadSound() {
+  if (Weapon && Weapon->WeaponType == VelmorWeapon::WEAPONTYPE_FIREARM)
+    Weapon->MakeReloadSound(SharedSelf());
   return Fired(*this, "Reload");
 }
 int VelmorActor::TriggerAttack() {

@@ -552,6 +552,63 @@ class VelmorActor : public VelmorBaseObject, public VelmorAnimationCategories {
   int EnableDynamicLighting() override;
   int DisableDynamicLighting() override;
 
+  // ---- Points, team and attack costs ----
+  int GetHitPoints() const { return HitPoints; }
+  int GetMaximumHitPoints() const { return MaximumHitPoints; }
+  int GetActionPoints() const { return ActionPoints; }
+  int GetMaximumActionPoints() const { return MaximumActionPoints; }
+  int GetPassiveAttackActionPoints() const { return PassiveAttackActionPoints; }
+  int GetPassiveDefenseActionPoints() const { return PassiveDefenseActionPoints; }
+  int GetTeam() const { return Team; }
+  int SetTeam(int team) {
+    Team = team;
+    return 0;
+  }
+  // Kept within 0..MaximumHitPoints.
+  int SetHitPoints(int n);
+  int SetMaximumHitPoints(int n);
+  int SetMaximumActionPoints(int n);
+  // Without limits: action points may go negative.
+  int SetActionPoints(int n);
+  int SubtractPassiveAttackActionPoints(int n);
+  // Not below 0.
+  int SubtractPassiveDefenseActionPoints(int n);
+  int CanAffordActionPoints(int n) const { return ActionPoints >= n ? 1 : 0; }
+  int CanAffordPassiveAttackPoints(int n) const { return PassiveAttackActionPoints >= n ? 1 : 0; }
+  int CanAffordPassiveDefensePoints(int n) const { return PassiveDefenseActionPoints >= n ? 1 : 0; }
+  int CanTargetAllies() const;
+  int CausesPain() const;
+  // -1 unarmed or for a weapon without ammunition; else 1 when the inventory holds its class.
+  int HasAmmunitionForCurrentWeapon() const;
+  int GetAttackActionPoints(int mode) const;
+  int GetCurrentAttackActionPoints() const;
+  int SubtractAttackActionPoints();
+  int SubtractAttackActionPoints_Passive();
+  int CanAffordToAttack() const;
+  int CanAffordToPassiveAttack() const;
+  int CanAffordToReload() const;
+  // The current attack mode's cost of the soldier bound to the current player's controller.
+  static int GetCurrentAttackCost();
+  int SetAttackMode(int mode) {
+    AttackMode = mode;
+    return 0;
+  }
+  int GetStance() const { return Stance; }
+
+  // ---- Equipment ----
+  int EquipWeapon(const std::shared_ptr<VelmorWeapon>& weapon, int playSound);
+  int EquipWeaponTwo(const std::shared_ptr<VelmorWeapon>& weapon);
+  int EquipArmor(const std::shared_ptr<VelmorArmor>& armor);
+  int UnEquipWeapon(int keepAnimation);
+  int UnEquipWeaponTwo(int keepAnimation);
+  int UnEquipArmor(int flag);
+  int SetWeaponStance(int weaponStance, int keepAnimation);
+  int PlaceItemInHand(const std::shared_ptr<VelmorEntity>& item);
+  int ForceWeaponUpdate();
+  // The bone (of the base 3D actor) a weapon hangs on as first (slot 1) or second (slot 2) weapon,
+  // and the mount set its offset and rotation come from; -1 for a weapon that is not mounted.
+  int WeaponBone(const VelmorWeapon& weapon, int slot, int& mountSet) const;
+
   // How often each trigger event fired (see the Make*Sound operations above).
   int TriggerEventsFired = 0;
   std::string LastTriggerEvent;

@@ -22,6 +22,7 @@
 #include "game/tactics/sight/VelmorLineOfSightManager.h"
 #include "game/tactics/sight/VelmorNewlyDiscoveredActor.h"
 #include "game/tactics/sight/VelmorUnseenMesh.h"
+#include "game/world/VelmorArmor.h"
 #include "game/world/VelmorLevel.h"
 #include "game/world/VelmorWeapon.h"
 #include "game/world/indicators/VelmorIndicator3D.h"
@@ -429,6 +430,9 @@ int VelmorActor::Instantiate(int flag) {
   }
   if (Preloaded == 0) PortraitTexture = LoadPortrait(PortraitTextureFilename);
   if (BaseActor) InstantiateBaseBrushInfo();
+  // What the soldier holds and wears goes onto his model (the second weapon is not).
+  if (Weapon) EquipWeapon(Weapon, 1);
+  if (Armor) EquipArmor(Armor);
   return 0;
 }
 

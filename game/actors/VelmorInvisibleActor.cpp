@@ -10,6 +10,7 @@
 #include "foundation/debug/TDebugger.h"
 #include "foundation/xml/XmlDocument.h"
 #include "game/world/ObjectXml.h"
+#include "game/world/VelmorEntityObjectLibrary.h"
 
 namespace {
 
@@ -170,8 +171,9 @@ int VelmorInvisibleActor::InstantiateMeshes(int /*flag*/) {
 }
 
 std::shared_ptr<VelmorInvisibleActor> VelmorInvisibleActor::LoadFromLibrary(
-    const std::string& /*category*/, const std::string& /*name*/) {
-  return nullptr;
+    const std::string& category, const std::string& name) {
+  return std::dynamic_pointer_cast<VelmorInvisibleActor>(
+      VelmorInvisibleActorObjectLibrary::Main().GetObjectFromLibrary(category, name));
 }
 
 int VelmorInvisibleActor::ConfirmStatsFromLibrary() {
@@ -280,9 +282,12 @@ std::shared_ptr<VelmorInvisibleActor> VelmorInvisibleActor::Clone(int flag) {
 int VelmorInvisibleActorStatistics::CheckInvisibleActorAgainstLibrary(VelmorInvisibleActor& actor,
                                                                       const std::string& category,
                                                                       const std::string& name) {
-  auto it = TheEntries().find({category, name});
-  if (it == TheEntries().end() || !it->second) return 0;
-  const VelmorInvisibleActor& entry = *it->second;
+  std::shared_ptr<VelmorInvisibleActor> found;
+  if (auto it = TheEntries().find({category, name}); it != TheEntries().end()) found = it->second;
+  // The library itself, when no entry was registered by hand.
+  if (!found) found = VelmorInvisibleActor::LoadFromLibrary(category, name);
+  if (!found) return 0;
+  const VelmorInvisibleActor& entry = *found;
   actor.DisplayName = entry.DisplayName;
   actor.PortraitTextureFilename = entry.PortraitTextureFilename;
   actor.PortraitU0 = entry.PortraitU0;

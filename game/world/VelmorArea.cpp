@@ -21,6 +21,7 @@
 #include "game/shell/app/VelmorGame.h"
 #include "game/world/ObjectXml.h"
 #include "game/world/VelmorBoundingBox.h"
+#include "game/world/VelmorEntityObjectLibrary.h"
 #include "game/world/VelmorLevel.h"
 #include "game/world/VelmorOcclusionController.h"
 
@@ -522,4 +523,10 @@ int VelmorArea::ExportResourceList(std::map<std::string, std::string>& resources
     if (!file->empty()) resources[*file] = *file;
   }
   return 0;
+}
+
+std::shared_ptr<VelmorArea> VelmorArea::LoadFromLibrary(const std::string& category,
+                                                        const std::string& name) {
+  return std::dynamic_pointer_cast<VelmorArea>(
+      VelmorAreaObjectLibrary::Main().GetObjectFromLibrary(category, name));
 }

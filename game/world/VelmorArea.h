@@ -53,6 +53,9 @@ class VelmorArea : public VelmorBaseObject, public VelmorBrushInfo {
   // A new area read from its element (a missing base scale keeps 1.0, with a log line naming the
   // file).
   static std::shared_ptr<VelmorArea> CreateFromNode(xmlNode* node);
+  // A copy of the area library's entry, or none.
+  static std::shared_ptr<VelmorArea> LoadFromLibrary(const std::string& category,
+                                                     const std::string& name);
   std::shared_ptr<VelmorBaseObject> CreateBaseFromNode(xmlNode* node) override {
     return CreateFromNode(node);
   }

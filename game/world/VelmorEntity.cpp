@@ -19,6 +19,10 @@
 #include "foundation/xml/XmlDocument.h"
 #include "game/shell/content/VelmorLibraryIndex.h"
 #include "game/world/ObjectXml.h"
+#include "game/world/VelmorArmor.h"
+#include "game/world/VelmorWeapon.h"
+#include "game/world/items/VelmorAmmunition.h"
+#include "game/world/items/VelmorInventoryEntity.h"
 
 namespace {
 
@@ -171,10 +175,26 @@ int VelmorEntity::GetUseAPCost() const {
 }
 
 std::shared_ptr<VelmorEntity> VelmorEntity::CreateOfType(int entityType) {
-  // The item classes build on the entity; until they come, an item is a plain entity that keeps
-  // its type, so that its element is written back as it was read.
-  if (entityType < ENTITYTYPE_NONE || entityType > ENTITYTYPE_AMMO) return nullptr;
-  std::shared_ptr<VelmorEntity> entity = std::make_shared<VelmorGeneralEntity>();
+  std::shared_ptr<VelmorEntity> entity;
+  switch (entityType) {
+    case ENTITYTYPE_NONE:
+      entity = std::make_shared<VelmorGeneralEntity>();
+      break;
+    case ENTITYTYPE_INVENTORYITEM:
+      entity = std::make_shared<VelmorInventoryEntity>();
+      break;
+    case ENTITYTYPE_WEAPON:
+      entity = std::make_shared<VelmorWeapon>();
+      break;
+    case ENTITYTYPE_ARMOR:
+      entity = std::make_shared<VelmorArmor>();
+      break;
+    case ENTITYTYPE_AMMO:
+      entity = std::make_shared<VelmorAmmunition>();
+      break;
+    default:
+      return nullptr;
+  }
   entity->EntityType = entityType;
   return entity;
 }

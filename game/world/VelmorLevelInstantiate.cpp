@@ -20,6 +20,7 @@
 #include "game/tactics/grid/VelmorPathSystem.h"
 #include "game/world/VelmorEntity.h"
 #include "game/world/VelmorLevel.h"
+#include "game/world/items/VelmorInventoryEntity.h"
 
 int VelmorLevel::PreloadResources(int flag) {
   TDebugger::DebugLog("<Level->PreloadResources");
@@ -134,7 +135,10 @@ int VelmorLevel::AssignEntitiesToPathNodes() {
 }
 
 int VelmorLevel::AssignInventoryObjectsToPathNodes() {
-  // Items lying in the level settle into their tiles with the inventory items.
+  ForEachObject([](VelmorBaseObject& o) {
+    auto* item = dynamic_cast<VelmorInventoryEntity*>(&o);
+    if (item && item->Location == VelmorInventoryEntity::LOCATION_NONE) item->PlaceIntoMap();
+  });
   return 0;
 }
 

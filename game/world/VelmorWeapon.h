@@ -1,11 +1,24 @@
 #pragma once
-// A weapon as the path system and the soldiers read it: the action points an aimed and a snap
-// attack cost, its kind and damage type, and its range bands with their accuracies. The weapon's
-// rules (its file, attacks and ammunition) come with the world's items.
+// The item that attacks: a melee weapon, a firearm or a thrown weapon. Its kinds and codes, its
+// game values (costs, damage, range bands, ammunition), its part of the entity element, the pivots
+// it hangs from and fires out of, its inventory text and how it is equipped.
 
-#include "game/world/VelmorBaseObject.h"
+#include <array>
+#include <map>
+#include <memory>
+#include <string>
 
-class VelmorWeapon : public VelmorBaseObject {
+#include "game/world/items/VelmorInventoryEntity.h"
+
+class Velmor3DMesh;
+class VelmorActor;
+class VelmorAmmunition;
+class VelmorAttackResult;
+class VelmorMuzzleFlash;
+class VelmorParticleSystem;
+class VelmorSoundSample;
+
+class VelmorWeapon : public VelmorInventoryEntity {
  public:
   static constexpr int WEAPONTYPE_MELEE = 1;
   static constexpr int WEAPONTYPE_FIREARM = 2;
@@ -19,14 +32,129 @@ class VelmorWeapon : public VelmorBaseObject {
   static constexpr int DAMAGETYPE_EXPLOSIVE = 3;
   static constexpr int DAMAGETYPE_INCENDIARY = 4;
   static constexpr int DAMAGETYPE_PROJECTILE = 5;
+  static constexpr float ProjectileDuration = 2.0f;
 
-  int AimedAPCost = 0;
-  int SnapAPCost = 0;
+  VelmorWeapon();
+
+  // ---- Fields (declaration order) ----
+  float MuzzleOffsetX = 0.0f, MuzzleOffsetY = 0.0f, MuzzleOffsetZ = 0.0f;
+  float EjectOffsetX = 0.0f, EjectOffsetY = 0.0f, EjectOffsetZ = 0.0f;
+  float MountOffsetX = 0.0f, MountOffsetY = 0.0f, MountOffsetZ = 0.0f;
   int WeaponType = 0;
   int FirearmType = FIREARMTYPE_NONE;
+  int Stunned = 0;
+  int StunTurns = 0;
+  int AimedAPCost = 0, SnapAPCost = 0, AutoAPCost = 0, MeleeAPCost = 0;
+  std::shared_ptr<Velmor3DMesh> ExplosionMesh, ExplosionMesh_Preload;
+  std::string ExplosionMeshBrushName, ExplosionMeshBrushCategory;
+  int Electrical = 0;
+  int MinimumDamage = 0, MaximumDamage = 0;
   int DamageType = DAMAGETYPE_BLUNT;
-  int CannotMiss = 0;
   float NearAccuracy = 0.0f, MiddleAccuracy = 0.0f, FarAccuracy = 0.0f;
   float NearRange = 0.0f, MiddleRange = 0.0f, FarRange = 0.0f;
   float Range = 0.0f;
+  int UsesAmmo = 0;
+  int CurrentAmmo = 0, MaximumAmmo = 0;
+  int ReloadAPCost = 0;
+  std::string AmmoClass;
+  int AutoFireModeEnabled = 0;
+  int bAutoFireAbility = 0;
+  float BulletSpeed = 0.5f;
+  std::shared_ptr<Velmor3DMesh> MuzzlePivot, MountPivot, EjectPivot;
+  std::string BulletTrailBrushCategory, BulletTrailBrushName;
+  int HasBulletTrail = 0;
+  std::shared_ptr<Velmor3DMesh> BulletTrailMesh;
+  float BulletTrailLength = 0.0f;
+  std::string MuzzleGroup0BrushCategory, MuzzleGroup0BrushName, MuzzleGroup1BrushCategory,
+      MuzzleGroup1BrushName;
+  std::string MuzzleFlashFilenameAndPath;
+  float MuzzleFlashScaleX = 0.0f, MuzzleFlashScaleY = 0.0f, MuzzleFlashScaleZ = 0.0f;
+  int HasMuzzleFlash = 0;
+  std::shared_ptr<VelmorMuzzleFlash> MuzzleFlash;
+  std::shared_ptr<VelmorParticleSystem> MuzzleParticleEffect, ImpactParticleEffect,
+      TrajectoryParticleEffect;
+  std::string MuzzleParticleEffectCategory, MuzzleParticleEffectName, ImpactParticleEffectCategory,
+      ImpactParticleEffectName, TrajectoryParticleEffectCategory, TrajectoryParticleEffectName;
+  std::string FirearmFireSoundFilename;
+  std::shared_ptr<VelmorSoundSample> FirearmFireSound;
+  std::string FirearmReloadSoundFilename;
+  std::shared_ptr<VelmorSoundSample> FirearmReloadSound;
+  std::string ExplosionSoundFilename;
+  std::shared_ptr<VelmorSoundSample> ExplosionSound;
+  int CannotMiss = 0;
+  int TargetsAllies = 0;
+  int CausesNoPain = 0;
+  std::shared_ptr<VelmorAttackResult> ProjectileAttackResult;
+  float NoiseVolume = 0.0f, NoiseRadius = 0.0f;
+  int StatsConfirmed = 0;
+  int Hidden = 0;
+  int EvaluateAutoShotsOnce = 0;
+  std::array<std::shared_ptr<VelmorAttackResult>, 4> AdditionalPrecalculatedAttacks{};
+  float ProjectileTime = 0.0f;
+
+  // ---- Queries ----
+  int ConfirmStatsFromLibrary();
+  int IsElectrical() const { return Electrical; }
+  int DoExtraneousChecks();
+  int AimedAttackPossible() const;
+  int SnapAttackPossible() const;
+  int AutoAttackPossible() const;
+  int MeleeAttackPossible() const;
+  int HasAutoAbility() const { return bAutoFireAbility; }
+  int NeedsAmmunition() const { return UsesAmmo; }
+  int GetCurrentAmmunition() const { return CurrentAmmo; }
+  int GetMaximumAmmunition() const { return MaximumAmmo; }
+  const std::string& GetAmmoClass() const { return AmmoClass; }
+  int GetReloadAPCost() const { return ReloadAPCost; }
+  int SetCurrentAmmo(int n) {
+    CurrentAmmo = n;
+    return 0;
+  }
+  int SetMaximumAmmo(int n) {
+    MaximumAmmo = n;
+    return 0;
+  }
+  int SetUsesAmmo(int n) {
+    UsesAmmo = n;
+    return 0;
+  }
+  int SetAmmoClass(const std::string& ammoClass) {
+    AmmoClass = ammoClass;
+    return 0;
+  }
+  int SetMuzzleOffset(float x, float y, float z);
+  std::string GetInventoryDescription() override;
+
+  // ---- Equipment ----
+  int Equip(const std::shared_ptr<VelmorActor>& actor) override;
+  int EquipTwo(const std::shared_ptr<VelmorActor>& actor);
+  int Unequip(const std::shared_ptr<VelmorActor>& actor, int flag) override;
+  int UnequipTwo(const std::shared_ptr<VelmorActor>& actor, int flag);
+  int Show();
+  int Hide();
+
+  // ---- Ammunition ----
+  // Moves rounds from the clip into the magazine; a clip of another class changes nothing.
+  int Reload(const std::shared_ptr<VelmorAmmunition>& ammunition,
+             const std::shared_ptr<VelmorActor>& actor);
+  int MakeReloadSound(const std::shared_ptr<VelmorActor>& actor);
+
+  // ---- Pivots and life cycle ----
+  int CreateMuzzlePivot();
+  int CreateMountPivot();
+  int CreateEjectPivot();
+  int LoadParticleSystems();
+  int PreloadResources(int flag) override;
+  int Instantiate(int flag) override;
+  int Destroy() override;
+  int ExportResourceList(std::map<std::string, std::string>& resources) override;
+
+  // ---- File ----
+  int SaveEntitySpecificsToNode(xmlNode* node) override;
+  int LoadEntitySpecificsFromNode(xmlNode* node) override;
+  int CloneEntitySpecifics(VelmorEntity& target) override;
+
+ private:
+  // A pivot named `name` under the base mesh at an offset, disabled.
+  std::shared_ptr<Velmor3DMesh> MakePivot(const char* name, float x, float y, float z);
 };

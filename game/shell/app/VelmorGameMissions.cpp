@@ -19,7 +19,9 @@
 #include "foundation/debug/TDebugger.h"
 #include "foundation/xml/XmlDocument.h"
 #include "game/actors/VelmorActor.h"
+#include "game/actors/VelmorSavedInventories.h"
 #include "game/shell/app/VelmorGame.h"
+
 #include "game/shell/app/VelmorTurnServices.h"
 #include "game/shell/content/VelmorAvailableMod.h"
 #include "game/shell/content/VelmorFadingMessage.h"
@@ -231,6 +233,11 @@ std::shared_ptr<VelmorMission> VelmorGame::ReallyLoadMission(const std::string& 
     if (!CurrentLevel) {
       AbandonLoad("Mission " + file + " could not be loaded: its level is missing or broken");
       return nullptr;
+    }
+    if (CurrentMission->RetainInventory == 1) {
+      VelmorSavedInventories::Restore(CurrentMission->DoNotRetainList);
+    } else {
+      VelmorSavedInventories::Destroy();
     }
     EnterGameMode(GameCamera, CurrentLevel->GetShadowLightVector());
     CurrentMission->PreloadResources(0);
@@ -471,6 +478,7 @@ int VelmorGame::InitiallyOpenMainMenu() {
 }
 
 int VelmorGame::LoadMainMenu() {
+  VelmorSavedInventories::Destroy();
   ExitGameMode();
   turns::Shown.MainGame = 0;
   turns::Shown.Hud = 0;

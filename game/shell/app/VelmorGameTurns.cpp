@@ -7,6 +7,8 @@
 #include "foundation/core/ClassStateRegistry.h"
 #include "foundation/debug/TDebugger.h"
 #include "game/actors/VelmorActor.h"
+#include "game/actors/VelmorInventoryManager.h"
+#include "game/actors/VelmorSavedInventories.h"
 #include "game/script/VelmorTutorialSystem.h"
 #include "game/script/VelmorVirtualMachine.h"
 #include "game/shell/app/VelmorGame.h"
@@ -19,6 +21,7 @@
 #include "game/world/VelmorLevel.h"
 #include "game/world/VelmorMission.h"
 #include "game/world/VelmorMissionLevel.h"
+#include "game/world/items/VelmorInventoryEntity.h"
 #include "gui/VelmorHUD.h"
 
 namespace turns = velmor::turnservices;
@@ -177,6 +180,12 @@ int VelmorGame::SetInventoryActionMode(int force, int dontSave) {
   SetBusy(1);
   VelmorHUD::SetToActor(actor);
   turns::Shown.Hud = 0;
+  // Without a theme from an open-inventory order, the screen shows the ground under the soldier.
+  if (!VelmorInventoryManager::GetTheme() && actor->PathNode) {
+    VelmorInventoryManager::SetTheme(
+        VelmorInventoryTheme::CreateActorPathNode(actor, actor->PathNode));
+  }
+  VelmorInventoryManager::PopulateInventoryToInterface();
   turns::Shown.Inventory = 1;
   actor->SetActionMode(ACTIONMODE_INVENTORY);
   return 0;
@@ -279,6 +288,7 @@ int VelmorGame::CompletelyCancelBusy(int checkWin) {
   if (LocalPlayerIsCurrent() == 1) turns::Shown.Hud = 1;
   std::shared_ptr<VelmorActor> actor = SelectedActor();
   VelmorHUD::SetToActor(actor);
+  VelmorInventoryEntity::PlaceGroundEntities();
   if (GameCamera) GameCamera->SetGameMode();
   if (actor && actor->IsStunned() == 1) {
     actor->DisableSelectionOutline(1);
@@ -414,6 +424,7 @@ int VelmorGame::EndTurn() {
 int VelmorGame::CheckIfGameWon() {
   const int won = CurrentMission ? CurrentMission->CheckVictoryConditions() : 0;
   if (won == 1) {
+    VelmorSavedInventories::Save();
     turns::Shown.MainGame = 0;
     Pause();
     turns::Shown.MissionComplete = 1;
@@ -432,6 +443,7 @@ int VelmorGame::CheckIfGameWonOrLost() {
     turns::Shown.HiddenMovement = 0;
   }
   if (won == 1) {
+    VelmorSavedInventories::Save();
     turns::Shown.MainGame = 0;
     Pause();
     turns::Shown.MissionComplete = 1;

@@ -7,6 +7,7 @@
 #include "foundation/core/ClassStateRegistry.h"
 #include "game/actors/VelmorActorObjectLibrary.h"
 #include "game/shell/content/VelmorAvailableMod.h"
+#include "game/world/VelmorEntityObjectLibrary.h"
 #include "game/world/VelmorParticleSystemObjectLibrary.h"
 #include "game/world/VelmorPrefab.h"
 #include "game/world/VelmorPrefabObjectLibrary.h"
@@ -33,6 +34,12 @@ std::shared_ptr<VelmorLibrary> MakeModActorLibrary(const std::string& file) {
   return library;
 }
 
+std::shared_ptr<VelmorLibrary> MakeModEntityLibrary(const std::string& file) {
+  auto library = std::make_shared<VelmorModEntityObjectLibrary>(file);
+  library->LoadLibrary(file);
+  return library;
+}
+
 std::shared_ptr<VelmorLibrary> MakeModParticleSystemLibrary(const std::string& file) {
   auto library = std::make_shared<VelmorModParticleSystemObjectLibrary>(file);
   library->LoadLibrary(file);
@@ -41,6 +48,7 @@ std::shared_ptr<VelmorLibrary> MakeModParticleSystemLibrary(const std::string& f
 
 void SetFactories(std::array<Kind, VelmorLibraryKinds::kCount>& kinds) {
   kinds[static_cast<std::size_t>(VelmorLibraryKind::Brush)].modFactory = &MakeModBrushLibrary;
+  kinds[static_cast<std::size_t>(VelmorLibraryKind::Entity)].modFactory = &MakeModEntityLibrary;
   kinds[static_cast<std::size_t>(VelmorLibraryKind::Actor)].modFactory = &MakeModActorLibrary;
   kinds[static_cast<std::size_t>(VelmorLibraryKind::ParticleSystem)].modFactory =
       &MakeModParticleSystemLibrary;
@@ -69,6 +77,8 @@ Kind& Of(VelmorLibraryKind kind) {
 VelmorLibrary* VelmorLibraryKinds::Main(VelmorLibraryKind kind) {
   if (kind == VelmorLibraryKind::Brush && !Of(kind).replaced)
     return &VelmorBrushObjectLibrary::Main();
+  if (kind == VelmorLibraryKind::Entity && !Of(kind).replaced)
+    return &VelmorEntityObjectLibrary::Main();
   if (kind == VelmorLibraryKind::Actor && !Of(kind).replaced)
     return &VelmorActorObjectLibrary::Main();
   if (kind == VelmorLibraryKind::ParticleSystem && !Of(kind).replaced)
@@ -79,6 +89,8 @@ VelmorLibrary* VelmorLibraryKinds::Main(VelmorLibraryKind kind) {
 VelmorLibrary* VelmorLibraryKinds::User(VelmorLibraryKind kind) {
   if (kind == VelmorLibraryKind::Brush && !Of(kind).replaced)
     return &VelmorBrushObjectLibrary::User();
+  if (kind == VelmorLibraryKind::Entity && !Of(kind).replaced)
+    return &VelmorEntityObjectLibrary::User();
   if (kind == VelmorLibraryKind::Actor && !Of(kind).replaced)
     return &VelmorActorObjectLibrary::User();
   if (kind == VelmorLibraryKind::ParticleSystem && !Of(kind).replaced)

@@ -7,6 +7,7 @@
 #include "game/shell/content/VelmorLibraryIndex.h"
 #include "game/shell/services/VelmorMouseLagFixer.h"
 #include "game/world/VelmorOcclusionManager.h"
+#include "game/world/VelmorEntityObjectLibrary.h"
 #include "game/world/VelmorParticleSystemObjectLibrary.h"
 #include "game/world/VelmorPrefabObjectLibrary.h"
 #include "game/world/indicators/VelmorIndicator3D.h"
@@ -36,12 +37,16 @@ int MouseLagFixerInit() {
 int MouseLagFixerShutdown() {
   return VelmorMouseLagFixer::Shutdown();
 }
-// In the game's order: particle systems; prefabs only for the editor (areas, entities and
-// invisible actors have no library of their own yet); soldiers last, which placed soldiers
-// refresh their values from.
+// In the game's order: particle systems; areas and prefabs only for the editor; entities and
+// invisible actors; soldiers last, which placed soldiers refresh their values from.
 int LoadObjectLibraries(int devMode) {
   VelmorParticleSystemObjectLibrary::Main().LoadLibrary();
-  if (devMode) VelmorPrefabObjectLibrary::Main().LoadLibrary();
+  if (devMode) {
+    VelmorAreaObjectLibrary::Main().LoadLibrary();
+    VelmorPrefabObjectLibrary::Main().LoadLibrary();
+  }
+  VelmorEntityObjectLibrary::Main().LoadLibrary();
+  VelmorInvisibleActorObjectLibrary::Main().LoadLibrary();
   VelmorActorObjectLibrary::Main().LoadLibrary();
   return 0;
 }

@@ -17,6 +17,7 @@
 #include "game/tactics/grid/VelmorTacticalPathNodeData.h"
 #include "game/world/VelmorArea.h"
 #include "game/world/VelmorLevel.h"
+#include "game/world/items/VelmorInventoryEntity.h"
 
 namespace {
 
@@ -96,9 +97,15 @@ void SaveNode(XmlElementText& e, const VelmorPathNode& node) {
       .SetFloat("Cost", node.Cost);
   XmlElementText& inventory = e.Add("GroundInventory");
   if (node.GroundInventory) {
-    for (const auto& row : node.GroundInventory->Inventory) {
-      for (const auto& item : row) {
-        if (item) inventory.Add("Item").Set("Name", item->getName());
+    // Each item with its cell, so that the tile's grid can be rebuilt as it was.
+    for (int x = 0; x < VelmorInventory::Columns; ++x) {
+      for (int y = 0; y < VelmorInventory::Rows; ++y) {
+        if (const auto item = node.GroundInventory->GetEntity(x, y)) {
+          inventory.Add("Item")
+              .Set("Name", item->getName())
+              .Set("IX", std::to_string(x))
+              .Set("IY", std::to_string(y));
+        }
       }
     }
   }

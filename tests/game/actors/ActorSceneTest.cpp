@@ -309,7 +309,8 @@ TEST_F(ActorSceneTest, TheDemoLevelsSoldiersLoadAndSeeEachOtherUntilAWallStandsB
   EXPECT_EQ(red->StatsConfirmed, 1);
   EXPECT_TRUE(blue->SelectionMPController && red->SelectionMPController);
   EXPECT_TRUE(blue->PortraitTexture && blue->IDCard);
-  EXPECT_EQ(Playing(blue->BaseActor), "Stand_Idle");
+  // The demo soldier goes armed with his rifle, and idles holding it.
+  EXPECT_EQ(Playing(blue->BaseActor), "Rifle_Stand_Idle");
   red->WeaponStance = VelmorActor::WEAPONSTANCE_WEAPON2;
   red->Stance = VelmorActor::STANCE_DUCKED;
   red->BeginIdleAnimation(1);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/actors/VelmorActor.h"
+#include "game/actors/VelmorInventory.h"
 #include "game/script/VelmorVirtualMachine.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/shell/app/VelmorTurnServices.h"
@@ -19,6 +20,7 @@
 #include "game/world/VelmorBaseObject.h"
 #include "game/world/VelmorLevel.h"
 #include "game/world/VelmorMission.h"
+#include "game/world/VelmorWeapon.h"
 #include "tests/support/GameTestSupport.h"
 
 namespace velmor::test {
@@ -274,6 +276,51 @@ TEST_F(TurnFlowTest, EndingATurnWithAllOpponentsDeadWinsAndKeepsTheTurnWithTheSq
   VelmorGame::EndTurn();
   EXPECT_EQ(turns::Shown.MissionComplete, 1);
   EXPECT_EQ(VelmorGame::CurrentPlayer->Team, 1);
+}
+
+TEST_F(TurnFlowTest, AWonMissionsSquadCarriesItsItemsIntoTheNextMission) {
+  // The next missions' levels have a soldier of the same name; one mission keeps inventories,
+  // the other does not.
+  const std::string level =
+      "<VelmorLevel Name=\"Next\"><LevelItem><VelmorActor><Object ActorName=\"Soldier\" "
+      "Team=\"1\" Enabled=\"True\"/></VelmorActor></LevelItem></VelmorLevel>";
+  WriteFile(base_.File("Levels/Next/Level.xml"), level);
+  WriteFile(base_.File("Missions/Keep.xml"),
+            "<VelmorMission Name=\"Keep\" LevelFile=\"Levels/Next/Level.xml\" "
+            "WinConditions=\"ALLDEAD\"/>");
+  WriteFile(base_.File("Missions/Drop.xml"),
+            "<VelmorMission Name=\"Drop\" LevelFile=\"Levels/Next/Level.xml\" "
+            "RetainInventory=\"False\"/>");
+  VelmorGame& game = StartWithMission("ALLDEAD");
+  ASSERT_TRUE(StepUntil(game, [] { return VelmorGame::IsWaiting() == 0; }));
+  auto soldier = AddActor("Soldier", 1);
+  auto knife = std::make_shared<VelmorWeapon>();
+  knife->setName("Knife");
+  VelmorGame::CurrentLevel->AddObject(knife);
+  knife->TakeFromEntity(soldier, 2, 3, 1);
+  ASSERT_EQ(VelmorGame::CheckIfGameWon(), 1);
+  EXPECT_FALSE(soldier->Inventory);
+
+  VelmorGame::LoadMission("Missions/Keep.xml");
+  game.Render();
+  game.Update();
+  ASSERT_EQ(VelmorGame::CurrentMission->Name, "Keep");
+  auto next = VelmorGame::CurrentLevel->GetActor("Soldier");
+  ASSERT_TRUE(next && next->Inventory);
+  EXPECT_EQ(next->Inventory->GetEntity(2, 3), knife);
+  EXPECT_EQ(knife->LocationInventoryActor.lock(), next);
+  EXPECT_EQ(VelmorGame::CurrentLevel->GetWeapon("Knife"), knife);
+
+  // Won again and carried into a mission that keeps nothing: the knife is gone.
+  ASSERT_EQ(VelmorGame::CheckIfGameWon(), 1);
+  VelmorGame::LoadMission("Missions/Drop.xml");
+  game.Render();
+  game.Update();
+  ASSERT_EQ(VelmorGame::CurrentMission->Name, "Drop");
+  auto fresh = VelmorGame::CurrentLevel->GetActor("Soldier");
+  ASSERT_TRUE(fresh && fresh->Inventory);
+  EXPECT_FALSE(fresh->Inventory->GetEntity(2, 3));
+  EXPECT_FALSE(VelmorGame::CurrentLevel->GetWeapon("Knife"));
 }
 
 TEST_F(TurnFlowTest, NoFitSoldierOfTheSquadLosesTheMission) {

@@ -11,11 +11,16 @@
 #include "engine/files/VelmorArchive.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "game/actors/VelmorActor.h"
+#include "game/actors/VelmorInventory.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/tactics/grid/VelmorPathNode.h"
 #include "game/tactics/grid/VelmorPathSystem.h"
+#include "game/world/VelmorArmor.h"
 #include "game/world/VelmorEntity.h"
+#include "game/world/VelmorEntityObjectLibrary.h"
 #include "game/world/VelmorLevel.h"
+#include "game/world/VelmorWeapon.h"
+#include "game/world/items/VelmorAmmunition.h"
 #include "tests/game/world/level/LevelTestSupport.h"
 #include "tests/support/Archives.h"
 #include "tests/support/Files.h"
@@ -28,7 +33,8 @@ namespace {
 constexpr const char* kLevel = "Levels/Demo/Level.xml";
 constexpr const char* kScript = "Levels/Demo/Demo.lua";
 constexpr const char* kObjects =
-    "Barrel Crate Crate1 DirLight1 DirLight2 Door Floor Lamp Raider Soldier Wall";
+    "Barrel BodyArmour Crate Crate1 CrateClip DirLight1 DirLight2 Door Floor Grenade Knife Lamp "
+    "Medkit Pistol PistolClip Raider Rifle RifleClip Soldier Wall";
 
 // The game run from the demo's data folder: its working and base folder, with an empty archive set.
 class DemoLevelTest : public LoggedFolderTest {
@@ -117,6 +123,43 @@ TEST_F(DemoLevelTest, InstantiatingPutsTheSoldiersOnTheirTiles) {
   level->Instantiate(1);
   EXPECT_EQ(level->PathSystem, grid);
   EXPECT_EQ(Errors().find("Two actors"), std::string::npos);
+}
+
+TEST_F(DemoLevelTest, TheSquadsCarryTheirItemsAndACrateHoldsAmmunition) {
+  // As the game starts: the entity library the placed items refresh their values from.
+  VelmorEntityObjectLibrary::Main().LoadLibrary();
+  level = VelmorLevel::ImportFromFile(kLevel, kScript);
+  ASSERT_TRUE(level);
+  VelmorGame::CurrentLevel = level;
+  level->PreloadResources(0);
+  level->Instantiate(1);
+  auto soldier = level->GetActor("Soldier");
+  auto raider = level->GetActor("Raider");
+  ASSERT_TRUE(soldier && raider);
+  ASSERT_TRUE(soldier->Weapon);
+  EXPECT_EQ(soldier->Weapon->getName(), "Rifle");
+  EXPECT_EQ(soldier->WeaponStance, VelmorActor::WEAPONSTANCE_WEAPON2);
+  ASSERT_TRUE(soldier->Armor);
+  EXPECT_EQ(soldier->Armor->getName(), "BodyArmour");
+  EXPECT_EQ(
+      soldier->GetArmorValue(VelmorActor::HITDIRECTION_FRONT, VelmorWeapon::DAMAGETYPE_PROJECTILE),
+      30);
+  const char* const carried[] = {"Medkit", "RifleClip", "Grenade"};
+  for (int x = 0; x < 3; ++x) EXPECT_EQ(soldier->Inventory->GetEntityName(x, 0), carried[x]);
+  EXPECT_EQ(soldier->Inventory->GetEntityName(0, 1), "Knife");
+  EXPECT_EQ(soldier->HasAmmunitionForCurrentWeapon(), 1);
+  ASSERT_TRUE(raider->Weapon);
+  EXPECT_EQ(raider->Weapon->getName(), "Pistol");
+  EXPECT_EQ(raider->Inventory->GetEntityName(0, 0), "PistolClip");
+  auto crate = level->GetEntity("Crate1");
+  ASSERT_TRUE(crate->Inventory);
+  auto clip = std::dynamic_pointer_cast<VelmorAmmunition>(crate->Inventory->GetEntity(0, 0));
+  ASSERT_TRUE(clip);
+  EXPECT_EQ(clip->Class, "Rifle");
+  EXPECT_EQ(clip->Location, VelmorInventoryEntity::LOCATION_ENTITYSLOT);
+  // The weapons' values come from the entity library's entries.
+  EXPECT_EQ(soldier->Weapon->AimedAPCost, 24);
+  EXPECT_EQ(Errors().find("CheckWeaponAgainstLibrary: *FAILED*"), std::string::npos) << Errors();
 }
 
 TEST_F(DemoLevelTest, TwoActorsOnOneTileAreReportedFromEachSide) {

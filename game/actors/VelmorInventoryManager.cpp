@@ -1,0 +1,165 @@
+#include "game/actors/VelmorInventoryManager.h"
+
+#include "foundation/core/ClassStateRegistry.h"
+#include "game/actors/VelmorActor.h"
+#include "game/actors/VelmorInventory.h"
+#include "game/tactics/grid/VelmorPathNode.h"
+#include "game/world/VelmorArmor.h"
+#include "game/world/VelmorEntity.h"
+#include "game/world/VelmorWeapon.h"
+
+namespace {
+
+struct State {
+  std::shared_ptr<VelmorInventoryTheme> theme;
+  VelmorInventoryManager::Screen screen;
+};
+
+State& TheState() {
+  static State state;
+  return state;
+}
+
+velmor::ClassStateReset g_reset("VelmorInventoryManager", velmor::StateLayer::Game,
+                                [] { TheState() = State{}; });
+
+// A side's grid: the soldier's or the container's inventory, or the tile's ground inventory.
+std::shared_ptr<VelmorInventory> SideInventory(int type, const std::shared_ptr<VelmorActor>& actor,
+                                               const std::shared_ptr<VelmorPathNode>& node,
+                                               const std::shared_ptr<VelmorEntity>& entity) {
+  switch (type) {
+    case VelmorInventory::TYPE_ACTOR:
+      return actor ? actor->Inventory : nullptr;
+    case VelmorInventory::TYPE_ENTITY:
+      return entity ? entity->Inventory : nullptr;
+    case VelmorInventory::TYPE_PATHNODE:
+      return node ? node->GroundInventory : nullptr;
+    default:
+      return nullptr;
+  }
+}
+
+std::string SideLabel(int type, const std::shared_ptr<VelmorActor>& actor,
+                      const std::shared_ptr<VelmorEntity>& entity) {
+  if (type == VelmorInventory::TYPE_ACTOR && actor) return actor->GetDisplayName();
+  if (type == VelmorInventory::TYPE_ENTITY && entity) return entity->GetDisplayName();
+  if (type == VelmorInventory::TYPE_PATHNODE) return "Ground";
+  return "";
+}
+
+int SlotKind(int type) {
+  if (type == VelmorInventory::TYPE_ENTITY) return VelmorInventoryManager::SLOTTYPE_ENTITY;
+  if (type == VelmorInventory::TYPE_PATHNODE) return VelmorInventoryManager::SLOTTYPE_GROUND;
+  return VelmorInventoryManager::SLOTTYPE_PLAYER;
+}
+
+void Fill(VelmorInventoryManager::Grid& slots, const VelmorInventory& grid, int type) {
+  for (int x = 0; x < VelmorInventory::Columns; ++x) {
+    for (int y = 0; y < VelmorInventory::Rows; ++y) {
+      slots[x][y].Item = grid.GetEntity(x, y);
+      slots[x][y].SlotType = SlotKind(type);
+    }
+  }
+}
+
+void ReadBack(VelmorInventoryManager::Grid& slots, VelmorInventory& grid) {
+  for (int x = 0; x < VelmorInventory::Columns; ++x) {
+    for (int y = 0; y < VelmorInventory::Rows; ++y) {
+      grid.SetEntity(x, y, slots[x][y].Item);
+      slots[x][y].Item.reset();
+    }
+  }
+}
+
+}  // namespace
+
+// ---- Theme ----
+
+std::shared_ptr<VelmorInventoryTheme> VelmorInventoryTheme::CreateActorPathNode(
+    const std::shared_ptr<VelmorActor>& actor, const std::shared_ptr<VelmorPathNode>& node) {
+  auto theme = std::make_shared<VelmorInventoryTheme>();
+  theme->Type1 = VelmorInventory::TYPE_ACTOR;
+  theme->Type2 = VelmorInventory::TYPE_PATHNODE;
+  theme->Actor1 = actor;
+  theme->PathNode2 = node;
+  return theme;
+}
+
+std::shared_ptr<VelmorInventoryTheme> VelmorInventoryTheme::CreateActorEntity(
+    const std::shared_ptr<VelmorActor>& actor, const std::shared_ptr<VelmorEntity>& entity) {
+  auto theme = std::make_shared<VelmorInventoryTheme>();
+  theme->Type1 = VelmorInventory::TYPE_ACTOR;
+  theme->Type2 = VelmorInventory::TYPE_ENTITY;
+  theme->Actor1 = actor;
+  theme->Entity2 = entity;
+  return theme;
+}
+
+std::shared_ptr<VelmorInventoryTheme> VelmorInventoryTheme::CreateActorActor(
+    const std::shared_ptr<VelmorActor>& actor, const std::shared_ptr<VelmorActor>& other) {
+  auto theme = std::make_shared<VelmorInventoryTheme>();
+  theme->Type1 = theme->Type2 = VelmorInventory::TYPE_ACTOR;
+  theme->Actor1 = actor;
+  theme->Actor2 = other;
+  return theme;
+}
+
+int VelmorInventoryTheme::Clear() {
+  Actor1.reset();
+  Actor2.reset();
+  PathNode1.reset();
+  PathNode2.reset();
+  Entity1.reset();
+  Entity2.reset();
+  return 0;
+}
+
+// ---- Manager ----
+
+int VelmorInventoryManager::SetTheme(const std::shared_ptr<VelmorInventoryTheme>& theme) {
+  TheState().theme = theme;
+  return 0;
+}
+
+std::shared_ptr<VelmorInventoryTheme> VelmorInventoryManager::GetTheme() {
+  return TheState().theme;
+}
+
+VelmorInventoryManager::Screen& VelmorInventoryManager::GetScreen() {
+  return TheState().screen;
+}
+
+int VelmorInventoryManager::PopulateInventoryToInterface() {
+  const auto& t = TheState().theme;
+  if (!t) return 0;
+  Screen& s = TheState().screen;
+  s.PlayerNameLabel = SideLabel(t->Type1, t->Actor1, t->Entity1);
+  if (auto grid = SideInventory(t->Type1, t->Actor1, t->PathNode1, t->Entity1))
+    Fill(s.InventorySlots, *grid, t->Type1);
+  s.GroundLabel = SideLabel(t->Type2, t->Actor2, t->Entity2);
+  if (auto grid = SideInventory(t->Type2, t->Actor2, t->PathNode2, t->Entity2))
+    Fill(s.GroundSlots, *grid, t->Type2);
+  if (t->Type1 == VelmorInventory::TYPE_ACTOR && t->Actor1) {
+    s.WeaponSlot1.Item = t->Actor1->Weapon;
+    s.ArmorSlot1.Item = t->Actor1->Armor;
+  }
+  return 0;
+}
+
+int VelmorInventoryManager::PopulateInventoryFromInterface() {
+  const auto& t = TheState().theme;
+  if (!t) return 0;
+  Screen& s = TheState().screen;
+  if (auto grid = SideInventory(t->Type1, t->Actor1, t->PathNode1, t->Entity1))
+    ReadBack(s.InventorySlots, *grid);
+  if (auto grid = SideInventory(t->Type2, t->Actor2, t->PathNode2, t->Entity2))
+    ReadBack(s.GroundSlots, *grid);
+  if (t->Type1 == VelmorInventory::TYPE_ACTOR && t->Actor1) {
+    // Set directly: what the screen shows is already where it belongs.
+    t->Actor1->Weapon = std::dynamic_pointer_cast<VelmorWeapon>(s.WeaponSlot1.Item);
+    t->Actor1->Armor = std::dynamic_pointer_cast<VelmorArmor>(s.ArmorSlot1.Item);
+    s.WeaponSlot1.Item.reset();
+    s.ArmorSlot1.Item.reset();
+  }
+  return 0;
+}

@@ -1,0 +1,156 @@
+#!/usr/bin/env python3
+"""Writes the demo's carried items into data/:
+
+- Meshes/Items/*.x: DirectX text meshes (made with tools/make_props.py's mesh builder) of a rifle,
+  a pistol, a knife, a grenade, a medkit, a rifle clip, a pistol clip and a body armour, each lying
+  on its pivot.
+- Entities/EntityLibrary.xml: the entity library with one entry per item (category \\Items\\...),
+  painted with a brush of the brush library; weapons carry their costs, damage, range bands and
+  ammunition, clips their class and rounds, the armour its armour values.
+
+`ITEMS` and `item_attributes` are shared with tools/make_demo_level.py, which gives the demo
+squads these items and puts a clip into a crate. Run from the repository root:
+    python3 tools/make_items.py data
+"""
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from make_props import Mesh  # noqa: E402
+
+FOLDER = "Meshes/Items/"
+
+
+def f(v):
+    return "%#.9g" % v
+
+
+def long_box(name, length, width, height, colour):
+    mesh = Mesh()
+    mesh.box((-width / 2, 0.0, -length / 2), (width / 2, height, length / 2))
+    return mesh.text(name, colour)
+
+
+def pistol():
+    mesh = Mesh()
+    mesh.box((-0.02, 0.08, -0.1), (0.02, 0.13, 0.1))  # slide
+    mesh.box((-0.02, 0.0, -0.09), (0.02, 0.08, -0.04))  # grip
+    return mesh.text("Pistol", (0.2, 0.2, 0.22))
+
+
+def rifle():
+    mesh = Mesh()
+    mesh.box((-0.03, 0.05, -0.45), (0.03, 0.12, 0.45))  # body and barrel
+    mesh.box((-0.025, 0.0, -0.1), (0.025, 0.05, -0.02))  # magazine
+    return mesh.text("Rifle", (0.25, 0.22, 0.18))
+
+
+def grenade():
+    mesh = Mesh()
+    mesh.cylinder(0.04, 0.1, 8)
+    return mesh.text("Grenade", (0.25, 0.35, 0.2))
+
+
+# name -> (mesh maker, brush name, library category, entity type, own attributes)
+ITEMS = {
+    "Rifle": (rifle, "MetalCrate", "\\Items\\Weapons\\", "Weapon", [
+        ("Description", "Standard issue assault rifle."), ("CatalogueCategory", "\\Items\\Weapons\\"),
+        ("CatalogueName", "Rifle"), ("WeaponType", "Firearm"), ("FirearmType", "Rifle"),
+        ("AimedAPCost", "24"), ("SnapAPCost", "14"), ("AutoAPCost", "20"), ("MeleeAPCost", "0"),
+        ("MinimumDamage", "18"), ("MaximumDamage", "30"), ("DamageType", "Projectile"),
+        ("NearAccuracy", f(0.9)), ("MiddleAccuracy", f(0.7)), ("FarAccuracy", f(0.45)),
+        ("Range", f(30.0)), ("UsesAmmo", "True"), ("CurrentAmmo", "30"), ("MaximumAmmo", "30"),
+        ("ReloadAPCost", "10"), ("AmmoClass", "Rifle"), ("AutoFire", "True"),
+        ("NoiseRadius", f(12.0)), ("NoiseVolume", f(1.0)), ("MountOffsetZ", f(0.1)),
+        ("MuzzleOffsetZ", f(0.45))]),
+    "Pistol": (pistol, "MetalCrate", "\\Items\\Weapons\\", "Weapon", [
+        ("Description", "A sidearm."), ("CatalogueCategory", "\\Items\\Weapons\\"),
+        ("CatalogueName", "Pistol"), ("WeaponType", "Firearm"), ("FirearmType", "Handgun"),
+        ("AimedAPCost", "16"), ("SnapAPCost", "8"), ("AutoAPCost", "0"), ("MinimumDamage", "10"),
+        ("MaximumDamage", "18"), ("DamageType", "Projectile"), ("NearAccuracy", f(0.85)),
+        ("MiddleAccuracy", f(0.6)), ("FarAccuracy", f(0.3)), ("Range", f(18.0)),
+        ("UsesAmmo", "True"), ("CurrentAmmo", "12"), ("MaximumAmmo", "12"),
+        ("ReloadAPCost", "6"), ("AmmoClass", "Pistol"), ("AutoFire", "False"),
+        ("NoiseRadius", f(8.0)), ("NoiseVolume", f(0.8)), ("MuzzleOffsetZ", f(0.1))]),
+    "Knife": (lambda: long_box("Knife", 0.3, 0.03, 0.02, (0.6, 0.6, 0.62)), "MetalCrate",
+              "\\Items\\Weapons\\", "Weapon", [
+        ("Description", "A combat knife."), ("CatalogueCategory", "\\Items\\Weapons\\"),
+        ("CatalogueName", "Knife"), ("WeaponType", "Melee"), ("FirearmType", "None"),
+        ("MeleeAPCost", "8"), ("MinimumDamage", "8"), ("MaximumDamage", "16"),
+        ("DamageType", "Edged"), ("UsesAmmo", "False")]),
+    "Grenade": (grenade, "MetalCrate", "\\Items\\Weapons\\", "Weapon", [
+        ("Description", "A fragmentation grenade."), ("CatalogueCategory", "\\Items\\Weapons\\"),
+        ("CatalogueName", "Grenade"), ("WeaponType", "Projectile"), ("FirearmType", "None"),
+        ("AimedAPCost", "18"), ("SnapAPCost", "12"), ("MinimumDamage", "20"),
+        ("MaximumDamage", "40"), ("DamageType", "Explosive"), ("Range", f(15.0)),
+        ("UsesAmmo", "False"), ("ExplodeWhenFrozen", "1"), ("ExplosionType", "NORMAL"),
+        ("ExplosionRadius", f(3.0)), ("ExplosionDuration", f(0.5)),
+        ("ExplosionStrength", f(30.0))]),
+    "Medkit": (lambda: long_box("Medkit", 0.2, 0.25, 0.1, (0.85, 0.85, 0.85)), "Wall",
+               "\\Items\\Equipment\\", "Inventory", [
+        ("Description", "Field dressing and painkillers.")]),
+    "RifleClip": (lambda: long_box("RifleClip", 0.12, 0.04, 0.18, (0.2, 0.2, 0.2)), "MetalCrate",
+                  "\\Items\\Ammunition\\", "Ammo", [
+        ("Description", "Thirty rifle rounds."), ("Class", "Rifle"), ("Capacity", "30")]),
+    "PistolClip": (lambda: long_box("PistolClip", 0.08, 0.03, 0.12, (0.2, 0.2, 0.2)),
+                   "MetalCrate", "\\Items\\Ammunition\\", "Ammo", [
+        ("Description", "Twelve pistol rounds."), ("Class", "Pistol"), ("Capacity", "12")]),
+    "BodyArmour": (lambda: long_box("BodyArmour", 0.3, 0.5, 0.6, (0.3, 0.35, 0.25)), "Wood",
+                   "\\Items\\Armour\\", "Armor", [
+        ("Description", "Plates front and back."), ("CatalogueCategory", "\\Items\\Armour\\"),
+        ("CatalogueName", "BodyArmour"), ("FrontArmor_Projectile", "20"),
+        ("FrontArmor_Edged", "15"), ("FrontArmor_Blunt", "10"), ("FrontArmor_Energy", "5"),
+        ("FrontArmor_Explosive", "10"), ("FrontArmor_Incendiary", "5"),
+        ("RearArmor_Projectile", "10"), ("RearArmor_Edged", "8"), ("RearArmor_Blunt", "5"),
+        ("RearArmor_Energy", "2"), ("RearArmor_Explosive", "5"), ("RearArmor_Incendiary", "2"),
+        ("HasPersonalShield", "False")]),
+}
+
+
+def item_attributes(name):
+    """The item's entity attributes (its mesh, light physics body, brush and own values) and its
+    children, for the library and for a level that places it."""
+    _, brush, _, kind, own = ITEMS[name]
+    pairs = [("EntityName", name), ("DisplayName", name), ("EntityType", kind),
+             ("Enabled", "True"), ("BaseMeshFilenameAndPath", FOLDER + name + ".x"),
+             ("BaseScale", f(1.0)), ("ShadowScale", f(1.0)), ("PhysicsScale", f(1.0)),
+             ("Mass", f(1.0)), ("PhysicsMaterial", "Metal")] + own
+    children = ['<ControlMechanism BodyType="NONE" ContinuousCollision="False"/>',
+                '<BrushProperties AllOneBaseBrush="True" AllOneBaseFallbackBrush="True">'
+                '<Brush0 BrushName="%s" BrushCategory="\\Surfaces\\" FallbackBrushName="%sFB" '
+                'FallbackBrushCategory="\\Surfaces\\"/></BrushProperties>' % (brush, brush)]
+    return pairs, children
+
+
+def attrs(pairs):
+    return " ".join('%s="%s"' % (k, v.replace("&", "&amp;").replace('"', "&quot;"))
+                    for k, v in pairs)
+
+
+def library_xml():
+    lines = ['<?xml version="1.0"?>', "<EntityLibrary>"]
+    for name, (_, _, category, _, _) in ITEMS.items():
+        pairs, children = item_attributes(name)
+        lines.append('  <VelmorEntity %s>' % attrs([("LibraryCategory", category),
+                                                    ("LibraryName", name)] + pairs))
+        lines += ["    " + child for child in children]
+        lines.append("  </VelmorEntity>")
+    lines.append("</EntityLibrary>")
+    return "\n".join(lines) + "\n"
+
+
+def write(path, text):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="ascii", newline="\n") as out:
+        out.write(text)
+
+
+def main():
+    data = sys.argv[1] if len(sys.argv) > 1 else "data"
+    for name, (make, _, _, _, _) in ITEMS.items():
+        write(os.path.join(data, FOLDER, name + ".x"), make())
+    write(os.path.join(data, "Entities", "EntityLibrary.xml"), library_xml())
+
+
+if __name__ == "__main__":
+    main()

@@ -167,8 +167,7 @@ int CTVScreen2DImmediate::Draw_Recorded(int list) {
   Log("Draw_Recorded", list);
   if (const auto* calls = gfx::Screen2D::Instance().Recorded(list)) {
     std::vector<gfx::DrawCall> copy = *calls;
-    for (gfx::DrawCall& c : copy)
-      gfx::DrawLog::Instance().Record(std::move(c.call), std::move(c.args));
+    for (const gfx::DrawCall& c : copy) gfx::DrawLog::Instance().Record(c.call, c.args);
   }
   return 0;
 }

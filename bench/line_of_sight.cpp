@@ -139,6 +139,8 @@ struct World {
         auto actor = std::make_shared<VelmorActor>();
         actor->Name = "Soldier" + std::to_string(team) + "_" + std::to_string(i);
         actor->Team = team;
+        // Soldiers in play are enabled; a disabled one is left out of every sight test.
+        actor->Enabled = 1;
         const int x = team == 1 ? 38 + (i % 3) * 2 : 64 - (i % 3) * 2;
         const int z = 34 + i * 4;
         actor->PathNode = grid->GetNode(x, z);

@@ -93,9 +93,6 @@ int VelmorPathSystem::BuildTileMesh(const std::vector<std::size_t>* tiles) {
   // Raw records of eight floats (position, normal, texture coordinates), handed over at once.
   std::vector<float>& raw = o.raw;
   raw.clear();
-  auto put = [&raw](float x, float y, float z, float u, float v) {
-    raw.insert(raw.end(), {x, y, z, 0.0f, -1.0f, 0.0f, u, v});
-  };
   auto addTile = [&](int mapX, int mapZ) {
     const std::size_t i = Index(mapX, mapZ);
     const int value = display[i];
@@ -114,12 +111,14 @@ int VelmorPathSystem::BuildTileMesh(const std::vector<std::size_t>* tiles) {
     const float h2 = FloorMapY2.Data()[i] + 0.0005f;
     const float h3 = FloorMapY3.Data()[i] + 0.0005f;
     const float h4 = FloorMapY4.Data()[i] + 0.0005f;
-    put(x - 0.5f, h1, z - 0.5f, ua, vb);
-    put(x - 0.5f, h2, z + 0.5f, ua, va);
-    put(x + 0.5f, h3, z + 0.5f, ub, va);
-    put(x + 0.5f, h3, z + 0.5f, ub, va);
-    put(x + 0.5f, h4, z - 0.5f, ub, vb);
-    put(x - 0.5f, h1, z - 0.5f, ua, vb);
+    // The tile's six records, appended at once.
+    const float tile[6][8] = {{x - 0.5f, h1, z - 0.5f, 0.0f, -1.0f, 0.0f, ua, vb},
+                              {x - 0.5f, h2, z + 0.5f, 0.0f, -1.0f, 0.0f, ua, va},
+                              {x + 0.5f, h3, z + 0.5f, 0.0f, -1.0f, 0.0f, ub, va},
+                              {x + 0.5f, h3, z + 0.5f, 0.0f, -1.0f, 0.0f, ub, va},
+                              {x + 0.5f, h4, z - 0.5f, 0.0f, -1.0f, 0.0f, ub, vb},
+                              {x - 0.5f, h1, z - 0.5f, 0.0f, -1.0f, 0.0f, ua, vb}};
+    raw.insert(raw.end(), &tile[0][0], &tile[0][0] + 6 * 8);
   };
   constexpr std::size_t kTileFloats = 6 * 8;
   if (tiles) {

@@ -44,7 +44,13 @@ std::atomic<std::uint64_t> g_allocations{0};
 
 }  // namespace
 
-// Counted so that the benchmark can tell how many allocations a frame makes.
+// Counted so that the benchmark can tell how many allocations a frame makes. Not under
+// AddressSanitizer, which keeps its own allocator and tells a pair of ours from a pair of its own
+// (the count is then not taken; the figures of such a build mean nothing anyway).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kCountingAllocations = false;
+#else
+constexpr bool kCountingAllocations = true;
 void* operator new(std::size_t size) {
   g_allocations.fetch_add(1, std::memory_order_relaxed);
   if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
@@ -56,6 +62,7 @@ void operator delete(void* p) noexcept {
 void operator delete(void* p, std::size_t /*size*/) noexcept {
   std::free(p);
 }
+#endif
 
 namespace {
 
@@ -120,8 +127,11 @@ void StepAndFrame(benchmark::State& state) {
   const std::uint64_t before = g_allocations.load(std::memory_order_relaxed);
   constexpr int kCountedFrames = 10;
   for (int frame = 0; frame < kCountedFrames; ++frame) bench.StepAndFrame();
-  state.counters["allocs/frame"] =
-      static_cast<double>(g_allocations.load(std::memory_order_relaxed) - before) / kCountedFrames;
+  if (kCountingAllocations) {
+    state.counters["allocs/frame"] =
+        static_cast<double>(g_allocations.load(std::memory_order_relaxed) - before) /
+        kCountedFrames;
+  }
   if (count > 0) {
     std::vector<platform::gfx::Mat4> worlds(static_cast<std::size_t>(count));
     state.counters["vs bare"] =

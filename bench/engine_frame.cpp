@@ -51,6 +51,10 @@ std::atomic<std::uint64_t> g_allocations{0};
 constexpr bool kCountingAllocations = false;
 #else
 constexpr bool kCountingAllocations = true;
+// The compiler sees a new-expression's memory reach free() once these are inlined into a caller;
+// it is malloc's memory, as operator new below hands out.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
   g_allocations.fetch_add(1, std::memory_order_relaxed);
   if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
@@ -62,6 +66,7 @@ void operator delete(void* p) noexcept {
 void operator delete(void* p, std::size_t /*size*/) noexcept {
   std::free(p);
 }
+#pragma GCC diagnostic pop
 #endif
 
 namespace {

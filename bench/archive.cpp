@@ -1,7 +1,13 @@
 // Reading every entry of a ~50 MB archive of XML-like files through the archive layer, against
 // minizip reading the same archive directly (one handle, entries in directory order, one reused
 // buffer: the least work a reader can do). The layer adds the request-path lookup, the entry
-// lookup and a fresh buffer per entry; the goal is within 1.2x of the raw read.
+// lookup and a fresh buffer per entry; the goal is within 1.2x of the raw read. "vs raw" on the
+// layer's rows is that ratio, the best of a few passes of each, timed in this thread's processor
+// time one right after the other in the same run.
+//
+// What is realistic about the inputs: the entries are level files as the game stores them (XML of
+// entity records with numbers to nine digits, which compress as the real ones do), requested by
+// the paths the game asks for, through the archive the engine attaches at start.
 
 #include <benchmark/benchmark.h>
 #include <minizip/unzip.h>
@@ -13,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "engine/files/VelmorArchive.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "foundation/zipengine/ZipEngine.h"
@@ -84,6 +91,45 @@ BenchArchive& Archive() {
   return archive;
 }
 
+// minizip read directly: one handle, entries in directory order, one reused buffer.
+struct RawReader {
+  unzFile uf;
+  std::vector<char> buffer;
+  explicit RawReader(const BenchArchive& a) : uf(unzOpen64(a.pak.c_str())) {}
+  RawReader(const RawReader&) = delete;
+  RawReader& operator=(const RawReader&) = delete;
+  ~RawReader() { unzClose(uf); }
+  // Bytes read (short of the content's size when a read failed).
+  std::size_t Pass() {
+    std::size_t bytes = 0;
+    for (int rc = unzGoToFirstFile(uf); rc == UNZ_OK; rc = unzGoToNextFile(uf)) {
+      unz_file_info64 info;
+      unzGetCurrentFileInfo64(uf, &info, nullptr, 0, nullptr, 0, nullptr, 0);
+      buffer.resize(info.uncompressed_size);
+      unzOpenCurrentFile(uf);
+      std::size_t got = 0;
+      for (int n; got < buffer.size() &&
+                  (n = unzReadCurrentFile(uf, buffer.data() + got,
+                                          static_cast<unsigned>(buffer.size() - got))) > 0;) {
+        got += static_cast<std::size_t>(n);
+      }
+      if (unzCloseCurrentFile(uf) != UNZ_OK || got != buffer.size()) return bytes;
+      bytes += got;
+      benchmark::DoNotOptimize(buffer.data());
+    }
+    return bytes;
+  }
+};
+
+// The layer's time over the raw read's, for one pass of every entry each.
+template <class Pass>
+double VersusRaw(BenchArchive& a, Pass&& layerPass) {
+  RawReader raw(a);
+  const double layer = velmor::bench::BestSeconds(layerPass, 3);
+  const double plain = velmor::bench::BestSeconds([&] { return raw.Pass(); }, 3);
+  return layer / plain;
+}
+
 void BM_ArchiveLayer_OpenStream(benchmark::State& state) {
   BenchArchive& a = Archive();
   for (auto _ : state) {
@@ -104,6 +150,14 @@ void BM_ArchiveLayer_OpenStream(benchmark::State& state) {
   state.counters["files"] = kFiles;
   state.counters["archive_MB"] = static_cast<double>(std::filesystem::file_size(a.pak)) / 1e6;
   state.counters["content_MB"] = static_cast<double>(a.totalBytes) / 1e6;
+  state.counters["vs raw"] = VersusRaw(a, [&a] {
+    std::size_t bytes = 0;
+    for (const std::string& request : a.requests) {
+      if (auto stream = a.engine->Archive->OpenStream(request))
+        bytes += static_cast<std::size_t>(stream->Size());
+    }
+    return bytes;
+  });
 }
 
 void BM_FileAccess_ReadStream(benchmark::State& state) {
@@ -116,35 +170,24 @@ void BM_FileAccess_ReadStream(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                           static_cast<std::int64_t>(a.totalBytes));
+  state.counters["vs raw"] = VersusRaw(a, [&a] {
+    std::size_t served = 0;
+    for (const std::string& request : a.requests) {
+      served += VelmorGraphicsEngine::ReadStream(request) ? 1 : 0;
+    }
+    return served;
+  });
 }
 
 void BM_RawMinizip(benchmark::State& state) {
   BenchArchive& a = Archive();
-  unzFile uf = unzOpen64(a.pak.c_str());
-  std::vector<char> buffer;
+  RawReader raw(a);
   for (auto _ : state) {
-    std::size_t bytes = 0;
-    for (int rc = unzGoToFirstFile(uf); rc == UNZ_OK; rc = unzGoToNextFile(uf)) {
-      unz_file_info64 info;
-      unzGetCurrentFileInfo64(uf, &info, nullptr, 0, nullptr, 0, nullptr, 0);
-      buffer.resize(info.uncompressed_size);
-      unzOpenCurrentFile(uf);
-      std::size_t got = 0;
-      for (int n; got < buffer.size() &&
-                  (n = unzReadCurrentFile(uf, buffer.data() + got,
-                                          static_cast<unsigned>(buffer.size() - got))) > 0;) {
-        got += static_cast<std::size_t>(n);
-      }
-      if (unzCloseCurrentFile(uf) != UNZ_OK || got != buffer.size()) {
-        state.SkipWithError("raw read failed");
-        break;
-      }
-      bytes += got;
-      benchmark::DoNotOptimize(buffer.data());
+    if (raw.Pass() != a.totalBytes) {
+      state.SkipWithError("raw read failed");
+      break;
     }
-    benchmark::DoNotOptimize(bytes);
   }
-  unzClose(uf);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                           static_cast<std::int64_t>(a.totalBytes));
 }

@@ -4,15 +4,21 @@
 // "ns/entity" is the cost per entity of the whole step and frame, the game's own moves of its
 // entities included; "walks ns/entity" is the engine's part alone (the two capture walks and the
 // tween walk, each timed on its own). The bare baseline does the same copies, lerps and slerps on
-// plain contiguous arrays of the same size ("vs bare": the engine's whole time over the
-// baseline's). Goals: capture and tween of 10,000 entities all moving and turning under 0.5 ms;
-// per entity at 100,000 no more than 1.3 x the cost at 1,000.
+// plain contiguous arrays of the same size, and like the engine it tweens only the entities that
+// moved or turned in the last step, passing over the still ones ("vs bare": the engine's whole
+// time over the baseline's). Goals: capture and tween of 10,000 entities all moving and turning
+// under 0.5 ms; per entity at 100,000 no more than 1.3 x the cost at 1,000.
+//
+// What is realistic about the inputs: the entities are the engine's own meshes, moved and turned
+// through the same calls the game's walks and turns make, a small turn per step as a soldier's
+// facing changes; the tenth-moving case is a level in play, where most props stand still.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -58,6 +64,8 @@ struct World {
 struct Bare {
   std::vector<gfx::Vec3> pos, from, to, result;
   std::vector<gfx::Quat> rot, rotFrom, rotTo, rotResult;
+  // 1 for the entities whose two captured poses differ: the only ones a tween has work for.
+  std::vector<std::uint8_t> moving;
   explicit Bare(int n)
       : pos(static_cast<std::size_t>(n)),
         from(pos),
@@ -66,7 +74,8 @@ struct Bare {
         rot(static_cast<std::size_t>(n), gfx::Quat{0, 0, 1, 0}),
         rotFrom(rot),
         rotTo(rot),
-        rotResult(rot) {}
+        rotResult(rot),
+        moving(static_cast<std::size_t>(n), 0) {}
   void Step(float t, int stride, bool turn) {
     const std::size_t n = pos.size();
     for (std::size_t i = 0; i < n; ++i) from[i] = to[i], rotFrom[i] = rotTo[i];
@@ -75,10 +84,14 @@ struct Bare {
       pos[i] = {t, 0, t};
       if (turn) rot[i] = q;
     }
-    for (std::size_t i = 0; i < n; ++i) to[i] = pos[i], rotTo[i] = rot[i];
+    for (std::size_t i = 0; i < n; ++i) {
+      to[i] = pos[i], rotTo[i] = rot[i];
+      moving[i] = from[i] != to[i] || rotFrom[i] != rotTo[i] ? 1 : 0;
+    }
   }
   void Tween(float f) {
     for (std::size_t i = 0; i < pos.size(); ++i) {
+      if (moving[i] == 0) continue;
       result[i] = from[i] + (to[i] - from[i]) * f;
       const gfx::Quat &a = rotFrom[i], &b = rotTo[i];
       rotResult[i] = (a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w)

@@ -4,11 +4,19 @@
 // a settings file that is not there yet, so each of its 83 reads inserts a key and saves.
 // Beside them, bare baselines in the same run: a hash map lookup of the same keys, and plain
 // std::ofstream writes of the same texts the saves write. Counter x_bare is the ratio to them.
+// Lookups are timed in this thread's processor time; everything that saves is timed by the wall
+// clock (Google Benchmark's real time and the ratio's rounds alike), since a save waits on the file
+// system, which processor time does not see.
+//
+// What is realistic about the inputs: the settings file's size is that of a game's settings with
+// every screen's keys, and the first start asks exactly the reads the game's own settings make
+// (FirstStartReads), in its order, on a folder where the file does not exist yet.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -76,6 +84,19 @@ double BestNs(int rounds, Body body) {
     body();
     const double took = ThreadNanoseconds() - start;
     best = std::min(best, took);
+  }
+  return best;
+}
+
+// The same by the wall clock, for rounds that write files.
+template <class Body>
+double BestWallNs(int rounds, Body body) {
+  double best = 1e300;
+  for (int round = 0; round < rounds; ++round) {
+    const auto start = std::chrono::steady_clock::now();
+    body();
+    const std::chrono::duration<double, std::nano> took = std::chrono::steady_clock::now() - start;
+    best = std::min(best, took.count());
   }
   return best;
 }
@@ -229,23 +250,23 @@ void BM_FirstStart(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.counters["saves"] = static_cast<double>(FirstStartReads().size());
-  const double ours = BestNs(10, [&] {
+  const double ours = BestWallNs(10, [&] {
     folder.Reset();
     FirstStart();
   });
-  const double bare = BestNs(10, [&] {
+  const double bare = BestWallNs(10, [&] {
     folder.Reset();
     folder.BareWrites();
   });
   state.counters["x_bare"] = ours / bare;
 }
-BENCHMARK(BM_FirstStart)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FirstStart)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_FirstStartBareWrites(benchmark::State& state) {
   FirstStartFolder folder;
   for (auto _ : state) folder.BareWrites();
 }
-BENCHMARK(BM_FirstStartBareWrites)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FirstStartBareWrites)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // Each miss adds its key, so the file grows from 1,000 keys by one per iteration; the iterations
 // are fixed so that it stays near 1,000 (pausing the timer to reload the file costs more than the
@@ -259,7 +280,7 @@ void BM_ReadMissInsertsAndSaves(benchmark::State& state) {
     benchmark::DoNotOptimize(INIFileManager::ReadInt("Bench", "Section7", key, 5));
   }
 }
-BENCHMARK(BM_ReadMissInsertsAndSaves)->Iterations(200);
+BENCHMARK(BM_ReadMissInsertsAndSaves)->Iterations(200)->UseRealTime();
 
 void BM_WriteIntThenSaveFile(benchmark::State& state) {
   BenchFolder folder;
@@ -270,7 +291,7 @@ void BM_WriteIntThenSaveFile(benchmark::State& state) {
     INIFileManager::SaveFile("Bench");
   }
 }
-BENCHMARK(BM_WriteIntThenSaveFile);
+BENCHMARK(BM_WriteIntThenSaveFile)->UseRealTime();
 
 void BM_WriteIntOnly(benchmark::State& state) {
   BenchFolder folder;

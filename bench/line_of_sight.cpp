@@ -4,11 +4,17 @@
 // pair in reach). Goals: a full recomputation for the 24 soldiers under 5 ms; planning a 20-tile
 // walk of one soldier among them (every step predicted, none cut) under 15 ms.
 //
-// The rays go the game's own way (VelmorGame::GraphicsEngine's physics, CTVPhysics::
-// AdvancedCollision). Beside each run the same rays, recorded once, are cast through that ray
+// The rays go the game's own way (VelmorGame::GraphicsEngine's physics, CTVPhysics::RayBlocked,
+// the any-hit query). Beside each run the same rays, recorded once, are cast through that ray
 // query alone: "rays/s" is the rate inside the run, "bare rays/s" the rate of the query alone, and
 // "ray share" the bare time of those rays over the run's time (1 would mean the run is nothing but
-// its rays), all measured in this thread's processor time in the same program.
+// its rays); "closest rays/s" casts them through the closest-hit query (AdvancedCollision) instead,
+// and "any-hit vs closest" is the any-hit time over the closest-hit time. All are measured in this
+// thread's processor time in the same program.
+//
+// What is realistic about the inputs: the level's size, its crates and walls and the two facing
+// teams are those of a mission in play; the rays are the ones the game itself casts (eye to the
+// nine points of each body box), so most meet a crate, a wall or the ground on the way.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -142,6 +148,8 @@ struct World {
         auto actor = std::make_shared<VelmorActor>();
         actor->Name = "Soldier" + std::to_string(team) + "_" + std::to_string(i);
         actor->Team = team;
+        // Soldiers in play are enabled; a disabled one is left out of every sight test.
+        actor->Enabled = 1;
         const int x = team == 1 ? 38 + (i % 3) * 2 : 64 - (i % 3) * 2;
         const int z = 34 + i * 4;
         actor->PathNode = grid->GetNode(x, z);
@@ -186,7 +194,15 @@ struct World {
     for (const auto& soldier : soldiers) soldier->LOSEventMap.clear();
   }
 
+  // The recorded rays through the query the game casts them with (the any-hit one).
   int BareRays(const std::vector<Manager::Ray>& rays) const {
+    int hits = 0;
+    for (const auto& [from, to] : rays)
+      hits += VelmorGame::GraphicsEngine->TVPhysics->RayBlocked(from, to);
+    return hits;
+  }
+  // The same rays asking for the closest hit, as sight asked before it needed only a yes or no.
+  int ClosestRays(const std::vector<Manager::Ray>& rays) const {
     cTV_COLLISIONRESULT result;
     int hits = 0;
     for (const auto& [from, to] : rays) {
@@ -234,6 +250,10 @@ void Report(benchmark::State& state, const World& world, F&& run) {
   state.counters["rays/s"] = n / runSeconds;
   state.counters["bare rays/s"] = n / bareSeconds;
   state.counters["ray share"] = bareSeconds / runSeconds;
+  const double closestSeconds =
+      BestSeconds([&] { benchmark::DoNotOptimize(world.ClosestRays(rays)); });
+  state.counters["closest rays/s"] = n / closestSeconds;
+  state.counters["any-hit vs closest"] = bareSeconds / closestSeconds;
 }
 
 void BM_FullRecompute24(benchmark::State& state) {

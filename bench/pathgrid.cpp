@@ -1,28 +1,41 @@
-// The tile grid's searches and displays, on open fields and mazes:
+// The tile grid's searches and displays, as the game makes them:
 //
 // - ReachableArea: the reachable-area search of a walking soldier from the grid's centre with 20,
-//   50 and 100 action points on 64, 128 and 256 tiles a side, beside BareDijkstra, a plain
-//   Dijkstra over the same weights, costs and corner rule with the same budget that records a cost
-//   and a parent per tile, on the same inputs in the same run. Goal: within 1.5x of the bare
-//   search ("vs_bare" on the search's rows), and under 2 ms at 128 x 128 with 50 points.
+//   50 and 100 action points on 64, 128 and 256 tiles a side, with the graphics engine up, so
+//   that each search rebuilds the tile overlay as it does in play. Beside it BareDijkstra, a plain
+//   Dijkstra over the same weights, costs, corner rule and budget that records a cost and a parent
+//   per tile and, like the game's search, puts back only the tiles its last run reached. Goal:
+//   within 1.5x of the bare search ("vs_bare", both timed in this thread's processor time, one
+//   right after the other in the same run).
 // - SpecificPathAcrossMaze: a path from one corner of a 256 x 256 maze to the other.
-// - OverlayRebuild: the tile overlay mesh built anew from the display map in the stand-in (goal
-//   under 5 ms), for the reachable area of 100 points and for every tile of a 128 x 128 grid.
+// - OverlayRebuild: the tile overlay rebuilt from the display map (the reachable area of 100
+//   points, and every tile of a 128 x 128 grid), beside BareOverlay, the same vertices written
+//   into a reserved array. Goal: within 3x ("vs_bare").
 // - TacticalData: cover, visibility and exits of every tile of a 128 x 128 level with 400 crates,
 //   through the stand-in's physics world.
+//
+// What is realistic about the inputs: the fields are levels as the editor leaves them, open ground
+// of weight 2 with patches of rough ground (weights 3 and 4), wall runs of 3 to 12 tiles and single
+// blocked tiles (crates), drawn from a fixed seed; the mazes are one-tile corridors, the worst case
+// for a search's frontier. The movement costs are the demo's game definition (data/Game.XML). The
+// demo level's own grid is 14 x 14, too small to time, so the grids are made here at the sizes of
+// full levels.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <functional>
+#include <limits>
 #include <map>
 #include <memory>
-#include <queue>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "engine/files/DataFiles.h"
 #include "engine/render/entities/Velmor3DMesh.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
@@ -36,19 +49,21 @@
 #include "game/tactics/grid/VelmorPathSystem.h"
 #include "game/tactics/grid/VelmorTacticalPathNodeData.h"
 #include "platform/audio/AudioTesting.h"
+#include "platform/gfx/geometry/MeshGeometry.h"
 
 namespace {
 
-// An open field, or a maze of one-tile corridors (cells on odd tiles, walls between, carved by a
-// seeded depth-first walk so every run sees the same maze).
+// A field (walls, crates and rough ground on open ground), or a maze of one-tile corridors (cells
+// on odd tiles, walls between, carved by a seeded depth-first walk). Every run sees the same grid.
 std::shared_ptr<VelmorPathSystem> MakeGrid(int size, bool maze) {
   auto grid = VelmorPathSystem::Create(size, size, 1.5f);
   grid->GlobalOffSetX = grid->GlobalOffsetZ = 0.5f;
+  std::mt19937 random(12345);
   for (int x = 0; x < size; ++x) {
     for (int z = 0; z < size; ++z) grid->WeightMap(x, z) = maze ? -1 : 2;
   }
+  const int c = size / 2;
   if (maze) {
-    std::mt19937 random(12345);
     std::vector<std::pair<int, int>> stack{{1, 1}};
     grid->WeightMap(1, 1) = 2;
     const int dx[4] = {2, -2, 0, 0}, dz[4] = {0, 0, 2, -2};
@@ -70,6 +85,28 @@ std::shared_ptr<VelmorPathSystem> MakeGrid(int size, bool maze) {
       grid->WeightMap(cx + dx[k], cz + dz[k]) = 2;
       stack.emplace_back(cx + dx[k], cz + dz[k]);
     }
+  } else {
+    auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    // Rough ground in patches of up to 6 x 6.
+    for (int patch = 0; patch < size * size / 64; ++patch) {
+      const int px = pick(size), pz = pick(size), w = 1 + pick(6), d = 1 + pick(6);
+      const int weight = pick(3) == 0 ? 4 : 3;
+      for (int x = px; x < std::min(size, px + w); ++x) {
+        for (int z = pz; z < std::min(size, pz + d); ++z) grid->WeightMap(x, z) = weight;
+      }
+    }
+    // Wall runs along either axis and single crates.
+    for (int wall = 0; wall < size * size / 200; ++wall) {
+      const int px = pick(size), pz = pick(size), length = 3 + pick(10);
+      const bool alongX = pick(2) == 0;
+      for (int k = 0; k < length; ++k) {
+        const int x = alongX ? px + k : px, z = alongX ? pz : pz + k;
+        if (x < size && z < size) grid->WeightMap(x, z) = -1;
+      }
+    }
+    for (int crate = 0; crate < size * size / 40; ++crate)
+      grid->WeightMap(pick(size), pick(size)) = -1;
+    grid->WeightMap(c, c) = 2;
   }
   for (int x = 0; x < size; ++x) {
     for (int z = 0; z < size; ++z) {
@@ -95,25 +132,38 @@ std::shared_ptr<VelmorPathNode> CentreNode(const VelmorPathSystem& grid) {
   return const_cast<VelmorPathSystem&>(grid).FindNode(x, y, z, 1);
 }
 
-// The bare baseline: Dijkstra with a binary heap over the weight map.
+// The bare baseline: Dijkstra with a binary heap over the weight map. Like the game's search it
+// keeps its arrays between runs and puts back only the tiles its last run reached, so a small
+// search never pays for the whole grid.
 struct BareDijkstraSearch {
   std::vector<float> cost;
   std::vector<int> parent;
+  std::vector<int> reached;
+  std::vector<std::pair<float, int>> heap;
   void Run(const VelmorPathSystem& grid, int startX, int startZ, float budget, float straight,
            float diagonal) {
     const int w = grid.MapWidth, h = grid.MapHeight;
-    cost.assign(static_cast<std::size_t>(w) * h, std::numeric_limits<float>::infinity());
-    parent.assign(cost.size(), -1);
+    const std::size_t count = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+    if (cost.size() != count) {
+      cost.assign(count, std::numeric_limits<float>::infinity());
+      parent.assign(count, -1);
+    }
+    for (int i : reached) {
+      cost[static_cast<std::size_t>(i)] = std::numeric_limits<float>::infinity();
+      parent[static_cast<std::size_t>(i)] = -1;
+    }
+    reached.clear();
+    heap.clear();
     const std::int32_t* weight = grid.WeightMap.Data();
-    using Item = std::pair<float, int>;
-    std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
     const int start = startX * h + startZ;
     cost[static_cast<std::size_t>(start)] = 0;
-    open.emplace(0.0f, start);
+    reached.push_back(start);
+    heap.emplace_back(0.0f, start);
     constexpr int sx[8] = {-1, 1, 0, 0, -1, -1, 1, 1}, sz[8] = {0, 0, -1, 1, -1, 1, -1, 1};
-    while (!open.empty()) {
-      auto [c, i] = open.top();
-      open.pop();
+    while (!heap.empty()) {
+      std::pop_heap(heap.begin(), heap.end(), std::greater<>());
+      auto [c, i] = heap.back();
+      heap.pop_back();
       if (c > cost[static_cast<std::size_t>(i)]) continue;
       const int x = i / h, z = i % h;
       for (int k = 0; k < 8; ++k) {
@@ -123,110 +173,38 @@ struct BareDijkstraSearch {
         if (weight[n] < 0) continue;
         if (k >= 4 && (weight[nx * h + z] < 0 || weight[x * h + nz] < 0)) continue;
         const float nc = c + static_cast<float>(weight[n]) * (k >= 4 ? diagonal : straight);
-        if (nc > budget || nc >= cost[static_cast<std::size_t>(n)]) continue;
-        cost[static_cast<std::size_t>(n)] = nc;
+        auto& best = cost[static_cast<std::size_t>(n)];
+        if (nc > budget || nc >= best) continue;
+        if (std::isinf(best)) reached.push_back(n);
+        best = nc;
         parent[static_cast<std::size_t>(n)] = i;
-        open.emplace(nc, n);
+        heap.emplace_back(nc, n);
+        std::push_heap(heap.begin(), heap.end(), std::greater<>());
       }
     }
   }
 };
 
-struct Inputs {
-  std::shared_ptr<VelmorLevel> level;
-  std::shared_ptr<VelmorPathSystem> grid;
-  std::shared_ptr<VelmorActor> actor;
-  std::shared_ptr<VelmorPathNode> start;
-};
-
-Inputs& SearchInputs(int size, bool maze) {
-  static std::map<std::pair<int, bool>, Inputs> cache;
-  auto& in = cache[{size, maze}];
-  if (!in.grid) {
-    LoadCosts();
-    in.grid = MakeGrid(size, maze);
-    in.actor = std::make_shared<VelmorActor>();
-    in.actor->Team = 1;
-    in.start = CentreNode(*in.grid);
+// Seconds per call of `run` in this thread's processor time: the best of several batches, each
+// long enough (about 2 ms) that the clock's own cost does not count.
+template <class F>
+double SecondsPerRun(F&& run) {
+  int batch = 1;
+  for (;;) {
+    const double t0 = velmor::bench::ThreadSeconds();
+    for (int k = 0; k < batch; ++k) run();
+    if (velmor::bench::ThreadSeconds() - t0 > 0.002 || batch >= (1 << 20)) break;
+    batch *= 2;
   }
-  return in;
+  return velmor::bench::BestSeconds(
+             [&] {
+               for (int k = 0; k < batch; ++k) run();
+             },
+             7) /
+         batch;
 }
 
-// Seconds per run of the bare baseline on the same input, measured beside the search.
-double BareSeconds(const VelmorPathSystem& grid, const VelmorPathNode& start, float budget) {
-  BareDijkstraSearch bare;
-  const float straight = VelmorGame::MoveAPCostStraight[0],
-              diagonal = VelmorGame::MoveAPCostDiagonal[0];
-  const auto begin = std::chrono::steady_clock::now();
-  int runs = 0;
-  do {
-    bare.Run(grid, start.MapX, start.MapZ, budget, straight, diagonal);
-    ++runs;
-  } while (std::chrono::steady_clock::now() - begin < std::chrono::milliseconds(200));
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count() / runs;
-}
-
-void ReachableArea(benchmark::State& state) {
-  const int size = static_cast<int>(state.range(0));
-  const bool maze = state.range(1) != 0;
-  const int ap = static_cast<int>(state.range(2));
-  Inputs& in = SearchInputs(size, maze);
-  VelmorGame::CurrentLevel.reset();
-  for (auto _ : state) {
-    in.grid->CalculatePaths(0, in.start, *in.actor, ap, 10, 5, 0);
-  }
-  // The ratio compares both searches timed the same way, one right after the other.
-  const auto begin = std::chrono::steady_clock::now();
-  int runs = 0;
-  do {
-    in.grid->CalculatePaths(0, in.start, *in.actor, ap, 10, 5, 0);
-    ++runs;
-  } while (std::chrono::steady_clock::now() - begin < std::chrono::milliseconds(200));
-  const double searchSeconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count() / runs;
-  const double bareSeconds = BareSeconds(*in.grid, *in.start, static_cast<float>(ap));
-  state.counters["tiles"] = static_cast<double>(in.grid->ViableNodes.size() + 1);
-  state.counters["vs_bare"] = searchSeconds / bareSeconds;
-}
-
-void BareDijkstra(benchmark::State& state) {
-  const int size = static_cast<int>(state.range(0));
-  const bool maze = state.range(1) != 0;
-  const int ap = static_cast<int>(state.range(2));
-  Inputs& in = SearchInputs(size, maze);
-  BareDijkstraSearch bare;
-  for (auto _ : state) {
-    bare.Run(*in.grid, in.start->MapX, in.start->MapZ, static_cast<float>(ap),
-             VelmorGame::MoveAPCostStraight[0], VelmorGame::MoveAPCostDiagonal[0]);
-    benchmark::DoNotOptimize(bare.cost.data());
-  }
-}
-
-void SearchArgs(benchmark::internal::Benchmark* b) {
-  for (int size : {64, 128, 256}) {
-    for (int maze : {0, 1}) {
-      for (int ap : {20, 50, 100}) b->Args({size, maze, ap});
-    }
-  }
-  b->ArgNames({"size", "maze", "ap"})->Unit(benchmark::kMicrosecond);
-}
-BENCHMARK(ReachableArea)->Apply(SearchArgs);
-BENCHMARK(BareDijkstra)->Apply(SearchArgs);
-
-void SpecificPathAcrossMaze(benchmark::State& state) {
-  Inputs& in = SearchInputs(256, true);
-  VelmorGame::CurrentLevel.reset();
-  auto corner = in.grid->GetNode(1, 1);
-  std::shared_ptr<VelmorPath> path;
-  for (auto _ : state) {
-    path = in.grid->CalculateSpecificPath(*in.actor, corner, 253, 253, 0);
-    benchmark::DoNotOptimize(path.get());
-  }
-  state.counters["path_tiles"] = path ? path->ListSize() : 0;
-}
-BENCHMARK(SpecificPathAcrossMaze)->Unit(benchmark::kMillisecond);
-
-// A graphics engine on the stand-in's null renderer, for the overlay and the physics rays.
+// A graphics engine on the stand-in's null renderer with the tile overlay set up, as in play.
 struct BenchEngine {
   std::filesystem::path folder;
   VelmorGame game;
@@ -244,8 +222,15 @@ struct BenchEngine {
     engine = std::make_shared<VelmorGraphicsEngine>();
     engine->Initialize(dir, 800, 600, 1, 32, 0, 1, 0, 0, nullptr, nullptr);
     VelmorGame::GraphicsEngine = engine;
+    // The overlay's texture, from the demo's data as the game finds it.
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(VELMOR_DATA_DIR);
     VelmorPathSystem::Init();
+    std::filesystem::current_path(previous);
+    LoadCosts();
   }
+  BenchEngine(const BenchEngine&) = delete;
+  BenchEngine& operator=(const BenchEngine&) = delete;
   ~BenchEngine() {
     VelmorPathSystem::Shutdown();
     VelmorGame::GraphicsEngine.reset();
@@ -258,9 +243,124 @@ struct BenchEngine {
   }
 };
 
+struct Inputs {
+  std::shared_ptr<VelmorPathSystem> grid;
+  std::shared_ptr<VelmorActor> actor;
+  std::shared_ptr<VelmorPathNode> start;
+};
+
+Inputs& SearchInputs(int size, bool maze) {
+  static std::map<std::pair<int, bool>, Inputs> cache;
+  auto& in = cache[{size, maze}];
+  if (!in.grid) {
+    in.grid = MakeGrid(size, maze);
+    in.actor = std::make_shared<VelmorActor>();
+    in.actor->Team = 1;
+    in.start = CentreNode(*in.grid);
+  }
+  return in;
+}
+
+void ReachableArea(benchmark::State& state) {
+  const int size = static_cast<int>(state.range(0));
+  const bool maze = state.range(1) != 0;
+  const int ap = static_cast<int>(state.range(2));
+  BenchEngine bench;
+  Inputs& in = SearchInputs(size, maze);
+  VelmorGame::CurrentLevel.reset();
+  auto search = [&] { in.grid->CalculatePaths(1, in.start, *in.actor, ap, 10, 5, 0); };
+  for (auto _ : state) search();
+  BareDijkstraSearch bare;
+  auto bareRun = [&] {
+    bare.Run(*in.grid, in.start->MapX, in.start->MapZ, static_cast<float>(ap),
+             VelmorGame::MoveAPCostStraight[0], VelmorGame::MoveAPCostDiagonal[0]);
+  };
+  const double searchSeconds = SecondsPerRun(search);
+  const double bareSeconds = SecondsPerRun(bareRun);
+  state.counters["tiles"] = static_cast<double>(bare.reached.size());
+  state.counters["overlay_vertices"] = VelmorPathSystem::TileMesh()->GetVertexCount();
+  state.counters["bare_us"] = bareSeconds * 1e6;
+  state.counters["vs_bare"] = searchSeconds / bareSeconds;
+}
+
+void BareDijkstra(benchmark::State& state) {
+  const int size = static_cast<int>(state.range(0));
+  const bool maze = state.range(1) != 0;
+  const int ap = static_cast<int>(state.range(2));
+  LoadCosts();
+  Inputs& in = SearchInputs(size, maze);
+  BareDijkstraSearch bare;
+  for (auto _ : state) {
+    bare.Run(*in.grid, in.start->MapX, in.start->MapZ, static_cast<float>(ap),
+             VelmorGame::MoveAPCostStraight[0], VelmorGame::MoveAPCostDiagonal[0]);
+    benchmark::DoNotOptimize(bare.cost.data());
+  }
+  state.counters["tiles"] = static_cast<double>(bare.reached.size());
+}
+
+void SearchArgs(benchmark::internal::Benchmark* b) {
+  for (int size : {64, 128, 256}) {
+    for (int maze : {0, 1}) {
+      for (int ap : {20, 50, 100}) b->Args({size, maze, ap});
+    }
+  }
+  b->ArgNames({"size", "maze", "ap"})->Unit(benchmark::kMicrosecond);
+}
+BENCHMARK(ReachableArea)->Apply(SearchArgs);
+BENCHMARK(BareDijkstra)->Apply(SearchArgs);
+
+void SpecificPathAcrossMaze(benchmark::State& state) {
+  LoadCosts();
+  Inputs& in = SearchInputs(256, true);
+  VelmorGame::CurrentLevel.reset();
+  auto corner = in.grid->GetNode(1, 1);
+  std::shared_ptr<VelmorPath> path;
+  for (auto _ : state) {
+    path = in.grid->CalculateSpecificPath(*in.actor, corner, 253, 253, 0);
+    benchmark::DoNotOptimize(path.get());
+  }
+  state.counters["path_tiles"] = path ? path->ListSize() : 0;
+}
+BENCHMARK(SpecificPathAcrossMaze)->Unit(benchmark::kMillisecond);
+
+// The overlay's vertices written the plainest way: the same tiles in the same order into an array
+// with room for them, nothing else.
+struct BareOverlay {
+  std::vector<platform::gfx::MeshVertex> vertices;
+  std::size_t Run(const VelmorPathSystem& grid) {
+    vertices.clear();
+    const std::int32_t* display = grid.DisplayMap.Data();
+    const int h = grid.MapHeight;
+    for (int z = 0; z < grid.MapHeight; ++z) {
+      for (int x = 0; x < grid.MapWidth; ++x) {
+        const std::size_t i =
+            static_cast<std::size_t>(x) * static_cast<std::size_t>(h) + static_cast<std::size_t>(z);
+        const int value = display[i];
+        if (value == 0) continue;
+        const float u = value == 2 ? 0.5f : 0.0f, v = value == 3 ? 0.5f : 0.0f;
+        const float fx = static_cast<float>(x) + grid.GlobalOffSetX;
+        const float fz = static_cast<float>(z) + grid.GlobalOffsetZ;
+        const float y[4] = {grid.FloorMapY1.Data()[i], grid.FloorMapY2.Data()[i],
+                            grid.FloorMapY3.Data()[i], grid.FloorMapY4.Data()[i]};
+        const float corner[6][5] = {
+            {-0.5f, y[0], -0.5f, u, v + 0.5f},       {-0.5f, y[1], 0.5f, u, v},
+            {0.5f, y[2], 0.5f, u + 0.5f, v},         {0.5f, y[2], 0.5f, u + 0.5f, v},
+            {0.5f, y[3], -0.5f, u + 0.5f, v + 0.5f}, {-0.5f, y[0], -0.5f, u, v + 0.5f}};
+        for (const auto& c : corner) {
+          platform::gfx::MeshVertex vertex;
+          vertex.position = {fx + c[0], c[1] + 0.0005f, fz + c[2]};
+          vertex.normal = {0, -1, 0};
+          vertex.uv0 = {c[3], c[4]};
+          vertices.push_back(vertex);
+        }
+      }
+    }
+    return vertices.size();
+  }
+};
+
 void OverlayRebuild(benchmark::State& state) {
   BenchEngine bench;
-  LoadCosts();
   auto grid = MakeGrid(128, false);
   auto actor = std::make_shared<VelmorActor>();
   grid->CalculatePaths(1, CentreNode(*grid), *actor, 100, 10, 5, 0);
@@ -270,7 +370,13 @@ void OverlayRebuild(benchmark::State& state) {
     }
   }
   for (auto _ : state) grid->CreateTileMesh();
+  BareOverlay bare;
+  bare.vertices.reserve(128 * 128 * 6);
+  const double rebuild = SecondsPerRun([&] { grid->CreateTileMesh(); });
+  const double bareSeconds = SecondsPerRun([&] { benchmark::DoNotOptimize(bare.Run(*grid)); });
   state.counters["vertices"] = VelmorPathSystem::TileMesh()->GetVertexCount();
+  state.counters["bare_us"] = bareSeconds * 1e6;
+  state.counters["vs_bare"] = rebuild / bareSeconds;
   grid->Destroy();
 }
 BENCHMARK(OverlayRebuild)->Arg(0)->Arg(1)->ArgName("whole_grid")->Unit(benchmark::kMicrosecond);

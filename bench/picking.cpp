@@ -2,9 +2,14 @@
 // 256 x 256 grid of tiles, two triangles each) seen by a camera looking down on the level at an
 // angle, with 0, 1,000 or 10,000 props (small boxes) standing on it, picked at points all over an
 // 800 x 600 view through the scene's MousePickTo, as the game picks every frame.
-// The bare baseline is the overlay's own triangle tree answering the same segments directly (what
-// a pick cannot do with less); "vs bare" is the pick's time over the baseline's. Goal: under
-// 0.1 ms a pick with 10,000 props.
+// The bare baseline is one triangle tree over everything the pick can meet, the overlay and every
+// prop placed in the world, answering the same segments directly (what a pick cannot do with
+// less); "vs bare" is the pick's time over the baseline's, "prop hits" the share of picks that
+// end on a prop rather than the overlay. Goal: under 0.1 ms a pick with 10,000 props.
+//
+// What is realistic about the inputs: the overlay is a full level's tile grid, the props stand on
+// it at random like a level's crates and barrels, and the pick points cover the whole view the
+// way a player's mouse does, so most picks meet the overlay and some a prop.
 
 #include <benchmark/benchmark.h>
 
@@ -35,6 +40,8 @@ struct Overlay {
   std::vector<std::pair<int, int>> points;
   std::vector<std::pair<platform::gfx::Vec3, platform::gfx::Vec3>> segments;
   int triangles = 0;
+  // The bare baseline's tree: the overlay's triangles and the props' in world space.
+  platform::gfx::TriangleBvh everything;
 
   Overlay() {
     int engine = platform::gfx::CreateEngine();
@@ -68,6 +75,19 @@ struct Overlay {
       p->SetPosition(pos(rng), 0.45f, pos(rng));
       props.push_back(p);
     }
+    std::vector<platform::gfx::Vec3> a, b, c;
+    auto add = [&](const platform::gfx::MeshObject& m) {
+      const platform::gfx::Mat4 world = m.World();
+      for (const platform::gfx::MeshTriangle& t : m.geometry->triangles) {
+        a.push_back(platform::gfx::TransformCoord(m.geometry->vertices[t.v[0]].position, world));
+        b.push_back(platform::gfx::TransformCoord(m.geometry->vertices[t.v[1]].position, world));
+        c.push_back(platform::gfx::TransformCoord(m.geometry->vertices[t.v[2]].position, world));
+      }
+    };
+    add(*platform::gfx::MeshTable().Find(overlay->GetMeshIndex()));
+    for (const auto& p : props) add(*platform::gfx::MeshTable().Find(p->GetMeshIndex()));
+    everything = platform::gfx::TriangleBvh();
+    everything.Build(a, b, c, std::vector<int>(a.size(), 0));
   }
 
   // The ratio's passes take the first kRatioPoints points only: picks among 10,000 props used to
@@ -83,13 +103,11 @@ struct Overlay {
   }
 
   int BarePass() const {
-    const platform::gfx::MeshObject* m = platform::gfx::MeshTable().Find(overlay->GetMeshIndex());
-    const platform::gfx::TriangleBvh& bvh = m->geometry->Bvh();
     int hits = 0;
     for (std::size_t i = 0; i < kRatioPoints; ++i) {
       const auto& s = segments[i];
       platform::gfx::RayHit hit;
-      hits += bvh.Intersect(s.first, s.second - s.first, 1.0f, hit);
+      hits += everything.Intersect(s.first, s.second - s.first, 1.0f, hit);
     }
     return hits;
   }
@@ -114,6 +132,14 @@ void BM_AccurateMousePick(benchmark::State& state) {
     hits += o.result->IsCollision();
   }
   state.counters["hit share"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
+  int propHits = 0;
+  const int overlayIndex = o.overlay->GetMeshIndex();
+  for (const auto& p : o.points) {
+    o.scene->MousePickTo(o.result, p.first, p.second, 1, 3);
+    const auto mesh = o.result->IsCollision() ? o.result->GetCollisionMesh() : nullptr;
+    propHits += mesh && mesh->GetMeshIndex() != overlayIndex ? 1 : 0;
+  }
+  state.counters["prop hits"] = static_cast<double>(propHits) / kPoints;
   state.counters["triangles"] = o.triangles;
   state.counters["props"] = static_cast<double>(state.range(0));
   state.counters["vs bare"] =

@@ -34,6 +34,13 @@ cTV_COLLISIONRESULT Ray(const cTV_3DVECTOR& a, const cTV_3DVECTOR& b) {
   return result;
 }
 
+// Whether anything physical lies between the two points: all a line of sight between soldiers
+// asks, so the ray stops at the first body it finds.
+bool Blocked(const cTV_3DVECTOR& a, const cTV_3DVECTOR& b) {
+  const VelmorGraphicsEngine* engine = VelmorGame::GraphicsEngine.get();
+  return engine && engine->TVPhysics && engine->TVPhysics->RayBlocked(a, b) == 1;
+}
+
 cTV_3DVECTOR Moved(const cTV_3DVECTOR& p, const VelmorActor& actor,
                    const VelmorProspectiveActorState* state) {
   if (!state) return p;
@@ -190,14 +197,14 @@ int VelmorActor::WouldHavePhysicsLineOfSightToActor(VelmorActor& other,
                                                     const VelmorProspectiveActorState* otherState) {
   const cTV_3DVECTOR a = Moved(Centre(*this), *this, ownState);
   const cTV_3DVECTOR b = Moved(Centre(other), other, otherState);
-  return Ray(a, b).bHasCollided ? 0 : 1;
+  return Blocked(a, b) ? 0 : 1;
 }
 
 int VelmorActor::HasPhysicsLineOfSightToActor(VelmorActor& other) {
   cTV_3DVECTOR a, b;
   GetThreeQuarterPoint(a.x, a.y, a.z);
   other.GetThreeQuarterPoint(b.x, b.y, b.z);
-  return Ray(a, b).bHasCollided ? 0 : 1;
+  return Blocked(a, b) ? 0 : 1;
 }
 
 int VelmorActor::WouldHavePhysicsLineOfSightToEntity(VelmorEntity& entity,

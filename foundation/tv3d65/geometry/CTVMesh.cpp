@@ -304,11 +304,8 @@ int CTVMesh::AddVertexEx(const void* vertices, int count) {
   auto* m = M(WrapperHandle);
   if (!m || !vertices || count <= 0) return -1;
   const float* f = static_cast<const float*>(vertices);
-  int first = -1;
-  for (int i = 0; i < count; ++i) {
-    int index = m->EditGeometry().AddVertex(FromRaw(f + i * kRawFloats));
-    if (i == 0) first = index;
-  }
+  const int first = m->EditGeometry().AddVertices(
+      static_cast<std::size_t>(count), [f](std::size_t i) { return FromRaw(f + i * kRawFloats); });
   m->Groups();
   return first;
 }
@@ -735,7 +732,19 @@ cTV_3DVECTOR CTVMesh::GetLocalPosition(const cTV_3DVECTOR& world) {
 }
 
 int CTVMesh::ResetMesh() {
-  ReplaceWith(WrapperHandle, gfx::MeshGeometry{});
+  gfx::MeshObject* m = M(WrapperHandle);
+  if (!m) return 0;
+  if (m->geometry.use_count() > 1) {
+    ReplaceWith(WrapperHandle, gfx::MeshGeometry{});
+    return 0;
+  }
+  // Emptied where it stands, so that a mesh rebuilt over and over (the tile overlay) keeps the
+  // room of its arrays instead of faulting in new pages on every build.
+  gfx::MeshGeometry& g = m->EditGeometry();
+  g.Clear();
+  g.SetPrimitiveType(gfx::PrimitiveType::kTriangleList);
+  m->groups.clear();
+  m->Groups();
   return 0;
 }
 

@@ -867,6 +867,11 @@ int CTVPhysics::AdvancedCollision(const cTV_3DVECTOR& start, const cTV_3DVECTOR&
   return 0;
 }
 
+int CTVPhysics::RayBlocked(const cTV_3DVECTOR& start, const cTV_3DVECTOR& end) {
+  auto* w = W(WrapperHandle);
+  return w && w->RayBlocked(ToGfx(start), ToGfx(end)) ? 1 : 0;
+}
+
 int CTVPhysics::EnableCPUOptimizations(int enable) {
   if (auto* p = gfx::PhysicsTable().Find(WrapperHandle)) p->cpuOptimizations = enable;
   return 0;

@@ -213,6 +213,9 @@ class CTVPhysics : public CTVBaseClass {
   // vCollisionImpact and vCollisionNormal. Answers 0, hit or miss.
   int AdvancedCollision(const cTV_3DVECTOR& start, const cTV_3DVECTOR& end,
                         cTV_COLLISIONRESULT& result);
+  // 1 when AdvancedCollision on the same segment would report a hit, found by the first body on
+  // it rather than the closest: for the callers that need only the yes or no (lines of sight).
+  int RayBlocked(const cTV_3DVECTOR& start, const cTV_3DVECTOR& end);
   int EnableCPUOptimizations(int enable);
   int ComputeAccurateInerta(int body);
   int DestroySimulation(int simulation);

@@ -150,7 +150,7 @@ int CTVScreen2DImmediate::Draw_CustomWithShader(const std::shared_ptr<CTVShader>
   std::vector<gfx::DrawArg> args{A(HandleOf(shader)), A(primitive), A(vertexCount), A(texture1),
                                  A(texture2),         A(texture3),  A(texture4)};
   AppendVertices(args, vertices, vertexCount);
-  gfx::DrawLog::Instance().Record("Draw_CustomWithShader", std::move(args));
+  gfx::DrawLog::Instance().Record("Draw_CustomWithShader", args);
   return 0;
 }
 int CTVScreen2DImmediate::Draw_Custom(int texture, int primitive,
@@ -159,7 +159,7 @@ int CTVScreen2DImmediate::Draw_Custom(int texture, int primitive,
   SCREEN_OR_RETURN(0);
   std::vector<gfx::DrawArg> args{A(texture), A(primitive), A(vertexCount)};
   AppendVertices(args, vertices, vertexCount);
-  gfx::DrawLog::Instance().Record("Draw_Custom", std::move(args));
+  gfx::DrawLog::Instance().Record("Draw_Custom", args);
   return 0;
 }
 int CTVScreen2DImmediate::Draw_Recorded(int list) {
@@ -167,8 +167,7 @@ int CTVScreen2DImmediate::Draw_Recorded(int list) {
   Log("Draw_Recorded", list);
   if (const auto* calls = gfx::Screen2D::Instance().Recorded(list)) {
     std::vector<gfx::DrawCall> copy = *calls;
-    for (gfx::DrawCall& c : copy)
-      gfx::DrawLog::Instance().Record(std::move(c.call), std::move(c.args));
+    for (const gfx::DrawCall& c : copy) gfx::DrawLog::Instance().Record(c.call, c.args);
   }
   return 0;
 }
@@ -346,6 +345,6 @@ int CTVScreen2DImmediate::Draw_Box3DEx(const cTV_3DVECTOR& min, const cTV_3DVECT
   for (int r = 0; r < 4; ++r)
     for (int c = 0; c < 4; ++c) args.push_back(A(matrix.m[r][c]));
   args.push_back(A(color));
-  gfx::DrawLog::Instance().Record("Draw_Box3DEx", std::move(args));
+  gfx::DrawLog::Instance().Record("Draw_Box3DEx", args);
   return 0;
 }

@@ -105,7 +105,7 @@ int CTVScreen2DText::TextureFont_DrawTextEx(const std::string& text, const cTV_3
     for (int c = 0; c < 4; ++c) args.push_back(A(matrix.m[r][c]));
   args.push_back(A(color));
   args.push_back(A(font));
-  gfx::DrawLog::Instance().Record("TextureFont_DrawTextEx", std::move(args));
+  gfx::DrawLog::Instance().Record("TextureFont_DrawTextEx", args);
   return 0;
 }
 

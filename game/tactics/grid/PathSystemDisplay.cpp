@@ -1,6 +1,7 @@
 // What the player sees of the grid: the tile overlay over every reachable tile (also the surface
 // floor clicks are picked on), the dotted path line to the selected tile and its move-cost label.
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -20,6 +21,9 @@ struct Overlay {
   std::shared_ptr<VelmorTexture> texture;
   std::shared_ptr<VelmorBrush> brush;
   int shown = 0;
+  // The overlay's raw vertices, kept between rebuilds (one per reachable-area search) so that
+  // each rebuild writes into room the last one made.
+  std::vector<float> raw;
 };
 
 Overlay& TileOverlay() {
@@ -53,7 +57,7 @@ int VelmorPathSystem::Init() {
 
 int VelmorPathSystem::Shutdown() {
   Overlay& o = TileOverlay();
-  if (o.mesh) o.mesh->Destroy(0, 0);
+  if (o.mesh) o.mesh->Destroy(1, 0);
   o = Overlay{};
   return 0;
 }
@@ -67,44 +71,77 @@ int VelmorPathSystem::TileMeshShown() {
 }
 
 int VelmorPathSystem::CreateTileMesh() {
+  return BuildTileMesh(nullptr);
+}
+
+int VelmorPathSystem::BuildTileMesh(const std::vector<std::size_t>* tiles) {
   VelmorGraphicsEngine* engine = Engine();
   if (!engine) return 0;
   Overlay& o = TileOverlay();
-  DestroyTileMesh();
-  o.mesh = engine->CreateMesh("TileMesh");
+  // The overlay stands for a fresh mesh: emptied in place (its engine mesh keeps its storage),
+  // shown and painted again below as a new one would be.
+  if (o.mesh && o.mesh->TVMeshHandle) {
+    o.mesh->TVMeshHandle->ResetMesh();
+    o.mesh->Enable();
+  } else {
+    DestroyTileMesh();
+    o.mesh = engine->CreateMesh("TileMesh");
+  }
   Velmor3DMesh& mesh = *o.mesh;
   mesh.AddGroup(o.texture);
   const std::int32_t* display = DisplayMap.Data();
   // Raw records of eight floats (position, normal, texture coordinates), handed over at once.
-  std::vector<float> raw;
-  auto put = [&raw](float x, float y, float z, float u, float v) {
-    raw.insert(raw.end(), {x, y, z, 0.0f, -1.0f, 0.0f, u, v});
+  std::vector<float>& raw = o.raw;
+  raw.clear();
+  auto addTile = [&](int mapX, int mapZ) {
+    const std::size_t i = Index(mapX, mapZ);
+    const int value = display[i];
+    if (value == DISPLAYMAP_UNREACHABLE) return;
+    float ua = 0.0f, ub = 0.5f, va = 0.0f, vb = 0.5f;
+    if (value == DISPLAYMAP_SNAP) {
+      ua = 0.5f;
+      ub = 1.0f;
+    } else if (value == DISPLAYMAP_AIMED) {
+      va = 0.5f;
+      vb = 1.0f;
+    }
+    const float x = static_cast<float>(mapX) + GlobalOffSetX;
+    const float z = static_cast<float>(mapZ) + GlobalOffsetZ;
+    const float h1 = FloorMapY1.Data()[i] + 0.0005f;
+    const float h2 = FloorMapY2.Data()[i] + 0.0005f;
+    const float h3 = FloorMapY3.Data()[i] + 0.0005f;
+    const float h4 = FloorMapY4.Data()[i] + 0.0005f;
+    // The tile's six records, appended at once.
+    const float tile[6][8] = {{x - 0.5f, h1, z - 0.5f, 0.0f, -1.0f, 0.0f, ua, vb},
+                              {x - 0.5f, h2, z + 0.5f, 0.0f, -1.0f, 0.0f, ua, va},
+                              {x + 0.5f, h3, z + 0.5f, 0.0f, -1.0f, 0.0f, ub, va},
+                              {x + 0.5f, h3, z + 0.5f, 0.0f, -1.0f, 0.0f, ub, va},
+                              {x + 0.5f, h4, z - 0.5f, 0.0f, -1.0f, 0.0f, ub, vb},
+                              {x - 0.5f, h1, z - 0.5f, 0.0f, -1.0f, 0.0f, ua, vb}};
+    raw.insert(raw.end(), &tile[0][0], &tile[0][0] + 6 * 8);
   };
-  for (int mapZ = 0; mapZ < MapHeight; ++mapZ) {
-    for (int mapX = 0; mapX < MapWidth; ++mapX) {
-      const std::size_t i = Index(mapX, mapZ);
-      const int value = display[i];
-      if (value == DISPLAYMAP_UNREACHABLE) continue;
-      float ua = 0.0f, ub = 0.5f, va = 0.0f, vb = 0.5f;
-      if (value == DISPLAYMAP_SNAP) {
-        ua = 0.5f;
-        ub = 1.0f;
-      } else if (value == DISPLAYMAP_AIMED) {
-        va = 0.5f;
-        vb = 1.0f;
-      }
-      const float x = static_cast<float>(mapX) + GlobalOffSetX;
-      const float z = static_cast<float>(mapZ) + GlobalOffsetZ;
-      const float h1 = FloorMapY1.Data()[i] + 0.0005f;
-      const float h2 = FloorMapY2.Data()[i] + 0.0005f;
-      const float h3 = FloorMapY3.Data()[i] + 0.0005f;
-      const float h4 = FloorMapY4.Data()[i] + 0.0005f;
-      put(x - 0.5f, h1, z - 0.5f, ua, vb);
-      put(x - 0.5f, h2, z + 0.5f, ua, va);
-      put(x + 0.5f, h3, z + 0.5f, ub, va);
-      put(x + 0.5f, h3, z + 0.5f, ub, va);
-      put(x + 0.5f, h4, z - 0.5f, ub, vb);
-      put(x - 0.5f, h1, z - 0.5f, ua, vb);
+  constexpr std::size_t kTileFloats = 6 * 8;
+  if (tiles) {
+    // Row by row (MapZ), then along the row (MapX), as the walk over the whole grid meets them.
+    const auto height = static_cast<std::size_t>(MapHeight);
+    const auto width = static_cast<std::size_t>(MapWidth);
+    overlayOrder_.clear();
+    for (std::size_t i : *tiles) overlayOrder_.push_back((i % height) * width + i / height);
+    std::sort(overlayOrder_.begin(), overlayOrder_.end());
+    overlayOrder_.erase(std::unique(overlayOrder_.begin(), overlayOrder_.end()),
+                        overlayOrder_.end());
+    raw.reserve(overlayOrder_.size() * kTileFloats);
+    for (std::size_t key : overlayOrder_) {
+      addTile(static_cast<int>(key % width), static_cast<int>(key / width));
+    }
+  } else {
+    std::size_t shown = 0;
+    for (std::size_t i = 0, n = DisplayMap.Count(); i < n; ++i) {
+      shown += display[i] != DISPLAYMAP_UNREACHABLE ? 1 : 0;
+    }
+    raw.reserve(shown * kTileFloats);
+    for (int mapZ = 0; mapZ < MapHeight; ++mapZ) {
+      for (int mapX = 0; mapX < MapWidth; ++mapX) addTile(mapX, mapZ);
     }
   }
   if (!raw.empty() && mesh.TVMeshHandle) {
@@ -190,14 +227,14 @@ int VelmorPathSystem::SelectTargetNode(const std::shared_ptr<VelmorPathNode>& no
 }
 
 int VelmorPathSystem::DestroyPathMesh() {
-  if (CurrentPathMesh) CurrentPathMesh->Destroy(0, 0);
+  if (CurrentPathMesh) CurrentPathMesh->Destroy(1, 0);
   CurrentPathMesh.reset();
   return 0;
 }
 
 int VelmorPathSystem::DestroyTileMesh() {
   Overlay& o = TileOverlay();
-  if (o.mesh) o.mesh->Destroy(0, 0);
+  if (o.mesh) o.mesh->Destroy(1, 0);
   o.mesh.reset();
   return 0;
 }

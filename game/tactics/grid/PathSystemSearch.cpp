@@ -277,7 +277,7 @@ int VelmorPathSystem::CalculatePaths(int show, const std::shared_ptr<VelmorPathN
   CheckViableNodesHaveNoActors();
   UnPlotEntities();
   UnplotActors();
-  CreateTileMesh();
+  BuildTileMesh(&touched_);
   if (show == 0) Disable();
   return 0;
 }

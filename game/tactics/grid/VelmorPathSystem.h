@@ -185,6 +185,10 @@ class VelmorPathSystem {
   // Makes the paths of every claimed tile (before the grid under them changes).
   void MakeAllPaths();
   void AddRibbonStep(Velmor3DMesh& mesh, const VelmorPathNode& g, const VelmorPathNode& h);
+  // The overlay from the display values of `tiles` (null: of every tile), in the order of the
+  // whole grid's walk. A reachable-area search passes the tiles it claimed, the only ones whose
+  // display value it can have set, so that a small search does not walk the whole grid.
+  int BuildTileMesh(const std::vector<std::size_t>* tiles);
 
   std::vector<std::shared_ptr<VelmorPathNode>> nodeMap_;
   // The paths a search finds. A search records for each tile it claims the tile it came from and
@@ -209,4 +213,6 @@ class VelmorPathSystem {
   // Tiles whose search state the last search set; everything when `allDirty_`.
   std::vector<std::size_t> touched_;
   bool allDirty_ = true;
+  // The claimed tiles in the overlay's order, kept between searches for its room.
+  std::vector<std::size_t> overlayOrder_;
 };

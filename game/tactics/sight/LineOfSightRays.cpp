@@ -105,9 +105,9 @@ int Manager::RayIsClear(const cTV_3DVECTOR& from, const cTV_3DVECTOR& to) {
   auto& state = velmor::sight::State();
   ++state.rays;
   if (state.recording) state.recording->emplace_back(from, to);
-  cTV_COLLISIONRESULT result;
-  engine->TVPhysics->AdvancedCollision(from, to, result);
-  return result.bHasCollided ? 0 : 1;
+  // Clear or not is all the answer holds: the first body found decides it, the closest is not
+  // needed.
+  return engine->TVPhysics->RayBlocked(from, to) == 1 ? 0 : 1;
 }
 
 long long Manager::RaysCast() {

@@ -72,13 +72,32 @@ class MeshGeometry {
   // Appends a vertex to the current group (creating group 0 when there is none) and closes a
   // triangle whenever the primitive type says the stream completes one. Returns its index.
   int AddVertex(const MeshVertex& v);
+  // The same for `count` vertices, vertexAt(i) giving the i-th, with room made once and one change
+  // notice for them all: a mesh built a vertex at a time would otherwise pay a growth step, a
+  // lock and a BVH reset per vertex. Returns the index of the first (-1 when count is 0).
+  template <class VertexAt>
+  int AddVertices(std::size_t count, VertexAt&& vertexAt) {
+    if (count == 0) return -1;
+    if (currentGroup_ < 0) BeginGroup("");
+    const std::size_t first = vertices.size();
+    vertices.reserve(first + count);
+    stream_.reserve(stream_.size() + count);
+    if (primitive_ == PrimitiveType::kTriangleList) triangles.reserve(triangles.size() + count / 3);
+    for (std::size_t i = 0; i < count; ++i) {
+      vertices.push_back(vertexAt(i));
+      stream_.push_back(static_cast<std::uint32_t>(vertices.size() - 1));
+      CloseStripTriangle();
+    }
+    Changed();
+    return static_cast<int>(first);
+  }
   // A triangle of three new vertices in the given group (flat normal when none is given).
   int AddTriangle(const Vec3& a, const Vec3& b, const Vec3& c, int group, const Vec2& ta = {},
                   const Vec2& tb = {}, const Vec2& tc = {});
   // A quad a-b-c-d (clockwise seen from the front) as two triangles.
   void AddQuad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, int group,
                float tileU = 1, float tileV = 1);
-  // Drops everything.
+  // Drops everything; the arrays keep their room for the next build.
   void Clear();
 
   // --- Editing ----------------------------------------------------------------------------

@@ -270,7 +270,7 @@ void RecordGroupShaders(const char* call, int id, const std::vector<GroupState>&
     };
     for (const ShaderParam& p : fx->params) add(p, "");
     for (const ShaderParam& p : fx->undeclared) add(p, "?");
-    DrawLog::Instance().Record(call, std::move(args));
+    DrawLog::Instance().Record(call, args);
   }
 }
 

@@ -35,16 +35,20 @@ namespace {
 const os::PlatformStateReset kDrawLogState("gfx/draw-log", [] { DrawLog::Instance().Clear(); });
 }  // namespace
 
-void DrawLog::Record(std::string call, std::vector<DrawArg> args) {
-  DrawCall c{std::move(call), std::move(args), RenderTargets::Instance().CurrentTarget()};
+void DrawLog::Record(std::string_view call, const DrawArg* args, std::size_t count) {
+  if (size_ == calls_.size()) calls_.emplace_back();
+  // Assigned over an earlier frame's entry: its name and arguments keep their room.
+  DrawCall& c = calls_[size_++];
+  c.call.assign(call);
+  c.args.assign(args, args + count);
+  c.target = RenderTargets::Instance().CurrentTarget();
   Screen2D::Instance().Capture(c);
-  calls_.push_back(std::move(c));
-  ActiveRenderer().Draw(calls_.back());
+  ActiveRenderer().Draw(c);
 }
 
 std::vector<std::string> DrawLog::Lines() const {
   std::vector<std::string> lines;
-  for (const DrawCall& c : calls_) lines.push_back(c.ToString());
+  for (const DrawCall& c : Calls()) lines.push_back(c.ToString());
   return lines;
 }
 

@@ -3,7 +3,11 @@
 // arguments and the target it went to), the 2D settings, recorded draw lists and backgrounds.
 // Tests read the log through DrawLog; the binding only records into it.
 
+#include <cstddef>
+#include <initializer_list>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/gfx/core/IndexedStore.h"
@@ -31,17 +35,27 @@ struct DrawCall {
   std::string ToString() const;
 };
 
+// The log keeps its entries from frame to frame and writes each frame's calls over the last
+// frame's, so that a frame of thousands of draws allocates nothing once the log has grown to it.
 class DrawLog {
  public:
   static DrawLog& Instance();
-  void Record(std::string call, std::vector<DrawArg> args);
-  const std::vector<DrawCall>& Calls() const { return calls_; }
+  void Record(std::string_view call, std::initializer_list<DrawArg> args) {
+    Record(call, args.begin(), args.size());
+  }
+  void Record(std::string_view call, const std::vector<DrawArg>& args) {
+    Record(call, args.data(), args.size());
+  }
+  // This frame's calls, in order.
+  std::span<const DrawCall> Calls() const { return {calls_.data(), size_}; }
   std::vector<std::string> Lines() const;
   // The frame's start: the previous frame's calls are dropped.
-  void Clear() { calls_.clear(); }
+  void Clear() { size_ = 0; }
 
  private:
-  std::vector<DrawCall> calls_;
+  void Record(std::string_view call, const DrawArg* args, std::size_t count);
+  std::vector<DrawCall> calls_;  // the first size_ are this frame's
+  std::size_t size_ = 0;
 };
 
 struct Screen2DSettings {

@@ -81,6 +81,35 @@ TEST_F(PathDisplayTest, TheOverlayCoversTheReachableTilesByShotLeft) {
   EXPECT_EQ(VelmorPathSystem::TileMesh()->Enabled, 1);
 }
 
+TEST_F(PathDisplayTest, EachSearchLeavesOnlyItsOwnOverlay) {
+  Use({"......"});
+  auto mover = Mover(0, 0);
+  VelmorGameSettings::EnableTileMesh();
+  // Every tile costs 8: 40 points reach all five other tiles, 16 only two.
+  grid_->CalculatePaths(1, mover->PathNode, *mover, 40, 0, 0, 0);
+  EXPECT_EQ(VelmorPathSystem::TileMesh()->GetVertexCount(), 5 * 6);
+  EXPECT_TRUE(FloorPickHits(5.5f, 0.5f));
+  // A smaller search, then one that is not shown: no overlay of an earlier search answers a
+  // floor click on a tile the latest one does not reach.
+  grid_->CalculatePaths(1, mover->PathNode, *mover, 16, 0, 0, 0);
+  EXPECT_EQ(VelmorPathSystem::TileMesh()->GetVertexCount(), 2 * 6);
+  EXPECT_TRUE(FloorPickHits(2.5f, 0.5f));
+  EXPECT_FALSE(FloorPickHits(3.5f, 0.5f));
+  EXPECT_FALSE(FloorPickHits(5.5f, 0.5f));
+  grid_->CalculatePaths(0, mover->PathNode, *mover, 40, 0, 0, 0);
+  EXPECT_EQ(VelmorPathSystem::TileMesh()->Enabled, 0);
+  EXPECT_FALSE(FloorPickHits(2.5f, 0.5f));
+  // Shown again after a hidden one, as a new overlay is: drawn and picked.
+  grid_->CalculatePaths(1, mover->PathNode, *mover, 24, 0, 0, 0);
+  EXPECT_EQ(VelmorPathSystem::TileMesh()->Enabled, 1);
+  EXPECT_EQ(VelmorPathSystem::TileMesh()->GetVertexCount(), 3 * 6);
+  EXPECT_TRUE(FloorPickHits(3.5f, 0.5f));
+  EXPECT_FALSE(FloorPickHits(4.5f, 0.5f));
+  // Taken down when the walk is confirmed: nothing of it is left to pick.
+  grid_->DestroyTileMesh();
+  EXPECT_FALSE(FloorPickHits(1.5f, 0.5f));
+}
+
 TEST_F(PathDisplayTest, SelectingATileDrawsThePathAndTheCost) {
   Use({"...", "...", "..."});
   auto mover = Mover(0, 0);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/gfx/core/Engine.h"
 #include "platform/gfx/core/MemorySources.h"
 #include "platform/gfx/core/SceneState.h"
@@ -222,6 +225,38 @@ TEST(RenderTargetsTest, SurfacesClearCopyAndNest) {
 }  // namespace
 
 namespace {
+
+// The log writes each frame over the last one's entries: a frame shows its own calls only, whole,
+// whatever longer or shorter calls stood in the same places before.
+TEST(DrawLogTest, EachFrameShowsOnlyItsOwnCalls) {
+  auto& log = gfx::DrawLog::Instance();
+  log.Clear();
+  log.Record("TextureFont_DrawTextEx",
+             {gfx::DrawArg::T("a text longer than any short string"), gfx::DrawArg::I(1),
+              gfx::DrawArg::F(2.5f), gfx::DrawArg::I(3)});
+  log.Record("Mesh_Render", {gfx::DrawArg::I(7)});
+  EXPECT_EQ(log.Lines(), (std::vector<std::string>{
+                             "TextureFont_DrawTextEx(\"a text longer than any short string\", 1, "
+                             "2.5, 3)",
+                             "Mesh_Render(7)"}));
+  log.Clear();
+  EXPECT_TRUE(log.Calls().empty());
+  log.Record("Draw_Point", {gfx::DrawArg::F(1)});
+  ASSERT_EQ(log.Calls().size(), 1u);
+  EXPECT_EQ(log.Calls()[0].call, "Draw_Point");
+  ASSERT_EQ(log.Calls()[0].args.size(), 1u);
+  EXPECT_EQ(log.Calls()[0].args[0], gfx::DrawArg::F(1));
+  log.Clear();
+  const std::vector<gfx::DrawArg> many{gfx::DrawArg::I(1), gfx::DrawArg::I(2),
+                                       gfx::DrawArg::I(3), gfx::DrawArg::T("x"),
+                                       gfx::DrawArg::I(5), gfx::DrawArg::I(6)};
+  log.Record("A", {});
+  log.Record("Draw_Custom", many);
+  log.Record("Actor_Render", {gfx::DrawArg::I(9)});
+  EXPECT_EQ(log.Lines(), (std::vector<std::string>{"A()", "Draw_Custom(1, 2, 3, \"x\", 5, 6)",
+                                                   "Actor_Render(9)"}));
+  log.Clear();
+}
 
 TEST(RenderTargetsTest, BackBufferFollowsTheEngineClearsAndScreenshots) {
   TempDir dir;

@@ -185,7 +185,10 @@ TEST_F(PlayerViewTest, TheDemoMissionShowsItsPaintedLitSoldiersOnTexturedFloor) 
     SCOPED_TRACE("team " + std::to_string(team));
     ASSERT_GT(box.Area(), 200) << "the soldier is not in view";
     const Contents c = Measure(image, box, background);
-    EXPECT_GT(c.drawn, 0.5);
+    // A soldier holding a rifle in its idle pose reaches out with both arms, so its body covers
+    // less of its box than one standing with empty hands; a soldier against the black beyond the
+    // floor shows exactly that share.
+    EXPECT_GT(c.drawn, 0.4);
     (team == 1 ? blueTeam : redTeam) = c.blueOverRed;
   }
   EXPECT_GT(blueTeam, redTeam + 20.0) << "the two teams' soldiers look alike";

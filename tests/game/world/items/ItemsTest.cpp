@@ -160,7 +160,9 @@ TEST_F(ItemsTest, EveryItemTypeReadsIntoItsClassAndWritesBackWhole) {
     // A copy is of the same class with the same values, in no place.
     auto copy = e->Clone(1);
     ASSERT_TRUE(copy);
-    EXPECT_EQ(typeid(*copy), typeid(*e));
+    const auto& copied = *copy;
+    const auto& original = *e;
+    EXPECT_EQ(typeid(copied), typeid(original));
     EXPECT_EQ(dynamic_cast<Item&>(*copy).Location, Item::LOCATION_NONE);
   }
 }

@@ -19,8 +19,8 @@ namespace {
 namespace gfx = platform::gfx;
 using A = gfx::DrawArg;
 
-void Record(const char* call, std::vector<A> args) {
-  gfx::DrawLog::Instance().Record(call, std::move(args));
+void Record(const char* call, const std::vector<A>& args) {
+  gfx::DrawLog::Instance().Record(call, args);
 }
 
 // A texture whose upper half is `top` and lower half `bottom`.

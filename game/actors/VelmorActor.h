@@ -209,6 +209,11 @@ class VelmorActor : public VelmorBaseObject, public VelmorAnimationCategories {
   // The directions passed through turning in 45-degree steps the shorter way, the target last;
   // empty for equal or invalid directions.
   static std::vector<int> NewDetermineTurnSteps(int fromDirection, int toDirection);
+  // 1 when a prone body on the node may lie facing each direction a turn from `fromDirection` to
+  // `toDirection` sweeps (the turn's own steps, except that four half turns sweep the other way
+  // round), 0 at the first that it may not, and for equal or invalid directions.
+  static int NewIsProneTurningPossible(int fromDirection, int toDirection,
+                                       const VelmorPathNode* node);
   // Plans a walk along the path from the state (one move per tile step, a turn before each change
   // of direction), pays its action points and begins the queue. Returns 0.
   float NewWalkAlongPath(const std::shared_ptr<VelmorPath>& path,

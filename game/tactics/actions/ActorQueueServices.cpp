@@ -155,17 +155,48 @@ float VelmorActor::NewWalkAlongPath(const std::shared_ptr<VelmorPath>& path,
   return 0.0f;
 }
 
+int VelmorActor::NewIsProneTurningPossible(int fromDirection, int toDirection,
+                                           const VelmorPathNode* node) {
+  std::vector<int> facings = NewDetermineTurnSteps(fromDirection, toDirection);
+  if (facings.empty()) return 0;
+  // Lying down, these half turns roll the other way round from the standing ones.
+  if (fromDirection == 1 && toDirection == 2) facings = {6, 4, 8, 2};
+  if (fromDirection == 3 && toDirection == 4) facings = {5, 1, 6, 4};
+  if (fromDirection == 4 && toDirection == 3) facings = {6, 1, 5, 3};
+  if (fromDirection == 6 && toDirection == 7) facings = {4, 8, 2, 7};
+  if (!node) return 1;
+  for (const int facing : facings) {
+    if (VelmorProneStance::CheckIfProneStanceChangePossible(node->MapX, node->MapZ, facing) != 1) {
+      return 0;
+    }
+  }
+  return 1;
+}
+
 int VelmorActor::TurnTo(int direction) {
   if (direction < 1 || direction > 8 || direction == StandardDirection) return 0;
   const std::shared_ptr<VelmorActor> self = SharedSelf();
   if (!self) return 0;
   VelmorProspectiveActorState state = GetCurrentState();
-  if (Stance == STANCE_PRONE && !ProneAllowed(*this, direction)) {
+  const int from = StandardDirection;
+  int interrupted = 0;
+  const std::vector<int> steps =
+      VelmorWalkPlanner::PermittedTurnSteps(self, direction, state, interrupted);
+  if (steps.empty()) return 0;
+  direction = steps.back();
+  if (Stance == STANCE_PRONE &&
+      NewIsProneTurningPossible(from, direction, state.PathNode.get()) == 0) {
     state = VelmorActorActionQueue::QueueStanceChange(STANCE_PRONE, STANCE_UNABLETOLIEPRONE, state);
   }
-  int interrupted = 0;
-  state = VelmorWalkPlanner::QueueTurnSteps(self, direction, state, interrupted);
-  if (interrupted == 0) VelmorActorActionQueue::QueueLOSUpdate(state);
+  state = VelmorActorActionQueue::QueueTurn(self, from, direction, static_cast<int>(steps.size()),
+                                            state);
+  // Got up only to turn: lie down again where the new facing allows it.
+  if (state.Stance == STANCE_UNABLETOLIEPRONE && state.PathNode &&
+      VelmorProneStance::NewCheckIfProneStanceChangePossible(
+          state.PathNode->MapX, state.PathNode->MapZ, state.StandardDirection) == 1) {
+    state = VelmorActorActionQueue::QueueStanceChange(STANCE_UNABLETOLIEPRONE, STANCE_PRONE, state);
+  }
+  VelmorActorActionQueue::QueueLOSUpdate(state);
   VelmorActorActionQueue::Begin(self, 0);
   return 0;
 }

@@ -46,26 +46,32 @@ void VelmorWalkPlanner::Reset() {
   SightingHook() = nullptr;
 }
 
-VelmorProspectiveActorState VelmorWalkPlanner::QueueTurnSteps(const ActorPtr& actor, int to,
-                                                              const State& state,
-                                                              int& interrupted) {
+std::vector<int> VelmorWalkPlanner::PermittedTurnSteps(const ActorPtr& actor, int to,
+                                                       const State& state, int& interrupted) {
   interrupted = 0;
-  if (to < 1 || to > 8 || to == state.StandardDirection) return state.Clone();
+  if (to < 1 || to > 8 || to == state.StandardDirection) return {};
   std::vector<int> steps = VelmorActor::NewDetermineTurnSteps(state.StandardDirection, to);
   // A body that faces no direction yet turns straight to the target.
   if (steps.empty()) steps.push_back(to);
-  std::size_t permitted = steps.size();
   for (std::size_t k = 0; k < steps.size(); ++k) {
     State probe = state.Clone();
     probe.StandardDirection = steps[k];
     if (WouldSeeEnemy(actor, probe)) {
-      permitted = k + 1;
       interrupted = 1;
+      steps.resize(k + 1);
       break;
     }
   }
-  State next = VelmorActorActionQueue::QueueTurn(
-      actor, state.StandardDirection, steps[permitted - 1], static_cast<int>(permitted), state);
+  return steps;
+}
+
+VelmorProspectiveActorState VelmorWalkPlanner::QueueTurnSteps(const ActorPtr& actor, int to,
+                                                              const State& state,
+                                                              int& interrupted) {
+  const std::vector<int> steps = PermittedTurnSteps(actor, to, state, interrupted);
+  if (steps.empty()) return state.Clone();
+  State next = VelmorActorActionQueue::QueueTurn(actor, state.StandardDirection, steps.back(),
+                                                 static_cast<int>(steps.size()), state);
   if (interrupted == 1) next = VelmorActorActionQueue::QueueLOSUpdate(next);
   return next;
 }

@@ -33,6 +33,10 @@ class VelmorWalkPlanner {
   // Queues a turn from the state's direction to `to`, cut at the first step that brings an enemy
   // into view (a sight update is queued then and `interrupted` set). Nothing for no turn.
   static State QueueTurnSteps(const ActorPtr& actor, int to, const State& state, int& interrupted);
+  // The facings a turn from the state's direction to `to` may pass, cut at the first that brings
+  // an enemy into view (`interrupted` set then); empty for no turn.
+  static std::vector<int> PermittedTurnSteps(const ActorPtr& actor, int to, const State& state,
+                                             int& interrupted);
 
   static void Reset();
 };

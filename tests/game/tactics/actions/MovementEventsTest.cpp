@@ -242,5 +242,55 @@ TEST_F(MovementEventsTest, ProneSoldierThatCannotTurnOnItsTileGetsUpFirst) {
   EXPECT_EQ(Queue::Count(), 0);
 }
 
+// A prone soldier lies on (2, 2) of an open field; another lies on (3, 3), the tile ahead when
+// facing 6, facing 7: head to head, so facing 6 is the one facing our soldier may not lie in.
+class ProneTurningTest : public MovementEventsTest {
+ protected:
+  void SetUp() override {
+    MovementEventsTest::SetUp();
+    Use({".....", ".....", ".....", ".....", "....."});
+    auto other = Place("Other", 3, 3, 1);
+    other->Stance = State::STANCE_PRONE;
+    other->StandardDirection = 7;
+  }
+};
+
+TEST_F(ProneTurningTest, EveryFacingTheTurnSweepsMustAllowLyingProne) {
+  struct Row {
+    int From, To, Expected;
+  };
+  const VelmorPathNode* node = level_->PathSystem->GetNode(2, 2).get();
+  for (const Row row :
+       {// The half turns that roll the other way round lying down: 1 to 2 sweeps 6, 4, 8
+        // (standing it would sweep 5, 3, 7, all allowed), 3 to 4 sweeps 5, 1, 6, 4 to 3
+        // sweeps 6, 1, 5; 6 to 7 sweeps 4, 8, 2.
+        Row{1, 2, 0}, Row{3, 4, 0}, Row{4, 3, 0}, Row{6, 7, 1},
+        // Every other turn sweeps its own steps: 2 to 1 through 7, 3, 5; 1 to 4 through 6.
+        Row{2, 1, 1}, Row{1, 3, 1}, Row{1, 4, 0}, Row{8, 5, 0}, Row{7, 6, 0}, Row{5, 8, 0},
+        // Equal or invalid directions.
+        Row{1, 1, 0}, Row{0, 3, 0}, Row{3, 9, 0}}) {
+    EXPECT_EQ(VelmorActor::NewIsProneTurningPossible(row.From, row.To, node), row.Expected)
+        << row.From << " -> " << row.To;
+  }
+}
+
+TEST_F(ProneTurningTest, AProneSoldierGetsUpToTurnAndLiesDownAgainWhereTheNewFacingAllows) {
+  auto mover = Soldier(2, 2, 1);
+  mover->Stance = State::STANCE_PRONE;
+  mover->TurnTo(2);
+  EXPECT_EQ(Queued(), (std::vector<std::string>{"VelmorActorChangeStanceActionEvent From:2 To:4",
+                                                "VelmorActorTurnActionEvent To:2 Turns:4",
+                                                "VelmorActorChangeStanceActionEvent From:4 To:2",
+                                                "VelmorActorLOSUpdateActionEvent"}));
+  PlayOut({mover});
+  EXPECT_EQ(mover->StandardDirection, 2);
+  EXPECT_EQ(mover->Stance, State::STANCE_PRONE);
+
+  // Turning back the other way sweeps only facings it may lie in: it stays down.
+  mover->TurnTo(1);
+  EXPECT_EQ(Queued(), (std::vector<std::string>{"VelmorActorTurnActionEvent To:1 Turns:4",
+                                                "VelmorActorLOSUpdateActionEvent"}));
+}
+
 }  // namespace
 }  // namespace velmor::test

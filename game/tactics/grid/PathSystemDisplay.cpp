@@ -80,7 +80,8 @@ int VelmorPathSystem::BuildTileMesh(const std::vector<std::size_t>* tiles) {
   Overlay& o = TileOverlay();
   // The overlay stands for a fresh mesh: emptied in place (its engine mesh keeps its storage),
   // shown and painted again below as a new one would be.
-  if (o.mesh && o.mesh->TVMeshHandle) {
+  const bool reused = o.mesh && o.mesh->TVMeshHandle;
+  if (reused) {
     o.mesh->TVMeshHandle->ResetMesh();
     o.mesh->Enable();
   } else {
@@ -148,10 +149,15 @@ int VelmorPathSystem::BuildTileMesh(const std::vector<std::size_t>* tiles) {
     mesh.TVMeshHandle->AddVertexEx(raw.data(), static_cast<int>(raw.size() / 8));
   }
   mesh.CalculateGroups();
-  mesh.PaintWithDefaultBrush();
-  if (o.brush) {
-    mesh.Paint(o.brush, -1, 0);
-  } else if (o.texture) {
+  if (reused) {
+    // The emptied mesh lost its group's material, not the brushes it stored: painting it with
+    // fresh copies of the standard brush would leave two engine materials behind per search.
+    mesh.ReapplyBrushes(1);
+  } else {
+    mesh.PaintWithDefaultBrush();
+    if (o.brush) mesh.Paint(o.brush, -1, 0);
+  }
+  if (!o.brush && o.texture) {
     // Without the brush library's "AITiles" the plain brush would leave the tiles untextured.
     mesh.SetTexture(o.texture, -1);
   }

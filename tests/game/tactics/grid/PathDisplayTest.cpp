@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/entities/Velmor3DMesh.h"
+#include "foundation/tv3d65/surfaces/CTVMaterialFactory.h"
 #include "game/shell/settings/VelmorGameSettings.h"
 #include "tests/game/tactics/grid/GridTestSupport.h"
 #include "tests/support/GraphicsTestSupport.h"
@@ -89,6 +90,9 @@ TEST_F(PathDisplayTest, EachSearchLeavesOnlyItsOwnOverlay) {
   grid_->CalculatePaths(1, mover->PathNode, *mover, 40, 0, 0, 0);
   EXPECT_EQ(VelmorPathSystem::TileMesh()->GetVertexCount(), 5 * 6);
   EXPECT_TRUE(FloorPickHits(5.5f, 0.5f));
+  const int firstTexture = VelmorPathSystem::TileMesh()->GetTexture(0);
+  // Searches are made on every click and turn: rebuilding the overlay makes no new materials.
+  const int materials = engine_->TVMaterialFactory->GetActiveCount();
   // A smaller search, then one that is not shown: no overlay of an earlier search answers a
   // floor click on a tile the latest one does not reach.
   grid_->CalculatePaths(1, mover->PathNode, *mover, 16, 0, 0, 0);
@@ -105,6 +109,8 @@ TEST_F(PathDisplayTest, EachSearchLeavesOnlyItsOwnOverlay) {
   EXPECT_EQ(VelmorPathSystem::TileMesh()->GetVertexCount(), 3 * 6);
   EXPECT_TRUE(FloorPickHits(3.5f, 0.5f));
   EXPECT_FALSE(FloorPickHits(4.5f, 0.5f));
+  EXPECT_EQ(engine_->TVMaterialFactory->GetActiveCount(), materials);
+  EXPECT_EQ(VelmorPathSystem::TileMesh()->GetTexture(0), firstTexture);
   // Taken down when the walk is confirmed: nothing of it is left to pick.
   grid_->DestroyTileMesh();
   EXPECT_FALSE(FloorPickHits(1.5f, 0.5f));

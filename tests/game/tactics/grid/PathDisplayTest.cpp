@@ -114,6 +114,9 @@ TEST_F(PathDisplayTest, EachSearchLeavesOnlyItsOwnOverlay) {
   // Taken down when the walk is confirmed: nothing of it is left to pick.
   grid_->DestroyTileMesh();
   EXPECT_FALSE(FloorPickHits(1.5f, 0.5f));
+  // The next turn's overlay is made anew and still wears the tile atlas.
+  grid_->CalculatePaths(1, mover->PathNode, *mover, 24, 0, 0, 0);
+  EXPECT_EQ(VelmorPathSystem::TileMesh()->GetTexture(0), firstTexture);
 }
 
 TEST_F(PathDisplayTest, SelectingATileDrawsThePathAndTheCost) {

@@ -248,7 +248,8 @@ float HardShadow() {
   vec2 uv = vec2(p.x * 0.5 + 0.5, 0.5 - p.y * 0.5);
   if (uv.x < 0.0 || uv.x > 1.0 || uv.y < 0.0 || uv.y > 1.0) return 1.0;
   float stored = texture(DepthTexture, uv).r;
-  return p.z * 0.5 + 0.5 - 0.002 > stored ? 0.4 : 1.0;
+  // The light's projection gives depth in [0, 1], as the depth pass stored it.
+  return p.z - 0.002 > stored ? 0.4 : 1.0;
 }
 """
 

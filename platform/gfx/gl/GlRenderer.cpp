@@ -292,7 +292,9 @@ class GlRenderer final : public Renderer {
   void Resolve();
   GLuint BackFbo() const { return msaaFbo_ ? msaaFbo_ : back_.fbo; }
   Mat4 Ortho(int width, int height) const;
-  Mat4 ViewProjection(int width, int height, Vec3* eye = nullptr) const;
+  // The camera a draw into `target` sees through, and its view and projection.
+  CameraObject* TargetCamera(int target) const;
+  Mat4 ViewProjection(int target, int width, int height, Vec3* eye = nullptr) const;
   void CountDraw() { ++drawCalls_; }
 
   GlContext context_;
@@ -598,7 +600,13 @@ bool GlRenderer::ReadTarget(const GpuSurface& s, Image& out) {
 
 void GlRenderer::Clear(EngineObject& engine, uint32_t color) {
   if (!Current()) return;
-  batch_.clear();
+  // Draws still waiting for a render surface (a shadow map drawn before the frame's clear) are
+  // drawn into it; those for the back buffer would be wiped by this clear anyway.
+  if (batchTarget_ != 0) {
+    Flush();
+  } else {
+    batch_.clear();
+  }
   GpuSurface* b = BackBuffer(engine.width, engine.height);
   if (!b || !b->fbo) return;
   Multisample(engine);
@@ -902,7 +910,7 @@ void GlRenderer::QueueActor(int id) {
 
 void GlRenderer::SetSceneUniforms(int width, int height) {
   Vec3 eye;
-  SetMatrix(sceneU_("uViewProj"), ViewProjection(width, height, &eye));
+  SetMatrix(sceneU_("uViewProj"), ViewProjection(batchTarget_, width, height, &eye));
   glUniform3f(sceneU_("uEye"), eye.x, eye.y, eye.z);
   glUniform1f(sceneU_("uFlipY"), -1.0f);
   // Lights: the first enabled ones the program holds.
@@ -947,8 +955,20 @@ void GlRenderer::SetSceneUniforms(int width, int height) {
   glUniform3f(sceneU_("uFogParams"), params[0], params[1], params[2]);
 }
 
-Mat4 GlRenderer::ViewProjection(int width, int height, Vec3* eye) const {
-  CameraObject* camera = CurrentCamera();
+CameraObject* GlRenderer::TargetCamera(int target) const {
+  // A render surface given a camera of its own draws through it (a shadow map sees the level
+  // from the light); every other target, the back buffer too, through the viewport's.
+  if (target != 0) {
+    RenderSurface* rs = RenderTargets::Instance().Get(target);
+    if (rs && rs->cameraObject != 0) {
+      if (CameraObject* own = CameraTable().Find(rs->cameraObject)) return own;
+    }
+  }
+  return CurrentCamera();
+}
+
+Mat4 GlRenderer::ViewProjection(int target, int width, int height, Vec3* eye) const {
+  CameraObject* camera = TargetCamera(target);
   if (!camera) return Mat4::Identity();
   ViewportObject area;
   area.width = width, area.height = height;
@@ -995,7 +1015,7 @@ void GlRenderer::Flush() {
   EffectInputs shared;
   std::vector<std::pair<Vec4, Vec4>> lights;
   if (std::any_of(items.begin(), items.end(), [](const SceneItem& i) { return i.effect; })) {
-    shared.viewProj = ViewProjection(width, height, &shared.eye);
+    shared.viewProj = ViewProjection(batchTarget_, width, height, &shared.eye);
     shared.ambient = LightStore::Instance().globalAmbient;
     shared.time = std::chrono::duration<float>(std::chrono::steady_clock::now() - started_).count();
     shared.width = width, shared.height = height;
@@ -1292,7 +1312,7 @@ void GlRenderer::Draw2D(const DrawCall& call) {
   } else if (name == "Draw_Line3D") {
     v.push_back({a.F(0), a.F(1), a.F(2), 0, 0, a.C(6)});
     v.push_back({a.F(3), a.F(4), a.F(5), 0, 0, a.C(7)});
-    FlatBegin(ViewProjection(width, height), true, 0, blend, 0);
+    FlatBegin(ViewProjection(call.target, width, height), true, 0, blend, 0);
     FlatDraw(GL_LINES, v);
   } else if (name == "Glow_Update") {
     BlurTexture(a.I(0), a.F(1));
@@ -1374,11 +1394,11 @@ void GlRenderer::Draw2D(const DrawCall& call) {
           v.push_back({p.x, p.y, p.z, 0, 0, color});
           v.push_back({q.x, q.y, q.z, 0, 0, color});
         }
-    FlatBegin(ViewProjection(width, height), true, 0, blend, 0);
+    FlatBegin(ViewProjection(call.target, width, height), true, 0, blend, 0);
     FlatDraw(GL_LINES, v);
   } else if (name == "TextureFont_DrawBillboardText") {
     // Centred on where the point shows, at `scale`; nothing for a point behind the camera.
-    CameraObject* camera = CurrentCamera();
+    CameraObject* camera = TargetCamera(call.target);
     Font* font = FontStore::Instance().Get(a.I(5));
     if (!camera || !font) return;
     ViewportObject area;
@@ -1437,9 +1457,9 @@ void GlRenderer::DrawText(const std::string& text, float x, float y, uint32_t co
 
 void GlRenderer::DrawParticles(int system) {
   ParticleSystem* ps = ParticleStore::Instance().Get(system);
-  CameraObject* camera = CurrentCamera();
-  if (!ps || !ps->enabled || !camera || !Current()) return;
   int target = RenderTargets::Instance().CurrentTarget();
+  CameraObject* camera = TargetCamera(target);
+  if (!ps || !ps->enabled || !camera || !Current()) return;
   Flush();
   if (!BindTarget(target)) return;
   int width = 0, height = 0;
@@ -1472,7 +1492,8 @@ void GlRenderer::DrawParticles(int system) {
     GlBlend blend = !e.alphaBlending           ? GlBlend::Off
                     : e.blendMode == kBlendAdd ? GlBlend::Add
                                                : GlBlend::Alpha;
-    FlatBegin(ViewProjection(width, height), true, tex, blend, e.alphaTest ? e.alphaRef : 0);
+    FlatBegin(ViewProjection(target, width, height), true, tex, blend,
+              e.alphaTest ? e.alphaRef : 0);
     state_.SetDepth(true, false);  // particles never hide each other
     FlatDraw(GL_TRIANGLES, v);
   }

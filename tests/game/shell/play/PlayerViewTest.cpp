@@ -108,6 +108,7 @@ struct Scene {
   int width = 0, height = 0;
   std::vector<std::pair<int, Box>> soldiers;
   Box floor, sunlitFace, shadedFace;
+  Box castShadow, openFloor;
 };
 
 class PlayerViewTest : public PlayTest {};
@@ -149,6 +150,13 @@ TEST_F(PlayerViewTest, TheDemoMissionShowsItsPaintedLitSoldiersOnTexturedFloor) 
                                                scene.width, scene.height);
                scene.shadedFace = ProjectedBox(Corners({4.3f, 0.2f, 5.1f}, {4.7f, 0.55f, 5.1f}),
                                                scene.width, scene.height);
+               // The crate's cast shadow: its top edge (0.8 up) falls 0.4 towards -x and 0.24
+               // towards -z, so the floor just beyond its -x side lies in it; the same stretch of
+               // tiles one tile nearer the camera is in the sun.
+               scene.castShadow = ProjectedBox(Corners({3.78f, 0.0f, 5.2f}, {3.98f, 0.0f, 5.5f}),
+                                               scene.width, scene.height);
+               scene.openFloor = ProjectedBox(Corners({3.78f, 0.0f, 4.2f}, {3.98f, 0.0f, 4.5f}),
+                                              scene.width, scene.height);
              }
              // Then the camera turns to an empty stretch beyond the level: the game's step hides
              // the areas it no longer sees.
@@ -205,6 +213,14 @@ TEST_F(PlayerViewTest, TheDemoMissionShowsItsPaintedLitSoldiersOnTexturedFloor) 
   const Contents sunlit = Measure(image, scene.sunlitFace, background);
   const Contents shaded = Measure(image, scene.shadedFace, background);
   EXPECT_GT(sunlit.luma, shaded.luma * 1.25) << sunlit.luma << " in the sun, " << shaded.luma;
+
+  // The crate casts its shadow on the floor: the shadow map is drawn from the sun and read back
+  // where the floor is drawn.
+  ASSERT_GT(scene.castShadow.Area(), 30);
+  ASSERT_GT(scene.openFloor.Area(), 30);
+  const Contents inShadow = Measure(image, scene.castShadow, background);
+  const Contents inSun = Measure(image, scene.openFloor, background);
+  EXPECT_GT(inSun.luma, inShadow.luma * 1.25) << inSun.luma << " in the sun, " << inShadow.luma;
 }
 
 }  // namespace

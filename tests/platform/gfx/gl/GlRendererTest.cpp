@@ -145,6 +145,37 @@ TEST_F(GlRendererTest, RenderSurfaceDrawnIntoShowsOnTheBox) {
   EXPECT_TRUE(Near(saved.At(10, 50), 0xFFFF00FFu));
 }
 
+// The shadow pass's order: a 3D draw into a surface that has a camera of its own, ended, and then
+// the frame's clear of the back buffer before anything else is drawn.
+TEST_F(GlRendererTest, SurfaceWithItsOwnCameraKeepsWhatWasDrawnBeforeTheFramesClear) {
+  gfx::RenderTargets& targets = gfx::RenderTargets::Instance();
+  const int surface = targets.Create(64, 64, false);
+  ASSERT_NE(surface, 0);
+  targets.Get(surface)->background = 0xFF000000u;
+  // Left of the view camera's sight, straight ahead of the surface's own camera.
+  const int box = LitBox({-30, 0, 0}, SolidTexture(0xFFFF0000u));
+  const int own = gfx::CameraTable().Add(std::make_unique<gfx::CameraObject>());
+  gfx::CameraObject* camera = gfx::CameraTable().Find(own);
+  camera->transform.SetPosition({-30, 0, -10});
+  camera->nearPlane = 1;
+  camera->farPlane = 100;
+  targets.Get(surface)->cameraObject = own;
+
+  BeginFrame();
+  EndFrameAndShoot();
+  ASSERT_TRUE(targets.StartRender(surface, true));
+  gfx::RecordMeshDraw(box, *gfx::MeshTable().Find(box));
+  targets.EndRender(surface);
+  BeginFrame();
+  EndFrameAndShoot();
+
+  gfx::Image seen;
+  ASSERT_TRUE(gfx::ActiveRenderer().ReadSurface(surface, seen));
+  ASSERT_EQ(seen.width, 64);
+  EXPECT_TRUE(Near(seen.At(32, 32), 0xFFFF0000u)) << "the box in the middle of the surface";
+  EXPECT_TRUE(Near(seen.At(2, 2), 0xFF000000u)) << "the surface's background in its corner";
+}
+
 TEST_F(GlRendererTest, TwoDimensionalDrawsLandInOrder) {
   auto vertex = [](float x, float y, int color) {
     std::vector<gfx::DrawArg> v{gfx::DrawArg::F(x), gfx::DrawArg::F(y), gfx::DrawArg::I(color)};

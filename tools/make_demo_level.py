@@ -2,8 +2,8 @@
 """Writes the demo level into data/Levels/Demo/:
 
 - Level.xml: the level "Demo": a 12 x 12 floor area, a wall area with a doorway and a window, a
-  door in the doorway, two crates and a barrel, a lamp, and two soldiers, with the lighting and
-  wind of the level's root attributes. The floor, wall and props are painted with the surface
+  door in the doorway, two crates and a barrel, a lamp, a trigger zone before the doorway and two
+  soldiers, with the lighting and wind of the level's root attributes. The floor, wall and props are painted with the surface
   brushes of data/Brushes/BrushLibrary.xml (tools/make_brush_library.py), and the wall and props
   cast their shadows with their own meshes. Each soldier's element is its team's definition file
   (data/Actors/BlueSoldier.xml, RedSoldier.xml, written by tools/make_soldier.py, which runs
@@ -40,10 +40,13 @@ def attrs(pairs):
 
 
 def base(x, y, z, direction=None, quat=(0.0, 0.0, 0.0, 1.0), scale=(1.0, 1.0, 1.0)):
+    """The shared base attributes; an object that keeps its size itself (scale None) leaves the
+    base scale out."""
     pairs = [("XPosition", f(x)), ("YPosition", f(y)), ("ZPosition", f(z)),
              ("XOrientation", f(quat[0])), ("YOrientation", f(quat[1])),
-             ("ZOrientation", f(quat[2])), ("WOrientation", f(quat[3])),
-             ("XScale", f(scale[0])), ("YScale", f(scale[1])), ("ZScale", f(scale[2]))]
+             ("ZOrientation", f(quat[2])), ("WOrientation", f(quat[3]))]
+    if scale is not None:
+        pairs += [("XScale", f(scale[0])), ("YScale", f(scale[1])), ("ZScale", f(scale[2]))]
     if direction:
         pairs.append(("StandardDirection", direction))
     pairs += [("ShadowReceivingEnabled", "True"), ("ShadowCastingEnabled", "True")]
@@ -104,6 +107,21 @@ BARREL = [("Mass", f(10.0)), ("HitPoints", "10"), ("MaximumHitPoints", "10"),
 DOOR = [("Useable", "True"), ("UseAPCost", "2"), ("HitPoints", "-1"), ("SpecifyUseNode", "True"),
         ("UseNodeOffsetX", "0"), ("UseNodeOffsetZ", "-1")]
 
+# The trigger zone in front of the doorway, on the squad's side: tile (7, 3) alone (a soldier on a
+# neighbouring tile does not reach it), fired once by the first soldier of the player's side who
+# steps on it.
+DOOR_ZONE_AT = (7.5, 3.5)
+DOOR_ZONE_SIZE = (0.8, 2.0, 0.8)
+
+
+def zone(name, size):
+    """A trigger zone's own attributes: enabled, fired once, its ground size."""
+    return [("TriggerName", name), ("Triggered", "False"), ("DoNotDestroy", "False"),
+            ("RepeatTrigger", "False"), ("OnUseCutsceneName", ""), ("Cutscene", "False"),
+            ("XScale", f(size[0])), ("YScale", f(size[1])), ("ZScale", f(size[2])),
+            ("Enabled", "True")]
+
+
 # (type element, name, (own attributes, children), base attributes).
 OBJECTS = [
     ("VelmorArea", FLOOR, (area(FLOOR, "Floor", FLOOR_FILE, FLOOR_FILE, FLOOR_FILE),
@@ -122,6 +140,8 @@ OBJECTS = [
      entity("Barrel", "Barrel.x", "BarrelPhysics.x", "CYLINDER", BARREL, "MetalCrate"),
      base(3.5, 0.0, 6.5)),
     ("VelmorPointLight", "Lamp", ([("Name", "Lamp")], []), base(6.0, 3.5, 6.0)),
+    ("VelmorTriggerZone", "DoorZone", (zone("DoorZone", DOOR_ZONE_SIZE), []),
+     base(DOOR_ZONE_AT[0], 0.0, DOOR_ZONE_AT[1], scale=None)),
     ("VelmorActor", "Soldier", ([], []), base(1.5, 0.0, 1.5, "Up", quat=(0.0, 1.0, 0.0, 0.0))),
     ("VelmorActor", "Raider", ([], []), base(10.5, 0.0, 10.5, "Down")),
 ]
@@ -204,6 +224,13 @@ function Demo_Door_OnClose()
 end
 
 function Demo_Raider_OnDie()
+end
+
+-- The first soldier of the squad to step in front of the doorway.
+DemoDoorZoneEntries = 0
+
+function Demo_DoorZone_OnUse()
+  DemoDoorZoneEntries = DemoDoorZoneEntries + 1
 end
 """
 

@@ -59,80 +59,6 @@ int VelmorInvisibleActor::SetObjectType() {
   return 0;
 }
 
-int VelmorInvisibleActor::Destroy() {
-  // Keep the object while the base leaves the level's map, which may hold the last reference.
-  const std::shared_ptr<VelmorScriptableObject> keep = weak_from_this().lock();
-  if (BaseMesh) {
-    BaseMesh->Destroy(1, 0);
-    BaseMesh.reset();
-  }
-  VelmorBaseObject::Destroy();
-  SelectionMPController.reset();
-  return 0;
-}
-
-// ---- Enabling ----
-
-int VelmorInvisibleActor::Enable() {
-  Enabled = 1;
-  if (DevModeEnabled == 1 && BaseMesh) BaseMesh->Enable();
-  return 0;
-}
-
-int VelmorInvisibleActor::Disable() {
-  Enabled = 0;
-  if (DevModeEnabled == 1 && BaseMesh) BaseMesh->Disable(1);
-  return 0;
-}
-
-int VelmorInvisibleActor::EnableBase() {
-  if (BaseMesh) BaseMesh->Enable();
-  return 0;
-}
-
-int VelmorInvisibleActor::DisableBase() {
-  if (BaseMesh) BaseMesh->Disable(1);
-  return 0;
-}
-
-int VelmorInvisibleActor::EnableBoundingBoxes() {
-  if (BaseMesh) BaseMesh->ShowBoundingBox(-1);
-  return 0;
-}
-
-int VelmorInvisibleActor::DisableBoundingBoxes() {
-  if (BaseMesh) BaseMesh->HideBoundingBox();
-  return 0;
-}
-
-// ---- Transform ----
-
-int VelmorInvisibleActor::ForcePositionUpdate() {
-  if (BaseMesh) BaseMesh->SetPosition(XPos, YPos, ZPos);
-  return 0;
-}
-
-int VelmorInvisibleActor::SetPosition(float x, float y, float z) {
-  VelmorBaseObject::SetPosition(x, y, z);
-  if (BaseMesh) BaseMesh->SetPosition(x, y, z);
-  return 0;
-}
-
-int VelmorInvisibleActor::GetGlobalPosition(float& x, float& y, float& z) {
-  if (BaseMesh) return BaseMesh->GetGlobalPosition(x, y, z);
-  return GetPosition(x, y, z);
-}
-
-int VelmorInvisibleActor::SetQuaternionRotations(float x, float y, float z, float w) {
-  VelmorBaseObject::SetQuaternionRotations(x, y, z, w);
-  if (BaseMesh) BaseMesh->SetQuaternionRotations(x, y, z, w);
-  return 0;
-}
-
-int VelmorInvisibleActor::SetQuaternion(const cTV_3DQUATERNION& q) {
-  return SetQuaternionRotations(q.x, q.y, q.z, q.w);
-}
-
 // ---- Lifecycle ----
 
 int VelmorInvisibleActor::LoadPortrait() {
@@ -160,13 +86,9 @@ int VelmorInvisibleActor::Instantiate(int flag) {
 }
 
 int VelmorInvisibleActor::InstantiateMeshes(int /*flag*/) {
-  VelmorGraphicsEngine* engine = VelmorGraphicsEngine::Get();
-  if (!engine) return 0;
-  BaseMesh = engine->CreateBox(1.0f, 1.0f, 1.0f, 0);
-  if (!BaseMesh) return 0;
+  if (!MakeMarkerBox()) return 0;
   // A preloaded actor's box is placed by the level's transform update.
   if (!Preloaded) BaseMesh->SetPosition(XPos, YPos, ZPos);
-  if (DevModeEnabled == 0) BaseMesh->Disable(1);
   return 0;
 }
 
@@ -272,7 +194,7 @@ std::shared_ptr<VelmorInvisibleActor> VelmorInvisibleActor::Clone(int flag) {
   copy->CatalogueName = CatalogueName;
   if (flag == 0 && Instantiated) {
     copy->Instantiate(0);
-    if (BaseMesh && copy->BaseMesh && !BaseMesh->IsEnabled()) copy->BaseMesh->Disable(1);
+    CopyMarkerVisibility(*copy);
   }
   return copy;
 }

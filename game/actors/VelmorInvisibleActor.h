@@ -10,64 +10,34 @@
 #include <string>
 #include <utility>
 
-#include "game/world/VelmorBaseObject.h"
+#include "game/world/VelmorMarkedObject.h"
 
-class Velmor3DMesh;
 class VelmorTexture;
 
-class VelmorInvisibleActor : public VelmorBaseObject {
+class VelmorInvisibleActor : public VelmorMarkedObject {
  public:
   VelmorInvisibleActor();
 
-  int Enabled = 0;
   std::string PortraitTextureFilename;
   std::shared_ptr<VelmorTexture> PortraitTexture;
   float PortraitU0 = 0.0f, PortraitV0 = 0.0f, PortraitU1 = 0.0f, PortraitV1 = 0.0f;
   int StatsConfirmed = 0;
-  std::shared_ptr<Velmor3DMesh> BaseMesh;
 
   // ---- Base overrides ----
-  int Destroy() override;
   std::string GetStandardScriptFileLocation() override {
     return "Scripts/Behaviours/InvisibleActor.lua";
   }
   int Export(const std::string& path) override;
   std::shared_ptr<VelmorBaseObject> CloneBase(int flag) override { return Clone(flag); }
   int SetObjectType() override;
-  int IsEnabled() override { return Enabled; }
-  int Enable() override;
-  int Disable() override;
-  int EnableShadowCasting() override { return 0; }
-  int DisableShadowCasting() override { return 0; }
-  int EnableShadowReceiving() override { return 0; }
-  int DisableShadowReceiving() override { return 0; }
-  int TurnByAxis(float /*x*/, float /*y*/, float /*z*/, float /*angle*/) override { return 0; }
   int SetScale(float /*x*/, float /*y*/, float /*z*/) override { return 0; }
   int GetScale(float& /*x*/, float& /*y*/, float& /*z*/) override { return 0; }
-  int MatchPhysicsBodyToObject() override { return 0; }
-  int EnableShadow() override { return 0; }
-  int DisableShadow() override { return 0; }
-  int EnablePhysics() override { return 0; }
-  int DisablePhysics() override { return 0; }
-  int ForcePositionUpdate() override;
-  // The stored transform is the base's; these move the marker with it. Position and orientation
-  // read back from the stored fields, the global position from the marker when there is one.
-  int SetPosition(float x, float y, float z) override;
-  int GetGlobalPosition(float& x, float& y, float& z) override;
-  int SetQuaternionRotations(float x, float y, float z, float w) override;
-  int SetQuaternion(const cTV_3DQUATERNION& q) override;
   int PreloadResources(int flag) override;
   int Instantiate(int flag) override;
   // There is no invisible-actor library lookup through the class: always null.
   static std::shared_ptr<VelmorInvisibleActor> LoadFromLibrary(const std::string& category,
                                                                const std::string& name);
-  int EnableBase() override;
-  int DisableBase() override;
-  int EnableBoundingBoxes() override;
-  int DisableBoundingBoxes() override;
   int SaveToNode(xmlNode* element) override;
-  int IsHappyToEndTurn(int /*longWait*/) override { return 1; }
-  int ForceTurnEnd() override { return 0; }
   int ExportResourceList(std::map<std::string, std::string>& /*resources*/) override { return 0; }
   std::shared_ptr<VelmorBaseObject> CreateBaseFromNode(xmlNode* element) override {
     return CreateFromNode(element);

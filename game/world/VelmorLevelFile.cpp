@@ -30,6 +30,7 @@
 #include "game/world/VelmorLight.h"
 #include "game/world/VelmorLightAndPrefabReaders.h"
 #include "game/world/VelmorParticleSystem.h"
+#include "game/world/VelmorTriggerZone.h"
 
 namespace xml = velmor::xml;
 namespace datafiles = velmor::datafiles;
@@ -459,6 +460,9 @@ void RegisterStandardReaders() {
   });
   readers.emplace("VelmorParticleSystem", [](_xmlNode* e) -> std::shared_ptr<VelmorBaseObject> {
     return VelmorParticleSystem::CreateFromNode(e);
+  });
+  readers.emplace("VelmorTriggerZone", [](_xmlNode* e) -> std::shared_ptr<VelmorBaseObject> {
+    return VelmorTriggerZone::CreateFromNode(e);
   });
   velmor::world::RegisterLightAndPrefabReaders(readers);
 }

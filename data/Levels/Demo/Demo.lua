@@ -28,3 +28,10 @@ end
 
 function Demo_Raider_OnDie()
 end
+
+-- The first soldier of the squad to step in front of the doorway.
+DemoDoorZoneEntries = 0
+
+function Demo_DoorZone_OnUse()
+  DemoDoorZoneEntries = DemoDoorZoneEntries + 1
+end

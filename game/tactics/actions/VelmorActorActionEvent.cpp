@@ -1,4 +1,5 @@
 #include "game/tactics/actions/VelmorActorActionEvent.h"
+#include "game/world/VelmorTriggerZone.h"
 
 #include "game/actors/VelmorActor.h"
 #include "game/tactics/actions/VelmorActorActionQueue.h"
@@ -18,6 +19,12 @@ int VelmorActorActionEvent::Destroy() {
     VelmorActorActionQueue::Unlink(link);
   }
   return 0;
+}
+
+int VelmorActorTriggersUpdateActionEvent::Update(const std::shared_ptr<VelmorActor>& actor,
+                                                 float /*dt*/) {
+  VelmorTriggerZone::ProcessActorZones(actor);
+  return 1;
 }
 
 int VelmorActorLOSUpdateActionEvent::Start(const std::shared_ptr<VelmorActor>& actor) {

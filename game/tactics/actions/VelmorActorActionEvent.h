@@ -80,3 +80,12 @@ class VelmorActorLOSUpdateActionEvent : public VelmorActorActionEvent {
   int Skip(const std::shared_ptr<VelmorActor>& actor) override { return Start(actor); }
   std::string DebugMe() override { return "VelmorActorLOSUpdateActionEvent"; }
 };
+
+// The trigger-zone update queued where a planned walk stops on entering an active zone: fires the
+// zone the walker stands in, and is done at once.
+class VelmorActorTriggersUpdateActionEvent : public VelmorActorActionEvent {
+ public:
+  int Update(const std::shared_ptr<VelmorActor>& actor, float dt) override;
+  int Skip(const std::shared_ptr<VelmorActor>& actor) override { return Update(actor, 0.0f); }
+  std::string DebugMe() override { return "VelmorActorTriggersUpdateActionEvent"; }
+};

@@ -201,6 +201,11 @@ VelmorProspectiveActorState VelmorActorActionQueue::QueueLOSUpdate(const State& 
   return state.Clone();
 }
 
+VelmorProspectiveActorState VelmorActorActionQueue::QueueTriggersUpdate(const State& state) {
+  QueueAction(std::make_shared<VelmorActorTriggersUpdateActionEvent>());
+  return state.Clone();
+}
+
 // ---- Processing ----
 
 int VelmorActorActionQueue::QueueAction(const std::shared_ptr<VelmorActorActionEvent>& event) {

@@ -66,6 +66,8 @@ class VelmorActorActionQueue {
                          const State& state);
   static State QueueStanceChange(int fromStance, int toStance, const State& state);
   static State QueueLOSUpdate(const State& state);
+  // A trigger-zone update at that point of the plan.
+  static State QueueTriggersUpdate(const State& state);
 
   // ---- Processing ----
   // Appends the event; returns its index.

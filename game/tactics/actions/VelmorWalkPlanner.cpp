@@ -9,6 +9,7 @@
 #include "game/tactics/grid/VelmorPath.h"
 #include "game/tactics/grid/VelmorPathNode.h"
 #include "game/tactics/grid/VelmorPathSystem.h"
+#include "game/world/VelmorTriggerZone.h"
 
 namespace {
 
@@ -100,9 +101,9 @@ VelmorProspectiveActorState VelmorWalkPlanner::BreakWalkIntoActions(
     }
 
     // The part of the run that may be walked: up to and including the first tile from which an
-    // enemy would be seen.
+    // enemy would be seen or on which the walker would stand in an active trigger zone.
     std::size_t end = j;
-    bool cut = false;
+    bool sighted = false, zone = false;
     for (std::size_t k = i + 1; k <= j; ++k) {
       const VelmorPathNode& tile = *nodes[k];
       State probe = current.Clone();
@@ -112,9 +113,11 @@ VelmorProspectiveActorState VelmorWalkPlanner::BreakWalkIntoActions(
         height += tile.CrawlYOffset[static_cast<std::size_t>(direction)];
       }
       probe.Position = {tile.X, height, tile.Z};
-      if (WouldSeeEnemy(actor, probe)) {
+      sighted = WouldSeeEnemy(actor, probe);
+      zone = actor && VelmorTriggerZone::ActorWouldBeInAnyActiveZones(
+                          *actor, actor->StaticBoxMin, actor->StaticBoxMax, probe.Position) == 1;
+      if (sighted || zone) {
         end = k;
-        cut = true;
         break;
       }
     }
@@ -124,7 +127,9 @@ VelmorProspectiveActorState VelmorWalkPlanner::BreakWalkIntoActions(
     const float distance = std::hypot(nodes[end]->X - nodes[i]->X, nodes[end]->Z - nodes[i]->Z);
     current =
         VelmorActorActionQueue::QueueMove(actor, run, static_cast<int>(end - i), distance, current);
-    if (cut) return VelmorActorActionQueue::QueueLOSUpdate(current);
+    if (sighted) current = VelmorActorActionQueue::QueueLOSUpdate(current);
+    if (zone) current = VelmorActorActionQueue::QueueTriggersUpdate(current);
+    if (sighted || zone) return current;
     i = j;
   }
   finished = 1;

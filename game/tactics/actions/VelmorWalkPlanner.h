@@ -2,8 +2,9 @@
 // The least walk planner: a walk along a path becomes, run by straight run, a turn where the run
 // does not start in the facing direction and one move along the run. Where the sight prediction
 // reports that an enemy would come into view the walk is cut after that tile (or that step of a
-// turn) and a sight update is queued in place of the rest. The combat rules' planner, with
-// reaction fire, trigger zones and the hidden-movement screen, replaces it.
+// turn) and a sight update is queued in place of the rest; where the walker would stand in an
+// active trigger zone it is cut on that tile and a trigger update queued. The combat rules'
+// planner, with reaction fire and the hidden-movement screen, replaces it.
 
 #include <functional>
 #include <memory>

@@ -33,8 +33,8 @@ namespace {
 constexpr const char* kLevel = "Levels/Demo/Level.xml";
 constexpr const char* kScript = "Levels/Demo/Demo.lua";
 constexpr const char* kObjects =
-    "Barrel BodyArmour Crate Crate1 CrateClip DirLight1 DirLight2 Door Floor Grenade Knife Lamp "
-    "Medkit Pistol PistolClip Raider Rifle RifleClip Soldier Wall";
+    "Barrel BodyArmour Crate Crate1 CrateClip DirLight1 DirLight2 Door DoorZone Floor Grenade "
+    "Knife Lamp Medkit Pistol PistolClip Raider Rifle RifleClip Soldier Wall";
 
 // The game run from the demo's data folder: its working and base folder, with an empty archive set.
 class DemoLevelTest : public LoggedFolderTest {
@@ -79,6 +79,7 @@ TEST_F(DemoLevelTest, LoadsFromTheDataFolderWithItsScriptBound) {
   EXPECT_EQ(level->GetEntity("Crate")->OnOpenEventName, "Demo_Crate_OnOpen");
   EXPECT_EQ(level->GetActor("Raider")->OnDieEventName, "Demo_Raider_OnDie");
   EXPECT_EQ(level->OnTurnEndEventName, "Demo_OnTurnEnd");
+  EXPECT_EQ(level->ObjectList.at("DoorZone")->OnUseEventName, "Demo_DoorZone_OnUse");
   auto soldier = level->GetActor("Soldier");
   ASSERT_TRUE(soldier);
   EXPECT_EQ(soldier->StandardDirection, VelmorBaseObject::STANDARDDIRECTION_UP);

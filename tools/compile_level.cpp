@@ -3,11 +3,20 @@
 //     cd data && ../build/debug/tools/velmor_compile_level Levels/Demo/Level.xml
 // The level's areas are instantiated on a headless 3D engine, the grid is cast onto their floor
 // meshes with the level's own compilation, and PathSystem.xml, its maps and NodeMap.xml are saved.
+//
+// With --lightmaps the level's areas are lightmapped instead, as the level editor does: each
+// area's base mesh is baked into AreaLMMesh<n>.tvm and AreaLightmap<n>.png beside the level file,
+// its lightmapped fallback brushes go into Brushes/BrushLibrary.xml (category Areas\<level>\),
+// and the level file is written again naming them. --threads N lights texels on N threads (the
+// machine's cores by default). Progress lines go to the console.
+//
 // The engine's settings and logs go to a scratch folder that is removed afterwards. Exit code 0
-// on success, 1 when the level cannot be read or yields no walkable tile, 2 for a bad command line.
+// on success, 1 when the level cannot be read or yields no walkable tile (or, lightmapping, has no
+// area), 2 for a bad command line.
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -15,6 +24,7 @@
 #include <system_error>
 
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
+#include "engine/render/lightmap/VelmorLowLevelLightmapper.h"
 #include "foundation/debug/TDebugger.h"
 #include "foundation/ini/INIFileManager.h"
 #include "game/shell/app/GameEngineHost.h"
@@ -35,7 +45,42 @@ int WalkableTiles(const VelmorPathSystem& grid) {
   return count;
 }
 
-int Compile(const std::string& file, const std::string& scratch) {
+// Saves the grid the level compiled; 0, or 1 when it has no walkable tile.
+int Grid(VelmorLevel& level, const std::string& file) {
+  const int walkable = level.PathSystem ? WalkableTiles(*level.PathSystem) : 0;
+  if (walkable == 0) {
+    std::cerr << file << ": no walkable tile (does an area have a floor mesh?)\n";
+    return 1;
+  }
+  level.SavePathSystem("");
+  std::cout << file << ": " << level.PathSystem->MapWidth << " x " << level.PathSystem->MapHeight
+            << " tiles, " << walkable << " walkable, saved in " << level.SaveFolder
+            << "/PathSystem/\n";
+  return 0;
+}
+
+// Bakes the level's areas and writes the level file again; 0, or 1 when nothing could be baked.
+int Lightmap(VelmorLevel& level, const std::string& file) {
+  int areas = 0;
+  for (const auto& [name, object] : level.ObjectList) {
+    if (auto* area = dynamic_cast<VelmorArea*>(object.get()); area && area->BaseMesh) ++areas;
+  }
+  if (areas == 0) {
+    std::cerr << file << ": no area with a base mesh to lightmap\n";
+    return 1;
+  }
+  VelmorLowLevelLightmapper::ProgressConsole = &std::cout;
+  level.Lightmap(1);
+  VelmorLowLevelLightmapper::ProgressConsole = nullptr;
+  if (level.Export(file) != 0) {
+    std::cerr << file << ": the level file could not be written\n";
+    return 1;
+  }
+  std::cout << file << ": " << areas << " areas lightmapped into " << level.SaveFolder << "/\n";
+  return 0;
+}
+
+int Compile(const std::string& file, const std::string& scratch, bool lightmaps) {
   INIFileManager::Initialize(scratch);
   TDebugger::Initialize(scratch + "VDebug.txt", scratch + "SeriousErrors.txt");
   VelmorGame::MODE_GAME = 1;
@@ -54,16 +99,11 @@ int Compile(const std::string& file, const std::string& scratch) {
     for (const auto& [name, object] : level->ObjectList) {
       if (auto* area = dynamic_cast<VelmorArea*>(object.get())) area->Instantiate(1);
     }
-    level->Compile(1);
-    const int walkable = level->PathSystem ? WalkableTiles(*level->PathSystem) : 0;
-    if (walkable > 0) {
-      level->SavePathSystem("");
-      std::cout << file << ": " << level->PathSystem->MapWidth << " x "
-                << level->PathSystem->MapHeight << " tiles, " << walkable << " walkable, saved in "
-                << level->SaveFolder << "/PathSystem/\n";
-      result = 0;
+    if (lightmaps) {
+      result = Lightmap(*level, file);
     } else {
-      std::cerr << file << ": no walkable tile (does an area have a floor mesh?)\n";
+      level->Compile(1);
+      result = Grid(*level, file);
     }
     VelmorGame::CurrentLevel.reset();
     level->Destroy();
@@ -81,14 +121,33 @@ int Compile(const std::string& file, const std::string& scratch) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::cerr << "usage: velmor_compile_level <level file inside the current data folder>\n";
+  bool lightmaps = false;
+  std::string file;
+  bool bad = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--lightmaps") {
+      lightmaps = true;
+    } else if (arg == "--threads" && i + 1 < argc) {
+      char* end = nullptr;
+      const long n = std::strtol(argv[++i], &end, 10);
+      if (*end != '\0' || n < 1 || n > 1024) bad = true;
+      VelmorLowLevelLightmapper::ThreadCount = static_cast<int>(n);
+    } else if (file.empty() && !arg.empty() && arg[0] != '-') {
+      file = arg;
+    } else {
+      bad = true;
+    }
+  }
+  if (bad || file.empty()) {
+    std::cerr << "usage: velmor_compile_level [--lightmaps [--threads N]] <level file inside the "
+                 "current data folder>\n";
     return 2;
   }
   const std::filesystem::path scratch =
       std::filesystem::temp_directory_path() / ("velmor_compile_level." + std::to_string(getpid()));
   std::filesystem::create_directories(scratch);
-  const int result = Compile(argv[1], scratch.string() + "/");
+  const int result = Compile(file, scratch.string() + "/", lightmaps);
   if (result == 0) {
     std::error_code ignored;
     std::filesystem::remove_all(scratch, ignored);

@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/tv3d65/core/TVValueRecords.h"
 
@@ -61,6 +62,15 @@ class EngineHost {
   virtual void RenderShadowReceivers() {}
   // The level's objects take the shadow textures into their brushes.
   virtual void LinkObjectsToShadows() {}
+
+  // ---- Lightmapping ----
+  struct PointLight {
+    cTV_3DVECTOR Position;  // global
+    cTV_COLOR Diffuse;
+    float Range = 0.0f;
+  };
+  // The point lights among the game's live lights, in their list's order.
+  virtual std::vector<PointLight> PointLights() { return {}; }
 
   // ---- The GUI ----
   // Starts the GUI system on a screen of this size; null when there is no GUI. The engine keeps

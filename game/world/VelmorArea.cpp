@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "engine/files/DataFiles.h"
+#include "engine/render/brushes/VelmorBrush.h"
 #include "engine/render/entities/Velmor3DMesh.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "engine/render/physics/VelmorPhysicsMaterial.h"
@@ -343,6 +344,31 @@ int VelmorArea::InstantiateMeshes() {
     }
   }
   if (BaseMesh) BaseMesh->UpdateNormals();
+  return 0;
+}
+
+int VelmorArea::ReloadBaseMesh(int keepBrushes) {
+  Release(BaseMesh, 0);
+  if (VelmorGraphicsEngine* engine = VelmorGame::GraphicsEngine.get()) {
+    BaseMesh = engine->LoadMesh(BaseMeshFilenameAndPath, BaseMeshFilenameAndPath, 0, 0);
+  }
+  if (!BaseMesh) {
+    TDebugger::DebugLog("VelmorArea->ReloadBaseMesh:BaseMesh Is Null: area \"" + Name +
+                            "\", file \"" + BaseMeshFilenameAndPath + "\"",
+                        1);
+    return 0;
+  }
+  BaseMesh->bUseFallbackMaterials = bUseFallbackMaterials;
+  if (keepBrushes == 0) {
+    InitBrushInfo(BaseMesh->NumGroups);
+    if (bUseFallbackMaterials == 1) {
+      PaintFallback(VelmorBrush::StandardBrush, -1, 0);
+    } else {
+      PaintBest(VelmorBrush::StandardBrush, -1, 0);
+    }
+  }
+  Place(*BaseMesh, BaseScale, BaseOffsetX, BaseOffsetY, BaseOffsetZ);
+  if (Pivot) BaseMesh->SetParent(Pivot.get());
   return 0;
 }
 

@@ -84,6 +84,9 @@ class VelmorArea : public VelmorBaseObject, public VelmorBrushInfo {
   int Instantiate(int flag) override;
   int Destroy() override;
   int InstantiateMeshes();
+  // Loads the base mesh again from BaseMeshFilenameAndPath; keepBrushes 0 starts its brush info
+  // afresh with the standard brush.
+  int ReloadBaseMesh(int keepBrushes);
   int InstantiatePhysics();
   int ComputeBoundingBox();
   int SetPhysicsMaterial(const std::shared_ptr<VelmorPhysicsMaterial>& material);
@@ -116,6 +119,20 @@ class VelmorArea : public VelmorBaseObject, public VelmorBrushInfo {
   int EnableShadowReceiving() override;
   int DisableShadowReceiving() override;
   int EnableDynamicLighting() override;
+
+  // ---- Baked light and the shadow map ----
+  // Bakes the base mesh's lightmap into folder + "/AreaLMMesh<index>.tvm" and
+  // "/AreaLightmap<index>.png" and paints lightmapped copies of the fallback brushes.
+  int GenerateLightmap(const std::string& folder, int index, const std::string& levelName);
+  // The fallback brushes, each with the lightmap, under "Areas\<level>\" in the brush library.
+  int PutLightmapIntoBrushes(const std::string& lightmapFile, int index,
+                             const std::string& levelName);
+  // The base mesh's brushes take the shadow map again and are repainted.
+  int UpdateDynamicShadowmap();
+  // The shadow-receiving shader of the base mesh's first brush takes the light's transform.
+  int UpdateShadow();
+  // UpdateShadow for every area of the current level.
+  static int UpdateShadows();
   int DisableDynamicLighting() override;
 
   int GetTargetType() override { return 3; }

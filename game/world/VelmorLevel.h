@@ -120,6 +120,10 @@ class VelmorLevel : public VelmorBaseObject {
   // forced; an unsaved level shows a notice and stays uncompiled.
   int Compile(int force);
   int CreatePathSystem();
+  // Lightmaps the areas into the save folder unless done already (force 1 bakes again).
+  int Lightmap(int force);
+  // Bakes every area's base mesh, numbered from 0 in the level's order, into files under folder.
+  int LightMapAreas(const std::string& folder);
 
   // The reader of a type element ("VelmorEntity", "VelmorActor" ...), empty when none is known.
   // Each object class registers its own; the least forms of the world register theirs.

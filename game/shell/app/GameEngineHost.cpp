@@ -3,11 +3,13 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/host/EngineHost.h"
 #include "engine/render/resources/VelmorTexture.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/shell/settings/VelmorGraphicsSettings.h"
+#include "game/world/VelmorLight.h"
 #include "game/world/VelmorParticleSystem.h"
 #include "gui/VelmorGUIKeyboard.h"
 #include "gui/VelmorMouseState.h"
@@ -47,6 +49,20 @@ class GameEngineHost final : public EngineHost {
   void UpdateObjectShadows() override { VelmorGame::UpdateObjectShadows(); }
   void RenderShadowReceivers() override { VelmorGame::RenderShadowReceivers(); }
   void LinkObjectsToShadows() override { VelmorGame::LinkObjectsToShadows(); }
+
+  std::vector<PointLight> PointLights() override {
+    std::vector<PointLight> lights;
+    for (VelmorLight* light : VelmorLight::AllLights()) {
+      if (!dynamic_cast<VelmorPointLight*>(light)) continue;
+      PointLight l;
+      light->GetGlobalPosition(l.Position.x, l.Position.y, l.Position.z);
+      light->GetDiffuseColor(l.Diffuse.r, l.Diffuse.g, l.Diffuse.b);
+      l.Diffuse.a = 1.0f;
+      l.Range = light->GetRange();
+      lights.push_back(l);
+    }
+    return lights;
+  }
 
   std::shared_ptr<qnGUISystem> StartGUI(int width, int height, int bpp) override {
     auto gui = std::make_shared<qnTV65GUISystem>();

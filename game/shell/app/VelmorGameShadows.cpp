@@ -4,10 +4,7 @@
 #include <memory>
 
 #include "engine/render/brushes/VelmorBrush.h"
-#include "engine/render/brushes/VelmorShadowEffects.h"
-#include "engine/render/effects/VelmorShadowMappingSystem.h"
 #include "engine/render/entities/Velmor3DMesh.h"
-#include "foundation/tv3d65/surfaces/CTVShader.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/world/VelmorArea.h"
 #include "game/world/VelmorEntity.h"
@@ -33,20 +30,6 @@ void ForEachReceiverMesh(F&& f) {
   }
 }
 
-// The receiving shader is shared by every brush of its kind: an object whose first brush wears it
-// hands it the light's view-projection matrix.
-void UpdateShadow(Velmor3DMesh& mesh) {
-  if (mesh.Brush.empty() || !mesh.Brush.front()) return;
-  const auto& effect = mesh.Brush.front()->Effect;
-  if (!effect || effect->GetBrushEffectType() != VelmorBrushEffect_ShadowMappingShadow::kType) {
-    return;
-  }
-  if (const auto& shader = VelmorBrushEffect_ShadowMappingShadow::SharedShader) {
-    shader->SetEffectParamMatrix("LightVPMatrix",
-                                 VelmorShadowMappingSystem::LightViewProjectionMatrix);
-  }
-}
-
 // The mesh's brushes take the shadow textures again, and the mesh is painted with them.
 void UpdateDynamicShadowmap(Velmor3DMesh& mesh) {
   for (std::size_t group = 0; group < mesh.Brush.size(); ++group) {
@@ -60,11 +43,7 @@ void UpdateDynamicShadowmap(Velmor3DMesh& mesh) {
 
 int VelmorGame::UpdateObjectShadows() {
   if (!CurrentLevel) return 0;
-  for (const auto& [name, object] : CurrentLevel->ObjectList) {
-    if (auto* area = dynamic_cast<VelmorArea*>(object.get()); area && area->BaseMesh) {
-      UpdateShadow(*area->BaseMesh);
-    }
-  }
+  VelmorArea::UpdateShadows();
   return VelmorEntity::UpdateShadows();
 }
 
@@ -74,6 +53,15 @@ int VelmorGame::RenderShadowReceivers() {
 }
 
 int VelmorGame::LinkObjectsToShadows() {
-  ForEachReceiverMesh(UpdateDynamicShadowmap);
+  if (!CurrentLevel) return 0;
+  for (const auto& [name, object] : CurrentLevel->ObjectList) {
+    if (auto* area = dynamic_cast<VelmorArea*>(object.get())) area->UpdateDynamicShadowmap();
+  }
+  for (const auto& [name, object] : CurrentLevel->ObjectList) {
+    auto* entity = dynamic_cast<VelmorEntity*>(object.get());
+    if (entity && entity->BaseMesh && entity->IsShadowReceivingEnabled() == 1) {
+      UpdateDynamicShadowmap(*entity->BaseMesh);
+    }
+  }
   return 0;
 }

@@ -1,0 +1,187 @@
+// The lightmap baker's geometry and image steps: triangles in lightmap space, inside tests, texel
+// normals, blur and gap fill.
+
+#include <algorithm>
+
+#include "engine/render/lightmap/VelmorGeosphere.h"
+#include "engine/render/lightmap/VelmorLightmapTriangle.h"
+#include "engine/render/lightmap/VelmorLowLevelLightmapper.h"
+#include "foundation/tv3d65/core/CTVBaseClass.h"
+#include "foundation/tv3d65/geometry/CTVMesh.h"
+#include "platform/gfx/math/ColorPacking.h"
+
+using LLL = VelmorLowLevelLightmapper;
+
+int LLL::PrecalculateTriangles(CTVMesh& mesh, int width, int height, int set) {
+  VelmorLightmapTriangle::DestroyAll();
+  const int count = mesh.GetTriangleCount();
+  for (int i = 0; i < count; ++i) {
+    VelmorLightmapTriangle& t = *VelmorLightmapTriangle::Create();
+    t.Face = i;
+    mesh.GetTriangleInfo(i, t.V1, t.V2, t.V3, t.Group);
+    auto vertex = [&mesh](int index, cTV_3DVECTOR& p, cTV_3DVECTOR& n, cTV_2DVECTOR& ta,
+                          cTV_2DVECTOR& tb, int& colour) {
+      mesh.GetVertex(index, p.x, p.y, p.z, n.x, n.y, n.z, ta.X, ta.Y, tb.X, tb.Y, colour);
+    };
+    vertex(t.V1, t.P1, t.N1, t.TA1, t.TB1, t.Col1);
+    vertex(t.V2, t.P2, t.N2, t.TA2, t.TB2, t.Col2);
+    vertex(t.V3, t.P3, t.N3, t.TA3, t.TB3, t.Col3);
+    const cTV_2DVECTOR& a = set == 1 ? t.TB1 : t.TA1;
+    const cTV_2DVECTOR& b = set == 1 ? t.TB2 : t.TA2;
+    const cTV_2DVECTOR& c = set == 1 ? t.TB3 : t.TA3;
+    CalculateUVBounds(a.X, b.X, c.X, a.Y, b.Y, c.Y, t);
+    ComputeTangentBasis(t.P1, t.P2, t.P3, a, b, c, t.Tangent, t.BiTangent);
+    t.DeltaU = t.Tangent.Multiply(1.0f / static_cast<float>(width));
+    t.DeltaV = t.BiTangent.Multiply(1.0f / static_cast<float>(height));
+    t.OriginWS = t.P1;
+    t.XMult = static_cast<float>(width) * a.X - 0.5f;
+    t.YMult = static_cast<float>(height) * a.Y - 0.5f;
+    t.DeltaUSubtract = t.DeltaU.Multiply(t.XMult);
+    t.DeltaVSubtract = t.DeltaV.Multiply(-t.YMult);
+    t.OriginWS2 = t.OriginWS.Minus(t.DeltaUSubtract);
+    t.OriginWS3 = t.OriginWS2.Minus(t.DeltaVSubtract);
+    t.P1P2 = t.P2.Minus(t.P1);
+    t.P1P3 = t.P3.Minus(t.P1);
+    t.SurfaceNormal = t.P1P2.Cross(t.P1P3);
+    t.SurfaceNormal.Normalize();
+  }
+  return 0;
+}
+
+int LLL::CalculateUVBounds(float ua, float ub, float uc, float va, float vb, float vc,
+                           VelmorLightmapTriangle& t) {
+  t.MinU = std::min({ua, ub, uc});
+  t.MaxU = std::max({ua, ub, uc});
+  t.MinV = std::min({va, vb, vc});
+  t.MaxV = std::max({va, vb, vc});
+  return 0;
+}
+
+int LLL::ComputeTangentBasis(const cTV_3DVECTOR& p1, const cTV_3DVECTOR& p2, const cTV_3DVECTOR& p3,
+                             const cTV_2DVECTOR& t1, const cTV_2DVECTOR& t2, const cTV_2DVECTOR& t3,
+                             cTV_3DVECTOR& tangent, cTV_3DVECTOR& bitangent) {
+  const cTV_3DVECTOR e1 = p2.Minus(p1), e2 = p3.Minus(p1);
+  const cTV_2DVECTOR d1 = t2.Subtract(t1), d2 = t3.Subtract(t1);
+  const float det = d1.Y * d2.X - d1.X * d2.Y;
+  if (det == 0) return 0;  // no texture-space area: the caller's vectors stay
+  tangent = e1.Multiply(-d2.Y).Plus(e2.Multiply(d1.Y)).Divide(det);
+  bitangent = e1.Multiply(-d2.X).Plus(e2.Multiply(d1.X)).Divide(det);
+  return 0;
+}
+
+int LLL::PointInBox(float x, float y, float minX, float minY, float maxX, float maxY) {
+  return x >= minX && x <= maxX && y >= minY && y <= maxY ? 1 : 0;
+}
+
+int LLL::PointInTri(float px, float py, float x1, float y1, float x2, float y2, float x3,
+                    float y3) {
+  const float den = (y2 - y1) * (x3 - x1) - (x2 - x1) * (y3 - y1);
+  if (den == 0) return 0;
+  const float s = ((py - y1) * (x3 - x1) - (px - x1) * (y3 - y1)) / den;
+  const float t = ((px - x1) * (y2 - y1) - (x2 - x1) * (py - y1)) / den;
+  return s >= 0 && s <= 1 && t >= 0 && t <= 1 && s + t <= 1 ? 1 : 0;
+}
+
+int LLL::PointInTriangle(float px, float py, float x1, float y1, float x2, float y2, float x3,
+                         float y3) {
+  auto side = [px, py](float ax, float ay, float bx, float by) {
+    return (bx - ax) * (py - ay) - (by - ay) * (px - ax);
+  };
+  const float a = side(x1, y1, x2, y2), b = side(x2, y2, x3, y3), c = side(x3, y3, x1, y1);
+  const bool negative = a < 0 || b < 0 || c<0, positive = a> 0 || b > 0 || c > 0;
+  return negative && positive ? 0 : 1;
+}
+
+int LLL::CalculatePixelNormal(cTV_3DVECTOR& out, const cTV_3DVECTOR& p, const cTV_3DVECTOR& p1,
+                              const cTV_3DVECTOR& p2, const cTV_3DVECTOR& p3,
+                              const cTV_3DVECTOR& n1, const cTV_3DVECTOR& n2,
+                              const cTV_3DVECTOR& n3, const cTV_3DVECTOR& s) {
+  const float area = p3.Minus(p2).Cross(p1.Minus(p3)).Dot(s) / 2;
+  const float w1 = p3.Minus(p2).Cross(p.Minus(p3)).Dot(s) / 2 / area;
+  const float w2 = p1.Minus(p3).Cross(p.Minus(p1)).Dot(s) / 2 / area;
+  const float w3 = p2.Minus(p1).Cross(p.Minus(p2)).Dot(s) / 2 / area;
+  return BaryCentricInterpolate(out, n1, n2, n3, w1, w2, w3);
+}
+
+int LLL::BaryCentricInterpolate(cTV_3DVECTOR& out, const cTV_3DVECTOR& v1, const cTV_3DVECTOR& v2,
+                                const cTV_3DVECTOR& v3, float w1, float w2, float w3) {
+  out = v1.Multiply(w1).Plus(v2.Multiply(w2)).Plus(v3.Multiply(w3)).Divide(w1 + w2 + w3);
+  return 0;
+}
+
+int LLL::BlurExistingPixels(const TexelArray& source, TexelArray& target, int width, int height,
+                            int radius) {
+  if (radius < 1) {
+    target = source;
+    return 0;
+  }
+  target.assign(static_cast<std::size_t>(width),
+                std::vector<int>(static_cast<std::size_t>(height)));
+  for (int x = 0; x < width; ++x) {
+    for (int y = 0; y < height; ++y) {
+      if (source[x][y] == 0) continue;
+      int count = 0;
+      target[x][y] = FindAveragePixelColor(source, x, y, width, height, radius, count);
+    }
+  }
+  return 0;
+}
+
+int LLL::FindAveragePixelColor(const TexelArray& pixels, int x, int y, int width, int height,
+                               int radius, int& count) {
+  float r = 0, g = 0, b = 0;
+  count = 0;
+  for (int i = std::max(0, x - radius); i <= std::min(width - 1, x + radius); ++i) {
+    for (int j = std::max(0, y - radius); j <= std::min(height - 1, y + radius); ++j) {
+      const int packed = pixels[i][j];
+      if (packed == 0) continue;
+      const platform::gfx::UnpackedColor c = platform::gfx::UnpackRGBA(packed);
+      r += c.r;
+      g += c.g;
+      b += c.b;
+      ++count;
+    }
+  }
+  if (count == 0) return 0;
+  const auto n = static_cast<float>(count);
+  return FromRGBA(r / n, g / n, b / n, 1.0f);
+}
+
+int LLL::FillBlankPixels(int /*texture*/, const TexelArray& source, TexelArray& target, int width,
+                         int height) {
+  target = source;
+  // A bake that lit nothing has nothing to spread: the image stays blank (and the search below,
+  // which stops at the image's size, is not run for every texel of it).
+  const bool anyLit = std::any_of(source.begin(), source.end(), [](const std::vector<int>& column) {
+    return std::any_of(column.begin(), column.end(), [](int packed) { return packed != 0; });
+  });
+  if (!anyLit) return 0;
+  const int largest = std::max(width, height);
+  for (int x = 0; x < width; ++x) {
+    for (int y = 0; y < height; ++y) {
+      if (source[x][y] != 0) continue;
+      int count = 0;
+      for (int r = 1; r <= largest && count == 0; ++r) {
+        target[x][y] = FindAveragePixelColor(source, x, y, width, height, r, count);
+      }
+    }
+  }
+  return 0;
+}
+
+int LLL::DoNotFillBlankPixels(int /*texture*/, const TexelArray& source, TexelArray& target,
+                              int /*width*/, int /*height*/) {
+  target = source;
+  return 0;
+}
+
+int LLL::GetNearestPixelColorAverage(const TexelArray& /*pixels*/, int /*x*/, int /*y*/,
+                                     int /*width*/, int /*height*/) {
+  return 0;
+}
+
+int LLL::RotateVectorByQuaternion(cTV_3DVECTOR& out, const cTV_3DVECTOR& v,
+                                  const cTV_3DQUATERNION& q) {
+  VelmorGeosphere::RotateVectorByQuaternion(out, v, q);
+  return 0;
+}

@@ -2,8 +2,10 @@
 """Writes the demo level into data/Levels/Demo/:
 
 - Level.xml: the level "Demo": a 12 x 12 floor area, a wall area with a doorway and a window, a
-  door in the doorway, two crates and a barrel, a lamp, a trigger zone before the doorway and two
-  soldiers, with the lighting and wind of the level's root attributes. The floor, wall and props are painted with the surface
+  door in the doorway, two crates and a barrel, a lamp, a trigger zone before the doorway, a
+  barricade prefab (a crate), a smoking fire (a particle system), a radio operator heard but never
+  seen (an invisible actor) and two soldiers, with the lighting, wind and rain (the weather) of
+  the level's root attributes. The floor, wall and props are painted with the surface
   brushes of data/Brushes/BrushLibrary.xml (tools/make_brush_library.py), and the wall and props
   cast their shadows with their own meshes. Each soldier's element is its team's definition file
   (data/Actors/BlueSoldier.xml, RedSoldier.xml, written by tools/make_soldier.py, which runs
@@ -24,6 +26,7 @@ import xml.etree.ElementTree as ElementTree
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import make_items  # noqa: E402  (what the squads carry)
+import make_particles  # noqa: E402  (the fire's smoke is made as the library's effects are)
 import make_props  # noqa: E402  (the floor is made as the props are)
 
 WIDTH, HEIGHT = 12, 12
@@ -122,6 +125,15 @@ def zone(name, size):
             ("Enabled", "True")]
 
 
+def campfire():
+    """A fire's smoke, thick enough to be smoking from the first step on (a running effect
+    without a particle ends itself)."""
+    return make_particles.emitter(
+        0, "billboard", 64, "Textures/Particles/Smoke.png", 60, 2.0, (0.4, 0.4, 0.4, 0.6), True,
+        width=1.0, height=1.0, shape=1, sphere=0.3,
+        particle_keys=[(0, 0.4, (0.4, 0.4, 0.4, 0.6)), (1, 2.5, (0.6, 0.6, 0.6, 0))])
+
+
 # (type element, name, (own attributes, children), base attributes).
 OBJECTS = [
     ("VelmorArea", FLOOR, (area(FLOOR, "Floor", FLOOR_FILE, FLOOR_FILE, FLOOR_FILE),
@@ -142,6 +154,23 @@ OBJECTS = [
     ("VelmorPointLight", "Lamp", ([("Name", "Lamp")], []), base(6.0, 3.5, 6.0)),
     ("VelmorTriggerZone", "DoorZone", (zone("DoorZone", DOOR_ZONE_SIZE), []),
      base(DOOR_ZONE_AT[0], 0.0, DOOR_ZONE_AT[1], scale=None)),
+    # A group placed as one: its member stands at the prefab's own place.
+    ("VelmorPrefab", "Barricade",
+     ([("PrefabName", "Barricade")],
+      ['<Entity %s>' % attrs(entity("BarricadeCrate", "Crate.x", "Crate.x", "BOX", CRATE,
+                                    "Wood")[0] + base(0.0, 0.0, 0.0))]
+      + ["  " + line for line in entity("", "Crate.x", "Crate.x", "BOX", CRATE, "Wood")[1]]
+      + ["</Entity>"]),
+     base(10.5, 0.0, 1.5)),
+    ("VelmorParticleSystem", "Campfire",
+     ([("SystemName", "Campfire"), ("ShakeCameraWhenUnpaused", "False")], campfire()),
+     base(9.5, 0.0, 8.5)),
+    ("VelmorInvisibleActor", "Radio",
+     ([("ActorName", "Radio"), ("DisplayName", "Radio Operator"),
+       ("PortraitTextureFilename", ""), ("PortraitU0", f(0.0)), ("PortraitV0", f(0.0)),
+       ("PortraitU1", f(0.0)), ("PortraitV1", f(0.0)),
+       ("CatalogueCategory", ""), ("CatalogueName", "")], []),
+     base(0.5, 0.0, 11.5)),
     ("VelmorActor", "Soldier", ([], []), base(1.5, 0.0, 1.5, "Up", quat=(0.0, 1.0, 0.0, 0.0))),
     ("VelmorActor", "Raider", ([], []), base(10.5, 0.0, 10.5, "Down")),
 ]
@@ -190,7 +219,7 @@ ROOT = [
     ("DirLight2Red", f(0.2)), ("DirLight2Green", f(0.25)), ("DirLight2Blue", f(0.35)),
     ("DirLight2X", f(0.4)), ("DirLight2Y", f(-0.6)), ("DirLight2Z", f(0.7)),
     ("WindVectorX", f(0.3)), ("WindVectorY", f(0.0)), ("WindVectorZ", f(0.1)),
-    ("WeatherPSCategory", ""), ("WeatherPSName", ""),
+    ("WeatherPSCategory", "\\Weather\\"), ("WeatherPSName", "Rain"),
     ("MaxMapHeight", f(12.0)),
     ("Compiled", "True"), ("LightmapsCompiled", "False"), ("PathSystemCompiled", "True"),
 ]

@@ -3,9 +3,10 @@
     python3 tools/make_particles.py data
 
 data/Particles/PSLibrary.xml is the particle-system library the game loads at start: the smoke of
-a fire ("\\Smoke\\" "Smoke") and the explosion barrels and grenades play ("\\Explosions\\"
-"Explosion5"). data/Particles/Explosion.xml is the same explosion as a file of its own (root
-element "particle-system"), as the editor exports one. Their textures are small solid images under
+a fire ("\\Smoke\\" "Smoke"), the explosion barrels and grenades play ("\\Explosions\\"
+"Explosion5") and the demo level's rain ("\\Weather\\" "Rain"). data/Particles/Explosion.xml is
+the same explosion as a file of its own (root element "particle-system"), as the editor exports
+one. Their textures are small solid images under
 Textures/Particles/.
 """
 import argparse
@@ -16,6 +17,7 @@ from make_standard_textures import png
 TEXTURES = {
     "Smoke": (90, 90, 90, 160),
     "Fire": (255, 150, 40, 220),
+    "Rain": (175, 195, 225, 150),
 }
 
 
@@ -83,6 +85,16 @@ def smoke():
                    particle_keys=[(0, 0.5, (0.4, 0.4, 0.4, 0.6)), (1, 3, (0.6, 0.6, 0.6, 0))])
 
 
+def rain():
+    """Light rain falling through a box above the view: the level's weather, which follows the
+    camera. Few, thin and faint drops, so the scene stays readable; they start at once, since a
+    running effect without a particle ends itself."""
+    return emitter(0, "billboard", 48, "Textures/Particles/Rain.png", 240, 1.2,
+                   (0.7, 0.75, 0.85, 0.3), True, width=0.02, height=0.35, direction=(0, -1, 0),
+                   spread=(0.05, 0, 0.05), shape=2, box=(16, 0.5, 16), gravity=(0, -9.8, 0),
+                   speed=6)
+
+
 def explosion():
     fire = emitter(0, "pointsprite", 200, "Textures/Particles/Fire.png", 400, 0.8,
                    (1, 0.6, 0.2, 1), False, size=24, spread=(1, 1, 1), shape=3, sphere=0.75,
@@ -123,6 +135,9 @@ def main():
     library += system_element("VelmorParticleSystem",
                               ' LibraryCategory="\\Explosions\\" LibraryName="Explosion5"',
                               "Explosion5", explosion(), True, 2)
+    library += system_element("VelmorParticleSystem",
+                              ' LibraryCategory="\\Weather\\" LibraryName="Rain"', "Rain",
+                              rain(), False, 2)
     library.append("</ParticleSystemLibrary>")
     write(os.path.join(data, "Particles", "PSLibrary.xml"), library)
     write(os.path.join(data, "Particles", "Explosion.xml"),

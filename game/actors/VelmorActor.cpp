@@ -3,6 +3,7 @@
 #include "game/actors/VelmorActor.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/render/entities/Velmor3DActor.h"
 #include "engine/sound/VelmorSoundSample.h"
@@ -252,6 +253,7 @@ std::shared_ptr<VelmorActor> VelmorActor::Clone(int doNotInstantiate) {
   c->RearArmor_Blunt = RearArmor_Blunt;
   c->RearArmor_Incendiary = RearArmor_Incendiary;
   c->RearArmor_Explosive = RearArmor_Explosive;
+  c->PortraitTexture = PortraitTexture;
   c->PortraitTextureFilename = PortraitTextureFilename;
   c->PortraitU0 = PortraitU0;
   c->PortraitV0 = PortraitV0;
@@ -263,6 +265,13 @@ std::shared_ptr<VelmorActor> VelmorActor::Clone(int doNotInstantiate) {
   c->DieSoundFilename = DieSoundFilename;
   c->HitFloorSoundFilename = HitFloorSoundFilename;
   c->MeleeAttackSoundFilename = MeleeAttackSoundFilename;
+  for (auto [from, to] :
+       {std::pair{&Footstep1Sound, &c->Footstep1Sound},
+        std::pair{&Footstep2Sound, &c->Footstep2Sound},
+        std::pair{&MeleeAttackSound, &c->MeleeAttackSound}, std::pair{&HitSound, &c->HitSound},
+        std::pair{&DieSound, &c->DieSound}, std::pair{&HitFloorSound, &c->HitFloorSound}}) {
+    if (*from) *to = (*from)->Clone();
+  }
   c->WeaponMounts = WeaponMounts;
   c->AttackAnimTimes = AttackAnimTimes;
   // The automatic-attack arrays keep their length; their first five shots are copied.

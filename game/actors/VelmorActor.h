@@ -10,6 +10,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -269,7 +270,22 @@ class VelmorActor : public VelmorBaseObject, public VelmorAnimationCategories {
   // ---- Data (defaults as constructed; the definition file fills most of them) ----
   int State = 0;
   int DeathDirection = 0;
-  float WalkTween = 0.0f, TurnTween = 0.0f;
+  // The walk, turn, stance change, attack, use and fall in progress.
+  std::shared_ptr<VelmorPath> RefundingPath, WalkingPath;
+  int WalkFromNode = 0, WalkToNode = 0;
+  float WalkTween = 0.0f;
+  int WalkDiagonal = 0;
+  int TurnFromDirection = 0, TurnToDirection = 0;
+  std::optional<cTV_3DQUATERNION> TurnFromQuat, TurnToQuat1, TurnToQuat2, TurnToQuat3, TurnToQuat4;
+  float TurnFromYOffset = 0.0f, TurnToYOffset1 = 0.0f, TurnToYOffset2 = 0.0f, TurnToYOffset3 = 0.0f,
+        TurnToYOffset4 = 0.0f;
+  cTV_3DQUATERNION CurrentTurnQuat{0.0f, 0.0f, 0.0f, 1.0f};
+  float TurnTween = 0.0f;
+  int TurnSteps = 0, CurrentTurnStep = 0;
+  float StanceChangeTween = 0.0f;
+  int StanceChangeAnimEnded = 0;
+  float AttackTween = 0.0f, UseTween = 0.0f;
+  std::optional<cTV_3DQUATERNION> CurrentFallQuat, FallFromQuat, FallToQuat;
   float HitTime = 0.0f, ReloadTime = 0.0f, UseTime = 0.0f;
   int AttackMode = ATTACKMODE_NONE;
   int WeaponStance = WEAPONSTANCE_MELEE;
@@ -477,6 +493,18 @@ class VelmorActor : public VelmorBaseObject, public VelmorAnimationCategories {
   int SetShadowActorOffset(float x, float y, float z);
   int SetBaseActorScale(float s);
   int SetShadowActorScale(float s);
+  int GetBaseActorOffset(float& x, float& y, float& z) const;
+  int GetShadowActorOffset(float& x, float& y, float& z) const;
+  float GetBaseActorScale() const { return BaseScale; }
+  float GetShadowActorScale() const { return ShadowScale; }
+  // The model written as the engine's actor file, with its animation ranges.
+  int SaveBaseActor(const std::string& path, int ignored);
+  int SaveShadowActor(const std::string& path, int ignored);
+  // Both models take the animations of a file (a notice when either model is missing); a single
+  // animation imported is named after the file.
+  int ImportAnimations(const std::string& path);
+  // Every animation of the base model written to a file.
+  int ExportAnimations(const std::string& path);
   int InitBrushInfo();
   int InstantiateBaseBrushInfo();
   // The brushes painted on the models loaded ahead, so that instantiating them paints nothing.
@@ -510,6 +538,8 @@ class VelmorActor : public VelmorBaseObject, public VelmorAnimationCategories {
   int DisableBase() override;
   int EnableShadow() override;
   int DisableShadow() override;
+  int EnableBoundingBoxes() override;
+  int DisableBoundingBoxes() override;
   int EnableShadowCasting() override;
   int DisableShadowCasting() override;
   int EnableShadowReceiving() override;

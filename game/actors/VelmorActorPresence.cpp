@@ -27,6 +27,7 @@
 #include "game/world/VelmorWeapon.h"
 #include "game/world/indicators/VelmorIndicator3D.h"
 #include "gui/VelmorActorIDCard.h"
+#include "platform/os/MessageBox.h"
 
 namespace {
 
@@ -70,11 +71,12 @@ void PaintGroups(int allOne, const std::vector<std::string>& categories,
 }
 
 void Refuse(const char* which) {
-  // A notice a user must see: a mismatched pair of models cannot be animated together.
-  TDebugger::DebugLog(std::string("VelmorActor->") + which +
-                          ":Invalid Base Actor - This Base Actor has animation data which does not "
-                          "match the currently loaded shadow mesh!",
-                      1);
+  // A notice the user must answer: a mismatched pair of models cannot be animated together.
+  const std::string text =
+      "Invalid Base Actor - This Base Actor has animation data which does not match the currently "
+      "loaded shadow mesh!";
+  TDebugger::DebugLog(std::string("VelmorActor->") + which + ":" + text, 1);
+  platform::os::ShowMessageBox(VelmorGame::Title, text);
 }
 
 }  // namespace

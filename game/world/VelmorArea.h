@@ -135,6 +135,63 @@ class VelmorArea : public VelmorBaseObject, public VelmorBrushInfo {
   static int UpdateShadows();
   int DisableDynamicLighting() override;
 
+  // ---- Editing the meshes (the level editor's operations) ----
+  // Each loader stores the path, releases the old mesh and loads the new one (or takes the
+  // preloaded one), then scales, parents and places it. The base loader paints every group with
+  // the standard brush unless keepBrushes is 1.
+  int LoadBaseMesh(const std::string& file, const std::string& name, int keepBrushes,
+                   int usePreloaded);
+  int LoadFloorMesh(const std::string& file, const std::string& name, int flag, int usePreloaded);
+  int LoadShadowMesh(const std::string& file, const std::string& name, int flag, int usePreloaded);
+  int LoadPhysicsMesh(const std::string& file, const std::string& name, int flag, int usePreloaded);
+  int ReloadBaseMesh(int keepBrushes);
+  int ReloadFloorMesh();
+  int ReloadPhysicsMesh();
+  // The four meshes loaded again, brushes reset (empty paths skipped).
+  int ReloadMeshes();
+  // Offsets and scales: stored, applied to the mesh, and the kind no longer counts as baked.
+  int SetBaseMeshOffset(float x, float y, float z);
+  int SetShadowMeshOffset(float x, float y, float z);
+  int SetFloorMeshOffset(float x, float y, float z);
+  int SetPhysicsMeshOffset(float x, float y, float z);
+  int GetBaseMeshOffset(float& x, float& y, float& z) const;
+  int GetShadowMeshOffset(float& x, float& y, float& z) const;
+  int GetFloorMeshOffset(float& x, float& y, float& z) const;
+  int GetPhysicsMeshOffset(float& x, float& y, float& z) const;
+  int SetBaseMeshScale(float s);
+  int SetShadowMeshScale(float s);
+  int SetFloorMeshScale(float s);
+  int SetPhysicsMeshScale(float s);
+  float GetBaseMeshScale() const { return BaseScale; }
+  float GetShadowMeshScale() const { return ShadowScale; }
+  float GetFloorMeshScale() const { return FloorScale; }
+  float GetPhysicsMeshScale() const { return PhysicsScale; }
+  // The kind's scale and offset baked into the mesh's vertices.
+  int FinalizeBaseTransforms();
+  int FinalizeShadowTransforms();
+  int FinalizeFloorTransforms();
+  int FinalizePhysicsTransforms();
+  int CompileMeshes() { return 0; }
+  // The path stored and the mesh written in the engine's mesh format.
+  int SaveBaseMesh(const std::string& file);
+  int SaveShadowMesh(const std::string& file);
+  int SaveFloorMesh(const std::string& file);
+  int SavePhysicsMesh(const std::string& file);
+  // One mesh shown or hidden, when it exists.
+  int EnableBase() override;
+  int DisableBase() override;
+  int EnableFloor();
+  int DisableFloor();
+  int EnableShadow() override;
+  int DisableShadow() override;
+  int EnablePhysics() override;
+  int DisablePhysics() override;
+  int EnableBoundingBoxes() override;
+  int DisableBoundingBoxes() override;
+  int ToggleEnabled() { return Enabled == 1 ? Disable() : Enable(); }
+  // Turns the pivot and keeps the stored orientation in step (the body is not matched).
+  int TurnByAxis(float x, float y, float z, float angle) override;
+
   int GetTargetType() override { return 3; }
   std::string GetStandardScriptFileLocation() override { return "Scripts/Behaviours/Area.lua"; }
   int AcceptsOnAttackedScripts() override { return 1; }

@@ -6,7 +6,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <istream>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <utility>
 
@@ -20,6 +23,7 @@
 #include "game/shell/content/VelmorLibraryIndex.h"
 #include "game/world/ObjectXml.h"
 #include "game/world/VelmorArmor.h"
+#include "game/world/VelmorParticleSystem.h"
 #include "game/world/VelmorWeapon.h"
 #include "game/world/items/VelmorAmmunition.h"
 #include "game/world/items/VelmorInventoryEntity.h"
@@ -133,6 +137,24 @@ int VelmorEntityControlMechanism::LoadFromNode(xmlNode* node) {
   const int kind = BodyTypeFromText(velmor::xml::Attribute(node, "BodyType"));
   if (kind >= 0) BodyType = kind;
   ContinuousCollision = OnlyTrue(node, "ContinuousCollision");
+  return 0;
+}
+
+int VelmorEntityControlMechanism::Save(std::ostream& out) const {
+  const auto value = static_cast<std::uint32_t>(BodyType);
+  const char bytes[4] = {static_cast<char>(value & 0xffu), static_cast<char>((value >> 8) & 0xffu),
+                         static_cast<char>((value >> 16) & 0xffu),
+                         static_cast<char>((value >> 24) & 0xffu)};
+  out.write(bytes, 4);
+  return out ? 0 : -1;
+}
+
+int VelmorEntityControlMechanism::Load(std::istream& in) {
+  unsigned char bytes[4] = {};
+  if (!in.read(reinterpret_cast<char*>(bytes), 4)) return -1;
+  const std::uint32_t value =
+      bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (static_cast<std::uint32_t>(bytes[3]) << 24);
+  BodyType = static_cast<int>(value);
   return 0;
 }
 
@@ -263,6 +285,17 @@ std::shared_ptr<VelmorEntity> VelmorEntity::CreateFromNode(xmlNode* node) {
                   e.OnExplodeParticleSystemName, e.OnExplodeParticleSystemOffset);
   LoadParticleKey(node, "OnHitParticleSystem", e.OnHitParticleSystemCategory,
                   e.OnHitParticleSystemName, e.OnHitParticleSystemOffset);
+  auto fetch = [](const std::string& category, const std::string& name) {
+    return category.empty() || name.empty() ? nullptr
+                                            : VelmorParticleSystem::LoadFromLibrary(category, name);
+  };
+  e.OnDestroyParticleSystem =
+      fetch(e.OnDestroyParticleSystemCategory, e.OnDestroyParticleSystemName);
+  e.OnExplodeParticleSystem =
+      fetch(e.OnExplodeParticleSystemCategory, e.OnExplodeParticleSystemName);
+  e.OnHitParticleSystem = fetch(e.OnHitParticleSystemCategory, e.OnHitParticleSystemName);
+  // The hit effect plays again on every hit.
+  if (e.OnHitParticleSystem) e.OnHitParticleSystem->DestroyWhenSpent = 0;
   e.ExplosionRadius = Float(node, "ExplosionRadius");
   const std::string explosion = velmor::xml::Attribute(node, "ExplosionType");
   e.ExplosionType = explosion == "STUN"  ? EXPLOSIONTYPE_STUN
@@ -452,6 +485,11 @@ void CopyState(const VelmorEntity& s, VelmorEntity& t) {
   t.OnHitParticleSystemCategory = s.OnHitParticleSystemCategory;
   t.OnHitParticleSystemName = s.OnHitParticleSystemName;
   t.OnHitParticleSystemOffset = s.OnHitParticleSystemOffset;
+  for (auto [from, to] : {std::pair{&s.OnDestroyParticleSystem, &t.OnDestroyParticleSystem},
+                          std::pair{&s.OnExplodeParticleSystem, &t.OnExplodeParticleSystem},
+                          std::pair{&s.OnHitParticleSystem, &t.OnHitParticleSystem}}) {
+    if (*from) *to = (*from)->Clone(0);
+  }
   t.ExplodeWhenFrozen = s.ExplodeWhenFrozen;
   t.ExplosionMassLimit = s.ExplosionMassLimit;
   t.ExplosionRadius = s.ExplosionRadius;

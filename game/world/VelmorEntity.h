@@ -6,6 +6,7 @@
 // explosions; and the path-grid side (the use node and the tiles the entity blocks).
 
 #include <functional>
+#include <iosfwd>
 #include <map>
 #include <memory>
 #include <string>
@@ -51,6 +52,10 @@ class VelmorEntityControlMechanism {
   // that names no kind leaves BodyType alone.
   int SaveToNode(xmlNode* node) const;
   int LoadFromNode(xmlNode* node);
+  // BodyType as a 32-bit little-endian integer. Load leaves BodyType alone and answers -1 when the
+  // stream ends first.
+  int Save(std::ostream& out) const;
+  int Load(std::istream& in);
   // The body type only.
   std::shared_ptr<VelmorEntityControlMechanism> Clone() const;
 
@@ -259,6 +264,18 @@ class VelmorEntity : public VelmorBaseObject, public VelmorBrushInfo {
   int Enable() override;
   int Disable() override;
   int ToggleEnabled() { return Enabled == 1 ? Disable() : Enable(); }
+  // One mesh shown or hidden, when it exists.
+  int EnableBase() override;
+  int DisableBase() override;
+  int EnableShadow() override;
+  int DisableShadow() override;
+  int EnablePhysics() override;
+  int DisablePhysics() override;
+  // Every existing mesh's bounding box shown or hidden.
+  int EnableBoundingBoxes() override;
+  int DisableBoundingBoxes() override;
+  int ShowBoundingBox() { return EnableBoundingBoxes(); }
+  int HideBoundingBox() { return DisableBoundingBoxes(); }
   int Occlude() override;
   int UnOcclude() override;
   int SetPosition(float x, float y, float z) override;
@@ -268,8 +285,37 @@ class VelmorEntity : public VelmorBaseObject, public VelmorBrushInfo {
   int GetScale(float& x, float& y, float& z) override;
   int SetScale(float x, float y, float z) override;
   int ForcePositionUpdate() override;
+  // Turns the pivot and keeps the stored orientation in step (the body is not matched).
+  int TurnByAxis(float x, float y, float z, float angle) override;
+  // Turns the pivot by Euler angles and matches the body (the stored orientation stays).
+  int Turn(float x, float y, float z);
+
+  // ---- Per-mesh offsets and scales: stored, and applied to the mesh relative to the pivot ----
+  int SetBaseMeshOffset(float x, float y, float z);
+  int SetShadowMeshOffset(float x, float y, float z);
+  int SetPhysicsMeshOffset(float x, float y, float z);
+  cTV_3DVECTOR GetBaseMeshOffset() const { return {BaseOffsetX, BaseOffsetY, BaseOffsetZ}; }
+  cTV_3DVECTOR GetShadowMeshOffset() const { return {ShadowOffsetX, ShadowOffsetY, ShadowOffsetZ}; }
+  cTV_3DVECTOR GetPhysicsMeshOffset() const {
+    return {PhysicsOffsetX, PhysicsOffsetY, PhysicsOffsetZ};
+  }
+  // The mesh gets the uniform scale (s, s, s), without the object's scale.
   int SetBaseMeshScale(float s);
+  int SetShadowMeshScale(float s);
+  int SetPhysicsMeshScale(float s);
   float GetBaseMeshScale() const { return BaseScale; }
+  float GetShadowMeshScale() const { return ShadowScale; }
+  float GetPhysicsMeshScale() const { return PhysicsScale; }
+  // A level-editing step: the mesh's stored scale and offset baked into its vertices.
+  int FinalizeBaseTransforms();
+  int FinalizeShadowTransforms();
+  int FinalizePhysicsTransforms();
+  // The file name stored and the mesh written in the engine's mesh format.
+  int SaveBaseMesh(const std::string& file);
+  int SaveShadowMesh(const std::string& file);
+  int SavePhysicsMesh(const std::string& file);
+  // The three meshes loaded again from their files (each file doubling as the cache name).
+  int ReloadMeshes();
 
   // ---- Physics body ----
   int InstantiatePhysics();
@@ -303,6 +349,21 @@ class VelmorEntity : public VelmorBaseObject, public VelmorBrushInfo {
   int Open() override;
   int Close() override;
   int FakeGettingHit();
+  // The effects of the entity: moved to the pivot (plus the effect's offset) and un-paused; the
+  // explosion holds the turn end until it has played.
+  virtual int TriggerOnDestroyParticleSystem();
+  virtual int TriggerOnExplodeParticleSystem();
+  // The hit effect restarted at a point of the world.
+  int TriggerOnHitParticleSystem(float x, float y, float z);
+  // The three effects placed in the level (named after the entity, never saved with it).
+  virtual int InstantiateParticleSystems(int mode);
+  // The four samples loaded from their files (missing ones skipped); InstantiateSounds loads
+  // them unless the entity was preloaded.
+  int PreloadSounds();
+  int InstantiateSounds();
+  int MakeOpenSound();
+  int MakeCloseSound();
+  int ParentToLevel(const std::shared_ptr<VelmorLevel>& level) override;
   int Injure(int damage);
   int Die();
   int TakeExplosionDamage(const cTV_3DVECTOR& centre, float radius, float minimum,
@@ -319,6 +380,8 @@ class VelmorEntity : public VelmorBaseObject, public VelmorBrushInfo {
   }
   virtual int UpdateExploding(float delta);
   float GetDistanceToEntity(VelmorEntity& other) const;
+  // In the ground plane, between the stored positions.
+  float GetDistanceToActor(const VelmorActor& actor) const;
   int GetCenterPoint(float& x, float& y, float& z);
 
   // ---- Turn-end arbitration and the bodies' rest ----
@@ -363,6 +426,8 @@ class VelmorEntity : public VelmorBaseObject, public VelmorBrushInfo {
       int kind, int noControlKind, float x, float y, float z, int removeFirst, int noControl,
       const std::function<void(VelmorRigidBody&, const cTV_3DVECTOR&, const cTV_3DVECTOR&)>& shape);
   int RunEventHoldingCutscenes(const std::string& functionName);
+  // Calls the level script's function with the entity as its one argument.
+  int RunEventWithObject(const std::string& functionName);
 };
 
 // The plain entity of entity type none.

@@ -13,6 +13,7 @@
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "engine/render/physics/VelmorRigidBody.h"
 #include "engine/render/physics/VelmorStaticBody.h"
+#include "engine/sound/VelmorSoundSample.h"
 #include "foundation/debug/TDebugger.h"
 #include "foundation/tv3d65/geometry/CTVPhysics.h"
 #include "game/actors/VelmorInventory.h"
@@ -24,6 +25,7 @@
 #include "game/world/VelmorEntity.h"
 #include "game/world/VelmorLevel.h"
 #include "game/world/VelmorOcclusionManager.h"
+#include "game/world/VelmorParticleSystem.h"
 
 namespace {
 
@@ -56,6 +58,7 @@ int VelmorEntity::PreloadResources(int /*flag*/) {
   TDebugger::DebugLog("VelmorEntity->PreloadResources");
   PreloadMeshes();
   PreloadBaseBrushInfo();
+  PreloadSounds();
   Preloaded = 1;
   return 0;
 }
@@ -89,9 +92,11 @@ int VelmorEntity::Instantiate(int flag) {
     }
   }
   InstantiateMeshes(flag);
+  InstantiateSounds();
   if (BaseMesh) InstantiateBaseBrushInfo();
   if (ShadowMesh) InstantiateShadowBrushInfo();
   InstantiatePhysics();
+  InstantiateParticleSystems(flag);
   if (HasInventory == 1) AddInventory();
   if (flag == 1) {
     if (ShadowMesh) {
@@ -241,6 +246,7 @@ int VelmorEntity::RemoveInventory() {
 }
 
 int VelmorEntity::Destroy() {
+  TriggerOnDestroyParticleSystem();
   if (AffectsPaths() == 1 && VelmorGame::CurrentLevel && VelmorGame::CurrentLevel->PathSystem) {
     PlotInPathSystem(0);
   }
@@ -339,12 +345,6 @@ int VelmorEntity::SetScale(float x, float y, float z) {
   return 0;
 }
 
-int VelmorEntity::SetBaseMeshScale(float s) {
-  BaseScale = s;
-  if (BaseMesh) BaseMesh->SetScale(s, s, s);
-  return 0;
-}
-
 int VelmorEntity::ForcePositionUpdate() {
   if (AffectsPaths() == 1) GetUseNode(1);
   if (Pivot) Pivot->SetPosition(XPos, YPos, ZPos);
@@ -367,7 +367,7 @@ int VelmorEntity::Update(float delta) {
     MatchPhysicsBodyToObject();
     return 0;
   }
-  if (!OnUpdateEventName.empty()) RunEvent(OnUpdateEventName);
+  if (!OnUpdateEventName.empty()) RunEventWithObject(OnUpdateEventName);
   if (VelmorGame::MODE_DEV == 0 && PhysicsControlled == 1) MatchObjectToPhysicsBody();
   UpdateEntitySpecifics();
   if (ExplodeWhenFrozen == 1 && UpdateProjectileInMotion(delta) == 1) Freeze();
@@ -385,23 +385,7 @@ int VelmorEntity::RunEventHoldingCutscenes(const std::string& functionName) {
   return 0;
 }
 
-int VelmorEntity::Use(const std::shared_ptr<VelmorActor>& /*actor*/) {
-  return RunEventHoldingCutscenes(OnUseEventName);
-}
-
-int VelmorEntity::Open() {
-  return VelmorBaseObject::Open();
-}
-
-int VelmorEntity::Close() {
-  return VelmorBaseObject::Close();
-}
-
 // ---- Hits and hit points ----
-
-int VelmorEntity::FakeGettingHit() {
-  return RunEventHoldingCutscenes(OnHitEventName);
-}
 
 int VelmorEntity::Injure(int damage) {
   if (HitPoints == -1) return 0;
@@ -434,6 +418,8 @@ int VelmorEntity::Explode() {
     engine->TVPhysics->Explosion(cTV_3DVECTOR{x, y, z}, ExplosionRadius, ExplosionStrength, 1,
                                  ExplosionMassLimit);
   }
+  TriggerOnExplodeParticleSystem();
+  if (OnExplodeSound) OnExplodeSound->Play(XPos, YPos, ZPos);
   VelmorGame::ResetWaitingForTurnToEndTime();
   return BeginExploding();
 }
@@ -472,9 +458,12 @@ int VelmorEntity::GetCenterPoint(float& x, float& y, float& z) {
 
 // ---- Turn end ----
 
-int VelmorEntity::IsHappyToEndTurn(int /*longWait*/) {
+int VelmorEntity::IsHappyToEndTurn(int longWait) {
   if (ScriptControlSystem && ScriptControlSystem->IsEnabled() == 1) return 0;
   if (IsNotWaking() != 1 || IsNotExploding() != 1) return 0;
+  for (const auto* system : {&OnExplodeParticleSystem, &OnHitParticleSystem}) {
+    if (*system && (*system)->IsHappyToEndTurn(longWait) == 0) return 0;
+  }
   FinalizePosition();
   return 1;
 }

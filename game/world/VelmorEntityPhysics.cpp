@@ -16,6 +16,7 @@
 #include "game/world/VelmorBoundingBox.h"
 #include "game/world/VelmorEntity.h"
 #include "game/world/VelmorLevel.h"
+#include "gui/VelmorGUITextOverlay.h"
 
 using Mechanism = VelmorEntityControlMechanism;
 
@@ -264,6 +265,11 @@ int VelmorEntity::MatchObjectToPhysicsBody() {
   Pivot->GetGlobalPosition(XPos, YPos, ZPos);
   VelmorBaseObject::SetQuaternion(Pivot->GetQuaternion());
   PreventFallingThroughFloor();
+  // The use and target notes stay over the entity as its body carries it.
+  const float noteY = YPos + 0.5f * (StaticBoxMin.y + StaticBoxMax.y);
+  for (const auto* note : {&UseTextOverlay, &TargetTextOverlay}) {
+    if (*note) (*note)->Set3DPosition(XPos, noteY, ZPos);
+  }
   return 0;
 }
 

@@ -11,12 +11,17 @@
 #include "foundation/win32/Utility.h"
 #include "game/actors/VelmorActor.h"
 #include "game/script/VelmorVirtualMachine.h"
+#include "game/shell/app/VelmorGame.h"
 #include "game/tactics/VelmorAITrigger.h"
 #include "game/tactics/grid/VelmorPathSystem.h"
+#include "game/tactics/sight/VelmorNewlyDiscoveredActor.h"
 #include "game/world/VelmorArea.h"
 #include "game/world/VelmorBulletTrail.h"
 #include "game/world/VelmorEntity.h"
+#include "game/world/VelmorGameCamera.h"
+#include "game/world/VelmorParticleSystem.h"
 #include "game/world/VelmorWeapon.h"
+#include "game/world/items/VelmorInventoryEntity.h"
 
 namespace {
 
@@ -80,8 +85,21 @@ std::shared_ptr<VelmorWeapon> VelmorLevel::GetWeapon(const std::string& name) co
   return Find<VelmorWeapon>(ObjectList, name);
 }
 
+std::shared_ptr<VelmorInventoryEntity> VelmorLevel::GetInventoryEntity(
+    const std::string& name) const {
+  return Find<VelmorInventoryEntity>(ObjectList, name);
+}
+
+std::shared_ptr<VelmorParticleSystem> VelmorLevel::GetParticleSystem(
+    const std::string& name) const {
+  return Find<VelmorParticleSystem>(ObjectList, name);
+}
+
 int VelmorLevel::Update(float /*delta*/) {
-  // The weather follows the view; the game camera comes with the cameras.
+  if (!WeatherPS || !VelmorGame::GameCamera) return 0;
+  float x = 0.0f, y = 0.0f, z = 0.0f;
+  VelmorGame::GameCamera->GetWorldPosition(x, y, z);
+  WeatherPS->SetPosition(x, y, z);
   return 0;
 }
 
@@ -184,12 +202,21 @@ int VelmorLevel::Disable() {
 
 int VelmorLevel::EnableDevMode() {
   DevModeEnabled = 1;
+  if (PathSystem) {
+    // The editor works on the level itself: the tactical grid and the planned path step aside.
+    if (VelmorPathSystem::TileMesh()) PathSystem->DisableTileMesh();
+    if (PathSystem->CurrentPathMesh) PathSystem->CurrentPathMesh->Disable(0);
+  }
   ForEachObject([](VelmorBaseObject& o) { o.EnableDevMode(); });
   return 0;
 }
 
 int VelmorLevel::DisableDevMode() {
   DevModeEnabled = 0;
+  if (PathSystem) {
+    if (VelmorPathSystem::TileMesh()) PathSystem->EnableTileMesh();
+    if (PathSystem->CurrentPathMesh) PathSystem->CurrentPathMesh->Enable();
+  }
   ForEachObject([](VelmorBaseObject& o) { o.DisableDevMode(); });
   return 0;
 }
@@ -226,6 +253,7 @@ int VelmorLevel::Destroy() {
     Pivot->Destroy(1, 0);
     Pivot.reset();
   }
+  VelmorNewlyDiscoveredActor::Clear();
   VelmorAITriggerManager::ClearAll();
   // Each object's Destroy takes it out of this very map.
   ForEachObject([](VelmorBaseObject& o) { o.Destroy(); });

@@ -20,6 +20,7 @@ class VelmorActor;
 class VelmorArea;
 class VelmorEntity;
 class VelmorInventoryEntity;
+class VelmorParticleSystem;
 class VelmorPathSystem;
 class VelmorVirtualMachine;
 class VelmorWeapon;
@@ -149,7 +150,7 @@ class VelmorLevel : public VelmorBaseObject {
   int AddObject(const std::shared_ptr<VelmorBaseObject>& object);
   int PreloadResources(int flag) override;
   int Instantiate(int flag) override;
-  // Once per game step.
+  // Once per game step: the weather follows the game camera.
   virtual int Update(float delta);
   int Destroy() override;
   int IsEnabled() override { return Enabled; }
@@ -190,6 +191,8 @@ class VelmorLevel : public VelmorBaseObject {
   std::shared_ptr<VelmorEntity> GetEntity(const std::string& name) const;
   std::shared_ptr<VelmorArea> GetArea(const std::string& name) const;
   std::shared_ptr<VelmorWeapon> GetWeapon(const std::string& name) const;
+  std::shared_ptr<VelmorInventoryEntity> GetInventoryEntity(const std::string& name) const;
+  std::shared_ptr<VelmorParticleSystem> GetParticleSystem(const std::string& name) const;
 
   // Live levels (constructed and not yet released).
   static int GetResourceUse();

@@ -272,11 +272,9 @@ std::shared_ptr<VelmorLevel> VelmorLevel::CreateFromNode(_xmlNode* root) {
     for (xmlNode* typeElement : xml::ChildElements(item)) {
       const std::string type = reinterpret_cast<const char*>(typeElement->name);
       if (type == "VelmorSoundEmitter") continue;  // sound emitters are never loaded from a level
-      if (!IsKnownTypeElement(type)) {
-        TDebugger::DebugLog("**Warning** - Level " + Where(typeElement) + ": unknown object type " +
-                            type + "; skipped");
-        continue;
-      }
+      // Elements of kinds this game does not know (an editor's or a later version's) are passed
+      // over without a word, so such a level still loads quietly.
+      if (!IsKnownTypeElement(type)) continue;
       const auto objects = xml::ChildElements(typeElement, "Object");
       if (objects.empty()) {
         TDebugger::DebugLog("**Warning** - Level " + Where(typeElement) + ": " + type +
@@ -370,7 +368,7 @@ int VelmorLevel::SaveToFile(const std::string& path, const std::string& pathSyst
     TDebugger::DebugLog("**Warning** - Level folder " + SaveFolder + " cannot be made", 1);
     return -1;
   }
-  // Level compilation comes with the level editor; an uncompiled level is saved as it is.
+  if (Compiled == 0) Compile(0);
   SaveNamedSwitches();
   const int result = Export(path);
   SavePathSystem(pathSystemText);
@@ -430,7 +428,9 @@ int VelmorLevel::SaveAITriggers() {
 }
 
 int VelmorLevel::PrepareForSaving() {
-  // Actors' unseen-ghost meshes come with the actors' presence.
+  ForEachObject([](VelmorBaseObject& o) {
+    if (auto* actor = dynamic_cast<VelmorActor*>(&o)) actor->MatchUnseenMeshToActor();
+  });
   return 0;
 }
 

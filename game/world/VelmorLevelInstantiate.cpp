@@ -18,8 +18,10 @@
 #include "game/shell/settings/VelmorGraphicsSettings.h"
 #include "game/tactics/grid/VelmorPathNode.h"
 #include "game/tactics/grid/VelmorPathSystem.h"
+#include "game/tactics/sight/VelmorLineOfSightManager.h"
 #include "game/world/VelmorEntity.h"
 #include "game/world/VelmorLevel.h"
+#include "game/world/VelmorParticleSystem.h"
 #include "game/world/items/VelmorInventoryEntity.h"
 
 int VelmorLevel::PreloadResources(int flag) {
@@ -67,6 +69,10 @@ int VelmorLevel::Instantiate(int flag) {
   });
   if (WeatherPS) {
     WeatherPS->Instantiate(1);
+    // Effects start paused; the weather plays for as long as the level lives.
+    if (auto weather = std::dynamic_pointer_cast<VelmorParticleSystem>(WeatherPS)) {
+      weather->UnPause();
+    }
     WeatherPS->DoNotSaveWithLevel = 1;
     AddObject(WeatherPS);
   }
@@ -83,6 +89,10 @@ int VelmorLevel::Instantiate(int flag) {
   AssignPrefabsToPathNodes();
   AssignInventoryObjectsToPathNodes();
   ConfirmOneActorPerPathNode();
+  // A saved game brings its teams' sight with it; a fresh level works it out in full.
+  if (LoadedFromDisk == 0 && VelmorGame::MODE_DEV != 1) {
+    VelmorLineOfSightManager::SetCompleteRecalculationPending();
+  }
   SetDynamicLighting();
   SetWind();
   Instantiated = 1;

@@ -15,7 +15,10 @@
 #include "game/script/ScriptReadPolicy.h"
 #include "game/script/VelmorVirtualMachine.h"
 #include "game/shell/app/VelmorGame.h"
+#include "game/tactics/VelmorPlayer.h"
+#include "game/tactics/VelmorPlayerController.h"
 #include "game/tactics/XmlText.h"
+#include "game/tactics/sight/VelmorLineOfSightManager.h"
 #include "game/world/VelmorLevel.h"
 #include "game/world/VelmorMissionLevel.h"
 
@@ -204,6 +207,11 @@ int VelmorMission::PreloadResources(int flag) {
 
 int VelmorMission::Instantiate(int flag) {
   if (Level) missionlevel::Instantiate(*Level, flag);
+  // The soldier the player had selected shows as selected in the new scene.
+  const auto& player = VelmorGame::CurrentPlayer;
+  if (player && player->Controller && player->Controller->BoundActor) {
+    player->Controller->BoundActor->EnableSelectionOutline();
+  }
   return 0;
 }
 
@@ -219,6 +227,8 @@ int VelmorMission::Start() {
   if (!OnStartScript.empty()) {
     if (auto vm = MainScript()) vm->RunLuaScriptFromDisk(OnStartScript);
   }
+  VelmorLineOfSightManager::CheckForPendingUpdates(1);
+  VelmorLineOfSightManager::ImplementTeamAI(1, 1, 1);
   if (!OnStartCutscene.empty()) VelmorGame::PlayCutscene(OnStartCutscene, 1);
   Resume();
   return 0;

@@ -48,6 +48,8 @@ int SetLoadedFromDisk(VelmorLevel& level) {
 }
 
 int SaveToFile(VelmorLevel& level, const std::string& path) {
+  // Each actor's ghost mesh is put where the actor stands, the place the file keeps for it.
+  level.PrepareForSaving();
   return level.SaveToFile(path, "");
 }
 

@@ -23,6 +23,7 @@
 #include "game/world/VelmorEntity.h"
 #include "game/world/VelmorLevel.h"
 #include "game/world/VelmorLight.h"
+#include "game/world/VelmorSoundEmitter.h"
 
 namespace {
 
@@ -119,6 +120,10 @@ int VelmorPrefab::AddObject(const std::shared_ptr<VelmorBaseObject>& object) {
 
 int VelmorPrefab::AddEntity(const std::shared_ptr<VelmorEntity>& entity) {
   return AddObject(entity);
+}
+
+int VelmorPrefab::AddSound(const std::shared_ptr<VelmorSoundEmitter>& sound) {
+  return AddObject(sound);
 }
 
 int VelmorPrefab::RemoveObject(const std::string& name) {

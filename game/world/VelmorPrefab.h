@@ -15,6 +15,7 @@
 #include "game/world/VelmorBaseObject.h"
 
 class VelmorEntity;
+class VelmorSoundEmitter;
 
 class VelmorPrefab : public VelmorBaseObject {
  public:
@@ -109,9 +110,16 @@ class VelmorPrefab : public VelmorBaseObject {
   // suffix (a second Crate becomes Crate1, a second Crate1 becomes Crate11).
   int AddObject(const std::shared_ptr<VelmorBaseObject>& object);
   int AddEntity(const std::shared_ptr<VelmorEntity>& entity);
+  // A sound source becomes a member like any other.
+  int AddSound(const std::shared_ptr<VelmorSoundEmitter>& sound);
   // Removes and destroys the member of that name; nothing when there is none.
   int RemoveObject(const std::string& name);
   int InstantiateEntity(const std::shared_ptr<VelmorEntity>& entity, int flag);
+  // Sound sources have nothing to build in the scene.
+  int InstantiateSound(const std::shared_ptr<VelmorSoundEmitter>& /*sound*/,
+                       const std::shared_ptr<VelmorBaseObject>& /*object*/) {
+    return 0;
+  }
   // Every member leaves the prefab's pivot (the members stay in the map).
   int Decouple();
   // Writes a prefab file; nothing for an empty path. 0, or -1 when the file cannot be written.

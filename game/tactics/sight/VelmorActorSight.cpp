@@ -107,5 +107,9 @@ int VelmorActor::MakeUnseenMesh() {
 
 int VelmorActor::MatchUnseenMeshToActor() {
   if (UnseenMesh) UnseenMesh->SetPosition({XPos, YPos, ZPos});
+  // The stored place is what a saved level writes and a loaded one puts the ghost back at.
+  UnseenMeshPositionX = XPos;
+  UnseenMeshPositionY = YPos;
+  UnseenMeshPositionZ = ZPos;
   return 0;
 }

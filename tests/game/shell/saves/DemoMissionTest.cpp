@@ -15,6 +15,7 @@
 #include "game/shell/app/VelmorGame.h"
 #include "game/shell/app/VelmorTurnServices.h"
 #include "game/tactics/VelmorPlayer.h"
+#include "game/tactics/sight/VelmorLineOfSightManager.h"
 #include "game/world/VelmorBaseObject.h"
 #include "game/world/VelmorLevel.h"
 #include "game/world/VelmorMission.h"
@@ -108,8 +109,9 @@ TEST_F(DemoMissionTest, PlayedSavedAndLoadedBackObjectByObject) {
   EXPECT_EQ(VelmorGame::TurnNumber, 2);
   EXPECT_EQ(turns::Shown.MissionComplete, 0);
 
-  const std::map<std::string, std::string> before = Objects();
   ASSERT_EQ(VelmorGame::Save(1, ""), 0);
+  // Taken after the save, which puts each soldier's ghost where the soldier stands.
+  const std::map<std::string, std::string> before = Objects();
   // Play on a little after saving, so that the load has something to undo.
   VelmorGame::TurnNumber = 7;
   VelmorGame::CurrentLevel->ObjectList.begin()->second->SetPosition(99.0f, 0.0f, 99.0f);
@@ -125,6 +127,10 @@ TEST_F(DemoMissionTest, PlayedSavedAndLoadedBackObjectByObject) {
   EXPECT_EQ(VelmorGame::TurnNumber, 2);
   EXPECT_EQ(VelmorGame::CurrentPlayer->Team, 1);
   AssignTeams();
+  // The saved game does not carry the teams' sight yet: it is worked out again from where the
+  // soldiers stand.
+  VelmorLineOfSightManager::SetCompleteRecalculationPending();
+  VelmorLineOfSightManager::CheckForPendingUpdates(1);
   const std::map<std::string, std::string> after = Objects();
   EXPECT_EQ(after.size(), before.size());
   for (const auto& [name, text] : before) {

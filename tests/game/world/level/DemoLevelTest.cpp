@@ -7,11 +7,13 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <typeinfo>
 
 #include "engine/files/VelmorArchive.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "game/actors/VelmorActor.h"
 #include "game/actors/VelmorInventory.h"
+#include "game/actors/VelmorInvisibleActor.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/tactics/grid/VelmorPathNode.h"
 #include "game/tactics/grid/VelmorPathSystem.h"
@@ -19,11 +21,16 @@
 #include "game/world/VelmorEntity.h"
 #include "game/world/VelmorEntityObjectLibrary.h"
 #include "game/world/VelmorLevel.h"
+#include "game/world/VelmorMissionLevel.h"
+#include "game/world/VelmorParticleSystem.h"
+#include "game/world/VelmorParticleSystemObjectLibrary.h"
+#include "game/world/VelmorPrefab.h"
 #include "game/world/VelmorWeapon.h"
 #include "game/world/items/VelmorAmmunition.h"
 #include "tests/game/world/level/LevelTestSupport.h"
 #include "tests/support/Archives.h"
 #include "tests/support/Files.h"
+#include "tests/support/GraphicsTestSupport.h"
 #include "tests/support/Logs.h"
 #include "tests/support/TempDir.h"
 
@@ -33,40 +40,42 @@ namespace {
 constexpr const char* kLevel = "Levels/Demo/Level.xml";
 constexpr const char* kScript = "Levels/Demo/Demo.lua";
 constexpr const char* kObjects =
-    "Barrel BodyArmour Crate Crate1 CrateClip DirLight1 DirLight2 Door DoorZone Floor Grenade "
-    "Knife Lamp Medkit Pistol PistolClip Raider Rifle RifleClip Soldier Wall";
+    "Barrel Barricade BodyArmour Campfire Crate Crate1 CrateClip DirLight1 DirLight2 Door DoorZone "
+    "Floor Grenade Knife Lamp Medkit Pistol PistolClip Radio Raider Rifle RifleClip Soldier Wall";
 
-// The game run from the demo's data folder: its working and base folder, with an empty archive set.
-class DemoLevelTest : public LoggedFolderTest {
+// The game run from the demo's data folder: its working and base folder, with an empty archive set,
+// on a started graphics engine (the level's effects go into its scene).
+class DemoLevelTest : public GraphicsTest {
  protected:
   void SetUp() override {
-    LoggedFolderTest::SetUp();
+    GraphicsTest::SetUp();
+    Start(800, 600, 1);
+    engine = engine_.get();
     Enter(DemoDataFolder());
   }
   void TearDown() override {
     VelmorGame::CurrentLevel.reset();
     if (level) level->Destroy();
     level.reset();
-    engine.reset();
     working.reset();
-    LoggedFolderTest::TearDown();
+    GraphicsTest::TearDown();
   }
   void Enter(const std::string& folder) {
-    engine.reset();
     // The old working folder goes back to where it came from before the new one is entered.
     working.reset();
     working = std::make_unique<WorkingFolder>(folder);
     VelmorGraphicsEngine::SetBaseFolder(folder);
-    engine = std::make_unique<VelmorGraphicsEngine>();
     engine->Archive = std::make_shared<VelmorArchive>();
   }
 
   std::unique_ptr<WorkingFolder> working;
-  std::unique_ptr<VelmorGraphicsEngine> engine;
+  VelmorGraphicsEngine* engine = nullptr;
   std::shared_ptr<VelmorLevel> level;
 };
 
 TEST_F(DemoLevelTest, LoadsFromTheDataFolderWithItsScriptBound) {
+  // As the game starts: the particle-system library the level's weather comes from.
+  VelmorParticleSystemObjectLibrary::Main().LoadLibrary();
   level = VelmorLevel::ImportFromFile(kLevel, kScript);
   ASSERT_TRUE(level);
   EXPECT_EQ(level->getName(), "Demo");
@@ -80,6 +89,7 @@ TEST_F(DemoLevelTest, LoadsFromTheDataFolderWithItsScriptBound) {
   EXPECT_EQ(level->GetActor("Raider")->OnDieEventName, "Demo_Raider_OnDie");
   EXPECT_EQ(level->OnTurnEndEventName, "Demo_OnTurnEnd");
   EXPECT_EQ(level->ObjectList.at("DoorZone")->OnUseEventName, "Demo_DoorZone_OnUse");
+  EXPECT_TRUE(level->WeatherPS);
   auto soldier = level->GetActor("Soldier");
   ASSERT_TRUE(soldier);
   EXPECT_EQ(soldier->StandardDirection, VelmorBaseObject::STANDARDDIRECTION_UP);
@@ -212,18 +222,43 @@ TEST_F(DemoLevelTest, LoadsTheSameFromAnArchive) {
   fromDisk->Destroy();
 }
 
-TEST_F(DemoLevelTest, WrittenAndReadBackItKeepsEveryObject) {
+TEST_F(DemoLevelTest, SavedByTheGameAndReadBackItIsTheSameLevel) {
+  VelmorParticleSystemObjectLibrary::Main().LoadLibrary();
   level = VelmorLevel::ImportFromFile(kLevel, kScript);
   ASSERT_TRUE(level);
+  // The demo holds every kind of object a level file names, weather included.
+  EXPECT_TRUE(std::dynamic_pointer_cast<VelmorPrefab>(level->ObjectList.at("Barricade")));
+  EXPECT_TRUE(std::dynamic_pointer_cast<VelmorParticleSystem>(level->ObjectList.at("Campfire")));
+  EXPECT_TRUE(std::dynamic_pointer_cast<VelmorInvisibleActor>(level->ObjectList.at("Radio")));
+  ASSERT_TRUE(level->WeatherPS);
   TempDir out;
   Enter(out.Dir());
-  ASSERT_EQ(level->SaveToFile("Saves/Level.xml", ""), 0);
+  // The game's save writes the level through the mission's level writer.
+  ASSERT_EQ(missionlevel::SaveToFile(*level, "Saves/Level.xml"), 0);
   auto read = VelmorLevel::ImportFromFile("Saves/Level.xml", "");
   ASSERT_TRUE(read);
   EXPECT_EQ(Names(*read), kObjects);
   for (const auto& [name, object] : level->ObjectList) {
+    const VelmorBaseObject& copy = *read->ObjectList.at(name);
+    EXPECT_EQ(typeid(copy).name(), typeid(*object).name()) << name;
     ExpectSameBase(*object, *read->ObjectList.at(name));
   }
+  EXPECT_EQ(read->WeatherPSCategory, "\\Weather\\");
+  EXPECT_EQ(read->WeatherPSName, "Rain");
+  EXPECT_EQ(read->AmbientBlue, level->AmbientBlue);
+  EXPECT_EQ(read->WindVectorX, level->WindVectorX);
+  auto barricade = std::dynamic_pointer_cast<VelmorPrefab>(read->ObjectList.at("Barricade"));
+  ASSERT_TRUE(barricade);
+  EXPECT_EQ(barricade->ObjectList.count("BarricadeCrate"), 1u);
+  auto campfire = std::dynamic_pointer_cast<VelmorParticleSystem>(read->ObjectList.at("Campfire"));
+  ASSERT_TRUE(campfire);
+  EXPECT_EQ(campfire->EmitterList.size(), 1u);
+  auto radio = std::dynamic_pointer_cast<VelmorInvisibleActor>(read->ObjectList.at("Radio"));
+  ASSERT_TRUE(radio);
+  EXPECT_EQ(radio->DisplayName, "Radio Operator");
+  // Every attribute and child of every object survives: the level read back writes the same file.
+  ASSERT_EQ(missionlevel::SaveToFile(*read, "Again/Level.xml"), 0);
+  EXPECT_EQ(ReadFile(out.File("Again/Level.xml")), ReadFile(out.File("Saves/Level.xml")));
   read->Destroy();
 }
 

@@ -21,6 +21,7 @@
 #include "game/world/VelmorLight.h"
 #include "game/world/VelmorPrefab.h"
 #include "game/world/VelmorPrefabObjectLibrary.h"
+#include "game/world/VelmorSoundEmitter.h"
 #include "tests/game/world/GameEngineTestSupport.h"
 #include "tests/support/EntityTestSupport.h"
 #include "tests/support/Files.h"
@@ -110,6 +111,33 @@ TEST_F(PrefabTest, AddedMembersGetFreeNamesAndSitAtThePrefabsOrigin) {
   EXPECT_TRUE(prefab->ObjectList.empty());
   const auto& all = VelmorPrefab::AllPrefabs();
   EXPECT_EQ(std::find(all.begin(), all.end(), prefab.get()), all.end());
+}
+
+TEST_F(PrefabTest, ASoundSourceJoinsAsAMemberAtTheOriginAndIsNeverSaved) {
+  auto prefab = Prefab("Generator");
+  prefab->AddObject(Entity("Hum"));
+  auto sound = std::make_shared<VelmorSoundEmitter>();
+  sound->setName("Hum");
+  sound->XPos = 4.0f;
+  prefab->AddSound(sound);
+  EXPECT_EQ(Members(*prefab), "Hum Hum1");
+  EXPECT_EQ(prefab->ObjectList.at("Hum1"), sound);
+  EXPECT_EQ(sound->Prefab.lock(), prefab);
+  EXPECT_EQ(sound->XPos, 0.0f);
+  // There is nothing to build for it in the scene.
+  EXPECT_EQ(prefab->InstantiateSound(sound, prefab), 0);
+  EXPECT_EQ(sound->Instantiated, 0);
+  // A prefab file holds no sound source: it reads back with the entity alone.
+  XmlDocument doc(xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0")));
+  xmlNode* root =
+      xmlNewDocNode(doc.get(), nullptr, reinterpret_cast<const xmlChar*>("VelmorPrefab"), nullptr);
+  xmlDocSetRootElement(doc.get(), root);
+  prefab->SaveToNode(root);
+  auto read = VelmorPrefab::CreateFromNode(root);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(Members(*read), "Hum");
+  read->Destroy();
+  prefab->Destroy();
 }
 
 TEST_F(PrefabTest, SwitchesReachEveryMember) {

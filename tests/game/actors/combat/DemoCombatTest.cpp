@@ -222,5 +222,41 @@ TEST_F(DemoCombatTest, ABlastFallsWithDistanceAndStopsAtTheWall) {
   }
 }
 
+TEST_F(DemoCombatTest, AThrownGrenadeFliesToItsTargetAndExplodes) {
+  VelmorLevel& level = Demo();
+  auto soldier = level.GetActor("Soldier");
+  auto grenade = std::dynamic_pointer_cast<VelmorWeapon>(level.GetEntity("Grenade"));
+  ASSERT_TRUE(soldier && grenade);
+  grenade->ExplosionStrength = 0.5f;  // damage 25..50 at the centre
+  // Four tiles up the floor, clear of the crates and the barrel.
+  auto target = Dummy("Target", 0.5f, 5.0f, 2);
+  soldier->Weapon = grenade;
+  soldier->AttackMode = VelmorActor::ATTACKMODE_AIMED;
+  target->Unmissable = 1;
+  const int soldierHitPoints = soldier->HitPoints;
+  int done = 0;
+  grenade->Attack(soldier, VelmorActor::ATTACKOBJECT_ACTOR, target, nullptr, 0, nullptr, &done, 0);
+  EXPECT_EQ(soldier->Weapon, nullptr) << "it has left his hand";
+  EXPECT_EQ(grenade->ExplodeWhenFrozen, 1);
+  ASSERT_TRUE(grenade->ProjectileAttackResult);
+  EXPECT_EQ(grenade->ProjectileAttackResult->Hits, 1);
+  // In flight it holds the turn; frozen after its two seconds, it goes off when asked to end it.
+  Step();
+  EXPECT_EQ(level.IsHappyToEndTurn(0), 0);
+  int steps = 0;
+  while (level.GetEntity("Grenade") && steps++ < 400) {
+    Step();
+    // What the turn-end wait asks each object.
+    grenade->IsHappyToEndTurn(0);
+  }
+  EXPECT_EQ(level.GetEntity("Grenade"), nullptr) << "exploded";
+  EXPECT_GE(steps, 59) << "not before its two seconds of flight";
+  EXPECT_EQ(done, 1);
+  // The impulse carries it over the target in its two seconds of flight.
+  EXPECT_NEAR(grenade->XPos, 0.5f, 0.3f);
+  EXPECT_NEAR(grenade->ZPos, 5.0f, 0.3f);
+  EXPECT_EQ(soldier->HitPoints, soldierHitPoints) << "out of reach";
+}
+
 }  // namespace
 }  // namespace velmor::test

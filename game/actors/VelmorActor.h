@@ -630,6 +630,14 @@ class VelmorActor : public VelmorBaseObject, public VelmorAnimationCategories {
   }
   int GetStance() const { return Stance; }
 
+  // ---- Hits (VelmorActorHits.cpp) ----
+  // A resolved attack arriving: "Missed" over a miss, else the damage through Injure and the
+  // floating "Hit"/"Heal" note.
+  int GetsHit(const std::shared_ptr<VelmorAttackResult>& result) override;
+  // Damage scaled by the mission's difficulty for the soldier's team, truncated; negative heals.
+  int Injure(int damage);
+  float GetDamageModifier() const;
+
   // ---- Equipment ----
   int EquipWeapon(const std::shared_ptr<VelmorWeapon>& weapon, int playSound);
   int EquipWeaponTwo(const std::shared_ptr<VelmorWeapon>& weapon);

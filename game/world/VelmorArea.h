@@ -193,6 +193,8 @@ class VelmorArea : public VelmorBaseObject, public VelmorBrushInfo {
   int TurnByAxis(float x, float y, float z, float angle) override;
 
   int GetTargetType() override { return 3; }
+  // A shot that strikes the area plays its on-hit effect at the impact point (VelmorAreaHit.cpp).
+  int GetsHit(const std::shared_ptr<VelmorAttackResult>& result) override;
   std::string GetStandardScriptFileLocation() override { return "Scripts/Behaviours/Area.lua"; }
   int AcceptsOnAttackedScripts() override { return 1; }
   int ExportResourceList(std::map<std::string, std::string>& resources) override;

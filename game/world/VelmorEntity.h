@@ -385,6 +385,9 @@ class VelmorEntity : public VelmorBaseObject, public VelmorBrushInfo {
   int GetCenterPoint(float& x, float& y, float& z);
 
   // ---- Turn-end arbitration and the bodies' rest ----
+  // A resolved attack arriving (VelmorEntityHit.cpp): pushes the body, plays the hit effect and
+  // event and shows the "Hit"/"Missed" note; the hit points are not touched.
+  int GetsHit(const std::shared_ptr<VelmorAttackResult>& result) override;
   int IsHappyToEndTurn(int longWait) override;
   int ForceTurnEnd() override;
   int IsNotWaking();

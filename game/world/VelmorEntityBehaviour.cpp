@@ -21,6 +21,7 @@
 #include "game/shell/app/VelmorGame.h"
 #include "game/shell/app/VelmorTurnServices.h"
 #include "game/tactics/grid/VelmorPathSystem.h"
+#include "game/world/EntityBlast.h"
 #include "game/world/VelmorBoundingBox.h"
 #include "game/world/VelmorEntity.h"
 #include "game/world/VelmorLevel.h"
@@ -436,9 +437,9 @@ int VelmorEntity::UpdateExploding(float delta) {
   // A zero duration takes effect at once.
   if (ExplosionDuration > 0.0f && ExplosionTime / ExplosionDuration <= threshold) return 0;
   Exploding = 0;
-  // The blast on soldiers (damage, stun) comes with the attack results; the entities around play
-  // their hit reaction now.
+  // Soldiers take the blast's damage; the entities around play their hit reaction.
   if (ExplosionType == EXPLOSIONTYPE_NORMAL) {
+    velmor::world::BlastActors(*this);
     for (const auto& other : LevelEntities()) {
       if (other.get() == this || other->Exploding == 1) continue;
       if (GetDistanceToEntity(*other) <= ExplosionRadius) other->FakeGettingHit();

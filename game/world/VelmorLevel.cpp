@@ -10,6 +10,7 @@
 #include "foundation/debug/TDebugger.h"
 #include "foundation/win32/Utility.h"
 #include "game/actors/VelmorActor.h"
+#include "game/actors/combat/VelmorCleanup.h"
 #include "game/script/VelmorVirtualMachine.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/tactics/VelmorAITrigger.h"
@@ -241,6 +242,9 @@ int VelmorLevel::ForceTurnEnd() {
 }
 
 int VelmorLevel::Destroy() {
+  // The teardown lets go of the game's current level, which may be this one.
+  const auto keepAlive = weak_from_this().lock();
+  VelmorCleanup::CleanupAll(1);
   if (WeatherPS) {
     WeatherPS->Destroy();
     WeatherPS.reset();

@@ -263,6 +263,9 @@ int VelmorMission::CheckVictoryConditions() {
 }
 
 int VelmorMission::Destroy() {
+  // Destroying the level tears the tactical state down, which lets go of the game's current
+  // mission: this one, maybe.
+  const auto keepAlive = weak_from_this().lock();
   DoNotRetainList.clear();
   if (Music) {
     Music->Stop();

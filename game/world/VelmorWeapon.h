@@ -16,6 +16,8 @@ class VelmorAmmunition;
 class VelmorAttackResult;
 class VelmorMuzzleFlash;
 class VelmorParticleSystem;
+class VelmorProspectiveActorState;
+class VelmorEntity;
 class VelmorSoundSample;
 
 class VelmorWeapon : public VelmorInventoryEntity {
@@ -138,6 +140,41 @@ class VelmorWeapon : public VelmorInventoryEntity {
   int Reload(const std::shared_ptr<VelmorAmmunition>& ammunition,
              const std::shared_ptr<VelmorActor>& actor);
   int MakeReloadSound(const std::shared_ptr<VelmorActor>& actor);
+
+  // ---- Attacks (items/VelmorWeaponAttack.cpp) ----
+  // Fires, strikes or throws at the actor (target type 2) or entity (1); returns the fired trail's
+  // flight in steps for a firearm hit with a trail, else 0.0. A precalculated record is replayed
+  // instead of resolved; doNotHit 1 shows the shot without applying it.
+  float Attack(const std::shared_ptr<VelmorActor>& attacker, int targetType,
+               const std::shared_ptr<VelmorActor>& targetActor,
+               const std::shared_ptr<VelmorEntity>& targetEntity, int additionalShots,
+               const std::shared_ptr<VelmorAttackResult>& precalculated, int* hitCompletion,
+               int doNotHit);
+  // The first shot of a burst, resolving four more in advance.
+  float AttackAuto(const std::shared_ptr<VelmorActor>& attacker, int targetType,
+                   const std::shared_ptr<VelmorActor>& targetActor,
+                   const std::shared_ptr<VelmorEntity>& targetEntity);
+  // Replays the k-th (1 to 4) precalculated shot of the burst.
+  float UsePrecalculatedAutoAttack(int k, int* hitCompletion);
+  // The rounds of one shot (five in automatic mode); no lower bound.
+  int FireAmmo();
+  float CalculateActorAttacksActorDuration(const std::shared_ptr<VelmorActor>& attacker,
+                                           const std::shared_ptr<VelmorActor>& target,
+                                           const VelmorProspectiveActorState& attackerState,
+                                           const VelmorProspectiveActorState& targetState);
+  float CalculateActorAttacksEntityDuration(const std::shared_ptr<VelmorActor>& attacker,
+                                            const std::shared_ptr<VelmorEntity>& target,
+                                            const VelmorProspectiveActorState& attackerState);
+  static cTV_3DVECTOR CalculateThrowImpulse(float fx, float fy, float fz, float tx, float ty,
+                                            float tz, float factor);
+  cTV_3DVECTOR GetProjectileImpactPoint() const;
+  // Thrown weapon in flight and exploding.
+  int UpdateProjectileInMotion(float delta) override;
+  int IsHappyToEndTurn(int longWait) override;
+  int ForceTurnEnd() override;
+  int Explode() override;
+  int MatchObjectToPhysicsBody() override;
+  int UpdateExploding(float delta) override;
 
   // ---- Pivots and life cycle ----
   int CreateMuzzlePivot();

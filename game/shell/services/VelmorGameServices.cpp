@@ -3,9 +3,12 @@
 #include "engine/render/brushes/VelmorBrush.h"
 #include "engine/render/effects/VelmorPostProcessEffects.h"
 #include "game/actors/VelmorActorObjectLibrary.h"
+#include "game/actors/combat/VelmorPassiveAttackers.h"
+#include "game/actors/combat/VelmorSkillRoll.h"
 #include "game/shell/content/VelmorAvailableMod.h"
 #include "game/shell/content/VelmorLibraryIndex.h"
 #include "game/shell/services/VelmorMouseLagFixer.h"
+#include "game/tactics/actions/VelmorActorActionQueue.h"
 #include "game/world/VelmorEntityObjectLibrary.h"
 #include "game/world/VelmorOcclusionManager.h"
 #include "game/world/VelmorParticleSystemObjectLibrary.h"
@@ -70,7 +73,11 @@ std::shared_ptr<VelmorBrush> GetBrush(const std::string& category, const std::st
   return VelmorBrushLibraryIndex::GetBrush(category, name);
 }
 int SkillRollInit() {
-  return 0;
+  // Reaction candidates are chosen afresh whenever the queue ends or a planned step is predicted.
+  VelmorActorActionQueue::Hooks().ClearPassiveAttackers = [] {
+    return VelmorPassiveAttackers::Clear();
+  };
+  return VelmorSkillRoll::Init();
 }
 int LoadStandardInterfaces() {
   return VelmorInterfaceManager::LoadStandardInterfaces();

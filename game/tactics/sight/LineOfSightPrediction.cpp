@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/actors/VelmorActor.h"
+#include "game/actors/combat/VelmorPassiveAttackers.h"
 #include "game/tactics/actions/VelmorActorActionQueue.h"
 #include "game/tactics/grid/VelmorPathNode.h"
 #include "game/tactics/sight/LineOfSightState.h"
@@ -327,10 +328,11 @@ int Manager::ReversePretendUpdateUnseenActor(const ActorPtr& mover, const ActorP
 
 int Manager::PretendPassiveActorAttacks(const ActorPtr& mover, const ActorPtr& observer,
                                         const Place& /*place*/) {
-  if (!mover || !observer || observer->Team == mover->Team) return 0;
-  // Reaction fire needs the observer's weapon rules (ammunition, passive-attack points, range,
-  // hit chance, the reactions roll); soldiers carry none yet, so nobody holds a shot ready.
-  return 0;
+  if (!mover || !observer) return 0;
+  // Judged from where both stand now: the hit chance and range of the present positions.
+  if (VelmorPassiveAttackers::ActorWillPassiveAttack(*observer, *mover) != 1) return 0;
+  VelmorPassiveAttackers::AddNewAttacker(observer);
+  return 1;
 }
 
 // ---- Predicting one step ----

@@ -1,0 +1,222 @@
+// Attacks on the demo level, loaded and instantiated as a mission loads it (its floor, wall, door,
+// crates and barrel in the physics world), with 24 target soldiers spread over its open tiles.
+// Goals: the hit-chance preview of one attacker against the 24 targets (what the attack mode shows
+// over every target) under 1 ms; a whole automatic burst (five rounds resolved, their trails flown
+// to the end) measured beside it.
+//
+// Beside each run the same rays, recorded once, are cast bare through the physics query the game
+// uses (CTVPhysics::AdvancedCollision): "rays" counts the rays of one run, "bare rays/s" is the
+// rate of the query alone and "ray share" the bare time of those rays over the run's time. All
+// are measured in this thread's processor time in the same program.
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/BenchSupport.h"
+#include "engine/render/graphics/VelmorGraphicsEngine.h"
+#include "foundation/core/ClassStateRegistry.h"
+#include "foundation/core/Random.h"
+#include "foundation/tv3d65/geometry/CTVPhysics.h"
+#include "game/actors/VelmorActor.h"
+#include "game/actors/combat/VelmorAttackResult.h"
+#include "game/shell/app/VelmorGame.h"
+#include "game/world/VelmorBulletTrail.h"
+#include "game/world/VelmorLevel.h"
+#include "game/world/VelmorWeapon.h"
+
+namespace {
+
+using velmor::bench::BestSeconds;
+
+constexpr int kTargets = 24;
+
+struct DemoLevel {
+  std::filesystem::path folder;
+  std::unique_ptr<VelmorGraphicsEngine> engine = std::make_unique<VelmorGraphicsEngine>();
+  std::shared_ptr<VelmorLevel> level;
+  std::shared_ptr<VelmorActor> attacker;
+  std::vector<std::shared_ptr<VelmorActor>> targets;
+
+  DemoLevel() {
+    folder = std::filesystem::temp_directory_path() /
+             ("velmor-bench-attacks-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    std::filesystem::current_path(VELMOR_DATA_DIR);
+    VelmorGraphicsEngine::SetBaseFolder(std::string(VELMOR_DATA_DIR) + "/");
+    engine->Initialize(folder.string() + "/", 800, 600, 1, 32, 0, 1, 0, 0, nullptr, nullptr);
+    VelmorGame::GraphicsEngine = std::shared_ptr<VelmorGraphicsEngine>(engine.get(), [](auto*) {});
+    VelmorActor::InitAnimationNames();
+    level = VelmorLevel::ImportFromFile("Levels/Demo/Level.xml", "Levels/Demo/Demo.lua");
+    VelmorGame::CurrentLevel = level;
+    level->PreloadResources(0);
+    level->Instantiate(0);
+    attacker = Soldier("Attacker", 1.5f, 1.5f, 1);
+    attacker->Weapon = Rifle();
+    attacker->AttackMode = VelmorActor::ATTACKMODE_AIMED;
+    // The targets on the open tiles of the level's far half: some behind the crates, the barrel
+    // or the wall, most in the open.
+    for (int i = 0; i < kTargets; ++i) {
+      const float x = 0.5f + static_cast<float>(i % 8) * 1.5f;
+      const float z = 5.5f + static_cast<float>(i / 8) * 2.0f;
+      targets.push_back(Soldier("Target" + std::to_string(i), x, z, 2));
+    }
+  }
+  ~DemoLevel() {
+    VelmorBulletTrail::Reset();
+    VelmorGame::CurrentLevel.reset();
+    level->Destroy();
+    level.reset();
+    VelmorGame::GraphicsEngine.reset();
+    engine->Shutdown();
+    engine->ReleaseAll();
+    engine.reset();
+    velmor::ResetClassWideState();
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+  }
+
+  std::shared_ptr<VelmorActor> Soldier(const std::string& name, float x, float z, int team) {
+    auto a = std::make_shared<VelmorActor>();
+    a->Name = name;
+    a->Team = team;
+    a->Enabled = 1;
+    a->XPos = x;
+    a->ZPos = z;
+    a->StaticBoxMin = {-0.3f, 0.0f, -0.3f};
+    a->StaticBoxMax = {0.3f, 1.8f, 0.3f};
+    a->HitPoints = a->MaximumHitPoints = 100000;
+    a->RifleSkill = 70;
+    a->AgilitySkill = a->SpeedSkill = a->MeleeSkill = 40;
+    level->ObjectList[name] = a;
+    return a;
+  }
+
+  static std::shared_ptr<VelmorWeapon> Rifle() {
+    auto w = std::make_shared<VelmorWeapon>();
+    w->Name = "BenchRifle";
+    w->WeaponType = VelmorWeapon::WEAPONTYPE_FIREARM;
+    w->FirearmType = VelmorWeapon::FIREARMTYPE_RIFLE;
+    w->NearRange = 5.0f;
+    w->MiddleRange = 10.0f;
+    w->FarRange = 20.0f;
+    w->Range = 40.0f;
+    w->NearAccuracy = 0.75f;
+    w->MiddleAccuracy = 0.5f;
+    w->FarAccuracy = 0.25f;
+    w->MinimumDamage = 20;
+    w->MaximumDamage = 40;
+    w->HasBulletTrail = 1;
+    w->BulletSpeed = 0.5f;
+    w->BulletTrailLength = 1.0f;
+    w->EvaluateAutoShotsOnce = 1;
+    return w;
+  }
+};
+
+// Casts the rays a run cast, recorded as start and end pairs, bare.
+struct RayRecorder {
+  std::vector<std::pair<cTV_3DVECTOR, cTV_3DVECTOR>> rays;
+  double Bare(CTVPhysics& physics) const {
+    return BestSeconds([&] {
+      int hits = 0;
+      cTV_COLLISIONRESULT r;
+      for (const auto& [a, b] : rays) {
+        physics.AdvancedCollision(a, b, r);
+        hits += r.bHasCollided;
+      }
+      return hits;
+    });
+  }
+};
+
+// The preview's rays, as it casts them: the line of fire, then the eight corners of each target.
+RayRecorder PreviewRays(const DemoLevel& demo) {
+  RayRecorder rec;
+  cTV_3DVECTOR from;
+  demo.attacker->GetThreeQuarterPoint(from.x, from.y, from.z);
+  for (const auto& t : demo.targets) {
+    cTV_3DVECTOR to;
+    t->GetThreeQuarterPoint(to.x, to.y, to.z);
+    rec.rays.emplace_back(from, to);
+    for (int c = 0; c < 8; ++c) {
+      const cTV_3DVECTOR corner{t->XPos + ((c & 1) ? t->StaticBoxMax.x : t->StaticBoxMin.x),
+                                t->YPos + ((c & 2) ? t->StaticBoxMax.y : t->StaticBoxMin.y),
+                                t->ZPos + ((c & 4) ? t->StaticBoxMax.z : t->StaticBoxMin.z)};
+      rec.rays.emplace_back(from, corner);
+    }
+  }
+  return rec;
+}
+
+void BM_HitChancePreview24(benchmark::State& state) {
+  DemoLevel demo;
+  std::uint64_t rays = 0;
+  for (auto _ : state) {
+    const std::uint64_t before = VelmorAttackResult::RaysCast();
+    auto previews = VelmorAttackResult::PreviewHitChances(demo.attacker);
+    rays = VelmorAttackResult::RaysCast() - before;
+    benchmark::DoNotOptimize(previews.data());
+  }
+  const double run =
+      BestSeconds([&] { return VelmorAttackResult::PreviewHitChances(demo.attacker); });
+  const RayRecorder rec = PreviewRays(demo);
+  const double bare = rec.Bare(*demo.engine->TVPhysics);
+  state.counters["targets"] = static_cast<double>(demo.targets.size());
+  state.counters["rays"] = static_cast<double>(rays);
+  state.counters["run ms"] = run * 1e3;
+  state.counters["bare rays/s"] = static_cast<double>(rec.rays.size()) / bare;
+  state.counters["ray share"] = bare / run;
+}
+BENCHMARK(BM_HitChancePreview24)->Unit(benchmark::kMicrosecond);
+
+// Five rounds at one target in the open, their trails flown until the last has gone.
+void BM_AutomaticBurst(benchmark::State& state) {
+  DemoLevel demo;
+  const auto target = demo.targets[10];
+  velmor::Random::Seed(45);
+  std::uint64_t rays = 0;
+  const auto burst = [&] {
+    VelmorWeapon& rifle = *demo.attacker->Weapon;
+    rifle.AttackAuto(demo.attacker, VelmorActor::ATTACKOBJECT_ACTOR, target, nullptr);
+    for (int k = 1; k <= 4; ++k) {
+      VelmorBulletTrail::UpdateAll();
+      VelmorBulletTrail::RenderAll();
+      rifle.UsePrecalculatedAutoAttack(k, nullptr);
+    }
+    int steps = 0;
+    while (VelmorBulletTrail::AnyExist() == 1) {
+      VelmorBulletTrail::UpdateAll();
+      VelmorBulletTrail::RenderAll();
+      ++steps;
+    }
+    return steps;
+  };
+  for (auto _ : state) {
+    const std::uint64_t before = VelmorAttackResult::RaysCast();
+    benchmark::DoNotOptimize(burst());
+    rays = VelmorAttackResult::RaysCast() - before;
+  }
+  const double run = BestSeconds(burst);
+  // Bare: each round's line of fire and eight corner rays at the target (the shot's own line and
+  // a miss's traced line come on top in the run).
+  const RayRecorder all = PreviewRays(demo);
+  RayRecorder rec;
+  for (int round = 0; round < 5; ++round) {
+    rec.rays.insert(rec.rays.end(), all.rays.begin() + 90, all.rays.begin() + 99);
+  }
+  const double bare = rec.Bare(*demo.engine->TVPhysics);
+  state.counters["rays"] = static_cast<double>(rays);
+  state.counters["run us"] = run * 1e6;
+  state.counters["bare rays/s"] = static_cast<double>(rec.rays.size()) / bare;
+  state.counters["ray share"] = bare / run;
+}
+BENCHMARK(BM_AutomaticBurst)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

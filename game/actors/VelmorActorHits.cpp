@@ -1,0 +1,85 @@
+// A soldier receiving a resolved attack: the "Missed" note, the damage scaled by the mission's
+// difficulty, the injury the AI perceives and the floating "Hit"/"Heal" note. The hit reaction's
+// animation, the fall and death follow from the hit points this leaves.
+
+#include <cstddef>
+#include <string>
+
+#include "game/actors/VelmorActor.h"
+#include "game/actors/combat/VelmorAttackResult.h"
+#include "game/shell/app/VelmorGame.h"
+#include "game/tactics/VelmorAITrigger.h"
+#include "game/tactics/grid/VelmorPathSystem.h"
+#include "game/world/VelmorLevel.h"
+#include "game/world/VelmorMission.h"
+#include "game/world/indicators/VelmorIndicator3D.h"
+
+namespace {
+
+void Rising(const std::shared_ptr<VelmorIndicator3D>& indicator) {
+  if (!indicator) return;
+  indicator->Velocity.y = 0.01f;
+  indicator->Moving = 1;
+}
+
+}  // namespace
+
+float VelmorActor::GetDamageModifier() const {
+  const auto& mission = VelmorGame::CurrentMission;
+  if (!mission) return 1.0f;
+  const int level = mission->GetDifficultyLevel();
+  if (level < 0 || level > 2) return 1.0f;
+  const auto i = static_cast<std::size_t>(level);
+  switch (Team) {
+    case TEAM_BADDIES:
+      return mission->DifficultyLevelDamageDealtModifiers[i];
+    case TEAM_GOODIES:
+    case TEAM_NEUTRALS:
+      return mission->DifficultyLevelDamageReceivedModifiers[i];
+    default:
+      return 0.0f;
+  }
+}
+
+int VelmorActor::Injure(int damage) {
+  const int loss = static_cast<int>(GetDamageModifier() * static_cast<float>(damage));
+  SetHitPoints(GetHitPoints() - loss);
+  return 0;
+}
+
+int VelmorActor::GetsHit(const std::shared_ptr<VelmorAttackResult>& result) {
+  if (!result) return 0;
+  auto self = std::dynamic_pointer_cast<VelmorActor>(weak_from_this().lock());
+  if (result->Hits < 1) {
+    if (self) Rising(VelmorIndicator3D::CreateForActor(self, "Missed", 3));
+    return 0;
+  }
+  Injure(result->DamageDone);
+  // The AI perceives the injury where the shot came from.
+  float x = 0.0f, y = 0.0f, z = 0.0f;
+  std::shared_ptr<VelmorPathNode> node;
+  if (result->Attacker) {
+    x = result->Attacker->XPos;
+    y = result->Attacker->YPos;
+    z = result->Attacker->ZPos;
+    node = result->Attacker->PathNode;
+  } else if (result->BulletStart) {
+    x = result->BulletStart->x;
+    y = result->BulletStart->y;
+    z = result->BulletStart->z;
+    const auto& level = VelmorGame::CurrentLevel;
+    if (level && level->PathSystem) node = level->PathSystem->FindNode(x, y, z, 0);
+  }
+  VelmorAITriggerManager::CreateActorInjuredTrigger(
+      x, y, z, node, result->NoiseRadius, self, result->DamageDone, HitPoints + result->DamageDone,
+      result->Attacker);
+  if (!self) return 0;
+  if (result->CausesPain == 1) {
+    Rising(VelmorIndicator3D::CreateForActor(
+        self, "Hit: " + std::to_string(result->DamageDone) + " HP", 1));
+  } else {
+    Rising(VelmorIndicator3D::CreateForActor(
+        self, "Heal: " + std::to_string(-result->DamageDone) + " HP", 2));
+  }
+  return 0;
+}

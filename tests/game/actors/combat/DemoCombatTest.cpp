@@ -1,0 +1,262 @@
+// Attacks in the demo level, loaded and instantiated as the game loads it, in the running
+// (headless) 3D engine with its physics world: a missed shot that deviates onto a crate and
+// knocks it away, a personal shield that takes the shots until it fails, and a barrel's blast
+// whose damage falls with distance and stops at the wall.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "engine/render/graphics/VelmorGraphicsEngine.h"
+#include "engine/render/physics/VelmorRigidBody.h"
+#include "foundation/core/Random.h"
+#include "game/actors/VelmorActor.h"
+#include "game/actors/combat/VelmorAttackResult.h"
+#include "game/shell/app/VelmorGame.h"
+#include "game/world/VelmorArmor.h"
+#include "game/world/VelmorBulletTrail.h"
+#include "game/world/VelmorEntity.h"
+#include "game/world/VelmorLevel.h"
+#include "game/world/VelmorPersonalShield.h"
+#include "game/world/VelmorWeapon.h"
+#include "tests/game/actors/combat/CombatTestSupport.h"
+#include "tests/support/DemoDataGraphicsTest.h"
+
+namespace velmor::test {
+namespace {
+
+constexpr float kStep = 1.0f / 30.0f;
+
+class DemoCombatTest : public DemoDataGraphicsTest {
+ protected:
+  void SetUp() override {
+    DemoDataGraphicsTest::SetUp();
+    velmor::Random::Seed(45);
+  }
+  void TearDown() override {
+    VelmorBulletTrail::Reset();
+    VelmorGame::CurrentLevel.reset();
+    if (level_) level_->Destroy();
+    level_.reset();
+    DemoDataGraphicsTest::TearDown();
+  }
+
+  // The demo level, current; `beforePlacing` runs between reading and instantiating it.
+  VelmorLevel& Demo(const std::function<void(VelmorLevel&)>& beforePlacing = {}) {
+    level_ = VelmorLevel::ImportFromFile("Levels/Demo/Level.xml", "Levels/Demo/Demo.lua");
+    EXPECT_TRUE(level_);
+    VelmorGame::CurrentLevel = level_;
+    if (beforePlacing) beforePlacing(*level_);
+    level_->PreloadResources(0);
+    level_->Instantiate(0);
+    return *level_;
+  }
+
+  // A plain soldier of the level (no model), a box of 0.6 by `height` by 0.6.
+  std::shared_ptr<VelmorActor> Dummy(const std::string& name, float x, float z, int team,
+                                     float height = 1.8f) {
+    auto a = std::make_shared<VelmorActor>();
+    a->Name = name;
+    a->Team = team;
+    a->Enabled = 1;
+    a->XPos = x;
+    a->ZPos = z;
+    a->StaticBoxMin = {-0.3f, 0.0f, -0.3f};
+    a->StaticBoxMax = {0.3f, height, 0.3f};
+    a->HitPoints = a->MaximumHitPoints = 200;
+    a->StandardDirection = 4;
+    level_->ObjectList[name] = a;
+    return a;
+  }
+
+  // Game steps of the physics world, the entities and the bullet trails.
+  void Step(int steps = 1) {
+    for (int i = 0; i < steps; ++i) {
+      engine_->UpdatePhysics(kStep);
+      VelmorEntity::UpdateAll(kStep);
+      VelmorPersonalShield::UpdateAll(kStep);
+      VelmorBulletTrail::UpdateAll();
+      VelmorBulletTrail::RenderAll();
+    }
+  }
+
+  std::shared_ptr<VelmorLevel> level_;
+};
+
+TEST_F(DemoCombatTest, AMissDeviatesOntoACrateAndKnocksItAway) {
+  VelmorLevel& level = Demo();
+  // The gunner's line of fire runs along z = 3 at 0.6 high; a miss passes the target 0.43 to one
+  // side or the other, where a crate stands behind it on each side.
+  auto gunner = Dummy("Gunner", 1.5f, 3.0f, 1, 0.8f);
+  auto target = Dummy("Target", 4.5f, 3.0f, 2, 0.8f);
+  gunner->Weapon = MakeRifle("GunnerRifle");
+  gunner->AttackMode = VelmorActor::ATTACKMODE_AIMED;
+  gunner->Weapon->HasBulletTrail = 1;
+  gunner->Weapon->Stunned = 1;  // a chance of 0: every shot misses
+  auto left = level.GetEntity("Crate");
+  auto right = level.GetEntity("Crate1");
+  ASSERT_TRUE(left && right);
+  for (const auto& [crate, z] : {std::pair{left, 3.75f}, std::pair{right, 2.25f}}) {
+    crate->SetPosition(6.0f, 0.0f, z);
+    crate->SetPhysicsControlAutoBoundingBox(crate->XPos, crate->YPos, crate->ZPos, 1, 0);
+    ASSERT_TRUE(crate->PhysicsControlMechanism->RigidBody);
+  }
+  Step(30);  // settled on the floor
+  const float leftX = left->XPos, rightX = right->XPos;
+
+  gunner->Weapon->Attack(gunner, VelmorActor::ATTACKOBJECT_ACTOR, target, nullptr, 0, nullptr,
+                         nullptr, 0);
+  ASSERT_EQ(VelmorBulletTrail::All().size(), 1u);
+  const auto record = VelmorBulletTrail::All().front()->AttackResult;
+  ASSERT_TRUE(record);
+  // The crate became the receiver: struck where the ray met its face, facing the gunner.
+  EXPECT_EQ(record->Hits, 1);
+  EXPECT_EQ(record->TargetType, VelmorActor::ATTACKOBJECT_ENTITY);
+  auto struck = std::dynamic_pointer_cast<VelmorEntity>(record->Target);
+  ASSERT_TRUE(struck == left || struck == right);
+  ASSERT_TRUE(record->ImpactPoint && record->ImpactNormal);
+  EXPECT_NEAR(record->ImpactPoint->x, 5.6f, 0.05f);
+  EXPECT_NEAR(record->ImpactNormal->x, -1.0f, 0.01f);
+
+  Step(40);  // the trail arrives, the crate is pushed away from the gunner
+  EXPECT_EQ(VelmorBulletTrail::AnyExist(), 0);
+  const auto other = struck == left ? right : left;
+  EXPECT_GT(struck->XPos, (struck == left ? leftX : rightX) + 0.02f);
+  EXPECT_NEAR(other->XPos, other == left ? leftX : rightX, 1e-3f);
+  EXPECT_EQ(target->HitPoints, 200);
+}
+
+TEST_F(DemoCombatTest, APersonalShieldTakesTheShotsUntilItFails) {
+  std::shared_ptr<VelmorArmor> vest;
+  VelmorLevel& level = Demo([&vest](VelmorLevel& l) {
+    // The raider wears a shielded vest from the start.
+    vest = std::make_shared<VelmorArmor>();
+    vest->setName("Vest");
+    vest->HasPersonalShield = 1;
+    vest->PersonalShieldSize = 0.9f;
+    vest->PersonalShield = VelmorPersonalShield::Create(0.9f);
+    vest->PersonalShieldEnergyCapacity = 30;
+    vest->PersonalShieldEnergyReserves = 30;
+    vest->PersonalShieldEnergyCostPerTurn = 10;
+    vest->PersonalShieldDamageCapacityTotal = 20;
+    vest->PersonalShieldDamageCapacityRemaining = 20;
+    vest->Instantiate(1);
+    l.GetActor("Raider")->Armor = vest;
+  });
+  auto soldier = level.GetActor("Soldier");
+  auto raider = level.GetActor("Raider");
+  ASSERT_TRUE(soldier && raider && soldier->Weapon && vest->PersonalShield->Body);
+  VelmorWeapon& rifle = *soldier->Weapon;
+  rifle.CurrentAmmo = 30;
+  rifle.HasBulletTrail = 1;
+  soldier->AttackMode = VelmorActor::ATTACKMODE_AIMED;
+  raider->Unmissable = 1;  // every shot hits whatever stands first in its way
+  raider->HitPoints = raider->MaximumHitPoints = 200;
+  vest->EnablePersonalShield(raider);
+  Step(40);  // the shield has opened
+
+  rifle.Attack(soldier, VelmorActor::ATTACKOBJECT_ACTOR, raider, nullptr, 0, nullptr, nullptr, 0);
+  const auto record = VelmorBulletTrail::All().front()->AttackResult;
+  EXPECT_EQ(record->HitShield, 1);
+  EXPECT_EQ(record->ShieldActor, raider);
+  EXPECT_EQ(record->DamageDone, 0);
+  EXPECT_EQ(rifle.CurrentAmmo, 29);
+  int steps = 0;
+  while (VelmorBulletTrail::AnyExist() == 1 && steps++ < 200) {
+    Step();
+    if (vest->PersonalShield->BeingHit == 1) break;
+  }
+  // The shield flares, a ricochet flies off (the rounds of one more shot) and the raider is whole.
+  EXPECT_EQ(vest->PersonalShield->BeingHit, 1);
+  EXPECT_EQ(rifle.CurrentAmmo, 28);
+  EXPECT_EQ(VelmorBulletTrail::All().size(), 2u);
+  EXPECT_FALSE(VelmorBulletTrail::All().back()->AttackResult) << "the ricochet applies nothing";
+  while (VelmorBulletTrail::AnyExist() == 1 && steps++ < 400) Step();
+  EXPECT_EQ(raider->HitPoints, 200);
+
+  // Its energy spent over the turns, the shield breaks down and the next shot goes through.
+  for (int turn = 0; turn < 4; ++turn) vest->RunDownPersonalShield(raider);
+  EXPECT_EQ(vest->PersonalShieldDisabled, 1);
+  EXPECT_FALSE(vest->PersonalShield->Body);
+  rifle.Attack(soldier, VelmorActor::ATTACKOBJECT_ACTOR, raider, nullptr, 0, nullptr, nullptr, 0);
+  const auto second = VelmorBulletTrail::All().back()->AttackResult;
+  EXPECT_EQ(second->HitShield, 0);
+  EXPECT_GT(second->DamageDone, 0);
+  while (VelmorBulletTrail::AnyExist() == 1 && steps++ < 800) Step();
+  EXPECT_EQ(raider->HitPoints, 200 - second->DamageDone);
+}
+
+TEST_F(DemoCombatTest, ABlastFallsWithDistanceAndStopsAtTheWall) {
+  VelmorLevel& level = Demo();
+  auto barrel = level.GetEntity("Barrel");
+  ASSERT_TRUE(barrel);
+  // Against the wall's solid tile (x 8..9 at z 4.5), a gentler charge than the demo's.
+  barrel->SetPosition(8.5f, 0.0f, 5.5f);
+  barrel->ExplosionStrength = 0.5f;  // damage 25..50 at the centre
+  barrel->ExplosionRadius = 3.0f;
+  struct Standing {
+    const char* name;
+    float z;
+    int least, most;  // hit points lost
+  };
+  // Damage Rnd(25, 50) x (1 - d / 3), d the ground distance less 0.5 beyond 0.5.
+  const Standing standing[] = {
+      {"Near", 6.0f, 20, 41},   // d 0.5: x 0.833
+      {"Mid", 7.5f, 12, 25},    // d 1.5: x 0.5
+      {"Far", 8.4f, 5, 10},     // d 2.4: x 0.2
+      {"Outside", 9.0f, 0, 0},  // beyond the radius
+      {"Behind", 3.5f, 0, 0},   // 2 away, behind the wall
+  };
+  for (const Standing& s : standing) Dummy(s.name, 8.5f, s.z, 2);
+  barrel->Explode();
+  Step(10);
+  EXPECT_EQ(level.GetEntity("Barrel"), nullptr);
+  for (const Standing& s : standing) {
+    SCOPED_TRACE(s.name);
+    const int lost = 200 - level.GetActor(s.name)->HitPoints;
+    EXPECT_GE(lost, s.least);
+    EXPECT_LE(lost, s.most);
+  }
+}
+
+TEST_F(DemoCombatTest, AThrownGrenadeFliesToItsTargetAndExplodes) {
+  VelmorLevel& level = Demo();
+  auto soldier = level.GetActor("Soldier");
+  auto grenade = std::dynamic_pointer_cast<VelmorWeapon>(level.GetEntity("Grenade"));
+  ASSERT_TRUE(soldier && grenade);
+  grenade->ExplosionStrength = 0.5f;  // damage 25..50 at the centre
+  // Four tiles up the floor, clear of the crates and the barrel.
+  auto target = Dummy("Target", 0.5f, 5.0f, 2);
+  soldier->Weapon = grenade;
+  soldier->AttackMode = VelmorActor::ATTACKMODE_AIMED;
+  target->Unmissable = 1;
+  const int soldierHitPoints = soldier->HitPoints;
+  int done = 0;
+  grenade->Attack(soldier, VelmorActor::ATTACKOBJECT_ACTOR, target, nullptr, 0, nullptr, &done, 0);
+  EXPECT_EQ(soldier->Weapon, nullptr) << "it has left his hand";
+  EXPECT_EQ(grenade->ExplodeWhenFrozen, 1);
+  ASSERT_TRUE(grenade->ProjectileAttackResult);
+  EXPECT_EQ(grenade->ProjectileAttackResult->Hits, 1);
+  // In flight it holds the turn; frozen after its two seconds, it goes off when asked to end it.
+  Step();
+  EXPECT_EQ(level.IsHappyToEndTurn(0), 0);
+  int steps = 0;
+  while (level.GetEntity("Grenade") && steps++ < 400) {
+    Step();
+    // What the turn-end wait asks each object.
+    grenade->IsHappyToEndTurn(0);
+  }
+  EXPECT_EQ(level.GetEntity("Grenade"), nullptr) << "exploded";
+  EXPECT_GE(steps, 59) << "not before its two seconds of flight";
+  EXPECT_EQ(done, 1);
+  // The impulse carries it over the target in its two seconds of flight.
+  EXPECT_NEAR(grenade->XPos, 0.5f, 0.3f);
+  EXPECT_NEAR(grenade->ZPos, 5.0f, 0.3f);
+  EXPECT_EQ(soldier->HitPoints, soldierHitPoints) << "out of reach";
+}
+
+}  // namespace
+}  // namespace velmor::test

@@ -3,6 +3,7 @@
 #include "engine/render/brushes/VelmorBrush.h"
 #include "engine/render/effects/VelmorPostProcessEffects.h"
 #include "game/actors/VelmorActorObjectLibrary.h"
+#include "game/script/console/VelmorConsole.h"
 #include "game/shell/content/VelmorAvailableMod.h"
 #include "game/shell/content/VelmorLibraryIndex.h"
 #include "game/shell/services/VelmorMouseLagFixer.h"
@@ -73,9 +74,15 @@ int SkillRollInit() {
   return 0;
 }
 int LoadStandardInterfaces() {
-  return VelmorInterfaceManager::LoadStandardInterfaces();
+  VelmorInterfaceManager::LoadStandardInterfaces();
+  if (const auto& console = VelmorInterfaceManager::Get(VelmorInterfaceManager::Console)) {
+    VelmorConsole::Initialize(console, console->GetGadgetByName("ConsoleInputBox"),
+                              console->GetGadgetByName("ConsoleTextArea"));
+  }
+  return 0;
 }
 int UnloadStandardInterfaces() {
+  VelmorConsole::Shutdown();
   return VelmorInterfaceManager::UnloadStandardInterfaces();
 }
 int ShowAndEnableDeveloperInterface(const std::string& /*name*/) {

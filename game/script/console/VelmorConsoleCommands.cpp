@@ -20,6 +20,8 @@
 #include "engine/render/effects/VelmorShadowMappingSystem.h"
 #include "engine/render/entities/Velmor3DActor.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
+#include "engine/render/physics/VelmorRigidBody.h"
+#include "engine/render/physics/VelmorStaticBody.h"
 #include "engine/render/resources/VelmorResourceManager.h"
 #include "engine/render/resources/VelmorTexture.h"
 #include "engine/sound/VelmorSoundSample.h"
@@ -44,6 +46,8 @@
 #include "game/tactics/grid/VelmorTacticalPathNodeData.h"
 #include "game/tactics/sight/VelmorLOSActorEntry.h"
 #include "game/tactics/sight/VelmorLineOfSightManager.h"
+#include "game/world/VelmorArea.h"
+#include "game/world/VelmorArmor.h"
 #include "game/world/VelmorBoundingBox.h"
 #include "game/world/VelmorEntity.h"
 #include "game/world/VelmorGameCamera.h"
@@ -52,6 +56,7 @@
 #include "game/world/VelmorParticleAttractor.h"
 #include "game/world/VelmorParticleEmitter.h"
 #include "game/world/VelmorParticleSystem.h"
+#include "game/world/VelmorPersonalShield.h"
 #include "game/world/VelmorWeapon.h"
 #include "game/world/items/VelmorInventoryEntity.h"
 #include "gui/VelmorGUIGadget.h"
@@ -281,6 +286,14 @@ template <int Value>
 int Rendering(lua_State* s) {
   Arguments a(s, "");
   if (Engine()) Engine()->RenderingDisabled = Value;
+  return 0;
+}
+
+// While the GUI is hidden only the console itself is drawn, so that it can be shown again.
+template <int Show>
+int Gui(lua_State* s) {
+  Arguments a(s, "");
+  VelmorInterface::RenderConsoleOnly = Show == 1 ? 0 : 1;
   return 0;
 }
 
@@ -819,6 +832,27 @@ int BoundingBoxes(lua_State* s) {
   return 0;
 }
 
+// The personal shields keep their debug display once shown: hiding reaches only the entities and
+// areas.
+template <int Show>
+int PhysicsBodies(lua_State* s) {
+  Arguments a(s, "");
+  for (const auto& entity : All<VelmorEntity>()) {
+    const auto& mechanism = entity->PhysicsControlMechanism;
+    if (mechanism && mechanism->RigidBody) mechanism->RigidBody->EnableDebugInfo(Show, -1);
+  }
+  for (const auto& area : All<VelmorArea>()) {
+    if (area->StaticBody) area->StaticBody->EnableDebugInfo(Show, -1);
+  }
+  if (Show == 1) {
+    for (const auto& actor : All<VelmorActor>()) {
+      const auto& shield = actor->Armor ? actor->Armor->PersonalShield : nullptr;
+      if (shield && shield->Body) shield->Body->EnableDebugInfo(1, -1);
+    }
+  }
+  return 0;
+}
+
 int CountActiveEntities(lua_State* s) {
   Arguments a(s, "");
   Print(Int(VelmorEntity::CountWaking()) + "|");
@@ -943,16 +977,12 @@ int SetCameraToEntity(lua_State* s) {
 }
 
 // Commands whose systems this build lacks (the cutscene timeline, dying, the weapon parents, the
-// GUI-hidden switch, trigger zones, the physics debug display of bodies, named state).
+// trigger zones, named state).
 constexpr char kDebugCutscene[] = "debugcutscene";
 constexpr char kKillActor[] = "killactor";
 constexpr char kKillAllEnemies[] = "killallenemies";
 constexpr char kKillAllEnabledEnemies[] = "killallenabledenemies";
 constexpr char kReaffixWeapon[] = "reaffixweapon";
-constexpr char kHideGui[] = "hidegui";
-constexpr char kShowGui[] = "showgui";
-constexpr char kShowPhysicsBodies[] = "showphysicsbodies";
-constexpr char kHidePhysicsBodies[] = "hidephysicsbodies";
 constexpr char kSetNamedSwitch[] = "setnamedswitch";
 constexpr char kSetNamedValue[] = "setnamedvalue";
 
@@ -981,8 +1011,8 @@ const std::vector<Command>& Commands() {
       {"debugactors", Nothing},
       {"disablerendering", Rendering<1>},
       {"enablerendering", Rendering<0>},
-      {"hidegui", Unavailable<kHideGui>},
-      {"showgui", Unavailable<kShowGui>},
+      {"hidegui", Gui<0>},
+      {"showgui", Gui<1>},
       {"hidehud", Hud<0>},
       {"showhud", Hud<1>},
       {"saveglowsurface", SaveGlowSurface},
@@ -1046,8 +1076,8 @@ const std::vector<Command>& Commands() {
       {"hidetriggerzones", Nothing},
       {"showboundingboxes", BoundingBoxes<1>},
       {"hideboundingboxes", BoundingBoxes<0>},
-      {"showphysicsbodies", Unavailable<kShowPhysicsBodies>},
-      {"hidephysicsbodies", Unavailable<kHidePhysicsBodies>},
+      {"showphysicsbodies", PhysicsBodies<1>},
+      {"hidephysicsbodies", PhysicsBodies<0>},
       {"countactiveentities", CountActiveEntities},
       {"countactivemousepickcontrollers",
        CountControllers<&VelmorMousePickController::CountActive>},

@@ -19,8 +19,10 @@
 #include "game/tactics/actions/VelmorProspectiveActorState.h"
 #include "game/tactics/grid/VelmorPathNode.h"
 #include "game/tactics/grid/VelmorPathSystem.h"
+#include "game/world/VelmorArmor.h"
 #include "game/world/VelmorLevel.h"
 #include "game/world/VelmorMission.h"
+#include "game/world/VelmorWeapon.h"
 #include "gui/VelmorInterface.h"
 #include "tests/support/GameTestSupport.h"
 
@@ -183,6 +185,47 @@ TEST_F(TutorialMissionTest, TheTutorialsStateAndProhibitionsTravelWithASavedGame
   EXPECT_EQ(T::GetCallback(T::MODE_MOVEORDERGIVEN), "Tutorial_Step3_Cover");
   EXPECT_EQ(F::IsMovingProhibited(), 0);
   EXPECT_EQ(F::IsTurningProhibited(), 1);
+}
+
+TEST_F(TutorialMissionTest, TheGamesOwnActionsReachTheirTutorialHooks) {
+  StartTutorial();
+  auto& level = *VelmorGame::CurrentLevel;
+  auto soldier = level.GetActor("Soldier");
+  ASSERT_TRUE(soldier->Weapon);
+  ASSERT_TRUE(soldier->Armor);
+  ASSERT_EQ(level.VM->RunLuaScriptFromString(R"(
+    Heard = {}
+    for _, n in ipairs({"Equip", "Armour", "Turn", "Cancel"}) do
+      _G["On" .. n] = function() Heard[#Heard + 1] = n end
+    end
+    VelmorTutorialSystem_Activate()
+    VelmorTutorialSystem_SetEquipWeaponCallback("OnEquip")
+    VelmorTutorialSystem_SetTurnOrderGivenCallback("OnTurn")
+    VelmorTutorialSystem_SetActionCancelledCallback("OnCancel")
+  )"),
+            "");
+  T::SetCallback(T::MODE_EQUIPARMOR, "OnArmour");
+  auto heard = [&] {
+    EXPECT_EQ(level.VM->RunLuaScriptFromString("HeardText = table.concat(Heard, ',')"), "");
+    return LevelGlobal("HeardText");
+  };
+
+  ASSERT_EQ(level.VM->RunLuaScriptFromString("VelmorTutorialSystem_EnableEquipWeapon()"), "");
+  soldier->Weapon->Equip(soldier);
+  soldier->Weapon->Equip(soldier);
+  T::SetMode(T::MODE_EQUIPARMOR);
+  soldier->Armor->Equip(soldier);
+  ASSERT_EQ(level.VM->RunLuaScriptFromString("VelmorTutorialSystem_EnableTurnOrderGiven()"), "");
+  soldier->TurnTo(soldier->StandardDirection == 1 ? 2 : 1);
+  EXPECT_EQ(heard(), "Equip,Armour,Turn");
+
+  // A right click cancels the selected soldier's action.
+  VelmorGame::SelectActor(soldier);
+  ASSERT_EQ(level.VM->RunLuaScriptFromString("VelmorTutorialSystem_EnableActionCancelled()"), "");
+  Settle(*VelmorGame::Game);
+  ASSERT_EQ(VelmorGame::SelectedActor(), soldier);
+  VelmorGame::RightClick();
+  EXPECT_EQ(heard(), "Equip,Armour,Turn,Cancel");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "engine/render/entities/Velmor3DActor.h"
 #include "game/actors/VelmorActor.h"
+#include "game/script/VelmorTutorialSystem.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/tactics/VelmorMousePickController.h"
 #include "game/tactics/VelmorPlayer.h"
@@ -63,6 +64,7 @@ int SelectActor(const std::shared_ptr<VelmorActor>& a) {
   if (a == bound || !player || a->Team != player->Team) return 0;
   if (bound) VelmorGame::UnselectActor();
   VelmorGame::SelectActor(a);
+  VelmorTutorialSystem::ActorIsSelected();
   return 0;
 }
 

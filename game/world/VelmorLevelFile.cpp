@@ -19,6 +19,7 @@
 #include "game/actors/VelmorActor.h"
 #include "game/actors/VelmorInvisibleActor.h"
 #include "game/script/VelmorTutorialSystem.h"
+#include "game/script/tutorial/VelmorTutorialFunctions.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/shell/content/VelmorLibraryIndex.h"
 #include "game/tactics/VelmorAITrigger.h"
@@ -410,11 +411,17 @@ int VelmorLevel::SavePathSystem(const std::string& pathSystemText) {
 }
 
 int VelmorLevel::LoadTutorialData() {
+  const std::string folder = Companion(*this, "/TutorialData/");
+  VelmorTutorialSystem::LoadAll(folder);
+  VelmorTutorialFunctions::LoadAll(folder);
   return 0;
 }
 
 int VelmorLevel::SaveTutorialData() {
-  EnsureFolder(Companion(*this, "/TutorialData/"));
+  const std::string folder = Companion(*this, "/TutorialData/");
+  EnsureFolder(folder);
+  VelmorTutorialSystem::SaveAll(folder);
+  VelmorTutorialFunctions::SaveAll(folder);
   return 0;
 }
 

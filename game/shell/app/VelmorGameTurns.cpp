@@ -11,6 +11,7 @@
 #include "game/actors/VelmorSavedInventories.h"
 #include "game/script/VelmorTutorialSystem.h"
 #include "game/script/VelmorVirtualMachine.h"
+#include "game/script/tutorial/VelmorTutorialFunctions.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/shell/app/VelmorTurnServices.h"
 #include "game/shell/content/VelmorFadingMessage.h"
@@ -129,6 +130,7 @@ int VelmorGame::SetNoActionMode(int force, int dontSave) {
 }
 
 int VelmorGame::SetMoveActionMode(int force, int dontSave) {
+  if (VelmorTutorialFunctions::IsMovingProhibited() == 1) return 0;
   if (!SelectedActor() || (ActionMode == ACTIONMODE_MOVE && force != 1)) return 0;
   if (force != 1) CancelActionMode();
   SetActionMode(ACTIONMODE_MOVE, dontSave);
@@ -137,6 +139,7 @@ int VelmorGame::SetMoveActionMode(int force, int dontSave) {
 }
 
 int VelmorGame::SetTurnActionMode(int force, int dontSave) {
+  if (VelmorTutorialFunctions::IsTurningProhibited() == 1) return 0;
   if (!SelectedActor() || (ActionMode == ACTIONMODE_TURN && force != 1)) return 0;
   if (force != 1) CancelActionMode();
   VelmorActor::DisableSelectionMPControllers();
@@ -146,6 +149,7 @@ int VelmorGame::SetTurnActionMode(int force, int dontSave) {
 }
 
 int VelmorGame::SetUseActionMode(int force, int dontSave) {
+  if (VelmorTutorialFunctions::IsUsingProhibited() == 1) return 0;
   if (!SelectedActor() || (ActionMode == ACTIONMODE_USE && force != 1)) return 0;
   if (force != 1) CancelActionMode();
   VelmorActor::DisableSelectionMPControllers();
@@ -155,6 +159,7 @@ int VelmorGame::SetUseActionMode(int force, int dontSave) {
 }
 
 int VelmorGame::SetAttackActionMode(int attackMode, int force, int dontSave) {
+  if (VelmorTutorialFunctions::IsAttackModeProhibited(attackMode) == 1) return 0;
   if (!SelectedActor()) return 0;
   if (ActionMode == ACTIONMODE_ATTACK && force != 1 && attackMode == AttackMode) return 0;
   if (force != 1) CancelActionMode();
@@ -167,7 +172,7 @@ int VelmorGame::SetAttackActionMode(int attackMode, int force, int dontSave) {
 
 int VelmorGame::SetInventoryActionMode(int force, int dontSave) {
   std::shared_ptr<VelmorActor> actor = SelectedActor();
-  if (!actor) return 0;
+  if (!actor || VelmorTutorialFunctions::IsInventoryProhibited() == 1) return 0;
   if (actor->ActionPoints < InventoryAPCost) {
     VelmorFadingMessage::Display("Insufficient AP to Open Inventory");
     VelmorHUD::SetToActor(actor);
@@ -368,6 +373,12 @@ int VelmorGame::UnselectActor() {
 // ---- Turn end and results ----
 
 int VelmorGame::EndTurn() {
+  // A tutorial may keep the player's turn going until its lesson is done; computer players end
+  // theirs regardless.
+  if (CurrentPlayer && CurrentPlayer->Control == VelmorPlayer::CONTROL_LOCAL &&
+      VelmorTutorialFunctions::IsTurnEndingProhibited() == 1) {
+    return 0;
+  }
   CancelActionMode();
   SetNoActionMode(0, 0);
   std::shared_ptr<VelmorPlayer> ending = CurrentPlayer;

@@ -5,6 +5,7 @@
 #include "game/actors/VelmorActorObjectLibrary.h"
 #include "game/actors/combat/VelmorPassiveAttackers.h"
 #include "game/actors/combat/VelmorSkillRoll.h"
+#include "game/script/console/VelmorConsole.h"
 #include "game/shell/content/VelmorAvailableMod.h"
 #include "game/shell/content/VelmorLibraryIndex.h"
 #include "game/shell/services/VelmorMouseLagFixer.h"
@@ -80,9 +81,15 @@ int SkillRollInit() {
   return VelmorSkillRoll::Init();
 }
 int LoadStandardInterfaces() {
-  return VelmorInterfaceManager::LoadStandardInterfaces();
+  VelmorInterfaceManager::LoadStandardInterfaces();
+  if (const auto& console = VelmorInterfaceManager::Get(VelmorInterfaceManager::Console)) {
+    VelmorConsole::Initialize(console, console->GetGadgetByName("ConsoleInputBox"),
+                              console->GetGadgetByName("ConsoleTextArea"));
+  }
+  return 0;
 }
 int UnloadStandardInterfaces() {
+  VelmorConsole::Shutdown();
   return VelmorInterfaceManager::UnloadStandardInterfaces();
 }
 int ShowAndEnableDeveloperInterface(const std::string& /*name*/) {

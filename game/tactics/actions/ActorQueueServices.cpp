@@ -9,6 +9,7 @@
 
 #include "engine/render/entities/Velmor3DActor.h"
 #include "game/actors/VelmorActor.h"
+#include "game/script/VelmorTutorialSystem.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/tactics/VelmorProneStance.h"
 #include "game/tactics/actions/VelmorActorActionQueue.h"
@@ -151,6 +152,7 @@ float VelmorActor::NewWalkAlongPath(const std::shared_ptr<VelmorPath>& path,
     // A part of a point is paid whole (a cost of 7.2 takes 8), as the path preview shows it.
     SubtractActionPoints(VelmorPathSystem::GetMoveCost(*last.PathNode));
   }
+  VelmorTutorialSystem::MoveOrderGiven();
   if (VelmorActorActionQueue::Count() > 0) VelmorActorActionQueue::Begin(self, 0);
   return 0.0f;
 }
@@ -188,6 +190,7 @@ int VelmorActor::TurnTo(int direction) {
       NewIsProneTurningPossible(from, direction, state.PathNode.get()) == 0) {
     state = VelmorActorActionQueue::QueueStanceChange(STANCE_PRONE, STANCE_UNABLETOLIEPRONE, state);
   }
+  VelmorTutorialSystem::TurnOrderGiven();
   state = VelmorActorActionQueue::QueueTurn(self, from, direction, static_cast<int>(steps.size()),
                                             state);
   // Got up only to turn: lie down again where the new facing allows it.
@@ -196,6 +199,7 @@ int VelmorActor::TurnTo(int direction) {
           state.PathNode->MapX, state.PathNode->MapZ, state.StandardDirection) == 1) {
     state = VelmorActorActionQueue::QueueStanceChange(STANCE_UNABLETOLIEPRONE, STANCE_PRONE, state);
   }
+  if (interrupted == 1) VelmorTutorialSystem::LOSInterruptionOccurs();
   VelmorActorActionQueue::QueueLOSUpdate(state);
   VelmorActorActionQueue::Begin(self, 0);
   return 0;

@@ -5,6 +5,7 @@
 
 #include "foundation/core/ClassStateRegistry.h"
 #include "game/actors/VelmorActor.h"
+#include "game/script/VelmorTutorialSystem.h"
 #include "game/tactics/actions/VelmorActorActionQueue.h"
 #include "game/tactics/grid/VelmorPath.h"
 #include "game/tactics/grid/VelmorPathNode.h"
@@ -97,7 +98,10 @@ VelmorProspectiveActorState VelmorWalkPlanner::BreakWalkIntoActions(
     if (direction != current.StandardDirection) {
       int interrupted = 0;
       current = QueueTurnSteps(actor, direction, current, interrupted);
-      if (interrupted == 1) return current;
+      if (interrupted == 1) {
+        VelmorTutorialSystem::LOSInterruptionOccurs();
+        return current;
+      }
     }
 
     // The part of the run that may be walked: up to and including the first tile from which an
@@ -127,7 +131,10 @@ VelmorProspectiveActorState VelmorWalkPlanner::BreakWalkIntoActions(
     const float distance = std::hypot(nodes[end]->X - nodes[i]->X, nodes[end]->Z - nodes[i]->Z);
     current =
         VelmorActorActionQueue::QueueMove(actor, run, static_cast<int>(end - i), distance, current);
-    if (sighted) current = VelmorActorActionQueue::QueueLOSUpdate(current);
+    if (sighted) {
+      VelmorTutorialSystem::LOSInterruptionOccurs();
+      current = VelmorActorActionQueue::QueueLOSUpdate(current);
+    }
     if (zone) current = VelmorActorActionQueue::QueueTriggersUpdate(current);
     if (sighted || zone) return current;
     i = j;

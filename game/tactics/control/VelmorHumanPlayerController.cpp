@@ -8,6 +8,7 @@
 #include "foundation/tv3d65/core/CTVCollisionResult.h"
 #include "foundation/tv3d65/geometry/CTVMesh.h"
 #include "game/actors/VelmorActor.h"
+#include "game/script/tutorial/VelmorTutorialFunctions.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/shell/content/VelmorFadingMessage.h"
 #include "game/tactics/VelmorPlayer.h"
@@ -86,10 +87,12 @@ int VelmorHumanPlayerController::UpdateAllVelmorActors() {
   const std::shared_ptr<VelmorActor> actor = BoundActor;
   const auto& mouse = VelmorGame::MouseState;
   if (!actor || !mouse || mouse->ObstructedByGUI != 0) return 0;
+  // A tutorial may forbid an order after its mode was chosen: the clicks then order nothing.
   if (actor->ActionMode == VelmorActor::ACTIONMODE_MOVE && VelmorGame::IsMoveActionModeSet() == 1) {
-    MoveMode(*actor);
+    if (VelmorTutorialFunctions::IsMovingProhibited() == 0) MoveMode(*actor);
   } else if (actor->ActionMode == VelmorActor::ACTIONMODE_TURN &&
-             VelmorGame::IsTurnActionModeSet() == 1) {
+             VelmorGame::IsTurnActionModeSet() == 1 &&
+             VelmorTutorialFunctions::IsTurningProhibited() == 0) {
     TurnMode(*actor);
   }
   return 0;

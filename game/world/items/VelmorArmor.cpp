@@ -11,6 +11,7 @@
 #include "foundation/core/NumberText.h"
 #include "foundation/xml/XmlDocument.h"
 #include "game/actors/VelmorActor.h"
+#include "game/script/VelmorTutorialSystem.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/shell/content/VelmorLibraryIndex.h"
 #include "game/world/ObjectXml.h"
@@ -157,6 +158,7 @@ int VelmorArmor::RechargePersonalShield() {
 
 int VelmorArmor::Equip(const std::shared_ptr<VelmorActor>& actor) {
   if (!actor) return 0;
+  VelmorTutorialSystem::ArmorEquipped();
   return actor->EquipArmor(std::static_pointer_cast<VelmorArmor>(shared_from_this()));
 }
 

@@ -14,6 +14,7 @@
 #include "foundation/debug/TDebugger.h"
 #include "foundation/xml/XmlDocument.h"
 #include "game/actors/VelmorActor.h"
+#include "game/script/VelmorTutorialSystem.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/shell/content/VelmorLibraryIndex.h"
 #include "game/world/ObjectXml.h"
@@ -122,6 +123,7 @@ int VelmorWeapon::ConfirmStatsFromLibrary() {
 
 int VelmorWeapon::Equip(const std::shared_ptr<VelmorActor>& actor) {
   if (!actor) return 0;
+  VelmorTutorialSystem::WeaponEquipped();
   return actor->EquipWeapon(std::static_pointer_cast<VelmorWeapon>(shared_from_this()), 1);
 }
 
@@ -162,6 +164,7 @@ int VelmorWeapon::Reload(const std::shared_ptr<VelmorAmmunition>& ammunition,
     return 0;
   }
   MakeReloadSound(nullptr);
+  VelmorTutorialSystem::WeaponReloaded();
   CurrentAmmo += ammunition->Capacity;
   ammunition->Capacity = 0;
   if (CurrentAmmo > MaximumAmmo) {

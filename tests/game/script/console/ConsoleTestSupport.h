@@ -1,0 +1,58 @@
+#pragma once
+// The game started from the test fixture's folder with the demo mission and the console screen of
+// data/ (the game definition names it), the mission loaded and settled, and a way to type lines
+// into the console as its input line takes them.
+
+#include <filesystem>
+#include <string>
+
+#include "game/actors/VelmorActor.h"
+#include "game/script/console/VelmorConsole.h"
+#include "game/shell/app/VelmorGame.h"
+#include "game/world/VelmorLevel.h"
+#include "tests/support/Files.h"
+#include "tests/support/GameTestSupport.h"
+
+namespace velmor::test {
+
+class ConsoleGameTest : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    namespace fs = std::filesystem;
+    const fs::path data = fs::path(VELMOR_FIXTURE_DIR).parent_path().parent_path() / "data";
+    for (const char* tree : {"Missions", "Levels", "Meshes"}) {
+      fs::copy(data / tree, base_.Path() / tree, fs::copy_options::recursive);
+    }
+    fs::create_directories(base_.Path() / "Interfaces");
+    fs::copy_file(data / "Interfaces" / "Console.xml", base_.Path() / "Interfaces" / "Console.xml",
+                  fs::copy_options::overwrite_existing);
+    const std::string game = (base_.Path() / "Game.XML").string();
+    std::string text = ReadFile(game);
+    text.replace(text.find("<Game "), 6, "<Game ConsoleInterface=\"Interfaces/Console.xml\" ");
+    WriteFile(game, text);
+  }
+
+  VelmorGame& StartDemo() {
+    VelmorGame& game = Start();
+    DrainWindowMessages();
+    VelmorGame::LoadMission("Missions/Demo/Mission.xml");
+    game.Render();
+    game.Update();
+    VelmorGame::CurrentLevel->GetActor("Soldier")->Team = 1;
+    VelmorGame::CurrentLevel->GetActor("Raider")->Team = 2;
+    for (int i = 0; i < 400 && VelmorGame::IsWaiting() == 1; ++i) game.Update();
+    return game;
+  }
+
+  // Runs the line as typed and returns what it added to the transcript.
+  static std::string Type(const std::string& line) {
+    const std::size_t before = VelmorConsole::Transcript().size();
+    VelmorConsole::SetInputLine(line);
+    VelmorConsole::SendConsoleMessage("");
+    const std::string after = VelmorConsole::Transcript();
+    return after.size() >= before ? after.substr(before) : std::string();
+  }
+};
+
+}  // namespace velmor::test

@@ -1,0 +1,184 @@
+#!/usr/bin/env python3
+"""Writes the tutorial mission: data/Missions/Tutorial/ and its level data/Levels/Tutorial/.
+
+The level is the demo yard (data/Levels/Demo/Level.xml, tools/make_demo_level.py, and its compiled
+tile grid PathSystem/, which is copied) marked as a tutorial level and named "Tutorial"; its script
+Tutorial.lua teaches five steps, one after another, each with every other action prohibited and
+a message on the tutorial's own screen (data/Interfaces/TutorialMessage.xml):
+
+1. select the soldier (click him),
+2. move him (the Move button, then a tile clicked twice),
+3. take cover behind the crate (duck),
+4. shoot the target (the raider, with an aimed shot),
+5. end the turn; the tutorial is won once the opponents' turn has ended too.
+
+The level has no turn-end function of its own, so the tutorial hears of each ended turn.
+Run from the repository root (after make_demo_level.py and the grid's compilation):
+    python3 tools/make_tutorial_mission.py data
+"""
+import os
+import shutil
+import sys
+
+LEVEL_SCRIPT = r'''-- The tutorial level's script, run in the level's own script machine when the level loads. Each
+-- step permits only its own action, says what to do, and waits for the tutorial to hear of it.
+TutorialStep = 0
+
+local function Say(text)
+  TutorialMessage = text
+  if TutorialScreen == nil then
+    TutorialScreen = VelmorInterface_ImportInterface("Interfaces/TutorialMessage.xml")
+  end
+  if TutorialScreen == nil then return end
+  VelmorGUIGadget_SetCaption(VelmorInterface_GetGadgetByName(TutorialScreen, "TutorialText"), text)
+  VelmorInterface_Show(TutorialScreen)
+end
+
+local function Only(permit)
+  VelmorTutorialFunctions_ProhibitAll()
+  if permit then permit() end
+end
+
+function Tutorial_Step1_Select()
+  TutorialStep = 1
+  Only(nil)
+  VelmorTutorialSystem_SetActorSelectionCallback("Tutorial_Step2_Move")
+  VelmorTutorialSystem_EnableActorSelection()
+  Say("Step 1 of 5: click Sergeant Hale to select him.")
+end
+
+function Tutorial_Step2_Move()
+  TutorialStep = 2
+  Only(function() VelmorTutorialFunctions_SetMovementProhibited(false) end)
+  VelmorTutorialSystem_SetMoveOrderGivenCallback("Tutorial_Step3_Cover")
+  VelmorTutorialSystem_EnableMoveOrderGiven()
+  Say("Step 2 of 5: press Move, then click a lit tile twice to walk there.")
+end
+
+function Tutorial_Step3_Cover()
+  TutorialStep = 3
+  Only(function() VelmorTutorialFunctions_SetDuckProhibited(false) end)
+  VelmorTutorialSystem_SetDuckButtonPressedCallback("Tutorial_Step4_Shoot")
+  VelmorTutorialSystem_EnableDuckButtonPressed()
+  Say("Step 3 of 5: take cover behind the crate: press Duck.")
+end
+
+function Tutorial_Step4_Shoot()
+  TutorialStep = 4
+  Only(function() VelmorTutorialFunctions_SetAimedShotProhibited(false) end)
+  VelmorTutorialSystem_SetFirearmFiredCallback("Tutorial_Step5_EndTurn")
+  VelmorTutorialSystem_EnableFirearmFired()
+  Say("Step 4 of 5: press Aimed Shot and click the raider to shoot him.")
+end
+
+function Tutorial_Step5_EndTurn()
+  TutorialStep = 5
+  Only(function() VelmorTutorialFunctions_SetTurnEndingProhibited(false) end)
+  VelmorTutorialSystem_SetTurnEndedCallback("Tutorial_Done")
+  VelmorTutorialSystem_EnableTurnEnded()
+  Say("Step 5 of 5: press End Turn and watch the raider take his turn.")
+end
+
+function Tutorial_Done()
+  TutorialStep = 6
+  VelmorTutorialFunctions_PermitAll()
+  Say("Well done: the tutorial is complete.")
+  TutorialComplete = true
+end
+
+-- An open door no longer blocks its doorway.
+function Tutorial_Door_OnOpen()
+  VelmorEntity_AllowPaths(VelmorLevel_GetEntityByName("Door"))
+end
+
+function Tutorial_Door_OnClose()
+  VelmorEntity_ObstructPaths(VelmorLevel_GetEntityByName("Door"))
+end
+'''
+
+MISSION = '''<?xml version="1.0"?>
+<VelmorMission Name="Tutorial"
+               LevelFile="Levels/Tutorial/Level.xml"
+               AccompanyingScriptFile="Levels/Tutorial/Tutorial.lua"
+               NextMission=""
+               OnLoadScript="Missions/Tutorial/OnLoad.lua"
+               OnStartScript="Missions/Tutorial/OnStart.lua"
+               OnStartCutscene=""
+               MusicFilename=""
+               DifficultyLevel="0"
+               RetainInventory="False"
+               WinConditions="SCRIPT"
+               WinConditionScript="Missions/Tutorial/Victory.lua">
+</VelmorMission>
+'''
+
+ON_LOAD = '''-- Run in the main script machine once the tutorial's level has been loaded and instantiated.
+DebugLog("Tutorial mission: loaded")
+'''
+
+ON_START = '''-- Run in the main script machine when the tutorial starts, after its level has first settled.
+DebugLog("Tutorial mission: started")
+'''
+
+VICTORY = '''-- The tutorial's victory test, run in the level's script machine beside the level's events.
+function CheckVictoryConditions()
+  return TutorialComplete == true
+end
+'''
+
+# The prohibitions of the first step, read with the level (the level script runs before its level
+# is the game's current one, when prohibiting has no effect yet): everything is prohibited.
+FLAGS = ["MovementProhibited", "TurningProhibited", "InventoryProhibited", "UsingProhibited",
+         "AutoShotProhibited", "AimedShotProhibited", "SnapShotProhibited", "MeleeAttackProhibited",
+         "RunProhibited", "WalkProhibited", "DuckProhibited", "CrawlProhibited",
+         "NextUnitProhibited", "PreviousUnitProhibited", "PassiveAttackProhibited",
+         "PassiveDefenseProhibited", "TurnEndProhibited"]
+FIRST_STEP_PROHIBITIONS = ('<?xml version="1.0"?>\n<VelmorTutorialFunctions ' +
+                           " ".join('%s="1"' % f for f in FLAGS) + "/>\n")
+
+# The steps start when the level script has loaded: the first step is armed at once.
+LEVEL_SCRIPT_START = '''
+Tutorial_Step1_Select()
+'''
+
+MESSAGE_SCREEN = '''<?xml version="1.0" encoding="UTF-8"?>
+<VelmorInterface InterfaceName="TutorialMessage" Layer="8">
+  <Child GadgetType="HeadingPanel" GadgetName="TutorialPanel" XPosition="162" YPosition="620" Width="700" Height="60" Caption="Tutorial" BGCol="18" BGAlpha="0.600000000" FontName="VeraBoldFont"/>
+  <Child GadgetType="Label" GadgetName="TutorialText" XPosition="512" YPosition="660" Caption="" FontName="VeraBoldFont" HAlignStyle="3" VAlignStyle="2"/>
+</VelmorInterface>
+'''
+
+
+def write(path, text):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8", newline="\n") as out:
+        out.write(text)
+
+
+def main():
+    data = sys.argv[1] if len(sys.argv) > 1 else "data"
+    demo = os.path.join(data, "Levels", "Demo")
+    level = os.path.join(data, "Levels", "Tutorial")
+    with open(os.path.join(demo, "Level.xml"), encoding="utf-8") as source:
+        text = source.read()
+    root = '<VelmorLevel Name="Demo" Tutorial="False"'
+    if root not in text:
+        sys.exit("make_tutorial_mission: the demo level's root is not as expected")
+    text = text.replace(root, '<VelmorLevel Name="Tutorial" Tutorial="True"', 1)
+    write(os.path.join(level, "Level.xml"), text)
+    grid = os.path.join(level, "PathSystem")
+    if os.path.isdir(grid):
+        shutil.rmtree(grid)
+    shutil.copytree(os.path.join(demo, "PathSystem"), grid)
+    write(os.path.join(level, "Tutorial.lua"), LEVEL_SCRIPT + LEVEL_SCRIPT_START)
+    write(os.path.join(level, "TutorialData", "TutorialFunctions.xml"), FIRST_STEP_PROHIBITIONS)
+    mission = os.path.join(data, "Missions", "Tutorial")
+    write(os.path.join(mission, "Mission.xml"), MISSION)
+    write(os.path.join(mission, "OnLoad.lua"), ON_LOAD)
+    write(os.path.join(mission, "OnStart.lua"), ON_START)
+    write(os.path.join(mission, "Victory.lua"), VICTORY)
+    write(os.path.join(data, "Interfaces", "TutorialMessage.xml"), MESSAGE_SCREEN)
+
+
+if __name__ == "__main__":
+    main()

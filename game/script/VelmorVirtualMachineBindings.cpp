@@ -15,6 +15,7 @@
 
 #include "game/script/VelmorBindings.h"
 #include "game/script/VelmorVirtualMachine.h"
+#include "game/script/bindings/VelmorCutsceneBindings.h"
 #include "game/script/bindings/VelmorGUIBindings.h"
 #include "game/script/bindings/VelmorWorldBindings.h"
 
@@ -26,6 +27,7 @@ int VelmorVirtualMachine::LoadStandardBindings() {
   Lua_VelmorGUIGadget::Lua_Init(this);
   Lua_VelmorGUIGadgetItem::Lua_Init(this);
   Lua_VelmorGameEngine::Lua_Init(this);
+  Lua_VelmorCutscene::Lua_Init(this);
   return 0;
 }
 

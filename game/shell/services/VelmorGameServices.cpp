@@ -3,6 +3,8 @@
 #include "engine/render/brushes/VelmorBrush.h"
 #include "engine/render/effects/VelmorPostProcessEffects.h"
 #include "game/actors/VelmorActorObjectLibrary.h"
+#include "game/script/cutscenes/VelmorCutscene.h"
+#include "game/script/cutscenes/VelmorDialogueBox.h"
 #include "game/shell/content/VelmorAvailableMod.h"
 #include "game/shell/content/VelmorLibraryIndex.h"
 #include "game/shell/services/VelmorMouseLagFixer.h"
@@ -73,9 +75,13 @@ int SkillRollInit() {
   return 0;
 }
 int LoadStandardInterfaces() {
-  return VelmorInterfaceManager::LoadStandardInterfaces();
+  VelmorInterfaceManager::LoadStandardInterfaces();
+  VelmorDialogueBox::Load(VelmorDialogueBox::InterfaceFile);
+  return VelmorCutscene::Initialize(VelmorInterfaceManager::Get(VelmorInterfaceManager::Cutscene));
 }
 int UnloadStandardInterfaces() {
+  VelmorDialogueBox::Unload();
+  VelmorCutscene::CutsceneInterface.reset();
   return VelmorInterfaceManager::UnloadStandardInterfaces();
 }
 int ShowAndEnableDeveloperInterface(const std::string& /*name*/) {

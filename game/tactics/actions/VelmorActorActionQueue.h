@@ -66,6 +66,8 @@ class VelmorActorActionQueue {
                          const State& state);
   static State QueueStanceChange(int fromStance, int toStance, const State& state);
   static State QueueLOSUpdate(const State& state);
+  // The action that plays the cutscene whose events the timeline holds (the actor is not used).
+  static State QueuePlayCutscene(const ActorPtr& actor, const State& state);
 
   // ---- Processing ----
   // Appends the event; returns its index.

@@ -13,6 +13,8 @@
 #include "game/script/cutscenes/VelmorCutscene.h"
 #include "game/script/cutscenes/VelmorDialogueBox.h"
 #include "game/shell/app/VelmorGame.h"
+#include "game/tactics/VelmorPlayer.h"
+#include "game/tactics/VelmorPlayerController.h"
 #include "game/tactics/actions/VelmorActorActionQueue.h"
 #include "game/tactics/actions/VelmorPlayCutsceneActionEvent.h"
 #include "game/world/VelmorLevel.h"
@@ -69,6 +71,15 @@ class CutsceneGameTest : public MenuGameTest {
     Actor("Soldier")->Team = 1;
     Actor("Raider")->Team = 2;
     EXPECT_TRUE(StepUntil(game, [] { return CutscenePlaying(); }));
+    return game;
+  }
+
+  // The opening skipped and the game settled after it, the soldier selected.
+  VelmorGame& StartAfterOpening() {
+    VelmorGame& game = StartDemo();
+    VelmorCutscene::SkipToEnd();
+    EXPECT_TRUE(PlayOut(game));
+    VelmorGame::CurrentPlayer->Controller->BindActor(Actor("Soldier"));
     return game;
   }
 

@@ -45,15 +45,6 @@ class DemoCutsceneTest : public CutsceneGameTest {
     EXPECT_TRUE(VelmorCutscene::QueuedEvents().empty());
     EXPECT_EQ(VelmorActorActionQueue::IsProcessing(), 0);
   }
-
-  // The opening skipped and the game settled after it, the soldier selected.
-  VelmorGame& StartAfterOpening() {
-    VelmorGame& game = StartDemo();
-    VelmorCutscene::SkipToEnd();
-    EXPECT_TRUE(PlayOut(game));
-    VelmorGame::CurrentPlayer->Controller->BindActor(Actor("Soldier"));
-    return game;
-  }
 };
 
 TEST_F(DemoCutsceneTest, TheMissionOpensWithTheSoldierWalkingToTheDoorAndSpeakingTwoLines) {

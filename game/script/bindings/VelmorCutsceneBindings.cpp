@@ -58,16 +58,20 @@ class Call {
     return found;
   }
   // The tile of the current level's grid at (x, z), or null (logged) outside it.
-  std::shared_ptr<VelmorPathNode> Tile(int x, int z) {
-    const auto& level = VelmorGame::CurrentLevel;
+  std::shared_ptr<VelmorPathNode> Tile(long long x, long long z) {
+    if (!InGrid(x, z)) return nullptr;
     std::shared_ptr<VelmorPathNode> node =
-        level && level->PathSystem ? level->PathSystem->GetNode(x, z) : nullptr;
+        VelmorGame::CurrentLevel->PathSystem->GetNode(static_cast<int>(x), static_cast<int>(z));
     if (!node) Skipped("no tile at " + std::to_string(x) + "," + std::to_string(z));
     return node;
   }
-  bool InGrid(int x, int z) {
+  // Tile coordinates as sums of a tile and an offset, which may leave the range of an Int.
+  bool InGrid(long long x, long long z) {
     const auto& level = VelmorGame::CurrentLevel;
-    if (level && level->PathSystem && level->PathSystem->InGrid(x, z)) return true;
+    if (level && level->PathSystem && x >= 0 && z >= 0 && x < level->PathSystem->MapWidth &&
+        z < level->PathSystem->MapHeight) {
+      return true;
+    }
     Skipped("no tile at " + std::to_string(x) + "," + std::to_string(z));
     return false;
   }
@@ -255,7 +259,8 @@ int EntityMove(lua_State* s) {
     c.Skipped("the entity \"" + name + "\" stands on no tile");
     return c.Return(t);
   }
-  const auto node = c.Tile(under->MapX + dx, under->MapZ + dz);
+  const auto node =
+      c.Tile(static_cast<long long>(under->MapX) + dx, static_cast<long long>(under->MapZ) + dz);
   if (!node) return c.Return(t);
   Cutscene::EntityPosition(t, entity, node);
   return c.Return(t + kStep);
@@ -322,7 +327,10 @@ int ActorWalk(lua_State* s) {
     c.Skipped("the actor \"" + name + "\" stands on no tile");
     return c.Return(t);
   }
-  if (!c.InGrid(planned.PathNode->MapX + dx, planned.PathNode->MapZ + dz)) return c.Return(t);
+  if (!c.InGrid(static_cast<long long>(planned.PathNode->MapX) + dx,
+                static_cast<long long>(planned.PathNode->MapZ) + dz)) {
+    return c.Return(t);
+  }
   return c.Return(Cutscene::ActorWalk(t, actor, dx, dz) + kStep);
 }
 

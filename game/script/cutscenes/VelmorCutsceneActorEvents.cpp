@@ -31,11 +31,19 @@ std::size_t Slot(int direction) {
   return direction >= 0 && direction <= 8 ? static_cast<std::size_t>(direction) : 0;
 }
 
-// The tile at (x, z) of the current level's grid; null outside it or without a level.
-std::shared_ptr<VelmorPathNode> Tile(int x, int z) {
+// The tile at (x, z) of the current level's grid; null outside it or without a level. Offsets come
+// from scripts, so a tile plus an offset is summed wide.
+std::shared_ptr<VelmorPathNode> Tile(long long x, long long z) {
   const auto& level = VelmorGame::CurrentLevel;
-  if (!level || !level->PathSystem) return nullptr;
-  return level->PathSystem->GetNode(x, z);
+  if (!level || !level->PathSystem || x < 0 || z < 0 || x >= level->PathSystem->MapWidth ||
+      z >= level->PathSystem->MapHeight) {
+    return nullptr;
+  }
+  return level->PathSystem->GetNode(static_cast<int>(x), static_cast<int>(z));
+}
+
+std::shared_ptr<VelmorPathNode> Offset(const VelmorPathNode& node, int dx, int dz) {
+  return Tile(static_cast<long long>(node.MapX) + dx, static_cast<long long>(node.MapZ) + dz);
 }
 
 cTV_3DVECTOR TilePosition(const VelmorPathNode& node) {
@@ -172,7 +180,7 @@ int ActorAttackActorEvent::AffectsActor(const VelmorActor* actor) {
 int ActorWalkEvent::Start() {
   if (!Actor || !Actor->PathNode) return 0;
   StartNode = Actor->PathNode;
-  EndNode = Tile(StartNode->MapX + XOffset, StartNode->MapZ + ZOffset);
+  EndNode = Offset(*StartNode, XOffset, ZOffset);
   AccumulatedTime = 0.0f;
   if (!EndNode) EndNode = StartNode;  // off the grid: the actor stays on its tile
   const float dx = EndNode->X - StartNode->X;
@@ -204,7 +212,7 @@ int ActorWalkEvent::Update(float dt) {
 int ActorWalkEvent::Skip() {
   if (!Actor) return 0;
   if (!EndNode && Actor->PathNode) {
-    EndNode = Tile(Actor->PathNode->MapX + XOffset, Actor->PathNode->MapZ + ZOffset);
+    EndNode = Offset(*Actor->PathNode, XOffset, ZOffset);
   }
   if (!EndNode) return 0;
   PlaceOn(*Actor, EndNode);
@@ -232,7 +240,7 @@ int ActorWalkEvent::AffectsActor(const VelmorActor* actor) {
 State ActorWalkEvent::GetActorState(const State& state) {
   State next = state.Clone();
   if (!state.PathNode) return next;
-  if (const auto node = Tile(state.PathNode->MapX + XOffset, state.PathNode->MapZ + ZOffset)) {
+  if (const auto node = Offset(*state.PathNode, XOffset, ZOffset)) {
     next.PathNode = node;
     next.Position = TilePosition(*node);
   }

@@ -312,7 +312,8 @@ float VelmorCutscene::ActorWalk(float time, const ActorPtr& actor, int xOffset, 
   e->Actor = actor;
   e->XOffset = xOffset;
   e->ZOffset = zOffset;
-  const float length = std::sqrt(static_cast<float>(xOffset * xOffset + zOffset * zOffset));
+  const auto dx = static_cast<float>(xOffset), dz = static_cast<float>(zOffset);
+  const float length = std::sqrt(dx * dx + dz * dz);
   e->Duration = actor ? length * MoveTime(*actor, state.Stance) : 0.0f;
   return time + e->Duration;
 }

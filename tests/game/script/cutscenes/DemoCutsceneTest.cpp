@@ -55,7 +55,7 @@ TEST_F(DemoCutsceneTest, TheMissionOpensWithTheSoldierWalkingToTheDoorAndSpeakin
   EXPECT_EQ(VelmorMousePickController::AllTemporarilyDisabled, 1);
 
   // Along the first walk the soldier moves between tiles but holds its first tile until the end.
-  ASSERT_TRUE(StepUntil(game, [this] { return Actor("Soldier")->XPos > 4.0f; }));
+  ASSERT_TRUE(StepUntil(game, [] { return Actor("Soldier")->XPos > 4.0f; }));
   EXPECT_EQ(Actor("Soldier")->PathNode->MapX, 0);
   ASSERT_TRUE(StepUntil(game, BoxShown, 900));
   const auto soldier = Actor("Soldier");

@@ -15,6 +15,7 @@
 
 #include "game/script/VelmorBindings.h"
 #include "game/script/VelmorVirtualMachine.h"
+#include "game/script/bindings/VelmorCutsceneBindings.h"
 #include "game/script/bindings/VelmorGUIBindings.h"
 #include "game/script/bindings/VelmorTutorialBindings.h"
 #include "game/script/bindings/VelmorWorldBindings.h"
@@ -29,6 +30,7 @@ int VelmorVirtualMachine::LoadStandardBindings() {
   Lua_VelmorGameEngine::Lua_Init(this);
   Lua_VelmorTutorialSystem::Lua_Init(this);
   Lua_VelmorTutorialFunctions::Lua_Init(this);
+  Lua_VelmorCutscene::Lua_Init(this);
   return 0;
 }
 

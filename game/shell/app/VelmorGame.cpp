@@ -28,6 +28,7 @@
 #include "game/actors/VelmorActor.h"
 #include "game/script/VelmorScriptManager.h"
 #include "game/script/VelmorVirtualMachine.h"
+#include "game/script/cutscenes/VelmorDialogueBox.h"
 #include "game/shell/app/GameEngineHost.h"
 #include "game/shell/app/ScriptBudgetSetting.h"
 #include "game/shell/app/SingleInstanceLock.h"
@@ -305,6 +306,7 @@ int VelmorGame::LoadGameXML() {
   VendorName = Attribute(root, "VendorName");
   DeveloperInterface = Attribute(root, "DeveloperInterface");
   VelmorInterfaceManager::ReadInterfaceFiles(root);
+  VelmorDialogueBox::InterfaceFile = Attribute(root, "DialogueInterface");
   TitleMusic = Attribute(root, "TitleMusic");
   VelmorMainMenu::TitleMusic = TitleMusic;
   const char* stances[4] = {"Walking", "Ducked", "Prone", "Running"};

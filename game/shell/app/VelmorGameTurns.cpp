@@ -12,11 +12,14 @@
 #include "game/script/VelmorTutorialSystem.h"
 #include "game/script/VelmorVirtualMachine.h"
 #include "game/script/tutorial/VelmorTutorialFunctions.h"
+#include "game/script/cutscenes/CutsceneFiles.h"
+#include "game/script/cutscenes/VelmorCutscene.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/shell/app/VelmorTurnServices.h"
 #include "game/shell/content/VelmorFadingMessage.h"
 #include "game/tactics/VelmorMousePickController.h"
 #include "game/tactics/VelmorPlayer.h"
+#include "game/tactics/actions/VelmorActorActionQueue.h"
 #include "game/world/VelmorEntity.h"
 #include "game/world/VelmorGameCamera.h"
 #include "game/world/VelmorLevel.h"
@@ -502,12 +505,20 @@ int VelmorGame::CountEnabledTeamMembers(int team) {
 // ---- Cutscenes ----
 
 int VelmorGame::PlayCutscene(const std::string& file, int /*ignored*/) {
-  if (turns::CutsceneHoldBack == 0) {
-    turns::QueuePendingCutscene = file;
-    return 0;
+  if (VelmorCutscene::PendAllCutscenes == 1) {
+    if (VelmorCutscene::PendToGame == 1) return SetPendingCutscene(file);
+    return VelmorActorActionQueue::SetPendingCutscene(file);
   }
-  if (turns::CutsceneHoldBack == 1) return SetPendingCutscene(file);
-  if (Game && Game->Script) Game->Script->RunLuaScriptFromDisk(file);
+  // Beginning the queue again while it plays an order would drop that order's events unfinished:
+  // the cutscene waits for the order's end as a held-back one does.
+  if (VelmorActorActionQueue::IsProcessing() == 1) {
+    return VelmorActorActionQueue::SetPendingCutscene(file);
+  }
+  std::shared_ptr<VelmorActor> actor = SelectedActor();
+  if (!actor) actor = FindAnyActor();
+  VelmorCutscene::Start(actor);
+  const std::string error = Game && Game->Script ? Game->Script->RunLuaScriptFromDisk(file) : "";
+  velmor::cutscenefiles::SettleAfterScript(file, error);
   return 0;
 }
 

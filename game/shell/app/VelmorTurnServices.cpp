@@ -1,28 +1,23 @@
 #include "game/shell/app/VelmorTurnServices.h"
 
 #include "foundation/core/ClassStateRegistry.h"
+#include "game/script/cutscenes/VelmorCutscene.h"
 #include "game/tactics/VelmorPlayer.h"
 
 namespace velmor::turnservices {
 
 namespace {
 
-const ClassStateReset kState("turn services", StateLayer::Game, [] {
-  Shown = Screens{};
-  CutsceneHoldBack = -1;
-  QueuePendingCutscene.clear();
-});
+const ClassStateReset kState("turn services", StateLayer::Game, [] { Shown = Screens{}; });
 
 }  // namespace
 
 int StartPendAllCutscenes(int toGame) {
-  CutsceneHoldBack = toGame != 0 ? 1 : 0;
-  return 0;
+  return VelmorCutscene::StartPendAllCutscenes(toGame);
 }
 
 int EndPendAllCutscenes() {
-  CutsceneHoldBack = -1;
-  return 0;
+  return VelmorCutscene::EndPendAllCutscenes();
 }
 
 std::shared_ptr<VelmorPlayer> CreateMissionPlayers(int setUpTeamVisibility) {

@@ -24,10 +24,8 @@ struct Screens {
 };
 inline Screens Shown;
 
-// Cutscenes requested while held back are queued: with the action queue (0) or the game (1); -1
-// when they are not held back.
-inline int CutsceneHoldBack = -1;
-inline std::string QueuePendingCutscene;
+// Cutscene requests held back (VelmorCutscene's pend): queued with the action queue (0) or the game
+// (1) until EndPendAllCutscenes.
 int StartPendAllCutscenes(int toGame);
 int EndPendAllCutscenes();
 

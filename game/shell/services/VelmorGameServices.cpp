@@ -6,6 +6,8 @@
 #include "game/actors/combat/VelmorPassiveAttackers.h"
 #include "game/actors/combat/VelmorSkillRoll.h"
 #include "game/script/console/VelmorConsole.h"
+#include "game/script/cutscenes/VelmorCutscene.h"
+#include "game/script/cutscenes/VelmorDialogueBox.h"
 #include "game/shell/content/VelmorAvailableMod.h"
 #include "game/shell/content/VelmorLibraryIndex.h"
 #include "game/shell/services/VelmorMouseLagFixer.h"
@@ -86,10 +88,13 @@ int LoadStandardInterfaces() {
     VelmorConsole::Initialize(console, console->GetGadgetByName("ConsoleInputBox"),
                               console->GetGadgetByName("ConsoleTextArea"));
   }
-  return 0;
+  VelmorDialogueBox::Load(VelmorDialogueBox::InterfaceFile);
+  return VelmorCutscene::Initialize(VelmorInterfaceManager::Get(VelmorInterfaceManager::Cutscene));
 }
 int UnloadStandardInterfaces() {
   VelmorConsole::Shutdown();
+  VelmorDialogueBox::Unload();
+  VelmorCutscene::CutsceneInterface.reset();
   return VelmorInterfaceManager::UnloadStandardInterfaces();
 }
 int ShowAndEnableDeveloperInterface(const std::string& /*name*/) {

@@ -68,6 +68,8 @@ class VelmorActorActionQueue {
   static State QueueLOSUpdate(const State& state);
   // A trigger-zone update at that point of the plan.
   static State QueueTriggersUpdate(const State& state);
+  // The action that plays the cutscene whose events the timeline holds (the actor is not used).
+  static State QueuePlayCutscene(const ActorPtr& actor, const State& state);
 
   // ---- Processing ----
   // Appends the event; returns its index.

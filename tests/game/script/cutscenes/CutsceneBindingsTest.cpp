@@ -1,0 +1,101 @@
+// The cutscene scripts' functions in the game's main machine on the demo level: the times they
+// return, what they queue, and the steps they skip for names and tiles that are not there.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "game/script/cutscenes/VelmorCutscene.h"
+#include "game/script/cutscenes/VelmorCutsceneEvent.h"
+#include "tests/game/script/cutscenes/CutsceneTestSupport.h"
+
+namespace velmor::test {
+namespace {
+
+class CutsceneBindingsTest : public CutsceneGameTest {
+ protected:
+  // Script text for the single-precision value exactly.
+  static std::string Number(float value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.17g", static_cast<double>(value));
+    return text;
+  }
+  static std::vector<std::string> QueuedKinds() {
+    std::vector<std::string> kinds;
+    for (const auto& event : VelmorCutscene::QueuedEvents()) kinds.push_back(event->Kind());
+    return kinds;
+  }
+};
+
+TEST_F(CutsceneBindingsTest, StepsReturnTheTimeForTheNextAndQueueTheirEvents) {
+  StartAfterOpening();
+  const float walk = 2.0f * Actor("Soldier")->StandingMoveTime;
+  struct Case {
+    std::string call;
+    float result;
+    std::vector<std::string> queued;  // newest first
+  };
+  const std::vector<Case> cases = {
+      {"VelmorCutscene_ShakeCamera(2.0, 1.0, 1.5, false)", 2.0f + 0.1f, {"ShakeCamera"}},
+      {"VelmorCutscene_ShakeCamera(2.0, 1.0, 1.5, true)", 2.0f + 1.5f + 0.1f, {"ShakeCamera"}},
+      {"VelmorCutscene_ActorSetAttackMode(5.0, 'Soldier', 2)", 0.0f, {"ActorSetAttackMode"}},
+      {"VelmorCutscene_ActorStance(1.5, 'Soldier', -1, -1)", 1.5f, {}},
+      {"VelmorCutscene_ActorWalk(1.0, 'Soldier', -2, 0)", 1.0f + walk + 0.1f, {"ActorWalk"}},
+      {"VelmorCutscene_ActorSpeak(1.0, 'Soldier', 0.5, 2, 'Hello')",
+       1.0f + 0.5f + 0.1f,
+       {"DisplayDialogue", "ActorSpeak"}},
+      {"VelmorCutscene_MoveCameraToPathNode(0.5, 3, 3, 1.0, 2)",
+       0.5f + 1.0f + 0.1f,
+       {"MoveCameraToPathNode"}},
+      {"VelmorCutscene_EntityMove(0.0, 'Crate', 0, 1)", 0.1f, {"EntityPosition"}},
+      {"VelmorCutscene_FadeOut(1.0, 2.0)", 1.0f + 2.0f + 0.1f, {"FadeOut"}},
+      {"VelmorCutscene_EndCutscene(4.0)", 4.0f + 0.1f, {"EndCutscene"}},
+      // Names and tiles that are not there queue nothing and return the start time.
+      {"VelmorCutscene_ActorWalk(1.0, 'Nobody', 2, 0)", 1.0f, {}},
+      {"VelmorCutscene_ActorWalk(1.0, 'Door', 2, 0)", 1.0f, {}},
+      {"VelmorCutscene_ActorWalk(1.0, 'Soldier', 40, 0)", 1.0f, {}},
+      {"VelmorCutscene_EntityPosition(1.0, 'Door', 99, 99)", 1.0f, {}},
+      {"VelmorCutscene_EntityMove(1.0, 'Door', -30, 0)", 1.0f, {}},
+      {"VelmorCutscene_SetCameraToPathNode(1.0, -1, 0, false, false)", 1.0f, {}},
+      {"VelmorCutscene_ActorAttackActor(1.0, 'Soldier', 'Crate', false)", 1.0f, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.call);
+    VelmorCutscene::ClearEventQueue();
+    EXPECT_TRUE(LuaTrue(c.call + " == " + Number(c.result)));
+    EXPECT_EQ(QueuedKinds(), c.queued);
+  }
+  // A skipped step names the script's file and line in the debug log.
+  WriteFile(base_.File("Missions/Demo/Typo.lua"),
+            "local t = 0\n\nt = VelmorCutscene_ActorDie(t, 'Sergeant')\n");
+  VelmorGame::Game->Script->RunLuaScriptFromDisk("Missions/Demo/Typo.lua");
+  EXPECT_NE(Log().find("no actor named \"Sergeant\" in the level, step skipped "
+                       "(Missions/Demo/Typo.lua:3)"),
+            std::string::npos);
+}
+
+TEST_F(CutsceneBindingsTest, AnAttackReturnsTheBuildersEndTimeUnchanged) {
+  StartAfterOpening();
+  const float end = VelmorCutscene::ActorAttackActor(1.0f, Actor("Soldier"), Actor("Raider"), 1);
+  VelmorCutscene::ClearEventQueue();
+  EXPECT_TRUE(
+      LuaTrue("VelmorCutscene_ActorAttackActor(1.0, 'Soldier', 'Raider', true) == " + Number(end)));
+}
+
+TEST_F(CutsceneBindingsTest, NoActorHasEnteredAZoneBeforeAnyZoneFired) {
+  StartAfterOpening();
+  EXPECT_TRUE(LuaTrue("VelmorCutscene_GetLastTriggeredActorName() == ''"));
+  VelmorCutscene::Hooks().LastTriggeredActorName = [] { return std::string("Soldier"); };
+  EXPECT_TRUE(LuaTrue("VelmorCutscene_GetLastTriggeredActorName() == 'Soldier'"));
+}
+
+TEST_F(CutsceneBindingsTest, AScriptSkipEndsThePlayingCutscene) {
+  VelmorGame& game = StartDemo();
+  Lua("VelmorCutscene_Skip()");
+  ASSERT_TRUE(PlayOut(game));
+  EXPECT_TRUE(VelmorCutscene::QueuedEvents().empty());
+}
+
+}  // namespace
+}  // namespace velmor::test

@@ -2,6 +2,7 @@
 
 #include <libxml/tree.h>
 
+#include <algorithm>
 #include <array>
 
 #include "foundation/core/ClassStateRegistry.h"
@@ -142,6 +143,9 @@ int VelmorGUIListbox::BuildSlots() {
     VisibleSlots = 4;
     height = 4 * rowH;
   }
+  // No more rows than the virtual screen can show: a file asking for a list taller than the
+  // screen must not make millions of row gadgets.
+  if (rowH > 0) VisibleSlots = std::min(VisibleSlots, std::max(4, 768 / rowH));
   for (int i = 0; i < VisibleSlots; ++i) {
     Slots.push_back(VelmorGUIListboxSlot::create(Layout, this, X, Y + i * rowH, width - BodyWidth(),
                                                  rowH, this));

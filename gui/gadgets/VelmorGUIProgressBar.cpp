@@ -3,6 +3,8 @@
 #include <libxml/tree.h>
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "foundation/core/ClassStateRegistry.h"
@@ -240,7 +242,14 @@ int VelmorGUISlider::SetCurrentValue_Float(int value) {
 }
 
 int VelmorGUISlider::GetCurrentValue_Int() const {
-  return iSliderMin + static_cast<int>(static_cast<float>(iSliderDiff) / 100.0f * SliderPercentage);
+  const float part = static_cast<float>(iSliderDiff) / 100.0f * SliderPercentage;
+  // A percentage read as "nan" or far out of range has no integer value: it gives the minimum or
+  // the nearest integer bound instead of an undefined conversion.
+  if (std::isnan(part)) return iSliderMin;
+  const double whole =
+      std::trunc(std::clamp(static_cast<double>(part), -4294967296.0, 4294967296.0));
+  return static_cast<int>(std::clamp(static_cast<double>(iSliderMin) + whole,
+                                     static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
 }
 
 float VelmorGUISlider::GetFloat() {

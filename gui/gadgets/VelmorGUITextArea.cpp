@@ -180,6 +180,8 @@ int VelmorGUITextArea::BuildLines() {
     VisibleLines = 4;
     height = 4 * LineHeight;
   }
+  // No more rows than the virtual screen can show (a file may ask for any height).
+  VisibleLines = std::min(VisibleLines, 768 / LineHeight);
   for (int i = 0; i < VisibleLines; ++i) {
     Lines.push_back(VelmorGUITextAreaLine::create(Layout, this, X, Y + LineHeight * i,
                                                   width - BodyWidth(), LineHeight, this));

@@ -16,6 +16,7 @@
 #include "game/script/VelmorBindings.h"
 #include "game/script/VelmorVirtualMachine.h"
 #include "game/script/bindings/VelmorGUIBindings.h"
+#include "game/script/bindings/VelmorSettingsBindings.h"
 #include "game/script/bindings/VelmorWorldBindings.h"
 
 int VelmorVirtualMachine::LoadStandardBindings() {
@@ -25,6 +26,9 @@ int VelmorVirtualMachine::LoadStandardBindings() {
   Lua_VelmorInterface::Lua_Init(this);
   Lua_VelmorGUIGadget::Lua_Init(this);
   Lua_VelmorGUIGadgetItem::Lua_Init(this);
+  Lua_VelmorGraphicsSettings::Lua_Init(this);
+  Lua_VelmorAudioSettings::Lua_Init(this);
+  Lua_VelmorGameSettings::Lua_Init(this);
   Lua_VelmorGameEngine::Lua_Init(this);
   return 0;
 }

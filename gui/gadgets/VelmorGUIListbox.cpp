@@ -175,6 +175,19 @@ int VelmorGUIListbox::DestroyItems() {
   return 0;
 }
 
+int VelmorGUIListbox::SelectGadgetItem(int index) {
+  VelmorGUIGadgetItem* item = GetGadgetItem(index);
+  if (!item) return 0;
+  DeselectAllSlots();
+  item->MakeSelected();
+  velmor::gui::Redraw();
+  return 0;
+}
+
+int VelmorGUIListbox::GetSelectedGadgetItem() {
+  return SelectedItem() ? SelectedItemIndex() : -1;
+}
+
 int VelmorGUIListbox::AddGadgetItemCallback(VelmorGUIGadgetItem* item) {
   for (const auto& slot : Slots) {
     if (!slot->ShownItem()) {

@@ -47,6 +47,10 @@ class VelmorGUIListbox : public VelmorGUIScrolledGadget {
   int DestroySlots();
   int ResizedCallback() override;
   int DestroyItems() override;
+  // Scripts pick and read the selection by position (counting items only): selecting one alone
+  // in single-selection mode; the position of the first selected item, -1 when none is.
+  int SelectGadgetItem(int index) override;
+  int GetSelectedGadgetItem() override;
 
   int ContainsItems() override { return 1; }
   int AddGadgetItemCallback(VelmorGUIGadgetItem* item) override;

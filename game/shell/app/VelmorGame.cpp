@@ -42,6 +42,7 @@
 #include "game/shell/settings/VelmorDevPreferences.h"
 #include "game/shell/settings/VelmorGameSettings.h"
 #include "game/shell/settings/VelmorGraphicsSettings.h"
+#include "game/shell/settings/GameSettingsLinks.h"
 #include "game/tactics/VelmorPlayer.h"
 #include "game/tactics/XmlText.h"
 #include "game/tactics/actions/VelmorActorActionQueue.h"
@@ -439,6 +440,7 @@ int VelmorGame::InitializeGraphicsEngine() {
   if (MODE_GAME == 1) {
     VelmorAudioSettings::Load();
     VelmorGameSettings::Load();
+    velmor::InstallGameSettingsLinks();
     VelmorGraphicsSettings::LoadGame();
     const VelmorGraphicsSettings::Values& g = VelmorGraphicsSettings::Game;
     engine.Initialize(BaseFolder, g.Width, g.Height, g.Windowed, g.BPP, g.VSync, g.Textures32, g.AA,

@@ -5,9 +5,9 @@
 
 #include <string>
 
+#include "gui/gadgets/GadgetSkin.h"
 #include "gui/gadgets/VelmorGUICheckbox.h"
 #include "gui/gadgets/VelmorGUIInputbox.h"
-#include "gui/gadgets/GadgetSkin.h"
 #include "tests/gui/gadgets/GadgetPlaySupport.h"
 
 namespace velmor::test {
@@ -70,7 +70,8 @@ TEST_F(CheckboxTest, ItsElementReadsBackTheSameAndTheStateIsNotKept) {
 const char* kInputXml =
     "  <Child GadgetType=\"Inputbox\" GadgetName=\"Name\" XPosition=\"100\" YPosition=\"200\" "
     "Width=\"120\" Caption=\"ab\"/>\n";
-const char* kInputLua = "function Values_Name_OnAction() NameActions = (NameActions or 0) + 1 end\n";
+const char* kInputLua =
+    "function Values_Name_OnAction() NameActions = (NameActions or 0) + 1 end\n";
 
 TEST_F(InputboxTest, TypedKeysEditTheTextAtTheCursorWithTheKeyboardsLayout) {
   Load("Values", kInputXml, kInputLua);
@@ -92,13 +93,18 @@ TEST_F(InputboxTest, TypedKeysEditTheTextAtTheCursorWithTheKeyboardsLayout) {
     int cursor;
   };
   const Case cases[] = {
-      {kKeyC, false, "abc", 3},         {kKeyA, true, "abcA", 4},
-      {kKey3, true, "abcA", 4},         // shifted 3 gives nothing
-      {kComma, true, "abcA", 4},        // nor does shifted comma
-      {kNumpadDecimal, false, "abcA.", 5}, {kBackspace, false, "abcA", 4},
-      {kHome, false, "abcA", 0},        {kBackspace, false, "abcA", 0},
-      {kDelete, false, "bcA", 0},       {kEnd, false, "bcA", 3},
-      {kDelete, false, "bcA", 3},       {kLeft, false, "bcA", 2},
+      {kKeyC, false, "abc", 3},
+      {kKeyA, true, "abcA", 4},
+      {kKey3, true, "abcA", 4},   // shifted 3 gives nothing
+      {kComma, true, "abcA", 4},  // nor does shifted comma
+      {kNumpadDecimal, false, "abcA.", 5},
+      {kBackspace, false, "abcA", 4},
+      {kHome, false, "abcA", 0},
+      {kBackspace, false, "abcA", 0},
+      {kDelete, false, "bcA", 0},
+      {kEnd, false, "bcA", 3},
+      {kDelete, false, "bcA", 3},
+      {kLeft, false, "bcA", 2},
       {kKey3, false, "bc3A", 3},
   };
   for (const Case& c : cases) {

@@ -90,7 +90,9 @@ class GadgetPlayTest : public MenuGameTest {
     again_ = VelmorInterface::ImportInterface("Interfaces/Again.xml");
     return again_;
   }
-  std::string SavedText() const { return ReadFile((base_.Path() / "Interfaces/Again.xml").string()); }
+  std::string SavedText() const {
+    return ReadFile((base_.Path() / "Interfaces/Again.xml").string());
+  }
 
   static constexpr int kLeftShift = 42;
   VelmorGame* game_ = nullptr;

@@ -130,7 +130,7 @@ TEST_F(TextAreaTest, TheCaptionBreaksAtBarsThenSpacesThenByHyphenation) {
        "  <Child GadgetType=\"TextArea\" GadgetName=\"Story\" XPosition=\"100\" "
        "YPosition=\"100\" Width=\"35\" Height=\"30\" Caption=\"\"/>\n");
   auto& area = Get<VelmorGUITextArea>("Story");
-  EXPECT_EQ(area.width, 80);  // at least 80 wide
+  EXPECT_EQ(area.width, 80);   // at least 80 wide
   EXPECT_EQ(area.height, 80);  // four rows of 20
   EXPECT_EQ(area.VisibleLines, 4);
   EXPECT_TRUE(area.ItemList.empty());

@@ -38,7 +38,7 @@ const velmor::ClassStateReset kInputboxState("VelmorGUIInputbox", velmor::StateL
 void FillKeyTables(InputboxClass& c) {
   const auto row = [&c](int first, const char* lower, bool capitals) {
     for (int i = 0; lower[i] != '\0'; ++i) {
-      const auto code = static_cast<std::size_t>(first + i);
+      const std::size_t code = static_cast<std::size_t>(first) + static_cast<std::size_t>(i);
       c.unshifted[code] = std::string(1, lower[i]);
       if (capitals) {
         c.shifted[code] = std::string(1, static_cast<char>(lower[i] - 'a' + 'A'));

@@ -16,6 +16,12 @@
 #include "gui/VelmorGUITextOverlay.h"
 #include "gui/VelmorGUIWindow.h"
 #include "gui/VelmorInterface.h"
+#include "gui/gadgets/VelmorGUICheckbox.h"
+#include "gui/gadgets/VelmorGUIInputbox.h"
+#include "gui/gadgets/VelmorGUIListbox.h"
+#include "gui/gadgets/VelmorGUIProgressBar.h"
+#include "gui/gadgets/VelmorGUITabber.h"
+#include "gui/gadgets/VelmorGUITextArea.h"
 
 namespace {
 
@@ -31,6 +37,15 @@ const std::map<std::string, Reader>& Readers() {
       {"Canvas", &VelmorGUICanvas::CreateFromNode},
       {"ImageButton", &VelmorGUIImageButton::CreateFromNode},
       {"HeadingPanel", &VelmorGUIHeadingPanel::CreateFromNode},
+      // The value, list and tab kinds.
+      {"Inputbox", &VelmorGUIInputbox::CreateFromNode},
+      {"Tabber", &VelmorGUITabber::CreateFromNode},
+      {"Tab", &VelmorGUITab::CreateFromNode},
+      {"Checkbox", &VelmorGUICheckbox::CreateFromNode},
+      {"Listbox", &VelmorGUIListbox::CreateFromNode},
+      {"TextArea", &VelmorGUITextArea::CreateFromNode},
+      {"ProgressBar", &VelmorGUIProgressBar::CreateFromNode},
+      {"Slider", &VelmorGUISlider::CreateFromNode},
   };
   return readers;
 }
@@ -44,6 +59,7 @@ std::string Where(const xmlNode* element) {
 int VelmorGUISystem::Update(float delta) {
   VelmorInterface::UpdateAll(delta);
   VelmorGUIGadget::UpdateOpeningAndClosing(delta);
+  VelmorGUIInputbox::Update();
   VelmorGUITextOverlay::UpdateAll();
   VelmorGUIImageOverlay::UpdateAll();
   VelmorGUIGadget::UpdateInheritedCoords();

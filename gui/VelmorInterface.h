@@ -130,6 +130,21 @@ class VelmorInterface : public VelmorScriptableObject {
   std::shared_ptr<VelmorGUIGadget> AddButton(const std::string& caption, int x, int y, int w,
                                              VelmorGUIGadget* parent);
   std::shared_ptr<VelmorGUIGadget> AddSelectButton(int x, int y, int w, VelmorGUIGadget* parent);
+  // The value, list and tab kinds (gui/gadgets/InterfaceAddValueGadgets.cpp).
+  std::shared_ptr<VelmorGUIGadget> AddInputBox(const std::string& caption, int x, int y, int w,
+                                               VelmorGUIGadget* parent);
+  std::shared_ptr<VelmorGUIGadget> AddTabber(int x, int y, VelmorGUIGadget* parent);
+  std::shared_ptr<VelmorGUIGadget> AddCheckBox(const std::string& caption, int x, int y, int w,
+                                               VelmorGUIGadget* parent);
+  std::shared_ptr<VelmorGUIGadget> AddListBox(int x, int y, int w, int h, VelmorGUIGadget* parent);
+  // The percentage is truncated to an integer.
+  std::shared_ptr<VelmorGUIGadget> AddProgressBar(int x, int y, int w, int h, float percentage,
+                                                  VelmorGUIGadget* parent);
+  // An integer slider placed at `value` of min..max.
+  std::shared_ptr<VelmorGUIGadget> AddSlider(int x, int y, int w, int h, int min, int max,
+                                             int value, VelmorGUIGadget* parent);
+  std::shared_ptr<VelmorGUIGadget> AddTextArea(const std::string& caption, int x, int y, int w,
+                                               int h, VelmorGUIGadget* parent);
   // A text overlay with the standard bold font, top-aligned, recorded in TextOverlays.
   std::shared_ptr<VelmorGUITextOverlay> AddTextOverlay(
       const std::string& text, int x, int y, const std::shared_ptr<VelmorGUIGadget>& parent,

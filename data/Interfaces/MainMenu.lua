@@ -1,18 +1,17 @@
--- The main menu: the demo mission, the options window and quitting. The functions are bound to
+-- The main menu: the demo mission, the options screen and quitting. The functions are bound to
 -- the gadgets by name when the interface is imported.
+
+-- The options screen is an interface of its own, loaded with the menu and opened from it.
+if VelmorInterfaces["Options"] == nil then
+  VelmorInterface_ImportInterface("Interfaces/Options.xml")
+end
 
 function MainMenu_StartButton_OnAction()
   VelmorGame_LoadVelmorMission("Missions/Demo/Mission.xml")
 end
 
 function MainMenu_OptionsButton_OnAction()
-  local menu = VelmorInterfaces["MainMenu"]
-  VelmorGUIGadget_Show(VelmorInterface_GetGadgetByName(menu, "OptionsWindow"))
-end
-
-function MainMenu_OptionsWindow_OnClose()
-  local menu = VelmorInterfaces["MainMenu"]
-  VelmorGUIGadget_Hide(VelmorInterface_GetGadgetByName(menu, "OptionsWindow"))
+  OptionsScreen_Open()
 end
 
 function MainMenu_QuitButton_OnAction()

@@ -18,6 +18,7 @@
 #include "game/script/bindings/VelmorCutsceneBindings.h"
 #include "game/script/bindings/VelmorGUIBindings.h"
 #include "game/script/bindings/VelmorTutorialBindings.h"
+#include "game/script/bindings/VelmorSettingsBindings.h"
 #include "game/script/bindings/VelmorWorldBindings.h"
 
 int VelmorVirtualMachine::LoadStandardBindings() {
@@ -27,6 +28,9 @@ int VelmorVirtualMachine::LoadStandardBindings() {
   Lua_VelmorInterface::Lua_Init(this);
   Lua_VelmorGUIGadget::Lua_Init(this);
   Lua_VelmorGUIGadgetItem::Lua_Init(this);
+  Lua_VelmorGraphicsSettings::Lua_Init(this);
+  Lua_VelmorAudioSettings::Lua_Init(this);
+  Lua_VelmorGameSettings::Lua_Init(this);
   Lua_VelmorGameEngine::Lua_Init(this);
   Lua_VelmorTutorialSystem::Lua_Init(this);
   Lua_VelmorTutorialFunctions::Lua_Init(this);

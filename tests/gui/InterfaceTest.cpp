@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "gui/VelmorGUIButton.h"
@@ -253,17 +254,30 @@ TEST_F(InterfaceTest, ALabelIsPlacedByItsAlignmentAndWrapsKeepingTheSpace) {
 
 TEST_F(InterfaceTest, AnExportedInterfaceReadsBackTheSame) {
   StartAtMenu();
-  ASSERT_EQ(Menu()->ExportInterface("Interfaces/Again.xml"), 0);
-  auto again = VelmorInterface::ImportInterface("Interfaces/Again.xml");
-  ASSERT_NE(again, nullptr);
-  for (const char* name : {"TitlePanel", "StartButton", "OptionsWindow", "OptionsCanvas"}) {
-    const VelmorGUIGadget* a = Menu()->GetGadgetByName(name);
-    const VelmorGUIGadget* b = again->GetGadgetByName(name);
-    ASSERT_NE(b, nullptr) << name;
-    EXPECT_EQ(a->X, b->X) << name;
-    EXPECT_EQ(a->width, b->width) << name;
-    EXPECT_EQ(a->height, b->height) << name;
-    EXPECT_EQ(a->Caption, b->Caption) << name;
+  struct Screen {
+    std::shared_ptr<VelmorInterface> ui;
+    std::vector<const char*> names;
+  };
+  const Screen screens[] = {
+      {Menu(), {"TitlePanel", "StartButton"}},
+      {Options(),
+       {"OptionsWindow", "OptionsCanvas", "MusicVolume", "KeyActions", "KeyHelp", "KeyName"}}};
+  for (const Screen& screen : screens) {
+    ASSERT_NE(screen.ui, nullptr);
+    ASSERT_EQ(screen.ui->ExportInterface("Interfaces/Again.xml"), 0);
+    auto again = VelmorInterface::ImportInterface("Interfaces/Again.xml");
+    ASSERT_NE(again, nullptr);
+    for (const char* name : screen.names) {
+      const VelmorGUIGadget* a = screen.ui->GetGadgetByName(name);
+      const VelmorGUIGadget* b = again->GetGadgetByName(name);
+      ASSERT_NE(a, nullptr) << name;
+      ASSERT_NE(b, nullptr) << name;
+      EXPECT_EQ(a->X, b->X) << name;
+      EXPECT_EQ(a->width, b->width) << name;
+      EXPECT_EQ(a->height, b->height) << name;
+      EXPECT_EQ(a->Caption, b->Caption) << name;
+    }
+    again->Destroy();
   }
 }
 

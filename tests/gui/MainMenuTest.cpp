@@ -25,12 +25,14 @@ TEST_F(MainMenuTest, TheMenuIsOpenAfterStartUpAndTheOtherScreensAreHidden) {
   ASSERT_NE(Menu(), nullptr);
   EXPECT_EQ(Menu()->Hidden, 0);
   EXPECT_EQ(Menu()->Enabled, 1);
-  for (const char* name : {"TitlePanel", "StartButton", "OptionsButton", "QuitButton",
-                           "OptionsWindow", "OptionsLabel", "OptionsCanvas"}) {
+  for (const char* name : {"TitlePanel", "StartButton", "OptionsButton", "QuitButton"}) {
     EXPECT_NE(MenuGadget(name), nullptr) << name;
   }
-  EXPECT_EQ(MenuGadget("OptionsWindow")->Hidden, 1);
-  EXPECT_EQ(MenuGadget("OptionsLabel")->Hidden, 1);
+  for (const char* name : {"OptionsWindow", "OptionsLabel", "OptionsCanvas"}) {
+    ASSERT_NE(OptionsGadget(name), nullptr) << name;
+  }
+  EXPECT_EQ(OptionsGadget("OptionsWindow")->Hidden, 1);
+  EXPECT_EQ(OptionsGadget("OptionsLabel")->Hidden, 1);
   const auto loading = VelmorInterfaceManager::Get(VelmorInterfaceManager::LoadingScreen);
   ASSERT_NE(loading, nullptr);
   EXPECT_EQ(loading->Hidden, 1);
@@ -51,8 +53,8 @@ TEST_F(MainMenuTest, AClickOnAButtonRunsItsScriptEventOnce) {
   ClickGadget(game, *options);
   for (int i = 0; i < 5; ++i) Step(game, options->X + 5, options->Y + 5, false);
   EXPECT_TRUE(LuaTrue("clicks == 1"));
-  EXPECT_EQ(MenuGadget("OptionsWindow")->Hidden, 0);
-  EXPECT_EQ(MenuGadget("OptionsLabel")->Hidden, 0);
+  EXPECT_EQ(OptionsGadget("OptionsWindow")->Hidden, 0);
+  EXPECT_EQ(OptionsGadget("OptionsLabel")->Hidden, 0);
   // A press that leaves the button before the release is no click.
   Step(game, options->X + 5, options->Y + 5, true);
   Step(game, 5, 5, true);
@@ -71,7 +73,7 @@ TEST_F(MainMenuTest, TheStartButtonHidesTheMenuAndRequestsTheDemoMission) {
 TEST_F(MainMenuTest, AWindowDraggedPastTheScreenEdgeStopsThereAndTheMouseIsPulledBack) {
   VelmorGame& game = StartAtMenu();
   ClickGadget(game, *MenuGadget("OptionsButton"));
-  auto* window = dynamic_cast<VelmorGUIWindow*>(MenuGadget("OptionsWindow"));
+  auto* window = dynamic_cast<VelmorGUIWindow*>(OptionsGadget("OptionsWindow"));
   ASSERT_NE(window, nullptr);
   ASSERT_EQ(window->Hidden, 0);
   const int startX = window->X, startY = window->Y;
@@ -84,7 +86,7 @@ TEST_F(MainMenuTest, AWindowDraggedPastTheScreenEdgeStopsThereAndTheMouseIsPulle
   EXPECT_EQ(window->Y, startY);
   const int overshoot = startX + 600 + window->width - 1023;
   EXPECT_EQ(VelmorGUIMouse::X, grabX + 600 - overshoot);
-  const VelmorGUIGadget* label = MenuGadget("OptionsLabel");
+  const VelmorGUIGadget* label = OptionsGadget("OptionsLabel");
   EXPECT_EQ(label->X - window->X, label->LocalX);
   Step(game, VelmorGUIMouse::X, grabY, false);
 
@@ -100,7 +102,7 @@ TEST_F(MainMenuTest, AWindowDraggedPastTheScreenEdgeStopsThereAndTheMouseIsPulle
 TEST_F(MainMenuTest, TheCloseButtonsTooltipShowsAfterTwoSecondsOfRest) {
   VelmorGame& game = StartAtMenu();
   ClickGadget(game, *MenuGadget("OptionsButton"));
-  auto* window = dynamic_cast<VelmorGUIWindow*>(MenuGadget("OptionsWindow"));
+  auto* window = dynamic_cast<VelmorGUIWindow*>(OptionsGadget("OptionsWindow"));
   ASSERT_NE(window, nullptr);
   ASSERT_NE(window->CloseButtonHotSpot, nullptr);
   const VelmorGUIHotspot& close = *window->CloseButtonHotSpot;

@@ -65,6 +65,13 @@ class MenuGameTest : public GameTest {
   static VelmorGUIGadget* MenuGadget(const std::string& name) {
     return Menu() ? Menu()->GetGadgetByName(name) : nullptr;
   }
+  // The options screen the menu loads with itself.
+  static std::shared_ptr<VelmorInterface> Options() {
+    return VelmorInterface::FindByName("Options");
+  }
+  static VelmorGUIGadget* OptionsGadget(const std::string& name) {
+    return Options() ? Options()->GetGadgetByName(name) : nullptr;
+  }
 
   // The display pixel that the GUI mouse reads as the virtual point (x, y).
   static int PixelX(int x) {

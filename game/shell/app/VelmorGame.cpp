@@ -39,6 +39,7 @@
 #include "game/shell/services/VelmorGameServices.h"
 #include "game/shell/services/VelmorMainMenu.h"
 #include "game/shell/services/VelmorVendor.h"
+#include "game/shell/settings/GameSettingsLinks.h"
 #include "game/shell/settings/VelmorAudioSettings.h"
 #include "game/shell/settings/VelmorDevPreferences.h"
 #include "game/shell/settings/VelmorGameSettings.h"
@@ -441,6 +442,7 @@ int VelmorGame::InitializeGraphicsEngine() {
   if (MODE_GAME == 1) {
     VelmorAudioSettings::Load();
     VelmorGameSettings::Load();
+    velmor::InstallGameSettingsLinks();
     VelmorGraphicsSettings::LoadGame();
     const VelmorGraphicsSettings::Values& g = VelmorGraphicsSettings::Game;
     engine.Initialize(BaseFolder, g.Width, g.Height, g.Windowed, g.BPP, g.VSync, g.Textures32, g.AA,

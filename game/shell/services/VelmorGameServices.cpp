@@ -23,6 +23,12 @@
 #include "gui/VelmorGUIWindow.h"
 #include "gui/VelmorInterface.h"
 #include "gui/VelmorInterfaceManager.h"
+#include "gui/gadgets/VelmorGUICheckbox.h"
+#include "gui/gadgets/VelmorGUIInputbox.h"
+#include "gui/gadgets/VelmorGUIListbox.h"
+#include "gui/gadgets/VelmorGUIProgressBar.h"
+#include "gui/gadgets/VelmorGUITabber.h"
+#include "gui/gadgets/VelmorGUITextArea.h"
 #include "gui/qnGUISystem.h"
 
 namespace velmor::gameservices {
@@ -62,11 +68,21 @@ int InitializeGUIGadgetClasses(int screenWidth, int screenHeight) {
   VelmorGUIButton::Initialize();
   VelmorGUISelectButton::Initialize();
   VelmorGUIWindow::Initialize();
+  VelmorGUICheckbox::Initialize();
+  VelmorGUIInputbox::Initialize();
+  VelmorGUITab::Initialize();
+  VelmorGUIListbox::Initialize();
+  VelmorGUIListboxSlot::Initialize();
+  VelmorGUITextArea::Initialize();
+  VelmorGUIProgressBar::Initialize();
+  VelmorGUISlider::Initialize();
   return 0;
 }
 int ShutdownGUIGadgetClasses() {
   VelmorGUIButton::Shutdown();
   VelmorGUISelectButton::Shutdown();
+  VelmorGUICheckbox::Shutdown();
+  VelmorGUITab::Shutdown();
   return 0;
 }
 int SetRenderAllGadgetsCallback() {

@@ -1,44 +1,22 @@
 // A click as a touchpad tap or a scripted click gives it: the button goes down and up again
 // between two game steps. The window layer receives both, and the menu button still acts.
 
-#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 
-#include "foundation/tv3d65/core/CTVWindow.h"
 #include "game/shell/app/VelmorGame.h"
 #include "gui/VelmorGUIGadget.h"
 #include "gui/VelmorInterface.h"
 #include "gui/VelmorInterfaceManager.h"
 #include "gui/qnGUISystem.h"
-#include "platform/os/SdlWindow.h"
 #include "tests/game/shell/play/PlayTestSupport.h"
 
 namespace velmor::test {
 namespace {
 
 class FastClickTest : public PlayTest {};
-
-// Pushes the window system's events of a press and release at the window pixel (x, y).
-void Tap(int x, int y) {
-  const CTVWindow* window = CTVWindow::Current();
-  ASSERT_NE(window, nullptr);
-  SDL_Window* sdl = platform::os::SdlWindowOf(window->hWnd);
-  ASSERT_NE(sdl, nullptr);
-  for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-    SDL_Event ev{};
-    ev.type = type;
-    ev.button.windowID = SDL_GetWindowID(sdl);
-    ev.button.button = SDL_BUTTON_LEFT;
-    ev.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    ev.button.clicks = 1;
-    ev.button.x = x;
-    ev.button.y = y;
-    ASSERT_EQ(SDL_PushEvent(&ev), 1) << SDL_GetError();
-  }
-}
 
 TEST_F(FastClickTest, AClickWithinOneStepOnTheQuitButtonEndsTheGame) {
   int frames = 0, tappedAt = 0;
@@ -51,8 +29,8 @@ TEST_F(FastClickTest, AClickWithinOneStepOnTheQuitButtonEndsTheGame) {
     // The button's centre, from the GUI's virtual screen to the window's pixels.
     const float cx = static_cast<float>(quit->X) + static_cast<float>(quit->width) / 2.0f;
     const float cy = static_cast<float>(quit->Y) + static_cast<float>(quit->height) / 2.0f;
-    Tap(qnGUISystem::GUIOffsetX + static_cast<int>(std::ceil(cx * qnGUISystem::GUIScaleX)),
-        qnGUISystem::GUIOffsetY + static_cast<int>(std::ceil(cy * qnGUISystem::GUIScaleY)));
+    TapAt(qnGUISystem::GUIOffsetX + static_cast<int>(std::ceil(cx * qnGUISystem::GUIScaleX)),
+          qnGUISystem::GUIOffsetY + static_cast<int>(std::ceil(cy * qnGUISystem::GUIScaleY)));
     tappedAt = frames;
   });
   EXPECT_EQ(code, 0);

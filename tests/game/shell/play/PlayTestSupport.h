@@ -5,6 +5,7 @@
 // run takes the same steps however slowly the software rasteriser draws. An observer sees every
 // part of every step, as the game names them, and may end the run.
 
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/tv3d65/core/CTVWindow.h"
 #include "game/shell/app/VelmorApplication.h"
 #include "game/shell/app/VelmorEngineModule.h"
 #include "game/shell/app/VelmorGame.h"
@@ -21,6 +23,7 @@
 #include "platform/gfx/surfaces/Image.h"
 #include "platform/os/Clock.h"
 #include "platform/os/CommandLine.h"
+#include "platform/os/SdlWindow.h"
 #include "tests/support/Files.h"
 #include "tests/support/FreshState.h"
 #include "tests/support/TempDir.h"
@@ -28,6 +31,26 @@
 #include "tests/support/VirtualDisplay.h"
 
 namespace velmor::test {
+
+// Pushes the window system's events of a press and release at the window pixel (x, y), as a
+// touchpad tap gives them: both may arrive between two game steps.
+inline void TapAt(int x, int y) {
+  const CTVWindow* window = CTVWindow::Current();
+  ASSERT_NE(window, nullptr);
+  SDL_Window* sdl = platform::os::SdlWindowOf(window->hWnd);
+  ASSERT_NE(sdl, nullptr);
+  for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+    SDL_Event ev{};
+    ev.type = type;
+    ev.button.windowID = SDL_GetWindowID(sdl);
+    ev.button.button = SDL_BUTTON_LEFT;
+    ev.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    ev.button.clicks = 1;
+    ev.button.x = x;
+    ev.button.y = y;
+    ASSERT_EQ(SDL_PushEvent(&ev), 1) << SDL_GetError();
+  }
+}
 
 class PlayTest : public FreshStateTest {
  protected:

@@ -1,0 +1,203 @@
+-- The options screen: graphics, audio, gameplay and key settings on four tabs. A change applies
+-- at once; Save writes every setting to the settings file (and applies a new screen size), Cancel
+-- or the close button puts back the values the screen opened with. The main menu opens it with
+-- OptionsScreen_Open().
+
+local function Gadget(name)
+  return VelmorInterface_GetGadgetByName(VelmorInterfaces["Options"], name)
+end
+
+-- The gameplay switches: the checkbox of each, and how to read and change it.
+local GameSwitches = {
+  TileMesh = { VelmorGameSettings_IsTileMeshEnabled, VelmorGameSettings_EnableTileMesh,
+               VelmorGameSettings_DisableTileMesh },
+  SelectedActorGlow = { VelmorGameSettings_IsSelectedActorGlowEnabled,
+                        VelmorGameSettings_EnableSelectedActorGlow,
+                        VelmorGameSettings_DisableSelectedActorGlow },
+  IDCards = { VelmorGameSettings_AreIDCardsEnabled, VelmorGameSettings_EnableIDCards,
+              VelmorGameSettings_DisableIDCards },
+  FastMovement = { VelmorGameSettings_IsFastMovementEnabled, VelmorGameSettings_EnableFastMovement,
+                   VelmorGameSettings_DisableFastMovement },
+  CameraShake = { VelmorGameSettings_IsCameraShakeEnabled, VelmorGameSettings_EnableCameraShake,
+                  VelmorGameSettings_DisableCameraShake },
+  MouseLagFix = { VelmorGameSettings_IsMouseLagFixEnabled, VelmorGameSettings_EnableMouseLagFix,
+                  VelmorGameSettings_DisableMouseLagFix },
+}
+
+-- The graphics switches, which apply themselves.
+local GraphicsSwitches = {
+  DynamicShadows = { VelmorGraphicsEngine_GetDynamicShadowsEnabled,
+                     VelmorGraphicsEngine_EnableDynamicShadows,
+                     VelmorGraphicsEngine_DisableDynamicShadows },
+  DynamicLighting = { VelmorGraphicsEngine_GetDynamicLightingEnabled,
+                      VelmorGraphicsEngine_EnableDynamicLighting,
+                      VelmorGraphicsEngine_DisableDynamicLighting },
+  GlowEffects = { VelmorGraphicsEngine_GetGlowEffectsEnabled,
+                  VelmorGraphicsEngine_EnableGlowEffects,
+                  VelmorGraphicsEngine_DisableGlowEffects },
+}
+
+OptionsKeyActions = {
+  "PanCameraLeft", "PanCameraRight", "PanCameraUp", "PanCameraDown", "RotateCameraLeft",
+  "RotateCameraRight", "RotateCameraUp", "RotateCameraDown", "ZoomCameraIn", "ZoomCameraOut",
+  "HUDMove", "HUDTurn", "HUDUse", "HUDInventory", "HUDRun", "HUDStand", "HUDDuck", "HUDProne",
+  "HUDAutoShot", "HUDAimedShot", "HUDSnapShot", "HUDMeleeAttack", "HUDPreviousUnit",
+  "HUDNextUnit", "HUDPassiveAttack", "HUDPassiveDefense",
+}
+
+-- The values the screen opened with, for Cancel.
+local Opened = nil
+
+local function SetSwitch(switch, on)
+  if on then switch[2]() else switch[3]() end
+end
+
+-- A gameplay switch carried into the running game against the last applied values.
+local function ApplyGameSwitch(switch, on)
+  SetSwitch(switch, on)
+  VelmorGameSettings_InstantiateChanges()
+  VelmorGameSettings_Backup()
+end
+
+local function SoftnessFromSlider()
+  local share = VelmorGUIGadget_GetFloat(Gadget("ShadowSoftness"))
+  return math.max(0, math.min(2, math.floor(share * 2 + 0.5)))
+end
+
+local function ShowKey(action)
+  VelmorGUIGadget_SetCaption(Gadget("KeyShown"), action .. ": " .. VelmorGameSettings_GetKeyBinding(action))
+end
+
+-- Fills the screen from the settings as they are and remembers them.
+function OptionsScreen_Open()
+  Opened = { game = {}, graphics = {} }
+  for name, switch in pairs(GameSwitches) do
+    Opened.game[name] = switch[1]()
+    VelmorGUIGadget_SetBoolean(Gadget(name), Opened.game[name])
+  end
+  for name, switch in pairs(GraphicsSwitches) do
+    Opened.graphics[name] = switch[1]()
+    VelmorGUIGadget_SetBoolean(Gadget(name), Opened.graphics[name])
+  end
+  Opened.softness = VelmorGraphicsEngine_GetShadowsSetting()
+  VelmorGUIGadget_SetFloat(Gadget("ShadowSoftness"), Opened.softness / 2)
+  Opened.volume = VelmorAudioSettings_GetMusicVolume()
+  VelmorGUIGadget_SetFloat(Gadget("MusicVolume"), Opened.volume)
+  Opened.force2D = VelmorAudioSettings_GetForce2DAudio()
+  VelmorGUIGadget_SetBoolean(Gadget("Force2D"), Opened.force2D)
+  Opened.keys = {}
+  for _, action in ipairs(OptionsKeyActions) do
+    Opened.keys[action] = VelmorGameSettings_GetKeyBinding(action)
+  end
+  VelmorGameSettings_Backup()
+  VelmorGraphicsEngine_BackupGame()
+  VelmorGUIGadget_Show(Gadget("OptionsWindow"))
+  VelmorGUIGadget_Activate(Gadget("GraphicsTab"))
+end
+
+-- A checkbox of a gameplay switch changed: carried into the running game at once.
+local function GameSwitchChanged(name)
+  ApplyGameSwitch(GameSwitches[name], VelmorGUIGadget_GetBoolean(Gadget(name)))
+end
+
+-- A checkbox of a graphics switch changed: the switch applies itself.
+local function GraphicsSwitchChanged(name)
+  SetSwitch(GraphicsSwitches[name], VelmorGUIGadget_GetBoolean(Gadget(name)))
+end
+
+function Options_TileMesh_OnAction() GameSwitchChanged("TileMesh") end
+function Options_SelectedActorGlow_OnAction() GameSwitchChanged("SelectedActorGlow") end
+function Options_IDCards_OnAction() GameSwitchChanged("IDCards") end
+function Options_FastMovement_OnAction() GameSwitchChanged("FastMovement") end
+function Options_CameraShake_OnAction() GameSwitchChanged("CameraShake") end
+function Options_MouseLagFix_OnAction() GameSwitchChanged("MouseLagFix") end
+function Options_DynamicShadows_OnAction() GraphicsSwitchChanged("DynamicShadows") end
+function Options_DynamicLighting_OnAction() GraphicsSwitchChanged("DynamicLighting") end
+function Options_GlowEffects_OnAction() GraphicsSwitchChanged("GlowEffects") end
+
+function Options_ShadowSoftness_OnAction()
+  local softness = SoftnessFromSlider()
+  if softness ~= VelmorGraphicsEngine_GetShadowsSetting() then
+    VelmorGraphicsEngine_SetShadowsSetting(softness)
+  end
+end
+
+function Options_MusicVolume_OnAction()
+  local volume = math.max(0, math.min(1, VelmorGUIGadget_GetFloat(Gadget("MusicVolume"))))
+  VelmorAudioSettings_SetMusicVolume(volume)
+end
+
+function Options_Force2D_OnAction()
+  VelmorAudioSettings_SetForce2DAudio(VelmorGUIGadget_GetBoolean(Gadget("Force2D")))
+end
+
+function Options_KeyName_OnAction()
+  local row = VelmorGUIGadget_GetSelectedGadgetItem(Gadget("KeyActions"))
+  local action = OptionsKeyActions[row + 1]
+  if action == nil then
+    VelmorGUIGadget_SetCaption(Gadget("KeyShown"), "Pick an action first")
+    return
+  end
+  local name = VelmorGUIGadget_GetCaption(Gadget("KeyName"))
+  if VelmorGameSettings_SetKeyBinding(action, name) then
+    ShowKey(action)
+  else
+    VelmorGUIGadget_SetCaption(Gadget("KeyShown"), "No key is called " .. name)
+  end
+end
+
+function Options_SaveButton_OnAction()
+  local mode = VelmorGUIGadget_GetSelectedGadgetItem(Gadget("Resolutions"))
+  if mode >= 0 and mode ~= VelmorGraphicsEngine_GetDisplayMode() then
+    VelmorGraphicsEngine_SetDisplayMode(mode)
+    VelmorGraphicsEngine_InstantiateChangesGame()
+  end
+  VelmorGraphicsEngine_BackupGame()
+  VelmorGraphicsEngine_SaveGame()
+  VelmorGameSettings_Backup()
+  VelmorGameSettings_Save()
+  VelmorAudioSettings_Save()
+  Opened = nil
+  VelmorGUIGadget_Hide(Gadget("OptionsWindow"))
+end
+
+-- Puts back what the screen opened with, applying it again.
+local function Cancel()
+  if Opened ~= nil then
+    for name, switch in pairs(GameSwitches) do SetSwitch(switch, Opened.game[name]) end
+    VelmorGameSettings_InstantiateChanges()
+    for action, key in pairs(Opened.keys) do VelmorGameSettings_SetKeyBinding(action, key) end
+    VelmorGameSettings_Backup()
+    for name, switch in pairs(GraphicsSwitches) do
+      if switch[1]() ~= Opened.graphics[name] then SetSwitch(switch, Opened.graphics[name]) end
+    end
+    if VelmorGraphicsEngine_GetShadowsSetting() ~= Opened.softness then
+      VelmorGraphicsEngine_SetShadowsSetting(Opened.softness)
+    end
+    if VelmorAudioSettings_GetMusicVolume() ~= Opened.volume then
+      VelmorAudioSettings_SetMusicVolume(Opened.volume)
+    end
+    if VelmorAudioSettings_GetForce2DAudio() ~= Opened.force2D then
+      VelmorAudioSettings_SetForce2DAudio(Opened.force2D)
+    end
+    Opened = nil
+  end
+  VelmorGUIGadget_Hide(Gadget("OptionsWindow"))
+end
+
+function Options_CancelButton_OnAction()
+  Cancel()
+end
+
+function Options_OptionsWindow_OnClose()
+  Cancel()
+end
+
+-- The rows of the lists, once.
+for _, action in ipairs(OptionsKeyActions) do
+  VelmorGUIGadget_AddGadgetItem(Gadget("KeyActions"), action, "")
+end
+for i = 0, VelmorGraphicsEngine_CountAvailableDisplayModes() - 1 do
+  local width, height, depth, text = VelmorGraphicsEngine_GetDisplayModeInfo(i)
+  VelmorGUIGadget_AddGadgetItem(Gadget("Resolutions"), text, "")
+end

@@ -6,6 +6,8 @@ class VelmorTutorialSystem {
  public:
   static int ActionCancelled() { return 0; }
   static int TurnEnded() { return 0; }
+  // The inventory screen tells of an item picked up from the ground or out of a container.
+  static int ItemPickedUp() { return 0; }
   // The game camera tells of the player panning, zooming and turning it (dt: the step's time).
   static int CameraBeingPanned(float /*dt*/) { return 0; }
   static int CameraBeingZoomed(float /*dt*/) { return 0; }

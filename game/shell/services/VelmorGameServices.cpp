@@ -3,6 +3,7 @@
 #include "engine/render/brushes/VelmorBrush.h"
 #include "engine/render/effects/VelmorPostProcessEffects.h"
 #include "game/actors/VelmorActorObjectLibrary.h"
+#include "game/actors/VelmorInventoryManager.h"
 #include "game/shell/content/VelmorAvailableMod.h"
 #include "game/shell/content/VelmorLibraryIndex.h"
 #include "game/shell/services/VelmorMouseLagFixer.h"
@@ -17,6 +18,7 @@
 #include "gui/VelmorGUIWindow.h"
 #include "gui/VelmorInterface.h"
 #include "gui/VelmorInterfaceManager.h"
+#include "gui/gadgets/VelmorGUIImageMapItems.h"
 #include "gui/qnGUISystem.h"
 
 namespace velmor::gameservices {
@@ -56,9 +58,11 @@ int InitializeGUIGadgetClasses(int screenWidth, int screenHeight) {
   VelmorGUIButton::Initialize();
   VelmorGUISelectButton::Initialize();
   VelmorGUIWindow::Initialize();
+  VelmorGUIImageMapCircularRolloverButton::Initialize();
   return 0;
 }
 int ShutdownGUIGadgetClasses() {
+  VelmorGUIImageMapCircularRolloverButton::Shutdown();
   VelmorGUIButton::Shutdown();
   VelmorGUISelectButton::Shutdown();
   return 0;
@@ -73,7 +77,9 @@ int SkillRollInit() {
   return 0;
 }
 int LoadStandardInterfaces() {
-  return VelmorInterfaceManager::LoadStandardInterfaces();
+  VelmorInterfaceManager::LoadStandardInterfaces();
+  return VelmorInventoryManager::InitInterface(
+      VelmorInterfaceManager::Get(VelmorInterfaceManager::Inventory).get());
 }
 int UnloadStandardInterfaces() {
   return VelmorInterfaceManager::UnloadStandardInterfaces();

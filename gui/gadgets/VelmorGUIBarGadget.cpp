@@ -1,0 +1,64 @@
+#include "gui/gadgets/VelmorGUIBarGadget.h"
+
+#include "gui/VelmorGUIHotspot.h"
+#include "gui/gadgets/GadgetPictures.h"
+
+int VelmorGUIBarGadget::SetBarColor(int colour) {
+  Color = colour;
+  return 0;
+}
+
+int VelmorGUIBarGadget::AddToolTip(const std::string& text) {
+  if (CanvasHotSpot) CanvasHotSpot->AddToolTip(text);
+  return 0;
+}
+
+int VelmorGUIBarGadget::Destroy() {
+  RemoveParent(0);
+  return VelmorGUIGadget::Destroy();
+}
+
+int VelmorGUIBarGadget::CreateHotSpots() {
+  CanvasHotSpot = velmor::gui::ClickHotspot(this, name + "_" + KindName() + ":Canvas");
+  return CreateDebugHotspots();
+}
+
+int VelmorGUIBarGadget::ResizedCallback() {
+  VelmorGUIGadget::ResizedCallback();
+  if (CanvasHotSpot) CanvasHotSpot->SetBox(0, 0, width - 1, height - 1);
+  return 0;
+}
+
+int VelmorGUIBarGadget::UpdateHotspotLayers() {
+  if (CanvasHotSpot) CanvasHotSpot->SetLayer(Layer);
+  return 0;
+}
+
+int VelmorGUIBarGadget::EnableHotspots() {
+  if (CanvasHotSpot && Hidden == 0) CanvasHotSpot->Enable();
+  return 0;
+}
+
+int VelmorGUIBarGadget::DisableHotspots() {
+  if (CanvasHotSpot) CanvasHotSpot->Disable();
+  return 0;
+}
+
+void VelmorGUIBarGadget::ReadPlacement(VelmorInterface* layout, const xmlNode* element) {
+  Layout = layout;
+  ReadGadgetPlacement(*this, element, true);
+}
+
+void VelmorGUIBarGadget::FinishReading(VelmorGUIGadget* parent, void* tree, void* treeNode) {
+  CreateHotSpots();
+  SetParent(parent);
+  ParentToInterfaceIfNoParentSet();
+  AddToTreeView(tree, treeNode);
+}
+
+float VelmorGUIBarGadget::Fraction() const {
+  // A gauge read with equal ends (missing attributes read as 0) shows nothing rather than
+  // dividing by zero.
+  if (fMax == fMin) return 0.0f;
+  return (fCurrent - fMin) / (fMax - fMin);
+}

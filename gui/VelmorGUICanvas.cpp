@@ -101,6 +101,8 @@ int VelmorGUIImageButton::AddToolTip(const std::string& text) {
 }
 
 int VelmorGUIImageButton::Destroy() {
+  // Leaving the parent may drop the last reference to this gadget.
+  const auto keep = weak_from_this().lock();
   Release(UnselectedImage);
   Release(SelectedImage);
   Release(HighlightedImage);
@@ -240,6 +242,8 @@ int VelmorGUICanvas::AddToolTip(const std::string& text) {
 }
 
 int VelmorGUICanvas::Destroy() {
+  // Leaving the parent may drop the last reference to this gadget.
+  const auto keep = weak_from_this().lock();
   Release(Image);
   RemoveParent(0);
   return VelmorGUIGadget::Destroy();

@@ -262,10 +262,10 @@ VelmorGUIGadget::GadgetList* VelmorGUIGadget::AcceptParent(VelmorGUIGadget* chil
 }
 
 int VelmorGUIGadget::RemoveParent(int force) {
+  // Erasing may drop the list's reference to this gadget: keep it for the rest of the call.
+  std::shared_ptr<VelmorScriptableObject> keep = weak_from_this().lock();
   if (HasParent == 1 || force == 1) {
     if (ParentLink) {
-      // Erasing may drop the list's reference to this gadget: keep it for the rest of the call.
-      std::shared_ptr<VelmorScriptableObject> keep = weak_from_this().lock();
       GadgetList& list = *ParentLink;
       ParentLink = nullptr;
       std::erase_if(list, [this](const auto& g) { return g.get() == this; });

@@ -14,6 +14,8 @@ int VelmorGUIBarGadget::AddToolTip(const std::string& text) {
 }
 
 int VelmorGUIBarGadget::Destroy() {
+  // Leaving the parent may drop the last reference to this gadget.
+  const auto keep = weak_from_this().lock();
   RemoveParent(0);
   return VelmorGUIGadget::Destroy();
 }

@@ -207,6 +207,8 @@ int VelmorGUIImageMap::SaveChildrenToNode(xmlNode* element) {
 }
 
 int VelmorGUIImageMap::Destroy() {
+  // Leaving the parent may drop the last reference to this gadget.
+  const auto keep = weak_from_this().lock();
   std::erase(Maps(), this);
   SubPartList.clear();
   return VelmorGUICanvas::Destroy();

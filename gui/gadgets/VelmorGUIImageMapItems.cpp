@@ -249,6 +249,8 @@ int VelmorGUIImageMapRolloverCheckbox::MarkHotspotsRecentlyEnabled() {
 }
 
 int VelmorGUIImageMapRolloverCheckbox::Destroy() {
+  // Leaving the parent may drop the last reference to this gadget.
+  const auto keep = weak_from_this().lock();
   velmor::gui::ReleaseTexture(OffImage);
   velmor::gui::ReleaseTexture(OnImage);
   return VelmorGUICanvas::Destroy();

@@ -413,6 +413,8 @@ int VelmorGUIInventoryItem::DisableHotspots() {
 }
 
 int VelmorGUIInventoryItem::Destroy() {
+  // Leaving the parent may drop the last reference to this gadget.
+  const auto keep = weak_from_this().lock();
   if (TempInterface) {
     const std::shared_ptr<VelmorInterface> carrier = std::move(TempInterface);
     RemoveParent(0);

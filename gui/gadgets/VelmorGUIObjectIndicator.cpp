@@ -120,6 +120,8 @@ void VelmorGUIObjectIndicator::ImagePosition(int& x, int& y) const {
 }
 
 int VelmorGUIObjectIndicator::Destroy() {
+  // Leaving the parent may drop the last reference to this gadget.
+  const auto keep = weak_from_this().lock();
   velmor::gui::ReleaseTexture(Image);
   Leave(this);
   RemoveParent(0);

@@ -79,11 +79,11 @@ int VelmorGUIImageMap::UpdateAll() {
 }
 
 bool VelmorGUIImageMap::IsOpaqueAt(int x, int y) const {
-  // The offset from the map's corner is the cell, unscaled.
-  const int dx = x - X, dy = y - Y;
+  // The offset from the map's corner is the cell, unscaled (in 64 bits: positions come from files).
+  const std::int64_t dx = std::int64_t{x} - X, dy = std::int64_t{y} - Y;
   if (dx < 0 || dy < 0 || dx >= width || dy >= height) return false;
   if (dx >= AlphaMap.DimN() || dy >= AlphaMap.DimM()) return false;
-  return AlphaMap(dx, dy) == 1;
+  return AlphaMap(static_cast<int>(dx), static_cast<int>(dy)) == 1;
 }
 
 int VelmorGUIImageMap::CalculateAlphaMap() {
@@ -91,12 +91,19 @@ int VelmorGUIImageMap::CalculateAlphaMap() {
   VelmorGraphicsEngine* engine = velmor::gui::Engine();
   if (!engine || !Image || !Section) return 0;
   const int textureWidth = Image->GetWidth(), textureHeight = Image->GetHeight();
-  const auto x0 = static_cast<int>(Section->U1 * static_cast<float>(textureWidth));
-  const auto y0 = static_cast<int>(Section->V1 * static_cast<float>(textureHeight));
+  const float fx = Section->U1 * static_cast<float>(textureWidth);
+  const float fy = Section->V1 * static_cast<float>(textureHeight);
+  // A section starting outside the texture (or not a number) covers none of it.
+  if (!(fx >= 0.0f && fx < static_cast<float>(textureWidth)) ||
+      !(fy >= 0.0f && fy < static_cast<float>(textureHeight))) {
+    return 0;
+  }
+  const auto x0 = static_cast<int>(fx);
+  const auto y0 = static_cast<int>(fy);
   // The block the gadget covers, cut to the texture: the rest of the gadget never obstructs.
   const int columns = std::min(width, textureWidth - x0);
   const int rows = std::min(height, textureHeight - y0);
-  if (x0 < 0 || y0 < 0 || columns <= 0 || rows <= 0) return 0;
+  if (columns <= 0 || rows <= 0) return 0;
   const velmor::Grid2D<std::int32_t> pixels = engine->GetTextureArray(*Image);
   if (pixels.DimN() < x0 + columns || pixels.DimM() < y0 + rows) return 0;
   AlphaMap.Resize(columns, rows);

@@ -40,6 +40,7 @@ TEST_F(InventoryCloseTest, AnItemDraggedWithTheMouseIsWhereTheSoldierFindsItOnce
   const auto screen = VelmorInterfaceManager::Get(VelmorInterfaceManager::Inventory);
   ASSERT_NE(screen, nullptr);
   EXPECT_EQ(screen->Hidden, 1);
+  EXPECT_EQ(Errors().find("Inventory"), std::string::npos) << Errors();
   auto& shown = VelmorInventoryManager::GetScreen();
   ASSERT_NE(shown.InventorySlots[2][4], nullptr);  // bound when the standard screens loaded
   ASSERT_NE(shown.ArmorSlot1, nullptr);

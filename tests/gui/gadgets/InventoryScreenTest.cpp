@@ -18,6 +18,7 @@
 #include "game/tactics/grid/VelmorPathNode.h"
 #include "game/tactics/grid/VelmorPathSystem.h"
 #include "game/world/VelmorArmor.h"
+#include "game/world/VelmorEntity.h"
 #include "game/world/VelmorLevel.h"
 #include "game/world/VelmorWeapon.h"
 #include "game/world/items/VelmorAmmunition.h"
@@ -304,6 +305,53 @@ TEST_F(InventoryScreenTest, AnItemDroppedOnTheGroundLiesInThatGroundCell) {
   VelmorInventoryManager::PopulateInventoryFromInterface();
   EXPECT_EQ(hale_->Inventory->GetEntity(0, 0), nullptr);
   EXPECT_EQ(hale_->PathNode->GroundInventory->GetEntity(1, 3), medkit);
+}
+
+TEST_F(InventoryScreenTest, ItemsMoveBetweenTheSoldierAndAContainerWithTheirIcons) {
+  auto crate = std::make_shared<VelmorGeneralEntity>();
+  crate->setName("Crate");
+  crate->DisplayName = "Crate";
+  crate->HasInventory = 1;
+  crate->AddInventory();
+  level_->AddObject(crate);
+  auto medkit = Add<Item>("Medkit");
+  auto rifle = Add<VelmorWeapon>("Rifle");
+  auto pistol = Add<VelmorWeapon>("Pistol");
+  medkit->TakeFromEntity(hale_, 0, 0, 1);
+  rifle->PlaceIntoEntity(crate, 1, 1, 1);
+  hale_->EquipWeapon(pistol, 0);
+  screen_ = VelmorInterface::ImportInterface("Interfaces/Inventory.xml");
+  ASSERT_NE(screen_, nullptr);
+  VelmorInventoryManager::InitInterface(screen_.get());
+  VelmorInventoryManager::SetTheme(VelmorInventoryTheme::CreateActorEntity(hale_, crate));
+  screen_->Show(0);
+  VelmorInventoryManager::PopulateInventoryToInterface();
+  screen_->Enable(1);
+  auto& s = Shown();
+  EXPECT_EQ(s.GroundLabel->GetCaption(), "Crate");
+  EXPECT_EQ(s.GroundSlots[1][1]->SlotType, Slot::SLOTTYPE_ENTITY);
+  EXPECT_EQ(In(s.GroundSlots[1][1]), rifle);
+
+  // Into the crate: the medkit is in the crate's cell.
+  Drag(*s.InventorySlots[0][0], *s.GroundSlots[2][0]);
+  EXPECT_EQ(In(s.GroundSlots[2][0]), medkit);
+  EXPECT_EQ(medkit->Location, VelmorInventoryEntity::LOCATION_ENTITYSLOT);
+  EXPECT_EQ(medkit->LocationEntityEntity.lock(), crate);
+  EXPECT_EQ(medkit->LocationXIndex, 2);
+  // The crate's rifle onto the soldier's pistol: the rifle is taken and equipped, the pistol goes
+  // into the crate where the rifle was.
+  Drag(*s.GroundSlots[1][1], *s.WeaponSlot1);
+  EXPECT_EQ(In(s.WeaponSlot1), rifle);
+  EXPECT_EQ(In(s.GroundSlots[1][1]), pistol);
+  EXPECT_EQ(hale_->Weapon, rifle);
+  EXPECT_EQ(pistol->LocationEntityEntity.lock(), crate);
+  EXPECT_EQ(pistol->LocationYIndex, 1);
+  // Closing writes both grids back.
+  VelmorInventoryManager::PopulateInventoryFromInterface();
+  EXPECT_EQ(crate->Inventory->GetEntity(2, 0), medkit);
+  EXPECT_EQ(crate->Inventory->GetEntity(1, 1), pistol);
+  EXPECT_EQ(hale_->Inventory->GetEntity(0, 0), nullptr);
+  EXPECT_EQ(hale_->Weapon, rifle);
 }
 
 TEST_F(InventoryScreenTest, AnIconDraggedPastTheRightEdgeStopsThereAndPullsTheMouseBack) {

@@ -56,7 +56,7 @@ int VelmorGUIHorizontalBar::UpdateRenderWidth() {
 }
 
 int VelmorGUIHorizontalBar::ResizedCallback() {
-  VelmorGUIBarGadget::ResizedCallback();
+  BarGadget::ResizedCallback();
   return UpdateRenderWidth();
 }
 

@@ -6,9 +6,9 @@
 
 #include <memory>
 
-#include "gui/gadgets/VelmorGUIBarGadget.h"
+#include "gui/gadgets/BarGadget.h"
 
-class VelmorGUIHorizontalBar : public VelmorGUIBarGadget {
+class VelmorGUIHorizontalBar : public velmor::gui::BarGadget {
  public:
   // The filled width in pixels: Width x (fCurrent - fMin) / (fMax - fMin).
   float RenderWidth = 0.0f;

@@ -5,9 +5,9 @@
 
 #include <memory>
 
-#include "gui/gadgets/VelmorGUIBarGadget.h"
+#include "gui/gadgets/BarGadget.h"
 
-class VelmorGUIRadialBar : public VelmorGUIBarGadget {
+class VelmorGUIRadialBar : public velmor::gui::BarGadget {
  public:
   // Set by SetBarColor to opaque black.
   int DisabledColor = 0;

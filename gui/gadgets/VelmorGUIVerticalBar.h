@@ -5,9 +5,9 @@
 
 #include <memory>
 
-#include "gui/gadgets/VelmorGUIBarGadget.h"
+#include "gui/gadgets/BarGadget.h"
 
-class VelmorGUIVerticalBar : public VelmorGUIBarGadget {
+class VelmorGUIVerticalBar : public velmor::gui::BarGadget {
  public:
   // The top of the filled part, in virtual pixels, as last drawn.
   float RenderPos = 0.0f;

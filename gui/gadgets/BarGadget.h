@@ -9,7 +9,9 @@
 
 #include "gui/VelmorGUIGadget.h"
 
-class VelmorGUIBarGadget : public VelmorGUIGadget {
+namespace velmor::gui {
+
+class BarGadget : public VelmorGUIGadget {
  public:
   int Color = 0;
   float fMin = 0.0f, fMax = 0.0f, fCurrent = 0.0f;
@@ -44,3 +46,5 @@ class VelmorGUIBarGadget : public VelmorGUIGadget {
   // (fCurrent - fMin) / (fMax - fMin); 0 for an empty range.
   float Fraction() const;
 };
+
+}  // namespace velmor::gui

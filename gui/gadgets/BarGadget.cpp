@@ -1,64 +1,64 @@
-#include "gui/gadgets/VelmorGUIBarGadget.h"
+#include "gui/gadgets/BarGadget.h"
 
 #include "gui/VelmorGUIHotspot.h"
 #include "gui/gadgets/GadgetPictures.h"
 
-int VelmorGUIBarGadget::SetBarColor(int colour) {
+int velmor::gui::BarGadget::SetBarColor(int colour) {
   Color = colour;
   return 0;
 }
 
-int VelmorGUIBarGadget::AddToolTip(const std::string& text) {
+int velmor::gui::BarGadget::AddToolTip(const std::string& text) {
   if (CanvasHotSpot) CanvasHotSpot->AddToolTip(text);
   return 0;
 }
 
-int VelmorGUIBarGadget::Destroy() {
+int velmor::gui::BarGadget::Destroy() {
   // Leaving the parent may drop the last reference to this gadget.
   const auto keep = weak_from_this().lock();
   RemoveParent(0);
   return VelmorGUIGadget::Destroy();
 }
 
-int VelmorGUIBarGadget::CreateHotSpots() {
+int velmor::gui::BarGadget::CreateHotSpots() {
   CanvasHotSpot = velmor::gui::ClickHotspot(this, name + "_" + KindName() + ":Canvas");
   return CreateDebugHotspots();
 }
 
-int VelmorGUIBarGadget::ResizedCallback() {
+int velmor::gui::BarGadget::ResizedCallback() {
   VelmorGUIGadget::ResizedCallback();
   if (CanvasHotSpot) CanvasHotSpot->SetBox(0, 0, width - 1, height - 1);
   return 0;
 }
 
-int VelmorGUIBarGadget::UpdateHotspotLayers() {
+int velmor::gui::BarGadget::UpdateHotspotLayers() {
   if (CanvasHotSpot) CanvasHotSpot->SetLayer(Layer);
   return 0;
 }
 
-int VelmorGUIBarGadget::EnableHotspots() {
+int velmor::gui::BarGadget::EnableHotspots() {
   if (CanvasHotSpot && Hidden == 0) CanvasHotSpot->Enable();
   return 0;
 }
 
-int VelmorGUIBarGadget::DisableHotspots() {
+int velmor::gui::BarGadget::DisableHotspots() {
   if (CanvasHotSpot) CanvasHotSpot->Disable();
   return 0;
 }
 
-void VelmorGUIBarGadget::ReadPlacement(VelmorInterface* layout, const xmlNode* element) {
+void velmor::gui::BarGadget::ReadPlacement(VelmorInterface* layout, const xmlNode* element) {
   Layout = layout;
   ReadGadgetPlacement(*this, element, true);
 }
 
-void VelmorGUIBarGadget::FinishReading(VelmorGUIGadget* parent, void* tree, void* treeNode) {
+void velmor::gui::BarGadget::FinishReading(VelmorGUIGadget* parent, void* tree, void* treeNode) {
   CreateHotSpots();
   SetParent(parent);
   ParentToInterfaceIfNoParentSet();
   AddToTreeView(tree, treeNode);
 }
 
-float VelmorGUIBarGadget::Fraction() const {
+float velmor::gui::BarGadget::Fraction() const {
   // A gauge read with equal ends (missing attributes read as 0) shows nothing rather than
   // dividing by zero.
   if (fMax == fMin) return 0.0f;

@@ -19,6 +19,7 @@
 #include "gui/VelmorGUIMouse.h"
 #include "gui/VelmorGUIScripts.h"
 #include "gui/VelmorMouseState.h"
+#include "gui/gadgets/GadgetPictures.h"
 #include "gui/qnGUIFont.h"
 #include "gui/qnGUISystem.h"
 
@@ -63,17 +64,11 @@ int Height(const Piece& p) {
 }
 
 std::shared_ptr<VelmorSoundSample> LoadClick() {
-  VelmorSoundEngine* sound = VelmorSoundEngine::Get();
-  if (!sound || velmor::datafiles::GetFileType("Sounds/Click.ogg") != velmor::datafiles::kFile) {
-    return nullptr;
-  }
-  return sound->Load2DSoundSample("Sounds/Click.ogg");
+  return velmor::gui::LoadClickSound();
 }
 
 void PlayClick(const std::shared_ptr<VelmorSoundSample>& click) {
-  if (!click) return;
-  click->Play(0, 0, 0);
-  click->SetVolume(0.25f);
+  velmor::gui::PlayClickSound(click);
 }
 
 void SetState(int& state, int value) {

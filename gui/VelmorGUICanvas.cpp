@@ -7,6 +7,7 @@
 #include "foundation/xml/XmlDocument.h"
 #include "gui/VelmorGUIHotspot.h"
 #include "gui/VelmorGUIScripts.h"
+#include "gui/gadgets/GadgetPictures.h"
 #include "gui/qnGUIFont.h"
 #include "gui/qnGUISystem.h"
 
@@ -14,85 +15,18 @@ namespace {
 
 using Texture = std::shared_ptr<VelmorTexture>;
 using SectionPtr = std::shared_ptr<qnUVSection>;
+using velmor::gui::ClickHotspot;
+using velmor::gui::DrawPicture;
+using velmor::gui::ReadSection;
+using velmor::gui::WriteSection;
 
-// The loaders by texture type; the image button loads type 0 without and the canvas with an
-// alpha channel. No texture for an empty name or a type outside 0 to 5.
+// The image button loads type 0 without and the canvas with an alpha channel.
 Texture LoadByType(int type, const std::string& image, bool canvas) {
-  VelmorGraphicsEngine* engine = velmor::gui::Engine();
-  if (!engine || image.empty()) return nullptr;
-  switch (type) {
-    case 0:
-      return canvas ? engine->LoadTextureWithAlphaChannel(image, "")
-                    : engine->LoadTexture(image, "");
-    case 1:
-      return engine->LoadBumpTexture(image, "", 20.0f);
-    case 2:
-      return engine->LoadDUDVTexture(image, "");
-    case 3:
-      return engine->LoadVolumeTexture(image, "");
-    case 4:
-      return engine->LoadCubeTexture(image, "");
-    case 5:
-      return engine->LoadTextureWithAlphaChannel(image, "");
-    default:
-      return nullptr;
-  }
-}
-
-SectionPtr ReadSection(const xmlNode* element, const std::string& prefix) {
-  auto section = std::make_shared<qnUVSection>();
-  section->U1 = GadgetFloatAttribute(element, prefix + "SectionU1");
-  section->V1 = GadgetFloatAttribute(element, prefix + "SectionV1");
-  section->U2 = GadgetFloatAttribute(element, prefix + "SectionU2");
-  section->V2 = GadgetFloatAttribute(element, prefix + "SectionV2");
-  section->Width = GadgetIntAttribute(element, prefix + "SectionWidth");
-  section->Height = GadgetIntAttribute(element, prefix + "SectionHeight");
-  return section;
-}
-
-void WriteSection(xmlNode* e, const std::string& prefix, const SectionPtr& section) {
-  const qnUVSection s = section ? *section : qnUVSection{};
-  SetGadgetFloatAttribute(e, prefix + "SectionU1", s.U1);
-  SetGadgetFloatAttribute(e, prefix + "SectionV1", s.V1);
-  SetGadgetFloatAttribute(e, prefix + "SectionU2", s.U2);
-  SetGadgetFloatAttribute(e, prefix + "SectionV2", s.V2);
-  SetGadgetAttribute(e, prefix + "SectionWidth", s.Width);
-  SetGadgetAttribute(e, prefix + "SectionHeight", s.Height);
+  return velmor::gui::LoadPictureByType(type, image, canvas);
 }
 
 void Release(Texture& texture) {
-  if (texture) texture->Destroy(1, 0);
-  texture.reset();
-}
-
-void DrawPicture(const Texture& texture, const SectionPtr& section, float angle, float x1, float y1,
-                 float x2, float y2, int c1, int c2, int c3, int c4, bool disabled) {
-  VelmorGraphicsEngine* engine = velmor::gui::Engine();
-  if (!engine || !texture) return;
-  const qnUVSection s = section ? *section : qnUVSection{0, 0, 1, 1, 0, 0};
-  if (angle != 0.0f) {
-    if (disabled) {
-      engine->DrawDisabledTexture2DRotated(*texture, angle, x1, y1, x2, y2, c1, c2, c3, c4, s.U1,
-                                           s.V1, s.U2, s.V2);
-    } else {
-      engine->DrawTexture2DRotated(*texture, angle, x1, y1, x2, y2, c1, c2, c3, c4, s.U1, s.V1,
-                                   s.U2, s.V2);
-    }
-  } else if (disabled) {
-    engine->DrawDisabledTexture2D(*texture, x1, y1, x2, y2, c1, c2, c3, c4, s.U1, s.V1, s.U2, s.V2);
-  } else {
-    engine->DrawTexture2D(*texture, x1, y1, x2, y2, c1, c2, c3, c4, s.U1, s.V1, s.U2, s.V2);
-  }
-}
-
-// A rectangular hotspot over the gadget whose click posts a gadget-action event.
-std::shared_ptr<VelmorGUIHotspot> ClickHotspot(VelmorGUIGadget* gadget, const std::string& name) {
-  auto hotspot = VelmorGUIRectangularHotspot::Create(gadget, 0, 0, gadget->width - 1,
-                                                     gadget->height - 1, &gadget->X, &gadget->Y);
-  hotspot->Name = name;
-  hotspot->OnMouseClicked = [](VelmorGUIGadget* g, int, int) { velmor::gui::PostGadgetAction(g); };
-  hotspot->SetLayer(gadget->Layer);
-  return hotspot;
+  velmor::gui::ReleaseTexture(texture);
 }
 
 }  // namespace
@@ -167,6 +101,8 @@ int VelmorGUIImageButton::AddToolTip(const std::string& text) {
 }
 
 int VelmorGUIImageButton::Destroy() {
+  // Leaving the parent may drop the last reference to this gadget.
+  const auto keep = weak_from_this().lock();
   Release(UnselectedImage);
   Release(SelectedImage);
   Release(HighlightedImage);
@@ -306,6 +242,8 @@ int VelmorGUICanvas::AddToolTip(const std::string& text) {
 }
 
 int VelmorGUICanvas::Destroy() {
+  // Leaving the parent may drop the last reference to this gadget.
+  const auto keep = weak_from_this().lock();
   Release(Image);
   RemoveParent(0);
   return VelmorGUIGadget::Destroy();

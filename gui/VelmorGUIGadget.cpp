@@ -262,10 +262,10 @@ VelmorGUIGadget::GadgetList* VelmorGUIGadget::AcceptParent(VelmorGUIGadget* chil
 }
 
 int VelmorGUIGadget::RemoveParent(int force) {
+  // Erasing may drop the list's reference to this gadget: keep it for the rest of the call.
+  std::shared_ptr<VelmorScriptableObject> keep = weak_from_this().lock();
   if (HasParent == 1 || force == 1) {
     if (ParentLink) {
-      // Erasing may drop the list's reference to this gadget: keep it for the rest of the call.
-      std::shared_ptr<VelmorScriptableObject> keep = weak_from_this().lock();
       GadgetList& list = *ParentLink;
       ParentLink = nullptr;
       std::erase_if(list, [this](const auto& g) { return g.get() == this; });
@@ -850,12 +850,18 @@ std::string GadgetImageAttribute(const xmlNode* element, const std::string& name
 }
 
 void ReadGadgetPlacement(VelmorGUIGadget& gadget, const xmlNode* element, bool sized) {
+  // Positions and sizes far beyond any screen are cut to a range in which the sums and differences
+  // of coordinates (a child's place in its parent, a gadget's right edge) cannot overflow.
+  static constexpr int kFar = 1 << 20;
+  const auto placement = [element](const char* name) {
+    return std::clamp(GadgetIntAttribute(element, name), -kFar, kFar);
+  };
   gadget.name = velmor::xml::Attribute(element, "GadgetName");
-  gadget.X = GadgetIntAttribute(element, "XPosition");
-  gadget.Y = GadgetIntAttribute(element, "YPosition");
+  gadget.X = placement("XPosition");
+  gadget.Y = placement("YPosition");
   if (sized) {
-    gadget.width = GadgetIntAttribute(element, "Width");
-    gadget.height = GadgetIntAttribute(element, "Height");
+    gadget.width = placement("Width");
+    gadget.height = placement("Height");
   }
 }
 

@@ -22,6 +22,12 @@
 #include "gui/gadgets/VelmorGUIProgressBar.h"
 #include "gui/gadgets/VelmorGUITabber.h"
 #include "gui/gadgets/VelmorGUITextArea.h"
+#include "gui/gadgets/VelmorGUIHorizontalBar.h"
+#include "gui/gadgets/VelmorGUIImageMap.h"
+#include "gui/gadgets/VelmorGUIInventorySlot.h"
+#include "gui/gadgets/VelmorGUIObjectIndicator.h"
+#include "gui/gadgets/VelmorGUIRadialBar.h"
+#include "gui/gadgets/VelmorGUIVerticalBar.h"
 
 namespace {
 
@@ -46,6 +52,17 @@ const std::map<std::string, Reader>& Readers() {
       {"TextArea", &VelmorGUITextArea::CreateFromNode},
       {"ProgressBar", &VelmorGUIProgressBar::CreateFromNode},
       {"Slider", &VelmorGUISlider::CreateFromNode},
+      // Gauges, image maps, indicators and the inventory screen's slots.
+      {"ObjectIndicator", &VelmorGUIObjectIndicator::CreateFromNode},
+      {"VerticalBar", &VelmorGUIVerticalBar::CreateFromNode},
+      {"HorizontalBar", &VelmorGUIHorizontalBar::CreateFromNode},
+      {"RadialBar", &VelmorGUIRadialBar::CreateFromNode},
+      {"ImageMap", &VelmorGUIImageMap::CreateFromNode},
+      {"PlayerInventorySlot", &VelmorGUIInventorySlot::CreatePlayerSlotFromNode},
+      {"GroundInventorySlot", &VelmorGUIInventorySlot::CreateGroundSlotFromNode},
+      {"WeaponInventorySlot", &VelmorGUIInventorySlot::CreateWeaponSlotFromNode},
+      {"ArmorInventorySlot", &VelmorGUIInventorySlot::CreateArmorSlotFromNode},
+      {"EntityInventorySlot", &VelmorGUIInventorySlot::CreateEntitySlotFromNode},
   };
   return readers;
 }
@@ -63,8 +80,10 @@ int VelmorGUISystem::Update(float delta) {
   VelmorGUITextOverlay::UpdateAll();
   VelmorGUIImageOverlay::UpdateAll();
   VelmorGUIGadget::UpdateInheritedCoords();
+  VelmorGUIImageMap::UpdateAll();
   VelmorGUIButton::UpdateAll();
   VelmorGUIWindow::UpdateAll();
+  VelmorGUIObjectIndicator::UpdateAll(delta);
   VelmorGUIHotspot::UpdateAll(delta);
   return 0;
 }
@@ -78,24 +97,35 @@ int VelmorGUISystem::CreateGadgetsFromNode(const xmlNode* element, VelmorGUIGadg
   if (parent && parent->LoadsChildrenNormally() == 0) return 0;
   for (xmlNode* child : velmor::xml::ChildElements(element)) {
     const std::string type = velmor::xml::Attribute(child, "GadgetType");
-    if (type == "ToolTip") continue;  // tooltips have no XML form
     // Other elements (a select button's "ITEMS") belong to their parent's own reader.
     if (type.empty() && !velmor::xml::IsElement(child, "Child")) continue;
-    const auto reader = Readers().find(type);
-    if (reader == Readers().end()) {
-      TDebugger::DebugLog("Interface " + Where(child) +
-                              (type.empty() ? std::string(": a gadget without \"GadgetType\"")
-                                            : ": gadget type \"" + type + "\" is not known") +
-                              "; it is skipped with its children",
-                          1);
-      continue;
-    }
-    if (velmor::xml::Attribute(child, "GadgetName").empty()) {
-      TDebugger::DebugLog("Interface " + Where(child) + ": a \"" + type +
-                          "\" gadget without \"GadgetName\"; its script events cannot be bound");
-    }
-    std::shared_ptr<VelmorGUIGadget> made = reader->second(layout, child, parent, tree, treeNode);
+    std::shared_ptr<VelmorGUIGadget> made =
+        CreateGadgetFromNode(child, parent, tree, treeNode, layout);
     if (made) CreateGadgetsFromNode(child, made.get(), tree, treeNode, layout);
   }
   return 0;
+}
+
+std::shared_ptr<VelmorGUIGadget> VelmorGUISystem::CreateGadgetFromNode(const xmlNode* element,
+                                                                       VelmorGUIGadget* parent,
+                                                                       void* tree, void* treeNode,
+                                                                       VelmorInterface* layout) {
+  const std::string type = velmor::xml::Attribute(element, "GadgetType");
+  if (type == "ToolTip") return nullptr;  // tooltips have no XML form
+  // Every slot makes its own item: the item a written slot carries is expected, not an error.
+  if (type == "InventoryItem") return nullptr;
+  const auto reader = Readers().find(type);
+  if (reader == Readers().end()) {
+    TDebugger::DebugLog("Interface " + Where(element) +
+                            (type.empty() ? std::string(": a gadget without \"GadgetType\"")
+                                          : ": gadget type \"" + type + "\" is not known") +
+                            "; it is skipped with its children",
+                        1);
+    return nullptr;
+  }
+  if (velmor::xml::Attribute(element, "GadgetName").empty()) {
+    TDebugger::DebugLog("Interface " + Where(element) + ": a \"" + type +
+                        "\" gadget without \"GadgetName\"; its script events cannot be bound");
+  }
+  return reader->second(layout, element, parent, tree, treeNode);
 }

@@ -5,6 +5,7 @@
 // whose callbacks run last); RenderAllGadgets draws every interface into the GUI surface when the
 // low-level GUI redraws it. The gadget factory builds gadgets from interface XML.
 
+#include <memory>
 #include <string>
 
 typedef struct _xmlNode xmlNode;
@@ -33,6 +34,12 @@ class VelmorGUISystem {
   // its children.
   static int CreateGadgetsFromNode(const xmlNode* element, VelmorGUIGadget* parent, void* tree,
                                    void* treeNode, VelmorInterface* layout);
+  // One gadget from its element by the element's "GadgetType" (its children are not read); none
+  // for a tooltip, a slot's own item or a kind not known (logged as CreateGadgetsFromNode does).
+  static std::shared_ptr<VelmorGUIGadget> CreateGadgetFromNode(const xmlNode* element,
+                                                               VelmorGUIGadget* parent, void* tree,
+                                                               void* treeNode,
+                                                               VelmorInterface* layout);
   // The interface file being read (named in the factory's log lines).
   inline static std::string LoadingFile;
 };

@@ -20,6 +20,10 @@
 #include "gui/VelmorGUITextOverlay.h"
 #include "gui/VelmorGUIWindow.h"
 #include "gui/VelmorInterfaceManager.h"
+#include "gui/gadgets/VelmorGUIImageMap.h"
+#include "gui/gadgets/VelmorGUIImageMapItems.h"
+#include "gui/gadgets/VelmorGUIInventoryItem.h"
+#include "gui/gadgets/VelmorGUIInventorySlot.h"
 
 namespace {
 
@@ -501,4 +505,59 @@ int VelmorInterface::RemoveDestroyedOverlays() {
   std::erase_if(TextOverlays, [](const auto& overlay) { return overlay->Destroyed != 0; });
   std::erase_if(ImageOverlays, [](const auto& overlay) { return overlay->Destroyed != 0; });
   return 0;
+}
+
+// ---- Image maps and inventory gadgets made by code ----
+
+std::shared_ptr<VelmorGUIImageMap> VelmorInterface::AddImageMap(int x, int y, int w, int h,
+                                                                VelmorGUIGadget* parent) {
+  return VelmorGUIImageMap::create(this, nullptr, nullptr, x, y, w, h, parent);
+}
+
+std::shared_ptr<VelmorGUIImageMapCircularRolloverButton>
+VelmorInterface::AddImageMapCircularRolloverButton(int x, int y, int w, int h,
+                                                   VelmorGUIGadget* parent) {
+  return VelmorGUIImageMapCircularRolloverButton::create(this, nullptr, nullptr, x, y, w, h,
+                                                         parent);
+}
+
+std::shared_ptr<VelmorGUIInventorySlot> VelmorInterface::AddInventorySlot(int slotType, int x,
+                                                                          int y,
+                                                                          VelmorGUIGadget* parent,
+                                                                          int xIndex, int yIndex) {
+  auto slot = VelmorGUIInventorySlot::Create(this, nullptr, nullptr, x, y, 64, 64, parent);
+  slot->SlotType = slotType;
+  slot->SetIndices(xIndex, yIndex);
+  return slot;
+}
+
+std::shared_ptr<VelmorGUIInventorySlot> VelmorInterface::AddGroundInventorySlot(
+    int x, int y, int /*w*/, int /*h*/, VelmorGUIGadget* parent, int xIndex, int yIndex) {
+  return AddInventorySlot(VelmorGUIInventorySlot::SLOTTYPE_GROUND, x, y, parent, xIndex, yIndex);
+}
+
+std::shared_ptr<VelmorGUIInventorySlot> VelmorInterface::AddPlayerInventorySlot(
+    int x, int y, int /*w*/, int /*h*/, VelmorGUIGadget* parent, int xIndex, int yIndex) {
+  return AddInventorySlot(VelmorGUIInventorySlot::SLOTTYPE_PLAYER, x, y, parent, xIndex, yIndex);
+}
+
+std::shared_ptr<VelmorGUIInventorySlot> VelmorInterface::AddWeaponInventorySlot(
+    int x, int y, int /*w*/, int /*h*/, VelmorGUIGadget* parent, int xIndex, int yIndex) {
+  return AddInventorySlot(VelmorGUIInventorySlot::SLOTTYPE_WEAPON, x, y, parent, xIndex, yIndex);
+}
+
+std::shared_ptr<VelmorGUIInventorySlot> VelmorInterface::AddArmorInventorySlot(
+    int x, int y, int /*w*/, int /*h*/, VelmorGUIGadget* parent, int xIndex, int yIndex) {
+  return AddInventorySlot(VelmorGUIInventorySlot::SLOTTYPE_ARMOR, x, y, parent, xIndex, yIndex);
+}
+
+std::shared_ptr<VelmorGUIInventorySlot> VelmorInterface::AddEntityInventorySlot(
+    int x, int y, int /*w*/, int /*h*/, VelmorGUIGadget* parent, int xIndex, int yIndex) {
+  return AddInventorySlot(VelmorGUIInventorySlot::SLOTTYPE_ENTITY, x, y, parent, xIndex, yIndex);
+}
+
+std::shared_ptr<VelmorGUIInventoryItem> VelmorInterface::AddInventoryItem(int x, int y, int /*w*/,
+                                                                          int /*h*/,
+                                                                          VelmorGUIGadget* parent) {
+  return VelmorGUIInventoryItem::Create(this, nullptr, nullptr, x, y, 64, 64, parent);
 }

@@ -30,6 +30,22 @@ def png_image(path, width, height, pixel):
           chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
 
+def inventory_slot(path):
+    """The inventory slot's frame, where the slot's fixed section (U 0.630859375..0.693359375,
+    V 0.580078125..0.705078125) falls on a 1024 x 512 texture: 64 x 64 pixels from (646, 297)."""
+    x0, y0, size = 646, 297, 64
+
+    def pixel(x, y):
+        dx, dy = x - x0, y - y0
+        if not (0 <= dx < size and 0 <= dy < size):
+            return (0, 0, 0, 0)
+        if min(dx, dy, size - 1 - dx, size - 1 - dy) < 2:
+            return (170, 170, 160, 255)
+        return (40, 42, 48, 230)
+
+    png_image(path, 1024, 512, pixel)
+
+
 def dds(path, rgba):
     r, g, b, a = rgba
     # DDSD_CAPS|HEIGHT|WIDTH|PITCH|PIXELFORMAT; DDPF_RGB|ALPHAPIXELS; 32 bits, A8R8G8B8 masks.
@@ -49,7 +65,9 @@ def write(path, data):
 def main(root):
     png(os.path.join(root, "Textures/Essential/Invisible.png"), (0, 0, 0, 0))
     png(os.path.join(root, "Textures/Essential/White.png"), (255, 255, 255, 255))
+    png(os.path.join(root, "Textures/Essential/Red.png"), (255, 0, 0, 255))
     png(os.path.join(root, "Textures/Vital.png"), (255, 255, 255, 255))
+    inventory_slot(os.path.join(root, "Interfaces/InventorySlot.png"))
     colours = {"Black": (0, 0, 0), "Red": (255, 0, 0), "Green": (0, 255, 0), "Blue": (0, 0, 255)}
     for name, (r, g, b) in colours.items():
         for suffix, alpha in (("", 255), ("75", 191), ("50", 128)):

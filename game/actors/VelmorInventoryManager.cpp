@@ -7,6 +7,11 @@
 #include "game/world/VelmorArmor.h"
 #include "game/world/VelmorEntity.h"
 #include "game/world/VelmorWeapon.h"
+#include "game/world/items/VelmorInventoryEntity.h"
+#include "gui/VelmorGUIGadget.h"
+#include "gui/VelmorInterface.h"
+#include "gui/gadgets/VelmorGUIInventoryItem.h"
+#include "gui/gadgets/VelmorGUIInventorySlot.h"
 
 namespace {
 
@@ -53,11 +58,36 @@ int SlotKind(int type) {
   return VelmorInventoryManager::SLOTTYPE_PLAYER;
 }
 
+using SlotPtr = std::shared_ptr<VelmorGUIInventorySlot>;
+
+// The slot's item gadget, when the screen has that slot.
+VelmorGUIInventoryItem* ItemOf(const SlotPtr& slot) {
+  return slot && slot->Item && slot->Destroyed == 0 ? slot->Item.get() : nullptr;
+}
+
+void Show(const SlotPtr& slot, const std::shared_ptr<VelmorInventoryEntity>& entity) {
+  if (VelmorGUIInventoryItem* item = ItemOf(slot)) item->SetItem(entity);
+}
+
+// What the slot shows, and the slot emptied.
+std::shared_ptr<VelmorInventoryEntity> TakeShown(const SlotPtr& slot) {
+  VelmorGUIInventoryItem* item = ItemOf(slot);
+  if (!item) return nullptr;
+  std::shared_ptr<VelmorInventoryEntity> shown = item->GetItem();
+  item->SetItem(nullptr);
+  return shown;
+}
+
+void SetLabel(const std::shared_ptr<VelmorGUIGadget>& label, const std::string& text) {
+  if (label && label->Destroyed == 0) label->SetCaption(text);
+}
+
 void Fill(VelmorInventoryManager::Grid& slots, const VelmorInventory& grid, int type) {
   for (int x = 0; x < VelmorInventory::Columns; ++x) {
     for (int y = 0; y < VelmorInventory::Rows; ++y) {
-      slots[x][y].Item = grid.GetEntity(x, y);
-      slots[x][y].SlotType = SlotKind(type);
+      const SlotPtr& slot = slots[x][y];
+      Show(slot, grid.GetEntity(x, y));
+      if (slot) slot->SlotType = SlotKind(type);
     }
   }
 }
@@ -65,10 +95,16 @@ void Fill(VelmorInventoryManager::Grid& slots, const VelmorInventory& grid, int 
 void ReadBack(VelmorInventoryManager::Grid& slots, VelmorInventory& grid) {
   for (int x = 0; x < VelmorInventory::Columns; ++x) {
     for (int y = 0; y < VelmorInventory::Rows; ++y) {
-      grid.SetEntity(x, y, slots[x][y].Item);
-      slots[x][y].Item.reset();
+      // A cell the screen has no slot for keeps its item.
+      if (ItemOf(slots[x][y])) grid.SetEntity(x, y, TakeShown(slots[x][y]));
     }
   }
+}
+
+SlotPtr FindSlot(VelmorInterface& screen, const std::string& name) {
+  VelmorGUIGadget* g = screen.GetGadgetByName(name);
+  auto* slot = dynamic_cast<VelmorGUIInventorySlot*>(g);
+  return slot ? std::static_pointer_cast<VelmorGUIInventorySlot>(slot->Self()) : nullptr;
 }
 
 }  // namespace
@@ -125,6 +161,25 @@ std::shared_ptr<VelmorInventoryTheme> VelmorInventoryManager::GetTheme() {
   return TheState().theme;
 }
 
+int VelmorInventoryManager::InitInterface(VelmorInterface* screen) {
+  Screen& s = TheState().screen;
+  s = Screen{};
+  if (!screen) return 0;
+  if (VelmorGUIGadget* g = screen->GetGadgetByName("PlayerNameLabel"))
+    s.PlayerNameLabel = g->Self();
+  if (VelmorGUIGadget* g = screen->GetGadgetByName("GroundLabel")) s.GroundLabel = g->Self();
+  for (int y = 0; y < VelmorInventory::Rows; ++y) {
+    for (int x = 0; x < VelmorInventory::Columns; ++x) {
+      const std::string n = std::to_string(x + 3 * y + 1);
+      s.InventorySlots[x][y] = FindSlot(*screen, "InventorySlot" + n);
+      s.GroundSlots[x][y] = FindSlot(*screen, "GroundSlot" + n);
+    }
+  }
+  s.WeaponSlot1 = FindSlot(*screen, "WeaponSlot1");
+  s.ArmorSlot1 = FindSlot(*screen, "ArmorSlot1");
+  return 0;
+}
+
 VelmorInventoryManager::Screen& VelmorInventoryManager::GetScreen() {
   return TheState().screen;
 }
@@ -133,15 +188,15 @@ int VelmorInventoryManager::PopulateInventoryToInterface() {
   const auto& t = TheState().theme;
   if (!t) return 0;
   Screen& s = TheState().screen;
-  s.PlayerNameLabel = SideLabel(t->Type1, t->Actor1, t->Entity1);
+  SetLabel(s.PlayerNameLabel, SideLabel(t->Type1, t->Actor1, t->Entity1));
   if (auto grid = SideInventory(t->Type1, t->Actor1, t->PathNode1, t->Entity1))
     Fill(s.InventorySlots, *grid, t->Type1);
-  s.GroundLabel = SideLabel(t->Type2, t->Actor2, t->Entity2);
+  SetLabel(s.GroundLabel, SideLabel(t->Type2, t->Actor2, t->Entity2));
   if (auto grid = SideInventory(t->Type2, t->Actor2, t->PathNode2, t->Entity2))
     Fill(s.GroundSlots, *grid, t->Type2);
   if (t->Type1 == VelmorInventory::TYPE_ACTOR && t->Actor1) {
-    s.WeaponSlot1.Item = t->Actor1->Weapon;
-    s.ArmorSlot1.Item = t->Actor1->Armor;
+    Show(s.WeaponSlot1, t->Actor1->Weapon);
+    Show(s.ArmorSlot1, t->Actor1->Armor);
   }
   return 0;
 }
@@ -155,11 +210,14 @@ int VelmorInventoryManager::PopulateInventoryFromInterface() {
   if (auto grid = SideInventory(t->Type2, t->Actor2, t->PathNode2, t->Entity2))
     ReadBack(s.GroundSlots, *grid);
   if (t->Type1 == VelmorInventory::TYPE_ACTOR && t->Actor1) {
-    // Set directly: what the screen shows is already where it belongs.
-    t->Actor1->Weapon = std::dynamic_pointer_cast<VelmorWeapon>(s.WeaponSlot1.Item);
-    t->Actor1->Armor = std::dynamic_pointer_cast<VelmorArmor>(s.ArmorSlot1.Item);
-    s.WeaponSlot1.Item.reset();
-    s.ArmorSlot1.Item.reset();
+    // Set directly: what the screen shows is already where it belongs. A screen without the slot
+    // leaves the soldier's own.
+    if (ItemOf(s.WeaponSlot1)) {
+      t->Actor1->Weapon = std::dynamic_pointer_cast<VelmorWeapon>(TakeShown(s.WeaponSlot1));
+    }
+    if (ItemOf(s.ArmorSlot1)) {
+      t->Actor1->Armor = std::dynamic_pointer_cast<VelmorArmor>(TakeShown(s.ArmorSlot1));
+    }
   }
   return 0;
 }

@@ -1,15 +1,18 @@
 #pragma once
 // The inventory screen's two sides: the acting soldier on the left and, on the right, the ground
-// under him, a container or a second soldier (a theme names them). The manager fills the screen's
-// slots from the two grids (and the soldier's weapon and armour) when it opens and writes them back
-// when it closes. The slots here are the screen's content; the slot gadgets that show them and
-// take drags are the GUI's, and read and write these.
+// under him, a container or a second soldier (a theme names them). The manager binds the screen's
+// slot gadgets once, fills them from the two grids (and the soldier's weapon and armour) when the
+// screen opens and writes them back when it closes; between the two the player drags items from
+// slot to slot (VelmorGUIInventoryItem).
 
 #include <array>
 #include <memory>
 #include <string>
 
 class VelmorActor;
+class VelmorGUIGadget;
+class VelmorGUIInventorySlot;
+class VelmorInterface;
 class VelmorArmor;
 class VelmorEntity;
 class VelmorInventory;
@@ -43,21 +46,20 @@ class VelmorInventoryManager {
   static constexpr int SLOTTYPE_ARMOR = 4;
   static constexpr int SLOTTYPE_ENTITY = 5;
 
-  // One slot of the screen: the item it shows and its kind.
-  struct Slot {
-    std::shared_ptr<VelmorInventoryEntity> Item;
-    int SlotType = 0;
-  };
-  using Grid = std::array<std::array<Slot, 5>, 3>;
-  // What the screen shows, filled by PopulateInventoryToInterface.
+  // The screen's slots by cell [x][y]; a gadget missing from the screen is none.
+  using Grid = std::array<std::array<std::shared_ptr<VelmorGUIInventorySlot>, 5>, 3>;
+  // The screen's gadgets, bound by InitInterface.
   struct Screen {
-    std::string PlayerNameLabel, GroundLabel;
+    std::shared_ptr<VelmorGUIGadget> PlayerNameLabel, GroundLabel;
     Grid InventorySlots{}, GroundSlots{};
-    Slot WeaponSlot1, ArmorSlot1;
+    std::shared_ptr<VelmorGUIInventorySlot> WeaponSlot1, ArmorSlot1;
   };
 
   static int SetTheme(const std::shared_ptr<VelmorInventoryTheme>& theme);
   static std::shared_ptr<VelmorInventoryTheme> GetTheme();
+  // Looks the screen's gadgets up by name: "PlayerNameLabel", "GroundLabel", "InventorySlot" and
+  // "GroundSlot" + (x + 3y + 1) for column x and row y, "WeaponSlot1" and "ArmorSlot1".
+  static int InitInterface(VelmorInterface* screen);
   static Screen& GetScreen();
   static int PopulateInventoryToInterface();
   static int PopulateInventoryFromInterface();

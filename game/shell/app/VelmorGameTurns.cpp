@@ -27,6 +27,8 @@
 #include "game/world/VelmorMissionLevel.h"
 #include "game/world/items/VelmorInventoryEntity.h"
 #include "gui/VelmorHUD.h"
+#include "gui/VelmorInterface.h"
+#include "gui/VelmorInterfaceManager.h"
 
 namespace turns = velmor::turnservices;
 namespace missionlevel = velmor::missionlevel;
@@ -193,7 +195,11 @@ int VelmorGame::SetInventoryActionMode(int force, int dontSave) {
     VelmorInventoryManager::SetTheme(
         VelmorInventoryTheme::CreateActorPathNode(actor, actor->PathNode));
   }
+  const std::shared_ptr<VelmorInterface> screen =
+      VelmorInterfaceManager::Get(VelmorInterfaceManager::Inventory);
+  if (screen) screen->Show(0);
   VelmorInventoryManager::PopulateInventoryToInterface();
+  if (screen) screen->Enable(1);
   turns::Shown.Inventory = 1;
   actor->SetActionMode(ACTIONMODE_INVENTORY);
   return 0;

@@ -8,6 +8,7 @@
 #include "game/script/console/VelmorConsole.h"
 #include "game/script/cutscenes/VelmorCutscene.h"
 #include "game/script/cutscenes/VelmorDialogueBox.h"
+#include "game/actors/VelmorInventoryManager.h"
 #include "game/shell/content/VelmorAvailableMod.h"
 #include "game/shell/content/VelmorLibraryIndex.h"
 #include "game/shell/services/VelmorMouseLagFixer.h"
@@ -29,6 +30,7 @@
 #include "gui/gadgets/VelmorGUIProgressBar.h"
 #include "gui/gadgets/VelmorGUITabber.h"
 #include "gui/gadgets/VelmorGUITextArea.h"
+#include "gui/gadgets/VelmorGUIImageMapItems.h"
 #include "gui/qnGUISystem.h"
 
 namespace velmor::gameservices {
@@ -76,9 +78,11 @@ int InitializeGUIGadgetClasses(int screenWidth, int screenHeight) {
   VelmorGUITextArea::Initialize();
   VelmorGUIProgressBar::Initialize();
   VelmorGUISlider::Initialize();
+  VelmorGUIImageMapCircularRolloverButton::Initialize();
   return 0;
 }
 int ShutdownGUIGadgetClasses() {
+  VelmorGUIImageMapCircularRolloverButton::Shutdown();
   VelmorGUIButton::Shutdown();
   VelmorGUISelectButton::Shutdown();
   VelmorGUICheckbox::Shutdown();
@@ -105,7 +109,9 @@ int LoadStandardInterfaces() {
                               console->GetGadgetByName("ConsoleTextArea"));
   }
   VelmorDialogueBox::Load(VelmorDialogueBox::InterfaceFile);
-  return VelmorCutscene::Initialize(VelmorInterfaceManager::Get(VelmorInterfaceManager::Cutscene));
+  VelmorCutscene::Initialize(VelmorInterfaceManager::Get(VelmorInterfaceManager::Cutscene));
+  return VelmorInventoryManager::InitInterface(
+      VelmorInterfaceManager::Get(VelmorInterfaceManager::Inventory).get());
 }
 int UnloadStandardInterfaces() {
   VelmorConsole::Shutdown();

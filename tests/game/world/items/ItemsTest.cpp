@@ -585,33 +585,5 @@ TEST_F(ItemsTest, TheSquadsEquipmentCarriesToTheNextMission) {
   EXPECT_EQ(VelmorSavedInventories::GetResourceUse(), 0);
 }
 
-TEST_F(ItemsTest, TheInventoryScreenShowsTheSoldierAndTheGroundAndWritesBack) {
-  World();
-  auto hale = Actor("Hale");
-  auto node = hale->PathNode;
-  auto rifle = Add<VelmorWeapon>("Rifle");
-  auto medkit = Add<Item>("Medkit");
-  auto clip = Add<VelmorAmmunition>("Clip");
-  hale->EquipWeapon(rifle, 0);
-  medkit->TakeFromEntity(hale, 0, 0, 1);
-  node->GroundInventory->SetEntity(2, 4, clip);
-  VelmorInventoryManager::SetTheme(VelmorInventoryTheme::CreateActorPathNode(hale, node));
-  VelmorInventoryManager::PopulateInventoryToInterface();
-  auto& screen = VelmorInventoryManager::GetScreen();
-  EXPECT_EQ(screen.GroundLabel, "Ground");
-  EXPECT_EQ(screen.InventorySlots[0][0].Item, medkit);
-  EXPECT_EQ(screen.InventorySlots[0][0].SlotType, VelmorInventoryManager::SLOTTYPE_PLAYER);
-  EXPECT_EQ(screen.GroundSlots[2][4].Item, clip);
-  EXPECT_EQ(screen.GroundSlots[2][4].SlotType, VelmorInventoryManager::SLOTTYPE_GROUND);
-  EXPECT_EQ(screen.WeaponSlot1.Item, rifle);
-  // The player drags the clip into his grid and the medkit onto the ground.
-  std::swap(screen.InventorySlots[0][0].Item, screen.GroundSlots[2][4].Item);
-  VelmorInventoryManager::PopulateInventoryFromInterface();
-  EXPECT_EQ(hale->Inventory->GetEntity(0, 0), clip);
-  EXPECT_EQ(node->GroundInventory->GetEntity(2, 4), medkit);
-  EXPECT_EQ(hale->Weapon, rifle);
-  EXPECT_FALSE(screen.GroundSlots[2][4].Item);
-}
-
 }  // namespace
 }  // namespace velmor::test

@@ -1,0 +1,47 @@
+#pragma once
+// What the picture-drawing gadget kinds share: loading a texture by the interface file's texture
+// type, reading and writing a texture section under an attribute prefix, drawing a section of a
+// texture plain or greyed, releasing a texture, and the rectangular hotspot whose click only posts
+// a gadget-action event (canvases, bars, image maps, inventory slots).
+
+#include <memory>
+#include <string>
+
+class VelmorGUIGadget;
+class VelmorGUIHotspot;
+class VelmorSoundSample;
+class VelmorTexture;
+struct qnUVSection;
+typedef struct _xmlNode xmlNode;
+
+namespace velmor::gui {
+
+// The loaders by texture type: 0 (with an alpha channel when `alpha`, else without) and 5 with an
+// alpha channel, 1 bump (20.0), 2 DUDV, 3 volume, 4 cube. None for an empty name or another type.
+std::shared_ptr<VelmorTexture> LoadPictureByType(int type, const std::string& image, bool alpha);
+// prefix + "SectionU1" ... "SectionHeight".
+std::shared_ptr<qnUVSection> ReadSection(const xmlNode* element, const std::string& prefix);
+void WriteSection(xmlNode* element, const std::string& prefix,
+                  const std::shared_ptr<qnUVSection>& section);
+// A section of the texture over (x1, y1)-(x2, y2), turned by `angle` degrees when not 0; a missing
+// section draws the whole texture; nothing without a texture.
+void DrawPicture(const std::shared_ptr<VelmorTexture>& texture,
+                 const std::shared_ptr<qnUVSection>& section, float angle, float x1, float y1,
+                 float x2, float y2, int c1, int c2, int c3, int c4, bool disabled);
+// Untinted, not turned.
+void DrawPicture(const std::shared_ptr<VelmorTexture>& texture,
+                 const std::shared_ptr<qnUVSection>& section, float x1, float y1, float x2,
+                 float y2, bool disabled);
+void ReleaseTexture(std::shared_ptr<VelmorTexture>& texture);
+// A rectangular hotspot over the whole gadget, at its layer, whose click posts a gadget action.
+std::shared_ptr<VelmorGUIHotspot> ClickHotspot(VelmorGUIGadget* gadget, const std::string& name);
+// Switches alpha writing / bilinear filtering between two Begin2D/End2D brackets (End2D, the
+// switch, Begin2D); nothing without a graphics engine and its low-level GUI.
+void SetAlphaWriting(bool on);
+void SetBilinearFiltering(bool on);
+// The interface click ("Sounds/Click.ogg"), or none when the sound engine or the file is missing.
+std::shared_ptr<VelmorSoundSample> LoadClickSound();
+// Plays the click at a quarter volume; nothing for none.
+void PlayClickSound(const std::shared_ptr<VelmorSoundSample>& click);
+
+}  // namespace velmor::gui

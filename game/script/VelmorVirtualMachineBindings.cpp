@@ -16,6 +16,7 @@
 #include "game/script/VelmorBindings.h"
 #include "game/script/VelmorVirtualMachine.h"
 #include "game/script/bindings/VelmorGUIBindings.h"
+#include "game/script/bindings/VelmorNamedStateBindings.h"
 #include "game/script/bindings/VelmorWorldBindings.h"
 
 int VelmorVirtualMachine::LoadStandardBindings() {
@@ -26,6 +27,8 @@ int VelmorVirtualMachine::LoadStandardBindings() {
   Lua_VelmorGUIGadget::Lua_Init(this);
   Lua_VelmorGUIGadgetItem::Lua_Init(this);
   Lua_VelmorGameEngine::Lua_Init(this);
+  Lua_VelmorNamedSwitch::Lua_Init(this);
+  Lua_VelmorNamedValue::Lua_Init(this);
   return 0;
 }
 

@@ -115,6 +115,39 @@ int Native(lua_State* state) {
   return call ? Body(call) : 0;
 }
 
+// The shapes most class-wide operations take, as natives: no arguments and no result; a Boolean,
+// Int or Float result; one Int, Boolean or Float argument.
+template <int (*Op)()>
+int Action(BindingCall& call) {
+  call.Done();
+  Op();
+  return 0;
+}
+template <int (*Op)()>
+int BooleanResult(BindingCall& call) {
+  call.Done();
+  return call.ReturnBool(Op());
+}
+template <int (*Op)()>
+int IntResult(BindingCall& call) {
+  call.Done();
+  return call.ReturnInt(Op());
+}
+template <int (*Op)(int)>
+int IntArgument(BindingCall& call) {
+  const int value = call.Int();
+  call.Done();
+  Op(value);
+  return 0;
+}
+template <int (*Op)(int)>
+int BooleanArgument(BindingCall& call) {
+  const int value = call.Bool();
+  call.Done();
+  Op(value);
+  return 0;
+}
+
 // Runs a binding type's script after its functions are registered, when the data holds one.
 void RunBindingScript(VelmorVirtualMachine* machine, const std::string& path);
 

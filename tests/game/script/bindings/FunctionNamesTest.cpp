@@ -25,32 +25,17 @@ const char* const kNotYetPrefixes[] = {
     "VelmorHUDIndicator_",       // the HUD's pointing arrow
     "VelmorTriggerZone_",        // trigger zones
     "VelmorTutorialFunctions_",  // the tutorial's restrictions
-};
-
-// Binding types still being written: not checked yet.
-const char* const kInProgress[] = {
-    "VelmorEntity_",
-    "VelmorLevel_",
-    "VelmorPrefab_",
-    "VelmorMission_",
-    "VelmorGame_",
-    "VelmorAudioSettings_",
-    "VelmorGameSettings_",
-    "VelmorGraphicsEngine_",
-    "VelmorGameCamera_",
-    "VelmorPathNode_",
-    "VelmorParticleSystem_",
-    "VelmorActor_",
-    "VelmorNewlyDiscoveredActor_",
-    "VelmorScroller_",
-    "VelmorUserAccountManager_",
-    "VelmorUpdateManager_",
-    "VelmorWeapon_",
-    "VelmorAchievementSystem_",
+    "VelmorScroller_",           // the credits scroller
 };
 
 // Single names not registered yet.
-const char* const kNotYetNames[] = {"__none__"};
+const char* const kNotYetNames[] = {
+    "VelmorLevel_GetTriggerZoneByName",  // trigger zones
+    "VelmorActor_IsInTriggerZone",       // trigger zones
+    "VelmorGame_DisableAllHUDButtons",   // the HUD's buttons
+    "VelmorGame_DisableStateAllHUDButtons",
+    "VelmorGame_SendMessageToConsole",  // the debug console
+};
 
 bool NotYet(const std::string& name) {
   for (const char* prefix : kNotYetPrefixes) {
@@ -85,9 +70,6 @@ TEST_F(FunctionNamesTest, EveryListedFunctionIsRegisteredButThoseStillToCome) {
   for (std::string name; std::getline(listed, name);) {
     if (name.empty()) continue;
     ++count;
-    bool inProgress = false;
-    for (const char* prefix : kInProgress) inProgress = inProgress || name.rfind(prefix, 0) == 0;
-    if (inProgress) continue;
     if (NotYet(name)) {
       EXPECT_EQ(registered.count(name), 0u) << name << " is registered now: take it off the list";
     } else {

@@ -2,5 +2,7 @@
 DebugLog("Demo mission: started")
 
 -- The intro: the camera swings round to the squad's soldier, looking down across the yard.
-VelmorGameCamera_SetDefaults(45, -60, 10)
-VelmorGameCamera_SetToActor("Soldier", false, false)
+if VelmorLevel_GetActorByName("Soldier") then
+  VelmorGameCamera_SetDefaults(45, -60, 10)
+  VelmorGameCamera_SetToActor("Soldier", false, false)
+end

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/files/DataFiles.h"
+#include "game/script/ScriptReadPolicy.h"
 
 namespace velmor::script {
 
@@ -25,6 +26,14 @@ std::string BindingCall::ObjectProblem(const char* what) const {
       return argument + " is a " + lua_typename(state, lua_type(state, position)) +
              ", not an object";
   }
+}
+
+std::string BindingCall::Path(const char* what) {
+  std::string path = In().RetrieveString();
+  if (!path.empty() && !ScriptMayRead(path)) {
+    Fail(Argument(what) + " \"" + path + "\" is " + kScriptReadRefusal);
+  }
+  return path;
 }
 
 void RunBindingScript(VelmorVirtualMachine* machine, const std::string& path) {

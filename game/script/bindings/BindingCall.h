@@ -65,6 +65,9 @@ class BindingCall {
   float Float() { return In().RetrieveFloat(); }
   int Bool() { return In().RetrieveBoolean(); }
   std::string Text() { return In().RetrieveString(); }
+  // The next argument as a file path that content names: scripts come with levels, mods and
+  // saved games, so a path outside the folders scripts may read is a script error.
+  std::string Path(const char* what);
   // Ends the reading: the next native call of the machine reads from the first argument again.
   void Done() { In().FinishRetrieving(); }
 

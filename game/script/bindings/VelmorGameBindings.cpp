@@ -24,7 +24,7 @@ namespace {
 using Screens = VelmorInterfaceManager;
 
 int PlayCutscene(BindingCall& call) {
-  const std::string file = call.Text();
+  const std::string file = call.Path("cutscene script");
   call.Done();
   VelmorGame::PlayCutscene(file, 0);
   return 0;
@@ -44,7 +44,7 @@ int CountEnabledTeamMembers(BindingCall& call) {
 
 template <int (*Op)(const std::string&)>
 int WithFile(BindingCall& call) {
-  const std::string file = call.Text();
+  const std::string file = call.Path("mission file");
   call.Done();
   Op(file);
   return 0;

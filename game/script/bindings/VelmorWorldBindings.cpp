@@ -174,7 +174,7 @@ int MissionDestroy(BindingCall& call) {
 }
 
 int MissionImportFromFile(BindingCall& call) {
-  const std::string file = call.Text();
+  const std::string file = call.Path("mission file");
   call.Done();
   return call.ReturnObject(VelmorMission::ImportFromFile(file));
 }
@@ -214,8 +214,8 @@ int LevelDestroy(BindingCall& call) {
 }
 
 int LevelImportFromFile(BindingCall& call) {
-  const std::string file = call.Text();
-  const std::string script = call.Text();
+  const std::string file = call.Path("level file");
+  const std::string script = call.Path("level script");
   call.Done();
   return call.ReturnObject(VelmorLevel::ImportFromFile(file, script));
 }

@@ -99,6 +99,13 @@ TEST_F(GameBindingsTest, LoadAndSaveRequestsShowTheirMessageEvenWhenTheyFail) {
     EXPECT_EQ(VelmorFadingMessage::SmallCaption, c.message) << c.call;
   }
   EXPECT_NE(Errors().find("Save: no mission is running"), std::string::npos);
+  for (const char* call : {"VelmorGame_LoadVelmorMission('/etc/passwd')",
+                           "VelmorGame_LoadVelmorMissionInGame('../../../Mission.xml')",
+                           "VelmorGame_PlayCutscene('/tmp/cutscene.lua')"}) {
+    const std::string error = ErrorOf(call);
+    EXPECT_NE(error.find(": argument 1 ("), std::string::npos) << call << ": " << error;
+    EXPECT_NE(error.find("is outside the folders scripts may read"), std::string::npos) << error;
+  }
 }
 
 }  // namespace

@@ -199,6 +199,14 @@ TEST_F(WorldBindingsTest, MissionFunctionsReadTheCurrentMission) {
   EXPECT_EQ(Result("VelmorMission_IsLastMission()"), "false");
   EXPECT_EQ(Result("VelmorMission_GetNextMission()"), "");
   EXPECT_EQ(Result("VelmorMission_ImportFromFile('Missions/None/Mission.xml')"), "nil");
+  // Scripts come with mods and saved games: they name no file outside the game's folders.
+  for (const char* call : {"VelmorMission_ImportFromFile('/etc/passwd')",
+                           "VelmorLevel_ImportFromFile('../../../Level.xml', '')",
+                           "VelmorLevel_ImportFromFile('Levels/Demo/Level.xml', '/tmp/x.lua')"}) {
+    const std::string error = ErrorOf(call);
+    EXPECT_NE(error.find("is outside the folders scripts may read"), std::string::npos)
+        << call << ": " << error;
+  }
   Script("mission = VelmorMission_ImportFromFile('Missions/Demo/Mission.xml')");
   lua_getglobal(vm->LuaVM, "mission");
   auto mission = std::dynamic_pointer_cast<VelmorMission>(VelmorScriptableObject::FromIntHandle(

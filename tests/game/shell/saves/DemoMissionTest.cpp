@@ -172,12 +172,15 @@ TEST_F(DemoMissionTest, TheDoorOpenedIsRememberedAcrossASaveAndTheVictoryScriptW
   EXPECT_EQ(VelmorGame::CurrentMission->CheckVictoryConditions(), 0);
 
   ASSERT_EQ(VelmorGame::Save(1, ""), 0);
-  // A fresh mission forgets the switch; the saved game brings it back.
-  VelmorGame::LoadMission(kDemoMission);
+  // A fresh mission forgets the switch; the saved game brings it back. Both are asked for by the
+  // menus' scripts.
+  ASSERT_EQ(game.Script->RunLuaScriptFromString(
+                "VelmorGame_LoadVelmorMissionInGame('Missions/Demo/Mission.xml')"),
+            "");
   game.Render();
   game.Update();
   EXPECT_EQ(VelmorNamedSwitch::GetSwitchState("DemoDoorOpened"), 0);
-  VelmorGame::Load(1, "");
+  ASSERT_EQ(game.Script->RunLuaScriptFromString("VelmorGame_LoadSavedGameInGame(1)"), "");
   game.Render();
   game.Update();
   ASSERT_TRUE(VelmorGame::CurrentLevel);
@@ -187,6 +190,9 @@ TEST_F(DemoMissionTest, TheDoorOpenedIsRememberedAcrossASaveAndTheVictoryScriptW
   VelmorGame::CurrentLevel->GetActor("Raider")->Enabled = 0;
   EXPECT_EQ(VelmorGame::CheckIfGameWon(), 1);
   EXPECT_EQ(turns::Shown.MissionComplete, 1);
+  // Back at the main menu the switches are gone.
+  ASSERT_EQ(game.Script->RunLuaScriptFromString("VelmorGame_LoadMainMenu()"), "");
+  EXPECT_EQ(VelmorNamedSwitch::GetSwitchState("DemoDoorOpened"), 0);
 }
 
 }  // namespace

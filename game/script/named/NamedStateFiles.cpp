@@ -1,6 +1,7 @@
 #include "game/script/named/NamedStateFiles.h"
 
 #include <libxml/tree.h>
+#include <libxml/xmlstring.h>
 
 #include <cstddef>
 #include <vector>
@@ -38,6 +39,16 @@ void EnsureFolders(const std::string& folder) {
     }
     if (slash == std::string::npos) break;
   }
+}
+
+// Whether XML can hold the name as it is: UTF-8 text without control characters other than tab
+// and line ends. Anything else would be dropped or make the file unreadable when it is read back.
+bool WritableName(const std::string& name) {
+  for (const char c : name) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r') return false;
+  }
+  return xmlCheckUTF8(reinterpret_cast<const xmlChar*>(name.c_str())) != 0;
 }
 
 }  // namespace
@@ -78,6 +89,13 @@ void SaveTable(const std::map<std::string, int>& table, const NamedFileKind& kin
 void WriteTable(const std::map<std::string, int>& table, const NamedFileKind& kind, xmlNode* root) {
   if (!root) return;
   for (const auto& [name, number] : table) {
+    if (!WritableName(name)) {
+      TDebugger::DebugLog(std::string("**Warning** - ") + kind.elementName + " \"" + name +
+                              "\" left out of " + kind.fileName +
+                              ": its name cannot be written in XML",
+                          1);
+      continue;
+    }
     xmlNode* entry = xmlNewChild(root, nullptr, X(kind.elementName), nullptr);
     xmlNewProp(entry, X("Name"), X(name.c_str()));
     xmlNewProp(entry, X(kind.attribute), X(kind.write(number).c_str()));

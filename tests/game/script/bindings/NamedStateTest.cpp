@@ -29,9 +29,9 @@ class NamedStateTest : public ProgramFolderTest {
     vm.reset();
     ProgramFolderTest::TearDown();
   }
-  void Run(const std::string& text) { ASSERT_EQ(vm->RunLuaScriptFromString(text), "") << text; }
+  void Script(const std::string& text) { ASSERT_EQ(vm->RunLuaScriptFromString(text), "") << text; }
   std::string Result(const std::string& expression) {
-    Run("ResultText = tostring(" + expression + ")");
+    Script("ResultText = tostring(" + expression + ")");
     lua_getglobal(vm->LuaVM, "ResultText");
     std::string text = lua_tostring(vm->LuaVM, -1);
     lua_pop(vm->LuaVM, 1);
@@ -84,12 +84,12 @@ TEST_F(NamedStateTest, ScriptFunctionsConvertTheirArgumentsAsTheBridgeDoes) {
       {"VelmorNamedValue_SetValue('V')", "VelmorNamedValue_GetValue('V')", "0"},
   };
   for (const Case& c : cases) {
-    Run(c.call);
+    Script(c.call);
     EXPECT_EQ(Result(c.expression), c.result) << c.call << " / " << c.expression;
   }
   // The script sees what the engine keeps.
   EXPECT_EQ(VelmorNamedSwitch::GetSwitchState("B"), 0);
-  Run("VelmorNamedValue_SetValue('Keys', 3)");
+  Script("VelmorNamedValue_SetValue('Keys', 3)");
   EXPECT_EQ(VelmorNamedValue::GetValue("Keys"), 3);
 }
 
@@ -165,7 +165,8 @@ TEST_F(NamedStateTest, AMissingFileLoadsNothingAndAnEmptyOneSaysSo) {
 // game's level is written and read this way.
 TEST_F(NamedStateTest, ALevelSavedAndImportedAgainKeepsItsSwitchesAndValues) {
   auto level = std::make_shared<VelmorLevel>();
-  Run("VelmorNamedSwitch_SetSwitchState('DoorOpened', true) VelmorNamedValue_SetValue('Visits', "
+  Script(
+      "VelmorNamedSwitch_SetSwitchState('DoorOpened', true) VelmorNamedValue_SetValue('Visits', "
       "3)");
   ASSERT_EQ(level->SaveToFile("Saves/Save1/Level.xml", ""), 0);
   VelmorNamedSwitch::DestroyAll();
@@ -179,6 +180,30 @@ TEST_F(NamedStateTest, ALevelSavedAndImportedAgainKeepsItsSwitchesAndValues) {
   Put("Levels/Bare/Level.xml", "<VelmorLevel Name=\"Bare\"/>");
   ASSERT_TRUE(VelmorLevel::ImportFromFile("Levels/Bare/Level.xml", ""));
   EXPECT_TRUE(VelmorNamedSwitch::All().empty());
+}
+
+// A name that XML cannot hold (a control character, bytes that are not UTF-8) would make the
+// whole file unreadable and lose every switch with it: such an entry is left out, and said so.
+TEST_F(NamedStateTest, ANameXmlCannotHoldIsLeftOutAndTheRestSurvives) {
+  Script(
+      "VelmorNamedSwitch_SetSwitchState('a\\1b', true) "
+      "VelmorNamedSwitch_SetSwitchState('\\255x', true) "
+      "VelmorNamedSwitch_SetSwitchState('ok', true) "
+      "VelmorNamedSwitch_SetSwitchState('tab\\tand\\nline', true) "
+      "VelmorNamedValue_SetValue('\\2', 5) VelmorNamedValue_SetValue('fine', 6)");
+  VelmorNamedSwitch::Save(dir.File("L/NamedSwitches/"));
+  VelmorNamedValue::Save(dir.File("L/NamedValues/"));
+  VelmorNamedSwitch::DestroyAll();
+  VelmorNamedValue::DestroyAll();
+  VelmorNamedSwitch::Load(dir.File("L/NamedSwitches/"));
+  VelmorNamedValue::Load(dir.File("L/NamedValues/"));
+  EXPECT_EQ(VelmorNamedSwitch::All().size(), 2u);
+  EXPECT_EQ(VelmorNamedSwitch::GetSwitchState("ok"), 1);
+  EXPECT_EQ(VelmorNamedSwitch::GetSwitchState("tab\tand\nline"), 1);
+  EXPECT_EQ(VelmorNamedValue::All().size(), 1u);
+  EXPECT_EQ(VelmorNamedValue::GetValue("fine"), 6);
+  const std::string errors = Log() + Errors();
+  EXPECT_NE(errors.find("cannot be written in XML"), std::string::npos) << errors;
 }
 
 }  // namespace

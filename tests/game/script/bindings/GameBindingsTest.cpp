@@ -76,9 +76,11 @@ TEST_F(GameBindingsTest, PauseBusyAndCameraDefaults) {
   Script("VelmorGameCamera_SetDefaults(50, 35, 9)");
   EXPECT_FLOAT_EQ(VelmorGame::GameCamera->GetHorizontalAngle(), 50.0f);
   EXPECT_FLOAT_EQ(VelmorGame::GameCamera->GetRadius(), 9.0f);
+  // Without a player, screens or an inventory action waiting, these find nothing to act on.
   Script(
       "VelmorGame_ClearAITriggers() VelmorGame_RestoreActionMode() "
-      "VelmorGame_SetHUDToCurrentActor()");
+      "VelmorGame_SetHUDToCurrentActor() VelmorGame_PopulateInventoryFromInterface() "
+      "VelmorGame_CloseInventory()");
 }
 
 TEST_F(GameBindingsTest, LoadAndSaveRequestsShowTheirMessageEvenWhenTheyFail) {

@@ -242,10 +242,12 @@ end
 
 DemoDoorOpenings = 0
 
--- An open door no longer blocks its doorway.
+-- An open door no longer blocks its doorway. The named switch remembers that it was opened, in
+-- saved games too; the mission's victory script reads it.
 function Demo_Door_OnOpen()
   DemoDoorOpenings = DemoDoorOpenings + 1
   VelmorEntity_AllowPaths(VelmorLevel_GetEntityByName("Door"))
+  VelmorNamedSwitch_SetSwitchState("DemoDoorOpened", true)
 end
 
 function Demo_Door_OnClose()

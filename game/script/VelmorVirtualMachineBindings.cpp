@@ -18,13 +18,20 @@
 #include "game/script/bindings/VelmorCutsceneBindings.h"
 #include "game/script/bindings/VelmorGUIBindings.h"
 #include "game/script/bindings/VelmorTutorialBindings.h"
+#include "game/script/bindings/VelmorCameraActorBindings.h"
+#include "game/script/bindings/VelmorGameBindings.h"
+#include "game/script/bindings/VelmorNamedStateBindings.h"
+#include "game/script/bindings/VelmorServiceBindings.h"
 #include "game/script/bindings/VelmorSettingsBindings.h"
 #include "game/script/bindings/VelmorWorldBindings.h"
 
 int VelmorVirtualMachine::LoadStandardBindings() {
   VelmorBindings::Lua_Init(this);
   Lua_VelmorEntity::Lua_Init(this);
+  Lua_VelmorPrefab::Lua_Init(this);
+  Lua_VelmorMission::Lua_Init(this);
   Lua_VelmorLevel::Lua_Init(this);
+  Lua_VelmorGame::Lua_Init(this);
   Lua_VelmorInterface::Lua_Init(this);
   Lua_VelmorGUIGadget::Lua_Init(this);
   Lua_VelmorGUIGadgetItem::Lua_Init(this);
@@ -35,6 +42,17 @@ int VelmorVirtualMachine::LoadStandardBindings() {
   Lua_VelmorTutorialSystem::Lua_Init(this);
   Lua_VelmorTutorialFunctions::Lua_Init(this);
   Lua_VelmorCutscene::Lua_Init(this);
+  Lua_VelmorGameCamera::Lua_Init(this);
+  Lua_VelmorPathNode::Lua_Init(this);
+  Lua_VelmorParticleSystem::Lua_Init(this);
+  Lua_VelmorActor::Lua_Init(this);
+  Lua_VelmorNamedSwitch::Lua_Init(this);
+  Lua_VelmorNamedValue::Lua_Init(this);
+  Lua_VelmorNewlyDiscoveredActor::Lua_Init(this);
+  Lua_VelmorUserAccountManager::Lua_Init(this);
+  Lua_VelmorUpdateManager::Lua_Init(this);
+  Lua_VelmorWeapon::Lua_Init(this);
+  Lua_VelmorAchievementSystem::Lua_Init(this);
   return 0;
 }
 

@@ -20,6 +20,8 @@
 #include "game/actors/VelmorInvisibleActor.h"
 #include "game/script/VelmorTutorialSystem.h"
 #include "game/script/tutorial/VelmorTutorialFunctions.h"
+#include "game/script/named/VelmorNamedSwitch.h"
+#include "game/script/named/VelmorNamedValue.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/shell/content/VelmorLibraryIndex.h"
 #include "game/tactics/VelmorAITrigger.h"
@@ -389,13 +391,14 @@ std::string Companion(const VelmorLevel& level, const char* folder) {
 }  // namespace
 
 int VelmorLevel::LoadNamedSwitches() {
-  // Named switches and values come with the scripted sequences; their folders stay as they are.
+  VelmorNamedSwitch::Load(Companion(*this, "/NamedSwitches/"));
+  VelmorNamedValue::Load(Companion(*this, "/NamedValues/"));
   return 0;
 }
 
 int VelmorLevel::SaveNamedSwitches() {
-  EnsureFolder(Companion(*this, "/NamedSwitches/"));
-  EnsureFolder(Companion(*this, "/NamedValues/"));
+  VelmorNamedSwitch::Save(Companion(*this, "/NamedSwitches/"));
+  VelmorNamedValue::Save(Companion(*this, "/NamedValues/"));
   return 0;
 }
 

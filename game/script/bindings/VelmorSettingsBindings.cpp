@@ -1,273 +1,238 @@
 #include "game/script/bindings/VelmorSettingsBindings.h"
 
-#include <cctype>
 #include <string>
 
-#include "engine/files/DataFiles.h"
-#include "game/script/VelmorScriptManager.h"
-#include "game/script/VelmorVirtualMachine.h"
+#include "game/script/bindings/BindingCall.h"
 #include "game/shell/settings/VelmorAudioSettings.h"
 #include "game/shell/settings/VelmorGameSettings.h"
 #include "game/shell/settings/VelmorGraphicsSettings.h"
 
+using velmor::script::Action;
+using velmor::script::BindingCall;
+using velmor::script::BooleanArgument;
+using velmor::script::BooleanResult;
+using velmor::script::IntArgument;
+using velmor::script::IntResult;
+using velmor::script::Register;
+
 namespace {
 
-// Every function finishes reading its arguments before it calls into the settings, which may
-// reach the engine and through it scripts of the same machine.
-
-// () -> nothing: the operation.
-template <int (*Operation)()>
-int Run(lua_State* s) {
-  VelmorVirtualMachine* vm = VelmorScriptManager::GetVirtualMachine(s);
-  if (!vm) return 0;
-  vm->RetrieveFromLua->FinishRetrieving();
-  Operation();
-  return 0;
+int AntiAliasModeInfo(BindingCall& call) {
+  const int index = call.Int();
+  call.Done();
+  return call.ReturnInt(VelmorGraphicsSettings::GetAntiAliasModeInfo(index));
 }
 
-// () -> Boolean: the operation's 0/1 answer.
-template <int (*Query)()>
-int Flag(lua_State* s) {
-  VelmorVirtualMachine* vm = VelmorScriptManager::GetVirtualMachine(s);
-  if (!vm) return 0;
-  vm->RetrieveFromLua->FinishRetrieving();
-  vm->SendToLua->SendBoolean(Query() != 0 ? 1 : 0);
-  return vm->SendToLua->SendAll();
+int FilteringModeInfo(BindingCall& call) {
+  const int index = call.Int();
+  call.Done();
+  return call.ReturnText(VelmorGraphicsSettings::GetFilteringModeInfo(index));
 }
 
-// () -> Int.
-template <int (*Query)()>
-int Number(lua_State* s) {
-  VelmorVirtualMachine* vm = VelmorScriptManager::GetVirtualMachine(s);
-  if (!vm) return 0;
-  vm->RetrieveFromLua->FinishRetrieving();
-  vm->SendToLua->SendInteger(Query());
-  return vm->SendToLua->SendAll();
-}
-
-// (Int) -> nothing.
-template <int (*Setter)(int)>
-int SetNumber(lua_State* s) {
-  VelmorVirtualMachine* vm = VelmorScriptManager::GetVirtualMachine(s);
-  if (!vm) return 0;
-  const int value = vm->RetrieveFromLua->RetrieveInteger();
-  vm->RetrieveFromLua->FinishRetrieving();
-  Setter(value);
-  return 0;
-}
-
-// (Boolean) -> nothing.
-template <int (*Setter)(int)>
-int SetFlag(lua_State* s) {
-  VelmorVirtualMachine* vm = VelmorScriptManager::GetVirtualMachine(s);
-  if (!vm) return 0;
-  const int value = vm->RetrieveFromLua->RetrieveBoolean();
-  vm->RetrieveFromLua->FinishRetrieving();
-  Setter(value);
-  return 0;
-}
-
-// (Int) -> Int.
-template <int (*Query)(int)>
-int NumberAt(lua_State* s) {
-  VelmorVirtualMachine* vm = VelmorScriptManager::GetVirtualMachine(s);
-  if (!vm) return 0;
-  const int index = vm->RetrieveFromLua->RetrieveInteger();
-  vm->RetrieveFromLua->FinishRetrieving();
-  vm->SendToLua->SendInteger(Query(index));
-  return vm->SendToLua->SendAll();
-}
-
-int FilteringModeInfo(lua_State* s) {
-  VelmorVirtualMachine* vm = VelmorScriptManager::GetVirtualMachine(s);
-  if (!vm) return 0;
-  const int index = vm->RetrieveFromLua->RetrieveInteger();
-  vm->RetrieveFromLua->FinishRetrieving();
-  vm->SendToLua->SendString(VelmorGraphicsSettings::GetFilteringModeInfo(index));
-  return vm->SendToLua->SendAll();
-}
-
-// (index) -> width, height, depth, text.
-int DisplayModeInfo(lua_State* s) {
-  VelmorVirtualMachine* vm = VelmorScriptManager::GetVirtualMachine(s);
-  if (!vm) return 0;
-  const int index = vm->RetrieveFromLua->RetrieveInteger();
-  vm->RetrieveFromLua->FinishRetrieving();
+// Width, height, depth and the mode's text, in that order.
+int DisplayModeInfo(BindingCall& call) {
+  const int index = call.Int();
+  call.Done();
   int width = 0, height = 0, depth = 0;
   std::string text;
   VelmorGraphicsSettings::GetDisplayModeInfo(index, width, height, depth, text);
-  vm->SendToLua->SendInteger(width);
-  vm->SendToLua->SendInteger(height);
-  vm->SendToLua->SendInteger(depth);
-  vm->SendToLua->SendString(text);
-  return vm->SendToLua->SendAll();
+  call.Out().SendInteger(width);
+  call.Out().SendInteger(height);
+  call.Out().SendInteger(depth);
+  call.Out().SendString(text);
+  return call.Send();
 }
 
-int SetMusicVolume(lua_State* s) {
-  VelmorVirtualMachine* vm = VelmorScriptManager::GetVirtualMachine(s);
-  if (!vm) return 0;
-  const float volume = vm->RetrieveFromLua->RetrieveFloat();
-  vm->RetrieveFromLua->FinishRetrieving();
+// Applies, backs up and saves at once.
+int SetMusicVolume(BindingCall& call) {
+  const float volume = call.Float();
+  call.Done();
   VelmorAudioSettings::SetMusicVolume(volume);
   return 0;
 }
 
-int GetMusicVolume(lua_State* s) {
-  VelmorVirtualMachine* vm = VelmorScriptManager::GetVirtualMachine(s);
-  if (!vm) return 0;
-  vm->RetrieveFromLua->FinishRetrieving();
-  vm->SendToLua->SendFloat(VelmorAudioSettings::GetMusicVolume());
-  return vm->SendToLua->SendAll();
-}
-
-// (binding key) -> the key name bound to it ("" for an unknown binding).
-int GetKeyBinding(lua_State* s) {
-  VelmorVirtualMachine* vm = VelmorScriptManager::GetVirtualMachine(s);
-  if (!vm) return 0;
-  const std::string key = vm->RetrieveFromLua->RetrieveString();
-  vm->RetrieveFromLua->FinishRetrieving();
-  vm->SendToLua->SendString(VelmorGameSettings::GetKeyBinding(key));
-  return vm->SendToLua->SendAll();
-}
-
-// (binding key, key name) -> Boolean: binds the key name, upper-cased, when both are known; a
-// name that stands for no key is refused, so the file never holds a binding the game cannot use.
-int SetKeyBinding(lua_State* s) {
-  VelmorVirtualMachine* vm = VelmorScriptManager::GetVirtualMachine(s);
-  if (!vm) return 0;
-  const std::string key = vm->RetrieveFromLua->RetrieveString();
-  const std::string name = vm->RetrieveFromLua->RetrieveString();
-  vm->RetrieveFromLua->FinishRetrieving();
-  std::string upper = name;
-  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  const int set = VelmorGameSettings::KeyCodeFromKeyString(upper) != 0
-                      ? VelmorGameSettings::SetKeyBinding(key, upper)
-                      : 0;
-  vm->SendToLua->SendBoolean(set == 1 ? 1 : 0);
-  return vm->SendToLua->SendAll();
-}
-
-void RunBindingScript(VelmorVirtualMachine* machine, const std::string& path) {
-  if (velmor::datafiles::GetFileType(path) == velmor::datafiles::kFile) {
-    machine->RunLuaScriptFromDisk(path);
-  }
+int GetMusicVolume(BindingCall& call) {
+  call.Done();
+  return call.ReturnFloat(VelmorAudioSettings::GetMusicVolume());
 }
 
 }  // namespace
 
 int Lua_VelmorGraphicsSettings::Lua_Init(VelmorVirtualMachine* machine) {
-  using G = VelmorGraphicsSettings;
-  const std::string p = "VelmorGraphicsEngine_";
-  const auto reg = [&](const char* name, VelmorNativeFunction f) {
-    machine->RegisterFunction(p + name, f);
-  };
-  reg("LoadGame", Run<&G::LoadGame>);
-  reg("SaveGame", Run<&G::SaveGame>);
-  reg("LoadDev", Run<&G::LoadDev>);
-  reg("SaveDev", Run<&G::SaveDev>);
-  reg("BackupGame", Run<&G::BackupGame>);
-  reg("RestoreGame", Run<&G::RestoreGame>);
-  reg("BackupDev", Run<&G::BackupDev>);
-  reg("RestoreDev", Run<&G::RestoreDev>);
-  reg("SetWidth", SetNumber<&G::SetWidth>);
-  reg("GetWidth", Number<&G::GetWidth>);
-  reg("SetHeight", SetNumber<&G::SetHeight>);
-  reg("GetHeight", Number<&G::GetHeight>);
-  reg("SetBPP", SetNumber<&G::SetBPP>);
-  reg("GetBPP", Number<&G::GetBPP>);
-  reg("EnableTNL", Run<&G::EnableTNL>);
-  reg("GetTNLEnabled", Flag<&G::GetTNLEnabled>);
-  reg("DisableTNL", Run<&G::DisableTNL>);
-  reg("GetTNLDisabled", Flag<&G::GetTNLDisabled>);
-  reg("EnableVSync", Run<&G::EnableVSync>);
-  reg("GetVSyncEnabled", Flag<&G::GetVSyncEnabled>);
-  reg("DisableVSync", Run<&G::DisableVSync>);
-  reg("GetVSyncDisabled", Flag<&G::GetVSyncDisabled>);
-  reg("SetShadowsSetting", SetNumber<&G::SetShadowsSetting>);
-  reg("GetShadowsSetting", Number<&G::GetShadowsSetting>);
-  reg("EnableDynamicLighting", Run<&G::EnableDynamicLighting>);
-  reg("DisableDynamicLighting", Run<&G::DisableDynamicLighting>);
-  reg("GetDynamicLightingEnabled", Flag<&G::GetDynamicLightingEnabled>);
-  reg("GetDynamicLightingDisabled", Flag<&G::GetDynamicLightingDisabled>);
-  reg("EnableDynamicShadows", Run<&G::EnableDynamicShadows>);
-  reg("DisableDynamicShadows", Run<&G::DisableDynamicShadows>);
-  reg("GetDynamicShadowsEnabled", Flag<&G::GetDynamicShadowsEnabled>);
-  reg("GetDynamicShadowsDisabled", Flag<&G::GetDynamicShadowsDisabled>);
-  reg("EnableGlowEffects", Run<&G::EnableGlowEffects>);
-  reg("DisableGlowEffects", Run<&G::DisableGlowEffects>);
-  reg("GetGlowEffectsEnabled", Flag<&G::GetGlowEffectsEnabled>);
-  reg("GetGlowEffectsDisabled", Flag<&G::GetGlowEffectsDisabled>);
-  reg("Enable32BitTextures", Run<&G::Enable32BitTextures>);
-  reg("Get32BitTexturesEnabled", Flag<&G::Get32BitTexturesEnabled>);
-  reg("Disable32BitTextures", Run<&G::Disable32BitTextures>);
-  reg("Get32BitTexturesDisabled", Flag<&G::Get32BitTexturesDisabled>);
-  reg("SetAntiAliasing", SetNumber<&G::SetAntiAliasing>);
-  reg("GetAntiAliasing", Number<&G::GetAntiAliasing>);
-  reg("SetFiltering", SetNumber<&G::SetFiltering>);
-  reg("GetFiltering", Number<&G::GetFiltering>);
-  reg("SetWindowed", Run<&G::SetWindowed>);
-  reg("GetWindowed", Flag<&G::GetWindowed>);
-  reg("SetFullscreen", Run<&G::SetFullscreen>);
-  reg("GetFullscreen", Flag<&G::GetFullscreen>);
-  reg("CountAvailableAntiAliasModes", Number<&G::CountAvailableAntiAliasModes>);
-  reg("GetAntiAliasModeInfo", NumberAt<&G::GetAntiAliasModeInfo>);
-  reg("CountAvailableFilteringModes", Number<&G::CountAvailableFilteringModes>);
-  reg("GetFilteringModeInfo", FilteringModeInfo);
-  reg("CountAvailableDisplayModes", Number<&G::CountAvailableDisplayModes>);
-  reg("GetDisplayModeInfo", DisplayModeInfo);
-  reg("GetDisplayMode", Number<&G::GetDisplayModeIndex>);
-  reg("SetDisplayMode", SetNumber<&G::SetDisplayMode>);
-  reg("InstantiateChangesGame", Run<&G::InstantiateChangesGame>);
-  reg("InstantiateChangesDev", Run<&G::InstantiateChangesDev>);
-  RunBindingScript(machine, "Scripts/Bindings/GraphicsSettings.lua");
+  Register<"VelmorGraphicsEngine_LoadGame", Action<&VelmorGraphicsSettings::LoadGame>>(machine);
+  Register<"VelmorGraphicsEngine_SaveGame", Action<&VelmorGraphicsSettings::SaveGame>>(machine);
+  Register<"VelmorGraphicsEngine_LoadDev", Action<&VelmorGraphicsSettings::LoadDev>>(machine);
+  Register<"VelmorGraphicsEngine_SaveDev", Action<&VelmorGraphicsSettings::SaveDev>>(machine);
+  Register<"VelmorGraphicsEngine_BackupGame", Action<&VelmorGraphicsSettings::BackupGame>>(machine);
+  Register<"VelmorGraphicsEngine_RestoreGame", Action<&VelmorGraphicsSettings::RestoreGame>>(
+      machine);
+  Register<"VelmorGraphicsEngine_BackupDev", Action<&VelmorGraphicsSettings::BackupDev>>(machine);
+  Register<"VelmorGraphicsEngine_RestoreDev", Action<&VelmorGraphicsSettings::RestoreDev>>(machine);
+  Register<"VelmorGraphicsEngine_SetWidth", IntArgument<&VelmorGraphicsSettings::SetWidth>>(
+      machine);
+  Register<"VelmorGraphicsEngine_GetWidth", IntResult<&VelmorGraphicsSettings::GetWidth>>(machine);
+  Register<"VelmorGraphicsEngine_SetHeight", IntArgument<&VelmorGraphicsSettings::SetHeight>>(
+      machine);
+  Register<"VelmorGraphicsEngine_GetHeight", IntResult<&VelmorGraphicsSettings::GetHeight>>(
+      machine);
+  Register<"VelmorGraphicsEngine_SetBPP", IntArgument<&VelmorGraphicsSettings::SetBPP>>(machine);
+  Register<"VelmorGraphicsEngine_GetBPP", IntResult<&VelmorGraphicsSettings::GetBPP>>(machine);
+  Register<"VelmorGraphicsEngine_EnableTNL", Action<&VelmorGraphicsSettings::EnableTNL>>(machine);
+  Register<"VelmorGraphicsEngine_GetTNLEnabled",
+           BooleanResult<&VelmorGraphicsSettings::GetTNLEnabled>>(machine);
+  Register<"VelmorGraphicsEngine_DisableTNL", Action<&VelmorGraphicsSettings::DisableTNL>>(machine);
+  Register<"VelmorGraphicsEngine_GetTNLDisabled",
+           BooleanResult<&VelmorGraphicsSettings::GetTNLDisabled>>(machine);
+  Register<"VelmorGraphicsEngine_EnableVSync", Action<&VelmorGraphicsSettings::EnableVSync>>(
+      machine);
+  Register<"VelmorGraphicsEngine_GetVSyncEnabled",
+           BooleanResult<&VelmorGraphicsSettings::GetVSyncEnabled>>(machine);
+  Register<"VelmorGraphicsEngine_DisableVSync", Action<&VelmorGraphicsSettings::DisableVSync>>(
+      machine);
+  Register<"VelmorGraphicsEngine_GetVSyncDisabled",
+           BooleanResult<&VelmorGraphicsSettings::GetVSyncDisabled>>(machine);
+  Register<"VelmorGraphicsEngine_SetShadowsSetting",
+           IntArgument<&VelmorGraphicsSettings::SetShadowsSetting>>(machine);
+  Register<"VelmorGraphicsEngine_GetShadowsSetting",
+           IntResult<&VelmorGraphicsSettings::GetShadowsSetting>>(machine);
+  Register<"VelmorGraphicsEngine_EnableDynamicLighting",
+           Action<&VelmorGraphicsSettings::EnableDynamicLighting>>(machine);
+  Register<"VelmorGraphicsEngine_DisableDynamicLighting",
+           Action<&VelmorGraphicsSettings::DisableDynamicLighting>>(machine);
+  Register<"VelmorGraphicsEngine_GetDynamicLightingEnabled",
+           BooleanResult<&VelmorGraphicsSettings::GetDynamicLightingEnabled>>(machine);
+  Register<"VelmorGraphicsEngine_GetDynamicLightingDisabled",
+           BooleanResult<&VelmorGraphicsSettings::GetDynamicLightingDisabled>>(machine);
+  Register<"VelmorGraphicsEngine_EnableDynamicShadows",
+           Action<&VelmorGraphicsSettings::EnableDynamicShadows>>(machine);
+  Register<"VelmorGraphicsEngine_DisableDynamicShadows",
+           Action<&VelmorGraphicsSettings::DisableDynamicShadows>>(machine);
+  Register<"VelmorGraphicsEngine_GetDynamicShadowsEnabled",
+           BooleanResult<&VelmorGraphicsSettings::GetDynamicShadowsEnabled>>(machine);
+  Register<"VelmorGraphicsEngine_GetDynamicShadowsDisabled",
+           BooleanResult<&VelmorGraphicsSettings::GetDynamicShadowsDisabled>>(machine);
+  Register<"VelmorGraphicsEngine_EnableGlowEffects",
+           Action<&VelmorGraphicsSettings::EnableGlowEffects>>(machine);
+  Register<"VelmorGraphicsEngine_DisableGlowEffects",
+           Action<&VelmorGraphicsSettings::DisableGlowEffects>>(machine);
+  Register<"VelmorGraphicsEngine_GetGlowEffectsEnabled",
+           BooleanResult<&VelmorGraphicsSettings::GetGlowEffectsEnabled>>(machine);
+  Register<"VelmorGraphicsEngine_GetGlowEffectsDisabled",
+           BooleanResult<&VelmorGraphicsSettings::GetGlowEffectsDisabled>>(machine);
+  Register<"VelmorGraphicsEngine_Enable32BitTextures",
+           Action<&VelmorGraphicsSettings::Enable32BitTextures>>(machine);
+  Register<"VelmorGraphicsEngine_Get32BitTexturesEnabled",
+           BooleanResult<&VelmorGraphicsSettings::Get32BitTexturesEnabled>>(machine);
+  Register<"VelmorGraphicsEngine_Disable32BitTextures",
+           Action<&VelmorGraphicsSettings::Disable32BitTextures>>(machine);
+  Register<"VelmorGraphicsEngine_Get32BitTexturesDisabled",
+           BooleanResult<&VelmorGraphicsSettings::Get32BitTexturesDisabled>>(machine);
+  Register<"VelmorGraphicsEngine_SetAntiAliasing",
+           IntArgument<&VelmorGraphicsSettings::SetAntiAliasing>>(machine);
+  Register<"VelmorGraphicsEngine_GetAntiAliasing",
+           IntResult<&VelmorGraphicsSettings::GetAntiAliasing>>(machine);
+  Register<"VelmorGraphicsEngine_SetFiltering", IntArgument<&VelmorGraphicsSettings::SetFiltering>>(
+      machine);
+  Register<"VelmorGraphicsEngine_GetFiltering", IntResult<&VelmorGraphicsSettings::GetFiltering>>(
+      machine);
+  Register<"VelmorGraphicsEngine_SetWindowed", Action<&VelmorGraphicsSettings::SetWindowed>>(
+      machine);
+  Register<"VelmorGraphicsEngine_GetWindowed", BooleanResult<&VelmorGraphicsSettings::GetWindowed>>(
+      machine);
+  Register<"VelmorGraphicsEngine_SetFullscreen", Action<&VelmorGraphicsSettings::SetFullscreen>>(
+      machine);
+  Register<"VelmorGraphicsEngine_GetFullscreen",
+           BooleanResult<&VelmorGraphicsSettings::GetFullscreen>>(machine);
+  Register<"VelmorGraphicsEngine_CountAvailableAntiAliasModes",
+           IntResult<&VelmorGraphicsSettings::CountAvailableAntiAliasModes>>(machine);
+  Register<"VelmorGraphicsEngine_GetAntiAliasModeInfo", AntiAliasModeInfo>(machine);
+  Register<"VelmorGraphicsEngine_CountAvailableFilteringModes",
+           IntResult<&VelmorGraphicsSettings::CountAvailableFilteringModes>>(machine);
+  Register<"VelmorGraphicsEngine_GetFilteringModeInfo", FilteringModeInfo>(machine);
+  Register<"VelmorGraphicsEngine_CountAvailableDisplayModes",
+           IntResult<&VelmorGraphicsSettings::CountAvailableDisplayModes>>(machine);
+  Register<"VelmorGraphicsEngine_GetDisplayModeInfo", DisplayModeInfo>(machine);
+  Register<"VelmorGraphicsEngine_GetDisplayMode",
+           IntResult<&VelmorGraphicsSettings::GetDisplayModeIndex>>(machine);
+  Register<"VelmorGraphicsEngine_SetDisplayMode",
+           IntArgument<&VelmorGraphicsSettings::SetDisplayMode>>(machine);
+  Register<"VelmorGraphicsEngine_InstantiateChangesGame",
+           Action<&VelmorGraphicsSettings::InstantiateChangesGame>>(machine);
+  Register<"VelmorGraphicsEngine_InstantiateChangesDev",
+           Action<&VelmorGraphicsSettings::InstantiateChangesDev>>(machine);
+  velmor::script::RunBindingScript(machine, "Scripts/Bindings/GraphicsSettings.lua");
+  return 0;
+}
+
+int Lua_VelmorGraphicsSettings::Lua_Shutdown(VelmorVirtualMachine* /*machine*/) {
   return 0;
 }
 
 int Lua_VelmorAudioSettings::Lua_Init(VelmorVirtualMachine* machine) {
-  using A = VelmorAudioSettings;
-  machine->RegisterFunction("VelmorAudioSettings_Load", Run<&A::Load>);
-  machine->RegisterFunction("VelmorAudioSettings_Save", Run<&A::Save>);
-  machine->RegisterFunction("VelmorAudioSettings_Backup", Run<&A::Backup>);
-  machine->RegisterFunction("VelmorAudioSettings_Restore", Run<&A::Restore>);
-  machine->RegisterFunction("VelmorAudioSettings_SetMusicVolume", SetMusicVolume);
-  machine->RegisterFunction("VelmorAudioSettings_GetMusicVolume", GetMusicVolume);
-  machine->RegisterFunction("VelmorAudioSettings_SetForce2DAudio", SetFlag<&A::SetForce2D>);
-  machine->RegisterFunction("VelmorAudioSettings_GetForce2DAudio", Flag<&A::GetForce2D>);
-  RunBindingScript(machine, "Scripts/Bindings/AudioSettings.lua");
+  Register<"VelmorAudioSettings_Load", Action<&VelmorAudioSettings::Load>>(machine);
+  Register<"VelmorAudioSettings_Save", Action<&VelmorAudioSettings::Save>>(machine);
+  Register<"VelmorAudioSettings_Backup", Action<&VelmorAudioSettings::Backup>>(machine);
+  Register<"VelmorAudioSettings_Restore", Action<&VelmorAudioSettings::Restore>>(machine);
+  Register<"VelmorAudioSettings_SetMusicVolume", SetMusicVolume>(machine);
+  Register<"VelmorAudioSettings_GetMusicVolume", GetMusicVolume>(machine);
+  Register<"VelmorAudioSettings_SetForce2DAudio",
+           BooleanArgument<&VelmorAudioSettings::SetForce2D>>(machine);
+  Register<"VelmorAudioSettings_GetForce2DAudio", BooleanResult<&VelmorAudioSettings::GetForce2D>>(
+      machine);
+  velmor::script::RunBindingScript(machine, "Scripts/Bindings/AudioSettings.lua");
+  return 0;
+}
+
+int Lua_VelmorAudioSettings::Lua_Shutdown(VelmorVirtualMachine* /*machine*/) {
   return 0;
 }
 
 int Lua_VelmorGameSettings::Lua_Init(VelmorVirtualMachine* machine) {
-  using S = VelmorGameSettings;
-  const auto reg = [machine](const std::string& name, VelmorNativeFunction f) {
-    machine->RegisterFunction("VelmorGameSettings_" + name, f);
-  };
-  reg("Load", Run<&S::Load>);
-  reg("Save", Run<&S::Save>);
-  reg("Backup", Run<&S::Backup>);
-  reg("Restore", Run<&S::Restore>);
-  reg("EnableSelectedActorGlow", Run<&S::EnableSelectedActorGlow>);
-  reg("DisableSelectedActorGlow", Run<&S::DisableSelectedActorGlow>);
-  reg("EnableTileMesh", Run<&S::EnableTileMesh>);
-  reg("DisableTileMesh", Run<&S::DisableTileMesh>);
-  reg("EnableMouseLagFix", Run<&S::EnableMouseLagFix>);
-  reg("DisableMouseLagFix", Run<&S::DisableMouseLagFix>);
-  reg("EnableCameraShake", Run<&S::EnableCameraShake>);
-  reg("DisableCameraShake", Run<&S::DisableCameraShake>);
-  reg("EnableIDCards", Run<&S::EnableIDCards>);
-  reg("DisableIDCards", Run<&S::DisableIDCards>);
-  reg("EnableFastMovement", Run<&S::EnableFastMovement>);
-  reg("DisableFastMovement", Run<&S::DisableFastMovement>);
-  reg("IsSelectedActorGlowEnabled", Flag<&S::IsSelectedActorGlowEnabled>);
-  reg("IsTileMeshEnabled", Flag<&S::IsTileMeshEnabled>);
-  reg("IsMouseLagFixEnabled", Flag<&S::IsMouseLagFixEnabled>);
-  reg("IsCameraShakeEnabled", Flag<&S::IsCameraShakeEnabled>);
-  reg("AreIDCardsEnabled", Flag<&S::AreIDCardsEnabled>);
-  reg("IsFastMovementEnabled", Flag<&S::IsFastMovementEnabled>);
-  reg("InstantiateChanges", Run<&S::InstantiateChanges>);
-  // The key bindings, for the options screen's key page.
-  reg("GetKeyBinding", GetKeyBinding);
-  reg("SetKeyBinding", SetKeyBinding);
-  RunBindingScript(machine, "Scripts/Bindings/GameSettings.lua");
+  Register<"VelmorGameSettings_Load", Action<&VelmorGameSettings::Load>>(machine);
+  Register<"VelmorGameSettings_Save", Action<&VelmorGameSettings::Save>>(machine);
+  Register<"VelmorGameSettings_Backup", Action<&VelmorGameSettings::Backup>>(machine);
+  Register<"VelmorGameSettings_Restore", Action<&VelmorGameSettings::Restore>>(machine);
+  Register<"VelmorGameSettings_EnableSelectedActorGlow",
+           Action<&VelmorGameSettings::EnableSelectedActorGlow>>(machine);
+  Register<"VelmorGameSettings_DisableSelectedActorGlow",
+           Action<&VelmorGameSettings::DisableSelectedActorGlow>>(machine);
+  Register<"VelmorGameSettings_EnableTileMesh", Action<&VelmorGameSettings::EnableTileMesh>>(
+      machine);
+  Register<"VelmorGameSettings_DisableTileMesh", Action<&VelmorGameSettings::DisableTileMesh>>(
+      machine);
+  Register<"VelmorGameSettings_EnableMouseLagFix", Action<&VelmorGameSettings::EnableMouseLagFix>>(
+      machine);
+  Register<"VelmorGameSettings_DisableMouseLagFix",
+           Action<&VelmorGameSettings::DisableMouseLagFix>>(machine);
+  Register<"VelmorGameSettings_EnableCameraShake", Action<&VelmorGameSettings::EnableCameraShake>>(
+      machine);
+  Register<"VelmorGameSettings_DisableCameraShake",
+           Action<&VelmorGameSettings::DisableCameraShake>>(machine);
+  Register<"VelmorGameSettings_EnableIDCards", Action<&VelmorGameSettings::EnableIDCards>>(machine);
+  Register<"VelmorGameSettings_DisableIDCards", Action<&VelmorGameSettings::DisableIDCards>>(
+      machine);
+  Register<"VelmorGameSettings_EnableFastMovement",
+           Action<&VelmorGameSettings::EnableFastMovement>>(machine);
+  Register<"VelmorGameSettings_DisableFastMovement",
+           Action<&VelmorGameSettings::DisableFastMovement>>(machine);
+  Register<"VelmorGameSettings_IsSelectedActorGlowEnabled",
+           BooleanResult<&VelmorGameSettings::IsSelectedActorGlowEnabled>>(machine);
+  Register<"VelmorGameSettings_IsTileMeshEnabled",
+           BooleanResult<&VelmorGameSettings::IsTileMeshEnabled>>(machine);
+  Register<"VelmorGameSettings_IsMouseLagFixEnabled",
+           BooleanResult<&VelmorGameSettings::IsMouseLagFixEnabled>>(machine);
+  Register<"VelmorGameSettings_IsCameraShakeEnabled",
+           BooleanResult<&VelmorGameSettings::IsCameraShakeEnabled>>(machine);
+  Register<"VelmorGameSettings_AreIDCardsEnabled",
+           BooleanResult<&VelmorGameSettings::AreIDCardsEnabled>>(machine);
+  Register<"VelmorGameSettings_IsFastMovementEnabled",
+           BooleanResult<&VelmorGameSettings::IsFastMovementEnabled>>(machine);
+  Register<"VelmorGameSettings_InstantiateChanges",
+           Action<&VelmorGameSettings::InstantiateChanges>>(machine);
+  velmor::script::RunBindingScript(machine, "Scripts/Bindings/GameSettings.lua");
+  return 0;
+}
+
+int Lua_VelmorGameSettings::Lua_Shutdown(VelmorVirtualMachine* /*machine*/) {
   return 0;
 }

@@ -1,10 +1,13 @@
 #pragma once
-// The least of the level and entity script functions, until those binding types are written in
-// full: a level script finds an entity of the current level by name and lets it block or free the
-// tiles under it (a door's open function frees its doorway).
-//   "VelmorLevel_GetEntityByName" (name): the entity of that name in the current level, or nil.
-//   "VelmorEntity_ObstructPaths" (entity), "VelmorEntity_AllowPaths" (entity): the entity's
-//   ObstructPaths flag to 1 or 0, nothing else; no entity (nil) changes nothing.
+// The script functions through which level, mission and behaviour scripts act on world objects:
+// entities ("VelmorEntity_..."), prefabs, the current level's objects by name and missions. Each
+// type registers its names, then runs its binding script(s) when the data holds them
+// ("Scripts/Bindings/Entity.lua" and "Scripts/Behaviours/Entity.lua", "Prefab.lua" likewise,
+// "Scripts/Bindings/Mission.lua", "Scripts/Bindings/Level.lua").
+//
+// A lookup by name answers nil for an unknown name, for an object of another class and when no
+// level is current; the functions of the current mission answer 0, false or empty text without
+// one.
 
 class VelmorVirtualMachine;
 
@@ -12,10 +15,26 @@ class Lua_VelmorEntity {
  public:
   Lua_VelmorEntity() = delete;
   static int Lua_Init(VelmorVirtualMachine* machine);
+  static int Lua_Shutdown(VelmorVirtualMachine* machine);
+};
+
+class Lua_VelmorPrefab {
+ public:
+  Lua_VelmorPrefab() = delete;
+  static int Lua_Init(VelmorVirtualMachine* machine);
+  static int Lua_Shutdown(VelmorVirtualMachine* machine);
+};
+
+class Lua_VelmorMission {
+ public:
+  Lua_VelmorMission() = delete;
+  static int Lua_Init(VelmorVirtualMachine* machine);
+  static int Lua_Shutdown(VelmorVirtualMachine* machine);
 };
 
 class Lua_VelmorLevel {
  public:
   Lua_VelmorLevel() = delete;
   static int Lua_Init(VelmorVirtualMachine* machine);
+  static int Lua_Shutdown(VelmorVirtualMachine* machine);
 };

@@ -590,7 +590,6 @@ int VelmorGame::InitializeScriptEngine() {
   TDebugger::DebugLog("Initializing Main Script Engine:" +
                       std::to_string(reinterpret_cast<std::uintptr_t>(Script->LuaVM)));
   Script->LoadStandardBindings();
-  RegisterGameScriptFunctions(*Script);
   return 0;
 }
 

@@ -20,6 +20,8 @@
 #include "foundation/xml/XmlDocument.h"
 #include "game/actors/VelmorActor.h"
 #include "game/actors/VelmorSavedInventories.h"
+#include "game/script/named/VelmorNamedSwitch.h"
+#include "game/script/named/VelmorNamedValue.h"
 #include "game/shell/app/VelmorGame.h"
 
 #include "game/shell/app/VelmorTurnServices.h"
@@ -116,6 +118,13 @@ void ShowGameInterfaces() {
 void UseGameCamera() {
   if (VelmorGame::GameCamera) VelmorGame::GameCamera->Activate();
   VelmorGame::UseMainGameCamera();
+}
+
+// Named switches and values belong to the mission that set them: a new mission, a saved game
+// (whose level brings its own) and the main menu start without them.
+void ForgetNamedState() {
+  VelmorNamedSwitch::DestroyAll();
+  VelmorNamedValue::DestroyAll();
 }
 
 void ResetWorldState() {
@@ -215,6 +224,7 @@ int VelmorGame::SetDifficultyLevel(int level) {
 
 std::shared_ptr<VelmorMission> VelmorGame::ReallyLoadMission(const std::string& file, int inGame) {
   ResetWorldState();
+  ForgetNamedState();
   if (inGame == 1) ExitGameMode();
   SetActionMode(ACTIONMODE_NONE, 1);
 
@@ -306,6 +316,8 @@ int VelmorGame::ReallyLoad(int slot, const std::string& folder, int /*inGame*/) 
   }
 
   ResetWorldState();
+  // The slot's level brings the switches and values it was saved with.
+  ForgetNamedState();
   SetActionMode(ACTIONMODE_NONE, 1);
   CurrentPlayer = turns::CreateMissionPlayers(0);
   LoadEarlyGameData(gameDoc.Root());
@@ -479,6 +491,7 @@ int VelmorGame::InitiallyOpenMainMenu() {
 
 int VelmorGame::LoadMainMenu() {
   VelmorSavedInventories::Destroy();
+  ForgetNamedState();
   ExitGameMode();
   turns::Shown.MainGame = 0;
   turns::Shown.Hud = 0;

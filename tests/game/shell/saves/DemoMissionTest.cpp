@@ -12,11 +12,14 @@
 #include "foundation/xml/XmlDocument.h"
 #include "game/actors/VelmorActor.h"
 #include "game/script/VelmorVirtualMachine.h"
+#include "game/script/named/VelmorNamedSwitch.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/shell/app/VelmorTurnServices.h"
 #include "game/tactics/VelmorPlayer.h"
 #include "game/tactics/sight/VelmorLineOfSightManager.h"
 #include "game/world/VelmorBaseObject.h"
+#include "game/world/VelmorEntity.h"
+#include "game/world/VelmorGameCamera.h"
 #include "game/world/VelmorLevel.h"
 #include "game/world/VelmorMission.h"
 #include "tests/support/GameTestSupport.h"
@@ -143,6 +146,59 @@ TEST_F(DemoMissionTest, PlayedSavedAndLoadedBackObjectByObject) {
   VelmorGame::CurrentLevel->VM->RunLuaScriptFromString("DemoYardSecured = true");
   EXPECT_EQ(VelmorGame::CheckIfGameWon(), 1);
   EXPECT_EQ(turns::Shown.MissionComplete, 1);
+}
+
+// The mission's scripts as an author wrote them: the intro turns the camera to the squad, the
+// door's open event records in a named switch that the door was opened, a saved game keeps the
+// switch, and the victory script wants it (and no raider left) before the yard is won.
+TEST_F(DemoMissionTest, TheDoorOpenedIsRememberedAcrossASaveAndTheVictoryScriptWantsIt) {
+  VelmorGame& game = Start();
+  DrainWindowMessages();
+  VelmorGame::LoadMission(kDemoMission);
+  game.Render();
+  game.Update();
+  ASSERT_TRUE(VelmorGame::CurrentLevel);
+  AssignTeams();
+  ASSERT_TRUE(Settle(game));
+  ASSERT_EQ(VelmorGame::CurrentMission->Started, 1);
+
+  // The intro looked at the soldier from the angles it set.
+  float x = 0.0f, y = 0.0f, z = 0.0f;
+  VelmorGame::CurrentLevel->GetActor("Soldier")->GetGlobalPosition(x, y, z);
+  const VelmorGameCamera& camera = *VelmorGame::GameCamera;
+  EXPECT_FLOAT_EQ(camera.GetHorizontalAngle(), 45.0f);
+  EXPECT_FLOAT_EQ(camera.GetVerticalAngle(), -60.0f);
+  EXPECT_FLOAT_EQ(camera.OriginTargetX, x);
+  EXPECT_FLOAT_EQ(camera.OriginTargetZ, z);
+
+  EXPECT_EQ(VelmorNamedSwitch::GetSwitchState("DemoDoorOpened"), 0);
+  VelmorGame::CurrentLevel->GetEntity("Door")->Open();
+  EXPECT_EQ(VelmorNamedSwitch::GetSwitchState("DemoDoorOpened"), 1);
+  // The raider still stands: not won yet.
+  EXPECT_EQ(VelmorGame::CurrentMission->CheckVictoryConditions(), 0);
+
+  ASSERT_EQ(VelmorGame::Save(1, ""), 0);
+  // A fresh mission forgets the switch; the saved game brings it back. Both are asked for by the
+  // menus' scripts.
+  ASSERT_EQ(game.Script->RunLuaScriptFromString(
+                "VelmorGame_LoadVelmorMissionInGame('Missions/Demo/Mission.xml')"),
+            "");
+  game.Render();
+  game.Update();
+  EXPECT_EQ(VelmorNamedSwitch::GetSwitchState("DemoDoorOpened"), 0);
+  ASSERT_EQ(game.Script->RunLuaScriptFromString("VelmorGame_LoadSavedGameInGame(1)"), "");
+  game.Render();
+  game.Update();
+  ASSERT_TRUE(VelmorGame::CurrentLevel);
+  EXPECT_EQ(VelmorNamedSwitch::GetSwitchState("DemoDoorOpened"), 1);
+  AssignTeams();
+  EXPECT_EQ(VelmorGame::CurrentMission->CheckVictoryConditions(), 0);
+  VelmorGame::CurrentLevel->GetActor("Raider")->Enabled = 0;
+  EXPECT_EQ(VelmorGame::CheckIfGameWon(), 1);
+  EXPECT_EQ(turns::Shown.MissionComplete, 1);
+  // Back at the main menu the switches are gone.
+  ASSERT_EQ(game.Script->RunLuaScriptFromString("VelmorGame_LoadMainMenu()"), "");
+  EXPECT_EQ(VelmorNamedSwitch::GetSwitchState("DemoDoorOpened"), 0);
 }
 
 }  // namespace

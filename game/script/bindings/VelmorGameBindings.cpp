@@ -1,0 +1,188 @@
+#include "game/script/bindings/VelmorGameBindings.h"
+
+#include <memory>
+#include <string>
+
+#include "game/actors/VelmorInventoryManager.h"
+#include "game/script/bindings/BindingCall.h"
+#include "game/shell/app/VelmorTurnServices.h"
+#include "game/shell/app/VelmorGame.h"
+#include "game/shell/content/VelmorFadingMessage.h"
+#include "game/tactics/VelmorAITrigger.h"
+#include "game/tactics/actions/VelmorActorActionQueue.h"
+#include "game/world/VelmorGameCamera.h"
+#include "gui/VelmorHUD.h"
+#include "gui/VelmorInterface.h"
+#include "gui/VelmorInterfaceManager.h"
+
+using velmor::script::Action;
+using velmor::script::BindingCall;
+using velmor::script::BooleanResult;
+using velmor::script::Register;
+
+namespace {
+
+using Screens = VelmorInterfaceManager;
+
+int PlayCutscene(BindingCall& call) {
+  const std::string file = call.Path("cutscene script");
+  call.Done();
+  VelmorGame::PlayCutscene(file, 0);
+  return 0;
+}
+
+int SetHUDToCurrentActor(BindingCall& call) {
+  call.Done();
+  VelmorHUD::SetToActor(VelmorGame::SelectedActor());
+  return 0;
+}
+
+int CountEnabledTeamMembers(BindingCall& call) {
+  const int team = call.Int();
+  call.Done();
+  return call.ReturnInt(VelmorGame::CountEnabledTeamMembers(team));
+}
+
+template <int (*Op)(const std::string&)>
+int WithFile(BindingCall& call) {
+  const std::string file = call.Path("mission file");
+  call.Done();
+  Op(file);
+  return 0;
+}
+
+// A load or save is only requested here, so its message follows whether or not it works out.
+template <int (*Op)(int, const std::string&), const char* Message>
+int WithSlot(BindingCall& call) {
+  const int slot = call.Int();
+  call.Done();
+  Op(slot, std::string());
+  VelmorFadingMessage::Display(Message);
+  return 0;
+}
+
+template <int (*Op)(int), const char* Message>
+int WithMod(BindingCall& call) {
+  const int index = call.Int();
+  call.Done();
+  Op(index);
+  VelmorFadingMessage::Display(Message);
+  return 0;
+}
+
+constexpr char kGameLoaded[] = "Game Loaded";
+constexpr char kModLoaded[] = "Mod Loaded";
+
+int EnableInterface(Screens::Screen screen) {
+  if (const std::shared_ptr<VelmorInterface>& layout = Screens::Get(screen)) layout->Enable(1);
+  return 0;
+}
+
+int SaveSavedGame(BindingCall& call) {
+  const int slot = call.Int();
+  call.Done();
+  Screens::HideAndDisable(Screens::MainGameInGameMenu, 1);
+  VelmorGame::Save(slot, std::string());
+  EnableInterface(Screens::MainGameGame);
+  VelmorGame::Resume();
+  VelmorHUD::SetToActor(VelmorGame::SelectedActor());
+  VelmorFadingMessage::Display("Game Saved");
+  return 0;
+}
+
+int SavedGameIsLoadable(BindingCall& call) {
+  const int slot = call.Int();
+  call.Done();
+  return call.ReturnBool(VelmorGame::SavedGameIsLoadable(slot, std::string()));
+}
+
+int ModIsLoadable(BindingCall& call) {
+  const int index = call.Int();
+  call.Done();
+  return call.ReturnBool(VelmorGame::ModIsLoadable(index));
+}
+
+int RestoreActionMode(BindingCall& call) {
+  call.Done();
+  VelmorGame::RestoreActionMode(0);
+  return 0;
+}
+
+int SetBusy(BindingCall& call) {
+  call.Done();
+  VelmorGame::SetBusy(1);
+  return 0;
+}
+
+// The inventory screen closes, its grids go back into the two sides' inventories, and the
+// inventory action that waited for the screen finishes.
+int CloseInventory(BindingCall& call) {
+  call.Done();
+  EnableInterface(Screens::MainGameGame);
+  if (const std::shared_ptr<VelmorInterface>& inventory = Screens::Get(Screens::Inventory)) {
+    inventory->Hide(0);
+    inventory->Disable(1);
+  }
+  velmor::turnservices::Shown.Inventory = 0;
+  VelmorInventoryManager::PopulateInventoryFromInterface();
+  VelmorActorActionQueue::FinishCurrent();
+  return 0;
+}
+
+int SetCameraDefaults(BindingCall& call) {
+  const float horizontal = call.Float();
+  const float vertical = call.Float();
+  const float radius = call.Float();
+  call.Done();
+  if (const std::shared_ptr<VelmorGameCamera>& camera = VelmorGame::GameCamera) {
+    camera->SetHorizontalAngle(horizontal);
+    camera->SetVerticalAngle(vertical);
+    camera->SetRadius(radius);
+  }
+  return 0;
+}
+
+}  // namespace
+
+int Lua_VelmorGame::RegisterFunctions(VelmorVirtualMachine* machine) {
+  Register<"VelmorGame_PlayCutscene", PlayCutscene>(machine);
+  Register<"VelmorGame_SetHUDToCurrentActor", SetHUDToCurrentActor>(machine);
+  Register<"VelmorGame_CountEnabledTeamMembers", CountEnabledTeamMembers>(machine);
+  Register<"VelmorGame_LoadVelmorMissionInGame", WithFile<&VelmorGame::LoadMissionInGame>>(machine);
+  Register<"VelmorGame_LoadVelmorMission", WithFile<&VelmorGame::LoadMission>>(machine);
+  Register<"VelmorGame_LoadMainMenu", Action<&VelmorGame::LoadMainMenu>>(machine);
+  Register<"VelmorGame_InitiallyOpenMainMenu", Action<&VelmorGame::InitiallyOpenMainMenu>>(machine);
+  Register<"VelmorGame_Pause", Action<&VelmorGame::Pause>>(machine);
+  Register<"VelmorGame_Resume", Action<&VelmorGame::Resume>>(machine);
+  Register<"VelmorGame_EndTurn", Action<&VelmorGame::EndTurn>>(machine);
+  Register<"VelmorGame_LoadSavedGameInGame", WithSlot<&VelmorGame::LoadInGame, kGameLoaded>>(
+      machine);
+  Register<"VelmorGame_LoadSavedGameFromMenu", WithSlot<&VelmorGame::Load, kGameLoaded>>(machine);
+  Register<"VelmorGame_LoadModInGame", WithMod<&VelmorGame::LoadModInGame, kModLoaded>>(machine);
+  Register<"VelmorGame_LoadModFromMenu", WithMod<&VelmorGame::LoadMod, kModLoaded>>(machine);
+  Register<"VelmorGame_SaveSavedGame", SaveSavedGame>(machine);
+  Register<"VelmorGame_SavedGameIsLoadable", SavedGameIsLoadable>(machine);
+  Register<"VelmorGame_ModIsLoadable", ModIsLoadable>(machine);
+  Register<"VelmorGame_PopulateInventoryFromInterface",
+           Action<&VelmorInventoryManager::PopulateInventoryFromInterface>>(machine);
+  Register<"VelmorGame_RestoreActionMode", RestoreActionMode>(machine);
+  Register<"VelmorGame_SetBusy", SetBusy>(machine);
+  Register<"VelmorGame_CancelBusy", Action<&VelmorGame::CancelBusy>>(machine);
+  Register<"VelmorGame_CloseInventory", CloseInventory>(machine);
+  Register<"VelmorGame_AllBaddiesDead", BooleanResult<&VelmorGame::AllBaddiesDead>>(machine);
+  Register<"VelmorGame_AllEnabledBaddiesDead", BooleanResult<&VelmorGame::AllEnabledBaddiesDead>>(
+      machine);
+  Register<"VelmorGame_SetCameraDefaults", SetCameraDefaults>(machine);
+  Register<"VelmorGame_ClearAITriggers", Action<&VelmorAITriggerManager::ClearAll>>(machine);
+  return 0;
+}
+
+int Lua_VelmorGame::Lua_Init(VelmorVirtualMachine* machine) {
+  RegisterFunctions(machine);
+  velmor::script::RunBindingScript(machine, "Scripts/Bindings/Game.lua");
+  return 0;
+}
+
+int Lua_VelmorGame::Lua_Shutdown(VelmorVirtualMachine* /*machine*/) {
+  return 0;
+}

@@ -1,0 +1,114 @@
+// The game functions from a script on the demo level: team counts and the end-of-mission checks,
+// pause, the busy state, camera defaults, and the load and save requests with the messages that
+// follow them whether or not the request works out.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "game/actors/VelmorActor.h"
+#include "game/shell/app/VelmorGame.h"
+#include "game/shell/content/VelmorFadingMessage.h"
+#include "game/world/VelmorGameCamera.h"
+#include "game/world/VelmorLevel.h"
+#include "tests/game/script/bindings/BindingTestSupport.h"
+#include "tests/support/DemoDataGraphicsTest.h"
+
+namespace velmor::test {
+namespace {
+
+class GameBindingsTest : public DemoDataGraphicsTest, public BindingScripts {
+ protected:
+  void SetUp() override {
+    DemoDataGraphicsTest::SetUp();
+    level_ = VelmorLevel::ImportFromFile("Levels/Demo/Level.xml", "Levels/Demo/Demo.lua");
+    ASSERT_TRUE(level_);
+    VelmorGame::CurrentLevel = level_;
+    OpenMachine();
+  }
+  void TearDown() override {
+    CloseMachine();
+    VelmorGame::CurrentLevel.reset();
+    VelmorGame::GameCamera.reset();
+    if (level_) level_->Destroy();
+    level_.reset();
+    DemoDataGraphicsTest::TearDown();
+  }
+  std::shared_ptr<VelmorLevel> level_;
+};
+
+TEST_F(GameBindingsTest, TeamCountsAndTheEndOfMissionChecksReadTheCurrentLevel) {
+  auto raider = level_->GetActor("Raider");
+  ASSERT_TRUE(raider);
+  ASSERT_EQ(raider->Team, 2);
+  raider->Enabled = 1;
+  level_->GetActor("Soldier")->Enabled = 1;
+  EXPECT_EQ(Result("VelmorGame_CountEnabledTeamMembers(1)"), "1");
+  EXPECT_EQ(Result("VelmorGame_CountEnabledTeamMembers(2)"), "1");
+  EXPECT_EQ(Result("VelmorGame_CountEnabledTeamMembers(0)"), "0");
+  EXPECT_EQ(Result("VelmorGame_AllBaddiesDead()"), "false");
+  EXPECT_EQ(Result("VelmorGame_AllEnabledBaddiesDead()"), "false");
+  // A disabled raider still counts as alive for the one, not for the other.
+  raider->Enabled = 0;
+  EXPECT_EQ(Result("VelmorGame_CountEnabledTeamMembers(2)"), "0");
+  EXPECT_EQ(Result("VelmorGame_AllBaddiesDead()"), "false");
+  EXPECT_EQ(Result("VelmorGame_AllEnabledBaddiesDead()"), "true");
+}
+
+TEST_F(GameBindingsTest, PauseBusyAndCameraDefaults) {
+  Script("VelmorGame_Pause()");
+  EXPECT_EQ(VelmorGame::IsPaused(), 1);
+  Script("VelmorGame_Resume()");
+  EXPECT_EQ(VelmorGame::IsPaused(), 0);
+  Script("VelmorGame_SetBusy()");
+  EXPECT_EQ(VelmorGame::IsBusy(), 1);
+  Script("VelmorGame_CancelBusy()");
+  EXPECT_EQ(VelmorGame::IsBusy(), 0);
+  // Without a camera nothing is set; with one, the three values in order.
+  Script("VelmorGame_SetCameraDefaults(10, 20, 5)");
+  VelmorGame::GameCamera = std::make_shared<VelmorGameCamera>();
+  VelmorGame::GameCamera->SetRadiusConstraints(1.0f, 50.0f);
+  Script("VelmorGame_SetCameraDefaults(45, 30, 12)");
+  EXPECT_FLOAT_EQ(VelmorGame::GameCamera->GetHorizontalAngle(), 45.0f);
+  EXPECT_FLOAT_EQ(VelmorGame::GameCamera->GetVerticalAngle(), 30.0f);
+  EXPECT_FLOAT_EQ(VelmorGame::GameCamera->GetRadius(), 12.0f);
+  Script("VelmorGameCamera_SetDefaults(50, 35, 9)");
+  EXPECT_FLOAT_EQ(VelmorGame::GameCamera->GetHorizontalAngle(), 50.0f);
+  EXPECT_FLOAT_EQ(VelmorGame::GameCamera->GetRadius(), 9.0f);
+  // Without a player, screens or an inventory action waiting, these find nothing to act on.
+  Script(
+      "VelmorGame_ClearAITriggers() VelmorGame_RestoreActionMode() "
+      "VelmorGame_SetHUDToCurrentActor() VelmorGame_PopulateInventoryFromInterface() "
+      "VelmorGame_CloseInventory()");
+}
+
+TEST_F(GameBindingsTest, LoadAndSaveRequestsShowTheirMessageEvenWhenTheyFail) {
+  EXPECT_EQ(Result("VelmorGame_SavedGameIsLoadable(7)"), "false");
+  EXPECT_EQ(Result("VelmorGame_ModIsLoadable(99)"), "false");
+  struct Case {
+    const char* call;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"VelmorGame_LoadSavedGameFromMenu(7)", "Game Loaded"},
+      {"VelmorGame_LoadModFromMenu(99)", "Mod Loaded"},
+      {"VelmorGame_SaveSavedGame(3)", "Game Saved"},  // no mission runs: nothing is written
+  };
+  for (const Case& c : cases) {
+    VelmorFadingMessage::SmallCaption.clear();
+    Script(c.call);
+    EXPECT_EQ(VelmorFadingMessage::SmallCaption, c.message) << c.call;
+  }
+  EXPECT_NE(Errors().find("Save: no mission is running"), std::string::npos);
+  for (const char* call : {"VelmorGame_LoadVelmorMission('/etc/passwd')",
+                           "VelmorGame_LoadVelmorMissionInGame('../../../Mission.xml')",
+                           "VelmorGame_PlayCutscene('/tmp/cutscene.lua')"}) {
+    const std::string error = ErrorOf(call);
+    EXPECT_NE(error.find(": argument 1 ("), std::string::npos) << call << ": " << error;
+    EXPECT_NE(error.find("is outside the folders scripts may read"), std::string::npos) << error;
+  }
+}
+
+}  // namespace
+}  // namespace velmor::test

@@ -1,6 +1,7 @@
 // A soldier's construction, class-wide tables, derived combat values and copying.
 
 #include "game/actors/VelmorActor.h"
+#include "game/world/VelmorTriggerZone.h"
 
 #include <algorithm>
 #include <utility>
@@ -150,6 +151,10 @@ int VelmorActor::GetWeaponType(int slot) const {
 float VelmorActor::GetWeaponRange() const {
   if (Weapon) return Weapon->Range;
   return AttackMode == ATTACKMODE_MELEE && MeleeCapable == 1 ? MeleeRange : 0.0f;
+}
+
+int VelmorActor::IsInTriggerZone(VelmorTriggerZone& zone) {
+  return zone.ActorIsIn(*this);
 }
 
 int VelmorActor::IsCarryingEntity(const VelmorBaseObject* entity) const {

@@ -35,6 +35,7 @@ class VelmorPathNode;
 class VelmorPlayer;
 class VelmorProspectiveActorState;
 class VelmorUnseenMesh;
+class VelmorTriggerZone;
 class VelmorWeapon;
 
 class VelmorActor : public VelmorBaseObject, public VelmorAnimationCategories {
@@ -395,6 +396,8 @@ class VelmorActor : public VelmorBaseObject, public VelmorAnimationCategories {
   int GetWeaponType(int slot) const;
   float GetWeaponRange() const;
   int IsCarryingEntity(const VelmorBaseObject* entity) const;
+  // The zone's answer whether this soldier stands in it (active or not, whatever the team).
+  int IsInTriggerZone(VelmorTriggerZone& zone);
   // A copy with the settings of the definition (no equipment, standing); flag 0 instantiates it
   // when this one is instantiated.
   std::shared_ptr<VelmorActor> Clone(int doNotInstantiate);

@@ -4,9 +4,6 @@
 // script machine and may queue a cutscene for when the walk's queue finishes. Walks are planned
 // to stop on the first tile inside an active zone, and the queued trigger update fires it while
 // the walk plays. Only the ground rectangle counts: the height and the orientation never do.
-//
-// Also here: the two placeholder level objects for sound emitters and listeners, which hold
-// nothing of their own.
 
 #include <map>
 #include <memory>
@@ -89,17 +86,4 @@ class VelmorTriggerZone : public VelmorMarkedObject {
  private:
   // The zone's rectangle on the ground.
   void Rectangle(float& minX, float& minZ, float& maxX, float& maxZ) const;
-};
-
-// Placeholders a level may hold: nothing of their own beyond the base object.
-class VelmorSoundEmitter : public VelmorBaseObject {
- public:
-  VelmorSoundEmitter() = default;
-  int Destroy() override { return VelmorBaseObject::Destroy(); }
-};
-
-class VelmorSoundListener : public VelmorBaseObject {
- public:
-  VelmorSoundListener() = default;
-  int Destroy() override { return VelmorBaseObject::Destroy(); }
 };

@@ -9,7 +9,6 @@
 
 class VelmorGUIGadget;
 class VelmorGUIHotspot;
-class VelmorSoundSample;
 class VelmorTexture;
 struct qnUVSection;
 typedef struct _xmlNode xmlNode;
@@ -39,9 +38,5 @@ std::shared_ptr<VelmorGUIHotspot> ClickHotspot(VelmorGUIGadget* gadget, const st
 // switch, Begin2D); nothing without a graphics engine and its low-level GUI.
 void SetAlphaWriting(bool on);
 void SetBilinearFiltering(bool on);
-// The interface click ("Sounds/Click.ogg"), or none when the sound engine or the file is missing.
-std::shared_ptr<VelmorSoundSample> LoadClickSound();
-// Plays the click at a quarter volume; nothing for none.
-void PlayClickSound(const std::shared_ptr<VelmorSoundSample>& click);
 
 }  // namespace velmor::gui

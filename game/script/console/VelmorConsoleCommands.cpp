@@ -19,6 +19,7 @@
 #include "engine/render/effects/VelmorPostProcessEffects.h"
 #include "engine/render/effects/VelmorShadowMappingSystem.h"
 #include "engine/render/entities/Velmor3DActor.h"
+#include "engine/render/entities/Velmor3DMesh.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "engine/render/physics/VelmorRigidBody.h"
 #include "engine/render/physics/VelmorStaticBody.h"
@@ -57,6 +58,7 @@
 #include "game/world/VelmorParticleEmitter.h"
 #include "game/world/VelmorParticleSystem.h"
 #include "game/world/VelmorPersonalShield.h"
+#include "game/world/VelmorTriggerZone.h"
 #include "game/world/VelmorWeapon.h"
 #include "game/world/items/VelmorInventoryEntity.h"
 #include "gui/VelmorGUIGadget.h"
@@ -814,8 +816,22 @@ int DebugPathNode(lua_State* s) {
 
 int CountTriggerZones(lua_State* s) {
   Arguments a(s, "");
-  // Trigger zones are not part of the levels of this build: a level holds none.
-  Print("There are currently:0 TriggerZones in this Level.|");
+  Print("There are currently:" + std::to_string(All<VelmorTriggerZone>().size()) +
+        " TriggerZones in this Level.|");
+  return 0;
+}
+
+template <int Show>
+int TriggerZoneBoxes(lua_State* s) {
+  Arguments a(s, "");
+  for (const auto& zone : All<VelmorTriggerZone>()) {
+    if (!zone->BaseMesh) continue;
+    if (Show == 1) {
+      zone->BaseMesh->Enable();
+    } else {
+      zone->BaseMesh->Disable(1);
+    }
+  }
   return 0;
 }
 
@@ -1072,8 +1088,8 @@ const std::vector<Command>& Commands() {
       {"nukenodelist", NukeNodeList},
       {"debugpathnode", DebugPathNode},
       {"counttriggerzones", CountTriggerZones},
-      {"showtriggerzones", Nothing},
-      {"hidetriggerzones", Nothing},
+      {"showtriggerzones", TriggerZoneBoxes<1>},
+      {"hidetriggerzones", TriggerZoneBoxes<0>},
       {"showboundingboxes", BoundingBoxes<1>},
       {"hideboundingboxes", BoundingBoxes<0>},
       {"showphysicsbodies", PhysicsBodies<1>},

@@ -2,6 +2,9 @@
 // two shutdown operations.
 
 #include "game/shell/app/VelmorGame.h"
+#include "game/script/cutscenes/VelmorCutscene.h"
+#include "game/script/named/VelmorNamedSwitch.h"
+#include "game/world/VelmorTriggerZone.h"
 
 #include <unistd.h>
 
@@ -265,6 +268,13 @@ int VelmorGame::SetupGraphicsEngine() {
   queue.SetBindCameraWhenDone = [](int flag) { BindCameraWhenDone = flag; };
   queue.SetPendingCutscene = &VelmorGame::SetPendingCutscene;
   VelmorLineOfSightManager::InstallQueueHooks();
+  // Cutscene events reach the zones' last entrant and the named switches the same way.
+  auto& cutscene = VelmorCutscene::Hooks();
+  cutscene.LastTriggeredActorName = [] {
+    const auto actor = VelmorTriggerZone::LastTriggeredActor().lock();
+    return actor ? actor->getName() : std::string();
+  };
+  cutscene.SetNamedSwitch = &VelmorNamedSwitch::SetSwitchState;
   return 0;
 }
 

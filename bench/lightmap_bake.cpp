@@ -47,20 +47,23 @@ struct DemoBake {
   gfx::TriangleBvh everything;
 
   DemoBake() {
+    // A copy of the demo data to stand in: the baker writes its two files where the process
+    // stands, and the data folder's files are read from there.
     std::filesystem::create_directories(scratch);
+    std::filesystem::copy(VELMOR_DATA_DIR, scratch / "data",
+                          std::filesystem::copy_options::recursive);
     const std::string dir = scratch.string() + "/";
-    // The baker writes its two files where the process stands.
-    std::filesystem::current_path(scratch);
+    std::filesystem::current_path(scratch / "data");
     INIFileManager::Initialize(dir);
     TDebugger::Initialize(dir + "VDebug.txt", dir + "SeriousErrors.txt");
     VelmorGame::MODE_GAME = 1;
     VelmorGame::DataFolder = dir;
     velmor::InstallGameEngineHost();
-    const std::string data = std::string(VELMOR_DATA_DIR) + "/";
+    const std::string data = dir + "data/";
     engine->Initialize(data, 800, 600, 1, 32, 0, 1, 0, 0, nullptr, nullptr);
     VelmorGraphicsEngine::SetBaseFolder(data);
     VelmorGame::GraphicsEngine = engine;
-    level = VelmorLevel::ImportFromFile(data + "Levels/Demo/Level.xml", "");
+    level = VelmorLevel::ImportFromFile("Levels/Demo/Level.xml", "");
     VelmorGame::CurrentLevel = level;
     for (const auto& [name, object] : level->ObjectList) {
       if (auto* area = dynamic_cast<VelmorArea*>(object.get())) {
@@ -76,8 +79,16 @@ struct DemoBake {
     BuildBareTree();
   }
 
+  // Before the game's class-wide lists go at exit.
   ~DemoBake() {
+    VelmorGame::CurrentLevel.reset();
+    if (level) level->Destroy();
+    level.reset();
+    VelmorGame::GraphicsEngine.reset();
+    engine->Shutdown();
+    engine->ReleaseAll();
     std::error_code ignored;
+    std::filesystem::current_path(std::filesystem::temp_directory_path(), ignored);
     std::filesystem::remove_all(scratch, ignored);
   }
 
@@ -146,9 +157,14 @@ struct DemoBake {
   }
 };
 
-DemoBake& TheBake() {
-  static DemoBake bake;
+std::unique_ptr<DemoBake>& Bake() {
+  static std::unique_ptr<DemoBake> bake;
   return bake;
+}
+
+DemoBake& TheBake() {
+  if (!Bake()) Bake() = std::make_unique<DemoBake>();
+  return *Bake();
 }
 
 void BM_DemoLevelBake(benchmark::State& state) {
@@ -183,4 +199,11 @@ BENCHMARK(BM_DemoLevelBake)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  Bake().reset();
+  return 0;
+}

@@ -2,13 +2,8 @@
 // loaded as the game loads it: the level names the baked meshes and the lightmapped fallback
 // brushes, and its areas come up painted with the baked light.
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -17,38 +12,18 @@
 #include "foundation/tv3d65/geometry/CTVMesh.h"
 #include "tests/game/world/lightmap/LightmapTestSupport.h"
 #include "tests/support/Files.h"
+#include "tests/support/LevelCompiler.h"
 
 namespace velmor::test {
 namespace {
-
-// Runs the level compiler in `folder` with `args`, its output into `log`; its exit code.
-int RunCompiler(const std::string& folder, const std::vector<std::string>& args,
-                const std::string& log) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (out < 0 || chdir(folder.c_str()) != 0) _exit(126);
-    // Its scratch folder (kept when it fails) goes with the test's own files.
-    setenv("TMPDIR", folder.c_str(), 1);
-    dup2(out, 1);
-    dup2(out, 2);
-    std::vector<char*> argv{const_cast<char*>(VELMOR_COMPILE_LEVEL)};
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(VELMOR_COMPILE_LEVEL, argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-  return WEXITSTATUS(status);
-}
 
 class LightmapCommandTest : public DemoCopyTest {};
 
 TEST_F(LightmapCommandTest, TheCompilerBakesTheDemoLevelAndTheGameLoadsItBaked) {
   const std::string log = dir.File("compile.txt");
-  ASSERT_EQ(
-      RunCompiler(copy_.Dir(), {"--lightmaps", "--threads", "2", "Levels/Demo/Level.xml"}, log), 0)
+  ASSERT_EQ(RunLevelCompiler(copy_.Dir(),
+                             {"--lightmaps", "--threads", "2", "Levels/Demo/Level.xml"}, log),
+            0)
       << ReadFile(log);
   const std::string output = ReadFile(log);
   EXPECT_NE(output.find("Lightmapping: 100% (128 of 128 rows)"), std::string::npos) << output;
@@ -89,10 +64,11 @@ TEST_F(LightmapCommandTest, TheCompilerBakesTheDemoLevelAndTheGameLoadsItBaked) 
 
 TEST_F(LightmapCommandTest, TheCompilerRefusesABadCommandLine) {
   const std::string log = dir.File("compile.txt");
-  EXPECT_EQ(
-      RunCompiler(copy_.Dir(), {"--lightmaps", "--threads", "0", "Levels/Demo/Level.xml"}, log), 2);
+  EXPECT_EQ(RunLevelCompiler(copy_.Dir(),
+                             {"--lightmaps", "--threads", "0", "Levels/Demo/Level.xml"}, log),
+            2);
   EXPECT_NE(ReadFile(log).find("usage:"), std::string::npos);
-  EXPECT_EQ(RunCompiler(copy_.Dir(), {"--lightmaps", "Levels/Demo/Missing.xml"}, log), 1);
+  EXPECT_EQ(RunLevelCompiler(copy_.Dir(), {"--lightmaps", "Levels/Demo/Missing.xml"}, log), 1);
 }
 
 }  // namespace

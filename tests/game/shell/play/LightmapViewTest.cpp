@@ -1,0 +1,142 @@
+// The demo level baked by the level compiler's command, then played as a player plays it with the
+// dynamic lighting switched off (the areas wear their fallback surfaces, which carry the baked
+// light) and no shadow map: in the game's own screenshot, the doorway's floor is darker in the
+// corners by the jambs, against the middle of the doorway, than the same picture shows with the
+// floor's plain fallback surface. (The floor stops a tile's edge short of the wall elsewhere, out
+// of the 0.2-unit reach of the occlusion rays.)
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/render/brushes/VelmorBrush.h"
+#include "engine/render/brushes/VelmorBrushObjectLibrary.h"
+#include "engine/render/graphics/VelmorGraphicsEngine.h"
+#include "game/shell/app/VelmorGame.h"
+#include "game/world/VelmorArea.h"
+#include "game/world/VelmorGameCamera.h"
+#include "game/world/VelmorLevel.h"
+#include "platform/gfx/surfaces/Image.h"
+#include "tests/game/shell/play/PlayTestSupport.h"
+#include "tests/support/LevelCompiler.h"
+
+namespace velmor::test {
+namespace {
+
+using platform::gfx::Image;
+
+// A rectangle of the screen, in pixels, ends excluded.
+struct Box {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  int Area() const { return std::max(0, x1 - x0) * std::max(0, y1 - y0); }
+};
+
+// The inside (a pixel in from its edges) of the projection of a floor rectangle.
+Box FloorBox(float x0, float z0, float x1, float z1, int width, int height) {
+  float sx0 = 1e9f, sy0 = 1e9f, sx1 = -1e9f, sy1 = -1e9f;
+  for (float x : {x0, x1}) {
+    for (float z : {z0, z1}) {
+      float sx = 0, sy = 0;
+      VelmorGame::GraphicsEngine->Project3DPointTo2D(x, 0, z, sx, sy);
+      sx0 = std::min(sx0, sx), sy0 = std::min(sy0, sy);
+      sx1 = std::max(sx1, sx), sy1 = std::max(sy1, sy);
+    }
+  }
+  auto clampTo = [](float v, int hi) { return std::clamp(static_cast<int>(v), 0, hi); };
+  return {clampTo(sx0 + 1, width), clampTo(sy0 + 1, height), clampTo(sx1 - 1, width),
+          clampTo(sy1 - 1, height)};
+}
+
+double MeanLuma(const Image& image, const Box& box) {
+  double sum = 0;
+  for (int y = box.y0; y < box.y1; ++y) {
+    for (int x = box.x0; x < box.x1; ++x) {
+      const uint32_t p = image.At(x, y);
+      sum += 0.299 * platform::gfx::RedOf(p) + 0.587 * platform::gfx::GreenOf(p) +
+             0.114 * platform::gfx::BlueOf(p);
+    }
+  }
+  return box.Area() > 0 ? sum / box.Area() : 0.0;
+}
+
+class LightmapViewTest : public PlayTest {};
+
+// The mean brightness of the strips by the jambs over that of the middle strip.
+double FootOverOpen(const Image& image, const std::vector<Box>& foot,
+                    const std::vector<Box>& open) {
+  double f = 0, o = 0;
+  for (std::size_t i = 0; i < foot.size(); ++i) {
+    f += MeanLuma(image, foot[i]);
+    o += MeanLuma(image, open[i]);
+  }
+  return o > 0 ? f / o : 0.0;
+}
+
+TEST_F(LightmapViewTest, TheBakedDemoDarkensTheDoorwayFloorByTheJambs) {
+  const std::string log = out_.File("compile.txt");
+  ASSERT_EQ(RunLevelCompiler(base_.Dir(),
+                             {"--lightmaps", "--threads", "2", "Levels/Demo/Level.xml"}, log),
+            0)
+      << ReadFile(log);
+
+  const std::string shot = out_.File("shot.png"), plainShot = out_.File("plain.png");
+  std::vector<Box> foot, open;
+  int frames = 0, baked = 0;
+  const int code = Play(
+      {"--mission", "Missions/Demo/Mission.xml", "--screenshot", shot},
+      [&](const std::string& part) {
+        if (part != "Render") return;
+        ++frames;
+        VelmorLevel* level = VelmorGame::CurrentLevel.get();
+        if (frames == 30 && level) {
+          baked = level->LightmapsCompiled;
+          // Dynamic lighting off: the areas wear their fallback surfaces, with the baked light.
+          level->DisableDynamicLighting();
+          // And no shadow map: the sun's shadow of the wall lies on its foot on this side.
+          level->DisableDynamicShadows();
+          // Close to the wall's foot, on the open side.
+          if (VelmorGame::GameCamera) {
+            VelmorGame::GameCamera->SetToAbsolutePosition(7.5f, 0.0f, 3.8f, 0, 0);
+            VelmorGame::GameCamera->SetRadius(3.0f);
+          }
+        }
+        if (frames == 61) {
+          const int w = VelmorGame::GraphicsEngine->gWidth, h = VelmorGame::GraphicsEngine->gHeight;
+          // The floor of the doorway's tile reaches the wall's face (z 4.4) only between the
+          // jambs (x 7 and 8): the strips by the jambs, and the same strip in the middle.
+          for (float x : {7.02f, 7.85f}) {
+            foot.push_back(FloorBox(x, 4.26f, x + 0.13f, 4.4f, w, h));
+            open.push_back(FloorBox(7.435f, 4.26f, 7.565f, 4.4f, w, h));
+          }
+        }
+        // Then the same view with the floor's plain fallback surface, as the control.
+        if (frames == 62 && level) {
+          auto plain = std::dynamic_pointer_cast<VelmorBrush>(
+              VelmorBrushObjectLibrary::Main().GetObjectFromLibrary("\\Surfaces\\", "FloorFB"));
+          if (auto floor = level->GetArea("Floor"); floor && plain)
+            floor->PaintFallback(plain, 0, 0);
+          VelmorGame::GraphicsEngine->TakeScreenshot(plainShot, 3, nullptr);
+        }
+        if (frames == 64 || frames > 400) VelmorGame::Terminate();
+      });
+  ASSERT_EQ(code, 0);
+  ASSERT_EQ(frames, 64);
+  EXPECT_EQ(baked, 1);
+  const Image image = ReadPng(shot), plainImage = ReadPng(plainShot);
+  ASSERT_FALSE(image.Empty());
+  ASSERT_FALSE(plainImage.Empty());
+  for (std::size_t i = 0; i < foot.size(); ++i) {
+    ASSERT_GT(foot[i].Area(), 40) << "the wall's foot is not in view";
+    ASSERT_GT(open[i].Area(), 40);
+  }
+  const double bakedRatio = FootOverOpen(image, foot, open);
+  const double plainRatio = FootOverOpen(plainImage, foot, open);
+  // The baked light is all that differs between the two pictures, and it darkens the strips by
+  // the jambs against the middle of the doorway (measured: 1.32 against 1.38).
+  EXPECT_LT(bakedRatio, plainRatio - 0.02) << "baked " << bakedRatio << ", plain " << plainRatio;
+}
+
+}  // namespace
+}  // namespace velmor::test

@@ -1,0 +1,75 @@
+// The demo level baked by the level compiler's own command, on a copy of the demo data, and then
+// loaded as the game loads it: the level names the baked meshes and the lightmapped fallback
+// brushes, and its areas come up painted with the baked light.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/render/brushes/VelmorBrush.h"
+#include "engine/render/entities/Velmor3DMesh.h"
+#include "foundation/tv3d65/geometry/CTVMesh.h"
+#include "tests/game/world/lightmap/LightmapTestSupport.h"
+#include "tests/support/Files.h"
+#include "tests/support/LevelCompiler.h"
+
+namespace velmor::test {
+namespace {
+
+class LightmapCommandTest : public DemoCopyTest {};
+
+TEST_F(LightmapCommandTest, TheCompilerBakesTheDemoLevelAndTheGameLoadsItBaked) {
+  const std::string log = dir.File("compile.txt");
+  ASSERT_EQ(RunLevelCompiler(copy_.Dir(),
+                             {"--lightmaps", "--threads", "2", "Levels/Demo/Level.xml"}, log),
+            0)
+      << ReadFile(log);
+  const std::string output = ReadFile(log);
+  EXPECT_NE(output.find("Lightmapping: 100% (128 of 128 rows)"), std::string::npos) << output;
+  EXPECT_NE(output.find("2 areas lightmapped"), std::string::npos) << output;
+  const std::string levelFile = ReadFile(copy_.File("Levels/Demo/Level.xml"));
+  EXPECT_NE(levelFile.find("LightmapsCompiled=\"True\""), std::string::npos);
+  EXPECT_NE(levelFile.find("Levels/Demo/AreaLMMesh1.tvm"), std::string::npos);
+  EXPECT_NE(levelFile.find("Area1G0Fallback"), std::string::npos);
+
+  StartOnCopy(320, 240);
+  ASSERT_NE(LoadDemoAreas(), nullptr);
+  EXPECT_EQ(level_->LightmapsCompiled, 1);
+  for (const char* name : {"Floor", "Wall"}) {
+    SCOPED_TRACE(name);
+    auto area = Area(name);
+    ASSERT_TRUE(area->BaseMesh);
+    // Where dynamic lighting is off, the areas wear their fallback brushes: the baked ones.
+    area->DisableDynamicLighting();
+    ASSERT_FALSE(area->BaseMesh->FallbackBrush.empty());
+    const auto& brush = area->BaseMesh->FallbackBrush[0];
+    ASSERT_TRUE(brush);
+    EXPECT_NE(brush->LightMapTextureFilename.find("Levels/Demo/AreaLightmap"), std::string::npos);
+    EXPECT_TRUE(brush->GetLightMapTexture());
+  }
+  // The baked mesh carries its own lightmap coordinates beside the surface's.
+  CTVMesh& floor = *Area("Floor")->BaseMesh->TVMeshHandle;
+  int differing = 0;
+  for (int i = 0; i < floor.GetVertexCount(); ++i) {
+    float x, y, z, nx, ny, nz, u1, v1, u2, v2;
+    int colour;
+    floor.GetVertex(i, x, y, z, nx, ny, nz, u1, v1, u2, v2, colour);
+    differing += u1 != u2 || v1 != v2;
+    ASSERT_GE(u2, 0.0f);
+    ASSERT_LE(u2, 1.0f);
+  }
+  EXPECT_GT(differing, 0);
+}
+
+TEST_F(LightmapCommandTest, TheCompilerRefusesABadCommandLine) {
+  const std::string log = dir.File("compile.txt");
+  EXPECT_EQ(RunLevelCompiler(copy_.Dir(),
+                             {"--lightmaps", "--threads", "0", "Levels/Demo/Level.xml"}, log),
+            2);
+  EXPECT_NE(ReadFile(log).find("usage:"), std::string::npos);
+  EXPECT_EQ(RunLevelCompiler(copy_.Dir(), {"--lightmaps", "Levels/Demo/Missing.xml"}, log), 1);
+}
+
+}  // namespace
+}  // namespace velmor::test

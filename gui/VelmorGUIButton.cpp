@@ -19,7 +19,7 @@
 #include "gui/VelmorGUIMouse.h"
 #include "gui/VelmorGUIScripts.h"
 #include "gui/VelmorMouseState.h"
-#include "gui/gadgets/GadgetPictures.h"
+#include "gui/gadgets/GadgetSkin.h"
 #include "gui/qnGUIFont.h"
 #include "gui/qnGUISystem.h"
 
@@ -64,7 +64,7 @@ int Height(const Piece& p) {
 }
 
 std::shared_ptr<VelmorSoundSample> LoadClick() {
-  return velmor::gui::LoadClickSound();
+  return velmor::gui::LoadClickSound(false);
 }
 
 void PlayClick(const std::shared_ptr<VelmorSoundSample>& click) {

@@ -1,10 +1,7 @@
 #include "gui/gadgets/GadgetPictures.h"
 
-#include "engine/files/DataFiles.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "engine/render/resources/VelmorTexture.h"
-#include "engine/sound/VelmorSoundEngine.h"
-#include "engine/sound/VelmorSoundSample.h"
 #include "gui/VelmorGUIGadget.h"
 #include "gui/VelmorGUIHotspot.h"
 #include "gui/VelmorGUIScripts.h"
@@ -111,18 +108,6 @@ void SetBilinearFiltering(bool on) {
   engine->End2D();
   on ? engine->gui->EnableBilinearFiltering() : engine->gui->DisableBilinearFiltering();
   engine->Begin2D();
-}
-
-std::shared_ptr<VelmorSoundSample> LoadClickSound() {
-  VelmorSoundEngine* sound = VelmorSoundEngine::Get();
-  if (!sound || datafiles::GetFileType("Sounds/Click.ogg") != datafiles::kFile) return nullptr;
-  return sound->Load2DSoundSample("Sounds/Click.ogg");
-}
-
-void PlayClickSound(const std::shared_ptr<VelmorSoundSample>& click) {
-  if (!click) return;
-  click->Play(0, 0, 0);
-  click->SetVolume(0.25f);
 }
 
 }  // namespace velmor::gui

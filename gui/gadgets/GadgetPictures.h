@@ -2,14 +2,14 @@
 // What the picture-drawing gadget kinds share: loading a texture by the interface file's texture
 // type, reading and writing a texture section under an attribute prefix, drawing a section of a
 // texture plain or greyed, releasing a texture, and the rectangular hotspot whose click only posts
-// a gadget-action event (canvases, bars, image maps, inventory slots).
+// a gadget-action event (canvases, bars, image maps, inventory slots). The click sound is in
+// GadgetSkin.h.
 
 #include <memory>
 #include <string>
 
 class VelmorGUIGadget;
 class VelmorGUIHotspot;
-class VelmorSoundSample;
 class VelmorTexture;
 struct qnUVSection;
 typedef struct _xmlNode xmlNode;
@@ -39,9 +39,5 @@ std::shared_ptr<VelmorGUIHotspot> ClickHotspot(VelmorGUIGadget* gadget, const st
 // switch, Begin2D); nothing without a graphics engine and its low-level GUI.
 void SetAlphaWriting(bool on);
 void SetBilinearFiltering(bool on);
-// The interface click ("Sounds/Click.ogg"), or none when the sound engine or the file is missing.
-std::shared_ptr<VelmorSoundSample> LoadClickSound();
-// Plays the click at a quarter volume; nothing for none.
-void PlayClickSound(const std::shared_ptr<VelmorSoundSample>& click);
 
 }  // namespace velmor::gui

@@ -7,6 +7,7 @@
 #include "gui/VelmorGUIHotspot.h"
 #include "gui/VelmorGUIScripts.h"
 #include "gui/gadgets/GadgetPictures.h"
+#include "gui/gadgets/GadgetSkin.h"
 #include "gui/qnGUISystem.h"
 
 namespace {
@@ -109,7 +110,7 @@ int VelmorGUIImageMapCircularPointOfInterest::CreateHotSpots() {
 // ---- Rollover button ----
 
 int VelmorGUIImageMapCircularRolloverButton::Initialize() {
-  Click() = velmor::gui::LoadClickSound();
+  Click() = velmor::gui::LoadClickSound(false);
   return 0;
 }
 

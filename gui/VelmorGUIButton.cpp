@@ -19,7 +19,6 @@
 #include "gui/VelmorGUIMouse.h"
 #include "gui/VelmorGUIScripts.h"
 #include "gui/VelmorMouseState.h"
-#include "gui/gadgets/GadgetPictures.h"
 #include "gui/gadgets/GadgetSkin.h"
 #include "gui/qnGUIFont.h"
 #include "gui/qnGUISystem.h"

@@ -2,7 +2,8 @@
 // What the picture-drawing gadget kinds share: loading a texture by the interface file's texture
 // type, reading and writing a texture section under an attribute prefix, drawing a section of a
 // texture plain or greyed, releasing a texture, and the rectangular hotspot whose click only posts
-// a gadget-action event (canvases, bars, image maps, inventory slots).
+// a gadget-action event (canvases, bars, image maps, inventory slots). The click sound is in
+// GadgetSkin.h.
 
 #include <memory>
 #include <string>

@@ -169,12 +169,12 @@ TEST_F(InterfaceTest, TheBindingsFindGadgetsAndReadTheirOwnArguments) {
       "VelmorGUIGadget_SelectGadgetItem(s, 0)\n"
       "selected = VelmorGUIGadget_GetSelectedGadgetItem(s)\n"
       "VelmorGUIGadgetItem_MakeSelected(item)\n"
-      "none = VelmorInterface_AddListBox(menu, 1, 2, 3, 4, nil)\n"
+      "list = VelmorInterface_AddListBox(menu, 1, 2, 3, 4, nil)\n"
       "VelmorGUIGadget_Hide(b)\n");
   EXPECT_TRUE(LuaTrue("missing == nil"));
   EXPECT_TRUE(LuaTrue("x == 10 and y == 20 and only == 10"));
   EXPECT_TRUE(LuaTrue("caption == 'Made' and owner == 'MainMenu'"));
-  EXPECT_TRUE(LuaTrue("selected == 0 and none == nil"));
+  EXPECT_TRUE(LuaTrue("selected == 0 and list ~= nil"));
   EXPECT_NE(Errors().find("FAILED TO FIND THE GADGET: NoSuchGadget !"), std::string::npos);
   auto loose = PlainGadget::Make(nullptr, 0, 0, 1, 1, nullptr);
   VelmorGame::Game->Script->SetupLuaFunction("VelmorGUIGadget_GetInterface");

@@ -6,6 +6,7 @@
 #include "engine/files/DataFiles.h"
 #include "game/script/VelmorScriptManager.h"
 #include "game/script/VelmorVirtualMachine.h"
+#include "game/script/bindings/BindingCall.h"
 #include "game/shell/app/VelmorGame.h"
 #include "gui/VelmorGUIGadget.h"
 #include "gui/VelmorGUIGadgetItem.h"
@@ -163,15 +164,69 @@ int AddSelectButton(lua_State* s) {
   return a.Return(i ? i->AddSelectButton(x, y, w, parent.get()) : nullptr);
 }
 
-// The gadget kinds whose classes this build does not have yet: the arguments are read (so the
-// next call reads its own from the first position) and no gadget comes back.
-template <int kArguments>
-int AddUnavailable(lua_State* s) {
-  Args a(s);
-  if (!a) return 0;
-  for (int n = 0; n < kArguments; ++n) a.Text();
-  a.Done();
-  return a.Return(std::shared_ptr<VelmorScriptableObject>());
+// The value, list and tab kinds. The interface is required: none (nil, a destroyed interface,
+// another kind of value) is a script error naming the function; the parent may be nil.
+using velmor::script::BindingCall;
+
+int AddInputBox(BindingCall& call) {
+  auto i = call.Object<VelmorInterface>("interface");
+  const std::string caption = call.Text();
+  const int x = call.Int(), y = call.Int(), w = call.Int();
+  auto parent = call.OptionalObject<VelmorGUIGadget>();
+  call.Done();
+  return call.ReturnObject(i->AddInputBox(caption, x, y, w, parent.get()));
+}
+
+int AddTabber(BindingCall& call) {
+  auto i = call.Object<VelmorInterface>("interface");
+  const int x = call.Int(), y = call.Int();
+  auto parent = call.OptionalObject<VelmorGUIGadget>();
+  call.Done();
+  return call.ReturnObject(i->AddTabber(x, y, parent.get()));
+}
+
+int AddCheckBox(BindingCall& call) {
+  auto i = call.Object<VelmorInterface>("interface");
+  const std::string caption = call.Text();
+  const int x = call.Int(), y = call.Int(), w = call.Int();
+  auto parent = call.OptionalObject<VelmorGUIGadget>();
+  call.Done();
+  return call.ReturnObject(i->AddCheckBox(caption, x, y, w, parent.get()));
+}
+
+int AddListBox(BindingCall& call) {
+  auto i = call.Object<VelmorInterface>("interface");
+  const int x = call.Int(), y = call.Int(), w = call.Int(), h = call.Int();
+  auto parent = call.OptionalObject<VelmorGUIGadget>();
+  call.Done();
+  return call.ReturnObject(i->AddListBox(x, y, w, h, parent.get()));
+}
+
+int AddProgressBar(BindingCall& call) {
+  auto i = call.Object<VelmorInterface>("interface");
+  const int x = call.Int(), y = call.Int(), w = call.Int(), h = call.Int();
+  const float percentage = call.Float();
+  auto parent = call.OptionalObject<VelmorGUIGadget>();
+  call.Done();
+  return call.ReturnObject(i->AddProgressBar(x, y, w, h, percentage, parent.get()));
+}
+
+int AddSlider(BindingCall& call) {
+  auto i = call.Object<VelmorInterface>("interface");
+  const int x = call.Int(), y = call.Int(), w = call.Int(), h = call.Int();
+  const int minimum = call.Int(), maximum = call.Int(), value = call.Int();
+  auto parent = call.OptionalObject<VelmorGUIGadget>();
+  call.Done();
+  return call.ReturnObject(i->AddSlider(x, y, w, h, minimum, maximum, value, parent.get()));
+}
+
+int AddTextArea(BindingCall& call) {
+  auto i = call.Object<VelmorInterface>("interface");
+  const std::string caption = call.Text();
+  const int x = call.Int(), y = call.Int(), w = call.Int(), h = call.Int();
+  auto parent = call.OptionalObject<VelmorGUIGadget>();
+  call.Done();
+  return call.ReturnObject(i->AddTextArea(caption, x, y, w, h, parent.get()));
 }
 
 int InterfaceAutoFade(lua_State* s) {
@@ -389,15 +444,23 @@ int Lua_VelmorInterface::Lua_Init(VelmorVirtualMachine* machine) {
   machine->RegisterFunction("VelmorInterface_GetGadgetByName", InterfaceGetGadgetByName);
   machine->RegisterFunction("VelmorInterface_AddLabel", AddLabel);
   machine->RegisterFunction("VelmorInterface_AddWindow", AddWindow);
-  machine->RegisterFunction("VelmorInterface_AddInputBox", AddUnavailable<6>);
+  machine->RegisterFunction("VelmorInterface_AddInputBox",
+                            velmor::script::Native<"VelmorInterface_AddInputBox", AddInputBox>);
   machine->RegisterFunction("VelmorInterface_AddButton", AddButton);
-  machine->RegisterFunction("VelmorInterface_AddTabber", AddUnavailable<4>);
-  machine->RegisterFunction("VelmorInterface_AddCheckBox", AddUnavailable<6>);
-  machine->RegisterFunction("VelmorInterface_AddListBox", AddUnavailable<6>);
-  machine->RegisterFunction("VelmorInterface_AddProgressBar", AddUnavailable<7>);
-  machine->RegisterFunction("VelmorInterface_AddSlider", AddUnavailable<9>);
+  machine->RegisterFunction("VelmorInterface_AddTabber",
+                            velmor::script::Native<"VelmorInterface_AddTabber", AddTabber>);
+  machine->RegisterFunction("VelmorInterface_AddCheckBox",
+                            velmor::script::Native<"VelmorInterface_AddCheckBox", AddCheckBox>);
+  machine->RegisterFunction("VelmorInterface_AddListBox",
+                            velmor::script::Native<"VelmorInterface_AddListBox", AddListBox>);
+  machine->RegisterFunction(
+      "VelmorInterface_AddProgressBar",
+      velmor::script::Native<"VelmorInterface_AddProgressBar", AddProgressBar>);
+  machine->RegisterFunction("VelmorInterface_AddSlider",
+                            velmor::script::Native<"VelmorInterface_AddSlider", AddSlider>);
   machine->RegisterFunction("VelmorInterface_AddSelectButton", AddSelectButton);
-  machine->RegisterFunction("VelmorInterface_AddTextArea", AddUnavailable<7>);
+  machine->RegisterFunction("VelmorInterface_AddTextArea",
+                            velmor::script::Native<"VelmorInterface_AddTextArea", AddTextArea>);
   machine->RegisterFunction("VelmorInterface_EnableDebug",
                             InterfaceFlagOp<&VelmorInterface::EnableDebug>);
   machine->RegisterFunction("VelmorInterface_DisableDebug",

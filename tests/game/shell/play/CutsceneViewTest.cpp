@@ -108,7 +108,7 @@ TEST_F(CutsceneViewTest, TheOpeningShowsItsLinesInTheBoxAndTheClicksMoveItOn) {
     }
     const VelmorGUIWindow& box = *VelmorDialogueBox::BoxWindow;
     TapAt(PixelX(static_cast<float>(box.X + box.width / 2)),
-        PixelY(static_cast<float>(box.Y + box.height / 2)));
+          PixelY(static_cast<float>(box.Y + box.height / 2)));
     ++taps;
     lastTap = frames;
   });

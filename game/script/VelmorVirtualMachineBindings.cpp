@@ -15,14 +15,14 @@
 
 #include "game/script/VelmorBindings.h"
 #include "game/script/VelmorVirtualMachine.h"
+#include "game/script/bindings/VelmorCameraActorBindings.h"
 #include "game/script/bindings/VelmorCutsceneBindings.h"
 #include "game/script/bindings/VelmorGUIBindings.h"
-#include "game/script/bindings/VelmorTutorialBindings.h"
-#include "game/script/bindings/VelmorCameraActorBindings.h"
 #include "game/script/bindings/VelmorGameBindings.h"
 #include "game/script/bindings/VelmorNamedStateBindings.h"
 #include "game/script/bindings/VelmorServiceBindings.h"
 #include "game/script/bindings/VelmorSettingsBindings.h"
+#include "game/script/bindings/VelmorTutorialBindings.h"
 #include "game/script/bindings/VelmorWorldBindings.h"
 
 int VelmorVirtualMachine::LoadStandardBindings() {

@@ -234,6 +234,14 @@ TEST_F(EventKindsTest, EveryKindPlayedInTurnLeavesTheWorldAsItSays) {
        [&](int) { EXPECT_EQ(raider->Enabled, 0); }},
       {"ActorEnable", [&] { Cutscene::ActorEnable(0, raider); },
        [&](int) { EXPECT_EQ(raider->Enabled, 1); }},
+      // While the mission goes on, the end pauses the timeline and gives the game its camera.
+      {"EndCutscene", [] { Cutscene::EndCutscene(0); },
+       [](int) {
+         EXPECT_EQ(VelmorGame::GameCamera->GetMode(), VelmorGameCamera::MODE_GAME);
+         EXPECT_EQ(Cutscene::EventsPaused, 1);
+         Cutscene::ReallyStart();  // as the next cutscene starts
+         EXPECT_EQ(Cutscene::EventsPaused, 0);
+       }},
       {"ActorAttackEntity", [&] { Cutscene::ActorAttackEntity(0, soldier, Entity("Door"), 0); },
        [&](int) { EXPECT_EQ(soldier->Dead, 0); }},
       {"ActorAttackActor", [&] { Cutscene::ActorAttackActor(0, soldier, raider, 1); },
@@ -251,11 +259,9 @@ TEST_F(EventKindsTest, EveryKindPlayedInTurnLeavesTheWorldAsItSays) {
          Cutscene::SkipToEnd();
          EXPECT_EQ(Cutscene::UpdateAll(kDt), 1);
        }},
-      {"EndCutscene", [] { Cutscene::EndCutscene(0); },
-       [](int) {
-         EXPECT_EQ(VelmorGame::GameCamera->GetMode(), VelmorGameCamera::MODE_GAME);
-         EXPECT_EQ(Cutscene::EventsPaused, 1);
-       }},
+      // With the raider gone the mission may be over; either way the camera is the game's again.
+      {"EndCutscene after the fight", [] { Cutscene::EndCutscene(0); },
+       [](int) { EXPECT_EQ(VelmorGame::GameCamera->GetMode(), VelmorGameCamera::MODE_GAME); }},
   };
   for (const Kind& kind : kinds) {
     SCOPED_TRACE(kind.name);

@@ -112,15 +112,16 @@ DOOR = [("Useable", "True"), ("UseAPCost", "2"), ("HitPoints", "-1"), ("SpecifyU
 
 # The trigger zone in front of the doorway, on the squad's side: tile (7, 3) alone (a soldier on a
 # neighbouring tile does not reach it), fired once by the first soldier of the player's side who
-# steps on it.
+# steps on it; the door cutscene (data/Missions/Demo/Door.lua) plays when the walk ends.
 DOOR_ZONE_AT = (7.5, 3.5)
 DOOR_ZONE_SIZE = (0.8, 2.0, 0.8)
 
 
-def zone(name, size):
-    """A trigger zone's own attributes: enabled, fired once, its ground size."""
+def zone(name, size, cutscene):
+    """A trigger zone's own attributes: enabled, fired once, its ground size and the cutscene it
+    hands to the walk's queue."""
     return [("TriggerName", name), ("Triggered", "False"), ("DoNotDestroy", "False"),
-            ("RepeatTrigger", "False"), ("OnUseCutsceneName", ""), ("Cutscene", "False"),
+            ("RepeatTrigger", "False"), ("OnUseCutsceneName", cutscene), ("Cutscene", "True"),
             ("XScale", f(size[0])), ("YScale", f(size[1])), ("ZScale", f(size[2])),
             ("Enabled", "True")]
 
@@ -152,7 +153,7 @@ OBJECTS = [
      entity("Barrel", "Barrel.x", "BarrelPhysics.x", "CYLINDER", BARREL, "MetalCrate"),
      base(3.5, 0.0, 6.5)),
     ("VelmorPointLight", "Lamp", ([("Name", "Lamp")], []), base(6.0, 3.5, 6.0)),
-    ("VelmorTriggerZone", "DoorZone", (zone("DoorZone", DOOR_ZONE_SIZE), []),
+    ("VelmorTriggerZone", "DoorZone", (zone("DoorZone", DOOR_ZONE_SIZE, "Missions/Demo/Door.lua"), []),
      base(DOOR_ZONE_AT[0], 0.0, DOOR_ZONE_AT[1], scale=None)),
     # A group placed as one: its member stands at the prefab's own place.
     ("VelmorPrefab", "Barricade",

@@ -5,8 +5,8 @@
 
 #include "game/actors/VelmorInventoryManager.h"
 #include "game/script/bindings/BindingCall.h"
-#include "game/shell/app/VelmorTurnServices.h"
 #include "game/shell/app/VelmorGame.h"
+#include "game/shell/app/VelmorTurnServices.h"
 #include "game/shell/content/VelmorFadingMessage.h"
 #include "game/tactics/VelmorAITrigger.h"
 #include "game/tactics/actions/VelmorActorActionQueue.h"

@@ -21,6 +21,7 @@
 #include "game/world/VelmorEntity.h"
 #include "game/world/VelmorEntityObjectLibrary.h"
 #include "game/world/VelmorLevel.h"
+#include "game/world/VelmorTriggerZone.h"
 #include "game/world/VelmorMissionLevel.h"
 #include "game/world/VelmorParticleSystem.h"
 #include "game/world/VelmorParticleSystemObjectLibrary.h"
@@ -88,7 +89,12 @@ TEST_F(DemoLevelTest, LoadsFromTheDataFolderWithItsScriptBound) {
   EXPECT_EQ(level->GetEntity("Crate")->OnOpenEventName, "Demo_Crate_OnOpen");
   EXPECT_EQ(level->GetActor("Raider")->OnDieEventName, "Demo_Raider_OnDie");
   EXPECT_EQ(level->OnTurnEndEventName, "Demo_OnTurnEnd");
-  EXPECT_EQ(level->ObjectList.at("DoorZone")->OnUseEventName, "Demo_DoorZone_OnUse");
+  auto zone = std::dynamic_pointer_cast<VelmorTriggerZone>(level->ObjectList.at("DoorZone"));
+  ASSERT_TRUE(zone);
+  EXPECT_EQ(zone->OnUseEventName, "Demo_DoorZone_OnUse");
+  EXPECT_EQ(zone->IsActive(), 1);
+  EXPECT_EQ(zone->Cutscene, 1);
+  EXPECT_EQ(zone->OnUseCutsceneName, "Missions/Demo/Door.lua");
   EXPECT_TRUE(level->WeatherPS);
   auto soldier = level->GetActor("Soldier");
   ASSERT_TRUE(soldier);

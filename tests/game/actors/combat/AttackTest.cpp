@@ -138,6 +138,29 @@ TEST_F(AttackTest, AnAutomaticBurstFiresFiveRoundsOneStepApart) {
   EXPECT_EQ(VelmorBulletTrail::AnyExist(), 0);
 }
 
+TEST_F(AttackTest, AMeleeStrikeLandsAtOnce) {
+  auto fighter = Trooper("Fighter", 10, 5, 1);
+  auto target = Trooper("Target", 11, 5, 2);
+  auto knife = std::make_shared<VelmorWeapon>();
+  knife->Name = "Knife";
+  knife->WeaponType = VelmorWeapon::WEAPONTYPE_MELEE;
+  knife->MinimumDamage = knife->MaximumDamage = 25;
+  knife->DamageType = VelmorWeapon::DAMAGETYPE_EDGED;
+  fighter->Weapon = knife;
+  fighter->AttackMode = VelmorActor::ATTACKMODE_MELEE;
+  target->Unmissable = 1;
+  int done = 0;
+  EXPECT_FLOAT_EQ(knife->Attack(fighter, 2, target, nullptr, 0, nullptr, &done, 0), 0.0f);
+  EXPECT_EQ(done, 1);
+  EXPECT_EQ(target->HitPoints, 175);
+  EXPECT_EQ(VelmorBulletTrail::AnyExist(), 0) << "no trail for a blow";
+  // The edged armour at the front turns half of it.
+  target->FrontArmor_Edged = 50;
+  target->StandardDirection = 3;  // facing the fighter
+  knife->Attack(fighter, 2, target, nullptr, 0, nullptr, nullptr, 0);
+  EXPECT_EQ(target->HitPoints, 163);
+}
+
 TEST_F(AttackTest, RoundsAShotTakes) {
   auto shooter = Armed("Shooter", 2, 5, 1);
   VelmorWeapon& rifle = *shooter->Weapon;

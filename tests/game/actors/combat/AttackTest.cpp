@@ -10,6 +10,7 @@
 #include "game/actors/combat/VelmorAttackResult.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/world/VelmorBulletTrail.h"
+#include "game/world/VelmorGameCamera.h"
 #include "game/world/VelmorMission.h"
 #include "game/world/VelmorMuzzleFlash.h"
 #include "game/world/VelmorWeapon.h"
@@ -67,6 +68,34 @@ TEST_F(AttackTest, ATrailGrowsSlidesAndAppliesItsShotWhenTheTipArrives) {
   StepTrails();  // step 23: the tail is beyond the end
   EXPECT_EQ(VelmorBulletTrail::AnyExist(), 0);
   EXPECT_EQ(target->HitPoints, 170) << "applied once";
+}
+
+TEST_F(AttackTest, TheCameraTurnsToTheTargetHalfWayAlongALongEnoughShot) {
+  auto camera = VelmorGameCamera::create(0, 0, 0, 10.0f, -45.0f, 0.0f);
+  VelmorGame::GameCamera = camera;
+  auto shooter = Armed("Shooter", 2, 5, 1);
+  auto target = Trooper("Target", 12, 5, 2);
+  auto record = std::make_shared<Result>();
+  record->TargetType = VelmorActor::ATTACKOBJECT_ACTOR;
+  record->Target = target;
+  // A path of 10 at 0.5 a step: the tip reaches half of it (and 4.0) on step 10.
+  auto trail = VelmorBulletTrail::Fire(shooter, 0, 1, 0, 10, 1, 0, 0.5f, 0.2f, 0.2f, 1.0f, nullptr);
+  trail->SetAttackResult(record);
+  for (int step = 1; step < 10; ++step) StepTrails();
+  EXPECT_EQ(trail->SwitchedViewToTarget, 0);
+  EXPECT_NE(camera->BoundActor, target);
+  StepTrails();
+  EXPECT_EQ(trail->SwitchedViewToTarget, 1);
+  EXPECT_EQ(camera->GetMode(), VelmorGameCamera::MODE_BOUNDTOACTOR);
+  EXPECT_EQ(camera->BoundActor, target);
+  // A shot shorter than 4.0 never switches.
+  auto shortTrail =
+      VelmorBulletTrail::Fire(shooter, 0, 1, 0, 3, 1, 0, 0.5f, 0.2f, 0.2f, 1.0f, nullptr);
+  shortTrail->SetAttackResult(record);
+  camera->SetGameMode();
+  while (VelmorBulletTrail::AnyExist() == 1) StepTrails();
+  EXPECT_EQ(shortTrail->SwitchedViewToTarget, 0);
+  VelmorGame::GameCamera.reset();
 }
 
 TEST_F(AttackTest, AScriptedShotShowsTheTrailButAppliesNothing) {

@@ -14,6 +14,8 @@
 #include "game/world/VelmorMission.h"
 #include "game/world/VelmorMuzzleFlash.h"
 #include "game/world/VelmorWeapon.h"
+#include "game/world/indicators/VelmorIndicator3D.h"
+#include "gui/VelmorGUITextOverlay.h"
 #include "tests/game/actors/combat/CombatTestSupport.h"
 
 namespace velmor::test {
@@ -214,12 +216,15 @@ TEST_F(AttackTest, AHitWithoutATrailLandsAtOnceAndAMissStillFlies) {
   EXPECT_FLOAT_EQ(rifle.Attack(shooter, 2, target, nullptr, 0, nullptr, nullptr, 0), 0.0f);
   EXPECT_EQ(target->HitPoints, 160);
   EXPECT_EQ(VelmorBulletTrail::AnyExist(), 0);
+  ASSERT_TRUE(VelmorIndicator3D::All().First());
+  EXPECT_EQ(VelmorIndicator3D::All().First()->Overlay->Caption, "Hit: 40 HP");
   target->Unmissable = 0;
   rifle.Stunned = 1;  // chance 0: a miss
   rifle.Attack(shooter, 2, target, nullptr, 0, nullptr, nullptr, 0);
   EXPECT_EQ(VelmorBulletTrail::AnyExist(), 1);
   while (VelmorBulletTrail::AnyExist() == 1) StepTrails();
   EXPECT_EQ(target->HitPoints, 160);
+  EXPECT_EQ(VelmorIndicator3D::All().First()->Overlay->Caption, "Missed");
 }
 
 TEST_F(AttackTest, TheMuzzleFlashGrowsOverATenthOfASecond) {

@@ -10,9 +10,12 @@
 #include "game/actors/combat/VelmorAttackResult.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/world/VelmorBulletTrail.h"
+#include "game/world/VelmorGameCamera.h"
 #include "game/world/VelmorMission.h"
 #include "game/world/VelmorMuzzleFlash.h"
 #include "game/world/VelmorWeapon.h"
+#include "game/world/indicators/VelmorIndicator3D.h"
+#include "gui/VelmorGUITextOverlay.h"
 #include "tests/game/actors/combat/CombatTestSupport.h"
 
 namespace velmor::test {
@@ -67,6 +70,34 @@ TEST_F(AttackTest, ATrailGrowsSlidesAndAppliesItsShotWhenTheTipArrives) {
   StepTrails();  // step 23: the tail is beyond the end
   EXPECT_EQ(VelmorBulletTrail::AnyExist(), 0);
   EXPECT_EQ(target->HitPoints, 170) << "applied once";
+}
+
+TEST_F(AttackTest, TheCameraTurnsToTheTargetHalfWayAlongALongEnoughShot) {
+  auto camera = VelmorGameCamera::create(0, 0, 0, 10.0f, -45.0f, 0.0f);
+  VelmorGame::GameCamera = camera;
+  auto shooter = Armed("Shooter", 2, 5, 1);
+  auto target = Trooper("Target", 12, 5, 2);
+  auto record = std::make_shared<Result>();
+  record->TargetType = VelmorActor::ATTACKOBJECT_ACTOR;
+  record->Target = target;
+  // A path of 10 at 0.5 a step: the tip reaches half of it (and 4.0) on step 10.
+  auto trail = VelmorBulletTrail::Fire(shooter, 0, 1, 0, 10, 1, 0, 0.5f, 0.2f, 0.2f, 1.0f, nullptr);
+  trail->SetAttackResult(record);
+  for (int step = 1; step < 10; ++step) StepTrails();
+  EXPECT_EQ(trail->SwitchedViewToTarget, 0);
+  EXPECT_NE(camera->BoundActor, target);
+  StepTrails();
+  EXPECT_EQ(trail->SwitchedViewToTarget, 1);
+  EXPECT_EQ(camera->GetMode(), VelmorGameCamera::MODE_BOUNDTOACTOR);
+  EXPECT_EQ(camera->BoundActor, target);
+  // A shot shorter than 4.0 never switches.
+  auto shortTrail =
+      VelmorBulletTrail::Fire(shooter, 0, 1, 0, 3, 1, 0, 0.5f, 0.2f, 0.2f, 1.0f, nullptr);
+  shortTrail->SetAttackResult(record);
+  camera->SetGameMode();
+  while (VelmorBulletTrail::AnyExist() == 1) StepTrails();
+  EXPECT_EQ(shortTrail->SwitchedViewToTarget, 0);
+  VelmorGame::GameCamera.reset();
 }
 
 TEST_F(AttackTest, AScriptedShotShowsTheTrailButAppliesNothing) {
@@ -138,6 +169,29 @@ TEST_F(AttackTest, AnAutomaticBurstFiresFiveRoundsOneStepApart) {
   EXPECT_EQ(VelmorBulletTrail::AnyExist(), 0);
 }
 
+TEST_F(AttackTest, AMeleeStrikeLandsAtOnce) {
+  auto fighter = Trooper("Fighter", 10, 5, 1);
+  auto target = Trooper("Target", 11, 5, 2);
+  auto knife = std::make_shared<VelmorWeapon>();
+  knife->Name = "Knife";
+  knife->WeaponType = VelmorWeapon::WEAPONTYPE_MELEE;
+  knife->MinimumDamage = knife->MaximumDamage = 25;
+  knife->DamageType = VelmorWeapon::DAMAGETYPE_EDGED;
+  fighter->Weapon = knife;
+  fighter->AttackMode = VelmorActor::ATTACKMODE_MELEE;
+  target->Unmissable = 1;
+  int done = 0;
+  EXPECT_FLOAT_EQ(knife->Attack(fighter, 2, target, nullptr, 0, nullptr, &done, 0), 0.0f);
+  EXPECT_EQ(done, 1);
+  EXPECT_EQ(target->HitPoints, 175);
+  EXPECT_EQ(VelmorBulletTrail::AnyExist(), 0) << "no trail for a blow";
+  // The edged armour at the front turns half of it.
+  target->FrontArmor_Edged = 50;
+  target->StandardDirection = 3;  // facing the fighter
+  knife->Attack(fighter, 2, target, nullptr, 0, nullptr, nullptr, 0);
+  EXPECT_EQ(target->HitPoints, 163);
+}
+
 TEST_F(AttackTest, RoundsAShotTakes) {
   auto shooter = Armed("Shooter", 2, 5, 1);
   VelmorWeapon& rifle = *shooter->Weapon;
@@ -162,12 +216,15 @@ TEST_F(AttackTest, AHitWithoutATrailLandsAtOnceAndAMissStillFlies) {
   EXPECT_FLOAT_EQ(rifle.Attack(shooter, 2, target, nullptr, 0, nullptr, nullptr, 0), 0.0f);
   EXPECT_EQ(target->HitPoints, 160);
   EXPECT_EQ(VelmorBulletTrail::AnyExist(), 0);
+  ASSERT_TRUE(VelmorIndicator3D::All().First());
+  EXPECT_EQ(VelmorIndicator3D::All().First()->Overlay->Caption, "Hit: 40 HP");
   target->Unmissable = 0;
   rifle.Stunned = 1;  // chance 0: a miss
   rifle.Attack(shooter, 2, target, nullptr, 0, nullptr, nullptr, 0);
   EXPECT_EQ(VelmorBulletTrail::AnyExist(), 1);
   while (VelmorBulletTrail::AnyExist() == 1) StepTrails();
   EXPECT_EQ(target->HitPoints, 160);
+  EXPECT_EQ(VelmorIndicator3D::All().First()->Overlay->Caption, "Missed");
 }
 
 TEST_F(AttackTest, TheMuzzleFlashGrowsOverATenthOfASecond) {

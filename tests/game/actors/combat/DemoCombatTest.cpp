@@ -258,5 +258,39 @@ TEST_F(DemoCombatTest, AThrownGrenadeFliesToItsTargetAndExplodes) {
   EXPECT_EQ(soldier->HitPoints, soldierHitPoints) << "out of reach";
 }
 
+TEST_F(DemoCombatTest, AShotAtACrateStrikesItsBodyWithoutChangingItsHitPoints) {
+  VelmorLevel& level = Demo();
+  auto gunner = Dummy("Gunner", 1.5f, 3.0f, 1, 0.8f);
+  gunner->Weapon = MakeRifle("GunnerRifle");
+  gunner->Weapon->HasBulletTrail = 1;
+  gunner->AttackMode = VelmorActor::ATTACKMODE_AIMED;
+  auto crate = level.GetEntity("Crate");
+  ASSERT_TRUE(crate);
+  crate->SetPosition(5.0f, 0.0f, 3.0f);
+  crate->SetPhysicsControlAutoBoundingBox(crate->XPos, crate->YPos, crate->ZPos, 1, 0);
+  Step(30);
+  const int hitPoints = crate->HitPoints;
+  const float x = crate->XPos;
+  // The ray to the crate's centre meets its own body: the line of fire is free. A stunned weapon
+  // misses soldiers only.
+  gunner->Weapon->Stunned = 1;
+  EXPECT_GT(VelmorAttackResult::CalculateEntityHitChance(*gunner, *crate), 1.0f);
+  gunner->Weapon->Stunned = 0;
+  crate->UnMissable = 1;
+  EXPECT_FLOAT_EQ(VelmorAttackResult::CalculateEntityHitChance(*gunner, *crate), 100.0f);
+
+  gunner->Weapon->Attack(gunner, VelmorActor::ATTACKOBJECT_ENTITY, nullptr, crate, 0, nullptr,
+                         nullptr, 0);
+  const auto record = VelmorBulletTrail::All().front()->AttackResult;
+  EXPECT_EQ(record->Hits, 1);
+  EXPECT_EQ(record->DamageDone, 40);
+  // Struck where the shot met the near face of its box.
+  ASSERT_TRUE(record->ImpactPoint);
+  EXPECT_NEAR(record->ImpactPoint->x, 4.6f, 0.05f);
+  Step(40);
+  EXPECT_GT(crate->XPos, x + 0.02f);
+  EXPECT_EQ(crate->HitPoints, hitPoints);
+}
+
 }  // namespace
 }  // namespace velmor::test

@@ -2,7 +2,7 @@
 -- the gadgets by name when the interface is imported.
 
 -- The options screen is an interface of its own, loaded with the menu and opened from it.
-if VelmorInterfaces["Options"] == nil then
+if (VelmorInterfaces or {})["Options"] == nil then
   VelmorInterface_ImportInterface("Interfaces/Options.xml")
 end
 

@@ -4,7 +4,9 @@
 -- OptionsScreen_Open().
 
 local function Gadget(name)
-  return VelmorInterface_GetGadgetByName(VelmorInterfaces["Options"], name)
+  local options = (VelmorInterfaces or {})["Options"]
+  if options == nil then return nil end
+  return VelmorInterface_GetGadgetByName(options, name)
 end
 
 -- The gameplay switches: the checkbox of each, and how to read and change it.
@@ -193,11 +195,14 @@ function Options_OptionsWindow_OnClose()
   Cancel()
 end
 
--- The rows of the lists, once.
-for _, action in ipairs(OptionsKeyActions) do
-  VelmorGUIGadget_AddGadgetItem(Gadget("KeyActions"), action, "")
-end
-for i = 0, VelmorGraphicsEngine_CountAvailableDisplayModes() - 1 do
-  local width, height, depth, text = VelmorGraphicsEngine_GetDisplayModeInfo(i)
-  VelmorGUIGadget_AddGadgetItem(Gadget("Resolutions"), text, "")
+-- The rows of the lists, once the screen is there.
+local keyList, modeList = Gadget("KeyActions"), Gadget("Resolutions")
+if keyList ~= nil and modeList ~= nil then
+  for _, action in ipairs(OptionsKeyActions) do
+    VelmorGUIGadget_AddGadgetItem(keyList, action, "")
+  end
+  for i = 0, VelmorGraphicsEngine_CountAvailableDisplayModes() - 1 do
+    local _, _, _, text = VelmorGraphicsEngine_GetDisplayModeInfo(i)
+    VelmorGUIGadget_AddGadgetItem(modeList, text, "")
+  end
 end

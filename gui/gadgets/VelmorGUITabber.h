@@ -83,7 +83,6 @@ class VelmorGUITab : public VelmorGUIGadget {
 
   int Activate() override;
   int SetBoolean(int value) override;
-  int GetBoolean() override { return Active; }
   int SetCaption(const std::string& text) override;
   int AddToolTip(const std::string& text);
   int ResizedCallback() override;

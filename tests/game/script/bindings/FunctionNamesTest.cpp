@@ -20,12 +20,11 @@ namespace {
 
 // Binding types whose engine classes other work brings: every name with these prefixes.
 const char* const kNotYetPrefixes[] = {
-    "VelmorSaveGame_",           // the save-game pages
-    "VelmorMod_",                // the mod pages
-    "VelmorHUDIndicator_",       // the HUD's pointing arrow
-    "VelmorTriggerZone_",        // trigger zones
-    "VelmorTutorialFunctions_",  // the tutorial's restrictions
-    "VelmorScroller_",           // the credits scroller
+    "VelmorSaveGame_",      // the save-game pages
+    "VelmorMod_",           // the mod pages
+    "VelmorHUDIndicator_",  // the HUD's pointing arrow
+    "VelmorTriggerZone_",   // trigger zones
+    "VelmorScroller_",      // the credits scroller
 };
 
 // Single names not registered yet.

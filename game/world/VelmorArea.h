@@ -144,6 +144,7 @@ class VelmorArea : public VelmorBaseObject, public VelmorBrushInfo {
   int LoadFloorMesh(const std::string& file, const std::string& name, int flag, int usePreloaded);
   int LoadShadowMesh(const std::string& file, const std::string& name, int flag, int usePreloaded);
   int LoadPhysicsMesh(const std::string& file, const std::string& name, int flag, int usePreloaded);
+  int ReloadBaseMesh(int keepBrushes);
   int ReloadFloorMesh();
   int ReloadPhysicsMesh();
   // The four meshes loaded again, brushes reset (empty paths skipped).

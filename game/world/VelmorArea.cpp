@@ -347,31 +347,6 @@ int VelmorArea::InstantiateMeshes() {
   return 0;
 }
 
-int VelmorArea::ReloadBaseMesh(int keepBrushes) {
-  Release(BaseMesh, 0);
-  if (VelmorGraphicsEngine* engine = VelmorGame::GraphicsEngine.get()) {
-    BaseMesh = engine->LoadMesh(BaseMeshFilenameAndPath, BaseMeshFilenameAndPath, 0, 0);
-  }
-  if (!BaseMesh) {
-    TDebugger::DebugLog("VelmorArea->ReloadBaseMesh:BaseMesh Is Null: area \"" + Name +
-                            "\", file \"" + BaseMeshFilenameAndPath + "\"",
-                        1);
-    return 0;
-  }
-  BaseMesh->bUseFallbackMaterials = bUseFallbackMaterials;
-  if (keepBrushes == 0) {
-    InitBrushInfo(BaseMesh->NumGroups);
-    if (bUseFallbackMaterials == 1) {
-      PaintFallback(VelmorBrush::StandardBrush, -1, 0);
-    } else {
-      PaintBest(VelmorBrush::StandardBrush, -1, 0);
-    }
-  }
-  Place(*BaseMesh, BaseScale, BaseOffsetX, BaseOffsetY, BaseOffsetZ);
-  if (Pivot) BaseMesh->SetParent(Pivot.get());
-  return 0;
-}
-
 int VelmorArea::Instantiate(int flag) {
   if (Instantiated == 1) return 0;
   Instantiated = 1;

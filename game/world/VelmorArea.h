@@ -84,9 +84,6 @@ class VelmorArea : public VelmorBaseObject, public VelmorBrushInfo {
   int Instantiate(int flag) override;
   int Destroy() override;
   int InstantiateMeshes();
-  // Loads the base mesh again from BaseMeshFilenameAndPath; keepBrushes 0 starts its brush info
-  // afresh with the standard brush.
-  int ReloadBaseMesh(int keepBrushes);
   int InstantiatePhysics();
   int ComputeBoundingBox();
   int SetPhysicsMaterial(const std::shared_ptr<VelmorPhysicsMaterial>& material);

@@ -1,5 +1,6 @@
 #include "game/script/bindings/VelmorSettingsBindings.h"
 
+#include <cctype>
 #include <string>
 
 #include "game/script/bindings/BindingCall.h"
@@ -54,6 +55,27 @@ int SetMusicVolume(BindingCall& call) {
 int GetMusicVolume(BindingCall& call) {
   call.Done();
   return call.ReturnFloat(VelmorAudioSettings::GetMusicVolume());
+}
+
+// (binding key) -> the key name bound to it ("" for an unknown binding). The options screen's
+// keys page reads and changes the bindings through these two.
+int GetKeyBinding(BindingCall& call) {
+  const std::string key = call.Text();
+  call.Done();
+  return call.ReturnText(VelmorGameSettings::GetKeyBinding(key));
+}
+
+// (binding key, key name) -> Boolean: binds the key name, upper-cased, when both are known; a
+// name that stands for no key is refused, so the file never holds a binding the game cannot use.
+int SetKeyBinding(BindingCall& call) {
+  const std::string key = call.Text();
+  std::string name = call.Text();
+  call.Done();
+  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const int set = VelmorGameSettings::KeyCodeFromKeyString(name) != 0
+                      ? VelmorGameSettings::SetKeyBinding(key, name)
+                      : 0;
+  return call.ReturnBool(set == 1 ? 1 : 0);
 }
 
 }  // namespace
@@ -192,6 +214,8 @@ int Lua_VelmorGameSettings::Lua_Init(VelmorVirtualMachine* machine) {
   Register<"VelmorGameSettings_Save", Action<&VelmorGameSettings::Save>>(machine);
   Register<"VelmorGameSettings_Backup", Action<&VelmorGameSettings::Backup>>(machine);
   Register<"VelmorGameSettings_Restore", Action<&VelmorGameSettings::Restore>>(machine);
+  Register<"VelmorGameSettings_GetKeyBinding", GetKeyBinding>(machine);
+  Register<"VelmorGameSettings_SetKeyBinding", SetKeyBinding>(machine);
   Register<"VelmorGameSettings_EnableSelectedActorGlow",
            Action<&VelmorGameSettings::EnableSelectedActorGlow>>(machine);
   Register<"VelmorGameSettings_DisableSelectedActorGlow",

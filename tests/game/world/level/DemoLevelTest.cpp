@@ -239,9 +239,10 @@ TEST_F(DemoLevelTest, SavedByTheGameAndReadBackItIsTheSameLevel) {
   ASSERT_TRUE(read);
   EXPECT_EQ(Names(*read), kObjects);
   for (const auto& [name, object] : level->ObjectList) {
-    const VelmorBaseObject& copy = *read->ObjectList.at(name);
-    EXPECT_EQ(typeid(copy).name(), typeid(*object).name()) << name;
-    ExpectSameBase(*object, *read->ObjectList.at(name));
+    VelmorBaseObject& original = *object;
+    VelmorBaseObject& copy = *read->ObjectList.at(name);
+    EXPECT_EQ(typeid(copy).name(), typeid(original).name()) << name;
+    ExpectSameBase(original, copy);
   }
   EXPECT_EQ(read->WeatherPSCategory, "\\Weather\\");
   EXPECT_EQ(read->WeatherPSName, "Rain");

@@ -22,6 +22,7 @@
 #include "game/script/bindings/VelmorNamedStateBindings.h"
 #include "game/script/bindings/VelmorServiceBindings.h"
 #include "game/script/bindings/VelmorSettingsBindings.h"
+#include "game/script/bindings/VelmorTriggerZoneBindings.h"
 #include "game/script/bindings/VelmorTutorialBindings.h"
 #include "game/script/bindings/VelmorWorldBindings.h"
 
@@ -48,6 +49,7 @@ int VelmorVirtualMachine::LoadStandardBindings() {
   Lua_VelmorActor::Lua_Init(this);
   Lua_VelmorNamedSwitch::Lua_Init(this);
   Lua_VelmorNamedValue::Lua_Init(this);
+  Lua_VelmorTriggerZone::Lua_Init(this);
   Lua_VelmorNewlyDiscoveredActor::Lua_Init(this);
   Lua_VelmorUserAccountManager::Lua_Init(this);
   Lua_VelmorUpdateManager::Lua_Init(this);

@@ -12,6 +12,7 @@
 #include "game/world/VelmorGameCamera.h"
 #include "game/world/VelmorLevel.h"
 #include "game/world/VelmorParticleSystem.h"
+#include "game/world/VelmorTriggerZone.h"
 #include "platform/os/MessageBox.h"
 
 using velmor::script::BindingCall;
@@ -182,6 +183,14 @@ int ActorSetMapLocation(BindingCall& call) {
   return 0;
 }
 
+// Whether the soldier's ground rectangle overlaps the zone's, active or not.
+int ActorIsInTriggerZone(BindingCall& call) {
+  auto actor = call.Object<VelmorActor>("actor");
+  auto zone = call.Object<VelmorTriggerZone>("trigger zone");
+  call.Done();
+  return call.ReturnBool(zone->ActorIsIn(*actor));
+}
+
 int ActorIsCarryingEntity(BindingCall& call) {
   auto actor = call.Object<VelmorActor>("actor");
   auto entity = call.Object<VelmorBaseObject>("entity");
@@ -236,6 +245,7 @@ int Lua_VelmorActor::Lua_Init(VelmorVirtualMachine* machine) {
   Register<"VelmorActor_GetPathNode", ActorGetPathNode>(machine);
   Register<"VelmorActor_GetMapLocation", ActorGetMapLocation>(machine);
   Register<"VelmorActor_SetMapLocation", ActorSetMapLocation>(machine);
+  Register<"VelmorActor_IsInTriggerZone", ActorIsInTriggerZone>(machine);
   Register<"VelmorActor_IsCarryingEntity", ActorIsCarryingEntity>(machine);
   Register<"VelmorActor_SetReachPointState", ActorSetReachPointState>(machine);
   velmor::script::RunBindingScript(machine, "Scripts/Bindings/Actor.lua");

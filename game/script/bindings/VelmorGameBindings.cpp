@@ -5,6 +5,7 @@
 
 #include "game/actors/VelmorInventoryManager.h"
 #include "game/script/bindings/BindingCall.h"
+#include "game/script/console/VelmorConsole.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/shell/app/VelmorTurnServices.h"
 #include "game/shell/content/VelmorFadingMessage.h"
@@ -108,6 +109,14 @@ int RestoreActionMode(BindingCall& call) {
   return 0;
 }
 
+// One line of the console's transcript.
+int SendMessageToConsole(BindingCall& call) {
+  const std::string text = call.Text();
+  call.Done();
+  VelmorConsole::AddLineToConsole(text + "|");
+  return 0;
+}
+
 int SetBusy(BindingCall& call) {
   call.Done();
   VelmorGame::SetBusy(1);
@@ -166,6 +175,7 @@ int Lua_VelmorGame::RegisterFunctions(VelmorVirtualMachine* machine) {
   Register<"VelmorGame_PopulateInventoryFromInterface",
            Action<&VelmorInventoryManager::PopulateInventoryFromInterface>>(machine);
   Register<"VelmorGame_RestoreActionMode", RestoreActionMode>(machine);
+  Register<"VelmorGame_SendMessageToConsole", SendMessageToConsole>(machine);
   Register<"VelmorGame_SetBusy", SetBusy>(machine);
   Register<"VelmorGame_CancelBusy", Action<&VelmorGame::CancelBusy>>(machine);
   Register<"VelmorGame_CloseInventory", CloseInventory>(machine);

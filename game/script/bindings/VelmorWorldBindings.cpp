@@ -15,6 +15,7 @@
 #include "game/world/VelmorMission.h"
 #include "game/world/VelmorParticleSystem.h"
 #include "game/world/VelmorPrefab.h"
+#include "game/world/VelmorTriggerZone.h"
 #include "game/world/VelmorWeapon.h"
 #include "game/world/items/VelmorInventoryEntity.h"
 
@@ -290,6 +291,7 @@ int Lua_VelmorLevel::Lua_Init(VelmorVirtualMachine* machine) {
   Register<"VelmorLevel_GetParticleSystemByName", GetByName<VelmorParticleSystem>>(machine);
   Register<"VelmorLevel_GetActorByName", GetByName<VelmorActor>>(machine);
   Register<"VelmorLevel_GetAreaByName", GetByName<VelmorArea>>(machine);
+  Register<"VelmorLevel_GetTriggerZoneByName", GetByName<VelmorTriggerZone>>(machine);
   Register<"VelmorLevel_GetWeaponByName", GetByName<VelmorWeapon>>(machine);
   velmor::script::RunBindingScript(machine, "Scripts/Bindings/Level.lua");
   return 0;

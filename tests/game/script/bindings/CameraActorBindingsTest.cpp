@@ -15,6 +15,7 @@
 #include "game/world/VelmorGameCamera.h"
 #include "game/world/VelmorLevel.h"
 #include "game/world/VelmorParticleSystem.h"
+#include "game/world/VelmorTriggerZone.h"
 #include "platform/os/MessageBox.h"
 #include "tests/game/script/bindings/BindingTestSupport.h"
 #include "tests/support/DemoDataGraphicsTest.h"
@@ -132,6 +133,35 @@ TEST_F(CameraActorBindingsTest, ParticleSystemSwitches) {
   Script("VelmorParticleSystem_DoNotDestroyWhenSpent(system)");
   EXPECT_EQ(system->DestroyWhenSpent, 0);
   system->Destroy();
+}
+
+TEST_F(CameraActorBindingsTest, TriggerZonesSwitchAndTellWhoStandsInThem) {
+  auto zone = std::dynamic_pointer_cast<VelmorTriggerZone>(level_->ObjectList.at("DoorZone"));
+  ASSERT_TRUE(zone);
+  Script("zone = VelmorLevel_GetTriggerZoneByName('DoorZone')");
+  Script("VelmorTriggerZone_Disable(zone)");
+  EXPECT_EQ(zone->IsEnabled(), 0);
+  Script("VelmorTriggerZone_Enable(zone)");
+  EXPECT_EQ(zone->IsEnabled(), 1);
+  Script("VelmorTriggerZone_SetTriggered(zone, 1)");
+  EXPECT_EQ(zone->Triggered, 1);
+  EXPECT_EQ(zone->IsEnabled(), 1);
+  Script("VelmorTriggerZone_SetTriggered(zone, 0)");
+  EXPECT_EQ(zone->Triggered, 0);
+  // The answer is the zone's own about the soldier's rectangle, wherever the soldier stands.
+  for (const char* tile : {"1, 1", "6, 2"}) {
+    Script(std::string("VelmorActor_SetMapLocation(soldier, ") + tile + ")");
+    EXPECT_EQ(Result("VelmorActor_IsInTriggerZone(soldier, zone)"),
+              zone->ActorIsIn(Soldier()) == 1 ? "true" : "false")
+        << tile;
+  }
+  for (const char* function : {"VelmorTriggerZone_Enable", "VelmorTriggerZone_Disable",
+                               "VelmorTriggerZone_SetTriggered"}) {
+    ExpectObjectChecked(function, 1, "",
+                        std::string(function).find("Set") != std::string::npos ? "1" : "");
+  }
+  ExpectObjectChecked("VelmorActor_IsInTriggerZone", 1, "", "zone");
+  ExpectObjectChecked("VelmorActor_IsInTriggerZone", 2, "soldier", "");
 }
 
 TEST_F(CameraActorBindingsTest, EveryObjectArgumentIsChecked) {

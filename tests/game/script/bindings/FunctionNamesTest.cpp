@@ -20,21 +20,16 @@ namespace {
 
 // Binding types whose engine classes other work brings: every name with these prefixes.
 const char* const kNotYetPrefixes[] = {
-    "VelmorSaveGame_",           // the save-game pages
-    "VelmorMod_",                // the mod pages
-    "VelmorHUDIndicator_",       // the HUD's pointing arrow
-    "VelmorTriggerZone_",        // trigger zones
-    "VelmorTutorialFunctions_",  // the tutorial's restrictions
-    "VelmorScroller_",           // the credits scroller
+    "VelmorSaveGame_",      // the save-game pages
+    "VelmorMod_",           // the mod pages
+    "VelmorHUDIndicator_",  // the HUD's pointing arrow
+    "VelmorScroller_",      // the credits scroller
 };
 
 // Single names not registered yet.
 const char* const kNotYetNames[] = {
-    "VelmorLevel_GetTriggerZoneByName",  // trigger zones
-    "VelmorActor_IsInTriggerZone",       // trigger zones
-    "VelmorGame_DisableAllHUDButtons",   // the HUD's buttons
+    "VelmorGame_DisableAllHUDButtons",  // the HUD's buttons
     "VelmorGame_DisableStateAllHUDButtons",
-    "VelmorGame_SendMessageToConsole",  // the debug console
 };
 
 bool NotYet(const std::string& name) {

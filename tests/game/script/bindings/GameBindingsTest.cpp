@@ -8,6 +8,7 @@
 #include <string>
 
 #include "game/actors/VelmorActor.h"
+#include "game/script/console/VelmorConsole.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/shell/content/VelmorFadingMessage.h"
 #include "game/world/VelmorGameCamera.h"
@@ -76,6 +77,8 @@ TEST_F(GameBindingsTest, PauseBusyAndCameraDefaults) {
   Script("VelmorGameCamera_SetDefaults(50, 35, 9)");
   EXPECT_FLOAT_EQ(VelmorGame::GameCamera->GetHorizontalAngle(), 50.0f);
   EXPECT_FLOAT_EQ(VelmorGame::GameCamera->GetRadius(), 9.0f);
+  Script("VelmorGame_SendMessageToConsole('Door opened')");
+  EXPECT_NE(VelmorConsole::Transcript().find("Door opened"), std::string::npos);
   // Without a player, screens or an inventory action waiting, these find nothing to act on.
   Script(
       "VelmorGame_ClearAITriggers() VelmorGame_RestoreActionMode() "

@@ -67,6 +67,8 @@ TEST_F(WorldBindingsTest, LookupsByNameAnswerOnlyObjectsOfTheirClass) {
       {"VelmorLevel_GetParticleSystemByName('Door')", "nil"},
       {"VelmorLevel_GetWeaponByName('Rifle') ~= nil", "true"},
       {"VelmorLevel_GetWeaponByName('Crate')", "nil"},
+      {"VelmorLevel_GetTriggerZoneByName('DoorZone') ~= nil", "true"},
+      {"VelmorLevel_GetTriggerZoneByName('Door')", "nil"},
   };
   for (const Case& c : cases) EXPECT_EQ(Result(c.call), c.result) << c.call;
   Script("soldier = VelmorLevel_GetActorByName('Soldier')");

@@ -8,11 +8,13 @@
 #include <functional>
 #include <string>
 
+#include "engine/render/entities/Velmor3DMesh.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "game/script/console/VelmorConsole.h"
 #include "game/script/console/VelmorMapDebugOverlay.h"
 #include "game/tactics/grid/VelmorPathSystem.h"
 #include "game/world/VelmorEntity.h"
+#include "game/world/VelmorTriggerZone.h"
 #include "gui/VelmorInterface.h"
 #include "gui/VelmorInterfaceManager.h"
 #include "tests/game/script/console/ConsoleTestSupport.h"
@@ -107,7 +109,19 @@ TEST_F(ConsoleCommandsTest, EachCommandAnswersAndActsAndRefusesArgumentsOfTheWro
          EXPECT_TRUE(VelmorMapDebugOverlay::Columns().empty());
          EXPECT_TRUE(VelmorMapDebugOverlay::Rows().empty());
        }},
-      {"counttriggerzones()", "There are currently:0 TriggerZones in this Level.|"},
+      {"counttriggerzones()", "There are currently:1 TriggerZones in this Level.|"},
+      {"showtriggerzones()", "", false,
+       [&] {
+         auto zone = std::dynamic_pointer_cast<VelmorTriggerZone>(level.ObjectList.at("DoorZone"));
+         ASSERT_TRUE(zone && zone->BaseMesh);
+         EXPECT_EQ(zone->BaseMesh->IsEnabled(), 1);
+       }},
+      {"hidetriggerzones()", "", false,
+       [&] {
+         auto zone = std::dynamic_pointer_cast<VelmorTriggerZone>(level.ObjectList.at("DoorZone"));
+         ASSERT_TRUE(zone && zone->BaseMesh);
+         EXPECT_EQ(zone->BaseMesh->IsEnabled(), 0);
+       }},
       {"openentity('Nobody')", "Nobody Does Not Exist!|"},
       {"openentity('Door')", "Door Opening|"},
       {"closeentity('Door')", "Door Closing|"},

@@ -8,6 +8,7 @@
 
 #include "game/actors/VelmorActor.h"
 #include "game/script/console/VelmorConsole.h"
+#include "game/script/cutscenes/VelmorCutscene.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/world/VelmorLevel.h"
 #include "tests/support/Files.h"
@@ -42,6 +43,12 @@ class ConsoleGameTest : public GameTest {
     VelmorGame::CurrentLevel->GetActor("Soldier")->Team = 1;
     VelmorGame::CurrentLevel->GetActor("Raider")->Team = 2;
     for (int i = 0; i < 400 && VelmorGame::IsWaiting() == 1; ++i) game.Update();
+    // The developer skips the mission's opening cutscene, as a player may, and types once the
+    // game is the player's again.
+    VelmorCutscene::SkipToEnd();
+    for (int i = 0; i < 400 && (VelmorGame::IsBusy() == 1 || VelmorGame::IsWaiting() == 1); ++i) {
+      game.Update();
+    }
     return game;
   }
 

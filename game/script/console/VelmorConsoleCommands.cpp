@@ -37,6 +37,8 @@
 #include "game/script/VelmorVirtualMachine.h"
 #include "game/script/console/VelmorConsole.h"
 #include "game/script/console/VelmorMapDebugOverlay.h"
+#include "game/script/named/VelmorNamedSwitch.h"
+#include "game/script/named/VelmorNamedValue.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/tactics/VelmorMousePickController.h"
 #include "game/tactics/VelmorPlayer.h"
@@ -97,6 +99,10 @@ class Arguments {
   int Integer(const char* what) {
     Expect(LUA_TNUMBER, what);
     return vm_ ? vm_->RetrieveFromLua->RetrieveInteger() : 0;
+  }
+  int Boolean(const char* what) {
+    Expect(LUA_TBOOLEAN, what);
+    return vm_ ? vm_->RetrieveFromLua->RetrieveBoolean() : 0;
   }
   float Number(const char* what) {
     Expect(LUA_TNUMBER, what);
@@ -814,6 +820,22 @@ int DebugPathNode(lua_State* s) {
 
 // ---- World objects, mouse picking and the camera ----
 
+int SetNamedSwitch(lua_State* s) {
+  Arguments a(s, "setnamedswitch");
+  const std::string name = a.Text("a switch name");
+  const int value = a.Boolean("a boolean");
+  VelmorNamedSwitch::SetSwitchState(name, value);
+  return 0;
+}
+
+int SetNamedValue(lua_State* s) {
+  Arguments a(s, "setnamedvalue");
+  const std::string name = a.Text("a value name");
+  const int value = a.Integer("an integer");
+  VelmorNamedValue::SetValue(name, value);
+  return 0;
+}
+
 int CountTriggerZones(lua_State* s) {
   Arguments a(s, "");
   Print("There are currently:" + std::to_string(All<VelmorTriggerZone>().size()) +
@@ -999,8 +1021,6 @@ constexpr char kKillActor[] = "killactor";
 constexpr char kKillAllEnemies[] = "killallenemies";
 constexpr char kKillAllEnabledEnemies[] = "killallenabledenemies";
 constexpr char kReaffixWeapon[] = "reaffixweapon";
-constexpr char kSetNamedSwitch[] = "setnamedswitch";
-constexpr char kSetNamedValue[] = "setnamedvalue";
 
 struct Command {
   const char* name;
@@ -1110,8 +1130,8 @@ const std::vector<Command>& Commands() {
       {"openentity", OpenCloseEntity<1>},
       {"closeentity", OpenCloseEntity<0>},
       {"makebarrelsexplode", MakeBarrelsExplode},
-      {"setnamedswitch", Unavailable<kSetNamedSwitch>},
-      {"setnamedvalue", Unavailable<kSetNamedValue>},
+      {"setnamedswitch", SetNamedSwitch},
+      {"setnamedvalue", SetNamedValue},
       {"getcameraradius", GetCameraRadius},
       {"getcamerasettings", GetCameraSettings},
       {"getcamerapos", Nothing},

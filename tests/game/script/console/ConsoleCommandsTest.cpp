@@ -12,6 +12,8 @@
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "game/script/console/VelmorConsole.h"
 #include "game/script/console/VelmorMapDebugOverlay.h"
+#include "game/script/named/VelmorNamedSwitch.h"
+#include "game/script/named/VelmorNamedValue.h"
 #include "game/tactics/grid/VelmorPathSystem.h"
 #include "game/world/VelmorEntity.h"
 #include "game/world/VelmorTriggerZone.h"
@@ -128,7 +130,11 @@ TEST_F(ConsoleCommandsTest, EachCommandAnswersAndActsAndRefusesArgumentsOfTheWro
       {"setcameratoactor('Soldier')", "Setting Camera To Soldier|"},
       {"setcameratoactor('Nobody')", "NobodyDoes Not Exist!|"},
       {"getcameramode()", "MainGameCamera - Mode:Game"},
-      {"setnamedswitch('A', true)", "setnamedswitch is not available in this build|"},
+      {"setnamedswitch('A', true)", "", false,
+       [] { EXPECT_EQ(VelmorNamedSwitch::GetSwitchState("A"), 1); }},
+      {"setnamedswitch('A', 1)", "setnamedswitch: argument 2 must be a boolean, got number", true},
+      {"setnamedvalue('B', 7)", "", false, [] { EXPECT_EQ(VelmorNamedValue::GetValue("B"), 7); }},
+      {"setnamedvalue('B', 'x')", "setnamedvalue: argument 2 must be an integer, got string", true},
       {"hidehud()", ""},
       {"showphysicsbodies()", ""},
       {"hidephysicsbodies()", ""},

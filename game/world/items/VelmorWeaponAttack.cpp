@@ -11,6 +11,7 @@
 #include "engine/sound/VelmorSoundSample.h"
 #include "game/actors/VelmorActor.h"
 #include "game/actors/combat/VelmorAttackResult.h"
+#include "game/script/VelmorTutorialSystem.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/tactics/VelmorAITrigger.h"
 #include "game/tactics/actions/VelmorProspectiveActorState.h"
@@ -52,6 +53,7 @@ float VelmorWeapon::Attack(const std::shared_ptr<VelmorActor>& attacker, int tar
       break;
     }
     case WEAPONTYPE_FIREARM: {
+      VelmorTutorialSystem::FirearmFired();
       if (MuzzleFlash) MuzzleFlash->Fire();
       std::shared_ptr<VelmorAttackResult> record = precalculated;
       if (!record) {
@@ -95,6 +97,7 @@ float VelmorWeapon::Attack(const std::shared_ptr<VelmorActor>& attacker, int tar
       break;
     }
     case WEAPONTYPE_PROJECTILE: {
+      VelmorTutorialSystem::ProjectileThrown();
       auto record = atActor ? VelmorAttackResult::ActorThrowsAtActor(attacker, targetActor)
                             : VelmorAttackResult::ActorThrowsAtEntity(attacker, targetEntity);
       record->HitCompletionPointer = hitCompletion;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/actors/combat/VelmorAttackResult.h"
+#include "game/script/VelmorTutorialSystem.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/world/VelmorBulletTrail.h"
 #include "game/world/VelmorGameCamera.h"
@@ -225,6 +226,17 @@ TEST_F(AttackTest, AHitWithoutATrailLandsAtOnceAndAMissStillFlies) {
   while (VelmorBulletTrail::AnyExist() == 1) StepTrails();
   EXPECT_EQ(target->HitPoints, 160);
   EXPECT_EQ(VelmorIndicator3D::All().First()->Overlay->Caption, "Missed");
+}
+
+TEST_F(AttackTest, AShotTellsARunningTutorialThatAFirearmWasFired) {
+  auto shooter = Armed("Shooter", 10, 5, 1);
+  auto target = Trooper("Target", 12, 5, 2);
+  VelmorTutorialSystem::Activate();
+  VelmorTutorialSystem::SetMode(VelmorTutorialSystem::MODE_FIREARMFIRED);
+  shooter->Weapon->HasBulletTrail = 0;
+  shooter->Weapon->Attack(shooter, 2, target, nullptr, 0, nullptr, nullptr, 0);
+  EXPECT_EQ(VelmorTutorialSystem::GetDone(VelmorTutorialSystem::MODE_FIREARMFIRED), 1);
+  VelmorTutorialSystem::Deactivate();
 }
 
 TEST_F(AttackTest, TheMuzzleFlashGrowsOverATenthOfASecond) {

@@ -66,12 +66,16 @@ TEST_F(AddBindingsTest, EachMakesItsKindOfGadgetInTheInterface) {
 TEST_F(AddBindingsTest, AnArgumentThatIsNoInterfaceIsAScriptErrorNamingTheFunction) {
   StartAtMenu();
   VelmorVirtualMachine& vm = *VelmorGame::Game->Script;
+  // A gadget where the interface belongs.
+  ASSERT_EQ(vm.RunLuaScriptFromString(
+                "button = VelmorInterface_GetGadgetByName(VelmorInterfaces['MainMenu'], "
+                "'StartButton')"),
+            "");
   const char* calls[] = {
       "VelmorInterface_AddInputBox(nil, 'x', 1, 2, 3, nil)",
       "VelmorInterface_AddTabber(7, 1, 2, nil)",
       "VelmorInterface_AddCheckBox('MainMenu', 'x', 1, 2, 3, nil)",
-      "VelmorInterface_AddListBox(VelmorInterface_GetGadgetByName(VelmorInterfaces['MainMenu'],"
-      " 'StartButton'), 1, 2, 3, 4, nil)",
+      "VelmorInterface_AddListBox(button, 1, 2, 3, 4, nil)",
       "VelmorInterface_AddProgressBar({}, 1, 2, 3, 4, 5.0, nil)",
       "VelmorInterface_AddSlider()",
       "VelmorInterface_AddTextArea(nil)",

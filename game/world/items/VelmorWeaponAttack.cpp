@@ -28,6 +28,13 @@ std::shared_ptr<VelmorParticleSystem> CloneOf(const std::shared_ptr<VelmorPartic
   return t ? t->Clone(0) : nullptr;
 }
 
+// Released and in flight. A grenade's flag also marks it in a pocket (the computer player's
+// grenade choice reads it there), where it must neither tick towards its blast nor hold up the
+// turn: a carried grenade went off the first time a turn's end was forced.
+bool InFlight(const VelmorWeapon& weapon) {
+  return weapon.ExplodeWhenFrozen == 1 && weapon.Location == VelmorWeapon::LOCATION_NONE;
+}
+
 }  // namespace
 
 float VelmorWeapon::Attack(const std::shared_ptr<VelmorActor>& attacker, int targetType,
@@ -206,6 +213,7 @@ cTV_3DVECTOR VelmorWeapon::GetProjectileImpactPoint() const {
 // ---- Thrown weapon after release ----
 
 int VelmorWeapon::UpdateProjectileInMotion(float delta) {
+  if (!InFlight(*this)) return 0;
   ProjectileTime += delta;
   return ProjectileTime >= ProjectileDuration ? 1 : 0;
 }
@@ -221,7 +229,7 @@ int VelmorWeapon::MatchObjectToPhysicsBody() {
 }
 
 int VelmorWeapon::IsHappyToEndTurn(int longWait) {
-  if (ExplodeWhenFrozen != 1) return VelmorInventoryEntity::IsHappyToEndTurn(longWait);
+  if (!InFlight(*this)) return VelmorInventoryEntity::IsHappyToEndTurn(longWait);
   if (VelmorInventoryEntity::IsHappyToEndTurn(longWait) == 1 &&
       ProjectileTime > ProjectileDuration) {
     Explode();
@@ -230,7 +238,7 @@ int VelmorWeapon::IsHappyToEndTurn(int longWait) {
 }
 
 int VelmorWeapon::ForceTurnEnd() {
-  if (ExplodeWhenFrozen == 1) Explode();
+  if (InFlight(*this)) Explode();
   return VelmorInventoryEntity::ForceTurnEnd();
 }
 

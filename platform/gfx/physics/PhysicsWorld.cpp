@@ -333,10 +333,23 @@ bool PhysicsWorld::SetCollidable(int body, bool collidable) {
   if (b->collidable == collidable) return true;
   b->collidable = collidable;
   impl_->QueueRays(b, false);
-  // Re-entering the world re-runs the pair filter, so pairs appear or vanish at once.
-  impl_->world.removeRigidBody(b->rigid.get());
-  impl_->world.addRigidBody(b->rigid.get());
-  b->rigid->activate(true);
+  btRigidBody* r = b->rigid.get();
+  // A body out of collisions is held where it is: nothing could stop its fall, and an item put
+  // away in a pocket would otherwise drop through the floor for ever and never come to rest.
+  if (collidable)
+    r->setFlags(r->getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+  else
+    r->setFlags(r->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+  // Re-entering the world re-runs the pair filter, so pairs appear or vanish at once (and gives
+  // a collidable body the world's gravity back).
+  impl_->world.removeRigidBody(r);
+  if (!collidable) {
+    r->setGravity(btVector3(0, 0, 0));
+    r->setLinearVelocity(btVector3(0, 0, 0));
+    r->setAngularVelocity(btVector3(0, 0, 0));
+  }
+  impl_->world.addRigidBody(r);
+  r->activate(true);
   return true;
 }
 

@@ -14,6 +14,7 @@
 #include "engine/render/physics/VelmorRigidBody.h"
 #include "foundation/core/Random.h"
 #include "game/actors/VelmorActor.h"
+#include "game/actors/VelmorInventory.h"
 #include "game/actors/combat/VelmorAttackResult.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/world/VelmorArmor.h"
@@ -256,6 +257,36 @@ TEST_F(DemoCombatTest, AThrownGrenadeFliesToItsTargetAndExplodes) {
   EXPECT_NEAR(grenade->XPos, 0.5f, 0.3f);
   EXPECT_NEAR(grenade->ZPos, 5.0f, 0.3f);
   EXPECT_EQ(soldier->HitPoints, soldierHitPoints) << "out of reach";
+}
+
+// The demo soldier starts with a grenade in his pack (its file marks it as one that goes off when
+// it comes to rest) and his other kit stowed: none of it falls, ticks, holds up the turn, or goes
+// off when the turn's end is forced.
+TEST_F(DemoCombatTest, ACarriedGrenadeAndStowedKitLetTheTurnEndAndStayPut) {
+  VelmorLevel& level = Demo();
+  auto soldier = level.GetActor("Soldier");
+  auto grenade = std::dynamic_pointer_cast<VelmorWeapon>(level.GetEntity("Grenade"));
+  ASSERT_TRUE(soldier && grenade);
+  ASSERT_EQ(grenade->Location, VelmorWeapon::LOCATION_INVENTORYSLOT);
+  ASSERT_EQ(grenade->ExplodeWhenFrozen, 1);
+  Step(90);  // three seconds: longer than a thrown grenade's flight
+  EXPECT_EQ(level.IsHappyToEndTurn(0), 1);
+  level.ForceTurnEnd();
+  Step(30);
+  EXPECT_EQ(level.GetEntity("Grenade"), grenade) << "still there, not exploded";
+  EXPECT_EQ(grenade->ExplodeWhenFrozen, 1);
+  EXPECT_EQ(grenade->Exploding, 0);
+  ASSERT_TRUE(soldier->Inventory);
+  EXPECT_EQ(soldier->Inventory->GetEntity(grenade->LocationXIndex, grenade->LocationYIndex),
+            grenade);
+  EXPECT_EQ(soldier->HitPoints, soldier->MaximumHitPoints);
+  // Stowed items' bodies are held where they were put away, not dropping under the floor.
+  for (const char* name : {"Grenade", "Knife", "Medkit", "RifleClip", "BodyArmour"}) {
+    auto item = level.GetEntity(name);
+    ASSERT_TRUE(item && item->PhysicsControlMechanism && item->PhysicsControlMechanism->RigidBody)
+        << name;
+    EXPECT_GT(item->PhysicsControlMechanism->RigidBody->GetPosition().y, -0.5f) << name;
+  }
 }
 
 TEST_F(DemoCombatTest, AShotAtACrateStrikesItsBodyWithoutChangingItsHitPoints) {

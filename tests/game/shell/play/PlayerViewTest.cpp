@@ -123,6 +123,18 @@ TEST_F(PlayerViewTest, TheDemoMissionShowsItsPaintedLitSoldiersOnTexturedFloor) 
            [&](const std::string& part) {
              if (part != "Render") return;
              ++frames;
+             // The yard as the first turn finds it: the mission's opening cutscene, which would
+             // still be sweeping the camera at the screenshot, is the cutscene tests' concern.
+             if (VelmorGame::CurrentMission && VelmorGame::CurrentMission->Started == 0)
+               VelmorGame::CurrentMission->OnStartCutscene.clear();
+             // The first turn opens on the player's soldier; the player then moves the camera
+             // back over the yard, so that both squads are in the picture.
+             if (frames == 40 && VelmorGame::GameCamera) {
+               VelmorGame::GameCamera->SetToAbsolutePosition(6.0f, 0.0f, 6.0f, 0, 0);
+               // Zoomed out as the mouse wheel does: the radius and the value it eases to.
+               VelmorGame::GameCamera->SetRadius(15.0f);
+               VelmorGame::GameCamera->RadiusTarget = 15.0f;
+             }
              // The switch asks for the screenshot after the 60th frame; the 61st is the one saved.
              if (frames == 61) {
                VelmorGraphicsEngine& engine = *VelmorGame::GraphicsEngine;

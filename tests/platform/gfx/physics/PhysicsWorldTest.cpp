@@ -86,6 +86,29 @@ TEST(PhysicsWorld, RayReportsBodyNumberTagImpactAndNormal) {
   EXPECT_EQ(w.Tag(crate), "");
 }
 
+// An item put away in a pocket keeps a body out of collisions: it must stay where it was put, not
+// fall through the floor it no longer meets, and fall again once it is back in the world.
+TEST(PhysicsWorld, BodyOutOfCollisionsIsHeldUntilBackInTheWorld) {
+  PhysicsWorld w;
+  Floor(w);
+  int crate = Crate(w, {0, 3, 0});
+  w.Simulate(0.1f);
+  w.SetCollidable(crate, false);
+  const Vec3 held = w.Position(crate);
+  for (int i = 0; i < 60; ++i) w.Simulate(1.0f / 30);
+  EXPECT_NEAR(w.Position(crate).y, held.y, 1e-4f);
+  EXPECT_NEAR(w.LinearVelocity(crate, false).y, 0.0f, 1e-4f);
+  // The world's gravity set meanwhile is not the held body's either.
+  w.SetGravity({0, -20, 0});
+  w.Simulate(0.5f);
+  EXPECT_NEAR(w.Position(crate).y, held.y, 1e-4f);
+
+  w.SetCollidable(crate, true);
+  for (int i = 0; i < 300 && !w.IsFrozen(crate); ++i) w.Simulate(1.0f / 30);
+  EXPECT_TRUE(w.IsFrozen(crate));
+  EXPECT_NEAR(w.Position(crate).y, 0.5f, 0.05f);
+}
+
 TEST(PhysicsWorld, ShapesHaveTheirSize) {
   PhysicsWorld w;
   struct Case {

@@ -10,8 +10,10 @@
   cast their shadows with their own meshes. Each soldier's element is its team's definition file
   (data/Actors/BlueSoldier.xml, RedSoldier.xml, written by tools/make_soldier.py, which runs
   first) with the level object's attributes added. The props' meshes are tools/make_props.py's.
-- Floor.x: the floor's mesh (seen, walked on and hit by bodies): every tile of the 12 x 12 square
-  but those the wall stands on; the doorway's tile is floor.
+- Floor.x: the floor's mesh (seen and hit by bodies): every tile of the 12 x 12 square, under the
+  wall too, so that no gap shows at the wall's foot.
+- FloorGrid.x: the floor the tile grid is compiled from: every tile but those the wall stands on
+  (the doorway's tile is floor), so that the wall's tiles are no tiles of the grid.
 - Demo.lua: the level script: the level's turn-end function and the events of its objects.
 
 The tile grid (PathSystem/) is not written here: the game compiles it from the floor, with
@@ -61,6 +63,7 @@ PROPS = "Meshes/Props/"
 WALL_AT = (8.0, 4.5)
 WALL_TILES = [(6, 4), (8, 4), (9, 4)]
 FLOOR_FILE = "Levels/Demo/Floor.x"
+FLOOR_GRID_FILE = "Levels/Demo/FloorGrid.x"
 
 
 def brushes(name):
@@ -137,7 +140,7 @@ def campfire():
 
 # (type element, name, (own attributes, children), base attributes).
 OBJECTS = [
-    ("VelmorArea", FLOOR, (area(FLOOR, "Floor", FLOOR_FILE, FLOOR_FILE, FLOOR_FILE),
+    ("VelmorArea", FLOOR, (area(FLOOR, "Floor", FLOOR_FILE, FLOOR_FILE, FLOOR_GRID_FILE),
                            brushes("Floor")), base(0.0, 0.0, 0.0)),
     ("VelmorArea", "Wall", (area("Wall", "Wall", PROPS + "Wall.x", PROPS + "Wall.x",
                                  shadow_mesh=PROPS + "Wall.x"), brushes("Wall")),
@@ -331,8 +334,10 @@ def main():
     folder = os.path.join(data, "Levels", "Demo")
     write(os.path.join(folder, "Level.xml"), level_xml(data))
     write(os.path.join(folder, "Demo.lua"), SCRIPT)
-    floor = [(x, z) for x in range(WIDTH) for z in range(HEIGHT) if (x, z) not in WALL_TILES]
-    write(os.path.join(folder, "Floor.x"), make_props.floor_mesh(floor))
+    tiles = [(x, z) for x in range(WIDTH) for z in range(HEIGHT)]
+    write(os.path.join(folder, "Floor.x"), make_props.floor_mesh(tiles))
+    grid = [tile for tile in tiles if tile not in WALL_TILES]
+    write(os.path.join(folder, "FloorGrid.x"), make_props.floor_mesh(grid, "FloorGrid"))
 
 
 if __name__ == "__main__":

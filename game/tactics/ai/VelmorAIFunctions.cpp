@@ -292,7 +292,11 @@ Node VelmorAIFunctions::FindClosestViablePathNodeToAttack(const Actor& target) {
   const Node start = actor->PathNode;
   const Node believed = velmor::ai::GetBelievedPathNode(*target, *actor);
   if (!start || !believed) return nullptr;
-  const auto path = grid->CalculateSpecificPath(*actor, start, believed->MapX, believed->MapZ, 0);
+  // The target's own tile blocks a search in which soldiers block, so that search alone never
+  // reaches a target standing where it is believed to: as the nearest-tile search does, the way is
+  // then sought again through the soldiers.
+  auto path = grid->CalculateSpecificPath(*actor, start, believed->MapX, believed->MapZ, 0);
+  if (!path) path = grid->CalculateSpecificPath(*actor, start, believed->MapX, believed->MapZ, 1);
   if (!path) return nullptr;
   const auto list = path->List();
   const auto viable = ViableNodes();

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <regex>
 
 #include "platform/gfx/geometry/MeshGeometry.h"
 #include "platform/gfx/gl/GlShaders.h"
@@ -102,7 +103,10 @@ bool EffectDraw::ReadsTangent() const {
                      [](const GlEffectProgram* p) { return p->readsTangent; });
 }
 
-std::string WrapEffectVertex(const std::string& source) {
+namespace {
+
+// The effect's entry point renamed and wrapped; `prelude` runs before it.
+std::string WrapMain(const std::string& source, const std::string& prelude) {
   // The first "main" followed by "(" that stands as a word is the effect's entry point.
   size_t at = 0;
   for (;;) {
@@ -117,13 +121,91 @@ std::string WrapEffectVertex(const std::string& source) {
     at += 4;
   }
   std::string out = source.substr(0, at) + "velmorEffectMain" + source.substr(at + 4);
-  out +=
-      "\nvoid main() {\n"
-      "  velmorEffectMain();\n"
-      "  gl_Position.z = gl_Position.z * 2.0 - gl_Position.w;\n"
-      "  gl_Position.y = -gl_Position.y;\n"
-      "}\n";
+  out += "\nvoid main() {\n" + prelude +
+         "  velmorEffectMain();\n"
+         "  gl_Position.z = gl_Position.z * 2.0 - gl_Position.w;\n"
+         "  gl_Position.y = -gl_Position.y;\n"
+         "}\n";
   return out;
+}
+
+}  // namespace
+
+std::string WrapEffectVertex(const std::string& source) {
+  return WrapMain(source, "");
+}
+
+std::string WrapSkinnedEffectVertex(const std::string& source) {
+  // The inputs the pose changes, each declared once with its own location.
+  static const std::regex kInput(
+      R"(layout\s*\(\s*location\s*=\s*([0-9]+)\s*\)\s*in\s+(vec[34])\s+([A-Za-z_][A-Za-z0-9_]*)\s*;)");
+  std::string position, positionType, normal, tangent;
+  std::string body;
+  size_t copied = 0;
+  for (auto it = std::sregex_iterator(source.begin(), source.end(), kInput);
+       it != std::sregex_iterator(); ++it) {
+    const std::smatch& m = *it;
+    const std::string location = m[1], type = m[2], name = m[3];
+    std::string* slot = nullptr;
+    if (location == "0") {
+      slot = &position;
+      positionType = type;
+    } else if (location == "1" && type == "vec3") {
+      slot = &normal;
+    } else if (location == "3" && type == "vec4") {
+      slot = &tangent;
+    }
+    if (!slot) continue;
+    *slot = name;
+    body += source.substr(copied, size_t(m.position(0)) - copied);
+    body += "layout(location = " + location + ") in " + type + " velmorBind" + location + ";\n" +
+            type + " " + name + ";";
+    copied = size_t(m.position(0) + m.length(0));
+  }
+  if (position.empty()) return "";
+  body += source.substr(copied);
+  // The palette and the bone inputs go after the version line, which must stay first.
+  const std::string bones = std::to_string(glsl::kMaxBones);
+  const std::string declarations =
+      "layout(location = " + std::to_string(glsl::kBones) +
+      ") in uvec4 velmorBones;\nlayout(location = " + std::to_string(glsl::kWeights) +
+      ") in vec4 velmorWeights;\nuniform mat4 velmorBonePalette[" + bones + "];\n";
+  if (const size_t version = body.find("#version"); version != std::string::npos) {
+    const size_t end = body.find('\n', version);
+    if (end == std::string::npos)
+      body += "\n" + declarations;
+    else
+      body.insert(end + 1, declarations);
+  } else {
+    body.insert(0, declarations);
+  }
+  // The blend of the scene's own program: four weighted bones, the weights' sum as divisor; a
+  // vertex no bone holds keeps its bind place.
+  std::string prelude =
+      "  vec4 velmorP = vec4(velmorBind0.xyz, 1.0);\n"
+      "  vec3 velmorSp = vec3(0.0), velmorSn = vec3(0.0), velmorSt = vec3(0.0);\n"
+      "  float velmorTotal = 0.0;\n"
+      "  for (int i = 0; i < 4; ++i) {\n"
+      "    float w = velmorWeights[i];\n"
+      "    if (w <= 0.0 || velmorBones[i] >= " +
+      bones +
+      "u) continue;\n"
+      "    mat4 m = velmorBonePalette[velmorBones[i]];\n"
+      "    velmorSp += (m * velmorP).xyz * w;\n";
+  if (!normal.empty()) prelude += "    velmorSn += mat3(m) * velmorBind1 * w;\n";
+  if (!tangent.empty()) prelude += "    velmorSt += mat3(m) * velmorBind3.xyz * w;\n";
+  prelude +=
+      "    velmorTotal += w;\n"
+      "  }\n";
+  const std::string posed =
+      positionType == "vec3" ? "velmorSp / velmorTotal" : "vec4(velmorSp / velmorTotal, 1.0)";
+  prelude += "  " + position + " = velmorTotal > 0.0 ? " + posed + " : velmorBind0;\n";
+  if (!normal.empty())
+    prelude += "  " + normal + " = velmorTotal > 0.0 ? velmorSn : velmorBind1;\n";
+  if (!tangent.empty())
+    prelude +=
+        "  " + tangent + " = velmorTotal > 0.0 ? vec4(velmorSt, velmorBind3.w) : velmorBind3;\n";
+  return WrapMain(body, prelude);
 }
 
 std::vector<float> ComputeTangents(const MeshGeometry& geometry) {
@@ -169,16 +251,25 @@ const GlEffectProgram* GlEffectCache::Build(const Effect& effect, const ShaderTe
     error = "the pass names a program the effect does not hold";
     return nullptr;
   }
-  const std::string vs = WrapEffectVertex(vertex->second);
+  GlEffectProgram* built = Link(WrapEffectVertex(vertex->second), fragment->second, error);
+  if (built && built->vertexSource.empty()) {
+    built->vertexSource = vertex->second;
+    built->fragmentSource = fragment->second;
+  }
+  return built;
+}
+
+GlEffectProgram* GlEffectCache::Link(const std::string& vs, const std::string& fs,
+                                     std::string& error) {
   std::string key = vs;
   key += '\0';
-  key += fragment->second;
+  key += fs;
   if (auto it = byText_.find(key); it != byText_.end()) return it->second.get();
   if (auto it = failedByText_.find(key); it != failedByText_.end()) {
     error = it->second;
     return nullptr;
   }
-  GLuint id = CompileGlProgram(vs.c_str(), fragment->second.c_str(), error);
+  GLuint id = CompileGlProgram(vs.c_str(), fs.c_str(), error);
   if (!id) {
     failedByText_.emplace(std::move(key), error);
     return nullptr;
@@ -208,9 +299,25 @@ const GlEffectProgram* GlEffectCache::Build(const Effect& effect, const ShaderTe
     if (glGetAttribLocation(id, name) == glsl::kUv1 && type == GL_FLOAT_VEC4)
       program->readsTangent = true;
   }
-  const GlEffectProgram* built = program.get();
+  GlEffectProgram* built = program.get();
   byText_.emplace(std::move(key), std::move(program));
   return built;
+}
+
+const GlEffectProgram* GlEffectCache::Skinned(const GlEffectProgram& pass) {
+  auto it = skinned_.find(&pass);
+  if (it != skinned_.end()) return it->second;
+  const GlEffectProgram* variant = nullptr;
+  const std::string vs = WrapSkinnedEffectVertex(pass.vertexSource);
+  if (!vs.empty()) {
+    std::string error;
+    variant = Link(vs, pass.fragmentSource, error);
+    if (!variant)
+      LogEngineError("OpenGL: an effect's pass does not build skinned (" + OneLine(error) +
+                     "); its actors are posed on the processor");
+  }
+  skinned_.emplace(&pass, variant);
+  return variant;
 }
 
 std::shared_ptr<EffectDraw> GlEffectCache::Resolve(int shader, const Effect& effect) {
@@ -258,6 +365,7 @@ void GlEffectCache::Release() {
   byText_.clear();
   failedByText_.clear();
   resolved_.clear();
+  skinned_.clear();
 }
 
 // --- Binding ---------------------------------------------------------------------------------

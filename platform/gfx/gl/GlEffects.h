@@ -31,6 +31,8 @@ GLuint CompileGlProgram(const char* vertex, const char* fragment, std::string& e
 struct GlEffectProgram {
   GLuint id = 0;
   bool readsTangent = false;
+  // The pass's own texts, before wrapping, for the skinned variant.
+  std::string vertexSource, fragmentSource;
   struct Uniform {
     std::string name;  // without an array's "[0]"
     GLint location = -1;
@@ -54,6 +56,12 @@ struct EffectDraw {
 // down so that rows run from the top.
 std::string WrapEffectVertex(const std::string& source);
 
+// The same for a skinned actor's bind-pose vertices: the effect's position (location 0), normal
+// (1) and four-component tangent (3) inputs become values the wrapper blends from the bone palette
+// ("velmorBonePalette", four weighted bones per vertex from locations 5 and 6) before the effect's
+// own main reads them. Empty when the program reads no position at location 0.
+std::string WrapSkinnedEffectVertex(const std::string& source);
+
 // Per-vertex tangents (xyz, and the bitangent's handedness in w) from the positions, normals and
 // first texture coordinates; vertices without a usable texture direction get a zero tangent.
 std::vector<float> ComputeTangents(const MeshGeometry& geometry);
@@ -69,10 +77,15 @@ class GlEffectCache {
   // brings no GLSL, or a pass does not build (then one line in the engine log names the effect
   // file and pass, once).
   std::shared_ptr<EffectDraw> Resolve(int shader, const Effect& effect);
+  // The pass's variant that skins on the GPU (WrapSkinnedEffectVertex), built once; null when it
+  // cannot be (the posed geometry is then drawn with the pass itself).
+  const GlEffectProgram* Skinned(const GlEffectProgram& pass);
   // Deletes every program (the context must be current).
   void Release();
 
  private:
+  // Compiles, links and lists the uniforms and inputs of a program, kept by its texts.
+  GlEffectProgram* Link(const std::string& vertex, const std::string& fragment, std::string& error);
   const GlEffectProgram* Build(const Effect& effect, const ShaderTechnique& technique, int pass,
                                std::string& error);
 
@@ -81,6 +94,8 @@ class GlEffectCache {
   std::map<std::string, std::string> failedByText_;
   // What each effect, technique and pass resolved to (null: the fixed path).
   std::map<std::tuple<int, std::size_t, int>, std::vector<const GlEffectProgram*>> resolved_;
+  // Each pass's skinned variant (null: none can be built).
+  std::map<const GlEffectProgram*, const GlEffectProgram*> skinned_;
 };
 
 // What a pass binds besides the effect's own values.

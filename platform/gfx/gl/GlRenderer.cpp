@@ -264,6 +264,8 @@ class GlRenderer final : public Renderer {
   void Tangents(GpuGeometry& g, const MeshGeometry& geometry);
   void QueueMesh(int id);
   void QueueActor(int id);
+  // True when every effect pass the actor's groups are painted with has a skinned variant.
+  bool EffectsSkin(ActorObject& actor);
   void QueueGroups(GpuGeometry* g, const MeshGeometry& geometry, std::vector<GroupState>& groups,
                    const Mat4& world, int objectLighting, int objectCull,
                    const std::shared_ptr<const std::vector<Mat4>>& bones, const ActorObject* actor);
@@ -296,6 +298,7 @@ class GlRenderer final : public Renderer {
   CameraObject* TargetCamera(int target) const;
   Mat4 ViewProjection(int target, int width, int height, Vec3* eye = nullptr) const;
   void CountDraw() { ++drawCalls_; }
+  int geometryUploads_ = 0;
 
   GlContext context_;
   GlStateCache state_;
@@ -626,8 +629,9 @@ void GlRenderer::Present(EngineObject& engine) {
   Flush();
   DrawSceneCursor();
   Resolve();
-  Stats() = GlFrameStats{drawCalls_, state_.TakeChanges()};
+  Stats() = GlFrameStats{drawCalls_, state_.TakeChanges(), geometryUploads_};
   drawCalls_ = 0;
+  geometryUploads_ = 0;
   if (back_.fbo) {
     int w = engine.width, h = engine.height;
     if (context_.drawableSize) context_.drawableSize(w, h);
@@ -782,6 +786,7 @@ GpuGeometry* GlRenderer::Geometry(const void* key, const std::shared_ptr<const v
   g.owner = owner;
   g.version = geometry.Version();
   ++g.uploads;
+  ++geometryUploads_;
   // Indices grouped by face group so that each group is one range.
   std::vector<uint32_t> indices;
   indices.reserve(geometry.triangles.size() * 3);
@@ -888,10 +893,7 @@ void GlRenderer::QueueActor(int id) {
   ActorObject* a = ActorTable().Find(id);
   if (!a || !a->visible) return;
   const std::vector<Mat4>& globals = a->BoneGlobals();
-  // Effects' own programs do not skin: groups painted by one draw the posed geometry.
-  const bool effects = std::any_of(a->Groups().begin(), a->Groups().end(),
-                                   [](const GroupState& s) { return s.enabled && s.shader != 0; });
-  if (a->model->geometry.skinned && int(globals.size()) <= glsl::kMaxBones && !effects) {
+  if (a->model->geometry.skinned && int(globals.size()) <= glsl::kMaxBones && EffectsSkin(*a)) {
     // The bind-pose geometry once; the pose travels as the bone palette.
     GpuGeometry* g = Geometry(&a->model->geometry, a->model, a->model->geometry);
     auto palette = std::make_shared<std::vector<Mat4>>(globals.size());
@@ -900,12 +902,24 @@ void GlRenderer::QueueActor(int id) {
     QueueGroups(g, a->model->geometry, a->Groups(), a->World(), a->lightingMode, a->cullMode,
                 palette, a);
   } else {
-    // More bones than the palette holds, or an effect: the posed geometry from the stand-in,
-    // uploaded per draw.
+    // More bones than the palette holds, or an effect whose pass cannot skin: the posed
+    // geometry from the stand-in, uploaded per draw.
     const MeshGeometry& posed = a->Deformed();
     GpuGeometry* g = Geometry(a, a->model, posed, true);
     QueueGroups(g, posed, a->Groups(), a->World(), a->lightingMode, a->cullMode, nullptr, a);
   }
+}
+
+bool GlRenderer::EffectsSkin(ActorObject& actor) {
+  for (const GroupState& s : actor.Groups()) {
+    if (!s.enabled || s.shader == 0) continue;
+    const Effect* fx = ShaderStore::Instance().Get(s.shader);
+    std::shared_ptr<EffectDraw> draw = fx ? effects_.Resolve(s.shader, *fx) : nullptr;
+    if (!draw) continue;  // drawn by the scene's program, which skins
+    for (const GlEffectProgram* pass : draw->passes)
+      if (!effects_.Skinned(*pass)) return false;
+  }
+  return true;
 }
 
 void GlRenderer::SetSceneUniforms(int width, int height) {
@@ -1102,9 +1116,19 @@ void GlRenderer::DrawEffectItem(const SceneItem& item, const EffectInputs& share
   };
   const GpuGeometry& g = *item.geometry;
   const GpuGeometry::Range& r = g.groups[size_t(item.group)];
-  for (const GlEffectProgram* pass : item.effect->passes) {
+  for (const GlEffectProgram* own : item.effect->passes) {
+    // A skinned actor's bind pose is posed by the pass's skinned variant and the bone palette.
+    const GlEffectProgram* skinned = item.bones ? effects_.Skinned(*own) : nullptr;
+    const GlEffectProgram* pass = skinned ? skinned : own;
     state_.UseProgram(pass->id);
     BindEffectUniforms(*pass, item.effect->values, in, state_);
+    if (skinned && !item.bones->empty()) {
+      for (const GlEffectProgram::Uniform& u : pass->uniforms)
+        if (u.name == "velmorBonePalette")
+          glUniformMatrix4fv(u.location,
+                             GLsizei(std::min<size_t>(item.bones->size(), size_t(u.size))),
+                             GL_FALSE, &(*item.bones)[0].m[0][0]);
+    }
     state_.BindVertexArray(pass->readsTangent && g.tangentVao ? g.tangentVao : g.vao);
     glDrawElements(GL_TRIANGLES, r.count, GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(size_t(r.offset) * sizeof(uint32_t)));

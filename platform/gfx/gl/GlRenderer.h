@@ -31,6 +31,7 @@ bool UseOpenGlRenderer(GlContext context);
 struct GlFrameStats {
   int drawCalls = 0;
   int stateChanges = 0;
+  int geometryUploads = 0;  // vertex buffers filled afresh
 };
 GlFrameStats LastGlFrameStats();
 

@@ -59,6 +59,38 @@ int EffectBox(const gfx::Vec3& at, int texture, int shader) {
   return id;
 }
 
+// An actor of two bones whose quad (around the origin at bind time, facing the camera) follows
+// bone 1 only, painted with `texture` by the effect `shader`.
+int EffectActor(int texture, int shader) {
+  auto model = std::make_shared<gfx::ModelData>();
+  model->bones.resize(2);
+  model->bones[0].name = "root";
+  model->bones[1].name = "hand";
+  model->bones[1].parent = 0;
+  gfx::MeshGeometry& geo = model->geometry;
+  geo.BeginGroup("skin");
+  const gfx::Vec3 corners[6] = {{-1, 1, 0}, {1, 1, 0},  {1, -1, 0},
+                                {-1, 1, 0}, {1, -1, 0}, {-1, -1, 0}};
+  for (const gfx::Vec3& p : corners) {
+    gfx::MeshVertex v;
+    v.position = p;
+    v.normal = {0, 0, -1};
+    v.uv0 = {(p.x + 1) / 2, (1 - p.y) / 2};
+    v.bones = {1, 0, 0, 0};
+    v.weights = {1, 0, 0, 0};
+    geo.AddVertex(v);
+  }
+  geo.skinned = true;
+  int id = gfx::CreateActorObject("actor");
+  gfx::ActorObject* actor = gfx::ActorTable().Find(id);
+  actor->SetModel(model);
+  gfx::GroupState& g = actor->Groups()[0];
+  g.cullMode = 1;  // both sides
+  g.textures[0] = texture;
+  g.shader = shader;
+  return id;
+}
+
 int BuildFailures() {
   std::vector<std::string> errors = gfx::RecentEngineErrors();
   return int(std::count_if(errors.begin(), errors.end(), [](const std::string& e) {
@@ -196,6 +228,50 @@ TEST_F(GlEffectsTest, EffectWithoutProgramsDrawsByTheFixedPath) {
 }
 
 // Every pass of every effect the game ships builds on this driver, through the vertex wrap.
+// A soldier painted by an effect is posed on the graphics card like any other: its bind pose is
+// uploaded once, and each frame's pose moves it where the bones put it. An effect whose vertex
+// program reads no position cannot be skinned there and is posed on the processor instead, with
+// the same picture (its position input has no location of its own: the linker gives it the first
+// free one, 0).
+TEST_F(GlEffectsTest, ActorsPaintedByAnEffectArePosedWhereTheirBonesPutThem) {
+  const std::string skinnable = PaintEffect("", "", "texture(BaseTexture, vTexCoord)");
+  std::string unskinnable = skinnable;
+  unskinnable.replace(unskinnable.find("layout(location = 0) in vec3 inPosition;"),
+                      std::string("layout(location = 0) in vec3 inPosition;").size(),
+                      "in vec3 inPosition;");
+  struct Case {
+    const char* name;
+    std::string source;
+    bool onTheCard;
+  };
+  for (const Case& c : {Case{"skinned by the effect's variant", skinnable, true},
+                        Case{"posed on the processor", unskinnable, false}}) {
+    SCOPED_TRACE(c.name);
+    const int shader = Effect(c.source);
+    const int actor = EffectActor(SolidTexture(0xFF00FF00u), shader);
+    gfx::ActorObject* a = gfx::ActorTable().Find(actor);
+    auto frame = [&](const gfx::Vec3& hand) {
+      a->boneGlobalOverrides[1] = gfx::Translation(hand);
+      a->PoseChanged();
+      BeginFrame();
+      gfx::RecordActorDraw(actor, *a);
+      return EndFrameAndShoot();
+    };
+    frame({3, 0, 0});  // the first frame uploads what it needs
+    for (const gfx::Vec3& hand : {gfx::Vec3{3, 0, 0}, gfx::Vec3{-3, 1, 0}}) {
+      gfx::Image shot = frame(hand);
+      int x = 0, y = 0;
+      Project(hand, x, y);
+      EXPECT_TRUE(Near(shot.At(x, y), 0xFF00FF00u)) << "the posed quad at " << x << "," << y;
+      Project({0, 0, 0}, x, y);
+      EXPECT_TRUE(Near(shot.At(x, y), kClear)) << "the bind place the pose left";
+      EXPECT_EQ(gfx::LastGlFrameStats().geometryUploads, c.onTheCard ? 0 : 1);
+    }
+    gfx::ActorTable().Destroy(actor);
+  }
+  EXPECT_EQ(BuildFailures(), 0);
+}
+
 TEST_F(GlEffectsTest, EveryDemoEffectBuilds) {
   const std::filesystem::path shaders =
       std::filesystem::path(VELMOR_FIXTURE_DIR) / ".." / ".." / "data" / "Shaders";
@@ -209,10 +285,13 @@ TEST_F(GlEffectsTest, EveryDemoEffectBuilds) {
         << entry.path();
     gfx::Effect* fx = gfx::ShaderStore::Instance().Get(shader);
     const int box = EffectBox({0, 0, 0}, SolidTexture(0xFFFFFFFFu), shader);
+    // A skinned actor too, so that each pass's skinned variant is built.
+    const int actor = EffectActor(SolidTexture(0xFFFFFFFFu), shader);
     for (int t = 0; t < int(fx->techniques.size()); ++t) {
       fx->technique = t;
       passes += fx->techniques[size_t(t)].passes;
       gfx::RecordMeshDraw(box, *gfx::MeshTable().Find(box));
+      gfx::RecordActorDraw(actor, *gfx::ActorTable().Find(actor));
     }
   }
   EndFrameAndShoot();

@@ -16,6 +16,7 @@
 #include "game/tactics/actions/VelmorOtherActionEvents.h"
 #include "game/world/VelmorEntity.h"
 #include "game/world/VelmorGameCamera.h"
+#include "game/world/VelmorWeapon.h"
 #include "tests/game/tactics/actions/ActionTestSupport.h"
 
 namespace velmor::test {
@@ -276,7 +277,7 @@ TEST_F(OtherActionEventsTest, TheQueueWaitsAtAnOpenInventoryUntilTheScreenCloses
 }
 
 TEST_F(OtherActionEventsTest, AnInventoryThatCannotBeAffordedOpensNothingAndEndsInTheNextStep) {
-  for (auto queue : std::vector<std::function<void(const State&)>>{
+  for (const auto& queue : std::vector<std::function<void(const State&)>>{
            [](const State& s) { Queue::QueueOpenInventory(s); },
            [&](const State& s) { Queue::QueueOpenActorInventory(enemy, s); },
        }) {
@@ -334,6 +335,64 @@ TEST_F(OtherActionEventsTest, AnAttackerKilledOrStunnedBeforeItsTurnEndsAtOnceWi
     Step({mover});
     EXPECT_FALSE(Queue::IsProcessing());
     EXPECT_EQ(updates, 0);
+  }
+}
+
+TEST_F(OtherActionEventsTest, AnEntityAttackStrikesOnceByTheWeaponsKindAndEnds) {
+  struct Case {
+    const char* weapon;
+    int weaponType, firearmType, attackMode, evaluateOnce;
+    bool rounds, blow;
+  };
+  const std::vector<Case> cases = {
+      {"unarmed blow", 0, 0, VelmorActor::ATTACKMODE_MELEE, 0, false, true},
+      {"rifle, aimed", VelmorWeapon::WEAPONTYPE_FIREARM, VelmorWeapon::FIREARMTYPE_RIFLE,
+       VelmorActor::ATTACKMODE_AIMED, 0, true, false},
+      {"handgun, snap shot", VelmorWeapon::WEAPONTYPE_FIREARM, VelmorWeapon::FIREARMTYPE_HANDGUN,
+       VelmorActor::ATTACKMODE_SNAPSHOT, 0, true, false},
+      {"rifle, burst shot by shot", VelmorWeapon::WEAPONTYPE_FIREARM,
+       VelmorWeapon::FIREARMTYPE_RIFLE, VelmorActor::ATTACKMODE_AUTO, 0, true, false},
+      {"rifle, burst worked out at once", VelmorWeapon::WEAPONTYPE_FIREARM,
+       VelmorWeapon::FIREARMTYPE_RIFLE, VelmorActor::ATTACKMODE_AUTO, 1, true, false},
+      // A weapon of no kind that strikes: the attack ends with its animation.
+      {"nothing to strike with", 3, 0, VelmorActor::ATTACKMODE_AIMED, 0, false, false},
+  };
+  crate->XPos = 3.5f;
+  crate->ZPos = 1.5f;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.weapon);
+    mover->MeleeCapable = 1;
+    mover->MeleeAPCost = 3;
+    mover->SetAttackMode(c.attackMode);
+    mover->Weapon.reset();
+    if (c.weaponType != 0) {
+      auto w = std::make_shared<VelmorWeapon>();
+      w->WeaponType = c.weaponType;
+      w->FirearmType = c.firearmType;
+      w->EvaluateAutoShotsOnce = c.evaluateOnce;
+      w->AutoFireModeEnabled = c.attackMode == VelmorActor::ATTACKMODE_AUTO ? 1 : 0;
+      w->UsesAmmo = 1;
+      w->CurrentAmmo = w->MaximumAmmo = 30;
+      w->Range = 40.0f;
+      mover->Weapon = w;
+    }
+    int blows = 0;
+    Queue::Hooks().MeleeAttack = [&](const auto& attacker, int kind, const auto& target,
+                                     const std::shared_ptr<VelmorEntity>& entity, int*) {
+      EXPECT_EQ(attacker, mover);
+      EXPECT_EQ(kind, VelmorActor::ATTACKOBJECT_ENTITY);
+      EXPECT_EQ(target, nullptr);
+      EXPECT_EQ(entity, crate);
+      return ++blows;
+    };
+    Queue::QueueAttackEntity(mover, crate, mover->GetCurrentState());
+    Queue::Begin(mover, 0);
+    // Shields, then the attack: without a model its animation is over at once.
+    EXPECT_EQ(PlayOut({mover}), 2);
+    EXPECT_EQ(blows, c.blow ? 1 : 0);
+    if (mover->Weapon) {
+      EXPECT_EQ(mover->Weapon->CurrentAmmo < 30, c.rounds);
+    }
   }
 }
 

@@ -21,6 +21,11 @@ VelmorWalkPlanner::SightingTest& SightingHook() {
   return test;
 }
 
+VelmorWalkPlanner::PredictionTest& PredictionHook() {
+  static VelmorWalkPlanner::PredictionTest test;
+  return test;
+}
+
 const velmor::ClassStateReset kReset("VelmorWalkPlanner", velmor::StateLayer::Game,
                                      &VelmorWalkPlanner::Reset);
 
@@ -34,10 +39,12 @@ int DirectionOfStep(const VelmorPathNode& a, const VelmorPathNode& b) {
   return VelmorPathSystem::DirectionFromTo(a.X, a.Z, b.X, b.Z);
 }
 
-bool WouldSeeEnemy(const VelmorWalkPlanner::ActorPtr& actor,
-                   const VelmorProspectiveActorState& state) {
-  const auto& test = SightingHook();
-  return test && test(actor, state) > 0;
+VelmorWalkPlanner::Prediction Predict(const VelmorWalkPlanner::ActorPtr& actor,
+                                      const VelmorProspectiveActorState& state) {
+  if (const auto& predict = PredictionHook()) return predict(actor, state);
+  VelmorWalkPlanner::Prediction prediction;
+  if (const auto& test = SightingHook()) prediction.Sightings = test(actor, state);
+  return prediction;
 }
 
 }  // namespace
@@ -46,13 +53,26 @@ VelmorWalkPlanner::SightingTest& VelmorWalkPlanner::Sightings() {
   return SightingHook();
 }
 
+VelmorWalkPlanner::PredictionTest& VelmorWalkPlanner::Predictions() {
+  return PredictionHook();
+}
+
 void VelmorWalkPlanner::Reset() {
   SightingHook() = nullptr;
+  PredictionHook() = nullptr;
 }
 
 std::vector<int> VelmorWalkPlanner::PermittedTurnSteps(const ActorPtr& actor, int to,
                                                        const State& state, int& interrupted) {
+  int showHM = 0, hideHM = 0;
+  return PermittedTurnSteps(actor, to, state, interrupted, showHM, hideHM);
+}
+
+std::vector<int> VelmorWalkPlanner::PermittedTurnSteps(const ActorPtr& actor, int to,
+                                                       const State& state, int& interrupted,
+                                                       int& showHM, int& hideHM) {
   interrupted = 0;
+  showHM = hideHM = 0;
   if (to < 1 || to > 8 || to == state.StandardDirection) return {};
   std::vector<int> steps = VelmorActor::NewDetermineTurnSteps(state.StandardDirection, to);
   // A body that faces no direction yet turns straight to the target.
@@ -60,7 +80,11 @@ std::vector<int> VelmorWalkPlanner::PermittedTurnSteps(const ActorPtr& actor, in
   for (std::size_t k = 0; k < steps.size(); ++k) {
     State probe = state.Clone();
     probe.StandardDirection = steps[k];
-    if (WouldSeeEnemy(actor, probe)) {
+    // The screen's flags are those of the last facing asked about.
+    const Prediction prediction = Predict(actor, probe);
+    showHM = prediction.ShowHM;
+    hideHM = prediction.HideHM;
+    if (prediction.Sightings > 0) {
       interrupted = 1;
       steps.resize(k + 1);
       break;
@@ -70,9 +94,11 @@ std::vector<int> VelmorWalkPlanner::PermittedTurnSteps(const ActorPtr& actor, in
 }
 
 VelmorProspectiveActorState VelmorWalkPlanner::QueueTurnSteps(const ActorPtr& actor, int to,
-                                                              const State& state,
-                                                              int& interrupted) {
-  const std::vector<int> steps = PermittedTurnSteps(actor, to, state, interrupted);
+                                                              const State& state, int& interrupted,
+                                                              int queueHiddenMovement) {
+  int sighted = 0, showHM = 0, hideHM = 0;
+  const std::vector<int> steps = PermittedTurnSteps(actor, to, state, sighted, showHM, hideHM);
+  interrupted = sighted;
   if (steps.empty()) return state.Clone();
   const int from = state.StandardDirection;
   const int reached = steps.back();
@@ -92,7 +118,12 @@ VelmorProspectiveActorState VelmorWalkPlanner::QueueTurnSteps(const ActorPtr& ac
     next = VelmorActorActionQueue::QueueStanceChange(State::STANCE_UNABLETOLIEPRONE,
                                                      State::STANCE_PRONE, next);
   }
-  if (interrupted == 1) next = QueueSighting(actor, next);
+  if (queueHiddenMovement == 1) {
+    if (showHM == 1) next = VelmorActorActionQueue::QueueShowHMInterface(next);
+    if (hideHM == 1) next = VelmorActorActionQueue::QueueHideHMInterface(next);
+    if (showHM == 1 || hideHM == 1) interrupted = 1;
+  }
+  if (sighted == 1) next = QueueSighting(actor, next);
   return next;
 }
 
@@ -123,7 +154,7 @@ VelmorProspectiveActorState VelmorWalkPlanner::BreakWalkIntoActions(
 
     if (direction != current.StandardDirection) {
       int interrupted = 0;
-      current = QueueTurnSteps(actor, direction, current, interrupted);
+      current = QueueTurnSteps(actor, direction, current, interrupted, 1);
       if (interrupted == 1) return current;
     }
 
@@ -131,6 +162,8 @@ VelmorProspectiveActorState VelmorWalkPlanner::BreakWalkIntoActions(
     // enemy would be seen or on which the walker would stand in an active trigger zone.
     std::size_t end = j;
     bool sighted = false, zone = false;
+    // The screen's flags are those of the last tile asked about.
+    Prediction prediction;
     for (std::size_t k = i + 1; k <= j; ++k) {
       const VelmorPathNode& tile = *nodes[k];
       State probe = current.Clone();
@@ -140,7 +173,8 @@ VelmorProspectiveActorState VelmorWalkPlanner::BreakWalkIntoActions(
         height += tile.CrawlYOffset[static_cast<std::size_t>(direction)];
       }
       probe.Position = {tile.X, height, tile.Z};
-      sighted = WouldSeeEnemy(actor, probe);
+      prediction = Predict(actor, probe);
+      sighted = prediction.Sightings > 0;
       zone = actor && VelmorTriggerZone::ActorWouldBeInAnyActiveZones(
                           *actor, actor->StaticBoxMin, actor->StaticBoxMax, probe.Position) == 1;
       if (sighted || zone) {
@@ -154,9 +188,11 @@ VelmorProspectiveActorState VelmorWalkPlanner::BreakWalkIntoActions(
     const float distance = std::hypot(nodes[end]->X - nodes[i]->X, nodes[end]->Z - nodes[i]->Z);
     current =
         VelmorActorActionQueue::QueueMove(actor, run, static_cast<int>(end - i), distance, current);
+    if (prediction.HideHM == 1) current = VelmorActorActionQueue::QueueHideHMInterface(current);
+    if (prediction.ShowHM == 1) current = VelmorActorActionQueue::QueueShowHMInterface(current);
     if (sighted) current = QueueSighting(actor, current);
     if (zone) current = VelmorActorActionQueue::QueueTriggersUpdate(current);
-    if (sighted || zone) return current;
+    if (sighted || zone || prediction.HideHM == 1 || prediction.ShowHM == 1) return current;
     i = j;
   }
   finished = 1;

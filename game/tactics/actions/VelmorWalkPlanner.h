@@ -5,7 +5,8 @@
 // enemy would come into view the walk is cut after that tile (or that step of a turn) and the
 // reactions of the enemies willing to fire and a sight update are queued in place of the rest;
 // where the walker would stand in an active trigger zone it is cut on that tile and a trigger
-// update queued.
+// update queued; where the hidden-movement screen would have to be shown or hidden, the change is
+// queued and the walk ends there too.
 
 #include <functional>
 #include <memory>
@@ -28,6 +29,16 @@ class VelmorWalkPlanner {
   // `state` (the sight system's PretendUpdateActorLineOfSight). Unset, nothing interrupts a walk.
   using SightingTest = std::function<int(const ActorPtr& actor, const State& state)>;
   static SightingTest& Sightings();
+  // The whole prediction: the enemies that would come into view, and whether the hidden-movement
+  // screen would have to be shown or hidden (the sight system's PretendUpdateActorLineOfSight with
+  // its two flags). Set, it is asked in place of Sightings.
+  struct Prediction {
+    int Sightings = 0;
+    int ShowHM = 0;
+    int HideHM = 0;
+  };
+  using PredictionTest = std::function<Prediction(const ActorPtr& actor, const State& state)>;
+  static PredictionTest& Predictions();
 
   // Queues the walk along the path's walk list from `state` and returns the state after it;
   // `finished` is 1 when the whole path was planned, 0 when the walk was cut.
@@ -35,9 +46,12 @@ class VelmorWalkPlanner {
                                     int& finished, const State& state);
   // Queues a turn from the state's direction to `to`, cut at the first step that brings an enemy
   // into view (the sighting is queued then and `interrupted` set). A prone soldier that cannot
-  // turn lying down gets up first and lies down again where the new facing allows. Nothing for no
+  // turn lying down gets up first and lies down again where the new facing allows. With
+  // `queueHiddenMovement` 1 (a walk or an order's turn, not the turn order) the hidden-movement
+  // screen's change is queued before the sighting and also sets `interrupted`. Nothing for no
   // turn.
-  static State QueueTurnSteps(const ActorPtr& actor, int to, const State& state, int& interrupted);
+  static State QueueTurnSteps(const ActorPtr& actor, int to, const State& state, int& interrupted,
+                              int queueHiddenMovement = 0);
   // Where a planned walk or turn is cut because an enemy would come into view: the tutorial is
   // told, the reactions the prediction found are queued, then a sight update.
   static State QueueSighting(const ActorPtr& actor, const State& state);
@@ -45,6 +59,9 @@ class VelmorWalkPlanner {
   // an enemy into view (`interrupted` set then); empty for no turn.
   static std::vector<int> PermittedTurnSteps(const ActorPtr& actor, int to, const State& state,
                                              int& interrupted);
+  // The same, with the hidden-movement flags of the last facing asked about.
+  static std::vector<int> PermittedTurnSteps(const ActorPtr& actor, int to, const State& state,
+                                             int& interrupted, int& showHM, int& hideHM);
 
   static void Reset();
 };

@@ -46,10 +46,15 @@ class OtherActionEventsTest : public ActionWorld {
 
   // The reactions the game plans into an order: installed as the running game installs them.
   static void InstallGameReactionHooks() {
+    // Only the reaction hooks: the queue's services and the sight predictions stay the test's.
     const Queue::Services kept = Queue::Hooks();
+    const auto sightings = VelmorWalkPlanner::Sightings();
+    const auto predictions = VelmorWalkPlanner::Predictions();
     VelmorGame game;
     game.SetupGraphicsEngine();
     Queue::Hooks() = kept;
+    VelmorWalkPlanner::Sightings() = sightings;
+    VelmorWalkPlanner::Predictions() = predictions;
   }
 
   std::shared_ptr<VelmorActor> mover, enemy;
@@ -516,6 +521,54 @@ TEST_F(OtherActionEventsTest, ASightingDuringATurnQueuesTheReactionsBeforeTheSig
                           "VelmorActorSwitchProcessingActorActionEvent",
                           "VelmorActorLOSUpdateActionEvent",
                       }));
+}
+
+TEST_F(OtherActionEventsTest, AWalkEndsWhereTheHiddenMovementScreenMustChangeAndQueuesTheChange) {
+  struct Case {
+    const char* where;
+    std::function<VelmorWalkPlanner::Prediction(const State&)> predict;
+    Strings events;
+  };
+  using Prediction = VelmorWalkPlanner::Prediction;
+  const std::vector<Case> cases = {
+      {"shown on a tile of the run",
+       [](const State& s) {
+         return s.PathNode && s.PathNode->MapX == 3 ? Prediction{0, 1, 0} : Prediction{};
+       },
+       {"VelmorActorMoveActionEvent Steps:2 From:1,1 To:3,1",
+        "VelmorActorShowHMInterfaceActionEvent"}},
+      {"hidden, with a sighting, on a tile of the run",
+       [&](const State& s) {
+         if (!s.PathNode || s.PathNode->MapX != 2) return Prediction{};
+         VelmorPassiveAttackers::AddNewAttacker(enemy);
+         return Prediction{1, 0, 1};
+       },
+       {"VelmorActorMoveActionEvent Steps:1 From:1,1 To:2,1",
+        "VelmorActorHideHMInterfaceActionEvent", "VelmorActorSwitchProcessingActorActionEvent",
+        "VelmorActorEnablePersonalShieldsActionEvent", "VelmorActorPassiveAttackActorActionEvent",
+        "VelmorActorSwitchProcessingActorActionEvent", "VelmorActorLOSUpdateActionEvent"}},
+      {"shown at the turn's last facing",
+       [](const State& s) {
+         return s.StandardDirection == 1 ? Prediction{0, 1, 0} : Prediction{};
+       },
+       {"VelmorActorMoveActionEvent Steps:2 From:1,1 To:3,1",
+        "VelmorActorTurnActionEvent To:1 Turns:2", "VelmorActorShowHMInterfaceActionEvent"}},
+  };
+  InstallGameReactionHooks();
+  auto raider = Soldier(1, 1, 4, 2);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    Queue::Reset();
+    VelmorPassiveAttackers::Clear();
+    VelmorWalkPlanner::Predictions() = [&](const std::shared_ptr<VelmorActor>&, const State& s) {
+      return c.predict(s);
+    };
+    int finished = 1;
+    VelmorWalkPlanner::BreakWalkIntoActions(raider, PathThrough({{1, 1}, {2, 1}, {3, 1}, {3, 2}}),
+                                            finished, raider->GetCurrentState());
+    EXPECT_EQ(Queued(), c.events);
+    EXPECT_EQ(finished, 0);
+  }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "game/tactics/grid/VelmorPath.h"
 #include "game/tactics/grid/VelmorPathNode.h"
 #include "game/tactics/grid/VelmorPathSystem.h"
+#include "game/world/VelmorEntity.h"
 #include "game/world/VelmorTriggerZone.h"
 
 namespace {
@@ -96,9 +97,29 @@ std::vector<int> VelmorWalkPlanner::PermittedTurnSteps(const ActorPtr& actor, in
 VelmorProspectiveActorState VelmorWalkPlanner::QueueTurnSteps(const ActorPtr& actor, int to,
                                                               const State& state, int& interrupted,
                                                               int queueHiddenMovement) {
-  int sighted = 0, showHM = 0, hideHM = 0;
+  if (queueHiddenMovement != 1) {
+    int screenChanged = 0;
+    return QueueTurn(actor, to, state, interrupted, screenChanged, false);
+  }
+  int sighted = 0, screenChanged = 0;
+  const State next = QueueTurn(actor, to, state, sighted, screenChanged, true);
+  interrupted = sighted == 1 || screenChanged == 1 ? 1 : 0;
+  return next;
+}
+
+VelmorProspectiveActorState VelmorWalkPlanner::QueueTurnStepsAndScreen(const ActorPtr& actor,
+                                                                       int to, const State& state,
+                                                                       int& sighted,
+                                                                       int& screenChanged) {
+  return QueueTurn(actor, to, state, sighted, screenChanged, true);
+}
+
+VelmorProspectiveActorState VelmorWalkPlanner::QueueTurn(const ActorPtr& actor, int to,
+                                                         const State& state, int& sighted,
+                                                         int& screenChanged, bool queueScreen) {
+  int showHM = 0, hideHM = 0;
+  screenChanged = 0;
   const std::vector<int> steps = PermittedTurnSteps(actor, to, state, sighted, showHM, hideHM);
-  interrupted = sighted;
   if (steps.empty()) return state.Clone();
   const int from = state.StandardDirection;
   const int reached = steps.back();
@@ -118,10 +139,10 @@ VelmorProspectiveActorState VelmorWalkPlanner::QueueTurnSteps(const ActorPtr& ac
     next = VelmorActorActionQueue::QueueStanceChange(State::STANCE_UNABLETOLIEPRONE,
                                                      State::STANCE_PRONE, next);
   }
-  if (queueHiddenMovement == 1) {
+  if (queueScreen) {
     if (showHM == 1) next = VelmorActorActionQueue::QueueShowHMInterface(next);
     if (hideHM == 1) next = VelmorActorActionQueue::QueueHideHMInterface(next);
-    if (showHM == 1 || hideHM == 1) interrupted = 1;
+    if (showHM == 1 || hideHM == 1) screenChanged = 1;
   }
   if (sighted == 1) next = QueueSighting(actor, next);
   return next;
@@ -197,4 +218,73 @@ VelmorProspectiveActorState VelmorWalkPlanner::BreakWalkIntoActions(
   }
   finished = 1;
   return current;
+}
+
+namespace {
+
+// Plans the walk from the actor's present state and pays it up to where it was planned to end.
+VelmorProspectiveActorState PlanAndPay(const VelmorWalkPlanner::ActorPtr& actor,
+                                       const std::shared_ptr<VelmorPath>& path, int& finished) {
+  const VelmorProspectiveActorState start = actor->GetCurrentState();
+  const VelmorProspectiveActorState last =
+      VelmorWalkPlanner::BreakWalkIntoActions(actor, path, finished, start);
+  if (last.PathNode && last.PathNode != start.PathNode) {
+    // A part of a point is paid whole, as the path preview shows it.
+    actor->SubtractActionPoints(VelmorPathSystem::GetMoveCost(*last.PathNode));
+  }
+  return last;
+}
+
+// Walks, turns to the entity and queues the act when nothing cut the walk or the turn.
+int WalkTurnAndAct(const VelmorWalkPlanner::ActorPtr& actor,
+                   const std::shared_ptr<VelmorPath>& path,
+                   const std::shared_ptr<VelmorEntity>& entity,
+                   VelmorProspectiveActorState (*act)(const std::shared_ptr<VelmorEntity>&,
+                                                      const VelmorProspectiveActorState&)) {
+  if (!actor || !path || !entity) return 0;
+  int finished = 0;
+  VelmorProspectiveActorState state = PlanAndPay(actor, path, finished);
+  if (finished == 1) {
+    const int want = VelmorWalkPlanner::GetDirectionToEntity(state, *entity);
+    int sighted = 0, screenChanged = 0;
+    if (want != state.StandardDirection) {
+      state =
+          VelmorWalkPlanner::QueueTurnStepsAndScreen(actor, want, state, sighted, screenChanged);
+    }
+    // The screen's change does not hold the act back; a sighting does.
+    if (sighted == 0) act(entity, state);
+  }
+  VelmorActorActionQueue::Begin(actor, 0);
+  return 0;
+}
+
+}  // namespace
+
+int VelmorWalkPlanner::GetDirectionToEntity(const State& state, const VelmorEntity& entity) {
+  const float angle = std::atan2(entity.ZPos - state.Position.z, entity.XPos - state.Position.x) *
+                          180.0f / 3.14159265358979f +
+                      202.5f;
+  return VelmorBaseObject::GetDirectionFromAngle(angle);
+}
+
+int VelmorWalkPlanner::NewWalkAlongPathThenOpenInventory(const ActorPtr& actor,
+                                                         const std::shared_ptr<VelmorPath>& path) {
+  if (!actor || !path) return 0;
+  int finished = 0;
+  const State state = PlanAndPay(actor, path, finished);
+  if (finished == 1) VelmorActorActionQueue::QueueOpenInventory(state);
+  VelmorActorActionQueue::Begin(actor, 0);
+  return 0;
+}
+
+int VelmorWalkPlanner::NewWalkAlongPathThenOpenEntityInventory(
+    const ActorPtr& actor, const std::shared_ptr<VelmorPath>& path,
+    const std::shared_ptr<VelmorEntity>& entity) {
+  return WalkTurnAndAct(actor, path, entity, &VelmorActorActionQueue::QueueOpenEntityInventory);
+}
+
+int VelmorWalkPlanner::NewWalkAlongPathThenUseEntity(const ActorPtr& actor,
+                                                     const std::shared_ptr<VelmorPath>& path,
+                                                     const std::shared_ptr<VelmorEntity>& entity) {
+  return WalkTurnAndAct(actor, path, entity, &VelmorActorActionQueue::QueueUseEntity);
 }

@@ -15,6 +15,7 @@
 #include "game/tactics/actions/VelmorProspectiveActorState.h"
 
 class VelmorActor;
+class VelmorEntity;
 class VelmorPath;
 class VelmorPathNode;
 
@@ -52,6 +53,10 @@ class VelmorWalkPlanner {
   // turn.
   static State QueueTurnSteps(const ActorPtr& actor, int to, const State& state, int& interrupted,
                               int queueHiddenMovement = 0);
+  // The same with the screen's change queued, telling apart the sighting (`sighted`) and the
+  // screen's change (`screenChanged`).
+  static State QueueTurnStepsAndScreen(const ActorPtr& actor, int to, const State& state,
+                                       int& sighted, int& screenChanged);
   // Where a planned walk or turn is cut because an enemy would come into view: the tutorial is
   // told, the reactions the prediction found are queued, then a sight update.
   static State QueueSighting(const ActorPtr& actor, const State& state);
@@ -63,5 +68,24 @@ class VelmorWalkPlanner {
   static std::vector<int> PermittedTurnSteps(const ActorPtr& actor, int to, const State& state,
                                              int& interrupted, int& showHM, int& hideHM);
 
+  // Walk, then act where the walk ends as planned (a cut walk does not act): the inventory screen
+  // with the ground, or, turned to the entity first, its inventory or its use. Each plans from the
+  // actor's present state, pays the walk and begins the queue; nothing for a null path.
+  static int NewWalkAlongPathThenOpenInventory(const ActorPtr& actor,
+                                               const std::shared_ptr<VelmorPath>& path);
+  static int NewWalkAlongPathThenOpenEntityInventory(const ActorPtr& actor,
+                                                     const std::shared_ptr<VelmorPath>& path,
+                                                     const std::shared_ptr<VelmorEntity>& entity);
+  static int NewWalkAlongPathThenUseEntity(const ActorPtr& actor,
+                                           const std::shared_ptr<VelmorPath>& path,
+                                           const std::shared_ptr<VelmorEntity>& entity);
+  // The facing from the state's position toward the entity.
+  static int GetDirectionToEntity(const State& state, const VelmorEntity& entity);
+
   static void Reset();
+
+ private:
+  // The turn itself; `queueScreen` queues the hidden-movement screen's change.
+  static State QueueTurn(const ActorPtr& actor, int to, const State& state, int& sighted,
+                         int& screenChanged, bool queueScreen);
 };

@@ -14,6 +14,7 @@
 #include "game/tactics/VelmorPlayer.h"
 #include "game/tactics/VelmorPlayerController.h"
 #include "game/tactics/actions/VelmorOtherActionEvents.h"
+#include "game/tactics/grid/VelmorPathSystem.h"
 #include "game/world/VelmorEntity.h"
 #include "game/world/VelmorGameCamera.h"
 #include "game/world/VelmorWeapon.h"
@@ -568,6 +569,65 @@ TEST_F(OtherActionEventsTest, AWalkEndsWhereTheHiddenMovementScreenMustChangeAnd
                                             finished, raider->GetCurrentState());
     EXPECT_EQ(Queued(), c.events);
     EXPECT_EQ(finished, 0);
+  }
+}
+
+TEST_F(OtherActionEventsTest, AWalkThenActsWhereItEndsTurnedToTheEntityUnlessCut) {
+  struct Case {
+    const char* order;
+    std::function<int(const std::shared_ptr<VelmorPath>&)> order_;
+    bool sighting;
+    Strings events;
+  };
+  const Strings walk = {"VelmorActorMoveActionEvent Steps:2 From:1,1 To:3,1",
+                        "VelmorActorTurnActionEvent To:1 Turns:2"};
+  const auto with = [&](Strings more) {
+    Strings all = walk;
+    all.insert(all.end(), more.begin(), more.end());
+    return all;
+  };
+  // The crate stands north of the walk's last tile.
+  crate->XPos = 3.5f;
+  crate->ZPos = 2.5f;
+  crate->UseAPCost = 2;
+  const std::vector<Case> cases = {
+      {"use",
+       [&](const auto& path) {
+         return VelmorWalkPlanner::NewWalkAlongPathThenUseEntity(mover, path, crate);
+       },
+       false, with({"VelmorActorUseEntityActionEvent"})},
+      {"open the entity's inventory",
+       [&](const auto& path) {
+         return VelmorWalkPlanner::NewWalkAlongPathThenOpenEntityInventory(mover, path, crate);
+       },
+       false,
+       with({"VelmorActorOpenEntityInventoryActionEvent", "VelmorActorCloseEntityActionEvent"})},
+      {"open the inventory with the ground",
+       [&](const auto& path) {
+         return VelmorWalkPlanner::NewWalkAlongPathThenOpenInventory(mover, path);
+       },
+       false,
+       {walk[0], "VelmorActorOpenInventoryActionEvent"}},
+      {"use, the turn revealing an enemy",
+       [&](const auto& path) {
+         return VelmorWalkPlanner::NewWalkAlongPathThenUseEntity(mover, path, crate);
+       },
+       true, with({"VelmorActorLOSUpdateActionEvent"})},
+  };
+  mover->CalculatePossiblePaths(0);
+  const int cost = VelmorPathSystem::GetMoveCost(*grid().GetNode(3, 1));
+  ASSERT_GT(cost, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.order);
+    Queue::Reset();
+    mover->ActionPoints = 40;
+    VelmorWalkPlanner::Sightings() = [&](const std::shared_ptr<VelmorActor>&, const State& s) {
+      return c.sighting && s.StandardDirection == 1 ? 1 : 0;
+    };
+    c.order_(PathThrough({{1, 1}, {2, 1}, {3, 1}}));
+    EXPECT_EQ(Queued(), c.events);
+    EXPECT_EQ(mover->ActionPoints, 40 - cost);
+    EXPECT_TRUE(Queue::IsProcessing());
   }
 }
 

@@ -148,10 +148,7 @@ float VelmorActor::NewWalkAlongPath(const std::shared_ptr<VelmorPath>& path,
   const VelmorProspectiveActorState last =
       VelmorWalkPlanner::BreakWalkIntoActions(self, path, finished, state);
   // The walk is paid up to where it was planned to end, which may be short of the path's end.
-  if (last.PathNode && last.PathNode != state.PathNode) {
-    // A part of a point is paid whole (a cost of 7.2 takes 8), as the path preview shows it.
-    SubtractActionPoints(VelmorPathSystem::GetMoveCost(*last.PathNode));
-  }
+  VelmorWalkPlanner::SubtractMoveActionPoints(*this, state, last);
   VelmorTutorialSystem::MoveOrderGiven();
   if (VelmorActorActionQueue::Count() > 0) VelmorActorActionQueue::Begin(self, 0);
   return 0.0f;

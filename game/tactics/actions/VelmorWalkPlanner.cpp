@@ -102,7 +102,7 @@ VelmorProspectiveActorState VelmorWalkPlanner::QueueTurnSteps(const ActorPtr& ac
     return QueueTurn(actor, to, state, interrupted, screenChanged, false);
   }
   int sighted = 0, screenChanged = 0;
-  const State next = QueueTurn(actor, to, state, sighted, screenChanged, true);
+  State next = QueueTurn(actor, to, state, sighted, screenChanged, true);
   interrupted = sighted == 1 || screenChanged == 1 ? 1 : 0;
   return next;
 }
@@ -226,12 +226,9 @@ namespace {
 VelmorProspectiveActorState PlanAndPay(const VelmorWalkPlanner::ActorPtr& actor,
                                        const std::shared_ptr<VelmorPath>& path, int& finished) {
   const VelmorProspectiveActorState start = actor->GetCurrentState();
-  const VelmorProspectiveActorState last =
+  VelmorProspectiveActorState last =
       VelmorWalkPlanner::BreakWalkIntoActions(actor, path, finished, start);
-  if (last.PathNode && last.PathNode != start.PathNode) {
-    // A part of a point is paid whole, as the path preview shows it.
-    actor->SubtractActionPoints(VelmorPathSystem::GetMoveCost(*last.PathNode));
-  }
+  VelmorWalkPlanner::SubtractMoveActionPoints(*actor, start, last);
   return last;
 }
 
@@ -259,6 +256,15 @@ int WalkTurnAndAct(const VelmorWalkPlanner::ActorPtr& actor,
 }
 
 }  // namespace
+
+int VelmorWalkPlanner::SubtractMoveActionPoints(VelmorActor& actor, const State& start,
+                                                const State& end) {
+  if (end.PathNode && end.PathNode != start.PathNode) {
+    // A part of a point is paid whole (a cost of 7.2 takes 8), as the path preview shows it.
+    actor.SubtractActionPoints(VelmorPathSystem::GetMoveCost(*end.PathNode));
+  }
+  return 0;
+}
 
 int VelmorWalkPlanner::GetDirectionToEntity(const State& state, const VelmorEntity& entity) {
   const float angle = std::atan2(entity.ZPos - state.Position.z, entity.XPos - state.Position.x) *

@@ -79,6 +79,9 @@ class VelmorWalkPlanner {
   static int NewWalkAlongPathThenUseEntity(const ActorPtr& actor,
                                            const std::shared_ptr<VelmorPath>& path,
                                            const std::shared_ptr<VelmorEntity>& entity);
+  // Pays a walk planned from `start` up to where it was planned to end (`end`): the cost of that
+  // tile.
+  static int SubtractMoveActionPoints(VelmorActor& actor, const State& start, const State& end);
   // The facing from the state's position toward the entity.
   static int GetDirectionToEntity(const State& state, const VelmorEntity& entity);
 

@@ -1,6 +1,7 @@
 #include "game/tactics/actions/VelmorOtherActionEvents.h"
 
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 #include "engine/render/entities/Velmor3DActor.h"
@@ -353,28 +354,34 @@ int VelmorActorEnablePersonalShieldsActionEvent::Skip(
   return 0;
 }
 
-int VelmorActorSetupPassiveAttackActionEvent::Update(const std::shared_ptr<VelmorActor>& actor,
-                                                     float /*dt*/) {
+namespace {
+
+// All remaining action points into one kind of passive points, by the actor rules when installed.
+int SetUpPassiveMode(const std::shared_ptr<VelmorActor>& actor,
+                     const std::function<int(const std::shared_ptr<VelmorActor>&)>& rule,
+                     int VelmorActor::*points) {
   if (!actor) return 1;
-  if (const auto& setup = Queue::Hooks().SetupPassiveAttackMode) {
-    setup(actor);
+  if (rule) {
+    rule(actor);
   } else {
-    actor->PassiveAttackActionPoints = actor->ActionPoints;
+    (*actor).*points = actor->ActionPoints;
     actor->ActionPoints = 0;
   }
   return 1;
 }
 
+}  // namespace
+
+int VelmorActorSetupPassiveAttackActionEvent::Update(const std::shared_ptr<VelmorActor>& actor,
+                                                     float /*dt*/) {
+  return SetUpPassiveMode(actor, Queue::Hooks().SetupPassiveAttackMode,
+                          &VelmorActor::PassiveAttackActionPoints);
+}
+
 int VelmorActorSetupPassiveDefenseActionEvent::Update(const std::shared_ptr<VelmorActor>& actor,
                                                       float /*dt*/) {
-  if (!actor) return 1;
-  if (const auto& setup = Queue::Hooks().SetupPassiveDefenseMode) {
-    setup(actor);
-  } else {
-    actor->PassiveDefenseActionPoints = actor->ActionPoints;
-    actor->ActionPoints = 0;
-  }
-  return 1;
+  return SetUpPassiveMode(actor, Queue::Hooks().SetupPassiveDefenseMode,
+                          &VelmorActor::PassiveDefenseActionPoints);
 }
 
 int VelmorActorEnableMoveModeActionEvent::Skip(const std::shared_ptr<VelmorActor>& /*actor*/) {

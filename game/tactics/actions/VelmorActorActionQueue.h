@@ -59,6 +59,8 @@ class VelmorActorActionQueue {
     std::function<int(const ActorPtr&, const State*, int, int)> UpdateActorLineOfSight;
 
     // ---- The actor rules the attack and passive-mode events drive ----
+    // Installed with the others in VelmorGame::SetupGraphicsEngine, forwarding to VelmorActor's
+    // operations of the same names.
     // UpdateAttackInProgress(attacker, progress, target, in/out shot index): fires the pending
     // shots of a soldier-on-soldier attack; 1 when the attack is complete.
     std::function<int(const ActorPtr&, float, const ActorPtr&, int*)> UpdateAttackInProgress;

@@ -67,15 +67,15 @@ def in_game_menu():
         panel("InGameMenuPanel", 362, 180, 300, 60, "Menu"),
         button("ResumeButton", 412, 270, 200, "Resume"),
         button("SaveButton", 412, 320, 200, "Save Game"),
-        button("LoadButton", 412, 370, 200, "Load Game"),
-        button("MainMenuButton", 412, 420, 200, "Main Menu"),
+        # Clear of where the options screen's key box lies (its hidden box still takes clicks).
+        button("LoadButton", 412, 410, 200, "Load Game"),
+        button("MainMenuButton", 412, 460, 200, "Main Menu"),
     ])
 
 
 def slot_page(name, title, prefix, action):
     """Five entries a page: preview, description and an action button each."""
-    children = [canvas(f"{name}Background", 92, 40, 840, 700, "Interfaces/Black75.dds"),
-                panel(f"{name}Panel", 312, 50, 400, 60, title)]
+    children = [panel(f"{name}Panel", 312, 50, 400, 60, title)]
     for e in range(1, 6):
         y = 130 + (e - 1) * 110
         children += [canvas(f"{prefix}{e}PreviewCanvas", 112, y, 96, 96,

@@ -1,7 +1,7 @@
-// The demo mission as a player starts it, in the game's own window: once the mission has started
-// the briefing window is up on the HUD with the mission's text, and a tap on the HUD's
-// show/hide button takes it away. The screenshots show the window where its gadget lies and
-// nothing of it once it is hidden.
+// The demo mission as a player starts it, in the game's own window: once the opening cutscene has
+// been clicked through, the briefing window is up on the HUD with the mission's text, and a tap on
+// the HUD's show/hide button takes it away. The screenshots show the window where its gadget lies
+// and nothing of it once it is hidden.
 
 #include <gtest/gtest.h>
 
@@ -11,19 +11,15 @@
 #include <string>
 
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
+#include "game/script/cutscenes/VelmorDialogueBox.h"
 #include "gui/VelmorGUIGadget.h"
+#include "gui/VelmorGUIWindow.h"
 #include "gui/VelmorInterface.h"
 #include "gui/VelmorInterfaceManager.h"
 #include "gui/qnGUISystem.h"
 #include "gui/screens/VelmorMissionBriefing.h"
 #include "platform/gfx/surfaces/Image.h"
 #include "tests/game/shell/play/PlayTestSupport.h"
-
-// Mesa keeps allocations for the life of the process (see PlayerViewTest.cpp).
-extern "C" const char* __lsan_default_options();   // NOLINT(bugprone-reserved-identifier)
-extern "C" const char* __lsan_default_options() {  // NOLINT(bugprone-reserved-identifier)
-  return "detect_leaks=0";
-}
 
 namespace velmor::test {
 namespace {
@@ -75,13 +71,26 @@ TEST_F(BriefingViewTest, TheDemoMissionOpensWithItsBriefingOnTheHud) {
   bool windowUp = false, windowDown = false;
   std::string text;
   Box window, label;
+  int boxSeen = 0;
   const int code = Play({"--mission", "Missions/Demo/Mission.xml"}, [&](const std::string& part) {
     if (part != "Render") return;
     ++frames;
+    // The opening cutscene's lines wait for the player's click on the dialogue box.
+    const bool box =
+        VelmorDialogueBox::BoxInterface && VelmorDialogueBox::BoxInterface->Hidden == 0;
+    if (!box) boxSeen = 0;
+    if (box && boxSeen == 0) boxSeen = frames;
+    if (box && frames == boxSeen + 10) {
+      const VelmorGUIWindow& w = *VelmorDialogueBox::BoxWindow;
+      TapAt(PixelX(static_cast<float>(w.X + w.width / 2)),
+            PixelY(static_cast<float>(w.Y + w.height / 2)));
+      boxSeen = frames;
+    }
     const auto& hud = VelmorInterfaceManager::Get(VelmorInterfaceManager::MainGameHUD);
     // Once the opening cutscene has handed the game to the player.
     if (started < 0 && hud && hud->Hidden == 0 && VelmorMissionBriefing::IsHidden() == 0 &&
-        VelmorGame::ActionMode != VelmorGame::ACTIONMODE_CUTSCENE && VelmorGame::IsWaiting() == 0) {
+        VelmorGame::ActionMode != VelmorGame::ACTIONMODE_CUTSCENE && VelmorGame::IsWaiting() == 0 &&
+        VelmorGame::IsBusy() == 0 && !box) {
       started = frames;
     }
     if (started > 0 && frames == started + 5) {

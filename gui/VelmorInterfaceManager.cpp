@@ -10,6 +10,8 @@ namespace {
 struct Screens {
   std::array<std::shared_ptr<VelmorInterface>, VelmorInterfaceManager::ScreenCount> interfaces;
   std::array<std::string, VelmorInterfaceManager::ScreenCount> files;
+  // What the manager last did with each screen (1 shown, 0 hidden), loaded or not.
+  std::array<int, VelmorInterfaceManager::ScreenCount> shown{};
 };
 
 Screens& State() {
@@ -43,7 +45,16 @@ constexpr const char* kAttributes[VelmorInterfaceManager::ScreenCount] = {
     "AdminOnlyInterface",
     "NoNetFrameworkInterface",
     "DifficultyInterface",
-    "DeveloperInterface"};
+    "DeveloperInterface",
+    "LoadSavedGameInGameInterface",
+    "LoadSavedGameInterface",
+    "SaveSavedGameInterface",
+    "LoadModInGameInterface",
+    "LoadModInterface"};
+
+bool IsPage(VelmorInterfaceManager::Screen screen) {
+  return screen >= VelmorInterfaceManager::LoadSavedGameInGame;
+}
 
 }  // namespace
 
@@ -93,6 +104,11 @@ int VelmorInterfaceManager::LoadStandardInterfaces() {
     }
     if (screen == Developer) {
       HideAndDisableDeveloperInterface(1, 1);
+    } else if (IsPage(screen)) {
+      // The pages start out disabled and hidden without their OnHide event.
+      slot->Disable(1);
+      slot->Hide(1);
+      State().shown[static_cast<std::size_t>(s)] = 0;
     } else {
       HideAndDisable(screen, 1);
     }
@@ -109,6 +125,7 @@ int VelmorInterfaceManager::UnloadStandardInterfaces() {
 }
 
 int VelmorInterfaceManager::HideAndDisable(Screen screen, int recursive) {
+  State().shown[screen] = 0;
   const std::shared_ptr<VelmorInterface> i = Get(screen);
   if (!i) return 0;
   i->Hide(0);
@@ -117,6 +134,7 @@ int VelmorInterfaceManager::HideAndDisable(Screen screen, int recursive) {
 }
 
 int VelmorInterfaceManager::ShowAndEnable(Screen screen, int recursive) {
+  State().shown[screen] = 1;
   const std::shared_ptr<VelmorInterface> i = Get(screen);
   if (!i) return 0;
   i->Show(0);
@@ -124,7 +142,13 @@ int VelmorInterfaceManager::ShowAndEnable(Screen screen, int recursive) {
   return 0;
 }
 
+int VelmorInterfaceManager::IsShown(Screen screen) {
+  if (const std::shared_ptr<VelmorInterface>& i = Get(screen)) return i->Hidden == 0 ? 1 : 0;
+  return State().shown[screen];
+}
+
 int VelmorInterfaceManager::HideAndDisableDeveloperInterface(int recursive, int silent) {
+  State().shown[Developer] = 0;
   const std::shared_ptr<VelmorInterface> i = Get(Developer);
   if (!i) return 0;
   i->Hide(silent);

@@ -40,6 +40,12 @@ class VelmorInterfaceManager {
     NoNetFramework,
     Difficulty,
     Developer,
+    // The saved-game and mod pages, loaded after the screens above; their scripts show them.
+    LoadSavedGameInGame,
+    LoadSavedGame,
+    SaveSavedGame,
+    LoadModInGame,
+    LoadMod,
     ScreenCount
   };
 
@@ -73,4 +79,41 @@ class VelmorInterfaceManager {
     return ShowAndEnable(LoadingScreen, recursive);
   }
   static int HideAndDisableDeveloperInterface(int recursive, int silent);
+  // 1 while the screen is shown: a loaded screen that is not hidden, or, for a screen the game
+  // definition does not name, one last shown (not hidden) through this manager.
+  static int IsShown(Screen screen);
+
+  static int ShowAndEnableMainGameGameInterface(int recursive) {
+    return ShowAndEnable(MainGameGame, recursive);
+  }
+  static int HideAndDisableMainGameGameInterface(int recursive) {
+    return HideAndDisable(MainGameGame, recursive);
+  }
+  static int ShowAndEnableMainGameHUDInterface(int recursive) {
+    return ShowAndEnable(MainGameHUD, recursive);
+  }
+  static int HideAndDisableMainGameHUDInterface(int recursive) {
+    return HideAndDisable(MainGameHUD, recursive);
+  }
+  static int HideAndDisableMainGameInGameMenuInterface(int recursive) {
+    return HideAndDisable(MainGameInGameMenu, recursive);
+  }
+  static int ShowAndEnableHiddenMovementInterface(int recursive) {
+    return ShowAndEnable(HiddenMovement, recursive);
+  }
+  static int HideAndDisableHiddenMovementInterface(int recursive) {
+    return HideAndDisable(HiddenMovement, recursive);
+  }
+  static int ShowAndEnableMissionCompleteInterface(int recursive) {
+    return ShowAndEnable(MissionComplete, recursive);
+  }
+  static int HideAndDisableMissionCompleteInterface(int recursive) {
+    return HideAndDisable(MissionComplete, recursive);
+  }
+  static int ShowAndEnableMissionFailedInterface(int recursive) {
+    return ShowAndEnable(MissionFailed, recursive);
+  }
+  static int HideAndDisableMissionFailedInterface(int recursive) {
+    return HideAndDisable(MissionFailed, recursive);
+  }
 };

@@ -66,6 +66,7 @@ def main(root):
     png(os.path.join(root, "Textures/Essential/Invisible.png"), (0, 0, 0, 0))
     png(os.path.join(root, "Textures/Essential/White.png"), (255, 255, 255, 255))
     png(os.path.join(root, "Textures/Essential/Red.png"), (255, 0, 0, 255))
+    png(os.path.join(root, "Textures/Essential/Black.png"), (0, 0, 0, 255))
     png(os.path.join(root, "Textures/Vital.png"), (255, 255, 255, 255))
     inventory_slot(os.path.join(root, "Interfaces/InventorySlot.png"))
     colours = {"Black": (0, 0, 0), "Red": (255, 0, 0), "Green": (0, 255, 0), "Blue": (0, 0, 255)}

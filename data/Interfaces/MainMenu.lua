@@ -1,4 +1,5 @@
--- The main menu: the demo mission, the options screen and quitting. The functions are bound to
+-- The main menu: the demo mission, the options screen, the load and mod pages, the credits and
+-- quitting. The functions are bound to
 -- the gadgets by name when the interface is imported.
 
 -- The options screen is an interface of its own, loaded with the menu and opened from it.
@@ -12,6 +13,21 @@ end
 
 function MainMenu_OptionsButton_OnAction()
   OptionsScreen_Open()
+end
+
+function MainMenu_LoadButton_OnAction()
+  VelmorScreen_Close("MainMenu")
+  SaveGamePage_Open("LoadGame")
+end
+
+function MainMenu_ModsButton_OnAction()
+  VelmorScreen_Close("MainMenu")
+  ModPage_Open("Mods")
+end
+
+function MainMenu_CreditsButton_OnAction()
+  VelmorScreen_Close("MainMenu")
+  VelmorScreen_Open("Credits")
 end
 
 function MainMenu_QuitButton_OnAction()

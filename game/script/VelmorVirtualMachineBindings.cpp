@@ -20,6 +20,7 @@
 #include "game/script/bindings/VelmorGUIBindings.h"
 #include "game/script/bindings/VelmorGameBindings.h"
 #include "game/script/bindings/VelmorNamedStateBindings.h"
+#include "game/script/bindings/VelmorPageBindings.h"
 #include "game/script/bindings/VelmorServiceBindings.h"
 #include "game/script/bindings/VelmorSettingsBindings.h"
 #include "game/script/bindings/VelmorTriggerZoneBindings.h"
@@ -43,6 +44,9 @@ int VelmorVirtualMachine::LoadStandardBindings() {
   Lua_VelmorTutorialSystem::Lua_Init(this);
   Lua_VelmorTutorialFunctions::Lua_Init(this);
   Lua_VelmorCutscene::Lua_Init(this);
+  Lua_VelmorSaveGameHandler::Lua_Init(this);
+  Lua_VelmorModHandler::Lua_Init(this);
+  Lua_VelmorMissionBriefing::Lua_Init(this);
   Lua_VelmorGameCamera::Lua_Init(this);
   Lua_VelmorPathNode::Lua_Init(this);
   Lua_VelmorParticleSystem::Lua_Init(this);
@@ -51,6 +55,7 @@ int VelmorVirtualMachine::LoadStandardBindings() {
   Lua_VelmorNamedValue::Lua_Init(this);
   Lua_VelmorTriggerZone::Lua_Init(this);
   Lua_VelmorNewlyDiscoveredActor::Lua_Init(this);
+  Lua_VelmorScroller::Lua_Init(this);
   Lua_VelmorUserAccountManager::Lua_Init(this);
   Lua_VelmorUpdateManager::Lua_Init(this);
   Lua_VelmorWeapon::Lua_Init(this);

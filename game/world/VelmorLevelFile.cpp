@@ -34,6 +34,7 @@
 #include "game/world/VelmorLightAndPrefabReaders.h"
 #include "game/world/VelmorParticleSystem.h"
 #include "game/world/VelmorTriggerZone.h"
+#include "gui/screens/VelmorMissionBriefing.h"
 
 namespace xml = velmor::xml;
 namespace datafiles = velmor::datafiles;
@@ -239,8 +240,10 @@ std::shared_ptr<VelmorLevel> VelmorLevel::CreateFromNode(_xmlNode* root) {
   level->Tutorial = xml::Attribute(root, "Tutorial") == "True" ? 1 : 0;
   if (level->Tutorial == 1) {
     VelmorTutorialSystem::Activate();
+    VelmorMissionBriefing::SetTutorial();
   } else {
     VelmorTutorialSystem::Deactivate();
+    VelmorMissionBriefing::SetMission();
   }
 
   for (const FloatField& f : kColourFields) (*level).*(f.field) = FloatOf(root, f.attribute);

@@ -16,3 +16,19 @@ function RegisterVelmorGadget(gadget)
   VelmorGadgets[name] = VelmorGadgets[name] or {}
   VelmorGadgets[name][VelmorGUIGadget_GetName(gadget)] = gadget
 end
+
+-- Opens a screen by its interface name: shown, then its gadgets enabled, as the game shows its
+-- standard screens; closing hides it and disables its gadgets, so a hidden screen takes no clicks.
+function VelmorScreen_Open(name)
+  local interface = VelmorInterfaces[name]
+  if interface == nil then return end
+  VelmorInterface_Show(interface)
+  VelmorInterface_Enable(interface, true)
+end
+
+function VelmorScreen_Close(name)
+  local interface = VelmorInterfaces[name]
+  if interface == nil then return end
+  VelmorInterface_Hide(interface)
+  VelmorInterface_Disable(interface, true)
+end

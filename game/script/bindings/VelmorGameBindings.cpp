@@ -7,7 +7,6 @@
 #include "game/script/bindings/BindingCall.h"
 #include "game/script/console/VelmorConsole.h"
 #include "game/shell/app/VelmorGame.h"
-#include "game/shell/app/VelmorTurnServices.h"
 #include "game/shell/content/VelmorFadingMessage.h"
 #include "game/tactics/VelmorAITrigger.h"
 #include "game/tactics/actions/VelmorActorActionQueue.h"
@@ -132,7 +131,6 @@ int CloseInventory(BindingCall& call) {
     inventory->Hide(0);
     inventory->Disable(1);
   }
-  velmor::turnservices::Shown.Inventory = 0;
   VelmorInventoryManager::PopulateInventoryFromInterface();
   VelmorActorActionQueue::FinishCurrent();
   return 0;

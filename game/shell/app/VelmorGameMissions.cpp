@@ -37,6 +37,7 @@
 #include "game/world/VelmorStaticCamera.h"
 #include "gui/VelmorHUD.h"
 #include "gui/VelmorInterfaceManager.h"
+#include "gui/screens/VelmorMissionBriefing.h"
 #include "platform/gfx/surfaces/Image.h"
 
 namespace turns = velmor::turnservices;
@@ -44,6 +45,7 @@ namespace saves = velmor::saves;
 namespace missionlevel = velmor::missionlevel;
 namespace datafiles = velmor::datafiles;
 namespace xml = velmor::xml;
+using Screens = VelmorInterfaceManager;
 
 namespace {
 
@@ -92,7 +94,6 @@ std::string Now(const char* pattern) {
 
 // The main menu screen is shown and enabled, or hidden and disabled, with the flag.
 void SetMainMenuShown(int shown) {
-  turns::Shown.MainMenu = shown;
   if (shown == 1) {
     VelmorInterfaceManager::ShowAndEnableMainMenuInterface(1);
   } else {
@@ -105,13 +106,13 @@ void BeginRequest(int hideMainMenu) {
   VelmorGame::FrameDrawnSinceLoadRequest = 0;
   VelmorMainMenu::StopPlayingMusic();
   if (hideMainMenu == 1) SetMainMenuShown(0);
-  turns::Shown.LoadingScreen = 1;
+  Screens::ShowAndEnableLoadingScreenInterface(1);
 }
 
 void ShowGameInterfaces() {
-  turns::Shown.LoadingScreen = 0;
-  turns::Shown.Hud = 1;
-  turns::Shown.MainGame = 1;
+  Screens::HideAndDisableLoadingScreenInterface(1);
+  Screens::ShowAndEnableMainGameHUDInterface(1);
+  Screens::ShowAndEnableMainGameGameInterface(1);
 }
 
 // The game camera becomes the active one and the one the scene is drawn with.
@@ -309,7 +310,7 @@ int VelmorGame::ReallyLoad(int slot, const std::string& folder, int /*inGame*/) 
   if (!gameDoc || !mission || !levelParses) {
     const std::string message = "Saved game " + std::to_string(slot) + " could not be loaded";
     TDebugger::DebugLog(message + ": its files are missing or broken", 1);
-    turns::Shown.LoadingScreen = 0;
+    Screens::HideAndDisableLoadingScreenInterface(1);
     if (!CurrentMission) ShowMainMenu();
     VelmorFadingMessage::Display(message);
     return 0;
@@ -333,7 +334,7 @@ int VelmorGame::ReallyLoad(int slot, const std::string& folder, int /*inGame*/) 
     }
     missionlevel::SetLoadedFromDisk(*CurrentLevel);
     SetMainMenuShown(0);
-    turns::Shown.LoadingScreen = 1;
+    Screens::ShowAndEnableLoadingScreenInterface(1);
     VelmorMainMenu::StopPlayingMusic();
     LoadLateGamedata(gameDoc.Root());
     EnterGameMode(GameCamera, CurrentLevel->GetShadowLightVector());
@@ -364,6 +365,7 @@ int VelmorGame::LoadEarlyGameData(const xmlNode* root) {
   MODE_DEV = IntAttribute(root, "MODE_DEV");
   MODE_GAME = IntAttribute(root, "MODE_GAME");
   CurrentPlayer = VelmorPlayer::FindPlayerByControl(IntAttribute(root, "CurrentPlayerControl"));
+  VelmorMissionBriefing::SetMissionText(xml::Attribute(root, "CurrentMissionBriefing"));
   return 0;
 }
 
@@ -393,7 +395,7 @@ int VelmorGame::SaveGameData(xmlNode* root) {
   SetAttribute(root, "VelmorActorSelectedActor", selected ? selected->Name : "None");
   SetAttribute(root, "CurrentPlayerControl",
                std::to_string(CurrentPlayer ? CurrentPlayer->Control : 0));
-  SetAttribute(root, "CurrentMissionBriefing", "");
+  SetAttribute(root, "CurrentMissionBriefing", VelmorMissionBriefing::GetMissionText());
   xmlNode* camera = xmlNewChild(root, nullptr, X("MainGameCamera"), nullptr);
   if (GameCamera) GameCamera->SaveToNode(camera);
   return 0;
@@ -493,14 +495,14 @@ int VelmorGame::LoadMainMenu() {
   VelmorSavedInventories::Destroy();
   ForgetNamedState();
   ExitGameMode();
-  turns::Shown.MainGame = 0;
-  turns::Shown.Hud = 0;
-  turns::Shown.LoadingScreen = 1;
+  Screens::HideAndDisableMainGameGameInterface(1);
+  Screens::HideAndDisableMainGameHUDInterface(1);
+  Screens::ShowAndEnableLoadingScreenInterface(1);
   if (CurrentMission) CurrentMission->Destroy();
   SetActionMode(ACTIONMODE_NONE, 1);
   if (MenuCamera) MenuCamera->Activate();
   UseMenuCamera();
-  turns::Shown.LoadingScreen = 0;
+  Screens::HideAndDisableLoadingScreenInterface(1);
   ShowMainMenu();
   VelmorMainMenu::StartPlayingMusic();
   return 0;
@@ -514,7 +516,7 @@ std::shared_ptr<VelmorGameCamera> VelmorGame::DevPlayMission(
   VelmorMainMenu::StopPlayingMusic();
   CurrentLevel = level;
   UseGameCamera();
-  turns::Shown.MainGame = 1;
-  turns::Shown.Hud = 1;
+  Screens::ShowAndEnableMainGameGameInterface(1);
+  Screens::ShowAndEnableMainGameHUDInterface(1);
   return GameCamera;
 }

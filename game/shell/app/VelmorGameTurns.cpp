@@ -32,6 +32,7 @@
 
 namespace turns = velmor::turnservices;
 namespace missionlevel = velmor::missionlevel;
+using Screens = VelmorInterfaceManager;
 
 namespace {
 
@@ -189,7 +190,7 @@ int VelmorGame::SetInventoryActionMode(int force, int dontSave) {
   SetActionMode(ACTIONMODE_INVENTORY, dontSave);
   SetBusy(1);
   VelmorHUD::SetToActor(actor);
-  turns::Shown.Hud = 0;
+  Screens::HideAndDisableMainGameHUDInterface(1);
   // Without a theme from an open-inventory order, the screen shows the ground under the soldier.
   if (!VelmorInventoryManager::GetTheme() && actor->PathNode) {
     VelmorInventoryManager::SetTheme(
@@ -200,7 +201,6 @@ int VelmorGame::SetInventoryActionMode(int force, int dontSave) {
   if (screen) screen->Show(0);
   VelmorInventoryManager::PopulateInventoryToInterface();
   if (screen) screen->Enable(1);
-  turns::Shown.Inventory = 1;
   actor->SetActionMode(ACTIONMODE_INVENTORY);
   return 0;
 }
@@ -249,7 +249,7 @@ int VelmorGame::RestoreActionMode(int force) {
 // ---- Busy and settle ----
 
 int VelmorGame::SetBusy(int /*moveCamera*/) {
-  if (LocalPlayerIsCurrent() == 1) turns::Shown.Hud = 0;
+  if (LocalPlayerIsCurrent() == 1) Screens::HideAndDisableMainGameHUDInterface(1);
   if (std::shared_ptr<VelmorActor> actor = SelectedActor()) actor->DisableSelectionOutline(0);
   SetActionMode(ACTIONMODE_BUSY, 0);
   VelmorEntity::WakeLoose();
@@ -299,7 +299,7 @@ int VelmorGame::CompletelyCancelBusy(int checkWin) {
   CalculatePathsIfNeeded();
   RestoreActionMode(0);
   EnableMoveModeIfNeeded();
-  if (LocalPlayerIsCurrent() == 1) turns::Shown.Hud = 1;
+  if (LocalPlayerIsCurrent() == 1) Screens::ShowAndEnableMainGameHUDInterface(1);
   std::shared_ptr<VelmorActor> actor = SelectedActor();
   VelmorHUD::SetToActor(actor);
   VelmorInventoryEntity::PlaceGroundEntities();
@@ -445,9 +445,9 @@ int VelmorGame::CheckIfGameWon() {
   const int won = CurrentMission ? CurrentMission->CheckVictoryConditions() : 0;
   if (won == 1) {
     VelmorSavedInventories::Save();
-    turns::Shown.MainGame = 0;
+    Screens::HideAndDisableMainGameGameInterface(1);
     Pause();
-    turns::Shown.MissionComplete = 1;
+    Screens::ShowAndEnableMissionCompleteInterface(1);
   }
   return won;
 }
@@ -457,16 +457,16 @@ int VelmorGame::CheckIfGameWonOrLost() {
   const int won = CurrentMission ? CurrentMission->CheckVictoryConditions() : 0;
   const int lost = CheckIfAllEnabledHumanActorsAreCrippled();
   if (lost == 1) {
-    turns::Shown.MainGame = 0;
+    Screens::HideAndDisableMainGameGameInterface(1);
     Pause();
-    turns::Shown.MissionFailed = 1;
-    turns::Shown.HiddenMovement = 0;
+    Screens::ShowAndEnableMissionFailedInterface(1);
+    Screens::HideAndDisableHiddenMovementInterface(1);
   }
   if (won == 1) {
     VelmorSavedInventories::Save();
-    turns::Shown.MainGame = 0;
+    Screens::HideAndDisableMainGameGameInterface(1);
     Pause();
-    turns::Shown.MissionComplete = 1;
+    Screens::ShowAndEnableMissionCompleteInterface(1);
   }
   return won == 1 || lost == 1 ? 1 : 0;
 }

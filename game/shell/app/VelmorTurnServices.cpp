@@ -1,16 +1,9 @@
 #include "game/shell/app/VelmorTurnServices.h"
 
-#include "foundation/core/ClassStateRegistry.h"
 #include "game/script/cutscenes/VelmorCutscene.h"
 #include "game/tactics/VelmorPlayer.h"
 
 namespace velmor::turnservices {
-
-namespace {
-
-const ClassStateReset kState("turn services", StateLayer::Game, [] { Shown = Screens{}; });
-
-}  // namespace
 
 int StartPendAllCutscenes(int toGame) {
   return VelmorCutscene::StartPendAllCutscenes(toGame);

@@ -1,6 +1,6 @@
 #pragma once
 // What the turn flow and the mission loader ask of services that live elsewhere and are not built
-// yet: the game's interfaces (which are shown) and holding cutscenes back; and the players every
+// yet: holding cutscenes back; and the players every
 // mission starts with. Each is the least the game needs, under one name, so the real service
 // replaces one body.
 
@@ -10,19 +10,6 @@
 class VelmorPlayer;
 
 namespace velmor::turnservices {
-
-// Which of the game's interfaces are shown and enabled (1) or hidden and disabled (0).
-struct Screens {
-  int LoadingScreen = 0;
-  int MainMenu = 0;
-  int Hud = 0;
-  int MainGame = 1;
-  int MissionComplete = 0;
-  int MissionFailed = 0;
-  int HiddenMovement = 0;
-  int Inventory = 0;
-};
-inline Screens Shown;
 
 // Cutscene requests held back (VelmorCutscene's pend): queued with the action queue (0) or the game
 // (1) until EndPendAllCutscenes.

@@ -1,18 +1,69 @@
 #include "game/shell/content/VelmorFadingMessage.h"
 
-int VelmorFadingMessage::Initialize(const std::shared_ptr<VelmorInterface>& /*hud*/) {
+#include "foundation/core/ClassStateRegistry.h"
+#include "gui/VelmorGUILabel.h"
+#include "gui/VelmorGUIWindow.h"
+#include "gui/screens/GadgetLookup.h"
+
+namespace {
+
+struct Gadgets {
+  std::weak_ptr<VelmorGUILabel> small;
+  std::weak_ptr<VelmorGUILabel> big;
+  std::weak_ptr<VelmorGUIWindow> window;
+};
+
+Gadgets& Bound() {
+  static Gadgets gadgets;
+  return gadgets;
+}
+
+const velmor::ClassStateReset kFadingState("VelmorFadingMessage", velmor::StateLayer::Gui, [] {
+  Bound() = Gadgets{};
+  VelmorFadingMessage::SmallCaption.clear();
+  VelmorFadingMessage::BigCaption.clear();
+  VelmorFadingMessage::BigWindowCaption.clear();
+  VelmorFadingMessage::BigWindowVisible = VelmorFadingMessage::BigWindowEnabled = 0;
+  VelmorFadingMessage::SmallActive = VelmorFadingMessage::BigActive = 0;
+  VelmorFadingMessage::SmallTime = VelmorFadingMessage::BigTime = 0.0f;
+});
+
+void SetSmall(const std::string& text) {
+  VelmorFadingMessage::SmallCaption = text;
+  if (auto label = Bound().small.lock()) label->SetCaption(text);
+}
+
+void SetBig(const std::string& text) {
+  VelmorFadingMessage::BigCaption = text;
+  if (auto label = Bound().big.lock()) label->SetCaption(text);
+}
+
+void HideWindow() {
+  VelmorFadingMessage::BigWindowVisible = 0;
+  VelmorFadingMessage::BigWindowEnabled = 0;
+  if (auto window = Bound().window.lock()) {
+    window->Hide();
+    window->Disable(1);
+  }
+}
+
+}  // namespace
+
+int VelmorFadingMessage::Initialize(const std::shared_ptr<VelmorInterface>& hud) {
+  Bound().small = velmor::gui::FindGadget<VelmorGUILabel>(hud, "FadingMessageLabel");
+  Bound().big = velmor::gui::FindGadget<VelmorGUILabel>(hud, "BigFadingMessageLabel");
+  Bound().window = velmor::gui::FindGadget<VelmorGUIWindow>(hud, "BigFadingMessageWindow");
   SmallCaption.clear();
   BigCaption.clear();
   BigWindowCaption.clear();
-  BigWindowVisible = 0;
-  BigWindowEnabled = 0;
   SmallActive = BigActive = 0;
   SmallTime = BigTime = 0.0f;
+  HideWindow();
   return 0;
 }
 
 int VelmorFadingMessage::Display(const std::string& text) {
-  SmallCaption = text;
+  SetSmall(text);
   SmallActive = 1;
   SmallTime = 0.0f;
   return 0;
@@ -20,9 +71,14 @@ int VelmorFadingMessage::Display(const std::string& text) {
 
 int VelmorFadingMessage::BigDisplay(const std::string& title, const std::string& text) {
   BigWindowCaption = title;
-  BigCaption = text;
+  if (auto window = Bound().window.lock()) window->SetCaption(title);
+  SetBig(text);
   BigWindowVisible = 1;
   BigWindowEnabled = 1;
+  if (auto window = Bound().window.lock()) {
+    window->Show();
+    window->Enable(1, 1);
+  }
   BigActive = 1;
   BigTime = 0.0f;
   return 0;
@@ -32,16 +88,15 @@ int VelmorFadingMessage::Update(float delta) {
   if (BigActive == 1) {
     BigTime += delta;
     if (!(BigTime < BigTimeToDisplay)) {
-      BigCaption.clear();
-      BigWindowVisible = 0;
-      BigWindowEnabled = 0;
+      SetBig("");
+      HideWindow();
       BigActive = 0;
     }
   }
   if (SmallActive == 1) {
     SmallTime += delta;
     if (!(SmallTime < TimeToDisplay)) {
-      SmallCaption.clear();
+      SetSmall("");
       SmallActive = 0;
     }
   }

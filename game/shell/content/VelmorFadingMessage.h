@@ -3,8 +3,8 @@
 // hidden after 3 s. Each Display restarts its message's timer, so the newest text gets the full
 // time. Step lengths drive the timers, so messages do not expire while the game is paused.
 //
-// The HUD's labels and window come with the GUI; until then the captions and the window's state
-// are kept here, where the HUD will read them.
+// The texts are shown on the HUD's labels; the captions and the window's state are also kept here,
+// so that a game without a HUD screen still knows what it would show.
 
 #include <memory>
 #include <string>

@@ -1,10 +1,34 @@
 #include "game/shell/content/VelmorLoadingScreenTip.h"
 
+#include <memory>
+
+#include "foundation/core/ClassStateRegistry.h"
+#include "gui/VelmorGUILabel.h"
+#include "gui/VelmorInterfaceManager.h"
+#include "gui/screens/GadgetLookup.h"
+
+namespace {
+
+std::weak_ptr<VelmorGUILabel>& TipLabel() {
+  static std::weak_ptr<VelmorGUILabel> label;
+  return label;
+}
+
+const velmor::ClassStateReset kTipState("VelmorLoadingScreenTip", velmor::StateLayer::Gui, [] {
+  TipLabel().reset();
+  VelmorLoadingScreenTip::TipCaption.clear();
+});
+
+}  // namespace
+
 int VelmorLoadingScreenTip::Init() {
+  TipLabel() = velmor::gui::FindGadget<VelmorGUILabel>(
+      VelmorInterfaceManager::Get(VelmorInterfaceManager::LoadingScreen), "LoadingScreenTipLabel");
   return SetRandom();
 }
 
 int VelmorLoadingScreenTip::SetRandom() {
   TipCaption.clear();
+  if (auto label = TipLabel().lock()) label->SetCaption(TipCaption);
   return 0;
 }

@@ -10,7 +10,9 @@
 #include "game/script/cutscenes/VelmorCutscene.h"
 #include "game/script/cutscenes/VelmorDialogueBox.h"
 #include "game/shell/content/VelmorAvailableMod.h"
+#include "game/shell/content/VelmorFadingMessage.h"
 #include "game/shell/content/VelmorLibraryIndex.h"
+#include "game/shell/content/VelmorLoadingScreenTip.h"
 #include "game/shell/services/VelmorMouseLagFixer.h"
 #include "game/tactics/actions/VelmorActorActionQueue.h"
 #include "game/world/VelmorEntityObjectLibrary.h"
@@ -32,6 +34,9 @@
 #include "gui/gadgets/VelmorGUITabber.h"
 #include "gui/gadgets/VelmorGUITextArea.h"
 #include "gui/qnGUISystem.h"
+#include "gui/screens/VelmorMissionBriefing.h"
+#include "gui/screens/VelmorModHandler.h"
+#include "gui/screens/VelmorSaveGameHandler.h"
 
 namespace velmor::gameservices {
 
@@ -103,12 +108,21 @@ int SkillRollInit() {
   return VelmorSkillRoll::Init();
 }
 int LoadStandardInterfaces() {
-  VelmorInterfaceManager::LoadStandardInterfaces();
+  using Screens = VelmorInterfaceManager;
+  Screens::LoadStandardInterfaces();
+  const std::shared_ptr<VelmorInterface>& hud = Screens::Get(Screens::MainGameHUD);
+  VelmorMissionBriefing::Init(hud);
+  VelmorSaveGameHandler::BindPages(Screens::Get(Screens::SaveSavedGame),
+                                   Screens::Get(Screens::LoadSavedGame),
+                                   Screens::Get(Screens::LoadSavedGameInGame));
+  VelmorModHandler::BindPages(Screens::Get(Screens::LoadMod), Screens::Get(Screens::LoadModInGame));
   if (const auto& console = VelmorInterfaceManager::Get(VelmorInterfaceManager::Console)) {
     VelmorConsole::Initialize(console, console->GetGadgetByName("ConsoleInputBox"),
                               console->GetGadgetByName("ConsoleTextArea"));
   }
   VelmorDialogueBox::Load(VelmorDialogueBox::InterfaceFile);
+  VelmorFadingMessage::Initialize(hud);
+  VelmorLoadingScreenTip::Init();
   VelmorCutscene::Initialize(VelmorInterfaceManager::Get(VelmorInterfaceManager::Cutscene));
   return VelmorInventoryManager::InitInterface(
       VelmorInterfaceManager::Get(VelmorInterfaceManager::Inventory).get());
@@ -123,10 +137,10 @@ int ShowAndEnableDeveloperInterface(const std::string& /*name*/) {
   return 0;
 }
 int ModHandlerShutdown() {
-  return 0;
+  return VelmorModHandler::Shutdown();
 }
 int SaveGameHandlerShutdown() {
-  return 0;
+  return VelmorSaveGameHandler::Shutdown();
 }
 int Indicator3DUpdateAll(float delta) {
   return VelmorIndicator3D::UpdateAll(delta);

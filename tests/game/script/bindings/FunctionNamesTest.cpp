@@ -20,10 +20,7 @@ namespace {
 
 // Binding types whose engine classes other work brings: every name with these prefixes.
 const char* const kNotYetPrefixes[] = {
-    "VelmorSaveGame_",      // the save-game pages
-    "VelmorMod_",           // the mod pages
     "VelmorHUDIndicator_",  // the HUD's pointing arrow
-    "VelmorScroller_",      // the credits scroller
 };
 
 // Single names not registered yet.

@@ -16,6 +16,7 @@
 #include "game/shell/content/VelmorFadingMessage.h"
 #include "game/world/VelmorLevel.h"
 #include "game/world/VelmorMission.h"
+#include "gui/VelmorInterfaceManager.h"
 #include "tests/support/GameTestSupport.h"
 #include "tests/support/TempDir.h"
 
@@ -90,8 +91,8 @@ class BadLevelTest : public GameTest {
   static void ExpectAtTheMainMenuWith(const std::string& message) {
     EXPECT_FALSE(VelmorGame::CurrentMission);
     EXPECT_FALSE(VelmorGame::CurrentLevel);
-    EXPECT_EQ(turns::Shown.MainMenu, 1);
-    EXPECT_EQ(turns::Shown.LoadingScreen, 0);
+    EXPECT_EQ(VelmorInterfaceManager::IsShown(VelmorInterfaceManager::MainMenu), 1);
+    EXPECT_EQ(VelmorInterfaceManager::IsShown(VelmorInterfaceManager::LoadingScreen), 0);
     EXPECT_EQ(VelmorFadingMessage::SmallCaption.rfind(message, 0), 0u)
         << VelmorFadingMessage::SmallCaption;
   }

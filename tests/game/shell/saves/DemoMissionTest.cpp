@@ -22,6 +22,7 @@
 #include "game/world/VelmorGameCamera.h"
 #include "game/world/VelmorLevel.h"
 #include "game/world/VelmorMission.h"
+#include "gui/VelmorInterfaceManager.h"
 #include "tests/support/GameTestSupport.h"
 
 namespace fs = std::filesystem;
@@ -110,7 +111,7 @@ TEST_F(DemoMissionTest, PlayedSavedAndLoadedBackObjectByObject) {
   }
   EXPECT_TRUE(LevelCounterIs(3));
   EXPECT_EQ(VelmorGame::TurnNumber, 2);
-  EXPECT_EQ(turns::Shown.MissionComplete, 0);
+  EXPECT_EQ(VelmorInterfaceManager::IsShown(VelmorInterfaceManager::MissionComplete), 0);
 
   ASSERT_EQ(VelmorGame::Save(1, ""), 0);
   // Taken after the save, which puts each soldier's ghost where the soldier stands.
@@ -145,7 +146,7 @@ TEST_F(DemoMissionTest, PlayedSavedAndLoadedBackObjectByObject) {
   EXPECT_EQ(VelmorGame::CurrentMission->CheckVictoryConditions(), 0);
   VelmorGame::CurrentLevel->VM->RunLuaScriptFromString("DemoYardSecured = true");
   EXPECT_EQ(VelmorGame::CheckIfGameWon(), 1);
-  EXPECT_EQ(turns::Shown.MissionComplete, 1);
+  EXPECT_EQ(VelmorInterfaceManager::IsShown(VelmorInterfaceManager::MissionComplete), 1);
 }
 
 // The mission's scripts as an author wrote them: the intro turns the camera to the squad, the
@@ -195,7 +196,7 @@ TEST_F(DemoMissionTest, TheDoorOpenedIsRememberedAcrossASaveAndTheVictoryScriptW
   EXPECT_EQ(VelmorGame::CurrentMission->CheckVictoryConditions(), 0);
   VelmorGame::CurrentLevel->GetActor("Raider")->Enabled = 0;
   EXPECT_EQ(VelmorGame::CheckIfGameWon(), 1);
-  EXPECT_EQ(turns::Shown.MissionComplete, 1);
+  EXPECT_EQ(VelmorInterfaceManager::IsShown(VelmorInterfaceManager::MissionComplete), 1);
   // Back at the main menu the switches are gone.
   ASSERT_EQ(game.Script->RunLuaScriptFromString("VelmorGame_LoadMainMenu()"), "");
   EXPECT_EQ(VelmorNamedSwitch::GetSwitchState("DemoDoorOpened"), 0);

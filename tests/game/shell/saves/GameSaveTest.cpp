@@ -16,6 +16,7 @@
 #include "game/world/VelmorLevel.h"
 #include "game/world/VelmorMission.h"
 #include "game/world/VelmorMissionLevel.h"
+#include "gui/VelmorInterfaceManager.h"
 #include "platform/gfx/surfaces/Image.h"
 #include "tests/support/GameTestSupport.h"
 
@@ -127,8 +128,8 @@ TEST_F(GameSaveTest, ALoadedGameResumesWithoutStartingAgain) {
   EXPECT_NEAR(VelmorGame::TurnTime, turnTime, 1e-6f);
   ASSERT_TRUE(VelmorGame::CurrentPlayer);
   EXPECT_EQ(VelmorGame::CurrentPlayer->Team, 1);
-  EXPECT_EQ(turns::Shown.LoadingScreen, 0);
-  EXPECT_EQ(turns::Shown.MainGame, 1);
+  EXPECT_EQ(VelmorInterfaceManager::IsShown(VelmorInterfaceManager::LoadingScreen), 0);
+  EXPECT_EQ(VelmorInterfaceManager::IsShown(VelmorInterfaceManager::MainGameGame), 1);
   // The win script ran once, in the new level's machine.
   EXPECT_EQ(WinScriptRuns(), 1);
   for (int i = 0; i < 60; ++i) game.Update();
@@ -145,7 +146,7 @@ TEST_F(GameSaveTest, ABrokenSlotIsRefusedBeforeTheRunningGameIsGivenUp) {
   LoadSlot(game, 5);
   EXPECT_EQ(VelmorGame::CurrentMission, mission);
   EXPECT_TRUE(VelmorGame::CurrentLevel);
-  EXPECT_EQ(turns::Shown.LoadingScreen, 0);
+  EXPECT_EQ(VelmorInterfaceManager::IsShown(VelmorInterfaceManager::LoadingScreen), 0);
   EXPECT_EQ(VelmorFadingMessage::SmallCaption, "Saved game 5 could not be loaded");
   EXPECT_NE(Errors().find("Saved game 5 could not be loaded"), std::string::npos);
 }

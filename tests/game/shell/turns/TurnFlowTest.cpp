@@ -21,6 +21,7 @@
 #include "game/world/VelmorLevel.h"
 #include "game/world/VelmorMission.h"
 #include "game/world/VelmorWeapon.h"
+#include "gui/VelmorInterfaceManager.h"
 #include "tests/support/GameTestSupport.h"
 
 namespace velmor::test {
@@ -142,18 +143,18 @@ TEST_F(TurnFlowTest, AMissionLoadsOnlyAfterAFrameShowedTheLoadingScreen) {
   VelmorGame& game = Start();
   DrainWindowMessages();
   VelmorGame::LoadMission("Missions/Small.xml");
-  EXPECT_EQ(turns::Shown.LoadingScreen, 1);
+  EXPECT_EQ(VelmorInterfaceManager::IsShown(VelmorInterfaceManager::LoadingScreen), 1);
   game.Update();
   EXPECT_FALSE(VelmorGame::CurrentMission);
   game.Render();
   game.Update();
   ASSERT_TRUE(VelmorGame::CurrentMission);
   EXPECT_TRUE(VelmorGame::CurrentLevel);
-  EXPECT_EQ(turns::Shown.LoadingScreen, 0);
-  EXPECT_EQ(turns::Shown.MainGame, 1);
+  EXPECT_EQ(VelmorInterfaceManager::IsShown(VelmorInterfaceManager::LoadingScreen), 0);
+  EXPECT_EQ(VelmorInterfaceManager::IsShown(VelmorInterfaceManager::MainGameGame), 1);
   // The HUD comes back once the level has settled.
   EXPECT_EQ(VelmorGame::IsWaiting(), 1);
-  EXPECT_EQ(turns::Shown.Hud, 0);
+  EXPECT_EQ(VelmorInterfaceManager::IsShown(VelmorInterfaceManager::MainGameHUD), 0);
   EXPECT_NE(Log().find("Current Mission has been fully loaded and instantiated."),
             std::string::npos);
   // Three players sorted by turn; the local one goes first.
@@ -161,7 +162,7 @@ TEST_F(TurnFlowTest, AMissionLoadsOnlyAfterAFrameShowedTheLoadingScreen) {
   EXPECT_EQ(VelmorGame::CurrentPlayer->Team, 1);
   EXPECT_EQ(VelmorGame::CurrentPlayer->Control, VelmorPlayer::CONTROL_LOCAL);
   ASSERT_TRUE(StepUntil(game, [] { return VelmorGame::IsWaiting() == 0; }));
-  EXPECT_EQ(turns::Shown.Hud, 1);
+  EXPECT_EQ(VelmorInterfaceManager::IsShown(VelmorInterfaceManager::MainGameHUD), 1);
 }
 
 TEST_F(TurnFlowTest, AMissionRequestWinsOverASavedGameRequestOfTheSameStep) {
@@ -183,8 +184,8 @@ TEST_F(TurnFlowTest, AMissingMissionFileEndsAtTheMainMenuWithAMessage) {
   game.Render();
   game.Update();
   EXPECT_FALSE(VelmorGame::CurrentMission);
-  EXPECT_EQ(turns::Shown.MainMenu, 1);
-  EXPECT_EQ(turns::Shown.LoadingScreen, 0);
+  EXPECT_EQ(VelmorInterfaceManager::IsShown(VelmorInterfaceManager::MainMenu), 1);
+  EXPECT_EQ(VelmorInterfaceManager::IsShown(VelmorInterfaceManager::LoadingScreen), 0);
   EXPECT_NE(VelmorFadingMessage::SmallCaption.find("Missions/None.xml"), std::string::npos);
 }
 
@@ -255,26 +256,26 @@ TEST_F(TurnFlowTest, TurnsPassInTurnOrderAndTheCounterGrowsWithTheNeutrals) {
   }
   EXPECT_EQ(VelmorFadingMessage::BigWindowCaption, "Turn 3");
   EXPECT_EQ(VelmorFadingMessage::BigCaption, "Player Control");
-  EXPECT_EQ(turns::Shown.MissionComplete, 0);
-  EXPECT_EQ(turns::Shown.MissionFailed, 0);
+  EXPECT_EQ(VelmorInterfaceManager::IsShown(VelmorInterfaceManager::MissionComplete), 0);
+  EXPECT_EQ(VelmorInterfaceManager::IsShown(VelmorInterfaceManager::MissionFailed), 0);
 }
 
 TEST_F(TurnFlowTest, EndingATurnWithAllOpponentsDeadWinsAndKeepsTheTurnWithTheSquad) {
   VelmorGame& game = StartWithMission("ALLDEAD");
   ASSERT_TRUE(StepUntil(game, [] { return VelmorGame::IsWaiting() == 0; }));
   // The first settle already checks: there are no opponents at all.
-  EXPECT_EQ(turns::Shown.MissionComplete, 1);
+  EXPECT_EQ(VelmorInterfaceManager::IsShown(VelmorInterfaceManager::MissionComplete), 1);
   EXPECT_EQ(VelmorGame::IsPaused(), 1);
   VelmorGame::Resume();
-  turns::Shown.MissionComplete = 0;
+  VelmorInterfaceManager::HideAndDisable(VelmorInterfaceManager::MissionComplete, 1);
   AddActor("Soldier", 1);
   AddActor("Raider", 2);
   VelmorGame::EndTurn();
   EXPECT_EQ(VelmorGame::CurrentPlayer->Team, 2);
-  EXPECT_EQ(turns::Shown.MissionComplete, 0);
+  EXPECT_EQ(VelmorInterfaceManager::IsShown(VelmorInterfaceManager::MissionComplete), 0);
   VelmorGame::CurrentLevel->ObjectList.erase("Raider");
   VelmorGame::EndTurn();
-  EXPECT_EQ(turns::Shown.MissionComplete, 1);
+  EXPECT_EQ(VelmorInterfaceManager::IsShown(VelmorInterfaceManager::MissionComplete), 1);
   EXPECT_EQ(VelmorGame::CurrentPlayer->Team, 1);
 }
 
@@ -332,7 +333,7 @@ TEST_F(TurnFlowTest, NoFitSoldierOfTheSquadLosesTheMission) {
   soldier->Enabled = 0;
   EXPECT_EQ(VelmorGame::CheckIfAllEnabledHumanActorsAreCrippled(), 1);
   VelmorGame::EndTurn();
-  EXPECT_EQ(turns::Shown.MissionFailed, 1);
+  EXPECT_EQ(VelmorInterfaceManager::IsShown(VelmorInterfaceManager::MissionFailed), 1);
   EXPECT_EQ(VelmorGame::IsPaused(), 1);
   EXPECT_EQ(VelmorGame::CurrentPlayer->Team, 1);
 }
@@ -376,7 +377,7 @@ TEST_F(TurnFlowTest, AModLoadsItsFirstMissionAndAnUnknownModChangesNothing) {
   game.Render();
   game.Update();
   EXPECT_FALSE(VelmorGame::CurrentMission);
-  EXPECT_EQ(turns::Shown.LoadingScreen, 1);
+  EXPECT_EQ(VelmorInterfaceManager::IsShown(VelmorInterfaceManager::LoadingScreen), 1);
   VelmorGame::LoadMod(1);
   game.Render();
   game.Update();
@@ -417,7 +418,7 @@ TEST_F(TurnFlowTest, TheStartingScriptCanLoadAMissionThroughTheGamesFunctions) {
   ASSERT_EQ(game.Script->RunLuaScriptFromString("VelmorGame_EndTurn()"), "");
   EXPECT_EQ(VelmorGame::CurrentPlayer->Team, 2);
   ASSERT_EQ(game.Script->RunLuaScriptFromString("VelmorGame_LoadMainMenu()"), "");
-  EXPECT_EQ(turns::Shown.MainMenu, 1);
+  EXPECT_EQ(VelmorInterfaceManager::IsShown(VelmorInterfaceManager::MainMenu), 1);
   EXPECT_EQ(VelmorGame::InGameMode, 0);
 }
 
@@ -492,7 +493,7 @@ TEST_F(TurnFlowTest, AMissionWhoseLevelIsMissingEndsAtTheMainMenu) {
   game.Update();
   EXPECT_FALSE(VelmorGame::CurrentMission);
   EXPECT_FALSE(VelmorGame::CurrentLevel);
-  EXPECT_EQ(turns::Shown.MainMenu, 1);
+  EXPECT_EQ(VelmorInterfaceManager::IsShown(VelmorInterfaceManager::MainMenu), 1);
   EXPECT_EQ(VelmorFadingMessage::SmallCaption,
             "Mission Missions/NoLevel.xml could not be loaded: its level is missing or broken");
   for (int i = 0; i < 30; ++i) game.Update();

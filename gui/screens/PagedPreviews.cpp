@@ -1,0 +1,73 @@
+#include "gui/screens/PagedPreviews.h"
+
+#include "engine/render/resources/VelmorTexture.h"
+#include "gui/VelmorGUICanvas.h"
+#include "gui/VelmorGUILabel.h"
+#include "gui/screens/GadgetLookup.h"
+
+namespace velmor::gui {
+
+void PagedPreviews::Bind(const std::shared_ptr<VelmorInterface>& screen,
+                         const std::string& prefix) {
+  Set set;
+  for (int e = 0; e < EntriesPerPage; ++e) {
+    const std::string n = prefix + std::to_string(e + 1);
+    set.labels[static_cast<std::size_t>(e)] =
+        FindGadget<VelmorGUILabel>(screen, n + "DescriptionLabel");
+    set.canvases[static_cast<std::size_t>(e)] =
+        FindGadget<VelmorGUICanvas>(screen, n + "PreviewCanvas");
+  }
+  sets_.push_back(set);
+}
+
+int PagedPreviews::SetPageIndex(int page) {
+  if (page_ == page) return 0;
+  page_ = page;
+  return 1;
+}
+
+int PagedPreviews::IncreasePageIndex() {
+  ++page_;
+  if (page_ > MaxPages) {
+    page_ = MaxPages;
+    return 0;
+  }
+  return 1;
+}
+
+int PagedPreviews::DecreasePageIndex() {
+  --page_;
+  if (page_ < 1) {
+    page_ = 1;
+    return 0;
+  }
+  return 1;
+}
+
+void PagedPreviews::SetPreview(int e, const std::shared_ptr<VelmorTexture>& texture) {
+  // Without a new picture the old one stays, so no canvas is left showing a released texture.
+  if (!texture) return;
+  auto& preview = previews_[static_cast<std::size_t>(e)];
+  if (preview && preview != texture) preview->Destroy(1, 0);
+  preview = texture;
+  for (const Set& set : sets_) {
+    if (auto canvas = set.canvases[static_cast<std::size_t>(e)].lock()) {
+      canvas->SetImage(texture, section_);
+    }
+  }
+}
+
+void PagedPreviews::SetCaption(int e, const std::string& caption) {
+  for (const Set& set : sets_) {
+    if (auto label = set.labels[static_cast<std::size_t>(e)].lock()) label->SetCaption(caption);
+  }
+}
+
+void PagedPreviews::ReleasePreviews() {
+  for (auto& preview : previews_) {
+    if (preview) preview->Destroy(1, 0);
+    preview.reset();
+  }
+}
+
+}  // namespace velmor::gui

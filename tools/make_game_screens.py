@@ -1,0 +1,126 @@
+#!/usr/bin/env python3
+"""Writes the game's standard screens into data/Interfaces: the HUD's briefing and messages, the
+in-game menu, the save and load pages, the mod page, hidden movement, mission complete and failed,
+and the credits. Each screen's script is the hand-written .lua of the same name beside it.
+
+Coordinates are in the 1024 x 768 virtual screen; a child's position is absolute. Run from the
+repository root:
+    python3 tools/make_game_screens.py data
+"""
+import os
+import sys
+
+SECTION = ('SectionU1="0.000000000" SectionV1="0.000000000" SectionU2="1.00000000" '
+           'SectionV2="1.00000000" SectionWidth="0" SectionHeight="0" SectionTextureType="0"')
+
+
+def panel(name, x, y, w, h, caption):
+    return (f'<Child GadgetType="HeadingPanel" GadgetName="{name}" XPosition="{x}" '
+            f'YPosition="{y}" Width="{w}" Height="{h}" Caption="{caption}" BGCol="18" '
+            'BGAlpha="0.500000000" FontName="VeraBoldFont"/>')
+
+
+def button(name, x, y, w, caption):
+    return (f'<Child GadgetType="Button" GadgetName="{name}" XPosition="{x}" YPosition="{y}" '
+            f'Width="{w}" Caption="{caption}" ObstructsMouse="True"/>')
+
+
+def label(name, x, y, caption="", font="Vera8"):
+    return (f'<Child GadgetType="Label" GadgetName="{name}" XPosition="{x}" YPosition="{y}" '
+            f'Caption="{caption}" FontName="{font}" HAlignStyle="0" VAlignStyle="0"/>')
+
+
+def canvas(name, x, y, w, h, image):
+    return (f'<Child GadgetType="Canvas" GadgetName="{name}" XPosition="{x}" YPosition="{y}" '
+            f'Width="{w}" Height="{h}" {SECTION} ImageName="{image}" DisableAlphaWrite="False" '
+            'Colored="False" Alphaed="False"/>')
+
+
+def window(name, x, y, w, h, caption, children):
+    inner = "".join("\n    " + c for c in children)
+    return (f'<Child GadgetType="Window" GadgetName="{name}" XPosition="{x}" YPosition="{y}" '
+            f'Width="{w}" Height="{h}" Caption="{caption}" Style="128" ObstructsMouse="True">'
+            f'{inner}\n  </Child>')
+
+
+def interface(name, layer, children):
+    body = "".join("\n  " + c for c in children)
+    return (f'<?xml version="1.0" encoding="UTF-8"?>\n'
+            f'<VelmorInterface InterfaceName="{name}" Layer="{layer}">{body}\n'
+            '</VelmorInterface>\n')
+
+
+def hud():
+    return interface("HUD", 2, [
+        button("ShowHideMissionButton", 20, 20, 180, "Show/Hide Mission"),
+        button("MenuButton", 884, 20, 120, "Menu"),
+        window("CurrentMissionWindow", 20, 60, 400, 240, "Mission Briefing",
+               [label("MissionBriefingLabel", 36, 100)]),
+        label("FadingMessageLabel", 312, 640, "", "VeraBoldFont"),
+        window("BigFadingMessageWindow", 362, 200, 300, 100, "",
+               [label("BigFadingMessageLabel", 400, 250, "", "VeraBoldFont")]),
+    ])
+
+
+def in_game_menu():
+    return interface("InGameMenu", 6, [
+        panel("InGameMenuPanel", 362, 180, 300, 60, "Menu"),
+        button("ResumeButton", 412, 270, 200, "Resume"),
+        button("SaveButton", 412, 320, 200, "Save Game"),
+        # Clear of where the options screen's key box lies (its hidden box still takes clicks).
+        button("LoadButton", 412, 410, 200, "Load Game"),
+        button("MainMenuButton", 412, 460, 200, "Main Menu"),
+    ])
+
+
+def slot_page(name, title, prefix, action):
+    """Five entries a page: preview, description and an action button each."""
+    children = [panel(f"{name}Panel", 312, 50, 400, 60, title)]
+    for e in range(1, 6):
+        y = 130 + (e - 1) * 110
+        children += [canvas(f"{prefix}{e}PreviewCanvas", 112, y, 96, 96,
+                            "Textures/Essential/Black.png"),
+                     label(f"{prefix}{e}DescriptionLabel", 230, y + 40),
+                     button(f"{action}{e}Button", 772, y + 36, 140, action)]
+    children += [button("PreviousPageButton", 112, 690, 140, "Previous"),
+                 label("PageLabel", 480, 696, "Page 1"),
+                 button("NextPageButton", 612, 690, 140, "Next"),
+                 button("BackButton", 772, 690, 140, "Back")]
+    return interface(name, 7, children)
+
+
+def notice(name, layer, caption, with_button):
+    children = [panel(f"{name}Panel", 312, 300, 400, 80, caption)]
+    if with_button:
+        children.append(button("MainMenuButton", 412, 400, 200, "Main Menu"))
+    return interface(name, layer, children)
+
+
+def credits():
+    return interface("Credits", 8, [
+        canvas("CreditsBackground", 0, 0, 1024, 768, "Interfaces/Black.dds"),
+        button("BackButton", 852, 710, 140, "Back"),
+    ])
+
+
+def main(root):
+    folder = os.path.join(root, "Interfaces")
+    screens = {
+        "HUD.xml": hud(),
+        "InGameMenu.xml": in_game_menu(),
+        "SaveGame.xml": slot_page("SaveGame", "Save Game", "Game", "Save"),
+        "LoadGame.xml": slot_page("LoadGame", "Load Game", "Game", "Load"),
+        "LoadGameInGame.xml": slot_page("LoadGameInGame", "Load Game", "Game", "Load"),
+        "Mods.xml": slot_page("Mods", "Mods", "Mod", "Play"),
+        "HiddenMovement.xml": notice("HiddenMovement", 4, "Hidden Movement", False),
+        "MissionComplete.xml": notice("MissionComplete", 9, "Mission Complete", True),
+        "MissionFailed.xml": notice("MissionFailed", 9, "Mission Failed", True),
+        "Credits.xml": credits(),
+    }
+    for name, text in screens.items():
+        with open(os.path.join(folder, name), "w", encoding="utf-8") as f:
+            f.write(text)
+
+
+if __name__ == "__main__":
+    main(sys.argv[1] if len(sys.argv) > 1 else "data")

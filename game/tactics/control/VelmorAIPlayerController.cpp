@@ -10,6 +10,7 @@
 #include "game/shell/content/VelmorFadingMessage.h"
 #include "game/tactics/VelmorMousePickController.h"
 #include "game/tactics/VelmorPlayer.h"
+#include "game/tactics/actions/VelmorActorActionQueue.h"
 #include "game/tactics/sight/VelmorLineOfSightManager.h"
 #include "game/world/VelmorGameCamera.h"
 #include "game/world/VelmorLevel.h"
@@ -224,6 +225,10 @@ int VelmorAIPlayerController::Update(float /*delta*/) {
     VelmorGame::EndTurn();
     return 0;
   }
+  // A queue that still plays (a cutscene begun without making the game busy) is waited for: an
+  // order planned now would start from where the soldier no longer stands, and its walk would be
+  // dropped with the cutscene's end, leaving the game busy for good.
+  if (VelmorActorActionQueue::IsProcessing() == 1) return 0;
   std::shared_ptr<VelmorActor> soldier;
   const auto& player = VelmorGame::CurrentPlayer;
   if (VelmorGame::CurrentLevel && player) {

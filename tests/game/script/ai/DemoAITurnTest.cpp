@@ -10,6 +10,7 @@
 #include "game/actors/VelmorActor.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/tactics/VelmorPlayer.h"
+#include "game/tactics/actions/VelmorActorActionQueue.h"
 #include "game/tactics/grid/VelmorPathNode.h"
 #include "game/world/VelmorLevel.h"
 #include "game/world/VelmorMission.h"
@@ -49,7 +50,8 @@ class DemoAITurnTest : public GameTest {
     // The mission starts once settled, with its intro; the squad's turn is the player's once the
     // intro has played.
     for (int i = 0; i < 2000 && (VelmorGame::ActionMode != VelmorGame::ACTIONMODE_NONE ||
-                                 VelmorGame::CurrentMission->Started == 0);
+                                 VelmorGame::CurrentMission->Started == 0 ||
+                                 VelmorActorActionQueue::IsProcessing() == 1);
          ++i) {
       game.Update();
     }

@@ -14,8 +14,10 @@
 #include "game/actors/VelmorActor.h"
 #include "game/script/VelmorScriptManager.h"
 #include "game/script/VelmorVirtualMachine.h"
+#include "game/script/bindings/VelmorAIBindings.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/shell/settings/VelmorGraphicsSettings.h"
+#include "game/tactics/VelmorPlayer.h"
 #include "game/tactics/grid/VelmorPathNode.h"
 #include "game/tactics/grid/VelmorPathSystem.h"
 #include "game/tactics/sight/VelmorLineOfSightManager.h"
@@ -23,6 +25,41 @@
 #include "game/world/VelmorLevel.h"
 #include "game/world/VelmorParticleSystem.h"
 #include "game/world/items/VelmorInventoryEntity.h"
+
+namespace {
+
+// A soldier's behaviour scripts in its AI folder: the global functions, then one file per state.
+constexpr const char* kAIScriptFiles[] = {"/Global.lua",
+                                          "/Static.lua",
+                                          "/Attack.lua",
+                                          "/Defend.lua",
+                                          "/Protect.lua",
+                                          "/Flank.lua",
+                                          "/FindSniperPoint.lua",
+                                          "/Snipe.lua",
+                                          "/FindAmbushPoint.lua",
+                                          "/Ambush.lua",
+                                          "/FindHidePoint.lua",
+                                          "/Hide.lua",
+                                          "/Flee.lua",
+                                          "/Hunt.lua",
+                                          "/Sneak.lua",
+                                          "/Lure.lua",
+                                          "/Scout.lua",
+                                          "/ReachPoint.lua"};
+
+// One decision of a computer soldier is a handful of queries: a script call that runs far longer
+// than any decision needs is stopped as an error (the controller then decides again, within its
+// own bound), rather than holding the game for the whole budget of the other machines.
+constexpr long long kAIInstructionBudget = 50'000'000;
+
+void LimitAIMachine(VelmorVirtualMachine& machine) {
+  const long long budget = VelmorScriptManager::InstructionBudget();
+  machine.SetInstructionLimit(budget > 0 && budget < kAIInstructionBudget ? budget
+                                                                          : kAIInstructionBudget);
+}
+
+}  // namespace
 
 int VelmorLevel::PreloadResources(int flag) {
   TDebugger::DebugLog("<Level->PreloadResources");
@@ -78,10 +115,13 @@ int VelmorLevel::Instantiate(int flag) {
   }
   if (Compiled == 0) Compile(0);
   if (VelmorGame::Game) {
-    // The computer players' machine starts afresh with each level; its AI functions come with the
-    // AI queries.
+    // The computer players' machine starts afresh with each level, with the AI functions alone.
     if (VelmorGame::Game->AIScript) VelmorGame::Game->AIScript->Destroy();
     VelmorGame::Game->AIScript = VelmorScriptManager::CreateVM();
+    if (VelmorGame::Game->AIScript) {
+      LimitAIMachine(*VelmorGame::Game->AIScript);
+      Lua_VelmorAI::Lua_Init(VelmorGame::Game->AIScript.get());
+    }
   }
   LoadActorAIScripts();
   AssignActorsToPathNodes();
@@ -100,7 +140,20 @@ int VelmorLevel::Instantiate(int flag) {
 }
 
 int VelmorLevel::LoadActorAIScripts() {
-  // The computer players' actors bring their AI scripts with the AI behaviours.
+  VelmorVirtualMachine* machine = VelmorGame::Game ? VelmorGame::Game->AIScript.get() : nullptr;
+  if (!machine) return 0;
+  for (const auto& player : VelmorPlayer::Players()) {
+    if (!player || player->Control != VelmorPlayer::CONTROL_CPU) continue;
+    ForEachObject([&](VelmorBaseObject& o) {
+      auto* actor = dynamic_cast<VelmorActor*>(&o);
+      if (!actor || actor->Team != player->Team) return;
+      // Soldiers that share a folder run its files again, which only defines the same functions.
+      for (const char* file : kAIScriptFiles) {
+        const std::string path = actor->GeneralAIFolder + file;
+        if (VelmorGraphicsEngine::GetFileType(path) == 1) machine->RunLuaScriptFromDisk(path);
+      }
+    });
+  }
   return 0;
 }
 

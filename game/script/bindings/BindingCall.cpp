@@ -28,6 +28,12 @@ std::string BindingCall::ObjectProblem(const char* what) const {
   }
 }
 
+bool BindingCall::NextIsNil() const {
+  lua_State* state = In().LuaVM;
+  const int position = In().Index + 1;
+  return !state || position > lua_gettop(state) || lua_isnil(state, position);
+}
+
 std::string BindingCall::Path(const char* what) {
   std::string path = In().RetrieveString();
   if (!path.empty() && !ScriptMayRead(path)) {

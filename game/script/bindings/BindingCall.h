@@ -61,6 +61,16 @@ class BindingCall {
   std::shared_ptr<T> OptionalObject() {
     return In().RetrieveObjectAs<T>();
   }
+  // The next argument as an object of class T, or null for nil or a missing argument; any other
+  // value that is not such an object is a script error as for Object.
+  template <class T>
+  std::shared_ptr<T> NilOrObject(const char* what) {
+    if (NextIsNil()) {
+      In().RetrieveObject();
+      return nullptr;
+    }
+    return Object<T>(what);
+  }
   int Int() { return In().RetrieveInteger(); }
   float Float() { return In().RetrieveFloat(); }
   int Bool() { return In().RetrieveBoolean(); }
@@ -105,6 +115,8 @@ class BindingCall {
   std::string Argument(const char* what) const {
     return "argument " + std::to_string(In().Index) + " (" + what + ")";
   }
+  // True when the argument about to be read is nil or missing.
+  bool NextIsNil() const;
   // What is wrong with the argument about to be read as an object, or empty text.
   std::string ObjectProblem(const char* what) const;
 

@@ -24,7 +24,7 @@
 #include "game/tactics/VelmorMousePickController.h"
 #include "game/tactics/VelmorPlayer.h"
 #include "game/tactics/actions/VelmorProspectiveActorState.h"
-#include "game/tactics/control/VelmorAIPlayerController.h"
+#include "game/tactics/control/VelmorHumanPlayerController.h"
 #include "game/tactics/grid/VelmorPathNode.h"
 #include "game/tactics/grid/VelmorPathSystem.h"
 #include "game/world/VelmorArea.h"
@@ -423,7 +423,8 @@ TEST_F(ActorSceneTest, ClickingSelectsATeamMateAndHoveringHighlightsIt) {
   ASSERT_TRUE(blue && red && blue->SelectionMPController && red->SelectionMPController);
   auto player = std::make_shared<VelmorPlayer>();
   player->Team = 1;
-  player->Controller = std::make_shared<VelmorAIPlayerController>();
+  // Selecting by clicks is the local player's.
+  player->Controller = std::make_shared<VelmorHumanPlayerController>();
   VelmorGame::CurrentPlayer = player;
   VelmorGameSettings::EnableSelectedActorGlow();
   const auto call = [](const VelmorMousePickController& mpc,

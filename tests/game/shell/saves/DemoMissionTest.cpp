@@ -42,6 +42,11 @@ class DemoMissionTest : public GameTest {
     for (const char* tree : {"Missions", "Levels", "Meshes"}) {
       fs::copy(data / tree, base_.Path() / tree, fs::copy_options::recursive);
     }
+    // The computer soldiers' behaviour.
+    fs::copy(data / "Scripts" / "AI", base_.Path() / "Scripts" / "AI", fs::copy_options::recursive);
+    fs::create_directories(base_.Path() / "Scripts" / "Bindings");
+    fs::copy_file(data / "Scripts" / "Bindings" / "AI.lua",
+                  base_.Path() / "Scripts" / "Bindings" / "AI.lua");
   }
 
   // Each object of the current level by name, as its own writer puts it.
@@ -102,13 +107,14 @@ TEST_F(DemoMissionTest, PlayedSavedAndLoadedBackObjectByObject) {
   EXPECT_NE(log.find("Demo mission: loaded"), std::string::npos);
   EXPECT_LT(log.find("Demo mission: loaded"), log.find("Demo mission: started"));
 
-  // One turn for each of the three players; the level's turn-end function hears each.
-  for (int team : {2, 0, 1}) {
-    VelmorGame::EndTurn();
-    ASSERT_TRUE(VelmorGame::CurrentPlayer);
-    EXPECT_EQ(VelmorGame::CurrentPlayer->Team, team);
-    for (int i = 0; i < 5; ++i) game.Update();
-  }
+  // One turn for each of the three players: the squad ends its own, the two computer players play
+  // theirs until the turn comes back. The level's turn-end function hears each.
+  VelmorGame::EndTurn();
+  ASSERT_TRUE(VelmorGame::CurrentPlayer);
+  EXPECT_EQ(VelmorGame::CurrentPlayer->Team, 2);
+  for (int i = 0; i < 3000 && VelmorGame::CurrentPlayer->Team != 1; ++i) game.Update();
+  ASSERT_EQ(VelmorGame::CurrentPlayer->Team, 1);
+  for (int i = 0; i < 5; ++i) game.Update();
   EXPECT_TRUE(LevelCounterIs(3));
   EXPECT_EQ(VelmorGame::TurnNumber, 2);
   EXPECT_EQ(VelmorInterfaceManager::IsShown(VelmorInterfaceManager::MissionComplete), 0);

@@ -1,0 +1,15 @@
+-- A soldier with no orders of its own stays where it is for this turn.
+
+function Soldier_Static_ChangeState()
+  return GetState()
+end
+
+function Soldier_Static_TransitionIn()
+end
+
+function Soldier_Static_TransitionOut()
+end
+
+function Soldier_Static_Update()
+  EndTurn()
+end

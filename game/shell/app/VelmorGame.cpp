@@ -275,6 +275,7 @@ int VelmorGame::SetupGraphicsEngine() {
     return actor ? actor->getName() : std::string();
   };
   cutscene.SetNamedSwitch = &VelmorNamedSwitch::SetSwitchState;
+  cutscene.ReplenishAllActionPoints = &VelmorActor::ReplenishAllActionPoints;
   return 0;
 }
 

@@ -8,7 +8,15 @@ namespace velmor::turnservices {
 
 namespace {
 
-const ClassStateReset kState("turn services", StateLayer::Game, [] { Shown = Screens{}; });
+std::string& BriefingText() {
+  static std::string text;
+  return text;
+}
+
+const ClassStateReset kState("turn services", StateLayer::Game, [] {
+  Shown = Screens{};
+  BriefingText().clear();
+});
 
 }  // namespace
 
@@ -18,6 +26,15 @@ int StartPendAllCutscenes(int toGame) {
 
 int EndPendAllCutscenes() {
   return VelmorCutscene::EndPendAllCutscenes();
+}
+
+std::string MissionBriefingText() {
+  return BriefingText();
+}
+
+int SetMissionBriefingText(const std::string& text) {
+  BriefingText() = text;
+  return 0;
 }
 
 std::shared_ptr<VelmorPlayer> CreateMissionPlayers(int setUpTeamVisibility) {

@@ -29,6 +29,11 @@ inline Screens Shown;
 int StartPendAllCutscenes(int toGame);
 int EndPendAllCutscenes();
 
+// The mission briefing's text, which a saved game keeps: what the briefing screen shows once it
+// exists (its GetMissionText and SetMissionText).
+std::string MissionBriefingText();
+int SetMissionBriefingText(const std::string& text);
+
 // The three players of every mission, created as (control, turn, team) (0, 1, 1), (1, 2, 2),
 // (1, 3, 0) and sorted by turn (`setUpTeamVisibility` is FinalizePlayers' flag); the first.
 std::shared_ptr<VelmorPlayer> CreateMissionPlayers(int setUpTeamVisibility);

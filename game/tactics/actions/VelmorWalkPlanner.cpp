@@ -5,7 +5,9 @@
 
 #include "foundation/core/ClassStateRegistry.h"
 #include "game/actors/VelmorActor.h"
+#include "game/actors/combat/VelmorPassiveAttackers.h"
 #include "game/script/VelmorTutorialSystem.h"
+#include "game/tactics/VelmorProneStance.h"
 #include "game/tactics/actions/VelmorActorActionQueue.h"
 #include "game/tactics/grid/VelmorPath.h"
 #include "game/tactics/grid/VelmorPathNode.h"
@@ -72,10 +74,34 @@ VelmorProspectiveActorState VelmorWalkPlanner::QueueTurnSteps(const ActorPtr& ac
                                                               int& interrupted) {
   const std::vector<int> steps = PermittedTurnSteps(actor, to, state, interrupted);
   if (steps.empty()) return state.Clone();
-  State next = VelmorActorActionQueue::QueueTurn(actor, state.StandardDirection, steps.back(),
-                                                 static_cast<int>(steps.size()), state);
-  if (interrupted == 1) next = VelmorActorActionQueue::QueueLOSUpdate(next);
+  const int from = state.StandardDirection;
+  const int reached = steps.back();
+  State next = state.Clone();
+  // A soldier lying down gets up where its body could not sweep the turn on the ground, and lies
+  // down again once the new facing allows it.
+  if (next.Stance == State::STANCE_PRONE &&
+      VelmorActor::NewIsProneTurningPossible(from, reached, next.PathNode.get()) == 0) {
+    next = VelmorActorActionQueue::QueueStanceChange(State::STANCE_PRONE,
+                                                     State::STANCE_UNABLETOLIEPRONE, next);
+  }
+  next =
+      VelmorActorActionQueue::QueueTurn(actor, from, reached, static_cast<int>(steps.size()), next);
+  if (next.Stance == State::STANCE_UNABLETOLIEPRONE && next.PathNode &&
+      VelmorProneStance::NewCheckIfProneStanceChangePossible(
+          next.PathNode->MapX, next.PathNode->MapZ, next.StandardDirection) == 1) {
+    next = VelmorActorActionQueue::QueueStanceChange(State::STANCE_UNABLETOLIEPRONE,
+                                                     State::STANCE_PRONE, next);
+  }
+  if (interrupted == 1) next = QueueSighting(actor, next);
   return next;
+}
+
+VelmorProspectiveActorState VelmorWalkPlanner::QueueSighting(const ActorPtr& actor,
+                                                             const State& state) {
+  VelmorTutorialSystem::LOSInterruptionOccurs();
+  // The enemies the prediction found willing to react fire first.
+  const State next = VelmorPassiveAttackers::QueueAny(state, actor, 0);
+  return VelmorActorActionQueue::QueueLOSUpdate(next);
 }
 
 VelmorProspectiveActorState VelmorWalkPlanner::BreakWalkIntoActions(
@@ -98,10 +124,7 @@ VelmorProspectiveActorState VelmorWalkPlanner::BreakWalkIntoActions(
     if (direction != current.StandardDirection) {
       int interrupted = 0;
       current = QueueTurnSteps(actor, direction, current, interrupted);
-      if (interrupted == 1) {
-        VelmorTutorialSystem::LOSInterruptionOccurs();
-        return current;
-      }
+      if (interrupted == 1) return current;
     }
 
     // The part of the run that may be walked: up to and including the first tile from which an
@@ -131,10 +154,7 @@ VelmorProspectiveActorState VelmorWalkPlanner::BreakWalkIntoActions(
     const float distance = std::hypot(nodes[end]->X - nodes[i]->X, nodes[end]->Z - nodes[i]->Z);
     current =
         VelmorActorActionQueue::QueueMove(actor, run, static_cast<int>(end - i), distance, current);
-    if (sighted) {
-      VelmorTutorialSystem::LOSInterruptionOccurs();
-      current = VelmorActorActionQueue::QueueLOSUpdate(current);
-    }
+    if (sighted) current = QueueSighting(actor, current);
     if (zone) current = VelmorActorActionQueue::QueueTriggersUpdate(current);
     if (sighted || zone) return current;
     i = j;

@@ -150,7 +150,10 @@ void RestoreSight(const std::string& slotFolder) {
 // Orders still playing and a cutscene still running belong to the mission being left: a load drops
 // them unfinished, so that none plays on against a level that is gone, or joins the next cutscene.
 void DropRunningOrders() {
+  // The queue's reset forgets the hooks the game lent it too: they are kept across.
+  const VelmorActorActionQueue::Services hooks = VelmorActorActionQueue::Hooks();
   VelmorActorActionQueue::Reset();
+  VelmorActorActionQueue::Hooks() = hooks;
   VelmorCutscene::ClearEventQueue();
   auto& active = VelmorCutscene::ActiveEvents();
   for (auto& event : active) event->ActiveLink.reset();

@@ -397,7 +397,12 @@ int VelmorGame::CalculatePathsIfNeeded() {
 
 int VelmorGame::SelectActor(const std::shared_ptr<VelmorActor>& actor) {
   if (!CurrentPlayer || !CurrentPlayer->Controller) return 0;
-  CurrentPlayer->Controller->BindActor(actor);
+  if (!actor) return CurrentPlayer->Controller->UnbindActor();
+  // The selection plays as queued actions: the game is busy for it and enters move mode after.
+  const VelmorProspectiveActorState state = actor->GetCurrentState();
+  VelmorActorActionQueue::QueueSelectActor(actor, state);
+  VelmorActorActionQueue::QueueEnableMoveMode(actor, state);
+  VelmorActorActionQueue::Begin(actor, 0);
   return 0;
 }
 

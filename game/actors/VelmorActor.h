@@ -633,6 +633,21 @@ class VelmorActor : public VelmorBaseObject, public VelmorAnimationCategories {
   }
   int GetStance() const { return Stance; }
 
+  // ---- Turn end, stun and passive modes (VelmorActorTurnEnd.cpp) ----
+  // At the end of the team's turn its stunned soldiers and their stunned weapons (held or in the
+  // inventory) lose a turn of stun; at the start of its turn each soldier gets its action points
+  // back (a crippled one a quarter of them) and loses the passive points it kept.
+  static int ProcessStunnedActors(int team);
+  static int ReplenishAllActionPoints(int team);
+  // Every remaining action point goes into reaction fire, or into defence.
+  int SetupPassiveAttackMode();
+  int SetupPassiveDefenseMode();
+  // A computer soldier marks its own turn as over.
+  int EndTurn();
+  // Stunned for the turns the blast at that distance gives (added to any left); none for 0.
+  int Stun(float distance, float radius, float strength);
+  int UnStun();
+
   // ---- Hits (VelmorActorHits.cpp) ----
   // A resolved attack arriving: "Missed" over a miss, else the damage through Injure and the
   // floating "Hit"/"Heal" note.

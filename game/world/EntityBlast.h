@@ -1,5 +1,6 @@
 #pragma once
-// The blast of an exploding entity on the soldiers around it (VelmorEntityHit.cpp).
+// The blast of an exploding entity on the soldiers around it (VelmorEntityHit.cpp,
+// EntityStunBlast.cpp).
 
 class VelmorEntity;
 
@@ -9,5 +10,8 @@ namespace velmor::world {
 // that can still be hit and that no wall shields from the blast gets the explosion's attack
 // result. Returns the number of soldiers hit.
 int BlastActors(VelmorEntity& entity);
+// Every enabled soldier within the radius of a stun blast that is organic, or of an EMP blast that
+// is electrical, and can still be hit is stunned by it. Returns the number of soldiers stunned.
+int StunActors(VelmorEntity& entity);
 
 }  // namespace velmor::world

@@ -444,6 +444,8 @@ int VelmorEntity::UpdateExploding(float delta) {
       if (other.get() == this || other->Exploding == 1) continue;
       if (GetDistanceToEntity(*other) <= ExplosionRadius) other->FakeGettingHit();
     }
+  } else {
+    velmor::world::StunActors(*this);
   }
   return Destroy();
 }

@@ -268,6 +268,10 @@ int VelmorGame::SetupGraphicsEngine() {
   queue.CancelBusy = &VelmorGame::CancelBusy;
   queue.SetBindCameraWhenDone = [](int flag) { BindCameraWhenDone = flag; };
   queue.SetPendingCutscene = &VelmorGame::SetPendingCutscene;
+  queue.SetupPassiveAttackMode = [](const auto& actor) { return actor->SetupPassiveAttackMode(); };
+  queue.SetupPassiveDefenseMode = [](const auto& actor) {
+    return actor->SetupPassiveDefenseMode();
+  };
   VelmorLineOfSightManager::InstallQueueHooks();
   // Reaction fire planned into a walk, turn or attack plays for the reacting soldier.
   auto& reactions = VelmorPassiveAttackers::Hooks();
@@ -280,6 +284,7 @@ int VelmorGame::SetupGraphicsEngine() {
     return actor ? actor->getName() : std::string();
   };
   cutscene.SetNamedSwitch = &VelmorNamedSwitch::SetSwitchState;
+  cutscene.ReplenishAllActionPoints = &VelmorActor::ReplenishAllActionPoints;
   return 0;
 }
 

@@ -20,6 +20,8 @@
 #include "foundation/xml/XmlDocument.h"
 #include "game/actors/VelmorActor.h"
 #include "game/actors/VelmorSavedInventories.h"
+#include "game/script/cutscenes/VelmorCutscene.h"
+#include "game/script/cutscenes/VelmorCutsceneEvent.h"
 #include "game/script/named/VelmorNamedSwitch.h"
 #include "game/script/named/VelmorNamedValue.h"
 #include "game/shell/app/VelmorGame.h"
@@ -30,6 +32,9 @@
 #include "game/shell/saves/VelmorSaveSlot.h"
 #include "game/shell/services/VelmorMainMenu.h"
 #include "game/tactics/VelmorPlayer.h"
+#include "game/tactics/actions/VelmorActorActionQueue.h"
+#include "game/tactics/grid/VelmorPathSystem.h"
+#include "game/tactics/sight/VelmorLineOfSightManager.h"
 #include "game/world/VelmorGameCamera.h"
 #include "game/world/VelmorLevel.h"
 #include "game/world/VelmorMission.h"
@@ -122,13 +127,45 @@ void UseGameCamera() {
 }
 
 // Named switches and values belong to the mission that set them: a new mission, a saved game
-// (whose level brings its own) and the main menu start without them.
+// (whose level brings its own) and the main menu start without them; the path system's tile
+// overlay goes with the level it was made for.
 void ForgetNamedState() {
+  VelmorPathSystem::Shutdown();
   VelmorNamedSwitch::DestroyAll();
   VelmorNamedValue::DestroyAll();
 }
 
+// The teams' sight a saved game brought back, or, when it brought none (no "LOS.xml", an unreadable
+// one, or one written before sight was saved), worked out afresh once the level stands.
+void RestoreSight(const std::string& slotFolder) {
+  if (datafiles::GetFileType(slotFolder + "LOS.xml") == datafiles::kFile &&
+      VelmorLineOfSightManager::LoadAll(slotFolder) == 0 &&
+      VelmorLineOfSightManager::GetNumberOfTeams() > 0) {
+    return;
+  }
+  VelmorLineOfSightManager::FinalizeTeamVisibility(
+      static_cast<int>(VelmorPlayer::Players().size()));
+  VelmorLineOfSightManager::SetCompleteRecalculationPending();
+}
+
+// Orders still playing and a cutscene still running belong to the mission being left: a load drops
+// them unfinished, so that none plays on against a level that is gone, or joins the next cutscene.
+void DropRunningOrders() {
+  // The queue's reset forgets the hooks the game lent it too: they are kept across.
+  const VelmorActorActionQueue::Services hooks = VelmorActorActionQueue::Hooks();
+  VelmorActorActionQueue::Reset();
+  VelmorActorActionQueue::Hooks() = hooks;
+  VelmorCutscene::ClearEventQueue();
+  auto& active = VelmorCutscene::ActiveEvents();
+  for (auto& event : active) event->ActiveLink.reset();
+  active.clear();
+  VelmorCutscene::EventsPaused = 0;
+  VelmorInterfaceManager::HideAndDisable(VelmorInterfaceManager::Cutscene, 1);
+  if (VelmorGame::GameCamera) VelmorGame::GameCamera->SetGameMode();
+}
+
 void ResetWorldState() {
+  DropRunningOrders();
   if (VelmorGame::CurrentMission) {
     VelmorGame::CurrentMission->Destroy();
     VelmorGame::CurrentMission.reset();
@@ -225,8 +262,9 @@ int VelmorGame::SetDifficultyLevel(int level) {
 
 std::shared_ptr<VelmorMission> VelmorGame::ReallyLoadMission(const std::string& file, int inGame) {
   ResetWorldState();
-  ForgetNamedState();
   if (inGame == 1) ExitGameMode();
+  ForgetNamedState();
+  VelmorPathSystem::Init();
   SetActionMode(ACTIONMODE_NONE, 1);
 
   CurrentMission = VelmorMission::ImportFromFile(file);
@@ -333,13 +371,17 @@ int VelmorGame::ReallyLoad(int slot, const std::string& folder, int /*inGame*/) 
       return 0;
     }
     missionlevel::SetLoadedFromDisk(*CurrentLevel);
+    RestoreSight(slotFolder);
     SetMainMenuShown(0);
     Screens::ShowAndEnableLoadingScreenInterface(1);
     VelmorMainMenu::StopPlayingMusic();
     LoadLateGamedata(gameDoc.Root());
+    VelmorPathSystem::Init();
+    VelmorActor::FindAllVisibleInvisibleAndUnseenActors();
     EnterGameMode(GameCamera, CurrentLevel->GetShadowLightVector());
     CurrentMission->PreloadResources(0);
     CurrentMission->Instantiate(1);
+    VelmorLineOfSightManager::CheckForPendingUpdates(1);
   } catch (const std::exception& e) {
     AbandonLoad(failed + ": " + e.what());
     return 0;
@@ -352,6 +394,7 @@ int VelmorGame::ReallyLoad(int slot, const std::string& folder, int /*inGame*/) 
   CurrentMission->Resume();
   Pause();
   Resume();
+  if (CurrentPlayer) VelmorLineOfSightManager::ImplementTeamAI(CurrentPlayer->Team, 1, 1);
   if (std::shared_ptr<VelmorActor> actor = SelectedActor()) actor->CalculatePossiblePaths(0);
   return 0;
 }
@@ -425,8 +468,7 @@ int VelmorGame::Save(int slot, const std::string& folder) {
     CurrentMission->SaveToNode(root);
     if (datafiles::SaveXml(mission, staging + "Mission.xml") != 0) return false;
 
-    velmor::XmlDocument los = NewDocument("VelmorLOS", root);
-    if (datafiles::SaveXml(los, staging + "LOS.xml") != 0) return false;
+    if (VelmorLineOfSightManager::SaveAll(staging) != 0) return false;
     return missionlevel::SaveToFile(*CurrentLevel, staging + "Level.xml") == 0;
   };
   if (saves::WriteSlot(savesFolder, slot, write) != 0) {

@@ -17,9 +17,13 @@
 #include "game/shell/app/VelmorGame.h"
 #include "game/shell/app/VelmorTurnServices.h"
 #include "game/shell/content/VelmorFadingMessage.h"
+#include "game/tactics/VelmorAITrigger.h"
 #include "game/tactics/VelmorMousePickController.h"
 #include "game/tactics/VelmorPlayer.h"
 #include "game/tactics/actions/VelmorActorActionQueue.h"
+#include "game/tactics/grid/VelmorPathSystem.h"
+#include "game/tactics/sight/VelmorLineOfSightManager.h"
+#include "game/tactics/sight/VelmorNewlyDiscoveredActor.h"
 #include "game/world/VelmorEntity.h"
 #include "game/world/VelmorGameCamera.h"
 #include "game/world/VelmorLevel.h"
@@ -48,6 +52,11 @@ const velmor::ClassStateReset kTurnState("VelmorGame action modes", velmor::Stat
   VelmorGame::PendingCutscene.clear();
   VelmorGame::BindCameraWhenDone = 0;
 });
+
+// The current level's path system (null without a level or a grid).
+VelmorPathSystem* LevelPathSystem() {
+  return VelmorGame::CurrentLevel ? VelmorGame::CurrentLevel->PathSystem.get() : nullptr;
+}
 
 int LocalPlayerIsCurrent() {
   return VelmorGame::CurrentPlayer && VelmorGame::CurrentPlayer->Control == 0 ? 1 : 0;
@@ -111,6 +120,9 @@ int VelmorGame::SetActionMode(int mode, int dontSave) {
 int VelmorGame::CancelActionMode() {
   if (std::shared_ptr<VelmorActor> actor = SelectedActor()) actor->SetActionMode(0);
   switch (ActionMode) {
+    case ACTIONMODE_MOVE:
+      if (VelmorPathSystem* paths = LevelPathSystem()) paths->Disable();
+      break;
     case ACTIONMODE_ATTACK:
     case ACTIONMODE_USE:
       VelmorActor::EnableSelectionMPControllers();
@@ -141,6 +153,7 @@ int VelmorGame::SetMoveActionMode(int force, int dontSave) {
   if (force != 1) CancelActionMode();
   SetActionMode(ACTIONMODE_MOVE, dontSave);
   SelectedActor()->SetActionMode(ACTIONMODE_MOVE);
+  if (VelmorPathSystem* paths = LevelPathSystem()) paths->Enable();
   return 0;
 }
 
@@ -173,6 +186,7 @@ int VelmorGame::SetAttackActionMode(int attackMode, int force, int dontSave) {
   SetActionMode(ACTIONMODE_ATTACK, dontSave);
   AttackMode = attackMode;
   SelectedActor()->SetActionMode(ACTIONMODE_ATTACK);
+  SelectedActor()->SetAttackMode(attackMode);
   return 0;
 }
 
@@ -212,6 +226,7 @@ int VelmorGame::SetCutsceneActionMode(int dontSave) {
   VelmorMousePickController::TemporarilyDisableAll();
   SetActionMode(ACTIONMODE_CUTSCENE, dontSave == 0 ? 0 : 1);
   VelmorActor::DisableSelectionMPControllers();
+  if (GameCamera) GameCamera->SetCutsceneMode(0);
   return 0;
 }
 
@@ -248,11 +263,20 @@ int VelmorGame::RestoreActionMode(int force) {
 
 // ---- Busy and settle ----
 
-int VelmorGame::SetBusy(int /*moveCamera*/) {
+int VelmorGame::SetBusy(int moveCamera) {
+  if (VelmorPathSystem* paths = LevelPathSystem()) {
+    paths->HideTileMesh(0);
+    paths->DestroyPathTargetOverlay();
+  }
   if (LocalPlayerIsCurrent() == 1) Screens::HideAndDisableMainGameHUDInterface(1);
-  if (std::shared_ptr<VelmorActor> actor = SelectedActor()) actor->DisableSelectionOutline(0);
+  std::shared_ptr<VelmorActor> actor = SelectedActor();
+  if (actor) actor->DisableSelectionOutline(0);
   SetActionMode(ACTIONMODE_BUSY, 0);
   VelmorEntity::WakeLoose();
+  if (GameCamera) {
+    if (moveCamera == 1) GameCamera->SetBoundActorMode(actor);
+    GameCamera->DisableInput();
+  }
   VelmorMousePickController::TemporarilyDisableAll();
   return 0;
 }
@@ -295,12 +319,17 @@ int VelmorGame::DoActionModeStuff(float delta) {
 }
 
 int VelmorGame::CompletelyCancelBusy(int checkWin) {
+  if (VelmorLineOfSightManager::CheckTeamVisibilityVersusUnitVisibility() == 0) {
+    TDebugger::DebugLog("Houston we have a problem #1724", 1);
+  }
   VelmorMousePickController::RestoreAllTempDisabled();
   CalculatePathsIfNeeded();
   RestoreActionMode(0);
+  std::shared_ptr<VelmorActor> actor = SelectedActor();
+  if (actor) actor->EnableSelectionOutline();
   EnableMoveModeIfNeeded();
   if (LocalPlayerIsCurrent() == 1) Screens::ShowAndEnableMainGameHUDInterface(1);
-  std::shared_ptr<VelmorActor> actor = SelectedActor();
+  actor = SelectedActor();
   VelmorHUD::SetToActor(actor);
   VelmorInventoryEntity::PlaceGroundEntities();
   if (GameCamera) GameCamera->SetGameMode();
@@ -310,6 +339,7 @@ int VelmorGame::CompletelyCancelBusy(int checkWin) {
     actor = SelectedActor();
   }
   if (BindCameraWhenDone == 1 && actor && GameCamera) GameCamera->SetToActor(actor, 0, 0);
+  if (GameCamera) GameCamera->EnableInput();
   if (actor) {
     if (ActionMode == ACTIONMODE_ATTACK && !actor->Weapon && AttackMode != ATTACKMODE_MELEE) {
       CancelActionMode();
@@ -367,7 +397,12 @@ int VelmorGame::CalculatePathsIfNeeded() {
 
 int VelmorGame::SelectActor(const std::shared_ptr<VelmorActor>& actor) {
   if (!CurrentPlayer || !CurrentPlayer->Controller) return 0;
-  CurrentPlayer->Controller->BindActor(actor);
+  if (!actor) return CurrentPlayer->Controller->UnbindActor();
+  // The selection plays as queued actions: the game is busy for it and enters move mode after.
+  const VelmorProspectiveActorState state = actor->GetCurrentState();
+  VelmorActorActionQueue::QueueSelectActor(actor, state);
+  VelmorActorActionQueue::QueueEnableMoveMode(actor, state);
+  VelmorActorActionQueue::Begin(actor, 0);
   return 0;
 }
 
@@ -423,6 +458,8 @@ int VelmorGame::EndTurn() {
     return 0;
   }
 
+  VelmorActor::ProcessStunnedActors(ending->Team);
+
   CurrentPlayer = CurrentPlayer->GetNext();
   if (!CurrentPlayer) return 0;
   if (CurrentPlayer->Team == 1) {
@@ -435,8 +472,13 @@ int VelmorGame::EndTurn() {
     CurrentPlayer->Controller->Enable(0);
     CurrentPlayer->Controller->UnbindActor();
   }
+  VelmorMousePickController::CancelMarks();
+  VelmorAITriggerManager::EndTurn();
+  VelmorActor::ReplenishAllActionPoints(CurrentPlayer->Team);
   VelmorHUD::SetToActor(SelectedActor());
+  VelmorLineOfSightManager::ImplementTeamAI(1, 0, 1);
   SetNoActionMode(0, 0);
+  VelmorNewlyDiscoveredActor::Clear();
   PlayPendingCutscene();
   return 0;
 }

@@ -23,6 +23,7 @@
 #include "game/shell/settings/VelmorGameSettings.h"
 #include "game/tactics/VelmorMousePickController.h"
 #include "game/tactics/VelmorPlayer.h"
+#include "game/tactics/actions/VelmorActorActionQueue.h"
 #include "game/tactics/actions/VelmorProspectiveActorState.h"
 #include "game/tactics/control/VelmorHumanPlayerController.h"
 #include "game/tactics/grid/VelmorPathNode.h"
@@ -440,6 +441,10 @@ TEST_F(ActorSceneTest, ClickingSelectsATeamMateAndHoveringHighlightsIt) {
   call(*blue->SelectionMPController, blue->SelectionMPController->OnMouseExitCallback);
   EXPECT_EQ(blue->BaseActor->OutlineEnabled, 0);
   call(*blue->SelectionMPController, blue->SelectionMPController->OnMouseClickCallback);
+  // The selection plays as queued actions.
+  for (int i = 0; i < 10 && VelmorActorActionQueue::IsProcessing() == 1; ++i) {
+    VelmorActorActionQueue::UpdateForActors({blue, red}, 1.0f / 30.0f);
+  }
   EXPECT_EQ(player->Controller->BoundActor, blue);
   EXPECT_EQ(blue->IsBound(), 1);
   EXPECT_EQ(red->IsBound(), 0);

@@ -101,6 +101,8 @@ TEST_F(TutorialMissionTest, EachStepExplainsItselfRefusesWhatItDoesNotTeachAndMo
   ASSERT_TRUE(soldier->SelectionMPController);
   const auto& select = soldier->SelectionMPController;
   select->OnMouseClickCallback(0, 0, nullptr, select->CustomObject);
+  // The selection plays as queued actions.
+  Settle(game);
   EXPECT_EQ(VelmorGame::SelectedActor(), soldier);
 
   // 2. Move: turning stays refused; the Move button and a walk are accepted.

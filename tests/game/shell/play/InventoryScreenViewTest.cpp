@@ -13,6 +13,8 @@
 #include "game/actors/VelmorInventory.h"
 #include "game/actors/VelmorInventoryManager.h"
 #include "game/shell/app/VelmorGame.h"
+#include "game/tactics/VelmorPlayer.h"
+#include "game/tactics/VelmorPlayerController.h"
 #include "game/world/items/VelmorInventoryEntity.h"
 #include "gui/VelmorInterface.h"
 #include "gui/VelmorInterfaceManager.h"
@@ -77,7 +79,8 @@ TEST_F(InventoryScreenViewTest, TheOpenedInventoryShowsItsSlotsAndTheItemInTheFi
                soldier->Inventory->SetEntity(0, 0, medkit);
                soldier->Inventory->SetEntity(1, 0, nullptr);
                soldier->ActionPoints = std::max(soldier->ActionPoints, 10);
-               VelmorGame::SelectActor(soldier);
+               // Bound at once: a selection would wait as queued actions behind the opening.
+               VelmorGame::CurrentPlayer->Controller->BindActor(soldier);
                VelmorGame::SetInventoryActionMode(1, 0);
                const auto screen = VelmorInterfaceManager::Get(VelmorInterfaceManager::Inventory);
                const auto& slots = VelmorInventoryManager::GetScreen().InventorySlots;

@@ -223,8 +223,13 @@ TEST_F(TurnFlowTest, TheInventoryCostsFiveActionPoints) {
   VelmorGame& game = StartWithMission();
   ASSERT_TRUE(StepUntil(game, [] { return VelmorGame::IsWaiting() == 0; }));
   auto soldier = AddActor("Soldier", 1);
+  // The selection plays as queued actions and ends in move mode.
   VelmorGame::SelectActor(soldier);
-  VelmorGame::SetMoveActionMode(0, 0);
+  EXPECT_EQ(VelmorGame::IsBusy(), 1);
+  EXPECT_FALSE(VelmorGame::SelectedActor());
+  ASSERT_TRUE(
+      StepUntil(game, [] { return VelmorGame::IsBusy() == 0 && VelmorGame::IsWaiting() == 0; }));
+  ASSERT_EQ(VelmorGame::SelectedActor(), soldier);
   ASSERT_EQ(VelmorGame::ActionMode, VelmorGame::ACTIONMODE_MOVE);
 
   soldier->ActionPoints = 4;

@@ -217,7 +217,9 @@ TEST_F(PlayersTest, TheGameEndsTheHumansTurnAndTheTurnComesBackAfterTheOtherTwo)
   EXPECT_EQ(human.BoundActor, nullptr);
   EXPECT_EQ(squad->SelectionOutline, 0);
   EXPECT_EQ(squad->TurnHasEnded, 0);
-  EXPECT_EQ(squad->SelectionMPController->Enabled, 0);
+  // The turn's end shows the level as the squad knows it, its own soldiers too, which brings their
+  // selection back; a click on them on the computer's turn selects nothing (not its team).
+  EXPECT_EQ(squad->SelectionMPController->Enabled, 1);
   EXPECT_EQ(calls_, (std::vector<std::string>{"rundown Squad"}));
 
   VelmorGame::EndTurn();

@@ -17,11 +17,13 @@
 #include "game/tactics/actions/VelmorProspectiveActorState.h"
 
 class VelmorActor;
+class VelmorEntity;
 class VelmorPathNode;
 
 class VelmorActorActionQueue {
  public:
   using ActorPtr = std::shared_ptr<VelmorActor>;
+  using EntityPtr = std::shared_ptr<VelmorEntity>;
   using NodeArray = std::vector<std::shared_ptr<VelmorPathNode>>;
   using State = VelmorProspectiveActorState;
 
@@ -55,6 +57,18 @@ class VelmorActorActionQueue {
     // The sight system's UpdateActorLineOfSight(actor, state or null, Int, Int): the actor's sight
     // from where the state puts it (its real place when null).
     std::function<int(const ActorPtr&, const State*, int, int)> UpdateActorLineOfSight;
+
+    // ---- The actor rules the attack and passive-mode events drive ----
+    // UpdateAttackInProgress(attacker, progress, target, in/out shot index): fires the pending
+    // shots of a soldier-on-soldier attack; 1 when the attack is complete.
+    std::function<int(const ActorPtr&, float, const ActorPtr&, int*)> UpdateAttackInProgress;
+    // MeleeAttack(attacker, target kind, target actor, target entity, completion flag or null):
+    // resolves a blow at once. Unset, a melee blow resolves nothing.
+    std::function<int(const ActorPtr&, int, const ActorPtr&, const EntityPtr&, int*)> MeleeAttack;
+    // All remaining action points become passive-attack (passive-defence) points. Unset, the
+    // events move the points themselves.
+    std::function<int(const ActorPtr&)> SetupPassiveAttackMode;
+    std::function<int(const ActorPtr&)> SetupPassiveDefenseMode;
   };
   static Services& Hooks();
 
@@ -70,6 +84,34 @@ class VelmorActorActionQueue {
   static State QueueTriggersUpdate(const State& state);
   // The action that plays the cutscene whose events the timeline holds (the actor is not used).
   static State QueuePlayCutscene(const ActorPtr& actor, const State& state);
+  // Shields up, then the attack (its line of fire judged from the state).
+  static State QueueAttackActor(const ActorPtr& attacker, const ActorPtr& target,
+                                const State& state);
+  static State QueueAttackEntity(const ActorPtr& attacker, const EntityPtr& entity,
+                                 const State& state);
+  // Reaction fire at the target in `state` (the target's); `waitForBulletTrail` 1 holds the queue
+  // until the shot's trail arrives.
+  static State QueuePassiveAttackActor(const ActorPtr& attacker, const ActorPtr& target,
+                                       const State& state, int waitForBulletTrail);
+  // Hands the running queue to `next` (reaction fire plays for the reacting soldier).
+  static State QueueSwitchProcessingActor(const ActorPtr& next, const State& state);
+  static State QueueUseEntity(const EntityPtr& entity, const State& state);
+  // The inventory screens: the ground under the actor, a container (opened, then closed), or
+  // another soldier's inventory beside the actor's.
+  static State QueueOpenInventory(const State& state);
+  static State QueueOpenEntityInventory(const EntityPtr& entity, const State& state);
+  static State QueueOpenActorInventory(const ActorPtr& other, const State& state);
+  static State QueueShowHMInterface(const State& state);
+  static State QueueHideHMInterface(const State& state);
+  // The actor arguments are not used: the events act on the soldier the queue plays for.
+  static State QueueSelectActor(const ActorPtr& actor, const State& state);
+  static State QueueEnableMoveMode(const ActorPtr& actor, const State& state);
+  static State QueueSetupPassiveAttack(const State& state);
+  static State QueueSetupPassiveDefense(const State& state);
+  static State QueueBindCameraToActor(const ActorPtr& actor, const State& state);
+  static State QueueBindCameraToEntity(const EntityPtr& entity, const State& state);
+  static State QueueBindCameraToPathNode(const std::shared_ptr<VelmorPathNode>& node,
+                                         const State& state);
 
   // ---- Processing ----
   // Appends the event; returns its index.

@@ -1,0 +1,383 @@
+#include "game/tactics/actions/VelmorOtherActionEvents.h"
+
+#include <cstddef>
+#include <vector>
+
+#include "engine/render/entities/Velmor3DActor.h"
+#include "engine/sound/VelmorSoundEngine.h"
+#include "foundation/debug/TDebugger.h"
+#include "game/actors/VelmorActor.h"
+#include "game/actors/VelmorInventoryManager.h"
+#include "game/script/VelmorTutorialSystem.h"
+#include "game/shell/app/VelmorGame.h"
+#include "game/tactics/VelmorPlayer.h"
+#include "game/tactics/VelmorPlayerController.h"
+#include "game/tactics/actions/VelmorActorActionQueue.h"
+#include "game/world/VelmorEntity.h"
+#include "game/world/VelmorGameCamera.h"
+#include "game/world/VelmorWeapon.h"
+#include "gui/VelmorInterface.h"
+#include "gui/VelmorInterfaceManager.h"
+
+namespace {
+
+using Queue = VelmorActorActionQueue;
+
+std::shared_ptr<VelmorPlayerController> CurrentController() {
+  const auto& player = VelmorGame::CurrentPlayer;
+  return player ? player->Controller : nullptr;
+}
+
+// The per-hand attack times of the first hand, in animation frames.
+constexpr std::size_t kMeleeTime = 0, kHandgunTime = 1, kRangedTime = 2, kUnderarmTime = 3;
+
+float FirstHandAttackTime(const VelmorActor& actor, std::size_t kind) {
+  return actor.AttackAnimTimes[0][kind];
+}
+
+// The k-th (0..4) shot time of an automatic burst of the first hand's firearm.
+float AutoShotTime(const VelmorActor& actor, int firearmType, int k) {
+  const std::vector<float>& times = firearmType == VelmorWeapon::FIREARMTYPE_HANDGUN
+                                        ? actor.HandgunWeaponAutoAttackAnimTimes[0]
+                                        : actor.RangedWeaponAutoAttackAnimTimes[0];
+  const auto index = static_cast<std::size_t>(k);
+  return index < times.size() ? times[index] : 0.0f;
+}
+
+int MeleeAttack(const std::shared_ptr<VelmorActor>& attacker, int kind,
+                const std::shared_ptr<VelmorActor>& target,
+                const std::shared_ptr<VelmorEntity>& entity, int* completed) {
+  const auto& melee = Queue::Hooks().MeleeAttack;
+  return melee ? melee(attacker, kind, target, entity, completed) : 0;
+}
+
+}  // namespace
+
+float VelmorAttackAnimationProgress(const VelmorActor& actor, float seconds) {
+  if (!actor.BaseActor) return 1.0f;
+  Velmor3DActor& model = *actor.BaseActor;
+  const float frames = model.GetAnimationLength(model.GetCurrentAnimation());
+  const float speed = model.GetAnimationSpeed();
+  // A still or empty animation has nothing to wait for.
+  if (frames <= 1.0f || speed <= 0.0f) return 1.0f;
+  return (seconds * 30.0f) / ((frames - 1.0f) / speed);
+}
+
+// ---- Inventories ----
+
+int VelmorActorOpenInventoryBaseEvent::OpenScreen(const std::shared_ptr<VelmorActor>& actor) {
+  VelmorActorActionEvent::Start(actor);
+  if (!actor || actor->CanAffordActionPoints(InventoryAPCost) != 1) {
+    Queue::FinishCurrent();
+    return 0;
+  }
+  actor->BeginIdling(1, 1, 0);
+  actor->SubtractActionPoints(InventoryAPCost);
+  MakeTheme(actor);
+  if (const auto& game = VelmorInterfaceManager::Get(VelmorInterfaceManager::MainGameGame)) {
+    game->Disable(1);
+  }
+  const auto& screen = VelmorInterfaceManager::Get(VelmorInterfaceManager::Inventory);
+  if (screen) screen->Show(0);
+  VelmorInventoryManager::PopulateInventoryToInterface();
+  if (screen) screen->Enable(1);
+  return 0;
+}
+
+int VelmorActorOpenInventoryBaseEvent::Update(const std::shared_ptr<VelmorActor>& /*actor*/,
+                                              float /*dt*/) {
+  // Ends when the inventory screen's close calls FinishCurrent.
+  return 0;
+}
+
+int VelmorActorOpenInventoryBaseEvent::Skip(const std::shared_ptr<VelmorActor>& /*actor*/) {
+  return 0;
+}
+
+int VelmorActorOpenActorInventoryActionEvent::Start(const std::shared_ptr<VelmorActor>& actor) {
+  return OpenScreen(actor);
+}
+
+int VelmorActorOpenActorInventoryActionEvent::MakeTheme(const std::shared_ptr<VelmorActor>& actor) {
+  return VelmorInventoryManager::SetTheme(
+      VelmorInventoryTheme::CreateActorActor(actor, ActorWithInventory));
+}
+
+int VelmorActorOpenEntityInventoryActionEvent::Start(const std::shared_ptr<VelmorActor>& actor) {
+  OpenScreen(actor);
+  if (HasBeenOverriden() == 0 && EntityWithInventory) EntityWithInventory->MakeOpenSound();
+  return 0;
+}
+
+int VelmorActorOpenEntityInventoryActionEvent::MakeTheme(
+    const std::shared_ptr<VelmorActor>& actor) {
+  return VelmorInventoryManager::SetTheme(
+      VelmorInventoryTheme::CreateActorEntity(actor, EntityWithInventory));
+}
+
+int VelmorActorOpenEntityInventoryActionEvent::Skip(const std::shared_ptr<VelmorActor>& /*actor*/) {
+  TDebugger::DebugLog(
+      "THIS EVENT CANNOT BE SKIPPED. THEREFORE IT SHOULD NOT BE ASSIGNED TO ACTORS ON TEAMS WHICH "
+      "HAVE AI CONTROL.",
+      1);
+  return 0;
+}
+
+int VelmorActorOpenInventoryActionEvent::Start(const std::shared_ptr<VelmorActor>& actor) {
+  return OpenScreen(actor);
+}
+
+int VelmorActorOpenInventoryActionEvent::MakeTheme(const std::shared_ptr<VelmorActor>& actor) {
+  return VelmorInventoryManager::SetTheme(
+      VelmorInventoryTheme::CreateActorPathNode(actor, actor->PathNode));
+}
+
+// ---- Entities ----
+
+int VelmorActorCloseEntityActionEvent::Update(const std::shared_ptr<VelmorActor>& /*actor*/,
+                                              float /*dt*/) {
+  if (Entity) Entity->Close();
+  return 1;
+}
+
+int VelmorActorUseEntityActionEvent::Start(const std::shared_ptr<VelmorActor>& actor) {
+  VelmorActorActionEvent::Start(actor);
+  if (!actor || !TargetEntity) return 0;
+  actor->SubtractActionPoints(TargetEntity->GetUseAPCost());
+  TargetEntity->Use(actor);
+  return 0;
+}
+
+// ---- Attacks ----
+
+int VelmorActorAttackActorActionEvent::Start(const std::shared_ptr<VelmorActor>& actor) {
+  if (actor && (actor->GetHitPoints() <= 0 || actor->IsStunned() != 0)) AttackerDeadOrStunned = 1;
+  VelmorActorActionEvent::Start(actor);
+  if (!actor || AttackerDeadOrStunned == 1) return 0;
+  actor->SubtractAttackActionPoints();
+  actor->BeginAttackAnimation(ClearLineOfSight);
+  return 0;
+}
+
+int VelmorActorAttackActorActionEvent::Update(const std::shared_ptr<VelmorActor>& actor, float dt) {
+  if (AttackerDeadOrStunned == 1 || !actor) return 1;
+  Time += dt;
+  const float progress = VelmorAttackAnimationProgress(*actor, Time);
+  if (const auto& update = Queue::Hooks().UpdateAttackInProgress) {
+    return update(actor, progress, TargetActor, &NextAttackIndex);
+  }
+  // Without the actor's attack rules the attack lasts its animation and fires nothing.
+  return progress >= 1.0f ? 1 : 0;
+}
+
+int VelmorActorAttackEntityActionEvent::Start(const std::shared_ptr<VelmorActor>& actor) {
+  VelmorActorActionEvent::Start(actor);
+  if (!actor) return 0;
+  actor->SubtractAttackActionPoints();
+  actor->BeginAttackAnimation(ClearLineOfSight);
+  return 0;
+}
+
+int VelmorActorAttackEntityActionEvent::Update(const std::shared_ptr<VelmorActor>& actor,
+                                               float dt) {
+  if (!actor) return 1;
+  Time += dt;
+  const float p = VelmorAttackAnimationProgress(*actor, Time);
+  const std::shared_ptr<VelmorWeapon>& weapon = actor->Weapon;
+  const auto attack = [&] {
+    weapon->Attack(actor, VelmorActor::ATTACKOBJECT_ENTITY, nullptr, TargetEntity, 0, nullptr,
+                   nullptr, 0);
+  };
+  switch (actor->GetWeaponType(1)) {
+    case VelmorWeapon::WEAPONTYPE_MELEE:
+      if (p <= FirstHandAttackTime(*actor, kMeleeTime)) return 0;
+      VelmorTutorialSystem::MeleeAttackHappens();
+      if (weapon) {
+        attack();
+      } else {
+        MeleeAttack(actor, VelmorActor::ATTACKOBJECT_ENTITY, nullptr, TargetEntity, nullptr);
+      }
+      return 1;
+    case VelmorWeapon::WEAPONTYPE_FIREARM: {
+      const int firearm = weapon->FirearmType;
+      if (actor->AttackMode == VelmorActor::ATTACKMODE_AUTO) {
+        // One shot for every entry of the burst's table the animation has passed.
+        while (NextAttackIndex <= 4 && p > AutoShotTime(*actor, firearm, NextAttackIndex)) {
+          if (weapon->EvaluateAutoShotsOnce == 1) {
+            if (NextAttackIndex == 0) {
+              weapon->AttackAuto(actor, VelmorActor::ATTACKOBJECT_ENTITY, nullptr, TargetEntity);
+              VelmorTutorialSystem::AutoAttackHappens();
+            } else {
+              weapon->UsePrecalculatedAutoAttack(NextAttackIndex, nullptr);
+            }
+          } else {
+            VelmorTutorialSystem::AutoAttackHappens();
+            attack();
+          }
+          ++NextAttackIndex;
+        }
+        return NextAttackIndex > 4 ? 1 : 0;
+      }
+      const std::size_t kind =
+          firearm == VelmorWeapon::FIREARMTYPE_HANDGUN ? kHandgunTime : kRangedTime;
+      if (p <= FirstHandAttackTime(*actor, kind)) return 0;
+      attack();
+      return 1;
+    }
+    case VelmorWeapon::WEAPONTYPE_PROJECTILE:
+      if (p <= FirstHandAttackTime(*actor, kUnderarmTime)) return 0;
+      attack();
+      return 1;
+    default:
+      // Nothing that can strike: the attack ends with its animation instead of holding the game
+      // busy for good.
+      return p >= 1.0f ? 1 : 0;
+  }
+}
+
+int VelmorActorPassiveAttackActorActionEvent::Start(const std::shared_ptr<VelmorActor>& actor) {
+  VelmorActorActionEvent::Start(actor);
+  if (TargetActor && TargetActor->CurrentlyFalling != 0) {
+    ReadyToEnd = 1;
+    BulletTrailCompleted = 1;
+    return 0;
+  }
+  if (!AttackingActor) return 0;
+  AttackingActor->SetAttackMode(AttackingActor->Weapon ? VelmorActor::ATTACKMODE_SNAPSHOT
+                                                       : VelmorActor::ATTACKMODE_MELEE);
+  AttackingActor->SubtractAttackActionPoints_Passive();
+  AttackingActor->BeginAttackAnimation(ClearLineOfSight);
+  return 0;
+}
+
+int VelmorActorPassiveAttackActorActionEvent::Update(const std::shared_ptr<VelmorActor>& actor,
+                                                     float dt) {
+  if (ReadyToEnd == 1) return BulletTrailCompleted;
+  if (!actor || !AttackingActor) return 1;
+  Time += dt;
+  const float p = VelmorAttackAnimationProgress(*actor, Time);
+  VelmorActor& attacker = *AttackingActor;
+  const std::shared_ptr<VelmorWeapon>& weapon = attacker.Weapon;
+  float threshold = 0.0f;
+  switch (attacker.GetWeaponType(1)) {
+    case VelmorWeapon::WEAPONTYPE_MELEE:
+      threshold = FirstHandAttackTime(attacker, kMeleeTime);
+      break;
+    case VelmorWeapon::WEAPONTYPE_FIREARM:
+      threshold = FirstHandAttackTime(
+          attacker,
+          weapon->FirearmType == VelmorWeapon::FIREARMTYPE_HANDGUN ? kHandgunTime : kRangedTime);
+      break;
+    case VelmorWeapon::WEAPONTYPE_PROJECTILE:
+      threshold = FirstHandAttackTime(attacker, kUnderarmTime);
+      break;
+    default:
+      // Nothing to strike with: the reaction ends with its animation.
+      return p >= 1.0f ? 1 : 0;
+  }
+  if (p <= threshold) return 0;
+  // The shot reports its trail's arrival into BulletTrailCompleted, which only a shot that is
+  // waited for may do: an event that has ended no longer holds the flag.
+  int* completion = WaitForBulletTrail == 1 ? &BulletTrailCompleted : nullptr;
+  if (weapon) {
+    weapon->Attack(AttackingActor, VelmorActor::ATTACKOBJECT_ACTOR, TargetActor, nullptr, 0,
+                   nullptr, completion, 0);
+  } else {
+    MeleeAttack(AttackingActor, VelmorActor::ATTACKOBJECT_ACTOR, TargetActor, nullptr, completion);
+  }
+  if (WaitForBulletTrail == 0) return 1;
+  ReadyToEnd = 1;
+  return BulletTrailCompleted;
+}
+
+// ---- Screens, selection, camera ----
+
+int VelmorActorShowHMInterfaceActionEvent::Skip(const std::shared_ptr<VelmorActor>& /*actor*/) {
+  Queue::HiddenMovementInterfaceShowing() = 1;
+  if (const auto controller = CurrentController()) controller->HMInterfaceShowing = 1;
+  VelmorInterfaceManager::ShowAndEnable(VelmorInterfaceManager::HiddenMovement, 1);
+  return 0;
+}
+
+int VelmorActorHideHMInterfaceActionEvent::Skip(const std::shared_ptr<VelmorActor>& /*actor*/) {
+  Queue::HiddenMovementInterfaceShowing() = 0;
+  if (const auto controller = CurrentController()) controller->HMInterfaceShowing = 0;
+  VelmorInterfaceManager::HideAndDisable(VelmorInterfaceManager::HiddenMovement, 1);
+  return 0;
+}
+
+int VelmorActorSelectActorActionEvent::Skip(const std::shared_ptr<VelmorActor>& actor) {
+  if (VelmorSoundEngine* sound = VelmorSoundEngine::Get()) sound->SetListenerToActor(actor);
+  if (const auto controller = CurrentController()) controller->BindActor(actor);
+  return 0;
+}
+
+int VelmorBindCameraToActorEvent::Update(const std::shared_ptr<VelmorActor>& /*actor*/,
+                                         float /*dt*/) {
+  if (VelmorGame::GameCamera && TargetActor) VelmorGame::GameCamera->SetBoundActorMode(TargetActor);
+  return 1;
+}
+
+int VelmorBindCameraToEntityEvent::Update(const std::shared_ptr<VelmorActor>& /*actor*/,
+                                          float /*dt*/) {
+  if (VelmorGame::GameCamera && TargetEntity) {
+    VelmorGame::GameCamera->SetBoundEntityMode(TargetEntity);
+  }
+  return 1;
+}
+
+int VelmorBindCameraToPathNodeEvent::Update(const std::shared_ptr<VelmorActor>& /*actor*/,
+                                            float /*dt*/) {
+  if (VelmorGame::GameCamera && PathNode) VelmorGame::GameCamera->SetBoundPathNodeMode(PathNode);
+  return 1;
+}
+
+// ---- The queue's actor, shields and modes ----
+
+int VelmorActorSwitchProcessingActorActionEvent::Start(const std::shared_ptr<VelmorActor>& actor) {
+  VelmorActorActionEvent::Start(actor);
+  Queue::FinishSwitch(actor);
+  Queue::BeginSwitch(NextActor);
+  return 0;
+}
+
+int VelmorActorEnablePersonalShieldsActionEvent::Start(const std::shared_ptr<VelmorActor>& actor) {
+  return VelmorActorActionEvent::Start(actor);
+}
+
+int VelmorActorEnablePersonalShieldsActionEvent::Skip(
+    const std::shared_ptr<VelmorActor>& /*actor*/) {
+  for (const auto& player : VelmorPlayer::Players()) {
+    if (player && player != VelmorGame::CurrentPlayer) player->EnableActorShields();
+  }
+  return 0;
+}
+
+int VelmorActorSetupPassiveAttackActionEvent::Update(const std::shared_ptr<VelmorActor>& actor,
+                                                     float /*dt*/) {
+  if (!actor) return 1;
+  if (const auto& setup = Queue::Hooks().SetupPassiveAttackMode) {
+    setup(actor);
+  } else {
+    actor->PassiveAttackActionPoints = actor->ActionPoints;
+    actor->ActionPoints = 0;
+  }
+  return 1;
+}
+
+int VelmorActorSetupPassiveDefenseActionEvent::Update(const std::shared_ptr<VelmorActor>& actor,
+                                                      float /*dt*/) {
+  if (!actor) return 1;
+  if (const auto& setup = Queue::Hooks().SetupPassiveDefenseMode) {
+    setup(actor);
+  } else {
+    actor->PassiveDefenseActionPoints = actor->ActionPoints;
+    actor->ActionPoints = 0;
+  }
+  return 1;
+}
+
+int VelmorActorEnableMoveModeActionEvent::Skip(const std::shared_ptr<VelmorActor>& /*actor*/) {
+  VelmorGame::EnableMoveModeNeeded();
+  return 0;
+}

@@ -1,0 +1,213 @@
+#pragma once
+// The action events other than the body's moves: inventories, using and closing entities, attacks
+// and reaction fire, the hidden-movement screen, selecting a soldier, binding the camera, handing
+// the queue to another soldier, shields, the passive modes and going back to move mode. Most are
+// done in the step after they start; the inventory events wait until the inventory screen closes
+// (FinishCurrent); attacks follow the attack animation.
+
+#include <memory>
+#include <string>
+
+#include "game/tactics/actions/VelmorActorActionEvent.h"
+
+class VelmorEntity;
+class VelmorPathNode;
+
+// The share of the actor's current animation played after `seconds`, at 30 frames a second: 0 at
+// the first frame, 1 at the last.
+float VelmorAttackAnimationProgress(const VelmorActor& actor, float seconds);
+
+// Opens the inventory screen on a theme when the actor can afford it; the screen's close ends it.
+class VelmorActorOpenInventoryBaseEvent : public VelmorActorActionEvent {
+ public:
+  static constexpr int InventoryAPCost = 5;
+  int Update(const std::shared_ptr<VelmorActor>& actor, float dt) override;
+  int Skip(const std::shared_ptr<VelmorActor>& actor) override;
+
+ protected:
+  // Pays, shows and fills the screen with the theme MakeTheme gives; ends at once when the actor
+  // cannot afford it.
+  int OpenScreen(const std::shared_ptr<VelmorActor>& actor);
+  virtual int MakeTheme(const std::shared_ptr<VelmorActor>& actor) = 0;
+};
+
+class VelmorActorOpenActorInventoryActionEvent : public VelmorActorOpenInventoryBaseEvent {
+ public:
+  std::shared_ptr<VelmorActor> ActorWithInventory;
+  int Start(const std::shared_ptr<VelmorActor>& actor) override;
+  std::string DebugMe() override { return "VelmorActorOpenActorInventoryActionEvent"; }
+
+ protected:
+  int MakeTheme(const std::shared_ptr<VelmorActor>& actor) override;
+};
+
+class VelmorActorOpenEntityInventoryActionEvent : public VelmorActorOpenInventoryBaseEvent {
+ public:
+  std::shared_ptr<VelmorEntity> EntityWithInventory;
+  int Start(const std::shared_ptr<VelmorActor>& actor) override;
+  int Skip(const std::shared_ptr<VelmorActor>& actor) override;
+  std::string DebugMe() override { return "VelmorActorOpenEntityInventoryActionEvent"; }
+
+ protected:
+  int MakeTheme(const std::shared_ptr<VelmorActor>& actor) override;
+};
+
+class VelmorActorOpenInventoryActionEvent : public VelmorActorOpenInventoryBaseEvent {
+ public:
+  int Start(const std::shared_ptr<VelmorActor>& actor) override;
+  std::string DebugMe() override { return "VelmorActorOpenInventoryActionEvent"; }
+
+ protected:
+  int MakeTheme(const std::shared_ptr<VelmorActor>& actor) override;
+};
+
+class VelmorActorCloseEntityActionEvent : public VelmorActorActionEvent {
+ public:
+  std::shared_ptr<VelmorEntity> Entity;
+  int Update(const std::shared_ptr<VelmorActor>& actor, float dt) override;
+  int Skip(const std::shared_ptr<VelmorActor>& /*actor*/) override { return 0; }
+  std::string DebugMe() override { return "VelmorActorCloseEntityActionEvent"; }
+};
+
+class VelmorActorUseEntityActionEvent : public VelmorActorActionEvent {
+ public:
+  std::shared_ptr<VelmorEntity> TargetEntity;
+  int Start(const std::shared_ptr<VelmorActor>& actor) override;
+  int Update(const std::shared_ptr<VelmorActor>& /*actor*/, float /*dt*/) override { return 1; }
+  int Skip(const std::shared_ptr<VelmorActor>& /*actor*/) override { return 0; }
+  std::string DebugMe() override { return "VelmorActorUseEntityActionEvent"; }
+};
+
+// The attacks leave the camera where the attack's framing put it.
+class VelmorActorAttackActorActionEvent : public VelmorActorActionEvent {
+ public:
+  std::shared_ptr<VelmorActor> TargetActor;
+  int NextAttackIndex = 0;
+  int ClearLineOfSight = 0;
+  // 1 when the attacker was killed or stunned before its turn came (by reaction fire).
+  int AttackerDeadOrStunned = 0;
+  int Start(const std::shared_ptr<VelmorActor>& actor) override;
+  int Update(const std::shared_ptr<VelmorActor>& actor, float dt) override;
+  int Skip(const std::shared_ptr<VelmorActor>& /*actor*/) override { return 0; }
+  int BindCameraWhenDone() override { return 0; }
+  int PreventCameraMovingToBoundActor() override { return 1; }
+  std::string DebugMe() override { return "VelmorActorAttackActorActionEvent"; }
+};
+
+class VelmorActorAttackEntityActionEvent : public VelmorActorActionEvent {
+ public:
+  std::shared_ptr<VelmorEntity> TargetEntity;
+  int NextAttackIndex = 0;
+  int ClearLineOfSight = 0;
+  int Start(const std::shared_ptr<VelmorActor>& actor) override;
+  int Update(const std::shared_ptr<VelmorActor>& actor, float dt) override;
+  int Skip(const std::shared_ptr<VelmorActor>& /*actor*/) override { return 0; }
+  int BindCameraWhenDone() override { return 0; }
+  int PreventCameraMovingToBoundActor() override { return 1; }
+  std::string DebugMe() override { return "VelmorActorAttackEntityActionEvent"; }
+};
+
+// One reaction shot; it plays for the reacting soldier, whom a switch of the processing actor has
+// made the queue's actor.
+class VelmorActorPassiveAttackActorActionEvent : public VelmorActorActionEvent {
+ public:
+  std::shared_ptr<VelmorActor> AttackingActor;
+  std::shared_ptr<VelmorActor> TargetActor;
+  int ReadyToEnd = 0;
+  int WaitForBulletTrail = 0;
+  // Set by the shot (through its completion flag) when its trail has arrived.
+  int BulletTrailCompleted = 0;
+  int NextAttackIndex = 0;
+  int ClearLineOfSight = 0;
+  int Start(const std::shared_ptr<VelmorActor>& actor) override;
+  int Update(const std::shared_ptr<VelmorActor>& actor, float dt) override;
+  int Skip(const std::shared_ptr<VelmorActor>& /*actor*/) override { return 0; }
+  std::string DebugMe() override { return "VelmorActorPassiveAttackActorActionEvent"; }
+};
+
+// The events that act in full when skipped and whose Update is that Skip.
+class VelmorActorInstantActionEvent : public VelmorActorActionEvent {
+ public:
+  int Update(const std::shared_ptr<VelmorActor>& actor, float /*dt*/) override {
+    Skip(actor);
+    return 1;
+  }
+};
+
+class VelmorActorShowHMInterfaceActionEvent : public VelmorActorInstantActionEvent {
+ public:
+  int Skip(const std::shared_ptr<VelmorActor>& actor) override;
+  std::string DebugMe() override { return "VelmorActorShowHMInterfaceActionEvent"; }
+};
+
+class VelmorActorHideHMInterfaceActionEvent : public VelmorActorInstantActionEvent {
+ public:
+  int Skip(const std::shared_ptr<VelmorActor>& actor) override;
+  std::string DebugMe() override { return "VelmorActorHideHMInterfaceActionEvent"; }
+};
+
+class VelmorActorSelectActorActionEvent : public VelmorActorInstantActionEvent {
+ public:
+  int Skip(const std::shared_ptr<VelmorActor>& actor) override;
+  std::string DebugMe() override { return "VelmorActorSelectActorActionEvent"; }
+};
+
+class VelmorActorEnablePersonalShieldsActionEvent : public VelmorActorInstantActionEvent {
+ public:
+  int Start(const std::shared_ptr<VelmorActor>& actor) override;
+  int Skip(const std::shared_ptr<VelmorActor>& actor) override;
+  std::string DebugMe() override { return "VelmorActorEnablePersonalShieldsActionEvent"; }
+};
+
+class VelmorActorEnableMoveModeActionEvent : public VelmorActorInstantActionEvent {
+ public:
+  int Skip(const std::shared_ptr<VelmorActor>& actor) override;
+  std::string DebugMe() override { return "VelmorActorEnableMoveModeActionEvent"; }
+};
+
+class VelmorBindCameraToActorEvent : public VelmorActorActionEvent {
+ public:
+  std::shared_ptr<VelmorActor> TargetActor;
+  int Update(const std::shared_ptr<VelmorActor>& actor, float dt) override;
+  int Skip(const std::shared_ptr<VelmorActor>& /*actor*/) override { return 0; }
+  std::string DebugMe() override { return "VelmorBindCameraToActorEvent"; }
+};
+
+class VelmorBindCameraToEntityEvent : public VelmorActorActionEvent {
+ public:
+  std::shared_ptr<VelmorEntity> TargetEntity;
+  int Update(const std::shared_ptr<VelmorActor>& actor, float dt) override;
+  int Skip(const std::shared_ptr<VelmorActor>& /*actor*/) override { return 0; }
+  std::string DebugMe() override { return "VelmorBindCameraToEntityEvent"; }
+};
+
+class VelmorBindCameraToPathNodeEvent : public VelmorActorActionEvent {
+ public:
+  std::shared_ptr<VelmorPathNode> PathNode;
+  int Update(const std::shared_ptr<VelmorActor>& actor, float dt) override;
+  int Skip(const std::shared_ptr<VelmorActor>& /*actor*/) override { return 0; }
+  std::string DebugMe() override { return "VelmorBindCameraToPathNodeEvent"; }
+};
+
+class VelmorActorSwitchProcessingActorActionEvent : public VelmorActorActionEvent {
+ public:
+  std::shared_ptr<VelmorActor> NextActor;
+  int Start(const std::shared_ptr<VelmorActor>& actor) override;
+  int Update(const std::shared_ptr<VelmorActor>& /*actor*/, float /*dt*/) override { return 1; }
+  int Skip(const std::shared_ptr<VelmorActor>& /*actor*/) override { return 0; }
+  std::string DebugMe() override { return "VelmorActorSwitchProcessingActorActionEvent"; }
+};
+
+class VelmorActorSetupPassiveAttackActionEvent : public VelmorActorActionEvent {
+ public:
+  int Update(const std::shared_ptr<VelmorActor>& actor, float dt) override;
+  int Skip(const std::shared_ptr<VelmorActor>& /*actor*/) override { return 0; }
+  std::string DebugMe() override { return "VelmorActorSetupPassiveAttackActionEvent"; }
+};
+
+class VelmorActorSetupPassiveDefenseActionEvent : public VelmorActorActionEvent {
+ public:
+  int Update(const std::shared_ptr<VelmorActor>& actor, float dt) override;
+  int Skip(const std::shared_ptr<VelmorActor>& /*actor*/) override { return 0; }
+  std::string DebugMe() override { return "VelmorActorSetupPassiveDefenseActionEvent"; }
+};

@@ -2,7 +2,6 @@
 // animation) and the attack in progress: the attack animation's "Attack" triggers become shots,
 // fired while the action queue's attack event plays.
 
-#include <cmath>
 #include <cstddef>
 #include <memory>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "game/script/VelmorTutorialSystem.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/tactics/actions/VelmorActorActionQueue.h"
+#include "game/tactics/actions/VelmorOtherActionEvents.h"
 #include "game/tactics/grid/VelmorPathNode.h"
 #include "game/world/VelmorLevel.h"
 #include "game/world/VelmorWeapon.h"
@@ -133,14 +133,8 @@ int VelmorActor::UpdateAll(const std::shared_ptr<VelmorPlayer>& /*currentPlayer*
 }
 
 float VelmorActor::GetAnimationProgress(float seconds) const {
-  // Without a model the state has nothing to wait for.
-  if (!BaseActor) return 1.0f;
-  const float length = BaseActor->GetAnimationLength(BaseActor->GetCurrentAnimation());
-  const float speed = BaseActor->GetAnimationSpeed();
-  const float frames = (length - 1.0f) / speed;
-  // A paused or one-frame animation would never end and hold the game busy for good.
-  if (!std::isfinite(frames) || frames == 0.0f) return 1.0f;
-  return (seconds * 30.0f) / frames;
+  // The same share of the animation the attack event waits for.
+  return VelmorAttackAnimationProgress(*this, seconds);
 }
 
 int VelmorActor::UpdateAttackInProgress(float progress, const std::shared_ptr<VelmorActor>& target,

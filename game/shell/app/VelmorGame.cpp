@@ -267,6 +267,12 @@ int VelmorGame::SetupGraphicsEngine() {
   queue.CancelBusy = &VelmorGame::CancelBusy;
   queue.SetBindCameraWhenDone = [](int flag) { BindCameraWhenDone = flag; };
   queue.SetPendingCutscene = &VelmorGame::SetPendingCutscene;
+  // The attack events fire through the soldiers' attack rules.
+  queue.UpdateAttackInProgress = [](const std::shared_ptr<VelmorActor>& attacker, float progress,
+                                    const std::shared_ptr<VelmorActor>& target, int* shots) {
+    return attacker ? attacker->UpdateAttackInProgress(progress, target, shots) : 0;
+  };
+  queue.MeleeAttack = &VelmorActor::MeleeAttack;
   VelmorLineOfSightManager::InstallQueueHooks();
   // Cutscene events reach the zones' last entrant and the named switches the same way.
   auto& cutscene = VelmorCutscene::Hooks();

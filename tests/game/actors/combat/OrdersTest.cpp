@@ -14,6 +14,8 @@
 #include "game/shell/app/VelmorGame.h"
 #include "game/tactics/VelmorPlayerController.h"
 #include "game/tactics/actions/VelmorActorActionQueue.h"
+#include "game/tactics/grid/VelmorPathSystem.h"
+#include "game/world/VelmorEntity.h"
 #include "game/world/VelmorOrderPreview.h"
 #include "game/world/VelmorPickRef.h"
 #include "game/world/VelmorWeapon.h"
@@ -248,6 +250,43 @@ TEST_F(OrdersTest, ALargeSoldierIsAttackedAtTheEdgeOfItsFootprint) {
   // From (16.5, 5.5) toward the shooter: 2 tiles back along -x, less 0.1: the tile at x 14.
   EXPECT_EQ(target->GetDefendingPathNode(*shooter_), grid_->GetNode(14, 5));
   EXPECT_FLOAT_EQ(shooter_->GetAttackingDistanceToActor(*target), 4.0f);
+}
+
+TEST_F(OrdersTest, HoveringAUsableEntityShowsTheWalkAndTheUseTogether) {
+  auto& hooks = Preview::Hooks();
+  hooks.DisplayUseEntityPreview = [this](const auto&, int cost) {
+    return Saw("use entity " + std::to_string(cost));
+  };
+  hooks.DisplayCannotReachUseEntityPreview = [this](const auto&) { return Saw("cannot reach"); };
+  hooks.DisplayInsufficientAPUseEntityPreview = [this](const auto&) {
+    return Saw("insufficient AP to use");
+  };
+  // A container two tiles ahead, used from its own tile.
+  auto crate = std::make_shared<VelmorGeneralEntity>();
+  crate->Name = "Crate";
+  crate->Useable = 1;
+  crate->HasInventory = 1;
+  crate->XPos = 12.5f;
+  crate->ZPos = 5.5f;
+  level_->ObjectList["Crate"] = crate;
+  const auto custom = VelmorPickRef::For(crate);
+
+  // Without a computed path the cost is out of reach.
+  VelmorEntity::ShowEntityUseInformationCallback(0, 0, nullptr, custom);
+  shooter_->CalculatePossiblePaths(0);
+  const int walk = grid_->GetMoveToNodeCost(12, 5);
+  ASSERT_GT(walk, 0);
+  VelmorEntity::ShowEntityUseInformationCallback(0, 0, nullptr, custom);
+  // Another soldier standing on the use tile.
+  auto mate = Trooper("Mate", 12, 5, 1);
+  VelmorEntity::ShowEntityUseInformationCallback(0, 0, nullptr, custom);
+  EXPECT_EQ(previews_,
+            (std::vector<std::string>{"insufficient AP to use",
+                                      "use entity " + std::to_string(5 + walk), "cannot reach"}));
+  // Too expensive to walk and use: the click leaves the soldier where it is.
+  shooter_->ActionPoints = 5 + walk - 1;
+  VelmorEntity::EntityGetsUsedCallback(0, 0, nullptr, custom);
+  EXPECT_TRUE(Queued().empty());
 }
 
 }  // namespace

@@ -301,6 +301,8 @@ TEST_F(DemoCombatTest, AShotAtACrateStrikesItsBodyWithoutChangingItsHitPoints) {
 }
 
 TEST_F(DemoCombatTest, AUseOrderWalksToTheCrateAndUsesIt) {
+  // The walking costs come from the game's definition.
+  VelmorGame::LoadGameXML();
   VelmorLevel& level = Demo();
   auto soldier = level.GetActor("Soldier");
   auto crate = level.GetEntity("Crate");
@@ -308,8 +310,8 @@ TEST_F(DemoCombatTest, AUseOrderWalksToTheCrateAndUsesIt) {
   // Used from the tile to the left of the crate.
   const auto node = crate->GetUseNode(0);
   ASSERT_TRUE(node);
-  EXPECT_EQ(node->MapX, 3);
-  EXPECT_EQ(node->MapZ, 5);
+  EXPECT_NEAR(node->X, crate->XPos - 1.0f, 0.01f);
+  EXPECT_NEAR(node->Z, crate->ZPos, 0.01f);
   auto player = std::make_shared<VelmorPlayer>();
   player->Team = 1;
   player->Controller = VelmorPlayerController::CreateLocal();

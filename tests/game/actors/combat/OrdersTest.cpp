@@ -289,5 +289,34 @@ TEST_F(OrdersTest, HoveringAUsableEntityShowsTheWalkAndTheUseTogether) {
   EXPECT_TRUE(Queued().empty());
 }
 
+TEST_F(OrdersTest, AClickOnAnEntityAttacksItWithoutReactions) {
+  auto& hooks = Preview::Hooks();
+  hooks.DisplayAttackEntityPreview = [this](const auto&, int cost) {
+    return Saw("attack entity " + std::to_string(cost));
+  };
+  hooks.DisplayOutOfRangeAttackEntityPreview = [this](const auto&) {
+    return Saw("entity out of range");
+  };
+  auto barrel = std::make_shared<VelmorGeneralEntity>();
+  barrel->Name = "Barrel";
+  barrel->Attackable = 1;
+  barrel->XPos = 14.5f;
+  barrel->ZPos = 5.5f;
+  level_->ObjectList["Barrel"] = barrel;
+  const auto custom = VelmorPickRef::For(barrel);
+  VelmorEntity::ShowEntityTargetInformationCallback(0, 0, nullptr, custom);
+  shooter_->Weapon->Range = 3.5f;
+  VelmorEntity::ShowEntityTargetInformationCallback(0, 0, nullptr, custom);
+  EXPECT_EQ(previews_, (std::vector<std::string>{"attack entity 10", "entity out of range"}));
+  // An enemy who would react to an attack on a soldier does not to one on a thing.
+  auto sentry = Armed("Sentry", 20, 5, 2, VelmorActor::ATTACKMODE_SNAPSHOT);
+  sentry->PassiveAttackActionPoints = 20;
+  sentry->ReactionsSkill = 100;
+  VelmorEntity::EntityGetsAttackedCallback(0, 0, nullptr, custom);
+  EXPECT_EQ(Queued(), (std::vector<std::string>{"VelmorBindCameraToPathNodeEvent",
+                                                "VelmorActorEnablePersonalShieldsActionEvent",
+                                                "VelmorActorAttackEntityActionEvent"}));
+}
+
 }  // namespace
 }  // namespace velmor::test

@@ -29,6 +29,7 @@
 #include "foundation/ini/INIFileManager.h"
 #include "foundation/xml/XmlDocument.h"
 #include "game/actors/VelmorActor.h"
+#include "game/actors/combat/VelmorPassiveAttackers.h"
 #include "game/script/VelmorScriptManager.h"
 #include "game/script/VelmorVirtualMachine.h"
 #include "game/script/cutscenes/VelmorDialogueBox.h"
@@ -274,6 +275,10 @@ int VelmorGame::SetupGraphicsEngine() {
   };
   queue.MeleeAttack = &VelmorActor::MeleeAttack;
   VelmorLineOfSightManager::InstallQueueHooks();
+  // Reaction fire planned into a walk, turn or attack plays for the reacting soldier.
+  auto& reactions = VelmorPassiveAttackers::Hooks();
+  reactions.QueueSwitchProcessingActor = &VelmorActorActionQueue::QueueSwitchProcessingActor;
+  reactions.QueuePassiveAttackActor = &VelmorActorActionQueue::QueuePassiveAttackActor;
   // Cutscene events reach the zones' last entrant and the named switches the same way.
   auto& cutscene = VelmorCutscene::Hooks();
   cutscene.LastTriggeredActorName = [] {

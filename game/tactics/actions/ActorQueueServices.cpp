@@ -130,10 +130,7 @@ float VelmorActor::NewWalkAlongPath(const std::shared_ptr<VelmorPath>& path,
   const VelmorProspectiveActorState last =
       VelmorWalkPlanner::BreakWalkIntoActions(self, path, finished, state);
   // The walk is paid up to where it was planned to end, which may be short of the path's end.
-  if (last.PathNode && last.PathNode != state.PathNode) {
-    // A part of a point is paid whole (a cost of 7.2 takes 8), as the path preview shows it.
-    SubtractActionPoints(VelmorPathSystem::GetMoveCost(*last.PathNode));
-  }
+  VelmorWalkPlanner::SubtractMoveActionPoints(*this, state, last);
   VelmorTutorialSystem::MoveOrderGiven();
   if (VelmorActorActionQueue::Count() > 0) VelmorActorActionQueue::Begin(self, 0);
   return 0.0f;
@@ -161,28 +158,12 @@ int VelmorActor::TurnTo(int direction) {
   if (direction < 1 || direction > 8 || direction == StandardDirection) return 0;
   const std::shared_ptr<VelmorActor> self = SharedSelf();
   if (!self) return 0;
-  VelmorProspectiveActorState state = GetCurrentState();
-  const int from = StandardDirection;
-  int interrupted = 0;
-  const std::vector<int> steps =
-      VelmorWalkPlanner::PermittedTurnSteps(self, direction, state, interrupted);
-  if (steps.empty()) return 0;
-  direction = steps.back();
-  if (Stance == STANCE_PRONE &&
-      NewIsProneTurningPossible(from, direction, state.PathNode.get()) == 0) {
-    state = VelmorActorActionQueue::QueueStanceChange(STANCE_PRONE, STANCE_UNABLETOLIEPRONE, state);
-  }
   VelmorTutorialSystem::TurnOrderGiven();
-  state = VelmorActorActionQueue::QueueTurn(self, from, direction, static_cast<int>(steps.size()),
-                                            state);
-  // Got up only to turn: lie down again where the new facing allows it.
-  if (state.Stance == STANCE_UNABLETOLIEPRONE && state.PathNode &&
-      VelmorProneStance::NewCheckIfProneStanceChangePossible(
-          state.PathNode->MapX, state.PathNode->MapZ, state.StandardDirection) == 1) {
-    state = VelmorActorActionQueue::QueueStanceChange(STANCE_UNABLETOLIEPRONE, STANCE_PRONE, state);
-  }
-  if (interrupted == 1) VelmorTutorialSystem::LOSInterruptionOccurs();
-  VelmorActorActionQueue::QueueLOSUpdate(state);
+  int interrupted = 0;
+  const VelmorProspectiveActorState state =
+      VelmorWalkPlanner::QueueTurnSteps(self, direction, GetCurrentState(), interrupted);
+  // A turn cut by a sighting has its sight update queued already.
+  if (interrupted == 0) VelmorActorActionQueue::QueueLOSUpdate(state);
   VelmorActorActionQueue::Begin(self, 0);
   return 0;
 }

@@ -35,5 +35,12 @@ int Manager::InstallQueueHooks() {
     int show = 0, hide = 0;
     return PretendUpdateActorLineOfSight(actor, state, 1, show, hide);
   };
+  VelmorWalkPlanner::Predictions() = [](const ActorPtr& actor,
+                                        const VelmorProspectiveActorState& state) {
+    VelmorWalkPlanner::Prediction prediction;
+    prediction.Sightings =
+        PretendUpdateActorLineOfSight(actor, state, 1, prediction.ShowHM, prediction.HideHM);
+    return prediction;
+  };
   return 0;
 }

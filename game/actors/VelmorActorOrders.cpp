@@ -6,17 +6,14 @@
 
 #include <cmath>
 #include <memory>
-#include <vector>
 
 #include "game/actors/VelmorActor.h"
 #include "game/actors/VelmorInventory.h"
 #include "game/actors/combat/VelmorAttackResult.h"
 #include "game/actors/combat/VelmorPassiveAttackers.h"
-#include "game/script/VelmorTutorialSystem.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/tactics/VelmorPlayer.h"
 #include "game/tactics/VelmorPlayerController.h"
-#include "game/tactics/VelmorProneStance.h"
 #include "game/tactics/actions/VelmorActorActionQueue.h"
 #include "game/tactics/actions/VelmorProspectiveActorState.h"
 #include "game/tactics/actions/VelmorWalkPlanner.h"
@@ -70,40 +67,15 @@ std::shared_ptr<VelmorPathNode> EntityNode(VelmorEntity& entity) {
   return NodeAt(x, y, z);
 }
 
-// A turn planned as the turn order plans it, stopping where an enemy would come into sight (then
-// the reactions and a sight update are queued and `los` set). `reached` is the facing the turn ends
-// on.
-Prospect QueuePlannedTurn(const ActorPtr& actor, int direction, const Prospect& from, int& los,
-                          int& reached) {
-  Prospect state = from;
-  los = 0;
-  reached = from.StandardDirection;
-  if (direction == from.StandardDirection) return state;
-  const std::vector<int> steps =
-      VelmorWalkPlanner::PermittedTurnSteps(actor, direction, state, los);
-  if (steps.empty()) return state;
-  reached = steps.back();
-  if (state.Stance == VelmorActor::STANCE_PRONE &&
-      VelmorActor::NewIsProneTurningPossible(from.StandardDirection, reached,
-                                             state.PathNode.get()) == 0) {
-    state = Queue::QueueStanceChange(VelmorActor::STANCE_PRONE,
-                                     VelmorActor::STANCE_UNABLETOLIEPRONE, state);
-  }
-  state = Queue::QueueTurn(actor, from.StandardDirection, reached, static_cast<int>(steps.size()),
-                           state);
-  // Got up only to turn: lie down again where the new facing allows it.
-  if (state.Stance == VelmorActor::STANCE_UNABLETOLIEPRONE && state.PathNode &&
-      VelmorProneStance::NewCheckIfProneStanceChangePossible(
-          state.PathNode->MapX, state.PathNode->MapZ, state.StandardDirection) == 1) {
-    state = Queue::QueueStanceChange(VelmorActor::STANCE_UNABLETOLIEPRONE,
-                                     VelmorActor::STANCE_PRONE, state);
-  }
-  if (los == 1) {
-    VelmorTutorialSystem::LOSInterruptionOccurs();
-    state = VelmorPassiveAttackers::QueueAny(state, actor, 0);
-    state = Queue::QueueLOSUpdate(state);
-  }
-  return state;
+// A turn planned as the walks plan theirs: cut where an enemy would come into sight (the reactions
+// and a sight update are queued then and `sighted` set), the hidden-movement screen's change
+// queued. The returned state faces where the turn ends.
+Prospect QueuePlannedTurn(const ActorPtr& actor, int direction, const Prospect& from,
+                          int& sighted) {
+  int screenChanged = 0;
+  sighted = 0;
+  if (direction == from.StandardDirection) return from;
+  return VelmorWalkPlanner::QueueTurnStepsAndScreen(actor, direction, from, sighted, screenChanged);
 }
 
 // Turns to `direction` and queues the act when the turn gets there unseen; the queue begins.
@@ -111,9 +83,9 @@ template <typename Act>
 int TurnThenAct(VelmorActor& self, int direction, Prospect state, Act act) {
   const ActorPtr actor = self.SharedSelf();
   if (!actor || direction == self.StandardDirection) return 0;
-  int los = 0, reached = 0;
-  state = QueuePlannedTurn(actor, direction, state, los, reached);
-  if (los == 0 && reached == direction) act(actor, state);
+  int sighted = 0;
+  state = QueuePlannedTurn(actor, direction, state, sighted);
+  if (sighted == 0 && state.StandardDirection == direction) act(actor, state);
   Queue::Begin(actor, 0);
   return 0;
 }
@@ -137,41 +109,6 @@ Prospect QueueAttackOnActor(const ActorPtr& actor, const ActorPtr& target, Prosp
   state = VelmorPassiveAttackers::FindAll(state, actor);
   state = Queue::QueueBindCameraToActor(actor, state);
   return Queue::QueueAttackActor(actor, target, state);
-}
-
-// Plans and pays the walk; 1 when the whole path was planned.
-int PlanAndPayWalk(VelmorActor& self, const ActorPtr& actor,
-                   const std::shared_ptr<VelmorPath>& path, Prospect& state) {
-  int finished = 0;
-  const Prospect start = self.GetCurrentState();
-  state = VelmorWalkPlanner::BreakWalkIntoActions(actor, path, finished, start);
-  // A part of a point is paid whole (a cost of 7.2 takes 8), as the path preview shows it.
-  if (state.PathNode && state.PathNode != start.PathNode) {
-    self.SubtractActionPoints(VelmorPathSystem::GetMoveCost(*state.PathNode));
-  }
-  return finished;
-}
-
-// After a completed walk: turn to the entity and queue the follow-up unless the turn revealed an
-// enemy.
-template <typename FollowUp>
-int WalkThenEntityAct(VelmorActor& self, const std::shared_ptr<VelmorPath>& path,
-                      const EntityPtr& entity, FollowUp followUp) {
-  const ActorPtr actor = self.SharedSelf();
-  if (!path || !entity || !actor) return 0;
-  Prospect state;
-  if (PlanAndPayWalk(self, actor, path, state) == 1) {
-    const int want = VelmorActor::GetDirectionToEntity(state, *entity);
-    if (want == state.StandardDirection || want == 0) {
-      followUp(state);
-    } else {
-      int los = 0, reached = 0;
-      state = QueuePlannedTurn(actor, want, state, los, reached);
-      if (los == 0) followUp(state);
-    }
-  }
-  Queue::Begin(actor, 0);
-  return 0;
 }
 
 }  // namespace
@@ -265,24 +202,17 @@ int VelmorActor::ClearUseTargets() {
 }
 
 int VelmorActor::NewWalkAlongPathThenOpenInventory(const std::shared_ptr<VelmorPath>& path) {
-  const ActorPtr actor = SharedSelf();
-  if (!path || !actor) return 0;
-  Prospect state;
-  if (PlanAndPayWalk(*this, actor, path, state) == 1) Queue::QueueOpenInventory(state);
-  Queue::Begin(actor, 0);
-  return 0;
+  return VelmorWalkPlanner::NewWalkAlongPathThenOpenInventory(SharedSelf(), path);
 }
 
 int VelmorActor::NewWalkAlongPathThenOpenEntityInventory(
     const std::shared_ptr<VelmorPath>& path, const std::shared_ptr<VelmorEntity>& entity) {
-  return WalkThenEntityAct(*this, path, entity,
-                           [&](const Prospect& s) { Queue::QueueOpenEntityInventory(entity, s); });
+  return VelmorWalkPlanner::NewWalkAlongPathThenOpenEntityInventory(SharedSelf(), path, entity);
 }
 
 int VelmorActor::NewWalkAlongPathThenUseEntity(const std::shared_ptr<VelmorPath>& path,
                                                const std::shared_ptr<VelmorEntity>& entity) {
-  return WalkThenEntityAct(*this, path, entity,
-                           [&](const Prospect& s) { Queue::QueueUseEntity(entity, s); });
+  return VelmorWalkPlanner::NewWalkAlongPathThenUseEntity(SharedSelf(), path, entity);
 }
 
 int VelmorActor::GetCurrentDirectionToActor(const VelmorActor& other) const {
@@ -291,7 +221,7 @@ int VelmorActor::GetCurrentDirectionToActor(const VelmorActor& other) const {
 
 int VelmorActor::GetDirectionToEntity(const VelmorProspectiveActorState& state,
                                       const VelmorEntity& entity) {
-  return DirectionTo(state.Position.x, state.Position.z, entity.XPos, entity.ZPos);
+  return VelmorWalkPlanner::GetDirectionToEntity(state, entity);
 }
 
 // ---- Attack orders ----

@@ -11,7 +11,6 @@
 #include "game/shell/app/VelmorGame.h"
 #include "game/tactics/VelmorMousePickController.h"
 #include "game/tactics/VelmorPlayer.h"
-#include "game/tactics/VelmorPlayerController.h"
 #include "game/tactics/grid/VelmorPathNode.h"
 #include "game/tactics/grid/VelmorPathSystem.h"
 #include "game/world/VelmorLevel.h"
@@ -21,7 +20,6 @@
 #include "game/world/indicators/VelmorIndicator3D.h"
 #include "gui/VelmorActorIDCard.h"
 #include "gui/VelmorGUITextOverlay.h"
-#include "gui/VelmorInterface.h"
 
 namespace {
 
@@ -33,28 +31,14 @@ std::shared_ptr<VelmorActor> ActorOf(const std::shared_ptr<void>& custom) {
 }
 
 std::shared_ptr<VelmorActor> BoundActor() {
-  const auto& player = VelmorGame::CurrentPlayer;
-  return player && player->Controller ? player->Controller->BoundActor : nullptr;
+  return VelmorGame::SelectedActor();
 }
 
-// A floating caption at the soldier's mid-height point in the in-game interface.
+// The soldier's mid-height over a point of its own.
 std::shared_ptr<VelmorGUITextOverlay> MakeOverlay(const VelmorActor& a, const std::string& caption,
                                                   float x, float y, float z) {
-  std::shared_ptr<VelmorInterface> screen =
-      VelmorInterface::FindByName(VelmorIndicator3D::InGameInterfaceName);
-  if (!screen) screen = VelmorInterface::create(VelmorIndicator3D::InGameInterfaceName);
-  if (!screen) return nullptr;
-  auto overlay = screen->AddTextOverlay(caption, 0, 0, nullptr, 1);
-  if (!overlay) return nullptr;
-  overlay->Set3DPosition(x, y + 0.5f * (a.StaticBoxMin.y + a.StaticBoxMax.y), z);
-  overlay->SetHAlignStyle(3);
-  overlay->SetVAlignStyle(2);
-  return overlay;
-}
-
-void DestroyOverlay(std::shared_ptr<VelmorGUITextOverlay>& overlay) {
-  if (overlay) overlay->Destroy();
-  overlay.reset();
+  return VelmorOrderPreview::MakeCaption(caption, x,
+                                         y + 0.5f * (a.StaticBoxMin.y + a.StaticBoxMax.y), z);
 }
 
 // Makes the controller on the soldier's drawn model, or nothing in developer mode or without a
@@ -228,31 +212,31 @@ int VelmorActor::ActorGetsUsedCallback(int, int, const PickResult&,
 // ---- Text overlays with the action preview ----
 
 int VelmorActor::CreateUseIndicator(const std::string& caption) {
-  DestroyOverlay(UseTextOverlay);
+  VelmorOrderPreview::DestroyCaption(UseTextOverlay);
   if (IsUseable() == 1) UseTextOverlay = MakeOverlay(*this, caption, XPos, YPos, ZPos);
   return 0;
 }
 
 int VelmorActor::CreateTargetIndicator(const std::string& caption) {
-  DestroyOverlay(TargetTextOverlay);
+  VelmorOrderPreview::DestroyCaption(TargetTextOverlay);
   TargetTextOverlay = MakeOverlay(*this, caption, XPos, YPos, ZPos);
   return 0;
 }
 
 int VelmorActor::CreateUnseenTargetIndicator(const std::string& caption) {
-  DestroyOverlay(TargetTextOverlay);
+  VelmorOrderPreview::DestroyCaption(TargetTextOverlay);
   TargetTextOverlay =
       MakeOverlay(*this, caption, UnseenMeshPositionX, UnseenMeshPositionY, UnseenMeshPositionZ);
   return 0;
 }
 
 int VelmorActor::DestroyUseIndicator() {
-  DestroyOverlay(UseTextOverlay);
+  VelmorOrderPreview::DestroyCaption(UseTextOverlay);
   return 0;
 }
 
 int VelmorActor::DestroyTargetIndicator() {
-  DestroyOverlay(TargetTextOverlay);
+  VelmorOrderPreview::DestroyCaption(TargetTextOverlay);
   return 0;
 }
 
@@ -291,15 +275,7 @@ int VelmorActor::ShowTargetInformation(const std::shared_ptr<VelmorActor>& attac
 
 int VelmorActor::ShowReloadInformation(const std::shared_ptr<VelmorActor>& attacker, int cost) {
   if (TargetTextOverlay) TargetTextOverlay->Show();
-  if (!attacker) return 0;
-  if (attacker->ActionPoints < cost) {
-    VelmorOrderPreview::DisplayInsufficientAPReloadPreview(attacker);
-  } else if (attacker->HasAmmunitionForCurrentWeapon() == 1) {
-    VelmorOrderPreview::DisplayReloadPreview(attacker);
-  } else {
-    VelmorOrderPreview::DisplayInsufficientAmmoReloadPreview(attacker);
-  }
-  return 0;
+  return VelmorOrderPreview::DisplayReloadChoice(attacker, cost);
 }
 
 int VelmorActor::HideTargetInformation() {

@@ -12,8 +12,6 @@
 #include "game/actors/combat/VelmorAttackResult.h"
 #include "game/actors/combat/VelmorPassiveAttackers.h"
 #include "game/shell/app/VelmorGame.h"
-#include "game/tactics/VelmorPlayer.h"
-#include "game/tactics/VelmorPlayerController.h"
 #include "game/tactics/actions/VelmorActorActionQueue.h"
 #include "game/tactics/actions/VelmorProspectiveActorState.h"
 #include "game/tactics/actions/VelmorWalkPlanner.h"
@@ -34,8 +32,7 @@ using EntityPtr = std::shared_ptr<VelmorEntity>;
 constexpr float kRadiansToDegrees = 57.2957795f;
 
 ActorPtr BoundActor() {
-  const auto& player = VelmorGame::CurrentPlayer;
-  return player && player->Controller ? player->Controller->BoundActor : nullptr;
+  return VelmorGame::SelectedActor();
 }
 
 VelmorPathSystem* PathSystem() {

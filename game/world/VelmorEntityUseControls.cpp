@@ -14,8 +14,6 @@
 #include "game/shell/content/VelmorFadingMessage.h"
 #include "game/shell/settings/VelmorGameSettings.h"
 #include "game/tactics/VelmorMousePickController.h"
-#include "game/tactics/VelmorPlayer.h"
-#include "game/tactics/VelmorPlayerController.h"
 #include "game/tactics/grid/VelmorPathNode.h"
 #include "game/tactics/grid/VelmorPathSystem.h"
 #include "game/world/VelmorEntity.h"
@@ -23,9 +21,7 @@
 #include "game/world/VelmorOrderPreview.h"
 #include "game/world/VelmorPickRef.h"
 #include "game/world/VelmorWeapon.h"
-#include "game/world/indicators/VelmorIndicator3D.h"
 #include "gui/VelmorGUITextOverlay.h"
-#include "gui/VelmorInterface.h"
 
 namespace {
 
@@ -42,8 +38,7 @@ EntityPtr Self(VelmorEntity& entity) {
 }
 
 ActorPtr BoundActor() {
-  const auto& player = VelmorGame::CurrentPlayer;
-  return player && player->Controller ? player->Controller->BoundActor : nullptr;
+  return VelmorGame::SelectedActor();
 }
 
 VelmorPathSystem* PathSystem() {
@@ -73,23 +68,9 @@ std::shared_ptr<Controller> MakeControl(VelmorEntity& entity, const char* suffix
 
 std::shared_ptr<VelmorGUITextOverlay> MakeOverlay(const VelmorEntity& entity,
                                                   const std::string& text) {
-  std::shared_ptr<VelmorInterface> screen =
-      VelmorInterface::FindByName(VelmorIndicator3D::InGameInterfaceName);
-  if (!screen) screen = VelmorInterface::create(VelmorIndicator3D::InGameInterfaceName);
-  if (!screen) return nullptr;
-  auto overlay = screen->AddTextOverlay(text, 0, 0, nullptr, 1);
-  if (!overlay) return nullptr;
-  overlay->Set3DPosition(entity.XPos,
-                         entity.YPos + 0.5f * (entity.StaticBoxMin.y + entity.StaticBoxMax.y),
-                         entity.ZPos);
-  overlay->SetHAlignStyle(3);
-  overlay->SetVAlignStyle(2);
-  return overlay;
-}
-
-void DestroyOverlay(std::shared_ptr<VelmorGUITextOverlay>& overlay) {
-  if (overlay) overlay->Destroy();
-  overlay.reset();
+  return VelmorOrderPreview::MakeCaption(
+      text, entity.XPos, entity.YPos + 0.5f * (entity.StaticBoxMin.y + entity.StaticBoxMax.y),
+      entity.ZPos);
 }
 
 void ShowCaption(const std::shared_ptr<VelmorGUITextOverlay>& overlay, const std::string& text) {
@@ -267,15 +248,7 @@ int VelmorEntity::ShowTargetInformation(const std::shared_ptr<VelmorActor>& acto
 
 int VelmorEntity::ShowReloadInformation(const std::shared_ptr<VelmorActor>& actor, int cost) {
   if (TargetTextOverlay) TargetTextOverlay->Show();
-  if (!actor) return 0;
-  if (actor->ActionPoints < cost) {
-    VelmorOrderPreview::DisplayInsufficientAPReloadPreview(actor);
-  } else if (actor->HasAmmunitionForCurrentWeapon() == 1) {
-    VelmorOrderPreview::DisplayReloadPreview(actor);
-  } else {
-    VelmorOrderPreview::DisplayInsufficientAmmoReloadPreview(actor);
-  }
-  return 0;
+  return VelmorOrderPreview::DisplayReloadChoice(actor, cost);
 }
 
 int VelmorEntity::HideTargetInformation() {
@@ -287,24 +260,24 @@ int VelmorEntity::HideTargetInformation() {
 // ---- Captions ----
 
 int VelmorEntity::CreateUseIndicator(const std::string& text) {
-  DestroyOverlay(UseTextOverlay);
+  VelmorOrderPreview::DestroyCaption(UseTextOverlay);
   if (IsUseable() == 1) UseTextOverlay = MakeOverlay(*this, text);
   return 0;
 }
 
 int VelmorEntity::DestroyUseIndicator() {
-  DestroyOverlay(UseTextOverlay);
+  VelmorOrderPreview::DestroyCaption(UseTextOverlay);
   return 0;
 }
 
 int VelmorEntity::CreateTargetIndicator(const std::string& text) {
-  DestroyOverlay(TargetTextOverlay);
+  VelmorOrderPreview::DestroyCaption(TargetTextOverlay);
   TargetTextOverlay = MakeOverlay(*this, text);
   return 0;
 }
 
 int VelmorEntity::DestroyTargetIndicator() {
-  DestroyOverlay(TargetTextOverlay);
+  VelmorOrderPreview::DestroyCaption(TargetTextOverlay);
   return 0;
 }
 

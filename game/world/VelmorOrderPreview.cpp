@@ -3,6 +3,10 @@
 #include <utility>
 
 #include "foundation/core/ClassStateRegistry.h"
+#include "game/actors/VelmorActor.h"
+#include "game/world/indicators/VelmorIndicator3D.h"
+#include "gui/VelmorGUITextOverlay.h"
+#include "gui/VelmorInterface.h"
 
 namespace {
 
@@ -76,4 +80,30 @@ int VelmorOrderPreview::DisplayInsufficientAmmoReloadPreview(const ActorPtr& act
 }
 int VelmorOrderPreview::HidePreview() {
   return Call(State().HidePreview);
+}
+
+int VelmorOrderPreview::DisplayReloadChoice(const ActorPtr& attacker, int cost) {
+  if (!attacker) return 0;
+  if (attacker->ActionPoints < cost) return DisplayInsufficientAPReloadPreview(attacker);
+  if (attacker->HasAmmunitionForCurrentWeapon() == 1) return DisplayReloadPreview(attacker);
+  return DisplayInsufficientAmmoReloadPreview(attacker);
+}
+
+std::shared_ptr<VelmorGUITextOverlay> VelmorOrderPreview::MakeCaption(const std::string& text,
+                                                                      float x, float y, float z) {
+  std::shared_ptr<VelmorInterface> screen =
+      VelmorInterface::FindByName(VelmorIndicator3D::InGameInterfaceName);
+  if (!screen) screen = VelmorInterface::create(VelmorIndicator3D::InGameInterfaceName);
+  if (!screen) return nullptr;
+  auto caption = screen->AddTextOverlay(text, 0, 0, nullptr, 1);
+  if (!caption) return nullptr;
+  caption->Set3DPosition(x, y, z);
+  caption->SetHAlignStyle(3);
+  caption->SetVAlignStyle(2);
+  return caption;
+}
+
+void VelmorOrderPreview::DestroyCaption(std::shared_ptr<VelmorGUITextOverlay>& caption) {
+  if (caption) caption->Destroy();
+  caption.reset();
 }

@@ -8,9 +8,11 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 class VelmorActor;
 class VelmorEntity;
+class VelmorGUITextOverlay;
 
 class VelmorOrderPreview {
  public:
@@ -56,6 +58,15 @@ class VelmorOrderPreview {
   static int DisplayInsufficientAPReloadPreview(const ActorPtr& actor);
   static int DisplayInsufficientAmmoReloadPreview(const ActorPtr& actor);
   static int HidePreview();
+
+  // The reload preview a soldier with an empty weapon gets over a target: too few points, the
+  // reload, or no spare ammunition.
+  static int DisplayReloadChoice(const ActorPtr& attacker, int cost);
+  // A floating caption over a target at (x, y, z) in the in-game interface, centred on the point;
+  // destroying one clears the holder.
+  static std::shared_ptr<VelmorGUITextOverlay> MakeCaption(const std::string& text, float x,
+                                                           float y, float z);
+  static void DestroyCaption(std::shared_ptr<VelmorGUITextOverlay>& caption);
 
   static void Reset();
 };

@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 
-#include "engine/render/brushes/VelmorBrush.h"
 #include "engine/render/entities/Velmor3DMesh.h"
 #include "game/actors/VelmorActor.h"
 #include "game/actors/combat/VelmorAttackResult.h"
@@ -19,6 +18,7 @@
 #include "game/world/VelmorEntity.h"
 #include "game/world/VelmorLevel.h"
 #include "game/world/VelmorOrderPreview.h"
+#include "game/world/VelmorOutlinePaint.h"
 #include "game/world/VelmorPickRef.h"
 #include "game/world/VelmorWeapon.h"
 #include "gui/VelmorGUITextOverlay.h"
@@ -284,18 +284,7 @@ int VelmorEntity::DestroyTargetIndicator() {
 // ---- Outlines ----
 
 int VelmorEntity::SetOutline(int enable, float r, float g, float b, float a) {
-  if (!BaseMesh) return 0;
-  if (enable == 1) {
-    BaseMesh->EnableOutline();
-  } else {
-    BaseMesh->DisableOutline();
-  }
-  const std::size_t count = BaseMesh->AllOneBrush == 1 ? 1 : BaseMesh->Brush.size();
-  for (std::size_t i = 0; i < count && i < BaseMesh->Brush.size(); ++i) {
-    if (BaseMesh->Brush[i]) BaseMesh->Brush[i]->SetEmissive(r, g, b, a);
-  }
-  BaseMesh->ReapplyBrushes(1);
-  return 0;
+  return BaseMesh ? VelmorPaintOutline(*BaseMesh, enable, r, g, b, a) : 0;
 }
 
 int VelmorEntity::EnableTargetOutline() {

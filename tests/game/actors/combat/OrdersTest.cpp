@@ -20,6 +20,7 @@
 #include "game/world/VelmorPickRef.h"
 #include "game/world/VelmorWeapon.h"
 #include "game/world/items/VelmorAmmunition.h"
+#include "gui/VelmorGUITextOverlay.h"
 #include "tests/game/actors/combat/CombatTestSupport.h"
 
 namespace velmor::test {
@@ -316,6 +317,22 @@ TEST_F(OrdersTest, AClickOnAnEntityAttacksItWithoutReactions) {
   EXPECT_EQ(Queued(), (std::vector<std::string>{"VelmorBindCameraToPathNodeEvent",
                                                 "VelmorActorEnablePersonalShieldsActionEvent",
                                                 "VelmorActorAttackEntityActionEvent"}));
+}
+
+TEST_F(OrdersTest, OnlyAUseableSoldierKeepsAUseCaption) {
+  auto mate = Trooper("Mate", 10, 6, 1);
+  mate->Useable = 1;
+  mate->CreateUseIndicator("Use");
+  mate->CreateTargetIndicator("73%");
+  ASSERT_TRUE(mate->UseTextOverlay && mate->TargetTextOverlay);
+  mate->ShowUseInformation(shooter_, 4);
+  EXPECT_EQ(mate->UseTextOverlay->GetCaption(), "Use\n4AP");
+  // Made again on a soldier that can no longer be used: the old caption goes, no new one comes.
+  mate->Useable = 0;
+  mate->CreateUseIndicator("Use");
+  EXPECT_FALSE(mate->UseTextOverlay);
+  mate->DestroyTargetIndicator();
+  EXPECT_FALSE(mate->TargetTextOverlay);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 // hook in through the virtual operations marked so.
 
 #include <array>
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
@@ -20,6 +21,7 @@
 #include "game/actors/VelmorAnimationCategories.h"
 #include "game/world/VelmorBaseObject.h"
 
+class CTVCollisionResult;
 class Velmor3DActor;
 class VelmorActorAIInfo;
 class VelmorActorIDCard;
@@ -106,8 +108,8 @@ class VelmorActor : public VelmorBaseObject, public VelmorAnimationCategories {
   static std::weak_ptr<VelmorActor> ClickingActor;
 
   static int InitAnimationNames();
-  // Once a step: plays the action queue for the actor processing it (the animation of every
-  // actor comes with the actor rules).
+  // Once a step in game mode, unless paused: every soldier's animation triggers and the busy
+  // states that end with their animation, then the action queue for the soldier processing it.
   static int UpdateAll(const std::shared_ptr<VelmorPlayer>& currentPlayer, float delta);
   // Every soldier of the current level pauses its animation; resuming plays each on at the speed
   // it was started with.
@@ -669,6 +671,111 @@ class VelmorActor : public VelmorBaseObject, public VelmorAnimationCategories {
   // The bone (of the base 3D actor) a weapon hangs on as first (slot 1) or second (slot 2) weapon,
   // and the mount set its offset and rotation come from; -1 for a weapon that is not mounted.
   int WeaponBone(const VelmorWeapon& weapon, int slot, int& mountSet) const;
+
+  // ---- Use and attack orders, reloads and distances (VelmorActorOrders.cpp) ----
+  // Each order turns the soldier to the target when needed, queues the reactions and the act and
+  // begins the queue; facing, stance and position are read from the bound soldier.
+  int UseActor(const std::shared_ptr<VelmorActor>& target);
+  int UseEntity(const std::shared_ptr<VelmorEntity>& entity);
+  int WalkToAndUseEntity(const std::shared_ptr<VelmorEntity>& entity);
+  int PickUpInventoryEntity(const std::shared_ptr<VelmorEntity>& item);
+  int NewTurnToAndUseActor(int direction, const std::shared_ptr<VelmorActor>& target);
+  int NewTurnToAndUseEntity(int direction, const std::shared_ptr<VelmorEntity>& entity);
+  int NewAlreadyFacingUseActor(const std::shared_ptr<VelmorActor>& target);
+  int NewAlreadyFacingUseEntity(const std::shared_ptr<VelmorEntity>& entity);
+  int ClearUseTargets();
+  int GetUseAPCost() const { return UseAPCost; }
+  // The flags have no effect.
+  int AttackActor(const std::shared_ptr<VelmorActor>& target, int flag);
+  int AttackEntity(const std::shared_ptr<VelmorEntity>& entity);
+  int NewTurnToAndAttackActor(int direction, const std::shared_ptr<VelmorActor>& target, int flag);
+  int NewTurnToAndAttackEntity(int direction, const std::shared_ptr<VelmorEntity>& entity);
+  int NewAlreadyFacingAttackActor(const std::shared_ptr<VelmorActor>& target, int flag);
+  int NewAlreadyFacingAttackEntity(const std::shared_ptr<VelmorEntity>& entity);
+  // Resolves a melee strike of `attacker` and applies it at once (the receiver plays no part).
+  static int MeleeAttack(const std::shared_ptr<VelmorActor>& attacker, int targetKind,
+                         const std::shared_ptr<VelmorActor>& targetActor,
+                         const std::shared_ptr<VelmorEntity>& targetEntity, int* completed);
+  // Walks the path (paying it) and then opens the inventory screen, opens the entity's inventory
+  // or uses the entity, turning to it first.
+  int NewWalkAlongPathThenOpenInventory(const std::shared_ptr<VelmorPath>& path);
+  int NewWalkAlongPathThenOpenEntityInventory(const std::shared_ptr<VelmorPath>& path,
+                                              const std::shared_ptr<VelmorEntity>& entity);
+  int NewWalkAlongPathThenUseEntity(const std::shared_ptr<VelmorPath>& path,
+                                    const std::shared_ptr<VelmorEntity>& entity);
+  int GetCurrentDirectionToActor(const VelmorActor& other) const;
+  static int GetDirectionToEntity(const VelmorProspectiveActorState& state,
+                                  const VelmorEntity& entity);
+  // Rounds one attack uses, the reload's cost (-1 for a weapon without ammunition); both need a
+  // weapon in hand.
+  int GetCurrentAttackAmmoCost() const;
+  int GetCurrentReloadAPCost() const;
+  int HasEnoughAmmoToAttack() const;
+  int ReloadCurrentWeapon();
+  // In the ground plane, between the stored positions.
+  float GetDistanceToActor(const VelmorActor& other) const;
+  float GetDistanceToEntity(const VelmorEntity& entity) const;
+  float GetDistanceToPoint(float x, float z) const;
+  // The tiles a large soldier attacks from and is attacked at (its own tile, or its ghost's, for
+  // an ordinary soldier), and the distance between them.
+  std::shared_ptr<VelmorPathNode> GetAttackingPathNode(const VelmorActor& target) const;
+  std::shared_ptr<VelmorPathNode> GetDefendingPathNode(const VelmorActor& attacker) const;
+  float GetAttackingDistanceToActor(const VelmorActor& target) const;
+
+  // ---- Attack in progress and the per-step update (VelmorActorAttackInProgress.cpp) ----
+  // Fires the shots the attack animation's triggers made pending; 1 when the attack is complete.
+  int UpdateAttackInProgress(float progress, const std::shared_ptr<VelmorActor>& target,
+                             int* shots);
+  int UpdateAttackInProgressWeapon(float progress, const std::shared_ptr<VelmorActor>& target,
+                                   int* shots, int slot);
+  // The share of the current animation played after `seconds` at 30 frames a second.
+  float GetAnimationProgress(float seconds) const;
+  std::shared_ptr<VelmorWeapon> GetWeapon(int slot) const;
+  float GetMeleeWeaponAttackAnimTime(int slot) const;
+  float GetHandgunWeaponAttackAnimTime(int slot) const;
+  float GetRangedWeaponAttackAnimTime(int slot) const;
+  float GetProjectileUnderarmWeaponAttackAnimtime(int slot) const;
+  float GetProjectileOverarmWeaponAttackAnimtime(int slot) const;
+  float GetHandgunWeaponAutoAttackAnimTimes(int slot, int index) const;
+  float GetRangedWeaponAutoAttackAnimTimes(int slot, int index) const;
+  int SetAnimationCategory(int category, const std::shared_ptr<VelmorActorAnimation>& animation);
+  // 1 seen by the observer, 3 remembered as its ghost, 2 neither; and the tile it believes.
+  int GetCurrentVisibilityForActor(const VelmorActor& observer) const;
+  std::shared_ptr<VelmorPathNode> GetBelievedPathNode(const VelmorActor& observer) const;
+  // The end of a fall (fall direction 2 forward, 1 backward): the damage rules install it to lay
+  // the body on its fall node and let the soldier die; unset, the fall just ends.
+  static std::function<int(VelmorActor&, int fallDirection)>& FallEnded();
+
+  // ---- Mouse-pick callbacks, text overlays and the use cell (VelmorActorMousePick.cpp) ----
+  using PickResult = std::shared_ptr<CTVCollisionResult>;
+  static int SelectActorCallback(int x, int y, const PickResult& r, const std::shared_ptr<void>& o);
+  static int HighlightActorCallback(int x, int y, const PickResult& r,
+                                    const std::shared_ptr<void>& o);
+  static int UnhighlightActorCallback(int x, int y, const PickResult& r,
+                                      const std::shared_ptr<void>& o);
+  static int ActorGetsAttackedCallback(int x, int y, const PickResult& r,
+                                       const std::shared_ptr<void>& o);
+  static int ShowActorTargetInformationCallback(int x, int y, const PickResult& r,
+                                                const std::shared_ptr<void>& o);
+  static int HideActorTargetInformationCallback(int x, int y, const PickResult& r,
+                                                const std::shared_ptr<void>& o);
+  static int ActorGetsUsedCallback(int x, int y, const PickResult& r,
+                                   const std::shared_ptr<void>& o);
+  static int ShowActorUseInformationCallback(int x, int y, const PickResult& r,
+                                             const std::shared_ptr<void>& o);
+  static int HideActorUseInformationCallback(int x, int y, const PickResult& r,
+                                             const std::shared_ptr<void>& o);
+  int CreateUseIndicator(const std::string& caption);
+  int CreateTargetIndicator(const std::string& caption);
+  int CreateUnseenTargetIndicator(const std::string& caption);
+  int DestroyUseIndicator();
+  int DestroyTargetIndicator();
+  int ShowUseInformation(const std::shared_ptr<VelmorActor>& user, int cost);
+  int HideUseInformation();
+  int ShowTargetInformation(const std::shared_ptr<VelmorActor>& attacker, int cost);
+  int ShowReloadInformation(const std::shared_ptr<VelmorActor>& attacker, int cost);
+  int HideTargetInformation();
+  std::shared_ptr<VelmorPathNode> GetUsePathNode() const;
 
   // How often each trigger event fired (see the Make*Sound operations above).
   int TriggerEventsFired = 0;

@@ -2,7 +2,6 @@
 // whether two soldiers (or a soldier and an entity) have a free line between them, its eye
 // offsets and the sight lists rebuilt from the names a saved game stores.
 
-#include "engine/render/brushes/VelmorBrush.h"
 #include "engine/render/entities/Velmor3DActor.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "foundation/tv3d65/geometry/CTVActor.h"
@@ -18,6 +17,7 @@
 #include "game/world/VelmorEntity.h"
 #include "game/world/VelmorLevel.h"
 #include "game/world/VelmorOcclusionManager.h"
+#include "game/world/VelmorOutlinePaint.h"
 #include "game/world/VelmorWeapon.h"
 
 namespace {
@@ -59,18 +59,7 @@ cTV_3DVECTOR Centre(const VelmorActor& actor) {
 // ---- Outlines ----
 
 int VelmorActor::SetOutline(int on, float r, float g, float b, float a) {
-  if (!BaseActor) return 0;
-  if (on == 1) {
-    BaseActor->EnableOutline();
-  } else {
-    BaseActor->DisableOutline();
-  }
-  const std::size_t count = BaseActor->AllOneBrush == 1 ? 1 : BaseActor->Brush.size();
-  for (std::size_t i = 0; i < count && i < BaseActor->Brush.size(); ++i) {
-    if (BaseActor->Brush[i]) BaseActor->Brush[i]->SetEmissive(r, g, b, a);
-  }
-  BaseActor->ReapplyBrushes(1);
-  return 0;
+  return BaseActor ? VelmorPaintOutline(*BaseActor, on, r, g, b, a) : 0;
 }
 
 int VelmorActor::EnableSelectionOutline() {

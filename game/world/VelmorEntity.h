@@ -14,6 +14,7 @@
 #include "game/world/VelmorBaseObject.h"
 #include "game/world/VelmorBrushInfo.h"
 
+class CTVCollisionResult;
 class Velmor3DMesh;
 class VelmorActor;
 class VelmorInventory;
@@ -165,10 +166,8 @@ class VelmorEntity : public VelmorBaseObject, public VelmorBrushInfo {
   // ---- Accessors ----
   virtual int IsUseable() { return Useable; }
   virtual int IsAttackable() { return Attackable; }
-  int MakeUseable() {
-    Useable = 1;
-    return 0;
-  }
+  // Also makes the use control when there is none yet.
+  int MakeUseable();
   int MakeUnUseable() {
     Useable = 0;
     return 0;
@@ -405,6 +404,38 @@ class VelmorEntity : public VelmorBaseObject, public VelmorBrushInfo {
   virtual int PlaceIntoMap();
   // Sets (1) or clears (0) OccupiedByEntity on the current level's tiles under the entity.
   virtual int PlotInPathSystem(int value);
+
+  // ---- Use and weapon-target controls, their overlays and outlines (VelmorEntityUseControls.cpp)
+  // Made at instantiation outside developer mode, disabled until the game's use or target mode.
+  virtual int CreateUseMousePickController();
+  virtual int CreateWeaponTargetMousePickController();
+  using PickResult = std::shared_ptr<CTVCollisionResult>;
+  static int EntityGetsUsedCallback(int x, int y, const PickResult& r,
+                                    const std::shared_ptr<void>& o);
+  static int ShowEntityUseInformationCallback(int x, int y, const PickResult& r,
+                                              const std::shared_ptr<void>& o);
+  static int HideEntityUseInformationCallback(int x, int y, const PickResult& r,
+                                              const std::shared_ptr<void>& o);
+  static int EntityGetsAttackedCallback(int x, int y, const PickResult& r,
+                                        const std::shared_ptr<void>& o);
+  static int ShowEntityTargetInformationCallback(int x, int y, const PickResult& r,
+                                                 const std::shared_ptr<void>& o);
+  static int HideEntityTargetInformationCallback(int x, int y, const PickResult& r,
+                                                 const std::shared_ptr<void>& o);
+  int ShowUseInformation(const std::shared_ptr<VelmorActor>& actor, int cost);
+  int HideUseInformation();
+  int ShowTargetInformation(const std::shared_ptr<VelmorActor>& actor, int cost, int chance);
+  int ShowReloadInformation(const std::shared_ptr<VelmorActor>& actor, int cost);
+  int HideTargetInformation();
+  int CreateUseIndicator(const std::string& text);
+  int DestroyUseIndicator();
+  int CreateTargetIndicator(const std::string& text);
+  int DestroyTargetIndicator();
+  int EnableUseOutline();
+  int DisableUseOutline();
+  int EnableTargetOutline();
+  int DisableTargetOutline();
+  int SetOutline(int enable, float r, float g, float b, float a);
 
   // ---- Developer command ----
   // Makes every barrel of the current level explosive and writes the Lua that blows each one up

@@ -107,6 +107,8 @@ int VelmorEntity::Instantiate(int flag) {
         Release(ShadowMesh, 1);
       }
     }
+    CreateWeaponTargetMousePickController();
+    CreateUseMousePickController();
   }
   if (Enabled == 0 && VelmorGame::MODE_DEV == 0) Disable();
   return 0;

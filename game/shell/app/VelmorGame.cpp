@@ -272,6 +272,12 @@ int VelmorGame::SetupGraphicsEngine() {
   queue.SetupPassiveDefenseMode = [](const auto& actor) {
     return actor->SetupPassiveDefenseMode();
   };
+  // The attack events fire through the soldiers' attack rules.
+  queue.UpdateAttackInProgress = [](const std::shared_ptr<VelmorActor>& attacker, float progress,
+                                    const std::shared_ptr<VelmorActor>& target, int* shots) {
+    return attacker ? attacker->UpdateAttackInProgress(progress, target, shots) : 0;
+  };
+  queue.MeleeAttack = &VelmorActor::MeleeAttack;
   VelmorLineOfSightManager::InstallQueueHooks();
   // Reaction fire planned into a walk, turn or attack plays for the reacting soldier.
   auto& reactions = VelmorPassiveAttackers::Hooks();

@@ -43,24 +43,6 @@ bool ProneAllowed(const VelmorActor& actor, int direction) {
 
 }  // namespace
 
-int VelmorActor::UpdateAll(const std::shared_ptr<VelmorPlayer>& /*currentPlayer*/, float delta) {
-  if (VelmorGame::Paused == 1) return 0;
-  std::vector<std::shared_ptr<VelmorActor>> actors;
-  if (const auto& level = VelmorGame::CurrentLevel) {
-    for (const auto& [name, object] : level->ObjectList) {
-      if (auto actor = std::dynamic_pointer_cast<VelmorActor>(object)) actors.push_back(actor);
-    }
-  }
-  VelmorActorActionQueue::UpdateForActors(actors, delta);
-  // The models move on with the step clock; what their animations passed fires now.
-  for (const auto& actor : actors) {
-    if (actor->BaseActor) actor->BaseActor->Update();
-    if (actor->ShadowActor) actor->ShadowActor->Update();
-    actor->UpdateAnimationTriggers();
-  }
-  return 0;
-}
-
 std::shared_ptr<VelmorActor> VelmorActor::SharedSelf() {
   return SharedOwner(*this);
 }

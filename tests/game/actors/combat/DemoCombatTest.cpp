@@ -4,6 +4,7 @@
 // whose damage falls with distance and stops at the wall.
 
 #include <gtest/gtest.h>
+#include <lua5.1/lua.hpp>
 
 #include <functional>
 #include <memory>
@@ -16,12 +17,19 @@
 #include "game/actors/VelmorActor.h"
 #include "game/actors/VelmorInventory.h"
 #include "game/actors/combat/VelmorAttackResult.h"
+#include "game/script/VelmorVirtualMachine.h"
 #include "game/shell/app/VelmorGame.h"
+#include "game/tactics/VelmorPlayer.h"
+#include "game/tactics/VelmorPlayerController.h"
+#include "game/tactics/actions/VelmorActorActionQueue.h"
+#include "game/tactics/grid/VelmorPathNode.h"
+#include "game/tactics/grid/VelmorPathSystem.h"
 #include "game/world/VelmorArmor.h"
 #include "game/world/VelmorBulletTrail.h"
 #include "game/world/VelmorEntity.h"
 #include "game/world/VelmorLevel.h"
 #include "game/world/VelmorPersonalShield.h"
+#include "game/world/VelmorPickRef.h"
 #include "game/world/VelmorWeapon.h"
 #include "tests/game/actors/combat/CombatTestSupport.h"
 #include "tests/support/DemoDataGraphicsTest.h"
@@ -321,6 +329,47 @@ TEST_F(DemoCombatTest, AShotAtACrateStrikesItsBodyWithoutChangingItsHitPoints) {
   Step(40);
   EXPECT_GT(crate->XPos, x + 0.02f);
   EXPECT_EQ(crate->HitPoints, hitPoints);
+}
+
+TEST_F(DemoCombatTest, AUseOrderWalksToTheCrateAndUsesIt) {
+  // The walking costs come from the game's definition.
+  VelmorGame::LoadGameXML();
+  VelmorLevel& level = Demo();
+  auto soldier = level.GetActor("Soldier");
+  auto crate = level.GetEntity("Crate");
+  ASSERT_TRUE(soldier && soldier->PathNode && crate && level.PathSystem && level.VM);
+  // Used from the tile to the left of the crate.
+  const auto node = crate->GetUseNode(0);
+  ASSERT_TRUE(node);
+  EXPECT_NEAR(node->X, crate->XPos - 1.0f, 0.01f);
+  EXPECT_NEAR(node->Z, crate->ZPos, 0.01f);
+  auto player = std::make_shared<VelmorPlayer>();
+  player->Team = 1;
+  player->Controller = VelmorPlayerController::CreateLocal();
+  player->Controller->BoundActor = soldier;
+  VelmorGame::CurrentPlayer = player;
+  soldier->CalculatePossiblePaths(0);
+  const int points = soldier->ActionPoints;
+  const int walk = VelmorPathSystem::GetMoveCost(*node);
+  ASSERT_GT(walk, 0);
+
+  // The click of the crate's use control.
+  VelmorEntity::EntityGetsUsedCallback(0, 0, nullptr, VelmorPickRef::For(crate));
+  ASSERT_GT(VelmorActorActionQueue::Count(), 1);
+  EXPECT_EQ(VelmorActorActionQueue::Events().back()->DebugMe(), "VelmorActorUseEntityActionEvent");
+  EXPECT_EQ(soldier->ActionPoints, points - walk) << "the walk is paid when ordered";
+  int steps = 0;
+  while (VelmorActorActionQueue::IsProcessing() == 1 && steps++ < 900) {
+    VelmorActor::UpdateAll(nullptr, kStep);
+  }
+  EXPECT_EQ(VelmorActorActionQueue::IsProcessing(), 0);
+  EXPECT_EQ(soldier->PathNode, node);
+  EXPECT_EQ(soldier->ActionPoints, points - walk - crate->GetUseAPCost());
+  lua_State* L = level.VM->LuaVM;
+  lua_getglobal(L, "DemoCrateUses");
+  EXPECT_EQ(lua_tointeger(L, -1), 1) << "the crate's use event ran";
+  lua_pop(L, 1);
+  VelmorGame::CurrentPlayer.reset();
 }
 
 }  // namespace

@@ -468,6 +468,8 @@ namespace {
 
 TEST_F(ActionQueueTest, ActorsPerStepUpdatePlaysTheQueueForTheProcessingSoldierUnlessPaused) {
   Use({".....", "....."});
+  // The soldiers step only in game mode.
+  VelmorGame::MODE_GAME = 1;
   auto bystander = Place("Bystander", 4, 1, 1);
   auto mover = Soldier(0, 0, 4);
   mover->NewWalkAlongPath(PathThrough({{0, 0}, {1, 0}, {2, 0}}), mover->GetCurrentState(), 0, 0.0f);

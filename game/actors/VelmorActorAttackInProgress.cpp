@@ -1,0 +1,262 @@
+// The per-step update of every soldier (animation triggers, the busy states that end with their
+// animation) and the attack in progress: the attack animation's "Attack" triggers become shots,
+// fired while the action queue's attack event plays.
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "engine/render/entities/Velmor3DActor.h"
+#include "engine/render/graphics/VelmorGraphicsEngine.h"
+#include "foundation/core/ClassStateRegistry.h"
+#include "game/actors/VelmorActor.h"
+#include "game/script/VelmorTutorialSystem.h"
+#include "game/shell/app/VelmorGame.h"
+#include "game/tactics/actions/VelmorActorActionQueue.h"
+#include "game/tactics/actions/VelmorOtherActionEvents.h"
+#include "game/tactics/grid/VelmorPathNode.h"
+#include "game/world/VelmorLevel.h"
+#include "game/world/VelmorWeapon.h"
+
+namespace {
+
+std::function<int(VelmorActor&, int)>& FallHook() {
+  static std::function<int(VelmorActor&, int)> hook;
+  return hook;
+}
+
+const velmor::ClassStateReset kReset("VelmorActorFallEnded", velmor::StateLayer::Game,
+                                     [] { FallHook() = nullptr; });
+
+bool Ended(float progress) {
+  return progress >= 1.0f || progress <= -1.0f;
+}
+
+float SlotTime(int slot, const std::array<std::array<float, 5>, 2>& times, std::size_t kind) {
+  if (slot != 1 && slot != 2) return 0.0f;
+  return times[static_cast<std::size_t>(slot - 1)][kind];
+}
+
+float AutoTime(int slot, int index, const std::array<std::vector<float>, 2>& times) {
+  if (slot != 1 && slot != 2) return 0.0f;
+  const std::vector<float>& shots = times[static_cast<std::size_t>(slot - 1)];
+  if (index < 0 || static_cast<std::size_t>(index) >= shots.size()) return 0.0f;
+  return shots[static_cast<std::size_t>(index)];
+}
+
+// The busy states that end with their animation; the rest are driven by the queue's events.
+void AdvanceBusyState(VelmorActor& actor, float dt, std::shared_ptr<VelmorActor>& processing,
+                      const std::shared_ptr<VelmorActor>& self) {
+  switch (actor.BusyMode) {
+    case VelmorActor::BUSYMODE_PROCESSINGQUEUE:
+      processing = self;
+      break;
+    case VelmorActor::BUSYMODE_USE:
+      actor.UseTime += dt;
+      if (actor.BaseActor) actor.UseTween = actor.GetAnimationProgress(actor.UseTime);
+      if (Ended(actor.UseTween)) {
+        actor.ClearUseTargets();
+        actor.BeginIdleAnimation(1);
+        actor.BeginIdling(0, 1, 0);
+        VelmorGame::CancelBusy();
+      }
+      break;
+    case VelmorActor::BUSYMODE_RELOADING:
+      actor.ReloadTime += dt;
+      if (Ended(actor.GetAnimationProgress(actor.ReloadTime))) {
+        actor.BeginIdleAnimation(1);
+        actor.BeginIdling(0, 1, 0);
+        VelmorGame::CancelBusy();
+      }
+      break;
+    case VelmorActor::BUSYMODE_HIT:
+      actor.HitTime += dt;
+      if (Ended(actor.GetAnimationProgress(actor.HitTime))) {
+        actor.BeginIdleAnimation(1);
+        actor.BeginIdling(0, 1, 0);
+      }
+      break;
+    case VelmorActor::BUSYMODE_HITFALLINGFORWARD:
+    case VelmorActor::BUSYMODE_HITFALLINGBACKWARD: {
+      actor.HitTime += dt;
+      const float p = actor.GetAnimationProgress(actor.HitTime);
+      if (actor.FallFromQuat && actor.FallToQuat) {
+        cTV_3DQUATERNION q = *actor.FallFromQuat;
+        if (VelmorGraphicsEngine* engine = VelmorGame::GraphicsEngine.get()) {
+          engine->SlerpQuaternion(q, *actor.FallFromQuat, *actor.FallToQuat, p);
+        }
+        actor.CurrentFallQuat = q;
+        actor.SetQuaternion(q);
+      }
+      if (Ended(p)) {
+        const int direction = actor.BusyMode == VelmorActor::BUSYMODE_HITFALLINGFORWARD ? 2 : 1;
+        if (FallHook()) FallHook()(actor, direction);
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+std::function<int(VelmorActor&, int)>& VelmorActor::FallEnded() {
+  return FallHook();
+}
+
+int VelmorActor::UpdateAll(const std::shared_ptr<VelmorPlayer>& /*currentPlayer*/, float delta) {
+  if (VelmorGame::MODE_GAME != 1 || VelmorGame::Paused == 1) return 0;
+  const auto& level = VelmorGame::CurrentLevel;
+  if (!level) return 0;
+  // A copy of the soldiers first: an update may add or remove level objects.
+  std::vector<std::shared_ptr<VelmorActor>> actors;
+  for (const auto& [name, object] : level->ObjectList) {
+    if (auto actor = std::dynamic_pointer_cast<VelmorActor>(object)) actors.push_back(actor);
+  }
+  std::shared_ptr<VelmorActor> processing;
+  for (const auto& actor : actors) {
+    actor->WeaponUpdateForced = 0;
+    // The models move on with the step clock; what their animations passed fires now, before the
+    // queue's attack event reads the triggered attacks.
+    if (actor->BaseActor) actor->BaseActor->Update();
+    if (actor->ShadowActor) actor->ShadowActor->Update();
+    actor->UpdateAnimationTriggers();
+    if (actor->ActionMode == ACTIONMODE_BUSY) AdvanceBusyState(*actor, delta, processing, actor);
+  }
+  if (processing) {
+    VelmorActorActionQueue::Update(processing, delta);
+  } else {
+    VelmorActorActionQueue::NoUpdate(delta);
+  }
+  return 0;
+}
+
+float VelmorActor::GetAnimationProgress(float seconds) const {
+  // The same share of the animation the attack event waits for.
+  return VelmorAttackAnimationProgress(*this, seconds);
+}
+
+int VelmorActor::UpdateAttackInProgress(float progress, const std::shared_ptr<VelmorActor>& target,
+                                        int* shots) {
+  const int first = UpdateAttackInProgressWeapon(progress, target, shots, 1);
+  int second = 0;
+  if (WeaponTwo) second = UpdateAttackInProgressWeapon(progress, target, shots, 2);
+  return first == 1 || second == 1 ? 1 : 0;
+}
+
+int VelmorActor::UpdateAttackInProgressWeapon(float progress,
+                                              const std::shared_ptr<VelmorActor>& target,
+                                              int* shots, int slot) {
+  const std::shared_ptr<VelmorActor> self =
+      std::dynamic_pointer_cast<VelmorActor>(weak_from_this().lock());
+  if (!self) return 0;
+  int counter = 0;
+  int& fired = shots ? *shots : counter;
+  const std::shared_ptr<VelmorWeapon> weapon = GetWeapon(slot);
+  const auto attack = [&] {
+    weapon->Attack(self, ATTACKOBJECT_ACTOR, target, nullptr, 0, nullptr, nullptr, 0);
+  };
+  // The end of the animation forces one pass even without a pending trigger.
+  bool forced = progress >= 1.0f;
+  while (AttacksTriggered > 0 || forced) {
+    forced = false;
+    --AttacksTriggered;
+    switch (GetWeaponType(slot)) {
+      case VelmorWeapon::WEAPONTYPE_MELEE:
+        VelmorTutorialSystem::MeleeAttackHappens();
+        if (weapon) {
+          attack();
+        } else {
+          MeleeAttack(self, ATTACKOBJECT_ACTOR, target, nullptr, nullptr);
+        }
+        return 1;
+      case VelmorWeapon::WEAPONTYPE_FIREARM:
+        if (!weapon || (weapon->FirearmType != VelmorWeapon::FIREARMTYPE_HANDGUN &&
+                        weapon->FirearmType != VelmorWeapon::FIREARMTYPE_RIFLE)) {
+          break;
+        }
+        if (AttackMode != ATTACKMODE_AUTO) {
+          attack();
+          return 1;
+        }
+        if (weapon->EvaluateAutoShotsOnce == 1) {
+          if (fired == 0) {
+            weapon->AttackAuto(self, ATTACKOBJECT_ACTOR, target, nullptr);
+            VelmorTutorialSystem::AutoAttackHappens();
+          } else {
+            weapon->UsePrecalculatedAutoAttack(fired, nullptr);
+          }
+        } else {
+          VelmorTutorialSystem::AutoAttackHappens();
+          attack();
+        }
+        ++fired;
+        if (fired >= 5) return 1;
+        break;
+      case VelmorWeapon::WEAPONTYPE_PROJECTILE:
+        if (!weapon) break;
+        attack();
+        return 1;
+      default:
+        break;
+    }
+  }
+  AttacksTriggered = 0;
+  return 0;
+}
+
+std::shared_ptr<VelmorWeapon> VelmorActor::GetWeapon(int slot) const {
+  if (slot == 1) return Weapon;
+  if (slot == 2) return WeaponTwo;
+  return nullptr;
+}
+
+float VelmorActor::GetMeleeWeaponAttackAnimTime(int slot) const {
+  return SlotTime(slot, AttackAnimTimes, 0);
+}
+float VelmorActor::GetHandgunWeaponAttackAnimTime(int slot) const {
+  return SlotTime(slot, AttackAnimTimes, 1);
+}
+float VelmorActor::GetRangedWeaponAttackAnimTime(int slot) const {
+  return SlotTime(slot, AttackAnimTimes, 2);
+}
+float VelmorActor::GetProjectileUnderarmWeaponAttackAnimtime(int slot) const {
+  return SlotTime(slot, AttackAnimTimes, 3);
+}
+float VelmorActor::GetProjectileOverarmWeaponAttackAnimtime(int slot) const {
+  return SlotTime(slot, AttackAnimTimes, 4);
+}
+float VelmorActor::GetHandgunWeaponAutoAttackAnimTimes(int slot, int index) const {
+  return AutoTime(slot, index, HandgunWeaponAutoAttackAnimTimes);
+}
+float VelmorActor::GetRangedWeaponAutoAttackAnimTimes(int slot, int index) const {
+  return AutoTime(slot, index, RangedWeaponAutoAttackAnimTimes);
+}
+
+int VelmorActor::SetAnimationCategory(int category,
+                                      const std::shared_ptr<VelmorActorAnimation>& animation) {
+  if (category < 0 || category >= ANIMCATEGORY_ARRAYSIZE) return 0;
+  const auto c = static_cast<std::size_t>(category);
+  AnimCategoryID[c] = animation ? animation->ID : -1;
+  AnimCategoryName[c] = animation ? animation->Name : std::string();
+  return 0;
+}
+
+int VelmorActor::GetCurrentVisibilityForActor(const VelmorActor& observer) const {
+  if (observer.VisibleActors.count(Name) != 0) return 1;
+  if (observer.UnseenVisibleActors.count(Name) != 0) return 3;
+  return 2;
+}
+
+std::shared_ptr<VelmorPathNode> VelmorActor::GetBelievedPathNode(
+    const VelmorActor& observer) const {
+  switch (GetCurrentVisibilityForActor(observer)) {
+    case 1:
+      return PathNode;
+    case 3:
+      return UnseenPathNode;
+    default:
+      return nullptr;
+  }
+}

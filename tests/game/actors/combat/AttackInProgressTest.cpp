@@ -1,0 +1,257 @@
+// The attack in progress: the "Attack" triggers of the attack animation become shots while the
+// queue's attack event plays; the per-step update of every soldier (busy states that end with their
+// animation, game mode and pause); the accessors the AI and the HUD read.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/actors/VelmorActor.h"
+#include "game/shell/app/VelmorGame.h"
+#include "game/tactics/actions/VelmorActorActionQueue.h"
+#include "game/world/VelmorBulletTrail.h"
+#include "game/world/VelmorWeapon.h"
+#include "tests/game/actors/combat/CombatTestSupport.h"
+
+namespace velmor::test {
+namespace {
+
+class AttackInProgressTest : public CombatTest {
+ protected:
+  void SetUp() override {
+    CombatTest::SetUp();
+    shooter_ = Armed("Shooter", 10, 5, 1);
+    target_ = Trooper("Target", 14, 5, 2);
+    target_->HitPoints = target_->MaximumHitPoints = 100000;
+    shooter_->Weapon->HasBulletTrail = 1;
+    shooter_->Weapon->CurrentAmmo = 30;
+  }
+  void TearDown() override {
+    VelmorActorActionQueue::Reset();
+    VelmorGame::Paused = 0;
+    CombatTest::TearDown();
+  }
+
+  // One step of the attack event: the triggers pending, the share of the animation played.
+  int Step(int triggers, float progress) {
+    shooter_->AttacksTriggered += triggers;
+    return shooter_->UpdateAttackInProgress(progress, target_, &shots_);
+  }
+  static int Trails() { return static_cast<int>(VelmorBulletTrail::All().size()); }
+
+  std::shared_ptr<VelmorActor> shooter_, target_;
+  int shots_ = 0;
+};
+
+TEST_F(AttackInProgressTest, ASingleShotFiresOnceInTheStepOfItsTrigger) {
+  EXPECT_EQ(Step(0, 0.2f), 0);
+  EXPECT_EQ(Trails(), 0);
+  EXPECT_EQ(Step(1, 0.4f), 1) << "complete with the trigger's shot";
+  EXPECT_EQ(Trails(), 1);
+  EXPECT_EQ(shooter_->AttacksTriggered, 0);
+}
+
+TEST_F(AttackInProgressTest, AnAnimationWithoutTriggersFiresAtItsEnd) {
+  EXPECT_EQ(Step(0, 0.9f), 0);
+  EXPECT_EQ(Trails(), 0);
+  EXPECT_EQ(Step(0, 1.0f), 1);
+  EXPECT_EQ(Trails(), 1);
+}
+
+TEST_F(AttackInProgressTest, ABurstFiresOneShotPerTriggerAndCompletesAtTheFifth) {
+  struct Case {
+    int evaluateOnce;
+    std::vector<int> triggers;  // pending triggers per step
+    std::vector<int> trailsAfter;
+    std::vector<int> done;
+  };
+  const std::vector<Case> cases = {
+      // Resolved once: the first shot resolves all five, the rest replay the table 1 to 4.
+      {1, {1, 1, 1, 1, 1}, {1, 2, 3, 4, 5}, {0, 0, 0, 0, 1}},
+      // Five full attacks; two triggers in one step fire two shots.
+      {0, {1, 2, 0, 1, 1}, {1, 3, 3, 4, 5}, {0, 0, 0, 0, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.evaluateOnce);
+    VelmorBulletTrail::Reset();
+    shots_ = 0;
+    shooter_->AttacksTriggered = 0;
+    shooter_->AttackMode = VelmorActor::ATTACKMODE_AUTO;
+    shooter_->Weapon->EvaluateAutoShotsOnce = c.evaluateOnce;
+    for (std::size_t i = 0; i < c.triggers.size(); ++i) {
+      EXPECT_EQ(Step(c.triggers[i], 0.5f), c.done[i]) << "step " << i;
+      EXPECT_EQ(Trails(), c.trailsAfter[i]) << "step " << i;
+      if (c.evaluateOnce == 1 && i >= 1) {
+        EXPECT_FALSE(shooter_->Weapon->AdditionalPrecalculatedAttacks[i - 1]) << "replayed " << i;
+      }
+    }
+    EXPECT_EQ(shots_, 5);
+  }
+}
+
+TEST_F(AttackInProgressTest, AfterTheAnimationEndsABurstFiresOneShotPerStep) {
+  shooter_->AttackMode = VelmorActor::ATTACKMODE_AUTO;
+  EXPECT_EQ(Step(1, 0.5f), 0);
+  for (int k = 2; k <= 4; ++k) {
+    EXPECT_EQ(Step(0, 1.0f), 0);
+    EXPECT_EQ(Trails(), k);
+  }
+  EXPECT_EQ(Step(0, 1.2f), 1);
+  EXPECT_EQ(Trails(), 5);
+}
+
+TEST_F(AttackInProgressTest, AnUnarmedMeleeBlowLandsInTheStepOfItsTrigger) {
+  shooter_->Weapon.reset();
+  shooter_->AttackMode = VelmorActor::ATTACKMODE_MELEE;
+  shooter_->MeleeCapable = 1;
+  shooter_->MeleeDamage = 30;
+  shooter_->MeleeSkill = 100;
+  MoveTo(*target_, 11, 5);
+  target_->Unmissable = 1;
+  EXPECT_EQ(Step(0, 0.5f), 0);
+  EXPECT_EQ(target_->HitPoints, 100000);
+  EXPECT_EQ(Step(1, 0.5f), 1);
+  EXPECT_LT(target_->HitPoints, 100000) << "the blow was applied at once";
+  EXPECT_EQ(Trails(), 0);
+}
+
+TEST_F(AttackInProgressTest, AWeaponThatCannotFireNeverCompletes) {
+  // A firearm of no known kind fires nothing; the triggers are spent.
+  shooter_->Weapon->FirearmType = VelmorWeapon::FIREARMTYPE_NONE;
+  EXPECT_EQ(Step(2, 1.0f), 0);
+  EXPECT_EQ(Trails(), 0);
+  EXPECT_EQ(shooter_->AttacksTriggered, 0);
+}
+
+TEST_F(AttackInProgressTest, ASecondHandFiresFromTheSameTriggers) {
+  shooter_->WeaponTwo = MakeRifle("Second");
+  shooter_->WeaponTwo->HasBulletTrail = 1;
+  // One trigger: the first hand takes it; the second fires only as the animation ends.
+  EXPECT_EQ(Step(1, 0.5f), 1);
+  EXPECT_EQ(Trails(), 1);
+  EXPECT_EQ(Step(0, 1.0f), 1);
+  EXPECT_EQ(Trails(), 3) << "both hands forced at the end";
+}
+
+// ---- The per-step update ----
+
+class ActorStepTest : public AttackInProgressTest {
+ protected:
+  void SetUp() override {
+    AttackInProgressTest::SetUp();
+    VelmorGame::MODE_GAME = 1;
+  }
+  void Busy(VelmorActor& a, int busyMode) {
+    a.SetActionMode(VelmorActor::ACTIONMODE_BUSY);
+    a.SetBusyMode(busyMode);
+  }
+};
+
+TEST_F(ActorStepTest, AReloadWithoutAModelEndsAtTheFirstStepAndReleasesTheGame) {
+  shooter_->Weapon->CurrentAmmo = 0;
+  shooter_->ReloadCurrentWeapon();
+  EXPECT_EQ(shooter_->BusyMode, VelmorActor::BUSYMODE_RELOADING);
+  EXPECT_EQ(VelmorGame::ActionMode, VelmorGame::ACTIONMODE_BUSY);
+  VelmorActor::UpdateAll(nullptr, 1.0f / 30.0f);
+  EXPECT_FLOAT_EQ(shooter_->ReloadTime, 1.0f / 30.0f);
+  EXPECT_EQ(shooter_->BusyMode, VelmorActor::BUSYMODE_NONE);
+  EXPECT_EQ(shooter_->CurrentAnimation, "Idle");
+}
+
+TEST_F(ActorStepTest, NothingAdvancesWhilePausedOrOutsideGameMode) {
+  Busy(*shooter_, VelmorActor::BUSYMODE_HIT);
+  VelmorGame::Paused = 1;
+  VelmorActor::UpdateAll(nullptr, 0.1f);
+  EXPECT_FLOAT_EQ(shooter_->HitTime, 0.0f);
+  VelmorGame::Paused = 0;
+  VelmorGame::MODE_GAME = 0;
+  VelmorActor::UpdateAll(nullptr, 0.1f);
+  EXPECT_FLOAT_EQ(shooter_->HitTime, 0.0f);
+  VelmorGame::MODE_GAME = 1;
+  VelmorActor::UpdateAll(nullptr, 0.1f);
+  EXPECT_FLOAT_EQ(shooter_->HitTime, 0.1f);
+  // A hit reaction ends in idle without releasing the game.
+  EXPECT_EQ(shooter_->BusyMode, VelmorActor::BUSYMODE_NONE);
+  EXPECT_EQ(shooter_->ActionMode, VelmorActor::ACTIONMODE_BUSY);
+}
+
+TEST_F(ActorStepTest, AUseWithoutAModelKeepsItsShareAndEndsWhenItIsDone) {
+  Busy(*shooter_, VelmorActor::BUSYMODE_USE);
+  shooter_->UseTargetType = VelmorActor::USEOBJECT_ACTOR;
+  shooter_->UseTargetActor = target_;
+  shooter_->UseTween = 0.5f;
+  VelmorActor::UpdateAll(nullptr, 0.1f);
+  EXPECT_FLOAT_EQ(shooter_->UseTime, 0.1f);
+  EXPECT_EQ(shooter_->BusyMode, VelmorActor::BUSYMODE_USE);
+  shooter_->UseTween = 1.0f;
+  VelmorActor::UpdateAll(nullptr, 0.1f);
+  EXPECT_EQ(shooter_->BusyMode, VelmorActor::BUSYMODE_NONE);
+  EXPECT_EQ(shooter_->UseTargetType, VelmorActor::USEOBJECT_NONE);
+  EXPECT_FALSE(shooter_->UseTargetActor.lock());
+}
+
+TEST_F(ActorStepTest, AFallThatEndsHandsTheBodyToTheDamageRules) {
+  std::vector<int> ended;
+  VelmorActor::FallEnded() = [&](VelmorActor& a, int direction) {
+    EXPECT_EQ(&a, target_.get());
+    ended.push_back(direction);
+    a.SetBusyMode(VelmorActor::BUSYMODE_NONE);
+    return 0;
+  };
+  Busy(*target_, VelmorActor::BUSYMODE_HITFALLINGBACKWARD);
+  target_->FallFromQuat = cTV_3DQUATERNION{0.0f, 0.0f, 0.0f, 1.0f};
+  target_->FallToQuat = cTV_3DQUATERNION{0.0f, 0.70710677f, 0.0f, 0.70710677f};
+  VelmorActor::UpdateAll(nullptr, 0.1f);
+  ASSERT_TRUE(target_->CurrentFallQuat);
+  EXPECT_FLOAT_EQ(target_->CurrentFallQuat->y, 0.70710677f) << "a fall without a model ends";
+  EXPECT_EQ(ended, std::vector<int>{1});
+}
+
+// ---- Accessors ----
+
+TEST_F(AttackInProgressTest, WhatAnObserverBelievesOfAnEnemy) {
+  auto ghostNode = grid_->GetNode(3, 3);
+  target_->UnseenPathNode = ghostNode;
+  struct Case {
+    bool seen, remembered;
+    int visibility;
+  };
+  for (const Case c : {Case{true, true, 1}, Case{false, true, 3}, Case{false, false, 2}}) {
+    shooter_->VisibleActors.clear();
+    shooter_->UnseenVisibleActors.clear();
+    if (c.seen) shooter_->VisibleActors["Target"] = target_;
+    if (c.remembered) shooter_->UnseenVisibleActors["Target"] = target_;
+    EXPECT_EQ(target_->GetCurrentVisibilityForActor(*shooter_), c.visibility);
+    const auto believed = target_->GetBelievedPathNode(*shooter_);
+    EXPECT_EQ(believed, c.visibility == 1   ? target_->PathNode
+                        : c.visibility == 3 ? ghostNode
+                                            : nullptr);
+  }
+}
+
+TEST_F(AttackInProgressTest, SlotAccessorsAnswerOnlyForTheTwoHands) {
+  shooter_->AttackAnimTimes[0][2] = 0.4f;
+  shooter_->AttackAnimTimes[1][2] = 0.6f;
+  shooter_->HandgunWeaponAutoAttackAnimTimes[1][3] = 0.9f;
+  EXPECT_EQ(shooter_->GetWeapon(1), shooter_->Weapon);
+  EXPECT_FALSE(shooter_->GetWeapon(3));
+  EXPECT_FLOAT_EQ(shooter_->GetRangedWeaponAttackAnimTime(1), 0.4f);
+  EXPECT_FLOAT_EQ(shooter_->GetRangedWeaponAttackAnimTime(2), 0.6f);
+  EXPECT_FLOAT_EQ(shooter_->GetRangedWeaponAttackAnimTime(0), 0.0f);
+  EXPECT_FLOAT_EQ(shooter_->GetHandgunWeaponAutoAttackAnimTimes(2, 3), 0.9f);
+  EXPECT_FLOAT_EQ(shooter_->GetHandgunWeaponAutoAttackAnimTimes(2, 7), 0.0f);
+  auto walk = std::make_shared<VelmorActorAnimation>();
+  walk->ID = 7;
+  walk->Name = "Walk";
+  shooter_->SetAnimationCategory(5, walk);
+  EXPECT_EQ(shooter_->AnimCategoryID[5], 7);
+  EXPECT_EQ(shooter_->AnimCategoryName[5], "Walk");
+  shooter_->SetAnimationCategory(5, std::shared_ptr<VelmorActorAnimation>());
+  EXPECT_EQ(shooter_->AnimCategoryID[5], -1);
+  EXPECT_EQ(shooter_->AnimCategoryName[5], "");
+}
+
+}  // namespace
+}  // namespace velmor::test

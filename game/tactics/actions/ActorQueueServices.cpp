@@ -57,6 +57,8 @@ int VelmorActor::UpdateAll(const std::shared_ptr<VelmorPlayer>& /*currentPlayer*
     if (actor->BaseActor) actor->BaseActor->Update();
     if (actor->ShadowActor) actor->ShadowActor->Update();
     actor->UpdateAnimationTriggers();
+    // Hit reactions and falls end with their animations.
+    actor->UpdateHitAndFall(delta);
   }
   return 0;
 }

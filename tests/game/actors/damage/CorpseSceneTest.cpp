@@ -13,7 +13,9 @@
 #include "game/actors/VelmorActor.h"
 #include "game/actors/VelmorCorpse.h"
 #include "game/actors/combat/VelmorAttackResult.h"
+#include "game/script/VelmorVirtualMachine.h"
 #include "game/shell/app/VelmorGame.h"
+#include "game/tactics/VelmorAITrigger.h"
 #include "game/tactics/grid/VelmorPathNode.h"
 #include "game/tactics/grid/VelmorPathSystem.h"
 #include "game/world/VelmorLevel.h"
@@ -173,6 +175,65 @@ TEST_F(CorpseSceneTest, ASavedCorpseComesBackWithItsModelPosedAndItsSettings) {
   EXPECT_EQ(back->Switched, 0);
   EXPECT_GE(back->TargetSwitchTime, VelmorCorpse::MinSwitchTime);
   for (const auto& [name, object] : loaded->ObjectList) object->Destroy();
+}
+
+// The demo level as the game reads it: the raider shot dead by the sergeant falls, runs the level's
+// death event, makes the noise the AI hears and leaves the level with no enemy but a corpse.
+class DemoDeathTest : public DemoDataGraphicsTest {
+ protected:
+  void TearDown() override {
+    VelmorGame::CurrentLevel.reset();
+    if (level_) level_->Destroy();
+    level_.reset();
+    DemoDataGraphicsTest::TearDown();
+  }
+  std::shared_ptr<VelmorLevel> level_;
+};
+
+TEST_F(DemoDeathTest, TheRaiderShotDeadRunsItsDeathEventAndLeavesACorpse) {
+  ManualClock clock(100.0);
+  level_ = VelmorLevel::ImportFromFile("Levels/Demo/Level.xml", "Levels/Demo/Demo.lua");
+  ASSERT_TRUE(level_ && level_->VM);
+  VelmorGame::CurrentLevel = level_;
+  level_->PreloadResources(0);
+  level_->Instantiate(0);
+  auto raider = level_->GetActor("Raider");
+  auto sergeant = level_->GetActor("Soldier");
+  ASSERT_TRUE(raider && sergeant && raider->BaseActor);
+  if (level_->PathSystem && !raider->PathNode) {
+    float x = raider->XPos, y = raider->YPos, z = raider->ZPos;
+    raider->SetPathNode(level_->PathSystem->FindNode(x, y, z, 0));
+  }
+  // The level's own death event, counted.
+  ASSERT_EQ(level_->VM->RunLuaScriptFromString("raiderDeaths = 0\n"
+                                               "function Demo_Raider_OnDie()\n"
+                                               "  raiderDeaths = raiderDeaths + 1\n"
+                                               "end\n"),
+            "");
+  EXPECT_EQ(VelmorGame::AllBaddiesDead(), 0);
+  const std::size_t noises = VelmorAITriggerManager::SoundTriggers().size();
+
+  auto shot = std::make_shared<VelmorAttackResult>();
+  shot->Hits = 1;
+  shot->DamageDone = raider->HitPoints + 5;
+  shot->HitDirection = A::HITDIRECTION_BACK;
+  shot->CausesPain = 1;
+  shot->Attacker = sergeant;
+  shot->Target = raider;
+  shot->TargetType = A::ATTACKOBJECT_ACTOR;
+  shot->Hit(1);
+  EXPECT_EQ(raider->IsFalling(), 1);
+  for (int step = 0; step < 600 && raider->IsDead() == 0; ++step) {
+    platform::os::Clock::Advance(1.0 / 30.0);
+    VelmorActor::UpdateAll(nullptr, 1.0f / 30.0f);
+  }
+  ASSERT_EQ(raider->IsDead(), 1);
+  auto corpse = std::dynamic_pointer_cast<VelmorCorpse>(level_->ObjectList["Raider"]);
+  ASSERT_TRUE(corpse);
+  EXPECT_EQ(level_->VM->RunLuaScriptFromString("assert(raiderDeaths == 1, raiderDeaths)"), "");
+  EXPECT_EQ(VelmorAITriggerManager::SoundTriggers().size(), noises + 1);
+  EXPECT_EQ(VelmorGame::AllBaddiesDead(), 1);
+  EXPECT_EQ(level_->CanForceTurnEnd(), 1);
 }
 
 }  // namespace

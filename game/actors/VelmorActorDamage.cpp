@@ -303,6 +303,8 @@ float VelmorActor::GetDieAnimationLength() const {
   };
   const int category = length(backward) > length(forward) ? backward : forward;
   const float speed = AnimCategorySpeed[static_cast<std::size_t>(category)];
+  // A category never set up plays nothing: no time, rather than a division by zero.
+  if (speed == 0.0f) return 0.0f;
   return length(category) / speed / 30.0f;
 }
 

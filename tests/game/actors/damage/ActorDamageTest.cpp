@@ -57,6 +57,9 @@ class ActorDamageTest : public GridTest {
   std::shared_ptr<VelmorActor> Soldier(const std::string& name, int x, int z, int team,
                                        int facing = 1) {
     auto a = Place(name, x, z, team);
+    // Joined as the level reader joins it, so that its death takes it out of the level.
+    level_->ObjectList.erase(name);
+    level_->AddObject(a);
     a->StandardDirection = facing;
     a->HitPoints = a->MaximumHitPoints = 100;
     return a;

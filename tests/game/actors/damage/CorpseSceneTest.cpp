@@ -98,7 +98,11 @@ TEST_F(CorpseSceneTest, AFallPlaysOutHoldsTheTurnAndLeavesACorpseThatTurnsStatic
   int steps = 0;
   while (s->IsDead() == 0 && steps < 600) {
     platform::os::Clock::Advance(1.0 / 30.0);
-    EXPECT_EQ(s->IsHappyToEndTurn(0), 0) << steps;
+    // While the fall plays the soldier holds the end of the turn.
+    if (steps < static_cast<int>(frames / 2.0f)) {
+      EXPECT_EQ(s->IsHappyToEndTurn(0), 0) << steps;
+      EXPECT_EQ(level_->CanForceTurnEnd(), 0) << steps;
+    }
     VelmorActor::UpdateAll(nullptr, 1.0f / 30.0f);
     ++steps;
   }

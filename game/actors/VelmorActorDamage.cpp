@@ -108,6 +108,8 @@ int FallKind(const VelmorActor& actor, int direction) {
 }  // namespace
 
 int VelmorActor::Fall(int direction) {
+  // A body handed to its corpse falls no more.
+  if (Dead == 1) return 0;
   // A fall out of sight is still shown.
   if (Visible == 0) {
     EnableBase();
@@ -129,6 +131,7 @@ int VelmorActor::Fall(int direction) {
 }
 
 int VelmorActor::InstantFall(int direction) {
+  if (Dead == 1) return 0;
   DropPossessions();
   if (Team == TEAM_GOODIES) return Cripple();
   const int kind = FallKind(*this, direction);

@@ -267,8 +267,8 @@ class VelmorActor : public VelmorBaseObject, public VelmorAnimationCategories {
   int AcceptsOnAttackedScripts() override { return 1; }
   int AcceptsOnDieScripts() override { return 1; }
   int AcceptsOnDestroyScripts() override { return 1; }
-  // Whether any actor is falling (the falls come with the actors' damage).
-  static int AnyFalling() { return 0; }
+  // 1 when any actor of the current level is busy in a hit reaction or a fall.
+  static int AnyFalling();
 
   // ---- Data (defaults as constructed; the definition file fills most of them) ----
   int State = 0;
@@ -657,6 +657,36 @@ class VelmorActor : public VelmorBaseObject, public VelmorAnimationCategories {
   // Damage scaled by the mission's difficulty for the soldier's team, truncated; negative heals.
   int Injure(int damage);
   float GetDamageModifier() const;
+
+  // ---- Damage, falls and death (VelmorActorDamage.cpp) ----
+  // Direction is a hit direction (1 front, 2 behind); the body falls away from the hit onto a
+  // neighbouring tile with room. The player's squad is crippled instead of falling or dying.
+  int Fall(int direction);
+  // The same without blending, ending in the lying pose and the death at once.
+  int InstantFall(int direction);
+  int Die();
+  int Kill();
+  int InstantKill();
+  int Cripple();
+  int DropPossessions();
+  // The neighbouring tile ahead (2) or behind (1) by the facing; null off the map or without one.
+  std::shared_ptr<VelmorPathNode> GetFallNode(int direction) const;
+  std::shared_ptr<VelmorPathNode> GetAlternativeFallNode(int direction) const;
+  int IsAbleToFallInDirection(int direction) const;
+  cTV_3DQUATERNION GetFallFromQuat() const;
+  std::optional<cTV_3DQUATERNION> GetFallToQuat(int direction) const;
+  int IsFalling() const { return CurrentlyFalling; }
+  int IsDead() const { return Dead; }
+  int CanStillGetHit() override;
+  int IsHappyToEndTurn(int longWait) override;
+  int ForceTurnEnd() override;
+  float GetDieAnimationLength() const;
+  int SetToEndCurrentAnimation();
+  int TakeExplosionDamage(const cTV_3DVECTOR& centre, float radius, float edgeDamage,
+                          float centreDamage) override;
+  // The step's advance of a running hit reaction or fall (the per-step actor update calls it for
+  // the busy modes 18 to 20): the reaction ends in idling, the fall turns the body and dies.
+  int UpdateHitAndFall(float delta);
 
   // ---- Equipment ----
   int EquipWeapon(const std::shared_ptr<VelmorWeapon>& weapon, int playSound);

@@ -70,30 +70,10 @@ void AdvanceBusyState(VelmorActor& actor, float dt, std::shared_ptr<VelmorActor>
       }
       break;
     case VelmorActor::BUSYMODE_HIT:
-      actor.HitTime += dt;
-      if (Ended(actor.GetAnimationProgress(actor.HitTime))) {
-        actor.BeginIdleAnimation(1);
-        actor.BeginIdling(0, 1, 0);
-      }
-      break;
     case VelmorActor::BUSYMODE_HITFALLINGFORWARD:
-    case VelmorActor::BUSYMODE_HITFALLINGBACKWARD: {
-      actor.HitTime += dt;
-      const float p = actor.GetAnimationProgress(actor.HitTime);
-      if (actor.FallFromQuat && actor.FallToQuat) {
-        cTV_3DQUATERNION q = *actor.FallFromQuat;
-        if (VelmorGraphicsEngine* engine = VelmorGame::GraphicsEngine.get()) {
-          engine->SlerpQuaternion(q, *actor.FallFromQuat, *actor.FallToQuat, p);
-        }
-        actor.CurrentFallQuat = q;
-        actor.SetQuaternion(q);
-      }
-      if (Ended(p)) {
-        const int direction = actor.BusyMode == VelmorActor::BUSYMODE_HITFALLINGFORWARD ? 2 : 1;
-        if (FallHook()) FallHook()(actor, direction);
-      }
+    case VelmorActor::BUSYMODE_HITFALLINGBACKWARD:
+      actor.UpdateHitAndFall(dt);
       break;
-    }
     default:
       break;
   }

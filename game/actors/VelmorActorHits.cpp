@@ -1,10 +1,11 @@
 // A soldier receiving a resolved attack: the "Missed" note, the damage scaled by the mission's
-// difficulty, the injury the AI perceives and the floating "Hit"/"Heal" note. The hit reaction's
-// animation, the fall and death follow from the hit points this leaves.
+// difficulty with its hit reaction or fall, the injury the AI perceives and the floating
+// "Hit"/"Heal" note. The fall ends in the death (VelmorActorDamage.cpp).
 
 #include <cstddef>
 #include <string>
 
+#include "foundation/core/Random.h"
 #include "game/actors/VelmorActor.h"
 #include "game/actors/combat/VelmorAttackResult.h"
 #include "game/shell/app/VelmorGame.h"
@@ -44,6 +45,15 @@ float VelmorActor::GetDamageModifier() const {
 int VelmorActor::Injure(int damage) {
   const int loss = static_cast<int>(GetDamageModifier() * static_cast<float>(damage));
   SetHitPoints(GetHitPoints() - loss);
+  SetActionMode(ACTIONMODE_BUSY);
+  if (HitPoints > 0) {
+    // A heal flinches too; the side it shows is chance, whatever the hit's direction.
+    SetBusyMode(BUSYMODE_HIT);
+    HitTime = 0.0f;
+    BeginGetHitAnimation(velmor::Random::Int(1, 2));
+  } else {
+    Fall(velmor::Random::Int(0, 1) == 0 ? 1 : 2);
+  }
   return 0;
 }
 
@@ -73,6 +83,17 @@ int VelmorActor::GetsHit(const std::shared_ptr<VelmorAttackResult>& result) {
   VelmorAITriggerManager::CreateActorInjuredTrigger(
       x, y, z, node, result->NoiseRadius, self, result->DamageDone, HitPoints + result->DamageDone,
       result->Attacker);
+  if (HitPoints <= 0) {
+    // The fall follows the real hit direction, not the one Injure chose.
+    SetActionMode(ACTIONMODE_BUSY);
+    Fall(result->HitDirection);
+  } else if (result->CausesPain == 1) {
+    // While Injure's reaction shows, this one changes nothing.
+    SetActionMode(ACTIONMODE_BUSY);
+    SetBusyMode(BUSYMODE_HIT);
+    HitTime = 0.0f;
+    BeginGetHitAnimation(result->HitDirection);
+  }
   if (!self) return 0;
   if (result->CausesPain == 1) {
     Rising(VelmorIndicator3D::CreateForActor(

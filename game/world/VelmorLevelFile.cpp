@@ -17,6 +17,7 @@
 #include "foundation/debug/TDebugger.h"
 #include "foundation/xml/XmlDocument.h"
 #include "game/actors/VelmorActor.h"
+#include "game/actors/VelmorCorpse.h"
 #include "game/actors/VelmorInvisibleActor.h"
 #include "game/script/VelmorTutorialSystem.h"
 #include "game/script/named/VelmorNamedSwitch.h"
@@ -476,6 +477,9 @@ void RegisterStandardReaders() {
   });
   readers.emplace("VelmorTriggerZone", [](_xmlNode* e) -> std::shared_ptr<VelmorBaseObject> {
     return VelmorTriggerZone::CreateFromNode(e);
+  });
+  readers.emplace("VelmorCorpse", [](_xmlNode* e) -> std::shared_ptr<VelmorBaseObject> {
+    return VelmorCorpse::CreateFromNode(e);
   });
   velmor::world::RegisterLightAndPrefabReaders(readers);
 }

@@ -644,6 +644,35 @@ int ReaffixWeapon2(lua_State* s) {
   return 0;
 }
 
+int KillActor(lua_State* s) {
+  Arguments a(s, "killactor");
+  const std::string name = a.Text("an actor name");
+  if (const auto actor = Named<VelmorActor>(name)) {
+    actor->Kill();
+    Print(name + " Killed|");
+  } else {
+    Print(name + " Does Not Exist!|");
+  }
+  return 0;
+}
+
+// Every enemy of the level (only the enabled ones when asked) falls and dies.
+int KillEnemies(lua_State* s, const char* command, bool enabledOnly) {
+  Arguments a(s, command);
+  for (const auto& actor : All<VelmorActor>()) {
+    if (actor->Team != VelmorActor::TEAM_BADDIES || (enabledOnly && actor->Enabled != 1)) continue;
+    Print(actor->getName() + " Killed|");
+    actor->Kill();
+  }
+  return 0;
+}
+int KillAllEnemies(lua_State* s) {
+  return KillEnemies(s, "killallenemies", false);
+}
+int KillAllEnabledEnemies(lua_State* s) {
+  return KillEnemies(s, "killallenabledenemies", true);
+}
+
 int ForceCollisionsForActors(lua_State* s) {
   Arguments a(s, "");
   VelmorActor::ForceCollisionsAll();
@@ -1014,12 +1043,9 @@ int SetCameraToEntity(lua_State* s) {
   return SetCameraTo<VelmorEntity>(s, "setcameratoentity");
 }
 
-// Commands whose systems this build lacks (the cutscene timeline, dying, the weapon parents, the
-// trigger zones, named state).
+// Commands whose systems this build lacks (the cutscene timeline, the weapon parents, the trigger
+// zones, named state).
 constexpr char kDebugCutscene[] = "debugcutscene";
-constexpr char kKillActor[] = "killactor";
-constexpr char kKillAllEnemies[] = "killallenemies";
-constexpr char kKillAllEnabledEnemies[] = "killallenabledenemies";
 constexpr char kReaffixWeapon[] = "reaffixweapon";
 
 struct Command {
@@ -1088,9 +1114,9 @@ const std::vector<Command>& Commands() {
       {"debugactormpcontrollers", DebugActorMPControllers},
       {"enableactorbaseactor", EnableActorBaseActor},
       {"enableactorallactors", EnableActorAllActors},
-      {"killactor", Unavailable<kKillActor>},
-      {"killallenemies", Unavailable<kKillAllEnemies>},
-      {"killallenabledenemies", Unavailable<kKillAllEnabledEnemies>},
+      {"killactor", KillActor},
+      {"killallenemies", KillAllEnemies},
+      {"killallenabledenemies", KillAllEnabledEnemies},
       {"reaffixweapon2", ReaffixWeapon2},
       {"reaffixweapon", Unavailable<kReaffixWeapon>},
       {"forcecollisionsforactors", ForceCollisionsForActors},

@@ -291,6 +291,13 @@ int VelmorGame::SetupGraphicsEngine() {
   };
   cutscene.SetNamedSwitch = &VelmorNamedSwitch::SetSwitchState;
   cutscene.ReplenishAllActionPoints = &VelmorActor::ReplenishAllActionPoints;
+  // Scripted deaths are the actors' own falls, timed by their death animations.
+  cutscene.KillActor = [](const std::shared_ptr<VelmorActor>& actor, int instant) {
+    return instant == 1 ? actor->InstantKill() : actor->Kill();
+  };
+  cutscene.DieAnimationLength = [](const std::shared_ptr<VelmorActor>& actor) {
+    return actor ? actor->GetDieAnimationLength() : 0.0f;
+  };
   return 0;
 }
 

@@ -72,9 +72,9 @@ void ForEachActor(Visit visit) {
   }
 }
 
-// Soldiers' wounds come with the actor rules; until then no soldier is crippled.
-bool IsCrippled(const VelmorActor& /*actor*/) {
-  return false;
+// Brought to 0 hit points on the player's squad.
+bool IsCrippled(const VelmorActor& actor) {
+  return actor.Crippled == 1;
 }
 
 }  // namespace

@@ -84,7 +84,10 @@ TEST_F(ConsoleCommandsTest, EachCommandAnswersAndActsAndRefusesArgumentsOfTheWro
        "debuganimtriggers: argument 2 must be an animation category (integer), got string", true},
       {"debuganimtriggers('Soldier', 999)", "No such animation category|"},
       {"debugactormpcontrollers('Nobody')", "Actor does not exist"},
-      {"killactor('Soldier')", "killactor is not available in this build|"},
+      {"killactor('Nobody')", "Nobody Does Not Exist!|"},
+      // The squad's soldier is crippled rather than killed.
+      {"killactor('Soldier')", "Soldier Killed|", false,
+       [] { EXPECT_EQ(VelmorGame::CurrentLevel->GetActor("Soldier")->Crippled, 1); }},
       {"reaffixweapon2('Nobody', 1, 2, 3)", "No such Actor|"},
       {"reaffixweapon2('Soldier', 1, 'two', 3)",
        "reaffixweapon2: argument 3 must be a number, got string", true},

@@ -56,6 +56,12 @@ class EventKindsTest : public CutsceneGameTest {
     return steps;
   }
 
+  // The actors' steps until the falling one has died (a scripted death is an animated fall).
+  static int DeadAfterFall(VelmorActor& actor) {
+    for (int i = 0; i < 300 && actor.IsFalling() == 1; ++i) VelmorActor::UpdateAll(nullptr, kDt);
+    return actor.Dead;
+  }
+
   static std::shared_ptr<VelmorEntity> Entity(const std::string& name) {
     return VelmorGame::CurrentLevel->GetEntity(name);
   }
@@ -245,10 +251,10 @@ TEST_F(EventKindsTest, EveryKindPlayedInTurnLeavesTheWorldAsItSays) {
       {"ActorAttackEntity", [&] { Cutscene::ActorAttackEntity(0, soldier, Entity("Door"), 0); },
        [&](int) { EXPECT_EQ(soldier->Dead, 0); }},
       {"ActorAttackActor", [&] { Cutscene::ActorAttackActor(0, soldier, raider, 1); },
-       // An armed attacker's scripted attack always kills its target.
-       [&](int) { EXPECT_EQ(raider->Dead, soldier->Weapon ? 1 : 0); }},
+       // An armed attacker's scripted attack always kills its target, once its fall has played.
+       [&](int) { EXPECT_EQ(DeadAfterFall(*raider), soldier->Weapon ? 1 : 0); }},
       {"ActorDie", [&] { Cutscene::ActorDie(0, raider); },
-       [&](int) { EXPECT_EQ(raider->Dead, 1); }},
+       [&](int) { EXPECT_EQ(DeadAfterFall(*raider), 1); }},
       {"ActorDestroy", [&] { Cutscene::ActorDestroy(0, raider); },
        [&](int) { EXPECT_FALSE(raider->PathNode); }},
       {"ShakeCamera not waiting", [] { Cutscene::ShakeCamera(0, 1.0f, 0.2f, 0); },

@@ -179,12 +179,14 @@ TEST_F(LevelFileTest, ItemsWithSeveralTypeElementsOrObjects) {
 }
 
 TEST_F(LevelFileTest, DamagedItemsAreLoggedWithFileAndLineAndTheRestLoads) {
+  // A kind the game knows but has no reader for (taken away here, as every kind has one now).
+  VelmorLevel::RegisterObjectReader("VelmorSpotLight", {});
   auto level =
       Read("Levels/Bad/Level.xml",
            "<VelmorLevel Name=\"Bad\">\n"
            " <LevelItem><VelmorSpaceship><Object Name=\"Ufo\"/></VelmorSpaceship></LevelItem>\n"
            " <LevelItem><VelmorEntity/></LevelItem>\n"
-           " <LevelItem><VelmorCorpse><Object Name=\"Body\"/></VelmorCorpse></LevelItem>\n"
+           " <LevelItem><VelmorSpotLight><Object Name=\"Lamp\"/></VelmorSpotLight></LevelItem>\n"
            " <LevelItem><VelmorSoundEmitter><Object Name=\"Hum\"/></VelmorSoundEmitter>"
            "</LevelItem>\n"
            " <LevelItem><VelmorEntity><Object Name=\"Box\" XPosition=\"2.5\"/>"
@@ -199,7 +201,7 @@ TEST_F(LevelFileTest, DamagedItemsAreLoggedWithFileAndLineAndTheRestLoads) {
   EXPECT_NE(log.find("Level Levels/Bad/Level.xml line 3: VelmorEntity without its Object element"),
             std::string::npos)
       << log;
-  EXPECT_NE(log.find("Level Levels/Bad/Level.xml line 4: no reader for VelmorCorpse"),
+  EXPECT_NE(log.find("Level Levels/Bad/Level.xml line 4: no reader for VelmorSpotLight"),
             std::string::npos)
       << log;
   // Sound emitters are never loaded from a level, by design: nothing to report.

@@ -19,6 +19,7 @@
 #include "game/script/bindings/VelmorCutsceneBindings.h"
 #include "game/script/bindings/VelmorGUIBindings.h"
 #include "game/script/bindings/VelmorGameBindings.h"
+#include "game/script/bindings/VelmorHUDBindings.h"
 #include "game/script/bindings/VelmorNamedStateBindings.h"
 #include "game/script/bindings/VelmorServiceBindings.h"
 #include "game/script/bindings/VelmorSettingsBindings.h"
@@ -33,6 +34,7 @@ int VelmorVirtualMachine::LoadStandardBindings() {
   Lua_VelmorMission::Lua_Init(this);
   Lua_VelmorLevel::Lua_Init(this);
   Lua_VelmorGame::Lua_Init(this);
+  Lua_VelmorHUD::Lua_Init(this);
   Lua_VelmorInterface::Lua_Init(this);
   Lua_VelmorGUIGadget::Lua_Init(this);
   Lua_VelmorGUIGadgetItem::Lua_Init(this);
@@ -41,6 +43,7 @@ int VelmorVirtualMachine::LoadStandardBindings() {
   Lua_VelmorGameSettings::Lua_Init(this);
   Lua_VelmorGameEngine::Lua_Init(this);
   Lua_VelmorTutorialSystem::Lua_Init(this);
+  Lua_VelmorHUDIndicator::Lua_Init(this);
   Lua_VelmorTutorialFunctions::Lua_Init(this);
   Lua_VelmorCutscene::Lua_Init(this);
   Lua_VelmorGameCamera::Lua_Init(this);

@@ -110,7 +110,7 @@ void BeginRequest(int hideMainMenu) {
 
 void ShowGameInterfaces() {
   turns::Shown.LoadingScreen = 0;
-  turns::Shown.Hud = 1;
+  turns::ShowHud(1);
   turns::Shown.MainGame = 1;
 }
 
@@ -494,7 +494,7 @@ int VelmorGame::LoadMainMenu() {
   ForgetNamedState();
   ExitGameMode();
   turns::Shown.MainGame = 0;
-  turns::Shown.Hud = 0;
+  turns::ShowHud(0);
   turns::Shown.LoadingScreen = 1;
   if (CurrentMission) CurrentMission->Destroy();
   SetActionMode(ACTIONMODE_NONE, 1);
@@ -515,6 +515,6 @@ std::shared_ptr<VelmorGameCamera> VelmorGame::DevPlayMission(
   CurrentLevel = level;
   UseGameCamera();
   turns::Shown.MainGame = 1;
-  turns::Shown.Hud = 1;
+  turns::ShowHud(1);
   return GameCamera;
 }

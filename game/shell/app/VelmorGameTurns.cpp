@@ -26,6 +26,7 @@
 #include "game/world/VelmorMission.h"
 #include "game/world/VelmorMissionLevel.h"
 #include "game/world/items/VelmorInventoryEntity.h"
+#include "gui/VelmorActionPreview.h"
 #include "gui/VelmorHUD.h"
 #include "gui/VelmorInterface.h"
 #include "gui/VelmorInterfaceManager.h"
@@ -131,6 +132,8 @@ int VelmorGame::SetNoActionMode(int force, int dontSave) {
   if (LocalPlayerIsCurrent() == 1) VelmorActor::EnableSelectionMPControllers();
   SetActionMode(ACTIONMODE_NONE, dontSave);
   if (std::shared_ptr<VelmorActor> actor = SelectedActor()) actor->SetActionMode(0);
+  VelmorActionPreview::Unlock();
+  VelmorActionPreview::HidePreview();
   return 0;
 }
 
@@ -140,6 +143,7 @@ int VelmorGame::SetMoveActionMode(int force, int dontSave) {
   if (force != 1) CancelActionMode();
   SetActionMode(ACTIONMODE_MOVE, dontSave);
   SelectedActor()->SetActionMode(ACTIONMODE_MOVE);
+  VelmorActionPreview::LockIn();
   return 0;
 }
 
@@ -150,6 +154,7 @@ int VelmorGame::SetTurnActionMode(int force, int dontSave) {
   VelmorActor::DisableSelectionMPControllers();
   SetActionMode(ACTIONMODE_TURN, dontSave);
   SelectedActor()->SetActionMode(ACTIONMODE_TURN);
+  VelmorActionPreview::LockIn();
   return 0;
 }
 
@@ -160,6 +165,7 @@ int VelmorGame::SetUseActionMode(int force, int dontSave) {
   VelmorActor::DisableSelectionMPControllers();
   SetActionMode(ACTIONMODE_USE, dontSave);
   SelectedActor()->SetActionMode(ACTIONMODE_USE);
+  VelmorActionPreview::LockIn();
   return 0;
 }
 
@@ -172,6 +178,7 @@ int VelmorGame::SetAttackActionMode(int attackMode, int force, int dontSave) {
   SetActionMode(ACTIONMODE_ATTACK, dontSave);
   AttackMode = attackMode;
   SelectedActor()->SetActionMode(ACTIONMODE_ATTACK);
+  VelmorActionPreview::LockIn();
   return 0;
 }
 
@@ -189,7 +196,7 @@ int VelmorGame::SetInventoryActionMode(int force, int dontSave) {
   SetActionMode(ACTIONMODE_INVENTORY, dontSave);
   SetBusy(1);
   VelmorHUD::SetToActor(actor);
-  turns::Shown.Hud = 0;
+  turns::ShowHud(0);
   // Without a theme from an open-inventory order, the screen shows the ground under the soldier.
   if (!VelmorInventoryManager::GetTheme() && actor->PathNode) {
     VelmorInventoryManager::SetTheme(
@@ -249,7 +256,7 @@ int VelmorGame::RestoreActionMode(int force) {
 // ---- Busy and settle ----
 
 int VelmorGame::SetBusy(int /*moveCamera*/) {
-  if (LocalPlayerIsCurrent() == 1) turns::Shown.Hud = 0;
+  if (LocalPlayerIsCurrent() == 1) turns::ShowHud(0);
   if (std::shared_ptr<VelmorActor> actor = SelectedActor()) actor->DisableSelectionOutline(0);
   SetActionMode(ACTIONMODE_BUSY, 0);
   VelmorEntity::WakeLoose();
@@ -299,7 +306,7 @@ int VelmorGame::CompletelyCancelBusy(int checkWin) {
   CalculatePathsIfNeeded();
   RestoreActionMode(0);
   EnableMoveModeIfNeeded();
-  if (LocalPlayerIsCurrent() == 1) turns::Shown.Hud = 1;
+  if (LocalPlayerIsCurrent() == 1) turns::ShowHud(1);
   std::shared_ptr<VelmorActor> actor = SelectedActor();
   VelmorHUD::SetToActor(actor);
   VelmorInventoryEntity::PlaceGroundEntities();

@@ -2,7 +2,12 @@
 
 #include "foundation/core/ClassStateRegistry.h"
 #include "game/script/cutscenes/VelmorCutscene.h"
+#include "game/shell/app/VelmorGame.h"
 #include "game/tactics/VelmorPlayer.h"
+#include "game/tactics/sight/VelmorNewlyDiscoveredActor.h"
+#include "gui/VelmorGUIButton.h"
+#include "gui/VelmorHUD.h"
+#include "gui/VelmorInterfaceManager.h"
 
 namespace velmor::turnservices {
 
@@ -11,6 +16,18 @@ namespace {
 const ClassStateReset kState("turn services", StateLayer::Game, [] { Shown = Screens{}; });
 
 }  // namespace
+
+int ShowHud(int shown) {
+  Shown.Hud = shown;
+  if (shown == 0)
+    return VelmorInterfaceManager::HideAndDisable(VelmorInterfaceManager::MainGameHUD, 1);
+  VelmorInterfaceManager::ShowAndEnable(VelmorInterfaceManager::MainGameHUD, 1);
+  // The new-enemies button stays out of reach while its list is empty.
+  if (VelmorNewlyDiscoveredActor::ButtonShown() == 0) {
+    if (const auto& button = VelmorHUD::NewEnemiesButton()) button->Disable(1);
+  }
+  return VelmorHUD::SetToActor(VelmorGame::SelectedActor());
+}
 
 int StartPendAllCutscenes(int toGame) {
   return VelmorCutscene::StartPendAllCutscenes(toGame);

@@ -24,6 +24,11 @@ struct Screens {
 };
 inline Screens Shown;
 
+// Shows and enables (1) or hides and disables (0) the HUD through the interface manager, and keeps
+// Shown.Hud. Showing refreshes the HUD for the selected soldier, since enabling the screen enables
+// every button on it.
+int ShowHud(int shown);
+
 // Cutscene requests held back (VelmorCutscene's pend): queued with the action queue (0) or the game
 // (1) until EndPendAllCutscenes.
 int StartPendAllCutscenes(int toGame);

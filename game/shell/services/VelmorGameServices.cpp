@@ -18,10 +18,12 @@
 #include "game/world/VelmorParticleSystemObjectLibrary.h"
 #include "game/world/VelmorPrefabObjectLibrary.h"
 #include "game/world/indicators/VelmorIndicator3D.h"
+#include "gui/VelmorActionPreview.h"
 #include "gui/VelmorGUIButton.h"
 #include "gui/VelmorGUISystem.h"
 #include "gui/VelmorGUIToolTip.h"
 #include "gui/VelmorGUIWindow.h"
+#include "gui/VelmorHUD.h"
 #include "gui/VelmorInterface.h"
 #include "gui/VelmorInterfaceManager.h"
 #include "gui/gadgets/VelmorGUICheckbox.h"
@@ -104,6 +106,11 @@ int SkillRollInit() {
 }
 int LoadStandardInterfaces() {
   VelmorInterfaceManager::LoadStandardInterfaces();
+  const std::shared_ptr<VelmorInterface>& hud =
+      VelmorInterfaceManager::Get(VelmorInterfaceManager::MainGameHUD);
+  VelmorActionPreview::Init(hud);
+  VelmorHUD::GetThirdPartyButtons();
+  VelmorHUD::GetButtons();
   if (const auto& console = VelmorInterfaceManager::Get(VelmorInterfaceManager::Console)) {
     VelmorConsole::Initialize(console, console->GetGadgetByName("ConsoleInputBox"),
                               console->GetGadgetByName("ConsoleTextArea"));
@@ -114,6 +121,7 @@ int LoadStandardInterfaces() {
       VelmorInterfaceManager::Get(VelmorInterfaceManager::Inventory).get());
 }
 int UnloadStandardInterfaces() {
+  VelmorHUD::NullifyButtons();
   VelmorConsole::Shutdown();
   VelmorDialogueBox::Unload();
   VelmorCutscene::CutsceneInterface.reset();

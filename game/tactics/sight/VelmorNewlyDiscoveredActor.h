@@ -21,7 +21,7 @@ class VelmorNewlyDiscoveredActor {
   static int ShowNext();
 
   static int Count();
-  // The soldier ShowNext brought into view last (the game camera follows it once there is one).
+  // The soldier ShowNext brought into view last.
   static std::shared_ptr<VelmorActor> LastShown();
   // The new-enemies button as the HUD shows it.
   static std::string ButtonCaption();

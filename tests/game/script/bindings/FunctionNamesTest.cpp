@@ -20,24 +20,14 @@ namespace {
 
 // Binding types whose engine classes other work brings: every name with these prefixes.
 const char* const kNotYetPrefixes[] = {
-    "VelmorSaveGame_",      // the save-game pages
-    "VelmorMod_",           // the mod pages
-    "VelmorHUDIndicator_",  // the HUD's pointing arrow
-    "VelmorScroller_",      // the credits scroller
-};
-
-// Single names not registered yet.
-const char* const kNotYetNames[] = {
-    "VelmorGame_DisableAllHUDButtons",  // the HUD's buttons
-    "VelmorGame_DisableStateAllHUDButtons",
+    "VelmorSaveGame_",  // the save-game pages
+    "VelmorMod_",       // the mod pages
+    "VelmorScroller_",  // the credits scroller
 };
 
 bool NotYet(const std::string& name) {
   for (const char* prefix : kNotYetPrefixes) {
     if (name.rfind(prefix, 0) == 0) return true;
-  }
-  for (const char* missing : kNotYetNames) {
-    if (name == missing) return true;
   }
   return false;
 }
@@ -71,7 +61,7 @@ TEST_F(FunctionNamesTest, EveryListedFunctionIsRegisteredButThoseStillToCome) {
       EXPECT_EQ(registered.count(name), 1u) << name << " is not registered";
     }
   }
-  EXPECT_EQ(count, 301);
+  EXPECT_EQ(count, 352);
   if (const char* print = std::getenv("VELMOR_PRINT_SCRIPT_FUNCTIONS"); print && *print == '1') {
     for (const std::string& name : registered) std::printf("%s\n", name.c_str());
   }

@@ -6,6 +6,7 @@
 
 #include "engine/render/entities/Velmor3DActor.h"
 #include "game/actors/VelmorActor.h"
+#include "game/actors/combat/TargetPreview.h"
 #include "game/script/VelmorTutorialSystem.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/tactics/VelmorMousePickController.h"
@@ -68,20 +69,21 @@ int SelectActor(const std::shared_ptr<VelmorActor>& a) {
   return 0;
 }
 
-// The attack and use rules come with the soldiers' orders; until then hovering over a target
-// marks it and shows its card while a soldier is selected.
+// Hovering over a target while a soldier is selected marks it, shows its card, the chance to hit
+// it and what the attack costs.
 int ShowTarget(VelmorActor& t) {
-  if (!BoundActor()) return 0;
+  const std::shared_ptr<VelmorActor> bound = BoundActor();
+  if (!bound) return 0;
   t.EnableTargetOutline();
   if (t.IDCard) t.IDCard->Show();
-  return 0;
+  return velmor::combat::ShowAttackPreview(*bound, t);
 }
 
 int HideTarget(VelmorActor& t) {
   if (!BoundActor()) return 0;
   t.DisableTargetOutline();
   if (t.IDCard) t.IDCard->Hide();
-  return 0;
+  return velmor::combat::HideAttackPreview(t);
 }
 
 // Makes the controller on the soldier's drawn model, or nothing in developer mode or without a

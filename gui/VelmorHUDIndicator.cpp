@@ -61,11 +61,13 @@ void Place(int state, int boxHeight) {
   arrow->Show();
 }
 
-// The HUD gadget the highlight points at: an action button, or one of the menu buttons.
+// The HUD gadget the highlight points at: an action button, or one of the menu buttons. Its place
+// on the screen, since the arrows are placed in screen coordinates and the buttons sit inside the
+// HUD's image map.
 int HighlightGadget(VelmorGUIGadget* gadget) {
   if (!gadget) return 0;
   int x = 0, y = 0;
-  gadget->GetPosition(x, y, 0);
+  gadget->GetPosition(x, y, 1);
   return VelmorHUDIndicator::SetIndicator(x, y, gadget->GetWidth(), gadget->GetHeight());
 }
 

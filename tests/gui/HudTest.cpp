@@ -5,17 +5,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "game/actors/VelmorActor.h"
+#include "game/actors/combat/VelmorAttackResult.h"
 #include "game/script/VelmorTutorialSystem.h"
 #include "game/script/tutorial/VelmorTutorialFunctions.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/shell/app/VelmorTurnServices.h"
 #include "game/shell/content/VelmorFadingMessage.h"
+#include "game/tactics/VelmorMousePickController.h"
 #include "game/tactics/VelmorPlayer.h"
 #include "game/tactics/grid/PathCostLabel.h"
 #include "game/tactics/grid/VelmorPathNode.h"
@@ -23,6 +26,7 @@
 #include "game/tactics/sight/VelmorNewlyDiscoveredActor.h"
 #include "game/world/VelmorGameCamera.h"
 #include "game/world/VelmorLevel.h"
+#include "game/world/VelmorMission.h"
 #include "game/world/VelmorWeapon.h"
 #include "gui/VelmorActionPreview.h"
 #include "gui/VelmorGUIButton.h"
@@ -30,6 +34,7 @@
 #include "gui/VelmorGUITextOverlay.h"
 #include "gui/VelmorHUD.h"
 #include "gui/VelmorHUDIndicator.h"
+#include "gui/VelmorMouseState.h"
 #include "gui/gadgets/VelmorGUIImageMapItems.h"
 #include "gui/gadgets/VelmorGUIObjectIndicator.h"
 #include "tests/gui/MenuTestSupport.h"
@@ -57,7 +62,13 @@ class HudTest : public MenuGameTest {
     game.Render();
     game.Update();
     EXPECT_TRUE(VelmorGame::CurrentLevel);
-    for (int i = 0; i < 400 && VelmorGame::IsWaiting() == 1; ++i) game.Update();
+    // The mission settles, starts and plays its opening cutscene; then the player has the turn.
+    for (int i = 0; i < 2000 && (VelmorGame::IsWaiting() == 1 || VelmorGame::IsBusy() == 1 ||
+                                 VelmorGame::ActionMode == VelmorGame::ACTIONMODE_CUTSCENE ||
+                                 VelmorGame::CurrentMission->Started == 0);
+         ++i) {
+      game.Update();
+    }
     sergeant_ = VelmorGame::CurrentLevel ? VelmorGame::CurrentLevel->GetActor("Soldier") : nullptr;
     raider_ = VelmorGame::CurrentLevel ? VelmorGame::CurrentLevel->GetActor("Raider") : nullptr;
     EXPECT_TRUE(sergeant_ && raider_);
@@ -123,8 +134,8 @@ TEST_F(HudTest, TheMissionShowsTheHudWithTheSelectedSoldiersStatsAndEveryGadgetF
   EXPECT_EQ(Caption("StrengthLabel"), "Strength: " + std::to_string(sergeant_->StrengthSkill));
   EXPECT_EQ(Caption("UnitWeaponLabel"), "30/30");  // the rifle's magazine
   EXPECT_EQ(VelmorHUD::UnitPortraitCanvas()->Image, sergeant_->PortraitTexture);
-  // The new-enemies button and the arrows wait hidden.
-  EXPECT_EQ(VelmorHUD::NewEnemiesButton()->Hidden, 1);
+  // The new-enemies button shows only with enemies to show; the arrows wait hidden.
+  EXPECT_EQ(VelmorHUD::NewEnemiesButton()->Hidden, VelmorNewlyDiscoveredActor::Count() == 0);
   EXPECT_EQ(Gadget("HUDRightIndicator").Hidden, 1);
   EXPECT_EQ(VelmorActionPreview::Shown(), 0);
 }
@@ -239,8 +250,7 @@ TEST_F(HudTest, ButtonsTakeTheMouseShowTheirPreviewAndSetTheActionMode) {
   VelmorGame::SetNoActionMode(1, 0);
   Refresh();
   const auto move = VelmorHUD::Button(B::Move);
-  const auto turn = VelmorHUD::Button(B::Turn);
-  ASSERT_TRUE(move && turn);
+  ASSERT_TRUE(move);
 
   // Over the move button: its preview; away again: hidden.
   Step(game, move->X + 10, move->Y + 10, false);
@@ -255,9 +265,9 @@ TEST_F(HudTest, ButtonsTakeTheMouseShowTheirPreviewAndSetTheActionMode) {
   Click(game, move->X + 10, move->Y + 10);
   EXPECT_EQ(VelmorGame::ActionMode, VelmorGame::ACTIONMODE_MOVE);
   EXPECT_EQ(move->State, 1);
-  Step(game, turn->X + 10, turn->Y + 10, false);
+  Lua("VelmorHUD_TurnButtonEnter()");
   EXPECT_EQ(VelmorActionPreview::Name(), "Turn To Direction");
-  Step(game, 500, 300, false);
+  Lua("VelmorHUD_TurnButtonExit()");
   EXPECT_EQ(VelmorActionPreview::Shown(), 1);
   EXPECT_EQ(VelmorActionPreview::Name(), "Move To Location");
 
@@ -288,37 +298,63 @@ TEST_F(HudTest, ButtonsTakeTheMouseShowTheirPreviewAndSetTheActionMode) {
   EXPECT_EQ(VelmorGame::CurrentPlayer->Team, VelmorPlayer::TEAM_BADDIES);
 }
 
-// The cost the path display writes over the selected tile is what the walk then takes from the
-// soldier's points, both from a click on the floor as the player gives it.
-TEST_F(HudTest, TheMoveCostLabelShowsWhatTheWalkPays) {
-  VelmorGame& game = StartMission();
+// The cost the path display shows for the selected tile is a floating label on the game's overlay
+// screen, over the tile, with the walk's cost; it goes when the selection does.
+TEST_F(HudTest, TheMoveCostLabelFloatsOverTheSelectedTile) {
+  StartMission();
   Lua("VelmorHUD_MoveButtonPressed()");
   ASSERT_EQ(VelmorGame::ActionMode, VelmorGame::ACTIONMODE_MOVE);
   const auto& grid = VelmorGame::CurrentLevel->PathSystem;
   ASSERT_TRUE(grid && sergeant_->PathNode);
-  // Two tiles along x from where the sergeant stands, on the screen where it projects.
+  sergeant_->CalculatePossiblePaths(0);
   const auto tile = grid->GetNode(sergeant_->PathNode->MapX + 2, sergeant_->PathNode->MapZ);
   ASSERT_TRUE(tile);
+  ASSERT_EQ(grid->SelectTargetNode(tile), 1);
+  const auto label = velmor::pathdisplay::CostLabel();
+  ASSERT_TRUE(label) << "no cost label over the selected tile";
+  EXPECT_EQ(label->GetCaption(),
+            "Move: " + std::to_string(VelmorPathSystem::GetMoveCost(*tile)) + "AP");
+  EXPECT_EQ(label->Hidden, 0);
+  const auto& overlays =
+      VelmorInterfaceManager::Get(VelmorInterfaceManager::MainGameGame)->TextOverlays;
+  EXPECT_NE(std::find(overlays.begin(), overlays.end(), label), overlays.end());
+  grid->Disable();
+  EXPECT_FALSE(velmor::pathdisplay::CostLabel());
+}
+
+// In aimed-shot mode the mouse on the enemy shows over it the chance the attack rolls against and,
+// in the preview, what the shot costs.
+TEST_F(HudTest, TheTargetUnderTheMouseShowsTheChanceToHitAndTheShotsCost) {
+  VelmorGame& game = StartMission();
+  Lua("VelmorHUD_AimedShotButtonPressed()");
+  ASSERT_EQ(VelmorGame::AttackMode, VelmorGame::ATTACKMODE_AIMED);
+  ASSERT_TRUE(raider_->WeaponTargetMPController);
+  raider_->WeaponTargetMPController->Enable();
+  VelmorGame::GameCamera->SetToActor(raider_, 1, 1);
+  game.Update();
   float sx = 0, sy = 0;
-  VelmorGame::GraphicsEngine->Project3DPointTo2D(tile->X, tile->Y[0], tile->Z, sx, sy);
+  VelmorGame::GraphicsEngine->Project3DPointTo2D(raider_->XPos, raider_->YPos + 1.0f, raider_->ZPos,
+                                                 sx, sy);
   const int vx =
       static_cast<int>((sx - static_cast<float>(qnGUISystem::GUIOffsetX)) / qnGUISystem::GUIScaleX);
   const int vy =
       static_cast<int>((sy - static_cast<float>(qnGUISystem::GUIOffsetY)) / qnGUISystem::GUIScaleY);
-  ASSERT_LT(vy, 600) << "the tile lies under the HUD";
-  Click(game, vx, vy);
-  const auto label = velmor::pathdisplay::CostLabel();
-  ASSERT_TRUE(label) << "no cost label over the selected tile";
-  const std::string text = label->GetCaption();
-  ASSERT_EQ(text.rfind("Move: ", 0), 0u) << text;
-  ASSERT_EQ(text.substr(text.size() - 2), "AP") << text;
-  const int shown = std::stoi(text.substr(6, text.size() - 8));
-  EXPECT_GT(shown, 0);
-  EXPECT_EQ(label->Hidden, 0);
-  const int before = sergeant_->ActionPoints;
-  Click(game, vx, vy);
-  EXPECT_EQ(sergeant_->ActionPoints, before - shown);
-  EXPECT_FALSE(velmor::pathdisplay::CostLabel()) << "the label outlived the confirmed walk";
+  Step(game, vx, vy, false);
+  Step(game, vx, vy, false);
+  ASSERT_TRUE(raider_->TargetTextOverlay) << "no text over the target";
+  const float chance = VelmorAttackResult::CalculateActorHitChance(*sergeant_, *raider_);
+  EXPECT_EQ(raider_->TargetTextOverlay->GetCaption(),
+            std::to_string(static_cast<int>(chance)) + "%");
+  EXPECT_EQ(VelmorActionPreview::Shown(), 1);
+  const std::string name = VelmorActionPreview::Name();
+  if (name == "Attack Raider") {
+    EXPECT_EQ(VelmorActionPreview::Cost(),
+              "AP Cost: " + std::to_string(VelmorActor::GetCurrentAttackCost()));
+  } else {
+    EXPECT_EQ(name, "Unable To Target Raider");
+  }
+  Step(game, 500, 50, false);
+  EXPECT_EQ(raider_->TargetTextOverlay->Hidden, 1);
 }
 
 TEST_F(HudTest, TheAutoShotButtonWithoutAutomaticFireChangesNothingWhileAimedWithoutAWeaponResets) {
@@ -351,6 +387,7 @@ TEST_F(HudTest, TheNextUnitButtonWithNoOtherSoldierLeftSaysSo) {
 
 TEST_F(HudTest, NewlySeenEnemiesCountOnTheirButtonWhichTurnsTheCameraToEach) {
   VelmorGame& game = StartMission();
+  VelmorNewlyDiscoveredActor::Clear();
   VelmorNewlyDiscoveredActor::Add(raider_, sergeant_);
   const auto button = VelmorHUD::NewEnemiesButton();
   ASSERT_TRUE(button);

@@ -5,7 +5,6 @@
 #include "game/shell/app/VelmorGame.h"
 #include "game/tactics/VelmorPlayer.h"
 #include "game/tactics/sight/VelmorNewlyDiscoveredActor.h"
-#include "gui/VelmorGUIButton.h"
 #include "gui/VelmorHUD.h"
 #include "gui/VelmorInterfaceManager.h"
 
@@ -23,9 +22,7 @@ int ShowHud(int shown) {
     return VelmorInterfaceManager::HideAndDisable(VelmorInterfaceManager::MainGameHUD, 1);
   VelmorInterfaceManager::ShowAndEnable(VelmorInterfaceManager::MainGameHUD, 1);
   // The new-enemies button stays out of reach while its list is empty.
-  if (VelmorNewlyDiscoveredActor::ButtonShown() == 0) {
-    if (const auto& button = VelmorHUD::NewEnemiesButton()) button->Disable(1);
-  }
+  VelmorNewlyDiscoveredActor::RefreshButton();
   return VelmorHUD::SetToActor(VelmorGame::SelectedActor());
 }
 

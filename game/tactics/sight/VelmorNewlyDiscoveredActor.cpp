@@ -116,6 +116,11 @@ int VelmorNewlyDiscoveredActor::ShowNext() {
   return 0;
 }
 
+int VelmorNewlyDiscoveredActor::RefreshButton() {
+  ApplyToButton();
+  return 0;
+}
+
 int VelmorNewlyDiscoveredActor::Count() {
   return State().count;
 }

@@ -221,7 +221,8 @@ int StepUnit(int step) {
   }
   if (VelmorGame::GameCamera) VelmorGame::GameCamera->SetToActor(candidate, 0, 0);
   SelectActor(candidate);
-  return 0;
+  // Binding the soldier does not redraw the HUD by itself.
+  return VelmorHUD::SetToActor(Selected());
 }
 
 int ChangeStance(int stance, int x, int y) {

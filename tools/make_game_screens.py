@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the game's standard screens into data/Interfaces: the HUD's briefing and messages, the
-in-game menu, the save and load pages, the mod page, hidden movement, mission complete and failed,
-and the credits. Each screen's script is the hand-written .lua of the same name beside it.
+"""Writes the game's standard screens into data/Interfaces: the in-game menu, the save and load pages, the mod page, hidden movement, mission complete and failed,
+and the credits. Each screen's script is the hand-written .lua of the same name beside it. The HUD
+(HUD.xml, with the briefing window and the fading messages) is written by hand.
 
 Coordinates are in the 1024 x 768 virtual screen; a child's position is absolute. Run from the
 repository root:
@@ -50,18 +50,6 @@ def interface(name, layer, children):
             '</VelmorInterface>\n')
 
 
-def hud():
-    return interface("HUD", 2, [
-        button("ShowHideMissionButton", 20, 20, 180, "Show/Hide Mission"),
-        button("MenuButton", 884, 20, 120, "Menu"),
-        window("CurrentMissionWindow", 20, 60, 400, 240, "Mission Briefing",
-               [label("MissionBriefingLabel", 36, 100)]),
-        label("FadingMessageLabel", 312, 640, "", "VeraBoldFont"),
-        window("BigFadingMessageWindow", 362, 200, 300, 100, "",
-               [label("BigFadingMessageLabel", 400, 250, "", "VeraBoldFont")]),
-    ])
-
-
 def in_game_menu():
     return interface("InGameMenu", 6, [
         panel("InGameMenuPanel", 362, 180, 300, 60, "Menu"),
@@ -106,7 +94,6 @@ def credits():
 def main(root):
     folder = os.path.join(root, "Interfaces")
     screens = {
-        "HUD.xml": hud(),
         "InGameMenu.xml": in_game_menu(),
         "SaveGame.xml": slot_page("SaveGame", "Save Game", "Game", "Save"),
         "LoadGame.xml": slot_page("LoadGame", "Load Game", "Game", "Load"),

@@ -19,6 +19,7 @@
 #include "game/script/bindings/VelmorCutsceneBindings.h"
 #include "game/script/bindings/VelmorGUIBindings.h"
 #include "game/script/bindings/VelmorGameBindings.h"
+#include "game/script/bindings/VelmorHUDBindings.h"
 #include "game/script/bindings/VelmorNamedStateBindings.h"
 #include "game/script/bindings/VelmorPageBindings.h"
 #include "game/script/bindings/VelmorServiceBindings.h"
@@ -34,6 +35,7 @@ int VelmorVirtualMachine::LoadStandardBindings() {
   Lua_VelmorMission::Lua_Init(this);
   Lua_VelmorLevel::Lua_Init(this);
   Lua_VelmorGame::Lua_Init(this);
+  Lua_VelmorHUD::Lua_Init(this);
   Lua_VelmorInterface::Lua_Init(this);
   Lua_VelmorGUIGadget::Lua_Init(this);
   Lua_VelmorGUIGadgetItem::Lua_Init(this);
@@ -42,6 +44,7 @@ int VelmorVirtualMachine::LoadStandardBindings() {
   Lua_VelmorGameSettings::Lua_Init(this);
   Lua_VelmorGameEngine::Lua_Init(this);
   Lua_VelmorTutorialSystem::Lua_Init(this);
+  Lua_VelmorHUDIndicator::Lua_Init(this);
   Lua_VelmorTutorialFunctions::Lua_Init(this);
   Lua_VelmorCutscene::Lua_Init(this);
   Lua_VelmorSaveGameHandler::Lua_Init(this);

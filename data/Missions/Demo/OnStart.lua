@@ -9,3 +9,6 @@ if VelmorLevel_GetActorByName("Soldier") then
   VelmorGameCamera_SetDefaults(45, -60, 10)
   VelmorGameCamera_SetToActor("Soldier", false, false)
 end
+
+-- The squad's first soldier with points left is selected, so that the HUD shows it from the start.
+VelmorHUD_NextUnitButtonPressed()

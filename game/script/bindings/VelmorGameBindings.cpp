@@ -37,6 +37,12 @@ int SetHUDToCurrentActor(BindingCall& call) {
   return 0;
 }
 
+int DisableAllHUDButtons(BindingCall& call) {
+  call.Done();
+  VelmorHUD::DisableAllButtons(0);
+  return 0;
+}
+
 int CountEnabledTeamMembers(BindingCall& call) {
   const int team = call.Int();
   call.Done();
@@ -153,6 +159,9 @@ int SetCameraDefaults(BindingCall& call) {
 
 int Lua_VelmorGame::RegisterFunctions(VelmorVirtualMachine* machine) {
   Register<"VelmorGame_PlayCutscene", PlayCutscene>(machine);
+  Register<"VelmorGame_DisableAllHUDButtons", DisableAllHUDButtons>(machine);
+  Register<"VelmorGame_DisableStateAllHUDButtons", Action<&VelmorHUD::DisableStateAllButtons>>(
+      machine);
   Register<"VelmorGame_SetHUDToCurrentActor", SetHUDToCurrentActor>(machine);
   Register<"VelmorGame_CountEnabledTeamMembers", CountEnabledTeamMembers>(machine);
   Register<"VelmorGame_LoadVelmorMissionInGame", WithFile<&VelmorGame::LoadMissionInGame>>(machine);

@@ -12,6 +12,7 @@
 #include "game/shell/app/VelmorTurnServices.h"
 #include "game/tactics/XmlText.h"
 #include "game/world/VelmorLevel.h"
+#include "gui/VelmorHUDIndicator.h"
 
 namespace {
 
@@ -367,6 +368,8 @@ int VelmorTutorialSystem::SaveToNode(velmor::tactics::XmlElementText& node) {
   node.SetInt("Mode", Mode);
   for (int mode : {MODE_CAMERAROTATION, MODE_CAMERAZOOM, MODE_CAMERAPAN}) SaveMode(node, mode);
   for (int mode : kFileOrder) SaveMode(node, mode);
+  // The pointing arrow comes back where it was with the tutorial.
+  VelmorHUDIndicator::SaveToNode(node);
   return 0;
 }
 
@@ -381,6 +384,7 @@ int VelmorTutorialSystem::CreateFromNode(const xmlNode* node) {
   Mode = velmor::ParseIntPrefix(velmor::xml::Attribute(node, "Mode"));
   for (int mode : {MODE_CAMERAROTATION, MODE_CAMERAZOOM, MODE_CAMERAPAN}) LoadMode(node, mode);
   for (int mode : kFileOrder) LoadMode(node, mode);
+  VelmorHUDIndicator::LoadFromNode(node);
   return 0;
 }
 

@@ -116,7 +116,7 @@ void BeginRequest(int hideMainMenu) {
 
 void ShowGameInterfaces() {
   Screens::HideAndDisableLoadingScreenInterface(1);
-  Screens::ShowAndEnableMainGameHUDInterface(1);
+  turns::ShowHud(1);
   Screens::ShowAndEnableMainGameGameInterface(1);
 }
 
@@ -538,7 +538,7 @@ int VelmorGame::LoadMainMenu() {
   ForgetNamedState();
   ExitGameMode();
   Screens::HideAndDisableMainGameGameInterface(1);
-  Screens::HideAndDisableMainGameHUDInterface(1);
+  turns::ShowHud(0);
   Screens::ShowAndEnableLoadingScreenInterface(1);
   if (CurrentMission) CurrentMission->Destroy();
   SetActionMode(ACTIONMODE_NONE, 1);
@@ -559,6 +559,6 @@ std::shared_ptr<VelmorGameCamera> VelmorGame::DevPlayMission(
   CurrentLevel = level;
   UseGameCamera();
   Screens::ShowAndEnableMainGameGameInterface(1);
-  Screens::ShowAndEnableMainGameHUDInterface(1);
+  turns::ShowHud(1);
   return GameCamera;
 }

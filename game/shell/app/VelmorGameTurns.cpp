@@ -30,6 +30,7 @@
 #include "game/world/VelmorMission.h"
 #include "game/world/VelmorMissionLevel.h"
 #include "game/world/items/VelmorInventoryEntity.h"
+#include "gui/VelmorActionPreview.h"
 #include "gui/VelmorHUD.h"
 #include "gui/VelmorInterface.h"
 #include "gui/VelmorInterfaceManager.h"
@@ -144,6 +145,8 @@ int VelmorGame::SetNoActionMode(int force, int dontSave) {
   if (LocalPlayerIsCurrent() == 1) VelmorActor::EnableSelectionMPControllers();
   SetActionMode(ACTIONMODE_NONE, dontSave);
   if (std::shared_ptr<VelmorActor> actor = SelectedActor()) actor->SetActionMode(0);
+  VelmorActionPreview::Unlock();
+  VelmorActionPreview::HidePreview();
   return 0;
 }
 
@@ -154,6 +157,7 @@ int VelmorGame::SetMoveActionMode(int force, int dontSave) {
   SetActionMode(ACTIONMODE_MOVE, dontSave);
   SelectedActor()->SetActionMode(ACTIONMODE_MOVE);
   if (VelmorPathSystem* paths = LevelPathSystem()) paths->Enable();
+  VelmorActionPreview::LockIn();
   return 0;
 }
 
@@ -164,6 +168,7 @@ int VelmorGame::SetTurnActionMode(int force, int dontSave) {
   VelmorActor::DisableSelectionMPControllers();
   SetActionMode(ACTIONMODE_TURN, dontSave);
   SelectedActor()->SetActionMode(ACTIONMODE_TURN);
+  VelmorActionPreview::LockIn();
   return 0;
 }
 
@@ -174,6 +179,7 @@ int VelmorGame::SetUseActionMode(int force, int dontSave) {
   VelmorActor::DisableSelectionMPControllers();
   SetActionMode(ACTIONMODE_USE, dontSave);
   SelectedActor()->SetActionMode(ACTIONMODE_USE);
+  VelmorActionPreview::LockIn();
   return 0;
 }
 
@@ -187,6 +193,7 @@ int VelmorGame::SetAttackActionMode(int attackMode, int force, int dontSave) {
   AttackMode = attackMode;
   SelectedActor()->SetActionMode(ACTIONMODE_ATTACK);
   SelectedActor()->SetAttackMode(attackMode);
+  VelmorActionPreview::LockIn();
   return 0;
 }
 
@@ -204,7 +211,7 @@ int VelmorGame::SetInventoryActionMode(int force, int dontSave) {
   SetActionMode(ACTIONMODE_INVENTORY, dontSave);
   SetBusy(1);
   VelmorHUD::SetToActor(actor);
-  Screens::HideAndDisableMainGameHUDInterface(1);
+  turns::ShowHud(0);
   // Without a theme from an open-inventory order, the screen shows the ground under the soldier.
   if (!VelmorInventoryManager::GetTheme() && actor->PathNode) {
     VelmorInventoryManager::SetTheme(
@@ -268,7 +275,7 @@ int VelmorGame::SetBusy(int moveCamera) {
     paths->HideTileMesh(0);
     paths->DestroyPathTargetOverlay();
   }
-  if (LocalPlayerIsCurrent() == 1) Screens::HideAndDisableMainGameHUDInterface(1);
+  if (LocalPlayerIsCurrent() == 1) turns::ShowHud(0);
   std::shared_ptr<VelmorActor> actor = SelectedActor();
   if (actor) actor->DisableSelectionOutline(0);
   SetActionMode(ACTIONMODE_BUSY, 0);
@@ -328,7 +335,7 @@ int VelmorGame::CompletelyCancelBusy(int checkWin) {
   std::shared_ptr<VelmorActor> actor = SelectedActor();
   if (actor) actor->EnableSelectionOutline();
   EnableMoveModeIfNeeded();
-  if (LocalPlayerIsCurrent() == 1) Screens::ShowAndEnableMainGameHUDInterface(1);
+  if (LocalPlayerIsCurrent() == 1) turns::ShowHud(1);
   actor = SelectedActor();
   VelmorHUD::SetToActor(actor);
   VelmorInventoryEntity::PlaceGroundEntities();

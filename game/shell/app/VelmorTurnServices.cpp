@@ -1,9 +1,22 @@
 #include "game/shell/app/VelmorTurnServices.h"
 
 #include "game/script/cutscenes/VelmorCutscene.h"
+#include "game/shell/app/VelmorGame.h"
 #include "game/tactics/VelmorPlayer.h"
+#include "game/tactics/sight/VelmorNewlyDiscoveredActor.h"
+#include "gui/VelmorHUD.h"
+#include "gui/VelmorInterfaceManager.h"
 
 namespace velmor::turnservices {
+
+int ShowHud(int shown) {
+  if (shown == 0)
+    return VelmorInterfaceManager::HideAndDisable(VelmorInterfaceManager::MainGameHUD, 1);
+  VelmorInterfaceManager::ShowAndEnable(VelmorInterfaceManager::MainGameHUD, 1);
+  // The new-enemies button stays out of reach while its list is empty.
+  VelmorNewlyDiscoveredActor::RefreshButton();
+  return VelmorHUD::SetToActor(VelmorGame::SelectedActor());
+}
 
 int StartPendAllCutscenes(int toGame) {
   return VelmorCutscene::StartPendAllCutscenes(toGame);

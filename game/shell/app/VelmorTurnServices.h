@@ -11,6 +11,11 @@ class VelmorPlayer;
 
 namespace velmor::turnservices {
 
+// Shows and enables (1) or hides and disables (0) the HUD through the interface manager. Showing
+// refreshes the HUD for the selected soldier, since enabling the screen enables every button on
+// it.
+int ShowHud(int shown);
+
 // Cutscene requests held back (VelmorCutscene's pend): queued with the action queue (0) or the game
 // (1) until EndPendAllCutscenes.
 int StartPendAllCutscenes(int toGame);

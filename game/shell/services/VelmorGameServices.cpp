@@ -20,10 +20,12 @@
 #include "game/world/VelmorParticleSystemObjectLibrary.h"
 #include "game/world/VelmorPrefabObjectLibrary.h"
 #include "game/world/indicators/VelmorIndicator3D.h"
+#include "gui/VelmorActionPreview.h"
 #include "gui/VelmorGUIButton.h"
 #include "gui/VelmorGUISystem.h"
 #include "gui/VelmorGUIToolTip.h"
 #include "gui/VelmorGUIWindow.h"
+#include "gui/VelmorHUD.h"
 #include "gui/VelmorInterface.h"
 #include "gui/VelmorInterfaceManager.h"
 #include "gui/gadgets/VelmorGUICheckbox.h"
@@ -112,6 +114,9 @@ int LoadStandardInterfaces() {
   Screens::LoadStandardInterfaces();
   const std::shared_ptr<VelmorInterface>& hud = Screens::Get(Screens::MainGameHUD);
   VelmorMissionBriefing::Init(hud);
+  VelmorActionPreview::Init(hud);
+  VelmorHUD::GetThirdPartyButtons();
+  VelmorHUD::GetButtons();
   VelmorSaveGameHandler::BindPages(Screens::Get(Screens::SaveSavedGame),
                                    Screens::Get(Screens::LoadSavedGame),
                                    Screens::Get(Screens::LoadSavedGameInGame));
@@ -128,6 +133,7 @@ int LoadStandardInterfaces() {
       VelmorInterfaceManager::Get(VelmorInterfaceManager::Inventory).get());
 }
 int UnloadStandardInterfaces() {
+  VelmorHUD::NullifyButtons();
   VelmorConsole::Shutdown();
   VelmorDialogueBox::Unload();
   VelmorCutscene::CutsceneInterface.reset();

@@ -12,7 +12,11 @@
 #include "game/shell/app/VelmorGame.h"
 #include "game/shell/services/VelmorGameServices.h"
 #include "game/shell/settings/VelmorGameSettings.h"
+#include "game/tactics/grid/PathCostLabel.h"
 #include "game/tactics/grid/VelmorPathSystem.h"
+#include "gui/VelmorGUITextOverlay.h"
+#include "gui/VelmorInterface.h"
+#include "gui/VelmorInterfaceManager.h"
 
 namespace {
 
@@ -24,6 +28,9 @@ struct Overlay {
   // The overlay's raw vertices, kept between rebuilds (one per reachable-area search) so that
   // each rebuild writes into room the last one made.
   std::vector<float> raw;
+  // The floating "Move: nAP" label over the selected tile, on the game's full-screen overlay
+  // interface.
+  std::shared_ptr<VelmorGUITextOverlay> costLabel;
 };
 
 Overlay& TileOverlay() {
@@ -247,15 +254,31 @@ int VelmorPathSystem::DestroyTileMesh() {
 
 int VelmorPathSystem::DestroyPathTargetOverlay() {
   APCostText.clear();
+  Overlay& o = TileOverlay();
+  if (o.costLabel) o.costLabel->Destroy();
+  o.costLabel.reset();
   return 0;
 }
 
 int VelmorPathSystem::CreatePathTargetOverlay() {
   DestroyPathTargetOverlay();
   if (!CurrentEndNode) return 0;
-  // The label's text; the HUD's text overlay shows it at the tile (X, Y[0], Z), centred.
   APCostText = "Move: " + std::to_string(GetMoveCost(*CurrentEndNode)) + "AP";
+  const std::shared_ptr<VelmorInterface>& screen =
+      VelmorInterfaceManager::Get(VelmorInterfaceManager::MainGameGame);
+  if (!screen) return 0;
+  std::shared_ptr<VelmorGUITextOverlay> label =
+      screen->AddTextOverlay(APCostText, 0, 0, nullptr, 1);
+  if (!label) return 0;
+  label->Set3DPosition(CurrentEndNode->X, CurrentEndNode->Y[0], CurrentEndNode->Z);
+  label->SetHAlignStyle(3);
+  label->SetVAlignStyle(2);
+  TileOverlay().costLabel = std::move(label);
   return 0;
+}
+
+std::shared_ptr<VelmorGUITextOverlay> velmor::pathdisplay::CostLabel() {
+  return TileOverlay().costLabel;
 }
 
 float VelmorPathSystem::CalculateYTileHeight(float fallback, float dx, float dz,

@@ -6,6 +6,9 @@
 #include "game/actors/VelmorActor.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/tactics/VelmorPlayer.h"
+#include "game/world/VelmorGameCamera.h"
+#include "gui/VelmorGUIButton.h"
+#include "gui/VelmorHUD.h"
 
 namespace {
 
@@ -39,11 +42,27 @@ bool Listed(const VelmorActor* actor) {
   return false;
 }
 
+// The HUD's new-enemies button, when the HUD has one, shows what the list says.
+void ApplyToButton() {
+  const Discovered& s = State();
+  const std::shared_ptr<VelmorGUIButton> button = VelmorHUD::NewEnemiesButton();
+  if (!button) return;
+  if (s.shown == 1) {
+    button->SetCaption(s.caption);
+    button->Show();
+    button->Enable(1, 1);
+  } else {
+    button->Hide();
+    button->Disable(1);
+  }
+}
+
 void ShowButton() {
   Discovered& s = State();
   s.caption = std::to_string(s.count) + " New Enemies";
   s.shown = 1;
   s.enabled = 1;
+  ApplyToButton();
 }
 
 }  // namespace
@@ -83,6 +102,7 @@ int VelmorNewlyDiscoveredActor::Clear() {
   s.index = 0;
   s.shown = 0;
   s.enabled = 0;
+  ApplyToButton();
   return 0;
 }
 
@@ -92,6 +112,12 @@ int VelmorNewlyDiscoveredActor::ShowNext() {
   s.lastShown = s.list[s.index].Actor;
   ++s.index;
   if (s.index >= s.list.size()) s.index = 0;
+  if (VelmorGame::GameCamera && s.lastShown) VelmorGame::GameCamera->SetToActor(s.lastShown, 0, 0);
+  return 0;
+}
+
+int VelmorNewlyDiscoveredActor::RefreshButton() {
+  ApplyToButton();
   return 0;
 }
 

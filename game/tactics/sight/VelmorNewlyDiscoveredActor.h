@@ -21,8 +21,11 @@ class VelmorNewlyDiscoveredActor {
   static int ShowNext();
 
   static int Count();
-  // The soldier ShowNext brought into view last (the game camera follows it once there is one).
+  // The soldier ShowNext brought into view last.
   static std::shared_ptr<VelmorActor> LastShown();
+  // Puts the list's caption, shown and enabled state on the HUD's button (after the HUD screen was
+  // shown and enabled as a whole).
+  static int RefreshButton();
   // The new-enemies button as the HUD shows it.
   static std::string ButtonCaption();
   static int ButtonShown();

@@ -11,6 +11,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/support/Files.h"
 #include "tests/support/ScriptTestSupport.h"
@@ -18,23 +19,13 @@
 namespace velmor::test {
 namespace {
 
-// Binding types whose engine classes other work brings: every name with these prefixes.
-const char* const kNotYetPrefixes[] = {
-    "VelmorHUDIndicator_",  // the HUD's pointing arrow
-};
-
-// Single names not registered yet.
-const char* const kNotYetNames[] = {
-    "VelmorGame_DisableAllHUDButtons",  // the HUD's buttons
-    "VelmorGame_DisableStateAllHUDButtons",
-};
+// Binding types whose engine classes other work brings: every name with these prefixes (none
+// left now; the list stays for the next binding type written ahead of its class).
+const std::vector<std::string> kNotYetPrefixes;
 
 bool NotYet(const std::string& name) {
-  for (const char* prefix : kNotYetPrefixes) {
+  for (const std::string& prefix : kNotYetPrefixes) {
     if (name.rfind(prefix, 0) == 0) return true;
-  }
-  for (const char* missing : kNotYetNames) {
-    if (name == missing) return true;
   }
   return false;
 }
@@ -68,7 +59,7 @@ TEST_F(FunctionNamesTest, EveryListedFunctionIsRegisteredButThoseStillToCome) {
       EXPECT_EQ(registered.count(name), 1u) << name << " is not registered";
     }
   }
-  EXPECT_EQ(count, 301);
+  EXPECT_EQ(count, 352);
   if (const char* print = std::getenv("VELMOR_PRINT_SCRIPT_FUNCTIONS"); print && *print == '1') {
     for (const std::string& name : registered) std::printf("%s\n", name.c_str());
   }

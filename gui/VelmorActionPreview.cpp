@@ -1,0 +1,252 @@
+#include "gui/VelmorActionPreview.h"
+
+#include "foundation/core/ClassStateRegistry.h"
+#include "game/actors/VelmorActor.h"
+#include "game/world/VelmorBaseObject.h"
+#include "game/world/VelmorWeapon.h"
+#include "gui/VelmorGUICanvas.h"
+#include "gui/VelmorGUILabel.h"
+#include "gui/VelmorInterface.h"
+
+namespace {
+
+struct Texts {
+  std::string name, cost, description;
+};
+
+struct Preview {
+  std::shared_ptr<VelmorGUICanvas> canvas;
+  std::shared_ptr<VelmorGUILabel> name, cost, description;
+  Texts current, locked;
+  int isLocked = 0;
+};
+
+Preview& State() {
+  static Preview state;
+  return state;
+}
+
+const velmor::ClassStateReset kPreviewState("VelmorActionPreview", velmor::StateLayer::Gui,
+                                            [] { State() = Preview{}; });
+
+template <class T>
+std::shared_ptr<T> Find(VelmorInterface& layout, const char* name) {
+  VelmorGUIGadget* gadget = layout.GetGadgetByName(name);
+  return gadget ? std::dynamic_pointer_cast<T>(gadget->weak_from_this().lock()) : nullptr;
+}
+
+void Caption(const std::shared_ptr<VelmorGUILabel>& label, const std::string& text) {
+  if (label) label->SetCaption(text);
+}
+
+int Display(const std::string& name, const std::string& cost, const std::string& description) {
+  VelmorActionPreview::SetNameLabel(name);
+  VelmorActionPreview::SetCostLabel(cost);
+  VelmorActionPreview::SetDescriptionLabel(description);
+  if (const auto& canvas = State().canvas) canvas->Show();
+  return 0;
+}
+
+std::string NameOf(VelmorBaseObject* object) {
+  return object ? object->GetDisplayName() : std::string();
+}
+
+std::string WeaponName(VelmorActor* actor) {
+  return actor && actor->Weapon ? actor->Weapon->GetDisplayName() : std::string();
+}
+
+int Unable(VelmorBaseObject* target, const char* cost) {
+  const std::string n = NameOf(target);
+  return Display("Unable To Target " + n, cost, "Unable To Target " + n);
+}
+
+int UnableToUse(VelmorBaseObject* entity) {
+  const std::string n = NameOf(entity);
+  return Display("Unable To Use " + n, "AP Cost:N/A", "Unable To Use " + n);
+}
+
+std::string CostText(int cost) {
+  return "AP Cost: " + std::to_string(cost);
+}
+
+}  // namespace
+
+int VelmorActionPreview::Init(const std::shared_ptr<VelmorInterface>& layout) {
+  Preview& s = State();
+  if (!layout) return 0;
+  s.canvas = Find<VelmorGUICanvas>(*layout, "ActionPreviewCanvas");
+  s.name = Find<VelmorGUILabel>(*layout, "ActionNameLabel");
+  s.cost = Find<VelmorGUILabel>(*layout, "ActionAPCostLabel");
+  s.description = Find<VelmorGUILabel>(*layout, "ActionDescriptionLabel");
+  if (s.canvas) s.canvas->Hide();
+  return 0;
+}
+
+int VelmorActionPreview::SetNameLabel(const std::string& text) {
+  State().current.name = text;
+  Caption(State().name, text);
+  return 0;
+}
+
+int VelmorActionPreview::SetCostLabel(const std::string& text) {
+  State().current.cost = text;
+  Caption(State().cost, text);
+  return 0;
+}
+
+int VelmorActionPreview::SetDescriptionLabel(const std::string& text) {
+  State().current.description = text;
+  Caption(State().description, text);
+  return 0;
+}
+
+int VelmorActionPreview::HidePreview() {
+  Preview& s = State();
+  if (s.isLocked == 1) {
+    const Texts locked = s.locked;
+    SetNameLabel(locked.name);
+    SetCostLabel(locked.cost);
+    SetDescriptionLabel(locked.description);
+  } else if (s.canvas) {
+    s.canvas->Hide();
+  }
+  return 0;
+}
+
+int VelmorActionPreview::LockIn() {
+  State().locked = State().current;
+  State().isLocked = 1;
+  return 0;
+}
+
+int VelmorActionPreview::Unlock() {
+  State().isLocked = 0;
+  return 0;
+}
+
+int VelmorActionPreview::DisplayMovePreview() {
+  return Display("Move To Location", "AP Cost: Variable",
+                 "Move to a location. Click on a path node to confirm.");
+}
+int VelmorActionPreview::DisplayTurnPreview() {
+  return Display("Turn To Direction", "AP Cost: 0",
+                 "Turn to face a direction. Click anywhere to confirm.");
+}
+int VelmorActionPreview::DisplayUsePreview() {
+  return Display("Use Object", "AP Cost: 0",
+                 "Interact with object. Click on an object to confirm.");
+}
+int VelmorActionPreview::DisplayInventoryPreview() {
+  return Display("Open Inventory", "AP Cost: 5", "Open the inventory");
+}
+int VelmorActionPreview::DisplayAutoShotPreview() {
+  return Display("Auto-Shot", "AP Cost: Variable", "Select Auto-Shot fire mode");
+}
+int VelmorActionPreview::DisplayAimedShotPreview() {
+  return Display("Aimed-Shot", "AP Cost: Variable", "Select Aimed-Shot fire mode");
+}
+int VelmorActionPreview::DisplaySnapShotPreview() {
+  return Display("Snap-Shot", "AP Cost: Variable", "Select Snap-Shot fire mode");
+}
+int VelmorActionPreview::DisplayMeleeAttackPreview() {
+  return Display("Melee", "AP Cost: 0", "Select Melee attack mode");
+}
+int VelmorActionPreview::DisplayPreviousUnitPreview() {
+  return Display("Previous Unit", "AP Cost: 0", "Cycle backward through available units");
+}
+int VelmorActionPreview::DisplayNextUnitPreview() {
+  return Display("Next Unit", "AP Cost: 0", "Cycle forward through available units");
+}
+int VelmorActionPreview::DisplayPassiveAttackPreview() {
+  return Display("Enter Passive Attack Mode", "AP Cost: All Remaining",
+                 "Wait for an opportunity to attack during opponent's next turn");
+}
+int VelmorActionPreview::DisplayPassiveDefendPreview() {
+  return Display("Enter Passive Defend Mode", "AP Cost: All Remaining",
+                 "Assume a defensive posture to minimize injury during opponent's next turn");
+}
+int VelmorActionPreview::DisplayRunStancePreview() {
+  return Display("Run Stance", "AP Cost: 0", "Set the Run stance");
+}
+int VelmorActionPreview::DisplayWalkStancePreview() {
+  return Display("Walk Stance", "AP Cost: 0", "Set the Walk stance");
+}
+int VelmorActionPreview::DisplayDuckedStancePreview() {
+  return Display("Ducked Stance", "AP Cost: 0", "Set the Ducked stance");
+}
+int VelmorActionPreview::DisplayProneStancePreview() {
+  return Display("Crawl Stance", "AP Cost: 0", "Set the Crawl stance");
+}
+
+int VelmorActionPreview::DisplayUseActorPreview(VelmorActor* actor, int cost) {
+  const std::string n = NameOf(actor);
+  return Display("Use " + n, CostText(cost), "Move to and interact with " + n);
+}
+int VelmorActionPreview::DisplayAttackActorPreview(VelmorActor* actor, int cost) {
+  const std::string n = NameOf(actor);
+  return Display("Attack " + n, CostText(cost), "Attack " + n);
+}
+int VelmorActionPreview::DisplayOutOfRangeAttackActorPreview(VelmorActor* actor) {
+  return Unable(actor, "AP Cost: N/A");
+}
+int VelmorActionPreview::DisplayInsufficientAPAttackActorPreview(VelmorActor* actor) {
+  return Unable(actor, "AP Cost: N/A");
+}
+int VelmorActionPreview::DisplayNoLineOfSightAttackActorPreview(VelmorActor* actor) {
+  return Unable(actor, "AP Cost:N/A");
+}
+int VelmorActionPreview::DisplayReloadPreview(VelmorActor* actor) {
+  const int cost = actor && actor->Weapon ? actor->Weapon->GetReloadAPCost() : 0;
+  return Display("Reload Weapon", "AP Cost:" + std::to_string(cost), "Reload " + WeaponName(actor));
+}
+int VelmorActionPreview::DisplayInsufficientAPReloadPreview(VelmorActor* actor) {
+  const std::string w = WeaponName(actor);
+  return Display("Unable To Reload " + w, "AP Cost:N/A", "Insufficient AP To Reload " + w);
+}
+int VelmorActionPreview::DisplayInsufficientAmmoReloadPreview(VelmorActor* actor) {
+  const std::string w = WeaponName(actor);
+  return Display("Unable To Reload " + w, "AP Cost:N/A", "Insufficient Ammo To Reload " + w);
+}
+int VelmorActionPreview::DisplayOutOfRangeAttackEntityPreview(VelmorBaseObject* entity) {
+  return Unable(entity, "AP Cost: N/A");
+}
+int VelmorActionPreview::DisplayInsufficientAPAttackEntityPreview(VelmorBaseObject* entity) {
+  return Unable(entity, "AP Cost: N/A");
+}
+int VelmorActionPreview::DisplayNoLineOfSightAttackEntityPreview(VelmorBaseObject* entity) {
+  return Unable(entity, "AP Cost: N/A");
+}
+int VelmorActionPreview::DisplayUseEntityPreview(VelmorBaseObject* entity, int cost) {
+  const std::string n = NameOf(entity);
+  return Display("Use " + n, CostText(cost), "Move to and interact with " + n);
+}
+int VelmorActionPreview::DisplayInsufficientAPUseEntityPreview(VelmorBaseObject* entity) {
+  return UnableToUse(entity);
+}
+int VelmorActionPreview::DisplayCannotReachUseEntityPreview(VelmorBaseObject* entity) {
+  return UnableToUse(entity);
+}
+int VelmorActionPreview::DisplayPickupEntityPreview(VelmorBaseObject* entity, int cost) {
+  const std::string n = NameOf(entity);
+  return Display("Pick Up " + n, CostText(cost), "Move to and Pick Up " + n);
+}
+int VelmorActionPreview::DisplayAttackEntityPreview(VelmorBaseObject* entity, int cost) {
+  const std::string n = NameOf(entity);
+  return Display("Attack " + n, CostText(cost), "Attack " + n);
+}
+
+std::string VelmorActionPreview::Name() {
+  return State().current.name;
+}
+std::string VelmorActionPreview::Cost() {
+  return State().current.cost;
+}
+std::string VelmorActionPreview::Description() {
+  return State().current.description;
+}
+int VelmorActionPreview::Shown() {
+  return State().canvas && State().canvas->IsHidden() == 0 ? 1 : 0;
+}
+int VelmorActionPreview::Locked() {
+  return State().isLocked;
+}

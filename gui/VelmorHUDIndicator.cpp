@@ -1,0 +1,193 @@
+#include "gui/VelmorHUDIndicator.h"
+
+#include <array>
+#include <string>
+
+#include "foundation/core/ClassStateRegistry.h"
+#include "foundation/core/NumberText.h"
+#include "foundation/debug/TDebugger.h"
+#include "foundation/xml/XmlDocument.h"
+#include "game/tactics/XmlText.h"
+#include "gui/VelmorHUD.h"
+#include "gui/VelmorInterface.h"
+#include "gui/gadgets/VelmorGUIImageMapItems.h"
+#include "gui/gadgets/VelmorGUIObjectIndicator.h"
+
+namespace {
+
+const velmor::ClassStateReset kIndicatorState("VelmorHUDIndicator", velmor::StateLayer::Gui, [] {
+  VelmorHUDIndicator::LeftIndicator.reset();
+  VelmorHUDIndicator::RightIndicator.reset();
+  VelmorHUDIndicator::UpIndicator.reset();
+  VelmorHUDIndicator::DownIndicator.reset();
+  VelmorHUDIndicator::State = VelmorHUDIndicator::INDICATORSTATE_DISABLED;
+  VelmorHUDIndicator::PosX = VelmorHUDIndicator::PosY = 0;
+  VelmorHUDIndicator::Width = VelmorHUDIndicator::Height = 0;
+});
+
+constexpr std::array<const char*, 5> kStateWords = {"Disabled", "Left", "Right", "Up", "Down"};
+constexpr int kScreenWidth = 1024;
+
+std::shared_ptr<VelmorGUIObjectIndicator>& Arrow(int state) {
+  static std::shared_ptr<VelmorGUIObjectIndicator> none;
+  switch (state) {
+    case VelmorHUDIndicator::INDICATORSTATE_LEFT:
+      return VelmorHUDIndicator::LeftIndicator;
+    case VelmorHUDIndicator::INDICATORSTATE_RIGHT:
+      return VelmorHUDIndicator::RightIndicator;
+    case VelmorHUDIndicator::INDICATORSTATE_UP:
+      return VelmorHUDIndicator::UpIndicator;
+    case VelmorHUDIndicator::INDICATORSTATE_DOWN:
+      return VelmorHUDIndicator::DownIndicator;
+    default:
+      none.reset();
+      return none;
+  }
+}
+
+void HideAll() {
+  for (int state = VelmorHUDIndicator::INDICATORSTATE_LEFT;
+       state <= VelmorHUDIndicator::INDICATORSTATE_DOWN; ++state) {
+    if (const auto& arrow = Arrow(state)) arrow->Hide();
+  }
+}
+
+void Place(int state, int boxHeight) {
+  const auto& arrow = Arrow(state);
+  if (!arrow) return;
+  arrow->SetPosition(VelmorHUDIndicator::PosX, VelmorHUDIndicator::PosY, 0);
+  arrow->BoxWidth = VelmorHUDIndicator::Width;
+  arrow->BoxHeight = boxHeight;
+  arrow->Show();
+}
+
+// The HUD gadget the highlight points at: an action button, or one of the menu buttons. Its place
+// on the screen, since the arrows are placed in screen coordinates and the buttons sit inside the
+// HUD's image map.
+int HighlightGadget(VelmorGUIGadget* gadget) {
+  if (!gadget) return 0;
+  int x = 0, y = 0;
+  gadget->GetPosition(x, y, 1);
+  return VelmorHUDIndicator::SetIndicator(x, y, gadget->GetWidth(), gadget->GetHeight());
+}
+
+int Highlight(VelmorHUD::ActionButton button) {
+  return HighlightGadget(VelmorHUD::Button(button).get());
+}
+
+}  // namespace
+
+int VelmorHUDIndicator::Disable() {
+  State = INDICATORSTATE_DISABLED;
+  HideAll();
+  return 0;
+}
+
+int VelmorHUDIndicator::Restore() {
+  HideAll();
+  if (State >= INDICATORSTATE_LEFT && State <= INDICATORSTATE_DOWN) Place(State, Height);
+  return 0;
+}
+
+int VelmorHUDIndicator::SetIndicator(int x, int y, int width, int /*height*/) {
+  const int rightWidth = RightIndicator ? RightIndicator->GetWidth() : 0;
+  PosX = x - rightWidth / 2;
+  PosY = y + width / 2 - rightWidth / 2;
+  Width = width / 2;
+  Height = 0;
+  if (PosX - Width > 0) {
+    Place(INDICATORSTATE_RIGHT, 0);
+    State = INDICATORSTATE_RIGHT;
+    return 0;
+  }
+  const int leftWidth = LeftIndicator ? LeftIndicator->GetWidth() : 0;
+  PosX = x + width / 2;
+  PosY = y + width / 2 - leftWidth / 2;
+  Width = -(width / 2);
+  Height = 0;
+  if (PosX + leftWidth > kScreenWidth) {
+    TDebugger::DebugLog("Could not place a convenient HUDIndicator! Please Report This Bug!!", 1);
+    return 0;
+  }
+  Place(INDICATORSTATE_LEFT, 0);
+  State = INDICATORSTATE_LEFT;
+  return 0;
+}
+
+int VelmorHUDIndicator::SaveToNode(velmor::tactics::XmlElementText& node) {
+  const bool known = State >= INDICATORSTATE_DISABLED && State <= INDICATORSTATE_DOWN;
+  node.Set("HUDIndicatorState", known ? kStateWords[static_cast<std::size_t>(State)] : "Disabled");
+  node.SetInt("HUDIndicatorPosX", PosX);
+  node.SetInt("HUDIndicatorPosY", PosY);
+  node.SetInt("HUDIndicatorWidth", Width);
+  node.SetInt("HUDIndicatorHeight", Height);
+  return 0;
+}
+
+int VelmorHUDIndicator::LoadFromNode(const xmlNode* node) {
+  if (!node) return 0;
+  const auto number = [node](const char* name) {
+    return velmor::ParseIntPrefix(velmor::xml::Attribute(node, name));
+  };
+  PosX = number("HUDIndicatorPosX");
+  PosY = number("HUDIndicatorPosY");
+  Width = number("HUDIndicatorWidth");
+  Height = number("HUDIndicatorHeight");
+  const std::string word = velmor::xml::Attribute(node, "HUDIndicatorState");
+  for (std::size_t k = 0; k < kStateWords.size(); ++k) {
+    if (word == kStateWords[k]) State = static_cast<int>(k);
+  }
+  return Restore();
+}
+
+int VelmorHUDIndicator::HighlightEndTurnButton() {
+  return HighlightGadget(VelmorHUD::EndTurnButton().get());
+}
+int VelmorHUDIndicator::HighlightMoveButton() {
+  return Highlight(VelmorHUD::Move);
+}
+int VelmorHUDIndicator::HighlightTurnButton() {
+  return Highlight(VelmorHUD::Turn);
+}
+int VelmorHUDIndicator::HighlightInventoryButton() {
+  return Highlight(VelmorHUD::Inventory);
+}
+int VelmorHUDIndicator::HighlightUseButton() {
+  return Highlight(VelmorHUD::Use);
+}
+int VelmorHUDIndicator::HighlightRunButton() {
+  return Highlight(VelmorHUD::Run);
+}
+int VelmorHUDIndicator::HighlightWalkButton() {
+  return Highlight(VelmorHUD::Stand);
+}
+int VelmorHUDIndicator::HighlightDuckButton() {
+  return Highlight(VelmorHUD::Ducked);
+}
+int VelmorHUDIndicator::HighlightProneButton() {
+  return Highlight(VelmorHUD::Prone);
+}
+int VelmorHUDIndicator::HighlightAimedShotButton() {
+  return Highlight(VelmorHUD::AimedShot);
+}
+int VelmorHUDIndicator::HighlightSnapShotButton() {
+  return Highlight(VelmorHUD::SnapShot);
+}
+int VelmorHUDIndicator::HighlightAutoShotButton() {
+  return Highlight(VelmorHUD::AutoShot);
+}
+int VelmorHUDIndicator::HighlightMeleeAttackButton() {
+  return Highlight(VelmorHUD::MeleeAttack);
+}
+int VelmorHUDIndicator::HighlightPassiveAttackButton() {
+  return Highlight(VelmorHUD::PassiveAttack);
+}
+int VelmorHUDIndicator::HighlightPassiveDefendButton() {
+  return Highlight(VelmorHUD::PassiveDefend);
+}
+int VelmorHUDIndicator::HighlightNextUnitButton() {
+  return Highlight(VelmorHUD::NextUnit);
+}
+int VelmorHUDIndicator::HighlightPreviousUnitButton() {
+  return Highlight(VelmorHUD::PreviousUnit);
+}

@@ -1,0 +1,150 @@
+// The HUD as the player sees it: the demo mission started as `--mission` starts it, in a real
+// window, its own `--screenshot` checked against where the HUD's gadgets stand: the bar's panel
+// drawn across the bottom of the screen, the action buttons in their colour, the selected
+// soldier's name written out on its label and the portrait drawn.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "engine/render/graphics/VelmorGraphicsEngine.h"
+#include "game/actors/VelmorActor.h"
+#include "game/shell/app/VelmorGame.h"
+#include "game/world/VelmorMission.h"
+#include "gui/VelmorGUICanvas.h"
+#include "gui/VelmorGUILabel.h"
+#include "gui/VelmorHUD.h"
+#include "gui/VelmorInterface.h"
+#include "gui/gadgets/VelmorGUIImageMapItems.h"
+#include "platform/gfx/surfaces/Image.h"
+#include "tests/game/shell/play/PlayTestSupport.h"
+
+namespace velmor::test {
+namespace {
+
+using platform::gfx::BlueOf;
+using platform::gfx::GreenOf;
+using platform::gfx::Image;
+using platform::gfx::RedOf;
+
+struct Rect {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+// Mean red, green and blue over the rectangle (ends excluded).
+struct Mean {
+  double r = 0, g = 0, b = 0;
+};
+Mean MeanOf(const Image& image, const Rect& box) {
+  Mean m;
+  double n = 0;
+  for (int y = box.y0; y < box.y1; ++y) {
+    for (int x = box.x0; x < box.x1; ++x) {
+      const uint32_t p = image.At(x, y);
+      m.r += RedOf(p);
+      m.g += GreenOf(p);
+      m.b += BlueOf(p);
+      n += 1;
+    }
+  }
+  if (n > 0) m.r /= n, m.g /= n, m.b /= n;
+  return m;
+}
+
+// The leftmost and rightmost columns of the rectangle that hold a pixel brighter than `level`.
+std::pair<int, int> BrightColumns(const Image& image, const Rect& box, int level) {
+  int first = -1, last = -1;
+  for (int x = box.x0; x < box.x1; ++x) {
+    for (int y = box.y0; y < box.y1; ++y) {
+      const uint32_t p = image.At(x, y);
+      if (static_cast<int>(RedOf(p) + GreenOf(p) + BlueOf(p)) > 3 * level) {
+        if (first < 0) first = x;
+        last = x;
+        break;
+      }
+    }
+  }
+  return {first, last};
+}
+
+class HudViewTest : public PlayTest {
+ protected:
+  void SetUp() override {
+    PlayTest::SetUp();
+    // Without its opening cutscene (which hides the HUD while it plays) the mission hands the turn
+    // to the player as soon as it has settled.
+    const std::string file = (base_.Path() / "Missions/Demo/Mission.xml").string();
+    std::string mission = ReadFile(file);
+    const std::string intro = "OnStartCutscene=\"Missions/Demo/Intro.lua\"";
+    mission.replace(mission.find(intro), intro.size(), "OnStartCutscene=\"\"");
+    WriteFile(file, mission);
+  }
+};
+
+TEST_F(HudViewTest, TheDemoMissionShowsTheHudWithItsPanelsAndTheSelectedSoldiersName) {
+  const std::string shot = out_.File("shot.png");
+  int frames = 0;
+  std::string caption;
+  Rect name, move, bar, portrait;
+  int nameWidth = 0, unitWidth = 0;
+  int ready = 0;
+  std::string selected;
+  const int code = Play({"--mission", "Missions/Demo/Mission.xml"}, [&](const std::string& part) {
+    if (part != "Render") return;
+    ++frames;
+    // Once the mission has started and the player has the turn, a few frames on, the engine's
+    // screenshot is asked for; the frame after it is the one saved.
+    const bool playing = VelmorGame::CurrentMission && VelmorGame::CurrentMission->Started == 1 &&
+                         VelmorGame::IsBusy() == 0 && VelmorGame::IsWaiting() == 0;
+    if (ready == 0 && playing) ready = frames;
+    if (ready > 0 && frames == ready + 5) {
+      const auto label = VelmorHUD::UnitNameLabel();
+      const auto button = VelmorHUD::Button(VelmorHUD::Move);
+      const auto picture = VelmorHUD::UnitPortraitCanvas();
+      if (label && button && picture) {
+        caption = label->GetCaption();
+        nameWidth = label->width;
+        name = {label->DrawX, label->DrawY, label->DrawX + 300, label->DrawY + label->height};
+        move = {button->X + 4, button->Y + 4, button->X + button->width - 4, button->Y + 12};
+        portrait = {picture->X, picture->Y, picture->X + picture->width,
+                    picture->Y + picture->height};
+        // The label's width with "Unit:" alone, for the name's extent.
+        label->SetCaption("Unit:");
+        unitWidth = label->width;
+        label->SetCaption(caption);
+      }
+      bar = {380, 700, 560, 704};  // between two rows of buttons
+      VelmorGame::GraphicsEngine->TakeScreenshot(shot, 3, nullptr);
+    }
+    if ((ready > 0 && frames == ready + 8) || frames > 600) VelmorGame::Terminate();
+  });
+  ASSERT_EQ(code, 0);
+  ASSERT_GT(ready, 0) << "the player never had the turn";
+  EXPECT_EQ(caption, "Unit:Sergeant Hale") << "selected " << selected;
+  const Image image = ReadPng(shot);
+  ASSERT_FALSE(image.Empty());
+  ASSERT_EQ(image.width, kWidth);
+
+  // The bar's panel: the theme's dark shade across the bottom, not the scene behind it.
+  const Mean panel = MeanOf(image, bar);
+  EXPECT_LT(panel.r + panel.g + panel.b, 3 * 80.0) << panel.r << " " << panel.g << " " << panel.b;
+  // The move button in the theme's blue.
+  const Mean button = MeanOf(image, move);
+  EXPECT_GT(button.b, button.r + 15.0) << button.r << " " << button.g << " " << button.b;
+  // The sergeant's portrait: the blue team's picture fills the canvas.
+  const Mean face = MeanOf(image, portrait);
+  EXPECT_GT(face.b, face.r) << face.r << " " << face.g << " " << face.b;
+
+  // The name is written out: light text starts where the label starts and runs as far as the
+  // whole caption does, well past "Unit:" alone.
+  ASSERT_GT(nameWidth, unitWidth + 40);
+  const auto [first, last] = BrightColumns(image, name, 150);
+  ASSERT_GE(first, 0) << "no text on the unit label";
+  EXPECT_LE(std::abs(first - name.x0), 3);
+  EXPECT_GT(last, name.x0 + unitWidth + 40);
+  EXPECT_LE(last, name.x0 + nameWidth + 3);
+}
+
+}  // namespace
+}  // namespace velmor::test

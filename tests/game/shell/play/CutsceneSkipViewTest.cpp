@@ -19,6 +19,7 @@
 #include "game/tactics/grid/VelmorPathNode.h"
 #include "game/world/VelmorGameCamera.h"
 #include "game/world/VelmorLevel.h"
+#include "game/world/VelmorTriggerZone.h"
 #include "gui/VelmorInterface.h"
 #include "platform/gfx/surfaces/Image.h"
 #include "tests/game/shell/play/PlayTestSupport.h"
@@ -76,6 +77,8 @@ TEST_F(CutsceneSkipViewTest, SkippingTheOpeningLeavesTheSergeantDrawnAtTheDoor) 
   int frames = 0, skippedAt = 0, shotAt = 0;
   cTV_3DVECTOR position{}, lo{}, hi{};
   Rect box, startBox;
+  int doorZoneTriggered = -1, doorCutscenes = 0;
+  std::string pending = "unread";
   int tileX = -1, tileZ = -1, busy = -1, picksOff = -1, interfaceHidden = -1, width = 0, height = 0;
   const int code = Play({"--mission", "Missions/Demo/Mission.xml"}, [&](const std::string& part) {
     // The player's skip arrives with the step's input, as his keys and clicks do.
@@ -86,6 +89,8 @@ TEST_F(CutsceneSkipViewTest, SkippingTheOpeningLeavesTheSergeantDrawnAtTheDoor) 
     }
     if (part != "Render") return;
     if (++frames > 600) VelmorGame::Terminate();
+    // The door's own cutscene would show its events again after the opening's were skipped.
+    if (skippedAt != 0 && !VelmorCutscene::ActiveEvents().empty()) ++doorCutscenes;
     if (skippedAt == 0) return;
     // The game settles for a few steps after the skip, then the picture is taken.
     if (shotAt == 0 && frames >= skippedAt + 10) {
@@ -102,6 +107,12 @@ TEST_F(CutsceneSkipViewTest, SkippingTheOpeningLeavesTheSergeantDrawnAtTheDoor) 
       // Where he stood before the opening: nothing of him may be left there.
       startBox = Projected({1.2f, 0.2f, 1.4f}, {1.8f, 1.4f, 2.0f}, width, height);
       busy = VelmorGame::IsBusy();
+      const auto zone = VelmorGame::CurrentLevel->ObjectList.find("DoorZone");
+      if (zone != VelmorGame::CurrentLevel->ObjectList.end()) {
+        if (const auto* z = dynamic_cast<VelmorTriggerZone*>(zone->second.get()))
+          doorZoneTriggered = z->Triggered;
+      }
+      pending = VelmorGame::PendingCutscene;
       picksOff = VelmorMousePickController::AllTemporarilyDisabled;
       interfaceHidden =
           VelmorCutscene::CutsceneInterface ? VelmorCutscene::CutsceneInterface->Hidden : -1;
@@ -120,6 +131,11 @@ TEST_F(CutsceneSkipViewTest, SkippingTheOpeningLeavesTheSergeantDrawnAtTheDoor) 
   // His model stands there too.
   EXPECT_NEAR(0.5f * (lo.x + hi.x), 7.5f, 0.4f) << "the model was left behind";
   EXPECT_NEAR(0.5f * (lo.z + hi.z), 3.5f, 0.4f) << "the model was left behind";
+  // A cutscene's walk is no player's move: it sets off no zone, not even the door's, which it
+  // ends in.
+  EXPECT_EQ(doorZoneTriggered, 0);
+  EXPECT_EQ(pending, "");
+  EXPECT_EQ(doorCutscenes, 0) << "a cutscene played after the skip";
   // The game is the player's again.
   EXPECT_EQ(busy, 0);
   EXPECT_EQ(picksOff, 0) << "mouse picking was not given back";

@@ -278,7 +278,11 @@ TEST_F(DemoCombatTest, ACarriedGrenadeAndStowedKitLetTheTurnEndAndStayPut) {
   ASSERT_EQ(grenade->Location, VelmorWeapon::LOCATION_INVENTORYSLOT);
   ASSERT_EQ(grenade->ExplodeWhenFrozen, 1);
   Step(90);  // three seconds: longer than a thrown grenade's flight
-  EXPECT_EQ(level.IsHappyToEndTurn(0), 1);
+  // What the turn-end wait asks each of the soldier's things (the soldiers themselves wait for
+  // their idling, which this step leaves out).
+  for (const char* name : {"Grenade", "Knife", "Medkit", "RifleClip", "BodyArmour"}) {
+    EXPECT_EQ(level.GetEntity(name)->IsHappyToEndTurn(0), 1) << name;
+  }
   level.ForceTurnEnd();
   Step(30);
   EXPECT_EQ(level.GetEntity("Grenade"), grenade) << "still there, not exploded";

@@ -76,7 +76,11 @@ class ActorDamageTest : public GridTest {
   }
 
   // One game step of the actors, as the game's update runs it.
-  static void Step(float dt = 1.0f / 30.0f) { VelmorActor::UpdateAll(nullptr, dt); }
+  // One game step; soldiers are stepped only in game mode, not under the menus.
+  static void Step(float dt = 1.0f / 30.0f) {
+    VelmorGame::MODE_GAME = 1;
+    VelmorActor::UpdateAll(nullptr, dt);
+  }
 
   std::shared_ptr<VelmorCorpse> CorpseOf(const std::string& name) const {
     auto it = level_->ObjectList.find(name);

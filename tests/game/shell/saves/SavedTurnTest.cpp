@@ -14,7 +14,6 @@
 #include "game/actors/VelmorInventory.h"
 #include "game/script/cutscenes/VelmorCutscene.h"
 #include "game/shell/app/VelmorGame.h"
-#include "gui/screens/VelmorMissionBriefing.h"
 #include "game/shell/app/VelmorTurnServices.h"
 #include "game/tactics/VelmorPlayer.h"
 #include "game/tactics/VelmorPlayerController.h"
@@ -24,6 +23,7 @@
 #include "game/world/VelmorLevel.h"
 #include "game/world/VelmorMission.h"
 #include "game/world/VelmorWeapon.h"
+#include "gui/screens/VelmorMissionBriefing.h"
 #include "tests/support/GameTestSupport.h"
 
 namespace fs = std::filesystem;

@@ -356,6 +356,11 @@ int VelmorHUD::NullifyButtons() {
   s.weaponLabel.reset();
   s.armorLabel.reset();
   s.newEnemies.reset();
+  // So do the tutorial's arrows: held past the file, they would outlive the gadget list at exit.
+  VelmorHUDIndicator::LeftIndicator.reset();
+  VelmorHUDIndicator::RightIndicator.reset();
+  VelmorHUDIndicator::UpIndicator.reset();
+  VelmorHUDIndicator::DownIndicator.reset();
   return 0;
 }
 

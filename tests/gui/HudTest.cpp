@@ -373,15 +373,17 @@ TEST_F(HudTest, TheAutoShotButtonWithoutAutomaticFireChangesNothingWhileAimedWit
 }
 
 TEST_F(HudTest, TheNextUnitButtonWithNoOtherSoldierLeftSaysSo) {
-  StartMission();
+  VelmorGame& game = StartMission();
   sergeant_->ActionPoints = 0;
   Lua("VelmorHUD_NextUnitButtonPressed()");
   EXPECT_EQ(VelmorFadingMessage::SmallCaption, "No Actors Have AP remaining");
   EXPECT_EQ(VelmorGame::SelectedActor(), sergeant_);
-  // Without a selection the first soldier of the squad with points is chosen.
+  // Without a selection the first soldier of the squad with points is chosen; the selection plays
+  // as queued actions.
   sergeant_->ActionPoints = 60;
   VelmorGame::UnselectActor();
   Lua("VelmorHUD_PreviousUnitButtonPressed()");
+  for (int i = 0; i < 200 && VelmorGame::IsBusy() == 1; ++i) game.Update();
   EXPECT_EQ(VelmorGame::SelectedActor(), sergeant_);
 }
 

@@ -1,11 +1,13 @@
 #include "game/actors/combat/TargetPreview.h"
 
-#include <cmath>
+#include <memory>
 #include <string>
 
 #include "game/actors/VelmorActor.h"
 #include "game/actors/combat/VelmorAttackResult.h"
-#include "game/world/VelmorWeapon.h"
+#include "game/shell/app/VelmorGame.h"
+#include "game/world/VelmorEntity.h"
+#include "game/world/VelmorOrderPreview.h"
 #include "gui/VelmorActionPreview.h"
 #include "gui/VelmorGUITextOverlay.h"
 #include "gui/VelmorInterface.h"
@@ -14,6 +16,9 @@
 namespace velmor::combat {
 
 namespace {
+
+using ActorPtr = VelmorOrderPreview::ActorPtr;
+using EntityPtr = VelmorOrderPreview::EntityPtr;
 
 // The hit chance truncated toward zero, then "%".
 std::string PercentText(float chance) {
@@ -39,31 +44,69 @@ void ShowChance(VelmorActor& target, const std::string& text) {
   target.TargetTextOverlay->Show();
 }
 
-}  // namespace
-
-int ShowAttackPreview(VelmorActor& attacker, VelmorActor& target) {
-  if (&attacker == &target) return 0;
-  const int cost = VelmorActor::GetCurrentAttackCost();
-  ShowChance(target, PercentText(VelmorAttackResult::CalculateActorHitChance(attacker, target)));
-  const float dx = target.XPos - attacker.XPos;
-  const float dz = target.ZPos - attacker.ZPos;
-  const float distance = std::sqrt(dx * dx + dz * dz);
-  if (attacker.ActionPoints < cost) {
-    return VelmorActionPreview::DisplayInsufficientAPAttackActorPreview(&target);
-  }
-  if (attacker.GetWeaponRange() < distance) {
-    return VelmorActionPreview::DisplayOutOfRangeAttackActorPreview(&target);
-  }
-  if (attacker.GetWeaponType(1) == VelmorWeapon::WEAPONTYPE_PROJECTILE ||
-      attacker.HasPhysicsLineOfSightToActor(target) != 0) {
-    return VelmorActionPreview::DisplayAttackActorPreview(&target, cost);
-  }
-  return VelmorActionPreview::DisplayNoLineOfSightAttackActorPreview(&target);
+// The selected soldier's chance against the target, over the target; nothing without a selected
+// soldier or when it is the target.
+void ShowChanceOfSelected(const ActorPtr& target) {
+  const ActorPtr attacker = VelmorGame::SelectedActor();
+  if (!target || !attacker || attacker == target) return;
+  ShowChance(*target, PercentText(VelmorAttackResult::CalculateActorHitChance(*attacker, *target)));
 }
 
-int HideAttackPreview(VelmorActor& target) {
-  if (target.TargetTextOverlay) target.TargetTextOverlay->Hide();
-  return VelmorActionPreview::HidePreview();
+}  // namespace
+
+void InstallOrderPreview() {
+  using Panel = VelmorActionPreview;
+  VelmorOrderPreview::Services& hooks = VelmorOrderPreview::Hooks();
+  hooks.DisplayAttackActorPreview = [](const ActorPtr& actor, int cost) {
+    ShowChanceOfSelected(actor);
+    return Panel::DisplayAttackActorPreview(actor.get(), cost);
+  };
+  hooks.DisplayInsufficientAPAttackActorPreview = [](const ActorPtr& actor) {
+    ShowChanceOfSelected(actor);
+    return Panel::DisplayInsufficientAPAttackActorPreview(actor.get());
+  };
+  hooks.DisplayNoLineOfSightAttackActorPreview = [](const ActorPtr& actor) {
+    ShowChanceOfSelected(actor);
+    return Panel::DisplayNoLineOfSightAttackActorPreview(actor.get());
+  };
+  hooks.DisplayOutOfRangeAttackActorPreview = [](const ActorPtr& actor) {
+    ShowChanceOfSelected(actor);
+    return Panel::DisplayOutOfRangeAttackActorPreview(actor.get());
+  };
+  hooks.DisplayAttackEntityPreview = [](const EntityPtr& entity, int cost) {
+    return Panel::DisplayAttackEntityPreview(entity.get(), cost);
+  };
+  hooks.DisplayInsufficientAPAttackEntityPreview = [](const EntityPtr& entity) {
+    return Panel::DisplayInsufficientAPAttackEntityPreview(entity.get());
+  };
+  hooks.DisplayNoLineOfSightAttackEntityPreview = [](const EntityPtr& entity) {
+    return Panel::DisplayNoLineOfSightAttackEntityPreview(entity.get());
+  };
+  hooks.DisplayOutOfRangeAttackEntityPreview = [](const EntityPtr& entity) {
+    return Panel::DisplayOutOfRangeAttackEntityPreview(entity.get());
+  };
+  hooks.DisplayUseActorPreview = [](const ActorPtr& actor, int cost) {
+    return Panel::DisplayUseActorPreview(actor.get(), cost);
+  };
+  hooks.DisplayUseEntityPreview = [](const EntityPtr& entity, int cost) {
+    return Panel::DisplayUseEntityPreview(entity.get(), cost);
+  };
+  hooks.DisplayInsufficientAPUseEntityPreview = [](const EntityPtr& entity) {
+    return Panel::DisplayInsufficientAPUseEntityPreview(entity.get());
+  };
+  hooks.DisplayCannotReachUseEntityPreview = [](const EntityPtr& entity) {
+    return Panel::DisplayCannotReachUseEntityPreview(entity.get());
+  };
+  hooks.DisplayReloadPreview = [](const ActorPtr& actor) {
+    return Panel::DisplayReloadPreview(actor.get());
+  };
+  hooks.DisplayInsufficientAPReloadPreview = [](const ActorPtr& actor) {
+    return Panel::DisplayInsufficientAPReloadPreview(actor.get());
+  };
+  hooks.DisplayInsufficientAmmoReloadPreview = [](const ActorPtr& actor) {
+    return Panel::DisplayInsufficientAmmoReloadPreview(actor.get());
+  };
+  hooks.HidePreview = [] { return Panel::HidePreview(); };
 }
 
 }  // namespace velmor::combat

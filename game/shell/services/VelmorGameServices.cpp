@@ -4,6 +4,7 @@
 #include "engine/render/effects/VelmorPostProcessEffects.h"
 #include "game/actors/VelmorActorObjectLibrary.h"
 #include "game/actors/VelmorInventoryManager.h"
+#include "game/actors/combat/TargetPreview.h"
 #include "game/actors/combat/VelmorPassiveAttackers.h"
 #include "game/actors/combat/VelmorSkillRoll.h"
 #include "game/script/console/VelmorConsole.h"
@@ -115,6 +116,8 @@ int LoadStandardInterfaces() {
   const std::shared_ptr<VelmorInterface>& hud = Screens::Get(Screens::MainGameHUD);
   VelmorMissionBriefing::Init(hud);
   VelmorActionPreview::Init(hud);
+  // The soldiers' and the entities' hover controls show their previews on this panel.
+  velmor::combat::InstallOrderPreview();
   VelmorHUD::GetThirdPartyButtons();
   VelmorHUD::GetButtons();
   VelmorSaveGameHandler::BindPages(Screens::Get(Screens::SaveSavedGame),

@@ -86,10 +86,11 @@ TEST_F(HudViewTest, TheDemoMissionShowsTheHudWithItsPanelsAndTheSelectedSoldiers
   const std::string shot = out_.File("shot.png");
   int frames = 0;
   std::string caption;
-  Rect name, move, bar, portrait;
+  Rect name, move, turn, bar, portrait;
   int nameWidth = 0, unitWidth = 0;
   int ready = 0;
   std::string selected;
+  int mode = -1;
   const int code = Play({"--mission", "Missions/Demo/Mission.xml"}, [&](const std::string& part) {
     if (part != "Render") return;
     ++frames;
@@ -101,12 +102,15 @@ TEST_F(HudViewTest, TheDemoMissionShowsTheHudWithItsPanelsAndTheSelectedSoldiers
     if (ready > 0 && frames == ready + 5) {
       const auto label = VelmorHUD::UnitNameLabel();
       const auto button = VelmorHUD::Button(VelmorHUD::Move);
+      const auto beside = VelmorHUD::Button(VelmorHUD::Turn);
       const auto picture = VelmorHUD::UnitPortraitCanvas();
-      if (label && button && picture) {
+      mode = VelmorGame::ActionMode;
+      if (label && button && beside && picture) {
         caption = label->GetCaption();
         nameWidth = label->width;
         name = {label->DrawX, label->DrawY, label->DrawX + 300, label->DrawY + label->height};
         move = {button->X + 4, button->Y + 4, button->X + button->width - 4, button->Y + 12};
+        turn = {beside->X + 4, beside->Y + 4, beside->X + beside->width - 4, beside->Y + 12};
         portrait = {picture->X, picture->Y, picture->X + picture->width,
                     picture->Y + picture->height};
         // The label's width with "Unit:" alone, for the name's extent.
@@ -129,9 +133,14 @@ TEST_F(HudViewTest, TheDemoMissionShowsTheHudWithItsPanelsAndTheSelectedSoldiers
   // The bar's panel: the theme's dark shade across the bottom, not the scene behind it.
   const Mean panel = MeanOf(image, bar);
   EXPECT_LT(panel.r + panel.g + panel.b, 3 * 80.0) << panel.r << " " << panel.g << " " << panel.b;
-  // The move button in the theme's blue.
+  // Selecting the soldier entered move mode: the move button checked, in the theme's green, the
+  // turn button beside it in the theme's blue.
+  EXPECT_EQ(mode, VelmorGame::ACTIONMODE_MOVE);
   const Mean button = MeanOf(image, move);
-  EXPECT_GT(button.b, button.r + 15.0) << button.r << " " << button.g << " " << button.b;
+  EXPECT_GT(button.g, button.b + 15.0) << button.r << " " << button.g << " " << button.b;
+  EXPECT_GT(button.g, button.r) << button.r << " " << button.g << " " << button.b;
+  const Mean other = MeanOf(image, turn);
+  EXPECT_GT(other.b, other.r + 15.0) << other.r << " " << other.g << " " << other.b;
   // The sergeant's portrait: the blue team's picture fills the canvas.
   const Mean face = MeanOf(image, portrait);
   EXPECT_GT(face.b, face.r) << face.r << " " << face.g << " " << face.b;

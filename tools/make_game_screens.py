@@ -27,7 +27,7 @@ def button(name, x, y, w, caption):
 
 def label(name, x, y, caption="", font="Vera8"):
     return (f'<Child GadgetType="Label" GadgetName="{name}" XPosition="{x}" YPosition="{y}" '
-            f'Caption="{caption}" FontName="{font}" HAlignStyle="0" VAlignStyle="0"/>')
+            f'Caption="{caption}" FontName="{font}" HAlignStyle="1" VAlignStyle="1"/>')
 
 
 def canvas(name, x, y, w, h, image):

@@ -2,8 +2,8 @@
 // dynamic lighting switched off (the areas wear their fallback surfaces, which carry the baked
 // light) and no shadow map: in the game's own screenshot, the doorway's floor is darker in the
 // corners by the jambs, against the middle of the doorway, than the same picture shows with the
-// floor's plain fallback surface. (The floor stops a tile's edge short of the wall elsewhere, out
-// of the 0.2-unit reach of the occlusion rays.)
+// floor's plain fallback surface. The player skips the mission's opening cutscene first, which
+// would otherwise take the camera.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 #include "engine/render/brushes/VelmorBrush.h"
 #include "engine/render/brushes/VelmorBrushObjectLibrary.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
+#include "game/script/cutscenes/VelmorCutscene.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/world/VelmorArea.h"
 #include "game/world/VelmorGameCamera.h"
@@ -83,14 +84,25 @@ TEST_F(LightmapViewTest, TheBakedDemoDarkensTheDoorwayFloorByTheJambs) {
 
   const std::string shot = out_.File("shot.png"), plainShot = out_.File("plain.png");
   std::vector<Box> foot, open;
-  int frames = 0, baked = 0;
+  // The frame on which the view is set up: a few steps after the player's skip.
+  int frames = 0, baked = 0, setUp = 0;
   const int code = Play(
       {"--mission", "Missions/Demo/Mission.xml", "--screenshot", shot},
       [&](const std::string& part) {
+        // The player skips the mission's opening cutscene, which would hold the camera.
+        if (part == "Input" && setUp == 0 && !VelmorCutscene::ActiveEvents().empty()) {
+          VelmorCutscene::SkipToEnd();
+          setUp = frames + 10;
+          return;
+        }
         if (part != "Render") return;
         ++frames;
         VelmorLevel* level = VelmorGame::CurrentLevel.get();
-        if (frames == 30 && level) {
+        if (setUp == 0) {
+          if (frames > 400) VelmorGame::Terminate();
+          return;
+        }
+        if (frames == setUp && level) {
           baked = level->LightmapsCompiled;
           // Dynamic lighting off: the areas wear their fallback surfaces, with the baked light.
           level->DisableDynamicLighting();
@@ -102,27 +114,28 @@ TEST_F(LightmapViewTest, TheBakedDemoDarkensTheDoorwayFloorByTheJambs) {
             VelmorGame::GameCamera->SetRadius(3.0f);
           }
         }
-        if (frames == 61) {
+        if (frames == setUp + 31) {
           const int w = VelmorGame::GraphicsEngine->gWidth, h = VelmorGame::GraphicsEngine->gHeight;
-          // The floor of the doorway's tile reaches the wall's face (z 4.4) only between the
-          // jambs (x 7 and 8): the strips by the jambs, and the same strip in the middle.
+          // In front of the wall's face (z 4.4) between the doorway's jambs (x 7 and 8): the
+          // strips by the jambs, and the same strip in the middle.
           for (float x : {7.02f, 7.85f}) {
             foot.push_back(FloorBox(x, 4.26f, x + 0.13f, 4.4f, w, h));
             open.push_back(FloorBox(7.435f, 4.26f, 7.565f, 4.4f, w, h));
           }
         }
         // Then the same view with the floor's plain fallback surface, as the control.
-        if (frames == 62 && level) {
+        if (frames == setUp + 32 && level) {
           auto plain = std::dynamic_pointer_cast<VelmorBrush>(
               VelmorBrushObjectLibrary::Main().GetObjectFromLibrary("\\Surfaces\\", "FloorFB"));
           if (auto floor = level->GetArea("Floor"); floor && plain)
             floor->PaintFallback(plain, 0, 0);
           VelmorGame::GraphicsEngine->TakeScreenshot(plainShot, 3, nullptr);
         }
-        if (frames == 64 || frames > 400) VelmorGame::Terminate();
+        if (frames == setUp + 34 || frames > 400) VelmorGame::Terminate();
       });
   ASSERT_EQ(code, 0);
-  ASSERT_EQ(frames, 64);
+  ASSERT_GT(setUp, 0) << "the opening cutscene never started";
+  ASSERT_EQ(frames, setUp + 34);
   EXPECT_EQ(baked, 1);
   const Image image = ReadPng(shot), plainImage = ReadPng(plainShot);
   ASSERT_FALSE(image.Empty());

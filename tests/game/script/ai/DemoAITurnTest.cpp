@@ -48,14 +48,17 @@ class DemoAITurnTest : public GameTest {
     VelmorGame::CurrentLevel->GetActor("Soldier")->Team = 1;
     VelmorGame::CurrentLevel->GetActor("Raider")->Team = 2;
     // The mission starts once settled, with its intro; the squad's turn is the player's once the
-    // intro has played.
-    for (int i = 0; i < 2000 && (VelmorGame::ActionMode != VelmorGame::ACTIONMODE_NONE ||
-                                 VelmorGame::CurrentMission->Started == 0 ||
-                                 VelmorActorActionQueue::IsProcessing() == 1);
-         ++i) {
-      game.Update();
-    }
-    EXPECT_EQ(VelmorGame::ActionMode, VelmorGame::ACTIONMODE_NONE);
+    // intro has played, the world has settled after it, and the first soldier is selected (its
+    // selection plays through the queue and leaves it in move mode).
+    const auto playing = [] {
+      const int mode = VelmorGame::ActionMode;
+      return mode == VelmorGame::ACTIONMODE_BUSY || mode == VelmorGame::ACTIONMODE_CUTSCENE ||
+             mode == VelmorGame::ACTIONMODE_WAITFORTURNTOEND ||
+             VelmorGame::CurrentMission->Started == 0 ||
+             VelmorActorActionQueue::IsProcessing() == 1;
+    };
+    for (int i = 0; i < 2000 && playing(); ++i) game.Update();
+    EXPECT_EQ(VelmorGame::ActionMode, VelmorGame::ACTIONMODE_MOVE);
     return game;
   }
 

@@ -336,6 +336,15 @@ int VelmorGameCamera::SetBoundActorMode(const std::shared_ptr<VelmorActor>& acto
   return 0;
 }
 
+int VelmorGameCamera::ReleaseBindings() {
+  BoundActor.reset();
+  BoundBulletTrail.reset();
+  BoundEntity.reset();
+  BoundPathNode.reset();
+  if (Mode >= MODE_BOUNDTOACTOR && Mode <= MODE_BOUNDTOPATHNODE) SetGameMode();
+  return 0;
+}
+
 // ---- Following ----
 
 void VelmorGameCamera::FollowPoint(const cTV_3DVECTOR& point) {

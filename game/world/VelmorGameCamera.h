@@ -154,6 +154,9 @@ class VelmorGameCamera : public VelmorPanningOrbitCamera {
   int SetBoundEntityMode(const std::shared_ptr<VelmorEntity>& entity);
   // Bound to the actor; a camera bound to a path node keeps that mode but stores the actor.
   int SetBoundActorMode(const std::shared_ptr<VelmorActor>& actor);
+  // The camera outlives the level (menus, the next mission): it lets go of the level's soldier,
+  // entity, trail and path node it follows and goes back to free control.
+  int ReleaseBindings();
 
   int Update_BoundEntityMode(float dt);
   int Update_BoundActorMode(float dt);

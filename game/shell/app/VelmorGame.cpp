@@ -54,6 +54,7 @@
 #include "game/tactics/control/VelmorPhysicsEventManager.h"
 #include "game/tactics/sight/VelmorLineOfSightManager.h"
 #include "game/world/VelmorBaseObject.h"
+#include "game/world/VelmorGameCamera.h"
 #include "game/world/VelmorLevel.h"
 #include "game/world/VelmorMission.h"
 #include "gui/VelmorActorIDCard.h"
@@ -130,6 +131,9 @@ void ApplyLogLimits(const char* file) {
 // destroyed last of all).
 void ReleaseWorld() {
   VelmorGame::PathCalculationActor.reset();
+  // A soldier the camera still followed would outlive the level, and at exit the list of all
+  // actors its destructor leaves.
+  if (VelmorGame::GameCamera) VelmorGame::GameCamera->ReleaseBindings();
   if (VelmorGame::CurrentMission) VelmorGame::CurrentMission->Destroy();
   if (VelmorGame::CurrentLevel) VelmorGame::CurrentLevel->Destroy();
   VelmorGame::CurrentMission.reset();

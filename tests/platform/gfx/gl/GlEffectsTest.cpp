@@ -59,33 +59,10 @@ int EffectBox(const gfx::Vec3& at, int texture, int shader) {
   return id;
 }
 
-// An actor of two bones whose quad (around the origin at bind time, facing the camera) follows
-// bone 1 only, painted with `texture` by the effect `shader`.
+// The two-bone actor painted with `texture` by the effect `shader`.
 int EffectActor(int texture, int shader) {
-  auto model = std::make_shared<gfx::ModelData>();
-  model->bones.resize(2);
-  model->bones[0].name = "root";
-  model->bones[1].name = "hand";
-  model->bones[1].parent = 0;
-  gfx::MeshGeometry& geo = model->geometry;
-  geo.BeginGroup("skin");
-  const gfx::Vec3 corners[6] = {{-1, 1, 0}, {1, 1, 0},  {1, -1, 0},
-                                {-1, 1, 0}, {1, -1, 0}, {-1, -1, 0}};
-  for (const gfx::Vec3& p : corners) {
-    gfx::MeshVertex v;
-    v.position = p;
-    v.normal = {0, 0, -1};
-    v.uv0 = {(p.x + 1) / 2, (1 - p.y) / 2};
-    v.bones = {1, 0, 0, 0};
-    v.weights = {1, 0, 0, 0};
-    geo.AddVertex(v);
-  }
-  geo.skinned = true;
-  int id = gfx::CreateActorObject("actor");
-  gfx::ActorObject* actor = gfx::ActorTable().Find(id);
-  actor->SetModel(model);
-  gfx::GroupState& g = actor->Groups()[0];
-  g.cullMode = 1;  // both sides
+  const int id = TwoBoneActor();
+  gfx::GroupState& g = gfx::ActorTable().Find(id)->Groups()[0];
   g.textures[0] = texture;
   g.shader = shader;
   return id;

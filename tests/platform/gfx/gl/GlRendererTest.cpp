@@ -24,34 +24,6 @@ namespace {
 
 namespace gfx = platform::gfx;
 
-// An actor of two bones whose quad (around the origin at bind time) follows bone 1 only.
-int TwoBoneActor(uint32_t color) {
-  auto model = std::make_shared<gfx::ModelData>();
-  model->bones.resize(2);
-  model->bones[0].name = "root";
-  model->bones[1].name = "hand";
-  model->bones[1].parent = 0;
-  gfx::MeshGeometry& geo = model->geometry;
-  geo.BeginGroup("skin");
-  const gfx::Vec3 corners[6] = {{-1, 1, 0}, {1, 1, 0},  {1, -1, 0},
-                                {-1, 1, 0}, {1, -1, 0}, {-1, -1, 0}};
-  for (const gfx::Vec3& p : corners) {
-    gfx::MeshVertex v;
-    v.position = p;
-    v.normal = {0, 0, -1};
-    v.color = color;
-    v.bones = {1, 0, 0, 0};
-    v.weights = {1, 0, 0, 0};
-    geo.AddVertex(v);
-  }
-  geo.skinned = true;
-  int id = gfx::CreateActorObject("actor");
-  gfx::ActorObject* actor = gfx::ActorTable().Find(id);
-  actor->SetModel(model);
-  actor->Groups()[0].cullMode = 1;  // both sides
-  return id;
-}
-
 TEST_F(GlRendererTest, SceneOf3DAnd2DShowsWhereEachIsDrawn) {
   const int box = LitBox({-3, 0, 0}, SolidTexture(0xFFFF0000u));
   const int actor = TwoBoneActor(0xFF00FF00u);

@@ -67,6 +67,37 @@ inline int LitBox(const platform::gfx::Vec3& at, int texture) {
   return id;
 }
 
+// An actor of two bones whose quad (around the origin at bind time, facing the camera, its
+// texture coordinates spanning the quad) follows bone 1 only; drawn from both sides.
+inline int TwoBoneActor(uint32_t color = 0xFFFFFFFFu) {
+  namespace gfx = platform::gfx;
+  auto model = std::make_shared<gfx::ModelData>();
+  model->bones.resize(2);
+  model->bones[0].name = "root";
+  model->bones[1].name = "hand";
+  model->bones[1].parent = 0;
+  gfx::MeshGeometry& geo = model->geometry;
+  geo.BeginGroup("skin");
+  const gfx::Vec3 corners[6] = {{-1, 1, 0}, {1, 1, 0},  {1, -1, 0},
+                                {-1, 1, 0}, {1, -1, 0}, {-1, -1, 0}};
+  for (const gfx::Vec3& p : corners) {
+    gfx::MeshVertex v;
+    v.position = p;
+    v.normal = {0, 0, -1};
+    v.color = color;
+    v.uv0 = {(p.x + 1) / 2, (1 - p.y) / 2};
+    v.bones = {1, 0, 0, 0};
+    v.weights = {1, 0, 0, 0};
+    geo.AddVertex(v);
+  }
+  geo.skinned = true;
+  int id = gfx::CreateActorObject("actor");
+  gfx::ActorObject* actor = gfx::ActorTable().Find(id);
+  actor->SetModel(model);
+  actor->Groups()[0].cullMode = 1;  // both sides
+  return id;
+}
+
 class GlWindow {
  public:
   GlWindow() {

@@ -15,6 +15,7 @@ class VelmorTexture;
 class VelmorActorIDCard {
  public:
   static constexpr float HeightAboveActor = 2.5f;
+  static constexpr int SurfaceWidth = 512, SurfaceHeight = 256;
 
   VelmorActorIDCard() = default;
   // A card dropped without Destroy leaves the class list all the same.
@@ -41,8 +42,11 @@ class VelmorActorIDCard {
   int Update(VelmorActor& actor);
 
   // ---- Class-wide ----
-  static int Initialize() { return 0; }
-  static int Shutdown() { return 0; }
+  // Once until Shutdown: the card background and the three text colours; on entering game mode.
+  static int Initialize();
+  // Releases the card background; on leaving game mode and at shutdown.
+  static int Shutdown();
+  static int IsInitialized();
   // With a level loaded, redraws the card of every soldier of the level that is marked.
   static int UpdateAll();
   // With a level loaded, hides every card.

@@ -26,6 +26,7 @@
 #include "gui/VelmorHUDIndicator.h"
 #include "gui/VelmorInterface.h"
 #include "gui/VelmorInterfaceManager.h"
+#include "gui/VelmorUnitScanner.h"
 #include "gui/gadgets/VelmorGUIHorizontalBar.h"
 #include "gui/gadgets/VelmorGUIImageMapItems.h"
 #include "gui/gadgets/VelmorGUIObjectIndicator.h"
@@ -521,6 +522,10 @@ int VelmorHUD::ToggleScanner() {
   if (!s.portrait) return 0;
   if (s.scannerOn == 1) {
     s.portrait->SetAngle(s.scannerAngle);
+    SetPicture(s.portrait, VelmorUnitScanner::Texture(), nullptr);
+    // The scanner redraws only when asked: without this it would show whatever soldier (or
+    // nothing) it last drew until the next action ends.
+    VelmorUnitScanner::MarkForRedraw();
     return 0;
   }
   const std::shared_ptr<VelmorActor> actor = VelmorGame::CurrentPlayer ? Selected() : nullptr;
@@ -543,7 +548,11 @@ int VelmorHUD::SetScannerAngle(float angle) {
 int VelmorHUD::SetPortraitImage(const std::shared_ptr<VelmorTexture>& texture,
                                 const std::shared_ptr<qnUVSection>& section) {
   Gadgets& s = State();
-  if (s.scannerOn == 0 && s.portrait) s.portrait->SetImage(texture, section);
+  if (s.scannerOn == 0) {
+    if (s.portrait) s.portrait->SetImage(texture, section);
+  } else {
+    VelmorUnitScanner::MarkForRedraw();
+  }
   return 0;
 }
 

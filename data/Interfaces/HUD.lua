@@ -68,3 +68,9 @@ function HUD_MenuButton_OnAction()
   VelmorGame_Pause()
   VelmorScreen_Open("InGameMenu")
 end
+
+-- The unit scanner's button switches the portrait between the soldier's picture and the
+-- scanner's view of the units around the soldier.
+function HUD_ScannerButton_OnAction()
+  VelmorHUD_ToggleScanner()
+end

@@ -282,6 +282,7 @@ int VelmorGame::SetupGraphicsEngine() {
     return attacker ? attacker->UpdateAttackInProgress(progress, target, shots) : 0;
   };
   queue.MeleeAttack = &VelmorActor::MeleeAttack;
+  queue.MarkUnitScannerForRedraw = &VelmorUnitScanner::MarkForRedraw;
   VelmorLineOfSightManager::InstallQueueHooks();
   // Reaction fire planned into a walk, turn or attack plays for the reacting soldier.
   auto& reactions = VelmorPassiveAttackers::Hooks();

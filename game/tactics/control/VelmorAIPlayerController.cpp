@@ -215,7 +215,7 @@ int VelmorAIPlayerController::WithinDecisionBudget(const std::shared_ptr<VelmorA
                           std::to_string(MaxDecisionsPerSoldier) +
                           " decisions; its turn is ended for it. Level:" + LevelFileOfMission(),
                       1);
-  actor->TurnHasEnded = 1;
+  actor->EndTurn();
   DecidingActor.reset();
   return 0;
 }

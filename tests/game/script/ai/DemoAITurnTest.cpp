@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -111,22 +110,6 @@ TEST_F(DemoAITurnTest, TheRaiderTakesItsTurnWithTheDemoScriptsAndHandsItBack) {
   EXPECT_EQ(errors.find("did not end its turn"), std::string::npos) << errors;
   EXPECT_EQ(errors.find("Script Error"), std::string::npos) << errors;
   EXPECT_EQ(errors.find("Multiple"), std::string::npos) << errors;
-}
-
-TEST_F(DemoAITurnTest, Explore) {
-  VelmorGame& game = Loaded();
-  ASSERT_TRUE(VelmorGame::CurrentLevel);
-  auto raider = VelmorGame::CurrentLevel->GetActor("Raider");
-  auto soldier = VelmorGame::CurrentLevel->GetActor("Soldier");
-  std::cout << "soldier " << soldier->PathNode->MapX << "," << soldier->PathNode->MapZ << " dir " << soldier->StandardDirection << "\n";
-  std::cout << "raider " << raider->PathNode->MapX << "," << raider->PathNode->MapZ << " dir " << raider->StandardDirection << "\n";
-  VelmorGame::EndTurn();
-  PlayComputerTurns(game, 4000);
-  for (const auto& l : LogLines()) {
-    if (l.find("AI order") != std::string::npos || l.find("Attack:") != std::string::npos || l.find("Soldier AI") != std::string::npos || l.find("QueueMove") != std::string::npos) std::cout << l << "\n";
-  }
-  std::cout << "raider " << raider->PathNode->MapX << "," << raider->PathNode->MapZ << " dir " << raider->StandardDirection << " ap " << raider->ActionPoints << "\n";
-  std::cout << Errors() << "\n";
 }
 
 }  // namespace

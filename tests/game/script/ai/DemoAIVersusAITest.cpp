@@ -18,8 +18,8 @@
 #include "game/shell/app/VelmorGame.h"
 #include "game/tactics/VelmorPlayer.h"
 #include "game/tactics/grid/VelmorPathNode.h"
-#include "game/tactics/sight/VelmorLineOfSightManager.h"
 #include "game/world/VelmorLevel.h"
+#include "game/world/VelmorWeapon.h"
 #include "platform/os/CommandLine.h"
 #include "tests/support/GameTestSupport.h"
 
@@ -35,7 +35,8 @@ class DemoAIVersusAITest : public GameTest {
   void SetUp() override {
     GameTest::SetUp();
     const fs::path data = fs::path(VELMOR_FIXTURE_DIR).parent_path().parent_path() / "data";
-    fs::copy(data, base_.Path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    fs::copy(data, base_.Path(),
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
   }
 
   void TearDown() override {
@@ -49,8 +50,8 @@ class DemoAIVersusAITest : public GameTest {
     std::vector<const char*> argv{"velmor"};
     for (const std::string& a : args) argv.push_back(a.c_str());
     std::ostringstream out, err;
-    ASSERT_FALSE(platform::os::CommandLine::Parse(static_cast<int>(argv.size()), argv.data(), out,
-                                                  err))
+    ASSERT_FALSE(
+        platform::os::CommandLine::Parse(static_cast<int>(argv.size()), argv.data(), out, err))
         << err.str();
     ASSERT_TRUE(playswitches::Check(err)) << err.str();
   }
@@ -101,8 +102,8 @@ class DemoAIVersusAITest : public GameTest {
     VelmorGame& game = Loaded();
     EXPECT_TRUE(VelmorGame::CurrentLevel);
     if (!VelmorGame::CurrentLevel) return outcome;
-    for (int i = 0; i < 40000 && VelmorGame::IsPaused() == 0 && VelmorGame::TurnNumber <= kTurnLimit;
-         ++i) {
+    for (int i = 0;
+         i < 40000 && VelmorGame::IsPaused() == 0 && VelmorGame::TurnNumber <= kTurnLimit; ++i) {
       Step(game);
     }
     auto soldier = Actor("Soldier");
@@ -139,10 +140,17 @@ TEST_F(DemoAIVersusAITest, AComputerTurnMovesShootsAndEnds) {
   ASSERT_EQ(VelmorGame::ActionMode, VelmorGame::ACTIONMODE_MOVE);
   auto raider = Actor("Raider");
   auto soldier = Actor("Soldier");
-  ASSERT_TRUE(raider && soldier && raider->PathNode);
-  // The raider looks away from the yard: it must move before it can see anyone to shoot at.
-  raider->SetStandardDirection(1);
-  VelmorLineOfSightManager::CalculateAllTeamsLineOfSight(0);
+  ASSERT_TRUE(raider && soldier && raider->PathNode && soldier->PathNode);
+  // The raider's sidearm is only any use close up: from its post its chance is poor, so it must
+  // move closer before it shoots.
+  ASSERT_TRUE(raider->Weapon);
+  VelmorWeapon& sidearm = *raider->Weapon;
+  sidearm.NearRange = 6.0f;
+  sidearm.MiddleRange = 6.5f;
+  sidearm.FarRange = 7.0f;
+  sidearm.NearAccuracy = sidearm.MiddleAccuracy = sidearm.FarAccuracy = 0.1f;
+  // A fit raider: points enough to walk up and still shoot (its turn refills them).
+  raider->MaximumActionPoints = 120;
   const int startX = raider->PathNode->MapX, startZ = raider->PathNode->MapZ;
   const int soldierHP = soldier->HitPoints;
 
@@ -159,7 +167,7 @@ TEST_F(DemoAIVersusAITest, AComputerTurnMovesShootsAndEnds) {
   // turn.
   ASSERT_FALSE(log.empty());
   EXPECT_EQ(log.front().rfind("AI order: Raider WalkToNode", 0), 0u) << all.str();
-  EXPECT_TRUE(raider->PathNode->MapX != startX || raider->PathNode->MapZ != startZ);
+  EXPECT_TRUE(raider->PathNode->MapX != startX || raider->PathNode->MapZ != startZ) << all.str();
   EXPECT_TRUE(Contains(log, "AI order: Raider AttackActor")) << all.str();
   const bool hit = Contains(log, "Attack: Raider hit Soldier");
   EXPECT_TRUE(hit || Contains(log, "Attack: Raider missed Soldier")) << all.str();

@@ -3,7 +3,8 @@
 // whole mission played by the computer on both sides, the squad's side given to a computer player
 // by --ai-versus-ai and the game's random numbers seeded by --seed, as a user would start such a
 // run. The same seed plays the same game, order for order and hit for hit; another seed another.
-// Cutscenes are skipped as a watching player skips them (their dialogue waits for a click).
+// A mission that plays itself skips its cutscenes; the computer turn of a game with a player
+// skips them as the watching player does (their dialogue waits for a click).
 
 #include <gtest/gtest.h>
 
@@ -66,7 +67,7 @@ class DemoAIVersusAITest : public GameTest {
     return game;
   }
 
-  // One game step; a cutscene that has begun is skipped first.
+  // One game step; a cutscene that has begun is skipped first, as the watching player skips it.
   static void Step(VelmorGame& game) {
     if (!VelmorCutscene::ActiveEvents().empty()) VelmorCutscene::SkipToEnd();
     game.Update();
@@ -89,6 +90,7 @@ class DemoAIVersusAITest : public GameTest {
   }
 
   struct Outcome {
+    bool reachedEnd = false;
     std::vector<std::string> log;
     std::string result;
     std::string errors;
@@ -104,7 +106,7 @@ class DemoAIVersusAITest : public GameTest {
     if (!VelmorGame::CurrentLevel) return outcome;
     for (int i = 0;
          i < 40000 && VelmorGame::IsPaused() == 0 && VelmorGame::TurnNumber <= kTurnLimit; ++i) {
-      Step(game);
+      game.Update();
     }
     auto soldier = Actor("Soldier");
     auto raider = Actor("Raider");
@@ -112,7 +114,13 @@ class DemoAIVersusAITest : public GameTest {
     result << "ended " << VelmorGame::IsPaused() << " turn " << VelmorGame::TurnNumber
            << " Soldier " << soldier->HitPoints << " Raider " << raider->HitPoints;
     outcome.result = result.str();
+    outcome.reachedEnd = VelmorGame::IsPaused() == 1 || VelmorGame::TurnNumber > kTurnLimit;
     outcome.log = OrdersAndHits();
+    if (VelmorGame::IsPaused() == 1) {
+      // Once its result is in, the mission plays no more.
+      for (int i = 0; i < 100; ++i) game.Update();
+      EXPECT_EQ(OrdersAndHits(), outcome.log) << outcome.result;
+    }
     outcome.errors = ReadErrors(GameFolder());
     VelmorGame::Shutdown();
     started_ = false;
@@ -188,6 +196,7 @@ TEST_F(DemoAIVersusAITest, TheMissionPlaysItselfTheSameWayFromTheSameSeed) {
   std::ostringstream all;
   for (const std::string& line : first.log) all << line << "\n";
   // Both sides gave orders and fired, and the game reached its end or the turn limit.
+  EXPECT_TRUE(first.reachedEnd) << first.result;
   EXPECT_TRUE(Contains(first.log, "AI order: Soldier ")) << all.str();
   EXPECT_TRUE(Contains(first.log, "AI order: Raider ")) << all.str();
   EXPECT_TRUE(Contains(first.log, "Attack: ")) << all.str();

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "game/shell/app/PlaySwitches.h"
 #include "game/shell/app/VelmorApplication.h"
 #include "platform/gfx/core/Display.h"
 #include "platform/os/CommandLine.h"
@@ -41,7 +42,9 @@ int main(int argc, char** argv) {
       {"screenshot", "FILE", "save a PNG screenshot to FILE once the game has drawn for a second"});
   CommandLine::Register(
       {"mission", "FILE", "load the mission file FILE (a data path) at start-up"});
+  velmor::playswitches::Register();
   if (auto exitCode = CommandLine::Parse(argc, argv, std::cout, std::cerr)) return *exitCode;
+  if (!velmor::playswitches::Check(std::cerr)) return platform::os::kExitUsage;
   platform::gfx::StartDisplay(CommandLine::Has("headless"), std::cerr);
   return AppMain();
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "foundation/core/Random.h"
+#include "foundation/debug/TDebugger.h"
 #include "game/actors/VelmorActor.h"
 #include "game/actors/combat/VelmorAttackResult.h"
 #include "game/shell/app/VelmorGame.h"
@@ -16,6 +17,20 @@
 #include "game/world/indicators/VelmorIndicator3D.h"
 
 namespace {
+
+// One debug-log line per resolved attack on a soldier, so that a game's log tells who shot whom
+// and what came of it (a replay from the same seed writes the same lines). `lost` is what the
+// soldier lost after the mission's difficulty scaled the damage.
+void LogAttackOutcome(VelmorActor& target, const VelmorAttackResult& result, int lost) {
+  const std::string attacker = result.Attacker ? result.Attacker->getName() : std::string("-");
+  if (result.Hits < 1) {
+    TDebugger::DebugLog("Attack: " + attacker + " missed " + target.getName());
+    return;
+  }
+  TDebugger::DebugLog("Attack: " + attacker + " hit " + target.getName() + ": " +
+                      std::to_string(lost) + " HP lost, " + std::to_string(target.HitPoints) +
+                      " HP left");
+}
 
 void Rising(const std::shared_ptr<VelmorIndicator3D>& indicator) {
   if (!indicator) return;
@@ -61,10 +76,13 @@ int VelmorActor::GetsHit(const std::shared_ptr<VelmorAttackResult>& result) {
   if (!result) return 0;
   auto self = std::dynamic_pointer_cast<VelmorActor>(weak_from_this().lock());
   if (result->Hits < 1) {
+    LogAttackOutcome(*this, *result, 0);
     if (self) Rising(VelmorIndicator3D::CreateForActor(self, "Missed", 3));
     return 0;
   }
+  const int before = HitPoints;
   Injure(result->DamageDone);
+  LogAttackOutcome(*this, *result, before - HitPoints);
   // The AI perceives the injury where the shot came from.
   float x = 0.0f, y = 0.0f, z = 0.0f;
   std::shared_ptr<VelmorPathNode> node;

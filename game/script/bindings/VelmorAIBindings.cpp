@@ -44,44 +44,30 @@ VelmorPlayerController* Controller() {
   return player && player->Controller ? player->Controller.get() : nullptr;
 }
 
-void NoteOneAction() {
+// Every order is one line of the debug log ("AI order: Raider AttackActor 1 Soldier"), so that a
+// game's log reads as the list of what the computer ordered, in order.
+void NoteOneAction(VelmorActor& actor, const std::string& order) {
+  TDebugger::DebugLog("AI order: " + actor.getName() + " " + order);
   if (VelmorPlayerController* controller = Controller()) controller->NoteAction(1);
+}
+
+std::string NameOf(const std::shared_ptr<VelmorBaseObject>& object) {
+  return object ? object->getName() : std::string("nil");
+}
+
+std::string TileText(const NodePtr& node) {
+  return node ? std::to_string(node->MapX) + "," + std::to_string(node->MapZ) : "nil";
 }
 
 void NoteQueueProcessing() {
   if (VelmorPlayerController* controller = Controller()) controller->NoteQueueProcessing();
 }
 
-// The soldier's own turn end: its turn is over until the team's next turn.
-void EndSoldierTurn(VelmorActor& actor) {
-  actor.TurnHasEnded = 1;
-}
-
 // The turn-end sequence of the orders that end a soldier's turn.
-void TurnEndSequence(VelmorActor& actor) {
-  NoteOneAction();
+void TurnEndSequence(VelmorActor& actor, const std::string& order) {
+  NoteOneAction(actor, order);
   NoteQueueProcessing();
-  EndSoldierTurn(actor);
-}
-
-// The passive modes keep the soldier's remaining points for reactions and leave it none to act.
-void SetupPassiveAttackMode(VelmorActor& actor) {
-  actor.PassiveAttackActionPoints = actor.ActionPoints;
-  actor.ActionPoints = 0;
-}
-
-void SetupPassiveDefenseMode(VelmorActor& actor) {
-  actor.PassiveDefenseActionPoints = actor.ActionPoints;
-  actor.ActionPoints = 0;
-}
-
-// The orders whose actor rules the game does not have yet play no action: the soldier's turn ends
-// instead, so a computer turn still goes on, with a line saying what was skipped.
-void OrderNotAvailable(VelmorActor& actor, const std::string& order) {
-  TDebugger::DebugLog("AIScript->" + order + ": " + actor.getName() +
-                      " cannot carry this order out yet; its turn ends");
-  NoteQueueProcessing();
-  EndSoldierTurn(actor);
+  actor.EndTurn();
 }
 
 // ---- Result shapes ----
@@ -392,22 +378,22 @@ int GetActorInjuredAttackNode(BindingCall& call) {
 int EndTurn(BindingCall& call) {
   auto actor = Acting(call);
   call.Done();
-  TurnEndSequence(*actor);
+  TurnEndSequence(*actor, "EndTurn");
   return 0;
 }
 
-template <void (*Setup)(VelmorActor&)>
+template <int (VelmorActor::*Setup)()>
 int PassiveMode(BindingCall& call) {
   auto actor = Acting(call);
   call.Done();
-  NoteOneAction();
+  NoteOneAction(*actor, call.Name());
   // On the easiest difficulty the computer's soldiers never lie in wait.
   const auto& mission = VelmorGame::CurrentMission;
   if (mission && mission->DifficultyLevel == 0) {
     NoteQueueProcessing();
-    EndSoldierTurn(*actor);
+    actor->EndTurn();
   } else {
-    Setup(*actor);
+    ((*actor).*Setup)();
   }
   return 0;
 }
@@ -420,10 +406,10 @@ int WalkToNode(BindingCall& call) {
   // The path the last search left for the tile: the reachable area's, or a query's own search.
   std::shared_ptr<VelmorPath> path = node && grid ? grid->GetPathToNode(*node) : nullptr;
   if (!path) {
-    TurnEndSequence(*actor);
+    TurnEndSequence(*actor, "WalkToNode " + TileText(node) + " (no stored path): EndTurn");
     return 0;
   }
-  NoteOneAction();
+  NoteOneAction(*actor, "WalkToNode " + TileText(node));
   VelmorGame::SetBusy(1);
   actor->NewWalkAlongPath(path, actor->GetCurrentState(), 0, 0.0f);
   return 0;
@@ -434,18 +420,17 @@ int AttackActor(BindingCall& call) {
   const int mode = call.Int();
   auto target = call.NilOrObject<VelmorActor>("actor");
   call.Done();
-  NoteOneAction();
+  NoteOneAction(*actor, "AttackActor " + std::to_string(mode) + " " + NameOf(target));
   actor->SetAttackMode(mode);
-  static_cast<void>(target);
-  OrderNotAvailable(*actor, "AttackActor");
+  actor->AttackActor(target, 0);
   return 0;
 }
 
 int ReloadWeapon(BindingCall& call) {
   auto actor = Acting(call);
   call.Done();
-  NoteOneAction();
-  OrderNotAvailable(*actor, "ReloadWeapon");
+  NoteOneAction(*actor, "ReloadWeapon");
+  actor->ReloadCurrentWeapon();
   return 0;
 }
 
@@ -453,7 +438,7 @@ int ChangeWeapon(BindingCall& call) {
   auto actor = Acting(call);
   auto weapon = call.NilOrObject<VelmorWeapon>("weapon");
   call.Done();
-  NoteOneAction();
+  NoteOneAction(*actor, "ChangeWeapon " + NameOf(weapon));
   actor->EquipWeapon(weapon, 1);
   actor->SubtractActionPoints(5);
   return 0;
@@ -464,7 +449,7 @@ int SwitchWeapon(BindingCall& call) {
   // The held weapon goes where the new one lies, so the new one must be there.
   auto weapon = call.Object<VelmorWeapon>("weapon");
   call.Done();
-  NoteOneAction();
+  NoteOneAction(*actor, "SwitchWeapon " + NameOf(weapon));
   const int x = weapon->LocationXIndex;
   const int y = weapon->LocationYIndex;
   const std::shared_ptr<VelmorWeapon> held = actor->Weapon;
@@ -484,7 +469,7 @@ int ChangeStance(BindingCall& call) {
   auto actor = Acting(call);
   const int stance = call.Int();
   call.Done();
-  NoteOneAction();
+  NoteOneAction(*actor, "ChangeStance " + std::to_string(stance));
   actor->NewSetStance(stance, 1, 0);
   return 0;
 }
@@ -493,9 +478,8 @@ int PickUpItem(BindingCall& call) {
   auto actor = Acting(call);
   auto item = call.NilOrObject<VelmorInventoryEntity>("inventory item");
   call.Done();
-  NoteOneAction();
-  static_cast<void>(item);
-  OrderNotAvailable(*actor, "PickUpItem");
+  NoteOneAction(*actor, "PickUpItem " + NameOf(item));
+  actor->PickUpInventoryEntity(item);
   return 0;
 }
 
@@ -503,7 +487,7 @@ int TurnToFaceDirection(BindingCall& call) {
   auto actor = Acting(call);
   const int direction = call.Int();
   call.Done();
-  NoteOneAction();
+  NoteOneAction(*actor, "TurnToFaceDirection " + std::to_string(direction));
   actor->TurnTo(direction);
   return 0;
 }
@@ -612,8 +596,8 @@ int Lua_VelmorAI::Lua_Init(VelmorVirtualMachine* machine) {
   Register<"PathNodesAreEqual", PathNodesAreEqual>(machine);
   Register<"GetReachPointNode", GetReachPointNode>(machine);
   Register<"EndTurn", EndTurn>(machine);
-  Register<"SetupPassiveDefenseMode", PassiveMode<SetupPassiveDefenseMode>>(machine);
-  Register<"SetupPassiveAttackMode", PassiveMode<SetupPassiveAttackMode>>(machine);
+  Register<"SetupPassiveDefenseMode", PassiveMode<&VelmorActor::SetupPassiveDefenseMode>>(machine);
+  Register<"SetupPassiveAttackMode", PassiveMode<&VelmorActor::SetupPassiveAttackMode>>(machine);
   Register<"MoveToNode", WalkToNode>(machine);
   Register<"WalkToNode", WalkToNode>(machine);
   Register<"AttackActor", AttackActor>(machine);

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -34,6 +35,7 @@
 #include "game/script/VelmorVirtualMachine.h"
 #include "game/script/cutscenes/VelmorDialogueBox.h"
 #include "game/shell/app/GameEngineHost.h"
+#include "game/shell/app/PlaySwitches.h"
 #include "game/shell/app/ScriptBudgetSetting.h"
 #include "game/shell/app/SingleInstanceLock.h"
 #include "game/shell/app/VelmorLauncher.h"
@@ -553,7 +555,10 @@ int VelmorGame::ShutdownGUI() {
 
 int VelmorGame::InitGame() {
   Trace("InitGame: Start");
-  velmor::Random::Seed(platform::os::Clock::MilliSecs());
+  // A seed given on the command line makes the game replayable; otherwise every game differs.
+  const std::optional<std::uint32_t> seed = velmor::playswitches::Seed();
+  velmor::Random::Seed(seed ? *seed : static_cast<std::uint32_t>(platform::os::Clock::MilliSecs()));
+  if (seed) Trace("InitGame: Seed " + std::to_string(*seed));
   VelmorMainMenu::LoadMusic();
   StandardBrush = svc::GetBrush("DevBrushes", "StandardBrush");
 

@@ -1,6 +1,7 @@
 #include "game/shell/app/VelmorTurnServices.h"
 
 #include "game/script/cutscenes/VelmorCutscene.h"
+#include "game/shell/app/PlaySwitches.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/tactics/VelmorPlayer.h"
 #include "game/tactics/sight/VelmorNewlyDiscoveredActor.h"
@@ -28,7 +29,11 @@ int EndPendAllCutscenes() {
 
 std::shared_ptr<VelmorPlayer> CreateMissionPlayers(int setUpTeamVisibility) {
   VelmorPlayer::DestroyAll();
-  VelmorPlayer::Create(VelmorPlayer::CONTROL_LOCAL, 1, VelmorPlayer::TEAM_GOODIES);
+  // With --ai-versus-ai the squad's side is a computer player too and the mission plays itself.
+  const int squad = velmor::playswitches::SquadIsComputerDriven() == 1
+                        ? VelmorPlayer::CONTROL_CPU
+                        : VelmorPlayer::CONTROL_LOCAL;
+  VelmorPlayer::Create(squad, 1, VelmorPlayer::TEAM_GOODIES);
   VelmorPlayer::Create(VelmorPlayer::CONTROL_CPU, 2, VelmorPlayer::TEAM_BADDIES);
   VelmorPlayer::Create(VelmorPlayer::CONTROL_CPU, 3, VelmorPlayer::TEAM_NEUTRALS);
   VelmorPlayer::FinalizePlayers(setUpTeamVisibility);

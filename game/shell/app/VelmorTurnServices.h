@@ -22,7 +22,8 @@ int StartPendAllCutscenes(int toGame);
 int EndPendAllCutscenes();
 
 // The three players of every mission, created as (control, turn, team) (0, 1, 1), (1, 2, 2),
-// (1, 3, 0) and sorted by turn (`setUpTeamVisibility` is FinalizePlayers' flag); the first.
+// (1, 3, 0) and sorted by turn (`setUpTeamVisibility` is FinalizePlayers' flag); the first. With
+// --ai-versus-ai the first is a computer player (control 1) too.
 std::shared_ptr<VelmorPlayer> CreateMissionPlayers(int setUpTeamVisibility);
 
 }  // namespace velmor::turnservices

@@ -89,6 +89,9 @@ class VelmorActorAttackActorActionEvent : public VelmorActorActionEvent {
   int Start(const std::shared_ptr<VelmorActor>& actor) override;
   int Update(const std::shared_ptr<VelmorActor>& actor, float dt) override;
   int Skip(const std::shared_ptr<VelmorActor>& /*actor*/) override { return 0; }
+  // Resolving an attack at once would be skipping it: its points are paid when it starts, and a
+  // skip fires nothing. It plays out even while the hidden-movement screen hides the attacker.
+  int IsSkippable(const std::shared_ptr<VelmorActor>& /*actor*/) override { return 0; }
   int BindCameraWhenDone() override { return 0; }
   int PreventCameraMovingToBoundActor() override { return 1; }
   std::string DebugMe() override { return "VelmorActorAttackActorActionEvent"; }
@@ -102,6 +105,9 @@ class VelmorActorAttackEntityActionEvent : public VelmorActorActionEvent {
   int Start(const std::shared_ptr<VelmorActor>& actor) override;
   int Update(const std::shared_ptr<VelmorActor>& actor, float dt) override;
   int Skip(const std::shared_ptr<VelmorActor>& /*actor*/) override { return 0; }
+  // Resolving an attack at once would be skipping it: its points are paid when it starts, and a
+  // skip fires nothing. It plays out even while the hidden-movement screen hides the attacker.
+  int IsSkippable(const std::shared_ptr<VelmorActor>& /*actor*/) override { return 0; }
   int BindCameraWhenDone() override { return 0; }
   int PreventCameraMovingToBoundActor() override { return 1; }
   std::string DebugMe() override { return "VelmorActorAttackEntityActionEvent"; }
@@ -122,6 +128,9 @@ class VelmorActorPassiveAttackActorActionEvent : public VelmorActorActionEvent {
   int Start(const std::shared_ptr<VelmorActor>& actor) override;
   int Update(const std::shared_ptr<VelmorActor>& actor, float dt) override;
   int Skip(const std::shared_ptr<VelmorActor>& /*actor*/) override { return 0; }
+  // Resolving an attack at once would be skipping it: its points are paid when it starts, and a
+  // skip fires nothing. It plays out even while the hidden-movement screen hides the attacker.
+  int IsSkippable(const std::shared_ptr<VelmorActor>& /*actor*/) override { return 0; }
   std::string DebugMe() override { return "VelmorActorPassiveAttackActorActionEvent"; }
 };
 

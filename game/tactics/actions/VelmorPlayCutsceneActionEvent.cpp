@@ -1,6 +1,7 @@
 #include "game/tactics/actions/VelmorPlayCutsceneActionEvent.h"
 
 #include "game/script/cutscenes/VelmorCutscene.h"
+#include "game/shell/app/PlaySwitches.h"
 #include "game/tactics/actions/VelmorActorActionQueue.h"
 
 int VelmorPlayCutsceneActionEvent::Start(const std::shared_ptr<VelmorActor>& actor) {
@@ -9,6 +10,9 @@ int VelmorPlayCutsceneActionEvent::Start(const std::shared_ptr<VelmorActor>& act
 }
 
 int VelmorPlayCutsceneActionEvent::Update(const std::shared_ptr<VelmorActor>& /*actor*/, float dt) {
+  // A mission that plays itself has no one to watch a cutscene or click its dialogue away: each
+  // cutscene goes straight to its end, as a player's skip takes it there.
+  if (velmor::playswitches::SquadIsComputerDriven() == 1) VelmorCutscene::SkipToEnd();
   return VelmorCutscene::UpdateAll(dt) != 0 ? 1 : 0;
 }
 

@@ -6,6 +6,7 @@
 #include "foundation/debug/TDebugger.h"
 #include "game/actors/VelmorActor.h"
 #include "game/script/VelmorVirtualMachine.h"
+#include "game/shell/app/PlaySwitches.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/shell/content/VelmorFadingMessage.h"
 #include "game/tactics/VelmorMousePickController.h"
@@ -215,12 +216,15 @@ int VelmorAIPlayerController::WithinDecisionBudget(const std::shared_ptr<VelmorA
                           std::to_string(MaxDecisionsPerSoldier) +
                           " decisions; its turn is ended for it. Level:" + LevelFileOfMission(),
                       1);
-  actor->TurnHasEnded = 1;
+  actor->EndTurn();
   DecidingActor.reset();
   return 0;
 }
 
 int VelmorAIPlayerController::Update(float /*delta*/) {
+  // A mission that plays itself is over once the game pauses on its result: the squad's computer
+  // player, current again, would otherwise end turn after turn against the result screen.
+  if (VelmorGame::IsPaused() == 1 && velmor::playswitches::SquadIsComputerDriven() == 1) return 0;
   if (VelmorGame::ActionMode != VelmorGame::ACTIONMODE_NONE) {
     VelmorGame::EndTurn();
     return 0;

@@ -13,9 +13,12 @@
 #include <vector>
 
 #include "engine/objects/VelmorScriptableObject.h"
+#include "game/actors/VelmorInventory.h"
 #include "game/script/VelmorScriptManager.h"
 #include "game/script/VelmorVirtualMachine.h"
 #include "game/script/bindings/VelmorAIBindings.h"
+#include "game/world/VelmorWeapon.h"
+#include "game/world/items/VelmorAmmunition.h"
 #include "tests/game/tactics/control/AITestSupport.h"
 #include "tests/support/Logs.h"
 
@@ -301,6 +304,39 @@ TEST_F(AIBindingsTest, PassiveModesOnTheEasiestDifficultyEndTheTurnInstead) {
   EXPECT_EQ(self->PassiveDefenseActionPoints, 40);
   EXPECT_EQ(self->ActionPoints, 0);
   EXPECT_EQ(controller->ActionsSinceQueueProcessed, 1);
+}
+
+TEST_F(AIBindingsTest, ReloadAndPickUpAreTheSoldiersOwnOrders) {
+  auto self = Acting();
+  auto rifle = std::make_shared<VelmorWeapon>();
+  rifle->WeaponType = VelmorWeapon::WEAPONTYPE_FIREARM;
+  rifle->UsesAmmo = 1;
+  rifle->AmmoClass = "Rifle";
+  rifle->ReloadAPCost = 8;
+  rifle->MaximumAmmo = 30;
+  self->Weapon = rifle;
+  self->Inventory = std::make_shared<VelmorInventory>();
+  auto clip = std::make_shared<VelmorAmmunition>();
+  clip->Class = "Rifle";
+  clip->Capacity = 30;
+  self->Inventory->SetEntity(0, 0, clip);
+
+  // Reloading happens at once: refilled from the carried clip, paid, busy while the soldier
+  // reloads; the order is a line of the log.
+  EXPECT_EQ(ErrorOf("ReloadWeapon()"), "");
+  EXPECT_EQ(rifle->CurrentAmmo, 30);
+  EXPECT_EQ(self->ActionPoints, 40 - 8);
+  EXPECT_EQ(self->BusyMode, VelmorActor::BUSYMODE_RELOADING);
+  EXPECT_EQ(VelmorGame::ActionMode, VelmorGame::ACTIONMODE_BUSY);
+  EXPECT_NE(Log().find("AI order: Acting ReloadWeapon"), std::string::npos);
+  EXPECT_EQ(self->TurnHasEnded, 0);
+
+  // Nothing to pick up is no order at all: the soldier's turn goes on.
+  VelmorGame::ActionMode = VelmorGame::ACTIONMODE_NONE;
+  controller->NoteQueueProcessing();
+  EXPECT_EQ(ErrorOf("PickUpItem(nil)"), "");
+  EXPECT_EQ(VelmorActorActionQueue::IsProcessing(), 0);
+  EXPECT_EQ(self->TurnHasEnded, 0);
 }
 
 }  // namespace

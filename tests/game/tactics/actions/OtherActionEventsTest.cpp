@@ -321,6 +321,29 @@ TEST_F(OtherActionEventsTest, AnAttackFollowsTheActorsAttackRulesUntilTheyReport
   EXPECT_EQ(shots, (std::vector<int>{0, 1, 2}));
 }
 
+TEST_F(OtherActionEventsTest, AHiddenComputerSoldiersAttackStillFires) {
+  // Other events of a computer soldier are skipped while the hidden-movement screen is up; an
+  // attack, paid when it starts, plays out and fires (a skip would fire nothing).
+  auto raider = Soldier(2, 2, 1, 2);
+  raider->HitPoints = 10;
+  raider->MeleeCapable = 1;
+  raider->MeleeAPCost = 6;
+  raider->SetAttackMode(VelmorActor::ATTACKMODE_MELEE);
+  int shots = 0;
+  Queue::Hooks().UpdateAttackInProgress = [&](const std::shared_ptr<VelmorActor>&, float,
+                                              const std::shared_ptr<VelmorActor>&, int*) {
+    ++shots;
+    return 1;
+  };
+  VelmorGame::CurrentPlayer->Controller->HMInterfaceShowing = 1;
+  Queue::QueueAttackActor(raider, mover, raider->GetCurrentState());
+  Queue::Begin(raider, 0);
+  EXPECT_EQ(Queue::CanSkip(), 1);
+  PlayOut({raider});
+  EXPECT_EQ(shots, 1);
+  EXPECT_FALSE(Queue::IsProcessing());
+}
+
 TEST_F(OtherActionEventsTest, AnAttackerKilledOrStunnedBeforeItsTurnEndsAtOnceWithoutPaying) {
   for (const bool stunned : {false, true}) {
     SCOPED_TRACE(stunned ? "stunned" : "dead");

@@ -2,6 +2,7 @@
 // normals, blur and gap fill.
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/render/lightmap/VelmorGeosphere.h"
 #include "engine/render/lightmap/VelmorLightmapTriangle.h"
@@ -156,14 +157,46 @@ int LLL::FillBlankPixels(int /*texture*/, const TexelArray& source, TexelArray& 
     return std::any_of(column.begin(), column.end(), [](int packed) { return packed != 0; });
   });
   if (!anyLit) return 0;
-  const int largest = std::max(width, height);
+  // A blank texel takes the average of the smallest square window round it that holds a lit
+  // texel. Growing the window one step at a time costs the cube of the distance per texel (most of
+  // a bake where a mesh's charts leave wide gaps), so the distance to the nearest lit texel in
+  // squares (the chessboard distance) is found for all texels at once by two sweeps, and each
+  // blank texel averages its window of that size once: the same window as the growing search's.
+  const auto w = static_cast<std::size_t>(width);
+  const auto h = static_cast<std::size_t>(height);
+  const int far = width + height;
+  std::vector<int> distance(w * h);
+  auto at = [h, &distance](int x, int y) -> int& {
+    return distance[static_cast<std::size_t>(x) * h + static_cast<std::size_t>(y)];
+  };
+  for (int x = 0; x < width; ++x) {
+    for (int y = 0; y < height; ++y) at(x, y) = source[x][y] != 0 ? 0 : far;
+  }
+  auto relax = [&](int x, int y, int nx, int ny) {
+    if (nx >= 0 && ny >= 0 && nx < width && ny < height)
+      at(x, y) = std::min(at(x, y), at(nx, ny) + 1);
+  };
+  for (int x = 0; x < width; ++x) {
+    for (int y = 0; y < height; ++y) {
+      relax(x, y, x - 1, y - 1);
+      relax(x, y, x - 1, y);
+      relax(x, y, x - 1, y + 1);
+      relax(x, y, x, y - 1);
+    }
+  }
+  for (int x = width - 1; x >= 0; --x) {
+    for (int y = height - 1; y >= 0; --y) {
+      relax(x, y, x + 1, y + 1);
+      relax(x, y, x + 1, y);
+      relax(x, y, x + 1, y - 1);
+      relax(x, y, x, y + 1);
+    }
+  }
   for (int x = 0; x < width; ++x) {
     for (int y = 0; y < height; ++y) {
       if (source[x][y] != 0) continue;
       int count = 0;
-      for (int r = 1; r <= largest && count == 0; ++r) {
-        target[x][y] = FindAveragePixelColor(source, x, y, width, height, r, count);
-      }
+      target[x][y] = FindAveragePixelColor(source, x, y, width, height, at(x, y), count);
     }
   }
   return 0;

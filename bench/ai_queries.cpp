@@ -16,16 +16,14 @@
 //   bare time (goal: within 3x). All times are this thread's processor time.
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/BenchEngine.h"
 #include "bench/BenchSupport.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
-#include "foundation/core/ClassStateRegistry.h"
 #include "foundation/tv3d65/geometry/CTVPhysics.h"
 #include "game/actors/VelmorActor.h"
 #include "game/shell/app/VelmorGame.h"
@@ -46,23 +44,14 @@ constexpr std::size_t kEnemies = 6;
 constexpr int kActionPoints = 60;
 
 struct DemoLevel {
-  std::filesystem::path folder;
-  std::unique_ptr<VelmorGraphicsEngine> engine = std::make_unique<VelmorGraphicsEngine>();
-  std::shared_ptr<VelmorLevel> level;
+  velmor::bench::BenchEngine engine{"ai", velmor::bench::EngineSetup().EngineOnly().RunFromData()};
+  velmor::bench::BenchLevel level;
   std::vector<std::shared_ptr<VelmorActor>> team, enemies;
 
   DemoLevel() {
-    folder =
-        std::filesystem::temp_directory_path() / ("velmor-bench-ai-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    std::filesystem::current_path(VELMOR_DATA_DIR);
-    VelmorGraphicsEngine::SetBaseFolder(std::string(VELMOR_DATA_DIR) + "/");
-    engine->Initialize(folder.string() + "/", 800, 600, 1, 32, 0, 1, 0, 0, nullptr, nullptr);
-    VelmorGame::GraphicsEngine = std::shared_ptr<VelmorGraphicsEngine>(engine.get(), [](auto*) {});
     VelmorGame::LoadGameXML();
     VelmorActor::InitAnimationNames();
-    level = VelmorLevel::ImportFromFile("Levels/Demo/Level.xml", "Levels/Demo/Demo.lua");
-    VelmorGame::CurrentLevel = level;
+    level.Load();
     level->PreloadResources(0);
     level->Instantiate(0);
     level->LoadPathSystem();
@@ -92,17 +81,6 @@ struct DemoLevel {
   DemoLevel& operator=(const DemoLevel&) = delete;
   ~DemoLevel() {
     for (const auto& a : team) a->VisibleActors.clear();
-    VelmorGame::CurrentPlayer.reset();
-    VelmorGame::CurrentLevel.reset();
-    level->Destroy();
-    level.reset();
-    VelmorGame::GraphicsEngine.reset();
-    engine->Shutdown();
-    engine->ReleaseAll();
-    engine.reset();
-    velmor::ResetClassWideState();
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
   }
 
   std::shared_ptr<VelmorActor> Soldier(const std::string& name,

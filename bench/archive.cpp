@@ -11,7 +11,6 @@
 
 #include <benchmark/benchmark.h>
 #include <minizip/unzip.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -19,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchEngine.h"
 #include "bench/BenchSupport.h"
 #include "engine/files/VelmorArchive.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
@@ -32,19 +32,14 @@ constexpr int kFiles = 2000;
 constexpr std::size_t kFileBytes = 80 * 1024;
 
 struct BenchArchive {
-  std::filesystem::path folder;
-  std::filesystem::path previous;
+  velmor::bench::ProgramFolder folder{"archive"};
   std::string pak;
   std::vector<std::string> requests;  // "Data/Levels/fNNNN.xml"
   std::size_t totalBytes = 0;
   std::unique_ptr<VelmorGraphicsEngine> engine;
 
   BenchArchive() {
-    folder = std::filesystem::temp_directory_path() /
-             ("velmor-bench-archive-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder / "Data");
-    previous = std::filesystem::current_path();
-    std::filesystem::current_path(folder);
     pak = (folder / "Data/Levels.pak").string();
 
     ZipWriter writer;
@@ -73,17 +68,11 @@ struct BenchArchive {
     }
     writer.CloseZip();
 
-    VelmorGraphicsEngine::SetBaseFolder(folder.string() + "/");
     engine = std::make_unique<VelmorGraphicsEngine>();
     engine->Archive = std::make_shared<VelmorArchive>();
     engine->Archive->AttachArchive("Data/Levels.pak");
   }
-  ~BenchArchive() {
-    engine.reset();
-    std::filesystem::current_path(previous);
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
-  }
+  ~BenchArchive() { engine.reset(); }
 };
 
 BenchArchive& Archive() {

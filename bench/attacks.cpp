@@ -10,16 +10,14 @@
 // are measured in this thread's processor time in the same program.
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/BenchEngine.h"
 #include "bench/BenchSupport.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
-#include "foundation/core/ClassStateRegistry.h"
 #include "foundation/core/Random.h"
 #include "foundation/tv3d65/geometry/CTVPhysics.h"
 #include "game/actors/VelmorActor.h"
@@ -36,23 +34,15 @@ using velmor::bench::BestSeconds;
 constexpr int kTargets = 24;
 
 struct DemoLevel {
-  std::filesystem::path folder;
-  std::unique_ptr<VelmorGraphicsEngine> engine = std::make_unique<VelmorGraphicsEngine>();
-  std::shared_ptr<VelmorLevel> level;
+  velmor::bench::BenchEngine engine{"attacks",
+                                    velmor::bench::EngineSetup().EngineOnly().RunFromData()};
+  velmor::bench::BenchLevel level;
   std::shared_ptr<VelmorActor> attacker;
   std::vector<std::shared_ptr<VelmorActor>> targets;
 
   DemoLevel() {
-    folder = std::filesystem::temp_directory_path() /
-             ("velmor-bench-attacks-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    std::filesystem::current_path(VELMOR_DATA_DIR);
-    VelmorGraphicsEngine::SetBaseFolder(std::string(VELMOR_DATA_DIR) + "/");
-    engine->Initialize(folder.string() + "/", 800, 600, 1, 32, 0, 1, 0, 0, nullptr, nullptr);
-    VelmorGame::GraphicsEngine = std::shared_ptr<VelmorGraphicsEngine>(engine.get(), [](auto*) {});
     VelmorActor::InitAnimationNames();
-    level = VelmorLevel::ImportFromFile("Levels/Demo/Level.xml", "Levels/Demo/Demo.lua");
-    VelmorGame::CurrentLevel = level;
+    level.Load();
     level->PreloadResources(0);
     level->Instantiate(0);
     attacker = Soldier("Attacker", 1.5f, 1.5f, 1);
@@ -66,19 +56,7 @@ struct DemoLevel {
       targets.push_back(Soldier("Target" + std::to_string(i), x, z, 2));
     }
   }
-  ~DemoLevel() {
-    VelmorBulletTrail::Reset();
-    VelmorGame::CurrentLevel.reset();
-    level->Destroy();
-    level.reset();
-    VelmorGame::GraphicsEngine.reset();
-    engine->Shutdown();
-    engine->ReleaseAll();
-    engine.reset();
-    velmor::ResetClassWideState();
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
-  }
+  ~DemoLevel() { VelmorBulletTrail::Reset(); }
 
   std::shared_ptr<VelmorActor> Soldier(const std::string& name, float x, float z, int team) {
     auto a = std::make_shared<VelmorActor>();

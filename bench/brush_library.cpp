@@ -5,7 +5,6 @@
 
 #include <benchmark/benchmark.h>
 #include <libxml/parser.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -15,6 +14,7 @@
 #include <sstream>
 #include <string>
 
+#include "bench/BenchEngine.h"
 #include "engine/render/brushes/VelmorBrushObjectLibrary.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 
@@ -46,30 +46,19 @@ std::string BrushElement(int i) {
 }
 
 struct BenchFolder {
-  std::filesystem::path folder;
-  std::filesystem::path previous;
+  velmor::bench::ProgramFolder folder{"brushes"};
   std::string bytes;
   std::unique_ptr<VelmorGraphicsEngine> engine;
 
   BenchFolder() {
-    folder = std::filesystem::temp_directory_path() /
-             ("velmor-bench-brushes-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder / "Brushes");
-    previous = std::filesystem::current_path();
-    std::filesystem::current_path(folder);
     bytes = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<BrushLibrary>\n";
     for (int i = 0; i < kBrushes; ++i) bytes += BrushElement(i);
     bytes += "</BrushLibrary>\n";
     std::ofstream(folder / "Brushes/BrushLibrary.xml", std::ios::binary) << bytes;
-    VelmorGraphicsEngine::SetBaseFolder(folder.string() + "/");
     engine = std::make_unique<VelmorGraphicsEngine>();
   }
-  ~BenchFolder() {
-    engine.reset();
-    std::filesystem::current_path(previous);
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
-  }
+  ~BenchFolder() { engine.reset(); }
 };
 
 void BM_LoadBrushLibrary(benchmark::State& state) {

@@ -4,24 +4,19 @@
 // counter is the brush painting's time over the bare calls' time, both measured in this run.
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/BenchEngine.h"
 #include "engine/render/brushes/VelmorBrush.h"
 #include "engine/render/entities/Velmor3DMesh.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
-#include "foundation/core/ClassStateRegistry.h"
-#include "foundation/ini/INIFileManager.h"
 #include "foundation/tv3d65/geometry/CTVMesh.h"
 #include "foundation/xml/XmlDocument.h"
-#include "game/shell/app/GameEngineHost.h"
 #include "game/shell/app/VelmorGame.h"
-#include "platform/audio/AudioTesting.h"
 
 namespace {
 
@@ -39,47 +34,25 @@ const char* const kBrushes[] = {
     R"(<VelmorBrush><BrushEffect EffectType="5" ColorFactor="0.3"/></VelmorBrush>)",
 };
 
-struct BenchEngine {
-  std::filesystem::path folder;
+struct PaintEngine {
   VelmorGame game;
-  std::unique_ptr<VelmorGraphicsEngine> engine;
+  // The game's own shader files, in the engine's folder.
+  velmor::bench::BenchEngine engine{
+      "brush", velmor::bench::EngineSetup().Size(1024, 768).NotTheGame().CopyData({"Shaders"})};
   std::vector<std::shared_ptr<Velmor3DMesh>> meshes;
   std::vector<std::shared_ptr<VelmorBrush>> library;
 
-  BenchEngine() {
-    folder = std::filesystem::temp_directory_path() /
-             ("velmor-bench-brush-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    const std::string dir = folder.string() + "/";
-    // The game's own shader files.
-    std::filesystem::copy(std::filesystem::path(VELMOR_DATA_DIR) / "Shaders", folder / "Shaders",
-                          std::filesystem::copy_options::recursive);
-    INIFileManager::Initialize(dir);
-    VelmorGame::DataFolder = dir;
-    platform::audio::testing::UseTestDevices({"Speakers"});
-    velmor::InstallGameEngineHost();
-    engine = std::make_unique<VelmorGraphicsEngine>();
-    engine->Initialize(dir, 1024, 768, 1, 32, 0, 1, 0, 0, nullptr, nullptr);
+  PaintEngine() {
     for (int i = 0; i < kMeshes; ++i) meshes.push_back(engine->CreateBox(1, 1, 1, 0));
     for (const char* text : kBrushes) {
       velmor::XmlDocument doc = velmor::XmlDocument::Parse(text, "bench");
       library.push_back(engine->CreateBrushFromNode(doc.Root()));
     }
   }
-  ~BenchEngine() {
-    library.clear();
-    meshes.clear();
-    engine->Shutdown();
-    engine->ReleaseAll();
-    engine.reset();
-    velmor::ResetClassWideState();
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
-  }
 };
 
 void PaintThousandMeshes(benchmark::State& state) {
-  BenchEngine bench;
+  PaintEngine bench;
   using Clock = std::chrono::steady_clock;
   Clock::duration brushTime{}, bareTime{};
   const std::size_t families = bench.library.size();

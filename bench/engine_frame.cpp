@@ -15,27 +15,22 @@
 // of the device) so it can be told apart from the engine's work.
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <new>
 #include <string>
 #include <vector>
 
+#include "bench/BenchEngine.h"
 #include "bench/BenchSupport.h"
 #include "engine/render/entities/Velmor3DMesh.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
-#include "foundation/core/ClassStateRegistry.h"
-#include "foundation/ini/INIFileManager.h"
 #include "foundation/tv3d65/core/CTVEngine.h"
-#include "game/shell/app/GameEngineHost.h"
 #include "game/shell/app/VelmorGame.h"
-#include "platform/audio/AudioTesting.h"
 #include "platform/gfx/math/GfxMath.h"
 
 namespace {
@@ -71,40 +66,19 @@ void operator delete(void* p, std::size_t /*size*/) noexcept {
 
 namespace {
 
-struct BenchEngine {
-  std::filesystem::path folder;
+struct FrameEngine {
   VelmorGame game;
-  std::unique_ptr<VelmorGraphicsEngine> engine;
+  velmor::bench::BenchEngine engine{"frame", velmor::bench::EngineSetup().Size(1024, 768)};
   std::vector<std::shared_ptr<Velmor3DMesh>> meshes;
 
-  explicit BenchEngine(int meshCount) {
-    folder = std::filesystem::temp_directory_path() /
-             ("velmor-bench-frame-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    const std::string dir = folder.string() + "/";
-    INIFileManager::Initialize(dir);
-    VelmorGame::DataFolder = dir;
-    VelmorGame::MODE_GAME = 1;
+  explicit FrameEngine(int meshCount) {
     VelmorGame::InGameMode = 1;
-    platform::audio::testing::UseTestDevices({"Speakers"});
-    velmor::InstallGameEngineHost();
-    engine = std::make_unique<VelmorGraphicsEngine>();
-    engine->Initialize(dir, 1024, 768, 1, 32, 0, 1, 0, 0, nullptr, nullptr);
     engine->InitGUI();
     for (int i = 0; i < meshCount; ++i) {
       auto mesh = engine->CreateBox(1, 1, 1, 0);
       mesh->SetPosition(static_cast<float>(i % 40), 0, static_cast<float>(i / 40));
       meshes.push_back(mesh);
     }
-  }
-  ~BenchEngine() {
-    meshes.clear();
-    engine->Shutdown();
-    engine->ReleaseAll();
-    engine.reset();
-    velmor::ResetClassWideState();
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
   }
 
   void StepAndFrame() {
@@ -126,7 +100,7 @@ void BareWalk(std::vector<platform::gfx::Mat4>& worlds) {
 
 void StepAndFrame(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
-  BenchEngine bench(count);
+  FrameEngine bench(count);
   for (auto _ : state) bench.StepAndFrame();
   state.counters["meshes"] = static_cast<double>(count);
   const std::uint64_t before = g_allocations.load(std::memory_order_relaxed);
@@ -146,7 +120,7 @@ void StepAndFrame(benchmark::State& state) {
 BENCHMARK(StepAndFrame)->Arg(0)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 void StandInClear(benchmark::State& state) {
-  BenchEngine bench(0);
+  FrameEngine bench(0);
   for (auto _ : state) {
     bench.engine->TVEngine->Clear(0);
     bench.engine->TVEngine->RenderToScreen();

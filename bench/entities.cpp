@@ -22,13 +22,10 @@
 #include <memory>
 #include <vector>
 
+#include "bench/BenchEngine.h"
 #include "bench/BenchSupport.h"
 #include "engine/render/entities/Velmor3DMesh.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
-#include "foundation/core/ClassStateRegistry.h"
-#include "foundation/tv3d65/core/CTVEngine.h"
-#include "foundation/tv3d65/core/CTVMathLibrary.h"
-#include "foundation/tv3d65/core/CTVScene.h"
 #include "foundation/tv3d65/geometry/CTVMesh.h"
 #include "platform/gfx/math/GfxMath.h"
 
@@ -38,13 +35,9 @@ namespace gfx = platform::gfx;
 
 struct World {
   explicit World(int count) {
-    engine.TVEngine = CTVEngine::Create();
-    engine.TVEngine->Init3DFullScreen(800, 600, 32, 1, 0, 0, 0, 0);
-    engine.TVScene = CTVScene::create();
-    engine.TVMathLibrary = CTVMathLibrary::create();
     meshes.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
-      meshes.push_back(engine.CreateMesh("Bench"));
+      meshes.push_back(engine->CreateMesh("Bench"));
       meshes.back()->SetPosition(static_cast<float>(i), 0, 0);
     }
     Velmor3DEntity::CaptureAllDynamic_Begin();
@@ -53,10 +46,8 @@ struct World {
   ~World() {
     for (auto& m : meshes) m->Destroy(0, 0);
     meshes.clear();
-    engine.ReleaseAll();
-    velmor::ResetClassWideState();
   }
-  VelmorGraphicsEngine engine;
+  velmor::bench::SceneEngine engine;
   std::vector<std::shared_ptr<Velmor3DMesh>> meshes;
 };
 

@@ -4,24 +4,19 @@
 // counter is GUI time over baseline time, in this thread's processor time of the same run.
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "bench/BenchEngine.h"
 #include "bench/BenchSupport.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
-#include "foundation/core/ClassStateRegistry.h"
-#include "game/shell/app/VelmorEngineModule.h"
 #include "game/shell/app/VelmorGame.h"
-#include "game/shell/app/VelmorLauncher.h"
 #include "gui/VelmorGUIScripts.h"
 #include "gui/VelmorGUISystem.h"
 #include "gui/VelmorInterface.h"
 #include "gui/VelmorInterfaceManager.h"
 #include "gui/qnGUISystem.h"
-#include "platform/audio/AudioTesting.h"
 
 namespace {
 
@@ -30,20 +25,11 @@ namespace fs = std::filesystem;
 constexpr int kGadgets = 200;
 
 struct MenuGame {
-  fs::path folder;
-  fs::path oldCwd;
+  velmor::bench::LaunchedGame launched{
+      "menu",
+      [](const fs::path& base) { fs::copy(VELMOR_DATA_DIR, base, fs::copy_options::recursive); }};
 
   MenuGame() {
-    folder = fs::temp_directory_path() / ("velmor-bench-gui-" + std::to_string(::getpid()));
-    fs::create_directories(folder / "home");
-    fs::copy(VELMOR_DATA_DIR, folder / "base", fs::copy_options::recursive);
-    ::setenv("XDG_DATA_HOME", (folder / "home").c_str(), 1);
-    oldCwd = fs::current_path();
-    fs::current_path(folder / "base");
-    platform::audio::testing::UseTestDevices({"Speakers"});
-    EngineModuleInit();
-    VelmorLauncher::Initialize(0, 0, nullptr);
-    VelmorGame::Game->InitGame();
     VelmorGame::Game->RunStartingScript();
     auto menu = VelmorInterfaceManager::Get(VelmorInterfaceManager::MainMenu);
     // 200 more gadgets: per window a label, a button and a canvas-free select button.
@@ -54,14 +40,6 @@ struct MenuGame {
       menu->AddButton("B" + std::to_string(i), x + 10, y + 50, 80, window.get());
       menu->AddSelectButton(x + 10, y + 75, 80, window.get())->AddGadgetItem("Item", "", "");
     }
-  }
-  ~MenuGame() {
-    VelmorGame::Game->ShutdownGame();
-    VelmorGame::Shutdown();
-    velmor::ResetClassWideState();
-    fs::current_path(oldCwd);
-    std::error_code ec;
-    fs::remove_all(folder, ec);
   }
 };
 

@@ -7,23 +7,19 @@
 // over the redrawn one's (what redrawing only after a change saves).
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "bench/BenchEngine.h"
 #include "bench/BenchSupport.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "engine/render/resources/VelmorTexture.h"
-#include "foundation/core/ClassStateRegistry.h"
-#include "foundation/ini/INIFileManager.h"
-#include "game/shell/app/GameEngineHost.h"
 #include "game/shell/app/VelmorGame.h"
 #include "gui/VelmorMouseState.h"
 #include "gui/qnGUIFont.h"
 #include "gui/qnGUISystem.h"
-#include "platform/audio/AudioTesting.h"
 
 namespace {
 
@@ -31,27 +27,16 @@ constexpr int kPieces = 200;
 constexpr int kCaptions = 20;
 
 struct BenchGui {
-  std::filesystem::path folder;
   std::filesystem::path previous = std::filesystem::current_path();
-  std::unique_ptr<VelmorGraphicsEngine> engine;
+  // Data paths are relative to the program folder.
+  velmor::bench::BenchEngine engine{"gui", velmor::bench::EngineSetup()
+                                               .Size(1024, 768)
+                                               .EngineFolder(std::string(VELMOR_DATA_DIR) + "/")
+                                               .RunFromData()};
   std::shared_ptr<qnUVSection> piece;
   int font = 0;
 
   BenchGui() {
-    folder =
-        std::filesystem::temp_directory_path() / ("velmor-bench-gui-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    const std::string dir = folder.string() + "/";
-    INIFileManager::Initialize(dir);
-    VelmorGame::DataFolder = dir;
-    VelmorGame::MODE_GAME = 1;
-    platform::audio::testing::UseTestDevices({"Speakers"});
-    velmor::InstallGameEngineHost();
-    // Data paths are relative to the program folder.
-    std::filesystem::current_path(VELMOR_DATA_DIR);
-    engine = std::make_unique<VelmorGraphicsEngine>();
-    engine->Initialize(std::string(VELMOR_DATA_DIR) + "/", 1024, 768, 1, 32, 0, 1, 0, 0, nullptr,
-                       nullptr);
     VelmorGame::MouseState = std::make_shared<VelmorMouseState>();
     engine->InitGUI();
     piece = qnGUISystem::GetThemeImage("Button_middle_un.png");
@@ -60,13 +45,7 @@ struct BenchGui {
   }
   ~BenchGui() {
     VelmorGame::MouseState.reset();
-    engine->Shutdown();
-    engine->ReleaseAll();
-    engine.reset();
-    velmor::ResetClassWideState();
     std::filesystem::current_path(previous);
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
   }
 
   int DrawGadgets() {

@@ -5,7 +5,6 @@
 
 #include <benchmark/benchmark.h>
 #include <libxml/parser.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -16,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchEngine.h"
 #include "engine/files/VelmorArchive.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "foundation/zipengine/ZipEngine.h"
@@ -57,18 +57,11 @@ std::string BigLevel() {
 // A program folder with both levels on disk (under Disk/) and in an attached archive (the same
 // data names without Disk/, which only the archive holds).
 struct BenchFolder {
-  std::filesystem::path folder;
-  std::filesystem::path previous;
+  velmor::bench::ProgramFolder folder{"level"};
   std::unique_ptr<VelmorGraphicsEngine> engine;
   std::string demoBytes, bigBytes;
 
   BenchFolder() {
-    folder = std::filesystem::temp_directory_path() /
-             ("velmor-bench-level-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    previous = std::filesystem::current_path();
-    std::filesystem::current_path(folder);
-
     const std::filesystem::path demo = std::filesystem::path(VELMOR_DATA_DIR) / "Levels/Demo";
     std::vector<std::pair<std::string, std::string>> files;
     for (const auto& file : std::filesystem::recursive_directory_iterator(demo)) {
@@ -93,17 +86,11 @@ struct BenchFolder {
     }
     writer.CloseZip();
 
-    VelmorGraphicsEngine::SetBaseFolder(folder.string() + "/");
     engine = std::make_unique<VelmorGraphicsEngine>();
     engine->Archive = std::make_shared<VelmorArchive>();
     engine->Archive->AttachArchive("Levels.pak");
   }
-  ~BenchFolder() {
-    engine.reset();
-    std::filesystem::current_path(previous);
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
-  }
+  ~BenchFolder() { engine.reset(); }
 };
 
 BenchFolder& Folder() {

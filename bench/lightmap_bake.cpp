@@ -7,14 +7,13 @@
 // the bake's texel search, normals, blur, gap fill and files included).
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/BenchEngine.h"
 #include "bench/BenchSupport.h"
 #include "engine/render/entities/Velmor3DMesh.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
@@ -23,9 +22,7 @@
 #include "engine/render/lightmap/VelmorLightmapper.h"
 #include "engine/render/lightmap/VelmorLowLevelLightmapper.h"
 #include "foundation/debug/TDebugger.h"
-#include "foundation/ini/INIFileManager.h"
 #include "foundation/tv3d65/geometry/CTVMesh.h"
-#include "game/shell/app/GameEngineHost.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/world/VelmorArea.h"
 #include "game/world/VelmorLevel.h"
@@ -38,33 +35,18 @@ using LLL = VelmorLowLevelLightmapper;
 namespace gfx = platform::gfx;
 
 struct DemoBake {
-  std::filesystem::path scratch = std::filesystem::temp_directory_path() /
-                                  ("velmor_bench_lightmap." + std::to_string(getpid()));
-  std::shared_ptr<VelmorGraphicsEngine> engine = std::make_shared<VelmorGraphicsEngine>();
-  std::shared_ptr<VelmorLevel> level;
+  // A copy of the demo data to run from: the baker writes its two files where the process
+  // stands, and the data folder's files are read from there.
+  velmor::bench::BenchEngine engine{"lightmap",
+                                    velmor::bench::EngineSetup().RunFromData().CopyData({""})};
+  velmor::bench::BenchLevel level;
   std::vector<VelmorArea*> areas;
   std::vector<std::pair<gfx::Vec3, gfx::Vec3>> segments;  // the bake's occlusion rays
   gfx::TriangleBvh everything;
 
   DemoBake() {
-    // A copy of the demo data to stand in: the baker writes its two files where the process
-    // stands, and the data folder's files are read from there.
-    std::filesystem::create_directories(scratch);
-    std::filesystem::copy(VELMOR_DATA_DIR, scratch / "data",
-                          std::filesystem::copy_options::recursive);
-    const std::string dir = scratch.string() + "/";
-    std::filesystem::current_path(scratch / "data");
-    INIFileManager::Initialize(dir);
-    TDebugger::Initialize(dir + "VDebug.txt", dir + "SeriousErrors.txt");
-    VelmorGame::MODE_GAME = 1;
-    VelmorGame::DataFolder = dir;
-    velmor::InstallGameEngineHost();
-    const std::string data = dir + "data/";
-    engine->Initialize(data, 800, 600, 1, 32, 0, 1, 0, 0, nullptr, nullptr);
-    VelmorGraphicsEngine::SetBaseFolder(data);
-    VelmorGame::GraphicsEngine = engine;
-    level = VelmorLevel::ImportFromFile("Levels/Demo/Level.xml", "");
-    VelmorGame::CurrentLevel = level;
+    TDebugger::Initialize(engine.Dir() + "VDebug.txt", engine.Dir() + "SeriousErrors.txt");
+    level.Load("");
     for (const auto& [name, object] : level->ObjectList) {
       if (auto* area = dynamic_cast<VelmorArea*>(object.get())) {
         area->Instantiate(1);
@@ -75,34 +57,23 @@ struct DemoBake {
       }
     }
     VelmorLightmapper::DisableDiffusePass();
-    Bake(1);
+    // The segments are gathered once, outside the timed bakes: gathering them is the benchmark's
+    // own work, which would otherwise count as the bake's.
+    Bake(1, true);
     BuildBareTree();
   }
 
-  // Before the game's class-wide lists go at exit.
-  ~DemoBake() {
-    VelmorGame::CurrentLevel.reset();
-    if (level) level->Destroy();
-    level.reset();
-    VelmorGame::GraphicsEngine.reset();
-    engine->Shutdown();
-    engine->ReleaseAll();
-    std::error_code ignored;
-    std::filesystem::current_path(std::filesystem::temp_directory_path(), ignored);
-    std::filesystem::remove_all(scratch, ignored);
-  }
-
   // Both areas baked as the level does; the rays cast.
-  std::uint64_t Bake(int threads) {
+  std::uint64_t Bake(int threads, bool collect = false) {
     LLL::ThreadCount = threads;
     const std::uint64_t before = LLL::RaysCast.load();
-    segments.clear();
+    if (collect) segments.clear();
     for (VelmorArea* area : areas) {
       float x = 0, y = 0, z = 0;
       area->GetGlobalPosition(x, y, z);
       std::string texture, mesh;
       area->BaseMesh->GenerateLightmap(128, 128, 1, 0, 1, 1, texture, mesh, x, y, z);
-      CollectSegments({x, y, z});
+      if (collect) CollectSegments({x, y, z});
     }
     return LLL::RaysCast.load() - before;
   }
@@ -182,8 +153,8 @@ void BM_DemoLevelBake(benchmark::State& state) {
   if (threads == 1) {
     // Processor time of both sides, so that other work on the machine stretches neither.
     std::uint64_t bakeRays = 0;
-    const double bake = velmor::bench::BestSeconds([&] { bakeRays = d.Bake(1); }, 2);
-    const double bare = velmor::bench::BestSeconds([&] { return d.BarePass(); }, 2);
+    const double bake = velmor::bench::BestSeconds([&] { bakeRays = d.Bake(1); }, 5);
+    const double bare = velmor::bench::BestSeconds([&] { return d.BarePass(); }, 5);
     state.counters["bare rays/s"] = static_cast<double>(d.segments.size()) / bare;
     state.counters["vs bare"] =
         (bake / static_cast<double>(bakeRays)) / (bare / static_cast<double>(d.segments.size()));

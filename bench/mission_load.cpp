@@ -6,7 +6,6 @@
 
 #include <benchmark/benchmark.h>
 #include <libxml/parser.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -15,6 +14,7 @@
 #include <sstream>
 #include <string>
 
+#include "bench/BenchEngine.h"
 #include "engine/files/VelmorArchive.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "foundation/zipengine/ZipEngine.h"
@@ -35,17 +35,12 @@ std::string ReadAll(const fs::path& path) {
 // The demo mission and its level in a temporary base folder, either as they are in data/ or packed
 // into the archives "Missions.pak" and "Levels.pak".
 struct BenchFolder {
-  fs::path folder;
-  fs::path previous;
+  velmor::bench::ProgramFolder folder{"mission"};
   std::string missionBytes, levelBytes;
   std::unique_ptr<VelmorGraphicsEngine> engine;
 
   explicit BenchFolder(bool archived) {
     const fs::path data = VELMOR_DATA_DIR;
-    folder = fs::temp_directory_path() / ("velmor-bench-mission-" + std::to_string(::getpid()));
-    fs::create_directories(folder);
-    previous = fs::current_path();
-    fs::current_path(folder);
     missionBytes = ReadAll(data / "Missions/Demo/Mission.xml");
     levelBytes = ReadAll(data / "Levels/Demo/Level.xml");
     if (archived) {
@@ -57,7 +52,6 @@ struct BenchFolder {
       fs::copy(data / "Missions/Demo", folder / "Missions/Demo", fs::copy_options::recursive);
       fs::copy(data / "Levels/Demo", folder / "Levels/Demo", fs::copy_options::recursive);
     }
-    VelmorGraphicsEngine::SetBaseFolder(folder.string() + "/");
     engine = std::make_unique<VelmorGraphicsEngine>();
     engine->Archive = std::make_shared<VelmorArchive>();
     if (archived) {
@@ -65,12 +59,7 @@ struct BenchFolder {
       engine->Archive->AttachArchive("Levels.pak");
     }
   }
-  ~BenchFolder() {
-    engine.reset();
-    fs::current_path(previous);
-    std::error_code ec;
-    fs::remove_all(folder, ec);
-  }
+  ~BenchFolder() { engine.reset(); }
 
   // Every file below data/<tree> as an entry of the archive `name` in the base folder.
   void Pack(const std::string& name, const fs::path& data, const std::string& tree) const {

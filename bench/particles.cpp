@@ -11,12 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchEngine.h"
 #include "bench/BenchSupport.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
-#include "foundation/core/ClassStateRegistry.h"
-#include "foundation/tv3d65/core/CTVEngine.h"
-#include "foundation/tv3d65/core/CTVMathLibrary.h"
-#include "foundation/tv3d65/core/CTVScene.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/world/VelmorLevel.h"
 #include "game/world/VelmorParticleEmitter.h"
@@ -34,12 +31,6 @@ constexpr EmitterSetting kEmitters[] = {{30.0f, 2.0f, 200}, {15.0f, 2.0f, 200}};
 
 struct World {
   World() {
-    engine = std::make_shared<VelmorGraphicsEngine>();
-    engine->TVEngine = CTVEngine::Create();
-    engine->TVEngine->Init3DFullScreen(800, 600, 32, 1, 0, 0, 0, 0);
-    engine->TVScene = CTVScene::create();
-    engine->TVMathLibrary = CTVMathLibrary::create();
-    VelmorGame::GraphicsEngine = engine;
     level = std::make_shared<VelmorLevel>();
     VelmorGame::CurrentLevel = level;
     for (int i = 0; i < kSystems; ++i) {
@@ -60,11 +51,8 @@ struct World {
   ~World() {
     level->Destroy();
     VelmorGame::CurrentLevel.reset();
-    VelmorGame::GraphicsEngine.reset();
-    engine->ReleaseAll();
-    velmor::ResetClassWideState();
   }
-  std::shared_ptr<VelmorGraphicsEngine> engine;
+  velmor::bench::SceneEngine engine;
   std::shared_ptr<VelmorLevel> level;
 };
 

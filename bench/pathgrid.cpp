@@ -22,7 +22,6 @@
 // full levels.
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -35,20 +34,17 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchEngine.h"
 #include "bench/BenchSupport.h"
 #include "engine/files/DataFiles.h"
 #include "engine/render/entities/Velmor3DMesh.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "engine/render/physics/VelmorStaticBody.h"
-#include "foundation/core/ClassStateRegistry.h"
-#include "foundation/ini/INIFileManager.h"
 #include "foundation/tv3d65/geometry/CTVMesh.h"
 #include "game/actors/VelmorActor.h"
-#include "game/shell/app/GameEngineHost.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/tactics/grid/VelmorPathSystem.h"
 #include "game/tactics/grid/VelmorTacticalPathNodeData.h"
-#include "platform/audio/AudioTesting.h"
 #include "platform/gfx/geometry/MeshGeometry.h"
 
 namespace {
@@ -205,23 +201,10 @@ double SecondsPerRun(F&& run) {
 }
 
 // A graphics engine on the stand-in's null renderer with the tile overlay set up, as in play.
-struct BenchEngine {
-  std::filesystem::path folder;
+struct GridEngine {
   VelmorGame game;
-  std::shared_ptr<VelmorGraphicsEngine> engine;
-  BenchEngine() {
-    folder = std::filesystem::temp_directory_path() /
-             ("velmor-bench-grid-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    const std::string dir = folder.string() + "/";
-    INIFileManager::Initialize(dir);
-    VelmorGame::DataFolder = dir;
-    VelmorGame::MODE_GAME = 1;
-    platform::audio::testing::UseTestDevices({"Speakers"});
-    velmor::InstallGameEngineHost();
-    engine = std::make_shared<VelmorGraphicsEngine>();
-    engine->Initialize(dir, 800, 600, 1, 32, 0, 1, 0, 0, nullptr, nullptr);
-    VelmorGame::GraphicsEngine = engine;
+  velmor::bench::BenchEngine engine{"grid"};
+  GridEngine() {
     // The overlay's texture, from the demo's data as the game finds it.
     const auto previous = std::filesystem::current_path();
     std::filesystem::current_path(VELMOR_DATA_DIR);
@@ -229,18 +212,9 @@ struct BenchEngine {
     std::filesystem::current_path(previous);
     LoadCosts();
   }
-  BenchEngine(const BenchEngine&) = delete;
-  BenchEngine& operator=(const BenchEngine&) = delete;
-  ~BenchEngine() {
-    VelmorPathSystem::Shutdown();
-    VelmorGame::GraphicsEngine.reset();
-    engine->Shutdown();
-    engine->ReleaseAll();
-    engine.reset();
-    velmor::ResetClassWideState();
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
-  }
+  GridEngine(const GridEngine&) = delete;
+  GridEngine& operator=(const GridEngine&) = delete;
+  ~GridEngine() { VelmorPathSystem::Shutdown(); }
 };
 
 struct Inputs {
@@ -265,7 +239,7 @@ void ReachableArea(benchmark::State& state) {
   const int size = static_cast<int>(state.range(0));
   const bool maze = state.range(1) != 0;
   const int ap = static_cast<int>(state.range(2));
-  BenchEngine bench;
+  GridEngine bench;
   Inputs& in = SearchInputs(size, maze);
   VelmorGame::CurrentLevel.reset();
   auto search = [&] { in.grid->CalculatePaths(1, in.start, *in.actor, ap, 10, 5, 0); };
@@ -360,7 +334,7 @@ struct BareOverlay {
 };
 
 void OverlayRebuild(benchmark::State& state) {
-  BenchEngine bench;
+  GridEngine bench;
   auto grid = MakeGrid(128, false);
   auto actor = std::make_shared<VelmorActor>();
   grid->CalculatePaths(1, CentreNode(*grid), *actor, 100, 10, 5, 0);
@@ -382,7 +356,7 @@ void OverlayRebuild(benchmark::State& state) {
 BENCHMARK(OverlayRebuild)->Arg(0)->Arg(1)->ArgName("whole_grid")->Unit(benchmark::kMicrosecond);
 
 void TacticalData(benchmark::State& state) {
-  BenchEngine bench;
+  GridEngine bench;
   auto grid = MakeGrid(128, false);
   std::vector<std::shared_ptr<Velmor3DMesh>> meshes;
   std::vector<std::shared_ptr<VelmorStaticBody>> bodies;

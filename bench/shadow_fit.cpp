@@ -9,25 +9,21 @@
 // over the stand-in's maths; "vs bare" is the fit's time over it. Goal: a fit under 20 us.
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <memory>
 #include <string>
 
+#include "bench/BenchEngine.h"
 #include "bench/BenchSupport.h"
 #include "engine/host/EngineHost.h"
 #include "engine/render/effects/VelmorShadowMappingSystem.h"
 #include "engine/render/entities/Velmor3DCamera.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
-#include "foundation/core/ClassStateRegistry.h"
-#include "foundation/ini/INIFileManager.h"
 #include "foundation/tv3d65/core/CTVCamera.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/world/VelmorBoundingBox.h"
-#include "platform/audio/AudioTesting.h"
 #include "platform/gfx/math/GfxMath.h"
 
 namespace gfx = platform::gfx;
@@ -50,22 +46,12 @@ class GroundHost : public velmor::EngineHost {
 };
 
 struct BenchShadows {
-  std::filesystem::path folder;
-  std::unique_ptr<VelmorGraphicsEngine> engine;
-  std::shared_ptr<Velmor3DCamera> view;
   GroundHost host;
+  velmor::bench::BenchEngine engine{
+      "shadow", velmor::bench::EngineSetup().Size(1024, 768).NotTheGame().Host(&host)};
+  std::shared_ptr<Velmor3DCamera> view;
 
   BenchShadows() {
-    folder = std::filesystem::temp_directory_path() /
-             ("velmor-bench-shadow-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    const std::string dir = folder.string() + "/";
-    INIFileManager::Initialize(dir);
-    VelmorGame::DataFolder = dir;
-    platform::audio::testing::UseTestDevices({"Speakers"});
-    velmor::EngineHost::Install(&host);
-    engine = std::make_unique<VelmorGraphicsEngine>();
-    engine->Initialize(dir, 1024, 768, 1, 32, 0, 1, 0, 0, nullptr, nullptr);
     VelmorGame::InitializeBoundings();
     view = engine->CreateCamera("view");
     view->TVCameraHandle->SetViewFrustum(60, 100);
@@ -75,13 +61,6 @@ struct BenchShadows {
   ~BenchShadows() {
     SMS::Shutdown();
     view.reset();
-    engine->Shutdown();
-    engine->ReleaseAll();
-    engine.reset();
-    velmor::EngineHost::Install(nullptr);
-    velmor::ResetClassWideState();
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
   }
 };
 

@@ -17,14 +17,11 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchEngine.h"
 #include "bench/BenchSupport.h"
 #include "engine/files/DataFiles.h"
 #include "engine/render/entities/Velmor3DActor.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
-#include "foundation/core/ClassStateRegistry.h"
-#include "foundation/tv3d65/core/CTVEngine.h"
-#include "foundation/tv3d65/core/CTVMathLibrary.h"
-#include "foundation/tv3d65/core/CTVScene.h"
 #include "foundation/xml/XmlDocument.h"
 #include "game/actors/VelmorActor.h"
 #include "game/actors/VelmorActorObjectLibrary.h"
@@ -44,23 +41,11 @@ struct Engine {
     // Definition files name their models relative to the data folder, as the game runs.
     std::filesystem::current_path(VELMOR_DATA_DIR);
     VelmorGraphicsEngine::SetBaseFolder(std::string(VELMOR_DATA_DIR) + "/");
-    engine = std::make_shared<VelmorGraphicsEngine>();
-    engine->TVEngine = CTVEngine::Create();
-    engine->TVEngine->Init3DFullScreen(800, 600, 32, 1, 0, 0, 0, 0);
-    engine->TVScene = CTVScene::create();
-    engine->TVMathLibrary = CTVMathLibrary::create();
-    VelmorGame::GraphicsEngine = engine;
     VelmorActor::InitAnimationNames();
     // The library the soldiers name, loaded once as at the game's start.
     VelmorActorObjectLibrary::Main().LoadLibrary("Actors/ActorLibrary.xml");
   }
-  ~Engine() {
-    VelmorGame::GraphicsEngine.reset();
-    engine->ReleaseAll();
-    engine.reset();
-    velmor::ResetClassWideState();
-  }
-  std::shared_ptr<VelmorGraphicsEngine> engine;
+  velmor::bench::SceneEngine engine;
 };
 
 std::vector<std::shared_ptr<VelmorActor>> Load(int count) {

@@ -2,8 +2,10 @@
 // the image and the mesh written.
 
 #include <algorithm>
+#include <cmath>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "engine/render/lightmap/VelmorGeosphere.h"
@@ -54,13 +56,37 @@ bool Contains(const VelmorLightmapTriangle& t, int set, float u, float v) {
   return LLL::PointInTri(u, v, a.X, a.Y, b.X, b.Y, c.X, c.Y) == 1;
 }
 
+// The texels whose centres may lie in [lo, hi] of a lightmap coordinate, one texel wider on
+// either side than the centres' own arithmetic gives, so that no rounding can leave one out.
+std::pair<int, int> TexelSpan(float lo, float hi, int size) {
+  if (!std::isfinite(lo) || !std::isfinite(hi)) return {0, size - 1};
+  const double first = std::floor(static_cast<double>(lo) * size - 0.5) - 1;
+  const double last = std::ceil(static_cast<double>(hi) * size - 0.5) + 1;
+  return {static_cast<int>(std::clamp(first, 0.0, static_cast<double>(size))),
+          static_cast<int>(std::clamp(last, -1.0, static_cast<double>(size - 1)))};
+}
+
 // Each texel's triangle, in scan order with the one-triangle cache: a texel inside the triangle
 // of an earlier texel keeps it; otherwise the last containing triangle in list order decides.
+// Only the triangles whose boxes may hold the texel are tested, each row's in list order, so the
+// choice is the whole list's.
 std::vector<const VelmorLightmapTriangle*> AssignTexels(int width, int height, int set) {
   std::vector<const VelmorLightmapTriangle*> owner(static_cast<std::size_t>(width) * height);
-  const auto& triangles = VelmorLightmapTriangle::All();
+  struct Candidate {
+    int firstX, lastX;
+    const VelmorLightmapTriangle* triangle;
+  };
+  std::vector<std::vector<Candidate>> rows(static_cast<std::size_t>(height));
+  for (const auto& t : VelmorLightmapTriangle::All()) {
+    const auto [firstX, lastX] = TexelSpan(t->MinU, t->MaxU, width);
+    const auto [firstY, lastY] = TexelSpan(t->MinV, t->MaxV, height);
+    if (firstX > lastX) continue;
+    for (int y = firstY; y <= lastY; ++y)
+      rows[static_cast<std::size_t>(y)].push_back({firstX, lastX, t.get()});
+  }
   const VelmorLightmapTriangle* remembered = nullptr;
   for (int y = 0; y < height; ++y) {
+    const std::vector<Candidate>& row = rows[static_cast<std::size_t>(y)];
     for (int x = 0; x < width; ++x) {
       const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(width);
       const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(height);
@@ -68,10 +94,12 @@ std::vector<const VelmorLightmapTriangle*> AssignTexels(int width, int height, i
       if (remembered && Contains(*remembered, set, u, v)) {
         found = remembered;
       } else {
-        for (const auto& t : triangles) {
-          if (LLL::PointInBox(u, v, t->MinU, t->MinV, t->MaxU, t->MaxV) == 1 &&
-              Contains(*t, set, u, v)) {
-            found = t.get();
+        for (const Candidate& c : row) {
+          if (x < c.firstX || x > c.lastX) continue;
+          const VelmorLightmapTriangle& t = *c.triangle;
+          if (LLL::PointInBox(u, v, t.MinU, t.MinV, t.MaxU, t.MaxV) == 1 &&
+              Contains(t, set, u, v)) {
+            found = &t;
             remembered = found;
           }
         }

@@ -2,6 +2,8 @@
 // normals, blur and gap fill.
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 #include "engine/render/lightmap/VelmorGeosphere.h"
 #include "engine/render/lightmap/VelmorLightmapTriangle.h"
@@ -109,6 +111,61 @@ int LLL::BaryCentricInterpolate(cTV_3DVECTOR& out, const cTV_3DVECTOR& v1, const
   return 0;
 }
 
+namespace {
+
+// The average of the window's lit texels, summed in the order of the window's columns and rows;
+// `texel(i, j)` gives a texel's channels, or null for a blank one.
+template <class Texel>
+int AverageWindow(const Texel& texel, int x, int y, int width, int height, int radius, int& count) {
+  float r = 0, g = 0, b = 0;
+  count = 0;
+  for (int i = std::max(0, x - radius); i <= std::min(width - 1, x + radius); ++i) {
+    for (int j = std::max(0, y - radius); j <= std::min(height - 1, y + radius); ++j) {
+      const platform::gfx::UnpackedColor* c = texel(i, j);
+      if (!c) continue;
+      r += c->r;
+      g += c->g;
+      b += c->b;
+      ++count;
+    }
+  }
+  if (count == 0) return 0;
+  const auto n = static_cast<float>(count);
+  return FromRGBA(r / n, g / n, b / n, 1.0f);
+}
+
+// An image's texels unpacked once, for the many windows that read each of them.
+class UnpackedTexels {
+ public:
+  UnpackedTexels(const VelmorLowLevelLightmapper::TexelArray& packed, int width, int height)
+      : height_(static_cast<std::size_t>(height)),
+        colors_(static_cast<std::size_t>(width) * height_),
+        lit_(colors_.size(), 0) {
+    for (int x = 0; x < width; ++x) {
+      for (int y = 0; y < height; ++y) {
+        const int value = packed[x][y];
+        if (value == 0) continue;
+        colors_[Index(x, y)] = platform::gfx::UnpackRGBA(value);
+        lit_[Index(x, y)] = 1;
+      }
+    }
+  }
+  const platform::gfx::UnpackedColor* operator()(int x, int y) const {
+    const std::size_t i = Index(x, y);
+    return lit_[i] != 0 ? &colors_[i] : nullptr;
+  }
+
+ private:
+  std::size_t Index(int x, int y) const {
+    return static_cast<std::size_t>(x) * height_ + static_cast<std::size_t>(y);
+  }
+  std::size_t height_;
+  std::vector<platform::gfx::UnpackedColor> colors_;
+  std::vector<std::uint8_t> lit_;
+};
+
+}  // namespace
+
 int LLL::BlurExistingPixels(const TexelArray& source, TexelArray& target, int width, int height,
                             int radius) {
   if (radius < 1) {
@@ -117,11 +174,12 @@ int LLL::BlurExistingPixels(const TexelArray& source, TexelArray& target, int wi
   }
   target.assign(static_cast<std::size_t>(width),
                 std::vector<int>(static_cast<std::size_t>(height)));
+  const UnpackedTexels unpacked(source, width, height);
   for (int x = 0; x < width; ++x) {
     for (int y = 0; y < height; ++y) {
       if (source[x][y] == 0) continue;
       int count = 0;
-      target[x][y] = FindAveragePixelColor(source, x, y, width, height, radius, count);
+      target[x][y] = AverageWindow(unpacked, x, y, width, height, radius, count);
     }
   }
   return 0;
@@ -129,22 +187,15 @@ int LLL::BlurExistingPixels(const TexelArray& source, TexelArray& target, int wi
 
 int LLL::FindAveragePixelColor(const TexelArray& pixels, int x, int y, int width, int height,
                                int radius, int& count) {
-  float r = 0, g = 0, b = 0;
-  count = 0;
-  for (int i = std::max(0, x - radius); i <= std::min(width - 1, x + radius); ++i) {
-    for (int j = std::max(0, y - radius); j <= std::min(height - 1, y + radius); ++j) {
-      const int packed = pixels[i][j];
-      if (packed == 0) continue;
-      const platform::gfx::UnpackedColor c = platform::gfx::UnpackRGBA(packed);
-      r += c.r;
-      g += c.g;
-      b += c.b;
-      ++count;
-    }
-  }
-  if (count == 0) return 0;
-  const auto n = static_cast<float>(count);
-  return FromRGBA(r / n, g / n, b / n, 1.0f);
+  platform::gfx::UnpackedColor c;
+  return AverageWindow(
+      [&pixels, &c](int i, int j) -> const platform::gfx::UnpackedColor* {
+        const int packed = pixels[i][j];
+        if (packed == 0) return nullptr;
+        c = platform::gfx::UnpackRGBA(packed);
+        return &c;
+      },
+      x, y, width, height, radius, count);
 }
 
 int LLL::FillBlankPixels(int /*texture*/, const TexelArray& source, TexelArray& target, int width,
@@ -156,14 +207,47 @@ int LLL::FillBlankPixels(int /*texture*/, const TexelArray& source, TexelArray& 
     return std::any_of(column.begin(), column.end(), [](int packed) { return packed != 0; });
   });
   if (!anyLit) return 0;
-  const int largest = std::max(width, height);
+  // A blank texel takes the average of the smallest square window round it that holds a lit
+  // texel. Growing the window one step at a time costs the cube of the distance per texel (most of
+  // a bake where a mesh's charts leave wide gaps), so the distance to the nearest lit texel in
+  // squares (the chessboard distance) is found for all texels at once by two sweeps, and each
+  // blank texel averages its window of that size once: the same window as the growing search's.
+  const auto w = static_cast<std::size_t>(width);
+  const auto h = static_cast<std::size_t>(height);
+  const int far = width + height;
+  std::vector<int> distance(w * h);
+  auto at = [h, &distance](int x, int y) -> int& {
+    return distance[static_cast<std::size_t>(x) * h + static_cast<std::size_t>(y)];
+  };
+  for (int x = 0; x < width; ++x) {
+    for (int y = 0; y < height; ++y) at(x, y) = source[x][y] != 0 ? 0 : far;
+  }
+  auto relax = [&](int x, int y, int nx, int ny) {
+    if (nx >= 0 && ny >= 0 && nx < width && ny < height)
+      at(x, y) = std::min(at(x, y), at(nx, ny) + 1);
+  };
+  for (int x = 0; x < width; ++x) {
+    for (int y = 0; y < height; ++y) {
+      relax(x, y, x - 1, y - 1);
+      relax(x, y, x - 1, y);
+      relax(x, y, x - 1, y + 1);
+      relax(x, y, x, y - 1);
+    }
+  }
+  for (int x = width - 1; x >= 0; --x) {
+    for (int y = height - 1; y >= 0; --y) {
+      relax(x, y, x + 1, y + 1);
+      relax(x, y, x + 1, y);
+      relax(x, y, x + 1, y - 1);
+      relax(x, y, x, y + 1);
+    }
+  }
+  const UnpackedTexels unpacked(source, width, height);
   for (int x = 0; x < width; ++x) {
     for (int y = 0; y < height; ++y) {
       if (source[x][y] != 0) continue;
       int count = 0;
-      for (int r = 1; r <= largest && count == 0; ++r) {
-        target[x][y] = FindAveragePixelColor(source, x, y, width, height, r, count);
-      }
+      target[x][y] = AverageWindow(unpacked, x, y, width, height, at(x, y), count);
     }
   }
   return 0;

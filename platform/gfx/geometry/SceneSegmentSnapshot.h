@@ -32,6 +32,7 @@ class SceneSegmentSnapshot {
     const TriangleBvh* bvh = nullptr;
     Mat4 inverse;
     Box box;                           // world box
+    Box reach;                         // the world box and a rounding margin beyond it
     std::vector<std::uint8_t> groups;  // collision switches; empty: every group
   };
   std::vector<Held> meshes_;

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <set>
 #include <tuple>
 
@@ -157,6 +159,37 @@ TEST(LightmapTexels, BlurAveragesLitNeighboursAndFillReachesOutUntilItFindsSome)
   Texels blank(4, std::vector<int>(3, 0)), out;
   LLL::FillBlankPixels(0, blank, out, 4, 3);
   EXPECT_EQ(out, blank);
+}
+
+TEST(LightmapTexels, FillTakesTheSmallestWindowWithLitTexelsAcrossWideGaps) {
+  // Three lit texels far apart on a 40 x 30 image: every blank texel takes the average of the lit
+  // ones in the smallest square round it that holds any (ties at the same distance averaged).
+  constexpr int kWidth = 40, kHeight = 30;
+  struct Lit {
+    int x, y;
+    float gray;
+  };
+  const Lit lit[] = {{2, 3, 0.2f}, {30, 5, 0.6f}, {12, 26, 1.0f}};
+  Texels source(kWidth, std::vector<int>(kHeight, 0));
+  for (const Lit& l : lit) source[l.x][l.y] = FromRGBA(l.gray, l.gray, l.gray, 1);
+  Texels filled;
+  LLL::FillBlankPixels(0, source, filled, kWidth, kHeight);
+  for (int x = 0; x < kWidth; ++x) {
+    for (int y = 0; y < kHeight; ++y) {
+      int nearest = kWidth + kHeight;
+      for (const Lit& l : lit)
+        nearest = std::min(nearest, std::max(std::abs(l.x - x), std::abs(l.y - y)));
+      float sum = 0;
+      int count = 0;
+      for (const Lit& l : lit) {
+        if (std::max(std::abs(l.x - x), std::abs(l.y - y)) > nearest) continue;
+        sum += l.gray;
+        ++count;
+      }
+      SCOPED_TRACE(testing::Message() << "texel " << x << ", " << y);
+      ASSERT_NEAR(Gray(filled[x][y]), sum / static_cast<float>(count), 1.0f / 255);
+    }
+  }
 }
 
 // A headless engine with a scene the terms' rays can hit.

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the Outpost mission: data/Missions/Outpost/ and its level data/Levels/Outpost/.
 
-The level "Outpost" is a 32 x 32 tile yard. A squad of four (team 1, the player's) starts in its
+The level "Outpost" is a yard of 32 x 32 walkable tiles. A squad of four (team 1, the player's) starts in its
 south-west corner; a garrison of four raiders (team 2, the computer's) holds a walled barracks in
 the north-east corner, and a hut stands half-way between. Both buildings are walls with doorways,
 a wooden door each and windows that rays and bodies pass through but soldiers do not; crates and
@@ -28,8 +28,8 @@ barracks (the Defend state) and two scout the yard.
 
 The tile grid (PathSystem/) is the game's own compilation of FloorGrid.x:
     cd data && ../build/debug/tools/velmor_compile_level Levels/Outpost/Level.xml
-Tile (x, z) is centred on world (x + 0.5, z + 0.5). Run from the repository root (after
-make_soldier.py, make_items.py and make_props.py), then compile the grid:
+Tile (x, z) is centred on world (x + 0.5, z + 0.5); the cutscene's path nodes are grid tiles.
+Run from the repository root (after make_soldier.py, make_items.py and make_props.py), then compile the grid:
     python3 tools/make_outpost_mission.py data
 """
 import os
@@ -39,7 +39,10 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import make_demo_level as demo  # noqa: E402  (the level file's element writers)
 import make_props  # noqa: E402  (the meshes' builder)
 
-WIDTH, HEIGHT = 32, 32
+# The floor's tiles. The compiled grid starts a tile in from the floor's lower edges (its first
+# tile is centred 1.5 from the floor's corner), so the walkable yard is tiles 1 to 32 on both axes:
+# 32 x 32 tiles, the grid's tile (x - 1, z - 1) being the level's tile (x, z).
+WIDTH, HEIGHT = 33, 33
 LEVEL = "Outpost"
 FOLDER = "Levels/Outpost/"
 WALL_HEIGHT, WALL_THICKNESS = make_props.WALL_HEIGHT, make_props.WALL_THICKNESS
@@ -349,8 +352,8 @@ INTRO = '''-- The Outpost mission's opening: the camera looks over the raiders' 
 -- the yard to the squad, and Sergeant Hale gives the orders. Each step starts at the time the one
 -- before it returns.
 local t = 0.0
-t = VelmorCutscene_MoveCameraToPathNode(t, 24, 22, 2.0, 2)
-t = VelmorCutscene_MoveCameraToPathNode(t, 10, 15, 2.0, 2)
+t = VelmorCutscene_MoveCameraToPathNode(t, 23, 22, 2.0, 2)
+t = VelmorCutscene_MoveCameraToPathNode(t, 9, 14, 2.0, 2)
 t = VelmorCutscene_MoveCameraToActor(t, "Hale", 1.5, 2)
 t = VelmorCutscene_ActorSpeak(t, "Hale", 0.5, 2, "The outpost is across the yard. Four of them, maybe more.")
 t = VelmorCutscene_ActorSpeak(t, "Hale", 0.5, 2, "Crate to crate, and keep clear of the barrels.")

@@ -57,8 +57,8 @@ bool XTestInput::MoveTo(int x, int y) {
 bool XTestInput::Button(int button, bool down) {
   if (!Ok()) return false;
   Display* d = Dpy(display_);
-  const bool ok = XTestFakeButtonEvent(d, static_cast<unsigned>(button), down ? True : False,
-                                       CurrentTime) != 0;
+  const bool ok =
+      XTestFakeButtonEvent(d, static_cast<unsigned>(button), down ? True : False, CurrentTime) != 0;
   XSync(d, False);
   if (!ok) error_ = "the server refused button " + std::to_string(button);
   return ok;

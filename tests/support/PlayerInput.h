@@ -34,7 +34,7 @@ class XTestInput {
   // Each sends its event and waits until the server has taken it; false (with Error()) when the
   // server refused it or a name is unknown.
   bool MoveTo(int x, int y);
-  bool Button(int button, bool down);  // 1 left, 2 middle, 3 right, 4 and 5 the wheel
+  bool Button(int button, bool down);              // 1 left, 2 middle, 3 right, 4 and 5 the wheel
   bool Key(const std::string& keysym, bool down);  // an X keysym name: "Escape", "Return", "a"
 
  private:

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <regex>
 #include <set>
@@ -63,6 +64,14 @@ class OutpostMissionTest : public ScreensTest {
     return out;
   }
 
+  // The grid's node of the level's tile (x, z), the tile centred on (x + 0.5, z + 0.5).
+  static VelmorPathNode* Tile(int x, int z) {
+    const auto& grid = *VelmorGame::CurrentLevel->PathSystem;
+    return grid.NodeAt(
+        static_cast<int>(std::floor(static_cast<float>(x) + 0.5f - grid.GlobalOffSetX + 0.5f)),
+        static_cast<int>(std::floor(static_cast<float>(z) + 0.5f - grid.GlobalOffsetZ + 0.5f)));
+  }
+
   static bool LevelLua(const std::string& text) {
     return VelmorGame::CurrentLevel->VM->RunLuaScriptFromString(text).empty();
   }
@@ -82,10 +91,11 @@ TEST_F(OutpostMissionTest, ANewGameLoadsTheWholeLevelOntoAGridOf32By32WithBothSq
 
   // Every object of the level file is in the level, under its own name.
   const std::string file = ReadFile((base_.Path() / "Levels/Outpost/Level.xml").string());
-  const std::regex named("<Object (?:EntityName|AreaName|ActorName|TriggerName|LightName)=\"([^\"]+)\"");
+  const std::regex named(
+      "<Object (?:EntityName|AreaName|ActorName|TriggerName|LightName)=\"([^\"]+)\"");
   int objects = 0;
-  for (auto it = std::sregex_iterator(file.begin(), file.end(), named); it != std::sregex_iterator();
-       ++it) {
+  for (auto it = std::sregex_iterator(file.begin(), file.end(), named);
+       it != std::sregex_iterator(); ++it) {
     ++objects;
     EXPECT_EQ(VelmorGame::CurrentLevel->ObjectList.count((*it)[1].str()), 1u) << (*it)[1].str();
   }
@@ -96,11 +106,16 @@ TEST_F(OutpostMissionTest, ANewGameLoadsTheWholeLevelOntoAGridOf32By32WithBothSq
   ASSERT_TRUE(grid);
   EXPECT_GE(grid->MapWidth, 32);
   EXPECT_GE(grid->MapHeight, 32);
-  EXPECT_EQ(grid->NodeAt(20, 19), nullptr) << "a barracks wall";
-  EXPECT_EQ(grid->NodeAt(21, 19), nullptr) << "a barracks window";
-  EXPECT_NE(grid->NodeAt(19, 23), nullptr) << "the barracks' west doorway";
-  EXPECT_EQ(grid->NodeAt(5, 14), nullptr) << "a hut wall";
-  EXPECT_NE(grid->NodeAt(11, 15), nullptr) << "the hut's east doorway";
+  // The yard's walkable tiles are 1 to 32 on both axes.
+  EXPECT_NE(Tile(1, 1), nullptr);
+  EXPECT_NE(Tile(32, 32), nullptr);
+  EXPECT_NE(Tile(1, 32), nullptr);
+  EXPECT_EQ(Tile(20, 19), nullptr) << "a barracks wall";
+  EXPECT_EQ(Tile(21, 19), nullptr) << "a barracks window";
+  EXPECT_NE(Tile(19, 23), nullptr) << "the barracks' west doorway";
+  EXPECT_NE(Tile(24, 22), nullptr) << "inside the barracks";
+  EXPECT_EQ(Tile(5, 14), nullptr) << "a hut wall";
+  EXPECT_NE(Tile(11, 15), nullptr) << "the hut's east doorway";
 
   // Four soldiers a side, each alone on a tile of the grid that no prop stands on, armed; the
   // squads carry more than one kind of weapon.
@@ -115,13 +130,11 @@ TEST_F(OutpostMissionTest, ANewGameLoadsTheWholeLevelOntoAGridOf32By32WithBothSq
       EXPECT_EQ(soldier->Enabled, 1);
       ASSERT_TRUE(soldier->PathNode);
       const VelmorPathNode& node = *soldier->PathNode;
-      EXPECT_EQ(grid->NodeAt(node.MapX, node.MapZ), &node);
-      EXPECT_EQ(node.OccupiedByEntity, 0);
-      EXPECT_TRUE(tiles.insert({node.MapX, node.MapZ}).second) << "two soldiers on one tile";
       float x = 0, y = 0, z = 0;
       soldier->GetPosition(x, y, z);
-      EXPECT_EQ(static_cast<int>(x), node.MapX);
-      EXPECT_EQ(static_cast<int>(z), node.MapZ);
+      EXPECT_EQ(Tile(static_cast<int>(x), static_cast<int>(z)), &node) << "off its own tile";
+      EXPECT_EQ(node.OccupiedByEntity, 0);
+      EXPECT_TRUE(tiles.insert({node.MapX, node.MapZ}).second) << "two soldiers on one tile";
       ASSERT_TRUE(soldier->Weapon);
       kinds.insert({soldier->Weapon->WeaponType, soldier->Weapon->FirearmType});
     }

@@ -110,14 +110,16 @@ TEST_F(PlayerInputTest, ANewGameStartedAndASoldierSelectedByTheXServersPointer) 
     VelmorGame::GraphicsEngine->TakeScreenshot(file, 3, nullptr);
   };
   player
-      .WaitUntil("the main menu",
-                 [] {
-                   const auto menu = Screen(VelmorInterfaceManager::MainMenu);
-                   return menu && menu->Hidden == 0 && menu->GetGadgetByName("NewGameButton");
-                 },
-                 200)
+      .WaitUntil(
+          "the main menu",
+          [] {
+            const auto menu = Screen(VelmorInterfaceManager::MainMenu);
+            return menu && menu->Hidden == 0 && menu->GetGadgetByName("NewGameButton");
+          },
+          200)
       .Do([&] {
-        newGame = BoxOf(*Screen(VelmorInterfaceManager::MainMenu)->GetGadgetByName("NewGameButton"));
+        newGame =
+            BoxOf(*Screen(VelmorInterfaceManager::MainMenu)->GetGadgetByName("NewGameButton"));
         shoot(menuShot);
       })
       .Wait(2)
@@ -125,26 +127,28 @@ TEST_F(PlayerInputTest, ANewGameStartedAndASoldierSelectedByTheXServersPointer) 
         return GadgetMiddle(
             *Screen(VelmorInterfaceManager::MainMenu)->GetGadgetByName("NewGameButton"));
       })
-      .WaitUntil("the squad's first turn",
-                 [] {
-                   return VelmorGame::CurrentMission && VelmorGame::CurrentMission->Started == 1 &&
-                          VelmorGame::ActionMode != VelmorGame::ACTIONMODE_CUTSCENE &&
-                          VelmorGame::IsBusy() == 0 && VelmorGame::IsWaiting() == 0 &&
-                          SelectedName() == "Hale" && HudGadget("ShowHideMissionButton");
-                 },
-                 900)
+      .WaitUntil(
+          "the squad's first turn",
+          [] {
+            return VelmorGame::CurrentMission && VelmorGame::CurrentMission->Started == 1 &&
+                   VelmorGame::ActionMode != VelmorGame::ACTIONMODE_CUTSCENE &&
+                   VelmorGame::IsBusy() == 0 && VelmorGame::IsWaiting() == 0 &&
+                   SelectedName() == "Hale" && HudGadget("ShowHideMissionButton");
+          },
+          900)
       .Do([&] {
         TDebugger::Flush();
         logAtStart = ReadFile(VelmorGame::DataFolder + "VDebug.txt");
       })
       // The briefing opens with the mission; the player puts it away with the HUD's button.
       .Click([] { return GadgetMiddle(*HudGadget("ShowHideMissionButton")); })
-      .WaitUntil("the briefing put away",
-                 [] {
-                   const VelmorGUIGadget* w = HudGadget("CurrentMissionWindow");
-                   return w && w->Hidden == 1;
-                 },
-                 30)
+      .WaitUntil(
+          "the briefing put away",
+          [] {
+            const VelmorGUIGadget* w = HudGadget("CurrentMissionWindow");
+            return w && w->Hidden == 1;
+          },
+          30)
       .Wait(5)
       .Do([&] {
         nameLabel = BoxOf(*HudGadget("UnitNameLabel"));
@@ -155,7 +159,8 @@ TEST_F(PlayerInputTest, ANewGameStartedAndASoldierSelectedByTheXServersPointer) 
         mossAt = SoldierPixel(*VelmorGame::CurrentLevel->GetActor("Moss"));
         return mossAt;
       })
-      .WaitUntil("Moss selected", [] { return SelectedName() == "Moss"; }, 30)
+      .WaitUntil(
+          "Moss selected", [] { return SelectedName() == "Moss"; }, 30)
       .Wait(5)
       .Do([&] {
         nameShown = HudGadget("UnitNameLabel")->GetCaption();

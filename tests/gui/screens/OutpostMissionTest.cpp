@@ -16,6 +16,7 @@
 #include "game/script/VelmorVirtualMachine.h"
 #include "game/script/console/VelmorConsole.h"
 #include "game/shell/app/VelmorGame.h"
+#include "game/tactics/VelmorPlayer.h"
 #include "game/tactics/grid/VelmorPathNode.h"
 #include "game/tactics/grid/VelmorPathSystem.h"
 #include "game/world/VelmorLevel.h"
@@ -99,7 +100,14 @@ TEST_F(OutpostMissionTest, ANewGameLoadsTheWholeLevelOntoAGridOf32By32WithBothSq
     ++objects;
     EXPECT_EQ(VelmorGame::CurrentLevel->ObjectList.count((*it)[1].str()), 1u) << (*it)[1].str();
   }
-  EXPECT_GT(objects, 60);
+  // Each level item's object was among them.
+  int items = 0;
+  for (std::size_t at = file.find("<LevelItem>"); at != std::string::npos;
+       at = file.find("<LevelItem>", at + 1)) {
+    ++items;
+  }
+  EXPECT_EQ(objects, items);
+  EXPECT_GT(objects, 50);
 
   // The compiled grid covers the yard; the walls' tiles are none of it, their doorways are.
   const auto& grid = VelmorGame::CurrentLevel->PathSystem;

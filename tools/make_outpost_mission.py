@@ -229,10 +229,13 @@ ROOT = [
 
 def soldier(data, name, soldier_data, pairs, indent):
     """The soldier's Object element: its team's definition with its own name, display name and
-    AI state, then the level's attributes."""
+    AI state, then the level's attributes. The catalogue entry is left out: a placed soldier takes
+    its values (the display name among them) from its catalogue entry when it has one, and the
+    eight soldiers share one definition each side."""
     team, display, state = soldier_data
     root = demo.ElementTree.parse(os.path.join(data, "Actors", DEFINITIONS[team])).getroot()
-    own = {"ActorName": name, "DisplayName": display, "State": str(state)}
+    own = {"ActorName": name, "DisplayName": display, "State": str(state),
+           "CatalogueCategory": "", "CatalogueName": ""}
     attributes = [(k, own.get(k, v)) for k, v in root.attrib.items()]
     lines = [indent + "<Object %s>" % demo.attrs(attributes + pairs)]
     for child in root:

@@ -133,6 +133,7 @@ TEST_F(OutpostMissionTest, ANewGameLoadsTheWholeLevelOntoAGridOf32By32WithBothSq
     const auto members = Team(team);
     ASSERT_EQ(members.size(), 4u);
     std::set<std::pair<int, int>> kinds;
+    std::set<std::string> names;
     for (const auto& soldier : members) {
       SCOPED_TRACE(soldier->getName());
       EXPECT_EQ(soldier->Enabled, 1);
@@ -145,7 +146,9 @@ TEST_F(OutpostMissionTest, ANewGameLoadsTheWholeLevelOntoAGridOf32By32WithBothSq
       EXPECT_TRUE(tiles.insert({node.MapX, node.MapZ}).second) << "two soldiers on one tile";
       ASSERT_TRUE(soldier->Weapon);
       kinds.insert({soldier->Weapon->WeaponType, soldier->Weapon->FirearmType});
+      names.insert(soldier->GetDisplayName());
     }
+    EXPECT_EQ(names.size(), 4u) << "each soldier keeps his own name";
     EXPECT_GE(kinds.size(), 2u);
   }
 }

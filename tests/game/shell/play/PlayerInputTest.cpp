@@ -1,7 +1,8 @@
 // The game played through the X server as a player plays it: the pointer moved and clicked by the
 // XTest extension, so every event comes to the game through its real window layer. From the main
-// menu the player starts a new game (the Outpost mission), puts the briefing away and selects a
-// second soldier by clicking him; the log and the screenshots show each step arrive.
+// menu the player starts a new game (the Outpost mission), puts the briefing away, selects a
+// second soldier by clicking him and has him duck with the HUD's key; the log, the HUD and the
+// screenshots show each step arrive.
 
 #include <gtest/gtest.h>
 
@@ -24,13 +25,6 @@
 #include "tests/game/shell/play/PlayerScriptSupport.h"
 #include "tests/support/Files.h"
 
-// Mesa keeps allocations for the life of the process from code without frame pointers, which the
-// leak checker cannot name to suppress (as in the renderer's own tests): this program runs without.
-extern "C" const char* __lsan_default_options();   // NOLINT(bugprone-reserved-identifier)
-extern "C" const char* __lsan_default_options() {  // NOLINT(bugprone-reserved-identifier)
-  return "detect_leaks=0";
-}
-
 namespace velmor::test {
 namespace {
 
@@ -39,11 +33,7 @@ using platform::gfx::GreenOf;
 using platform::gfx::Image;
 using platform::gfx::RedOf;
 
-struct Box {
-  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-};
-
-Box BoxOf(const VelmorGUIGadget& g) {
+PixelBox BoxOf(const VelmorGUIGadget& g) {
   const auto [x0, y0] = GuiPixel(static_cast<float>(g.X), static_cast<float>(g.Y));
   const auto [x1, y1] =
       GuiPixel(static_cast<float>(g.X + g.width), static_cast<float>(g.Y + g.height));
@@ -51,7 +41,7 @@ Box BoxOf(const VelmorGUIGadget& g) {
 }
 
 // The share of the box's pixels that differ clearly between the two pictures.
-double ChangedShare(const Image& a, const Image& b, const Box& box) {
+double ChangedShare(const Image& a, const Image& b, const PixelBox& box) {
   int changed = 0, all = 0;
   for (int y = box.y0; y < box.y1; ++y) {
     for (int x = box.x0; x < box.x1; ++x) {
@@ -66,20 +56,21 @@ double ChangedShare(const Image& a, const Image& b, const Box& box) {
   return all == 0 ? 0.0 : static_cast<double>(changed) / all;
 }
 
-// The share of plainly blue pixels (the squad's paint) in a square around the point.
-double BlueAround(const Image& image, std::pair<int, int> at, int half) {
-  int blue = 0, all = 0;
-  for (int y = std::max(0, at.second - half); y < std::min(image.height, at.second + half); ++y) {
-    for (int x = std::max(0, at.first - half); x < std::min(image.width, at.first + half); ++x) {
+// The share of the box's pixels drawn in the selection's green (the squad's paint is blue, the
+// floor sand-coloured).
+double GreenShare(const Image& image, const PixelBox& box) {
+  int green = 0;
+  for (int y = box.y0; y < box.y1; ++y) {
+    for (int x = box.x0; x < box.x1; ++x) {
       const uint32_t p = image.At(x, y);
-      blue += static_cast<int>(BlueOf(p)) > static_cast<int>(RedOf(p)) + 30 ? 1 : 0;
-      ++all;
+      const int r = static_cast<int>(RedOf(p)), g = static_cast<int>(GreenOf(p));
+      green += g > r + 30 && g > static_cast<int>(BlueOf(p)) + 20 ? 1 : 0;
     }
   }
-  return all == 0 ? 0.0 : static_cast<double>(blue) / all;
+  return box.Area() == 0 ? 0.0 : static_cast<double>(green) / box.Area();
 }
 
-std::shared_ptr<VelmorInterface> Screen(int which) {
+std::shared_ptr<VelmorInterface> Screen(VelmorInterfaceManager::Screen which) {
   return VelmorInterfaceManager::Get(which);
 }
 
@@ -103,8 +94,7 @@ TEST_F(PlayerInputTest, ANewGameStartedAndASoldierSelectedByTheXServersPointer) 
   ASSERT_TRUE(hands.Ok()) << hands.Error();
   PlayerScript player(hands);
 
-  Box newGame, nameLabel;
-  std::pair<int, int> mossAt{-1, -1};
+  PixelBox newGame, nameLabel, haleBefore, mossBefore, haleAfter, mossAfter;
   std::string logAtStart, nameShown;
   auto shoot = [](const std::string& file) {
     VelmorGame::GraphicsEngine->TakeScreenshot(file, 3, nullptr);
@@ -152,21 +142,39 @@ TEST_F(PlayerInputTest, ANewGameStartedAndASoldierSelectedByTheXServersPointer) 
       .Wait(5)
       .Do([&] {
         nameLabel = BoxOf(*HudGadget("UnitNameLabel"));
+        haleBefore = SoldierBox(*VelmorGame::CurrentLevel->GetActor("Hale"));
+        mossBefore = SoldierBox(*VelmorGame::CurrentLevel->GetActor("Moss"));
         shoot(haleShot);
       })
       .Wait(2)
-      .Click([&] {
-        mossAt = SoldierPixel(*VelmorGame::CurrentLevel->GetActor("Moss"));
-        return mossAt;
-      })
+      .Click([] { return SoldierPixel(*VelmorGame::CurrentLevel->GetActor("Moss")); })
       .WaitUntil(
           "Moss selected", [] { return SelectedName() == "Moss"; }, 30)
+      // The selection hands the HUD to him once the game is the player's again.
+      .WaitUntil(
+          "the HUD back",
+          [] {
+            const auto hud = Screen(VelmorInterfaceManager::MainGameHUD);
+            return VelmorGame::IsBusy() == 0 && VelmorGame::IsWaiting() == 0 && hud &&
+                   hud->Hidden == 0;
+          },
+          300)
       .Wait(5)
       .Do([&] {
         nameShown = HudGadget("UnitNameLabel")->GetCaption();
+        haleAfter = SoldierBox(*VelmorGame::CurrentLevel->GetActor("Hale"));
+        mossAfter = SoldierBox(*VelmorGame::CurrentLevel->GetActor("Moss"));
         shoot(mossShot);
       })
-      .Wait(2);
+      .Wait(2)
+      // The HUD's key for ducking: the selected soldier ducks.
+      .Press("d")
+      .WaitUntil(
+          "Moss ducked",
+          [] {
+            return VelmorGame::CurrentLevel->GetActor("Moss")->Stance == VelmorActor::STANCE_DUCKED;
+          },
+          150);
 
   const int code = Play({}, [&](const std::string& part) {
     // The intro's camera flight and lines are the cutscene tests' concern: the turn starts at
@@ -185,7 +193,7 @@ TEST_F(PlayerInputTest, ANewGameStartedAndASoldierSelectedByTheXServersPointer) 
   // The log: the click on the menu's button started the Outpost mission.
   EXPECT_NE(logAtStart.find("Outpost mission: loaded"), std::string::npos);
   EXPECT_NE(logAtStart.find("Outpost mission: started"), std::string::npos);
-  EXPECT_EQ(nameShown, "Corporal Moss");
+  EXPECT_EQ(nameShown, "Unit:Corporal Moss");
 
   const Image menu = ReadPng(menuShot);
   const Image hale = ReadPng(haleShot);
@@ -197,9 +205,14 @@ TEST_F(PlayerInputTest, ANewGameStartedAndASoldierSelectedByTheXServersPointer) 
   // drew something else there.
   ASSERT_GT(newGame.x1 - newGame.x0, 50);
   EXPECT_GT(ChangedShare(menu, hale, newGame), 0.3);
-  // The soldier clicked is drawn where the pointer went, and the HUD's name changed with him.
-  ASSERT_GE(mossAt.first, 0);
-  EXPECT_GT(BlueAround(moss, mossAt, 6), 0.3);
+  // The selection moved from the sergeant to the soldier clicked: the selected soldier is drawn in
+  // the selection's green, and the HUD's name changed with him.
+  ASSERT_GT(haleBefore.Area(), 100);
+  ASSERT_GT(mossAfter.Area(), 100);
+  EXPECT_GT(GreenShare(hale, haleBefore), 0.1);
+  EXPECT_LT(GreenShare(hale, mossBefore), 0.02);
+  EXPECT_GT(GreenShare(moss, mossAfter), 0.1);
+  EXPECT_LT(GreenShare(moss, haleAfter), 0.02);
   ASSERT_GT(nameLabel.x1 - nameLabel.x0, 20);
   EXPECT_GT(ChangedShare(hale, moss, nameLabel), 0.02);
 }

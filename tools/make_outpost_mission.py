@@ -23,8 +23,9 @@ the intro cutscene (Intro.lua), the radio-room cutscene (Radio.lua) and the vict
 reaches the barracks' radio room; it is lost when every soldier of the squad is down (the game's
 own rule), or when the garrison has ended its twelfth turn and its relief arrives: the level script
 then withdraws the squad (disables its soldiers), which leaves the game no soldier fit to fight.
-The raiders act through the demo's behaviour scripts (data/Scripts/AI): two keep their posts in the
-barracks (the Defend state) and two scout the yard.
+The raiders act through the demo's behaviour scripts (data/Scripts/AI): two start on guard in the
+barracks (the Defend state, which leaves its post only for a better ambush tile) and two scout
+the yard.
 
 The tile grid (PathSystem/) is the game's own compilation of FloorGrid.x:
     cd data && ../build/debug/tools/velmor_compile_level Levels/Outpost/Level.xml
@@ -123,9 +124,9 @@ CRATES = [(4, 7), (5, 7), (14, 10), (15, 10), (16, 14), (12, 22), (13, 22), (20,
           (27, 16), (17, 25), (16, 26), (22, 24), (26, 25), (9, 26), (2, 20), (28, 6), (24, 9)]
 BARRELS = [(9, 8), (15, 18), (23, 16), (17, 28), (25, 23), (3, 12)]
 
-# The squad (team 1) and the garrison (team 2): name, display name, tile, facing, AI state (2 keeps
-# a post), then the items: (item name, library item, location code, cell x, cell y). Location 3 is
-# the weapon slot, 4 the armour slot and 2 the inventory grid (Part of the item's own file).
+# The squad (team 1) and the garrison (team 2): name, display name, tile, facing, AI state (2 is
+# on guard), then the items: (item name, library item, location code, cell x, cell y). Location 3 is
+# the weapon slot, 4 the armour slot and 2 the inventory grid.
 SQUAD = [
     ("Hale", "Sergeant Hale", (2, 2), "Up", 0,
      [("HaleRifle", "Rifle", 3, 0, 0), ("HaleArmour", "BodyArmour", 4, 0, 0),

@@ -153,6 +153,19 @@ TEST_F(OutpostMissionTest, ANewGameLoadsTheWholeLevelOntoAGridOf32By32WithBothSq
   }
 }
 
+TEST_F(OutpostMissionTest, TheGarrisonPlaysItsTurnThroughItsBehaviourScripts) {
+  VelmorGame& game = StartOutpost();
+  ASSERT_TRUE(VelmorGame::CurrentPlayer);
+  ASSERT_EQ(VelmorGame::CurrentPlayer->Team, 1);
+  VelmorGame::EndTurn();
+  ASSERT_EQ(VelmorGame::CurrentPlayer->Team, 2);
+  for (int i = 0; i < 6000 && VelmorGame::CurrentPlayer->Team != 1; ++i) game.Update();
+  EXPECT_EQ(VelmorGame::CurrentPlayer->Team, 1) << "the garrison's turn did not end";
+  // The two scouts, seeing nobody, went scouting; nobody fell.
+  EXPECT_NE(Log().find("Soldier AI: scouting"), std::string::npos);
+  EXPECT_EQ(Team(2).size(), 4u);
+}
+
 TEST_F(OutpostMissionTest, TheGarrisonKilledFromTheConsoleWinsTheMissionAtTheTurnsEnd) {
   VelmorGame& game = StartOutpost();
   ASSERT_TRUE(VelmorGame::CurrentMission);

@@ -37,6 +37,11 @@ XTestInput::~XTestInput() {
   if (display_ != nullptr) XCloseDisplay(Dpy(display_));
 }
 
+void XTestInput::UseWindow(unsigned long window) {
+  if (!Ok()) return;
+  window_ = window != 0 ? window : DefaultRootWindow(Dpy(display_));
+}
+
 bool XTestInput::MoveTo(int x, int y) {
   if (!Ok()) return false;
   Display* d = Dpy(display_);

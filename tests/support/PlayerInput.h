@@ -28,8 +28,8 @@ class XTestInput {
   const std::string& Error() const { return error_; }
 
   // The X window whose client area the coordinates below are measured from (the root window
-  // until one is given).
-  void UseWindow(unsigned long window) { window_ = window; }
+  // until one is given, and for 0).
+  void UseWindow(unsigned long window);
 
   // Each sends its event and waits until the server has taken it; false (with Error()) when the
   // server refused it or a name is unknown.

@@ -1,10 +1,14 @@
--- The main menu: the demo mission, the options screen, the load and mod pages, the credits and
--- quitting. The functions are bound to
--- the gadgets by name when the interface is imported.
+-- The main menu: a new game (the Outpost mission), the demo mission, the options screen, the load
+-- and mod pages, the credits and quitting. The functions are bound to the gadgets by name when the
+-- interface is imported.
 
 -- The options screen is an interface of its own, loaded with the menu and opened from it.
 if (VelmorInterfaces or {})["Options"] == nil then
   VelmorInterface_ImportInterface("Interfaces/Options.xml")
+end
+
+function MainMenu_NewGameButton_OnAction()
+  VelmorGame_LoadVelmorMission("Missions/Outpost/Mission.xml")
 end
 
 function MainMenu_StartButton_OnAction()

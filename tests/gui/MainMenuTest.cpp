@@ -70,6 +70,15 @@ TEST_F(MainMenuTest, TheStartButtonHidesTheMenuAndRequestsTheDemoMission) {
   EXPECT_EQ(Menu()->Enabled, 0);
 }
 
+TEST_F(MainMenuTest, TheNewGameButtonHidesTheMenuAndRequestsTheOutpostMission) {
+  VelmorGame& game = StartAtMenu();
+  ASSERT_NE(MenuGadget("NewGameButton"), nullptr);
+  ClickGadget(game, *MenuGadget("NewGameButton"));
+  EXPECT_EQ(VelmorGame::MissionFile, "Missions/Outpost/Mission.xml");
+  EXPECT_EQ(Menu()->Hidden, 1);
+  EXPECT_EQ(Menu()->Enabled, 0);
+}
+
 TEST_F(MainMenuTest, AWindowDraggedPastTheScreenEdgeStopsThereAndTheMouseIsPulledBack) {
   VelmorGame& game = StartAtMenu();
   ClickGadget(game, *MenuGadget("OptionsButton"));

@@ -1,0 +1,71 @@
+#pragma once
+// The player's hands (tests/support/PlayerInput.h) on the game's own window: its X window found
+// through the window layer, its GUI's virtual points turned into window pixels, and a soldier's
+// place on the screen.
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "engine/render/entities/Velmor3DActor.h"
+#include "engine/render/graphics/VelmorGraphicsEngine.h"
+#include "game/actors/VelmorActor.h"
+#include "game/shell/app/VelmorGame.h"
+#include "gui/VelmorGUIGadget.h"
+#include "gui/qnGUISystem.h"
+#include "tests/support/PlayerInput.h"
+
+namespace velmor::test {
+
+// The X window of the game's render window; 0 while there is none (PlayerScriptSupport.cpp: the
+// X headers' macros stay out of the game's headers).
+unsigned long GameXWindow();
+
+// The window pixel that the GUI reads as its virtual point (x, y).
+inline std::pair<int, int> GuiPixel(float x, float y) {
+  return {qnGUISystem::GUIOffsetX + static_cast<int>(std::ceil(x * qnGUISystem::GUIScaleX)),
+          qnGUISystem::GUIOffsetY + static_cast<int>(std::ceil(y * qnGUISystem::GUIScaleY))};
+}
+
+// The window pixel at the middle of a gadget.
+inline std::pair<int, int> GadgetMiddle(const VelmorGUIGadget& g) {
+  return GuiPixel(static_cast<float>(g.X) + static_cast<float>(g.width) / 2.0f,
+                  static_cast<float>(g.Y) + static_cast<float>(g.height) / 2.0f);
+}
+
+// A rectangle of window pixels, ends excluded.
+struct PixelBox {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  int Area() const { return std::max(0, x1 - x0) * std::max(0, y1 - y0); }
+};
+
+// The window pixels that the soldier's model's box covers, clipped to the window.
+inline PixelBox SoldierBox(VelmorActor& soldier) {
+  PixelBox box{1 << 20, 1 << 20, -(1 << 20), -(1 << 20)};
+  if (!soldier.BaseActor) return {};
+  cTV_3DVECTOR lo{}, hi{};
+  soldier.BaseActor->GetBoundingBox(lo, hi, 0);
+  for (int i = 0; i < 8; ++i) {
+    float sx = 0, sy = 0;
+    VelmorGame::GraphicsEngine->Project3DPointTo2D((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y,
+                                                   (i & 4) ? hi.z : lo.z, sx, sy);
+    box.x0 = std::min(box.x0, static_cast<int>(sx));
+    box.y0 = std::min(box.y0, static_cast<int>(sy));
+    box.x1 = std::max(box.x1, static_cast<int>(std::ceil(sx)));
+    box.y1 = std::max(box.y1, static_cast<int>(std::ceil(sy)));
+  }
+  const VelmorGraphicsEngine& engine = *VelmorGame::GraphicsEngine;
+  box.x0 = std::clamp(box.x0, 0, engine.gWidth), box.x1 = std::clamp(box.x1, 0, engine.gWidth);
+  box.y0 = std::clamp(box.y0, 0, engine.gHeight), box.y1 = std::clamp(box.y1, 0, engine.gHeight);
+  return box;
+}
+
+// The window pixel where the soldier's body is drawn, a metre above its feet.
+inline std::pair<int, int> SoldierPixel(VelmorActor& soldier) {
+  float x = 0, y = 0, z = 0, sx = 0, sy = 0;
+  soldier.GetPosition(x, y, z);
+  VelmorGame::GraphicsEngine->Project3DPointTo2D(x, y + 1.0f, z, sx, sy);
+  return {static_cast<int>(sx), static_cast<int>(sy)};
+}
+
+}  // namespace velmor::test

@@ -3,9 +3,11 @@
 
 #include <vector>
 
+#include "engine/render/entities/Velmor3DActor.h"
 #include "foundation/core/ClassStateRegistry.h"
 #include "game/actors/VelmorActor.h"
 #include "game/shell/app/VelmorGame.h"
+#include "game/tactics/VelmorMousePickController.h"
 #include "game/tactics/VelmorPlayer.h"
 #include "game/tactics/grid/VelmorPathNode.h"
 #include "game/tactics/sight/LineOfSightState.h"
@@ -14,6 +16,7 @@
 #include "game/tactics/sight/VelmorNewlyDiscoveredActor.h"
 #include "game/tactics/sight/VelmorUnseenMesh.h"
 #include "game/world/VelmorLevel.h"
+#include "game/world/VelmorWeapon.h"
 
 using Manager = VelmorLineOfSightManager;
 using ActorPtr = Manager::ActorPtr;
@@ -338,6 +341,20 @@ int Manager::MakeActorVisible(VelmorActor& actor) {
   actor.Visible = 1;
   actor.UnseenVisible = 0;
   actor.Show();
+  // Carried weapons are objects of their own on the body's bones: they come back with the
+  // soldier, mounted again where the hands now are.
+  const std::shared_ptr<VelmorActor> self = actor.SharedSelf();
+  if (actor.Weapon) {
+    actor.Weapon->Show();
+    if (actor.Enabled == 1) actor.Weapon->Equip(self);
+  }
+  if (actor.WeaponTwo) {
+    actor.WeaponTwo->Show();
+    if (actor.Enabled == 1) actor.WeaponTwo->EquipTwo(self);
+  }
+  if (actor.ShadowActor && actor.BaseActor) {
+    actor.ShadowActor->SetAnimationTime(actor.BaseActor->GetAnimationTime());
+  }
   return 0;
 }
 
@@ -346,6 +363,12 @@ int Manager::MakeActorInvisible(VelmorActor& actor) {
   actor.Hide();
   actor.UnseenVisible = 0;
   if (actor.UnseenMesh) actor.UnseenMesh->Disable();
+  if (actor.UnseenWeaponTargetMPController) actor.UnseenWeaponTargetMPController->Disable();
+  if (actor.UnseenUseMPController) actor.UnseenUseMPController->Disable();
+  // A weapon left drawn would show where an unseen enemy stands; the second one as much as the
+  // first.
+  if (actor.Weapon) actor.Weapon->Hide();
+  if (actor.WeaponTwo) actor.WeaponTwo->Hide();
   return 0;
 }
 
@@ -366,6 +389,10 @@ int Manager::MakeActorUnseen(VelmorActor& actor, const cTV_3DVECTOR& /*position*
 int Manager::MakeActorSeen(VelmorActor& actor) {
   actor.UnseenVisible = 0;
   if (actor.UnseenMesh) actor.UnseenMesh->Disable();
+  if (actor.UnseenWeaponTargetMPController) actor.UnseenWeaponTargetMPController->Disable();
+  if (actor.UnseenUseMPController) actor.UnseenUseMPController->Disable();
+  if (actor.Weapon) actor.Weapon->Enable();
+  if (actor.WeaponTwo) actor.WeaponTwo->Enable();
   MakeActorVisible(actor);
   return 0;
 }

@@ -5,6 +5,7 @@
 
 #include "game/tactics/sight/VelmorNewlyDiscoveredActor.h"
 #include "game/tactics/sight/VelmorUnseenMesh.h"
+#include "game/world/VelmorWeapon.h"
 #include "tests/game/tactics/sight/SightTestSupport.h"
 #include "tests/support/Files.h"
 
@@ -117,6 +118,36 @@ TEST_F(TeamTablesTest, EnemyStaysVisibleUntilTheLastWatcherLosesItThenItsMarkerR
   EXPECT_EQ(Remembering(1, *e_), 0);
   EXPECT_TRUE(b_->InvisibleActors.count("Echo"));
   EXPECT_FALSE(b_->UnseenVisibleActors.count("Echo"));
+}
+
+// An enemy's carried weapons are drawn exactly while the enemy is: one left showing would give
+// away where an unseen soldier stands.
+TEST_F(TeamTablesTest, CarriedWeaponsAreHiddenAndShownWithTheirSoldier) {
+  auto rifle = std::make_shared<VelmorWeapon>();
+  auto pistol = std::make_shared<VelmorWeapon>();
+  e_->Weapon = rifle;
+  e_->WeaponTwo = pistol;
+  Manager::CalculateAllTeamsLineOfSight(0);
+  Manager::ImplementTeamAI(1, 1, 1);
+  ASSERT_EQ(e_->Visible, 1);
+  EXPECT_EQ(rifle->Hidden, 0);
+  EXPECT_EQ(pistol->Hidden, 0);
+
+  LosesSight(*a_, e_);
+  LosesSight(*b_, e_);
+  Manager::ImplementTeamAI(1, 0, 1);
+  ASSERT_EQ(e_->UnseenVisible, 1);
+  EXPECT_EQ(rifle->Hidden, 1);
+  EXPECT_EQ(pistol->Hidden, 1);
+
+  a_->UnseenVisibleActors.erase("Echo");
+  a_->VisibleActors["Echo"] = e_;
+  Manager::TeamUnseenActorBecomesVisible(1, e_);
+  Manager::ImplementTeamAI(1, 0, 1);
+  ASSERT_EQ(e_->Visible, 1);
+  EXPECT_EQ(rifle->Hidden, 0);
+  EXPECT_EQ(pistol->Hidden, 0);
+  EXPECT_EQ(rifle->Enabled, 1);
 }
 
 TEST_F(TeamTablesTest, ADeadSoldierLeavesEveryTableAndWhatOnlyItSawIsForgotten) {

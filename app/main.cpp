@@ -41,6 +41,8 @@ int main(int argc, char** argv) {
       {"screenshot", "FILE", "save a PNG screenshot to FILE once the game has drawn for a second"});
   CommandLine::Register(
       {"mission", "FILE", "load the mission file FILE (a data path) at start-up"});
+  CommandLine::Register({"screenshot-frame", "N",
+                         "take the --screenshot at the Nth frame drawn instead (default 60)"});
   if (auto exitCode = CommandLine::Parse(argc, argv, std::cout, std::cerr)) return *exitCode;
   platform::gfx::StartDisplay(CommandLine::Has("headless"), std::cerr);
   return AppMain();

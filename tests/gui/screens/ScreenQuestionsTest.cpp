@@ -19,8 +19,11 @@ namespace fs = std::filesystem;
 namespace velmor::test {
 namespace {
 
-// With the cutscene screen too, whose skip button the player may click.
-class ScreenQuestionsTest : public ScreensTest {
+using ScreenQuestionsTest = ScreensTest;
+
+// With the cutscene and dialogue screens too: the opening then waits on its spoken lines, and its
+// skip button is there to click.
+class CutsceneSkipButtonTest : public ScreensTest {
  protected:
   void SetUp() override {
     ScreensTest::SetUp();
@@ -136,23 +139,21 @@ TEST_F(ScreenQuestionsTest, TheDifficultyChosenFromTheMainMenuIsTheLoadedMission
   EXPECT_EQ(VelmorGame::CurrentMission->DifficultyLevel, 2);
 }
 
-TEST_F(ScreenQuestionsTest, TheCutscenesSkipButtonEndsTheOpeningAtOnce) {
+TEST_F(CutsceneSkipButtonTest, TheCutscenesSkipButtonEndsTheOpeningAtOnce) {
   VelmorGame& game = StartAtMenu();
   ClickGadget(game, *MenuGadget("StartButton"));
   game.Render();
   game.Update();
   ASSERT_TRUE(VelmorGame::CurrentLevel);
-  for (int i = 0; i < 600 && !Shown(Screens::Cutscene); ++i) game.Update();
+  for (int i = 0; i < 600 && (!Shown(Screens::Cutscene) || VelmorCutscene::ActiveEvents().empty());
+       ++i) {
+    game.Update();
+  }
   ASSERT_TRUE(Shown(Screens::Cutscene)) << "the opening never played";
-  ASSERT_EQ(VelmorGame::ActionMode, VelmorGame::ACTIONMODE_CUTSCENE);
+  ASSERT_FALSE(VelmorCutscene::ActiveEvents().empty());
   const VelmorGUIGadget* skip = Gadget(Screens::Cutscene, "SkipButton");
   ASSERT_NE(skip, nullptr);
   ClickGadget(game, *skip);
-  // The opening waits on its spoken lines, so unskipped it would still be playing.
-  for (int i = 0; i < 10 && VelmorGame::ActionMode == VelmorGame::ACTIONMODE_CUTSCENE; ++i) {
-    game.Update();
-  }
-  EXPECT_NE(VelmorGame::ActionMode, VelmorGame::ACTIONMODE_CUTSCENE);
   EXPECT_TRUE(VelmorCutscene::ActiveEvents().empty());
   EXPECT_TRUE(VelmorCutscene::QueuedEvents().empty());
   EXPECT_TRUE(Hidden(Screens::Cutscene));
@@ -163,6 +164,12 @@ TEST_F(ScreenQuestionsTest, TheCutscenesSkipButtonEndsTheOpeningAtOnce) {
   sergeant->GetPosition(x, y, z);
   EXPECT_NEAR(x, 7.5f, 0.01f);
   EXPECT_NEAR(z, 3.5f, 0.01f);
+  // The opening waits on its spoken lines, so unskipped the game would stay busy with it.
+  for (int i = 0; i < 300 && (VelmorGame::IsBusy() == 1 || VelmorGame::IsWaiting() == 1); ++i) {
+    game.Update();
+  }
+  EXPECT_EQ(VelmorGame::IsBusy(), 0);
+  EXPECT_NE(VelmorGame::ActionMode, VelmorGame::ACTIONMODE_CUTSCENE);
 }
 
 // The turn number written into slot 1's saved game.

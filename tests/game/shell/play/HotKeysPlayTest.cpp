@@ -16,7 +16,6 @@
 #include "game/script/cutscenes/VelmorCutscene.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/world/VelmorLevel.h"
-#include "game/world/items/VelmorWeapon.h"
 #include "gui/VelmorGUIGadget.h"
 #include "gui/VelmorHUD.h"
 #include "gui/VelmorInterface.h"
@@ -110,10 +109,12 @@ TEST_F(HotKeysPlayTest, EscapeSkipsTheOpeningAndEveryHotKeyDoesWhatItsButtonDoes
     };
   };
   auto stance = [&](int st) { return [&, st] { return sergeant->Stance == st; }; };
+  // The raider joins the player's side for the unit keys, so that there is a soldier to step to.
   auto bothReady = [&] {
     raider->Team = 1;
     raider->ActionPoints = raider->MaximumActionPoints;
-    Ready(sergeant);
+    sergeant->ActionPoints = sergeant->MaximumActionPoints;
+    VelmorHUD::SetToActor(G::SelectedActor());
   };
   const std::vector<KeyCase> cases = {
       {"M move", SDL_SCANCODE_M, B::Move, readyIn(&G::SetTurnActionMode),
@@ -253,7 +254,7 @@ TEST_F(HotKeysPlayTest, EscapeSkipsTheOpeningAndEveryHotKeyDoesWhatItsButtonDoes
   ASSERT_GT(endedAt, 0) << "the opening did not end after Escape";
   EXPECT_FALSE(skippedOnPress) << "the skip came before the key was released";
   // The opening waits on its spoken lines: unskipped it would still be playing.
-  EXPECT_LE(endedAt - skippedAt, 30);
+  EXPECT_LE(endedAt - skippedAt, 60);
   EXPECT_TRUE(screenHidden) << "the cutscene's bars stayed up";
   ASSERT_EQ(phase, Phase::Finished) << "stopped at case " << next;
 

@@ -84,14 +84,26 @@ struct Outcome {
   bool doneOnPress = false;  // already done while the key was only down
   bool done = false;
   bool ran = false;
+  bool idleAfter = false;  // the game is the player's again afterwards (the inventory closed)
 };
 
-// Clicks the centre of a gadget through the window system.
+// Moves the mouse onto the centre of a gadget and clicks it there, through the window system.
 void Click(const VelmorGUIGadget& g) {
-  TapAt(qnGUISystem::GUIOffsetX +
-            static_cast<int>(static_cast<float>(g.X + g.width / 2) * qnGUISystem::GUIScaleX),
-        qnGUISystem::GUIOffsetY +
-            static_cast<int>(static_cast<float>(g.Y + g.height / 2) * qnGUISystem::GUIScaleY));
+  const int x = qnGUISystem::GUIOffsetX +
+                static_cast<int>(static_cast<float>(g.X + g.width / 2) * qnGUISystem::GUIScaleX);
+  const int y = qnGUISystem::GUIOffsetY +
+                static_cast<int>(static_cast<float>(g.Y + g.height / 2) * qnGUISystem::GUIScaleY);
+  const CTVWindow* window = CTVWindow::Current();
+  ASSERT_NE(window, nullptr);
+  SDL_Window* sdl = platform::os::SdlWindowOf(window->hWnd);
+  ASSERT_NE(sdl, nullptr);
+  SDL_Event ev{};
+  ev.type = SDL_MOUSEMOTION;
+  ev.motion.windowID = SDL_GetWindowID(sdl);
+  ev.motion.x = x;
+  ev.motion.y = y;
+  ASSERT_EQ(SDL_PushEvent(&ev), 1) << SDL_GetError();
+  TapAt(x, y);
 }
 
 TEST_F(HotKeysPlayTest, EscapeSkipsTheOpeningAndEveryHotKeyDoesWhatItsButtonDoes) {
@@ -127,8 +139,8 @@ TEST_F(HotKeysPlayTest, EscapeSkipsTheOpeningAndEveryHotKeyDoesWhatItsButtonDoes
        [] { return Attack(G::ATTACKMODE_AIMED); }},
       {"S snap shot", SDL_SCANCODE_S, B::SnapShot, readyIn(&G::SetMoveActionMode),
        [] { return Attack(G::ATTACKMODE_SNAPSHOT); }},
-      {"H melee attack", SDL_SCANCODE_H, B::MeleeAttack, readyIn(&G::SetMoveActionMode),
-       [] { return Attack(G::ATTACKMODE_MELEE); }},
+      {"H melee attack (a rifle cannot strike: button disabled)", SDL_SCANCODE_H, B::MeleeAttack,
+       readyIn(&G::SetMoveActionMode), [] { return Attack(G::ATTACKMODE_MELEE); }, true},
       {"Z auto shot (the sergeant's rifle fires automatic)", SDL_SCANCODE_Z, B::AutoShot,
        readyIn(&G::SetMoveActionMode), [] { return Attack(G::ATTACKMODE_AUTO); }},
       {"R run", SDL_SCANCODE_R, B::Run, ready, stance(3)},
@@ -170,6 +182,7 @@ TEST_F(HotKeysPlayTest, EscapeSkipsTheOpeningAndEveryHotKeyDoesWhatItsButtonDoes
   int frames = 0, waited = 0, skippedAt = -1, endedAt = -1;
   bool skippedOnPress = false, screenHidden = false;
   std::size_t next = 0;
+  std::string stuck;
   const int code = Play({"--mission", "Missions/Demo/Mission.xml"}, [&](const std::string& part) {
     if (part == "Render" && ++frames > 3000) G::Terminate();  // something never came
     if (part != "Input") return;
@@ -184,13 +197,17 @@ TEST_F(HotKeysPlayTest, EscapeSkipsTheOpeningAndEveryHotKeyDoesWhatItsButtonDoes
         return;
       }
       case Phase::EscapeUp:
-        skippedOnPress = G::ActionMode != G::ACTIONMODE_CUTSCENE;
+        skippedOnPress =
+            VelmorCutscene::ActiveEvents().empty() && VelmorCutscene::QueuedEvents().empty();
         Key(SDL_SCANCODE_ESCAPE, false);
         phase = Phase::AfterSkip;
         waited = 0;
         return;
       case Phase::AfterSkip:
-        if (G::ActionMode == G::ACTIONMODE_CUTSCENE || !Idle()) return;
+        if (!VelmorCutscene::ActiveEvents().empty() || !VelmorCutscene::QueuedEvents().empty() ||
+            !Idle()) {
+          return;
+        }
         endedAt = frames;
         screenHidden = VelmorCutscene::CutsceneInterface->Hidden == 1;
         sergeant = Actor("Soldier");
@@ -202,7 +219,16 @@ TEST_F(HotKeysPlayTest, EscapeSkipsTheOpeningAndEveryHotKeyDoesWhatItsButtonDoes
         phase = Phase::Setup;
         return;
       case Phase::Setup: {
-        if (!Idle()) return;
+        if (!Idle()) {
+          if (waited > 300) {
+            const auto& inventory = VelmorInterfaceManager::Get(VelmorInterfaceManager::Inventory);
+            stuck = "mode " + std::to_string(G::ActionMode) + ", busy " +
+                    std::to_string(G::IsBusy()) + ", waiting " + std::to_string(G::IsWaiting()) +
+                    ", inventory hidden " + std::to_string(inventory ? inventory->Hidden : -1);
+            G::Terminate();
+          }
+          return;
+        }
         if (next == cases.size()) {
           phase = Phase::Finished;
           G::Terminate();
@@ -241,9 +267,11 @@ TEST_F(HotKeysPlayTest, EscapeSkipsTheOpeningAndEveryHotKeyDoesWhatItsButtonDoes
       case Phase::Cleanup:
         if (waited < 3) return;
         if (!Idle() && waited < 200) return;
+        outcomes[next].idleAfter = Idle();
         if (cases[next].key == SDL_SCANCODE_LEFTBRACKET) raider->Team = 2;
         ++next;
         phase = Phase::Setup;
+        waited = 0;
         return;
       case Phase::Finished:
         return;
@@ -256,13 +284,17 @@ TEST_F(HotKeysPlayTest, EscapeSkipsTheOpeningAndEveryHotKeyDoesWhatItsButtonDoes
   // The opening waits on its spoken lines: unskipped it would still be playing.
   EXPECT_LE(endedAt - skippedAt, 60);
   EXPECT_TRUE(screenHidden) << "the cutscene's bars stayed up";
-  ASSERT_EQ(phase, Phase::Finished) << "stopped at case " << next;
+  EXPECT_EQ(phase, Phase::Finished) << "stopped at case " << next << ": " << stuck;
 
   for (std::size_t i = 0; i < cases.size(); ++i) {
     SCOPED_TRACE(cases[i].name);
     const Outcome& o = outcomes[i];
-    ASSERT_TRUE(o.ran);
+    if (!o.ran) {
+      ADD_FAILURE() << "not run";
+      continue;
+    }
     EXPECT_FALSE(o.doneOnPress) << "acted on the key's press";
+    EXPECT_TRUE(o.idleAfter) << "the game stayed busy";
     if (cases[i].blocked) {
       EXPECT_EQ(o.buttonEnabled, 0);
       EXPECT_FALSE(o.done) << "a disabled button's key acted";

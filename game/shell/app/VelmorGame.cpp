@@ -54,6 +54,7 @@
 #include "game/tactics/control/VelmorPhysicsEventManager.h"
 #include "game/tactics/sight/VelmorLineOfSightManager.h"
 #include "game/world/VelmorBaseObject.h"
+#include "game/world/VelmorGameCamera.h"
 #include "game/world/VelmorLevel.h"
 #include "game/world/VelmorMission.h"
 #include "gui/VelmorActorIDCard.h"
@@ -136,6 +137,14 @@ void ReleaseWorld() {
   VelmorGame::CurrentLevel.reset();
   VelmorGame::CurrentPlayer.reset();
   VelmorPlayer::DestroyAll();
+  // The game camera outlives the level: what it follows goes with the level, or a soldier it
+  // still held would be freed at the very end, after the class-wide list it leaves.
+  if (const auto& camera = VelmorGame::GameCamera) {
+    camera->BoundActor.reset();
+    camera->BoundEntity.reset();
+    camera->BoundPathNode.reset();
+    camera->BoundBulletTrail.reset();
+  }
 }
 
 velmor::RuntimeError UnwritableDataFolder(const std::string& folder, const std::string& reason) {

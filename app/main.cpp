@@ -43,6 +43,8 @@ int main(int argc, char** argv) {
   CommandLine::Register(
       {"mission", "FILE", "load the mission file FILE (a data path) at start-up"});
   velmor::playswitches::Register();
+  CommandLine::Register({"screenshot-frame", "N",
+                         "take the --screenshot at the Nth frame drawn instead (default 60)"});
   if (auto exitCode = CommandLine::Parse(argc, argv, std::cout, std::cerr)) return *exitCode;
   if (!velmor::playswitches::Check(std::cerr)) return platform::os::kExitUsage;
   platform::gfx::StartDisplay(CommandLine::Has("headless"), std::cerr);

@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
-"""Writes the game's standard screens into data/Interfaces: the in-game menu, the save and load pages, the mod page, hidden movement, mission complete and failed,
-and the credits. Each screen's script is the hand-written .lua of the same name beside it. The HUD
+"""Writes the game's standard screens into data/Interfaces: the in-game menu, the save and load
+pages with their delete and overwrite confirmations, the mod pages (main menu and in-game), hidden
+movement, mission complete and failed, the credits, the end-of-turn and quit confirmations and the
+difficulty choice. Each screen's script is the hand-written .lua of the same name beside it. The HUD
 (HUD.xml, with the briefing window and the fading messages) is written by hand.
 
 Coordinates are in the 1024 x 768 virtual screen; a child's position is absolute. Run from the
@@ -58,11 +60,14 @@ def in_game_menu():
         # Clear of where the options screen's key box lies (its hidden box still takes clicks).
         button("LoadButton", 412, 410, 200, "Load Game"),
         button("MainMenuButton", 412, 460, 200, "Main Menu"),
+        button("ModsButton", 412, 510, 200, "Mods"),
+        button("QuitButton", 412, 560, 200, "Quit Game"),
     ])
 
 
-def slot_page(name, title, prefix, action):
-    """Five entries a page: preview, description and an action button each."""
+def slot_page(name, title, prefix, action, deletes=False):
+    """Five entries a page: preview, description and an action button each (and a delete button
+    on the saved-game pages)."""
     children = [panel(f"{name}Panel", 312, 50, 400, 60, title)]
     for e in range(1, 6):
         y = 130 + (e - 1) * 110
@@ -70,6 +75,8 @@ def slot_page(name, title, prefix, action):
                             "Textures/Essential/Black.png"),
                      label(f"{prefix}{e}DescriptionLabel", 230, y + 40),
                      button(f"{action}{e}Button", 772, y + 36, 140, action)]
+        if deletes:
+            children.append(button(f"Delete{e}Button", 612, y + 36, 140, "Delete"))
     children += [button("PreviousPageButton", 112, 690, 140, "Previous"),
                  label("PageLabel", 480, 696, "Page 1"),
                  button("NextPageButton", 612, 690, 140, "Next"),
@@ -84,6 +91,26 @@ def notice(name, layer, caption, with_button):
     return interface(name, layer, children)
 
 
+def confirmation(name, layer, question):
+    """A question over the screen it was asked from, answered by Yes or No."""
+    return interface(name, layer, [
+        panel(f"{name}Panel", 312, 300, 400, 80, question),
+        # Left of where the pages' entry buttons stand, so that no answer lies over one.
+        button("YesButton", 342, 400, 120, "Yes"),
+        button("NoButton", 482, 400, 120, "No"),
+    ])
+
+
+def difficulty():
+    return interface("Difficulty", 7, [
+        panel("DifficultyPanel", 362, 180, 300, 60, "Difficulty"),
+        button("EasyButton", 412, 270, 200, "Easy"),
+        button("NormalButton", 412, 320, 200, "Normal"),
+        button("HardButton", 412, 410, 200, "Hard"),
+        button("BackButton", 412, 460, 200, "Back"),
+    ])
+
+
 def credits():
     return interface("Credits", 8, [
         canvas("CreditsBackground", 0, 0, 1024, 768, "Interfaces/Black.dds"),
@@ -95,10 +122,20 @@ def main(root):
     folder = os.path.join(root, "Interfaces")
     screens = {
         "InGameMenu.xml": in_game_menu(),
-        "SaveGame.xml": slot_page("SaveGame", "Save Game", "Game", "Save"),
-        "LoadGame.xml": slot_page("LoadGame", "Load Game", "Game", "Load"),
-        "LoadGameInGame.xml": slot_page("LoadGameInGame", "Load Game", "Game", "Load"),
+        "SaveGame.xml": slot_page("SaveGame", "Save Game", "Game", "Save", True),
+        "LoadGame.xml": slot_page("LoadGame", "Load Game", "Game", "Load", True),
+        "LoadGameInGame.xml": slot_page("LoadGameInGame", "Load Game", "Game", "Load", True),
         "Mods.xml": slot_page("Mods", "Mods", "Mod", "Play"),
+        "ModsInGame.xml": slot_page("ModsInGame", "Mods", "Mod", "Play"),
+        "SaveGameOverwrite.xml": confirmation("SaveGameOverwrite", 8,
+                                              "Overwrite this saved game?"),
+        "SaveGameDelete.xml": confirmation("SaveGameDelete", 8, "Delete this saved game?"),
+        "LoadGameDelete.xml": confirmation("LoadGameDelete", 8, "Delete this saved game?"),
+        "LoadGameInGameDelete.xml": confirmation("LoadGameInGameDelete", 8,
+                                                 "Delete this saved game?"),
+        "EndTurn.xml": confirmation("EndTurn", 6, "End the turn?"),
+        "QuitGame.xml": confirmation("QuitGame", 8, "Quit the game?"),
+        "Difficulty.xml": difficulty(),
         "HiddenMovement.xml": notice("HiddenMovement", 4, "Hidden Movement", False),
         "MissionComplete.xml": notice("MissionComplete", 9, "Mission Complete", True),
         "MissionFailed.xml": notice("MissionFailed", 9, "Mission Failed", True),

@@ -51,8 +51,13 @@ function HUD_PassiveDefendButton_OnAction() VelmorHUD_PassiveDefendButtonPressed
 function HUD_PassiveDefendButton_OnEnter() VelmorHUD_PassiveDefendButtonEnter() end
 function HUD_PassiveDefendButton_OnExit() VelmorHUD_PassiveDefendButtonExit() end
 
+-- The end of the turn is asked first where the game has the question's screen.
 function HUD_EndTurnButton_OnAction()
-  VelmorGame_EndTurn()
+  if VelmorInterfaces["EndTurn"] ~= nil then
+    VelmorScreen_Open("EndTurn")
+  else
+    VelmorGame_EndTurn()
+  end
 end
 
 function HUD_NewEnemiesButton_OnAction()

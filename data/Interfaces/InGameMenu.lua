@@ -1,4 +1,5 @@
--- The in-game menu: back to the game, the save and load pages, or the main menu.
+-- The in-game menu: back to the game, the save and load pages, the main menu, the mod page, or
+-- quitting once the quit question is answered yes.
 
 function InGameMenu_ResumeButton_OnAction()
   VelmorScreen_Close("InGameMenu")
@@ -16,4 +17,12 @@ end
 function InGameMenu_MainMenuButton_OnAction()
   VelmorScreen_Close("InGameMenu")
   VelmorGame_LoadMainMenu()
+end
+
+function InGameMenu_ModsButton_OnAction()
+  ModPage_Open("ModsInGame")
+end
+
+function InGameMenu_QuitButton_OnAction()
+  VelmorScreen_Ask("QuitGame", "InGameMenu")
 end

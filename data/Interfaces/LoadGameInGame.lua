@@ -14,6 +14,16 @@ function LoadGameInGame_Load3Button_OnAction() LoadGameInGame_Load(3) end
 function LoadGameInGame_Load4Button_OnAction() LoadGameInGame_Load(4) end
 function LoadGameInGame_Load5Button_OnAction() LoadGameInGame_Load(5) end
 
+-- Each entry's delete button asks before it deletes the slot's game.
+local function LoadGameInGame_Delete(entry)
+  SaveGamePage_AskDelete("LoadGameInGame", "LoadGameInGameDelete", entry)
+end
+function LoadGameInGame_Delete1Button_OnAction() LoadGameInGame_Delete(1) end
+function LoadGameInGame_Delete2Button_OnAction() LoadGameInGame_Delete(2) end
+function LoadGameInGame_Delete3Button_OnAction() LoadGameInGame_Delete(3) end
+function LoadGameInGame_Delete4Button_OnAction() LoadGameInGame_Delete(4) end
+function LoadGameInGame_Delete5Button_OnAction() LoadGameInGame_Delete(5) end
+
 function LoadGameInGame_PreviousPageButton_OnAction() SaveGamePage_Previous("LoadGameInGame") end
 function LoadGameInGame_NextPageButton_OnAction() SaveGamePage_Next("LoadGameInGame") end
 function LoadGameInGame_BackButton_OnAction() VelmorScreen_Close("LoadGameInGame") end

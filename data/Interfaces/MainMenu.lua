@@ -1,6 +1,6 @@
--- The main menu: a new game (the Outpost mission), the demo mission, the options screen, the load
--- and mod pages, the credits and quitting. The functions are bound to the gadgets by name when the
--- interface is imported.
+-- The main menu: a new game (the Outpost mission), the demo mission (at its own difficulty or one
+-- chosen first), the options screen, the load and mod pages, the credits and quitting. The
+-- functions are bound to the gadgets by name when the interface is imported.
 
 -- The options screen is an interface of its own, loaded with the menu and opened from it.
 if (VelmorInterfaces or {})["Options"] == nil then
@@ -27,6 +27,11 @@ end
 function MainMenu_ModsButton_OnAction()
   VelmorScreen_Close("MainMenu")
   ModPage_Open("Mods")
+end
+
+function MainMenu_DifficultyButton_OnAction()
+  VelmorScreen_Close("MainMenu")
+  VelmorScreen_Open("Difficulty")
 end
 
 function MainMenu_CreditsButton_OnAction()

@@ -32,3 +32,17 @@ function VelmorScreen_Close(name)
   VelmorInterface_Hide(interface)
   VelmorInterface_Disable(interface, true)
 end
+
+-- Asks a question (a screen of its own) over another screen, which takes no clicks until the
+-- question is answered; answering closes the question and gives the screen below its clicks back.
+function VelmorScreen_Ask(question, over)
+  local below = VelmorInterfaces[over]
+  if below ~= nil then VelmorInterface_Disable(below, true) end
+  VelmorScreen_Open(question)
+end
+
+function VelmorScreen_Answered(question, over)
+  VelmorScreen_Close(question)
+  local below = VelmorInterfaces[over]
+  if below ~= nil then VelmorInterface_Enable(below, true) end
+end

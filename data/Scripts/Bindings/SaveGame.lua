@@ -35,3 +35,18 @@ end
 function SaveGamePage_Slot(entry)
   return (VelmorSaveGame_GetPageIndex() - 1) * 5 + entry
 end
+
+-- An entry's delete button: a slot that holds a game is deleted once the page's question (the
+-- screen of that name) is answered yes.
+function SaveGamePage_AskDelete(name, question, entry)
+  if not VelmorGame_SavedGameIsLoadable(SaveGamePage_Slot(entry)) then return end
+  VelmorSaveGame_SetGameToDelete(entry)
+  VelmorScreen_Ask(question, name)
+end
+
+-- The yes of a delete question: the slot goes, and the page shows it empty.
+function SaveGamePage_Delete(question, name)
+  VelmorScreen_Answered(question, name)
+  VelmorSaveGame_DeleteGame()
+  SaveGamePage_Refresh(name)
+end

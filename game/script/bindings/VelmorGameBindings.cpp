@@ -138,6 +138,12 @@ int CloseInventory(BindingCall& call) {
     inventory->Disable(1);
   }
   VelmorInventoryManager::PopulateInventoryFromInterface();
+  // Opened from the HUD's button or key, the screen has no inventory action waiting for it: the
+  // busy state it set is ended here as the queue's end would, or the game stayed busy for good.
+  if (VelmorActorActionQueue::IsProcessing() == 0) {
+    VelmorGame::CancelBusy();
+    return 0;
+  }
   VelmorActorActionQueue::FinishCurrent();
   return 0;
 }

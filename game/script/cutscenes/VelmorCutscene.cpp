@@ -6,6 +6,7 @@
 
 #include "foundation/core/ClassStateRegistry.h"
 #include "game/actors/VelmorActor.h"
+#include "game/script/cutscenes/CutsceneSkipKey.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/tactics/VelmorMousePickController.h"
 #include "game/tactics/actions/VelmorActorActionQueue.h"
@@ -110,6 +111,7 @@ int VelmorCutscene::Initialize(const std::shared_ptr<VelmorInterface>& interface
     interface->Hide(0);
     interface->Disable(1);
   }
+  velmor::cutscenes::InstallSkipKey();
   return 0;
 }
 

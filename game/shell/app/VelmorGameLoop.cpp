@@ -94,7 +94,8 @@ void PaceHeadlessFrame() {
 }
 
 // The --screenshot switch: one screenshot through the engine's own screenshot path once the game
-// has drawn for about a second, so that what start-up put on screen is in it.
+// has drawn for about a second, so that what start-up put on screen is in it; --screenshot-frame
+// names a later frame (a positive whole number; anything else keeps the default).
 constexpr int kScreenshotSwitchFrame = 60;
 constexpr int kScreenshotSwitchFormat = 3;  // PNG, as the saved games take theirs
 int FramesDrawn = 0;
@@ -127,8 +128,17 @@ int CropSwitchScreenshotToWindow(const std::string& file) {
   return 0;
 }
 
+int ScreenshotSwitchFrame() {
+  std::int32_t frame = 0;
+  if (!velmor::TryParseInt(platform::os::CommandLine::Value("screenshot-frame"), frame) ||
+      frame <= 0) {
+    return kScreenshotSwitchFrame;
+  }
+  return frame;
+}
+
 void TakeSwitchScreenshot() {
-  if (++FramesDrawn != kScreenshotSwitchFrame) return;
+  if (++FramesDrawn != ScreenshotSwitchFrame()) return;
   const std::string file = platform::os::CommandLine::Value("screenshot");
   if (!file.empty()) {
     Engine().TakeScreenshot(file, kScreenshotSwitchFormat, &CropSwitchScreenshotToWindow);

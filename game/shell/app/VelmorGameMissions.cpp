@@ -193,6 +193,8 @@ void AbandonLoad(const std::string& message) {
 
 int VelmorGame::LoadMission(const std::string& file) {
   SetMainMenuShown(0);
+  // A mission started from the difficulty choice leaves that screen behind too.
+  Screens::HideAndDisable(Screens::Difficulty, 1);
   MissionLoadPending = 1;
   LoadRequestedInGame = 0;
   MissionFile = file;

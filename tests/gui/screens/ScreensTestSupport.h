@@ -1,7 +1,8 @@
 #pragma once
 // The game on the demo data with every screen the demo's game definition names (the HUD, the
-// in-game menu, the save and load pages, the mod page, hidden movement, mission complete and
-// failed, the credits), clicked through the input state as in the menu tests.
+// in-game menu, the save and load pages, the mod pages, hidden movement, mission complete and
+// failed, the credits, the end-of-turn, quit, overwrite and delete questions, the difficulty
+// choice), clicked through the input state as in the menu tests.
 
 #include <filesystem>
 #include <string>
@@ -35,7 +36,15 @@ class ScreensTest : public MenuGameTest {
                      " SaveSavedGameInterface=\"Interfaces/SaveGame.xml\""
                      " LoadSavedGameInterface=\"Interfaces/LoadGame.xml\""
                      " LoadSavedGameInGameInterface=\"Interfaces/LoadGameInGame.xml\""
-                     " LoadModInterface=\"Interfaces/Mods.xml\"");
+                     " LoadModInterface=\"Interfaces/Mods.xml\""
+                     " LoadModInGameInterface=\"Interfaces/ModsInGame.xml\""
+                     " EndTurnInterface=\"Interfaces/EndTurn.xml\""
+                     " QuitGameInterface=\"Interfaces/QuitGame.xml\""
+                     " DifficultyInterface=\"Interfaces/Difficulty.xml\""
+                     " SaveSGReallyOverwriteInterface=\"Interfaces/SaveGameOverwrite.xml\""
+                     " SaveSGReallyDeleteInterface=\"Interfaces/SaveGameDelete.xml\""
+                     " LoadSGReallyDeleteInterface=\"Interfaces/LoadGameDelete.xml\""
+                     " LoadSGInGameReallyDeleteInterface=\"Interfaces/LoadGameInGameDelete.xml\"");
     WriteFile(definition, game);
   }
 

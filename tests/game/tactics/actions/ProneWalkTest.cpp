@@ -107,10 +107,10 @@ TEST_F(ProneWalkTest, ACrawlGetsUpBeforeATileItCannotLieOnAndLiesDownWhereItCanA
 
 TEST_F(ProneWalkTest, TheWalkOrderPaysTheEndTileAndThePlayedWalkLeavesTheSoldierLyingThere) {
   auto mover = Crawler(1, 1);
-  mover->CalculatePossiblePaths(0);
+  // As the last reachable-area search left it; a part of a point is paid whole.
   const auto target = grid().GetNode(5, 5);
-  const int cost = VelmorPathSystem::GetMoveCost(*target);
-  ASSERT_GT(cost, 0);
+  target->Cost = 7.2f;
+  const int cost = 8;
   mover->NewWalkAlongPath(Diagonal(1, 5), mover->GetCurrentState(), 0, 0.0f);
   EXPECT_EQ(mover->ActionPoints, 40 - cost);
 

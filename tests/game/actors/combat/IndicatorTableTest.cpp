@@ -104,7 +104,9 @@ TEST_F(IndicatorTableTest, AttackModeCaptionsEachTargetWithWhatAClickWouldDo) {
     ASSERT_EQ(VelmorGame::ActionMode, VelmorGame::ACTIONMODE_ATTACK);
     EXPECT_EQ(TargetCaption(*target), c.caption == "%" ? percent : c.caption);
     // The caption waits for the mouse.
-    if (target->TargetTextOverlay) EXPECT_EQ(target->TargetTextOverlay->Hidden, 1);
+    if (target->TargetTextOverlay) {
+      EXPECT_EQ(target->TargetTextOverlay->Hidden, 1);
+    }
 
     // Leaving the mode takes it away.
     VelmorGame::SetMoveActionMode(0, 0);

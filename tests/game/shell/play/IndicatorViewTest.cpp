@@ -2,7 +2,7 @@
 // the HUD's action buttons and the targets clicked through the window layer. Entering attack mode
 // gives the enemy its caption (what a click would do) and makes it clickable; the caption is drawn
 // over the enemy while the mouse is on it, where the enemy projects; a click attacks and the
-// soldier pays the attack. Use mode does the same for the door. Leaving the mode takes the
+// soldier pays the attack. Use mode does the same for a crate. Leaving the mode takes the
 // captions and the clicks away.
 
 #include <SDL2/SDL.h>
@@ -246,9 +246,9 @@ TEST_F(IndicatorViewTest, AttackModeGivesTheEnemyItsCaptionAndAClickAttacksIt) {
   EXPECT_LE(std::abs(WhiteAround(with, aside, 24, 10) - WhiteAround(without, aside, 24, 10)), 5);
 }
 
-TEST_F(IndicatorViewTest, UseModeGivesTheDoorItsCostAndAClickWalksThereAndUsesIt) {
+TEST_F(IndicatorViewTest, UseModeGivesTheCrateItsCostAndAClickWalksThereAndUsesIt) {
   std::shared_ptr<VelmorActor> sergeant;
-  std::shared_ptr<VelmorEntity> door;
+  std::shared_ptr<VelmorEntity> crate;
   std::string caption, expected;
   int enabled = -1, clickable = -1, before = -1, after = -1, paid = -1;
   int captionAfterCancel = -1, enabledAfterCancel = -1, usedNode = 0;
@@ -258,12 +258,15 @@ TEST_F(IndicatorViewTest, UseModeGivesTheDoorItsCostAndAClickWalksThereAndUsesIt
     switch (stage) {
       case 0: {
         sergeant = VelmorGame::CurrentLevel->GetActor("Soldier");
-        door = std::dynamic_pointer_cast<VelmorEntity>(
-            VelmorGame::CurrentLevel->ObjectList.count("Door") == 1
-                ? VelmorGame::CurrentLevel->ObjectList.at("Door")
+        crate = std::dynamic_pointer_cast<VelmorEntity>(
+            VelmorGame::CurrentLevel->ObjectList.count("Crate") == 1
+                ? VelmorGame::CurrentLevel->ObjectList.at("Crate")
                 : nullptr);
-        if (!sergeant || !door) return false;
-        VelmorGame::GameCamera->SetToAbsolutePosition(door->XPos, 0.0f, door->ZPos, 0, 0);
+        if (!sergeant || !crate) return false;
+        // The reachable area from where the sergeant stands, as the game searches it after each
+        // order, so that the use tile's walk is known.
+        sergeant->CalculatePossiblePaths(0);
+        VelmorGame::GameCamera->SetToAbsolutePosition(crate->XPos, 0.0f, crate->ZPos, 0, 0);
         const Point use = ButtonCentre(VelmorHUD::Use);
         TapAt(use.x, use.y);
         stage = 1, mark = f;
@@ -272,15 +275,16 @@ TEST_F(IndicatorViewTest, UseModeGivesTheDoorItsCostAndAClickWalksThereAndUsesIt
       case 1: {
         if (f < mark + 5) return true;
         if (VelmorGame::ActionMode != VelmorGame::ACTIONMODE_USE) return false;
-        const auto node = door->GetUseNode(0);
+        const auto node = crate->GetUseNode(0);
         if (!node) return false;
-        paid = static_cast<int>(static_cast<float>(door->GetUseAPCost()) + node->Cost);
+        paid = static_cast<int>(static_cast<float>(crate->GetUseAPCost()) + node->Cost);
+        EXPECT_GT(node->Cost, 0.0f) << "the crate's use tile is not reached";
         expected = "Use: " + std::to_string(paid) + " AP";
-        if (door->UseTextOverlay) caption = door->UseTextOverlay->GetCaption();
-        enabled = door->UseMPController ? door->UseMPController->Enabled : -1;
-        clickable = door->UseMPController ? door->UseMPController->OnMouseClickEnabled : -1;
+        if (crate->UseTextOverlay) caption = crate->UseTextOverlay->GetCaption();
+        enabled = crate->UseMPController ? crate->UseMPController->Enabled : -1;
+        clickable = crate->UseMPController ? crate->UseMPController->OnMouseClickEnabled : -1;
         before = sergeant->ActionPoints;
-        over = MidPoint(*door);
+        over = MidPoint(*crate);
         PointAt(over.x, over.y);
         stage = 2, mark = f;
         return true;
@@ -289,7 +293,7 @@ TEST_F(IndicatorViewTest, UseModeGivesTheDoorItsCostAndAClickWalksThereAndUsesIt
         if (f == mark + 4) TapAt(over.x, over.y);
         if (f > mark + 8 && Playing()) {
           after = sergeant->ActionPoints;
-          usedNode = sergeant->PathNode == door->GetUseNode(0) ? 1 : 0;
+          usedNode = sergeant->PathNode == crate->GetUseNode(0) ? 1 : 0;
           // Back in use mode after the walk; leaving it for move mode.
           const Point move = ButtonCentre(VelmorHUD::Move);
           TapAt(move.x, move.y);
@@ -298,8 +302,8 @@ TEST_F(IndicatorViewTest, UseModeGivesTheDoorItsCostAndAClickWalksThereAndUsesIt
         return f < mark + 2000;
       case 3:
         if (f < mark + 5) return true;
-        captionAfterCancel = door->UseTextOverlay ? 1 : 0;
-        enabledAfterCancel = door->UseMPController ? door->UseMPController->Enabled : -1;
+        captionAfterCancel = crate->UseTextOverlay ? 1 : 0;
+        enabledAfterCancel = crate->UseMPController ? crate->UseMPController->Enabled : -1;
         return false;
       default:
         return false;
@@ -309,7 +313,7 @@ TEST_F(IndicatorViewTest, UseModeGivesTheDoorItsCostAndAClickWalksThereAndUsesIt
   EXPECT_EQ(caption, expected);
   EXPECT_EQ(enabled, 1);
   EXPECT_EQ(clickable, 1);
-  // The click sent the sergeant to the door's use tile, and he paid the walk and the use.
+  // The click sent the sergeant to the crate's use tile, and he paid the walk and the use.
   EXPECT_EQ(usedNode, 1);
   EXPECT_EQ(after, before - paid);
   EXPECT_EQ(captionAfterCancel, 0);

@@ -26,7 +26,8 @@ std::string PercentText(float chance) {
 }
 
 // The text over the target: made on the game's full-screen overlay interface at the target's
-// mid-height, centred; its caption follows the chance every time the mouse comes back.
+// mid-height, centred, with the chance. A target that already has its caption (the indicator that
+// attack mode gives it) keeps what that says: out of range, no line of sight, too few points.
 void ShowChance(VelmorActor& target, const std::string& text) {
   if (!target.TargetTextOverlay) {
     const std::shared_ptr<VelmorInterface>& screen =
@@ -40,7 +41,6 @@ void ShowChance(VelmorActor& target, const std::string& text) {
     target.TargetTextOverlay->SetHAlignStyle(3);
     target.TargetTextOverlay->SetVAlignStyle(2);
   }
-  target.TargetTextOverlay->SetCaption(text);
   target.TargetTextOverlay->Show();
 }
 

@@ -15,6 +15,7 @@
 #include "game/script/cutscenes/VelmorCutscene.h"
 #include "game/script/tutorial/VelmorTutorialFunctions.h"
 #include "game/shell/app/VelmorGame.h"
+#include "game/shell/app/VelmorGameIndicators.h"
 #include "game/shell/app/VelmorTurnServices.h"
 #include "game/shell/content/VelmorFadingMessage.h"
 #include "game/tactics/VelmorAITrigger.h"
@@ -37,6 +38,7 @@
 
 namespace turns = velmor::turnservices;
 namespace missionlevel = velmor::missionlevel;
+namespace indicators = velmor::gameindicators;
 using Screens = VelmorInterfaceManager;
 
 namespace {
@@ -124,8 +126,15 @@ int VelmorGame::CancelActionMode() {
     case ACTIONMODE_MOVE:
       if (VelmorPathSystem* paths = LevelPathSystem()) paths->Disable();
       break;
+    // The captions go with the controllers: a mode entered again makes them afresh.
     case ACTIONMODE_ATTACK:
+      indicators::DisableWeaponTargetMouseControllers();
+      indicators::DestroyTargetIndicators();
+      VelmorActor::EnableSelectionMPControllers();
+      break;
     case ACTIONMODE_USE:
+      indicators::DisableUseMouseControllers();
+      indicators::DestroyUseIndicators();
       VelmorActor::EnableSelectionMPControllers();
       break;
     case ACTIONMODE_CUTSCENE:
@@ -178,6 +187,7 @@ int VelmorGame::SetUseActionMode(int force, int dontSave) {
   if (force != 1) CancelActionMode();
   VelmorActor::DisableSelectionMPControllers();
   SetActionMode(ACTIONMODE_USE, dontSave);
+  indicators::SetUseIndicatorsAndMouseControllers();
   SelectedActor()->SetActionMode(ACTIONMODE_USE);
   VelmorActionPreview::LockIn();
   return 0;
@@ -193,6 +203,7 @@ int VelmorGame::SetAttackActionMode(int attackMode, int force, int dontSave) {
   AttackMode = attackMode;
   SelectedActor()->SetActionMode(ACTIONMODE_ATTACK);
   SelectedActor()->SetAttackMode(attackMode);
+  indicators::SetTargetIndicatorsAndMouseControllers();
   VelmorActionPreview::LockIn();
   return 0;
 }

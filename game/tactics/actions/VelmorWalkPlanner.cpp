@@ -180,9 +180,11 @@ VelmorProspectiveActorState VelmorWalkPlanner::BreakWalkIntoActions(
     }
 
     // The part of the run that may be walked: up to and including the first tile from which an
-    // enemy would be seen or on which the walker would stand in an active trigger zone.
+    // enemy would be seen or on which the walker would stand in an active trigger zone. A crawl
+    // stops short of a tile where the body cannot lie and gets up there; a soldier kept up that
+    // way walks on to the first tile where it can lie again and lies down.
     std::size_t end = j;
-    bool sighted = false, zone = false;
+    bool sighted = false, zone = false, rise = false, backToProne = false;
     // The screen's flags are those of the last tile asked about.
     Prediction prediction;
     for (std::size_t k = i + 1; k <= j; ++k) {
@@ -202,19 +204,47 @@ VelmorProspectiveActorState VelmorWalkPlanner::BreakWalkIntoActions(
         end = k;
         break;
       }
+      const bool lying = probe.Stance == State::STANCE_PRONE;
+      const bool keptUp = probe.Stance == State::STANCE_UNABLETOLIEPRONE;
+      if (lying || keptUp) {
+        const bool canLie = VelmorProneStance::NewCheckIfProneStanceChangePossible(
+                                tile.MapX, tile.MapZ, probe.StandardDirection) == 1;
+        if (lying && !canLie) {
+          rise = true;
+          end = k - 1;
+          break;
+        }
+        if (keptUp && canLie) {
+          backToProne = true;
+          end = k;
+          break;
+        }
+      }
     }
-    const VelmorActorActionQueue::NodeArray run(
-        nodes.begin() + static_cast<std::ptrdiff_t>(i),
-        nodes.begin() + static_cast<std::ptrdiff_t>(end) + 1);
-    const float distance = std::hypot(nodes[end]->X - nodes[i]->X, nodes[end]->Z - nodes[i]->Z);
-    current =
-        VelmorActorActionQueue::QueueMove(actor, run, static_cast<int>(end - i), distance, current);
+    if (end > i) {
+      const VelmorActorActionQueue::NodeArray run(
+          nodes.begin() + static_cast<std::ptrdiff_t>(i),
+          nodes.begin() + static_cast<std::ptrdiff_t>(end) + 1);
+      const float distance = std::hypot(nodes[end]->X - nodes[i]->X, nodes[end]->Z - nodes[i]->Z);
+      current = VelmorActorActionQueue::QueueMove(actor, run, static_cast<int>(end - i), distance,
+                                                  current);
+    }
+    if (backToProne) {
+      current = VelmorActorActionQueue::QueueStanceChange(State::STANCE_UNABLETOLIEPRONE,
+                                                          State::STANCE_PRONE, current);
+    }
+    if (rise) {
+      current = VelmorActorActionQueue::QueueStanceChange(State::STANCE_PRONE,
+                                                          State::STANCE_UNABLETOLIEPRONE, current);
+    }
     if (prediction.HideHM == 1) current = VelmorActorActionQueue::QueueHideHMInterface(current);
     if (prediction.ShowHM == 1) current = VelmorActorActionQueue::QueueShowHMInterface(current);
     if (sighted) current = QueueSighting(actor, current);
     if (zone) current = VelmorActorActionQueue::QueueTriggersUpdate(current);
     if (sighted || zone || prediction.HideHM == 1 || prediction.ShowHM == 1) return current;
-    i = j;
+    // The walk goes on from where the soldier stands: the end of the run, or the tile where it got
+    // up or lay down.
+    i = end;
   }
   finished = 1;
   return current;

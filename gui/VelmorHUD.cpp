@@ -432,7 +432,8 @@ int VelmorHUD::InventoryButtonPressed(int x, int y) {
     VelmorFadingMessage::Display("Insufficient AP to Open Inventory");
     return SetToActor(actor);
   }
-  return VelmorGame::SetInventoryActionMode(x, y);
+  // Through the action queue, whose open-inventory action pays for it and waits for the screen.
+  return actor->OpenInventory();
 }
 
 int VelmorHUD::RunStanceButtonPressed(int x, int y) {

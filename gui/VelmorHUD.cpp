@@ -424,7 +424,7 @@ int VelmorHUD::UseButtonPressed(int x, int y) {
   return SetToActor(actor);
 }
 
-int VelmorHUD::InventoryButtonPressed(int x, int y) {
+int VelmorHUD::InventoryButtonPressed(int /*x*/, int /*y*/) {
   VelmorTutorialSystem::InventoryButtonPressed();
   const std::shared_ptr<VelmorActor> actor = Selected();
   if (!actor) return 0;

@@ -55,7 +55,7 @@ int VelmorActor::SetStance(int stance, int proneRefusal, int openInventory) {
   if (cat < 0) {
     OldStance = Stance;
     Stance = stance;
-    VelmorHUD::SetToActor(self);
+    if (self) VelmorHUD::SetToActor(self);
     return 0;
   }
   CurrentAnimation = "StanceChange";
@@ -71,7 +71,8 @@ int VelmorActor::SetStance(int stance, int proneRefusal, int openInventory) {
   StanceChangeAnimEnded = 0;
   OldStance = Stance;
   Stance = stance;
-  VelmorHUD::SetToActor(self);
+  // An actor the game does not hold (off the grid) has no HUD to show.
+  if (self) VelmorHUD::SetToActor(self);
   VelmorGame::SetBusy(1);
   return 0;
 }

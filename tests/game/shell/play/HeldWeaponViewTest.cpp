@@ -87,8 +87,9 @@ TEST_F(HeldWeaponViewTest, TheSoldiersRifleIsDrawnWhereItsHandBoneHoldsIt) {
         soldier = actor;
       }
     }
-    // Close on the soldier, the pose frozen so that the two pictures differ only by the rifle.
-    if (frames == 40 && soldier && VelmorGame::GameCamera) {
+    // Close on the soldier, camera and pose held still so that the two pictures differ only by
+    // the rifle (whatever the start of the turn asks of them meanwhile).
+    if (frames >= 40 && frames <= 64 && soldier && VelmorGame::GameCamera) {
       VelmorGame::GameCamera->SetToAbsolutePosition(soldier->XPos, 0.0f, soldier->ZPos, 0, 0);
       VelmorGame::GameCamera->SetRadius(4.0f);
       VelmorGame::GameCamera->RadiusTarget = 4.0f;
@@ -137,10 +138,14 @@ TEST_F(HeldWeaponViewTest, TheSoldiersRifleIsDrawnWhereItsHandBoneHoldsIt) {
       << "hand at " << handX << "," << handY << "; rifle box " << weaponBox.x0 << ","
       << weaponBox.y0 << " - " << weaponBox.x1 << "," << weaponBox.y1;
 
-  // Where the pictures differ is the rifle: enough pixels, nearly all of them inside its box.
+  // Around the rifle (the HUD elsewhere may change meanwhile), the pictures differ where the
+  // rifle is: enough pixels, and nearly all of them inside its box.
+  const int around = 60;
   int changed = 0, inside = 0;
-  for (int y = 0; y < kHeight; ++y) {
-    for (int x = 0; x < kWidth; ++x) {
+  for (int y = std::max(0, weaponBox.y0 - around); y < std::min(kHeight, weaponBox.y1 + around);
+       ++y) {
+    for (int x = std::max(0, weaponBox.x0 - around); x < std::min(kWidth, weaponBox.x1 + around);
+         ++x) {
       const uint32_t p = a.At(x, y), q = b.At(x, y);
       const int diff = std::abs(static_cast<int>(RedOf(p)) - static_cast<int>(RedOf(q))) +
                        std::abs(static_cast<int>(GreenOf(p)) - static_cast<int>(GreenOf(q))) +

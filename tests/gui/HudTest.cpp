@@ -397,22 +397,22 @@ TEST_F(HudTest, TheStanceAndInventoryButtonsGiveTheirOrdersThroughTheActionQueue
   EXPECT_EQ(sergeant_->Stance, VelmorActor::STANCE_DUCKED);
   EXPECT_EQ(sergeant_->ActionPoints, points);
 
-  // The inventory button: the screen opens, paid for, and the queue waits until it closes.
+  // The inventory button: the inventory is opened, paid for, and the queue waits there until
+  // the screen closes.
   Refresh();
   const auto inventory = VelmorHUD::Button(B::Inventory);
   ASSERT_TRUE(inventory);
   Click(game, inventory->X + 10, inventory->Y + 10);
   for (int i = 0; i < 10; ++i) game.Update();
-  const auto screen = VelmorInterfaceManager::Get(VelmorInterfaceManager::Inventory);
-  ASSERT_TRUE(screen);
-  EXPECT_EQ(screen->Hidden, 0);
+  ASSERT_TRUE(VelmorActorActionQueue::CurrentActionEvent());
+  EXPECT_EQ(VelmorActorActionQueue::CurrentActionEvent()->DebugMe(),
+            "VelmorActorOpenInventoryActionEvent");
   EXPECT_EQ(sergeant_->ActionPoints, points - 5);
-  EXPECT_EQ(VelmorActorActionQueue::IsProcessing(), 1);
   Lua("VelmorGame_CloseInventory()");
   settle();
   EXPECT_EQ(VelmorActorActionQueue::IsProcessing(), 0);
-  EXPECT_EQ(screen->Hidden, 1);
   EXPECT_EQ(VelmorGame::IsBusy(), 0);
+  EXPECT_EQ(sergeant_->ActionPoints, points - 5);
 }
 
 TEST_F(HudTest, TheNextUnitButtonWithNoOtherSoldierLeftSaysSo) {

@@ -425,7 +425,7 @@ int VelmorHUD::UseButtonPressed(int x, int y) {
   return SetToActor(actor);
 }
 
-int VelmorHUD::InventoryButtonPressed(int x, int y) {
+int VelmorHUD::InventoryButtonPressed(int /*x*/, int /*y*/) {
   VelmorTutorialSystem::InventoryButtonPressed();
   const std::shared_ptr<VelmorActor> actor = Selected();
   if (!actor) return 0;
@@ -433,7 +433,8 @@ int VelmorHUD::InventoryButtonPressed(int x, int y) {
     VelmorFadingMessage::Display("Insufficient AP to Open Inventory");
     return SetToActor(actor);
   }
-  return VelmorGame::SetInventoryActionMode(x, y);
+  // Through the action queue, whose open-inventory action pays for it and waits for the screen.
+  return actor->OpenInventory();
 }
 
 int VelmorHUD::RunStanceButtonPressed(int x, int y) {

@@ -225,9 +225,28 @@ class VelmorActor : public VelmorBaseObject, public VelmorAnimationCategories {
   // Queues a turn to the direction (getting up first where a prone soldier cannot turn) and begins
   // the queue; nothing when already facing it.
   int TurnTo(int direction);
-  // Queues the stance change (prone where the tile refuses it becomes unable-to-lie-prone) and
-  // begins the queue; nothing when already in that stance.
+  // Queues the stance change (prone where the tile refuses it becomes unable-to-lie-prone), then
+  // opening the inventory when `openInventory` is 1, and begins the queue; nothing at all when
+  // already in that stance.
   int NewSetStance(int stance, int unused, int openInventory);
+
+  // ---- Stance changed at once, the inventory order, and a walk or a turn stopped early
+  // (game/actors/VelmorActorStance.cpp) ----
+  // Queues opening the inventory when the actor can afford it, and begins the queue.
+  int OpenInventory();
+  // Changes the stance without the queue, playing the transition; the game stays busy until the
+  // transition's animation has played (then the inventory opens when `openInventory` was set).
+  int SetStance(int stance, int proneRefusal, int openInventory);
+  int SetStanceAndOpenInventory(int stance, int proneRefusal) {
+    return SetStance(stance, proneRefusal, 1);
+  }
+  // End the walk (on the tile reached) or the turn (at the facing reached) in progress, giving
+  // back the points paid for the tiles not walked.
+  int StopWalkingEarly();
+  int StopTurningEarly();
+  int RefundUnusedWalkActionPoints();
+  // The per-step update's share of a stance changed at once: 1 in the step its transition ends.
+  int UpdateStanceChange(float dt);
 
   // ---- Turns, selection and the human's two-click walk target (players and controllers) ----
   static constexpr int ACTIONMODE_MOVE = 1;

@@ -7,10 +7,13 @@
 
 #include "engine/render/entities/Velmor3DActor.h"
 #include "foundation/core/Random.h"
+#include "game/actors/ActorAnimationPlayback.h"
 #include "game/actors/VelmorActor.h"
 #include "game/shell/settings/VelmorGameSettings.h"
 
 namespace {
+
+using actor_animation::PlayOnce;
 
 // The offset of a weapon class's group: MELEE 0, PISTOL 40, RIFLE 86; -1 plays nothing.
 int Group(int weaponStance) {
@@ -84,8 +87,13 @@ void PlayLooping(VelmorActor& a, int cat, float speed) {
   a.CurrentAnimationSpeed = speed;
 }
 
-// Once: blends (or, instantly, switches) to the category's animation and plays it to its end.
-void PlayOnce(VelmorActor& a, int cat, float speed, bool instant = false) {
+float FastMovementFactor() {
+  return VelmorGameSettings::IsFastMovementEnabled() == 1 ? 2.0f : 1.0f;
+}
+
+}  // namespace
+
+void actor_animation::PlayOnce(VelmorActor& a, int cat, float speed, bool instant) {
   const int id = a.AnimCategoryID[static_cast<std::size_t>(cat)];
   const float blend = a.AnimCategoryBlendTime[static_cast<std::size_t>(cat)];
   for (Velmor3DActor* m : {a.BaseActor.get(), a.ShadowActor.get()}) {
@@ -102,12 +110,6 @@ void PlayOnce(VelmorActor& a, int cat, float speed, bool instant = false) {
   a.CurrentAnimationIndex = id;
   a.CurrentAnimationSpeed = speed;
 }
-
-float FastMovementFactor() {
-  return VelmorGameSettings::IsFastMovementEnabled() == 1 ? 2.0f : 1.0f;
-}
-
-}  // namespace
 
 int VelmorActor::IdleCategory() const {
   const int g = Group(WeaponStance), r = Row(Stance);

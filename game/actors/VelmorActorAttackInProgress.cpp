@@ -69,6 +69,11 @@ void AdvanceBusyState(VelmorActor& actor, float dt, std::shared_ptr<VelmorActor>
         VelmorGame::CancelBusy();
       }
       break;
+    case VelmorActor::BUSYMODE_CHANGESTANCE:
+    case VelmorActor::BUSYMODE_CHANGESTANCEANDOPENINVENTORY:
+      // A stance changed at once, outside the queue: nothing else would release the game.
+      actor.UpdateStanceChange(dt);
+      break;
     case VelmorActor::BUSYMODE_HIT:
     case VelmorActor::BUSYMODE_HITFALLINGFORWARD:
     case VelmorActor::BUSYMODE_HITFALLINGBACKWARD:

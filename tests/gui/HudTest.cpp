@@ -20,6 +20,7 @@
 #include "game/shell/content/VelmorFadingMessage.h"
 #include "game/tactics/VelmorMousePickController.h"
 #include "game/tactics/VelmorPlayer.h"
+#include "game/tactics/actions/VelmorActorActionQueue.h"
 #include "game/tactics/grid/PathCostLabel.h"
 #include "game/tactics/grid/VelmorPathNode.h"
 #include "game/tactics/grid/VelmorPathSystem.h"
@@ -34,6 +35,7 @@
 #include "gui/VelmorGUITextOverlay.h"
 #include "gui/VelmorHUD.h"
 #include "gui/VelmorHUDIndicator.h"
+#include "gui/VelmorInterfaceManager.h"
 #include "gui/VelmorMouseState.h"
 #include "gui/gadgets/VelmorGUIImageMapItems.h"
 #include "gui/gadgets/VelmorGUIObjectIndicator.h"
@@ -370,6 +372,47 @@ TEST_F(HudTest, TheAutoShotButtonWithoutAutomaticFireChangesNothingWhileAimedWit
   EXPECT_EQ(VelmorActionPreview::Name(), "Snap-Shot");
   Lua("VelmorHUD_SnapShotButtonExit()");
   EXPECT_EQ(VelmorActionPreview::Shown(), 0);
+}
+
+TEST_F(HudTest, TheStanceAndInventoryButtonsGiveTheirOrdersThroughTheActionQueue) {
+  VelmorGame& game = StartMission();
+  VelmorGame::SetMoveActionMode(1, 0);
+  Refresh();
+  const int points = sergeant_->ActionPoints;
+  // Until the queue has played the order out and the game has settled.
+  auto settle = [&] {
+    for (int i = 0; i < 600 && (VelmorActorActionQueue::IsProcessing() == 1 ||
+                                VelmorGame::IsBusy() == 1 || VelmorGame::IsWaiting() == 1);
+         ++i) {
+      game.Update();
+    }
+  };
+
+  // The ducked button: the sergeant crouches, for no points.
+  const auto ducked = VelmorHUD::Button(B::Ducked);
+  ASSERT_TRUE(ducked);
+  Click(game, ducked->X + 10, ducked->Y + 10);
+  EXPECT_EQ(VelmorActorActionQueue::IsProcessing(), 1);
+  settle();
+  EXPECT_EQ(sergeant_->Stance, VelmorActor::STANCE_DUCKED);
+  EXPECT_EQ(sergeant_->ActionPoints, points);
+
+  // The inventory button: the inventory is opened, paid for, and the queue waits there until
+  // the screen closes.
+  Refresh();
+  const auto inventory = VelmorHUD::Button(B::Inventory);
+  ASSERT_TRUE(inventory);
+  Click(game, inventory->X + 10, inventory->Y + 10);
+  for (int i = 0; i < 10; ++i) game.Update();
+  ASSERT_TRUE(VelmorActorActionQueue::CurrentActionEvent());
+  EXPECT_EQ(VelmorActorActionQueue::CurrentActionEvent()->DebugMe(),
+            "VelmorActorOpenInventoryActionEvent");
+  EXPECT_EQ(sergeant_->ActionPoints, points - 5);
+  Lua("VelmorGame_CloseInventory()");
+  settle();
+  EXPECT_EQ(VelmorActorActionQueue::IsProcessing(), 0);
+  EXPECT_EQ(VelmorGame::IsBusy(), 0);
+  EXPECT_EQ(sergeant_->ActionPoints, points - 5);
 }
 
 TEST_F(HudTest, TheNextUnitButtonWithNoOtherSoldierLeftSaysSo) {

@@ -168,14 +168,18 @@ int VelmorActor::TurnTo(int direction) {
   return 0;
 }
 
-int VelmorActor::NewSetStance(int stance, int /*unused*/, int /*openInventory*/) {
-  if (stance == STANCE_PRONE && !ProneAllowed(*this, StandardDirection)) {
+int VelmorActor::NewSetStance(int stance, int /*unused*/, int openInventory) {
+  const VelmorProspectiveActorState state = GetCurrentState();
+  if (stance == STANCE_PRONE && !ProneAllowed(*this, state.StandardDirection)) {
     stance = STANCE_UNABLETOLIEPRONE;
   }
-  if (stance == Stance) return 0;
+  // Already in that stance: nothing is queued, not even the inventory.
+  if (stance == state.Stance) return 0;
   const std::shared_ptr<VelmorActor> self = SharedSelf();
   if (!self) return 0;
-  VelmorActorActionQueue::QueueStanceChange(Stance, stance, GetCurrentState());
+  const VelmorProspectiveActorState changed =
+      VelmorActorActionQueue::QueueStanceChange(state.Stance, stance, state);
+  if (openInventory == 1) VelmorActorActionQueue::QueueOpenInventory(changed);
   VelmorActorActionQueue::Begin(self, 0);
   return 0;
 }

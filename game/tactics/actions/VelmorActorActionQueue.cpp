@@ -1,5 +1,6 @@
 #include "game/tactics/actions/VelmorActorActionQueue.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -279,6 +280,43 @@ int VelmorActorActionQueue::Update(const ActorPtr& actor, float dt) {
   return Finish(actor);
 }
 
+int VelmorActorActionQueue::CutShort(const ActorPtr& actor) {
+  auto& q = Q();
+  if (!actor || !q.current) return 0;
+  if (const auto move = std::dynamic_pointer_cast<VelmorActorMoveActionEvent>(q.current)) {
+    // Before its first step the move has reached nothing beyond its start.
+    const std::shared_ptr<VelmorPathNode> tile =
+        move->LastFullNode ? move->LastFullNode : move->StartNode;
+    if (tile) {
+      actor->SetPathNode(tile);
+      actor->SetPosition(tile->X, RestingHeight(*tile, move->Stance, move->StandardDirection),
+                         tile->Z);
+      if (move->Stance == State::STANCE_PRONE) {
+        actor->SetQuaternion(CrawlOrientation(tile, move->StandardDirection));
+      }
+    }
+  } else if (const auto turn = std::dynamic_pointer_cast<VelmorActorTurnActionEvent>(q.current)) {
+    const auto whole = static_cast<std::size_t>(
+        std::clamp(static_cast<int>(std::floor(turn->Tween * static_cast<float>(turn->NumTurns))),
+                   0, static_cast<int>(turn->TurnDirections.size())));
+    int facing = whole > 0 ? turn->TurnDirections[whole - 1] : actor->StandardDirection;
+    if (whole == 0 && turn->StartState) facing = turn->StartState->StandardDirection;
+    actor->StandardDirection = facing;
+    if (actor->Stance == State::STANCE_PRONE && actor->PathNode) {
+      actor->SetQuaternion(CrawlOrientation(actor->PathNode, facing));
+      actor->SetPosition(actor->PathNode->X,
+                         RestingHeight(*actor->PathNode, State::STANCE_PRONE, facing),
+                         actor->PathNode->Z);
+    } else {
+      actor->SetQuaternion(StandardOrientation(facing));
+    }
+  } else {
+    return 0;
+  }
+  DropAll();
+  return 1;
+}
+
 void VelmorActorActionQueue::DropAll() {
   auto& q = Q();
   q.current.reset();
@@ -330,6 +368,9 @@ int VelmorActorActionQueue::FinishCommon(const ActorPtr& actor, bool full) {
       if (q.services.CalculatePathsNeeded) q.services.CalculatePathsNeeded(actor, 0);
     }
     if (q.services.MarkUnitScannerForRedraw) q.services.MarkUnitScannerForRedraw();
+    // A walk played out has no points left to give back.
+    actor->WalkingPath.reset();
+    actor->RefundingPath.reset();
     if (actor->CurrentlyFalling == 0) {
       actor->BeginIdling(0, actor->VisiblyIdling == 0 ? 1 : 0, 1);
     }

@@ -134,6 +134,10 @@ class VelmorActorActionQueue {
   static int FinishSwitch(const ActorPtr& actor);
   // Ends the current event at its next step (the inventory screens when they close).
   static int FinishCurrent();
+  // Stops the move or turn being played for the actor where it has got to (a move on the last tile
+  // it reached, a turn at the facing of its last whole step) and drops every event, none finished;
+  // the caller then finishes the queue. 1 when a move or turn was cut, else 0 and nothing changes.
+  static int CutShort(const ActorPtr& actor);
   static int CanSkip();
   static int SetPendingCutscene(const std::string& name);
   static int SetLeftOver(float seconds);

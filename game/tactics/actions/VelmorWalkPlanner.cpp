@@ -292,6 +292,9 @@ int VelmorWalkPlanner::SubtractMoveActionPoints(VelmorActor& actor, const State&
   if (end.PathNode && end.PathNode != start.PathNode) {
     // A part of a point is paid whole (a cost of 7.2 takes 8), as the path preview shows it.
     actor.SubtractActionPoints(VelmorPathSystem::GetMoveCost(*end.PathNode));
+    // What was paid for, from the start to the tile paid up to, for a walk stopped early.
+    actor.RefundingPath = VelmorPath::CreateBlank()->Create(start.PathNode)->Create(end.PathNode);
+    actor.WalkingPath = actor.RefundingPath;
   }
   return 0;
 }

@@ -1,0 +1,157 @@
+// What the player sees of a soldier's weapon: the demo mission as `--mission` starts it, in a real
+// window, with the camera close on the player's soldier. Two screenshots of the same frozen pose,
+// one with the rifle drawn and one with it hidden, differ only where the rifle hangs: at the hand
+// bone its kind names, where the scene's numbers project it.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/entities/Velmor3DActor.h"
+#include "engine/render/entities/Velmor3DMesh.h"
+#include "engine/render/graphics/VelmorGraphicsEngine.h"
+#include "foundation/tv3d65/geometry/CTVActor.h"
+#include "game/actors/VelmorActor.h"
+#include "game/shell/app/VelmorGame.h"
+#include "game/world/VelmorGameCamera.h"
+#include "game/world/VelmorMission.h"
+#include "game/world/VelmorWeapon.h"
+#include "platform/gfx/surfaces/Image.h"
+#include "tests/game/shell/play/PlayTestSupport.h"
+
+namespace velmor::test {
+namespace {
+
+using platform::gfx::BlueOf;
+using platform::gfx::GreenOf;
+using platform::gfx::Image;
+using platform::gfx::RedOf;
+
+// A rectangle of the screen, in pixels, ends excluded.
+struct Box {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool Holds(int x, int y, int margin) const {
+    return x >= x0 - margin && x < x1 + margin && y >= y0 - margin && y < y1 + margin;
+  }
+};
+
+void Project(const cTV_3DVECTOR& p, float& sx, float& sy) {
+  VelmorGame::GraphicsEngine->Project3DPointTo2D(p.x, p.y, p.z, sx, sy);
+}
+
+// The screen rectangle that holds the projections of the box's eight corners.
+Box ProjectedBox(const cTV_3DVECTOR& lo, const cTV_3DVECTOR& hi) {
+  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+  for (int i = 0; i < 8; ++i) {
+    const cTV_3DVECTOR p{(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z};
+    float sx = 0, sy = 0;
+    Project(p, sx, sy);
+    x0 = std::min(x0, sx), y0 = std::min(y0, sy), x1 = std::max(x1, sx), y1 = std::max(y1, sy);
+  }
+  return {static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)),
+          static_cast<int>(std::ceil(x1)), static_cast<int>(std::ceil(y1))};
+}
+
+class HeldWeaponViewTest : public PlayTest {};
+
+TEST_F(HeldWeaponViewTest, TheSoldiersRifleIsDrawnWhereItsHandBoneHoldsIt) {
+  const std::string shown = out_.File("shown.png");
+  const std::string hidden = out_.File("hidden.png");
+  int frames = 0;
+  std::shared_ptr<VelmorWeapon> rifle;
+  int bone = -1;
+  cTV_3DVECTOR bonePosition, pivotPosition;
+  float mountLength = -1.0f;
+  Box weaponBox;
+  float handX = 0, handY = 0;
+  const int code = Play({"--mission", "Missions/Demo/Mission.xml"}, [&](const std::string& part) {
+    if (part != "Render") return;
+    ++frames;
+    // The yard as the first turn finds it, without the opening cutscene's camera sweep.
+    if (VelmorGame::CurrentMission && VelmorGame::CurrentMission->Started == 0)
+      VelmorGame::CurrentMission->OnStartCutscene.clear();
+    VelmorActor* soldier = nullptr;
+    for (VelmorActor* actor : VelmorActor::AllActors) {
+      if (actor->Team == VelmorActor::TEAM_GOODIES && actor->Weapon && actor->BaseActor) {
+        soldier = actor;
+      }
+    }
+    // Close on the soldier, camera and pose held still so that the two pictures differ only by
+    // the rifle (whatever the start of the turn asks of them meanwhile).
+    if (frames >= 40 && frames <= 64 && soldier && VelmorGame::GameCamera) {
+      VelmorGame::GameCamera->SetToAbsolutePosition(soldier->XPos, 0.0f, soldier->ZPos, 0, 0);
+      VelmorGame::GameCamera->SetRadius(4.0f);
+      VelmorGame::GameCamera->RadiusTarget = 4.0f;
+      VelmorActor::PauseAll();
+    }
+    if (frames == 60 && soldier) {
+      rifle = soldier->Weapon;
+      int set = -1;
+      bone = soldier->WeaponBone(*rifle, 1, set);
+      // How far from the bone the mount set and the rifle's own offset put its pivot.
+      const auto& m = soldier->WeaponMounts[0][static_cast<std::size_t>(std::max(set, 0))];
+      mountLength = std::hypot(m.OffsetX + rifle->MountOffsetX, m.OffsetY + rifle->MountOffsetY,
+                               m.OffsetZ + rifle->MountOffsetZ);
+      bonePosition = soldier->BaseActor->TVActorHandle->GetBonePosition(bone, 0);
+      rifle->Pivot->GetGlobalPosition(pivotPosition.x, pivotPosition.y, pivotPosition.z);
+      cTV_3DVECTOR lo, hi;
+      rifle->BaseMesh->GetBoundingBox(lo, hi, 0);
+      weaponBox = ProjectedBox(lo, hi);
+      Project(bonePosition, handX, handY);
+      VelmorGame::GraphicsEngine->TakeScreenshot(shown, 3, nullptr);
+    }
+    if (frames == 61 && rifle) rifle->BaseMesh->Disable(1);
+    if (frames == 64) VelmorGame::GraphicsEngine->TakeScreenshot(hidden, 3, nullptr);
+    if (frames == 66 || frames > 400) VelmorGame::Terminate();
+  });
+  ASSERT_EQ(code, 0);
+  ASSERT_TRUE(rifle) << "the player's soldier holds no weapon";
+  EXPECT_EQ(rifle->FirearmType, VelmorWeapon::FIREARMTYPE_RIFLE);
+  ASSERT_GT(bone, 0) << "no bone for the rifle";
+  // The rifle's pivot hangs on the bone, its offsets away from it.
+  EXPECT_GT(mountLength, 0.0f);
+  EXPECT_NEAR(std::hypot(pivotPosition.x - bonePosition.x, pivotPosition.y - bonePosition.y,
+                         pivotPosition.z - bonePosition.z),
+              mountLength, 0.01f);
+  EXPECT_GT(pivotPosition.y, 0.5f) << "held at hand height, not at the feet";
+
+  const Image a = ReadPng(shown);
+  const Image b = ReadPng(hidden);
+  ASSERT_FALSE(a.Empty());
+  ASSERT_FALSE(b.Empty());
+  ASSERT_GE(a.width, kWidth);
+  ASSERT_GE(b.width, kWidth);
+  ASSERT_GT(weaponBox.x1 - weaponBox.x0, 10) << "the rifle is too small to judge on screen";
+  // The hand that holds it is inside the rifle's box on screen.
+  EXPECT_TRUE(weaponBox.Holds(static_cast<int>(handX), static_cast<int>(handY), 2))
+      << "hand at " << handX << "," << handY << "; rifle box " << weaponBox.x0 << ","
+      << weaponBox.y0 << " - " << weaponBox.x1 << "," << weaponBox.y1;
+
+  // Around the rifle (the HUD elsewhere may change meanwhile), the pictures differ where the
+  // rifle is: enough pixels, and nearly all of them inside its box.
+  const int around = 60;
+  int changed = 0, inside = 0;
+  for (int y = std::max(0, weaponBox.y0 - around); y < std::min(kHeight, weaponBox.y1 + around);
+       ++y) {
+    for (int x = std::max(0, weaponBox.x0 - around); x < std::min(kWidth, weaponBox.x1 + around);
+         ++x) {
+      const uint32_t p = a.At(x, y), q = b.At(x, y);
+      const int diff = std::abs(static_cast<int>(RedOf(p)) - static_cast<int>(RedOf(q))) +
+                       std::abs(static_cast<int>(GreenOf(p)) - static_cast<int>(GreenOf(q))) +
+                       std::abs(static_cast<int>(BlueOf(p)) - static_cast<int>(BlueOf(q)));
+      if (diff <= 24) continue;
+      ++changed;
+      inside += weaponBox.Holds(x, y, 2) ? 1 : 0;
+    }
+  }
+  EXPECT_GT(changed, 40) << "the rifle is not drawn";
+  EXPECT_GE(inside, changed * 9 / 10)
+      << changed - inside << " of " << changed << " changed pixels lie outside the rifle's box";
+}
+
+}  // namespace
+}  // namespace velmor::test

@@ -437,5 +437,32 @@ TEST_F(DemoCombatTest, TheSoldiersRifleFlashesAtItsMuzzleWhereItsShotLeaves) {
   EXPECT_EQ(rifle.MuzzleFlash->IsActive(), 0);
 }
 
+TEST_F(DemoCombatTest, ARifleCopiedInPlayMakesItsOwnFlashAndTakesItAlongWhenDestroyed) {
+  VelmorLevel& level = Demo();
+  auto soldier = level.GetActor("Soldier");
+  ASSERT_TRUE(soldier && soldier->Weapon);
+  // A copy of the placed rifle is made ready at once, never preloaded: it loads its own flash and
+  // trail template.
+  auto copy = std::dynamic_pointer_cast<VelmorWeapon>(soldier->Weapon->Clone(0));
+  ASSERT_TRUE(copy && copy->MuzzleFlash && copy->MuzzleFlash->Mesh && copy->BaseMesh);
+  EXPECT_NE(copy->MuzzleFlash, soldier->Weapon->MuzzleFlash);
+  EXPECT_NE(copy->MuzzleFlash->Mesh, soldier->Weapon->MuzzleFlash->Mesh);
+  EXPECT_TRUE(copy->BulletTrailMesh);
+  const std::shared_ptr<Velmor3DMesh> flash = copy->MuzzleFlash->Mesh;
+  EXPECT_EQ(flash->Enabled, 0);
+  cTV_3DVECTOR at, middle;
+  flash->GetGlobalPosition(at.x, at.y, at.z);
+  copy->BaseMesh->GetGlobalPosition(middle.x, middle.y, middle.z);
+  EXPECT_NEAR(std::hypot(at.x - middle.x, at.y - middle.y, at.z - middle.z), copy->MuzzleOffsetZ,
+              1e-3f);
+  // Fired and then destroyed with its weapon: the mesh goes, and the flash leaves the active ones.
+  copy->MuzzleFlash->Fire();
+  const auto flashObject = copy->MuzzleFlash;
+  copy->Destroy();
+  EXPECT_FALSE(copy->MuzzleFlash);
+  EXPECT_FALSE(flash->TVMeshHandle) << "the flash's mesh outlived its weapon";
+  EXPECT_EQ(flashObject->IsActive(), 0);
+}
+
 }  // namespace
 }  // namespace velmor::test

@@ -180,13 +180,13 @@ void BM_AutomaticBurst(benchmark::State& state) {
     rays = VelmorAttackResult::RaysCast() - before;
   }
   const double run = BestSeconds(burst);
-  // Bare: each round's line of fire and eight corner rays at the target (the shot's own line and
-  // a miss's traced line come on top in the run).
+  // Bare: the rays the burst casts. Its chance (the line of fire and the eight corner rays at the
+  // target) and its first shot's line are resolved once; the other four rounds replay copies of
+  // the first round's record and cast none.
   const RayRecorder all = PreviewRays(demo);
   RayRecorder rec;
-  for (int round = 0; round < 5; ++round) {
-    rec.rays.insert(rec.rays.end(), all.rays.begin() + 90, all.rays.begin() + 99);
-  }
+  rec.rays.assign(all.rays.begin() + 90, all.rays.begin() + 99);
+  rec.rays.push_back(all.rays[90]);
   const double bare = rec.Bare(*demo.engine->TVPhysics);
   state.counters["rays"] = static_cast<double>(rays);
   state.counters["run us"] = run * 1e6;

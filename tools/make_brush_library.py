@@ -8,8 +8,10 @@ tools' brushes) and the surface brushes of the demo level, each with its fallbac
 start-up finds nothing to add and never rewrites the file. The surface textures under
 Textures/Surfaces/ are drawn here from seeded noise: floor tiles with their grout, concrete, wood
 planks and ribbed metal, with normal maps for the surfaces whose effect reads one; the soldiers'
-uniforms (Textures/Soldiers/*Uniform.png) tell the two teams apart by colour. data/Mods/Demo/Crates/
-is a mod that adds one brush.
+uniforms (Textures/Soldiers/*Uniform.png) tell the two teams apart by colour. The effect brushes
+(\\Effects\\: the firearms' muzzle flash, its core and the bullet trail) draw unlit in their
+textures' own colours (Textures/Effects/), so that a shot shows the same in the sun or in shadow.
+data/Mods/Demo/Crates/ is a mod that adds one brush.
 """
 import argparse
 import math
@@ -115,6 +117,11 @@ def uniform(colour):
 # The teams' uniforms: the hue tells whose soldier it is (blue the player's, red the raiders').
 UNIFORMS = {"Blue": (40, 70, 170), "Red": (170, 45, 35)}
 
+# The effects' colours (Textures/Effects/<name>.png): a shot's flash, its white-hot core and the
+# trail of its bullet.
+EFFECT_COLOURS = {"MuzzleFlash": (255, 170, 40, 255), "MuzzleFlashCore": (255, 245, 200, 255),
+                  "BulletTrail": (255, 235, 150, 255)}
+
 # Effect type ids the brushes use.
 SHADOW_DEPTH, SHADOW_RECEIVER, SHADOW_DEPTH_ACTOR, BASIC_MATERIAL = 32, 33, 34, 36
 SHADOW_DEPTH_ALPHA = 40
@@ -127,10 +134,11 @@ def f(value):
 
 
 def brush(category, name, base="", lighting=0, effect=None, glow=False, alpha_test=False,
-          specular=(0.2, 0.2, 0.2, 1.0), normal="", stage0="", stage0_type=0):
+          specular=(0.2, 0.2, 0.2, 1.0), normal="", stage0="", stage0_type=0,
+          diffuse=(0.8, 0.8, 0.8, 1.0)):
     return {"category": category, "name": name, "base": base, "lighting": lighting,
             "effect": effect, "glow": glow, "alpha_test": alpha_test, "specular": specular,
-            "normal": normal, "stage0": stage0, "stage0_type": stage0_type}
+            "normal": normal, "stage0": stage0, "stage0_type": stage0_type, "diffuse": diffuse}
 
 
 def fallback(b):
@@ -143,7 +151,7 @@ def fallback(b):
 
 
 def element(b):
-    ambient, diffuse, emissive = (0.1, 0.1, 0.1, 1.0), (0.8, 0.8, 0.8, 1.0), (0.0, 0.0, 0.0, 1.0)
+    ambient, diffuse, emissive = (0.1, 0.1, 0.1, 1.0), b["diffuse"], (0.0, 0.0, 0.0, 1.0)
     attributes = [
         ("LibraryCategory", b["category"]), ("LibraryName", b["name"]),
         ("LightingMode", str(b["lighting"])), ("MeshFormat", "0"),
@@ -210,7 +218,9 @@ def demo_brushes():
         brush(surf, "MetalCrate", tex % "MetalCrate", specular=(0.6, 0.6, 0.6, 1.0),
               effect=SHADOW_RECEIVER),
     ] + [brush("\\Soldiers\\", team + "Uniform", "Textures/Soldiers/%sUniform.png" % team,
-               lighting=LIGHTINGMODE_MANAGED) for team in UNIFORMS]
+               lighting=LIGHTINGMODE_MANAGED) for team in UNIFORMS
+         ] + [brush("\\Effects\\", name, "Textures/Effects/%s.png" % name,
+                    diffuse=(1.0, 1.0, 1.0, 1.0)) for name in EFFECT_COLOURS]
 
 
 def write(path, text):
@@ -227,6 +237,8 @@ def main():
     for name, pixel in list(SURFACE_TEXTURES.items()) + list(NORMAL_TEXTURES.items()):
         png_image(os.path.join(args.root, "Textures/Surfaces/%s.png" % name), TEXTURE_SIZE,
                   TEXTURE_SIZE, pixel)
+    for name, colour in EFFECT_COLOURS.items():
+        png(os.path.join(args.root, "Textures/Effects/%s.png" % name), colour)
     for team, colour in UNIFORMS.items():
         png_image(os.path.join(args.root, "Textures/Soldiers/%sUniform.png" % team), TEXTURE_SIZE,
                   TEXTURE_SIZE, uniform(colour))

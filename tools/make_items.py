@@ -3,10 +3,12 @@
 
 - Meshes/Items/*.x: DirectX text meshes (made with tools/make_props.py's mesh builder) of a rifle,
   a pistol, a knife, a grenade, a medkit, a rifle clip, a pistol clip and a body armour, each lying
-  on its pivot.
+  on its pivot, and the firearms' muzzle flash (MuzzleFlash.x).
 - Entities/EntityLibrary.xml: the entity library with one entry per item (category \\Items\\...),
   painted with a brush of the brush library; weapons carry their costs, damage, range bands and
-  ammunition, clips their class and rounds, the armour its armour values.
+  ammunition, clips their class and rounds, the armour its armour values. The firearms show a
+  muzzle flash and a bullet trail, painted with the effect brushes of the brush library
+  (tools/make_brush_library.py).
 
 `ITEMS` and `item_attributes` are shared with tools/make_demo_level.py, which gives the demo
 squads these items and puts a clip into a crate. Run from the repository root:
@@ -51,6 +53,47 @@ def grenade():
     return mesh.text("Grenade", (0.25, 0.35, 0.2))
 
 
+def muzzle_flash():
+    """A flash one unit long from the muzzle (its pivot) along +z, the way the barrel points: two
+    crossed diamond blades (group 0), seen from either side, around a small bright core (group 1)
+    at the muzzle. The weapon scales it to its own size."""
+    mesh = Mesh()
+    blade, bulge, length = 0.5, 0.35, 1.0
+    for outward in (1, -1):
+        mesh.face([(0.0, 0.0, 0.0), (0.0, blade, bulge), (0.0, 0.0, length), (0.0, -blade, bulge)],
+                  (outward, 0, 0))
+        mesh.face([(0.0, 0.0, 0.0), (blade, 0.0, bulge), (0.0, 0.0, length), (-blade, 0.0, bulge)],
+                  (0, outward, 0))
+    core, tip = 0.2, 0.45
+    ring = [(core, 0.0), (0.0, core), (-core, 0.0), (0.0, -core)]
+    for k in range(4):
+        (ax, ay), (bx, by) = ring[k], ring[(k + 1) % 4]
+        side = ((ax + bx) / 2, (ay + by) / 2)
+        mesh.face([(0.0, 0.0, 0.0), (ax, ay, tip / 3), (bx, by, tip / 3)],
+                  (side[0], side[1], -1.0), group=1)
+        mesh.face([(ax, ay, tip / 3), (bx, by, tip / 3), (0.0, 0.0, tip)],
+                  (side[0], side[1], 1.0), group=1)
+    return mesh.text("MuzzleFlash", (1.0, 0.7, 0.2), (1.0, 0.95, 0.7))
+
+
+# Meshes of the items' effects, by file name.
+EFFECT_MESHES = {"MuzzleFlash": muzzle_flash}
+
+EFFECTS = "\\Effects\\"
+
+
+def firearm_effects(flash_scale, trail_length):
+    """A firearm's muzzle flash (its full size, x and y across, z along the barrel) and bullet
+    trail (its longest visible length), painted with the effect brushes."""
+    x, y, z = flash_scale
+    return [("HasMuzzleFlash", "True"), ("MuzzleFlashFilenameAndPath", FOLDER + "MuzzleFlash.x"),
+            ("MuzzleFlashScaleX", f(x)), ("MuzzleFlashScaleY", f(y)), ("MuzzleFlashScaleZ", f(z)),
+            ("MuzzleGroup0BrushCategory", EFFECTS), ("MuzzleGroup0BrushName", "MuzzleFlash"),
+            ("MuzzleGroup1BrushCategory", EFFECTS), ("MuzzleGroup1BrushName", "MuzzleFlashCore"),
+            ("HasBulletTrail", "True"), ("BulletTrailLength", f(trail_length)),
+            ("BulletTrailBrushCategory", EFFECTS), ("BulletTrailBrushName", "BulletTrail")]
+
+
 # name -> (mesh maker, brush name, library category, entity type, own attributes)
 ITEMS = {
     "Rifle": (rifle, "MetalCrate", "\\Items\\Weapons\\", "Weapon", [
@@ -62,7 +105,7 @@ ITEMS = {
         ("Range", f(30.0)), ("UsesAmmo", "True"), ("CurrentAmmo", "30"), ("MaximumAmmo", "30"),
         ("ReloadAPCost", "10"), ("AmmoClass", "Rifle"), ("AutoFire", "True"),
         ("NoiseRadius", f(12.0)), ("NoiseVolume", f(1.0)), ("MountOffsetZ", f(0.1)),
-        ("MuzzleOffsetZ", f(0.45))]),
+        ("MuzzleOffsetZ", f(0.45))] + firearm_effects((0.3, 0.3, 0.5), 2.0)),
     "Pistol": (pistol, "MetalCrate", "\\Items\\Weapons\\", "Weapon", [
         ("Description", "A sidearm."), ("CatalogueCategory", "\\Items\\Weapons\\"),
         ("CatalogueName", "Pistol"), ("WeaponType", "Firearm"), ("FirearmType", "Handgun"),
@@ -71,7 +114,8 @@ ITEMS = {
         ("MiddleAccuracy", f(0.6)), ("FarAccuracy", f(0.3)), ("Range", f(18.0)),
         ("UsesAmmo", "True"), ("CurrentAmmo", "12"), ("MaximumAmmo", "12"),
         ("ReloadAPCost", "6"), ("AmmoClass", "Pistol"), ("AutoFire", "False"),
-        ("NoiseRadius", f(8.0)), ("NoiseVolume", f(0.8)), ("MuzzleOffsetZ", f(0.1))]),
+        ("NoiseRadius", f(8.0)), ("NoiseVolume", f(0.8)), ("MuzzleOffsetZ", f(0.1))]
+        + firearm_effects((0.2, 0.2, 0.3), 1.5)),
     "Knife": (lambda: long_box("Knife", 0.3, 0.03, 0.02, (0.6, 0.6, 0.62)), "MetalCrate",
               "\\Items\\Weapons\\", "Weapon", [
         ("Description", "A combat knife."), ("CatalogueCategory", "\\Items\\Weapons\\"),
@@ -148,6 +192,8 @@ def write(path, text):
 def main():
     data = sys.argv[1] if len(sys.argv) > 1 else "data"
     for name, (make, _, _, _, _) in ITEMS.items():
+        write(os.path.join(data, FOLDER, name + ".x"), make())
+    for name, make in EFFECT_MESHES.items():
         write(os.path.join(data, FOLDER, name + ".x"), make())
     write(os.path.join(data, "Entities", "EntityLibrary.xml"), library_xml())
 

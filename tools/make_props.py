@@ -49,9 +49,11 @@ class Mesh:
         self.vertices = []
         self.uvs = []
         self.faces = []
+        self.groups = []
         self.uv_size = uv_size
 
-    def face(self, corners, outward):
+    def face(self, corners, outward, group=0):
+        """A polygon of `group` (the material, and so the mesh group, it is painted with)."""
         normal = cross(sub(corners[1], corners[0]), sub(corners[2], corners[0]))
         if dot(normal, outward) < 0:
             corners = list(reversed(corners))
@@ -62,6 +64,7 @@ class Mesh:
             u, v = ((z, -y), (x, z), (x, -y))[axis]
             self.uvs.append((u / self.uv_size, v / self.uv_size))
         self.faces.append(list(range(start, start + len(corners))))
+        self.groups.append(group)
 
     def box(self, lo, hi):
         x0, y0, z0 = lo
@@ -83,7 +86,9 @@ class Mesh:
         self.face([(x, height, z) for x, z in ring], (0, 1, 0))
         self.face([(x, 0.0, z) for x, z in ring], (0, -1, 0))
 
-    def text(self, name, colour):
+    def text(self, name, colour, *more_colours):
+        """The mesh as a DirectX text file; faces of group k take material k (`colour` for group 0,
+        then `more_colours`), and each material becomes a group of the loaded mesh."""
         def n(v):
             return "%.6g" % (v + 0.0)
 
@@ -98,11 +103,13 @@ class Mesh:
         lines += ["  %s;%s;%s" % (n(u), n(v), "," if i + 1 < len(self.uvs) else ";")
                   for i, (u, v) in enumerate(self.uvs)]
         lines.append(" }")
-        r, g, b = colour
-        lines.append(" MeshMaterialList { 1; %d; %s;;" % (len(self.faces),
-                                                          ",".join("0" for _ in self.faces)))
-        lines.append("  Material %sMaterial { %s;%s;%s;1.0;; 8.0; 0.1;0.1;0.1;; 0.0;0.0;0.0;; }"
-                     % (name, n(r), n(g), n(b)))
+        colours = (colour,) + more_colours
+        lines.append(" MeshMaterialList { %d; %d; %s;;" % (
+            len(colours), len(self.faces), ",".join(str(g) for g in self.groups)))
+        for k, (r, g, b) in enumerate(colours):
+            label = "%sMaterial" % name if k == 0 else "%sMaterial%d" % (name, k)
+            lines.append("  Material %s { %s;%s;%s;1.0;; 8.0; 0.1;0.1;0.1;; 0.0;0.0;0.0;; }"
+                         % (label, n(r), n(g), n(b)))
         lines.append(" }")
         lines.append("}")
         return "\n".join(lines) + "\n"

@@ -66,9 +66,10 @@ int VelmorMuzzleFlash::UpdateAll(float delta) {
 }
 
 int VelmorMuzzleFlash::Destroy() {
-  if (Mesh) {
-    Mesh->Destroy(1, 0);
-    Mesh.reset();
+  // A weapon preloaded but never placed still holds its flash's loaded mesh.
+  for (auto* mesh : {&Mesh, &Mesh_Preload}) {
+    if (*mesh) (*mesh)->Destroy(1, 0);
+    mesh->reset();
   }
   Active().remove_if([this](const std::weak_ptr<VelmorMuzzleFlash>& f) {
     const auto p = f.lock();

@@ -5,6 +5,7 @@
 #include <libxml/tree.h>
 
 #include <string>
+#include <utility>
 
 #include "engine/render/entities/Velmor3DMesh.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
@@ -267,13 +268,72 @@ std::shared_ptr<Velmor3DMesh> MakeBulletTrail(const VelmorWeapon& w) {
   }
   auto brush =
       VelmorBrushLibraryIndex::GetBrush(w.BulletTrailBrushCategory, w.BulletTrailBrushName);
+  // Painted and kept as the group's brush: every trail fired paints itself with a clone of it.
   if (brush) {
-    trail->Paint_Paint(brush, 0);
+    trail->Paint(brush, 0, 0);
   } else {
     TDebugger::DebugLog("VelmorWeapon->PreloadResources:BulletTrail Brush Is Null", 1);
   }
   trail->Disable(1);
   return trail;
+}
+
+// The muzzle-flash mesh of the weapon's file, its two groups painted with their brushes; null
+// (logged) when the file gives none. Hidden until the weapon places it: a flash must never show
+// where it was loaded.
+std::shared_ptr<Velmor3DMesh> MakeMuzzleFlash(const VelmorWeapon& w) {
+  if (!VelmorGame::GraphicsEngine) return nullptr;
+  auto flash = VelmorGame::GraphicsEngine->LoadMesh(w.MuzzleFlashFilenameAndPath,
+                                                    w.MuzzleFlashFilenameAndPath, 0, 0);
+  if (!flash) {
+    TDebugger::DebugLog("VelmorWeapon->PreloadResources:MuzzleFlash.Mesh_Preload is Null", 1);
+    return nullptr;
+  }
+  const auto paint = [&flash](int group, const std::string& category, const std::string& name,
+                              const char* failure) {
+    if (auto brush = VelmorBrushLibraryIndex::GetBrush(category, name)) {
+      flash->Paint(brush, group, 0);
+    } else {
+      TDebugger::DebugLog(failure, 1);
+    }
+  };
+  paint(0, w.MuzzleGroup0BrushCategory, w.MuzzleGroup0BrushName,
+        "VelmorWeapon->PreloadResources:MuzzleFlash Brush1 is Null");
+  paint(1, w.MuzzleGroup1BrushCategory, w.MuzzleGroup1BrushName,
+        "VelmorWeapon->PreloadResources:MuzzleFlash Brush2 is Null");
+  flash->DisableShadowCasting();
+  flash->Disable(1);
+  return flash;
+}
+
+// A weapon with a bullet trail gets a new template for its trails.
+void RemakeBulletTrail(VelmorWeapon& w) {
+  if (w.HasBulletTrail != 1) return;
+  if (w.BulletTrailMesh) w.BulletTrailMesh->Destroy(1, 0);
+  w.BulletTrailMesh = MakeBulletTrail(w);
+}
+
+// The flash takes its preloaded mesh (or loads one, and the trail template with it), hung under
+// the base mesh at the muzzle so that it follows the weapon wherever it is held or thrown, full
+// size and hidden until a shot fires it.
+void PlaceMuzzleFlash(VelmorWeapon& w) {
+  VelmorMuzzleFlash& flash = *w.MuzzleFlash;
+  if (flash.Mesh) flash.Mesh->Destroy(1, 0);
+  if (flash.Mesh_Preload) {
+    flash.Mesh = std::move(flash.Mesh_Preload);
+  } else {
+    flash.Mesh = MakeMuzzleFlash(w);
+    RemakeBulletTrail(w);
+  }
+  flash.FullScaleX = w.MuzzleFlashScaleX;
+  flash.FullScaleY = w.MuzzleFlashScaleY;
+  flash.FullScaleZ = w.MuzzleFlashScaleZ;
+  if (!flash.Mesh) return;
+  flash.Mesh->SetPosition(w.XPos, w.YPos, w.ZPos);
+  if (w.BaseMesh) flash.Mesh->SetParent(w.BaseMesh.get());
+  flash.Mesh->SetPosition(w.MuzzleOffsetX, w.MuzzleOffsetY, w.MuzzleOffsetZ);
+  flash.Mesh->SetScale(w.MuzzleFlashScaleX, w.MuzzleFlashScaleY, w.MuzzleFlashScaleZ);
+  flash.Mesh->Disable(1);
 }
 
 }  // namespace
@@ -285,10 +345,11 @@ int VelmorWeapon::PreloadResources(int flag) {
   VelmorInventoryEntity::PreloadResources(flag);
   if (ExplosionType != EXPLOSIONTYPE_NORMAL) ExplosionMesh_Preload = MakeExplosionSphere(*this);
   if (HasMuzzleFlash == 1 && !MuzzleFlash) MuzzleFlash = std::make_shared<VelmorMuzzleFlash>();
-  if (HasBulletTrail == 1) {
-    if (BulletTrailMesh) BulletTrailMesh->Destroy(1, 0);
-    BulletTrailMesh = MakeBulletTrail(*this);
+  if (MuzzleFlash) {
+    if (MuzzleFlash->Mesh_Preload) MuzzleFlash->Mesh_Preload->Destroy(1, 0);
+    MuzzleFlash->Mesh_Preload = MakeMuzzleFlash(*this);
   }
+  RemakeBulletTrail(*this);
   if (VelmorSoundEngine* sound = VelmorGame::SoundEngine.get()) {
     auto load = [sound](const std::string& file, std::shared_ptr<VelmorSoundSample>& slot,
                         const char* what) {
@@ -326,6 +387,7 @@ int VelmorWeapon::Instantiate(int flag) {
       ExplosionMesh->DisableOverlay();
     }
   }
+  if (MuzzleFlash) PlaceMuzzleFlash(*this);
   return 0;
 }
 
@@ -335,6 +397,7 @@ int VelmorWeapon::Destroy() {
     if (*mesh) (*mesh)->Destroy(1, 0);
     mesh->reset();
   }
+  if (MuzzleFlash) MuzzleFlash->Destroy();
   MuzzleFlash.reset();
   return 0;
 }

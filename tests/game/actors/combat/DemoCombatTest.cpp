@@ -6,14 +6,17 @@
 #include <gtest/gtest.h>
 #include <lua5.1/lua.hpp>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
 #include <utility>
 
+#include "engine/render/entities/Velmor3DMesh.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "engine/render/physics/VelmorRigidBody.h"
 #include "foundation/core/Random.h"
+#include "foundation/tv3d65/geometry/CTVMesh.h"
 #include "game/actors/VelmorActor.h"
 #include "game/actors/VelmorInventory.h"
 #include "game/actors/combat/VelmorAttackResult.h"
@@ -28,6 +31,7 @@
 #include "game/world/VelmorBulletTrail.h"
 #include "game/world/VelmorEntity.h"
 #include "game/world/VelmorLevel.h"
+#include "game/world/VelmorMuzzleFlash.h"
 #include "game/world/VelmorPersonalShield.h"
 #include "game/world/VelmorPickRef.h"
 #include "game/world/VelmorWeapon.h"
@@ -374,6 +378,90 @@ TEST_F(DemoCombatTest, AUseOrderWalksToTheCrateAndUsesIt) {
   EXPECT_EQ(lua_tointeger(L, -1), 1) << "the crate's use event ran";
   lua_pop(L, 1);
   VelmorGame::CurrentPlayer.reset();
+}
+
+TEST_F(DemoCombatTest, TheSoldiersRifleFlashesAtItsMuzzleWhereItsShotLeaves) {
+  VelmorLevel& level = Demo();
+  auto soldier = level.GetActor("Soldier");
+  auto raider = level.GetActor("Raider");
+  ASSERT_TRUE(soldier && raider && soldier->Weapon);
+  VelmorWeapon& rifle = *soldier->Weapon;
+  // The level's loading made the flash: hidden, full grown at the weapon's flash size, hung under
+  // the rifle at its muzzle, beside the muzzle's own pivot and the rifle's length from its middle.
+  ASSERT_TRUE(rifle.MuzzleFlash && rifle.MuzzleFlash->Mesh && rifle.MuzzlePivot);
+  EXPECT_FALSE(rifle.MuzzleFlash->Mesh_Preload);
+  Velmor3DMesh& flash = *rifle.MuzzleFlash->Mesh;
+  EXPECT_EQ(flash.Enabled, 0);
+  EXPECT_EQ(flash.TVMeshHandle->GetGroupCount(), 2);
+  EXPECT_FLOAT_EQ(rifle.MuzzleFlash->FullScaleX, rifle.MuzzleFlashScaleX);
+  EXPECT_FLOAT_EQ(rifle.MuzzleFlash->FullScaleZ, rifle.MuzzleFlashScaleZ);
+  EXPECT_GT(rifle.MuzzleFlashScaleZ, 0.0f);
+  cTV_3DVECTOR at, pivot, middle;
+  flash.GetGlobalPosition(at.x, at.y, at.z);
+  rifle.MuzzlePivot->GetGlobalPosition(pivot.x, pivot.y, pivot.z);
+  rifle.BaseMesh->GetGlobalPosition(middle.x, middle.y, middle.z);
+  EXPECT_NEAR(at.x, pivot.x, 1e-4f);
+  EXPECT_NEAR(at.y, pivot.y, 1e-4f);
+  EXPECT_NEAR(at.z, pivot.z, 1e-4f);
+  EXPECT_NEAR(std::hypot(at.x - middle.x, at.y - middle.y, at.z - middle.z), rifle.MuzzleOffsetZ,
+              1e-3f);
+  EXPECT_EQ(Errors().find("MuzzleFlash.Mesh_Preload is Null"), std::string::npos);
+
+  // The shot leaves from the flash, which shows at once and grows over a tenth of a second; its
+  // trail starts there too.
+  rifle.Attack(soldier, VelmorActor::ATTACKOBJECT_ACTOR, raider, nullptr, 0, nullptr, nullptr, 0);
+  ASSERT_EQ(VelmorBulletTrail::All().size(), 1u);
+  const auto& trail = VelmorBulletTrail::All().front();
+  const auto record = trail->AttackResult;
+  ASSERT_TRUE(record && record->BulletStart);
+  EXPECT_NEAR(record->BulletStart->x, at.x, 1e-4f);
+  EXPECT_NEAR(record->BulletStart->y, at.y, 1e-4f);
+  EXPECT_NEAR(record->BulletStart->z, at.z, 1e-4f);
+  EXPECT_TRUE(trail->Sprite) << "the demo rifle's trail has no sprite";
+  EXPECT_EQ(flash.Enabled, 1);
+  float sx = 0, sy = 0, sz = 0;
+  float last = 0.0f;
+  int shown = 0;
+  for (int step = 0; step < 6 && flash.Enabled == 1; ++step) {
+    VelmorMuzzleFlash::UpdateAll(kStep);
+    flash.GetScale(sx, sy, sz);
+    EXPECT_GT(sz, last);
+    last = sz;
+    shown += flash.Enabled;
+  }
+  // A tenth of a second is three steps of a thirtieth (the third may fall a rounding either side
+  // of it, and hide the flash or leave it one step more).
+  EXPECT_GE(shown, 2);
+  EXPECT_LE(shown, 3);
+  EXPECT_EQ(flash.Enabled, 0);
+  EXPECT_EQ(rifle.MuzzleFlash->IsActive(), 0);
+}
+
+TEST_F(DemoCombatTest, ARifleCopiedInPlayMakesItsOwnFlashAndTakesItAlongWhenDestroyed) {
+  VelmorLevel& level = Demo();
+  auto soldier = level.GetActor("Soldier");
+  ASSERT_TRUE(soldier && soldier->Weapon);
+  // A copy of the placed rifle is made ready at once, never preloaded: it loads its own flash and
+  // trail template.
+  auto copy = std::dynamic_pointer_cast<VelmorWeapon>(soldier->Weapon->Clone(0));
+  ASSERT_TRUE(copy && copy->MuzzleFlash && copy->MuzzleFlash->Mesh && copy->BaseMesh);
+  EXPECT_NE(copy->MuzzleFlash, soldier->Weapon->MuzzleFlash);
+  EXPECT_NE(copy->MuzzleFlash->Mesh, soldier->Weapon->MuzzleFlash->Mesh);
+  EXPECT_TRUE(copy->BulletTrailMesh);
+  const std::shared_ptr<Velmor3DMesh> flash = copy->MuzzleFlash->Mesh;
+  EXPECT_EQ(flash->Enabled, 0);
+  cTV_3DVECTOR at, middle;
+  flash->GetGlobalPosition(at.x, at.y, at.z);
+  copy->BaseMesh->GetGlobalPosition(middle.x, middle.y, middle.z);
+  EXPECT_NEAR(std::hypot(at.x - middle.x, at.y - middle.y, at.z - middle.z), copy->MuzzleOffsetZ,
+              1e-3f);
+  // Fired and then destroyed with its weapon: the mesh goes, and the flash leaves the active ones.
+  copy->MuzzleFlash->Fire();
+  const auto flashObject = copy->MuzzleFlash;
+  copy->Destroy();
+  EXPECT_FALSE(copy->MuzzleFlash);
+  EXPECT_FALSE(flash->TVMeshHandle) << "the flash's mesh outlived its weapon";
+  EXPECT_EQ(flashObject->IsActive(), 0);
 }
 
 }  // namespace

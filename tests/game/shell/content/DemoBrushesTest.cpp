@@ -36,6 +36,9 @@ TEST_F(DemoBrushesTest, TheEngineFindsEveryBrushItFetchesByName) {
     EXPECT_NE(nullptr, VelmorBrushLibraryIndex::GetBrush("EngineBrushes", name)) << name;
   for (const char* name : {"Floor", "Wall", "Wood", "MetalCrate"})
     EXPECT_NE(nullptr, VelmorBrushLibraryIndex::GetBrush("\\Surfaces\\", name)) << name;
+  // The firearms' flash and trail (the demo's weapons name them).
+  for (const char* name : {"MuzzleFlash", "MuzzleFlashCore", "BulletTrail"})
+    EXPECT_NE(nullptr, VelmorBrushLibraryIndex::GetBrush("\\Effects\\", name)) << name;
   EXPECT_NE(nullptr, VelmorBrush::StandardBrush);
   EXPECT_NE(nullptr, VelmorBrush::StandardActorBrush);
   EXPECT_EQ("", EngineLog() + Errors());

@@ -178,10 +178,13 @@ TEST_F(OutpostMissionTest, TheGarrisonKilledFromTheConsoleWinsTheMissionAtTheTur
   for (int i = 0; i < 600 && !Team(2).empty(); ++i) game.Update();
   EXPECT_TRUE(Team(2).empty());
   EXPECT_EQ(VelmorGame::CurrentMission->CheckVictoryConditions(), 1);
-  // The player ends the turn from the HUD: the game finds the mission won.
+  // The player ends the turn from the HUD and answers its question: the game finds the mission
+  // won.
   if (!Shown(Screens::MissionComplete)) {
     ASSERT_NE(Gadget(Screens::MainGameHUD, "EndTurnButton"), nullptr);
     ClickGadget(game, *Gadget(Screens::MainGameHUD, "EndTurnButton"));
+    ASSERT_TRUE(Shown(Screens::EndTurn));
+    ClickGadget(game, *Gadget(Screens::EndTurn, "YesButton"));
   }
   EXPECT_TRUE(Shown(Screens::MissionComplete));
   EXPECT_FALSE(Shown(Screens::MissionFailed));

@@ -273,6 +273,9 @@ int VelmorGame::SetupGraphicsEngine() {
   queue.SetBusy = &VelmorGame::SetBusy;
   queue.CancelBusy = &VelmorGame::CancelBusy;
   queue.SetBindCameraWhenDone = [](int flag) { BindCameraWhenDone = flag; };
+  // Each finished order and selection asks for the soldier's reachable area; the game searches it
+  // once the level has settled, so the move overlay and the use and target costs read fresh walks.
+  queue.CalculatePathsNeeded = &VelmorGame::CalculatePathsNeeded;
   queue.SetPendingCutscene = &VelmorGame::SetPendingCutscene;
   queue.SetupPassiveAttackMode = [](const auto& actor) { return actor->SetupPassiveAttackMode(); };
   queue.SetupPassiveDefenseMode = [](const auto& actor) {

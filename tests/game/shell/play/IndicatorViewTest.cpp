@@ -263,9 +263,6 @@ TEST_F(IndicatorViewTest, UseModeGivesTheCrateItsCostAndAClickWalksThereAndUsesI
                 ? VelmorGame::CurrentLevel->ObjectList.at("Crate")
                 : nullptr);
         if (!sergeant || !crate) return false;
-        // The reachable area from where the sergeant stands, as the game searches it after each
-        // order, so that the use tile's walk is known.
-        sergeant->CalculatePossiblePaths(0);
         VelmorGame::GameCamera->SetToAbsolutePosition(crate->XPos, 0.0f, crate->ZPos, 0, 0);
         const Point use = ButtonCentre(VelmorHUD::Use);
         TapAt(use.x, use.y);

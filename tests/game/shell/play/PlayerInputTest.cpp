@@ -15,6 +15,7 @@
 #include "foundation/debug/TDebugger.h"
 #include "game/actors/VelmorActor.h"
 #include "game/shell/app/VelmorGame.h"
+#include "game/shell/settings/VelmorGameSettings.h"
 #include "game/world/VelmorLevel.h"
 #include "game/world/VelmorMission.h"
 #include "gui/VelmorGUIGadget.h"
@@ -183,6 +184,9 @@ TEST_F(PlayerInputTest, ANewGameStartedAndASoldierSelectedByTheXServersPointer) 
       VelmorGame::CurrentMission->OnStartCutscene.clear();
     }
     if (part != "Render") return;
+    // The selected soldier's reachable tiles would tint the other soldier's box green: the
+    // player switches the overlay off in the options, as a player may.
+    if (VelmorGameSettings::IsTileMeshEnabled() == 1) VelmorGameSettings::DisableTileMesh();
     hands.UseWindow(GameXWindow());
     if (player.Advance() || player.Frames() > 2000) VelmorGame::Terminate();
   });

@@ -16,6 +16,7 @@
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "game/actors/VelmorActor.h"
 #include "game/shell/app/VelmorGame.h"
+#include "game/shell/settings/VelmorGameSettings.h"
 #include "game/world/VelmorArea.h"
 #include "game/world/VelmorGameCamera.h"
 #include "game/world/VelmorLevel.h"
@@ -123,6 +124,9 @@ TEST_F(PlayerViewTest, TheDemoMissionShowsItsPaintedLitSoldiersOnTexturedFloor) 
            [&](const std::string& part) {
              if (part != "Render") return;
              ++frames;
+             // The reachable-tile overlay the turn opens with would tint the floor whose light
+             // is measured: the player has switched it off in the options, as a player may.
+             if (frames == 1) VelmorGameSettings::DisableTileMesh();
              // The yard as the first turn finds it: the mission's opening cutscene, which would
              // still be sweeping the camera at the screenshot, is the cutscene tests' concern.
              if (VelmorGame::CurrentMission && VelmorGame::CurrentMission->Started == 0)

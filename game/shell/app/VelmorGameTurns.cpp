@@ -386,7 +386,11 @@ int VelmorGame::DisablePathSystemNeeded() {
 }
 int VelmorGame::EnableMoveModeIfNeeded() {
   if (MoveModeNeeded == 1) {
-    SetMoveActionMode(0, 0);
+    // Move mode is what a click in the world means for the player at this machine. A computer
+    // player gives its orders through its scripts, and its controller ends its turn whenever any
+    // action mode is on, so a selection made for it (the mission's opening selects the squad's
+    // first soldier) must not leave move mode behind.
+    if (LocalPlayerIsCurrent() == 1) SetMoveActionMode(0, 0);
     MoveModeNeeded = 0;
   }
   return 0;

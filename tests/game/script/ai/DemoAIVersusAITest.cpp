@@ -94,6 +94,8 @@ class DemoAIVersusAITest : public GameTest {
     std::vector<std::string> log;
     std::string result;
     std::string errors;
+    // The team of the soldier that gave the first computer order (0 when none did).
+    int firstOrderTeam = 0;
   };
 
   // The demo mission played by the computer on both sides from `seed`, to its end (the game
@@ -116,6 +118,13 @@ class DemoAIVersusAITest : public GameTest {
     outcome.result = result.str();
     outcome.reachedEnd = VelmorGame::IsPaused() == 1 || VelmorGame::TurnNumber > kTurnLimit;
     outcome.log = OrdersAndHits();
+    for (const std::string& line : outcome.log) {
+      if (line.rfind("AI order: ", 0) != 0) continue;
+      const std::string rest = line.substr(std::string("AI order: ").size());
+      const auto first = Actor(rest.substr(0, rest.find(' ')).c_str());
+      if (first) outcome.firstOrderTeam = first->Team;
+      break;
+    }
     if (VelmorGame::IsPaused() == 1) {
       // Once its result is in, the mission plays no more.
       for (int i = 0; i < 100; ++i) game.Update();
@@ -200,6 +209,8 @@ TEST_F(DemoAIVersusAITest, TheMissionPlaysItselfTheSameWayFromTheSameSeed) {
   EXPECT_TRUE(Contains(first.log, "AI order: Soldier ")) << all.str();
   EXPECT_TRUE(Contains(first.log, "AI order: Raider ")) << all.str();
   EXPECT_TRUE(Contains(first.log, "Attack: ")) << all.str();
+  // The squad moves first: the opening's selection of its first soldier does not cost it turn 1.
+  EXPECT_EQ(first.firstOrderTeam, 1) << all.str();
   EXPECT_EQ(first.errors.find("Script Error"), std::string::npos) << first.errors;
 
   EXPECT_EQ(again.result, first.result);

@@ -1,7 +1,8 @@
 // The action modes on the demo mission's level: selecting a soldier plays as queued actions and
 // ends in move mode with the tile overlay lit; leaving move mode puts the overlay out; a busy spell
 // hides it, binds the camera to the soldier and takes the player's camera controls away until the
-// level has settled; a cutscene puts the camera in its cutscene mode.
+// level has settled; a cutscene puts the camera in its cutscene mode. A selection made on a
+// computer player's turn leaves no action mode on, as any mode ends a computer turn.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 
 #include "game/actors/VelmorActor.h"
 #include "game/shell/app/VelmorGame.h"
+#include "game/tactics/VelmorPlayer.h"
 #include "game/tactics/actions/VelmorActorActionQueue.h"
 #include "game/tactics/grid/VelmorPathSystem.h"
 #include "game/world/VelmorGameCamera.h"
@@ -84,6 +86,28 @@ TEST_F(ActionModesTest, SelectionMoveModeBusyAndCutsceneActOnTheOverlayAndTheCam
 
   VelmorGame::SetCutsceneActionMode(0);
   EXPECT_EQ(camera.Mode, VelmorGameCamera::MODE_CUTSCENE);
+  EXPECT_EQ(VelmorPathSystem::TileMeshShown(), 0);
+}
+
+TEST_F(ActionModesTest, ASelectionOnAComputerTurnLeavesNoActionMode) {
+  VelmorGame& game = Start();
+  DrainWindowMessages();
+  VelmorGame::LoadMission("Missions/Demo/Mission.xml");
+  game.Render();
+  game.Update();
+  ASSERT_TRUE(VelmorGame::CurrentLevel && VelmorGame::CurrentPlayer);
+  ASSERT_TRUE(StepUntilIdle(game));
+  auto soldier = VelmorGame::CurrentLevel->GetActor("Soldier");
+  ASSERT_TRUE(soldier);
+  // The squad's side played by the computer, as a self-playing game gives it.
+  VelmorGame::CurrentPlayer->Control = VelmorPlayer::CONTROL_CPU;
+  VelmorGame::SetNoActionMode(0, 0);
+
+  VelmorGame::SelectActor(soldier);
+  ASSERT_TRUE(StepUntilIdle(game));
+  EXPECT_EQ(VelmorGame::SelectedActor(), soldier);
+  EXPECT_EQ(VelmorGame::ActionMode, VelmorGame::ACTIONMODE_NONE);
+  EXPECT_EQ(VelmorGame::MoveModeNeeded, 0);
   EXPECT_EQ(VelmorPathSystem::TileMeshShown(), 0);
 }
 

@@ -1,0 +1,290 @@
+// The Outpost mission played from the main menu to its end as a player plays it, every step a
+// mouse move, click or key press through the X server: a new game from the menu's button, the
+// intro skipped with Escape and the briefing put away, a soldier selected by clicking him, a tile
+// clicked twice to walk there, an enemy clicked in attack mode, the turn ended from the HUD's
+// button and its question answered, the garrison's turn played by the computer, until the mission
+// ends. The game runs from a fixed seed; screenshots at the start, after the first shot and at the
+// end are checked against the scene.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "foundation/debug/TDebugger.h"
+#include "game/actors/VelmorActor.h"
+#include "game/script/VelmorVirtualMachine.h"
+#include "game/script/cutscenes/VelmorCutscene.h"
+#include "game/shell/app/PlaySwitches.h"
+#include "game/shell/app/VelmorGame.h"
+#include "game/tactics/VelmorPlayer.h"
+#include "game/tactics/grid/VelmorPathNode.h"
+#include "game/tactics/grid/VelmorPathSystem.h"
+#include "game/world/VelmorLevel.h"
+#include "game/world/VelmorMission.h"
+#include "gui/VelmorGUIGadget.h"
+#include "gui/VelmorHUD.h"
+#include "gui/VelmorInterface.h"
+#include "gui/VelmorInterfaceManager.h"
+#include "gui/gadgets/VelmorGUIImageMapItems.h"
+#include "platform/gfx/surfaces/Image.h"
+#include "tests/game/shell/play/PlayTestSupport.h"
+#include "tests/game/shell/play/PlayerScriptSupport.h"
+#include "tests/support/Files.h"
+
+namespace velmor::test {
+namespace {
+
+using platform::gfx::Image;
+using Screens = VelmorInterfaceManager;
+
+bool Shown(Screens::Screen which) {
+  const auto screen = Screens::Get(which);
+  return screen && screen->Hidden == 0;
+}
+
+VelmorGUIGadget* Gadget(Screens::Screen which, const std::string& name) {
+  const auto screen = Screens::Get(which);
+  return screen ? screen->GetGadgetByName(name) : nullptr;
+}
+
+std::shared_ptr<VelmorActor> Actor(const std::string& name) {
+  return VelmorGame::CurrentLevel ? VelmorGame::CurrentLevel->GetActor(name) : nullptr;
+}
+
+std::string SelectedName() {
+  const auto actor = VelmorGame::SelectedActor();
+  return actor ? actor->getName() : std::string();
+}
+
+// The squad has the turn and the game waits for the player's input.
+bool SquadsTurn() {
+  return VelmorGame::CurrentMission && VelmorGame::CurrentMission->Started == 1 &&
+         VelmorGame::ActionMode != VelmorGame::ACTIONMODE_CUTSCENE && VelmorGame::IsBusy() == 0 &&
+         VelmorGame::IsWaiting() == 0 && VelmorGame::CurrentPlayer &&
+         VelmorGame::CurrentPlayer->Team == 1;
+}
+
+bool MissionOver() {
+  return Shown(Screens::MissionComplete) || Shown(Screens::MissionFailed);
+}
+
+std::pair<int, int> WorldPixel(float x, float y, float z) {
+  float sx = 0, sy = 0;
+  VelmorGame::GraphicsEngine->Project3DPointTo2D(x, y, z, sx, sy);
+  return {static_cast<int>(sx), static_cast<int>(sy)};
+}
+
+std::string Log() {
+  TDebugger::Flush();
+  return ReadFile(VelmorGame::DataFolder + "VDebug.txt");
+}
+
+class OutpostPlaythroughTest : public PlayTest {
+ protected:
+  void SetUp() override {
+    PlayTest::SetUp();
+    playswitches::Register();
+    // The raider Kell keeps watch in front of the squad, in its sight, rather than in the radio
+    // room across the yard, so that the first turn has a shot to take.
+    const std::string levelFile = (base_.Path() / "Levels/Outpost/Level.xml").string();
+    std::string level = ReadFile(levelFile);
+    const std::string far =
+        R"(XPosition="24.5000000" YPosition="0.00000000" ZPosition="25.5000000")";
+    const std::size_t at = level.find(far, level.find("ActorName=\"Kell\""));
+    ASSERT_NE(at, std::string::npos);
+    level.replace(at, far.size(),
+                  R"(XPosition="7.50000000" YPosition="0.00000000" ZPosition="9.50000000")");
+    WriteFile(levelFile, level);
+  }
+};
+
+TEST_F(OutpostPlaythroughTest, FromTheMainMenuToTheMissionsEndByMouseAndKeys) {
+  const std::string startShot = out_.File("start.png");
+  const std::string shotShot = out_.File("shot.png");
+  const std::string endShot = out_.File("end.png");
+  XTestInput hands;
+  ASSERT_TRUE(hands.Ok()) << hands.Error();
+  PlayerScript player(hands);
+  auto shoot = [](const std::string& file) {
+    VelmorGame::GraphicsEngine->TakeScreenshot(file, 3, nullptr);
+  };
+
+  PixelBox haleAtStart, mossAtStart, mossAfterShot, haleAfterShot;
+  std::string costText, logAfterShot;
+  int pointsBefore = -1, pointsAfterWalk = -1, walkCost = -1;
+  int squadTurns = 0, computerTurns = 0;
+  const float tileX = 6.5f, tileZ = 5.5f;
+
+  player
+      .WaitUntil(
+          "the main menu", [] { return Gadget(Screens::MainMenu, "NewGameButton") != nullptr; },
+          200)
+      .Wait(2)
+      .Click([] { return GadgetMiddle(*Gadget(Screens::MainMenu, "NewGameButton")); })
+      .WaitUntil(
+          "the intro",
+          [] {
+            const auto& screen = VelmorCutscene::CutsceneInterface;
+            return screen && screen->Hidden == 0 && !VelmorCutscene::ActiveEvents().empty();
+          },
+          900)
+      .Wait(10)
+      // Escape skips the intro as the cutscene's button would.
+      .Press("Escape")
+      .WaitUntil(
+          "the intro skipped",
+          [] {
+            return VelmorCutscene::ActiveEvents().empty() && VelmorCutscene::QueuedEvents().empty();
+          },
+          30)
+      .WaitUntil(
+          "the squad's first turn",
+          [] {
+            return SquadsTurn() && SelectedName() == "Hale" &&
+                   Gadget(Screens::MainGameHUD, "ShowHideMissionButton");
+          },
+          900)
+      // The garrison's relief comes after its second turn rather than its twelfth, so that the
+      // mission ends within a few turns.
+      .Do([] {
+        VelmorGame::CurrentLevel->VM->RunLuaScriptFromString(
+            "OutpostGarrisonTurns = OutpostTurnLimit - 2");
+      })
+      // The briefing opens with the mission; the player puts it away with the HUD's button.
+      .Click([] { return GadgetMiddle(*Gadget(Screens::MainGameHUD, "ShowHideMissionButton")); })
+      .WaitUntil(
+          "the briefing put away",
+          [] {
+            const VelmorGUIGadget* w = Gadget(Screens::MainGameHUD, "CurrentMissionWindow");
+            return w && w->Hidden == 1;
+          },
+          30)
+      .Wait(5)
+      .Do([&] {
+        haleAtStart = SoldierBox(*Actor("Hale"));
+        mossAtStart = SoldierBox(*Actor("Moss"));
+        shoot(startShot);
+      })
+      .Wait(2)
+      // The corporal, clicked, takes the selection.
+      .Click([] { return SoldierPixel(*Actor("Moss")); })
+      .WaitUntil(
+          "Moss selected", [] { return SelectedName() == "Moss" && SquadsTurn(); }, 300)
+      .Wait(5)
+      // A tile clicked once shows the walk and its cost; clicked again, he walks there.
+      .Click([&] { return WorldPixel(tileX, 0.0f, tileZ); })
+      .WaitUntil(
+          "the walk's preview",
+          [] { return VelmorGame::CurrentLevel->PathSystem->CurrentEndNode != nullptr; }, 60)
+      .Do([&] {
+        const auto& grid = *VelmorGame::CurrentLevel->PathSystem;
+        costText = grid.APCostText;
+        walkCost = VelmorPathSystem::GetMoveCost(*grid.CurrentEndNode);
+        pointsBefore = Actor("Moss")->ActionPoints;
+      })
+      .Wait(3)
+      .Click([&] { return WorldPixel(tileX, 0.0f, tileZ); })
+      .WaitUntil(
+          "Moss on his tile",
+          [&] {
+            const auto moss = Actor("Moss");
+            return SquadsTurn() && std::abs(moss->XPos - tileX) < 0.01f &&
+                   std::abs(moss->ZPos - tileZ) < 0.01f;
+          },
+          900)
+      .Do([&] { pointsAfterWalk = Actor("Moss")->ActionPoints; })
+      // Attack mode from the HUD's aimed-shot button; the raider, clicked, is shot at.
+      .Click([] { return GadgetMiddle(*VelmorHUD::Button(VelmorHUD::AimedShot)); })
+      .WaitUntil(
+          "attack mode", [] { return VelmorGame::ActionMode == VelmorGame::ACTIONMODE_ATTACK; }, 30)
+      .Move([] {
+        const auto kell = Actor("Kell");
+        return WorldPixel(kell->XPos, kell->YPos + 1.0f, kell->ZPos);
+      })
+      .Wait(4)
+      .Click([] {
+        const auto kell = Actor("Kell");
+        return WorldPixel(kell->XPos, kell->YPos + 1.0f, kell->ZPos);
+      })
+      .WaitUntil(
+          "the shot resolved",
+          [] { return Log().find("Attack: Moss") != std::string::npos && SquadsTurn(); }, 900)
+      .Wait(5)
+      .Do([&] {
+        logAfterShot = Log();
+        mossAfterShot = SoldierBox(*Actor("Moss"));
+        haleAfterShot = SoldierBox(*Actor("Hale"));
+        shoot(shotShot);
+      });
+
+  // Turn after turn: the HUD's end-turn button, Yes to its question, the computer's turns, until
+  // the mission ends.
+  for (int turn = 0; turn < 2; ++turn) {
+    player.WaitUntil(
+        "the squad's turn or the end", [] { return SquadsTurn() || MissionOver(); }, 6000);
+    player.Do([&] {
+      if (!MissionOver()) ++squadTurns;
+    });
+    player.Click([] {
+      if (MissionOver()) return std::make_pair(1, 1);
+      return GadgetMiddle(*VelmorHUD::EndTurnButton());
+    });
+    player.WaitUntil(
+        "the end-turn question", [] { return Shown(Screens::EndTurn) || MissionOver(); }, 60);
+    player.Click([] {
+      if (MissionOver()) return std::make_pair(1, 1);
+      return GadgetMiddle(*Gadget(Screens::EndTurn, "YesButton"));
+    });
+    player.WaitUntil(
+        "the computer's turn",
+        [] {
+          return MissionOver() ||
+                 (VelmorGame::CurrentPlayer && VelmorGame::CurrentPlayer->Team != 1);
+        },
+        120);
+    player.Do([&] {
+      if (!MissionOver()) ++computerTurns;
+    });
+  }
+  player.WaitUntil("the mission's end", MissionOver, 6000).Wait(10).Do([&] { shoot(endShot); });
+
+  const int code = Play({"--seed", "7"}, [&](const std::string& part) {
+    if (part != "Render") return;
+    hands.UseWindow(GameXWindow());
+    if (player.Advance() || player.Frames() > 30000) VelmorGame::Terminate();
+  });
+  ASSERT_EQ(code, 0);
+  ASSERT_EQ(player.Failure(), "");
+  ASSERT_TRUE(player.Done()) << "the game ended before the script";
+
+  // The walk cost what its preview said.
+  EXPECT_EQ(costText, "Move: " + std::to_string(walkCost) + "AP");
+  ASSERT_GT(walkCost, 0);
+  EXPECT_EQ(pointsAfterWalk, pointsBefore - walkCost);
+  // The shot was resolved: a hit or a miss on the raider.
+  EXPECT_TRUE(logAfterShot.find("Attack: Moss hit Kell") != std::string::npos ||
+              logAfterShot.find("Attack: Moss missed Kell") != std::string::npos);
+  EXPECT_GE(squadTurns, 1);
+  EXPECT_GE(computerTurns, 1);
+
+  const Image start = ReadPng(startShot), shot = ReadPng(shotShot), end = ReadPng(endShot);
+  ASSERT_FALSE(start.Empty());
+  ASSERT_FALSE(shot.Empty());
+  ASSERT_FALSE(end.Empty());
+  // At the start the sergeant, selected, is drawn in the selection's green where he projects;
+  // after the shot the corporal is, on his new tile, and the sergeant no more.
+  ASSERT_GT(haleAtStart.Area(), 100);
+  ASSERT_GT(mossAfterShot.Area(), 100);
+  EXPECT_GT(GreenShare(start, haleAtStart), 0.1);
+  EXPECT_LT(GreenShare(start, mossAtStart), 0.02);
+  EXPECT_GT(GreenShare(shot, mossAfterShot), 0.1);
+  EXPECT_LT(GreenShare(shot, haleAfterShot), 0.02);
+  // The end screen covers the scene.
+  const PixelBox middle{kWidth / 4, kHeight / 4, 3 * kWidth / 4, 3 * kHeight / 4};
+  EXPECT_GT(ChangedShare(shot, end, middle), 0.3);
+}
+
+}  // namespace
+}  // namespace velmor::test

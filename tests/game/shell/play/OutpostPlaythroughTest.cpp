@@ -173,6 +173,16 @@ TEST_F(OutpostPlaythroughTest, FromTheMainMenuToTheMissionsEndByMouseAndKeys) {
       .WaitUntil(
           "Moss selected", [] { return SelectedName() == "Moss" && SquadsTurn(); }, 300)
       .Wait(5)
+      // Move mode from the HUD's button: the reachable tiles shown and clickable.
+      .Click([] { return GadgetMiddle(*VelmorHUD::Button(VelmorHUD::Move)); })
+      .WaitUntil(
+          "move mode",
+          [] {
+            return VelmorGame::ActionMode == VelmorGame::ACTIONMODE_MOVE &&
+                   VelmorPathSystem::TileMesh() != nullptr;
+          },
+          60)
+      .Wait(3)
       // A tile clicked once shows the walk and its cost; clicked again, he walks there.
       .Click([&] { return WorldPixel(tileX, 0.0f, tileZ); })
       .WaitUntil(

@@ -6,9 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -29,47 +26,7 @@
 namespace velmor::test {
 namespace {
 
-using platform::gfx::BlueOf;
-using platform::gfx::GreenOf;
 using platform::gfx::Image;
-using platform::gfx::RedOf;
-
-PixelBox BoxOf(const VelmorGUIGadget& g) {
-  const auto [x0, y0] = GuiPixel(static_cast<float>(g.X), static_cast<float>(g.Y));
-  const auto [x1, y1] =
-      GuiPixel(static_cast<float>(g.X + g.width), static_cast<float>(g.Y + g.height));
-  return {x0, y0, x1, y1};
-}
-
-// The share of the box's pixels that differ clearly between the two pictures.
-double ChangedShare(const Image& a, const Image& b, const PixelBox& box) {
-  int changed = 0, all = 0;
-  for (int y = box.y0; y < box.y1; ++y) {
-    for (int x = box.x0; x < box.x1; ++x) {
-      const uint32_t p = a.At(x, y), q = b.At(x, y);
-      const int diff = std::abs(static_cast<int>(RedOf(p)) - static_cast<int>(RedOf(q))) +
-                       std::abs(static_cast<int>(GreenOf(p)) - static_cast<int>(GreenOf(q))) +
-                       std::abs(static_cast<int>(BlueOf(p)) - static_cast<int>(BlueOf(q)));
-      changed += diff > 30 ? 1 : 0;
-      ++all;
-    }
-  }
-  return all == 0 ? 0.0 : static_cast<double>(changed) / all;
-}
-
-// The share of the box's pixels drawn in the selection's green (the squad's paint is blue, the
-// floor sand-coloured).
-double GreenShare(const Image& image, const PixelBox& box) {
-  int green = 0;
-  for (int y = box.y0; y < box.y1; ++y) {
-    for (int x = box.x0; x < box.x1; ++x) {
-      const uint32_t p = image.At(x, y);
-      const int r = static_cast<int>(RedOf(p)), g = static_cast<int>(GreenOf(p));
-      green += g > r + 30 && g > static_cast<int>(BlueOf(p)) + 20 ? 1 : 0;
-    }
-  }
-  return box.Area() == 0 ? 0.0 : static_cast<double>(green) / box.Area();
-}
 
 std::shared_ptr<VelmorInterface> Screen(VelmorInterfaceManager::Screen which) {
   return VelmorInterfaceManager::Get(which);

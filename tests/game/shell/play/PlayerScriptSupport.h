@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <utility>
 
 #include "engine/render/entities/Velmor3DActor.h"
@@ -13,6 +15,7 @@
 #include "game/shell/app/VelmorGame.h"
 #include "gui/VelmorGUIGadget.h"
 #include "gui/qnGUISystem.h"
+#include "platform/gfx/surfaces/Image.h"
 #include "tests/support/PlayerInput.h"
 
 namespace velmor::test {
@@ -66,6 +69,49 @@ inline std::pair<int, int> SoldierPixel(VelmorActor& soldier) {
   soldier.GetPosition(x, y, z);
   VelmorGame::GraphicsEngine->Project3DPointTo2D(x, y + 1.0f, z, sx, sy);
   return {static_cast<int>(sx), static_cast<int>(sy)};
+}
+
+// The window pixels a gadget covers.
+inline PixelBox BoxOf(const VelmorGUIGadget& g) {
+  const auto [x0, y0] = GuiPixel(static_cast<float>(g.X), static_cast<float>(g.Y));
+  const auto [x1, y1] =
+      GuiPixel(static_cast<float>(g.X + g.width), static_cast<float>(g.Y + g.height));
+  return {x0, y0, x1, y1};
+}
+
+// The share of the box's pixels that differ clearly between the two pictures.
+inline double ChangedShare(const platform::gfx::Image& a, const platform::gfx::Image& b,
+                           const PixelBox& box) {
+  int changed = 0, all = 0;
+  for (int y = box.y0; y < box.y1; ++y) {
+    for (int x = box.x0; x < box.x1; ++x) {
+      const uint32_t p = a.At(x, y), q = b.At(x, y);
+      const int diff = std::abs(static_cast<int>(platform::gfx::RedOf(p)) -
+                                static_cast<int>(platform::gfx::RedOf(q))) +
+                       std::abs(static_cast<int>(platform::gfx::GreenOf(p)) -
+                                static_cast<int>(platform::gfx::GreenOf(q))) +
+                       std::abs(static_cast<int>(platform::gfx::BlueOf(p)) -
+                                static_cast<int>(platform::gfx::BlueOf(q)));
+      changed += diff > 30 ? 1 : 0;
+      ++all;
+    }
+  }
+  return all == 0 ? 0.0 : static_cast<double>(changed) / all;
+}
+
+// The share of the box's pixels drawn in the selection's green (the squad's paint is blue, the
+// floor sand-coloured).
+inline double GreenShare(const platform::gfx::Image& image, const PixelBox& box) {
+  int green = 0;
+  for (int y = box.y0; y < box.y1; ++y) {
+    for (int x = box.x0; x < box.x1; ++x) {
+      const uint32_t p = image.At(x, y);
+      const int r = static_cast<int>(platform::gfx::RedOf(p)),
+                g = static_cast<int>(platform::gfx::GreenOf(p));
+      green += g > r + 30 && g > static_cast<int>(platform::gfx::BlueOf(p)) + 20 ? 1 : 0;
+    }
+  }
+  return box.Area() == 0 ? 0.0 : static_cast<double>(green) / box.Area();
 }
 
 }  // namespace velmor::test

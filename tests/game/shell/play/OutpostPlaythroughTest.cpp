@@ -16,6 +16,7 @@
 #include "game/script/cutscenes/VelmorCutscene.h"
 #include "game/shell/app/PlaySwitches.h"
 #include "game/shell/app/VelmorGame.h"
+#include "game/shell/settings/VelmorGameSettings.h"
 #include "game/tactics/VelmorPlayer.h"
 #include "game/tactics/grid/VelmorPathNode.h"
 #include "game/tactics/grid/VelmorPathSystem.h"
@@ -167,6 +168,9 @@ TEST_F(OutpostPlaythroughTest, FromTheMainMenuToASelectedSoldierInMoveModeByMous
 
   const int code = Play({"--seed", "7"}, [&](const std::string& part) {
     if (part != "Render") return;
+    // The selected soldier's reachable tiles would tint the soldiers' boxes green: the player
+    // switches the overlay off in the options, as a player may.
+    if (VelmorGameSettings::IsTileMeshEnabled() == 1) VelmorGameSettings::DisableTileMesh();
     hands.UseWindow(GameXWindow());
     if (player.Advance() || player.Frames() > 30000) VelmorGame::Terminate();
   });

@@ -3,9 +3,29 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "tests/support/UserFolders.h"
 
+namespace {
+
+// Set when the program only lists its tests (the build does that for every test program as it
+// links it). Nothing runs then, so there is nothing for the leak checker to find; its exit check
+// would only add a ptrace-based helper process to every link of the build.
+bool g_onlyListing = false;
+
+}  // namespace
+
+// Read by the leak checker at exit in the sanitizer builds; unused elsewhere.
+extern "C" int __lsan_is_turned_off();   // NOLINT(bugprone-reserved-identifier)
+extern "C" int __lsan_is_turned_off() {  // NOLINT(bugprone-reserved-identifier)
+  return g_onlyListing ? 1 : 0;
+}
+
 int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--gtest_list_tests") == 0) g_onlyListing = true;
+  }
   ::testing::InitGoogleTest(&argc, argv);
   velmor::test::TempUserFolders userFolders;
   return RUN_ALL_TESTS();

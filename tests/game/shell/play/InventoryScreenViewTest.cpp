@@ -26,33 +26,11 @@
 namespace velmor::test {
 namespace {
 
-using platform::gfx::BlueOf;
-using platform::gfx::GreenOf;
-using platform::gfx::Image;
-using platform::gfx::RedOf;
-
 class InventoryScreenViewTest : public PlayTest {};
 
-// The mean colour of a square of the screenshot around (x, y).
-struct Colour {
-  double r = 0, g = 0, b = 0;
-};
-Colour MeanAround(const Image& image, int x, int y, int half) {
-  Colour c;
-  int n = 0;
-  for (int py = y - half; py <= y + half; ++py) {
-    for (int px = x - half; px <= x + half; ++px) {
-      const uint32_t p = image.At(px, py);
-      c.r += RedOf(p);
-      c.g += GreenOf(p);
-      c.b += BlueOf(p);
-      ++n;
-    }
-  }
-  c.r /= n;
-  c.g /= n;
-  c.b /= n;
-  return c;
+// The mean colour of the square of half-size `half` around (x, y) in the screenshot.
+Rgb MeanAround(const Image& image, int x, int y, int half) {
+  return MeanOf(image, Around(x, y, half));
 }
 
 TEST_F(InventoryScreenViewTest, TheOpenedInventoryShowsItsSlotsAndTheItemInTheFirstCell) {
@@ -102,17 +80,17 @@ TEST_F(InventoryScreenViewTest, TheOpenedInventoryShowsItsSlotsAndTheItemInTheFi
   ASSERT_FALSE(image.Empty());
   ASSERT_EQ(image.width, kWidth);
   // The medkit has no picture of its own: its icon is white, inside the slot's frame.
-  const Colour icon = MeanAround(image, shownX, shownY, 20);
+  const Rgb icon = MeanAround(image, shownX, shownY, 20);
   EXPECT_GT(icon.r, 220);
   EXPECT_GT(icon.g, 220);
   EXPECT_GT(icon.b, 220);
   // The empty cell beside it shows the slot's dark face, whatever lies behind the screen.
-  const Colour empty = MeanAround(image, emptyX, emptyY, 20);
+  const Rgb empty = MeanAround(image, emptyX, emptyY, 20);
   EXPECT_LT(empty.r, 80);
   EXPECT_LT(empty.g, 80);
   EXPECT_LT(empty.b, 90);
   // The slot's light frame runs round it: its left edge, 1 pixel in, is far brighter than its face.
-  const Colour frame = MeanAround(image, emptyX - 31, emptyY, 0);
+  const Rgb frame = MeanAround(image, emptyX - 31, emptyY, 0);
   EXPECT_GT(frame.r, empty.r + 60);
   EXPECT_GT(frame.g, empty.g + 60);
 }

@@ -38,14 +38,12 @@ class BriefingViewTest : public PlayTest {};
 TEST_F(BriefingViewTest, TheDemoMissionOpensWithItsBriefingOnTheHud) {
   const std::string shown = out_.File("shown.png");
   const std::string hidden = out_.File("hidden.png");
-  int frames = 0, started = -1;
+  int started = -1;
   bool windowUp = false, windowDown = false;
   std::string text;
   Box window, label;
   int boxSeen = 0;
-  const int code = Play({"--mission", "Missions/Demo/Mission.xml"}, [&](const std::string& part) {
-    if (part != "Render") return;
-    ++frames;
+  const int code = PlayFrames({"--mission", "Missions/Demo/Mission.xml"}, 2000, [&](int frames) {
     // The opening cutscene's lines wait for the player's click on the dialogue box.
     const bool box =
         VelmorDialogueBox::BoxInterface && VelmorDialogueBox::BoxInterface->Hidden == 0;
@@ -84,7 +82,7 @@ TEST_F(BriefingViewTest, TheDemoMissionOpensWithItsBriefingOnTheHud) {
       windowDown = w && w->Hidden == 1;
       VelmorGame::GraphicsEngine->TakeScreenshot(hidden, 3, nullptr);
     }
-    if ((started > 0 && frames == started + 17) || frames > 2000) VelmorGame::Terminate();
+    if (started > 0 && frames == started + 17) VelmorGame::Terminate();
   });
   ASSERT_EQ(code, 0);
   ASSERT_GT(started, 0) << "the HUD never showed the briefing";

@@ -48,12 +48,10 @@ std::string Line() {
 
 TEST_F(CutsceneViewTest, TheOpeningShowsItsLinesInTheBoxAndTheClicksMoveItOn) {
   const std::string shot = out_.File("line.png");
-  int frames = 0, shotAt = 0, taps = 0, lastTap = 0;
+  int shotAt = 0, taps = 0, lastTap = 0;
   std::string secondLine;
   bool ended = false;
-  const int code = Play({"--mission", "Missions/Demo/Mission.xml"}, [&](const std::string& part) {
-    if (part != "Render") return;
-    if (++frames > 2400) VelmorGame::Terminate();
+  const int code = PlayFrames({"--mission", "Missions/Demo/Mission.xml"}, 2400, [&](int frames) {
     if (taps == 2 && !BoxShown() && VelmorCutscene::QueuedEvents().empty() &&
         VelmorGame::IsBusy() == 0 && VelmorGame::IsWaiting() == 0) {
       ended = true;

@@ -31,16 +31,13 @@ class HeldWeaponViewTest : public PlayTest {};
 TEST_F(HeldWeaponViewTest, TheSoldiersRifleIsDrawnWhereItsHandBoneHoldsIt) {
   const std::string shown = out_.File("shown.png");
   const std::string hidden = out_.File("hidden.png");
-  int frames = 0;
   std::shared_ptr<VelmorWeapon> rifle;
   int bone = -1;
   cTV_3DVECTOR bonePosition, pivotPosition;
   float mountLength = -1.0f;
   Box weaponBox;
   float handX = 0, handY = 0;
-  const int code = Play({"--mission", "Missions/Demo/Mission.xml"}, [&](const std::string& part) {
-    if (part != "Render") return;
-    ++frames;
+  const int code = PlayFrames({"--mission", "Missions/Demo/Mission.xml"}, 400, [&](int frames) {
     // The yard as the first turn finds it, without the opening cutscene's camera sweep.
     if (VelmorGame::CurrentMission && VelmorGame::CurrentMission->Started == 0)
       VelmorGame::CurrentMission->OnStartCutscene.clear();
@@ -77,7 +74,7 @@ TEST_F(HeldWeaponViewTest, TheSoldiersRifleIsDrawnWhereItsHandBoneHoldsIt) {
     }
     if (frames == 61 && rifle) rifle->BaseMesh->Disable(1);
     if (frames == 64) VelmorGame::GraphicsEngine->TakeScreenshot(hidden, 3, nullptr);
-    if (frames == 66 || frames > 400) VelmorGame::Terminate();
+    if (frames == 66) VelmorGame::Terminate();
   });
   ASSERT_EQ(code, 0);
   ASSERT_TRUE(rifle) << "the player's soldier holds no weapon";

@@ -50,16 +50,13 @@ class HudViewTest : public PlayTest {
 
 TEST_F(HudViewTest, TheDemoMissionShowsTheHudWithItsPanelsAndTheSelectedSoldiersName) {
   const std::string shot = out_.File("shot.png");
-  int frames = 0;
   std::string caption;
   Box name, move, turn, bar, portrait;
   int nameWidth = 0, unitWidth = 0;
   int ready = 0;
   std::string selected;
   int mode = -1;
-  const int code = Play({"--mission", "Missions/Demo/Mission.xml"}, [&](const std::string& part) {
-    if (part != "Render") return;
-    ++frames;
+  const int code = PlayFrames({"--mission", "Missions/Demo/Mission.xml"}, 600, [&](int frames) {
     // Once the mission has started and the player has the turn, a few frames on, the engine's
     // screenshot is asked for; the frame after it is the one saved.
     if (ready == 0 && PlayerHasTurn()) ready = frames;
@@ -85,7 +82,7 @@ TEST_F(HudViewTest, TheDemoMissionShowsTheHudWithItsPanelsAndTheSelectedSoldiers
       bar = {380, 700, 560, 704};  // between two rows of buttons
       VelmorGame::GraphicsEngine->TakeScreenshot(shot, 3, nullptr);
     }
-    if ((ready > 0 && frames == ready + 8) || frames > 600) VelmorGame::Terminate();
+    if (ready > 0 && frames == ready + 8) VelmorGame::Terminate();
   });
   ASSERT_EQ(code, 0);
   ASSERT_GT(ready, 0) << "the player never had the turn";

@@ -69,16 +69,14 @@ class IndicatorViewTest : public PlayTest {
   // Runs the mission; once the player has the turn, `script` is called at every frame with the
   // number of frames since, until it returns false or the run is too long.
   void PlayScript(const std::function<bool(int)>& script) {
-    int frames = 0, ready = 0;
+    int ready = 0;
     bool going = true;
-    const int code = Play({"--mission", "Missions/Demo/Mission.xml"}, [&](const std::string& part) {
-      if (part != "Render") return;
-      ++frames;
+    const int code = PlayFrames({"--mission", "Missions/Demo/Mission.xml"}, 3000, [&](int frames) {
       if (ready == 0 && PlayerHasTurn() && VelmorGame::ActionMode == VelmorGame::ACTIONMODE_MOVE) {
         ready = frames;
       }
       if (going && ready > 0) going = script(frames - ready);
-      if (!going || frames > 3000) VelmorGame::Terminate();
+      if (!going) VelmorGame::Terminate();
     });
     ASSERT_EQ(code, 0);
     ASSERT_GT(ready, 0) << "the player never had the turn";

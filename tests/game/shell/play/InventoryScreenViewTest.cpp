@@ -35,44 +35,40 @@ Rgb MeanAround(const Image& image, int x, int y, int half) {
 
 TEST_F(InventoryScreenViewTest, TheOpenedInventoryShowsItsSlotsAndTheItemInTheFirstCell) {
   const std::string shot = out_.File("shot.png");
-  int frames = 0;
   bool opened = false;
   int shownX = -1, shownY = -1, emptyX = -1, emptyY = -1;
   std::shared_ptr<VelmorInventoryEntity> medkit;
-  const int code =
-      Play({"--mission", "Missions/Demo/Mission.xml", "--screenshot", shot},
-           [&](const std::string& part) {
-             if (part != "Render") return;
-             ++frames;
-             if (frames == 40) {
-               std::shared_ptr<VelmorActor> soldier;
-               for (VelmorActor* a : VelmorActor::AllActors) {
-                 if (a->Team == VelmorActor::TEAM_GOODIES && a->Inventory) {
-                   soldier = std::static_pointer_cast<VelmorActor>(a->shared_from_this());
-                 }
-               }
-               if (!soldier) return;
-               medkit = std::make_shared<VelmorInventoryEntity>();
-               medkit->setName("Medkit");
-               soldier->Inventory->SetEntity(0, 0, medkit);
-               soldier->Inventory->SetEntity(1, 0, nullptr);
-               soldier->ActionPoints = std::max(soldier->ActionPoints, 10);
-               // Bound at once: a selection would wait as queued actions behind the opening.
-               VelmorGame::CurrentPlayer->Controller->BindActor(soldier);
-               VelmorGame::SetInventoryActionMode(1, 0);
-               const auto screen = VelmorInterfaceManager::Get(VelmorInterfaceManager::Inventory);
-               const auto& slots = VelmorInventoryManager::GetScreen().InventorySlots;
-               opened = screen && screen->Hidden == 0 && slots[0][0] && slots[1][0] &&
-                        slots[0][0]->Item->GetItem() == medkit;
-               if (opened) {
-                 shownX = slots[0][0]->X + 32;
-                 shownY = slots[0][0]->Y + 32;
-                 emptyX = slots[1][0]->X + 32;
-                 emptyY = slots[1][0]->Y + 32;
-               }
-             }
-             if (frames == 62 || frames > 400) VelmorGame::Terminate();
-           });
+  const int code = PlayFrames(
+      {"--mission", "Missions/Demo/Mission.xml", "--screenshot", shot}, 400, [&](int frames) {
+        if (frames == 40) {
+          std::shared_ptr<VelmorActor> soldier;
+          for (VelmorActor* a : VelmorActor::AllActors) {
+            if (a->Team == VelmorActor::TEAM_GOODIES && a->Inventory) {
+              soldier = std::static_pointer_cast<VelmorActor>(a->shared_from_this());
+            }
+          }
+          if (!soldier) return;
+          medkit = std::make_shared<VelmorInventoryEntity>();
+          medkit->setName("Medkit");
+          soldier->Inventory->SetEntity(0, 0, medkit);
+          soldier->Inventory->SetEntity(1, 0, nullptr);
+          soldier->ActionPoints = std::max(soldier->ActionPoints, 10);
+          // Bound at once: a selection would wait as queued actions behind the opening.
+          VelmorGame::CurrentPlayer->Controller->BindActor(soldier);
+          VelmorGame::SetInventoryActionMode(1, 0);
+          const auto screen = VelmorInterfaceManager::Get(VelmorInterfaceManager::Inventory);
+          const auto& slots = VelmorInventoryManager::GetScreen().InventorySlots;
+          opened = screen && screen->Hidden == 0 && slots[0][0] && slots[1][0] &&
+                   slots[0][0]->Item->GetItem() == medkit;
+          if (opened) {
+            shownX = slots[0][0]->X + 32;
+            shownY = slots[0][0]->Y + 32;
+            emptyX = slots[1][0]->X + 32;
+            emptyY = slots[1][0]->Y + 32;
+          }
+        }
+        if (frames == 62) VelmorGame::Terminate();
+      });
   ASSERT_EQ(code, 0);
   ASSERT_TRUE(opened) << "the inventory screen did not open with the medkit";
 

@@ -356,6 +356,18 @@ class PlayTest : public FreshStateTest {
                          "OnStartCutscene=\"\"");
   }
 
+  // Play() with `frame` called once a frame, at its render, with the frame's number (from 1); the
+  // run is ended after `limit` frames, so that a test waiting for what never comes still ends.
+  int PlayFrames(const std::vector<std::string>& args, int limit,
+                 const std::function<void(int)>& frame) {
+    int frames = 0;
+    return Play(args, [&](const std::string& part) {
+      if (part != "Render") return;
+      frame(++frames);
+      if (frames > limit) VelmorGame::Terminate();
+    });
+  }
+
   // The PNG at `file`, decoded; empty when it cannot be read.
   static platform::gfx::Image ReadPng(const std::string& file) {
     platform::gfx::Image image;

@@ -78,14 +78,12 @@ class ShotViewTest : public PlayTest {
 
 TEST_F(ShotViewTest, TheRiflesShotShowsItsTrailOnTheLineOfFireAndItsFlashAtTheMuzzle) {
   const std::string shot = out_.File("shot.png");
-  int frames = 0, ready = 0, aimedAt = 0, clickedAt = 0, firedAt = 0, savedAt = 0;
+  int ready = 0, aimedAt = 0, clickedAt = 0, firedAt = 0, savedAt = 0;
   int mode = -1;
   ShotScene scene;
   std::shared_ptr<VelmorBulletTrail> trail;
-  const int code = Play({"--mission", "Missions/Demo/Mission.xml"}, [&](const std::string& part) {
-    if (part != "Render") return;
-    ++frames;
-    if (frames > 300) VelmorGame::Terminate();  // the shot never came
+  // Ended after 300 frames if the shot never came.
+  const int code = PlayFrames({"--mission", "Missions/Demo/Mission.xml"}, 300, [&](int frames) {
     const auto& level = VelmorGame::CurrentLevel;
     const auto soldier = level ? level->GetActor("Soldier") : nullptr;
     const auto raider = level ? level->GetActor("Raider") : nullptr;

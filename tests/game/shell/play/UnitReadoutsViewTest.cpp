@@ -81,13 +81,11 @@ class UnitReadoutsViewTest : public PlayTest {
 TEST_F(UnitReadoutsViewTest, TheEnemysCardFloatsOverHimAndTheScannerButtonShowsTheScanner) {
   const std::string cardShot = out_.File("card.png");
   const std::string scannerShot = out_.File("scanner.png");
-  int frames = 0, ready = 0, hovered = 0, clicked = 0;
+  int ready = 0, hovered = 0, clicked = 0;
   Box card, portrait;
   int overlayShown = 0, scannerOn = 0, newEnemies = 0;
   std::string name;
-  const int code = Play({"--mission", "Missions/Demo/Mission.xml"}, [&](const std::string& part) {
-    if (part != "Render") return;
-    ++frames;
+  const int code = PlayFrames({"--mission", "Missions/Demo/Mission.xml"}, 900, [&](int frames) {
     if (ready == 0 && PlayerHasTurn()) ready = frames;
     const auto& level = VelmorGame::CurrentLevel;
     const auto raider = level ? level->GetActor("Raider") : nullptr;
@@ -131,7 +129,7 @@ TEST_F(UnitReadoutsViewTest, TheEnemysCardFloatsOverHimAndTheScannerButtonShowsT
       scannerOn = VelmorHUD::ScannerOn();
       VelmorGame::GraphicsEngine->TakeScreenshot(scannerShot, 3, nullptr);
     }
-    if ((clicked > 0 && frames == clicked + 9) || frames > 900) VelmorGame::Terminate();
+    if (clicked > 0 && frames == clicked + 9) VelmorGame::Terminate();
   });
   ASSERT_EQ(code, 0);
   ASSERT_GT(ready, 0) << "the player never had the turn";

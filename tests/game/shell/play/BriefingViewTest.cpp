@@ -16,7 +16,6 @@
 #include "gui/VelmorGUIWindow.h"
 #include "gui/VelmorInterface.h"
 #include "gui/VelmorInterfaceManager.h"
-#include "gui/qnGUISystem.h"
 #include "gui/screens/VelmorMissionBriefing.h"
 #include "platform/gfx/surfaces/Image.h"
 #include "tests/game/shell/play/PlayTestSupport.h"
@@ -24,41 +23,13 @@
 namespace velmor::test {
 namespace {
 
-using platform::gfx::BlueOf;
-using platform::gfx::GreenOf;
-using platform::gfx::Image;
-using platform::gfx::RedOf;
-
-// A gadget's rectangle in window pixels, ends excluded.
-struct Box {
-  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-};
-
-int PixelX(float x) {
-  return qnGUISystem::GUIOffsetX + static_cast<int>(std::ceil(x * qnGUISystem::GUIScaleX));
-}
-int PixelY(float y) {
-  return qnGUISystem::GUIOffsetY + static_cast<int>(std::ceil(y * qnGUISystem::GUIScaleY));
-}
-
-Box BoxOf(const VelmorGUIGadget& g) {
-  return {PixelX(static_cast<float>(g.X)), PixelY(static_cast<float>(g.Y)),
-          PixelX(static_cast<float>(g.X + g.width)), PixelY(static_cast<float>(g.Y + g.height))};
-}
-
 // The share of the box's pixels that differ clearly between the two pictures.
 double ChangedShare(const Image& a, const Image& b, const Box& box) {
   int changed = 0, all = 0;
-  for (int y = box.y0; y < box.y1; ++y) {
-    for (int x = box.x0; x < box.x1; ++x) {
-      const uint32_t p = a.At(x, y), q = b.At(x, y);
-      const int diff = std::abs(static_cast<int>(RedOf(p)) - static_cast<int>(RedOf(q))) +
-                       std::abs(static_cast<int>(GreenOf(p)) - static_cast<int>(GreenOf(q))) +
-                       std::abs(static_cast<int>(BlueOf(p)) - static_cast<int>(BlueOf(q)));
-      changed += diff > 24 ? 1 : 0;
-      ++all;
-    }
-  }
+  ForEachPixel(a, box, [&](int x, int y, uint32_t p) {
+    changed += Differ(p, b.At(x, y)) ? 1 : 0;
+    ++all;
+  });
   return all == 0 ? 0.0 : static_cast<double>(changed) / all;
 }
 
@@ -67,23 +38,19 @@ class BriefingViewTest : public PlayTest {};
 TEST_F(BriefingViewTest, TheDemoMissionOpensWithItsBriefingOnTheHud) {
   const std::string shown = out_.File("shown.png");
   const std::string hidden = out_.File("hidden.png");
-  int frames = 0, started = -1;
+  int started = -1;
   bool windowUp = false, windowDown = false;
   std::string text;
   Box window, label;
   int boxSeen = 0;
-  const int code = Play({"--mission", "Missions/Demo/Mission.xml"}, [&](const std::string& part) {
-    if (part != "Render") return;
-    ++frames;
+  const int code = PlayFrames({"--mission", "Missions/Demo/Mission.xml"}, 2000, [&](int frames) {
     // The opening cutscene's lines wait for the player's click on the dialogue box.
     const bool box =
         VelmorDialogueBox::BoxInterface && VelmorDialogueBox::BoxInterface->Hidden == 0;
     if (!box) boxSeen = 0;
     if (box && boxSeen == 0) boxSeen = frames;
     if (box && frames == boxSeen + 10) {
-      const VelmorGUIWindow& w = *VelmorDialogueBox::BoxWindow;
-      TapAt(PixelX(static_cast<float>(w.X + w.width / 2)),
-            PixelY(static_cast<float>(w.Y + w.height / 2)));
+      TapAt(GadgetCentre(*VelmorDialogueBox::BoxWindow));
       boxSeen = frames;
     }
     const auto& hud = VelmorInterfaceManager::Get(VelmorInterfaceManager::MainGameHUD);
@@ -97,9 +64,9 @@ TEST_F(BriefingViewTest, TheDemoMissionOpensWithItsBriefingOnTheHud) {
       VelmorGUIGadget* w = hud->GetGadgetByName("CurrentMissionWindow");
       VelmorGUIGadget* l = hud->GetGadgetByName("MissionBriefingLabel");
       windowUp = w && w->Hidden == 0;
-      if (w) window = BoxOf(*w);
+      if (w) window = GadgetBox(*w);
       if (l) {
-        label = BoxOf(*l);
+        label = GadgetBox(*l);
         text = l->GetCaption();
       }
       VelmorGame::GraphicsEngine->TakeScreenshot(shown, 3, nullptr);
@@ -107,8 +74,7 @@ TEST_F(BriefingViewTest, TheDemoMissionOpensWithItsBriefingOnTheHud) {
     // A tap on the HUD's button, as the player hides the briefing.
     if (started > 0 && frames == started + 8) {
       if (VelmorGUIGadget* b = hud->GetGadgetByName("ShowHideMissionButton")) {
-        const Box button = BoxOf(*b);
-        TapAt((button.x0 + button.x1) / 2, (button.y0 + button.y1) / 2);
+        TapAt(GadgetCentre(*b));
       }
     }
     if (started > 0 && frames == started + 14) {
@@ -116,7 +82,7 @@ TEST_F(BriefingViewTest, TheDemoMissionOpensWithItsBriefingOnTheHud) {
       windowDown = w && w->Hidden == 1;
       VelmorGame::GraphicsEngine->TakeScreenshot(hidden, 3, nullptr);
     }
-    if ((started > 0 && frames == started + 17) || frames > 2000) VelmorGame::Terminate();
+    if (started > 0 && frames == started + 17) VelmorGame::Terminate();
   });
   ASSERT_EQ(code, 0);
   ASSERT_GT(started, 0) << "the HUD never showed the briefing";

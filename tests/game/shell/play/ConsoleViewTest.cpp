@@ -10,37 +10,16 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/tv3d65/core/CTVWindow.h"
 #include "game/script/console/VelmorConsole.h"
 #include "game/shell/app/VelmorGame.h"
 #include "gui/qnGUISystem.h"
 #include "platform/gfx/surfaces/Image.h"
-#include "platform/os/SdlWindow.h"
 #include "tests/game/shell/play/PlayTestSupport.h"
 
 namespace velmor::test {
 namespace {
 
-using platform::gfx::BlueOf;
-using platform::gfx::GreenOf;
-using platform::gfx::Image;
-using platform::gfx::RedOf;
-
 class ConsoleViewTest : public PlayTest {};
-
-// Pushes the window system's event of a key going down or up.
-void Key(SDL_Scancode code, bool down) {
-  const CTVWindow* window = CTVWindow::Current();
-  ASSERT_NE(window, nullptr);
-  SDL_Window* sdl = platform::os::SdlWindowOf(window->hWnd);
-  ASSERT_NE(sdl, nullptr);
-  SDL_Event ev{};
-  ev.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-  ev.key.windowID = SDL_GetWindowID(sdl);
-  ev.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-  ev.key.keysym.scancode = code;
-  ASSERT_EQ(SDL_PushEvent(&ev), 1) << SDL_GetError();
-}
 
 // The key events of the console's key, "getdifficultylevel()" and Return, one event a step.
 std::vector<std::pair<SDL_Scancode, bool>> Keystrokes() {
@@ -98,7 +77,7 @@ TEST_F(ConsoleViewTest, TheConsoleOpensOnItsKeyAndShowsATypedCommandWithItsAnswe
                         [&](const std::string& part) {
                           if (part == "Render") ++frames;
                           if (part == "Input" && frames >= 10 && next < strokes.size()) {
-                            Key(strokes[next].first, strokes[next].second);
+                            KeyEvent(strokes[next].first, strokes[next].second);
                             ++next;
                           }
                           if (part == "Render" && frames == 61) {

@@ -27,41 +27,15 @@
 namespace velmor::test {
 namespace {
 
-using platform::gfx::BlueOf;
-using platform::gfx::RedOf;
-
 class CutsceneSkipViewTest : public PlayTest {};
 
-struct Rect {
-  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  int Area() const { return std::max(0, x1 - x0) * std::max(0, y1 - y0); }
-};
-
-// The screen rectangle of the world box's corners, clipped to the screen.
-Rect Projected(const cTV_3DVECTOR& lo, const cTV_3DVECTOR& hi, int width, int height) {
-  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-  for (int i = 0; i < 8; ++i) {
-    float sx = 0, sy = 0;
-    VelmorGame::GraphicsEngine->Project3DPointTo2D((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y,
-                                                   (i & 4) ? hi.z : lo.z, sx, sy);
-    x0 = std::min(x0, sx), y0 = std::min(y0, sy), x1 = std::max(x1, sx), y1 = std::max(y1, sy);
-  }
-  auto clampTo = [](float v, int hi) { return std::clamp(static_cast<int>(v), 0, hi); };
-  return {clampTo(x0, width), clampTo(y0, height), clampTo(std::ceil(x1), width),
-          clampTo(std::ceil(y1), height)};
-}
-
-// The share of the rectangle's pixels that are plainly blue (the player's team's paint).
-double BlueShare(const platform::gfx::Image& image, const Rect& r) {
-  if (r.Area() == 0) return 0;
-  int n = 0;
-  for (int y = r.y0; y < r.y1; ++y) {
-    for (int x = r.x0; x < r.x1; ++x) {
-      const auto p = image.At(x, y);
-      if (static_cast<int>(BlueOf(p)) > static_cast<int>(RedOf(p)) + 30) ++n;
-    }
-  }
-  return static_cast<double>(n) / r.Area();
+// The share of the box's pixels that are plainly blue (the player's team's paint).
+double BlueShare(const platform::gfx::Image& image, const Box& box) {
+  if (box.Area() == 0) return 0;
+  const int n = CountWhere(image, box, [](uint32_t p) {
+    return static_cast<int>(BlueOf(p)) > static_cast<int>(RedOf(p)) + 30;
+  });
+  return static_cast<double>(n) / box.Area();
 }
 
 // The level's soldier of that name (the catalogue's soldiers of the same name are never placed).
@@ -76,7 +50,7 @@ TEST_F(CutsceneSkipViewTest, SkippingTheOpeningLeavesTheSergeantDrawnAtTheDoor) 
   const std::string shot = out_.File("skipped.png");
   int frames = 0, skippedAt = 0, shotAt = 0;
   cTV_3DVECTOR position{}, lo{}, hi{};
-  Rect box, startBox;
+  Box box, startBox;
   int doorZoneTriggered = -1, doorCutscenes = 0;
   std::string pending = "unread";
   int tileX = -1, tileZ = -1, busy = -1, picksOff = -1, interfaceHidden = -1, width = 0, height = 0;
@@ -103,9 +77,9 @@ TEST_F(CutsceneSkipViewTest, SkippingTheOpeningLeavesTheSergeantDrawnAtTheDoor) 
       soldier->BaseActor->GetBoundingBox(lo, hi, 0);
       VelmorGraphicsEngine& engine = *VelmorGame::GraphicsEngine;
       width = engine.gWidth, height = engine.gHeight;
-      box = Projected(lo, hi, width, height);
+      box = ProjectedBox(Corners(lo, hi), width, height);
       // Where he stood before the opening: nothing of him may be left there.
-      startBox = Projected({1.2f, 0.2f, 1.4f}, {1.8f, 1.4f, 2.0f}, width, height);
+      startBox = ProjectedBox(Corners({1.2f, 0.2f, 1.4f}, {1.8f, 1.4f, 2.0f}), width, height);
       busy = VelmorGame::IsBusy();
       const auto zone = VelmorGame::CurrentLevel->ObjectList.find("DoorZone");
       if (zone != VelmorGame::CurrentLevel->ObjectList.end()) {

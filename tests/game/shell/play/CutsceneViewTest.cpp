@@ -16,57 +16,26 @@
 #include "gui/VelmorGUILabel.h"
 #include "gui/VelmorGUIWindow.h"
 #include "gui/VelmorInterface.h"
-#include "gui/qnGUISystem.h"
 #include "tests/game/shell/play/PlayTestSupport.h"
 
 namespace velmor::test {
 namespace {
 
-using platform::gfx::BlueOf;
-using platform::gfx::GreenOf;
-using platform::gfx::RedOf;
-
 class CutsceneViewTest : public PlayTest {};
-
-int PixelX(float x) {
-  return qnGUISystem::GUIOffsetX + static_cast<int>(std::lround(x * qnGUISystem::GUIScaleX));
-}
-int PixelY(float y) {
-  return qnGUISystem::GUIOffsetY + static_cast<int>(std::lround(y * qnGUISystem::GUIScaleY));
-}
 
 // Mean red, green and blue of the image over the virtual rectangle, a few pixels in from its
 // edges.
-struct Mean {
-  double r = 0, g = 0, b = 0;
-};
-Mean MeanOver(const platform::gfx::Image& image, float x0, float y0, float x1, float y1) {
-  Mean m;
-  int n = 0;
-  for (int y = PixelY(y0) + 3; y < PixelY(y1) - 3; ++y) {
-    for (int x = PixelX(x0) + 3; x < PixelX(x1) - 3; ++x) {
-      if (!image.Contains(x, y)) continue;
-      const auto p = image.At(x, y);
-      m.r += RedOf(p);
-      m.g += GreenOf(p);
-      m.b += BlueOf(p);
-      ++n;
-    }
-  }
-  if (n > 0) m = {m.r / n, m.g / n, m.b / n};
-  return m;
+Rgb MeanOver(const platform::gfx::Image& image, float x0, float y0, float x1, float y1) {
+  const Box box = WindowBox(x0, y0, x1, y1);
+  return MeanOf(image, {box.x0 + 3, box.y0 + 3, box.x1 - 3, box.y1 - 3});
 }
 
 // The greatest mean of red, green and blue of a pixel in the virtual rectangle.
 double Lightest(const platform::gfx::Image& image, float x0, float y0, float x1, float y1) {
   double lightest = 0;
-  for (int y = PixelY(y0); y < PixelY(y1); ++y) {
-    for (int x = PixelX(x0); x < PixelX(x1); ++x) {
-      if (!image.Contains(x, y)) continue;
-      const auto p = image.At(x, y);
-      lightest = std::max(lightest, (RedOf(p) + GreenOf(p) + BlueOf(p)) / 3.0);
-    }
-  }
+  ForEachPixel(image, WindowBox(x0, y0, x1, y1), [&](int, int, uint32_t p) {
+    lightest = std::max(lightest, (RedOf(p) + GreenOf(p) + BlueOf(p)) / 3.0);
+  });
   return lightest;
 }
 
@@ -79,12 +48,10 @@ std::string Line() {
 
 TEST_F(CutsceneViewTest, TheOpeningShowsItsLinesInTheBoxAndTheClicksMoveItOn) {
   const std::string shot = out_.File("line.png");
-  int frames = 0, shotAt = 0, taps = 0, lastTap = 0;
+  int shotAt = 0, taps = 0, lastTap = 0;
   std::string secondLine;
   bool ended = false;
-  const int code = Play({"--mission", "Missions/Demo/Mission.xml"}, [&](const std::string& part) {
-    if (part != "Render") return;
-    if (++frames > 2400) VelmorGame::Terminate();
+  const int code = PlayFrames({"--mission", "Missions/Demo/Mission.xml"}, 2400, [&](int frames) {
     if (taps == 2 && !BoxShown() && VelmorCutscene::QueuedEvents().empty() &&
         VelmorGame::IsBusy() == 0 && VelmorGame::IsWaiting() == 0) {
       ended = true;
@@ -106,9 +73,7 @@ TEST_F(CutsceneViewTest, TheOpeningShowsItsLinesInTheBoxAndTheClicksMoveItOn) {
       if (secondLine.empty()) secondLine = Line();
       if (secondLine.empty()) return;
     }
-    const VelmorGUIWindow& box = *VelmorDialogueBox::BoxWindow;
-    TapAt(PixelX(static_cast<float>(box.X + box.width / 2)),
-          PixelY(static_cast<float>(box.Y + box.height / 2)));
+    TapAt(GadgetCentre(*VelmorDialogueBox::BoxWindow));
     ++taps;
     lastTap = frames;
   });
@@ -121,11 +86,11 @@ TEST_F(CutsceneViewTest, TheOpeningShowsItsLinesInTheBoxAndTheClicksMoveItOn) {
   const platform::gfx::Image image = ReadPng(shot);
   ASSERT_FALSE(image.Empty());
   // The cinema bar is black across the top of the screen, with nothing written on it.
-  const Mean bar = MeanOver(image, 0, 0, 1024, 64);
+  const Rgb bar = MeanOver(image, 0, 0, 1024, 64);
   EXPECT_LT(bar.r + bar.g + bar.b, 6.0);
   // The portrait is the sergeant's blue one; beside it the line's letters are the lightest
   // pixels of the box, lighter than anything the box shows under them.
-  const Mean portrait = MeanOver(image, 132, 582, 260, 710);
+  const Rgb portrait = MeanOver(image, 132, 582, 260, 710);
   EXPECT_GT(portrait.b, portrait.r + 20.0) << "the portrait is not the blue soldier's";
   const double letters = Lightest(image, 280, 590, 880, 620);
   EXPECT_GT(letters, Lightest(image, 280, 640, 880, 730) + 40.0) << "no letters in the line";

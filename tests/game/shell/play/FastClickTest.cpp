@@ -3,14 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <string>
 
 #include "game/shell/app/VelmorGame.h"
 #include "gui/VelmorGUIGadget.h"
 #include "gui/VelmorInterface.h"
 #include "gui/VelmorInterfaceManager.h"
-#include "gui/qnGUISystem.h"
 #include "tests/game/shell/play/PlayTestSupport.h"
 
 namespace velmor::test {
@@ -26,11 +24,7 @@ TEST_F(FastClickTest, AClickWithinOneStepOnTheQuitButtonEndsTheGame) {
     const auto& menu = VelmorInterfaceManager::Get(VelmorInterfaceManager::MainMenu);
     VelmorGUIGadget* quit = menu ? menu->GetGadgetByName("QuitButton") : nullptr;
     if (!quit || menu->Hidden == 1) return;
-    // The button's centre, from the GUI's virtual screen to the window's pixels.
-    const float cx = static_cast<float>(quit->X) + static_cast<float>(quit->width) / 2.0f;
-    const float cy = static_cast<float>(quit->Y) + static_cast<float>(quit->height) / 2.0f;
-    TapAt(qnGUISystem::GUIOffsetX + static_cast<int>(std::ceil(cx * qnGUISystem::GUIScaleX)),
-          qnGUISystem::GUIOffsetY + static_cast<int>(std::ceil(cy * qnGUISystem::GUIScaleY)));
+    TapAt(GadgetCentre(*quit));
     tappedAt = frames;
   });
   EXPECT_EQ(code, 0);

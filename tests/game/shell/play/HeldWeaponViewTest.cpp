@@ -26,51 +26,18 @@
 namespace velmor::test {
 namespace {
 
-using platform::gfx::BlueOf;
-using platform::gfx::GreenOf;
-using platform::gfx::Image;
-using platform::gfx::RedOf;
-
-// A rectangle of the screen, in pixels, ends excluded.
-struct Box {
-  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  bool Holds(int x, int y, int margin) const {
-    return x >= x0 - margin && x < x1 + margin && y >= y0 - margin && y < y1 + margin;
-  }
-};
-
-void Project(const cTV_3DVECTOR& p, float& sx, float& sy) {
-  VelmorGame::GraphicsEngine->Project3DPointTo2D(p.x, p.y, p.z, sx, sy);
-}
-
-// The screen rectangle that holds the projections of the box's eight corners.
-Box ProjectedBox(const cTV_3DVECTOR& lo, const cTV_3DVECTOR& hi) {
-  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-  for (int i = 0; i < 8; ++i) {
-    const cTV_3DVECTOR p{(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z};
-    float sx = 0, sy = 0;
-    Project(p, sx, sy);
-    x0 = std::min(x0, sx), y0 = std::min(y0, sy), x1 = std::max(x1, sx), y1 = std::max(y1, sy);
-  }
-  return {static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)),
-          static_cast<int>(std::ceil(x1)), static_cast<int>(std::ceil(y1))};
-}
-
 class HeldWeaponViewTest : public PlayTest {};
 
 TEST_F(HeldWeaponViewTest, TheSoldiersRifleIsDrawnWhereItsHandBoneHoldsIt) {
   const std::string shown = out_.File("shown.png");
   const std::string hidden = out_.File("hidden.png");
-  int frames = 0;
   std::shared_ptr<VelmorWeapon> rifle;
   int bone = -1;
   cTV_3DVECTOR bonePosition, pivotPosition;
   float mountLength = -1.0f;
   Box weaponBox;
   float handX = 0, handY = 0;
-  const int code = Play({"--mission", "Missions/Demo/Mission.xml"}, [&](const std::string& part) {
-    if (part != "Render") return;
-    ++frames;
+  const int code = PlayFrames({"--mission", "Missions/Demo/Mission.xml"}, 400, [&](int frames) {
     // The yard as the first turn finds it, without the opening cutscene's camera sweep.
     if (VelmorGame::CurrentMission && VelmorGame::CurrentMission->Started == 0)
       VelmorGame::CurrentMission->OnStartCutscene.clear();
@@ -100,13 +67,14 @@ TEST_F(HeldWeaponViewTest, TheSoldiersRifleIsDrawnWhereItsHandBoneHoldsIt) {
       rifle->Pivot->GetGlobalPosition(pivotPosition.x, pivotPosition.y, pivotPosition.z);
       cTV_3DVECTOR lo, hi;
       rifle->BaseMesh->GetBoundingBox(lo, hi, 0);
-      weaponBox = ProjectedBox(lo, hi);
-      Project(bonePosition, handX, handY);
+      weaponBox = ProjectedBounds(Corners(lo, hi));
+      const ScreenPoint hand = Project(bonePosition);
+      handX = hand.x, handY = hand.y;
       VelmorGame::GraphicsEngine->TakeScreenshot(shown, 3, nullptr);
     }
     if (frames == 61 && rifle) rifle->BaseMesh->Disable(1);
     if (frames == 64) VelmorGame::GraphicsEngine->TakeScreenshot(hidden, 3, nullptr);
-    if (frames == 66 || frames > 400) VelmorGame::Terminate();
+    if (frames == 66) VelmorGame::Terminate();
   });
   ASSERT_EQ(code, 0);
   ASSERT_TRUE(rifle) << "the player's soldier holds no weapon";
@@ -139,11 +107,7 @@ TEST_F(HeldWeaponViewTest, TheSoldiersRifleIsDrawnWhereItsHandBoneHoldsIt) {
        ++y) {
     for (int x = std::max(0, weaponBox.x0 - around); x < std::min(kWidth, weaponBox.x1 + around);
          ++x) {
-      const uint32_t p = a.At(x, y), q = b.At(x, y);
-      const int diff = std::abs(static_cast<int>(RedOf(p)) - static_cast<int>(RedOf(q))) +
-                       std::abs(static_cast<int>(GreenOf(p)) - static_cast<int>(GreenOf(q))) +
-                       std::abs(static_cast<int>(BlueOf(p)) - static_cast<int>(BlueOf(q)));
-      if (diff <= 24) continue;
+      if (!Differ(a.At(x, y), b.At(x, y))) continue;
       ++changed;
       inside += weaponBox.Holds(x, y, 2) ? 1 : 0;
     }

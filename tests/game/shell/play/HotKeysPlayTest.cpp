@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "foundation/tv3d65/core/CTVWindow.h"
 #include "game/actors/VelmorActor.h"
 #include "game/script/cutscenes/VelmorCutscene.h"
 #include "game/shell/app/VelmorGame.h"
@@ -21,28 +20,12 @@
 #include "gui/VelmorInterface.h"
 #include "gui/VelmorInterfaceManager.h"
 #include "gui/gadgets/VelmorGUIImageMapItems.h"
-#include "gui/qnGUISystem.h"
-#include "platform/os/SdlWindow.h"
 #include "tests/game/shell/play/PlayTestSupport.h"
 
 namespace velmor::test {
 namespace {
 
 class HotKeysPlayTest : public PlayTest {};
-
-// Pushes the window system's event of a key going down or up.
-void Key(SDL_Scancode code, bool down) {
-  const CTVWindow* window = CTVWindow::Current();
-  ASSERT_NE(window, nullptr);
-  SDL_Window* sdl = platform::os::SdlWindowOf(window->hWnd);
-  ASSERT_NE(sdl, nullptr);
-  SDL_Event ev{};
-  ev.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-  ev.key.windowID = SDL_GetWindowID(sdl);
-  ev.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-  ev.key.keysym.scancode = code;
-  ASSERT_EQ(SDL_PushEvent(&ev), 1) << SDL_GetError();
-}
 
 using ActorPtr = std::shared_ptr<VelmorActor>;
 
@@ -89,21 +72,9 @@ struct Outcome {
 
 // Moves the mouse onto the centre of a gadget and clicks it there, through the window system.
 void Click(const VelmorGUIGadget& g) {
-  const int x = qnGUISystem::GUIOffsetX +
-                static_cast<int>(static_cast<float>(g.X + g.width / 2) * qnGUISystem::GUIScaleX);
-  const int y = qnGUISystem::GUIOffsetY +
-                static_cast<int>(static_cast<float>(g.Y + g.height / 2) * qnGUISystem::GUIScaleY);
-  const CTVWindow* window = CTVWindow::Current();
-  ASSERT_NE(window, nullptr);
-  SDL_Window* sdl = platform::os::SdlWindowOf(window->hWnd);
-  ASSERT_NE(sdl, nullptr);
-  SDL_Event ev{};
-  ev.type = SDL_MOUSEMOTION;
-  ev.motion.windowID = SDL_GetWindowID(sdl);
-  ev.motion.x = x;
-  ev.motion.y = y;
-  ASSERT_EQ(SDL_PushEvent(&ev), 1) << SDL_GetError();
-  TapAt(x, y);
+  const WindowPoint at = GadgetCentre(g);
+  PointAt(at);
+  TapAt(at);
 }
 
 TEST_F(HotKeysPlayTest, EscapeSkipsTheOpeningAndEveryHotKeyDoesWhatItsButtonDoes) {
@@ -191,7 +162,7 @@ TEST_F(HotKeysPlayTest, EscapeSkipsTheOpeningAndEveryHotKeyDoesWhatItsButtonDoes
       case Phase::Intro: {
         const auto& screen = VelmorCutscene::CutsceneInterface;
         if (!screen || screen->Hidden != 0 || VelmorCutscene::ActiveEvents().empty()) return;
-        Key(SDL_SCANCODE_ESCAPE, true);
+        KeyEvent(SDL_SCANCODE_ESCAPE, true);
         skippedAt = frames;
         phase = Phase::EscapeUp;
         return;
@@ -199,7 +170,7 @@ TEST_F(HotKeysPlayTest, EscapeSkipsTheOpeningAndEveryHotKeyDoesWhatItsButtonDoes
       case Phase::EscapeUp:
         skippedOnPress =
             VelmorCutscene::ActiveEvents().empty() && VelmorCutscene::QueuedEvents().empty();
-        Key(SDL_SCANCODE_ESCAPE, false);
+        KeyEvent(SDL_SCANCODE_ESCAPE, false);
         phase = Phase::AfterSkip;
         waited = 0;
         return;
@@ -238,13 +209,13 @@ TEST_F(HotKeysPlayTest, EscapeSkipsTheOpeningAndEveryHotKeyDoesWhatItsButtonDoes
         c.setup();
         const auto button = VelmorHUD::Button(c.button);
         outcomes[next].buttonEnabled = button ? button->Enabled : -1;
-        Key(c.key, true);
+        KeyEvent(c.key, true);
         phase = Phase::Release;
         return;
       }
       case Phase::Release:
         outcomes[next].doneOnPress = cases[next].done();
-        Key(cases[next].key, false);
+        KeyEvent(cases[next].key, false);
         phase = Phase::Wait;
         waited = 0;
         return;

@@ -23,37 +23,8 @@
 namespace velmor::test {
 namespace {
 
-using platform::gfx::BlueOf;
-using platform::gfx::GreenOf;
-using platform::gfx::Image;
-using platform::gfx::RedOf;
-
-struct Rect {
-  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-};
-
-// Mean red, green and blue over the rectangle (ends excluded).
-struct Mean {
-  double r = 0, g = 0, b = 0;
-};
-Mean MeanOf(const Image& image, const Rect& box) {
-  Mean m;
-  double n = 0;
-  for (int y = box.y0; y < box.y1; ++y) {
-    for (int x = box.x0; x < box.x1; ++x) {
-      const uint32_t p = image.At(x, y);
-      m.r += RedOf(p);
-      m.g += GreenOf(p);
-      m.b += BlueOf(p);
-      n += 1;
-    }
-  }
-  if (n > 0) m.r /= n, m.g /= n, m.b /= n;
-  return m;
-}
-
 // The leftmost and rightmost columns of the rectangle that hold a pixel brighter than `level`.
-std::pair<int, int> BrightColumns(const Image& image, const Rect& box, int level) {
+std::pair<int, int> BrightColumns(const Image& image, const Box& box, int level) {
   int first = -1, last = -1;
   for (int x = box.x0; x < box.x1; ++x) {
     for (int y = box.y0; y < box.y1; ++y) {
@@ -72,33 +43,23 @@ class HudViewTest : public PlayTest {
  protected:
   void SetUp() override {
     PlayTest::SetUp();
-    // Without its opening cutscene (which hides the HUD while it plays) the mission hands the turn
-    // to the player as soon as it has settled.
-    const std::string file = (base_.Path() / "Missions/Demo/Mission.xml").string();
-    std::string mission = ReadFile(file);
-    const std::string intro = "OnStartCutscene=\"Missions/Demo/Intro.lua\"";
-    mission.replace(mission.find(intro), intro.size(), "OnStartCutscene=\"\"");
-    WriteFile(file, mission);
+    // Without its opening cutscene, which hides the HUD while it plays.
+    ASSERT_TRUE(DropOpeningCutscene());
   }
 };
 
 TEST_F(HudViewTest, TheDemoMissionShowsTheHudWithItsPanelsAndTheSelectedSoldiersName) {
   const std::string shot = out_.File("shot.png");
-  int frames = 0;
   std::string caption;
-  Rect name, move, turn, bar, portrait;
+  Box name, move, turn, bar, portrait;
   int nameWidth = 0, unitWidth = 0;
   int ready = 0;
   std::string selected;
   int mode = -1;
-  const int code = Play({"--mission", "Missions/Demo/Mission.xml"}, [&](const std::string& part) {
-    if (part != "Render") return;
-    ++frames;
+  const int code = PlayFrames({"--mission", "Missions/Demo/Mission.xml"}, 600, [&](int frames) {
     // Once the mission has started and the player has the turn, a few frames on, the engine's
     // screenshot is asked for; the frame after it is the one saved.
-    const bool playing = VelmorGame::CurrentMission && VelmorGame::CurrentMission->Started == 1 &&
-                         VelmorGame::IsBusy() == 0 && VelmorGame::IsWaiting() == 0;
-    if (ready == 0 && playing) ready = frames;
+    if (ready == 0 && PlayerHasTurn()) ready = frames;
     if (ready > 0 && frames == ready + 5) {
       const auto label = VelmorHUD::UnitNameLabel();
       const auto button = VelmorHUD::Button(VelmorHUD::Move);
@@ -121,7 +82,7 @@ TEST_F(HudViewTest, TheDemoMissionShowsTheHudWithItsPanelsAndTheSelectedSoldiers
       bar = {380, 700, 560, 704};  // between two rows of buttons
       VelmorGame::GraphicsEngine->TakeScreenshot(shot, 3, nullptr);
     }
-    if ((ready > 0 && frames == ready + 8) || frames > 600) VelmorGame::Terminate();
+    if (ready > 0 && frames == ready + 8) VelmorGame::Terminate();
   });
   ASSERT_EQ(code, 0);
   ASSERT_GT(ready, 0) << "the player never had the turn";
@@ -131,18 +92,18 @@ TEST_F(HudViewTest, TheDemoMissionShowsTheHudWithItsPanelsAndTheSelectedSoldiers
   ASSERT_EQ(image.width, kWidth);
 
   // The bar's panel: the theme's dark shade across the bottom, not the scene behind it.
-  const Mean panel = MeanOf(image, bar);
+  const Rgb panel = MeanOf(image, bar);
   EXPECT_LT(panel.r + panel.g + panel.b, 3 * 80.0) << panel.r << " " << panel.g << " " << panel.b;
   // Selecting the soldier entered move mode: the move button checked, in the theme's green, the
   // turn button beside it in the theme's blue.
   EXPECT_EQ(mode, VelmorGame::ACTIONMODE_MOVE);
-  const Mean button = MeanOf(image, move);
+  const Rgb button = MeanOf(image, move);
   EXPECT_GT(button.g, button.b + 15.0) << button.r << " " << button.g << " " << button.b;
   EXPECT_GT(button.g, button.r) << button.r << " " << button.g << " " << button.b;
-  const Mean other = MeanOf(image, turn);
+  const Rgb other = MeanOf(image, turn);
   EXPECT_GT(other.b, other.r + 15.0) << other.r << " " << other.g << " " << other.b;
   // The sergeant's portrait: the blue team's picture fills the canvas.
-  const Mean face = MeanOf(image, portrait);
+  const Rgb face = MeanOf(image, portrait);
   EXPECT_GT(face.b, face.r) << face.r << " " << face.g << " " << face.b;
 
   // The name is written out: light text starts where the label starts and runs as far as the

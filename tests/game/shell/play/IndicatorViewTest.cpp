@@ -5,7 +5,6 @@
 // soldier pays the attack. Use mode does the same for a crate. Leaving the mode takes the
 // captions and the clicks away.
 
-#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,7 +14,6 @@
 #include <vector>
 
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
-#include "foundation/tv3d65/core/CTVWindow.h"
 #include "game/actors/VelmorActor.h"
 #include "game/actors/combat/VelmorAttackResult.h"
 #include "game/shell/app/VelmorGame.h"
@@ -28,113 +26,57 @@
 #include "gui/VelmorGUITextOverlay.h"
 #include "gui/VelmorHUD.h"
 #include "gui/gadgets/VelmorGUIImageMapItems.h"
-#include "gui/qnGUISystem.h"
 #include "platform/gfx/surfaces/Image.h"
-#include "platform/os/SdlWindow.h"
 #include "tests/game/shell/play/PlayTestSupport.h"
 
 namespace velmor::test {
 namespace {
 
-using platform::gfx::BlueOf;
-using platform::gfx::GreenOf;
-using platform::gfx::Image;
-using platform::gfx::RedOf;
-
-// The pointer moved to the window pixel (x, y), as the window system reports a mouse move.
-void PointAt(int x, int y) {
-  const CTVWindow* window = CTVWindow::Current();
-  ASSERT_NE(window, nullptr);
-  SDL_Window* sdl = platform::os::SdlWindowOf(window->hWnd);
-  ASSERT_NE(sdl, nullptr);
-  SDL_Event ev{};
-  ev.type = SDL_MOUSEMOTION;
-  ev.motion.windowID = SDL_GetWindowID(sdl);
-  ev.motion.x = x;
-  ev.motion.y = y;
-  ASSERT_EQ(SDL_PushEvent(&ev), 1) << SDL_GetError();
-}
-
-struct Point {
-  int x = 0, y = 0;
-};
-
-// Where the world point lands in the window.
-Point Project(float x, float y, float z) {
-  float sx = 0, sy = 0;
-  VelmorGame::GraphicsEngine->Project3DPointTo2D(x, y, z, sx, sy);
-  return {static_cast<int>(std::lround(sx)), static_cast<int>(std::lround(sy))};
-}
-
 // The middle of an object's height over its place, where its caption floats.
 template <class Object>
-Point MidPoint(const Object& o) {
-  return Project(o.XPos, o.YPos + 0.5f * (o.StaticBoxMin.y + o.StaticBoxMax.y), o.ZPos);
+WindowPoint MidPoint(const Object& o) {
+  return ProjectToPixel(o.XPos, o.YPos + 0.5f * (o.StaticBoxMin.y + o.StaticBoxMax.y), o.ZPos);
 }
 
 // The centre of a HUD button, in window pixels.
-Point ButtonCentre(VelmorHUD::ActionButton which) {
+WindowPoint ButtonCentre(VelmorHUD::ActionButton which) {
   const auto button = VelmorHUD::Button(which);
   if (!button) return {-1, -1};
-  const float cx = static_cast<float>(button->X) + static_cast<float>(button->width) / 2.0f;
-  const float cy = static_cast<float>(button->Y) + static_cast<float>(button->height) / 2.0f;
-  return {qnGUISystem::GUIOffsetX + static_cast<int>(std::ceil(cx * qnGUISystem::GUIScaleX)),
-          qnGUISystem::GUIOffsetY + static_cast<int>(std::ceil(cy * qnGUISystem::GUIScaleY))};
+  return GadgetCentre(*button);
 }
 
 // Near-white pixels (the caption's letters) in the box of half size (hw, hh) around p.
-int WhiteAround(const Image& image, Point p, int hw, int hh) {
-  int n = 0;
-  for (int y = std::max(0, p.y - hh); y < std::min(image.height, p.y + hh); ++y) {
-    for (int x = std::max(0, p.x - hw); x < std::min(image.width, p.x + hw); ++x) {
-      const uint32_t c = image.At(x, y);
-      if (RedOf(c) > 200 && GreenOf(c) > 200 && BlueOf(c) > 200) ++n;
-    }
-  }
-  return n;
-}
-
-bool Playing() {
-  return VelmorGame::CurrentMission && VelmorGame::CurrentMission->Started == 1 &&
-         VelmorGame::IsBusy() == 0 && VelmorGame::IsWaiting() == 0;
+int WhiteAround(const Image& image, WindowPoint p, int hw, int hh) {
+  return CountWhere(image, {p.x - hw, p.y - hh, p.x + hw, p.y + hh}, [](uint32_t c) {
+    return RedOf(c) > 200 && GreenOf(c) > 200 && BlueOf(c) > 200;
+  });
 }
 
 class IndicatorViewTest : public PlayTest {
  protected:
   void SetUp() override {
     PlayTest::SetUp();
-    // Without its opening cutscene the mission hands the turn to the player once it has settled.
-    const std::string missionFile = (base_.Path() / "Missions/Demo/Mission.xml").string();
-    std::string mission = ReadFile(missionFile);
-    const std::string intro = "OnStartCutscene=\"Missions/Demo/Intro.lua\"";
-    mission.replace(mission.find(intro), intro.size(), "OnStartCutscene=\"\"");
-    WriteFile(missionFile, mission);
+    ASSERT_TRUE(DropOpeningCutscene());
     // The raider waits four tiles ahead of the sergeant, in his sight, rather than across the
     // yard.
-    const std::string levelFile = (base_.Path() / "Levels/Demo/Level.xml").string();
-    std::string level = ReadFile(levelFile);
-    const std::string far =
-        R"(XPosition="10.5000000" YPosition="0.00000000" ZPosition="10.5000000")";
-    const std::size_t at = level.find(far, level.find("ActorName=\"Raider\""));
-    ASSERT_NE(at, std::string::npos);
-    level.replace(at, far.size(),
-                  R"(XPosition="1.50000000" YPosition="0.00000000" ZPosition="5.50000000")");
-    WriteFile(levelFile, level);
+    ASSERT_TRUE(
+        ReplaceInData("Levels/Demo/Level.xml",
+                      R"(XPosition="10.5000000" YPosition="0.00000000" ZPosition="10.5000000")",
+                      R"(XPosition="1.50000000" YPosition="0.00000000" ZPosition="5.50000000")",
+                      "ActorName=\"Raider\""));
   }
 
   // Runs the mission; once the player has the turn, `script` is called at every frame with the
   // number of frames since, until it returns false or the run is too long.
   void PlayScript(const std::function<bool(int)>& script) {
-    int frames = 0, ready = 0;
+    int ready = 0;
     bool going = true;
-    const int code = Play({"--mission", "Missions/Demo/Mission.xml"}, [&](const std::string& part) {
-      if (part != "Render") return;
-      ++frames;
-      if (ready == 0 && Playing() && VelmorGame::ActionMode == VelmorGame::ACTIONMODE_MOVE) {
+    const int code = PlayFrames({"--mission", "Missions/Demo/Mission.xml"}, 3000, [&](int frames) {
+      if (ready == 0 && PlayerHasTurn() && VelmorGame::ActionMode == VelmorGame::ACTIONMODE_MOVE) {
         ready = frames;
       }
       if (going && ready > 0) going = script(frames - ready);
-      if (!going || frames > 3000) VelmorGame::Terminate();
+      if (!going) VelmorGame::Terminate();
     });
     ASSERT_EQ(code, 0);
     ASSERT_GT(ready, 0) << "the player never had the turn";
@@ -148,7 +90,7 @@ TEST_F(IndicatorViewTest, AttackModeGivesTheEnemyItsCaptionAndAClickAttacksIt) {
   std::string caption, expected;
   int enabled = -1, clickable = -1, before = -1, cost = -1, after = -1;
   int enabledAfterCancel = -1, captionAfterCancel = -1;
-  Point over, drawnAt;
+  WindowPoint over, drawnAt;
   int stage = 0, mark = 0;
   PlayScript([&](int f) {
     switch (stage) {
@@ -157,8 +99,7 @@ TEST_F(IndicatorViewTest, AttackModeGivesTheEnemyItsCaptionAndAClickAttacksIt) {
         raider = VelmorGame::CurrentLevel->GetActor("Raider");
         if (!sergeant || !raider) return false;
         VelmorGame::GameCamera->SetToActor(raider, 1, 1);
-        const Point aimed = ButtonCentre(VelmorHUD::AimedShot);
-        TapAt(aimed.x, aimed.y);
+        TapAt(ButtonCentre(VelmorHUD::AimedShot));
         stage = 1, mark = f;
         return true;
       }
@@ -182,7 +123,7 @@ TEST_F(IndicatorViewTest, AttackModeGivesTheEnemyItsCaptionAndAClickAttacksIt) {
                         : -1;
         before = sergeant->ActionPoints;
         over = MidPoint(*raider);
-        PointAt(over.x, over.y);
+        PointAt(over);
         stage = 2, mark = f;
         return true;
       case 2:
@@ -194,19 +135,18 @@ TEST_F(IndicatorViewTest, AttackModeGivesTheEnemyItsCaptionAndAClickAttacksIt) {
           }
           VelmorGame::GraphicsEngine->TakeScreenshot(shown, 3, nullptr);
         }
-        if (f == mark + 6) PointAt(5, 5);  // off the raider, into the sky
+        if (f == mark + 6) PointAt({5, 5});  // off the raider, into the sky
         if (f == mark + 10) VelmorGame::GraphicsEngine->TakeScreenshot(gone, 3, nullptr);
         if (f == mark + 12) {
-          PointAt(over.x, over.y);
+          PointAt(over);
           stage = 3, mark = f;
         }
         return true;
       case 3:
-        if (f == mark + 4) TapAt(over.x, over.y);
-        if (f > mark + 8 && Playing()) {
+        if (f == mark + 4) TapAt(over);
+        if (f > mark + 8 && PlayerHasTurn()) {
           after = sergeant->ActionPoints;
-          const Point move = ButtonCentre(VelmorHUD::Move);
-          TapAt(move.x, move.y);
+          TapAt(ButtonCentre(VelmorHUD::Move));
           stage = 4, mark = f;
         }
         return f < mark + 1500;
@@ -242,7 +182,7 @@ TEST_F(IndicatorViewTest, AttackModeGivesTheEnemyItsCaptionAndAClickAttacksIt) {
   EXPECT_GT(letters, 15);
   EXPECT_GT(letters, 4 * WhiteAround(without, over, 24, 10) + 10);
   // Away from the raider the two pictures hold the same light: the caption is there alone.
-  const Point aside{over.x + 150, over.y};
+  const WindowPoint aside{over.x + 150, over.y};
   EXPECT_LE(std::abs(WhiteAround(with, aside, 24, 10) - WhiteAround(without, aside, 24, 10)), 5);
 }
 
@@ -252,7 +192,7 @@ TEST_F(IndicatorViewTest, UseModeGivesTheCrateItsCostAndAClickWalksThereAndUsesI
   std::string caption, expected;
   int enabled = -1, clickable = -1, before = -1, after = -1, paid = -1;
   int captionAfterCancel = -1, enabledAfterCancel = -1, usedNode = 0;
-  Point over;
+  WindowPoint over;
   int stage = 0, mark = 0;
   PlayScript([&](int f) {
     switch (stage) {
@@ -264,8 +204,7 @@ TEST_F(IndicatorViewTest, UseModeGivesTheCrateItsCostAndAClickWalksThereAndUsesI
                 : nullptr);
         if (!sergeant || !crate) return false;
         VelmorGame::GameCamera->SetToAbsolutePosition(crate->XPos, 0.0f, crate->ZPos, 0, 0);
-        const Point use = ButtonCentre(VelmorHUD::Use);
-        TapAt(use.x, use.y);
+        TapAt(ButtonCentre(VelmorHUD::Use));
         stage = 1, mark = f;
         return true;
       }
@@ -282,18 +221,17 @@ TEST_F(IndicatorViewTest, UseModeGivesTheCrateItsCostAndAClickWalksThereAndUsesI
         clickable = crate->UseMPController ? crate->UseMPController->OnMouseClickEnabled : -1;
         before = sergeant->ActionPoints;
         over = MidPoint(*crate);
-        PointAt(over.x, over.y);
+        PointAt(over);
         stage = 2, mark = f;
         return true;
       }
       case 2:
-        if (f == mark + 4) TapAt(over.x, over.y);
-        if (f > mark + 8 && Playing()) {
+        if (f == mark + 4) TapAt(over);
+        if (f > mark + 8 && PlayerHasTurn()) {
           after = sergeant->ActionPoints;
           usedNode = sergeant->PathNode == crate->GetUseNode(0) ? 1 : 0;
           // Back in use mode after the walk; leaving it for move mode.
-          const Point move = ButtonCentre(VelmorHUD::Move);
-          TapAt(move.x, move.y);
+          TapAt(ButtonCentre(VelmorHUD::Move));
           stage = 3, mark = f;
         }
         return f < mark + 2000;

@@ -26,75 +26,49 @@
 namespace velmor::test {
 namespace {
 
-using platform::gfx::BlueOf;
-using platform::gfx::GreenOf;
-using platform::gfx::Image;
-using platform::gfx::RedOf;
-
 class InventoryScreenViewTest : public PlayTest {};
 
-// The mean colour of a square of the screenshot around (x, y).
-struct Colour {
-  double r = 0, g = 0, b = 0;
-};
-Colour MeanAround(const Image& image, int x, int y, int half) {
-  Colour c;
-  int n = 0;
-  for (int py = y - half; py <= y + half; ++py) {
-    for (int px = x - half; px <= x + half; ++px) {
-      const uint32_t p = image.At(px, py);
-      c.r += RedOf(p);
-      c.g += GreenOf(p);
-      c.b += BlueOf(p);
-      ++n;
-    }
-  }
-  c.r /= n;
-  c.g /= n;
-  c.b /= n;
-  return c;
+// The mean colour of the square of half-size `half` around (x, y) in the screenshot.
+Rgb MeanAround(const Image& image, int x, int y, int half) {
+  return MeanOf(image, Around(x, y, half));
 }
 
 TEST_F(InventoryScreenViewTest, TheOpenedInventoryShowsItsSlotsAndTheItemInTheFirstCell) {
   const std::string shot = out_.File("shot.png");
-  int frames = 0;
   bool opened = false;
   int shownX = -1, shownY = -1, emptyX = -1, emptyY = -1;
   std::shared_ptr<VelmorInventoryEntity> medkit;
-  const int code =
-      Play({"--mission", "Missions/Demo/Mission.xml", "--screenshot", shot},
-           [&](const std::string& part) {
-             if (part != "Render") return;
-             ++frames;
-             if (frames == 40) {
-               std::shared_ptr<VelmorActor> soldier;
-               for (VelmorActor* a : VelmorActor::AllActors) {
-                 if (a->Team == VelmorActor::TEAM_GOODIES && a->Inventory) {
-                   soldier = std::static_pointer_cast<VelmorActor>(a->shared_from_this());
-                 }
-               }
-               if (!soldier) return;
-               medkit = std::make_shared<VelmorInventoryEntity>();
-               medkit->setName("Medkit");
-               soldier->Inventory->SetEntity(0, 0, medkit);
-               soldier->Inventory->SetEntity(1, 0, nullptr);
-               soldier->ActionPoints = std::max(soldier->ActionPoints, 10);
-               // Bound at once: a selection would wait as queued actions behind the opening.
-               VelmorGame::CurrentPlayer->Controller->BindActor(soldier);
-               VelmorGame::SetInventoryActionMode(1, 0);
-               const auto screen = VelmorInterfaceManager::Get(VelmorInterfaceManager::Inventory);
-               const auto& slots = VelmorInventoryManager::GetScreen().InventorySlots;
-               opened = screen && screen->Hidden == 0 && slots[0][0] && slots[1][0] &&
-                        slots[0][0]->Item->GetItem() == medkit;
-               if (opened) {
-                 shownX = slots[0][0]->X + 32;
-                 shownY = slots[0][0]->Y + 32;
-                 emptyX = slots[1][0]->X + 32;
-                 emptyY = slots[1][0]->Y + 32;
-               }
-             }
-             if (frames == 62 || frames > 400) VelmorGame::Terminate();
-           });
+  const int code = PlayFrames(
+      {"--mission", "Missions/Demo/Mission.xml", "--screenshot", shot}, 400, [&](int frames) {
+        if (frames == 40) {
+          std::shared_ptr<VelmorActor> soldier;
+          for (VelmorActor* a : VelmorActor::AllActors) {
+            if (a->Team == VelmorActor::TEAM_GOODIES && a->Inventory) {
+              soldier = std::static_pointer_cast<VelmorActor>(a->shared_from_this());
+            }
+          }
+          if (!soldier) return;
+          medkit = std::make_shared<VelmorInventoryEntity>();
+          medkit->setName("Medkit");
+          soldier->Inventory->SetEntity(0, 0, medkit);
+          soldier->Inventory->SetEntity(1, 0, nullptr);
+          soldier->ActionPoints = std::max(soldier->ActionPoints, 10);
+          // Bound at once: a selection would wait as queued actions behind the opening.
+          VelmorGame::CurrentPlayer->Controller->BindActor(soldier);
+          VelmorGame::SetInventoryActionMode(1, 0);
+          const auto screen = VelmorInterfaceManager::Get(VelmorInterfaceManager::Inventory);
+          const auto& slots = VelmorInventoryManager::GetScreen().InventorySlots;
+          opened = screen && screen->Hidden == 0 && slots[0][0] && slots[1][0] &&
+                   slots[0][0]->Item->GetItem() == medkit;
+          if (opened) {
+            shownX = slots[0][0]->X + 32;
+            shownY = slots[0][0]->Y + 32;
+            emptyX = slots[1][0]->X + 32;
+            emptyY = slots[1][0]->Y + 32;
+          }
+        }
+        if (frames == 62) VelmorGame::Terminate();
+      });
   ASSERT_EQ(code, 0);
   ASSERT_TRUE(opened) << "the inventory screen did not open with the medkit";
 
@@ -102,17 +76,17 @@ TEST_F(InventoryScreenViewTest, TheOpenedInventoryShowsItsSlotsAndTheItemInTheFi
   ASSERT_FALSE(image.Empty());
   ASSERT_EQ(image.width, kWidth);
   // The medkit has no picture of its own: its icon is white, inside the slot's frame.
-  const Colour icon = MeanAround(image, shownX, shownY, 20);
+  const Rgb icon = MeanAround(image, shownX, shownY, 20);
   EXPECT_GT(icon.r, 220);
   EXPECT_GT(icon.g, 220);
   EXPECT_GT(icon.b, 220);
   // The empty cell beside it shows the slot's dark face, whatever lies behind the screen.
-  const Colour empty = MeanAround(image, emptyX, emptyY, 20);
+  const Rgb empty = MeanAround(image, emptyX, emptyY, 20);
   EXPECT_LT(empty.r, 80);
   EXPECT_LT(empty.g, 80);
   EXPECT_LT(empty.b, 90);
   // The slot's light frame runs round it: its left edge, 1 pixel in, is far brighter than its face.
-  const Colour frame = MeanAround(image, emptyX - 31, emptyY, 0);
+  const Rgb frame = MeanAround(image, emptyX - 31, emptyY, 0);
   EXPECT_GT(frame.r, empty.r + 60);
   EXPECT_GT(frame.g, empty.g + 60);
 }

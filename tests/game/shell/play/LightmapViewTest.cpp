@@ -26,23 +26,14 @@
 namespace velmor::test {
 namespace {
 
-using platform::gfx::Image;
-
-// A rectangle of the screen, in pixels, ends excluded.
-struct Box {
-  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  int Area() const { return std::max(0, x1 - x0) * std::max(0, y1 - y0); }
-};
-
 // The inside (a pixel in from its edges) of the projection of a floor rectangle.
 Box FloorBox(float x0, float z0, float x1, float z1, int width, int height) {
   float sx0 = 1e9f, sy0 = 1e9f, sx1 = -1e9f, sy1 = -1e9f;
   for (float x : {x0, x1}) {
     for (float z : {z0, z1}) {
-      float sx = 0, sy = 0;
-      VelmorGame::GraphicsEngine->Project3DPointTo2D(x, 0, z, sx, sy);
-      sx0 = std::min(sx0, sx), sy0 = std::min(sy0, sy);
-      sx1 = std::max(sx1, sx), sy1 = std::max(sy1, sy);
+      const ScreenPoint s = Project(x, 0, z);
+      sx0 = std::min(sx0, s.x), sy0 = std::min(sy0, s.y);
+      sx1 = std::max(sx1, s.x), sy1 = std::max(sy1, s.y);
     }
   }
   auto clampTo = [](float v, int hi) { return std::clamp(static_cast<int>(v), 0, hi); };
@@ -52,13 +43,7 @@ Box FloorBox(float x0, float z0, float x1, float z1, int width, int height) {
 
 double MeanLuma(const Image& image, const Box& box) {
   double sum = 0;
-  for (int y = box.y0; y < box.y1; ++y) {
-    for (int x = box.x0; x < box.x1; ++x) {
-      const uint32_t p = image.At(x, y);
-      sum += 0.299 * platform::gfx::RedOf(p) + 0.587 * platform::gfx::GreenOf(p) +
-             0.114 * platform::gfx::BlueOf(p);
-    }
-  }
+  ForEachPixel(image, box, [&](int, int, uint32_t p) { sum += Luma(p); });
   return box.Area() > 0 ? sum / box.Area() : 0.0;
 }
 

@@ -16,7 +16,6 @@
 #include "gui/VelmorInterface.h"
 #include "gui/VelmorInterfaceManager.h"
 #include "gui/gadgets/VelmorGUICheckbox.h"
-#include "gui/qnGUISystem.h"
 #include "platform/audio/AudioTesting.h"
 #include "platform/gfx/surfaces/Image.h"
 #include "platform/os/Clock.h"
@@ -24,11 +23,6 @@
 
 namespace velmor::test {
 namespace {
-
-using platform::gfx::BlueOf;
-using platform::gfx::GreenOf;
-using platform::gfx::Image;
-using platform::gfx::RedOf;
 
 VelmorGUIGadget* OptionsGadget(const std::string& name) {
   auto options = VelmorInterface::FindByName("Options");
@@ -40,41 +34,10 @@ bool MenuShown() {
   return menu && menu->Hidden == 0;
 }
 
-// The window pixel of a virtual point of the GUI.
-int PixelX(float x) {
-  return qnGUISystem::GUIOffsetX + static_cast<int>(std::ceil(x * qnGUISystem::GUIScaleX));
-}
-int PixelY(float y) {
-  return qnGUISystem::GUIOffsetY + static_cast<int>(std::ceil(y * qnGUISystem::GUIScaleY));
-}
-
-// A tap on the middle of the gadget; false when it is missing or hidden.
-bool TapGadget(const VelmorGUIGadget* g) {
-  if (!g || g->Hidden == 1) return false;
-  TapAt(PixelX(static_cast<float>(g->X) + static_cast<float>(g->width) / 2.0f),
-        PixelY(static_cast<float>(g->Y) + static_cast<float>(g->height) / 2.0f));
-  return true;
-}
-
-// A rectangle of the screen in pixels, ends excluded.
-struct Box {
-  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-};
-
+// The window pixels of the gadget's first w by h virtual pixels.
 Box ScreenBox(const VelmorGUIGadget& g, int w, int h) {
-  return {PixelX(static_cast<float>(g.X)), PixelY(static_cast<float>(g.Y)),
-          PixelX(static_cast<float>(g.X + w)), PixelY(static_cast<float>(g.Y + h))};
-}
-
-bool Inside(const Box& b, int x, int y) {
-  return x >= b.x0 && x < b.x1 && y >= b.y0 && y < b.y1;
-}
-
-bool Differ(std::uint32_t a, std::uint32_t b) {
-  return std::abs(static_cast<int>(RedOf(a)) - static_cast<int>(RedOf(b))) +
-             std::abs(static_cast<int>(GreenOf(a)) - static_cast<int>(GreenOf(b))) +
-             std::abs(static_cast<int>(BlueOf(a)) - static_cast<int>(BlueOf(b))) >
-         24;
+  return WindowBox(static_cast<float>(g.X), static_cast<float>(g.Y), static_cast<float>(g.X + w),
+                   static_cast<float>(g.Y + h));
 }
 
 class OptionsPlayTest : public PlayTest {
@@ -166,12 +129,12 @@ TEST_F(OptionsPlayTest, ASwitchChangedByClicksIsSeenSavedAndStillSetAfterARestar
   for (int y = windowBox.y0; y < windowBox.y1; ++y) {
     for (int x = windowBox.x0; x < windowBox.x1; ++x) {
       const bool changed = Differ(a.At(x, y), b.At(x, y));
-      if (Inside(tileBox, x, y)) {
+      if (tileBox.Holds(x, y)) {
         ++boxPixels;
         changedInBox += changed ? 1 : 0;
-      } else if (Inside(ring, x, y)) {
+      } else if (ring.Holds(x, y)) {
         continue;
-      } else if (Inside(fastBox, x, y)) {
+      } else if (fastBox.Holds(x, y)) {
         changedInOtherBox += changed ? 1 : 0;
       } else {
         changedElsewhere += changed ? 1 : 0;

@@ -34,43 +34,6 @@ extern "C" const char* __lsan_default_options() {  // NOLINT(bugprone-reserved-i
 namespace velmor::test {
 namespace {
 
-using platform::gfx::BlueOf;
-using platform::gfx::GreenOf;
-using platform::gfx::Image;
-using platform::gfx::RedOf;
-
-// A rectangle of the screen, in pixels, ends excluded.
-struct Box {
-  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  int Area() const { return std::max(0, x1 - x0) * std::max(0, y1 - y0); }
-};
-
-// The screen rectangle that holds the projections of the world points, clipped to the screen.
-Box ProjectedBox(const std::vector<cTV_3DVECTOR>& points, int width, int height) {
-  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-  for (const cTV_3DVECTOR& p : points) {
-    float sx = 0, sy = 0;
-    VelmorGame::GraphicsEngine->Project3DPointTo2D(p.x, p.y, p.z, sx, sy);
-    x0 = std::min(x0, sx), y0 = std::min(y0, sy), x1 = std::max(x1, sx), y1 = std::max(y1, sy);
-  }
-  auto clampTo = [](float v, int hi) { return std::clamp(static_cast<int>(v), 0, hi); };
-  return {clampTo(x0, width), clampTo(y0, height), clampTo(std::ceil(x1), width),
-          clampTo(std::ceil(y1), height)};
-}
-
-std::vector<cTV_3DVECTOR> Corners(const cTV_3DVECTOR& lo, const cTV_3DVECTOR& hi) {
-  std::vector<cTV_3DVECTOR> out;
-  for (int i = 0; i < 8; ++i) {
-    out.push_back({(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z});
-  }
-  return out;
-}
-
-float Luma(uint32_t c) {
-  return 0.299f * static_cast<float>(RedOf(c)) + 0.587f * static_cast<float>(GreenOf(c)) +
-         0.114f * static_cast<float>(BlueOf(c));
-}
-
 // What a box of the screenshot holds: the share of pixels unlike the cleared background, the mean
 // of blue minus red over its pixels, and the mean and spread of its brightness.
 struct Contents {
@@ -82,20 +45,13 @@ Contents Measure(const Image& image, const Box& box, uint32_t background) {
   const double n = box.Area();
   if (n == 0) return c;
   double sum = 0, sumSq = 0;
-  for (int y = box.y0; y < box.y1; ++y) {
-    for (int x = box.x0; x < box.x1; ++x) {
-      const uint32_t p = image.At(x, y);
-      const int diff =
-          std::abs(static_cast<int>(RedOf(p)) - static_cast<int>(RedOf(background))) +
-          std::abs(static_cast<int>(GreenOf(p)) - static_cast<int>(GreenOf(background))) +
-          std::abs(static_cast<int>(BlueOf(p)) - static_cast<int>(BlueOf(background)));
-      if (diff > 12) c.drawn += 1;
-      c.blueOverRed += static_cast<double>(BlueOf(p)) - static_cast<double>(RedOf(p));
-      const double l = Luma(p);
-      sum += l;
-      sumSq += l * l;
-    }
-  }
+  ForEachPixel(image, box, [&](int, int, uint32_t p) {
+    if (ColourDistance(p, background) > 12) c.drawn += 1;
+    c.blueOverRed += static_cast<double>(BlueOf(p)) - static_cast<double>(RedOf(p));
+    const double l = Luma(p);
+    sum += l;
+    sumSq += l * l;
+  });
   c.drawn /= n;
   c.blueOverRed /= n;
   c.luma = sum / n;

@@ -25,27 +25,11 @@
 #include "game/world/VelmorWeapon.h"
 #include "gui/VelmorHUD.h"
 #include "gui/gadgets/VelmorGUIImageMapItems.h"
-#include "gui/qnGUISystem.h"
 #include "platform/gfx/surfaces/Image.h"
 #include "tests/game/shell/play/PlayTestSupport.h"
 
 namespace velmor::test {
 namespace {
-
-using platform::gfx::BlueOf;
-using platform::gfx::GreenOf;
-using platform::gfx::Image;
-using platform::gfx::RedOf;
-
-struct Pixel {
-  float x = 0, y = 0;
-};
-
-Pixel Project(const cTV_3DVECTOR& p) {
-  Pixel s;
-  VelmorGame::GraphicsEngine->Project3DPointTo2D(p.x, p.y, p.z, s.x, s.y);
-  return s;
-}
 
 // The effect brushes' own colours, drawn unlit (tools/make_brush_library.py): the trail a pale
 // yellow, the flash's blades orange; nothing else in the yard comes near either.
@@ -60,7 +44,7 @@ bool FlashColoured(uint32_t c) {
   return r > 235 && g > 140 && g < 200 && b < 90;
 }
 
-float DistanceToSegment(Pixel p, Pixel a, Pixel b) {
+float DistanceToSegment(ScreenPoint p, ScreenPoint a, ScreenPoint b) {
   const float dx = b.x - a.x, dy = b.y - a.y;
   const float len2 = dx * dx + dy * dy;
   const float t =
@@ -70,29 +54,16 @@ float DistanceToSegment(Pixel p, Pixel a, Pixel b) {
 
 // How many pixels of the square of half-size `r` around `at` pass `test`.
 template <class Test>
-int CountAround(const Image& image, Pixel at, int r, Test test) {
-  int n = 0;
-  const int cx = static_cast<int>(std::lround(at.x)), cy = static_cast<int>(std::lround(at.y));
-  for (int y = std::max(0, cy - r); y <= std::min(image.height - 1, cy + r); ++y) {
-    for (int x = std::max(0, cx - r); x <= std::min(image.width - 1, cx + r); ++x) {
-      n += test(image.At(x, y)) ? 1 : 0;
-    }
-  }
-  return n;
-}
-
-// The window pixel at the centre of a HUD gadget.
-Pixel GadgetCentre(const VelmorGUIGadget& g) {
-  const float cx = static_cast<float>(g.X) + static_cast<float>(g.width) / 2.0f;
-  const float cy = static_cast<float>(g.Y) + static_cast<float>(g.height) / 2.0f;
-  return {static_cast<float>(qnGUISystem::GUIOffsetX) + cx * qnGUISystem::GUIScaleX,
-          static_cast<float>(qnGUISystem::GUIOffsetY) + cy * qnGUISystem::GUIScaleY};
+int CountAround(const Image& image, ScreenPoint at, int r, Test test) {
+  return CountWhere(
+      image, Around(static_cast<int>(std::lround(at.x)), static_cast<int>(std::lround(at.y)), r),
+      test);
 }
 
 // The scene of the saved frame: the trail's stretch of its line, the muzzle and the two soldiers,
 // all as they project.
 struct ShotScene {
-  Pixel tail, tip, muzzle, shooter, target;
+  ScreenPoint tail, tip, muzzle, shooter, target;
   float length = 0;
   int flashEnabled = 0;
 };
@@ -101,39 +72,28 @@ class ShotViewTest : public PlayTest {
  protected:
   void SetUp() override {
     PlayTest::SetUp();
-    // Without its opening cutscene the mission hands the turn to the player as soon as it has
-    // settled.
-    const std::string file = (base_.Path() / "Missions/Demo/Mission.xml").string();
-    std::string mission = ReadFile(file);
-    const std::string intro = "OnStartCutscene=\"Missions/Demo/Intro.lua\"";
-    mission.replace(mission.find(intro), intro.size(), "OnStartCutscene=\"\"");
-    WriteFile(file, mission);
+    ASSERT_TRUE(DropOpeningCutscene());
   }
 };
 
 TEST_F(ShotViewTest, TheRiflesShotShowsItsTrailOnTheLineOfFireAndItsFlashAtTheMuzzle) {
   const std::string shot = out_.File("shot.png");
-  int frames = 0, ready = 0, aimedAt = 0, clickedAt = 0, firedAt = 0, savedAt = 0;
+  int ready = 0, aimedAt = 0, clickedAt = 0, firedAt = 0, savedAt = 0;
   int mode = -1;
   ShotScene scene;
   std::shared_ptr<VelmorBulletTrail> trail;
-  const int code = Play({"--mission", "Missions/Demo/Mission.xml"}, [&](const std::string& part) {
-    if (part != "Render") return;
-    ++frames;
-    if (frames > 300) VelmorGame::Terminate();  // the shot never came
+  // Ended after 300 frames if the shot never came.
+  const int code = PlayFrames({"--mission", "Missions/Demo/Mission.xml"}, 300, [&](int frames) {
     const auto& level = VelmorGame::CurrentLevel;
     const auto soldier = level ? level->GetActor("Soldier") : nullptr;
     const auto raider = level ? level->GetActor("Raider") : nullptr;
-    const bool playing = VelmorGame::CurrentMission && VelmorGame::CurrentMission->Started == 1 &&
-                         VelmorGame::IsBusy() == 0 && VelmorGame::IsWaiting() == 0;
-    if (ready == 0 && playing) ready = frames;
+    if (ready == 0 && PlayerHasTurn()) ready = frames;
     if (ready == 0 || !soldier || !raider) return;
     // The player picks the aimed shot on the HUD...
     if (frames == ready + 5) {
       const auto button = VelmorHUD::Button(VelmorHUD::AimedShot);
       if (!button) return;
-      const Pixel at = GadgetCentre(*button);
-      TapAt(static_cast<int>(at.x), static_cast<int>(at.y));
+      TapAt(GadgetCentre(*button));
       aimedAt = frames;
     }
     // ...and orders the shot at the raider: the order a click on the raider gives in attack mode
@@ -184,7 +144,7 @@ TEST_F(ShotViewTest, TheRiflesShotShowsItsTrailOnTheLineOfFireAndItsFlashAtTheMu
 
   // The trail's stretch runs from the muzzle towards the raider: its tip is nearer the raider on
   // the screen than its tail, and it lies along the line between the two soldiers.
-  auto distance = [](Pixel a, Pixel b) { return std::hypot(a.x - b.x, a.y - b.y); };
+  auto distance = [](ScreenPoint a, ScreenPoint b) { return std::hypot(a.x - b.x, a.y - b.y); };
   const float span = distance(scene.tail, scene.tip);
   ASSERT_GT(span, 20.0f) << "the trail is too short on the screen to be seen";
   EXPECT_LT(distance(scene.tip, scene.target), distance(scene.tail, scene.target));
@@ -197,8 +157,8 @@ TEST_F(ShotViewTest, TheRiflesShotShowsItsTrailOnTheLineOfFireAndItsFlashAtTheMu
   // Drawn in its colour along its stretch, beyond the flash around the muzzle.
   int drawn = 0, samples = 0;
   for (float k = 0.45f; k <= 0.951f; k += 0.05f) {
-    const Pixel p{scene.tail.x + (scene.tip.x - scene.tail.x) * k,
-                  scene.tail.y + (scene.tip.y - scene.tail.y) * k};
+    const ScreenPoint p{scene.tail.x + (scene.tip.x - scene.tail.x) * k,
+                        scene.tail.y + (scene.tip.y - scene.tail.y) * k};
     ++samples;
     drawn += CountAround(image, p, 1, TrailColoured) > 0 ? 1 : 0;
   }
@@ -209,7 +169,7 @@ TEST_F(ShotViewTest, TheRiflesShotShowsItsTrailOnTheLineOfFireAndItsFlashAtTheMu
   int strayTrail = 0, strayFlash = 0;
   for (int y = 0; y < image.height; ++y) {
     for (int x = 0; x < image.width; ++x) {
-      const Pixel p{static_cast<float>(x), static_cast<float>(y)};
+      const ScreenPoint p{static_cast<float>(x), static_cast<float>(y)};
       const uint32_t c = image.At(x, y);
       if (TrailColoured(c) && DistanceToSegment(p, scene.tail, scene.tip) > 15.0f) ++strayTrail;
       if (FlashColoured(c) && distance(p, scene.muzzle) > 30.0f) ++strayFlash;

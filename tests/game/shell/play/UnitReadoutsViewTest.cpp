@@ -5,7 +5,6 @@
 // scanner, with the sergeant's blip in its middle and the enemy's as far from it as the scanner's
 // scale puts him.
 
-#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,7 +13,6 @@
 #include <string>
 
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
-#include "foundation/tv3d65/core/CTVWindow.h"
 #include "game/actors/VelmorActor.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/world/VelmorLevel.h"
@@ -28,92 +26,38 @@
 #include "gui/VelmorInterface.h"
 #include "gui/VelmorUnitScanner.h"
 #include "platform/gfx/surfaces/Image.h"
-#include "platform/os/SdlWindow.h"
 #include "tests/game/shell/play/PlayTestSupport.h"
 
 namespace velmor::test {
 namespace {
 
-using platform::gfx::BlueOf;
-using platform::gfx::GreenOf;
-using platform::gfx::Image;
-using platform::gfx::RedOf;
-
-// The window system's event of the pointer moving to the window pixel (x, y).
-void MoveTo(int x, int y) {
-  const CTVWindow* window = CTVWindow::Current();
-  ASSERT_NE(window, nullptr);
-  SDL_Window* sdl = platform::os::SdlWindowOf(window->hWnd);
-  ASSERT_NE(sdl, nullptr);
-  SDL_Event ev{};
-  ev.type = SDL_MOUSEMOTION;
-  ev.motion.windowID = SDL_GetWindowID(sdl);
-  ev.motion.x = x;
-  ev.motion.y = y;
-  ASSERT_EQ(SDL_PushEvent(&ev), 1) << SDL_GetError();
-}
-
-struct Rect {
-  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // ends excluded
-};
-
-// How many pixels of the rectangle are a shade of the colour: the colour scaled by one factor
+// How many pixels of the box are a shade of the colour: the colour scaled by one factor
 // between `least` and 1.1 (the card is drawn half-transparent, which darkens every colour of it
 // alike), within 14 in each channel.
-int CountShades(const Image& image, const Rect& box, int r, int g, int b, double least) {
-  int n = 0;
-  for (int y = std::max(box.y0, 0); y < std::min(box.y1, image.height); ++y) {
-    for (int x = std::max(box.x0, 0); x < std::min(box.x1, image.width); ++x) {
-      const uint32_t p = image.At(x, y);
-      const double pr = RedOf(p), pg = GreenOf(p), pb = BlueOf(p);
-      const double k = (pr + pg + pb) / (r + g + b);
-      if (k >= least && k <= 1.1 && std::abs(pr - k * r) <= 14 && std::abs(pg - k * g) <= 14 &&
-          std::abs(pb - k * b) <= 14) {
-        ++n;
-      }
-    }
-  }
-  return n;
-}
-
-struct Mean {
-  double r = 0, g = 0, b = 0;
-};
-Mean MeanOf(const Image& image, const Rect& box) {
-  if (box.x0 < 0 || box.y0 < 0 || box.x1 > image.width || box.y1 > image.height) return {};
-  Mean m;
-  double n = 0;
-  for (int y = box.y0; y < box.y1; ++y) {
-    for (int x = box.x0; x < box.x1; ++x) {
-      const uint32_t p = image.At(x, y);
-      m.r += RedOf(p);
-      m.g += GreenOf(p);
-      m.b += BlueOf(p);
-      n += 1;
-    }
-  }
-  if (n > 0) m.r /= n, m.g /= n, m.b /= n;
-  return m;
+int CountShades(const Image& image, const Box& box, int r, int g, int b, double least) {
+  return CountWhere(image, box, [&](uint32_t p) {
+    const double pr = RedOf(p), pg = GreenOf(p), pb = BlueOf(p);
+    const double k = (pr + pg + pb) / (r + g + b);
+    return k >= least && k <= 1.1 && std::abs(pr - k * r) <= 14 && std::abs(pg - k * g) <= 14 &&
+           std::abs(pb - k * b) <= 14;
+  });
 }
 
 // The centre of the rectangle's pixels that are clearly of one primary hue (0 red, 1 green):
 // that channel above 150 and over both others by 80; false when there are none.
-bool HueCentre(const Image& image, const Rect& box, int hue, double& cx, double& cy) {
-  if (box.x0 < 0 || box.y0 < 0 || box.x1 > image.width || box.y1 > image.height) return false;
+bool HueCentre(const Image& image, const Box& box, int hue, double& cx, double& cy) {
+  if (!box.Within(image.width, image.height)) return false;
   double sx = 0, sy = 0, n = 0;
-  for (int y = box.y0; y < box.y1; ++y) {
-    for (int x = box.x0; x < box.x1; ++x) {
-      const uint32_t p = image.At(x, y);
-      const int c[3] = {static_cast<int>(RedOf(p)), static_cast<int>(GreenOf(p)),
-                        static_cast<int>(BlueOf(p))};
-      const int other1 = c[(hue + 1) % 3], other2 = c[(hue + 2) % 3];
-      if (c[hue] > 150 && c[hue] > other1 + 80 && c[hue] > other2 + 80) {
-        sx += x;
-        sy += y;
-        n += 1;
-      }
+  ForEachPixel(image, box, [&](int x, int y, uint32_t p) {
+    const int c[3] = {static_cast<int>(RedOf(p)), static_cast<int>(GreenOf(p)),
+                      static_cast<int>(BlueOf(p))};
+    const int other1 = c[(hue + 1) % 3], other2 = c[(hue + 2) % 3];
+    if (c[hue] > 150 && c[hue] > other1 + 80 && c[hue] > other2 + 80) {
+      sx += x;
+      sy += y;
+      n += 1;
     }
-  }
+  });
   if (n == 0) return false;
   cx = sx / n + 0.5;
   cy = sy / n + 0.5;
@@ -124,12 +68,7 @@ class UnitReadoutsViewTest : public PlayTest {
  protected:
   void SetUp() override {
     PlayTest::SetUp();
-    // Without its opening cutscene the mission hands the turn to the player once it has settled.
-    const std::string file = (base_.Path() / "Missions/Demo/Mission.xml").string();
-    std::string mission = ReadFile(file);
-    const std::string intro = "OnStartCutscene=\"Missions/Demo/Intro.lua\"";
-    mission.replace(mission.find(intro), intro.size(), "OnStartCutscene=\"\"");
-    WriteFile(file, mission);
+    ASSERT_TRUE(DropOpeningCutscene());
     // The player has switched the ID cards on.
     const char* data = std::getenv("XDG_DATA_HOME");
     ASSERT_NE(data, nullptr);
@@ -142,23 +81,19 @@ class UnitReadoutsViewTest : public PlayTest {
 TEST_F(UnitReadoutsViewTest, TheEnemysCardFloatsOverHimAndTheScannerButtonShowsTheScanner) {
   const std::string cardShot = out_.File("card.png");
   const std::string scannerShot = out_.File("scanner.png");
-  int frames = 0, ready = 0, hovered = 0, clicked = 0;
-  Rect card, portrait;
+  int ready = 0, hovered = 0, clicked = 0;
+  Box card, portrait;
   int overlayShown = 0, scannerOn = 0, newEnemies = 0;
   std::string name;
-  const int code = Play({"--mission", "Missions/Demo/Mission.xml"}, [&](const std::string& part) {
-    if (part != "Render") return;
-    ++frames;
-    const bool playing = VelmorGame::CurrentMission && VelmorGame::CurrentMission->Started == 1 &&
-                         VelmorGame::IsBusy() == 0 && VelmorGame::IsWaiting() == 0;
-    if (ready == 0 && playing) ready = frames;
+  const int code = PlayFrames({"--mission", "Missions/Demo/Mission.xml"}, 900, [&](int frames) {
+    if (ready == 0 && PlayerHasTurn()) ready = frames;
     const auto& level = VelmorGame::CurrentLevel;
     const auto raider = level ? level->GetActor("Raider") : nullptr;
     if (ready > 0 && frames == ready + 3) {
       // The raider stands out of view: the new-enemies button brings the camera to him.
       const auto button = VelmorHUD::NewEnemiesButton();
       if (button && button->Hidden == 0) {
-        TapAt(button->X + button->width / 2, button->Y + button->height / 2);
+        TapAt(GadgetCentre(*button));
         newEnemies = 1;
       }
     }
@@ -166,7 +101,7 @@ TEST_F(UnitReadoutsViewTest, TheEnemysCardFloatsOverHimAndTheScannerButtonShowsT
       // The pointer onto the raider's chest.
       gui::GuiProjection at;
       gui::ProjectToGui(raider->XPos, raider->YPos + 1.2f, raider->ZPos, at);
-      MoveTo(static_cast<int>(at.x), static_cast<int>(at.y));
+      PointAt({static_cast<int>(at.x), static_cast<int>(at.y)});
       hovered = frames;
     }
     if (hovered > 0 && frames == hovered + 6 && raider && raider->IDCard) {
@@ -186,7 +121,7 @@ TEST_F(UnitReadoutsViewTest, TheEnemysCardFloatsOverHimAndTheScannerButtonShowsT
       const VelmorGUIGadget* button = VelmorHUD::Interface()->GetGadgetByName("ScannerButton");
       if (canvas && button) {
         portrait = {canvas->X, canvas->Y, canvas->X + canvas->width, canvas->Y + canvas->height};
-        TapAt(button->X + button->width / 2, button->Y + button->height / 2);
+        TapAt(GadgetCentre(*button));
         clicked = frames;
       }
     }
@@ -194,7 +129,7 @@ TEST_F(UnitReadoutsViewTest, TheEnemysCardFloatsOverHimAndTheScannerButtonShowsT
       scannerOn = VelmorHUD::ScannerOn();
       VelmorGame::GraphicsEngine->TakeScreenshot(scannerShot, 3, nullptr);
     }
-    if ((clicked > 0 && frames == clicked + 9) || frames > 900) VelmorGame::Terminate();
+    if (clicked > 0 && frames == clicked + 9) VelmorGame::Terminate();
   });
   ASSERT_EQ(code, 0);
   ASSERT_GT(ready, 0) << "the player never had the turn";
@@ -208,13 +143,14 @@ TEST_F(UnitReadoutsViewTest, TheEnemysCardFloatsOverHimAndTheScannerButtonShowsT
   ASSERT_FALSE(shot.Empty());
   // The card is drawn at half its surface's size: its portrait window spans (9, 10)-(73, 74) of
   // it and shows the raider's red portrait.
-  const Rect window = {card.x0 + 14, card.y0 + 15, card.x0 + 68, card.y0 + 69};
-  const Mean face = MeanOf(shot, window);
+  const Box window = {card.x0 + 14, card.y0 + 15, card.x0 + 68, card.y0 + 69};
+  ASSERT_TRUE(window.Within(shot.width, shot.height)) << "the card's portrait is off the screen";
+  const Rgb face = MeanOf(shot, window);
   EXPECT_GT(face.r, face.g + 40.0) << face.r << " " << face.g << " " << face.b;
   EXPECT_GT(face.r, face.b + 40.0) << face.r << " " << face.g << " " << face.b;
   // The plate's brown edge frames the card where the anchor puts it (its left side lies over the
   // briefing window): along its right side, its top and its bottom, and not a few pixels outside.
-  const auto edgeShades = [&shot](const Rect& box) {
+  const auto edgeShades = [&shot](const Box& box) {
     return CountShades(shot, box, 120, 96, 70, 0.35);
   };
   EXPECT_GT(edgeShades({card.x1 - 6, card.y0 + 20, card.x1 + 1, card.y0 + 108}), 70);
@@ -223,10 +159,10 @@ TEST_F(UnitReadoutsViewTest, TheEnemysCardFloatsOverHimAndTheScannerButtonShowsT
   EXPECT_LT(edgeShades({card.x1 + 6, card.y0 + 20, card.x1 + 14, card.y0 + 108}), 10);
   EXPECT_LT(edgeShades({card.x0 + 80, card.y0 - 14, card.x0 + 240, card.y0 - 6}), 10);
   // The name in its brown under the portrait; the points in the lighter shade to its right.
-  const Rect nameBox = {card.x0 + 4, card.y0 + 79, card.x0 + 120, card.y0 + 110};
+  const Box nameBox = {card.x0 + 4, card.y0 + 79, card.x0 + 120, card.y0 + 110};
   EXPECT_GT(CountShades(shot, nameBox, 169, 127, 89, 0.6), 20);
-  const Rect hpBox = {card.x0 + 88, card.y0 + 34, card.x0 + 184, card.y0 + 58};
-  const Rect apBox = {card.x0 + 184, card.y0 + 34, card.x0 + 252, card.y0 + 58};
+  const Box hpBox = {card.x0 + 88, card.y0 + 34, card.x0 + 184, card.y0 + 58};
+  const Box apBox = {card.x0 + 184, card.y0 + 34, card.x0 + 252, card.y0 + 58};
   EXPECT_GT(CountShades(shot, hpBox, 204, 185, 168, 0.6), 20);
   EXPECT_GT(CountShades(shot, apBox, 204, 185, 168, 0.6), 20);
 

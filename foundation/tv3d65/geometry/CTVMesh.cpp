@@ -1095,7 +1095,14 @@ int CTVMesh::SetTangentParameters(float, float, int) {
 tvgeo::GeometryStamp tvgeo::StampOf(CTVMesh& mesh) {
   gfx::MeshObject* m = M(mesh.WrapperHandle);
   if (!m || !m->geometry.get()) return {};
-  return {std::shared_ptr<const void>(m->geometry.Shared()), m->geometry->Version()};
+  return {m->geometry.get(), std::shared_ptr<const void>(m->geometry.Shared()),
+          m->geometry->Version()};
+}
+
+bool tvgeo::StillHolds(CTVMesh& mesh, const GeometryStamp& stamp) {
+  gfx::MeshObject* m = M(mesh.WrapperHandle);
+  return m && stamp.version != 0 && !stamp.geometry.expired() &&
+         m->geometry.get() == stamp.address && m->geometry->Version() == stamp.version;
 }
 
 bool tvgeo::RewriteVertexRuns(CTVMesh& mesh, std::span<const VertexRun> runs) {

@@ -11,19 +11,20 @@ class CTVMesh;
 
 namespace tvgeo {
 
-// Which geometry a mesh holds and how often it was edited: two stamps are alike only while the
-// mesh keeps the very same geometry and nothing edited it in between.
+// Which geometry a mesh holds and how often it was edited: a mesh still holds a stamp only while
+// it keeps the very same geometry and nothing edited it in between.
 struct GeometryStamp {
+  // The address to compare, and the hold that keeps it from naming a later geometry.
+  const void* address = nullptr;
   std::weak_ptr<const void> geometry;
   std::uint64_t version = 0;
-  bool SameAs(const GeometryStamp& other) const {
-    return version != 0 && version == other.version && !geometry.expired() &&
-           !geometry.owner_before(other.geometry) && !other.geometry.owner_before(geometry);
-  }
 };
 
 // The stamp of the mesh's geometry now (version 0: the mesh has none).
 GeometryStamp StampOf(CTVMesh& mesh);
+// The mesh holds the geometry of `stamp`, unedited since (never a stamp of version 0). Cheap:
+// nothing is counted up or down, as making a stamp does.
+bool StillHolds(CTVMesh& mesh, const GeometryStamp& stamp);
 
 // `count` raw records (x, y, z, nx, ny, nz, tu, tv, as CTVMesh::AddVertexEx takes them) that
 // replace the vertices from `first` on.

@@ -120,7 +120,8 @@ OverlayTile TileInputs(const VelmorPathSystem& grid, std::size_t i) {
 
 // A tile's six raw records (position, normal, texture coordinates): its quadrant of the atlas by
 // shot left, corners at its floor heights raised a little.
-void WriteTileRecords(const VelmorPathSystem& grid, const OverlayTile& tile, float* out) {
+void WriteTileRecords(const VelmorPathSystem& grid, int mapX, int mapZ, const OverlayTile& tile,
+                      float* out) {
   float ua = 0.0f, ub = 0.5f, va = 0.0f, vb = 0.5f;
   if (tile.display == VelmorPathSystem::DISPLAYMAP_SNAP) {
     ua = 0.5f;
@@ -129,20 +130,30 @@ void WriteTileRecords(const VelmorPathSystem& grid, const OverlayTile& tile, flo
     va = 0.5f;
     vb = 1.0f;
   }
-  const auto height = static_cast<std::uint32_t>(grid.MapHeight);
-  const float x = static_cast<float>(tile.index / height) + grid.GlobalOffSetX;
-  const float z = static_cast<float>(tile.index % height) + grid.GlobalOffsetZ;
+  const float x = static_cast<float>(mapX) + grid.GlobalOffSetX;
+  const float z = static_cast<float>(mapZ) + grid.GlobalOffsetZ;
   const float h1 = tile.floor[0] + 0.0005f;
   const float h2 = tile.floor[1] + 0.0005f;
   const float h3 = tile.floor[2] + 0.0005f;
   const float h4 = tile.floor[3] + 0.0005f;
-  const float records[6][8] = {{x - 0.5f, h1, z - 0.5f, 0.0f, -1.0f, 0.0f, ua, vb},
-                               {x - 0.5f, h2, z + 0.5f, 0.0f, -1.0f, 0.0f, ua, va},
-                               {x + 0.5f, h3, z + 0.5f, 0.0f, -1.0f, 0.0f, ub, va},
-                               {x + 0.5f, h3, z + 0.5f, 0.0f, -1.0f, 0.0f, ub, va},
-                               {x + 0.5f, h4, z - 0.5f, 0.0f, -1.0f, 0.0f, ub, vb},
-                               {x - 0.5f, h1, z - 0.5f, 0.0f, -1.0f, 0.0f, ua, vb}};
-  std::copy(&records[0][0], &records[0][0] + kTileFloats, out);
+  // Stored straight into place: a tile is written on every search of a moved soldier.
+  auto record = [&out](float px, float py, float pz, float u, float v) {
+    out[0] = px;
+    out[1] = py;
+    out[2] = pz;
+    out[3] = 0.0f;
+    out[4] = -1.0f;
+    out[5] = 0.0f;
+    out[6] = u;
+    out[7] = v;
+    out += 8;
+  };
+  record(x - 0.5f, h1, z - 0.5f, ua, vb);
+  record(x - 0.5f, h2, z + 0.5f, ua, va);
+  record(x + 0.5f, h3, z + 0.5f, ub, va);
+  record(x + 0.5f, h3, z + 0.5f, ub, va);
+  record(x + 0.5f, h4, z - 0.5f, ub, vb);
+  record(x - 0.5f, h1, z - 0.5f, ua, vb);
 }
 
 // The overlay of the last build brought up to date where `tiles` (a search's claimed tiles) show
@@ -152,7 +163,7 @@ void WriteTileRecords(const VelmorPathSystem& grid, const OverlayTile& tile, flo
 bool RewriteChangedTiles(const VelmorPathSystem& grid, Overlay& o,
                          const std::vector<std::size_t>& tiles) {
   if (o.width != grid.MapWidth || o.height != grid.MapHeight || o.offsetX != grid.GlobalOffSetX ||
-      o.offsetZ != grid.GlobalOffsetZ || !o.stamp.SameAs(tvgeo::StampOf(*o.mesh->TVMeshHandle))) {
+      o.offsetZ != grid.GlobalOffsetZ || !tvgeo::StillHolds(*o.mesh->TVMeshHandle, o.stamp)) {
     return false;
   }
   if (++o.check == 0) {
@@ -178,11 +189,14 @@ bool RewriteChangedTiles(const VelmorPathSystem& grid, Overlay& o,
   }
   if (shown != o.tiles.size()) return false;
   if (o.changed.empty()) return true;
-  o.raw.resize(o.changed.size() * kTileFloats);
+  if (o.raw.size() < o.changed.size() * kTileFloats) o.raw.resize(o.changed.size() * kTileFloats);
   o.runs.clear();
   for (std::size_t k = 0; k < o.changed.size(); ++k) {
     float* out = o.raw.data() + k * kTileFloats;
-    WriteTileRecords(grid, o.tiles[o.changed[k]], out);
+    const OverlayTile& tile = o.tiles[o.changed[k]];
+    const auto height = static_cast<std::uint32_t>(grid.MapHeight);
+    WriteTileRecords(grid, static_cast<int>(tile.index / height),
+                     static_cast<int>(tile.index % height), tile, out);
     o.runs.push_back({static_cast<int>(o.changed[k] * 6), 6, out});
   }
   if (!tvgeo::RewriteVertexRuns(*o.mesh->TVMeshHandle, o.runs)) return false;
@@ -229,15 +243,16 @@ int VelmorPathSystem::BuildTileMesh(const std::vector<std::size_t>* tiles) {
   }
   o.tiles.clear();
   // Raw records of eight floats (position, normal, texture coordinates), handed over at once.
+  // Sized for every candidate tile once and cut to the tiles shown at the end.
   std::vector<float>& raw = o.raw;
-  raw.clear();
+  float* out = nullptr;
   auto addTile = [&](int mapX, int mapZ) {
     const std::size_t i = Index(mapX, mapZ);
     if (display[i] == DISPLAYMAP_UNREACHABLE) return;
     o.tiles.push_back(TileInputs(*this, i));
     o.slotOf[i] = static_cast<std::uint32_t>(o.tiles.size());
-    raw.resize(raw.size() + kTileFloats);
-    WriteTileRecords(*this, o.tiles.back(), raw.data() + raw.size() - kTileFloats);
+    WriteTileRecords(*this, mapX, mapZ, o.tiles.back(), out);
+    out += kTileFloats;
   };
   if (tiles) {
     // Row by row (MapZ), then along the row (MapX), as the walk over the whole grid meets them.
@@ -248,7 +263,9 @@ int VelmorPathSystem::BuildTileMesh(const std::vector<std::size_t>* tiles) {
     std::sort(overlayOrder_.begin(), overlayOrder_.end());
     overlayOrder_.erase(std::unique(overlayOrder_.begin(), overlayOrder_.end()),
                         overlayOrder_.end());
-    raw.reserve(overlayOrder_.size() * kTileFloats);
+    if (raw.size() < overlayOrder_.size() * kTileFloats)
+      raw.resize(overlayOrder_.size() * kTileFloats);
+    out = raw.data();
     o.tiles.reserve(overlayOrder_.size());
     for (std::size_t key : overlayOrder_) {
       addTile(static_cast<int>(key % width), static_cast<int>(key / width));
@@ -258,7 +275,8 @@ int VelmorPathSystem::BuildTileMesh(const std::vector<std::size_t>* tiles) {
     for (std::size_t i = 0; i < count; ++i) {
       shown += display[i] != DISPLAYMAP_UNREACHABLE ? 1 : 0;
     }
-    raw.reserve(shown * kTileFloats);
+    if (raw.size() < shown * kTileFloats) raw.resize(shown * kTileFloats);
+    out = raw.data();
     o.tiles.reserve(shown);
     for (int mapZ = 0; mapZ < MapHeight; ++mapZ) {
       for (int mapX = 0; mapX < MapWidth; ++mapX) addTile(mapX, mapZ);
@@ -270,8 +288,8 @@ int VelmorPathSystem::BuildTileMesh(const std::vector<std::size_t>* tiles) {
   o.height = MapHeight;
   o.offsetX = GlobalOffSetX;
   o.offsetZ = GlobalOffsetZ;
-  if (!raw.empty() && mesh.TVMeshHandle) {
-    mesh.TVMeshHandle->AddVertexEx(raw.data(), static_cast<int>(raw.size() / 8));
+  if (!o.tiles.empty() && mesh.TVMeshHandle) {
+    mesh.TVMeshHandle->AddVertexEx(raw.data(), static_cast<int>(o.tiles.size() * 6));
   }
   mesh.CalculateGroups();
   if (reused) {

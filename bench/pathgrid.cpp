@@ -237,11 +237,15 @@ Inputs& SearchInputs(int size, bool maze) {
   return in;
 }
 
-// The walkable tile `steps` tiles along the row from the start, or the start itself.
+// A walkable tile up to `steps` tiles from the start along a row or a column (the farthest
+// first), never the start itself unless it has no walkable neighbour that way.
 std::shared_ptr<VelmorPathNode> NodeBeside(VelmorPathSystem& grid, const VelmorPathNode& start,
                                            int steps) {
+  constexpr int dx[4] = {1, -1, 0, 0}, dz[4] = {0, 0, 1, -1};
   for (int d = steps; d > 0; --d) {
-    if (auto node = grid.GetNode(start.MapX + d, start.MapZ)) return node;
+    for (int k = 0; k < 4; ++k) {
+      if (auto node = grid.GetNode(start.MapX + d * dx[k], start.MapZ + d * dz[k])) return node;
+    }
   }
   return grid.GetNode(start.MapX, start.MapZ);
 }

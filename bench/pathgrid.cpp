@@ -2,11 +2,13 @@
 //
 // - ReachableArea: the reachable-area search of a walking soldier from the grid's centre with 20,
 //   50 and 100 action points on 64, 128 and 256 tiles a side, with the graphics engine up, so
-//   that each search rebuilds the tile overlay as it does in play. Beside it BareDijkstra, a plain
-//   Dijkstra over the same weights, costs, corner rule and budget that records a cost and a parent
-//   per tile and, like the game's search, puts back only the tiles its last run reached. Goal:
-//   within 1.5x of the bare search ("vs_bare", both timed in this thread's processor time, one
-//   right after the other in the same run).
+//   that each search rebuilds the tile overlay as it does in play: asked again for the same
+//   soldier ("moved" 0: the overlay's tiles stay and are rewritten only where they changed) and
+//   for a soldier that moved between searches ("moved" 1: the overlay is built anew each time).
+//   Beside it BareDijkstra, a plain Dijkstra over the same weights, costs, corner rule and budget
+//   that records a cost and a parent per tile and, like the game's search, puts back only the tiles
+//   its last run reached. Goal: within 1.5x of the bare search ("vs_bare", both timed in this
+//   thread's processor time, one right after the other in the same run).
 // - SpecificPathAcrossMaze: a path from one corner of a 256 x 256 maze to the other.
 // - OverlayRebuild: the tile overlay rebuilt from the display map (the reachable area of 100
 //   points, and every tile of a 128 x 128 grid), beside BareOverlay, the same vertices written
@@ -235,18 +237,42 @@ Inputs& SearchInputs(int size, bool maze) {
   return in;
 }
 
+// A walkable tile up to `steps` tiles from the start along a row or a column (the farthest
+// first), never the start itself unless it has no walkable neighbour that way.
+std::shared_ptr<VelmorPathNode> NodeBeside(VelmorPathSystem& grid, const VelmorPathNode& start,
+                                           int steps) {
+  constexpr int dx[4] = {1, -1, 0, 0}, dz[4] = {0, 0, 1, -1};
+  for (int d = steps; d > 0; --d) {
+    for (int k = 0; k < 4; ++k) {
+      if (auto node = grid.GetNode(start.MapX + d * dx[k], start.MapZ + d * dz[k])) return node;
+    }
+  }
+  return grid.GetNode(start.MapX, start.MapZ);
+}
+
+// range(3): 0, the same soldier asked again (a HUD refresh, a cancelled order, the turn's next
+// click), so the overlay keeps its tiles and only their pictures may change; 1, the soldier moved
+// three tiles between searches, so every search reaches other tiles and the overlay is built anew.
 void ReachableArea(benchmark::State& state) {
   const int size = static_cast<int>(state.range(0));
   const bool maze = state.range(1) != 0;
   const int ap = static_cast<int>(state.range(2));
+  const bool moved = state.range(3) != 0;
   GridEngine bench;
   Inputs& in = SearchInputs(size, maze);
   VelmorGame::CurrentLevel.reset();
-  auto search = [&] { in.grid->CalculatePaths(1, in.start, *in.actor, ap, 10, 5, 0); };
+  const std::shared_ptr<VelmorPathNode> starts[2] = {
+      in.start, moved ? NodeBeside(*in.grid, *in.start, 3) : in.start};
+  int turn = 0;
+  auto search = [&] {
+    turn ^= 1;
+    in.grid->CalculatePaths(1, starts[turn], *in.actor, ap, 10, 5, 0);
+  };
   for (auto _ : state) search();
   BareDijkstraSearch bare;
   auto bareRun = [&] {
-    bare.Run(*in.grid, in.start->MapX, in.start->MapZ, static_cast<float>(ap),
+    turn ^= 1;
+    bare.Run(*in.grid, starts[turn]->MapX, starts[turn]->MapZ, static_cast<float>(ap),
              VelmorGame::MoveAPCostStraight[0], VelmorGame::MoveAPCostDiagonal[0]);
   };
   const double searchSeconds = SecondsPerRun(search);
@@ -280,7 +306,17 @@ void SearchArgs(benchmark::internal::Benchmark* b) {
   }
   b->ArgNames({"size", "maze", "ap"})->Unit(benchmark::kMicrosecond);
 }
-BENCHMARK(ReachableArea)->Apply(SearchArgs);
+void ReachableAreaArgs(benchmark::internal::Benchmark* b) {
+  for (int moved : {0, 1}) {
+    for (int size : {64, 128, 256}) {
+      for (int maze : {0, 1}) {
+        for (int ap : {20, 50, 100}) b->Args({size, maze, ap, moved});
+      }
+    }
+  }
+  b->ArgNames({"size", "maze", "ap", "moved"})->Unit(benchmark::kMicrosecond);
+}
+BENCHMARK(ReachableArea)->Apply(ReachableAreaArgs);
 BENCHMARK(BareDijkstra)->Apply(SearchArgs);
 
 void SpecificPathAcrossMaze(benchmark::State& state) {

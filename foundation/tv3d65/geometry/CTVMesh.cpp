@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 
+#include "foundation/tv3d65/geometry/MeshVertexRuns.h"
 #include "foundation/tv3d65/geometry/TVGeometrySupport.h"
 #include "foundation/tv3d65/surfaces/CTVShader.h"
 #include "platform/gfx/core/Engine.h"
@@ -1089,4 +1090,37 @@ int CTVMesh::GetGroupFromVertex(int vertex) {
 
 int CTVMesh::SetTangentParameters(float, float, int) {
   return 0;
+}
+
+tvgeo::GeometryStamp tvgeo::StampOf(CTVMesh& mesh) {
+  gfx::MeshObject* m = M(mesh.WrapperHandle);
+  if (!m || !m->geometry.get()) return {};
+  return {m->geometry.get(), std::shared_ptr<const void>(m->geometry.Shared()),
+          m->geometry->Version()};
+}
+
+bool tvgeo::StillHolds(CTVMesh& mesh, const GeometryStamp& stamp) {
+  gfx::MeshObject* m = M(mesh.WrapperHandle);
+  return m && stamp.version != 0 && !stamp.geometry.expired() &&
+         m->geometry.get() == stamp.address && m->geometry->Version() == stamp.version;
+}
+
+bool tvgeo::RewriteVertexRuns(CTVMesh& mesh, std::span<const VertexRun> runs) {
+  gfx::MeshObject* m = M(mesh.WrapperHandle);
+  if (!m) return false;
+  const auto have = static_cast<std::size_t>(m->geometry->VertexCount());
+  for (const VertexRun& run : runs) {
+    if (run.first < 0 || run.count < 0 || !run.raw ||
+        static_cast<std::size_t>(run.first) + static_cast<std::size_t>(run.count) > have) {
+      return false;
+    }
+  }
+  if (runs.empty()) return true;
+  gfx::MeshGeometry& g = m->EditGeometry();
+  for (const VertexRun& run : runs) {
+    gfx::MeshVertex* out = g.vertices.data() + run.first;
+    for (int i = 0; i < run.count; ++i) out[i] = FromRaw(run.raw + i * kRawFloats);
+  }
+  g.Changed();
+  return true;
 }

@@ -2,6 +2,7 @@
 // floor clicks are picked on), the dotted path line to the selected tile and its move-cost label.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "foundation/core/ClassStateRegistry.h"
 #include "foundation/tv3d65/geometry/CTVMesh.h"
+#include "foundation/tv3d65/geometry/MeshVertexRuns.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/shell/services/VelmorGameServices.h"
 #include "game/shell/settings/VelmorGameSettings.h"
@@ -20,6 +22,14 @@
 
 namespace {
 
+// One overlay tile's inputs: its place in the grid and everything its six vertices are made of.
+struct OverlayTile {
+  std::uint32_t index = 0;
+  std::int32_t display = 0;
+  std::array<float, 4> floor{};
+  bool operator==(const OverlayTile&) const = default;
+};
+
 struct Overlay {
   std::shared_ptr<Velmor3DMesh> mesh;
   std::shared_ptr<VelmorTexture> texture;
@@ -28,6 +38,22 @@ struct Overlay {
   // The overlay's raw vertices, kept between rebuilds (one per reachable-area search) so that
   // each rebuild writes into room the last one made.
   std::vector<float> raw;
+  // What each tile of the overlay was built from, in the mesh's order, and where each grid tile
+  // stands in it (slot + 1, 0: not shown): a search that reaches the same tiles as the last one
+  // (the same soldier asked again after a turn, a cancelled order, a refreshed HUD) rewrites only
+  // the tiles whose quadrant or floor changed, in the vertex storage the mesh already has.
+  std::vector<OverlayTile> tiles;
+  std::vector<std::uint32_t> slotOf;
+  // Per slot, the check that last met it, so that a tile listed twice counts once.
+  std::vector<std::uint32_t> seen;
+  std::uint32_t check = 0;
+  int width = -1, height = -1;
+  float offsetX = 0, offsetZ = 0;
+  // The geometry as the last build left it: anything else editing it means a full rebuild.
+  tvgeo::GeometryStamp stamp;
+  // Work lists of an in-place rewrite, kept for their room.
+  std::vector<std::uint32_t> changed;
+  std::vector<tvgeo::VertexRun> runs;
   // The floating "Move: nAP" label over the selected tile, on the game's full-screen overlay
   // interface.
   std::shared_ptr<VelmorGUITextOverlay> costLabel;
@@ -81,13 +107,123 @@ int VelmorPathSystem::CreateTileMesh() {
   return BuildTileMesh(nullptr);
 }
 
+namespace {
+
+constexpr std::size_t kTileFloats = 6 * 8;
+
+OverlayTile TileInputs(const VelmorPathSystem& grid, std::size_t i) {
+  return {static_cast<std::uint32_t>(i),
+          grid.DisplayMap.Data()[i],
+          {grid.FloorMapY1.Data()[i], grid.FloorMapY2.Data()[i], grid.FloorMapY3.Data()[i],
+           grid.FloorMapY4.Data()[i]}};
+}
+
+// A tile's six raw records (position, normal, texture coordinates): its quadrant of the atlas by
+// shot left, corners at its floor heights raised a little.
+void WriteTileRecords(const VelmorPathSystem& grid, int mapX, int mapZ, const OverlayTile& tile,
+                      float* out) {
+  float ua = 0.0f, ub = 0.5f, va = 0.0f, vb = 0.5f;
+  if (tile.display == VelmorPathSystem::DISPLAYMAP_SNAP) {
+    ua = 0.5f;
+    ub = 1.0f;
+  } else if (tile.display == VelmorPathSystem::DISPLAYMAP_AIMED) {
+    va = 0.5f;
+    vb = 1.0f;
+  }
+  const float x = static_cast<float>(mapX) + grid.GlobalOffSetX;
+  const float z = static_cast<float>(mapZ) + grid.GlobalOffsetZ;
+  const float h1 = tile.floor[0] + 0.0005f;
+  const float h2 = tile.floor[1] + 0.0005f;
+  const float h3 = tile.floor[2] + 0.0005f;
+  const float h4 = tile.floor[3] + 0.0005f;
+  // Stored straight into place: a tile is written on every search of a moved soldier.
+  auto record = [&out](float px, float py, float pz, float u, float v) {
+    out[0] = px;
+    out[1] = py;
+    out[2] = pz;
+    out[3] = 0.0f;
+    out[4] = -1.0f;
+    out[5] = 0.0f;
+    out[6] = u;
+    out[7] = v;
+    out += 8;
+  };
+  record(x - 0.5f, h1, z - 0.5f, ua, vb);
+  record(x - 0.5f, h2, z + 0.5f, ua, va);
+  record(x + 0.5f, h3, z + 0.5f, ub, va);
+  record(x + 0.5f, h3, z + 0.5f, ub, va);
+  record(x + 0.5f, h4, z - 0.5f, ub, vb);
+  record(x - 0.5f, h1, z - 0.5f, ua, vb);
+}
+
+// The overlay of the last build brought up to date where `tiles` (a search's claimed tiles) show
+// exactly the tiles it shows, in place: the vertices of tiles whose inputs changed are rewritten
+// with one change notice. False when the shown tiles differ, the grid's layout or the mesh's
+// geometry changed since, and the overlay must be built anew.
+bool RewriteChangedTiles(const VelmorPathSystem& grid, Overlay& o,
+                         const std::vector<std::size_t>& tiles) {
+  if (o.width != grid.MapWidth || o.height != grid.MapHeight || o.offsetX != grid.GlobalOffSetX ||
+      o.offsetZ != grid.GlobalOffsetZ || !tvgeo::StillHolds(*o.mesh->TVMeshHandle, o.stamp)) {
+    return false;
+  }
+  if (++o.check == 0) {
+    std::fill(o.seen.begin(), o.seen.end(), 0);
+    o.check = 1;
+  }
+  const std::int32_t* display = grid.DisplayMap.Data();
+  std::size_t shown = 0;
+  o.changed.clear();
+  for (std::size_t i : tiles) {
+    if (i >= o.slotOf.size()) return false;
+    if (display[i] == VelmorPathSystem::DISPLAYMAP_UNREACHABLE) continue;
+    const std::uint32_t slot = o.slotOf[i];
+    if (slot == 0) return false;
+    if (o.seen[slot - 1] == o.check) continue;
+    o.seen[slot - 1] = o.check;
+    ++shown;
+    const OverlayTile now = TileInputs(grid, i);
+    OverlayTile& before = o.tiles[slot - 1];
+    if (now == before) continue;
+    before = now;
+    o.changed.push_back(slot - 1);
+  }
+  if (shown != o.tiles.size()) return false;
+  if (o.changed.empty()) return true;
+  if (o.raw.size() < o.changed.size() * kTileFloats) o.raw.resize(o.changed.size() * kTileFloats);
+  o.runs.clear();
+  for (std::size_t k = 0; k < o.changed.size(); ++k) {
+    float* out = o.raw.data() + k * kTileFloats;
+    const OverlayTile& tile = o.tiles[o.changed[k]];
+    const auto height = static_cast<std::uint32_t>(grid.MapHeight);
+    WriteTileRecords(grid, static_cast<int>(tile.index / height),
+                     static_cast<int>(tile.index % height), tile, out);
+    o.runs.push_back({static_cast<int>(o.changed[k] * 6), 6, out});
+  }
+  if (!tvgeo::RewriteVertexRuns(*o.mesh->TVMeshHandle, o.runs)) return false;
+  o.stamp = tvgeo::StampOf(*o.mesh->TVMeshHandle);
+  return true;
+}
+
+}  // namespace
+
 int VelmorPathSystem::BuildTileMesh(const std::vector<std::size_t>* tiles) {
   VelmorGraphicsEngine* engine = Engine();
   if (!engine) return 0;
   Overlay& o = TileOverlay();
+  const bool reused = o.mesh && o.mesh->TVMeshHandle;
+  if (reused && tiles && RewriteChangedTiles(*this, o, *tiles)) {
+    // The same overlay as a rebuild would make, shown and picked as a new one would be.
+    Velmor3DMesh& mesh = *o.mesh;
+    mesh.Enable();
+    mesh.CalculateGroups();
+    if (!o.brush && o.texture) mesh.SetTexture(o.texture, -1);
+    mesh.EnableCollision(-1, 3);
+    mesh.UpdateMesh();
+    if (VelmorGameSettings::IsTileMeshEnabled() == 0) mesh.Disable(1);
+    return 0;
+  }
   // The overlay stands for a fresh mesh: emptied in place (its engine mesh keeps its storage),
   // shown and painted again below as a new one would be.
-  const bool reused = o.mesh && o.mesh->TVMeshHandle;
   if (reused) {
     o.mesh->TVMeshHandle->ResetMesh();
     o.mesh->Enable();
@@ -98,37 +234,26 @@ int VelmorPathSystem::BuildTileMesh(const std::vector<std::size_t>* tiles) {
   Velmor3DMesh& mesh = *o.mesh;
   mesh.AddGroup(o.texture);
   const std::int32_t* display = DisplayMap.Data();
+  const std::size_t count = DisplayMap.Count();
+  // Forget where the last build's tiles stood (all of it when the grid's layout changed).
+  if (o.width != MapWidth || o.height != MapHeight || o.slotOf.size() != count) {
+    o.slotOf.assign(count, 0);
+  } else {
+    for (const OverlayTile& tile : o.tiles) o.slotOf[tile.index] = 0;
+  }
+  o.tiles.clear();
   // Raw records of eight floats (position, normal, texture coordinates), handed over at once.
+  // Sized for every candidate tile once and cut to the tiles shown at the end.
   std::vector<float>& raw = o.raw;
-  raw.clear();
+  float* out = nullptr;
   auto addTile = [&](int mapX, int mapZ) {
     const std::size_t i = Index(mapX, mapZ);
-    const int value = display[i];
-    if (value == DISPLAYMAP_UNREACHABLE) return;
-    float ua = 0.0f, ub = 0.5f, va = 0.0f, vb = 0.5f;
-    if (value == DISPLAYMAP_SNAP) {
-      ua = 0.5f;
-      ub = 1.0f;
-    } else if (value == DISPLAYMAP_AIMED) {
-      va = 0.5f;
-      vb = 1.0f;
-    }
-    const float x = static_cast<float>(mapX) + GlobalOffSetX;
-    const float z = static_cast<float>(mapZ) + GlobalOffsetZ;
-    const float h1 = FloorMapY1.Data()[i] + 0.0005f;
-    const float h2 = FloorMapY2.Data()[i] + 0.0005f;
-    const float h3 = FloorMapY3.Data()[i] + 0.0005f;
-    const float h4 = FloorMapY4.Data()[i] + 0.0005f;
-    // The tile's six records, appended at once.
-    const float tile[6][8] = {{x - 0.5f, h1, z - 0.5f, 0.0f, -1.0f, 0.0f, ua, vb},
-                              {x - 0.5f, h2, z + 0.5f, 0.0f, -1.0f, 0.0f, ua, va},
-                              {x + 0.5f, h3, z + 0.5f, 0.0f, -1.0f, 0.0f, ub, va},
-                              {x + 0.5f, h3, z + 0.5f, 0.0f, -1.0f, 0.0f, ub, va},
-                              {x + 0.5f, h4, z - 0.5f, 0.0f, -1.0f, 0.0f, ub, vb},
-                              {x - 0.5f, h1, z - 0.5f, 0.0f, -1.0f, 0.0f, ua, vb}};
-    raw.insert(raw.end(), &tile[0][0], &tile[0][0] + 6 * 8);
+    if (display[i] == DISPLAYMAP_UNREACHABLE) return;
+    o.tiles.push_back(TileInputs(*this, i));
+    o.slotOf[i] = static_cast<std::uint32_t>(o.tiles.size());
+    WriteTileRecords(*this, mapX, mapZ, o.tiles.back(), out);
+    out += kTileFloats;
   };
-  constexpr std::size_t kTileFloats = 6 * 8;
   if (tiles) {
     // Row by row (MapZ), then along the row (MapX), as the walk over the whole grid meets them.
     const auto height = static_cast<std::size_t>(MapHeight);
@@ -138,22 +263,33 @@ int VelmorPathSystem::BuildTileMesh(const std::vector<std::size_t>* tiles) {
     std::sort(overlayOrder_.begin(), overlayOrder_.end());
     overlayOrder_.erase(std::unique(overlayOrder_.begin(), overlayOrder_.end()),
                         overlayOrder_.end());
-    raw.reserve(overlayOrder_.size() * kTileFloats);
+    if (raw.size() < overlayOrder_.size() * kTileFloats)
+      raw.resize(overlayOrder_.size() * kTileFloats);
+    out = raw.data();
+    o.tiles.reserve(overlayOrder_.size());
     for (std::size_t key : overlayOrder_) {
       addTile(static_cast<int>(key % width), static_cast<int>(key / width));
     }
   } else {
     std::size_t shown = 0;
-    for (std::size_t i = 0, n = DisplayMap.Count(); i < n; ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
       shown += display[i] != DISPLAYMAP_UNREACHABLE ? 1 : 0;
     }
-    raw.reserve(shown * kTileFloats);
+    if (raw.size() < shown * kTileFloats) raw.resize(shown * kTileFloats);
+    out = raw.data();
+    o.tiles.reserve(shown);
     for (int mapZ = 0; mapZ < MapHeight; ++mapZ) {
       for (int mapX = 0; mapX < MapWidth; ++mapX) addTile(mapX, mapZ);
     }
   }
-  if (!raw.empty() && mesh.TVMeshHandle) {
-    mesh.TVMeshHandle->AddVertexEx(raw.data(), static_cast<int>(raw.size() / 8));
+  o.seen.assign(o.tiles.size(), 0);
+  o.check = 0;
+  o.width = MapWidth;
+  o.height = MapHeight;
+  o.offsetX = GlobalOffSetX;
+  o.offsetZ = GlobalOffsetZ;
+  if (!o.tiles.empty() && mesh.TVMeshHandle) {
+    mesh.TVMeshHandle->AddVertexEx(raw.data(), static_cast<int>(o.tiles.size() * 6));
   }
   mesh.CalculateGroups();
   if (reused) {
@@ -171,6 +307,7 @@ int VelmorPathSystem::BuildTileMesh(const std::vector<std::size_t>* tiles) {
   mesh.EnableCollision(-1, 3);
   mesh.UpdateMesh();
   if (VelmorGameSettings::IsTileMeshEnabled() == 0) mesh.Disable(1);
+  o.stamp = mesh.TVMeshHandle ? tvgeo::StampOf(*mesh.TVMeshHandle) : tvgeo::GeometryStamp{};
   return 0;
 }
 

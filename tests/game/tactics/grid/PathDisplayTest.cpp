@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <functional>
+#include <vector>
+
 #include "engine/render/entities/Velmor3DMesh.h"
 #include "foundation/tv3d65/surfaces/CTVMaterialFactory.h"
 #include "game/shell/settings/VelmorGameSettings.h"
@@ -163,6 +167,75 @@ TEST_F(PathDisplayTest, TheRibbonStaysOnTheTileTops) {
   EXPECT_FLOAT_EQ(VelmorPathSystem::CalculateYTileHeight(9.0f, -0.05f, 0.0f, *dip, 1, 1), 0.1f);
   EXPECT_FLOAT_EQ(VelmorPathSystem::CalculateYTileHeight(9.0f, 0.0f, 0.0f, *dip, 0, 1), 9.0f);
   EXPECT_FLOAT_EQ(VelmorPathSystem::CalculateYTileHeight(9.0f, 0.0f, 0.0f, *dip, 1, 4), 9.0f);
+}
+
+// Searches are made again and again over the same tiles (every click, turn and HUD refresh): the
+// overlay they leave is the one a search on a fresh overlay leaves, vertex for vertex, whatever
+// came before, and floor clicks pick it where it now lies.
+TEST_F(PathDisplayTest, ARepeatedSearchDrawsWhatAFreshOverlayDraws) {
+  struct Step {
+    const char* what;
+    int ap, aimed, snap, show;
+    std::function<void(VelmorPathSystem&)> change;
+  };
+  const std::vector<Step> steps = {
+      {"first search", 40, 0, 0, 1, nullptr},
+      {"the same again", 40, 0, 0, 1, nullptr},
+      {"other shot costs", 40, 30, 20, 1, nullptr},
+      {"a raised floor corner", 40, 30, 20, 1,
+       [](VelmorPathSystem& g) { g.FloorMapY3(2, 1) = 0.75f; }},
+      {"not shown", 40, 30, 20, 0, nullptr},
+      {"shown again", 40, 10, 20, 1, nullptr},
+      {"fewer points", 16, 10, 20, 1, nullptr},
+      {"more points again", 40, 10, 20, 1, nullptr},
+      {"the grid moved", 40, 10, 20, 1, [](VelmorPathSystem& g) { g.GlobalOffSetX = 1.5f; }},
+  };
+  using Records = std::vector<std::array<float, 10>>;
+  auto records = [] {
+    Records out;
+    auto mesh = VelmorPathSystem::TileMesh();
+    for (int i = 0; i < mesh->GetVertexCount(); ++i) {
+      std::array<float, 10> r{};
+      int colour = 0;
+      mesh->GetVertex(i, r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7], r[8], r[9], colour);
+      EXPECT_EQ(colour, -1);
+      out.push_back(r);
+    }
+    return out;
+  };
+  // Each step once in sequence on the one overlay, then each on an overlay made anew.
+  std::vector<Records> kept, fresh;
+  for (bool anew : {false, true}) {
+    Use({"......", "......", "..#..."});
+    auto mover = Mover(1, 1);
+    VelmorGameSettings::EnableTileMesh();
+    for (const Step& step : steps) {
+      SCOPED_TRACE(step.what);
+      if (step.change) step.change(*grid_);
+      if (anew) grid_->DestroyTileMesh();
+      grid_->CalculatePaths(step.show, mover->PathNode, *mover, step.ap, step.aimed, step.snap, 0);
+      EXPECT_EQ(VelmorPathSystem::TileMesh()->Enabled, step.show);
+      (anew ? fresh : kept).push_back(records());
+      if (!anew && step.show == 1) {
+        // Picked where the rebuilt overlay lies: on the raised corner's side of its tile.
+        const float x = 2.9f + grid_->GlobalOffSetX - 0.5f;
+        const auto hit = FloorPick(x, 1.9f);
+        ASSERT_NE(hit, nullptr);
+        EXPECT_GT(hit->vCollisionImpact.y, grid_->FloorMapY3(2, 1) * 0.5f);
+        EXPECT_FALSE(FloorPickHits(grid_->GlobalOffSetX + 2.0f, 2.5f));
+      }
+    }
+  }
+  ASSERT_EQ(kept.size(), fresh.size());
+  for (std::size_t i = 0; i < kept.size(); ++i) {
+    SCOPED_TRACE(steps[i].what);
+    EXPECT_FALSE(kept[i].empty());
+    EXPECT_EQ(kept[i], fresh[i]);
+  }
+  // The shot costs changed the atlas quadrants and the corner the heights.
+  EXPECT_NE(kept[1], kept[2]);
+  EXPECT_NE(kept[2], kept[3]);
+  EXPECT_NE(kept[5], kept[6]);
 }
 
 }  // namespace

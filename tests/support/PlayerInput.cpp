@@ -131,6 +131,19 @@ PlayerScript& PlayerScript::Do(std::function<void()> step) {
   });
 }
 
+PlayerScript& PlayerScript::OnlyIf(std::function<bool()> condition,
+                                   const std::function<void()>& body) {
+  auto skipped = std::make_shared<std::size_t>(0);
+  Add([this, condition = std::move(condition), skipped] {
+    if (!condition()) next_ += *skipped;
+    return Next::Now;
+  });
+  const std::size_t first = steps_.size();
+  body();
+  *skipped = steps_.size() - first;
+  return *this;
+}
+
 bool PlayerScript::Advance() {
   ++frame_;
   while (!Done()) {

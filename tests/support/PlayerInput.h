@@ -62,6 +62,9 @@ class PlayerScript {
   PlayerScript& WaitUntil(const std::string& what, std::function<bool()> condition, int frames);
   // Runs the test's own step (a check with its expectations, a screenshot request...).
   PlayerScript& Do(std::function<void()> step);
+  // The steps that `body` adds run only when the condition holds as they come up, else all are
+  // skipped: a player tries again only where the game asks for it.
+  PlayerScript& OnlyIf(std::function<bool()> condition, const std::function<void()>& body);
 
   // Runs what is due this frame; true once the script has ended (or failed).
   bool Advance();

@@ -1,12 +1,18 @@
-// The Outpost mission played from the main menu as a player plays it, every step a mouse move,
-// click or key press through the X server, from a fixed seed: a new game from the menu's button,
-// the intro skipped with Escape and the briefing put away, a soldier selected by clicking him and
-// move mode taken from the HUD's button. Screenshots at the start and after the selection are
-// checked against the scene: the selected soldier drawn in the selection's green where he projects.
+// The Outpost mission played from the main menu to its end as a player plays it, every step a
+// mouse move, click or key press through the X server: a new game from the menu's button, the
+// intro skipped with Escape and the briefing put away, a soldier selected by clicking him, a tile
+// clicked twice to walk there (and again where a raider coming into view stops the walk), an enemy
+// clicked in attack mode, the turn ended from the HUD's button and its question answered, the
+// garrison's turns played by the computer, until the mission ends. The player keeps the
+// reachable-tile overlay switched off in the options, so tiles are clicked where it is not drawn.
+// The game runs from a fixed seed; screenshots at the start, after the first shot and at the end
+// are checked against the scene.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -38,6 +44,11 @@ namespace {
 using platform::gfx::Image;
 using Screens = VelmorInterfaceManager;
 
+bool Shown(Screens::Screen which) {
+  const auto screen = Screens::Get(which);
+  return screen && screen->Hidden == 0;
+}
+
 VelmorGUIGadget* Gadget(Screens::Screen which, const std::string& name) {
   const auto screen = Screens::Get(which);
   return screen ? screen->GetGadgetByName(name) : nullptr;
@@ -60,6 +71,36 @@ bool SquadsTurn() {
          VelmorGame::CurrentPlayer->Team == 1;
 }
 
+bool MissionOver() {
+  return Shown(Screens::MissionComplete) || Shown(Screens::MissionFailed);
+}
+
+std::pair<int, int> WorldPixel(float x, float y, float z) {
+  float sx = 0, sy = 0;
+  VelmorGame::GraphicsEngine->Project3DPointTo2D(x, y, z, sx, sy);
+  return {static_cast<int>(sx), static_cast<int>(sy)};
+}
+
+// The share of the box's pixels that are light (a caption's ink).
+double LightShare(const Image& image, const PixelBox& box) {
+  int light = 0;
+  for (int y = box.y0; y < box.y1; ++y) {
+    for (int x = box.x0; x < box.x1; ++x) {
+      const uint32_t p = image.At(x, y);
+      light += platform::gfx::RedOf(p) > 170 && platform::gfx::GreenOf(p) > 170 &&
+                       platform::gfx::BlueOf(p) > 170
+                   ? 1
+                   : 0;
+    }
+  }
+  return box.Area() == 0 ? 0.0 : static_cast<double>(light) / box.Area();
+}
+
+std::string Log() {
+  TDebugger::Flush();
+  return ReadFile(VelmorGame::DataFolder + "VDebug.txt");
+}
+
 class OutpostPlaythroughTest : public PlayTest {
  protected:
   void SetUp() override {
@@ -75,13 +116,26 @@ class OutpostPlaythroughTest : public PlayTest {
     ASSERT_NE(at, std::string::npos);
     level.replace(at, far.size(),
                   R"(XPosition="7.50000000" YPosition="0.00000000" ZPosition="9.50000000")");
+    // He looks toward the barracks, his back to the squad: no reaction fire cuts the walk short.
+    const std::string facing =
+        R"(YOrientation="0.00000000" ZOrientation="0.00000000" WOrientation="1.00000000")";
+    const std::size_t turned = level.find(facing, level.find("ActorName=\"Kell\""));
+    ASSERT_NE(turned, std::string::npos);
+    level.replace(
+        turned, facing.size(),
+        R"(YOrientation="1.00000000" ZOrientation="0.00000000" WOrientation="0.00000000")");
+    const std::string down = R"(StandardDirection="Down")";
+    const std::size_t faces = level.find(down, level.find("ActorName=\"Kell\""));
+    ASSERT_NE(faces, std::string::npos);
+    level.replace(faces, down.size(), R"(StandardDirection="Up")");
     WriteFile(levelFile, level);
   }
 };
 
-TEST_F(OutpostPlaythroughTest, FromTheMainMenuToASelectedSoldierInMoveModeByMouseAndKeys) {
+TEST_F(OutpostPlaythroughTest, FromTheMainMenuToTheMissionsEndByMouseAndKeys) {
   const std::string startShot = out_.File("start.png");
   const std::string shotShot = out_.File("shot.png");
+  const std::string endShot = out_.File("end.png");
   XTestInput hands;
   ASSERT_TRUE(hands.Ok()) << hands.Error();
   PlayerScript player(hands);
@@ -89,7 +143,11 @@ TEST_F(OutpostPlaythroughTest, FromTheMainMenuToASelectedSoldierInMoveModeByMous
     VelmorGame::GraphicsEngine->TakeScreenshot(file, 3, nullptr);
   };
 
-  PixelBox haleAtStart, mossAtStart, mossAfterShot, haleAfterShot;
+  PixelBox haleAtStart, mossAtStart, mossAfterShot, haleAfterShot, endPanel;
+  std::string costText, logAfterShot;
+  int pointsBefore = -1, pointsAfterWalk = -1, walkCost = -1;
+  int squadTurns = 0, computerTurns = 0, walkOrders = 0;
+  const float tileX = 6.5f, tileZ = 5.5f;
 
   player
       .WaitUntil(
@@ -155,16 +213,110 @@ TEST_F(OutpostPlaythroughTest, FromTheMainMenuToASelectedSoldierInMoveModeByMous
             return VelmorGame::ActionMode == VelmorGame::ACTIONMODE_MOVE &&
                    VelmorPathSystem::TileMesh() != nullptr;
           },
-          60)
-      .Wait(3)
+          60);
+
+  // A tile clicked once shows the walk and its cost; clicked again, he walks there. A walk that
+  // stops on the way, because a raider comes into view, is ordered again from where he stands.
+  const auto onTile = [&] {
+    const auto moss = Actor("Moss");
+    return std::abs(moss->XPos - tileX) < 0.01f && std::abs(moss->ZPos - tileZ) < 0.01f;
+  };
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    player.OnlyIf(
+        [&] { return !onTile(); },
+        [&] {
+          player
+              .WaitUntil(
+                  "move mode",
+                  [] {
+                    return SquadsTurn() && VelmorGame::ActionMode == VelmorGame::ACTIONMODE_MOVE &&
+                           VelmorPathSystem::TileMesh() != nullptr;
+                  },
+                  120)
+              .Wait(3)
+              .Click([&] { return WorldPixel(tileX, 0.0f, tileZ); })
+              .WaitUntil(
+                  "the walk's preview",
+                  [] { return VelmorGame::CurrentLevel->PathSystem->CurrentEndNode != nullptr; },
+                  60)
+              .Do([&] {
+                const auto& grid = *VelmorGame::CurrentLevel->PathSystem;
+                costText = grid.APCostText;
+                walkCost = VelmorPathSystem::GetMoveCost(*grid.CurrentEndNode);
+                pointsBefore = Actor("Moss")->ActionPoints;
+                ++walkOrders;
+              })
+              .Wait(3)
+              .Click([&] { return WorldPixel(tileX, 0.0f, tileZ); })
+              .Wait(2)
+              .WaitUntil("the walk played", SquadsTurn, 900);
+        });
+  }
+  player
+      .WaitUntil(
+          "Moss on his tile", [&] { return SquadsTurn() && onTile(); }, 30)
+      .Do([&] { pointsAfterWalk = Actor("Moss")->ActionPoints; });
+
+  player
+      // Attack mode from the HUD's aimed-shot button; the raider, clicked, is shot at.
+      .Click([] { return GadgetMiddle(*VelmorHUD::Button(VelmorHUD::AimedShot)); })
+      .WaitUntil(
+          "attack mode", [] { return VelmorGame::ActionMode == VelmorGame::ACTIONMODE_ATTACK; }, 30)
+      .Move([] {
+        const auto kell = Actor("Kell");
+        return WorldPixel(kell->XPos, kell->YPos + 1.0f, kell->ZPos);
+      })
+      .Wait(4)
+      .Click([] {
+        const auto kell = Actor("Kell");
+        return WorldPixel(kell->XPos, kell->YPos + 1.0f, kell->ZPos);
+      })
+      .WaitUntil(
+          "the shot resolved",
+          [] { return Log().find("Attack: Moss") != std::string::npos && SquadsTurn(); }, 900)
+      .Wait(5)
       .Do([&] {
+        logAfterShot = Log();
         mossAfterShot = SoldierBox(*Actor("Moss"));
         haleAfterShot = SoldierBox(*Actor("Hale"));
         shoot(shotShot);
       });
-  // Where the run stops for now: a tile clicked in move mode is not taken as the walk's target
-  // under the X server's pointer (the preview never comes), so the walk, the shot, the end of the
-  // turn and the mission's end are not played yet.
+
+  // Turn after turn: the HUD's end-turn button, Yes to its question, the computer's turns, until
+  // the mission ends.
+  for (int turn = 0; turn < 2; ++turn) {
+    player.WaitUntil(
+        "the squad's turn or the end", [] { return SquadsTurn() || MissionOver(); }, 6000);
+    player.Do([&] {
+      if (!MissionOver()) ++squadTurns;
+    });
+    player.Click([] {
+      if (MissionOver()) return std::make_pair(1, 1);
+      return GadgetMiddle(*VelmorHUD::EndTurnButton());
+    });
+    player.WaitUntil(
+        "the end-turn question", [] { return Shown(Screens::EndTurn) || MissionOver(); }, 60);
+    player.Click([] {
+      if (MissionOver()) return std::make_pair(1, 1);
+      return GadgetMiddle(*Gadget(Screens::EndTurn, "YesButton"));
+    });
+    player.WaitUntil(
+        "the computer's turn",
+        [] {
+          return MissionOver() ||
+                 (VelmorGame::CurrentPlayer && VelmorGame::CurrentPlayer->Team != 1);
+        },
+        120);
+    player.Do([&] {
+      if (!MissionOver()) ++computerTurns;
+    });
+  }
+  player.WaitUntil("the mission's end", MissionOver, 6000).Wait(10).Do([&] {
+    const bool won = Shown(Screens::MissionComplete);
+    endPanel = BoxOf(*Gadget(won ? Screens::MissionComplete : Screens::MissionFailed,
+                             won ? "MissionCompletePanel" : "MissionFailedPanel"));
+    shoot(endShot);
+  });
 
   const int code = Play({"--seed", "7"}, [&](const std::string& part) {
     if (part != "Render") return;
@@ -178,17 +330,51 @@ TEST_F(OutpostPlaythroughTest, FromTheMainMenuToASelectedSoldierInMoveModeByMous
   ASSERT_EQ(player.Failure(), "");
   ASSERT_TRUE(player.Done()) << "the game ended before the script";
 
-  const Image start = ReadPng(startShot), shot = ReadPng(shotShot);
+  // The walk cost what its preview said.
+  EXPECT_EQ(costText, "Move: " + std::to_string(walkCost) + "AP");
+  ASSERT_GT(walkCost, 0);
+  EXPECT_EQ(pointsAfterWalk, pointsBefore - walkCost);
+  // The shot was resolved: a hit or a miss on the raider.
+  EXPECT_TRUE(logAfterShot.find("Attack: Moss hit Kell") != std::string::npos ||
+              logAfterShot.find("Attack: Moss missed Kell") != std::string::npos);
+  EXPECT_GE(squadTurns, 1);
+  EXPECT_GE(computerTurns, 1);
+
+  const Image start = ReadPng(startShot), shot = ReadPng(shotShot), end = ReadPng(endShot);
   ASSERT_FALSE(start.Empty());
   ASSERT_FALSE(shot.Empty());
+  ASSERT_FALSE(end.Empty());
   // At the start the sergeant, selected, is drawn in the selection's green where he projects;
-  // once the corporal is clicked he is, and the sergeant no more.
+  // after the shot the corporal is, on his new tile, and the sergeant no more.
   ASSERT_GT(haleAtStart.Area(), 100);
   ASSERT_GT(mossAfterShot.Area(), 100);
   EXPECT_GT(GreenShare(start, haleAtStart), 0.1);
   EXPECT_LT(GreenShare(start, mossAtStart), 0.02);
   EXPECT_GT(GreenShare(shot, mossAfterShot), 0.1);
   EXPECT_LT(GreenShare(shot, haleAfterShot), 0.02);
+  // The end screen covers the scene.
+  // The end screen's panel is drawn over the scene where its layout puts it, its caption light on
+  // its dark ground.
+  ASSERT_GT(endPanel.Area(), 1000);
+  EXPECT_GT(ChangedShare(shot, end, endPanel), 0.3);
+  EXPECT_GT(LightShare(end, endPanel), 0.003);
+  EXPECT_LT(LightShare(end, endPanel), 0.2);
+
+  // scripts/playthrough-shots keeps the three pictures for the documentation.
+  if (const char* keep = std::getenv("VELMOR_PLAYTHROUGH_SHOTS")) {
+    // The engine saves the frame in the corner of a power-of-two picture: the window's part.
+    for (const std::string& file : {startShot, shotShot, endShot}) {
+      const Image whole = ReadPng(file);
+      Image window(kWidth, kHeight);
+      for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) window.At(x, y) = whole.At(x, y);
+      }
+      std::string png, error;
+      ASSERT_TRUE(platform::gfx::EncodePng(window, png, error)) << error;
+      WriteFile((std::filesystem::path(keep) / std::filesystem::path(file).filename()).string(),
+                png);
+    }
+  }
 }
 
 }  // namespace

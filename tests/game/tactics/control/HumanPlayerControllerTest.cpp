@@ -16,6 +16,7 @@
 #include "foundation/tv3d65/surfaces/CTVScreen2DImmediate.h"
 #include "game/actors/VelmorActor.h"
 #include "game/shell/content/VelmorFadingMessage.h"
+#include "game/shell/settings/VelmorGameSettings.h"
 #include "game/tactics/VelmorPlayer.h"
 #include "game/tactics/actions/VelmorActorActionQueue.h"
 #include "game/tactics/control/VelmorHumanPlayerController.h"
@@ -189,6 +190,35 @@ TEST_F(HumanPlayerControllerTest, ClicksOffTheOverlayOnTheInterfaceOrInAPausedSt
   VelmorGame::ActionMode = VelmorActor::ACTIONMODE_MOVE;
   Click(3, 1);
   EXPECT_EQ(Tile(mover_->SelectedWalkTargetNode), "3,1");
+}
+
+TEST_F(HumanPlayerControllerTest, TapsShorterThanAStepWorkWithTheOverlayHiddenInTheOptions) {
+  // A scripted click or a touchpad tap: press and release both reach the input before one step.
+  const auto tap = [this](int x, int z) {
+    int sx = 0, sy = 0;
+    ScreenOf(static_cast<float>(x) + 0.5f, static_cast<float>(z) + 0.5f, sx, sy);
+    auto& input = platform::gfx::InputState::Instance();
+    input.MouseMoveTo(sx, sy);
+    platform::os::Cursor::SetPosition(sx + originX_, sy + originY_);
+    input.MouseButton(0, true);
+    input.MouseButton(0, false);
+    for (int step = 0; step < 2; ++step) {
+      platform::os::Clock::Advance(VelmorGame::FixedDelta);
+      VelmorGame::MouseState->Update();
+      controller_->Update(static_cast<float>(VelmorGame::FixedDelta));
+    }
+  };
+  VelmorGameSettings::DisableTileMesh();
+  MoveMode();
+  ASSERT_NE(VelmorPathSystem::TileMesh(), nullptr);
+  tap(2, 1);
+  EXPECT_EQ(Tile(mover_->SelectedWalkTargetNode), "2,1");
+  EXPECT_EQ(Tile(grid_->CurrentEndNode), "2,1");
+  tap(2, 1);
+  EXPECT_GT(VelmorActorActionQueue::Count(), 0);
+  EXPECT_GT(PlayQueue(), 3);
+  EXPECT_EQ(Tile(mover_->PathNode), "2,1");
+  VelmorGameSettings::EnableTileMesh();
 }
 
 struct TurnCase {

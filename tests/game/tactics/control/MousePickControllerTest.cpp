@@ -127,6 +127,22 @@ TEST_F(MousePickControllerTest, AClickIsAPressAndAReleaseOverTheObjectWithDragsB
   EXPECT_EQ(record_, (std::vector<std::string>{"9 drag 0,0 hit"}));
 }
 
+TEST_F(MousePickControllerTest, APressAndReleaseWithinOneStepIsStillAClick) {
+  auto c = Make("Box");
+  c->SetOnOverCallback(nullptr);
+  c->SetOnEnterCallback(nullptr);
+  c->SetOnExitCallback(nullptr);
+  c->SetOnDragCallback(nullptr);
+  PickStep(kOnX, kOnY);
+  // A tap: both changes reach the input before the next step reads it.
+  platform::gfx::InputState::Instance().MouseButton(0, true);
+  platform::gfx::InputState::Instance().MouseButton(0, false);
+  PickStep(kOnX, kOnY);
+  PickStep(kOnX, kOnY);
+  PickStep(kOnX, kOnY);
+  EXPECT_EQ(record_, (std::vector<std::string>{"3 click 512,384 hit"}));
+}
+
 TEST_F(MousePickControllerTest, EachStepCostsOnePickPerKindInUseAndTheAccuratePickAlways) {
   std::vector<int> picks;
   MPC::PickObserver = [&picks](int testType) { picks.push_back(testType); };

@@ -12,6 +12,7 @@
 #include "engine/sound/VelmorSoundEngine.h"
 #include "engine/sound/VelmorSoundSample.h"
 #include "foundation/debug/TDebugger.h"
+#include "game/actors/ActorBrushInfo.h"
 #include "game/actors/VelmorActor.h"
 #include "game/actors/VelmorActorStatistics.h"
 #include "game/shell/app/VelmorGame.h"
@@ -285,13 +286,7 @@ int VelmorActor::SetShadowActorScale(float s) {
 }
 
 int VelmorActor::InitBrushInfo() {
-  const std::size_t groups =
-      BaseActor ? static_cast<std::size_t>(std::max(0, BaseActor->CountGroups())) : 0;
-  BaseBrushCategoryInfo.assign(groups, "");
-  BaseBrushNameInfo.assign(groups, "");
-  BaseFallbackBrushCategoryInfo.assign(groups, "");
-  BaseFallbackBrushNameInfo.assign(groups, "");
-  return 0;
+  return velmor::actors::InitBaseBrushInfo(*this);
 }
 
 namespace {

@@ -330,12 +330,22 @@ int VelmorActor::InstantiateActorMeshes(int flag) {
     if (flag == 1 && ShadowActor) ShadowActor->Update();
   }
   if (DeveloperMode()) return 0;
-  // The ghost at the stored place, hidden until the sight system shows it.
+  // The ghost at the stored place, hidden until the sight system shows it. Made where the body
+  // stands, it is moved there and the place kept.
+  const cTV_3DVECTOR place{UnseenMeshPositionX, UnseenMeshPositionY, UnseenMeshPositionZ};
+  const cTV_3DQUATERNION turn{UnseenMeshOrientationX, UnseenMeshOrientationY,
+                              UnseenMeshOrientationZ, UnseenMeshOrientationW};
   MakeUnseenMesh();
+  UnseenMeshPositionX = place.x;
+  UnseenMeshPositionY = place.y;
+  UnseenMeshPositionZ = place.z;
+  UnseenMeshOrientationX = turn.x;
+  UnseenMeshOrientationY = turn.y;
+  UnseenMeshOrientationZ = turn.z;
+  UnseenMeshOrientationW = turn.w;
   if (UnseenMesh) {
-    UnseenMesh->SetPosition({UnseenMeshPositionX, UnseenMeshPositionY, UnseenMeshPositionZ});
-    UnseenMesh->SetRotation({UnseenMeshOrientationX, UnseenMeshOrientationY, UnseenMeshOrientationZ,
-                             UnseenMeshOrientationW});
+    UnseenMesh->SetPosition(place);
+    UnseenMesh->SetRotation(turn);
     UnseenMesh->Disable();
   }
   return 0;

@@ -58,6 +58,19 @@ class ScratchFolder {
   std::filesystem::path path_;
 };
 
+// The demo data for a benchmark that runs from it as the game runs from its folder: a copy of the
+// source tree's data/ made once per process in a scratch folder of its own (removed at exit), so
+// what the game writes beside its data (the libraries' rotating backups, the 3D engine's log when
+// no user folder is set) stays out of the source tree. Ends with "/".
+inline const std::string& DemoData() {
+  static const ScratchFolder copy("demo-data");
+  static const std::string dir = [] {
+    std::filesystem::copy(VELMOR_DATA_DIR, copy.Path(), std::filesystem::copy_options::recursive);
+    return copy.Dir();
+  }();
+  return dir;
+}
+
 // A scratch folder the process runs from, as the game runs from its program folder: the working
 // folder and the engine's base folder for data paths. The working folder before it comes back.
 class ProgramFolder {
@@ -98,7 +111,8 @@ struct EngineSetup {
   // The engine's folder: the scratch folder unless named (or the copy below).
   std::string engineFolder;
   // Run from the demo data as the game runs from its folder: the working folder and the
-  // engine's base folder for data paths are set to the demo data (or the copy below).
+  // engine's base folder for data paths are set to the demo data's copy (DemoData, or the copy
+  // below).
   bool runFromData = false;
   // Parts of the demo data (folders or files; "" for all of it) copied into the scratch folder's
   // "data/" before the engine starts, for benchmarks that write beside what they read; the copy
@@ -141,7 +155,7 @@ struct EngineSetup {
 class BenchEngine {
  public:
   explicit BenchEngine(const std::string& tag, const EngineSetup& setup = {}) : scratch_(tag) {
-    std::string data = std::string(VELMOR_DATA_DIR) + "/";
+    std::string data = setup.runFromData && setup.copyData.empty() ? DemoData() : "";
     std::string engineFolder = setup.engineFolder.empty() ? scratch_.Dir() : setup.engineFolder;
     if (!setup.copyData.empty()) {
       const std::filesystem::path copy = scratch_.Path() / "data";

@@ -31,7 +31,7 @@ struct BenchGui {
   // Data paths are relative to the program folder.
   velmor::bench::BenchEngine engine{"gui", velmor::bench::EngineSetup()
                                                .Size(1024, 768)
-                                               .EngineFolder(std::string(VELMOR_DATA_DIR) + "/")
+                                               .EngineFolder(velmor::bench::DemoData())
                                                .RunFromData()};
   std::shared_ptr<qnUVSection> piece;
   int font = 0;

@@ -118,7 +118,7 @@ std::shared_ptr<VelmorPathSystem> MakeGrid(int size, bool maze) {
 // The movement costs of the demo's game definition.
 void LoadCosts() {
   const auto previous = std::filesystem::current_path();
-  std::filesystem::current_path(VELMOR_DATA_DIR);
+  std::filesystem::current_path(velmor::bench::DemoData());
   VelmorGame::LoadGameXML();
   std::filesystem::current_path(previous);
 }
@@ -209,7 +209,7 @@ struct GridEngine {
   GridEngine() {
     // The overlay's texture, from the demo's data as the game finds it.
     const auto previous = std::filesystem::current_path();
-    std::filesystem::current_path(VELMOR_DATA_DIR);
+    std::filesystem::current_path(velmor::bench::DemoData());
     VelmorPathSystem::Init();
     std::filesystem::current_path(previous);
     LoadCosts();

@@ -39,8 +39,8 @@ constexpr const char* kDefinition = "Actors/BlueSoldier.xml";
 struct Engine {
   Engine() {
     // Definition files name their models relative to the data folder, as the game runs.
-    std::filesystem::current_path(VELMOR_DATA_DIR);
-    VelmorGraphicsEngine::SetBaseFolder(std::string(VELMOR_DATA_DIR) + "/");
+    std::filesystem::current_path(velmor::bench::DemoData());
+    VelmorGraphicsEngine::SetBaseFolder(velmor::bench::DemoData());
     VelmorActor::InitAnimationNames();
     // The library the soldiers name, loaded once as at the game's start.
     VelmorActorObjectLibrary::Main().LoadLibrary("Actors/ActorLibrary.xml");

@@ -13,6 +13,7 @@
 #include "game/tactics/VelmorPlayer.h"
 #include "game/tactics/grid/VelmorPathNode.h"
 #include "game/tactics/grid/VelmorPathSystem.h"
+#include "game/tactics/sight/VelmorUnseenMesh.h"
 #include "game/world/VelmorLevel.h"
 #include "game/world/VelmorOrderPreview.h"
 #include "game/world/VelmorPickRef.h"
@@ -41,13 +42,10 @@ std::shared_ptr<VelmorGUITextOverlay> MakeOverlay(const VelmorActor& a, const st
                                          y + 0.5f * (a.StaticBoxMin.y + a.StaticBoxMax.y), z);
 }
 
-// Makes the controller on the soldier's drawn model, or nothing in developer mode or without a
-// model; every controller but the selection controller starts disabled.
-std::shared_ptr<Controller> MakeOnBody(VelmorActor& actor, const char* suffix, Callback click,
-                                       Callback enter, Callback exit, bool enabled) {
-  if (VelmorGame::MODE_DEV == 1 || !actor.BaseActor) return nullptr;
-  auto mpc = Controller::CreateForActor(actor.Name + suffix, actor.BaseActor,
-                                        Controller::TESTTYPE_ACCURATE, -1);
+// Hands the soldier and the three callbacks to a new controller; every controller but the
+// selection controller starts disabled.
+std::shared_ptr<Controller> Fit(std::shared_ptr<Controller> mpc, VelmorActor& actor, Callback click,
+                                Callback enter, Callback exit, bool enabled) {
   if (!mpc) return nullptr;
   mpc->SetCustomObject(VelmorPickRef::For(actor.SharedSelf()));
   if (click) mpc->SetOnClickCallback(std::move(click));
@@ -55,6 +53,31 @@ std::shared_ptr<Controller> MakeOnBody(VelmorActor& actor, const char* suffix, C
   if (exit) mpc->SetOnExitCallback(std::move(exit));
   if (!enabled) mpc->Disable();
   return mpc;
+}
+
+// Makes the controller on the soldier's drawn model, or nothing in developer mode or without a
+// model.
+std::shared_ptr<Controller> MakeOnBody(VelmorActor& actor, const char* suffix, Callback click,
+                                       Callback enter, Callback exit, bool enabled) {
+  if (VelmorGame::MODE_DEV == 1 || !actor.BaseActor) return nullptr;
+  return Fit(Controller::CreateForActor(actor.Name + suffix, actor.BaseActor,
+                                        Controller::TESTTYPE_ACCURATE, -1),
+             actor, std::move(click), std::move(enter), std::move(exit), enabled);
+}
+
+// Makes the controller on the marker left where the soldier was last seen, so that a click on the
+// marker reaches the soldier itself. A controller of an earlier marker picks on a mesh that is
+// gone: it leaves the class lists first.
+void MakeOnMarker(VelmorActor& actor, std::shared_ptr<Controller>& field, const char* suffix,
+                  Callback click, Callback enter, Callback exit) {
+  if (field) {
+    field->Destroy();
+    field.reset();
+  }
+  if (VelmorGame::MODE_DEV == 1 || !actor.UnseenMesh || !actor.UnseenMesh->Mesh) return;
+  field = Fit(Controller::CreateForMesh(actor.Name + suffix, actor.UnseenMesh->Mesh,
+                                        Controller::TESTTYPE_ACCURATE, -1),
+              actor, std::move(click), std::move(enter), std::move(exit), false);
 }
 
 }  // namespace
@@ -89,13 +112,16 @@ int VelmorActor::CreateUseMousePickController() {
   return 0;
 }
 
-// The last-known-place marker is a box the sight rules test against, not a model of the scene:
-// there is nothing to pick on, so the two marker controllers are not made.
 int VelmorActor::CreateUnseenWeaponTargetMousePickController() {
+  MakeOnMarker(*this, UnseenWeaponTargetMPController, "_UNSEENWEAPONTARGET_MPC",
+               &ActorGetsAttackedCallback, &ShowActorTargetInformationCallback,
+               &HideActorTargetInformationCallback);
   return 0;
 }
 
 int VelmorActor::CreateUnseenUseMousePickController() {
+  MakeOnMarker(*this, UnseenUseMPController, "_UNSEENUSE_MPC", &ActorGetsUsedCallback,
+               &ShowActorUseInformationCallback, &HideActorUseInformationCallback);
   return 0;
 }
 

@@ -12,6 +12,7 @@
 #include "engine/sound/VelmorSoundEngine.h"
 #include "engine/sound/VelmorSoundSample.h"
 #include "foundation/debug/TDebugger.h"
+#include "game/actors/ActorBrushInfo.h"
 #include "game/actors/VelmorActor.h"
 #include "game/actors/VelmorActorStatistics.h"
 #include "game/shell/app/VelmorGame.h"
@@ -285,13 +286,7 @@ int VelmorActor::SetShadowActorScale(float s) {
 }
 
 int VelmorActor::InitBrushInfo() {
-  const std::size_t groups =
-      BaseActor ? static_cast<std::size_t>(std::max(0, BaseActor->CountGroups())) : 0;
-  BaseBrushCategoryInfo.assign(groups, "");
-  BaseBrushNameInfo.assign(groups, "");
-  BaseFallbackBrushCategoryInfo.assign(groups, "");
-  BaseFallbackBrushNameInfo.assign(groups, "");
-  return 0;
+  return velmor::actors::InitBaseBrushInfo(*this);
 }
 
 namespace {
@@ -335,12 +330,22 @@ int VelmorActor::InstantiateActorMeshes(int flag) {
     if (flag == 1 && ShadowActor) ShadowActor->Update();
   }
   if (DeveloperMode()) return 0;
-  // The ghost at the stored place, hidden until the sight system shows it.
+  // The ghost at the stored place, hidden until the sight system shows it. Made where the body
+  // stands, it is moved there and the place kept.
+  const cTV_3DVECTOR place{UnseenMeshPositionX, UnseenMeshPositionY, UnseenMeshPositionZ};
+  const cTV_3DQUATERNION turn{UnseenMeshOrientationX, UnseenMeshOrientationY,
+                              UnseenMeshOrientationZ, UnseenMeshOrientationW};
   MakeUnseenMesh();
+  UnseenMeshPositionX = place.x;
+  UnseenMeshPositionY = place.y;
+  UnseenMeshPositionZ = place.z;
+  UnseenMeshOrientationX = turn.x;
+  UnseenMeshOrientationY = turn.y;
+  UnseenMeshOrientationZ = turn.z;
+  UnseenMeshOrientationW = turn.w;
   if (UnseenMesh) {
-    UnseenMesh->SetPosition({UnseenMeshPositionX, UnseenMeshPositionY, UnseenMeshPositionZ});
-    UnseenMesh->SetRotation({UnseenMeshOrientationX, UnseenMeshOrientationY, UnseenMeshOrientationZ,
-                             UnseenMeshOrientationW});
+    UnseenMesh->SetPosition(place);
+    UnseenMesh->SetRotation(turn);
     UnseenMesh->Disable();
   }
   return 0;

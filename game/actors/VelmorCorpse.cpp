@@ -12,6 +12,7 @@
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "foundation/core/ClassStateRegistry.h"
 #include "foundation/xml/XmlDocument.h"
+#include "game/actors/ActorBrushInfo.h"
 #include "game/actors/VelmorActor.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/shell/content/VelmorLibraryIndex.h"
@@ -456,13 +457,7 @@ int VelmorCorpse::LoadShadowActor() {
 }
 
 int VelmorCorpse::InitBrushInfo() {
-  const std::size_t groups =
-      BaseActor ? static_cast<std::size_t>(std::max(0, BaseActor->CountGroups())) : 0;
-  BaseBrushCategoryInfo.assign(groups, "");
-  BaseBrushNameInfo.assign(groups, "");
-  BaseFallbackBrushCategoryInfo.assign(groups, "");
-  BaseFallbackBrushNameInfo.assign(groups, "");
-  return 0;
+  return velmor::actors::InitBaseBrushInfo(*this);
 }
 
 int VelmorCorpse::InstantiateBaseBrushInfo() {

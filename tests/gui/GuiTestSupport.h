@@ -17,6 +17,7 @@
 #include "platform/gfx/core/Input.h"
 #include "platform/os/Clock.h"
 #include "platform/os/Cursor.h"
+#include "tests/support/DemoData.h"
 #include "tests/support/GraphicsTestSupport.h"
 #include "tests/support/ManualClock.h"
 #include "tests/support/TempDir.h"
@@ -24,7 +25,7 @@
 namespace velmor::test {
 
 inline std::string DemoDataFolder() {
-  return std::string(VELMOR_FIXTURE_DIR) + "/../../data/";
+  return DemoDataCopy();
 }
 
 class GuiTest : public GraphicsTest {

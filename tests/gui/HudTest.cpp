@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "game/actors/VelmorActor.h"
+#include "game/actors/VelmorInventory.h"
 #include "game/actors/combat/VelmorAttackResult.h"
 #include "game/script/VelmorTutorialSystem.h"
 #include "game/script/tutorial/VelmorTutorialFunctions.h"
@@ -29,6 +30,7 @@
 #include "game/world/VelmorLevel.h"
 #include "game/world/VelmorMission.h"
 #include "game/world/VelmorWeapon.h"
+#include "game/world/items/VelmorInventoryEntity.h"
 #include "gui/VelmorActionPreview.h"
 #include "gui/VelmorGUIButton.h"
 #include "gui/VelmorGUILabel.h"
@@ -413,6 +415,64 @@ TEST_F(HudTest, TheStanceAndInventoryButtonsGiveTheirOrdersThroughTheActionQueue
   EXPECT_EQ(VelmorActorActionQueue::IsProcessing(), 0);
   EXPECT_EQ(VelmorGame::IsBusy(), 0);
   EXPECT_EQ(sergeant_->ActionPoints, points - 5);
+}
+
+// The game's own inventory mode (not an order in the queue) shows the inventory screen; its close
+// button runs the close function, which takes the screen down, gives the items back and returns
+// the game to the player with the HUD set to the soldier again.
+TEST_F(HudTest, TheInventoryScreenTheGameOpensClosesByItsCloseButton) {
+  const std::string definition = (base_.Path() / "Game.XML").string();
+  std::string xml = ReadFile(definition);
+  const std::string main = "Main=\"Scripts/Start.lua\"";
+  xml.replace(xml.find(main), main.size(),
+              main + " InventoryInterface=\"Interfaces/Inventory.xml\"");
+  WriteFile(definition, xml);
+  VelmorGame& game = StartMission();
+  VelmorGame::SetMoveActionMode(1, 0);
+  Refresh();
+  ASSERT_TRUE(sergeant_ && sergeant_->Inventory);
+  const auto screen = VelmorInterfaceManager::Get(VelmorInterfaceManager::Inventory);
+  ASSERT_TRUE(screen);
+  const int points = sergeant_->ActionPoints;
+  auto medkit = std::make_shared<VelmorInventoryEntity>();
+  medkit->setName("Medkit");
+  sergeant_->Inventory->SetEntity(1, 0, medkit);
+  // The backpack's cells, in reading order.
+  auto carried = [this] {
+    std::vector<std::shared_ptr<VelmorInventoryEntity>> cells;
+    for (int y = 0; y < VelmorInventory::Rows; ++y) {
+      for (int x = 0; x < VelmorInventory::Columns; ++x) {
+        cells.push_back(sergeant_->Inventory->GetEntity(x, y));
+      }
+    }
+    return cells;
+  };
+  const auto before = carried();
+
+  VelmorGame::SetInventoryActionMode(0, 0);
+  ASSERT_EQ(screen->Hidden, 0);
+  EXPECT_EQ(VelmorGame::IsBusy(), 1);
+  EXPECT_EQ(sergeant_->ActionPoints, points - 5);
+  VelmorGUIGadget* close = screen->GetGadgetByName("CloseButton");
+  ASSERT_NE(close, nullptr);
+  ClickGadget(game, *close);
+  EXPECT_EQ(screen->Hidden, 1);
+  EXPECT_EQ(screen->Enabled, 0);
+  // Until the game settles nothing on the HUD answers.
+  EXPECT_EQ(Enabled(), std::set<B>{});
+
+  for (int i = 0; i < 600 && (VelmorGame::IsBusy() == 1 || VelmorGame::IsWaiting() == 1); ++i) {
+    game.Update();
+  }
+  EXPECT_EQ(VelmorGame::IsBusy(), 0);
+  EXPECT_EQ(VelmorGame::IsWaiting(), 0);
+  EXPECT_NE(VelmorGame::ActionMode, VelmorGame::ACTIONMODE_INVENTORY);
+  EXPECT_EQ(VelmorInterfaceManager::Get(VelmorInterfaceManager::MainGameGame)->Enabled, 1);
+  EXPECT_EQ(VelmorHUD::Interface()->Hidden, 0);
+  EXPECT_TRUE(Enabled().count(B::Move)) << "the HUD was not set to the soldier again";
+  // Paid once, and every item is back where it was.
+  EXPECT_EQ(sergeant_->ActionPoints, points - 5);
+  EXPECT_EQ(carried(), before);
 }
 
 TEST_F(HudTest, TheNextUnitButtonWithNoOtherSoldierLeftSaysSo) {

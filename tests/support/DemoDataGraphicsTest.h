@@ -9,6 +9,7 @@
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "game/actors/VelmorActor.h"
 #include "game/shell/app/VelmorGame.h"
+#include "tests/support/DemoData.h"
 #include "tests/support/GraphicsTestSupport.h"
 #include "tests/support/TempDir.h"
 
@@ -16,7 +17,7 @@ namespace velmor::test {
 
 class DemoDataGraphicsTest : public GraphicsTest {
  protected:
-  static std::string DemoData() { return std::string(VELMOR_FIXTURE_DIR) + "/../../data/"; }
+  static std::string DemoData() { return DemoDataCopy(); }
 
   void SetUp() override {
     GraphicsTest::SetUp();

@@ -138,6 +138,8 @@ int CloseInventory(BindingCall& call) {
     inventory->Disable(1);
   }
   VelmorInventoryManager::PopulateInventoryFromInterface();
+  // Nothing on the HUD answers until the game has settled and set it to the soldier again.
+  VelmorHUD::DisableAllButtons(0);
   // Opened from the HUD's button or key, the screen has no inventory action waiting for it: the
   // busy state it set is ended here as the queue's end would, or the game stayed busy for good.
   if (VelmorActorActionQueue::IsProcessing() == 0) {

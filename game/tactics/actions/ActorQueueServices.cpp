@@ -36,8 +36,9 @@ std::shared_ptr<VelmorActor> SharedOwner(Actor& actor) {
   return nullptr;
 }
 
+// A stance order asks the plain test; the planners of walks and turns ask its New entry.
 bool ProneAllowed(const VelmorActor& actor, int direction) {
-  return !actor.PathNode || VelmorProneStance::NewCheckIfProneStanceChangePossible(
+  return !actor.PathNode || VelmorProneStance::CheckIfProneStanceChangePossible(
                                 actor.PathNode->MapX, actor.PathNode->MapZ, direction) == 1;
 }
 

@@ -98,8 +98,19 @@ int VelmorActor::MakeUnseenMesh() {
       UnseenMesh->Mesh->PaintFallback(VelmorGame::UnseenActorFBBrush, -1, 0);
     }
   }
+  // Clicking the marker attacks or uses the soldier it stands for.
+  CreateUnseenWeaponTargetMousePickController();
+  CreateUnseenUseMousePickController();
   UnseenMesh->Position = {XPos, YPos, ZPos};
   UnseenMesh->Rotation = Quaternion;
+  // The marker's place is what its caption, the aim at it and a saved level read.
+  UnseenMeshPositionX = XPos;
+  UnseenMeshPositionY = YPos;
+  UnseenMeshPositionZ = ZPos;
+  UnseenMeshOrientationX = Quaternion.x;
+  UnseenMeshOrientationY = Quaternion.y;
+  UnseenMeshOrientationZ = Quaternion.z;
+  UnseenMeshOrientationW = Quaternion.w;
   GetBodyBoundingBox(UnseenMesh->BoxMin, UnseenMesh->BoxMax);
   UnseenMesh->Enable();
   return 0;

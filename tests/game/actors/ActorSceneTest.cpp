@@ -389,7 +389,11 @@ TEST_F(ActorSceneTest, PlacedForPlayItIsClickableAndCarriesItsCardAndPortrait) {
   EXPECT_EQ(s->SelectionMPController->Enabled, 1);
   EXPECT_EQ(s->WeaponTargetMPController->Enabled, 0);
   EXPECT_EQ(s->UseMPController->Enabled, 0);
-  EXPECT_EQ(VelmorMousePickController::AllControllers.size(), before + 3);
+  // Three on the body and two on the ghost made with it, which wait there disabled.
+  ASSERT_TRUE(s->UnseenWeaponTargetMPController && s->UnseenUseMPController);
+  EXPECT_EQ(s->UnseenWeaponTargetMPController->Enabled, 0);
+  EXPECT_EQ(s->UnseenUseMPController->Enabled, 0);
+  EXPECT_EQ(VelmorMousePickController::AllControllers.size(), before + 5);
   // The portrait the file names, and the card: hidden, 2.5 above the soldier, waiting to be drawn.
   ASSERT_TRUE(s->PortraitTexture);
   EXPECT_NE(s->PortraitTexture->TVTextureHandle, 0);

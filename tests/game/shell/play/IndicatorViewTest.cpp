@@ -19,6 +19,7 @@
 #include "game/shell/app/VelmorGame.h"
 #include "game/tactics/VelmorMousePickController.h"
 #include "game/tactics/grid/VelmorPathNode.h"
+#include "game/tactics/sight/VelmorUnseenMesh.h"
 #include "game/world/VelmorEntity.h"
 #include "game/world/VelmorGameCamera.h"
 #include "game/world/VelmorLevel.h"
@@ -253,6 +254,109 @@ TEST_F(IndicatorViewTest, UseModeGivesTheCrateItsCostAndAClickWalksThereAndUsesI
   EXPECT_EQ(after, before - paid);
   EXPECT_EQ(captionAfterCancel, 0);
   EXPECT_EQ(enabledAfterCancel, 0);
+}
+
+// Turned away from the raider, the sergeant no longer sees him: the raider is hidden and a marker
+// stays where he was last seen. Attack mode makes the marker the target: its controller is
+// enabled with the marker's caption, the mouse over the marker reaches it, and a click on it gives
+// the attack on the raider himself.
+TEST_F(IndicatorViewTest, TheMarkerOfAnEnemyOutOfSightIsAttackedByAClickOnIt) {
+  std::shared_ptr<VelmorActor> sergeant, raider;
+  std::string caption, markerName;
+  int unseen = -1, visible = -1, enabledBefore = -1, enabled = -1, clickable = -1;
+  int bodyEnabled = -1, overMarker = -1, before = -1, cost = -1, after = -1;
+  bool hasMarker = false;
+  Point over, drawnAt;
+  int stage = 0, mark = 0;
+  PlayScript([&](int f) {
+    switch (stage) {
+      case 0:
+        sergeant = VelmorGame::CurrentLevel->GetActor("Soldier");
+        raider = VelmorGame::CurrentLevel->GetActor("Raider");
+        if (!sergeant || !raider || raider->Visible != 1) return false;
+        // The sergeant faces up the yard towards the raider; turning down puts him out of sight.
+        sergeant->TurnTo(2);
+        stage = 1, mark = f;
+        return true;
+      case 1: {
+        if (f < mark + 5 || !Playing()) return f < mark + 600;
+        unseen = raider->UnseenVisible;
+        visible = raider->Visible;
+        hasMarker = raider->UnseenMesh && raider->UnseenMesh->Mesh;
+        const auto& mpc = raider->UnseenWeaponTargetMPController;
+        if (!hasMarker || !mpc) return false;
+        markerName = mpc->Name;
+        enabledBefore = mpc->Enabled;
+        const Point aimed = ButtonCentre(VelmorHUD::AimedShot);
+        TapAt(aimed.x, aimed.y);
+        stage = 2, mark = f;
+        return true;
+      }
+      case 2: {
+        if (f < mark + 5) return true;
+        if (VelmorGame::ActionMode != VelmorGame::ACTIONMODE_ATTACK) return false;
+        cost = VelmorActor::GetCurrentAttackCost();
+        if (raider->TargetTextOverlay) caption = raider->TargetTextOverlay->GetCaption();
+        const auto& mpc = raider->UnseenWeaponTargetMPController;
+        enabled = mpc->Enabled;
+        clickable = mpc->OnMouseClickEnabled;
+        bodyEnabled =
+            raider->WeaponTargetMPController ? raider->WeaponTargetMPController->Enabled : -1;
+        before = sergeant->ActionPoints;
+        // The mode looks at the sergeant; the player looks back at the marker.
+        VelmorGame::GameCamera->SetToAbsolutePosition(raider->UnseenMeshPositionX, 0.0f,
+                                                      raider->UnseenMeshPositionZ, 0, 0);
+        stage = 3, mark = f;
+        return true;
+      }
+      case 3:
+        if (f == mark + 10) {
+          over = Project(raider->UnseenMeshPositionX,
+                         raider->UnseenMeshPositionY +
+                             0.5f * (raider->StaticBoxMin.y + raider->StaticBoxMax.y),
+                         raider->UnseenMeshPositionZ);
+          PointAt(over.x, over.y);
+        }
+        // The enter call comes a step after the pointer arrives.
+        if (f < mark + 14) return true;
+        overMarker = raider->UnseenWeaponTargetMPController->Over;
+        if (raider->TargetTextOverlay) {
+          drawnAt = {static_cast<int>(std::lround(raider->TargetTextOverlay->TwoDeeX)),
+                     static_cast<int>(std::lround(raider->TargetTextOverlay->TwoDeeY))};
+        }
+        TapAt(over.x, over.y);
+        stage = 4, mark = f;
+        return true;
+      case 4:
+        if (f > mark + 8 && Playing()) {
+          after = sergeant->ActionPoints;
+          return false;
+        }
+        return f < mark + 1500;
+      default:
+        return false;
+    }
+  });
+  ASSERT_GE(stage, 2);
+  EXPECT_EQ(unseen, 1);
+  EXPECT_EQ(visible, 0);
+  ASSERT_TRUE(hasMarker) << "no marker where the raider was last seen";
+  EXPECT_EQ(markerName, "Raider_UNSEENWEAPONTARGET_MPC");
+  // Off until an attack mode asks for targets.
+  EXPECT_EQ(enabledBefore, 0);
+  // In attack mode the marker, not the hidden body, is the target, with the attack's chance.
+  EXPECT_EQ(enabled, 1);
+  EXPECT_EQ(clickable, 1);
+  EXPECT_EQ(bodyEnabled, 0);
+  EXPECT_FALSE(caption.empty());
+  EXPECT_EQ(caption.back(), '%') << caption;
+  // The pointer on the marker is over its controller, and the caption floats over the marker.
+  EXPECT_EQ(overMarker, 1);
+  EXPECT_LE(std::abs(drawnAt.x - over.x), 2) << drawnAt.x << " vs " << over.x;
+  EXPECT_LE(std::abs(drawnAt.y - over.y), 2) << drawnAt.y << " vs " << over.y;
+  // The click attacked the raider: the sergeant turned back and paid the aimed shot.
+  ASSERT_GT(cost, 0);
+  EXPECT_LE(after, before - cost);
 }
 
 }  // namespace

@@ -13,13 +13,14 @@
 #include "game/tactics/VelmorPlayer.h"
 #include "game/tactics/grid/VelmorPathSystem.h"
 #include "game/world/VelmorLevel.h"
+#include "tests/support/DemoData.h"
 #include "tests/support/Logs.h"
 #include "tests/support/TempDir.h"
 
 namespace velmor::test {
 
 inline std::string DemoDataFolder() {
-  return std::string(VELMOR_FIXTURE_DIR) + "/../../data/";
+  return DemoDataCopy();
 }
 
 // A grid drawn as rows of text, flat at height 0 unless heights are given (one per tile, rows as

@@ -16,6 +16,7 @@
 #include "gui/VelmorGUIKeyboard.h"
 #include "gui/VelmorMouseState.h"
 #include "gui/qnGUISystem.h"
+#include "tests/support/DemoData.h"
 #include "tests/support/GraphicsTestSupport.h"
 
 namespace velmor::test {
@@ -25,7 +26,7 @@ class GizmoTest : public GraphicsTest {
  protected:
   void SetUp() override {
     GraphicsTest::SetUp();
-    const std::string data = std::string(VELMOR_FIXTURE_DIR) + "/../../data/";
+    const std::string& data = DemoDataCopy();
     working_ = std::make_unique<WorkingFolder>(data);
     engine_->Initialize(data, 800, 600, 1, 32, 0, 1, 0, 0, nullptr, nullptr);
     started_ = true;

@@ -18,10 +18,12 @@
 #include "game/shell/app/VelmorGame.h"
 #include "game/shell/content/VelmorLibraryIndex.h"
 #include "game/shell/settings/VelmorGraphicsSettings.h"
+#include "game/tactics/VelmorMousePickController.h"
 #include "game/tactics/sight/VelmorUnseenMesh.h"
 #include "game/world/VelmorArea.h"
 #include "game/world/VelmorEntity.h"
 #include "game/world/VelmorLevel.h"
+#include "game/world/VelmorPickRef.h"
 #include "tests/support/DemoDataGraphicsTest.h"
 
 namespace velmor::test {
@@ -187,6 +189,51 @@ TEST_F(EntityBrushesTest, AnUnseenSoldiersGhostIsAFrozenCopyOfItsBodyInTheUnseen
   // Seen again: the ghost goes.
   raider->UnseenMesh->Disable();
   EXPECT_EQ(ghost.IsEnabled(), 0);
+}
+
+TEST_F(EntityBrushesTest, AGhostIsMadeWhereTheSoldierStandsWithItsTwoTargetControllers) {
+  Demo();
+  auto raider = std::dynamic_pointer_cast<VelmorActor>(level_->ObjectList.at("Raider"));
+  ASSERT_TRUE(raider && raider->BaseActor);
+  raider->MakeUnseenMesh();
+  ASSERT_TRUE(raider->UnseenMesh && raider->UnseenMesh->Mesh);
+  // The place is kept, for the caption over the ghost, the aim at it and a saved level.
+  EXPECT_EQ(raider->UnseenMeshPositionX, raider->XPos);
+  EXPECT_EQ(raider->UnseenMeshPositionY, raider->YPos);
+  EXPECT_EQ(raider->UnseenMeshPositionZ, raider->ZPos);
+  // Clicking the ghost attacks or uses the soldier; both wait, off, for a mode that wants them.
+  struct Expected {
+    std::shared_ptr<VelmorMousePickController> VelmorActor::*field;
+    const char* name;
+  };
+  for (const Expected& e :
+       {Expected{&VelmorActor::UnseenWeaponTargetMPController, "Raider_UNSEENWEAPONTARGET_MPC"},
+        Expected{&VelmorActor::UnseenUseMPController, "Raider_UNSEENUSE_MPC"}}) {
+    SCOPED_TRACE(e.name);
+    const auto& mpc = (*raider).*e.field;
+    ASSERT_TRUE(mpc);
+    EXPECT_EQ(mpc->Name, e.name);
+    EXPECT_EQ(mpc->Mesh, raider->UnseenMesh->Mesh);
+    EXPECT_EQ(mpc->Enabled, 0);
+    EXPECT_EQ(VelmorPickRef::Target<VelmorActor>(mpc->CustomObject), raider);
+  }
+  // Made again, the ghost's old controllers go with its old mesh.
+  const std::size_t controllers = VelmorMousePickController::AllControllers.size();
+  raider->MakeUnseenMesh();
+  EXPECT_EQ(VelmorMousePickController::AllControllers.size(), controllers);
+  EXPECT_EQ(raider->UnseenWeaponTargetMPController->Mesh, raider->UnseenMesh->Mesh);
+
+  // An instantiated soldier's ghost goes to the place stored with it, which it keeps.
+  raider->UnseenMeshPositionX = 3.5f;
+  raider->UnseenMeshPositionY = 0.0f;
+  raider->UnseenMeshPositionZ = 4.5f;
+  raider->InstantiateActorMeshes(0);
+  ASSERT_TRUE(raider->UnseenMesh);
+  EXPECT_EQ(raider->UnseenMesh->Position.x, 3.5f);
+  EXPECT_EQ(raider->UnseenMesh->Position.z, 4.5f);
+  EXPECT_EQ(raider->UnseenMeshPositionX, 3.5f);
+  EXPECT_EQ(raider->UnseenMeshPositionZ, 4.5f);
+  EXPECT_EQ(raider->UnseenMesh->Enabled, 0);
 }
 
 }  // namespace

@@ -9,12 +9,13 @@
 
 #include "game/world/VelmorBaseObject.h"
 #include "game/world/VelmorLevel.h"
+#include "tests/support/DemoData.h"
 #include "tests/support/ProgramFolderTestSupport.h"
 
 namespace velmor::test {
 
 inline std::string DemoDataFolder() {
-  return std::string(VELMOR_FIXTURE_DIR) + "/../../data/";
+  return DemoDataCopy();
 }
 
 // A level object with no class of its own: it keeps what the base keeps, and answers the turn-end

@@ -21,6 +21,7 @@
 #include "game/world/VelmorLight.h"
 #include "game/world/VelmorPrefab.h"
 #include "tests/game/world/GameEngineTestSupport.h"
+#include "tests/support/DemoData.h"
 #include "tests/support/EntityTestSupport.h"
 #include "tests/support/Expect3D.h"
 #include "tests/support/Files.h"
@@ -432,7 +433,7 @@ TEST_F(LightTest, DeveloperModeShowsAPaintedMarkerAtTheLight) {
 // ---- The demo level ----
 
 TEST_F(LightTest, TheDemoLevelsLightsReachTheLightEngineAndTheDynamicLighting) {
-  const std::string data = std::string(VELMOR_FIXTURE_DIR) + "/../../data/";
+  const std::string& data = DemoDataCopy();
   VelmorGraphicsEngine::SetBaseFolder(data);
   WorkingFolder working(data);
   auto level = VelmorLevel::ImportFromFile("Levels/Demo/Level.xml", "");

@@ -16,6 +16,7 @@
 #include "game/world/VelmorParticleKeyframes.h"
 #include "game/world/VelmorParticleSystem.h"
 #include "platform/gfx/surfaces/Particles.h"
+#include "tests/support/DemoData.h"
 #include "tests/support/EntityTestSupport.h"
 #include "tests/support/TempDir.h"
 
@@ -35,7 +36,7 @@ class ParticleTest : public EntityTest {
     EntityTest::TearDown();
   }
 
-  static std::string DemoData() { return std::string(VELMOR_FIXTURE_DIR) + "/../../data/"; }
+  static std::string DemoData() { return DemoDataCopy(); }
   // The demo's data folder as working and base folder, as the game runs from it.
   void Enter() {
     demoFolder_ = std::make_unique<WorkingFolder>(DemoData());

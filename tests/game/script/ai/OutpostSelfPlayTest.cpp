@@ -45,6 +45,8 @@ class OutpostSelfPlayTest : public SelfPlayTest {
     // Soldiers that never left the tile they started on.
     std::vector<std::string> neverMoved;
     std::string errors;
+    // What the game logs of its own result.
+    std::string resultLine;
   };
 
   static bool Shown(VelmorInterfaceManager::Screen s) {
@@ -90,6 +92,14 @@ class OutpostSelfPlayTest : public SelfPlayTest {
       }
     }
 
+    // Once its result is in, the game plays no more.
+    const std::vector<std::string> atTheEnd = OrdersAndHits();
+    for (int i = 0; i < 30; ++i) game.Update();
+    EXPECT_EQ(OrdersAndHits(), atTheEnd);
+    for (const std::string& line : LinesOf(ReadLog(GameFolder()))) {
+      if (line.rfind("Self-play: ", 0) == 0) outcome.resultLine += line;
+    }
+
     const bool complete = Shown(VelmorInterfaceManager::MissionComplete);
     const bool failed = Shown(VelmorInterfaceManager::MissionFailed);
     outcome.winner = complete && failed ? "both"
@@ -123,6 +133,8 @@ TEST_F(OutpostSelfPlayTest, BothSidesPlayTheMissionToItsEndTheSameWayFromTheSame
       << "'" << first.winner << "' at turn " << first.turn << "\n"
       << first.soldiers << first.orders;
   EXPECT_LE(first.turn, kTurnLimit);
+  EXPECT_EQ(first.resultLine, "Self-play: the mission ended on turn " + std::to_string(first.turn) +
+                                  ": " + first.winner);
   // Every soldier of both sides took part: each gave orders and left its first tile, and both
   // sides fired.
   for (const char* name : {"Hale", "Moss", "Reyes", "Vance", "Kell", "Brask", "Orsk", "Vrell"}) {

@@ -221,10 +221,30 @@ int VelmorAIPlayerController::WithinDecisionBudget(const std::shared_ptr<VelmorA
   return 0;
 }
 
+int VelmorAIPlayerController::LogSelfPlayResult() {
+  if (SelfPlayResultLogged == 1) return 0;
+  const auto shown = [](VelmorInterfaceManager::Screen s) {
+    const auto& screen = VelmorInterfaceManager::Get(s);
+    return screen && screen->Hidden == 0;
+  };
+  const bool complete = shown(VelmorInterfaceManager::MissionComplete);
+  const bool failed = shown(VelmorInterfaceManager::MissionFailed);
+  // Paused for anything but the mission's result, the game has not ended.
+  if (!complete && !failed) return 0;
+  SelfPlayResultLogged = 1;
+  TDebugger::DebugLog("Self-play: the mission ended on turn " +
+                      std::to_string(VelmorGame::TurnNumber) + ": " +
+                      (complete ? "Mission Complete" : "Mission Failed"));
+  return 0;
+}
+
 int VelmorAIPlayerController::Update(float /*delta*/) {
   // A mission that plays itself is over once the game pauses on its result: the squad's computer
   // player, current again, would otherwise end turn after turn against the result screen.
-  if (VelmorGame::IsPaused() == 1 && velmor::playswitches::SquadIsComputerDriven() == 1) return 0;
+  if (VelmorGame::IsPaused() == 1 && velmor::playswitches::SquadIsComputerDriven() == 1) {
+    LogSelfPlayResult();
+    return 0;
+  }
   if (VelmorGame::ActionMode != VelmorGame::ACTIONMODE_NONE) {
     VelmorGame::EndTurn();
     return 0;

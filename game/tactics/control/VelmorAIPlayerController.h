@@ -37,6 +37,8 @@ class VelmorAIPlayerController : public VelmorPlayerController {
   // Decisions taken so far this turn by DecidingActor.
   int DecisionsThisTurn = 0;
   std::weak_ptr<VelmorActor> DecidingActor;
+  // 1 once a mission that plays itself has logged its result (the log's last line of the game).
+  int SelfPlayResultLogged = 0;
 
   int Enable(int flag) override;
   int Disable(int flag) override;
@@ -64,4 +66,7 @@ class VelmorAIPlayerController : public VelmorPlayerController {
   int RunStateFunction(const VelmorActor& actor, const std::string& group, const char* step);
   // Counts one more decision for the soldier; 0 once it is past its budget (its turn then ends).
   int WithinDecisionBudget(const std::shared_ptr<VelmorActor>& actor);
+  // In a mission that plays itself, writes "Self-play: the mission ended on turn N: " and the
+  // result screen's title to the debug log, once, when the game has paused on that screen.
+  int LogSelfPlayResult();
 };

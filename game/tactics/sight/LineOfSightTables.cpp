@@ -297,6 +297,9 @@ int Manager::TeamVisibleActorBecomesInvisible(int team, const ActorPtr& actor) {
   if (!entry) return 0;
   --entry->NumberOfActors;
   ForgetAcrossTeam(team, actor);
+  // Every member's memory of the soldier has just been dropped: a count of memories left in the
+  // table would stand for none (the check at the end of a busy phase reports it).
+  entry->NumberOfUnseenActors = 0;
   if (entry->NumberOfActors == 0) {
     entry->WasVisible = 1;
     return 1;

@@ -8,85 +8,31 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "game/actors/VelmorActor.h"
 #include "game/script/cutscenes/VelmorCutscene.h"
-#include "game/shell/app/PlaySwitches.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/tactics/VelmorPlayer.h"
 #include "game/tactics/grid/VelmorPathNode.h"
 #include "game/world/VelmorLevel.h"
 #include "game/world/VelmorWeapon.h"
-#include "platform/os/CommandLine.h"
-#include "tests/support/GameTestSupport.h"
-
-namespace fs = std::filesystem;
+#include "tests/game/script/ai/SelfPlayTestSupport.h"
 
 namespace velmor::test {
 namespace {
 
 constexpr int kTurnLimit = 12;
+constexpr const char* kDemo = "Missions/Demo/Mission.xml";
 
-class DemoAIVersusAITest : public GameTest {
+class DemoAIVersusAITest : public SelfPlayTest {
  protected:
-  void SetUp() override {
-    GameTest::SetUp();
-    const fs::path data = fs::path(VELMOR_FIXTURE_DIR).parent_path().parent_path() / "data";
-    fs::copy(data, base_.Path(),
-             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-  }
-
-  void TearDown() override {
-    GameTest::TearDown();
-    platform::os::CommandLine::Reset();
-  }
-
-  // The command line as main() reads it.
-  static void CommandLine(const std::vector<std::string>& args) {
-    playswitches::Register();
-    std::vector<const char*> argv{"velmor"};
-    for (const std::string& a : args) argv.push_back(a.c_str());
-    std::ostringstream out, err;
-    ASSERT_FALSE(
-        platform::os::CommandLine::Parse(static_cast<int>(argv.size()), argv.data(), out, err))
-        << err.str();
-    ASSERT_TRUE(playswitches::Check(err)) << err.str();
-  }
-
-  // The game started and the demo mission loaded, as the --mission switch loads it.
-  VelmorGame& Loaded() {
-    VelmorGame& game = Start();
-    DrainWindowMessages();
-    VelmorGame::LoadMission("Missions/Demo/Mission.xml");
-    game.Render();
-    game.Update();
-    return game;
-  }
-
   // One game step; a cutscene that has begun is skipped first, as the watching player skips it.
   static void Step(VelmorGame& game) {
     if (!VelmorCutscene::ActiveEvents().empty()) VelmorCutscene::SkipToEnd();
     game.Update();
-  }
-
-  static std::shared_ptr<VelmorActor> Actor(const char* name) {
-    return VelmorGame::CurrentLevel ? VelmorGame::CurrentLevel->GetActor(name) : nullptr;
-  }
-
-  // The demo's own game folder in the per-user data folder holds its logs.
-  std::string GameFolder() const { return UserDataFolder() + "Ombrith/Velmor/"; }
-
-  // The lines of the debug log that record computer orders and resolved attacks.
-  std::vector<std::string> OrdersAndHits() const {
-    std::vector<std::string> out;
-    for (const std::string& line : LinesOf(ReadLog(GameFolder()))) {
-      if (line.rfind("AI order: ", 0) == 0 || line.rfind("Attack: ", 0) == 0) out.push_back(line);
-    }
-    return out;
   }
 
   struct Outcome {
@@ -103,7 +49,7 @@ class DemoAIVersusAITest : public GameTest {
   Outcome PlayItself(const std::string& seed) {
     Outcome outcome;
     CommandLine({"--ai-versus-ai", "--seed", seed});
-    VelmorGame& game = Loaded();
+    VelmorGame& game = Loaded(kDemo);
     EXPECT_TRUE(VelmorGame::CurrentLevel);
     if (!VelmorGame::CurrentLevel) return outcome;
     for (int i = 0;
@@ -131,24 +77,13 @@ class DemoAIVersusAITest : public GameTest {
       EXPECT_EQ(OrdersAndHits(), outcome.log) << outcome.result;
     }
     outcome.errors = ReadErrors(GameFolder());
-    VelmorGame::Shutdown();
-    started_ = false;
-    ResetModules();
-    platform::os::CommandLine::Reset();
-    fs::remove_all(GameFolder());
+    EndGame();
     return outcome;
   }
 };
 
-bool Contains(const std::vector<std::string>& lines, const std::string& part) {
-  for (const std::string& line : lines) {
-    if (line.find(part) != std::string::npos) return true;
-  }
-  return false;
-}
-
 TEST_F(DemoAIVersusAITest, AComputerTurnMovesShootsAndEnds) {
-  VelmorGame& game = Loaded();
+  VelmorGame& game = Loaded(kDemo);
   ASSERT_TRUE(VelmorGame::CurrentLevel);
   // The squad's turn comes once the opening has played.
   for (int i = 0; i < 2000 && VelmorGame::ActionMode != VelmorGame::ACTIONMODE_MOVE; ++i) {

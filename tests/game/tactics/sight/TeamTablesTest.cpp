@@ -177,6 +177,26 @@ TEST_F(TeamTablesTest, ADeadSoldierLeavesEveryTableAndWhatOnlyItSawIsForgotten) 
   EXPECT_FALSE(b_->InvisibleActors.count("Echo"));
 }
 
+// An enemy dying while it sees a soldier its team-mate only remembers: the team forgets the
+// soldier, and its table keeps no memory count that no member holds.
+TEST_F(TeamTablesTest, AnEnemyDyingWhileItSeesASoldierLeavesNoMemoryCountBehind) {
+  auto h = Soldier("Hotel", 10, 7, 2, 3);
+  Manager::CalculateAllTeamsLineOfSight(0);
+  ASSERT_EQ(Seeing(2, *a_), 2);
+  // Hotel loses sight of Alpha and remembers it; Echo still sees it.
+  ASSERT_EQ(LosesSight(*h, a_), 0);
+  ASSERT_EQ(Seeing(2, *a_), 1);
+  ASSERT_EQ(Remembering(2, *a_), 1);
+  ASSERT_EQ(Manager::CheckTeamVisibilityVersusUnitVisibility(), 1);
+
+  Manager::ActorDies(e_);
+  EXPECT_EQ(Seeing(2, *a_), 0);
+  EXPECT_FALSE(h->UnseenVisibleActors.count("Alpha"));
+  EXPECT_TRUE(h->InvisibleActors.count("Alpha"));
+  EXPECT_EQ(Remembering(2, *a_), 0);
+  EXPECT_EQ(Manager::CheckTeamVisibilityVersusUnitVisibility(), 1);
+}
+
 TEST_F(TeamTablesTest, AnEnabledSoldierIsFiledBothWays) {
   Manager::CalculateAllTeamsLineOfSight(0);
   auto g = Soldier("Golf", 8, 6, 2, 3);

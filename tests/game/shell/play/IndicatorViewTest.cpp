@@ -266,7 +266,7 @@ TEST_F(IndicatorViewTest, TheMarkerOfAnEnemyOutOfSightIsAttackedByAClickOnIt) {
   int unseen = -1, visible = -1, enabledBefore = -1, enabled = -1, clickable = -1;
   int bodyEnabled = -1, overMarker = -1, before = -1, cost = -1, after = -1;
   bool hasMarker = false;
-  Point over, drawnAt;
+  WindowPoint over, drawnAt;
   int stage = 0, mark = 0;
   PlayScript([&](int f) {
     switch (stage) {
@@ -279,7 +279,7 @@ TEST_F(IndicatorViewTest, TheMarkerOfAnEnemyOutOfSightIsAttackedByAClickOnIt) {
         stage = 1, mark = f;
         return true;
       case 1: {
-        if (f < mark + 5 || !Playing()) return f < mark + 600;
+        if (f < mark + 5 || !PlayerHasTurn()) return f < mark + 600;
         unseen = raider->UnseenVisible;
         visible = raider->Visible;
         hasMarker = raider->UnseenMesh && raider->UnseenMesh->Mesh;
@@ -287,8 +287,7 @@ TEST_F(IndicatorViewTest, TheMarkerOfAnEnemyOutOfSightIsAttackedByAClickOnIt) {
         if (!hasMarker || !mpc) return false;
         markerName = mpc->Name;
         enabledBefore = mpc->Enabled;
-        const Point aimed = ButtonCentre(VelmorHUD::AimedShot);
-        TapAt(aimed.x, aimed.y);
+        TapAt(ButtonCentre(VelmorHUD::AimedShot));
         stage = 2, mark = f;
         return true;
       }
@@ -311,11 +310,11 @@ TEST_F(IndicatorViewTest, TheMarkerOfAnEnemyOutOfSightIsAttackedByAClickOnIt) {
       }
       case 3:
         if (f == mark + 10) {
-          over = Project(raider->UnseenMeshPositionX,
-                         raider->UnseenMeshPositionY +
-                             0.5f * (raider->StaticBoxMin.y + raider->StaticBoxMax.y),
-                         raider->UnseenMeshPositionZ);
-          PointAt(over.x, over.y);
+          over = ProjectToPixel(raider->UnseenMeshPositionX,
+                                raider->UnseenMeshPositionY +
+                                    0.5f * (raider->StaticBoxMin.y + raider->StaticBoxMax.y),
+                                raider->UnseenMeshPositionZ);
+          PointAt(over);
         }
         // The enter call comes a step after the pointer arrives.
         if (f < mark + 14) return true;
@@ -324,11 +323,11 @@ TEST_F(IndicatorViewTest, TheMarkerOfAnEnemyOutOfSightIsAttackedByAClickOnIt) {
           drawnAt = {static_cast<int>(std::lround(raider->TargetTextOverlay->TwoDeeX)),
                      static_cast<int>(std::lround(raider->TargetTextOverlay->TwoDeeY))};
         }
-        TapAt(over.x, over.y);
+        TapAt(over);
         stage = 4, mark = f;
         return true;
       case 4:
-        if (f > mark + 8 && Playing()) {
+        if (f > mark + 8 && PlayerHasTurn()) {
           after = sergeant->ActionPoints;
           return false;
         }

@@ -4,12 +4,13 @@
 # from the data folder, with the per-user folder in a temporary folder. The game plays in real
 # time (30 steps a second), so by default the check waits for one whole round: the squad's orders,
 # then the garrison's, then the squad's again (--rounds N: N such rounds); with --to-end it waits
-# for the mission's result
-# (a few minutes). Then SIGINT must end the game with 0, and the serious-error log must name no
-# script error, no soldier whose turn was ended for it and no sight inconsistency.
-# With --twice two games from the same seed play side by side, each slowing the other down, and
-# their orders and hits over the rounds played must be the same, byte for byte: real time may
-# decide only how fast the game plays, never what happens in it.
+# for the mission's result (a few minutes). Then SIGINT must end the game with 0, and the
+# serious-error log must name no script error, no soldier whose turn was ended for it and no sight
+# inconsistency.
+# With --twice two games from the same seed play side by side, the second held still for a moment
+# every second, and their orders and hits over the rounds played (with --to-end, the whole mission
+# and its result) must be the same, byte for byte: real time may decide only how fast the game
+# plays, never what happens in it.
 #   tests/scripts/selfplay_check.sh BINARY [--to-end] [--rounds N] [--twice] [--seed N]
 #                                   [--seconds LIMIT]
 set -euo pipefail
@@ -118,9 +119,19 @@ stop() {
   [[ $rc -eq 0 ]] || fail "game $1 ended with $rc after SIGINT, not 0"
 }
 
+# The second game is held still for a moment every second, as a loaded machine holds a process:
+# its loop then catches up several steps in one pass, where the first game draws between them.
+jolt() {
+  [[ $twice -eq 1 && -z ${done_at[2]:-} && -n ${game_pid[2]} ]] || return 0
+  kill -STOP "${game_pid[2]}" 2>/dev/null || return 0
+  sleep 0.2
+  kill -CONT "${game_pid[2]}" 2>/dev/null || true
+}
+
 declare -a done_at
 for _ in $(seq 1 "$limit"); do
-  sleep 1
+  sleep 0.8
+  jolt
   all=1
   for n in $(seq 1 "$runs"); do
     [[ -n ${done_at[n]:-} ]] && continue
@@ -149,13 +160,20 @@ for n in $(seq 1 "$runs"); do
   fi
 done
 if [[ $twice -eq 1 ]]; then
-  rounds_played "$(log 1)" >"$work/rounds1"
-  rounds_played "$(log 2)" >"$work/rounds2"
+  played_what="$rounds round(s)"
+  [[ $to_end -eq 1 ]] && played_what="the whole mission"
+  for n in 1 2; do
+    if [[ $to_end -eq 1 ]]; then
+      grep -a -E "^(AI order|Attack|Self-play): " "$(log "$n")" | tr -d '\r' >"$work/rounds$n"
+    else
+      rounds_played "$(log "$n")" >"$work/rounds$n"
+    fi
+  done
   if ! diff "$work/rounds1" "$work/rounds2" >"$work/rounds.diff"; then
     head -20 "$work/rounds.diff" >&2
-    fail "two games from seed $seed played $rounds round(s) differently"
+    fail "two games from seed $seed played $played_what differently"
   fi
-  echo "selfplay_check: two games from seed $seed gave the same $(wc -l <"$work/rounds1") orders and hits in $rounds round(s)"
+  echo "selfplay_check: two games from seed $seed gave the same $(wc -l <"$work/rounds1") orders and hits in $played_what"
 fi
 orders=$(grep -a -c -E "^AI order: " "$(log 1)")
 result=$(grep -a -E "^Self-play: " "$(log 1)" | tr -d '\r' || true)

@@ -48,6 +48,7 @@
 #include "platform/os/Clock.h"
 #include "platform/os/CommandLine.h"
 #include "platform/os/MessageQueue.h"
+#include "platform/os/StepClock.h"
 #include "platform/os/Window.h"
 
 namespace svc = velmor::gameservices;
@@ -218,6 +219,9 @@ int VelmorGame::UpdateTiming() {
 // ---- The loop ----
 
 int VelmorGame::BeginGame() {
+  // The models' animations move on by the loop's steps from here on, not by real time: a pass
+  // that runs several steps or draws between them leaves the same poses for the rules to read.
+  platform::os::StepClock::Drive(FixedDelta);
   CheckRunRequirements();
   RunStartingScript();
   // --mission FILE loads that mission as the starting script's request would.
@@ -231,6 +235,7 @@ int VelmorGame::BeginGame() {
   for (;;) {
     UpdateTiming();
     while (Accumulator >= FixedDelta) {
+      platform::os::StepClock::Step();
       Observe("ActorIDCards");
       VelmorActorIDCard::UpdateAll();
       Observe("UnitScanner");

@@ -13,6 +13,7 @@
 #include "platform/os/Clock.h"
 #include "platform/os/FileReplace.h"
 #include "platform/os/PlatformState.h"
+#include "platform/os/StepClock.h"
 
 namespace platform::gfx {
 
@@ -165,6 +166,17 @@ Mat4 ActorObject::World() const {
 }
 
 void ActorObject::Update() {
+  if (os::StepClock::Driven()) {
+    // One advance per step, never one for several: the sum of float advances depends on how
+    // they are grouped, and the grouping (an update per step, or one per frame that caught up
+    // several) follows the machine's load.
+    const std::int64_t steps = os::StepClock::Steps();
+    const auto step = static_cast<float>(os::StepClock::StepSeconds());
+    if (lastUpdateStep >= 0)
+      for (std::int64_t s = lastUpdateStep; s < steps; ++s) animator.Advance(step);
+    lastUpdateStep = steps;
+    return;
+  }
   double now = os::Clock::Seconds();
   if (lastUpdateSeconds >= 0 && now > lastUpdateSeconds)
     animator.Advance(static_cast<float>(now - lastUpdateSeconds));

@@ -172,8 +172,11 @@ struct ActorObject {
   // Whole bone world matrices set from outside (model space), replacing the computed ones.
   std::map<int, Mat4> boneGlobalOverrides;
   std::vector<std::uint8_t> boneEnabled;
-  // Seconds of the step clock at the last Update (negative: none yet).
+  // Seconds of the process clock at the last Update (negative: none yet).
   double lastUpdateSeconds = -1;
+  // The loop's step count at the last Update while a loop drives the step clock (negative: none
+  // yet).
+  std::int64_t lastUpdateStep = -1;
 
   void SetModel(std::shared_ptr<const ModelData> m);
   int BoneCount() const { return static_cast<int>(model->bones.size()); }
@@ -181,7 +184,8 @@ struct ActorObject {
   std::vector<GroupState>& Groups();
   GroupState* Group(int group);
   Mat4 World() const;
-  // Advances the timeline by the step clock's time since the last Update.
+  // Advances the timeline by the time since the last Update: whole loop steps once a loop drives
+  // the step clock, the process clock's seconds before.
   void Update();
   // Bone matrices in model space for the current pose (cached per pose).
   const std::vector<Mat4>& BoneGlobals() const;

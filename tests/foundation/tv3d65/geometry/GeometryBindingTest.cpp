@@ -17,6 +17,7 @@
 #include "platform/gfx/geometry/SceneMeshes.h"
 #include "platform/gfx/surfaces/Draw2D.h"
 #include "platform/os/Clock.h"
+#include "platform/os/StepClock.h"
 #include "tests/support/Expect3D.h"
 #include "tests/support/Files.h"
 #include "tests/support/Logs.h"
@@ -414,6 +415,42 @@ TEST_F(GeometryBinding, ActorBoneFollowsItsAnimationAndAnAttachedMeshFollowsTheB
   snapshot->GetBoundingBox(lo, hi, 0);
   ExpectNear(lo, {-1, 0, 5});
   ExpectNear(hi, {1.25f, 4.5f, 5});
+}
+
+// Driven by a loop, an actor's animation moves on by whole steps: real time between updates
+// counts for nothing, and an actor updated once for several steps stands exactly where one
+// updated every step does, so the rules read the same pose whatever the machine's load.
+TEST_F(GeometryBinding, InASteppedLoopTheAnimationFollowsTheStepsNotRealTime) {
+  platform::os::Clock::UseManual(100.0);
+  platform::os::StepClock::Drive(1.0 / 30.0);
+  auto load = [this](const char* name) {
+    auto actor = scene_->CreateActor(name);
+    EXPECT_EQ(actor->LoadXFile(velmor::test::Fixture("models/arm.x")), 1);
+    actor->SetAnimationByName("Wave");
+    actor->SetAnimationLoop(0);
+    actor->PlayAnimation(0.7f);
+    actor->Update();  // starts the clock for this actor
+    return actor;
+  };
+  auto everyStep = load("EveryStep");
+  auto now_and_then = load("NowAndThen");
+  for (int step = 1; step <= 40; ++step) {
+    platform::os::StepClock::Step();
+    platform::os::Clock::Advance(step % 5 == 0 ? 0.3 : 0.004);
+    everyStep->Update();
+    if (step % 7 == 0) now_and_then->Update();
+    if (step == 20) {
+      EXPECT_NEAR(everyStep->GetKeyFrame(), 20 * 0.7f, 1e-3f);
+      EXPECT_EQ(everyStep->IsAnimationFinished(), 0);
+    }
+  }
+  now_and_then->Update();
+  EXPECT_EQ(now_and_then->GetKeyFrame(), everyStep->GetKeyFrame());
+  EXPECT_NEAR(everyStep->GetKeyFrame(), 28, 1e-3f);
+  // Real time alone moves nothing.
+  platform::os::Clock::Advance(2.0);
+  everyStep->Update();
+  EXPECT_NEAR(everyStep->GetKeyFrame(), 28, 1e-3f);
 }
 
 TEST_F(GeometryBinding, ActorRangesBlendAndSaveWithTheActor) {

@@ -12,6 +12,7 @@
 #include "foundation/tv3d65/core/CTVWindow.h"
 #include "game/shell/app/VelmorGame.h"
 #include "platform/os/Clock.h"
+#include "platform/os/StepClock.h"
 #include "tests/support/GameTestSupport.h"
 
 namespace velmor::test {
@@ -65,6 +66,15 @@ TEST_F(LoopTest, ElevenHundredthsOfASecondRunThreeStepsThenOneFrameAtThreeTenths
     ++lines;
   }
   EXPECT_EQ(lines, 1u);
+}
+
+// The models' animations follow the loop's steps, so the steps a pass runs are what they see,
+// however much real time the pass measured.
+TEST_F(LoopTest, TheLoopCountsItsStepsOnTheStepClock) {
+  RunOnePass(0.11);
+  ASSERT_TRUE(platform::os::StepClock::Driven());
+  EXPECT_EQ(platform::os::StepClock::Steps(), 3);
+  EXPECT_DOUBLE_EQ(platform::os::StepClock::StepSeconds(), 1.0 / 30.0);
 }
 
 TEST_F(LoopTest, OneStepRunsItsPartsInOrder) {

@@ -199,9 +199,21 @@ bool RewriteChangedTiles(const VelmorPathSystem& grid, Overlay& o,
                      static_cast<int>(tile.index % height), tile, out);
     o.runs.push_back({static_cast<int>(o.changed[k] * 6), 6, out});
   }
-  if (!tvgeo::RewriteVertexRuns(*o.mesh->TVMeshHandle, o.runs)) return false;
-  o.stamp = tvgeo::StampOf(*o.mesh->TVMeshHandle);
-  return true;
+  return tvgeo::RewriteVertexRuns(*o.mesh->TVMeshHandle, o.runs);
+}
+
+// The last steps of every build, in place or anew: the texture where no brush gives it, picking,
+// the engine's copy, the player's option, and the stamp the next in-place rewrite checks.
+void FinishOverlay(Overlay& o) {
+  Velmor3DMesh& mesh = *o.mesh;
+  if (!o.brush && o.texture) {
+    // Without the brush library's "AITiles" the plain brush would leave the tiles untextured.
+    mesh.SetTexture(o.texture, -1);
+  }
+  mesh.EnableCollision(-1, 3);
+  mesh.UpdateMesh();
+  if (VelmorGameSettings::IsTileMeshEnabled() == 0) mesh.Disable(1);
+  o.stamp = mesh.TVMeshHandle ? tvgeo::StampOf(*mesh.TVMeshHandle) : tvgeo::GeometryStamp{};
 }
 
 }  // namespace
@@ -213,13 +225,9 @@ int VelmorPathSystem::BuildTileMesh(const std::vector<std::size_t>* tiles) {
   const bool reused = o.mesh && o.mesh->TVMeshHandle;
   if (reused && tiles && RewriteChangedTiles(*this, o, *tiles)) {
     // The same overlay as a rebuild would make, shown and picked as a new one would be.
-    Velmor3DMesh& mesh = *o.mesh;
-    mesh.Enable();
-    mesh.CalculateGroups();
-    if (!o.brush && o.texture) mesh.SetTexture(o.texture, -1);
-    mesh.EnableCollision(-1, 3);
-    mesh.UpdateMesh();
-    if (VelmorGameSettings::IsTileMeshEnabled() == 0) mesh.Disable(1);
+    o.mesh->Enable();
+    o.mesh->CalculateGroups();
+    FinishOverlay(o);
     return 0;
   }
   // The overlay stands for a fresh mesh: emptied in place (its engine mesh keeps its storage),
@@ -300,14 +308,7 @@ int VelmorPathSystem::BuildTileMesh(const std::vector<std::size_t>* tiles) {
     mesh.PaintWithDefaultBrush();
     if (o.brush) mesh.Paint(o.brush, -1, 0);
   }
-  if (!o.brush && o.texture) {
-    // Without the brush library's "AITiles" the plain brush would leave the tiles untextured.
-    mesh.SetTexture(o.texture, -1);
-  }
-  mesh.EnableCollision(-1, 3);
-  mesh.UpdateMesh();
-  if (VelmorGameSettings::IsTileMeshEnabled() == 0) mesh.Disable(1);
-  o.stamp = mesh.TVMeshHandle ? tvgeo::StampOf(*mesh.TVMeshHandle) : tvgeo::GeometryStamp{};
+  FinishOverlay(o);
   return 0;
 }
 

@@ -34,6 +34,13 @@ endif()
 if(VELMOR_LINKER)
   add_link_options(-fuse-ld=${VELMOR_LINKER})
 endif()
+if(VELMOR_LINKER STREQUAL "mold")
+  # mold normally hands the finished program back from a forked copy of itself that goes on
+  # tidying up after its parent has returned, still holding the build step's output open: ninja
+  # waits for that output to close, so such a copy left running would keep the step, and the
+  # build, from ever ending. One process links and is gone when the step ends.
+  add_link_options(-Wl,--no-fork)
+endif()
 
 # The standard headers nearly every file includes are most of what the compiler reads for it
 # (libstdc++ in C++20 gives about 60,000 of a typical file's 66,000 lines), so they are

@@ -19,6 +19,8 @@ fail() {
   failures=$((failures + 1))
 }
 
+# Each case runs in a session of its own: the report lists the processes of the script's session,
+# and CTest runs other tests beside this one.
 # 1. Four hundred processes with long command lines (far more than a pipe holds of the listing)
 #    when a phase fails.
 {
@@ -31,14 +33,28 @@ phase many bash -c 'pad=$(printf "x%.0s" {1..240})
 EOF
 } >"$tmp/many.sh"
 status=0
-bash "$tmp/many.sh" >"$tmp/many.out" 2>&1 </dev/null || status=$?
+setsid -w bash "$tmp/many.sh" >"$tmp/many.out" 2>&1 </dev/null || status=$?
 ((status == 1)) || fail "a failed phase ended the run with status $status, not 1"
 grep -q '^  quick ' "$tmp/many.out" || fail "no phase times after the failure: $(tail -3 "$tmp/many.out")"
 grep -q 'stopped by a failure' "$tmp/many.out" || fail "the total does not say the run failed"
 listed=$(sed -n '/still running as it ends:/,/phase times on/p' "$tmp/many.out" | grep -c '^ *[0-9]' || true)
-((listed == 25)) || fail "the report lists $listed processes, not 25"
+((listed == 40)) || fail "the report lists $listed processes, not 40"
 
-# 2. The script ended by a signal in the middle of a phase: its output is closed within seconds.
+# 2. A phase that fails while a process it started runs on in a process group of its own, its
+#    parent gone (as a build step's helper left behind would): the report names that process.
+{
+  helpers
+  cat <<'EOF'
+phase leaves bash -c 'set -m
+  bash -c "(exec -a velmor-left-behind sleep 8) >/dev/null 2>&1 &"
+  sleep 1; exit 3'
+EOF
+} >"$tmp/leaves.sh"
+setsid -w bash "$tmp/leaves.sh" >"$tmp/leaves.out" 2>&1 </dev/null || true
+sed -n '/still running as it ends:/,/phase times on/p' "$tmp/leaves.out" | grep -q velmor-left-behind ||
+  fail "the report does not name the process left behind: $(cat "$tmp/leaves.out")"
+
+# 3. The script ended by a signal in the middle of a phase: its output is closed within seconds.
 {
   helpers
   echo "phase long bash -c 'exec sleep 6 >/dev/null 2>&1'"

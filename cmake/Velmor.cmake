@@ -17,29 +17,21 @@ if(VELMOR_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
 endif()
 
 # A test build links some hundred programs, each with the whole game and its debug information;
-# the system's default linker spends most of a minute's compile on each. mold (or lld), when the
-# machine has it, links the same programs in a fraction of that; without either the default stays.
+# the system's default linker spends most of a minute's compile on each. lld, when the machine has
+# it, links the same programs in a few seconds; without it the default stays. mold (1.10, the
+# distribution's) is not taken although it is faster still: on some inputs its layout never ends
+# (one test program's link went on for over an hour, one thread at full speed, where lld links the
+# same objects in under a second), and on others it placed a fixed-address program's protected range where the
+# loader could not protect it, so the program did not start.
 include(CheckLinkerFlag)
-if(NOT DEFINED VELMOR_LINKER)
-  set(VELMOR_LINKER "")
-  foreach(linker mold lld)
-    check_linker_flag(CXX -fuse-ld=${linker} VELMOR_HAS_LINKER_${linker})
-    if(VELMOR_HAS_LINKER_${linker})
-      set(VELMOR_LINKER ${linker})
-      break()
-    endif()
-  endforeach()
-  set(VELMOR_LINKER ${VELMOR_LINKER} CACHE STRING "Linker for -fuse-ld= (empty: the compiler's default)")
-endif()
+set(VELMOR_LINKER "" CACHE STRING "Linker for -fuse-ld= (empty: lld when present, else the compiler's default)")
 if(VELMOR_LINKER)
   add_link_options(-fuse-ld=${VELMOR_LINKER})
-endif()
-if(VELMOR_LINKER STREQUAL "mold")
-  # mold normally hands the finished program back from a forked copy of itself that goes on
-  # tidying up after its parent has returned, still holding the build step's output open: ninja
-  # waits for that output to close, so such a copy left running would keep the step, and the
-  # build, from ever ending. One process links and is gone when the step ends.
-  add_link_options(-Wl,--no-fork)
+else()
+  check_linker_flag(CXX -fuse-ld=lld VELMOR_HAS_LINKER_lld)
+  if(VELMOR_HAS_LINKER_lld)
+    add_link_options(-fuse-ld=lld)
+  endif()
 endif()
 
 # The standard headers nearly every file includes are most of what the compiler reads for it

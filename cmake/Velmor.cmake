@@ -19,10 +19,10 @@ endif()
 # A test build links some hundred programs, each with the whole game and its debug information;
 # the system's default linker spends most of a minute's compile on each. lld, when the machine has
 # it, links the same programs in a few seconds; without it the default stays. mold (1.10, the
-# distribution's) is not taken although it is faster still: on some inputs its layout never ends
-# (one test program's link went on for over an hour, one thread at full speed, where lld links the
-# same objects in under a second), and on others it placed a fixed-address program's protected range where the
-# loader could not protect it, so the program did not start.
+# distribution's) is not taken although it is faster still: on some inputs it never finishes (one
+# test program's link went on for over an hour, one thread at full speed, where lld links the
+# same objects in under a second), and on others it placed a fixed-address program's protected
+# range where the loader could not protect it, so the program did not start.
 include(CheckLinkerFlag)
 set(VELMOR_LINKER "" CACHE STRING "Linker for -fuse-ld= (empty: lld when present, else the compiler's default)")
 if(VELMOR_LINKER)

@@ -19,7 +19,9 @@
 #include <btBulletCollisionCommon.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <memory>
 #include <random>
@@ -67,11 +69,13 @@ struct Soup {
   }
 };
 
-// A bare Embree scene of the soup: one triangle geometry, the library's defaults.
+// A bare Embree scene of the soup: one triangle geometry, the library's defaults unless `flags`
+// asks for more.
 struct EmbreeScene {
   RTCDevice device = rtcNewDevice("threads=1");
   RTCScene scene = rtcNewScene(device);
-  explicit EmbreeScene(const Soup& soup) {
+  explicit EmbreeScene(const Soup& soup, RTCSceneFlags flags = RTC_SCENE_FLAG_NONE) {
+    rtcSetSceneFlags(scene, flags);
     RTCGeometry g = rtcNewGeometry(device, RTC_GEOMETRY_TYPE_TRIANGLE);
     const std::size_t n = soup.a.size();
     auto* v = static_cast<float*>(
@@ -246,6 +250,22 @@ Level& TheLevel(int cells) {
 }
 
 using velmor::bench::BestSeconds;
+using velmor::bench::ThreadSeconds;
+
+// The best of `rounds` passes of each, the passes taken in turns: a change in the machine's load
+// (other programs, the memory bus they share) then falls on every side of a ratio alike.
+template <std::size_t N, class F>
+std::array<double, N> BestSecondsInTurns(const std::array<F, N>& passes, int rounds = 9) {
+  std::array<double, N> best;
+  best.fill(1e30);
+  for (int round = 0; round < rounds; ++round)
+    for (std::size_t k = 0; k < N; ++k) {
+      const double t0 = ThreadSeconds();
+      benchmark::DoNotOptimize(passes[k]());
+      best[k] = std::min(best[k], ThreadSeconds() - t0);
+    }
+  return best;
+}
 
 // Cells per side: 71 -> 10,082 triangles, 224 -> 100,352, 708 -> 1,002,528.
 void BM_SightRays(benchmark::State& state) {
@@ -281,6 +301,7 @@ void BM_SightRayCores(benchmark::State& state) {
   gfx::TriangleBvh tree;
   tree.Build(level.soup.a, level.soup.b, level.soup.c, {});
   const EmbreeScene embree(level.soup);
+  const EmbreeScene embreeRobust(level.soup, RTC_SCENE_FLAG_ROBUST);
   const auto& rays = level.segments;
 
   auto worldAny = [&] {
@@ -315,6 +336,11 @@ void BM_SightRayCores(benchmark::State& state) {
     for (const auto& [from, to] : rays) n += embree.Any(from, to);
     return n;
   };
+  auto embreeRobustAny = [&] {
+    int n = 0;
+    for (const auto& [from, to] : rays) n += embreeRobust.Any(from, to);
+    return n;
+  };
 
   for (auto _ : state) benchmark::DoNotOptimize(worldAny());
 
@@ -337,8 +363,8 @@ void BM_SightRayCores(benchmark::State& state) {
     unsigned prim = 0;
     const float eT = embree.Closest(from, to, prim);
     const int eObject = eT >= 0 ? objectOfTriangle(static_cast<int>(prim)) : -1;
-    const bool any[3] = {world.RayBlocked(from, to), tree.Occluded(from, to - from, 1),
-                         embree.Any(from, to)};
+    const bool any[4] = {world.RayBlocked(from, to), tree.Occluded(from, to - from, 1),
+                         embree.Any(from, to), embreeRobust.Any(from, to)};
     bool same = wObject == tObject && tObject == eObject && std::abs(wT - tT) * length <= 1e-4f &&
                 std::abs(tT - eT) * length <= 1e-4f;
     for (bool a : any) same = same && a == (wObject >= 0);
@@ -346,8 +372,11 @@ void BM_SightRayCores(benchmark::State& state) {
   }
 
   const double n = kRays;
-  const double worldAnyRate = n / BestSeconds(worldAny);
-  const double embreeAnyRate = n / BestSeconds(embreeAny);
+  const std::array<std::function<int()>, 3> anyPasses = {worldAny, embreeAny, embreeRobustAny};
+  const std::array<double, 3> anySeconds = BestSecondsInTurns(anyPasses);
+  const double worldAnyRate = n / anySeconds[0];
+  const double embreeAnyRate = n / anySeconds[1];
+  const double embreeRobustAnyRate = n / anySeconds[2];
   const double embreeClosestRate = n / BestSeconds(embreeClosest);
   const double worldClosestRate = n / BestSeconds(worldClosest);
   const double bareRate = n / BestSeconds([&] { return level.BarePass(); });
@@ -359,7 +388,9 @@ void BM_SightRayCores(benchmark::State& state) {
   state.counters["Embree any/s"] = embreeAnyRate;
   state.counters["Embree closest/s"] = embreeClosestRate;
   state.counters["bare Bullet/s"] = bareRate;
+  state.counters["Embree robust any/s"] = embreeRobustAnyRate;
   state.counters["world any vs Embree any"] = worldAnyRate / embreeAnyRate;
+  state.counters["world any vs Embree robust any"] = worldAnyRate / embreeRobustAnyRate;
   state.counters["world closest vs Embree closest"] = worldClosestRate / embreeClosestRate;
   state.counters["world any vs bare"] = worldAnyRate / bareRate;
   state.counters["disagree"] = disagree;

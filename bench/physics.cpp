@@ -8,12 +8,15 @@
 // world's (above 1: faster). Goal: 1,000,000 rays a second on one core, 1.5 x the bare world.
 //
 // BM_SightRayCores puts the ray cores side by side on the same rays, single thread, each rate the
-// best of five passes in this thread's processor time: the physics world (closest hit, and the
-// any-hit line-of-sight query), the stand-in's own triangle tree and a bare Embree scene (both
-// holding the ground and every crate's 12 triangles), and the bare Bullet world. "disagree" counts
-// the rays on which the world, the tree and Embree do not give the same answer (hit or miss, the
-// ground or which crate, the distance within 1e-4 units); "world any vs Embree any" is the goal's
-// ratio (at least 0.5).
+// best of five passes in this thread's processor time (the any-hit ones nine passes each, taken in
+// turns): the physics world (closest hit, and the any-hit line-of-sight query), the stand-in's own
+// triangle tree and a bare Embree scene (both holding the ground and every crate's 12 triangles),
+// and the bare Bullet world. "disagree" counts the rays on which the world, the tree and the Embree
+// scenes do not give the same answer (hit or miss, the ground or which crate, the distance within
+// 1e-4 units); "world any vs Embree any" is the goal's ratio: at least 0.9, against the bare scene
+// at the library's defaults. The world's scene is robust (no ray slips between two triangles that
+// share an edge) and dynamic (a body that moves rebuilds only its own part); "world any vs Embree
+// robust any" sets it beside the same soup made robust, what that exactness costs the bare scene.
 
 #include <benchmark/benchmark.h>
 #include <btBulletCollisionCommon.h>

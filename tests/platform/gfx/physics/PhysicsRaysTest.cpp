@@ -388,3 +388,46 @@ TEST(PhysicsRays, StillBodiesFollowEveryChange) {
     EXPECT_NEAR(hit.impact.y, -3.0f - static_cast<float>(k), 1e-4f);
   }
 }
+
+// Rays through the corners and edges that the ground's triangles share, straight down and
+// slanted: none slips through between two triangles, in the level's form and once it moves often.
+TEST(PhysicsRays, NoRaySlipsBetweenTrianglesOfTheGround) {
+  MeshGeometry ground;
+  ground.groupNames = {"ground"};
+  constexpr int kCells = 24;
+  for (int i = 0; i < kCells; ++i)
+    for (int j = 0; j < kCells; ++j) {
+      const float x = static_cast<float>(i) * 0.7f, z = static_cast<float>(j) * 0.7f;
+      ground.AddQuad({x, 0, z}, {x, 0, z + 0.7f}, {x + 0.7f, 0, z + 0.7f}, {x + 0.7f, 0, z}, 0);
+    }
+  PhysicsWorld w;
+  const int body = w.CreateStaticMeshBody(ground, Mat4::Identity());
+  int missed = 0;
+  auto sweep = [&](float height) {
+    int rays = 0;
+    for (int i = 1; i < kCells; ++i)
+      for (int j = 1; j < kCells; ++j)
+        for (const Vec3& offset :
+             {Vec3{0, 0, 0}, Vec3{0.35f, 0, 0}, Vec3{0, 0, 0.35f}, Vec3{0.35f, 0, 0.35f}}) {
+          const Vec3 at =
+              Vec3{static_cast<float>(i) * 0.7f, height, static_cast<float>(j) * 0.7f} + offset;
+          for (const Vec3& from : {at + Vec3{0, 3, 0}, at + Vec3{1.3f, 2, -0.9f}}) {
+            const Vec3 to = at + (at - from);
+            ++rays;
+            const PhysicsRayHit hit = w.RayCast(from, to);
+            missed += !hit.hit || !w.RayBlocked(from, to);
+            if (!hit.hit) continue;
+            EXPECT_EQ(hit.body, body);
+            EXPECT_NEAR(hit.impact.y, height, 1e-4f);
+          }
+        }
+    return rays;
+  };
+  EXPECT_GT(sweep(0), 4000);
+  // Moved twice: the mesh is placed by an instance from then on.
+  w.SetPosition(body, {0, 1, 0});
+  sweep(1);
+  w.SetPosition(body, {0, -2, 0});
+  sweep(-2);
+  EXPECT_EQ(missed, 0);
+}

@@ -8,18 +8,23 @@
 // world's (above 1: faster). Goal: 1,000,000 rays a second on one core, 1.5 x the bare world.
 //
 // BM_SightRayCores puts the ray cores side by side on the same rays, single thread, each rate the
-// best of five passes in this thread's processor time: the physics world (closest hit, and the
-// any-hit line-of-sight query), the stand-in's own triangle tree and a bare Embree scene (both
-// holding the ground and every crate's 12 triangles), and the bare Bullet world. "disagree" counts
-// the rays on which the world, the tree and Embree do not give the same answer (hit or miss, the
-// ground or which crate, the distance within 1e-4 units); "world any vs Embree any" is the goal's
-// ratio (at least 0.5).
+// best of five passes in this thread's processor time (the any-hit ones nine passes each, taken in
+// turns): the physics world (closest hit, and the any-hit line-of-sight query), the stand-in's own
+// triangle tree and a bare Embree scene (both holding the ground and every crate's 12 triangles),
+// and the bare Bullet world. "disagree" counts the rays on which the world, the tree and the Embree
+// scenes do not give the same answer (hit or miss, the ground or which crate, the distance within
+// 1e-4 units); "world any vs Embree any" is the goal's ratio: at least 0.9, against the bare scene
+// at the library's defaults. The world's scene is robust (no ray slips between two triangles that
+// share an edge) and dynamic (a body that moves rebuilds only its own part); "world any vs Embree
+// robust any" sets it beside the same soup made robust, what that exactness costs the bare scene.
 
 #include <benchmark/benchmark.h>
 #include <btBulletCollisionCommon.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <memory>
 #include <random>
@@ -67,11 +72,13 @@ struct Soup {
   }
 };
 
-// A bare Embree scene of the soup: one triangle geometry, the library's defaults.
+// A bare Embree scene of the soup: one triangle geometry, the library's defaults unless `flags`
+// asks for more.
 struct EmbreeScene {
   RTCDevice device = rtcNewDevice("threads=1");
   RTCScene scene = rtcNewScene(device);
-  explicit EmbreeScene(const Soup& soup) {
+  explicit EmbreeScene(const Soup& soup, RTCSceneFlags flags = RTC_SCENE_FLAG_NONE) {
+    rtcSetSceneFlags(scene, flags);
     RTCGeometry g = rtcNewGeometry(device, RTC_GEOMETRY_TYPE_TRIANGLE);
     const std::size_t n = soup.a.size();
     auto* v = static_cast<float*>(
@@ -246,6 +253,22 @@ Level& TheLevel(int cells) {
 }
 
 using velmor::bench::BestSeconds;
+using velmor::bench::ThreadSeconds;
+
+// The best of `rounds` passes of each, the passes taken in turns: a change in the machine's load
+// (other programs, the memory bus they share) then falls on every side of a ratio alike.
+template <std::size_t N, class F>
+std::array<double, N> BestSecondsInTurns(const std::array<F, N>& passes, int rounds = 9) {
+  std::array<double, N> best;
+  best.fill(1e30);
+  for (int round = 0; round < rounds; ++round)
+    for (std::size_t k = 0; k < N; ++k) {
+      const double t0 = ThreadSeconds();
+      benchmark::DoNotOptimize(passes[k]());
+      best[k] = std::min(best[k], ThreadSeconds() - t0);
+    }
+  return best;
+}
 
 // Cells per side: 71 -> 10,082 triangles, 224 -> 100,352, 708 -> 1,002,528.
 void BM_SightRays(benchmark::State& state) {
@@ -281,6 +304,7 @@ void BM_SightRayCores(benchmark::State& state) {
   gfx::TriangleBvh tree;
   tree.Build(level.soup.a, level.soup.b, level.soup.c, {});
   const EmbreeScene embree(level.soup);
+  const EmbreeScene embreeRobust(level.soup, RTC_SCENE_FLAG_ROBUST);
   const auto& rays = level.segments;
 
   auto worldAny = [&] {
@@ -315,6 +339,11 @@ void BM_SightRayCores(benchmark::State& state) {
     for (const auto& [from, to] : rays) n += embree.Any(from, to);
     return n;
   };
+  auto embreeRobustAny = [&] {
+    int n = 0;
+    for (const auto& [from, to] : rays) n += embreeRobust.Any(from, to);
+    return n;
+  };
 
   for (auto _ : state) benchmark::DoNotOptimize(worldAny());
 
@@ -337,8 +366,8 @@ void BM_SightRayCores(benchmark::State& state) {
     unsigned prim = 0;
     const float eT = embree.Closest(from, to, prim);
     const int eObject = eT >= 0 ? objectOfTriangle(static_cast<int>(prim)) : -1;
-    const bool any[3] = {world.RayBlocked(from, to), tree.Occluded(from, to - from, 1),
-                         embree.Any(from, to)};
+    const bool any[4] = {world.RayBlocked(from, to), tree.Occluded(from, to - from, 1),
+                         embree.Any(from, to), embreeRobust.Any(from, to)};
     bool same = wObject == tObject && tObject == eObject && std::abs(wT - tT) * length <= 1e-4f &&
                 std::abs(tT - eT) * length <= 1e-4f;
     for (bool a : any) same = same && a == (wObject >= 0);
@@ -346,8 +375,11 @@ void BM_SightRayCores(benchmark::State& state) {
   }
 
   const double n = kRays;
-  const double worldAnyRate = n / BestSeconds(worldAny);
-  const double embreeAnyRate = n / BestSeconds(embreeAny);
+  const std::array<std::function<int()>, 3> anyPasses = {worldAny, embreeAny, embreeRobustAny};
+  const std::array<double, 3> anySeconds = BestSecondsInTurns(anyPasses);
+  const double worldAnyRate = n / anySeconds[0];
+  const double embreeAnyRate = n / anySeconds[1];
+  const double embreeRobustAnyRate = n / anySeconds[2];
   const double embreeClosestRate = n / BestSeconds(embreeClosest);
   const double worldClosestRate = n / BestSeconds(worldClosest);
   const double bareRate = n / BestSeconds([&] { return level.BarePass(); });
@@ -359,7 +391,9 @@ void BM_SightRayCores(benchmark::State& state) {
   state.counters["Embree any/s"] = embreeAnyRate;
   state.counters["Embree closest/s"] = embreeClosestRate;
   state.counters["bare Bullet/s"] = bareRate;
+  state.counters["Embree robust any/s"] = embreeRobustAnyRate;
   state.counters["world any vs Embree any"] = worldAnyRate / embreeAnyRate;
+  state.counters["world any vs Embree robust any"] = worldAnyRate / embreeRobustAnyRate;
   state.counters["world closest vs Embree closest"] = worldClosestRate / embreeClosestRate;
   state.counters["world any vs bare"] = worldAnyRate / bareRate;
   state.counters["disagree"] = disagree;

@@ -74,8 +74,12 @@ struct Body {
   float volume = 0;
 
   // Rays (PhysicsRays.cpp) meet the body in the world's ray scene, not through Bullet, whose ray
-  // test against convex shapes is approximate: its analytic shapes as one user geometry, its
-  // triangles (meshes, flat hulls) in a scene of their own placed by an instance.
+  // test against convex shapes is approximate. A body that moves (mass, movable) has its analytic
+  // shapes as one user geometry and its triangles (meshes, flat hulls) in a scene of their own
+  // placed by an instance, so that a step only moves them. A body that stays where it is put has
+  // its triangles, boxes and hulls as one triangle geometry in world space in the ray scene itself:
+  // the level and its props then cost a ray what a bare triangle scene does, with no instance to
+  // enter and no callback per box. Only its curved shapes stay user geometry.
   struct RayPart {
     RayShape shape;
     btTransform local;    // shape space -> body space
@@ -90,6 +94,17 @@ struct Body {
   bool rayEnabled = true;
   bool rayRebuild = true;  // shapes changed since the ray scene last saw them
   bool rayQueued = false;
+  // The triangles in world space (see above): their body-space corners, placed again on a move.
+  std::vector<Vec3> rayLocal;
+  RTCGeometry rayFlat = nullptr;
+  unsigned rayFlatId = RTC_INVALID_GEOMETRY_ID;
+  bool rayFlatForm = false;  // the form the ray scene holds the body in
+  bool rayPlaced = false;    // placed once since the last build
+  // A still body of many triangles that is moved again after its first placing goes back to the
+  // instance, which a move does not rebuild.
+  bool rayMovesOften = false;
+  // Whether the body belongs in the world-space form now.
+  bool RayStill() const { return (staticMesh || mass <= 0 || !movable) && !rayMovesOften; }
 };
 
 struct Joint {
@@ -141,6 +156,10 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
   // Notes that the body moved, changed its shapes (`rebuild`) or was switched on or off.
   void QueueRays(Body* b, bool rebuild);
   void SyncRays();
+  // Most rays find nothing changed: no call for them.
+  void SyncRaysIfChanged() {
+    if (rayCommit || !rayQueue.empty()) SyncRays();
+  }
   void BuildRays(Body* b);
   void PlaceRays(Body* b);
   void DropRays(Body* b);

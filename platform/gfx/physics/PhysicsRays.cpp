@@ -85,16 +85,35 @@ void AppendMesh(const btStridingMeshInterface& mesh, const btTransform& local,
   }
 }
 
+// A box's 12 triangles, its corners placed by `local`.
+void AppendBox(const btVector3& half, const btTransform& local, std::vector<Vec3>& out) {
+  auto corner = [&](int i) {
+    return FromBt(local * btVector3(i & 1 ? half.x() : -half.x(), i & 2 ? half.y() : -half.y(),
+                                    i & 4 ? half.z() : -half.z()));
+  };
+  static constexpr int kFaces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
+                                       {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+  for (const auto& f : kFaces)
+    for (int k : {0, 1, 2, 0, 2, 3}) out.push_back(corner(f[k]));
+}
+
 // The exact shape behind one of the body's Bullet shapes; false for a shape given as triangles
-// (appended to `triangles`) or one rays do not meet.
-bool ShapeOf(const btCollisionShape& shape, const btTransform& local, RayShape& out,
+// (appended to `triangles`) or one rays do not meet. A still body (`flat`) gives its boxes and
+// hulls as triangles too: the same faces, met by the triangle core.
+bool ShapeOf(const btCollisionShape& shape, const btTransform& local, bool flat, RayShape& out,
              std::vector<Vec3>& triangles) {
   switch (shape.getShapeType()) {
-    case BOX_SHAPE_PROXYTYPE:
-      out.kind = RayShapeKind::kBox;
+    case BOX_SHAPE_PROXYTYPE: {
       // Bullet keeps a box's size less its margin; the box itself is the size with it.
-      out.size = FromBt(static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin());
+      const btVector3 half = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin();
+      if (flat) {
+        AppendBox(half, local, triangles);
+        return false;
+      }
+      out.kind = RayShapeKind::kBox;
+      out.size = FromBt(half);
       return true;
+    }
     case SPHERE_SHAPE_PROXYTYPE: {
       const float r = static_cast<const btSphereShape&>(shape).getRadius();
       out.kind = RayShapeKind::kEllipsoid;
@@ -130,7 +149,7 @@ bool ShapeOf(const btCollisionShape& shape, const btTransform& local, RayShape& 
       points.reserve(static_cast<std::size_t>(h.getNumPoints()));
       for (int i = 0; i < h.getNumPoints(); ++i) points.push_back(FromBt(h.getUnscaledPoints()[i]));
       std::vector<Vec3> faces;
-      if (HullPlanes(points, out.planes, faces)) {
+      if (HullPlanes(points, out.planes, faces) && !flat) {
         out.kind = RayShapeKind::kHull;
         out.hullMin = out.hullMax = points[0];
         for (const Vec3& p : points) {
@@ -139,7 +158,7 @@ bool ShapeOf(const btCollisionShape& shape, const btTransform& local, RayShape& 
         }
         return true;
       }
-      // A flat hull has no inside: its faces stand for it.
+      // A flat hull has no inside: its faces stand for it (as they do on a still body).
       for (const Vec3& p : faces) triangles.push_back(FromBt(local * ToBt(p)));
       return false;
     }
@@ -248,6 +267,8 @@ void PhysicsWorld::Impl::DropRays(Body* b) {
   };
   drop(b->rayShapes, b->rayShapesId);
   drop(b->rayInstance, b->rayInstanceId);
+  drop(b->rayFlat, b->rayFlatId);
+  b->rayLocal.clear();
   if (b->rayTriangles) rtcReleaseScene(b->rayTriangles);
   b->rayTriangles = nullptr;
   b->rayParts.clear();
@@ -256,12 +277,14 @@ void PhysicsWorld::Impl::DropRays(Body* b) {
 void PhysicsWorld::Impl::BuildRays(Body* b) {
   DropRays(b);
   b->rayRebuild = false;
+  b->rayFlatForm = b->RayStill();
+  b->rayPlaced = false;
   std::vector<Vec3> triangles;
   const btCompoundShape& compound = *b->compound;
   for (int i = 0; i < compound.getNumChildShapes(); ++i) {
     RayPart part;
     part.local = compound.getChildTransform(i);
-    if (ShapeOf(*compound.getChildShape(i), part.local, part.shape, triangles))
+    if (ShapeOf(*compound.getChildShape(i), part.local, b->rayFlatForm, part.shape, triangles))
       b->rayParts.push_back(std::move(part));
   }
   const RTCDevice device = RayDevice();
@@ -287,18 +310,26 @@ void PhysicsWorld::Impl::BuildRays(Body* b) {
       v[3 * i + 2] = triangles[i].z;
       index[i] = static_cast<unsigned>(i);
     }
-    rtcCommitGeometry(mesh);
-    b->rayTriangles = rtcNewScene(device);
-    // Exact on shared edges: a sight ray never slips between two triangles of the ground.
-    rtcSetSceneFlags(b->rayTriangles, RTC_SCENE_FLAG_ROBUST);
-    rtcSetSceneBuildQuality(b->rayTriangles, RTC_BUILD_QUALITY_HIGH);
-    rtcAttachGeometry(b->rayTriangles, mesh);
-    rtcReleaseGeometry(mesh);
-    rtcCommitScene(b->rayTriangles);
-    b->rayInstance = rtcNewGeometry(device, RTC_GEOMETRY_TYPE_INSTANCE);
-    rtcSetGeometryInstancedScene(b->rayInstance, b->rayTriangles);
-    rtcSetGeometryTimeStepCount(b->rayInstance, 1);
-    b->rayInstanceId = Attach(*this, b->rayInstance, b);
+    rtcSetGeometryBuildQuality(mesh, RTC_BUILD_QUALITY_HIGH);
+    if (b->rayFlatForm) {
+      // World-space corners are written by the placing below.
+      b->rayLocal = std::move(triangles);
+      b->rayFlat = mesh;
+      b->rayFlatId = Attach(*this, mesh, b);
+    } else {
+      rtcCommitGeometry(mesh);
+      b->rayTriangles = rtcNewScene(device);
+      // Exact on shared edges, as the world's own scene is.
+      rtcSetSceneFlags(b->rayTriangles, RTC_SCENE_FLAG_ROBUST);
+      rtcSetSceneBuildQuality(b->rayTriangles, RTC_BUILD_QUALITY_HIGH);
+      rtcAttachGeometry(b->rayTriangles, mesh);
+      rtcReleaseGeometry(mesh);
+      rtcCommitScene(b->rayTriangles);
+      b->rayInstance = rtcNewGeometry(device, RTC_GEOMETRY_TYPE_INSTANCE);
+      rtcSetGeometryInstancedScene(b->rayInstance, b->rayTriangles);
+      rtcSetGeometryTimeStepCount(b->rayInstance, 1);
+      b->rayInstanceId = Attach(*this, b->rayInstance, b);
+    }
   }
   // Placed afresh whatever the cached placing says.
   b->rayPlace.getOrigin().setValue(std::numeric_limits<float>::quiet_NaN(), 0, 0);
@@ -310,6 +341,14 @@ void PhysicsWorld::Impl::PlaceRays(Body* b) {
   const bool enabled = b->collidable;
   const bool moved = !(place == b->rayPlace);
   if (!moved && enabled == b->rayEnabled) return;
+  // Rewriting and rebuilding many triangles on every move would cost more than the instance saves.
+  constexpr std::size_t kMovingCorners = 3 * 256;
+  if (moved && b->rayPlaced && b->rayFlat && b->rayLocal.size() > kMovingCorners) {
+    b->rayMovesOften = true;
+    BuildRays(b);
+    return;
+  }
+  b->rayPlaced = true;
   b->rayPlace = place;
   b->rayEnabled = enabled;
   for (RayPart& part : b->rayParts) {
@@ -317,6 +356,17 @@ void PhysicsWorld::Impl::PlaceRays(Body* b) {
     part.inverse = part.world.inverse();
   }
   if (b->rayShapes && moved) rtcCommitGeometry(b->rayShapes);
+  if (b->rayFlat && moved) {
+    auto* v = static_cast<float*>(rtcGetGeometryBufferData(b->rayFlat, RTC_BUFFER_TYPE_VERTEX, 0));
+    for (std::size_t i = 0; i < b->rayLocal.size(); ++i) {
+      const btVector3 p = place * ToBt(b->rayLocal[i]);
+      v[3 * i] = p.x();
+      v[3 * i + 1] = p.y();
+      v[3 * i + 2] = p.z();
+    }
+    rtcUpdateGeometryBuffer(b->rayFlat, RTC_BUFFER_TYPE_VERTEX, 0);
+    rtcCommitGeometry(b->rayFlat);
+  }
   if (b->rayInstance && moved) {
     const btMatrix3x3& m = place.getBasis();
     const btVector3& t = place.getOrigin();
@@ -327,6 +377,7 @@ void PhysicsWorld::Impl::PlaceRays(Body* b) {
   }
   SetEnabled(b->rayShapes, enabled);
   SetEnabled(b->rayInstance, enabled);
+  SetEnabled(b->rayFlat, enabled);
   rayCommit = true;
 }
 
@@ -376,7 +427,7 @@ RTCRay SegmentRay(const Vec3& from, const Vec3& to) {
 PhysicsRayHit PhysicsWorld::RayCast(const Vec3& from, const Vec3& to) const {
   PhysicsRayHit hit;
   if (from == to || !Finite(from, to)) return hit;
-  impl_->SyncRays();
+  impl_->SyncRaysIfChanged();
   RTCIntersectContext context;
   rtcInitIntersectContext(&context);
   RTCRayHit rh{};
@@ -404,7 +455,7 @@ PhysicsRayHit PhysicsWorld::RayCast(const Vec3& from, const Vec3& to) const {
 
 bool PhysicsWorld::RayBlocked(const Vec3& from, const Vec3& to) const {
   if (from == to || !Finite(from, to)) return false;
-  impl_->SyncRays();
+  impl_->SyncRaysIfChanged();
   RTCIntersectContext context;
   rtcInitIntersectContext(&context);
   RTCRay ray = SegmentRay(from, to);

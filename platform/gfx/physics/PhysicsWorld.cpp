@@ -18,7 +18,9 @@ PhysicsWorld::Impl::Impl() {
   world.setInternalTickCallback(&Impl::Tick, this);
   world.setInternalTickCallback(&Impl::PreTick, this, true);
   rayScene = rtcNewScene(RayDevice());
-  rtcSetSceneFlags(rayScene, RTC_SCENE_FLAG_DYNAMIC);
+  // Dynamic: a body that moves or changes rebuilds its own part of the scene, not the level's.
+  // Robust: exact on shared edges, so a sight ray never slips between two triangles of the ground.
+  rtcSetSceneFlags(rayScene, RTC_SCENE_FLAG_DYNAMIC | RTC_SCENE_FLAG_ROBUST);
 }
 
 PhysicsWorld::Impl::~Impl() {
@@ -91,6 +93,8 @@ void PhysicsWorld::Impl::Refresh(Body* b) {
   world.addRigidBody(r);
   r->activate(true);
   b->stillSteps = 0;
+  // A body that starts or stops moving changes its form in the ray scene.
+  if (b->RayStill() != b->rayFlatForm) QueueRays(b, true);
 }
 
 int PhysicsWorld::Impl::NewBody(float mass) {

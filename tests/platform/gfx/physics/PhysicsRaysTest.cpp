@@ -243,3 +243,191 @@ TEST(PhysicsRays, SeeBodiesAddedRemovedAndSwitchedBetweenTwoRays) {
   EXPECT_EQ(hit.body, floor);
   EXPECT_NEAR(hit.impact.y, 0, 1e-3f);
 }
+
+namespace {
+
+// Two worlds holding the same shapes at the same place, one body still (no mass: the level's
+// props) and one that moves (a mass, never stepped): every ray must meet both alike.
+struct StillAndMoving {
+  PhysicsWorld still, moving;
+  int stillBody = 0, movingBody = 0;
+  StillAndMoving() {
+    stillBody = still.CreateBody(0);
+    movingBody = moving.CreateBody(5);
+    moving.SetGravity({0, 0, 0});
+  }
+  template <typename Add>
+  void Both(Add add) {
+    add(still, stillBody);
+    add(moving, movingBody);
+  }
+};
+
+// Rays toward points about the centre from all round, some starting inside.
+std::vector<std::pair<Vec3, Vec3>> RaysAround(const Vec3& centre, float reach, int count) {
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<float> u(-1, 1);
+  std::vector<std::pair<Vec3, Vec3>> rays;
+  for (int i = 0; i < count; ++i) {
+    const Vec3 aim = centre + Vec3{u(rng), u(rng), u(rng)} * (reach * 0.8f);
+    const Vec3 dir = Normalize(Vec3{u(rng), u(rng), u(rng)});
+    const Vec3 from =
+        i % 8 == 0 ? centre + Vec3{u(rng), u(rng), u(rng)} * 0.2f : aim - dir * (reach * 3);
+    rays.push_back({from, aim + dir * (reach * 3)});
+  }
+  return rays;
+}
+
+}  // namespace
+
+// A body that stays where it is put holds its boxes and hulls as triangles; one that moves holds
+// them as exact shapes. Both give the same body, distance, impact and normal on every ray, for a
+// turned box, a hull and a box off the body's origin.
+TEST(PhysicsRays, StillBodiesAnswerAsMovingOnesDo) {
+  const Mat4 turned = Compose({1, 1, 1}, QuatFromAxisAngle(Normalize(Vec3{1, 2, 3}), 0.7f), {});
+  const std::vector<Vec3> hull = {
+      {-1, 0, -1}, {1, 0, -1}, {0, 0, 1.5f}, {0, 2, 0}, {0.3f, -1, 0.2f}};
+  const struct {
+    const char* name;
+    void (*add)(PhysicsWorld&, int, const Mat4&, const std::vector<Vec3>&);
+  } cases[] = {
+      {"turned box",
+       [](PhysicsWorld& w, int b, const Mat4& m, const std::vector<Vec3>&) {
+         w.AddBox(b, {-1, -0.5f, -0.75f}, {1, 0.5f, 0.75f}, m);
+       }},
+      {"hull", [](PhysicsWorld& w, int b, const Mat4& m,
+                  const std::vector<Vec3>& points) { w.AddConvexHull(b, points, m); }},
+      {"two boxes, one off the origin",
+       [](PhysicsWorld& w, int b, const Mat4&, const std::vector<Vec3>&) {
+         w.AddBox(b, {-0.5f, 0, -0.5f}, {0.5f, 1.2f, 0.5f});
+         w.AddBox(b, {1, 0, 1}, {2, 3, 1.5f}, Translation({0.5f, 0, 0}));
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    StillAndMoving pair;
+    pair.Both([&](PhysicsWorld& w, int b) {
+      c.add(w, b, turned, hull);
+      w.SetPosition(b, {4, 1, -2});
+      w.SetRotation(b, QuatFromAxisAngle({0, 1, 0}, 0.4f));
+    });
+    int hits = 0;
+    for (const auto& [from, to] : RaysAround({4, 1, -2}, 2.5f, 600)) {
+      const PhysicsRayHit s = pair.still.RayCast(from, to);
+      const PhysicsRayHit m = pair.moving.RayCast(from, to);
+      ASSERT_EQ(s.hit, m.hit);
+      EXPECT_EQ(pair.still.RayBlocked(from, to), m.hit);
+      if (!s.hit) continue;
+      ++hits;
+      EXPECT_EQ(s.body, pair.stillBody);
+      EXPECT_NEAR(s.distance, m.distance, 1e-4f);
+      EXPECT_NEAR(Length(s.impact - m.impact), 0, 1e-4f);
+      EXPECT_NEAR(Dot(s.normal, m.normal), 1, 1e-4f);
+    }
+    EXPECT_GT(hits, 100);
+  }
+}
+
+// A still body moved, turned, switched off, given mass or left movable again is met where and as
+// it now is, and a still mesh moved over and over keeps being met where it now stands.
+TEST(PhysicsRays, StillBodiesFollowEveryChange) {
+  PhysicsWorld w;
+  w.SetGravity({0, -10, 0});
+  const int crate = w.CreateBody(0);
+  w.AddBox(crate, {-0.5f, 0, -0.5f}, {0.5f, 1, 0.5f});
+  w.SetPosition(crate, {0, 5, 0});
+  const Vec3 top{0, 20, 0}, bottom{0, -20, 0};
+  EXPECT_NEAR(w.RayCast(top, bottom).impact.y, 6, 1e-4f);
+
+  w.SetPosition(crate, {0, 2, 0});
+  PhysicsRayHit hit = w.RayCast(top, bottom);
+  ASSERT_TRUE(hit.hit);
+  EXPECT_EQ(hit.body, crate);
+  EXPECT_NEAR(hit.impact.y, 3, 1e-4f);
+  EXPECT_NEAR(hit.normal.y, 1, 1e-4f);
+  EXPECT_FALSE(w.RayBlocked({0, 5, -5}, {0, 5, 5}));  // where it stood before
+
+  w.SetRotation(crate, QuatFromAxisAngle({0, 0, 1}, kPi / 2));  // now lying along -x
+  hit = w.RayCast({-5, 2.25f, 0}, {5, 2.25f, 0});
+  ASSERT_TRUE(hit.hit);
+  EXPECT_NEAR(hit.impact.x, -1, 1e-4f);
+  EXPECT_NEAR(hit.normal.x, -1, 1e-4f);
+
+  w.SetCollidable(crate, false);
+  EXPECT_FALSE(w.RayBlocked(top, bottom));
+  EXPECT_FALSE(w.RayCast(top, bottom).hit);
+  w.SetCollidable(crate, true);
+  EXPECT_TRUE(w.RayBlocked(top, bottom));
+
+  // Given a mass it falls, and rays follow it as a moving body; made still again, as a still one.
+  w.SetRotation(crate, Quat::Identity());
+  w.SetMass(crate, 2);
+  w.Simulate(0.5f);
+  const float fallen = w.Position(crate).y;
+  ASSERT_LT(fallen, 1.5f);
+  EXPECT_NEAR(w.RayCast(top, bottom).impact.y, fallen + 1, 1e-3f);
+  w.SetMovable(crate, false);
+  w.SetPosition(crate, {0, 7, 0});
+  EXPECT_NEAR(w.RayCast(top, bottom).impact.y, 8, 1e-4f);
+
+  // A mesh of many triangles moved at every turn: each ray meets it where it now stands.
+  MeshGeometry big;
+  big.groupNames = {"big"};
+  for (int i = 0; i < 20; ++i)
+    for (int j = 0; j < 20; ++j) {
+      const auto x = static_cast<float>(i), z = static_cast<float>(j);
+      big.AddQuad({x, 0, z}, {x, 0, z + 1}, {x + 1, 0, z + 1}, {x + 1, 0, z}, 0);
+    }
+  const int floor = w.CreateStaticMeshBody(big, Translation({-10, 0, -10}));
+  for (int k = 0; k < 5; ++k) {
+    SCOPED_TRACE(k);
+    w.SetPosition(floor, {0, -3.0f - static_cast<float>(k), 0});
+    hit = w.RayCast({3, -1, 3}, {3, -20, 3});
+    ASSERT_TRUE(hit.hit);
+    EXPECT_EQ(hit.body, floor);
+    EXPECT_NEAR(hit.impact.y, -3.0f - static_cast<float>(k), 1e-4f);
+  }
+}
+
+// Rays through the corners and edges that the ground's triangles share, straight down and
+// slanted: none slips through between two triangles, in the level's form and once it moves often.
+TEST(PhysicsRays, NoRaySlipsBetweenTrianglesOfTheGround) {
+  MeshGeometry ground;
+  ground.groupNames = {"ground"};
+  constexpr int kCells = 24;
+  for (int i = 0; i < kCells; ++i)
+    for (int j = 0; j < kCells; ++j) {
+      const float x = static_cast<float>(i) * 0.7f, z = static_cast<float>(j) * 0.7f;
+      ground.AddQuad({x, 0, z}, {x, 0, z + 0.7f}, {x + 0.7f, 0, z + 0.7f}, {x + 0.7f, 0, z}, 0);
+    }
+  PhysicsWorld w;
+  const int body = w.CreateStaticMeshBody(ground, Mat4::Identity());
+  int missed = 0;
+  auto sweep = [&](float height) {
+    int rays = 0;
+    for (int i = 1; i < kCells; ++i)
+      for (int j = 1; j < kCells; ++j)
+        for (const Vec3& offset :
+             {Vec3{0, 0, 0}, Vec3{0.35f, 0, 0}, Vec3{0, 0, 0.35f}, Vec3{0.35f, 0, 0.35f}}) {
+          const Vec3 at =
+              Vec3{static_cast<float>(i) * 0.7f, height, static_cast<float>(j) * 0.7f} + offset;
+          for (const Vec3& from : {at + Vec3{0, 3, 0}, at + Vec3{1.3f, 2, -0.9f}}) {
+            const Vec3 to = at + (at - from);
+            ++rays;
+            const PhysicsRayHit hit = w.RayCast(from, to);
+            missed += !hit.hit || !w.RayBlocked(from, to);
+            if (!hit.hit) continue;
+            EXPECT_EQ(hit.body, body);
+            EXPECT_NEAR(hit.impact.y, height, 1e-4f);
+          }
+        }
+    return rays;
+  };
+  EXPECT_GT(sweep(0), 4000);
+  // Moved twice: the mesh is placed by an instance from then on.
+  w.SetPosition(body, {0, 1, 0});
+  sweep(1);
+  w.SetPosition(body, {0, -2, 0});
+  sweep(-2);
+  EXPECT_EQ(missed, 0);
+}

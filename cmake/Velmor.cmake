@@ -8,10 +8,17 @@ if(VELMOR_WERROR)
 endif()
 
 # ccache, when the machine has it, makes a rebuild of unchanged files nearly free; nothing needs
-# it. Precompiled headers are only taken from its cache when it may skip their defines and times.
+# it (scripts/setup installs it). Precompiled headers are only taken from its cache when it may
+# skip their defines and times. Paths under the source folder are hashed relative to it and the
+# build folder's own path is left out, so a second clone of the tree elsewhere (a CI checkout
+# beside the working one) finds the objects the first one compiled. The size is enough for the
+# debug, release and ThreadSanitizer builds of the whole tree.
 find_program(VELMOR_CCACHE ccache)
 if(VELMOR_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
-  set(launcher ${CMAKE_COMMAND} -E env CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${VELMOR_CCACHE})
+  set(launcher ${CMAKE_COMMAND} -E env
+    CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+    CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=1 CCACHE_MAXSIZE=15G
+    ${VELMOR_CCACHE})
   set(CMAKE_C_COMPILER_LAUNCHER ${launcher})
   set(CMAKE_CXX_COMPILER_LAUNCHER ${launcher})
 endif()

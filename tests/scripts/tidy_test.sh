@@ -2,11 +2,13 @@
 # scripts/tidy reads files compiled alike as one unit. Three small files, two of which define the
 # same private name: the clash is split apart without a compile error reaching the report, a
 # finding in the second file is reported at its own file and line, and a real compile error in a
-# file is still reported when it shares a unit with others.
+# file is still reported when it shares a unit with others. Files that passed are remembered in
+# the test's own cache.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
+export XDG_CACHE_HOME=$tmp/cache
 cd "$tmp"
 mkdir -p src build
 
@@ -74,3 +76,59 @@ grep -q "^  src/d.cpp:1:[0-9]*: error: use of undeclared identifier 'no_such_nam
 database a.cpp c.cpp >build/compile_commands.json
 "$root/scripts/tidy" build src/a.cpp src/c.cpp >out 2>&1 || fail "clean files failed"
 grep -q '2 files, 1 clang-tidy runs' out || fail "the two clean files were not read as one unit"
+
+# A file that passed is not read again while nothing it is made of changes, in this tree or in
+# another clone of it; a change to a header it includes, or to the file, has it read again; a
+# file with a finding is read (and reported) every time.
+mkdir -p one/src one/build
+cp src/a.cpp src/c.cpp one/src/
+cp src/b.cpp one/src/b.cpp
+printf '#pragma once\ninline int H() { return 1; }\n' >one/src/h.h
+printf '#include "h.h"\nint E() { return H(); }\n' >one/src/e.cpp
+build_tree() { # $1: the tree; compiles it with ninja, which records what each object read
+  cat >"$1/build/build.ninja" <<'NINJA'
+rule cxx
+  command = c++ -std=c++20 -MD -MF $out.d -c $in -o $out
+  depfile = $out.d
+  deps = gcc
+NINJA
+  local f sep=""
+  printf '[' >"$1/build/compile_commands.json"
+  for f in a c e b; do
+    echo "build $f.o: cxx $1/src/$f.cpp" >>"$1/build/build.ninja"
+    printf '%s{"directory": "%s", "file": "%s", "command": "c++ -std=c++20 -o %s.o -c %s"}' \
+      "$sep" "$1/build" "$1/src/$f.cpp" "$f" "$1/src/$f.cpp" >>"$1/build/compile_commands.json"
+    sep=","
+  done
+  printf ']\n' >>"$1/build/compile_commands.json"
+  ninja -C "$1/build" >/dev/null
+}
+tidy_tree() { # $1: the tree, then the files; the output is in out
+  local tree=$1 status=0
+  shift
+  (cd "$tree" && "$root/scripts/tidy" build "$@") >out 2>&1 || status=$?
+  return $status
+}
+build_tree "$tmp/one"
+tidy_tree one src/a.cpp src/c.cpp src/e.cpp || fail "clean files failed"
+grep -q '3 files, 1 clang-tidy runs$' out || fail "the first run did not read the three files"
+tidy_tree one src/a.cpp src/c.cpp src/e.cpp || fail "clean files failed the second time"
+grep -q '3 files, 0 clang-tidy runs; 3 files unchanged since they passed' out ||
+  fail "files that passed unchanged were read again"
+
+cp -r one two
+build_tree "$tmp/two"
+tidy_tree two src/a.cpp src/c.cpp src/e.cpp || fail "clean files failed in the second clone"
+grep -q '3 files unchanged since they passed' out || fail "the second clone read its files again"
+
+printf '#pragma once\ninline int H() { return 2; }\n' >two/src/h.h
+tidy_tree two src/a.cpp src/c.cpp src/e.cpp || fail "clean files failed after the header changed"
+grep -q '3 files, 1 clang-tidy runs; 2 files unchanged since they passed' out ||
+  fail "the file whose header changed was not read again (or the others were)"
+
+for run in first second; do
+  status=0
+  tidy_tree one src/b.cpp src/c.cpp || status=$?
+  ((status == 1)) || fail "the $run run did not fail on the finding in b.cpp"
+  grep -q '^  src/b.cpp:9:[0-9]*: .*bugprone-use-after-move' out || fail "the $run run did not report b.cpp's finding"
+done

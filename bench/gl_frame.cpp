@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 
+#include "BenchPaths.h"
 #include "platform/gfx/core/Camera.h"
 #include "platform/gfx/core/Engine.h"
 #include "platform/gfx/core/Renderer.h"

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "BenchPaths.h"
 #include "bench/BenchEngine.h"
 #include "bench/BenchSupport.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchPaths.h"
 #include "bench/BenchEngine.h"
 #include "engine/files/VelmorArchive.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"

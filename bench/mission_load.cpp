@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 
+#include "BenchPaths.h"
 #include "bench/BenchEngine.h"
 #include "engine/files/VelmorArchive.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"

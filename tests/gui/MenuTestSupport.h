@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "TestPaths.h"
 #include "game/script/VelmorVirtualMachine.h"
 #include "game/shell/app/VelmorGame.h"
 #include "gui/VelmorGUIGadget.h"

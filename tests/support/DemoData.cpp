@@ -1,4 +1,5 @@
 #include "tests/support/DemoData.h"
+#include "TestPaths.h"
 
 #include <filesystem>
 

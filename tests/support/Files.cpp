@@ -1,4 +1,5 @@
 #include "tests/support/Files.h"
+#include "TestPaths.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,7 +1,7 @@
 #pragma once
 // The level compiler (tools/velmor_compile_level) run as a user runs it, in a data folder of the
-// test's own. A test program that uses it has VELMOR_COMPILE_LEVEL defined to the program's path
-// (tests/CMakeLists.txt).
+// test's own. A test program that uses it depends on the compiler's target, whose path the build
+// writes to TestPaths.h (tests/CMakeLists.txt).
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include "TestPaths.h"
 
 namespace velmor::test {
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "TestPaths.h"
 #include "foundation/zipengine/ZipEngine.h"
 #include "tests/support/ArchiveTestSupport.h"
 #include "tests/support/Archives.h"

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "TestPaths.h"
 #include "engine/render/entities/Velmor3DMesh.h"
 #include "engine/render/resources/VelmorTexture.h"
 #include "foundation/xml/XmlDocument.h"

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "TestPaths.h"
 #include "engine/files/DataFiles.h"
 #include "foundation/ini/INIFileManager.h"
 #include "game/shell/app/VelmorGame.h"

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "TestPaths.h"
 #include "engine/render/brushes/VelmorBrush.h"
 #include "foundation/xml/XmlDocument.h"
 #include "tests/support/EntityTestSupport.h"

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "TestPaths.h"
 #include "engine/host/EngineHost.h"
 #include "engine/render/brushes/VelmorBrush.h"
 #include "engine/render/brushes/VelmorBrushEffect.h"

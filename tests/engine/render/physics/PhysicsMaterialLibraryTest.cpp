@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "TestPaths.h"
 #include "engine/files/DataFiles.h"
 #include "engine/render/physics/VelmorPhysicsCollisionEvent.h"
 #include "engine/render/physics/VelmorPhysicsMaterial.h"

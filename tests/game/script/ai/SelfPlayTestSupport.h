@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "TestPaths.h"
 #include "game/shell/app/PlaySwitches.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/world/VelmorLevel.h"

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "TestPaths.h"
 #include "game/actors/VelmorActor.h"
 #include "game/script/console/VelmorConsole.h"
 #include "game/script/cutscenes/VelmorCutscene.h"

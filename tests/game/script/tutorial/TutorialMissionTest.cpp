@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "TestPaths.h"
 #include "game/actors/VelmorActor.h"
 #include "game/script/VelmorTutorialSystem.h"
 #include "game/script/VelmorVirtualMachine.h"

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "TestPaths.h"
 #include "engine/render/brushes/VelmorBrush.h"
 #include "engine/render/effects/VelmorGlowEffect.h"
 #include "engine/render/effects/VelmorShadowMappingSystem.h"

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "TestPaths.h"
 #include "engine/render/brushes/VelmorBrush.h"
 #include "engine/render/brushes/VelmorBrushObjectLibrary.h"
 #include "game/shell/content/VelmorAvailableMod.h"

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "TestPaths.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "foundation/tv3d65/core/CTVWindow.h"
 #include "foundation/tv3d65/core/TVValueRecords.h"

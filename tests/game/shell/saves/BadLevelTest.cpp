@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 
+#include "TestPaths.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/shell/app/VelmorTurnServices.h"
 #include "game/shell/content/VelmorFadingMessage.h"

@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 
+#include "TestPaths.h"
 #include "foundation/xml/XmlDocument.h"
 #include "game/actors/VelmorActor.h"
 #include "game/script/VelmorVirtualMachine.h"

@@ -10,6 +10,7 @@
 #include <string>
 #include <tuple>
 
+#include "TestPaths.h"
 #include "game/actors/VelmorActor.h"
 #include "game/actors/VelmorInventory.h"
 #include "game/script/cutscenes/VelmorCutscene.h"

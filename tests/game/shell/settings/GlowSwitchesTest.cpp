@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "TestPaths.h"
 #include "engine/render/brushes/VelmorBrush.h"
 #include "engine/render/brushes/VelmorBrushObjectLibrary.h"
 #include "engine/render/effects/VelmorGlowEffect.h"

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "TestPaths.h"
 #include "game/actors/VelmorActor.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/tactics/VelmorPlayer.h"

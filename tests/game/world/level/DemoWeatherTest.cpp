@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "TestPaths.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/world/VelmorGameCamera.h"
 #include "game/world/VelmorLevel.h"

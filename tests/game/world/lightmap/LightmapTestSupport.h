@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "TestPaths.h"
 #include "engine/render/brushes/VelmorBrushObjectLibrary.h"
 #include "game/world/VelmorArea.h"
 #include "game/world/VelmorLevel.h"

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "TestPaths.h"
 #include "platform/gfx/core/Input.h"
 #include "platform/gfx/surfaces/Fonts.h"
 #include "platform/gfx/surfaces/Image.h"

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "TestPaths.h"
 #include "platform/gfx/surfaces/Shaders.h"
 #include "platform/gfx/surfaces/SurfaceIo.h"
 #include "tests/platform/gfx/gl/GlTestSupport.h"

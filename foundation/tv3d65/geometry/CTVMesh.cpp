@@ -39,6 +39,14 @@ gfx::MeshVertex FromRaw(const float* f) {
   return MakeVertex(f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[6], f[7], -1);
 }
 
+// FromRaw into a vertex that already holds the defaults of MeshVertex (white, no influences).
+void FillFromRaw(const float* f, gfx::MeshVertex& v) {
+  v.position = {f[0], f[1], f[2]};
+  v.normal = {f[3], f[4], f[5]};
+  v.uv0 = {f[6], f[7]};
+  v.uv1 = {f[6], f[7]};
+}
+
 void ToRaw(const gfx::MeshVertex& v, float* f) {
   const float values[kRawFloats] = {v.position.x, v.position.y, v.position.z, v.normal.x,
                                     v.normal.y,   v.normal.z,   v.uv0.x,      v.uv0.y};
@@ -306,7 +314,8 @@ int CTVMesh::AddVertexEx(const void* vertices, int count) {
   if (!m || !vertices || count <= 0) return -1;
   const float* f = static_cast<const float*>(vertices);
   const int first = m->EditGeometry().AddVertices(
-      static_cast<std::size_t>(count), [f](std::size_t i) { return FromRaw(f + i * kRawFloats); });
+      static_cast<std::size_t>(count),
+      [f](std::size_t i, gfx::MeshVertex& v) { FillFromRaw(f + i * kRawFloats, v); });
   m->Groups();
   return first;
 }
@@ -1119,7 +1128,10 @@ bool tvgeo::RewriteVertexRuns(CTVMesh& mesh, std::span<const VertexRun> runs) {
   gfx::MeshGeometry& g = m->EditGeometry();
   for (const VertexRun& run : runs) {
     gfx::MeshVertex* out = g.vertices.data() + run.first;
-    for (int i = 0; i < run.count; ++i) out[i] = FromRaw(run.raw + i * kRawFloats);
+    for (int i = 0; i < run.count; ++i) {
+      out[i] = gfx::MeshVertex{};
+      FillFromRaw(run.raw + i * kRawFloats, out[i]);
+    }
   }
   g.Changed();
   return true;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "engine/render/entities/Velmor3DMesh.h"
@@ -266,17 +267,41 @@ int VelmorPathSystem::BuildTileMesh(const std::vector<std::size_t>* tiles) {
     // Row by row (MapZ), then along the row (MapX), as the walk over the whole grid meets them.
     const auto height = static_cast<std::size_t>(MapHeight);
     const auto width = static_cast<std::size_t>(MapWidth);
-    overlayOrder_.clear();
-    for (std::size_t i : *tiles) overlayOrder_.push_back((i % height) * width + i / height);
-    std::sort(overlayOrder_.begin(), overlayOrder_.end());
-    overlayOrder_.erase(std::unique(overlayOrder_.begin(), overlayOrder_.end()),
-                        overlayOrder_.end());
-    if (raw.size() < overlayOrder_.size() * kTileFloats)
-      raw.resize(overlayOrder_.size() * kTileFloats);
+    std::size_t minX = width, maxX = 0, minZ = height, maxZ = 0;
+    for (std::size_t i : *tiles) {
+      const std::size_t x = i / height, z = i % height;
+      minX = std::min(minX, x);
+      maxX = std::max(maxX, x);
+      minZ = std::min(minZ, z);
+      maxZ = std::max(maxZ, z);
+    }
+    if (raw.size() < tiles->size() * kTileFloats) raw.resize(tiles->size() * kTileFloats);
     out = raw.data();
-    o.tiles.reserve(overlayOrder_.size());
-    for (std::size_t key : overlayOrder_) {
-      addTile(static_cast<int>(key % width), static_cast<int>(key / width));
+    o.tiles.reserve(tiles->size());
+    const std::size_t box = tiles->empty() ? 0 : (maxX - minX + 1) * (maxZ - minZ + 1);
+    if (box <= 4 * tiles->size()) {
+      // A compact area, as reachable areas are: its box walked row by row, the listed tiles marked
+      // beforehand where their slots are kept (all empty here), costs less than sorting them.
+      constexpr std::uint32_t kListed = std::numeric_limits<std::uint32_t>::max();
+      for (std::size_t i : *tiles) o.slotOf[i] = kListed;
+      for (std::size_t z = minZ; z <= maxZ; ++z) {
+        for (std::size_t x = minX; x <= maxX; ++x) {
+          std::uint32_t& slot = o.slotOf[x * height + z];
+          if (slot != kListed) continue;
+          slot = 0;
+          addTile(static_cast<int>(x), static_cast<int>(z));
+        }
+      }
+    } else {
+      // Scattered tiles (a winding corridor), sorted into that order instead.
+      overlayOrder_.clear();
+      for (std::size_t i : *tiles) overlayOrder_.push_back((i % height) * width + i / height);
+      std::sort(overlayOrder_.begin(), overlayOrder_.end());
+      overlayOrder_.erase(std::unique(overlayOrder_.begin(), overlayOrder_.end()),
+                          overlayOrder_.end());
+      for (std::size_t key : overlayOrder_) {
+        addTile(static_cast<int>(key % width), static_cast<int>(key / width));
+      }
     }
   } else {
     std::size_t shown = 0;

@@ -82,6 +82,24 @@ void MeshGeometry::SetPrimitiveType(PrimitiveType type) {
   stream_.clear();
 }
 
+void MeshGeometry::AppendListTriangles(std::size_t first, std::size_t count) {
+  const std::size_t before = stream_.size();
+  stream_.resize(before + count);
+  for (std::size_t i = 0; i < count; ++i) {
+    stream_[before + i] = static_cast<std::uint32_t>(first + i);
+  }
+  // Stream lengths at which a triangle closes: the multiples of three past `before`.
+  const std::size_t end = stream_.size();
+  std::size_t n = before / 3 * 3 + 3;
+  if (n > end) return;
+  triangles.reserve(triangles.size() + (end - n) / 3 + 1);
+  for (; n <= end; n += 3) {
+    MeshTriangle& t = triangles.emplace_back();
+    t.v = {stream_[n - 3], stream_[n - 2], stream_[n - 1]};
+    t.group = currentGroup_;
+  }
+}
+
 void MeshGeometry::CloseStripTriangle() {
   const std::size_t n = stream_.size();
   MeshTriangle t;

@@ -72,21 +72,28 @@ class MeshGeometry {
   // Appends a vertex to the current group (creating group 0 when there is none) and closes a
   // triangle whenever the primitive type says the stream completes one. Returns its index.
   int AddVertex(const MeshVertex& v);
-  // The same for `count` vertices, vertexAt(i) giving the i-th, with room made once and one change
-  // notice for them all: a mesh built a vertex at a time would otherwise pay a growth step, a
-  // lock and a BVH reset per vertex. Returns the index of the first (-1 when count is 0).
-  template <class VertexAt>
-  int AddVertices(std::size_t count, VertexAt&& vertexAt) {
+  // The same for `count` vertices, writeVertex(i, vertex) filling in the i-th (made with the
+  // defaults of MeshVertex), with room made once and one change notice for them all: a mesh built
+  // a vertex at a time would otherwise pay a growth step, a lock and a BVH reset per vertex.
+  // Returns the index of the first (-1 when count is 0).
+  template <class WriteVertex>
+  int AddVertices(std::size_t count, WriteVertex&& writeVertex) {
     if (count == 0) return -1;
     if (currentGroup_ < 0) BeginGroup("");
     const std::size_t first = vertices.size();
-    vertices.reserve(first + count);
-    stream_.reserve(stream_.size() + count);
-    if (primitive_ == PrimitiveType::kTriangleList) triangles.reserve(triangles.size() + count / 3);
-    for (std::size_t i = 0; i < count; ++i) {
-      vertices.push_back(vertexAt(i));
-      stream_.push_back(static_cast<std::uint32_t>(vertices.size() - 1));
-      CloseStripTriangle();
+    // Each vertex is filled in where it stays: one built aside and copied in is read back in
+    // wider pieces than it was written, and every such read waits for those stores to land.
+    vertices.resize(first + count);
+    MeshVertex* out = vertices.data() + first;
+    for (std::size_t i = 0; i < count; ++i) writeVertex(i, out[i]);
+    if (primitive_ == PrimitiveType::kTriangleList) {
+      AppendListTriangles(first, count);
+    } else {
+      stream_.reserve(stream_.size() + count);
+      for (std::size_t i = 0; i < count; ++i) {
+        stream_.push_back(static_cast<std::uint32_t>(first + i));
+        CloseStripTriangle();
+      }
     }
     Changed();
     return static_cast<int>(first);
@@ -134,6 +141,9 @@ class MeshGeometry {
 
  private:
   void CloseStripTriangle();
+  // Feeds vertices first .. first + count - 1 to a triangle-list group at once: the triangles
+  // CloseStripTriangle would close one vertex at a time.
+  void AppendListTriangles(std::size_t first, std::size_t count);
 
   PrimitiveType primitive_ = PrimitiveType::kTriangleList;
   int currentGroup_ = -1;

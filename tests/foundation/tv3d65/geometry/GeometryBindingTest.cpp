@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -624,4 +625,52 @@ TEST_F(GeometryBinding, StripBuiltTrailWeldsAndCompactsWithoutLosingTheSecondTex
     EXPECT_EQ(color, white);
   }
   EXPECT_TRUE(middleSecondSet);
+}
+
+TEST_F(GeometryBinding, RawVerticesAddedAtOnceBuildWhatOneAtATimeBuilds) {
+  // Each primitive type, and a batch that starts in the middle of a triangle (one vertex already
+  // fed) and ends in the middle of another, so that the closing triangles straddle the batch.
+  constexpr int kCount = 8;
+  float raw[kCount][8];
+  for (int i = 0; i < kCount; ++i) {
+    const float f = static_cast<float>(i);
+    const float values[8] = {f, f * 0.5f, -f, 0, 1, 0, f / 8, 1 - f / 8};
+    std::copy(values, values + 8, raw[i]);
+  }
+  for (int type : {4, 5, 6}) {
+    SCOPED_TRACE(type);
+    auto single = scene_->CreateMeshBuilder("Single");
+    auto batch = scene_->CreateMeshBuilder("Batch");
+    for (auto* mesh : {single.get(), batch.get()}) {
+      mesh->SetPrimitiveType(type);
+      mesh->AddFace(0);
+    }
+    for (const float* r : raw) {
+      single->AddVertex(r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7], r[6], r[7], -1);
+    }
+    const float* r = raw[0];
+    batch->AddVertex(r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7], r[6], r[7], -1);
+    EXPECT_EQ(batch->AddVertexEx(raw[1], kCount - 2), 1);
+    r = raw[kCount - 1];
+    batch->AddVertex(r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7], r[6], r[7], -1);
+
+    ASSERT_EQ(batch->GetVertexCount(), kCount);
+    ASSERT_EQ(batch->GetTriangleCount(), single->GetTriangleCount());
+    EXPECT_EQ(batch->GetTriangleCount(), type == 4 ? kCount / 3 : kCount - 2);
+    for (int t = 0; t < single->GetTriangleCount(); ++t) {
+      int a[4], b[4];
+      single->GetTriangleInfo(t, a[0], a[1], a[2], a[3]);
+      batch->GetTriangleInfo(t, b[0], b[1], b[2], b[3]);
+      for (int k = 0; k < 4; ++k) EXPECT_EQ(a[k], b[k]) << "triangle " << t << " entry " << k;
+    }
+    for (int i = 0; i < kCount; ++i) {
+      float va[10], vb[10];
+      int ca = 0, cb = 0;
+      single->GetVertex(i, va[0], va[1], va[2], va[3], va[4], va[5], va[6], va[7], va[8], va[9],
+                        ca);
+      batch->GetVertex(i, vb[0], vb[1], vb[2], vb[3], vb[4], vb[5], vb[6], vb[7], vb[8], vb[9], cb);
+      for (int k = 0; k < 10; ++k) EXPECT_EQ(va[k], vb[k]) << "vertex " << i << " value " << k;
+      EXPECT_EQ(ca, cb) << "vertex " << i;
+    }
+  }
 }

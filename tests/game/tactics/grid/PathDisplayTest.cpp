@@ -5,6 +5,7 @@
 
 #include <array>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/render/entities/Velmor3DMesh.h"
@@ -236,6 +237,54 @@ TEST_F(PathDisplayTest, ARepeatedSearchDrawsWhatAFreshOverlayDraws) {
   EXPECT_NE(kept[1], kept[2]);
   EXPECT_NE(kept[2], kept[3]);
   EXPECT_NE(kept[5], kept[6]);
+}
+
+TEST_F(PathDisplayTest, ASearchsOverlayHoldsItsTilesInTheWholeGridsOrder) {
+  // The overlay of a search is built from the tiles it claimed, the whole grid's overlay from
+  // every tile: the same tiles in the same order, whether the claimed tiles fill their box (open
+  // ground) or leave most of it empty (a corridor round a corner).
+  struct Case {
+    const char* what;
+    std::vector<std::string> rows;
+    int x, z, ap;
+    int tiles;
+  };
+  const std::string corridor = "###########.";
+  const std::vector<Case> cases = {
+      {"open ground", {"......", ".3..#.", "...#..", "......", "2....."}, 2, 2, 40, 0},
+      {"a corridor round a corner",
+       {"............", corridor, corridor, corridor, corridor, corridor, corridor, corridor,
+        corridor, corridor, corridor, corridor},
+       0,
+       0,
+       400,
+       22},
+  };
+  auto records = [] {
+    std::vector<Vertex> out;
+    auto mesh = VelmorPathSystem::TileMesh();
+    for (int i = 0; i < mesh->GetVertexCount(); ++i) out.push_back(VertexOf(*mesh, i));
+    return out;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Use(c.rows);
+    auto mover = Mover(c.x, c.z);
+    VelmorGameSettings::EnableTileMesh();
+    grid_->CalculatePaths(1, mover->PathNode, *mover, c.ap, 30, 20, 0);
+    const auto searched = records();
+    grid_->CreateTileMesh();
+    const auto whole = records();
+    ASSERT_FALSE(searched.empty());
+    if (c.tiles > 0) EXPECT_EQ(searched.size(), static_cast<std::size_t>(c.tiles) * 6);
+    ASSERT_EQ(searched.size(), whole.size());
+    for (std::size_t i = 0; i < whole.size(); ++i) {
+      const Vertex& a = searched[i];
+      const Vertex& b = whole[i];
+      EXPECT_TRUE(a.x == b.x && a.y == b.y && a.z == b.z && a.u == b.u && a.v == b.v)
+          << "vertex " << i;
+    }
+  }
 }
 
 }  // namespace

@@ -276,7 +276,9 @@ TEST_F(PathDisplayTest, ASearchsOverlayHoldsItsTilesInTheWholeGridsOrder) {
     grid_->CreateTileMesh();
     const auto whole = records();
     ASSERT_FALSE(searched.empty());
-    if (c.tiles > 0) EXPECT_EQ(searched.size(), static_cast<std::size_t>(c.tiles) * 6);
+    if (c.tiles > 0) {
+      EXPECT_EQ(searched.size(), static_cast<std::size_t>(c.tiles) * 6);
+    }
     ASSERT_EQ(searched.size(), whole.size());
     for (std::size_t i = 0; i < whole.size(); ++i) {
       const Vertex& a = searched[i];

@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "BenchPaths.h"
+#include "bench/BenchPaths.h"
 #include "engine/host/EngineHost.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "foundation/core/ClassStateRegistry.h"

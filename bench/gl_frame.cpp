@@ -12,8 +12,9 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <string>
 
-#include "BenchPaths.h"
+#include "bench/BenchPaths.h"
 #include "platform/gfx/core/Camera.h"
 #include "platform/gfx/core/Engine.h"
 #include "platform/gfx/core/Renderer.h"
@@ -159,8 +160,8 @@ void BM_GlFrame1000MeshesWithEffect(benchmark::State& state) {
     return;
   }
   const int shader = gfx::ShaderStore::Instance().Create("BasicMaterial2");
-  if (!gfx::ShaderStore::Instance().CompileFile(shader,
-                                                VELMOR_DATA_DIR "/Shaders/BasicMaterial2.fx")) {
+  if (!gfx::ShaderStore::Instance().CompileFile(
+          shader, std::string(VELMOR_DATA_DIR) + "/Shaders/BasicMaterial2.fx")) {
     state.SkipWithError("the effect cannot be read");
     return;
   }

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <string>
 
-#include "BenchPaths.h"
 #include "bench/BenchEngine.h"
+#include "bench/BenchPaths.h"
 #include "bench/BenchSupport.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "game/shell/app/VelmorGame.h"

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "BenchPaths.h"
 #include "bench/BenchEngine.h"
+#include "bench/BenchPaths.h"
 #include "engine/files/VelmorArchive.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "foundation/zipengine/ZipEngine.h"

@@ -14,8 +14,8 @@
 #include <sstream>
 #include <string>
 
-#include "BenchPaths.h"
 #include "bench/BenchEngine.h"
+#include "bench/BenchPaths.h"
 #include "engine/files/VelmorArchive.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "foundation/zipengine/ZipEngine.h"

@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <string>
 
-#include "TestPaths.h"
 #include "game/script/VelmorVirtualMachine.h"
 #include "game/shell/app/VelmorGame.h"
 #include "gui/VelmorGUIGadget.h"
@@ -21,6 +20,7 @@
 #include "platform/os/Cursor.h"
 #include "tests/support/Files.h"
 #include "tests/support/GameTestSupport.h"
+#include "tests/support/TestPaths.h"
 
 namespace velmor::test {
 

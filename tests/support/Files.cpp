@@ -1,5 +1,5 @@
 #include "tests/support/Files.h"
-#include "TestPaths.h"
+#include "tests/support/TestPaths.h"
 
 #include <filesystem>
 #include <fstream>

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "TestPaths.h"
+#include "tests/support/TestPaths.h"
 
 namespace velmor::test {
 

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "TestPaths.h"
 #include "foundation/zipengine/ZipEngine.h"
 #include "tests/support/ArchiveTestSupport.h"
 #include "tests/support/Archives.h"
 #include "tests/support/Files.h"
+#include "tests/support/TestPaths.h"
 
 namespace {
 

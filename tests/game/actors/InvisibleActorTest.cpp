@@ -4,7 +4,6 @@
 #include <memory>
 #include <string>
 
-#include "TestPaths.h"
 #include "engine/render/entities/Velmor3DMesh.h"
 #include "engine/render/resources/VelmorTexture.h"
 #include "foundation/xml/XmlDocument.h"
@@ -12,6 +11,7 @@
 #include "game/world/VelmorLevel.h"
 #include "tests/support/Files.h"
 #include "tests/support/GraphicsTestSupport.h"
+#include "tests/support/TestPaths.h"
 
 namespace velmor::test {
 namespace {

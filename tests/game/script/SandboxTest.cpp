@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "TestPaths.h"
 #include "engine/files/DataFiles.h"
 #include "foundation/ini/INIFileManager.h"
 #include "game/shell/app/VelmorGame.h"
 #include "tests/support/Files.h"
 #include "tests/support/ScriptTestSupport.h"
+#include "tests/support/TestPaths.h"
 
 namespace velmor::test {
 namespace {

@@ -8,10 +8,10 @@
 #include <memory>
 #include <string>
 
-#include "TestPaths.h"
 #include "engine/render/brushes/VelmorBrush.h"
 #include "foundation/xml/XmlDocument.h"
 #include "tests/support/EntityTestSupport.h"
+#include "tests/support/TestPaths.h"
 
 namespace velmor::test {
 

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "TestPaths.h"
 #include "engine/host/EngineHost.h"
 #include "engine/render/brushes/VelmorBrush.h"
 #include "engine/render/brushes/VelmorBrushEffect.h"
@@ -19,6 +18,7 @@
 #include "platform/gfx/surfaces/RenderSurfaces.h"
 #include "platform/gfx/surfaces/Shaders.h"
 #include "tests/support/EntityTestSupport.h"
+#include "tests/support/TestPaths.h"
 
 namespace velmor::test {
 namespace {

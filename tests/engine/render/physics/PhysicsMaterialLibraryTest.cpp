@@ -3,13 +3,13 @@
 #include <filesystem>
 #include <string>
 
-#include "TestPaths.h"
 #include "engine/files/DataFiles.h"
 #include "engine/render/physics/VelmorPhysicsCollisionEvent.h"
 #include "engine/render/physics/VelmorPhysicsMaterial.h"
 #include "engine/render/physics/VelmorRigidBody.h"
 #include "foundation/tv3d65/geometry/CTVPhysics.h"
 #include "tests/support/GraphicsTestSupport.h"
+#include "tests/support/TestPaths.h"
 
 namespace velmor::test {
 namespace {

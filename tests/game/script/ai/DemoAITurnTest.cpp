@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "TestPaths.h"
 #include "game/actors/VelmorActor.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/tactics/VelmorPlayer.h"
@@ -16,6 +15,7 @@
 #include "game/world/VelmorLevel.h"
 #include "game/world/VelmorMission.h"
 #include "tests/support/GameTestSupport.h"
+#include "tests/support/TestPaths.h"
 
 namespace fs = std::filesystem;
 

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "TestPaths.h"
 #include "game/shell/app/PlaySwitches.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/world/VelmorLevel.h"
 #include "platform/os/CommandLine.h"
 #include "tests/support/GameTestSupport.h"
+#include "tests/support/TestPaths.h"
 
 namespace velmor::test {
 

@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <string>
 
-#include "TestPaths.h"
 #include "game/actors/VelmorActor.h"
 #include "game/script/console/VelmorConsole.h"
 #include "game/script/cutscenes/VelmorCutscene.h"
@@ -14,6 +13,7 @@
 #include "game/world/VelmorLevel.h"
 #include "tests/support/Files.h"
 #include "tests/support/GameTestSupport.h"
+#include "tests/support/TestPaths.h"
 
 namespace velmor::test {
 

@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <string>
 
-#include "TestPaths.h"
 #include "game/actors/VelmorActor.h"
 #include "game/script/VelmorTutorialSystem.h"
 #include "game/script/VelmorVirtualMachine.h"
@@ -26,6 +25,7 @@
 #include "game/world/VelmorWeapon.h"
 #include "gui/VelmorInterface.h"
 #include "tests/support/GameTestSupport.h"
+#include "tests/support/TestPaths.h"
 
 namespace velmor::test {
 namespace {

@@ -8,7 +8,6 @@
 #include <memory>
 #include <string>
 
-#include "TestPaths.h"
 #include "engine/render/brushes/VelmorBrush.h"
 #include "engine/render/effects/VelmorGlowEffect.h"
 #include "engine/render/effects/VelmorShadowMappingSystem.h"
@@ -24,6 +23,7 @@
 #include "game/world/VelmorParticleSystem.h"
 #include "game/world/VelmorStaticCamera.h"
 #include "tests/support/GameTestSupport.h"
+#include "tests/support/TestPaths.h"
 
 namespace fs = std::filesystem;
 

@@ -3,12 +3,12 @@
 #include <filesystem>
 #include <string>
 
-#include "TestPaths.h"
 #include "engine/render/brushes/VelmorBrush.h"
 #include "engine/render/brushes/VelmorBrushObjectLibrary.h"
 #include "game/shell/content/VelmorAvailableMod.h"
 #include "game/shell/content/VelmorLibraryIndex.h"
 #include "tests/support/ProgramFolderTestSupport.h"
+#include "tests/support/TestPaths.h"
 
 namespace velmor::test {
 namespace {

@@ -18,7 +18,6 @@
 #include <string>
 #include <vector>
 
-#include "TestPaths.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "foundation/tv3d65/core/CTVWindow.h"
 #include "foundation/tv3d65/core/TVValueRecords.h"
@@ -37,6 +36,7 @@
 #include "tests/support/Files.h"
 #include "tests/support/FreshState.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestPaths.h"
 #include "tests/support/UserFolders.h"
 #include "tests/support/VirtualDisplay.h"
 

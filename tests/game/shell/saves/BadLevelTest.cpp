@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <string>
 
-#include "TestPaths.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/shell/app/VelmorTurnServices.h"
 #include "game/shell/content/VelmorFadingMessage.h"
@@ -20,6 +19,7 @@
 #include "gui/VelmorInterfaceManager.h"
 #include "tests/support/GameTestSupport.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestPaths.h"
 
 namespace fs = std::filesystem;
 

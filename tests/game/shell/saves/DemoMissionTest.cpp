@@ -9,7 +9,6 @@
 #include <map>
 #include <string>
 
-#include "TestPaths.h"
 #include "foundation/xml/XmlDocument.h"
 #include "game/actors/VelmorActor.h"
 #include "game/script/VelmorVirtualMachine.h"
@@ -25,6 +24,7 @@
 #include "game/world/VelmorMission.h"
 #include "gui/VelmorInterfaceManager.h"
 #include "tests/support/GameTestSupport.h"
+#include "tests/support/TestPaths.h"
 
 namespace fs = std::filesystem;
 

@@ -10,7 +10,6 @@
 #include <string>
 #include <tuple>
 
-#include "TestPaths.h"
 #include "game/actors/VelmorActor.h"
 #include "game/actors/VelmorInventory.h"
 #include "game/script/cutscenes/VelmorCutscene.h"
@@ -26,6 +25,7 @@
 #include "game/world/VelmorWeapon.h"
 #include "gui/screens/VelmorMissionBriefing.h"
 #include "tests/support/GameTestSupport.h"
+#include "tests/support/TestPaths.h"
 
 namespace fs = std::filesystem;
 

@@ -1,7 +1,6 @@
 #include <filesystem>
 #include <memory>
 
-#include "TestPaths.h"
 #include "engine/render/brushes/VelmorBrush.h"
 #include "engine/render/brushes/VelmorBrushObjectLibrary.h"
 #include "engine/render/effects/VelmorGlowEffect.h"
@@ -10,6 +9,7 @@
 #include "platform/gfx/surfaces/RenderSurfaces.h"
 #include "tests/support/GraphicsTestSupport.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestPaths.h"
 
 namespace velmor::test {
 namespace {

@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <memory>
 
-#include "TestPaths.h"
 #include "game/actors/VelmorActor.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/tactics/VelmorPlayer.h"
@@ -18,6 +17,7 @@
 #include "game/world/VelmorGameCamera.h"
 #include "game/world/VelmorLevel.h"
 #include "tests/support/GameTestSupport.h"
+#include "tests/support/TestPaths.h"
 
 namespace fs = std::filesystem;
 

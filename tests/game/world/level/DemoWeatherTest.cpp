@@ -8,13 +8,13 @@
 #include <memory>
 #include <string>
 
-#include "TestPaths.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/world/VelmorGameCamera.h"
 #include "game/world/VelmorLevel.h"
 #include "game/world/VelmorParticleSystem.h"
 #include "tests/support/Files.h"
 #include "tests/support/GameTestSupport.h"
+#include "tests/support/TestPaths.h"
 
 namespace fs = std::filesystem;
 

@@ -7,12 +7,12 @@
 #include <memory>
 #include <string>
 
-#include "TestPaths.h"
 #include "engine/render/brushes/VelmorBrushObjectLibrary.h"
 #include "game/world/VelmorArea.h"
 #include "game/world/VelmorLevel.h"
 #include "tests/support/GraphicsTestSupport.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestPaths.h"
 
 namespace velmor::test {
 

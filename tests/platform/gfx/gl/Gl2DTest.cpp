@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "TestPaths.h"
 #include "platform/gfx/core/Input.h"
 #include "platform/gfx/surfaces/Fonts.h"
 #include "platform/gfx/surfaces/Image.h"
 #include "platform/gfx/surfaces/Shaders.h"
 #include "tests/platform/gfx/gl/GlTestSupport.h"
 #include "tests/support/Files.h"
+#include "tests/support/TestPaths.h"
 
 namespace velmor::test {
 namespace {

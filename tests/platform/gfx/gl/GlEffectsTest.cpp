@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "TestPaths.h"
 #include "platform/gfx/surfaces/Shaders.h"
 #include "platform/gfx/surfaces/SurfaceIo.h"
 #include "tests/platform/gfx/gl/GlTestSupport.h"
+#include "tests/support/TestPaths.h"
 
 namespace velmor::test {
 namespace {

@@ -35,16 +35,19 @@ gfx::MeshVertex MakeVertex(float x, float y, float z, float nx, float ny, float 
 // The raw vertex layout: x, y, z, nx, ny, nz, tu, tv as floats.
 constexpr int kRawFloats = 8;
 
-gfx::MeshVertex FromRaw(const float* f) {
-  return MakeVertex(f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[6], f[7], -1);
-}
-
-// FromRaw into a vertex that already holds the defaults of MeshVertex (white, no influences).
+// A raw vertex into one that already holds the defaults of MeshVertex (white, no influences);
+// both texture coordinates take the raw pair.
 void FillFromRaw(const float* f, gfx::MeshVertex& v) {
   v.position = {f[0], f[1], f[2]};
   v.normal = {f[3], f[4], f[5]};
   v.uv0 = {f[6], f[7]};
   v.uv1 = {f[6], f[7]};
+}
+
+gfx::MeshVertex FromRaw(const float* f) {
+  gfx::MeshVertex v;
+  FillFromRaw(f, v);
+  return v;
 }
 
 void ToRaw(const gfx::MeshVertex& v, float* f) {

@@ -16,6 +16,11 @@
 // - TacticalData: cover, visibility and exits of every tile of a 128 x 128 level with 400 crates,
 //   through the stand-in's physics world.
 //
+// Counters, one vocabulary for the whole program (a CSV report wants every row's counters among
+// the first row's): "tiles", the tiles a search reached (the path's tiles for
+// SpecificPathAcrossMaze); "overlay_vertices", the overlay's vertices; "bare_us", the baseline's
+// time; "vs_bare", the ratio to it.
+//
 // What is realistic about the inputs: the fields are levels as the editor leaves them, open ground
 // of weight 2 with patches of rough ground (weights 3 and 4), wall runs of 3 to 12 tiles and single
 // blocked tiles (crates), drawn from a fixed seed; the mazes are one-tile corridors, the worst case
@@ -277,6 +282,11 @@ void ReachableArea(benchmark::State& state) {
   };
   const double searchSeconds = SecondsPerRun(search);
   const double bareSeconds = SecondsPerRun(bareRun);
+  // Both once more from the first start, so that the counts below describe one search (timing
+  // leaves each on whichever start its last run took).
+  in.grid->CalculatePaths(1, starts[0], *in.actor, ap, 10, 5, 0);
+  bare.Run(*in.grid, starts[0]->MapX, starts[0]->MapZ, static_cast<float>(ap),
+           VelmorGame::MoveAPCostStraight[0], VelmorGame::MoveAPCostDiagonal[0]);
   state.counters["tiles"] = static_cast<double>(bare.reached.size());
   state.counters["overlay_vertices"] = VelmorPathSystem::TileMesh()->GetVertexCount();
   state.counters["bare_us"] = bareSeconds * 1e6;
@@ -329,7 +339,7 @@ void SpecificPathAcrossMaze(benchmark::State& state) {
     path = in.grid->CalculateSpecificPath(*in.actor, corner, 253, 253, 0);
     benchmark::DoNotOptimize(path.get());
   }
-  state.counters["path_tiles"] = path ? path->ListSize() : 0;
+  state.counters["tiles"] = path ? path->ListSize() : 0;
 }
 BENCHMARK(SpecificPathAcrossMaze)->Unit(benchmark::kMillisecond);
 
@@ -384,7 +394,7 @@ void OverlayRebuild(benchmark::State& state) {
   bare.vertices.reserve(128 * 128 * 6);
   const double rebuild = SecondsPerRun([&] { grid->CreateTileMesh(); });
   const double bareSeconds = SecondsPerRun([&] { benchmark::DoNotOptimize(bare.Run(*grid)); });
-  state.counters["vertices"] = VelmorPathSystem::TileMesh()->GetVertexCount();
+  state.counters["overlay_vertices"] = VelmorPathSystem::TileMesh()->GetVertexCount();
   state.counters["bare_us"] = bareSeconds * 1e6;
   state.counters["vs_bare"] = rebuild / bareSeconds;
   grid->Destroy();

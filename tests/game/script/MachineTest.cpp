@@ -144,12 +144,13 @@ TEST_F(ScriptMachineTest, CallingAnUndefinedFunctionIsLoggedOnceAndReadsDefaults
 }
 
 TEST_F(ScriptMachineTest, ErrorsAreLoggedWithFileAndLineAndTheMachineGoesOn) {
-  // Lua shortens long chunk names ("...tail"), so the scripts run from the short temporary
-  // folder: the checkout's own path may be any length.
+  // Lua shortens long chunk names ("...tail"), so the scripts run by their bare names from the
+  // temporary folder: neither the checkout's path nor the system's temporary one has a length
+  // the names could be kept under.
+  const velmor::test::WorkingFolder inDir(dir.Path());
   auto local = [&](const std::string& name) {
-    std::string path = dir.File(name);
-    velmor::test::WriteFile(path, velmor::test::ReadFile(Fixture("script/" + name)));
-    return path;
+    velmor::test::WriteFile(dir.File(name), velmor::test::ReadFile(Fixture("script/" + name)));
+    return name;
   };
   const std::string syntax = local("syntax_error.lua");
   const std::string runtime = local("runtime_error.lua");

@@ -36,6 +36,8 @@ constexpr float kLight[3] = {0.3f, -1.0f, 0.4f};
 // The ground box under the view, as the game answers it for the shadow pass.
 class GroundHost : public velmor::EngineHost {
  public:
+  // The engine writes its log into the host's data folder: a scratch one, not the working folder.
+  std::string DataFolder() override { return data.Dir(); }
   bool VisibleBounds(const std::shared_ptr<Velmor3DCamera>& camera, cTV_3DVECTOR& min,
                      cTV_3DVECTOR& max) override {
     const auto box = VelmorGame::GetGroundBoundings(*camera);
@@ -43,6 +45,9 @@ class GroundHost : public velmor::EngineHost {
     max = box->vMax;
     return true;
   }
+
+ private:
+  velmor::bench::ScratchFolder data{"shadow-data"};
 };
 
 struct BenchShadows {

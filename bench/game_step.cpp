@@ -11,9 +11,9 @@
 
 #include "bench/BenchEngine.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
+#include "game/interface/VelmorActorIDCard.h"
+#include "game/interface/VelmorUnitScanner.h"
 #include "game/shell/app/VelmorGame.h"
-#include "gui/VelmorActorIDCard.h"
-#include "gui/VelmorUnitScanner.h"
 
 namespace {
 

@@ -36,9 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (doc) {
     VelmorLineOfSightManager::LoadAllFromNode(doc.Root());
     // What was read is written back as a save would.
-    velmor::tactics::XmlElementText root{"VelmorLOS", {}, {}};
+    velmor::xml::XmlElementText root{"VelmorLOS", {}, {}};
     VelmorLineOfSightManager::SaveAllToNode(root);
-    (void)velmor::tactics::RenderDocument(root);
+    (void)velmor::xml::RenderDocument(root);
     (void)VelmorLineOfSightManager::CheckTeamVisibilityVersusUnitVisibility();
   }
   VelmorLineOfSightManager::FinalizeTeamVisibility(0);

@@ -6,8 +6,8 @@
 
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/ProgramFolder.h"
+#include "game/interface/screens/VelmorSaveGameHandler.h"
 #include "game/shell/app/VelmorGame.h"
-#include "gui/screens/VelmorSaveGameHandler.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   (void)velmor::fuzz::ProgramFolder();

@@ -7,11 +7,11 @@
 #include <string_view>
 
 #include "foundation/xml/XmlDocument.h"
+#include "foundation/xml/XmlText.h"
 #include "fuzz/FuzzSupport.h"
 #include "game/script/VelmorTutorialSystem.h"
 #include "game/script/tutorial/VelmorTutorialFunctions.h"
 #include "game/shell/app/VelmorGame.h"
-#include "game/tactics/XmlText.h"
 #include "game/world/VelmorLevel.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -27,12 +27,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     VelmorTutorialSystem::EnableMode();
     VelmorTutorialSystem::CancelMode();
     (void)VelmorTutorialFunctions::IsTurnEndingProhibited();
-    velmor::tactics::XmlElementText tutorial{"VelmorTutorial", {}, {}};
+    velmor::xml::XmlElementText tutorial{"VelmorTutorial", {}, {}};
     VelmorTutorialSystem::SaveToNode(tutorial);
-    (void)velmor::tactics::RenderDocument(tutorial);
-    velmor::tactics::XmlElementText functions{"VelmorTutorialFunctions", {}, {}};
+    (void)velmor::xml::RenderDocument(tutorial);
+    velmor::xml::XmlElementText functions{"VelmorTutorialFunctions", {}, {}};
     VelmorTutorialFunctions::SaveToNode(functions);
-    (void)velmor::tactics::RenderDocument(functions);
+    (void)velmor::xml::RenderDocument(functions);
   }
   VelmorGame::CurrentLevel.reset();
   return 0;

@@ -13,7 +13,6 @@
 #include "foundation/core/ClassStateRegistry.h"
 #include "foundation/debug/TDebugger.h"
 #include "foundation/xml/XmlDocument.h"
-#include "game/shell/app/VelmorGame.h"
 #include "gui/VelmorGUIGadgetItem.h"
 #include "gui/VelmorGUIHotspot.h"
 #include "gui/VelmorGUIMouse.h"
@@ -167,7 +166,7 @@ xmlNode* VelmorGUIButton::SaveToNode(xmlNode* parent, const std::string& element
 }
 
 int VelmorGUIButton::UpdateAll() {
-  VelmorMouseState* mouse = VelmorGame::MouseState.get();
+  VelmorMouseState* mouse = VelmorMouseState::Current.get();
   if (!mouse) return 0;
   const int mx = VelmorGUIMouse::X, my = VelmorGUIMouse::Y;
   for (VelmorGUIButton* b : Buttons().buttons) {

@@ -1,4 +1,5 @@
 #include "gui/VelmorGUIGadget.h"
+#include "gui/GUIHost.h"
 
 #include <libxml/tree.h>
 
@@ -8,7 +9,6 @@
 #include "foundation/core/ClassStateRegistry.h"
 #include "foundation/core/NumberText.h"
 #include "foundation/xml/XmlDocument.h"
-#include "game/shell/content/VelmorLocalizationManager.h"
 #include "gui/VelmorGUIGadgetItem.h"
 #include "gui/VelmorGUIHotspot.h"
 #include "gui/VelmorGUIMouse.h"
@@ -839,8 +839,8 @@ int GadgetFlagAttribute(const xmlNode* element, const std::string& name, int oth
 }
 
 std::string GadgetCaptionAttribute(VelmorGUIGadget& gadget, const xmlNode* element) {
-  return VelmorLocalizationManager::TranslateText(velmor::xml::Attribute(element, "Caption"),
-                                                  gadget.CaptionIndex);
+  return velmor::GUIHost::Get().TranslateText(velmor::xml::Attribute(element, "Caption"),
+                                              gadget.CaptionIndex);
 }
 
 std::string GadgetImageAttribute(const xmlNode* element, const std::string& name) {

@@ -6,7 +6,6 @@
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "foundation/core/ClassStateRegistry.h"
 #include "foundation/tv3d65/core/CTVEngine.h"
-#include "game/shell/app/VelmorGame.h"
 #include "gui/VelmorMouseState.h"
 #include "gui/qnGUISystem.h"
 #include "platform/os/Cursor.h"
@@ -95,9 +94,9 @@ int VelmorGUIMouse::Update() {
   PreviousButton3 = Button3;
   PreviousButton4 = Button4;
   PreviousWheel = Wheel;
-  if (!VelmorGame::MouseState) return 0;
+  if (!VelmorMouseState::Current) return 0;
   int x = 0, y = 0;
-  VelmorGame::MouseState->GetState(x, y, Button1, Button2, Button3, Button4, Wheel);
+  VelmorMouseState::Current->GetState(x, y, Button1, Button2, Button3, Button4, Wheel);
   qnGUISystem::ScreenToVirtual(x, y, X, Y);
   return 0;
 }

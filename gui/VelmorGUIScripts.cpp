@@ -1,25 +1,16 @@
 #include "gui/VelmorGUIScripts.h"
 
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
-#include "game/script/VelmorVirtualMachine.h"
-#include "game/shell/app/VelmorGame.h"
+#include "gui/GUIHost.h"
 #include "gui/qnGUIEvent.h"
 #include "gui/qnGUIFont.h"
 #include "gui/qnGUISystem.h"
 
 namespace velmor::gui {
 
-VelmorVirtualMachine* MainMachine() {
-  return VelmorGame::Game ? VelmorGame::Game->Script.get() : nullptr;
-}
-
 void RunScriptEvent(const std::string& name) {
   if (name.empty()) return;
-  VelmorVirtualMachine* machine = MainMachine();
-  if (!machine) return;
-  // The event may destroy what raised it, and the machine may be torn down by the script.
-  const std::shared_ptr<VelmorVirtualMachine> keep = machine->shared_from_this();
-  machine->RunLuaFunction(name, 0, -1);
+  GUIHost::Get().RunScriptFunction(name);
 }
 
 VelmorGraphicsEngine* Engine() {

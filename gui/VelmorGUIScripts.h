@@ -1,13 +1,13 @@
 #pragma once
-// What the GUI needs of the engine and the scripts, in one place: the main script machine GUI
-// events run in, the redraw request, theme pieces and text drawn through the graphics engine.
+// What the GUI needs of the engine and the scripts, in one place: script events (through the GUI
+// host, gui/GUIHost.h), the redraw request, theme pieces and text drawn through the graphics
+// engine.
 
 #include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
-class VelmorVirtualMachine;
 class VelmorGraphicsEngine;
 class VelmorScriptableObject;
 class qnGUIFont;
@@ -15,10 +15,8 @@ struct qnUVSection;
 
 namespace velmor::gui {
 
-// The game's main script machine, or null before the game has one.
-VelmorVirtualMachine* MainMachine();
-// Calls the global script function without arguments in the main machine (a failing call is
-// logged by the machine; the GUI goes on).
+// Calls the global script function without arguments through the GUI host (a failing call is
+// logged by the script machine; the GUI goes on).
 void RunScriptEvent(const std::string& name);
 // The graphics engine, or null (nothing is drawn then).
 VelmorGraphicsEngine* Engine();

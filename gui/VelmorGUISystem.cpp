@@ -20,7 +20,6 @@
 #include "gui/gadgets/VelmorGUIHorizontalBar.h"
 #include "gui/gadgets/VelmorGUIImageMap.h"
 #include "gui/gadgets/VelmorGUIInputbox.h"
-#include "gui/gadgets/VelmorGUIInventorySlot.h"
 #include "gui/gadgets/VelmorGUIListbox.h"
 #include "gui/gadgets/VelmorGUIObjectIndicator.h"
 #include "gui/gadgets/VelmorGUIProgressBar.h"
@@ -31,11 +30,9 @@
 
 namespace {
 
-using Reader = std::shared_ptr<VelmorGUIGadget> (*)(VelmorInterface*, const xmlNode*,
-                                                    VelmorGUIGadget*, void*, void*);
-
-const std::map<std::string, Reader>& Readers() {
-  static const std::map<std::string, Reader> readers = {
+// The toolkit's own kinds, then whatever the game registered.
+std::map<std::string, VelmorGUISystem::GadgetReader>& Readers() {
+  static std::map<std::string, VelmorGUISystem::GadgetReader> readers = {
       {"Window", &VelmorGUIWindow::CreateFromNode},
       {"Label", &VelmorGUILabel::CreateFromNode},
       {"Button", &VelmorGUIButton::CreateFromNode},
@@ -52,17 +49,12 @@ const std::map<std::string, Reader>& Readers() {
       {"TextArea", &VelmorGUITextArea::CreateFromNode},
       {"ProgressBar", &VelmorGUIProgressBar::CreateFromNode},
       {"Slider", &VelmorGUISlider::CreateFromNode},
-      // Gauges, image maps, indicators and the inventory screen's slots.
+      // Gauges, image maps and indicators.
       {"ObjectIndicator", &VelmorGUIObjectIndicator::CreateFromNode},
       {"VerticalBar", &VelmorGUIVerticalBar::CreateFromNode},
       {"HorizontalBar", &VelmorGUIHorizontalBar::CreateFromNode},
       {"RadialBar", &VelmorGUIRadialBar::CreateFromNode},
       {"ImageMap", &VelmorGUIImageMap::CreateFromNode},
-      {"PlayerInventorySlot", &VelmorGUIInventorySlot::CreatePlayerSlotFromNode},
-      {"GroundInventorySlot", &VelmorGUIInventorySlot::CreateGroundSlotFromNode},
-      {"WeaponInventorySlot", &VelmorGUIInventorySlot::CreateWeaponSlotFromNode},
-      {"ArmorInventorySlot", &VelmorGUIInventorySlot::CreateArmorSlotFromNode},
-      {"EntityInventorySlot", &VelmorGUIInventorySlot::CreateEntitySlotFromNode},
   };
   return readers;
 }
@@ -72,6 +64,10 @@ std::string Where(const xmlNode* element) {
 }
 
 }  // namespace
+
+void VelmorGUISystem::RegisterGadgetType(const std::string& name, GadgetReader reader) {
+  if (reader) Readers()[name] = reader;
+}
 
 int VelmorGUISystem::Update(float delta) {
   VelmorInterface::UpdateAll(delta);

@@ -40,6 +40,17 @@ class VelmorGUISystem {
                                                                VelmorGUIGadget* parent, void* tree,
                                                                void* treeNode,
                                                                VelmorInterface* layout);
+  // A gadget kind's reader: the gadget its element describes, made in the layout under the parent
+  // (the last two are the developer tree view's, unused in the game).
+  using GadgetReader = std::shared_ptr<VelmorGUIGadget> (*)(VelmorInterface* layout,
+                                                            const xmlNode* element,
+                                                            VelmorGUIGadget* parent, void* tree,
+                                                            void* treeNode);
+  // Makes the factory read elements whose "GadgetType" is `name` with `reader`: the kinds the game
+  // adds to the toolkit's own (the inventory's slots), registered at its start-up. A name already
+  // known takes the new reader. Registrations outlive the class-wide resets, as code does.
+  static void RegisterGadgetType(const std::string& name, GadgetReader reader);
+
   // The interface file being read (named in the factory's log lines).
   inline static std::string LoadingFile;
 };

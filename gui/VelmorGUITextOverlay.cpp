@@ -5,7 +5,6 @@
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "engine/render/resources/VelmorTexture.h"
 #include "foundation/core/ClassStateRegistry.h"
-#include "game/shell/app/VelmorGame.h"
 #include "gui/VelmorGUIScripts.h"
 #include "gui/qnGUIFont.h"
 #include "gui/qnGUISystem.h"
@@ -157,7 +156,7 @@ int VelmorGUITextOverlay::RenderImages() {
   // The game's standard "75" textures: black, red, blue, green by colour choice.
   constexpr std::size_t kBoxTexture[COLORCHOICE_MAX] = {1, 4, 10, 7};
   const std::shared_ptr<VelmorTexture> box =
-      VelmorGame::ColouredTextures[kBoxTexture[std::clamp(ColorChoice, 0, COLORCHOICE_MAX - 1)]];
+      qnGUISystem::ColouredTextures[kBoxTexture[std::clamp(ColorChoice, 0, COLORCHOICE_MAX - 1)]];
   if (engine && box) {
     const float halfW = WidestWidth / 2.0f, halfH = TotalY / 2.0f;
     engine->DrawTexture2DAbsolute(*box, TwoDeeX - Margin - halfW, TwoDeeY - Margin - halfH,

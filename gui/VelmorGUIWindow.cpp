@@ -8,7 +8,6 @@
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "foundation/core/ClassStateRegistry.h"
 #include "foundation/xml/XmlDocument.h"
-#include "game/shell/app/VelmorGame.h"
 #include "gui/VelmorGUIHotspot.h"
 #include "gui/VelmorGUIMouse.h"
 #include "gui/VelmorGUIScripts.h"
@@ -144,7 +143,7 @@ xmlNode* VelmorGUIWindow::SaveToNode(xmlNode* parent, const std::string& element
 }
 
 int VelmorGUIWindow::UpdateAll() {
-  VelmorMouseState* mouse = VelmorGame::MouseState.get();
+  VelmorMouseState* mouse = VelmorMouseState::Current.get();
   if (!mouse) return 0;
   const int mx = VelmorGUIMouse::X, my = VelmorGUIMouse::Y;
   for (VelmorGUIWindow* w : Windows().windows) {

@@ -1,4 +1,5 @@
 #include "gui/VelmorInterface.h"
+#include "gui/GUIHost.h"
 
 #include <libxml/tree.h>
 
@@ -10,7 +11,6 @@
 #include "foundation/debug/TDebugger.h"
 #include "foundation/xml/XmlDocument.h"
 #include "foundation/zipengine/DataStream.h"
-#include "game/script/VelmorVirtualMachine.h"
 #include "gui/VelmorGUIButton.h"
 #include "gui/VelmorGUICanvas.h"
 #include "gui/VelmorGUIImageOverlay.h"
@@ -22,8 +22,6 @@
 #include "gui/VelmorInterfaceManager.h"
 #include "gui/gadgets/VelmorGUIImageMap.h"
 #include "gui/gadgets/VelmorGUIImageMapItems.h"
-#include "gui/gadgets/VelmorGUIInventoryItem.h"
-#include "gui/gadgets/VelmorGUIInventorySlot.h"
 
 namespace {
 
@@ -45,16 +43,10 @@ void Register(const std::shared_ptr<VelmorInterface>& made) {
   VelmorInterface::LayersSorted = 0;
 }
 
-// Calls a registration function of the main machine with one object.
+// Calls a registration function of the scripts with one object.
 void CallWithObject(const std::string& function,
                     const std::shared_ptr<VelmorScriptableObject>& object) {
-  VelmorVirtualMachine* machine = velmor::gui::MainMachine();
-  if (!machine || !machine->SendToLua) return;
-  const std::shared_ptr<VelmorVirtualMachine> keep = machine->shared_from_this();
-  machine->SetupLuaFunction(function);
-  machine->SendToLua->SendObject(object);
-  const int count = machine->SendToLua->SendAll();
-  machine->RunSetupLuaFunction(count, -1);
+  velmor::GUIHost::Get().RunScriptFunctionWithObject(function, object);
 }
 
 // The canvas of the camera-fade interface that auto-fades colour.
@@ -151,10 +143,7 @@ std::shared_ptr<VelmorInterface> VelmorInterface::ImportInterface(const std::str
   const std::string script =
       file.size() >= 4 ? file.substr(0, file.size() - 4) + ".lua" : file + ".lua";
   if (velmor::datafiles::GetFileType(script) == velmor::datafiles::kFile) {
-    if (VelmorVirtualMachine* machine = velmor::gui::MainMachine()) {
-      const std::shared_ptr<VelmorVirtualMachine> keep = machine->shared_from_this();
-      machine->RunLuaScriptFromDisk(script);
-    }
+    velmor::GUIHost::Get().RunScriptFile(script);
     if (made && !made->Destroyed) made->BindScriptEvents(file, script, gadgets);
   }
   return made;
@@ -507,7 +496,7 @@ int VelmorInterface::RemoveDestroyedOverlays() {
   return 0;
 }
 
-// ---- Image maps and inventory gadgets made by code ----
+// ---- Image maps made by code ----
 
 std::shared_ptr<VelmorGUIImageMap> VelmorInterface::AddImageMap(int x, int y, int w, int h,
                                                                 VelmorGUIGadget* parent) {
@@ -519,45 +508,4 @@ VelmorInterface::AddImageMapCircularRolloverButton(int x, int y, int w, int h,
                                                    VelmorGUIGadget* parent) {
   return VelmorGUIImageMapCircularRolloverButton::create(this, nullptr, nullptr, x, y, w, h,
                                                          parent);
-}
-
-std::shared_ptr<VelmorGUIInventorySlot> VelmorInterface::AddInventorySlot(int slotType, int x,
-                                                                          int y,
-                                                                          VelmorGUIGadget* parent,
-                                                                          int xIndex, int yIndex) {
-  auto slot = VelmorGUIInventorySlot::Create(this, nullptr, nullptr, x, y, 64, 64, parent);
-  slot->SlotType = slotType;
-  slot->SetIndices(xIndex, yIndex);
-  return slot;
-}
-
-std::shared_ptr<VelmorGUIInventorySlot> VelmorInterface::AddGroundInventorySlot(
-    int x, int y, int /*w*/, int /*h*/, VelmorGUIGadget* parent, int xIndex, int yIndex) {
-  return AddInventorySlot(VelmorGUIInventorySlot::SLOTTYPE_GROUND, x, y, parent, xIndex, yIndex);
-}
-
-std::shared_ptr<VelmorGUIInventorySlot> VelmorInterface::AddPlayerInventorySlot(
-    int x, int y, int /*w*/, int /*h*/, VelmorGUIGadget* parent, int xIndex, int yIndex) {
-  return AddInventorySlot(VelmorGUIInventorySlot::SLOTTYPE_PLAYER, x, y, parent, xIndex, yIndex);
-}
-
-std::shared_ptr<VelmorGUIInventorySlot> VelmorInterface::AddWeaponInventorySlot(
-    int x, int y, int /*w*/, int /*h*/, VelmorGUIGadget* parent, int xIndex, int yIndex) {
-  return AddInventorySlot(VelmorGUIInventorySlot::SLOTTYPE_WEAPON, x, y, parent, xIndex, yIndex);
-}
-
-std::shared_ptr<VelmorGUIInventorySlot> VelmorInterface::AddArmorInventorySlot(
-    int x, int y, int /*w*/, int /*h*/, VelmorGUIGadget* parent, int xIndex, int yIndex) {
-  return AddInventorySlot(VelmorGUIInventorySlot::SLOTTYPE_ARMOR, x, y, parent, xIndex, yIndex);
-}
-
-std::shared_ptr<VelmorGUIInventorySlot> VelmorInterface::AddEntityInventorySlot(
-    int x, int y, int /*w*/, int /*h*/, VelmorGUIGadget* parent, int xIndex, int yIndex) {
-  return AddInventorySlot(VelmorGUIInventorySlot::SLOTTYPE_ENTITY, x, y, parent, xIndex, yIndex);
-}
-
-std::shared_ptr<VelmorGUIInventoryItem> VelmorInterface::AddInventoryItem(int x, int y, int /*w*/,
-                                                                          int /*h*/,
-                                                                          VelmorGUIGadget* parent) {
-  return VelmorGUIInventoryItem::Create(this, nullptr, nullptr, x, y, 64, 64, parent);
 }

@@ -27,8 +27,6 @@ class VelmorGUIButton;
 class VelmorGUISelectButton;
 class VelmorGUIImageMap;
 class VelmorGUIImageMapCircularRolloverButton;
-class VelmorGUIInventorySlot;
-class VelmorGUIInventoryItem;
 class VelmorTexture;
 struct qnUVSection;
 typedef struct _xmlNode xmlNode;
@@ -160,34 +158,13 @@ class VelmorInterface : public VelmorScriptableObject {
       int x, int y, int w, int h, const std::shared_ptr<VelmorGUIGadget>& parent);
   // Forgets overlays that were destroyed.
   int RemoveDestroyedOverlays();
-  // Image maps and the inventory screen's slots and items. A slot is always 64 x 64 (w and h are
-  // not used) and an item made here 64 x 64.
+  // Image maps.
   std::shared_ptr<VelmorGUIImageMap> AddImageMap(int x, int y, int w, int h,
                                                  VelmorGUIGadget* parent);
   std::shared_ptr<VelmorGUIImageMapCircularRolloverButton> AddImageMapCircularRolloverButton(
       int x, int y, int w, int h, VelmorGUIGadget* parent);
-  std::shared_ptr<VelmorGUIInventorySlot> AddGroundInventorySlot(int x, int y, int w, int h,
-                                                                 VelmorGUIGadget* parent,
-                                                                 int xIndex, int yIndex);
-  std::shared_ptr<VelmorGUIInventorySlot> AddPlayerInventorySlot(int x, int y, int w, int h,
-                                                                 VelmorGUIGadget* parent,
-                                                                 int xIndex, int yIndex);
-  std::shared_ptr<VelmorGUIInventorySlot> AddWeaponInventorySlot(int x, int y, int w, int h,
-                                                                 VelmorGUIGadget* parent,
-                                                                 int xIndex, int yIndex);
-  std::shared_ptr<VelmorGUIInventorySlot> AddArmorInventorySlot(int x, int y, int w, int h,
-                                                                VelmorGUIGadget* parent, int xIndex,
-                                                                int yIndex);
-  std::shared_ptr<VelmorGUIInventorySlot> AddEntityInventorySlot(int x, int y, int w, int h,
-                                                                 VelmorGUIGadget* parent,
-                                                                 int xIndex, int yIndex);
-  std::shared_ptr<VelmorGUIInventoryItem> AddInventoryItem(int x, int y, int w, int h,
-                                                           VelmorGUIGadget* parent);
 
  private:
-  std::shared_ptr<VelmorGUIInventorySlot> AddInventorySlot(int slotType, int x, int y,
-                                                           VelmorGUIGadget* parent, int xIndex,
-                                                           int yIndex);
   int BindScriptEvents(const std::string& file, const std::string& scriptPath,
                        const std::vector<VelmorGUIGadget*>& gadgets);
 };

@@ -1,4 +1,6 @@
 #pragma once
+
+#include <memory>
 // The mouse as the game reads it: one snapshot per game step of the pointer (render-window and
 // screen pixels), its movement, the wheel and the buttons with their change flags (1 pressed in
 // this step, -1 released, 0 unchanged), the previous step's values, and the flag the interface
@@ -8,6 +10,10 @@
 
 class VelmorMouseState {
  public:
+  // The mouse the game reads every step and the GUI's gadgets read too: made at the game's
+  // start-up, dropped at its shutdown, null before (the game names it VelmorGame::MouseState).
+  inline static std::shared_ptr<VelmorMouseState> Current;
+
   inline static int X = 0;
   inline static int Y = 0;
   static int GetPosition(int& x, int& y) {

@@ -92,6 +92,9 @@ class qnGUISystem {
   // The colour swatches cut from the theme at Initialize, indexed by colour number; none for a
   // number without a swatch or an atlas without the image.
   inline static std::array<std::shared_ptr<qnUVSection>, 20> ColorSwatches{};
+  // The plain coloured textures text overlays draw their boxes with: loaded and released by the
+  // game with its standard textures (VelmorGame::ColouredTextures), empty before.
+  inline static std::array<std::shared_ptr<VelmorTexture>, 12> ColouredTextures{};
   // Draws every gadget into the surface and yields how many interfaces it drew.
   inline static std::function<int()> RenderAllGadgetsCallback;
 

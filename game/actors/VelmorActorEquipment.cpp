@@ -11,13 +11,13 @@
 #include "foundation/tv3d65/geometry/CTVMesh.h"
 #include "game/actors/VelmorActor.h"
 #include "game/actors/VelmorInventory.h"
+#include "game/interface/VelmorActorIDCard.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/tactics/VelmorPlayer.h"
 #include "game/world/VelmorArmor.h"
 #include "game/world/VelmorMuzzleFlash.h"
 #include "game/world/VelmorPersonalShield.h"
 #include "game/world/VelmorWeapon.h"
-#include "gui/VelmorActorIDCard.h"
 
 namespace {
 

@@ -15,10 +15,10 @@
 #include "engine/files/DataFiles.h"
 #include "foundation/debug/TDebugger.h"
 #include "foundation/xml/XmlDocument.h"
+#include "foundation/xml/XmlText.h"
 #include "game/actors/VelmorActor.h"
 #include "game/shell/content/VelmorLibraryIndex.h"
 #include "game/tactics/VelmorAITrigger.h"
-#include "game/tactics/XmlText.h"
 #include "game/world/ObjectXml.h"
 
 namespace {
@@ -405,7 +405,7 @@ void WriteNames(xmlNode* parent, const char* listName, const VelmorActor::ActorM
   }
 }
 
-void AppendElement(xmlNode* parent, const velmor::tactics::XmlElementText& text) {
+void AppendElement(xmlNode* parent, const velmor::xml::XmlElementText& text) {
   xmlNode* e = xmlNewChild(parent, nullptr, X(text.Name.c_str()), nullptr);
   for (const auto& [name, value] : text.Attributes) SetAttribute(e, name.c_str(), value);
   for (const auto& child : text.Children) AppendElement(e, child);
@@ -593,7 +593,7 @@ int VelmorActor::SaveToNode(xmlNode* e) {
   SetInt(e, "UnseenPathNodeMapX", UnseenPathNodeMapX);
   SetInt(e, "UnseenPathNodeMapZ", UnseenPathNodeMapZ);
   if (AIInfo) {
-    velmor::tactics::XmlElementText info{"AIInfo", {}, {}};
+    velmor::xml::XmlElementText info{"AIInfo", {}, {}};
     AIInfo->SaveToNode(info);
     AppendElement(e, info);
   }

@@ -7,6 +7,7 @@
 
 #include "engine/render/entities/Velmor3DActor.h"
 #include "game/actors/VelmorActor.h"
+#include "game/interface/VelmorActorIDCard.h"
 #include "game/script/VelmorTutorialSystem.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/tactics/VelmorMousePickController.h"
@@ -19,7 +20,6 @@
 #include "game/world/VelmorPickRef.h"
 #include "game/world/VelmorWeapon.h"
 #include "game/world/indicators/VelmorIndicator3D.h"
-#include "gui/VelmorActorIDCard.h"
 #include "gui/VelmorGUITextOverlay.h"
 
 namespace {

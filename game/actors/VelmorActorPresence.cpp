@@ -15,6 +15,7 @@
 #include "game/actors/ActorBrushInfo.h"
 #include "game/actors/VelmorActor.h"
 #include "game/actors/VelmorActorStatistics.h"
+#include "game/interface/VelmorActorIDCard.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/shell/content/VelmorLibraryIndex.h"
 #include "game/tactics/VelmorAITrigger.h"
@@ -27,7 +28,6 @@
 #include "game/world/VelmorLevel.h"
 #include "game/world/VelmorWeapon.h"
 #include "game/world/indicators/VelmorIndicator3D.h"
-#include "gui/VelmorActorIDCard.h"
 #include "platform/os/MessageBox.h"
 
 namespace {

@@ -6,13 +6,13 @@
 
 #include "game/actors/ActorAnimationPlayback.h"
 #include "game/actors/VelmorActor.h"
+#include "game/interface/VelmorHUD.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/tactics/VelmorProneStance.h"
 #include "game/tactics/actions/VelmorActorActionQueue.h"
 #include "game/tactics/grid/VelmorPath.h"
 #include "game/tactics/grid/VelmorPathNode.h"
 #include "game/tactics/grid/VelmorPathSystem.h"
-#include "gui/VelmorHUD.h"
 
 namespace {
 

@@ -3,6 +3,8 @@
 #include "foundation/core/ClassStateRegistry.h"
 #include "game/actors/VelmorActor.h"
 #include "game/actors/VelmorInventory.h"
+#include "game/interface/inventory/VelmorGUIInventoryItem.h"
+#include "game/interface/inventory/VelmorGUIInventorySlot.h"
 #include "game/tactics/grid/VelmorPathNode.h"
 #include "game/world/VelmorArmor.h"
 #include "game/world/VelmorEntity.h"
@@ -10,8 +12,6 @@
 #include "game/world/items/VelmorInventoryEntity.h"
 #include "gui/VelmorGUIGadget.h"
 #include "gui/VelmorInterface.h"
-#include "gui/gadgets/VelmorGUIInventoryItem.h"
-#include "gui/gadgets/VelmorGUIInventorySlot.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 typedef struct _xmlNode xmlNode;
 
-namespace velmor::tactics {
+namespace velmor::xml {
 struct XmlElementText;
 }
 
@@ -159,7 +159,7 @@ class VelmorTutorialSystem {
   // changes nothing when the file is absent or unreadable (the parse error is logged).
   static int SaveAll(const std::string& folder);
   static int LoadAll(const std::string& folder);
-  static int SaveToNode(velmor::tactics::XmlElementText& node);
+  static int SaveToNode(velmor::xml::XmlElementText& node);
   static int CreateFromNode(const xmlNode* node);
 
  private:

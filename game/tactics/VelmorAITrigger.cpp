@@ -10,6 +10,7 @@
 #include "foundation/core/NumberText.h"
 #include "foundation/debug/TDebugger.h"
 #include "foundation/xml/XmlDocument.h"
+#include "foundation/xml/XmlText.h"
 #include "game/actors/VelmorActor.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/tactics/XmlText.h"
@@ -17,7 +18,7 @@
 #include "game/world/VelmorLevel.h"
 
 namespace xml = velmor::xml;
-using velmor::tactics::XmlElementText;
+using velmor::xml::XmlElementText;
 
 namespace {
 
@@ -368,7 +369,7 @@ int VelmorAITriggerManager::SaveAll(const std::string& folder) {
     if (trigger->IsStillValid() == 1) trigger->SaveToNode(root.Add("Trigger"));
   }
   return velmor::tactics::WriteFileReplacing(folder + "AITriggers.xml",
-                                             velmor::tactics::RenderDocument(root))
+                                             velmor::xml::RenderDocument(root))
              ? 0
              : -1;
 }

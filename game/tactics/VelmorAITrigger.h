@@ -14,7 +14,7 @@ class VelmorActor;
 class VelmorPathNode;
 struct _xmlNode;
 
-namespace velmor::tactics {
+namespace velmor::xml {
 struct XmlElementText;
 }
 
@@ -30,12 +30,12 @@ class VelmorAITrigger : public VelmorScriptableObject {
   // Ground distance from the actor, and the standard direction in which the trigger lies.
   virtual float GetDistanceToActor(VelmorActor& actor);
   virtual int GetDirectionFromActor(VelmorActor& actor);
-  virtual int SaveToNode(velmor::tactics::XmlElementText& element) = 0;
+  virtual int SaveToNode(velmor::xml::XmlElementText& element) = 0;
   virtual int IsStillValid() = 0;
 
  protected:
   float DistanceSquaredTo(VelmorActor& actor);
-  void SaveCommon(velmor::tactics::XmlElementText& element, const char* type);
+  void SaveCommon(velmor::xml::XmlElementText& element, const char* type);
   // Location, tile, radii from a saved element; false (logged) when its tile is not on the grid.
   bool LoadCommon(const _xmlNode* element);
 };
@@ -46,7 +46,7 @@ class VelmorSoundAITrigger : public VelmorAITrigger {
 
   float GetUrgency(VelmorActor& actor) override;
   int AffectsActor(VelmorActor& actor) override;
-  int SaveToNode(velmor::tactics::XmlElementText& element) override;
+  int SaveToNode(velmor::xml::XmlElementText& element) override;
   int IsStillValid() override { return 1; }
 
   static std::shared_ptr<VelmorSoundAITrigger> CreateFromNode(const _xmlNode* element);
@@ -62,7 +62,7 @@ class VelmorActorInjuredAITrigger : public VelmorAITrigger {
 
   float GetUrgency(VelmorActor& /*actor*/) override { return 0.0f; }
   int AffectsActor(VelmorActor& actor) override;
-  int SaveToNode(velmor::tactics::XmlElementText& element) override;
+  int SaveToNode(velmor::xml::XmlElementText& element) override;
   int IsStillValid() override { return Subject ? 1 : 0; }
 
   static std::shared_ptr<VelmorActorInjuredAITrigger> CreateFromNode(const _xmlNode* element);
@@ -129,7 +129,7 @@ class VelmorActorAIInfo {
   std::shared_ptr<VelmorActor> GetProtectActor() const { return ProtectActor; }
   int SetReachPointNode(const std::shared_ptr<VelmorPathNode>& node);
   std::shared_ptr<VelmorPathNode> GetReachPointNode() const { return ReachPointNode; }
-  int SaveToNode(velmor::tactics::XmlElementText& element) const;
+  int SaveToNode(velmor::xml::XmlElementText& element) const;
   static std::shared_ptr<VelmorActorAIInfo> LoadFromNode(const _xmlNode* element);
   // After the level has loaded: the reach point's tile and the protected actor by name.
   int Instantiate();

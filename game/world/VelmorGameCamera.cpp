@@ -9,6 +9,7 @@
 #include "foundation/easing/Easing.h"
 #include "game/actors/VelmorActor.h"
 #include "game/actors/VelmorInvisibleActor.h"
+#include "game/interface/VelmorUnitScanner.h"
 #include "game/script/VelmorTutorialSystem.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/shell/settings/VelmorGameSettings.h"
@@ -18,7 +19,6 @@
 #include "game/world/VelmorBulletTrail.h"
 #include "game/world/VelmorEntity.h"
 #include "gui/VelmorMouseState.h"
-#include "gui/VelmorUnitScanner.h"
 
 namespace {
 

@@ -19,6 +19,7 @@
 #include "game/actors/VelmorActor.h"
 #include "game/actors/VelmorCorpse.h"
 #include "game/actors/VelmorInvisibleActor.h"
+#include "game/interface/screens/VelmorMissionBriefing.h"
 #include "game/script/VelmorTutorialSystem.h"
 #include "game/script/named/VelmorNamedSwitch.h"
 #include "game/script/named/VelmorNamedValue.h"
@@ -35,7 +36,6 @@
 #include "game/world/VelmorLightAndPrefabReaders.h"
 #include "game/world/VelmorParticleSystem.h"
 #include "game/world/VelmorTriggerZone.h"
-#include "gui/screens/VelmorMissionBriefing.h"
 
 namespace xml = velmor::xml;
 namespace datafiles = velmor::datafiles;

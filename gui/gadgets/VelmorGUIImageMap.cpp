@@ -8,7 +8,6 @@
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "engine/render/resources/VelmorTexture.h"
 #include "foundation/xml/XmlDocument.h"
-#include "game/shell/app/VelmorGame.h"
 #include "gui/VelmorGUIHotspot.h"
 #include "gui/VelmorGUIMouse.h"
 #include "gui/VelmorGUIScripts.h"
@@ -67,7 +66,7 @@ const std::vector<VelmorGUIImageMap*>& VelmorGUIImageMap::All() {
 }
 
 int VelmorGUIImageMap::UpdateAll() {
-  VelmorMouseState* mouse = VelmorGame::MouseState.get();
+  VelmorMouseState* mouse = VelmorMouseState::Current.get();
   if (!mouse) return 0;
   for (const VelmorGUIImageMap* map : Maps()) {
     if (map->Enabled == 1 && map->Hidden == 0 && map->ObstructsMouse == 1 &&

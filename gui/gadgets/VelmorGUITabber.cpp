@@ -1,4 +1,5 @@
 #include "gui/gadgets/VelmorGUITabber.h"
+#include "gui/GUIHost.h"
 
 #include <libxml/tree.h>
 
@@ -9,7 +10,6 @@
 #include "foundation/core/ClassStateRegistry.h"
 #include "foundation/debug/TDebugger.h"
 #include "foundation/xml/XmlDocument.h"
-#include "game/shell/content/VelmorLocalizationManager.h"
 #include "gui/VelmorGUIHotspot.h"
 #include "gui/VelmorGUIScripts.h"
 #include "gui/gadgets/GadgetSkin.h"
@@ -209,8 +209,8 @@ std::shared_ptr<VelmorGUIGadget> VelmorGUITab::CreateFromNode(VelmorInterface* l
   }
   // The translated caption only: a tab keeps no index of the word table.
   int unusedIndex = 0;
-  const std::string caption = VelmorLocalizationManager::TranslateText(
-      velmor::xml::Attribute(element, "Caption"), unusedIndex);
+  const std::string caption =
+      velmor::GUIHost::Get().TranslateText(velmor::xml::Attribute(element, "Caption"), unusedIndex);
   VelmorGUITab* tab =
       tabber->AddTab(" " + caption + " ", velmor::xml::Attribute(element, "GadgetName"));
   (void)layout;

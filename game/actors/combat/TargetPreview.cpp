@@ -5,10 +5,10 @@
 
 #include "game/actors/VelmorActor.h"
 #include "game/actors/combat/VelmorAttackResult.h"
+#include "game/interface/VelmorActionPreview.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/world/VelmorEntity.h"
 #include "game/world/VelmorOrderPreview.h"
-#include "gui/VelmorActionPreview.h"
 #include "gui/VelmorGUITextOverlay.h"
 #include "gui/VelmorInterface.h"
 #include "gui/VelmorInterfaceManager.h"

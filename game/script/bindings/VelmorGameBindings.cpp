@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/actors/VelmorInventoryManager.h"
+#include "game/interface/VelmorHUD.h"
 #include "game/script/bindings/BindingCall.h"
 #include "game/script/console/VelmorConsole.h"
 #include "game/shell/app/VelmorGame.h"
@@ -11,7 +12,6 @@
 #include "game/tactics/VelmorAITrigger.h"
 #include "game/tactics/actions/VelmorActorActionQueue.h"
 #include "game/world/VelmorGameCamera.h"
-#include "gui/VelmorHUD.h"
 #include "gui/VelmorInterface.h"
 #include "gui/VelmorInterfaceManager.h"
 

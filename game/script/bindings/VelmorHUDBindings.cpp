@@ -1,9 +1,9 @@
 #include "game/script/bindings/VelmorHUDBindings.h"
 
+#include "game/interface/VelmorActionPreview.h"
+#include "game/interface/VelmorHUD.h"
+#include "game/interface/VelmorHUDIndicator.h"
 #include "game/script/bindings/BindingCall.h"
-#include "gui/VelmorActionPreview.h"
-#include "gui/VelmorHUD.h"
-#include "gui/VelmorHUDIndicator.h"
 
 using velmor::script::Action;
 using velmor::script::BindingCall;

@@ -2,12 +2,12 @@
 
 #include <string>
 
+#include "game/interface/screens/VelmorMissionBriefing.h"
+#include "game/interface/screens/VelmorModHandler.h"
+#include "game/interface/screens/VelmorSaveGameHandler.h"
 #include "game/script/bindings/BindingCall.h"
 #include "gui/VelmorScroller.h"
 #include "gui/qnGUIFont.h"
-#include "gui/screens/VelmorMissionBriefing.h"
-#include "gui/screens/VelmorModHandler.h"
-#include "gui/screens/VelmorSaveGameHandler.h"
 
 using velmor::script::Action;
 using velmor::script::BindingCall;

@@ -6,6 +6,7 @@
 #include "foundation/core/ClassStateRegistry.h"
 #include "foundation/core/NumberText.h"
 #include "foundation/xml/XmlDocument.h"
+#include "foundation/xml/XmlText.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/tactics/XmlText.h"
 #include "game/world/VelmorLevel.h"
@@ -105,7 +106,7 @@ int VelmorTutorialFunctions::IsStanceProhibited(int stance) {
   }
 }
 
-int VelmorTutorialFunctions::SaveToNode(velmor::tactics::XmlElementText& node) {
+int VelmorTutorialFunctions::SaveToNode(velmor::xml::XmlElementText& node) {
   for (int f = 0; f < FlagCount; ++f) node.SetInt(kNames[f], Flags()[f]);
   return 0;
 }
@@ -121,10 +122,10 @@ int VelmorTutorialFunctions::CreateFromNode(const xmlNode* node) {
 int VelmorTutorialFunctions::SaveAll(const std::string& folder) {
   namespace datafiles = velmor::datafiles;
   if (datafiles::GetFileType(folder) != datafiles::kFolder) datafiles::CreateFolder(folder);
-  velmor::tactics::XmlElementText root{"VelmorTutorialFunctions", {}, {}};
+  velmor::xml::XmlElementText root{"VelmorTutorialFunctions", {}, {}};
   SaveToNode(root);
   velmor::tactics::WriteFileReplacing(folder + "TutorialFunctions.xml",
-                                      velmor::tactics::RenderDocument(root));
+                                      velmor::xml::RenderDocument(root));
   return 0;
 }
 

@@ -11,7 +11,7 @@
 
 typedef struct _xmlNode xmlNode;
 
-namespace velmor::tactics {
+namespace velmor::xml {
 struct XmlElementText;
 }
 
@@ -111,6 +111,6 @@ class VelmorTutorialFunctions {
   // folder + "TutorialFunctions.xml" (the folder ends with "/"); the folder is made when missing.
   static int SaveAll(const std::string& folder);
   static int LoadAll(const std::string& folder);
-  static int SaveToNode(velmor::tactics::XmlElementText& node);
+  static int SaveToNode(velmor::xml::XmlElementText& node);
   static int CreateFromNode(const xmlNode* node);
 };

@@ -7,12 +7,13 @@
 #include "foundation/core/ClassStateRegistry.h"
 #include "foundation/core/NumberText.h"
 #include "foundation/xml/XmlDocument.h"
+#include "foundation/xml/XmlText.h"
+#include "game/interface/VelmorHUDIndicator.h"
 #include "game/script/VelmorVirtualMachine.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/shell/app/VelmorTurnServices.h"
 #include "game/tactics/XmlText.h"
 #include "game/world/VelmorLevel.h"
-#include "gui/VelmorHUDIndicator.h"
 
 namespace {
 
@@ -100,7 +101,7 @@ const velmor::ClassStateReset kTutorialState("VelmorTutorialSystem", velmor::Sta
   VelmorTutorialSystem::Mode = 0;
 });
 
-void SaveMode(velmor::tactics::XmlElementText& node, int mode) {
+void SaveMode(velmor::xml::XmlElementText& node, int mode) {
   const std::string key = kModes[static_cast<std::size_t>(mode)].key;
   const ModeState& m = Modes()[static_cast<std::size_t>(mode)];
   if (IsCameraMode(mode)) node.SetFloat(key + "Time", m.time);
@@ -363,7 +364,7 @@ int VelmorTutorialSystem::ResetFirearmFired() {
   return 0;
 }
 
-int VelmorTutorialSystem::SaveToNode(velmor::tactics::XmlElementText& node) {
+int VelmorTutorialSystem::SaveToNode(velmor::xml::XmlElementText& node) {
   node.Set("Active", TutorialOn == 1 ? "True" : "False");
   node.SetInt("Mode", Mode);
   for (int mode : {MODE_CAMERAROTATION, MODE_CAMERAZOOM, MODE_CAMERAPAN}) SaveMode(node, mode);
@@ -391,10 +392,9 @@ int VelmorTutorialSystem::CreateFromNode(const xmlNode* node) {
 int VelmorTutorialSystem::SaveAll(const std::string& folder) {
   namespace datafiles = velmor::datafiles;
   if (datafiles::GetFileType(folder) != datafiles::kFolder) datafiles::CreateFolder(folder);
-  velmor::tactics::XmlElementText root{"VelmorTutorial", {}, {}};
+  velmor::xml::XmlElementText root{"VelmorTutorial", {}, {}};
   SaveToNode(root);
-  velmor::tactics::WriteFileReplacing(folder + "Tutorial.xml",
-                                      velmor::tactics::RenderDocument(root));
+  velmor::tactics::WriteFileReplacing(folder + "Tutorial.xml", velmor::xml::RenderDocument(root));
   return 0;
 }
 

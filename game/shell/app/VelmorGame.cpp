@@ -2,6 +2,7 @@
 // two shutdown operations.
 
 #include "game/shell/app/VelmorGame.h"
+#include "game/interface/GameGUIHost.h"
 #include "game/script/cutscenes/VelmorCutscene.h"
 #include "game/script/named/VelmorNamedSwitch.h"
 #include "game/world/VelmorTriggerZone.h"
@@ -31,6 +32,8 @@
 #include "foundation/xml/XmlDocument.h"
 #include "game/actors/VelmorActor.h"
 #include "game/actors/combat/VelmorPassiveAttackers.h"
+#include "game/interface/VelmorActorIDCard.h"
+#include "game/interface/VelmorUnitScanner.h"
 #include "game/script/VelmorScriptManager.h"
 #include "game/script/VelmorVirtualMachine.h"
 #include "game/script/cutscenes/VelmorDialogueBox.h"
@@ -59,11 +62,9 @@
 #include "game/world/VelmorGameCamera.h"
 #include "game/world/VelmorLevel.h"
 #include "game/world/VelmorMission.h"
-#include "gui/VelmorActorIDCard.h"
 #include "gui/VelmorGUISystem.h"
 #include "gui/VelmorInterfaceManager.h"
 #include "gui/VelmorMouseState.h"
-#include "gui/VelmorUnitScanner.h"
 #include "gui/qnGUISystem.h"
 #include "platform/os/Clock.h"
 #include "platform/os/FileReplace.h"
@@ -153,6 +154,8 @@ velmor::RuntimeError UnwritableDataFolder(const std::string& folder, const std::
 
 VelmorGame::VelmorGame() {
   Game = this;
+  // The GUI reaches the game's scripts and texts only through its host.
+  velmor::InstallGameGUIHost();
   Preferences = std::make_shared<VelmorPreferences>();
   DevPreferences = std::make_shared<VelmorDevPreferences>();
 }

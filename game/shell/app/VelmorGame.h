@@ -14,6 +14,8 @@
 
 #include "foundation/tv3d65/core/TVValueRecords.h"
 #include "game/shell/settings/VelmorPreferences.h"
+#include "gui/VelmorMouseState.h"
+#include "gui/qnGUISystem.h"
 
 class CTVCamera;
 class Velmor3DCamera;
@@ -30,7 +32,6 @@ class VelmorGraphicsEngine;
 class VelmorLevel;
 class VelmorMeshLoader;
 class VelmorMission;
-class VelmorMouseState;
 class VelmorPlayer;
 class VelmorSoundEngine;
 class VelmorSoundSample;
@@ -115,7 +116,9 @@ class VelmorGame {
   // Standard textures of InitGame.
   inline static std::shared_ptr<VelmorTexture> InvisibleTexture;
   inline static std::shared_ptr<VelmorTexture> WhiteTexture;
-  inline static std::array<std::shared_ptr<VelmorTexture>, 12> ColouredTextures;
+  // The GUI's text overlays draw their boxes with them, so they live with the GUI system.
+  inline static std::array<std::shared_ptr<VelmorTexture>, 12>& ColouredTextures =
+      qnGUISystem::ColouredTextures;
   inline static std::shared_ptr<VelmorBrush> StandardBrush;
   inline static std::shared_ptr<VelmorBrush> UnseenActorBrush;
   inline static std::shared_ptr<VelmorBrush> UnseenActorFBBrush;
@@ -143,7 +146,8 @@ class VelmorGame {
   inline static int Quit = 0;
   inline static int Paused = 0;
   inline static float TurnTime = 0.0f;
-  inline static std::shared_ptr<VelmorMouseState> MouseState;
+  // The GUI's gadgets read the same mouse, so it lives with them.
+  inline static std::shared_ptr<VelmorMouseState>& MouseState = VelmorMouseState::Current;
   inline static int RightButtonTracking = 0;
   inline static int RightButtonTravel = 0;
 

@@ -26,6 +26,8 @@
 #include "game/script/named/VelmorNamedValue.h"
 #include "game/shell/app/VelmorGame.h"
 
+#include "game/interface/VelmorHUD.h"
+#include "game/interface/screens/VelmorMissionBriefing.h"
 #include "game/shell/app/VelmorTurnServices.h"
 #include "game/shell/content/VelmorAvailableMod.h"
 #include "game/shell/content/VelmorFadingMessage.h"
@@ -40,9 +42,7 @@
 #include "game/world/VelmorMission.h"
 #include "game/world/VelmorMissionLevel.h"
 #include "game/world/VelmorStaticCamera.h"
-#include "gui/VelmorHUD.h"
 #include "gui/VelmorInterfaceManager.h"
-#include "gui/screens/VelmorMissionBriefing.h"
 #include "platform/gfx/surfaces/Image.h"
 
 namespace turns = velmor::turnservices;

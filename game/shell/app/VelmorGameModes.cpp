@@ -16,6 +16,7 @@
 #include "foundation/core/ClassStateRegistry.h"
 #include "foundation/debug/TDebugger.h"
 #include "foundation/tv3d65/core/CTVScene.h"
+#include "game/interface/VelmorActorIDCard.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/shell/services/VelmorGameServices.h"
 #include "game/shell/settings/VelmorGraphicsSettings.h"
@@ -24,7 +25,6 @@
 #include "game/world/VelmorGameCamera.h"
 #include "game/world/VelmorParticleSystem.h"
 #include "game/world/VelmorStaticCamera.h"
-#include "gui/VelmorActorIDCard.h"
 
 namespace svc = velmor::gameservices;
 

@@ -9,6 +9,8 @@
 #include "game/actors/VelmorActor.h"
 #include "game/actors/VelmorInventoryManager.h"
 #include "game/actors/VelmorSavedInventories.h"
+#include "game/interface/VelmorActionPreview.h"
+#include "game/interface/VelmorHUD.h"
 #include "game/script/VelmorTutorialSystem.h"
 #include "game/script/VelmorVirtualMachine.h"
 #include "game/script/cutscenes/CutsceneFiles.h"
@@ -31,8 +33,6 @@
 #include "game/world/VelmorMission.h"
 #include "game/world/VelmorMissionLevel.h"
 #include "game/world/items/VelmorInventoryEntity.h"
-#include "gui/VelmorActionPreview.h"
-#include "gui/VelmorHUD.h"
 #include "gui/VelmorInterface.h"
 #include "gui/VelmorInterfaceManager.h"
 

@@ -1,11 +1,11 @@
 #include "game/shell/app/VelmorTurnServices.h"
 
+#include "game/interface/VelmorHUD.h"
 #include "game/script/cutscenes/VelmorCutscene.h"
 #include "game/shell/app/PlaySwitches.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/tactics/VelmorPlayer.h"
 #include "game/tactics/sight/VelmorNewlyDiscoveredActor.h"
-#include "gui/VelmorHUD.h"
 #include "gui/VelmorInterfaceManager.h"
 
 namespace velmor::turnservices {

@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "foundation/core/ClassStateRegistry.h"
+#include "gui/GadgetLookup.h"
 #include "gui/VelmorGUILabel.h"
 #include "gui/VelmorInterfaceManager.h"
-#include "gui/screens/GadgetLookup.h"
 
 namespace {
 

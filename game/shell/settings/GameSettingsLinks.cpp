@@ -3,13 +3,13 @@
 #include <memory>
 
 #include "game/actors/VelmorActor.h"
+#include "game/interface/VelmorActorIDCard.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/shell/settings/VelmorGameSettings.h"
 #include "game/tactics/VelmorPlayer.h"
 #include "game/tactics/VelmorPlayerController.h"
 #include "game/tactics/grid/VelmorPathSystem.h"
 #include "game/world/VelmorLevel.h"
-#include "gui/VelmorActorIDCard.h"
 
 namespace velmor {
 namespace {

@@ -10,6 +10,7 @@
 #include "foundation/core/NumberText.h"
 #include "foundation/debug/TDebugger.h"
 #include "foundation/xml/XmlDocument.h"
+#include "foundation/xml/XmlText.h"
 #include "game/actors/VelmorInventory.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/tactics/XmlText.h"
@@ -21,7 +22,7 @@
 
 namespace {
 
-using velmor::tactics::XmlElementText;
+using velmor::xml::XmlElementText;
 namespace xml = velmor::xml;
 namespace datafiles = velmor::datafiles;
 
@@ -184,7 +185,7 @@ int VelmorPathSystem::Save(const std::string& folder, const std::string& prefix)
   ok = SaveNodeMap(folder) == 0 && ok;
   // The description goes last, so that it never names maps that were not written.
   ok = ok && velmor::tactics::WriteFileReplacing(folder + "PathSystem.xml",
-                                                 velmor::tactics::RenderDocument(root));
+                                                 velmor::xml::RenderDocument(root));
   return ok ? 0 : -1;
 }
 
@@ -196,7 +197,7 @@ int VelmorPathSystem::SaveNodeMap(const std::string& folder) {
     }
   }
   return velmor::tactics::WriteFileReplacing(folder + "NodeMap.xml",
-                                             velmor::tactics::RenderDocument(root))
+                                             velmor::xml::RenderDocument(root))
              ? 0
              : -1;
 }

@@ -6,13 +6,14 @@
 #include "foundation/core/NumberText.h"
 #include "foundation/debug/TDebugger.h"
 #include "foundation/xml/XmlDocument.h"
+#include "game/tactics/XmlText.h"
 #include "game/tactics/sight/LineOfSightState.h"
 #include "game/tactics/sight/VelmorLOSActorEntry.h"
 #include "game/tactics/sight/VelmorLineOfSightManager.h"
 
 namespace xml = velmor::xml;
 using Manager = VelmorLineOfSightManager;
-using velmor::tactics::XmlElementText;
+using velmor::xml::XmlElementText;
 
 int Manager::SaveAllToNode(XmlElementText& root) {
   const auto& tables = velmor::sight::State().tables;
@@ -59,8 +60,7 @@ int Manager::LoadAllFromNode(const _xmlNode* root) {
 int Manager::SaveAll(const std::string& folder) {
   XmlElementText root{"VelmorLOS", {}, {}};
   SaveAllToNode(root);
-  return velmor::tactics::WriteFileReplacing(folder + "LOS.xml",
-                                             velmor::tactics::RenderDocument(root))
+  return velmor::tactics::WriteFileReplacing(folder + "LOS.xml", velmor::xml::RenderDocument(root))
              ? 0
              : -1;
 }

@@ -21,7 +21,7 @@ float FloatOf(const _xmlNode* e, const char* name) {
 
 }  // namespace
 
-int VelmorLOSActorEntry::SaveToNode(velmor::tactics::XmlElementText& node) const {
+int VelmorLOSActorEntry::SaveToNode(velmor::xml::XmlElementText& node) const {
   const std::shared_ptr<VelmorActor> actor = Actor.lock();
   node.Set("WasVisible", Flag(WasVisible))
       .Set("WasUnseen", Flag(WasUnseen))

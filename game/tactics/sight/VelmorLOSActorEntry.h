@@ -7,7 +7,7 @@
 #include <string>
 
 #include "foundation/tv3d65/core/TVValueRecords.h"
-#include "game/tactics/XmlText.h"
+#include "foundation/xml/XmlText.h"
 
 struct _xmlNode;
 class VelmorActor;
@@ -34,7 +34,7 @@ class VelmorLOSActorEntry {
   }
 
   // One "Record" element; the provisional counts and the rebuild flag are not saved.
-  int SaveToNode(velmor::tactics::XmlElementText& node) const;
+  int SaveToNode(velmor::xml::XmlElementText& node) const;
   // The entry a "Record" element holds, its soldier looked up in the current level; null (logged
   // to the serious-error log) when the level has no soldier of that name.
   static std::shared_ptr<VelmorLOSActorEntry> CreateFromNode(const _xmlNode* node);

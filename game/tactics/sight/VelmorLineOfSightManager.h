@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "foundation/tv3d65/core/TVValueRecords.h"
-#include "game/tactics/XmlText.h"
+#include "foundation/xml/XmlText.h"
 
 struct _xmlNode;
 class VelmorActor;
@@ -187,7 +187,7 @@ class VelmorLineOfSightManager {
                                         const Place& place);
 
   // ---- Saved form ("LOS.xml") ----
-  static int SaveAllToNode(velmor::tactics::XmlElementText& root);
+  static int SaveAllToNode(velmor::xml::XmlElementText& root);
   // Unknown soldiers and team elements outside the team count are logged and skipped; a team
   // count outside 0..MaxSavedTeams refuses the document (-1, logged) and leaves the tables alone.
   static int LoadAllFromNode(const _xmlNode* root);

@@ -4,11 +4,11 @@
 
 #include "foundation/core/ClassStateRegistry.h"
 #include "game/actors/VelmorActor.h"
+#include "game/interface/VelmorHUD.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/tactics/VelmorPlayer.h"
 #include "game/world/VelmorGameCamera.h"
 #include "gui/VelmorGUIButton.h"
-#include "gui/VelmorHUD.h"
 
 namespace {
 

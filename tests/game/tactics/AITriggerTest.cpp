@@ -7,8 +7,8 @@
 #include <fstream>
 
 #include "foundation/xml/XmlDocument.h"
+#include "foundation/xml/XmlText.h"
 #include "game/tactics/VelmorAITrigger.h"
-#include "game/tactics/XmlText.h"
 #include "tests/game/tactics/grid/GridTestSupport.h"
 #include "tests/support/Files.h"
 
@@ -188,9 +188,9 @@ TEST_F(AITriggerTest, ActorAIInfoKeepsItsTargetsByNameAndTile) {
   VelmorActorAIInfo info;
   info.SetProtectActor(guard);
   info.SetReachPointNode(grid_->GetNode(5, 6));
-  tactics::XmlElementText element{"Actor", {}, {}};
+  xml::XmlElementText element{"Actor", {}, {}};
   info.SaveToNode(element);
-  const XmlDocument doc = XmlDocument::Parse(tactics::RenderDocument(element), "actor");
+  const XmlDocument doc = XmlDocument::Parse(xml::RenderDocument(element), "actor");
   auto loaded = VelmorActorAIInfo::LoadFromNode(doc.Root());
   EXPECT_EQ(loaded->ProtectActorPresent, 1);
   EXPECT_EQ(loaded->ReachPointNodePresent, 1);

@@ -11,12 +11,12 @@
 #include <string>
 
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
+#include "game/interface/screens/VelmorMissionBriefing.h"
 #include "game/script/cutscenes/VelmorDialogueBox.h"
 #include "gui/VelmorGUIGadget.h"
 #include "gui/VelmorGUIWindow.h"
 #include "gui/VelmorInterface.h"
 #include "gui/VelmorInterfaceManager.h"
-#include "gui/screens/VelmorMissionBriefing.h"
 #include "platform/gfx/surfaces/Image.h"
 #include "tests/game/shell/play/PlayTestSupport.h"
 

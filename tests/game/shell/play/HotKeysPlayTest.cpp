@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "game/actors/VelmorActor.h"
+#include "game/interface/VelmorHUD.h"
 #include "game/script/cutscenes/VelmorCutscene.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/world/VelmorLevel.h"
 #include "gui/VelmorGUIGadget.h"
-#include "gui/VelmorHUD.h"
 #include "gui/VelmorInterface.h"
 #include "gui/VelmorInterfaceManager.h"
 #include "gui/gadgets/VelmorGUIImageMapItems.h"

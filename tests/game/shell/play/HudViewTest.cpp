@@ -10,11 +10,11 @@
 
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "game/actors/VelmorActor.h"
+#include "game/interface/VelmorHUD.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/world/VelmorMission.h"
 #include "gui/VelmorGUICanvas.h"
 #include "gui/VelmorGUILabel.h"
-#include "gui/VelmorHUD.h"
 #include "gui/VelmorInterface.h"
 #include "gui/gadgets/VelmorGUIImageMapItems.h"
 #include "platform/gfx/surfaces/Image.h"

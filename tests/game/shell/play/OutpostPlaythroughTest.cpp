@@ -18,6 +18,7 @@
 
 #include "foundation/debug/TDebugger.h"
 #include "game/actors/VelmorActor.h"
+#include "game/interface/VelmorHUD.h"
 #include "game/script/VelmorVirtualMachine.h"
 #include "game/script/cutscenes/VelmorCutscene.h"
 #include "game/shell/app/PlaySwitches.h"
@@ -29,7 +30,6 @@
 #include "game/world/VelmorLevel.h"
 #include "game/world/VelmorMission.h"
 #include "gui/VelmorGUIGadget.h"
-#include "gui/VelmorHUD.h"
 #include "gui/VelmorInterface.h"
 #include "gui/VelmorInterfaceManager.h"
 #include "gui/gadgets/VelmorGUIImageMapItems.h"

@@ -12,6 +12,7 @@
 
 #include "game/actors/VelmorActor.h"
 #include "game/actors/VelmorInventory.h"
+#include "game/interface/screens/VelmorMissionBriefing.h"
 #include "game/script/cutscenes/VelmorCutscene.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/shell/app/VelmorTurnServices.h"
@@ -23,7 +24,6 @@
 #include "game/world/VelmorLevel.h"
 #include "game/world/VelmorMission.h"
 #include "game/world/VelmorWeapon.h"
-#include "gui/screens/VelmorMissionBriefing.h"
 #include "tests/support/GameTestSupport.h"
 #include "tests/support/TestPaths.h"
 

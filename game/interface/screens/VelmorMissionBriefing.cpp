@@ -1,10 +1,10 @@
-#include "gui/screens/VelmorMissionBriefing.h"
+#include "game/interface/screens/VelmorMissionBriefing.h"
 
 #include "foundation/core/ClassStateRegistry.h"
+#include "gui/GadgetLookup.h"
 #include "gui/VelmorGUIButton.h"
 #include "gui/VelmorGUILabel.h"
 #include "gui/VelmorGUIWindow.h"
-#include "gui/screens/GadgetLookup.h"
 
 namespace {
 

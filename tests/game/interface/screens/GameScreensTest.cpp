@@ -10,6 +10,7 @@
 
 #include "engine/files/DataFiles.h"
 #include "foundation/xml/XmlDocument.h"
+#include "game/interface/screens/VelmorMissionBriefing.h"
 #include "game/script/VelmorVirtualMachine.h"
 #include "game/shell/content/VelmorFadingMessage.h"
 #include "game/tactics/VelmorPlayer.h"
@@ -17,8 +18,7 @@
 #include "gui/VelmorGUILabel.h"
 #include "gui/VelmorGUIWindow.h"
 #include "gui/VelmorScroller.h"
-#include "gui/screens/VelmorMissionBriefing.h"
-#include "tests/gui/screens/ScreensTestSupport.h"
+#include "tests/game/interface/screens/ScreensTestSupport.h"
 
 namespace fs = std::filesystem;
 

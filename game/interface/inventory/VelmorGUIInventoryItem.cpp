@@ -1,9 +1,10 @@
-#include "gui/gadgets/VelmorGUIInventoryItem.h"
+#include "game/interface/inventory/VelmorGUIInventoryItem.h"
 
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "engine/render/resources/VelmorTexture.h"
 #include "game/actors/VelmorActor.h"
 #include "game/actors/VelmorInventoryManager.h"
+#include "game/interface/inventory/VelmorGUIInventorySlot.h"
 #include "game/script/VelmorTutorialSystem.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/tactics/VelmorPlayer.h"
@@ -19,7 +20,6 @@
 #include "gui/VelmorGUIToolTip.h"
 #include "gui/VelmorInterface.h"
 #include "gui/gadgets/GadgetPictures.h"
-#include "gui/gadgets/VelmorGUIInventorySlot.h"
 #include "gui/qnGUISystem.h"
 
 namespace {

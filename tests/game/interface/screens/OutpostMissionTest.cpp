@@ -23,7 +23,7 @@
 #include "game/world/VelmorMission.h"
 #include "game/world/VelmorTriggerZone.h"
 #include "game/world/VelmorWeapon.h"
-#include "tests/gui/screens/ScreensTestSupport.h"
+#include "tests/game/interface/screens/ScreensTestSupport.h"
 #include "tests/support/Files.h"
 
 namespace velmor::test {

@@ -1,10 +1,10 @@
-#include "gui/gadgets/VelmorGUIInventorySlot.h"
+#include "game/interface/inventory/VelmorGUIInventorySlot.h"
 
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "engine/render/resources/VelmorTexture.h"
+#include "game/interface/inventory/VelmorGUIInventoryItem.h"
 #include "gui/VelmorGUIScripts.h"
 #include "gui/gadgets/GadgetPictures.h"
-#include "gui/gadgets/VelmorGUIInventoryItem.h"
 #include "gui/qnGUISystem.h"
 
 namespace {

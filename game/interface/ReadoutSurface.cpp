@@ -1,4 +1,4 @@
-#include "gui/ReadoutSurface.h"
+#include "game/interface/ReadoutSurface.h"
 
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "foundation/tv3d65/surfaces/CTVRenderSurface.h"

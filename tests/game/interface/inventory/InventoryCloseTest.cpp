@@ -10,9 +10,9 @@
 #include "game/actors/VelmorActor.h"
 #include "game/actors/VelmorInventory.h"
 #include "game/actors/VelmorInventoryManager.h"
+#include "game/interface/inventory/VelmorGUIInventoryItem.h"
+#include "game/interface/inventory/VelmorGUIInventorySlot.h"
 #include "game/world/items/VelmorInventoryEntity.h"
-#include "gui/gadgets/VelmorGUIInventoryItem.h"
-#include "gui/gadgets/VelmorGUIInventorySlot.h"
 #include "tests/gui/MenuTestSupport.h"
 
 namespace velmor::test {

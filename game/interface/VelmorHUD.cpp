@@ -1,4 +1,4 @@
-#include "gui/VelmorHUD.h"
+#include "game/interface/VelmorHUD.h"
 
 #include <algorithm>
 #include <array>
@@ -9,6 +9,8 @@
 #include "engine/render/resources/VelmorTexture.h"
 #include "foundation/core/ClassStateRegistry.h"
 #include "game/actors/VelmorActor.h"
+#include "game/interface/VelmorHUDIndicator.h"
+#include "game/interface/VelmorUnitScanner.h"
 #include "game/script/VelmorTutorialSystem.h"
 #include "game/script/tutorial/VelmorTutorialFunctions.h"
 #include "game/shell/app/VelmorGame.h"
@@ -23,10 +25,8 @@
 #include "gui/VelmorGUICanvas.h"
 #include "gui/VelmorGUIHotspot.h"
 #include "gui/VelmorGUILabel.h"
-#include "gui/VelmorHUDIndicator.h"
 #include "gui/VelmorInterface.h"
 #include "gui/VelmorInterfaceManager.h"
-#include "gui/VelmorUnitScanner.h"
 #include "gui/gadgets/VelmorGUIHorizontalBar.h"
 #include "gui/gadgets/VelmorGUIImageMapItems.h"
 #include "gui/gadgets/VelmorGUIObjectIndicator.h"

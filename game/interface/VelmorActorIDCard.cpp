@@ -1,4 +1,4 @@
-#include "gui/VelmorActorIDCard.h"
+#include "game/interface/VelmorActorIDCard.h"
 
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "engine/render/resources/VelmorTexture.h"
@@ -8,11 +8,11 @@
 #include "foundation/tv3d65/surfaces/CTVScreen2DImmediate.h"
 #include "foundation/tv3d65/surfaces/CTVScreen2DText.h"
 #include "game/actors/VelmorActor.h"
+#include "game/interface/ReadoutSurface.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/shell/settings/VelmorGameSettings.h"
 #include "game/world/VelmorLevel.h"
 #include "game/world/indicators/VelmorIndicator3D.h"
-#include "gui/ReadoutSurface.h"
 #include "gui/VelmorGUIImageOverlay.h"
 #include "gui/VelmorGUIScripts.h"
 #include "gui/VelmorInterface.h"

@@ -12,6 +12,9 @@
 #include "game/actors/VelmorActor.h"
 #include "game/actors/VelmorInventory.h"
 #include "game/actors/VelmorInventoryManager.h"
+#include "game/interface/GameGUIHost.h"
+#include "game/interface/inventory/VelmorGUIInventoryItem.h"
+#include "game/interface/inventory/VelmorGUIInventorySlot.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/tactics/VelmorPlayer.h"
 #include "game/tactics/VelmorPlayerController.h"
@@ -26,8 +29,6 @@
 #include "gui/VelmorGUIHotspot.h"
 #include "gui/VelmorGUIMouse.h"
 #include "gui/VelmorGUIToolTip.h"
-#include "gui/gadgets/VelmorGUIInventoryItem.h"
-#include "gui/gadgets/VelmorGUIInventorySlot.h"
 #include "tests/gui/gadgets/GadgetKindTestSupport.h"
 
 namespace velmor::test {
@@ -40,6 +41,8 @@ class InventoryScreenTest : public GadgetKindTest {
  protected:
   void SetUp() override {
     GadgetKindTest::SetUp();
+    // The slot kinds are the game's: it registers them with the GUI's factory at start-up.
+    InstallGameGUIHost();
     level_ = std::make_shared<VelmorLevel>();
     VelmorGame::CurrentLevel = level_;
     level_->PathSystem = VelmorPathSystem::Create(3, 3, VelmorActor::DiagonalMultiplier);

@@ -9,13 +9,13 @@
 
 #include "engine/host/EngineHost.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
+#include "game/interface/screens/VelmorMissionBriefing.h"
+#include "game/interface/screens/VelmorModHandler.h"
+#include "game/interface/screens/VelmorSaveGameHandler.h"
 #include "game/script/VelmorVirtualMachine.h"
 #include "gui/VelmorScroller.h"
 #include "gui/qnGUIFont.h"
-#include "gui/screens/VelmorMissionBriefing.h"
-#include "gui/screens/VelmorModHandler.h"
-#include "gui/screens/VelmorSaveGameHandler.h"
-#include "tests/gui/screens/ScreensTestSupport.h"
+#include "tests/game/interface/screens/ScreensTestSupport.h"
 
 namespace fs = std::filesystem;
 

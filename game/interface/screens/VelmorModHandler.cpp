@@ -1,12 +1,12 @@
-#include "gui/screens/VelmorModHandler.h"
+#include "game/interface/screens/VelmorModHandler.h"
 
 #include <string>
 
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "foundation/core/ClassStateRegistry.h"
+#include "game/interface/screens/PagedPreviews.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/shell/content/VelmorAvailableMod.h"
-#include "gui/screens/PagedPreviews.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "gui/VelmorActionPreview.h"
+#include "game/interface/VelmorActionPreview.h"
 
 #include "foundation/core/ClassStateRegistry.h"
 #include "game/actors/VelmorActor.h"

@@ -1,4 +1,4 @@
-#include "gui/VelmorUnitScanner.h"
+#include "game/interface/VelmorUnitScanner.h"
 
 #include <memory>
 
@@ -8,11 +8,11 @@
 #include "foundation/tv3d65/surfaces/CTVRenderSurface.h"
 #include "foundation/tv3d65/surfaces/CTVScreen2DImmediate.h"
 #include "game/actors/VelmorActor.h"
+#include "game/interface/ReadoutSurface.h"
+#include "game/interface/VelmorHUD.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/world/VelmorLevel.h"
-#include "gui/ReadoutSurface.h"
 #include "gui/VelmorGUIScripts.h"
-#include "gui/VelmorHUD.h"
 
 namespace {
 

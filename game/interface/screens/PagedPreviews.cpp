@@ -1,9 +1,9 @@
-#include "gui/screens/PagedPreviews.h"
+#include "game/interface/screens/PagedPreviews.h"
 
 #include "engine/render/resources/VelmorTexture.h"
+#include "gui/GadgetLookup.h"
 #include "gui/VelmorGUICanvas.h"
 #include "gui/VelmorGUILabel.h"
-#include "gui/screens/GadgetLookup.h"
 
 namespace velmor::gui {
 

@@ -12,7 +12,7 @@
 #include "game/shell/content/VelmorFadingMessage.h"
 #include "game/tactics/VelmorPlayer.h"
 #include "game/world/VelmorMission.h"
-#include "tests/gui/screens/ScreensTestSupport.h"
+#include "tests/game/interface/screens/ScreensTestSupport.h"
 
 namespace fs = std::filesystem;
 

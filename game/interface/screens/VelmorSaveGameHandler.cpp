@@ -1,4 +1,4 @@
-#include "gui/screens/VelmorSaveGameHandler.h"
+#include "game/interface/screens/VelmorSaveGameHandler.h"
 
 #include <filesystem>
 #include <string>
@@ -9,13 +9,13 @@
 #include "foundation/core/ClassStateRegistry.h"
 #include "foundation/debug/TDebugger.h"
 #include "foundation/xml/XmlDocument.h"
+#include "game/interface/VelmorHUD.h"
+#include "game/interface/screens/PagedPreviews.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/shell/content/VelmorFadingMessage.h"
 #include "game/shell/saves/VelmorSaveSlot.h"
-#include "gui/VelmorHUD.h"
 #include "gui/VelmorInterface.h"
 #include "gui/VelmorInterfaceManager.h"
-#include "gui/screens/PagedPreviews.h"
 
 namespace {
 

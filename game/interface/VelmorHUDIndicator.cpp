@@ -1,4 +1,4 @@
-#include "gui/VelmorHUDIndicator.h"
+#include "game/interface/VelmorHUDIndicator.h"
 
 #include <array>
 #include <string>
@@ -7,8 +7,8 @@
 #include "foundation/core/NumberText.h"
 #include "foundation/debug/TDebugger.h"
 #include "foundation/xml/XmlDocument.h"
-#include "game/tactics/XmlText.h"
-#include "gui/VelmorHUD.h"
+#include "foundation/xml/XmlText.h"
+#include "game/interface/VelmorHUD.h"
 #include "gui/VelmorInterface.h"
 #include "gui/gadgets/VelmorGUIImageMapItems.h"
 #include "gui/gadgets/VelmorGUIObjectIndicator.h"
@@ -114,7 +114,7 @@ int VelmorHUDIndicator::SetIndicator(int x, int y, int width, int /*height*/) {
   return 0;
 }
 
-int VelmorHUDIndicator::SaveToNode(velmor::tactics::XmlElementText& node) {
+int VelmorHUDIndicator::SaveToNode(velmor::xml::XmlElementText& node) {
   const bool known = State >= INDICATORSTATE_DISABLED && State <= INDICATORSTATE_DOWN;
   node.Set("HUDIndicatorState", known ? kStateWords[static_cast<std::size_t>(State)] : "Disabled");
   node.SetInt("HUDIndicatorPosX", PosX);

@@ -7,7 +7,7 @@
 
 class VelmorGUIObjectIndicator;
 typedef struct _xmlNode xmlNode;
-namespace velmor::tactics {
+namespace velmor::xml {
 struct XmlElementText;
 }
 
@@ -36,7 +36,7 @@ class VelmorHUDIndicator {
   // Places an arrow beside the box at (x, y) of that width: on its left when there is room,
   // else on its right; nothing (a serious-error line) when neither fits the screen.
   static int SetIndicator(int x, int y, int width, int height);
-  static int SaveToNode(velmor::tactics::XmlElementText& node);
+  static int SaveToNode(velmor::xml::XmlElementText& node);
   static int LoadFromNode(const xmlNode* node);
 
   static int HighlightEndTurnButton();

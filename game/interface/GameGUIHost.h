@@ -1,0 +1,13 @@
+#pragma once
+// The game's answer to the GUI host: the game's main script machine runs the screens' scripts and
+// events, and the localisation manager translates their captions; with it come the gadget kinds
+// the game adds to the toolkit's factory (the inventory's slots).
+
+namespace velmor {
+
+// Makes the game's host the GUI's and registers the game's gadget kinds. The game object does it
+// when it is made, so every screen loaded while a game exists reaches its scripts and reads the
+// game's kinds; tests of the toolkit alone leave it out.
+void InstallGameGUIHost();
+
+}  // namespace velmor

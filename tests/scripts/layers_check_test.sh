@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# scripts/check layers on small trees of its own: an include that points up a layer (the GUI
+# toolkit including the game, the engine including the GUI) fails the check and is named with its
+# file and line, an include down the layers passes, and a file not yet committed is checked too.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+# A tree with the check and one file per layer that includes only what lies below it.
+make_tree() {
+  local dir=$1
+  mkdir -p "$dir/scripts" "$dir/platform/os" "$dir/foundation/core" "$dir/engine/host" \
+    "$dir/gui" "$dir/game/interface" "$dir/app"
+  cp "$root/scripts/check" "$dir/scripts/check"
+  printf '#pragma once\n' >"$dir/platform/os/Clock.h"
+  printf '#include "platform/os/Clock.h"\n' >"$dir/foundation/core/Error.h"
+  printf '#include "foundation/core/Error.h"\n' >"$dir/engine/host/EngineHost.h"
+  printf '#include "engine/host/EngineHost.h"\n' >"$dir/gui/GUIHost.h"
+  printf '#include "gui/GUIHost.h"\n#include "engine/host/EngineHost.h"\n' \
+    >"$dir/game/interface/GameGUIHost.cpp"
+  printf '#include "game/interface/GameGUIHost.h"\n' >"$dir/app/main.cpp"
+  git -C "$dir" init -q
+  git -C "$dir" add -A
+}
+
+run_check() {
+  local dir=$1 out=$2
+  "$dir/scripts/check" layers >"$out" 2>&1
+}
+
+# 1. Every include points down: the check passes.
+make_tree "$tmp/clean"
+run_check "$tmp/clean" "$tmp/clean.out" || fail "a tree whose includes point down fails: $(cat "$tmp/clean.out")"
+
+# 2. Includes that point up, each in a tree of its own; the last one is not added to git yet.
+cases=(
+  'gui/VelmorGUIButton.cpp|#include "game/shell/app/VelmorGame.h"'
+  'gui/gadgets/VelmorGUITabber.h|  #  include "game/interface/VelmorHUD.h"'
+  'engine/render/Frame.cpp|#include "gui/qnGUISystem.h"'
+  'engine/render/Frame.cpp|#include "game/shell/app/VelmorGame.h"'
+  'gui/VelmorGUIFont.cpp|#if __has_include("game/shell/content/Fonts.h")'
+  'gui/VelmorInterface.cpp|#include "app/Main.h"'
+)
+n=0
+for c in "${cases[@]}"; do
+  n=$((n + 1))
+  file=${c%%|*}
+  line=${c#*|}
+  dir=$tmp/up$n
+  make_tree "$dir"
+  mkdir -p "$dir/$(dirname "$file")"
+  printf '// first line\n%s\n' "$line" >"$dir/$file"
+  if run_check "$dir" "$dir.out"; then
+    fail "'$line' in $file passes the check"
+  elif ! grep -q "^  $file:2: " "$dir.out"; then
+    fail "the check does not name $file:2 for '$line': $(cat "$dir.out")"
+  fi
+done
+
+if ((failures > 0)); then exit 1; fi

@@ -2,16 +2,12 @@
 
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "engine/render/resources/VelmorTexture.h"
-#include "game/actors/VelmorActor.h"
-#include "game/actors/VelmorInventoryManager.h"
+#include "game/actors/InventoryMoves.h"
 #include "game/interface/inventory/VelmorGUIInventorySlot.h"
-#include "game/script/VelmorTutorialSystem.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/tactics/VelmorPlayer.h"
 #include "game/tactics/VelmorPlayerController.h"
-#include "game/tactics/grid/VelmorPathNode.h"
 #include "game/world/VelmorArmor.h"
-#include "game/world/VelmorEntity.h"
 #include "game/world/VelmorWeapon.h"
 #include "game/world/items/VelmorAmmunition.h"
 #include "game/world/items/VelmorInventoryEntity.h"
@@ -43,146 +39,9 @@ ActorPtr BoundActor() {
   return player->Controller->BoundActor;
 }
 
-// The side of the inventory theme a slot belongs to: its actor, container or tile. None for a
-// set other than 1 or 2 or without a theme.
-ActorPtr ThemeActor(int set) {
-  const auto theme = VelmorInventoryManager::GetTheme();
-  if (!theme) return nullptr;
-  return set == 1 ? theme->Actor1 : set == 2 ? theme->Actor2 : nullptr;
-}
-std::shared_ptr<VelmorEntity> ThemeEntity(int set) {
-  const auto theme = VelmorInventoryManager::GetTheme();
-  if (!theme) return nullptr;
-  return set == 1 ? theme->Entity1 : set == 2 ? theme->Entity2 : nullptr;
-}
-std::shared_ptr<VelmorPathNode> ThemeNode(int set) {
-  const auto theme = VelmorInventoryManager::GetTheme();
-  if (!theme) return nullptr;
-  return set == 1 ? theme->PathNode1 : set == 2 ? theme->PathNode2 : nullptr;
-}
-
-// An item picked up from the ground or out of a container: the tutorial hears of it.
-void Notify() {
-  VelmorTutorialSystem::ItemPickedUp();
-}
-
-// The moves an entity can make, each skipped when the entity or the place it goes to is missing.
-struct Mover {
-  ActorPtr bound;
-  std::shared_ptr<VelmorPathNode> ground;
-
-  static void Cell(const Entity& e, const Slot& slot) {
-    if (!e) return;
-    e->LocationXIndex = slot.XIndex;
-    e->LocationYIndex = slot.YIndex;
-  }
-  void Drop(const Entity& e, const std::shared_ptr<VelmorPathNode>& node, const Slot& slot) const {
-    if (e && node) e->Drop(node, bound, slot.XIndex, slot.YIndex);
-  }
-  static void Pickup(const Entity& e, const ActorPtr& actor, const Slot& slot) {
-    if (!e || !actor) return;
-    Notify();
-    e->Pickup(actor, slot.XIndex, slot.YIndex);
-  }
-  void Unequip(const Entity& e) const {
-    if (e) e->Unequip(bound, 0);
-  }
-  static void Equip(const Entity& e, const ActorPtr& actor) {
-    if (e && actor) e->Equip(actor);
-  }
-  static void Carry(const Entity& e, const ActorPtr& actor, const Slot& slot) {
-    if (e && actor) e->SetCurrentLocationInventory(actor, slot.XIndex, slot.YIndex);
-  }
-  static void PlaceInto(const Entity& e, const std::shared_ptr<VelmorEntity>& box,
-                        const Slot& slot) {
-    if (e && box) e->PlaceIntoEntity(box, slot.XIndex, slot.YIndex, 0);
-  }
-  static void PutIn(const Entity& e, const std::shared_ptr<VelmorEntity>& box, const Slot& slot) {
-    if (e && box) e->PutInEntity(box, slot.XIndex, slot.YIndex, 0);
-  }
-  static void TakeFrom(const Entity& e, const ActorPtr& actor, const Slot& slot) {
-    if (!e || !actor) return;
-    Notify();
-    e->TakeFromEntity(actor, slot.XIndex, slot.YIndex, 0);
-  }
-};
-
-// The entities follow their icons: d left slot `from` for `to`, t the other way round.
-void MoveEntities(const Entity& d, const Slot& from, const Entity& t, const Slot& to) {
-  Mover m{BoundActor(), nullptr};
-  if (m.bound) m.ground = m.bound->PathNode;
-  const ActorPtr& a = m.bound;
-  const int sd = from.SlotType, st = to.SlotType;
-  const bool sdGear = sd == Slot::SLOTTYPE_WEAPON || sd == Slot::SLOTTYPE_ARMOR;
-  const bool stGear = st == Slot::SLOTTYPE_WEAPON || st == Slot::SLOTTYPE_ARMOR;
-  if (sd == st && !sdGear) {
-    // Within one grid only the cells change.
-    Mover::Cell(d, to);
-    Mover::Cell(t, from);
-  } else if (sdGear && stGear) {
-    if (sd == st) return;
-    m.Unequip(d);
-    Mover::Equip(d, a);
-    m.Unequip(t);
-    Mover::Equip(t, a);
-  } else if (sd == Slot::SLOTTYPE_PLAYER) {
-    if (st == Slot::SLOTTYPE_GROUND) {
-      m.Drop(d, m.ground, to);
-      Mover::Pickup(t, a, from);
-    } else if (stGear) {
-      m.Unequip(t);
-      Mover::Carry(t, a, from);
-      Mover::Equip(d, a);
-    } else if (st == Slot::SLOTTYPE_ENTITY) {
-      Mover::PlaceInto(d, ThemeEntity(to.Set), to);
-      Mover::TakeFrom(t, ThemeActor(from.Set), from);
-    }
-  } else if (sd == Slot::SLOTTYPE_GROUND) {
-    if (st == Slot::SLOTTYPE_PLAYER) {
-      Mover::Pickup(d, a, to);
-      m.Drop(t, m.ground, from);
-    } else if (stGear) {
-      m.Unequip(t);
-      m.Drop(t, m.ground, from);
-      Mover::Pickup(d, a, to);
-      Mover::Equip(d, a);
-    } else if (st == Slot::SLOTTYPE_ENTITY) {
-      Mover::PutIn(d, ThemeEntity(to.Set), to);
-      m.Drop(t, ThemeNode(from.Set), from);
-    }
-  } else if (sdGear) {
-    if (st == Slot::SLOTTYPE_PLAYER) {
-      m.Unequip(d);
-      Mover::Carry(d, a, to);
-      Mover::Equip(t, a);
-    } else if (st == Slot::SLOTTYPE_GROUND) {
-      m.Unequip(d);
-      m.Drop(d, m.ground, to);
-      Mover::Pickup(t, a, from);
-      Mover::Equip(t, a);
-    } else if (st == Slot::SLOTTYPE_ENTITY) {
-      // Weapons go back to the soldier on the slot's side, armour to the first side's soldier.
-      const ActorPtr taker = sd == Slot::SLOTTYPE_WEAPON ? ThemeActor(from.Set) : ThemeActor(1);
-      if (sd == Slot::SLOTTYPE_WEAPON && !taker) return;
-      m.Unequip(d);
-      Mover::PlaceInto(d, ThemeEntity(to.Set), to);
-      Mover::TakeFrom(t, taker, from);
-      Mover::Equip(t, taker);
-    }
-  } else if (sd == Slot::SLOTTYPE_ENTITY) {
-    if (st == Slot::SLOTTYPE_PLAYER) {
-      Mover::TakeFrom(d, ThemeActor(to.Set), to);
-      Mover::PlaceInto(t, ThemeEntity(from.Set), from);
-    } else if (st == Slot::SLOTTYPE_GROUND) {
-      m.Drop(d, ThemeNode(to.Set), to);
-      Mover::PutIn(t, ThemeEntity(from.Set), from);
-    } else if (stGear) {
-      m.Unequip(t);
-      Mover::PlaceInto(t, ThemeEntity(from.Set), from);
-      Mover::TakeFrom(d, st == Slot::SLOTTYPE_WEAPON ? a : ThemeActor(1), to);
-      Mover::Equip(d, ThemeActor(1));
-    }
-  }
+// The slot as the inventory rules see it.
+velmor::inventory::MoveSlot RulesSlot(const Slot& slot) {
+  return {slot.SlotType, slot.XIndex, slot.YIndex, slot.Set};
 }
 
 bool IsWeapon(const Entity& e) {
@@ -362,7 +221,7 @@ int VelmorGUIInventoryItem::ItemEndClick_DropOnSlot(VelmorGUIGadget* target) {
   other->SetParent(from.get());
   other->LocalX = other->LocalY = VelmorGUIInventorySlot::ItemOffset;
   UpdateInheritedCoords();
-  MoveEntities(d, *from, t, *to);
+  velmor::inventory::MoveEntities(d, RulesSlot(*from), t, RulesSlot(*to), BoundActor());
   SettleInSlot();
   return 0;
 }

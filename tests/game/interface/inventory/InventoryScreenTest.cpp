@@ -30,6 +30,7 @@
 #include "gui/VelmorGUIMouse.h"
 #include "gui/VelmorGUIToolTip.h"
 #include "tests/gui/gadgets/GadgetKindTestSupport.h"
+#include "tests/support/GridTestSupport.h"
 
 namespace velmor::test {
 namespace {
@@ -45,12 +46,7 @@ class InventoryScreenTest : public GadgetKindTest {
     InstallGameGUIHost();
     level_ = std::make_shared<VelmorLevel>();
     VelmorGame::CurrentLevel = level_;
-    level_->PathSystem = VelmorPathSystem::Create(3, 3, VelmorActor::DiagonalMultiplier);
-    for (int x = 0; x < 3; ++x) {
-      for (int z = 0; z < 3; ++z)
-        level_->PathSystem->SetNode(
-            VelmorPathNode::create(x + 0.5f, 0, 0, 0, 0, 0, z + 0.5f, x, z));
-    }
+    level_->PathSystem = FlatGrid(3, 3);
     hale_ = std::make_shared<VelmorActor>();
     hale_->setName("Hale");
     hale_->DisplayName = "Hale";

@@ -29,6 +29,7 @@
 #include "game/world/VelmorWeapon.h"
 #include "game/world/items/VelmorAmmunition.h"
 #include "game/world/items/VelmorInventoryEntity.h"
+#include "tests/support/GridTestSupport.h"
 #include "tests/support/ProgramFolderTestSupport.h"
 
 namespace velmor::test {
@@ -70,12 +71,7 @@ class ItemsTest : public ProgramFolderTest {
     if (level_) level_->Destroy();
     level_ = std::make_shared<VelmorLevel>();
     VelmorGame::CurrentLevel = level_;
-    level_->PathSystem = VelmorPathSystem::Create(3, 3, VelmorActor::DiagonalMultiplier);
-    for (int x = 0; x < 3; ++x) {
-      for (int z = 0; z < 3; ++z)
-        level_->PathSystem->SetNode(
-            VelmorPathNode::create(x + 0.5f, 0, 0, 0, 0, 0, z + 0.5f, x, z));
-    }
+    level_->PathSystem = FlatGrid(3, 3);
     for (const char* name : {"Hale", "Vance"}) {
       auto a = std::make_shared<VelmorActor>();
       a->setName(name);

@@ -54,7 +54,7 @@ VelmorGUIGadget* Gadget(Screens::Screen which, const std::string& name) {
   return screen ? screen->GetGadgetByName(name) : nullptr;
 }
 
-std::shared_ptr<VelmorActor> Actor(const std::string& name) {
+std::shared_ptr<VelmorActor> Actor(const char* name) {
   return VelmorGame::CurrentLevel ? VelmorGame::CurrentLevel->GetActor(name) : nullptr;
 }
 

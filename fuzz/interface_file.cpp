@@ -1,6 +1,6 @@
 // Interface files come with mods. The input is an interface XML file, imported as the game
-// imports its screens (gadgets through the factory, the theme and fonts absent), written back and
-// imported again, then destroyed.
+// imports its screens (gadgets through the factory with the game's own kinds registered, the theme
+// and fonts absent), written back and imported again, then destroyed.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -9,6 +9,7 @@
 #include "foundation/ini/INIFileManager.h"
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/ProgramFolder.h"
+#include "game/interface/inventory/InventoryGadgets.h"
 #include "gui/VelmorInterface.h"
 #include "platform/audio/AudioTesting.h"
 
@@ -21,6 +22,8 @@ void StartEngine() {
     platform::audio::testing::UseTestDevices({"Speakers"});
     INIFileManager::Initialize(velmor::fuzz::ScratchFolder());
     engine.Initialize(velmor::fuzz::ScratchFolder(), 640, 480, 1, 32, 0, 1, 0, 0, nullptr, nullptr);
+    // The game registers its inventory slots with the factory at start-up; mods' screens hold them.
+    velmor::inventory::RegisterGadgetTypes();
     return true;
   }();
   (void)started;

@@ -1,8 +1,8 @@
 #pragma once
 // Everything the GUI toolkit needs from the game above it, in one place. The toolkit never
 // includes the game's headers: it calls the installed host, which the game installs when its game
-// object is made. So the toolkit builds, runs and is tested without the game, and the list below
-// is the whole of what it asks for.
+// object is made. So the toolkit builds and runs without the game, and the list below is the
+// whole of what it asks for.
 //
 // The base class is the host with nothing above it: no script machine (script events, an
 // interface's registration calls and its script file do nothing) and no translation (a caption

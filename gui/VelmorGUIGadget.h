@@ -248,7 +248,7 @@ int GadgetIntAttribute(const xmlNode* element, const std::string& name);
 float GadgetFloatAttribute(const xmlNode* element, const std::string& name);
 // 1 for "True", 0 for "False", `otherwise` for anything else.
 int GadgetFlagAttribute(const xmlNode* element, const std::string& name, int otherwise);
-// The caption through the localisation look-up, which sets the gadget's CaptionIndex.
+// The caption translated through the GUI host, which sets the gadget's CaptionIndex.
 std::string GadgetCaptionAttribute(VelmorGUIGadget& gadget, const xmlNode* element);
 // Image names with "\" turned into "/".
 std::string GadgetImageAttribute(const xmlNode* element, const std::string& name);

@@ -55,6 +55,8 @@ std::map<std::string, VelmorGUISystem::GadgetReader>& Readers() {
       {"HorizontalBar", &VelmorGUIHorizontalBar::CreateFromNode},
       {"RadialBar", &VelmorGUIRadialBar::CreateFromNode},
       {"ImageMap", &VelmorGUIImageMap::CreateFromNode},
+      // Tooltips have no XML form.
+      {"ToolTip", nullptr},
   };
   return readers;
 }
@@ -66,7 +68,7 @@ std::string Where(const xmlNode* element) {
 }  // namespace
 
 void VelmorGUISystem::RegisterGadgetType(const std::string& name, GadgetReader reader) {
-  if (reader) Readers()[name] = reader;
+  Readers()[name] = reader;
 }
 
 int VelmorGUISystem::Update(float delta) {
@@ -107,9 +109,6 @@ std::shared_ptr<VelmorGUIGadget> VelmorGUISystem::CreateGadgetFromNode(const xml
                                                                        void* tree, void* treeNode,
                                                                        VelmorInterface* layout) {
   const std::string type = velmor::xml::Attribute(element, "GadgetType");
-  if (type == "ToolTip") return nullptr;  // tooltips have no XML form
-  // Every slot makes its own item: the item a written slot carries is expected, not an error.
-  if (type == "InventoryItem") return nullptr;
   const auto reader = Readers().find(type);
   if (reader == Readers().end()) {
     TDebugger::DebugLog("Interface " + Where(element) +
@@ -119,6 +118,7 @@ std::shared_ptr<VelmorGUIGadget> VelmorGUISystem::CreateGadgetFromNode(const xml
                         1);
     return nullptr;
   }
+  if (!reader->second) return nullptr;  // a kind skipped on purpose
   if (velmor::xml::Attribute(element, "GadgetName").empty()) {
     TDebugger::DebugLog("Interface " + Where(element) + ": a \"" + type +
                         "\" gadget without \"GadgetName\"; its script events cannot be bound");

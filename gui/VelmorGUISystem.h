@@ -46,8 +46,9 @@ class VelmorGUISystem {
                                                             const xmlNode* element,
                                                             VelmorGUIGadget* parent, void* tree,
                                                             void* treeNode);
-  // Makes the factory read elements whose "GadgetType" is `name` with `reader`: the kinds the game
-  // adds to the toolkit's own (the inventory's slots), registered at its start-up. A name already
+  // Makes the factory read elements whose "GadgetType" is `name` with `reader`: the kinds a program
+  // adds to the toolkit's own, registered at its start-up. A null reader makes a kind the factory
+  // skips without a word (one whose element belongs to another gadget's reader). A name already
   // known takes the new reader. Registrations outlive the class-wide resets, as code does.
   static void RegisterGadgetType(const std::string& name, GadgetReader reader);
 

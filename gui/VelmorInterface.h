@@ -2,9 +2,10 @@
 // A screen of the GUI: a named, layered set of gadget trees loaded from an interface XML file,
 // with a companion Lua script of the same name that holds the screen's logic. Importing builds the
 // gadgets through the gadget factory (VelmorGUISystem::CreateGadgetsFromNode), hands the interface
-// and each gadget to the main script machine, runs the companion script and binds the script's
-// event functions by name: I + "_OnShow", I + "_OnHide", I + "_" + G + "_OnAction" / "_OnEnter" /
-// "_OnExit" / "_OnClose" (windows), each only when its name occurs in the script's text.
+// and each gadget to the scripts (through the GUI host), runs the companion script and binds the
+// script's event functions by name: I + "_OnShow", I + "_OnHide", I + "_" + G + "_OnAction" /
+// "_OnEnter" / "_OnExit" / "_OnClose" (windows), each only when its name occurs in the script's
+// text.
 //
 // Interfaces are drawn in layer order (stable: equal layers keep creation order). Showing or
 // hiding an interface only decides whether it is drawn; its gadgets keep taking the mouse until it

@@ -1,12 +1,12 @@
 #pragma once
-
-#include <memory>
 // The mouse as the game reads it: one snapshot per game step of the pointer (render-window and
 // screen pixels), its movement, the wheel and the buttons with their change flags (1 pressed in
 // this step, -1 released, 0 unchanged), the previous step's values, and the flag the interface
 // sets when the pointer is over one of its gadgets. A caller can hold the pointer in place for a
 // step (camera dragging): the step then reports the movement away from the hold point and puts
 // the pointer back. The class-wide position is what mouse picking asks for.
+
+#include <memory>
 
 class VelmorMouseState {
  public:

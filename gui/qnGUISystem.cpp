@@ -59,7 +59,6 @@ const velmor::ClassStateReset kGuiState("qnGUISystem", velmor::StateLayer::Gui, 
   qnGUISystem::Keyboard.reset();
   qnGUISystem::ThemeAtlas.reset();
   qnGUISystem::ThemeTexture.reset();
-  for (auto& texture : qnGUISystem::ColouredTextures) texture.reset();
   qnGUISystem::ColorSwatches = {};
   qnGUISystem::RenderAllGadgetsCallback = nullptr;
 });

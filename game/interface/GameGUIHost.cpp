@@ -23,7 +23,6 @@ std::shared_ptr<VelmorVirtualMachine> MainMachine() {
 class GameGUIHost final : public GUIHost {
  public:
   void RunScriptFunction(const std::string& name) override {
-    if (name.empty()) return;
     if (const auto machine = MainMachine()) machine->RunLuaFunction(name, 0, -1);
   }
   void RunScriptFunctionWithObject(const std::string& name,

@@ -6,8 +6,8 @@
 namespace velmor {
 
 // Makes the game's host the GUI's and registers the game's gadget kinds. The game object does it
-// when it is made, so every screen loaded while a game exists reaches its scripts and reads the
-// game's kinds; tests of the toolkit alone leave it out.
+// when it is made, before any screen is loaded, so every screen reaches its scripts and reads the
+// game's kinds.
 void InstallGameGUIHost();
 
 }  // namespace velmor

@@ -4,7 +4,7 @@
 #include "foundation/tv3d65/surfaces/CTVRenderSurface.h"
 #include "foundation/tv3d65/surfaces/CTVScreen2DImmediate.h"
 
-namespace velmor::gui {
+namespace velmor::screens {
 
 CTVScreen2DImmediate* ReadoutDrawer() {
   VelmorGraphicsEngine* engine = VelmorGraphicsEngine::Get();
@@ -29,4 +29,4 @@ void EndReadout(const std::shared_ptr<CTVRenderSurface>& surface, bool in2D) {
   if (surface) surface->EndRender();
 }
 
-}  // namespace velmor::gui
+}  // namespace velmor::screens

@@ -8,7 +8,7 @@
 class CTVRenderSurface;
 class CTVScreen2DImmediate;
 
-namespace velmor::gui {
+namespace velmor::screens {
 
 // The engine's immediate 2D drawer, or null without a started engine.
 CTVScreen2DImmediate* ReadoutDrawer();
@@ -18,4 +18,4 @@ bool BeginReadout(const std::shared_ptr<CTVRenderSurface>& surface);
 // Ends 2D drawing when `in2D`, turns texture filtering off and stops rendering into the surface.
 void EndReadout(const std::shared_ptr<CTVRenderSurface>& surface, bool in2D);
 
-}  // namespace velmor::gui
+}  // namespace velmor::screens

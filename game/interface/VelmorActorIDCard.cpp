@@ -154,8 +154,8 @@ int VelmorActorIDCard::SetPositionToActor(const VelmorActor& actor) {
 
 int VelmorActorIDCard::Update(VelmorActor& actor) {
   const CardStyle& style = Style();
-  CTVScreen2DImmediate* drawer = velmor::gui::ReadoutDrawer();
-  if (velmor::gui::BeginReadout(RenderSurface)) {
+  CTVScreen2DImmediate* drawer = velmor::screens::ReadoutDrawer();
+  if (velmor::screens::BeginReadout(RenderSurface)) {
     if (actor.PortraitTexture) {
       drawer->Draw_Texture(actor.PortraitTexture->TVTextureHandle, 19.0f, 21.0f, 146.0f, 148.0f,
                            kUntinted, kUntinted, kUntinted, kUntinted, actor.PortraitU0,
@@ -185,7 +185,7 @@ int VelmorActorIDCard::Update(VelmorActor& actor) {
       text->Action_EndText();
     }
     SetAlphaWriting(true);
-    velmor::gui::EndReadout(RenderSurface, false);
+    velmor::screens::EndReadout(RenderSurface, false);
     // The GUI's surface holds the last picture it drew of a shown card.
     if (Overlay && Overlay->IsHidden() == 0) velmor::gui::Redraw();
   }

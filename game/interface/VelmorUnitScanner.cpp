@@ -87,9 +87,9 @@ int VelmorUnitScanner::Update() {
 
 int VelmorUnitScanner::UpdateSurface(VelmorActor& actor) {
   ScannerState& s = State();
-  if (velmor::gui::BeginReadout(s.surface)) {
+  if (velmor::screens::BeginReadout(s.surface)) {
     PlotUnits(actor);
-    velmor::gui::EndReadout(s.surface, true);
+    velmor::screens::EndReadout(s.surface, true);
     // The HUD's surface holds the last picture it drew of the scanner.
     velmor::gui::Redraw();
   }
@@ -98,7 +98,7 @@ int VelmorUnitScanner::UpdateSurface(VelmorActor& actor) {
 }
 
 int VelmorUnitScanner::PlotUnits(VelmorActor& centre) {
-  CTVScreen2DImmediate* drawer = velmor::gui::ReadoutDrawer();
+  CTVScreen2DImmediate* drawer = velmor::screens::ReadoutDrawer();
   const std::shared_ptr<VelmorLevel>& level = VelmorGame::CurrentLevel;
   if (!drawer || !level) return 0;
   const ScannerState& s = State();

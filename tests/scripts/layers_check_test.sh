@@ -39,7 +39,8 @@ run_check() {
 make_tree "$tmp/clean"
 run_check "$tmp/clean" "$tmp/clean.out" || fail "a tree whose includes point down fails: $(cat "$tmp/clean.out")"
 
-# 2. Includes that point up, each in a tree of its own; the last one is not added to git yet.
+# 2. Includes that point up, each in a tree of its own, in a file added after the tree's (so not
+#    yet known to git, as a file written before its first commit).
 cases=(
   'gui/VelmorGUIButton.cpp|#include "game/shell/app/VelmorGame.h"'
   'gui/gadgets/VelmorGUITabber.h|  #  include "game/interface/VelmorHUD.h"'

@@ -18,6 +18,8 @@ std::shared_ptr<VelmorGUIInventorySlot> AddSlot(VelmorInterface& layout, int slo
 }  // namespace
 
 void RegisterGadgetTypes() {
+  // Every slot makes its own item: the item a written slot carries is expected, not an error.
+  VelmorGUISystem::RegisterGadgetType("InventoryItem", nullptr);
   VelmorGUISystem::RegisterGadgetType("PlayerInventorySlot",
                                       &VelmorGUIInventorySlot::CreatePlayerSlotFromNode);
   VelmorGUISystem::RegisterGadgetType("GroundInventorySlot",

@@ -14,7 +14,7 @@ namespace velmor::inventory {
 
 // Makes the gadget factory read "PlayerInventorySlot", "GroundInventorySlot",
 // "WeaponInventorySlot", "ArmorInventorySlot" and "EntityInventorySlot" elements as slots of
-// their type.
+// their type, and pass over the "InventoryItem" a written slot carries.
 void RegisterGadgetTypes();
 
 // A slot of the type at (x, y) in the interface with the grid indices set. A slot is always

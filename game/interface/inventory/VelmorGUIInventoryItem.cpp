@@ -3,6 +3,7 @@
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "engine/render/resources/VelmorTexture.h"
 #include "game/actors/InventoryMoves.h"
+#include "game/actors/VelmorInventoryManager.h"
 #include "game/interface/inventory/VelmorGUIInventorySlot.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/tactics/VelmorPlayer.h"
@@ -39,7 +40,12 @@ ActorPtr BoundActor() {
   return player->Controller->BoundActor;
 }
 
-// The slot as the inventory rules see it.
+// The slot as the inventory rules see it. The gadget's slot types are the inventory's.
+static_assert(Slot::SLOTTYPE_PLAYER == VelmorInventoryManager::SLOTTYPE_PLAYER &&
+              Slot::SLOTTYPE_GROUND == VelmorInventoryManager::SLOTTYPE_GROUND &&
+              Slot::SLOTTYPE_WEAPON == VelmorInventoryManager::SLOTTYPE_WEAPON &&
+              Slot::SLOTTYPE_ARMOR == VelmorInventoryManager::SLOTTYPE_ARMOR &&
+              Slot::SLOTTYPE_ENTITY == VelmorInventoryManager::SLOTTYPE_ENTITY);
 velmor::inventory::MoveSlot RulesSlot(const Slot& slot) {
   return {slot.SlotType, slot.XIndex, slot.YIndex, slot.Set};
 }

@@ -5,7 +5,7 @@
 #include "gui/VelmorGUICanvas.h"
 #include "gui/VelmorGUILabel.h"
 
-namespace velmor::gui {
+namespace velmor::screens {
 
 void PagedPreviews::Bind(const std::shared_ptr<VelmorInterface>& screen,
                          const std::string& prefix) {
@@ -13,9 +13,9 @@ void PagedPreviews::Bind(const std::shared_ptr<VelmorInterface>& screen,
   for (int e = 0; e < EntriesPerPage; ++e) {
     const std::string n = prefix + std::to_string(e + 1);
     set.labels[static_cast<std::size_t>(e)] =
-        FindGadget<VelmorGUILabel>(screen, n + "DescriptionLabel");
+        gui::FindGadget<VelmorGUILabel>(screen, n + "DescriptionLabel");
     set.canvases[static_cast<std::size_t>(e)] =
-        FindGadget<VelmorGUICanvas>(screen, n + "PreviewCanvas");
+        gui::FindGadget<VelmorGUICanvas>(screen, n + "PreviewCanvas");
   }
   sets_.push_back(set);
 }
@@ -70,4 +70,4 @@ void PagedPreviews::ReleasePreviews() {
   }
 }
 
-}  // namespace velmor::gui
+}  // namespace velmor::screens

@@ -15,7 +15,7 @@ class VelmorGUILabel;
 class VelmorInterface;
 class VelmorTexture;
 
-namespace velmor::gui {
+namespace velmor::screens {
 
 class PagedPreviews {
  public:
@@ -56,4 +56,4 @@ class PagedPreviews {
   int page_ = 0;
 };
 
-}  // namespace velmor::gui
+}  // namespace velmor::screens

@@ -10,13 +10,13 @@
 
 namespace {
 
-velmor::gui::PagedPreviews& Pages() {
-  static velmor::gui::PagedPreviews pages;
+velmor::screens::PagedPreviews& Pages() {
+  static velmor::screens::PagedPreviews pages;
   return pages;
 }
 
 const velmor::ClassStateReset kModState("VelmorModHandler", velmor::StateLayer::Gui,
-                                        [] { Pages() = velmor::gui::PagedPreviews{}; });
+                                        [] { Pages() = velmor::screens::PagedPreviews{}; });
 
 std::shared_ptr<VelmorTexture> Load(const std::string& file) {
   const auto& engine = VelmorGame::GraphicsEngine;
@@ -53,7 +53,7 @@ int VelmorModHandler::DecreasePageIndex() {
 }
 
 int VelmorModHandler::Initialize() {
-  for (int e = 0; e < velmor::gui::PagedPreviews::EntriesPerPage; ++e) {
+  for (int e = 0; e < velmor::screens::PagedPreviews::EntriesPerPage; ++e) {
     if (VelmorAvailableMod::GetByIndex(e + 1)) Pages().SetPreview(e, Preview(e + 1));
   }
   Pages().Initialized = 1;
@@ -67,14 +67,14 @@ int VelmorModHandler::Shutdown() {
 
 int VelmorModHandler::UpdatePreviews() {
   if (Pages().Initialized == 0) return Initialize();
-  for (int e = 0; e < velmor::gui::PagedPreviews::EntriesPerPage; ++e) {
+  for (int e = 0; e < velmor::screens::PagedPreviews::EntriesPerPage; ++e) {
     Pages().SetPreview(e, Preview(Pages().ItemOf(e + 1)));
   }
   return 0;
 }
 
 int VelmorModHandler::UpdateCaptions() {
-  for (int e = 0; e < velmor::gui::PagedPreviews::EntriesPerPage; ++e) {
+  for (int e = 0; e < velmor::screens::PagedPreviews::EntriesPerPage; ++e) {
     const std::shared_ptr<VelmorAvailableMod> mod =
         VelmorAvailableMod::GetByIndex(Pages().ItemOf(e + 1));
     Pages().SetCaption(e, mod ? mod->GetTitle() : "No Mod Available");

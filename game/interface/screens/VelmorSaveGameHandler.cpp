@@ -20,7 +20,7 @@
 namespace {
 
 struct Handler {
-  velmor::gui::PagedPreviews pages;
+  velmor::screens::PagedPreviews pages;
   int toDelete = 0;
   int toSave = 0;
 };
@@ -51,8 +51,8 @@ bool IsFile(const std::string& path) {
 }
 
 bool InRange(int slot) {
-  return slot >= 1 &&
-         slot <= velmor::gui::PagedPreviews::MaxPages * velmor::gui::PagedPreviews::EntriesPerPage;
+  return slot >= 1 && slot <= velmor::screens::PagedPreviews::MaxPages *
+                                  velmor::screens::PagedPreviews::EntriesPerPage;
 }
 
 std::shared_ptr<VelmorTexture> Load(const std::string& file, bool reload) {
@@ -91,7 +91,7 @@ int VelmorSaveGameHandler::Initialize() {
   const std::string saves = SavesFolder();
   std::error_code ec;
   if (!std::filesystem::is_directory(saves, ec)) std::filesystem::create_directory(saves, ec);
-  for (int e = 0; e < velmor::gui::PagedPreviews::EntriesPerPage; ++e) {
+  for (int e = 0; e < velmor::screens::PagedPreviews::EntriesPerPage; ++e) {
     const std::string shot = SlotFolder(e + 1) + "Screenshot.png";
     if (IsFile(shot)) State().pages.SetPreview(e, Load(shot, false));
   }
@@ -107,7 +107,7 @@ int VelmorSaveGameHandler::Shutdown() {
 int VelmorSaveGameHandler::UpdatePreviews() {
   auto& pages = State().pages;
   if (pages.Initialized == 0) return Initialize();
-  for (int e = 0; e < velmor::gui::PagedPreviews::EntriesPerPage; ++e) {
+  for (int e = 0; e < velmor::screens::PagedPreviews::EntriesPerPage; ++e) {
     const int slot = pages.ItemOf(e + 1);
     const std::string shot = SlotFolder(slot) + "Screenshot.png";
     if (InRange(slot) && IsFile(shot)) {
@@ -124,7 +124,7 @@ int VelmorSaveGameHandler::UpdatePreviews() {
 
 int VelmorSaveGameHandler::UpdateCaptions() {
   auto& pages = State().pages;
-  for (int e = 0; e < velmor::gui::PagedPreviews::EntriesPerPage; ++e) {
+  for (int e = 0; e < velmor::screens::PagedPreviews::EntriesPerPage; ++e) {
     const int slot = pages.ItemOf(e + 1);
     const std::string description = SlotFolder(slot) + "Description.xml";
     std::string caption = "No Save Game Available";

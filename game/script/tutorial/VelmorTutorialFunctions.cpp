@@ -8,7 +8,7 @@
 #include "foundation/xml/XmlDocument.h"
 #include "foundation/xml/XmlText.h"
 #include "game/shell/app/VelmorGame.h"
-#include "game/tactics/XmlText.h"
+#include "game/tactics/LevelDataFiles.h"
 #include "game/world/VelmorLevel.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "game/script/VelmorVirtualMachine.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/shell/app/VelmorTurnServices.h"
-#include "game/tactics/XmlText.h"
+#include "game/tactics/LevelDataFiles.h"
 #include "game/world/VelmorLevel.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "foundation/xml/XmlText.h"
 #include "game/actors/VelmorInventory.h"
 #include "game/shell/app/VelmorGame.h"
-#include "game/tactics/XmlText.h"
+#include "game/tactics/LevelDataFiles.h"
 #include "game/tactics/grid/VelmorPathSystem.h"
 #include "game/tactics/grid/VelmorTacticalPathNodeData.h"
 #include "game/world/VelmorArea.h"

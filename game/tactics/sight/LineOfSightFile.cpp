@@ -6,7 +6,7 @@
 #include "foundation/core/NumberText.h"
 #include "foundation/debug/TDebugger.h"
 #include "foundation/xml/XmlDocument.h"
-#include "game/tactics/XmlText.h"
+#include "game/tactics/LevelDataFiles.h"
 #include "game/tactics/sight/LineOfSightState.h"
 #include "game/tactics/sight/VelmorLOSActorEntry.h"
 #include "game/tactics/sight/VelmorLineOfSightManager.h"

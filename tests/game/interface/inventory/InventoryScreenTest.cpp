@@ -30,7 +30,7 @@
 #include "gui/VelmorGUIMouse.h"
 #include "gui/VelmorGUIToolTip.h"
 #include "tests/gui/gadgets/GadgetKindTestSupport.h"
-#include "tests/support/GridTestSupport.h"
+#include "tests/support/FlatGrid.h"
 
 namespace velmor::test {
 namespace {

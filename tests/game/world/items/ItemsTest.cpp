@@ -29,7 +29,7 @@
 #include "game/world/VelmorWeapon.h"
 #include "game/world/items/VelmorAmmunition.h"
 #include "game/world/items/VelmorInventoryEntity.h"
-#include "tests/support/GridTestSupport.h"
+#include "tests/support/FlatGrid.h"
 #include "tests/support/ProgramFolderTestSupport.h"
 
 namespace velmor::test {

@@ -1,4 +1,4 @@
-#include "game/tactics/XmlText.h"
+#include "game/tactics/LevelDataFiles.h"
 
 #include "engine/files/DataFiles.h"
 #include "foundation/debug/TDebugger.h"

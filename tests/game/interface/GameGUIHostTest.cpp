@@ -33,15 +33,12 @@ class GameGUIHostTest : public GameTest {
 };
 
 TEST_F(GameGUIHostTest, AScreenImportedInTheGameIsTranslatedAndReachesTheGamesScripts) {
+  // The fixture's game plays in English; its word table's English differs from the original text.
   WriteFile(base_.File("GameText.xml"),
             "<GameText>"
-            "<Text Original=\"Quit\" English=\"Quit\" German=\"Beenden\"/>"
-            "<Text Original=\"Hello\" English=\"Hello\" German=\"Hallo\"/>"
+            "<Text Original=\"Quit\" English=\"Leave\"/>"
+            "<Text Original=\"Hello\" English=\"Hello, sergeant\"/>"
             "</GameText>");
-  const std::string definition = base_.File("Game.XML");
-  std::string game = ReadFile(definition);
-  game.replace(game.find("Language=\"English\""), 18, "Language=\"German\"");
-  WriteFile(definition, game);
   std::filesystem::create_directories(base_.File("Interfaces"));
   WriteFile(base_.File("Interfaces/HostCheck.xml"),
             "<VelmorInterface InterfaceName=\"HostCheck\">"
@@ -62,7 +59,7 @@ TEST_F(GameGUIHostTest, AScreenImportedInTheGameIsTranslatedAndReachesTheGamesSc
   ASSERT_TRUE(screen);
   VelmorGUIGadget* greeting = screen->GetGadgetByName("Greeting");
   ASSERT_NE(greeting, nullptr);
-  EXPECT_EQ(greeting->Caption, "Hallo");
+  EXPECT_EQ(greeting->Caption, "Hello, sergeant");
   EXPECT_EQ(greeting->CaptionIndex, 1);
   EXPECT_EQ(Global("Registered"), "screen gadget ");
   EXPECT_EQ(Global("CompanionRan"), "yes");

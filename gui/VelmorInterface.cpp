@@ -43,12 +43,6 @@ void Register(const std::shared_ptr<VelmorInterface>& made) {
   VelmorInterface::LayersSorted = 0;
 }
 
-// Calls a registration function of the scripts with one object.
-void CallWithObject(const std::string& function,
-                    const std::shared_ptr<VelmorScriptableObject>& object) {
-  velmor::GUIHost::Get().RunScriptFunctionWithObject(function, object);
-}
-
 // The canvas of the camera-fade interface that auto-fades colour.
 VelmorGUIGadget* FadeCanvas() {
   const auto& fade = VelmorInterfaceManager::Get(VelmorInterfaceManager::CameraFade);
@@ -133,9 +127,11 @@ std::shared_ptr<VelmorInterface> VelmorInterface::ImportInterface(const std::str
       VelmorGUISystem::LoadingFile = file;
       made = CreateFromNode(doc.Root(), tree, root);
       VelmorGUISystem::LoadingFile.clear();
-      CallWithObject("RegisterVelmorInterface", made);
+      velmor::GUIHost& host = velmor::GUIHost::Get();
+      host.RunScriptFunctionWithObject("RegisterVelmorInterface", made);
       gadgets = made->CreateListOfGadgets();
-      for (VelmorGUIGadget* g : gadgets) CallWithObject("RegisterVelmorGadget", g->Self());
+      for (VelmorGUIGadget* g : gadgets)
+        host.RunScriptFunctionWithObject("RegisterVelmorGadget", g->Self());
     } else {
       TDebugger::DebugLog("Loading Interface: " + file + " - the file could not be read", 1);
     }

@@ -2,7 +2,6 @@
 // two shutdown operations.
 
 #include "game/shell/app/VelmorGame.h"
-#include "game/interface/GameGUIHost.h"
 #include "game/script/cutscenes/VelmorCutscene.h"
 #include "game/script/named/VelmorNamedSwitch.h"
 #include "game/world/VelmorTriggerZone.h"
@@ -32,6 +31,7 @@
 #include "foundation/xml/XmlDocument.h"
 #include "game/actors/VelmorActor.h"
 #include "game/actors/combat/VelmorPassiveAttackers.h"
+#include "game/interface/GameGUIHost.h"
 #include "game/interface/VelmorActorIDCard.h"
 #include "game/interface/VelmorUnitScanner.h"
 #include "game/script/VelmorScriptManager.h"

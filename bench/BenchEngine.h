@@ -27,7 +27,7 @@
 #include "game/shell/app/VelmorEngineModule.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/shell/app/VelmorLauncher.h"
-#include "game/world/VelmorLevel.h"
+#include "game/world/level/VelmorLevel.h"
 #include "platform/audio/AudioTesting.h"
 
 namespace velmor::bench {

@@ -31,8 +31,8 @@
 #include "game/tactics/ai/ActorBeliefs.h"
 #include "game/tactics/ai/VelmorAIFunctions.h"
 #include "game/tactics/grid/VelmorPathSystem.h"
-#include "game/world/VelmorLevel.h"
-#include "game/world/VelmorWeapon.h"
+#include "game/world/items/VelmorWeapon.h"
+#include "game/world/level/VelmorLevel.h"
 
 namespace {
 

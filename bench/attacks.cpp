@@ -23,9 +23,9 @@
 #include "game/actors/VelmorActor.h"
 #include "game/actors/combat/VelmorAttackResult.h"
 #include "game/shell/app/VelmorGame.h"
-#include "game/world/VelmorBulletTrail.h"
-#include "game/world/VelmorLevel.h"
-#include "game/world/VelmorWeapon.h"
+#include "game/world/items/VelmorWeapon.h"
+#include "game/world/level/VelmorLevel.h"
+#include "game/world/particles/VelmorBulletTrail.h"
 
 namespace {
 

@@ -13,11 +13,11 @@
 #include "bench/BenchSupport.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "game/shell/app/VelmorGame.h"
-#include "gui/VelmorGUIScripts.h"
-#include "gui/VelmorGUISystem.h"
-#include "gui/VelmorInterface.h"
-#include "gui/VelmorInterfaceManager.h"
-#include "gui/qnGUISystem.h"
+#include "gui/system/VelmorGUIScripts.h"
+#include "gui/system/VelmorGUISystem.h"
+#include "gui/system/VelmorInterface.h"
+#include "gui/system/VelmorInterfaceManager.h"
+#include "gui/system/qnGUISystem.h"
 
 namespace {
 

@@ -17,9 +17,9 @@
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "engine/render/resources/VelmorTexture.h"
 #include "game/shell/app/VelmorGame.h"
-#include "gui/VelmorMouseState.h"
-#include "gui/qnGUIFont.h"
-#include "gui/qnGUISystem.h"
+#include "gui/input/VelmorMouseState.h"
+#include "gui/system/qnGUISystem.h"
+#include "gui/text/qnGUIFont.h"
 
 namespace {
 

@@ -24,8 +24,8 @@
 #include "foundation/debug/TDebugger.h"
 #include "foundation/tv3d65/geometry/CTVMesh.h"
 #include "game/shell/app/VelmorGame.h"
-#include "game/world/VelmorArea.h"
-#include "game/world/VelmorLevel.h"
+#include "game/world/level/VelmorArea.h"
+#include "game/world/level/VelmorLevel.h"
 #include "platform/gfx/geometry/SceneMeshes.h"
 #include "platform/gfx/geometry/TriangleBvh.h"
 

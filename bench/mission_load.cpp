@@ -19,8 +19,8 @@
 #include "engine/files/VelmorArchive.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "foundation/zipengine/ZipEngine.h"
-#include "game/world/VelmorLevel.h"
-#include "game/world/VelmorMission.h"
+#include "game/world/level/VelmorLevel.h"
+#include "game/world/mission/VelmorMission.h"
 
 namespace fs = std::filesystem;
 

@@ -15,9 +15,9 @@
 #include "bench/BenchSupport.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "game/shell/app/VelmorGame.h"
-#include "game/world/VelmorLevel.h"
-#include "game/world/VelmorParticleEmitter.h"
-#include "game/world/VelmorParticleSystem.h"
+#include "game/world/level/VelmorLevel.h"
+#include "game/world/particles/VelmorParticleEmitter.h"
+#include "game/world/particles/VelmorParticleSystem.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "foundation/tv3d65/core/CTVCamera.h"
 #include "game/shell/app/VelmorGame.h"
-#include "game/world/VelmorBoundingBox.h"
+#include "game/world/objects/VelmorBoundingBox.h"
 #include "platform/gfx/math/GfxMath.h"
 
 namespace gfx = platform::gfx;

@@ -8,7 +8,7 @@
 #include "foundation/xml/XmlDocument.h"
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/RoundTrip.h"
-#include "game/world/VelmorArea.h"
+#include "game/world/level/VelmorArea.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);

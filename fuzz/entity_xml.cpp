@@ -8,7 +8,7 @@
 #include "foundation/xml/XmlDocument.h"
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/RoundTrip.h"
-#include "game/world/VelmorEntity.h"
+#include "game/world/entities/VelmorEntity.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);

@@ -7,7 +7,7 @@
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/ProgramFolder.h"
-#include "gui/qnGUIFont.h"
+#include "gui/text/qnGUIFont.h"
 #include "platform/gfx/surfaces/Fonts.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -10,7 +10,7 @@
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/ProgramFolder.h"
 #include "game/interface/inventory/InventoryGadgets.h"
-#include "gui/VelmorInterface.h"
+#include "gui/system/VelmorInterface.h"
 #include "platform/audio/AudioTesting.h"
 
 namespace {

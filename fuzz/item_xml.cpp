@@ -17,9 +17,9 @@
 #include "game/shell/app/VelmorGame.h"
 #include "game/tactics/grid/VelmorPathNode.h"
 #include "game/tactics/grid/VelmorPathSystem.h"
-#include "game/world/VelmorEntity.h"
-#include "game/world/VelmorLevel.h"
+#include "game/world/entities/VelmorEntity.h"
 #include "game/world/items/VelmorInventoryEntity.h"
+#include "game/world/level/VelmorLevel.h"
 
 namespace {
 

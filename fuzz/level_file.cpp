@@ -8,7 +8,7 @@
 
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/ProgramFolder.h"
-#include "game/world/VelmorLevel.h"
+#include "game/world/level/VelmorLevel.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   (void)velmor::fuzz::ProgramFolder();

@@ -8,7 +8,7 @@
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/ProgramFolder.h"
 #include "fuzz/RoundTrip.h"
-#include "game/world/VelmorMission.h"
+#include "game/world/mission/VelmorMission.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   (void)velmor::fuzz::ProgramFolder();

@@ -11,8 +11,8 @@
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/ProgramFolder.h"
 #include "game/shell/app/VelmorGame.h"
-#include "game/world/VelmorGameCamera.h"
-#include "game/world/VelmorMission.h"
+#include "game/world/cameras/VelmorGameCamera.h"
+#include "game/world/mission/VelmorMission.h"
 
 namespace {
 

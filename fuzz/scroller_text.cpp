@@ -5,7 +5,7 @@
 
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/ProgramFolder.h"
-#include "gui/VelmorScroller.h"
+#include "gui/text/VelmorScroller.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   (void)velmor::fuzz::ProgramFolder();

@@ -6,8 +6,8 @@
 
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/ProgramFolder.h"
-#include "gui/qnGUISystem.h"
-#include "gui/tTexturePack.h"
+#include "gui/system/qnGUISystem.h"
+#include "gui/system/tTexturePack.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   (void)velmor::fuzz::ProgramFolder();

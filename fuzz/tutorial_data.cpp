@@ -12,7 +12,7 @@
 #include "game/script/VelmorTutorialSystem.h"
 #include "game/script/tutorial/VelmorTutorialFunctions.h"
 #include "game/shell/app/VelmorGame.h"
-#include "game/world/VelmorLevel.h"
+#include "game/world/level/VelmorLevel.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   auto level = std::make_shared<VelmorLevel>();

@@ -30,8 +30,8 @@
 #include "game/shell/app/GameEngineHost.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/tactics/grid/VelmorPathSystem.h"
-#include "game/world/VelmorArea.h"
-#include "game/world/VelmorLevel.h"
+#include "game/world/level/VelmorArea.h"
+#include "game/world/level/VelmorLevel.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "game/actors/VelmorInventoryManager.h"
 #include "game/script/VelmorTutorialSystem.h"
 #include "game/tactics/grid/VelmorPathNode.h"
-#include "game/world/VelmorEntity.h"
+#include "game/world/entities/VelmorEntity.h"
 #include "game/world/items/VelmorInventoryEntity.h"
 
 namespace velmor::inventory {

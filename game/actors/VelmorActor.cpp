@@ -1,7 +1,7 @@
 // A soldier's construction, class-wide tables, derived combat values and copying.
 
 #include "game/actors/VelmorActor.h"
-#include "game/world/VelmorTriggerZone.h"
+#include "game/world/objects/VelmorTriggerZone.h"
 
 #include <algorithm>
 #include <utility>
@@ -13,9 +13,9 @@
 #include "game/actors/VelmorInventory.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/tactics/VelmorAITrigger.h"
-#include "game/world/VelmorArmor.h"
-#include "game/world/VelmorLevel.h"
-#include "game/world/VelmorWeapon.h"
+#include "game/world/items/VelmorArmor.h"
+#include "game/world/items/VelmorWeapon.h"
+#include "game/world/level/VelmorLevel.h"
 
 std::vector<std::string> VelmorActor::AnimationCategoryNames;
 std::array<float, 5> VelmorActor::MoveAPCostStraight{};

@@ -19,7 +19,7 @@
 #include "foundation/tv3d65/core/TVValueRecords.h"
 #include "game/actors/VelmorActorAnimation.h"
 #include "game/actors/VelmorAnimationCategories.h"
-#include "game/world/VelmorBaseObject.h"
+#include "game/world/objects/VelmorBaseObject.h"
 
 class CTVCollisionResult;
 class Velmor3DActor;

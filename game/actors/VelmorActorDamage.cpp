@@ -20,10 +20,10 @@
 #include "game/tactics/grid/VelmorPathSystem.h"
 #include "game/tactics/sight/VelmorLineOfSightManager.h"
 #include "game/tactics/sight/VelmorNewlyDiscoveredActor.h"
-#include "game/world/VelmorArmor.h"
-#include "game/world/VelmorGameCamera.h"
-#include "game/world/VelmorLevel.h"
-#include "game/world/VelmorWeapon.h"
+#include "game/world/cameras/VelmorGameCamera.h"
+#include "game/world/items/VelmorArmor.h"
+#include "game/world/items/VelmorWeapon.h"
+#include "game/world/level/VelmorLevel.h"
 
 namespace {
 

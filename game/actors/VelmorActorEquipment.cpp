@@ -14,10 +14,10 @@
 #include "game/interface/VelmorActorIDCard.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/tactics/VelmorPlayer.h"
-#include "game/world/VelmorArmor.h"
-#include "game/world/VelmorMuzzleFlash.h"
-#include "game/world/VelmorPersonalShield.h"
-#include "game/world/VelmorWeapon.h"
+#include "game/world/items/VelmorArmor.h"
+#include "game/world/items/VelmorPersonalShield.h"
+#include "game/world/items/VelmorWeapon.h"
+#include "game/world/particles/VelmorMuzzleFlash.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "game/actors/VelmorActor.h"
 #include "game/shell/content/VelmorLibraryIndex.h"
 #include "game/tactics/VelmorAITrigger.h"
-#include "game/world/ObjectXml.h"
+#include "game/world/objects/ObjectXml.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include "game/shell/app/VelmorGame.h"
 #include "game/tactics/VelmorAITrigger.h"
 #include "game/tactics/grid/VelmorPathSystem.h"
-#include "game/world/VelmorLevel.h"
-#include "game/world/VelmorMission.h"
 #include "game/world/indicators/VelmorIndicator3D.h"
+#include "game/world/level/VelmorLevel.h"
+#include "game/world/mission/VelmorMission.h"
 
 namespace {
 

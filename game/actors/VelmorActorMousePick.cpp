@@ -15,12 +15,12 @@
 #include "game/tactics/grid/VelmorPathNode.h"
 #include "game/tactics/grid/VelmorPathSystem.h"
 #include "game/tactics/sight/VelmorUnseenMesh.h"
-#include "game/world/VelmorLevel.h"
-#include "game/world/VelmorOrderPreview.h"
-#include "game/world/VelmorPickRef.h"
-#include "game/world/VelmorWeapon.h"
 #include "game/world/indicators/VelmorIndicator3D.h"
-#include "gui/VelmorGUITextOverlay.h"
+#include "game/world/items/VelmorWeapon.h"
+#include "game/world/level/VelmorLevel.h"
+#include "game/world/objects/VelmorOrderPreview.h"
+#include "game/world/objects/VelmorPickRef.h"
+#include "gui/gadgets/VelmorGUITextOverlay.h"
 
 namespace {
 

@@ -24,10 +24,10 @@
 #include "game/tactics/sight/VelmorLineOfSightManager.h"
 #include "game/tactics/sight/VelmorNewlyDiscoveredActor.h"
 #include "game/tactics/sight/VelmorUnseenMesh.h"
-#include "game/world/VelmorArmor.h"
-#include "game/world/VelmorLevel.h"
-#include "game/world/VelmorWeapon.h"
 #include "game/world/indicators/VelmorIndicator3D.h"
+#include "game/world/items/VelmorArmor.h"
+#include "game/world/items/VelmorWeapon.h"
+#include "game/world/level/VelmorLevel.h"
 #include "platform/os/MessageBox.h"
 
 namespace {

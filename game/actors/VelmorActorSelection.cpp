@@ -5,7 +5,7 @@
 #include "game/shell/app/VelmorGame.h"
 #include "game/tactics/VelmorMousePickController.h"
 #include "game/tactics/VelmorPlayer.h"
-#include "game/world/VelmorLevel.h"
+#include "game/world/level/VelmorLevel.h"
 
 int VelmorActor::SelectionMPControllersEnabled = 0;
 

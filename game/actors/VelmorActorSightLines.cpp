@@ -13,12 +13,12 @@
 #include "game/tactics/actions/VelmorProspectiveActorState.h"
 #include "game/tactics/grid/VelmorPathNode.h"
 #include "game/tactics/grid/VelmorPathSystem.h"
-#include "game/world/VelmorArea.h"
-#include "game/world/VelmorEntity.h"
-#include "game/world/VelmorLevel.h"
-#include "game/world/VelmorOcclusionManager.h"
-#include "game/world/VelmorOutlinePaint.h"
-#include "game/world/VelmorWeapon.h"
+#include "game/world/entities/VelmorEntity.h"
+#include "game/world/items/VelmorWeapon.h"
+#include "game/world/level/VelmorArea.h"
+#include "game/world/level/VelmorLevel.h"
+#include "game/world/level/VelmorOcclusionManager.h"
+#include "game/world/objects/VelmorOutlinePaint.h"
 
 namespace {
 

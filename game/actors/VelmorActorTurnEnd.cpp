@@ -9,10 +9,10 @@
 #include "game/actors/VelmorInventory.h"
 #include "game/actors/combat/VelmorAttackResult.h"
 #include "game/shell/app/VelmorGame.h"
-#include "game/world/VelmorLevel.h"
-#include "game/world/VelmorWeapon.h"
 #include "game/world/indicators/VelmorIndicator3D.h"
 #include "game/world/items/VelmorInventoryEntity.h"
+#include "game/world/items/VelmorWeapon.h"
+#include "game/world/level/VelmorLevel.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include "game/actors/VelmorActor.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/shell/content/VelmorLibraryIndex.h"
-#include "game/world/ObjectXml.h"
-#include "game/world/VelmorLevel.h"
+#include "game/world/level/VelmorLevel.h"
+#include "game/world/objects/ObjectXml.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "game/world/VelmorBaseObject.h"
+#include "game/world/objects/VelmorBaseObject.h"
 
 class Velmor3DActor;
 class Velmor3DMesh;

@@ -10,10 +10,10 @@
 #include "game/actors/VelmorActor.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/tactics/VelmorPlayer.h"
-#include "game/world/ObjectXml.h"
-#include "game/world/VelmorLevel.h"
-#include "game/world/VelmorWeapon.h"
 #include "game/world/items/VelmorAmmunition.h"
+#include "game/world/items/VelmorWeapon.h"
+#include "game/world/level/VelmorLevel.h"
+#include "game/world/objects/ObjectXml.h"
 
 int VelmorInventory::SetEntity(int x, int y, const std::shared_ptr<VelmorInventoryEntity>& item) {
   if (InGrid(x, y)) Inventory[x][y] = item;

@@ -6,12 +6,12 @@
 #include "game/interface/inventory/VelmorGUIInventoryItem.h"
 #include "game/interface/inventory/VelmorGUIInventorySlot.h"
 #include "game/tactics/grid/VelmorPathNode.h"
-#include "game/world/VelmorArmor.h"
-#include "game/world/VelmorEntity.h"
-#include "game/world/VelmorWeapon.h"
+#include "game/world/entities/VelmorEntity.h"
+#include "game/world/items/VelmorArmor.h"
 #include "game/world/items/VelmorInventoryEntity.h"
-#include "gui/VelmorGUIGadget.h"
-#include "gui/VelmorInterface.h"
+#include "game/world/items/VelmorWeapon.h"
+#include "gui/gadgets/VelmorGUIGadget.h"
+#include "gui/system/VelmorInterface.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "foundation/core/ClassStateRegistry.h"
 #include "foundation/debug/TDebugger.h"
 #include "foundation/xml/XmlDocument.h"
-#include "game/world/ObjectXml.h"
-#include "game/world/VelmorEntityObjectLibrary.h"
+#include "game/world/entities/VelmorEntityObjectLibrary.h"
+#include "game/world/objects/ObjectXml.h"
 
 namespace {
 

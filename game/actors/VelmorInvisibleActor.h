@@ -10,7 +10,7 @@
 #include <string>
 #include <utility>
 
-#include "game/world/VelmorMarkedObject.h"
+#include "game/world/objects/VelmorMarkedObject.h"
 
 class VelmorTexture;
 

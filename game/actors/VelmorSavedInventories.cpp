@@ -6,9 +6,9 @@
 #include "game/actors/VelmorActor.h"
 #include "game/actors/VelmorInventory.h"
 #include "game/shell/app/VelmorGame.h"
-#include "game/world/VelmorArmor.h"
-#include "game/world/VelmorLevel.h"
-#include "game/world/VelmorWeapon.h"
+#include "game/world/items/VelmorArmor.h"
+#include "game/world/items/VelmorWeapon.h"
+#include "game/world/level/VelmorLevel.h"
 
 namespace {
 

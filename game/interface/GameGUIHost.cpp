@@ -7,7 +7,7 @@
 #include "game/script/VelmorVirtualMachine.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/shell/content/VelmorLocalizationManager.h"
-#include "gui/GUIHost.h"
+#include "gui/system/GUIHost.h"
 
 namespace velmor {
 namespace {

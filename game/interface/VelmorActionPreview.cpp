@@ -2,11 +2,11 @@
 
 #include "foundation/core/ClassStateRegistry.h"
 #include "game/actors/VelmorActor.h"
-#include "game/world/VelmorBaseObject.h"
-#include "game/world/VelmorWeapon.h"
-#include "gui/VelmorGUICanvas.h"
-#include "gui/VelmorGUILabel.h"
-#include "gui/VelmorInterface.h"
+#include "game/world/items/VelmorWeapon.h"
+#include "game/world/objects/VelmorBaseObject.h"
+#include "gui/gadgets/VelmorGUICanvas.h"
+#include "gui/gadgets/VelmorGUILabel.h"
+#include "gui/system/VelmorInterface.h"
 
 namespace {
 

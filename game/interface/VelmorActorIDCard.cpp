@@ -11,13 +11,13 @@
 #include "game/interface/ReadoutSurface.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/shell/settings/VelmorGameSettings.h"
-#include "game/world/VelmorLevel.h"
 #include "game/world/indicators/VelmorIndicator3D.h"
-#include "gui/VelmorGUIImageOverlay.h"
-#include "gui/VelmorGUIScripts.h"
-#include "gui/VelmorInterface.h"
-#include "gui/qnGUIFont.h"
-#include "gui/qnGUISystem.h"
+#include "game/world/level/VelmorLevel.h"
+#include "gui/gadgets/VelmorGUIImageOverlay.h"
+#include "gui/system/VelmorGUIScripts.h"
+#include "gui/system/VelmorInterface.h"
+#include "gui/system/qnGUISystem.h"
+#include "gui/text/qnGUIFont.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include "foundation/xml/XmlDocument.h"
 #include "foundation/xml/XmlText.h"
 #include "game/interface/VelmorHUD.h"
-#include "gui/VelmorInterface.h"
 #include "gui/gadgets/VelmorGUIImageMapItems.h"
 #include "gui/gadgets/VelmorGUIObjectIndicator.h"
+#include "gui/system/VelmorInterface.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "game/interface/ReadoutSurface.h"
 #include "game/interface/VelmorHUD.h"
 #include "game/shell/app/VelmorGame.h"
-#include "game/world/VelmorLevel.h"
-#include "gui/VelmorGUIScripts.h"
+#include "game/world/level/VelmorLevel.h"
+#include "gui/system/VelmorGUIScripts.h"
 
 namespace {
 

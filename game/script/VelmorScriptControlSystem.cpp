@@ -3,7 +3,7 @@
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "foundation/easing/Easing.h"
 #include "foundation/tv3d65/core/CTVMathLibrary.h"
-#include "game/world/VelmorBaseObject.h"
+#include "game/world/objects/VelmorBaseObject.h"
 
 int VelmorScriptControlSystem::Move(VelmorBaseObject* obj, float fromX, float fromY, float fromZ,
                                     float toX, float toY, float toZ, float duration, int easeMode) {

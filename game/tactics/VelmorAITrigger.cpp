@@ -15,7 +15,7 @@
 #include "game/shell/app/VelmorGame.h"
 #include "game/tactics/LevelDataFiles.h"
 #include "game/tactics/grid/VelmorPathSystem.h"
-#include "game/world/VelmorLevel.h"
+#include "game/world/level/VelmorLevel.h"
 
 namespace xml = velmor::xml;
 using velmor::xml::XmlElementText;

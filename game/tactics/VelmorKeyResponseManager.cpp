@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "foundation/core/ClassStateRegistry.h"
-#include "gui/VelmorGUIKeyboard.h"
+#include "gui/input/VelmorGUIKeyboard.h"
 
 namespace {
 

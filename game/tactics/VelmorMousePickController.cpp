@@ -13,7 +13,7 @@
 #include "foundation/tv3d65/geometry/CTVMesh.h"
 #include "game/actors/VelmorActor.h"
 #include "game/shell/app/VelmorGame.h"
-#include "gui/VelmorMouseState.h"
+#include "gui/input/VelmorMouseState.h"
 
 using MPC = VelmorMousePickController;
 

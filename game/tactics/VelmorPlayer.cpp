@@ -7,8 +7,8 @@
 #include "game/shell/app/VelmorGame.h"
 #include "game/tactics/actions/VelmorActorActionQueue.h"
 #include "game/tactics/sight/VelmorLineOfSightManager.h"
-#include "game/world/VelmorArmor.h"
-#include "game/world/VelmorLevel.h"
+#include "game/world/items/VelmorArmor.h"
+#include "game/world/level/VelmorLevel.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "gui/gadgets/BarGadget.h"
 
-#include "gui/VelmorGUIHotspot.h"
 #include "gui/gadgets/GadgetPictures.h"
+#include "gui/gadgets/VelmorGUIHotspot.h"
 
 int velmor::gui::BarGadget::SetBarColor(int colour) {
   Color = colour;

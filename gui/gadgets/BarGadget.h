@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "gui/VelmorGUIGadget.h"
+#include "gui/gadgets/VelmorGUIGadget.h"
 
 namespace velmor::gui {
 

@@ -2,10 +2,10 @@
 
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "engine/render/resources/VelmorTexture.h"
-#include "gui/VelmorGUIGadget.h"
-#include "gui/VelmorGUIHotspot.h"
-#include "gui/VelmorGUIScripts.h"
-#include "gui/qnGUISystem.h"
+#include "gui/gadgets/VelmorGUIGadget.h"
+#include "gui/gadgets/VelmorGUIHotspot.h"
+#include "gui/system/VelmorGUIScripts.h"
+#include "gui/system/qnGUISystem.h"
 
 namespace velmor::gui {
 

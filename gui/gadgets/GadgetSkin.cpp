@@ -4,8 +4,8 @@
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "engine/sound/VelmorSoundEngine.h"
 #include "engine/sound/VelmorSoundSample.h"
-#include "gui/VelmorGUIScripts.h"
-#include "gui/qnGUISystem.h"
+#include "gui/system/VelmorGUIScripts.h"
+#include "gui/system/qnGUISystem.h"
 
 namespace velmor::gui {
 

@@ -1,13 +1,13 @@
 // The interface's Add operations of the value, list and tab kinds: each makes its gadget through
 // the kind's own creation function in this interface.
 
-#include "gui/VelmorInterface.h"
 #include "gui/gadgets/VelmorGUICheckbox.h"
 #include "gui/gadgets/VelmorGUIInputbox.h"
 #include "gui/gadgets/VelmorGUIListbox.h"
 #include "gui/gadgets/VelmorGUIProgressBar.h"
 #include "gui/gadgets/VelmorGUITabber.h"
 #include "gui/gadgets/VelmorGUITextArea.h"
+#include "gui/system/VelmorInterface.h"
 
 std::shared_ptr<VelmorGUIGadget> VelmorInterface::AddInputBox(const std::string& caption, int x,
                                                               int y, int w,

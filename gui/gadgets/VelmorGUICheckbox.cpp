@@ -4,9 +4,9 @@
 
 #include "engine/sound/VelmorSoundSample.h"
 #include "foundation/core/ClassStateRegistry.h"
-#include "gui/VelmorGUIHotspot.h"
-#include "gui/VelmorGUIScripts.h"
 #include "gui/gadgets/GadgetSkin.h"
+#include "gui/gadgets/VelmorGUIHotspot.h"
+#include "gui/system/VelmorGUIScripts.h"
 
 namespace {
 

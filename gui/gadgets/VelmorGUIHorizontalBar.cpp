@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
-#include "gui/VelmorGUIScripts.h"
+#include "gui/system/VelmorGUIScripts.h"
 
 std::shared_ptr<VelmorGUIGadget> VelmorGUIHorizontalBar::CreateFromNode(VelmorInterface* layout,
                                                                         const xmlNode* element,

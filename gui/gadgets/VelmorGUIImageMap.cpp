@@ -8,14 +8,14 @@
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "engine/render/resources/VelmorTexture.h"
 #include "foundation/xml/XmlDocument.h"
-#include "gui/VelmorGUIHotspot.h"
-#include "gui/VelmorGUIMouse.h"
-#include "gui/VelmorGUIScripts.h"
-#include "gui/VelmorGUISystem.h"
-#include "gui/VelmorMouseState.h"
 #include "gui/gadgets/GadgetPictures.h"
+#include "gui/gadgets/VelmorGUIHotspot.h"
 #include "gui/gadgets/VelmorGUIImageMapItems.h"
-#include "gui/qnGUISystem.h"
+#include "gui/input/VelmorGUIMouse.h"
+#include "gui/input/VelmorMouseState.h"
+#include "gui/system/VelmorGUIScripts.h"
+#include "gui/system/VelmorGUISystem.h"
+#include "gui/system/qnGUISystem.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/files/Grid2D.h"
-#include "gui/VelmorGUICanvas.h"
+#include "gui/gadgets/VelmorGUICanvas.h"
 
 class VelmorGUIImageMapItem;
 

@@ -4,11 +4,11 @@
 #include "engine/render/resources/VelmorTexture.h"
 #include "engine/sound/VelmorSoundSample.h"
 #include "foundation/core/ClassStateRegistry.h"
-#include "gui/VelmorGUIHotspot.h"
-#include "gui/VelmorGUIScripts.h"
 #include "gui/gadgets/GadgetPictures.h"
 #include "gui/gadgets/GadgetSkin.h"
-#include "gui/qnGUISystem.h"
+#include "gui/gadgets/VelmorGUIHotspot.h"
+#include "gui/system/VelmorGUIScripts.h"
+#include "gui/system/qnGUISystem.h"
 
 namespace {
 

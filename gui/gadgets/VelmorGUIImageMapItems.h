@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "gui/VelmorGUICanvas.h"
+#include "gui/gadgets/VelmorGUICanvas.h"
 
 class VelmorSoundSample;
 

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "foundation/core/ClassStateRegistry.h"
-#include "gui/VelmorGUIHotspot.h"
-#include "gui/VelmorGUIKeyboard.h"
-#include "gui/VelmorGUIScripts.h"
 #include "gui/gadgets/GadgetSkin.h"
+#include "gui/gadgets/VelmorGUIHotspot.h"
+#include "gui/input/VelmorGUIKeyboard.h"
+#include "gui/system/VelmorGUIScripts.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 
 #include "foundation/core/ClassStateRegistry.h"
 #include "foundation/xml/XmlDocument.h"
-#include "gui/VelmorGUIGadgetItem.h"
-#include "gui/VelmorGUIHotspot.h"
-#include "gui/VelmorGUIScripts.h"
 #include "gui/gadgets/GadgetSkin.h"
+#include "gui/gadgets/VelmorGUIGadgetItem.h"
+#include "gui/gadgets/VelmorGUIHotspot.h"
+#include "gui/system/VelmorGUIScripts.h"
 
 namespace {
 

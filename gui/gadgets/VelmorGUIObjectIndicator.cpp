@@ -6,9 +6,9 @@
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "engine/render/resources/VelmorTexture.h"
 #include "foundation/easing/Easing.h"
-#include "gui/VelmorGUIScripts.h"
 #include "gui/gadgets/GadgetPictures.h"
-#include "gui/qnGUISystem.h"
+#include "gui/system/VelmorGUIScripts.h"
+#include "gui/system/qnGUISystem.h"
 
 namespace {
 

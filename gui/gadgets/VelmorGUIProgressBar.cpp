@@ -9,11 +9,11 @@
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "foundation/core/ClassStateRegistry.h"
 #include "foundation/xml/XmlDocument.h"
-#include "gui/VelmorGUIHotspot.h"
-#include "gui/VelmorGUIMouse.h"
-#include "gui/VelmorGUIScripts.h"
 #include "gui/gadgets/GadgetSkin.h"
-#include "gui/qnGUISystem.h"
+#include "gui/gadgets/VelmorGUIHotspot.h"
+#include "gui/input/VelmorGUIMouse.h"
+#include "gui/system/VelmorGUIScripts.h"
+#include "gui/system/qnGUISystem.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <numbers>
 
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
-#include "gui/VelmorGUIScripts.h"
+#include "gui/system/VelmorGUIScripts.h"
 
 std::shared_ptr<VelmorGUIGadget> VelmorGUIRadialBar::CreateFromNode(VelmorInterface* layout,
                                                                     const xmlNode* element,

@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "foundation/core/ClassStateRegistry.h"
-#include "gui/VelmorGUIGadgetItem.h"
-#include "gui/VelmorGUIHotspot.h"
-#include "gui/VelmorGUIMouse.h"
-#include "gui/VelmorGUIScripts.h"
 #include "gui/gadgets/GadgetSkin.h"
+#include "gui/gadgets/VelmorGUIGadgetItem.h"
+#include "gui/gadgets/VelmorGUIHotspot.h"
+#include "gui/input/VelmorGUIMouse.h"
+#include "gui/system/VelmorGUIScripts.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #include "gui/gadgets/VelmorGUITabber.h"
-#include "gui/GUIHost.h"
+#include "gui/system/GUIHost.h"
 
 #include <libxml/tree.h>
 
@@ -10,9 +10,9 @@
 #include "foundation/core/ClassStateRegistry.h"
 #include "foundation/debug/TDebugger.h"
 #include "foundation/xml/XmlDocument.h"
-#include "gui/VelmorGUIHotspot.h"
-#include "gui/VelmorGUIScripts.h"
 #include "gui/gadgets/GadgetSkin.h"
+#include "gui/gadgets/VelmorGUIHotspot.h"
+#include "gui/system/VelmorGUIScripts.h"
 
 namespace {
 

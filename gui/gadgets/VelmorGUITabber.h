@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "gui/VelmorGUIGadget.h"
+#include "gui/gadgets/VelmorGUIGadget.h"
 
 class VelmorGUIHotspot;
 class VelmorGUITab;

@@ -5,9 +5,9 @@
 #include <algorithm>
 
 #include "foundation/core/ClassStateRegistry.h"
-#include "gui/VelmorGUIGadgetItem.h"
-#include "gui/VelmorGUIScripts.h"
 #include "gui/gadgets/GadgetSkin.h"
+#include "gui/gadgets/VelmorGUIGadgetItem.h"
+#include "gui/system/VelmorGUIScripts.h"
 
 namespace {
 

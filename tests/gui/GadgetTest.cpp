@@ -6,9 +6,9 @@
 #include <libxml/tree.h>
 
 #include "foundation/xml/XmlDocument.h"
-#include "gui/VelmorGUIButton.h"
-#include "gui/VelmorGUIGadgetItem.h"
-#include "gui/VelmorGUIWindow.h"
+#include "gui/gadgets/VelmorGUIButton.h"
+#include "gui/gadgets/VelmorGUIGadgetItem.h"
+#include "gui/gadgets/VelmorGUIWindow.h"
 #include "tests/gui/GadgetTestSupport.h"
 
 namespace velmor::test {

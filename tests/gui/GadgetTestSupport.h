@@ -7,11 +7,11 @@
 #include <memory>
 #include <string>
 
-#include "gui/VelmorGUIGadget.h"
-#include "gui/VelmorGUIHotspot.h"
-#include "gui/VelmorGUIMouse.h"
-#include "gui/VelmorGUISystem.h"
-#include "gui/VelmorInterface.h"
+#include "gui/gadgets/VelmorGUIGadget.h"
+#include "gui/gadgets/VelmorGUIHotspot.h"
+#include "gui/input/VelmorGUIMouse.h"
+#include "gui/system/VelmorGUISystem.h"
+#include "gui/system/VelmorInterface.h"
 #include "tests/support/FreshState.h"
 
 namespace velmor::test {

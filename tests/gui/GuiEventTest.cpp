@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/objects/VelmorScriptableObject.h"
-#include "gui/qnGUIEvent.h"
+#include "gui/system/qnGUIEvent.h"
 #include "tests/support/FreshState.h"
 
 namespace velmor::test {

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "gui/GUIHost.h"
-#include "gui/VelmorGUICanvas.h"
-#include "gui/VelmorGUILabel.h"
-#include "gui/VelmorGUIScripts.h"
-#include "gui/VelmorGUISystem.h"
-#include "gui/VelmorInterface.h"
+#include "gui/gadgets/VelmorGUICanvas.h"
+#include "gui/gadgets/VelmorGUILabel.h"
+#include "gui/system/GUIHost.h"
+#include "gui/system/VelmorGUIScripts.h"
+#include "gui/system/VelmorGUISystem.h"
+#include "gui/system/VelmorInterface.h"
 #include "tests/gui/gadgets/GadgetKindTestSupport.h"
 
 namespace velmor::test {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "gui/VelmorGUIKeyboard.h"
+#include "gui/input/VelmorGUIKeyboard.h"
 #include "tests/gui/GuiTestSupport.h"
 
 namespace velmor::test {

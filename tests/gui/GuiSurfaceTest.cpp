@@ -9,9 +9,9 @@
 
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "engine/render/resources/VelmorTexture.h"
-#include "gui/qnGUIFont.h"
-#include "gui/qnGUISystem.h"
-#include "gui/tTexturePack.h"
+#include "gui/system/qnGUISystem.h"
+#include "gui/system/tTexturePack.h"
+#include "gui/text/qnGUIFont.h"
 #include "platform/gfx/surfaces/Draw2D.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/support/Files.h"

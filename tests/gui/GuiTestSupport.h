@@ -9,11 +9,11 @@
 #include <string>
 
 #include "game/shell/app/VelmorGame.h"
-#include "gui/VelmorGUIKeyboard.h"
-#include "gui/VelmorGUIMouse.h"
-#include "gui/VelmorMouseState.h"
-#include "gui/qnGUISystem.h"
-#include "gui/qnTV65GUISystem.h"
+#include "gui/input/VelmorGUIKeyboard.h"
+#include "gui/input/VelmorGUIMouse.h"
+#include "gui/input/VelmorMouseState.h"
+#include "gui/system/qnGUISystem.h"
+#include "gui/system/qnTV65GUISystem.h"
 #include "platform/gfx/core/Input.h"
 #include "platform/os/Clock.h"
 #include "platform/os/Cursor.h"

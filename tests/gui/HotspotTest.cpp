@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "gui/VelmorGUIToolTip.h"
+#include "gui/gadgets/VelmorGUIToolTip.h"
 #include "tests/gui/GadgetTestSupport.h"
 
 namespace velmor::test {

@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
-#include "gui/VelmorGUIButton.h"
-#include "gui/VelmorGUICanvas.h"
-#include "gui/VelmorGUILabel.h"
-#include "gui/VelmorGUIScripts.h"
-#include "gui/VelmorGUIToolTip.h"
-#include "gui/VelmorGUIWindow.h"
-#include "gui/qnGUIFont.h"
+#include "gui/gadgets/VelmorGUIButton.h"
+#include "gui/gadgets/VelmorGUICanvas.h"
+#include "gui/gadgets/VelmorGUILabel.h"
+#include "gui/gadgets/VelmorGUIToolTip.h"
+#include "gui/gadgets/VelmorGUIWindow.h"
+#include "gui/system/VelmorGUIScripts.h"
+#include "gui/text/qnGUIFont.h"
 #include "tests/gui/GadgetTestSupport.h"
 #include "tests/gui/MenuTestSupport.h"
 

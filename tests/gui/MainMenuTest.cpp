@@ -7,10 +7,10 @@
 #include <string>
 
 #include "game/shell/app/VelmorApplication.h"
-#include "gui/VelmorGUIButton.h"
-#include "gui/VelmorGUIHotspot.h"
-#include "gui/VelmorGUIToolTip.h"
-#include "gui/VelmorGUIWindow.h"
+#include "gui/gadgets/VelmorGUIButton.h"
+#include "gui/gadgets/VelmorGUIHotspot.h"
+#include "gui/gadgets/VelmorGUIToolTip.h"
+#include "gui/gadgets/VelmorGUIWindow.h"
 #include "platform/os/Clock.h"
 #include "platform/os/Cursor.h"
 #include "tests/gui/MenuTestSupport.h"

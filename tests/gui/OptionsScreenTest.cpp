@@ -11,7 +11,7 @@
 #include "game/shell/settings/VelmorAudioSettings.h"
 #include "game/shell/settings/VelmorGameSettings.h"
 #include "game/tactics/grid/VelmorPathSystem.h"
-#include "game/world/VelmorLevel.h"
+#include "game/world/level/VelmorLevel.h"
 #include "gui/gadgets/VelmorGUICheckbox.h"
 #include "gui/gadgets/VelmorGUIListbox.h"
 #include "gui/gadgets/VelmorGUIProgressBar.h"

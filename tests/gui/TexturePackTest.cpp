@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
-#include "gui/tTexturePack.h"
+#include "gui/system/tTexturePack.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/support/Logs.h"
 #include "tests/support/TempDir.h"

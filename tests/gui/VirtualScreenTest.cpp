@@ -5,8 +5,8 @@
 #include <string>
 
 #include "engine/render/resources/VelmorTexture.h"
-#include "gui/VelmorGUIMouse.h"
-#include "gui/qnGUISystem.h"
+#include "gui/input/VelmorGUIMouse.h"
+#include "gui/system/qnGUISystem.h"
 #include "platform/gfx/surfaces/Draw2D.h"
 #include "platform/os/Cursor.h"
 #include "tests/gui/GuiTestSupport.h"

@@ -23,7 +23,7 @@ make_tree() {
   printf '#include "platform/os/Clock.h"\n' >"$dir/foundation/core/Error.h"
   printf '#include "foundation/core/Error.h"\n' >"$dir/engine/host/EngineHost.h"
   printf '#include "engine/host/EngineHost.h"\n' >"$dir/gui/GUIHost.h"
-  printf '#include "gui/GUIHost.h"\n#include "engine/host/EngineHost.h"\n' \
+  printf '#include "gui/system/GUIHost.h"\n#include "engine/host/EngineHost.h"\n' \
     >"$dir/game/interface/GameGUIHost.cpp"
   printf '#include "game/interface/GameGUIHost.h"\n' >"$dir/app/main.cpp"
   git -C "$dir" init -q
@@ -42,12 +42,12 @@ run_check "$tmp/clean" "$tmp/clean.out" || fail "a tree whose includes point dow
 # 2. Includes that point up, each in a tree of its own, in a file added after the tree's (so not
 #    yet known to git, as a file written before its first commit).
 cases=(
-  'gui/VelmorGUIButton.cpp|#include "game/shell/app/VelmorGame.h"'
+  'gui/gadgets/VelmorGUIButton.cpp|#include "game/shell/app/VelmorGame.h"'
   'gui/gadgets/VelmorGUITabber.h|  #  include "game/interface/VelmorHUD.h"'
-  'engine/render/Frame.cpp|#include "gui/qnGUISystem.h"'
+  'engine/render/Frame.cpp|#include "gui/system/qnGUISystem.h"'
   'engine/render/Frame.cpp|#include "game/shell/app/VelmorGame.h"'
   'gui/VelmorGUIFont.cpp|#if __has_include("game/shell/content/Fonts.h")'
-  'gui/VelmorInterface.cpp|#include "app/Main.h"'
+  'gui/system/VelmorInterface.cpp|#include "app/Main.h"'
 )
 n=0
 for c in "${cases[@]}"; do

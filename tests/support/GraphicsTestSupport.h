@@ -16,7 +16,7 @@
 #include "game/shell/app/GameEngineHost.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/shell/settings/VelmorGraphicsSettings.h"
-#include "gui/qnGUISystem.h"
+#include "gui/system/qnGUISystem.h"
 #include "platform/audio/AudioTesting.h"
 #include "platform/gfx/core/Device.h"
 #include "tests/support/Files.h"

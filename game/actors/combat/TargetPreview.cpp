@@ -7,11 +7,11 @@
 #include "game/actors/combat/VelmorAttackResult.h"
 #include "game/interface/VelmorActionPreview.h"
 #include "game/shell/app/VelmorGame.h"
-#include "game/world/VelmorEntity.h"
-#include "game/world/VelmorOrderPreview.h"
-#include "gui/VelmorGUITextOverlay.h"
-#include "gui/VelmorInterface.h"
-#include "gui/VelmorInterfaceManager.h"
+#include "game/world/entities/VelmorEntity.h"
+#include "game/world/objects/VelmorOrderPreview.h"
+#include "gui/gadgets/VelmorGUITextOverlay.h"
+#include "gui/system/VelmorInterface.h"
+#include "gui/system/VelmorInterfaceManager.h"
 
 namespace velmor::combat {
 

@@ -20,10 +20,10 @@
 #include "game/actors/VelmorActor.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/tactics/actions/VelmorProspectiveActorState.h"
-#include "game/world/VelmorEntity.h"
-#include "game/world/VelmorLevel.h"
-#include "game/world/VelmorMuzzleFlash.h"
-#include "game/world/VelmorWeapon.h"
+#include "game/world/entities/VelmorEntity.h"
+#include "game/world/items/VelmorWeapon.h"
+#include "game/world/level/VelmorLevel.h"
+#include "game/world/particles/VelmorMuzzleFlash.h"
 
 namespace {
 

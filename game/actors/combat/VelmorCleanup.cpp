@@ -10,8 +10,8 @@
 #include "game/shell/app/VelmorGame.h"
 #include "game/tactics/VelmorPlayer.h"
 #include "game/tactics/sight/LineOfSightState.h"
-#include "game/world/VelmorLevel.h"
-#include "game/world/VelmorMission.h"
+#include "game/world/level/VelmorLevel.h"
+#include "game/world/mission/VelmorMission.h"
 
 int VelmorCleanup::CleanupAll(int /*unused*/) {
   VelmorGame::SelectActor(nullptr);

@@ -11,8 +11,8 @@
 #include "game/actors/combat/VelmorAttackResult.h"
 #include "game/actors/combat/VelmorSkillRoll.h"
 #include "game/shell/app/VelmorGame.h"
-#include "game/world/VelmorLevel.h"
-#include "game/world/VelmorWeapon.h"
+#include "game/world/items/VelmorWeapon.h"
+#include "game/world/level/VelmorLevel.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "game/interface/inventory/VelmorGUIInventoryItem.h"
 #include "game/interface/inventory/VelmorGUIInventorySlot.h"
-#include "gui/VelmorGUISystem.h"
+#include "gui/system/VelmorGUISystem.h"
 
 namespace velmor::inventory {
 namespace {

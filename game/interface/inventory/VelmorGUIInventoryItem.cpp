@@ -8,16 +8,16 @@
 #include "game/shell/app/VelmorGame.h"
 #include "game/tactics/VelmorPlayer.h"
 #include "game/tactics/VelmorPlayerController.h"
-#include "game/world/VelmorArmor.h"
-#include "game/world/VelmorWeapon.h"
 #include "game/world/items/VelmorAmmunition.h"
+#include "game/world/items/VelmorArmor.h"
 #include "game/world/items/VelmorInventoryEntity.h"
-#include "gui/VelmorGUIHotspot.h"
-#include "gui/VelmorGUIScripts.h"
-#include "gui/VelmorGUIToolTip.h"
-#include "gui/VelmorInterface.h"
+#include "game/world/items/VelmorWeapon.h"
 #include "gui/gadgets/GadgetPictures.h"
-#include "gui/qnGUISystem.h"
+#include "gui/gadgets/VelmorGUIHotspot.h"
+#include "gui/gadgets/VelmorGUIToolTip.h"
+#include "gui/system/VelmorGUIScripts.h"
+#include "gui/system/VelmorInterface.h"
+#include "gui/system/qnGUISystem.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "gui/VelmorGUICanvas.h"
+#include "gui/gadgets/VelmorGUICanvas.h"
 
 class VelmorGUIInventorySlot;
 class VelmorInventoryEntity;

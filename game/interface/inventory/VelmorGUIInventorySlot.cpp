@@ -3,9 +3,9 @@
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "engine/render/resources/VelmorTexture.h"
 #include "game/interface/inventory/VelmorGUIInventoryItem.h"
-#include "gui/VelmorGUIScripts.h"
 #include "gui/gadgets/GadgetPictures.h"
-#include "gui/qnGUISystem.h"
+#include "gui/system/VelmorGUIScripts.h"
+#include "gui/system/qnGUISystem.h"
 
 namespace {
 

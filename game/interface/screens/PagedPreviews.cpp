@@ -1,9 +1,9 @@
 #include "game/interface/screens/PagedPreviews.h"
 
 #include "engine/render/resources/VelmorTexture.h"
-#include "gui/GadgetLookup.h"
-#include "gui/VelmorGUICanvas.h"
-#include "gui/VelmorGUILabel.h"
+#include "gui/gadgets/VelmorGUICanvas.h"
+#include "gui/gadgets/VelmorGUILabel.h"
+#include "gui/system/GadgetLookup.h"
 
 namespace velmor::screens {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "gui/qnGUISystem.h"
+#include "gui/system/qnGUISystem.h"
 
 class VelmorGUICanvas;
 class VelmorGUILabel;

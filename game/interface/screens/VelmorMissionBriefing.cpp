@@ -1,10 +1,10 @@
 #include "game/interface/screens/VelmorMissionBriefing.h"
 
 #include "foundation/core/ClassStateRegistry.h"
-#include "gui/GadgetLookup.h"
-#include "gui/VelmorGUIButton.h"
-#include "gui/VelmorGUILabel.h"
-#include "gui/VelmorGUIWindow.h"
+#include "gui/gadgets/VelmorGUIButton.h"
+#include "gui/gadgets/VelmorGUILabel.h"
+#include "gui/gadgets/VelmorGUIWindow.h"
+#include "gui/system/GadgetLookup.h"
 
 namespace {
 

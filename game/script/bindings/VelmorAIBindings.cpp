@@ -16,9 +16,9 @@
 #include "game/tactics/grid/VelmorPath.h"
 #include "game/tactics/grid/VelmorPathNode.h"
 #include "game/tactics/grid/VelmorPathSystem.h"
-#include "game/world/VelmorMission.h"
-#include "game/world/VelmorWeapon.h"
 #include "game/world/items/VelmorInventoryEntity.h"
+#include "game/world/items/VelmorWeapon.h"
+#include "game/world/mission/VelmorMission.h"
 
 using velmor::script::BindingCall;
 using velmor::script::Register;

@@ -8,11 +8,11 @@
 #include "game/shell/app/VelmorGame.h"
 #include "game/tactics/grid/VelmorPathNode.h"
 #include "game/tactics/grid/VelmorPathSystem.h"
-#include "game/world/VelmorEntity.h"
-#include "game/world/VelmorGameCamera.h"
-#include "game/world/VelmorLevel.h"
-#include "game/world/VelmorParticleSystem.h"
-#include "game/world/VelmorTriggerZone.h"
+#include "game/world/cameras/VelmorGameCamera.h"
+#include "game/world/entities/VelmorEntity.h"
+#include "game/world/level/VelmorLevel.h"
+#include "game/world/objects/VelmorTriggerZone.h"
+#include "game/world/particles/VelmorParticleSystem.h"
 #include "platform/os/MessageBox.h"
 
 using velmor::script::BindingCall;

@@ -8,9 +8,9 @@
 #include "game/script/VelmorVirtualMachine.h"
 #include "game/script/bindings/BindingCall.h"
 #include "game/shell/app/VelmorGame.h"
-#include "gui/VelmorGUIGadget.h"
-#include "gui/VelmorGUIGadgetItem.h"
-#include "gui/VelmorInterface.h"
+#include "gui/gadgets/VelmorGUIGadget.h"
+#include "gui/gadgets/VelmorGUIGadgetItem.h"
+#include "gui/system/VelmorInterface.h"
 
 namespace {
 

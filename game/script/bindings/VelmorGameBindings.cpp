@@ -11,9 +11,9 @@
 #include "game/shell/content/VelmorFadingMessage.h"
 #include "game/tactics/VelmorAITrigger.h"
 #include "game/tactics/actions/VelmorActorActionQueue.h"
-#include "game/world/VelmorGameCamera.h"
-#include "gui/VelmorInterface.h"
-#include "gui/VelmorInterfaceManager.h"
+#include "game/world/cameras/VelmorGameCamera.h"
+#include "gui/system/VelmorInterface.h"
+#include "gui/system/VelmorInterfaceManager.h"
 
 using velmor::script::Action;
 using velmor::script::BindingCall;

@@ -6,8 +6,8 @@
 #include "game/interface/screens/VelmorModHandler.h"
 #include "game/interface/screens/VelmorSaveGameHandler.h"
 #include "game/script/bindings/BindingCall.h"
-#include "gui/VelmorScroller.h"
-#include "gui/qnGUIFont.h"
+#include "gui/text/VelmorScroller.h"
+#include "gui/text/qnGUIFont.h"
 
 using velmor::script::Action;
 using velmor::script::BindingCall;

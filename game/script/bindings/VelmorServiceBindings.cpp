@@ -7,7 +7,7 @@
 #include "game/shell/services/VelmorUpdateManager.h"
 #include "game/shell/services/VelmorUserAccountManager.h"
 #include "game/tactics/sight/VelmorNewlyDiscoveredActor.h"
-#include "game/world/VelmorWeapon.h"
+#include "game/world/items/VelmorWeapon.h"
 
 using velmor::script::Action;
 using velmor::script::BindingCall;

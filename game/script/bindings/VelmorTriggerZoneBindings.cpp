@@ -1,7 +1,7 @@
 #include "game/script/bindings/VelmorTriggerZoneBindings.h"
 
 #include "game/script/bindings/BindingCall.h"
-#include "game/world/VelmorTriggerZone.h"
+#include "game/world/objects/VelmorTriggerZone.h"
 
 using velmor::script::BindingCall;
 using velmor::script::Register;

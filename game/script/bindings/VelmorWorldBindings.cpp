@@ -9,15 +9,15 @@
 #include "game/script/bindings/BindingCall.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/tactics/grid/VelmorPathNode.h"
-#include "game/world/VelmorArea.h"
-#include "game/world/VelmorEntity.h"
-#include "game/world/VelmorLevel.h"
-#include "game/world/VelmorMission.h"
-#include "game/world/VelmorParticleSystem.h"
-#include "game/world/VelmorPrefab.h"
-#include "game/world/VelmorTriggerZone.h"
-#include "game/world/VelmorWeapon.h"
+#include "game/world/entities/VelmorEntity.h"
 #include "game/world/items/VelmorInventoryEntity.h"
+#include "game/world/items/VelmorWeapon.h"
+#include "game/world/level/VelmorArea.h"
+#include "game/world/level/VelmorLevel.h"
+#include "game/world/mission/VelmorMission.h"
+#include "game/world/objects/VelmorTriggerZone.h"
+#include "game/world/particles/VelmorParticleSystem.h"
+#include "game/world/prefabs/VelmorPrefab.h"
 
 using velmor::script::BindingCall;
 using velmor::script::Register;

@@ -6,9 +6,9 @@
 #include "game/script/VelmorVirtualMachine.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/tactics/VelmorKeyResponseManager.h"
-#include "gui/VelmorGUIGadget.h"
-#include "gui/VelmorGUIKeyboard.h"
-#include "gui/VelmorInterface.h"
+#include "gui/gadgets/VelmorGUIGadget.h"
+#include "gui/input/VelmorGUIKeyboard.h"
+#include "gui/system/VelmorInterface.h"
 
 namespace {
 

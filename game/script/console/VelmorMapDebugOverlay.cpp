@@ -5,10 +5,10 @@
 #include "foundation/core/ClassStateRegistry.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/tactics/grid/VelmorPathSystem.h"
-#include "game/world/VelmorLevel.h"
-#include "gui/VelmorGUILabel.h"
-#include "gui/VelmorGUITextOverlay.h"
-#include "gui/VelmorInterface.h"
+#include "game/world/level/VelmorLevel.h"
+#include "gui/gadgets/VelmorGUILabel.h"
+#include "gui/gadgets/VelmorGUITextOverlay.h"
+#include "gui/system/VelmorInterface.h"
 
 namespace {
 

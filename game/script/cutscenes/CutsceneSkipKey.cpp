@@ -6,7 +6,7 @@
 #include "foundation/core/ClassStateRegistry.h"
 #include "game/script/cutscenes/VelmorCutscene.h"
 #include "game/tactics/VelmorKeyResponseManager.h"
-#include "gui/VelmorInterface.h"
+#include "gui/system/VelmorInterface.h"
 
 namespace velmor::cutscenes {
 namespace {

@@ -9,10 +9,10 @@
 #include "game/tactics/grid/VelmorPathNode.h"
 #include "game/tactics/grid/VelmorPathSystem.h"
 #include "game/tactics/sight/VelmorLineOfSightManager.h"
-#include "game/world/VelmorEntity.h"
-#include "game/world/VelmorGameCamera.h"
-#include "game/world/VelmorLevel.h"
-#include "game/world/VelmorWeapon.h"
+#include "game/world/cameras/VelmorGameCamera.h"
+#include "game/world/entities/VelmorEntity.h"
+#include "game/world/items/VelmorWeapon.h"
+#include "game/world/level/VelmorLevel.h"
 #include "platform/gfx/math/GfxMath.h"
 
 namespace {

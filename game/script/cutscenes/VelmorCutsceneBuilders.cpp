@@ -9,8 +9,8 @@
 #include "game/script/cutscenes/VelmorCutscene.h"
 #include "game/script/cutscenes/VelmorCutsceneActorEvents.h"
 #include "game/tactics/grid/VelmorPathNode.h"
-#include "game/world/VelmorBaseObject.h"
-#include "game/world/VelmorWeapon.h"
+#include "game/world/items/VelmorWeapon.h"
+#include "game/world/objects/VelmorBaseObject.h"
 
 namespace {
 

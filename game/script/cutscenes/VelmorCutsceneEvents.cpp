@@ -18,12 +18,12 @@
 #include "game/tactics/VelmorMousePickController.h"
 #include "game/tactics/grid/VelmorPathNode.h"
 #include "game/tactics/sight/VelmorLineOfSightManager.h"
-#include "game/world/VelmorEntity.h"
-#include "game/world/VelmorGameCamera.h"
-#include "game/world/VelmorLevel.h"
-#include "gui/VelmorGUICanvas.h"
-#include "gui/VelmorInterface.h"
-#include "gui/VelmorInterfaceManager.h"
+#include "game/world/cameras/VelmorGameCamera.h"
+#include "game/world/entities/VelmorEntity.h"
+#include "game/world/level/VelmorLevel.h"
+#include "gui/gadgets/VelmorGUICanvas.h"
+#include "gui/system/VelmorInterface.h"
+#include "gui/system/VelmorInterfaceManager.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include "game/actors/VelmorInvisibleActor.h"
 #include "game/script/cutscenes/VelmorCutscene.h"
 #include "game/shell/content/VelmorLocalizationManager.h"
-#include "gui/VelmorGUICanvas.h"
-#include "gui/VelmorGUIHotspot.h"
-#include "gui/VelmorGUILabel.h"
-#include "gui/VelmorGUIWindow.h"
-#include "gui/VelmorInterface.h"
-#include "gui/qnGUISystem.h"
+#include "gui/gadgets/VelmorGUICanvas.h"
+#include "gui/gadgets/VelmorGUIHotspot.h"
+#include "gui/gadgets/VelmorGUILabel.h"
+#include "gui/gadgets/VelmorGUIWindow.h"
+#include "gui/system/VelmorInterface.h"
+#include "gui/system/qnGUISystem.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "foundation/xml/XmlText.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/tactics/LevelDataFiles.h"
-#include "game/world/VelmorLevel.h"
+#include "game/world/level/VelmorLevel.h"
 
 namespace {
 

@@ -9,16 +9,16 @@
 #include "engine/render/resources/VelmorTexture.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/shell/settings/VelmorGraphicsSettings.h"
-#include "game/world/VelmorLight.h"
-#include "game/world/VelmorParticleSystem.h"
-#include "gui/VelmorGUIKeyboard.h"
-#include "gui/VelmorMouseState.h"
-#include "gui/qnGUISystem.h"
-#include "gui/qnTV65GUISystem.h"
+#include "game/world/lights/VelmorLight.h"
+#include "game/world/particles/VelmorParticleSystem.h"
+#include "gui/input/VelmorGUIKeyboard.h"
+#include "gui/input/VelmorMouseState.h"
+#include "gui/system/qnGUISystem.h"
+#include "gui/system/qnTV65GUISystem.h"
 
 // The GUI's bitmap fonts come with the GUI; until they do, every text draws with font 0.
-#if __has_include("gui/qnGUIFont.h")
-#include "gui/qnGUIFont.h"
+#if __has_include("gui/text/qnGUIFont.h")
+#include "gui/text/qnGUIFont.h"
 #define VELMOR_HAS_GUI_FONT 1
 #endif
 

@@ -14,8 +14,8 @@
 
 #include "foundation/tv3d65/core/TVValueRecords.h"
 #include "game/shell/settings/VelmorPreferences.h"
-#include "gui/VelmorMouseState.h"
-#include "gui/qnGUISystem.h"
+#include "gui/input/VelmorMouseState.h"
+#include "gui/system/qnGUISystem.h"
 
 class CTVCamera;
 class Velmor3DCamera;

@@ -12,10 +12,10 @@
 #include "foundation/tv3d65/core/CTVCamera.h"
 #include "foundation/tv3d65/core/CTVMathLibrary.h"
 #include "game/shell/app/VelmorGame.h"
-#include "game/world/VelmorArea.h"
-#include "game/world/VelmorBaseObject.h"
-#include "game/world/VelmorBoundingBox.h"
-#include "game/world/VelmorCamera.h"
+#include "game/world/cameras/VelmorCamera.h"
+#include "game/world/level/VelmorArea.h"
+#include "game/world/objects/VelmorBaseObject.h"
+#include "game/world/objects/VelmorBoundingBox.h"
 
 namespace {
 const velmor::ClassStateReset kGeometryState("VelmorGame geometry", velmor::StateLayer::Game, [] {

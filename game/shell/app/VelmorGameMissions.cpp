@@ -37,12 +37,12 @@
 #include "game/tactics/actions/VelmorActorActionQueue.h"
 #include "game/tactics/grid/VelmorPathSystem.h"
 #include "game/tactics/sight/VelmorLineOfSightManager.h"
-#include "game/world/VelmorGameCamera.h"
-#include "game/world/VelmorLevel.h"
-#include "game/world/VelmorMission.h"
-#include "game/world/VelmorMissionLevel.h"
-#include "game/world/VelmorStaticCamera.h"
-#include "gui/VelmorInterfaceManager.h"
+#include "game/world/cameras/VelmorGameCamera.h"
+#include "game/world/cameras/VelmorStaticCamera.h"
+#include "game/world/level/VelmorLevel.h"
+#include "game/world/mission/VelmorMission.h"
+#include "game/world/mission/VelmorMissionLevel.h"
+#include "gui/system/VelmorInterfaceManager.h"
 #include "platform/gfx/surfaces/Image.h"
 
 namespace turns = velmor::turnservices;

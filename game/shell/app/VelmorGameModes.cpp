@@ -20,11 +20,11 @@
 #include "game/shell/app/VelmorGame.h"
 #include "game/shell/services/VelmorGameServices.h"
 #include "game/shell/settings/VelmorGraphicsSettings.h"
-#include "game/world/VelmorBoundingBox.h"
-#include "game/world/VelmorCamera.h"
-#include "game/world/VelmorGameCamera.h"
-#include "game/world/VelmorParticleSystem.h"
-#include "game/world/VelmorStaticCamera.h"
+#include "game/world/cameras/VelmorCamera.h"
+#include "game/world/cameras/VelmorGameCamera.h"
+#include "game/world/cameras/VelmorStaticCamera.h"
+#include "game/world/objects/VelmorBoundingBox.h"
+#include "game/world/particles/VelmorParticleSystem.h"
 
 namespace svc = velmor::gameservices;
 

@@ -6,9 +6,9 @@
 #include "engine/render/brushes/VelmorBrush.h"
 #include "engine/render/entities/Velmor3DMesh.h"
 #include "game/shell/app/VelmorGame.h"
-#include "game/world/VelmorArea.h"
-#include "game/world/VelmorEntity.h"
-#include "game/world/VelmorLevel.h"
+#include "game/world/entities/VelmorEntity.h"
+#include "game/world/level/VelmorArea.h"
+#include "game/world/level/VelmorLevel.h"
 
 namespace {
 

@@ -27,14 +27,14 @@
 #include "game/tactics/grid/VelmorPathSystem.h"
 #include "game/tactics/sight/VelmorLineOfSightManager.h"
 #include "game/tactics/sight/VelmorNewlyDiscoveredActor.h"
-#include "game/world/VelmorEntity.h"
-#include "game/world/VelmorGameCamera.h"
-#include "game/world/VelmorLevel.h"
-#include "game/world/VelmorMission.h"
-#include "game/world/VelmorMissionLevel.h"
+#include "game/world/cameras/VelmorGameCamera.h"
+#include "game/world/entities/VelmorEntity.h"
 #include "game/world/items/VelmorInventoryEntity.h"
-#include "gui/VelmorInterface.h"
-#include "gui/VelmorInterfaceManager.h"
+#include "game/world/level/VelmorLevel.h"
+#include "game/world/mission/VelmorMission.h"
+#include "game/world/mission/VelmorMissionLevel.h"
+#include "gui/system/VelmorInterface.h"
+#include "gui/system/VelmorInterfaceManager.h"
 
 namespace turns = velmor::turnservices;
 namespace missionlevel = velmor::missionlevel;

@@ -6,7 +6,7 @@
 #include "game/shell/app/VelmorGame.h"
 #include "game/tactics/VelmorPlayer.h"
 #include "game/tactics/sight/VelmorNewlyDiscoveredActor.h"
-#include "gui/VelmorInterfaceManager.h"
+#include "gui/system/VelmorInterfaceManager.h"
 
 namespace velmor::turnservices {
 

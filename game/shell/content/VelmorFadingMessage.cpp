@@ -1,9 +1,9 @@
 #include "game/shell/content/VelmorFadingMessage.h"
 
 #include "foundation/core/ClassStateRegistry.h"
-#include "gui/GadgetLookup.h"
-#include "gui/VelmorGUILabel.h"
-#include "gui/VelmorGUIWindow.h"
+#include "gui/gadgets/VelmorGUILabel.h"
+#include "gui/gadgets/VelmorGUIWindow.h"
+#include "gui/system/GadgetLookup.h"
 
 namespace {
 

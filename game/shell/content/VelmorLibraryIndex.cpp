@@ -7,10 +7,10 @@
 #include "foundation/core/ClassStateRegistry.h"
 #include "game/actors/VelmorActorObjectLibrary.h"
 #include "game/shell/content/VelmorAvailableMod.h"
-#include "game/world/VelmorEntityObjectLibrary.h"
-#include "game/world/VelmorParticleSystemObjectLibrary.h"
-#include "game/world/VelmorPrefab.h"
-#include "game/world/VelmorPrefabObjectLibrary.h"
+#include "game/world/entities/VelmorEntityObjectLibrary.h"
+#include "game/world/particles/VelmorParticleSystemObjectLibrary.h"
+#include "game/world/prefabs/VelmorPrefab.h"
+#include "game/world/prefabs/VelmorPrefabObjectLibrary.h"
 
 namespace {
 

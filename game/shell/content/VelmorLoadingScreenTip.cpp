@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "foundation/core/ClassStateRegistry.h"
-#include "gui/GadgetLookup.h"
-#include "gui/VelmorGUILabel.h"
-#include "gui/VelmorInterfaceManager.h"
+#include "gui/gadgets/VelmorGUILabel.h"
+#include "gui/system/GadgetLookup.h"
+#include "gui/system/VelmorInterfaceManager.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "foundation/debug/TDebugger.h"
 #include "foundation/ini/INIFileManager.h"
 #include "game/shell/app/VelmorGame.h"
-#include "game/world/VelmorGameCamera.h"
-#include "game/world/VelmorLevel.h"
+#include "game/world/cameras/VelmorGameCamera.h"
+#include "game/world/level/VelmorLevel.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "game/actors/VelmorActor.h"
 #include "game/tactics/actions/VelmorActorActionQueue.h"
 #include "game/tactics/actions/VelmorOtherActionEvents.h"
-#include "game/world/VelmorEntity.h"
+#include "game/world/entities/VelmorEntity.h"
 
 namespace {
 

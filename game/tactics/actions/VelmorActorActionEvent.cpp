@@ -1,5 +1,5 @@
 #include "game/tactics/actions/VelmorActorActionEvent.h"
-#include "game/world/VelmorTriggerZone.h"
+#include "game/world/objects/VelmorTriggerZone.h"
 
 #include "game/actors/VelmorActor.h"
 #include "game/tactics/actions/VelmorActorActionQueue.h"

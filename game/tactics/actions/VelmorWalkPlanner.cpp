@@ -12,8 +12,8 @@
 #include "game/tactics/grid/VelmorPath.h"
 #include "game/tactics/grid/VelmorPathNode.h"
 #include "game/tactics/grid/VelmorPathSystem.h"
-#include "game/world/VelmorEntity.h"
-#include "game/world/VelmorTriggerZone.h"
+#include "game/world/entities/VelmorEntity.h"
+#include "game/world/objects/VelmorTriggerZone.h"
 
 namespace {
 

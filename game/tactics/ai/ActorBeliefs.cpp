@@ -5,7 +5,7 @@
 
 #include "game/actors/VelmorActor.h"
 #include "game/tactics/grid/VelmorPathNode.h"
-#include "game/world/VelmorWeapon.h"
+#include "game/world/items/VelmorWeapon.h"
 
 namespace velmor::ai {
 

@@ -17,8 +17,8 @@
 #include "game/tactics/ai/ActorBeliefs.h"
 #include "game/tactics/grid/VelmorPathSystem.h"
 #include "game/tactics/sight/VelmorLineOfSightManager.h"
-#include "game/world/VelmorLevel.h"
-#include "game/world/VelmorWeapon.h"
+#include "game/world/items/VelmorWeapon.h"
+#include "game/world/level/VelmorLevel.h"
 
 using Node = VelmorAIFunctions::Node;
 using Actor = VelmorAIFunctions::Actor;

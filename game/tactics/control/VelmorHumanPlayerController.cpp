@@ -14,9 +14,9 @@
 #include "game/tactics/VelmorPlayer.h"
 #include "game/tactics/actions/VelmorProspectiveActorState.h"
 #include "game/tactics/grid/VelmorPathSystem.h"
-#include "game/world/VelmorGameCamera.h"
-#include "game/world/VelmorLevel.h"
-#include "gui/VelmorMouseState.h"
+#include "game/world/cameras/VelmorGameCamera.h"
+#include "game/world/level/VelmorLevel.h"
+#include "gui/input/VelmorMouseState.h"
 
 namespace {
 

@@ -17,9 +17,9 @@
 #include "game/shell/settings/VelmorGameSettings.h"
 #include "game/tactics/grid/PathCostLabel.h"
 #include "game/tactics/grid/VelmorPathSystem.h"
-#include "gui/VelmorGUITextOverlay.h"
-#include "gui/VelmorInterface.h"
-#include "gui/VelmorInterfaceManager.h"
+#include "gui/gadgets/VelmorGUITextOverlay.h"
+#include "gui/system/VelmorInterface.h"
+#include "gui/system/VelmorInterfaceManager.h"
 
 namespace {
 

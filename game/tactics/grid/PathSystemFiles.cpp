@@ -16,9 +16,9 @@
 #include "game/tactics/LevelDataFiles.h"
 #include "game/tactics/grid/VelmorPathSystem.h"
 #include "game/tactics/grid/VelmorTacticalPathNodeData.h"
-#include "game/world/VelmorArea.h"
-#include "game/world/VelmorLevel.h"
 #include "game/world/items/VelmorInventoryEntity.h"
+#include "game/world/level/VelmorArea.h"
+#include "game/world/level/VelmorLevel.h"
 
 namespace {
 

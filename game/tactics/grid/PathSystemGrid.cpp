@@ -8,7 +8,7 @@
 #include <string>
 
 #include "game/tactics/grid/VelmorPathSystem.h"
-#include "game/world/VelmorBaseObject.h"
+#include "game/world/objects/VelmorBaseObject.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include "game/shell/app/VelmorGame.h"
 #include "game/tactics/grid/VelmorPathSystem.h"
 #include "game/tactics/grid/VelmorTacticalPathNodeData.h"
-#include "game/world/VelmorArea.h"
-#include "game/world/VelmorBaseObject.h"
-#include "game/world/VelmorLevel.h"
+#include "game/world/level/VelmorArea.h"
+#include "game/world/level/VelmorLevel.h"
+#include "game/world/objects/VelmorBaseObject.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "game/interface/VelmorHUD.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/tactics/VelmorPlayer.h"
-#include "game/world/VelmorGameCamera.h"
-#include "gui/VelmorGUIButton.h"
+#include "game/world/cameras/VelmorGameCamera.h"
+#include "gui/gadgets/VelmorGUIButton.h"
 
 namespace {
 

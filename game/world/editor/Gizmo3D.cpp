@@ -14,9 +14,9 @@
 #include "game/shell/app/VelmorGame.h"
 #include "game/shell/content/VelmorLibraryIndex.h"
 #include "game/shell/settings/VelmorDevPreferences.h"
-#include "game/world/VelmorBaseObject.h"
-#include "gui/VelmorGUIKeyboard.h"
-#include "gui/VelmorMouseState.h"
+#include "game/world/objects/VelmorBaseObject.h"
+#include "gui/input/VelmorGUIKeyboard.h"
+#include "gui/input/VelmorMouseState.h"
 
 std::shared_ptr<VelmorBrush> Gizmo3D::BlueAxis, Gizmo3D::GreenAxis, Gizmo3D::RedAxis,
     Gizmo3D::YellowAxis;

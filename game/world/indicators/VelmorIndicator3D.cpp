@@ -5,9 +5,9 @@
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "foundation/core/ClassStateRegistry.h"
 #include "game/actors/VelmorActor.h"
-#include "game/world/VelmorEntity.h"
-#include "gui/VelmorGUITextOverlay.h"
-#include "gui/VelmorInterface.h"
+#include "game/world/entities/VelmorEntity.h"
+#include "gui/gadgets/VelmorGUITextOverlay.h"
+#include "gui/system/VelmorInterface.h"
 
 namespace {
 

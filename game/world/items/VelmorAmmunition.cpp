@@ -2,8 +2,8 @@
 
 #include "foundation/core/NumberText.h"
 #include "foundation/xml/XmlDocument.h"
-#include "game/world/ObjectXml.h"
-#include "game/world/VelmorWeapon.h"
+#include "game/world/items/VelmorWeapon.h"
+#include "game/world/objects/ObjectXml.h"
 
 int VelmorAmmunition::ContainsMoreAmmoThanWeaponCanTake(const VelmorWeapon& weapon) const {
   return weapon.CurrentAmmo + Capacity > weapon.MaximumAmmo ? 1 : 0;

@@ -1,7 +1,7 @@
 // Armour values, the personal shield's energy and damage capacity, and armour's part of the entity
 // element.
 
-#include "game/world/VelmorArmor.h"
+#include "game/world/items/VelmorArmor.h"
 
 #include <libxml/tree.h>
 
@@ -14,10 +14,10 @@
 #include "game/script/VelmorTutorialSystem.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/shell/content/VelmorLibraryIndex.h"
-#include "game/world/ObjectXml.h"
-#include "game/world/VelmorParticleSystem.h"
-#include "game/world/VelmorPersonalShield.h"
 #include "game/world/items/VelmorItemStatistics.h"
+#include "game/world/items/VelmorPersonalShield.h"
+#include "game/world/objects/ObjectXml.h"
+#include "game/world/particles/VelmorParticleSystem.h"
 
 namespace {
 

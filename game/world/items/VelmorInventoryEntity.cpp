@@ -23,10 +23,10 @@
 #include "game/tactics/VelmorPlayer.h"
 #include "game/tactics/grid/VelmorPathNode.h"
 #include "game/tactics/grid/VelmorPathSystem.h"
-#include "game/world/ObjectXml.h"
-#include "game/world/VelmorArmor.h"
-#include "game/world/VelmorLevel.h"
-#include "game/world/VelmorWeapon.h"
+#include "game/world/items/VelmorArmor.h"
+#include "game/world/items/VelmorWeapon.h"
+#include "game/world/level/VelmorLevel.h"
+#include "game/world/objects/ObjectXml.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "game/world/VelmorEntity.h"
-#include "gui/qnGUISystem.h"
+#include "game/world/entities/VelmorEntity.h"
+#include "gui/system/qnGUISystem.h"
 
 class VelmorActor;
 class VelmorPathNode;

@@ -2,9 +2,9 @@
 
 #include "foundation/debug/TDebugger.h"
 #include "game/shell/content/VelmorLibraryIndex.h"
-#include "game/world/VelmorArmor.h"
-#include "game/world/VelmorPersonalShield.h"
-#include "game/world/VelmorWeapon.h"
+#include "game/world/items/VelmorArmor.h"
+#include "game/world/items/VelmorPersonalShield.h"
+#include "game/world/items/VelmorWeapon.h"
 
 void VelmorWeaponStatistics::CopyValues(const VelmorWeapon& f, VelmorWeapon& t) {
   t.MuzzleOffsetX = f.MuzzleOffsetX;

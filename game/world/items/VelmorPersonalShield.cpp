@@ -1,6 +1,6 @@
 // The shield sphere's opening, closing and hit pulse, and the static body that stops shots.
 
-#include "game/world/VelmorPersonalShield.h"
+#include "game/world/items/VelmorPersonalShield.h"
 
 #include <algorithm>
 #include <vector>
@@ -14,7 +14,7 @@
 #include "foundation/easing/Easing.h"
 #include "game/actors/VelmorActor.h"
 #include "game/shell/app/VelmorGame.h"
-#include "game/world/VelmorArmor.h"
+#include "game/world/items/VelmorArmor.h"
 
 namespace {
 

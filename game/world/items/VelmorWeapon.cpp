@@ -1,6 +1,6 @@
 // The weapon's values, its part of the entity element, its pivots, reloading and equipping.
 
-#include "game/world/VelmorWeapon.h"
+#include "game/world/items/VelmorWeapon.h"
 
 #include <libxml/tree.h>
 
@@ -18,11 +18,11 @@
 #include "game/script/VelmorTutorialSystem.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/shell/content/VelmorLibraryIndex.h"
-#include "game/world/ObjectXml.h"
-#include "game/world/VelmorMuzzleFlash.h"
-#include "game/world/VelmorParticleSystem.h"
 #include "game/world/items/VelmorAmmunition.h"
 #include "game/world/items/VelmorItemStatistics.h"
+#include "game/world/objects/ObjectXml.h"
+#include "game/world/particles/VelmorMuzzleFlash.h"
+#include "game/world/particles/VelmorParticleSystem.h"
 
 namespace {
 

@@ -15,12 +15,12 @@
 #include "game/shell/app/VelmorGame.h"
 #include "game/tactics/VelmorAITrigger.h"
 #include "game/tactics/actions/VelmorProspectiveActorState.h"
-#include "game/world/VelmorBulletTrail.h"
-#include "game/world/VelmorGameCamera.h"
-#include "game/world/VelmorLevel.h"
-#include "game/world/VelmorMuzzleFlash.h"
-#include "game/world/VelmorParticleSystem.h"
-#include "game/world/VelmorWeapon.h"
+#include "game/world/cameras/VelmorGameCamera.h"
+#include "game/world/items/VelmorWeapon.h"
+#include "game/world/level/VelmorLevel.h"
+#include "game/world/particles/VelmorBulletTrail.h"
+#include "game/world/particles/VelmorMuzzleFlash.h"
+#include "game/world/particles/VelmorParticleSystem.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include "engine/host/EngineHost.h"
 #include "engine/render/resources/VelmorTexture.h"
-#include "gui/VelmorGUIKeyboard.h"
-#include "gui/qnTV65GUISystem.h"
+#include "gui/input/VelmorGUIKeyboard.h"
+#include "gui/system/qnTV65GUISystem.h"
 #include "platform/gfx/surfaces/Draw2D.h"
 #include "tests/support/GraphicsTestSupport.h"
 

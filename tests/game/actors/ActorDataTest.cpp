@@ -11,10 +11,10 @@
 #include "game/actors/VelmorInventory.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/tactics/grid/VelmorPathNode.h"
-#include "game/world/VelmorArmor.h"
-#include "game/world/VelmorEntity.h"
-#include "game/world/VelmorLevel.h"
-#include "game/world/VelmorWeapon.h"
+#include "game/world/entities/VelmorEntity.h"
+#include "game/world/items/VelmorArmor.h"
+#include "game/world/items/VelmorWeapon.h"
+#include "game/world/level/VelmorLevel.h"
 #include "tests/support/FreshState.h"
 
 namespace velmor::test {

@@ -13,9 +13,9 @@
 #include "engine/render/physics/VelmorRigidBody.h"
 #include "foundation/tv3d65/geometry/CTVActor.h"
 #include "game/actors/VelmorActor.h"
-#include "game/world/VelmorArmor.h"
-#include "game/world/VelmorPersonalShield.h"
-#include "game/world/VelmorWeapon.h"
+#include "game/world/items/VelmorArmor.h"
+#include "game/world/items/VelmorPersonalShield.h"
+#include "game/world/items/VelmorWeapon.h"
 #include "tests/support/DemoDataGraphicsTest.h"
 
 namespace velmor::test {

@@ -14,7 +14,7 @@
 #include "game/actors/VelmorActorObjectLibrary.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/tactics/VelmorAITrigger.h"
-#include "game/world/VelmorLevel.h"
+#include "game/world/level/VelmorLevel.h"
 #include "tests/support/Files.h"
 #include "tests/support/Logs.h"
 

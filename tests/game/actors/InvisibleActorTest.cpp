@@ -8,7 +8,7 @@
 #include "engine/render/resources/VelmorTexture.h"
 #include "foundation/xml/XmlDocument.h"
 #include "game/actors/VelmorInvisibleActor.h"
-#include "game/world/VelmorLevel.h"
+#include "game/world/level/VelmorLevel.h"
 #include "tests/support/Files.h"
 #include "tests/support/GraphicsTestSupport.h"
 #include "tests/support/TestPaths.h"

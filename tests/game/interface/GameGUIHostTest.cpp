@@ -12,8 +12,8 @@
 
 #include "game/script/VelmorVirtualMachine.h"
 #include "game/shell/app/VelmorGame.h"
-#include "gui/VelmorGUIGadget.h"
-#include "gui/VelmorInterface.h"
+#include "gui/gadgets/VelmorGUIGadget.h"
+#include "gui/system/VelmorInterface.h"
 #include "tests/support/Files.h"
 #include "tests/support/GameTestSupport.h"
 

@@ -6,10 +6,10 @@
 #include <cmath>
 #include <numbers>
 
-#include "gui/VelmorGUISystem.h"
 #include "gui/gadgets/VelmorGUIHorizontalBar.h"
 #include "gui/gadgets/VelmorGUIRadialBar.h"
 #include "gui/gadgets/VelmorGUIVerticalBar.h"
+#include "gui/system/VelmorGUISystem.h"
 #include "tests/gui/gadgets/GadgetKindTestSupport.h"
 
 namespace velmor::test {

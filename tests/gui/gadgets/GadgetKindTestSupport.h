@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "foundation/xml/XmlDocument.h"
-#include "gui/VelmorGUIMouse.h"
-#include "gui/VelmorGUISystem.h"
-#include "gui/VelmorInterface.h"
-#include "gui/qnGUIEvent.h"
+#include "gui/input/VelmorGUIMouse.h"
+#include "gui/system/VelmorGUISystem.h"
+#include "gui/system/VelmorInterface.h"
+#include "gui/system/qnGUIEvent.h"
 #include "platform/gfx/surfaces/Draw2D.h"
 #include "tests/gui/GuiTestSupport.h"
 

@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "gui/VelmorInterface.h"
+#include "gui/system/VelmorInterface.h"
 #include "platform/gfx/core/Input.h"
 #include "tests/gui/MenuTestSupport.h"
 

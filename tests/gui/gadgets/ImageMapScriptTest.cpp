@@ -7,9 +7,9 @@
 #include <string>
 
 #include "game/shell/app/VelmorGame.h"
-#include "gui/VelmorMouseState.h"
 #include "gui/gadgets/VelmorGUIImageMap.h"
 #include "gui/gadgets/VelmorGUIImageMapItems.h"
+#include "gui/input/VelmorMouseState.h"
 #include "tests/gui/MenuTestSupport.h"
 
 namespace velmor::test {

@@ -8,12 +8,12 @@
 
 #include "engine/render/resources/VelmorTexture.h"
 #include "game/shell/app/VelmorGame.h"
-#include "gui/VelmorGUIHotspot.h"
-#include "gui/VelmorGUILabel.h"
-#include "gui/VelmorGUIToolTip.h"
-#include "gui/VelmorMouseState.h"
+#include "gui/gadgets/VelmorGUIHotspot.h"
 #include "gui/gadgets/VelmorGUIImageMap.h"
 #include "gui/gadgets/VelmorGUIImageMapItems.h"
+#include "gui/gadgets/VelmorGUILabel.h"
+#include "gui/gadgets/VelmorGUIToolTip.h"
+#include "gui/input/VelmorMouseState.h"
 #include "tests/gui/gadgets/GadgetKindTestSupport.h"
 
 namespace velmor::test {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "gui/VelmorGUIGadgetItem.h"
 #include "gui/gadgets/GadgetSkin.h"
+#include "gui/gadgets/VelmorGUIGadgetItem.h"
 #include "gui/gadgets/VelmorGUIListbox.h"
 #include "gui/gadgets/VelmorGUITextArea.h"
 #include "tests/gui/gadgets/GadgetPlaySupport.h"

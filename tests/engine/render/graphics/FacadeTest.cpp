@@ -4,8 +4,8 @@
 #include "foundation/tv3d65/core/CTVScene.h"
 #include "foundation/tv3d65/geometry/CTVMesh.h"
 #include "foundation/tv3d65/geometry/CTVPhysics.h"
-#include "gui/VelmorGUIKeyboard.h"
-#include "gui/VelmorMouseState.h"
+#include "gui/input/VelmorGUIKeyboard.h"
+#include "gui/input/VelmorMouseState.h"
 #include "tests/support/GraphicsTestSupport.h"
 
 namespace velmor::test {

@@ -3,7 +3,7 @@
 
 #include "foundation/tv3d65/core/CTVScene.h"
 #include "foundation/tv3d65/geometry/CTVPhysics.h"
-#include "gui/qnTV65GUISystem.h"
+#include "gui/system/qnTV65GUISystem.h"
 #include "platform/gfx/core/Camera.h"
 #include "platform/os/MessageQueue.h"
 #include "tests/support/GraphicsTestSupport.h"

@@ -7,7 +7,7 @@
 #include "foundation/tv3d65/core/CTVScene.h"
 #include "foundation/tv3d65/geometry/CTVPhysics.h"
 #include "foundation/tv3d65/surfaces/CTVTextureFactory.h"
-#include "gui/qnTV65GUISystem.h"
+#include "gui/system/qnTV65GUISystem.h"
 #include "platform/gfx/core/Camera.h"
 #include "platform/gfx/core/SceneState.h"
 #include "tests/support/GraphicsTestSupport.h"

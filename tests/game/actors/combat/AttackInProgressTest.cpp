@@ -11,8 +11,8 @@
 #include "game/actors/VelmorActor.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/tactics/actions/VelmorActorActionQueue.h"
-#include "game/world/VelmorBulletTrail.h"
-#include "game/world/VelmorWeapon.h"
+#include "game/world/items/VelmorWeapon.h"
+#include "game/world/particles/VelmorBulletTrail.h"
 #include "tests/game/actors/combat/CombatTestSupport.h"
 
 namespace velmor::test {

@@ -13,8 +13,8 @@
 #include "game/actors/VelmorActor.h"
 #include "game/actors/combat/VelmorAttackResult.h"
 #include "game/actors/combat/VelmorPassiveAttackers.h"
-#include "game/world/VelmorBulletTrail.h"
-#include "game/world/VelmorWeapon.h"
+#include "game/world/items/VelmorWeapon.h"
+#include "game/world/particles/VelmorBulletTrail.h"
 #include "tests/game/tactics/sight/SightTestSupport.h"
 
 namespace velmor::test {

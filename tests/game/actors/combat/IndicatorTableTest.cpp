@@ -15,9 +15,9 @@
 #include "game/tactics/VelmorPlayerController.h"
 #include "game/tactics/actions/VelmorActorActionQueue.h"
 #include "game/tactics/grid/VelmorPathSystem.h"
-#include "game/world/VelmorWeapon.h"
 #include "game/world/items/VelmorAmmunition.h"
-#include "gui/VelmorGUITextOverlay.h"
+#include "game/world/items/VelmorWeapon.h"
+#include "gui/gadgets/VelmorGUITextOverlay.h"
 #include "tests/game/actors/combat/CombatTestSupport.h"
 
 namespace velmor::test {

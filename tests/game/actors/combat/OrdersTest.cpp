@@ -15,12 +15,12 @@
 #include "game/tactics/VelmorPlayerController.h"
 #include "game/tactics/actions/VelmorActorActionQueue.h"
 #include "game/tactics/grid/VelmorPathSystem.h"
-#include "game/world/VelmorEntity.h"
-#include "game/world/VelmorOrderPreview.h"
-#include "game/world/VelmorPickRef.h"
-#include "game/world/VelmorWeapon.h"
+#include "game/world/entities/VelmorEntity.h"
 #include "game/world/items/VelmorAmmunition.h"
-#include "gui/VelmorGUITextOverlay.h"
+#include "game/world/items/VelmorWeapon.h"
+#include "game/world/objects/VelmorOrderPreview.h"
+#include "game/world/objects/VelmorPickRef.h"
+#include "gui/gadgets/VelmorGUITextOverlay.h"
 #include "tests/game/actors/combat/CombatTestSupport.h"
 
 namespace velmor::test {

@@ -14,7 +14,7 @@
 #include "game/actors/combat/VelmorSkillRoll.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/tactics/sight/VelmorLineOfSightManager.h"
-#include "game/world/VelmorMission.h"
+#include "game/world/mission/VelmorMission.h"
 #include "tests/game/actors/combat/CombatTestSupport.h"
 
 namespace velmor::test {

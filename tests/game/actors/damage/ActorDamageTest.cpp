@@ -20,9 +20,9 @@
 #include "game/shell/app/VelmorGame.h"
 #include "game/tactics/VelmorAITrigger.h"
 #include "game/tactics/grid/VelmorPathNode.h"
-#include "game/world/VelmorLevel.h"
-#include "game/world/VelmorMission.h"
-#include "game/world/VelmorWeapon.h"
+#include "game/world/items/VelmorWeapon.h"
+#include "game/world/level/VelmorLevel.h"
+#include "game/world/mission/VelmorMission.h"
 #include "tests/game/tactics/grid/GridTestSupport.h"
 
 namespace velmor::test {

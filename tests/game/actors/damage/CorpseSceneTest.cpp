@@ -18,7 +18,7 @@
 #include "game/tactics/VelmorAITrigger.h"
 #include "game/tactics/grid/VelmorPathNode.h"
 #include "game/tactics/grid/VelmorPathSystem.h"
-#include "game/world/VelmorLevel.h"
+#include "game/world/level/VelmorLevel.h"
 #include "platform/os/Clock.h"
 #include "tests/game/tactics/grid/GridTestSupport.h"
 #include "tests/support/DemoDataGraphicsTest.h"

@@ -14,10 +14,10 @@
 #include "game/script/VelmorVirtualMachine.h"
 #include "game/shell/content/VelmorFadingMessage.h"
 #include "game/tactics/VelmorPlayer.h"
-#include "game/world/VelmorMission.h"
-#include "gui/VelmorGUILabel.h"
-#include "gui/VelmorGUIWindow.h"
-#include "gui/VelmorScroller.h"
+#include "game/world/mission/VelmorMission.h"
+#include "gui/gadgets/VelmorGUILabel.h"
+#include "gui/gadgets/VelmorGUIWindow.h"
+#include "gui/text/VelmorScroller.h"
 #include "tests/game/interface/screens/ScreensTestSupport.h"
 
 namespace fs = std::filesystem;

@@ -13,8 +13,8 @@
 #include "game/interface/screens/VelmorModHandler.h"
 #include "game/interface/screens/VelmorSaveGameHandler.h"
 #include "game/script/VelmorVirtualMachine.h"
-#include "gui/VelmorScroller.h"
-#include "gui/qnGUIFont.h"
+#include "gui/text/VelmorScroller.h"
+#include "gui/text/qnGUIFont.h"
 #include "tests/game/interface/screens/ScreensTestSupport.h"
 
 namespace fs = std::filesystem;

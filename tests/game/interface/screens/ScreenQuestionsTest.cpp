@@ -11,7 +11,7 @@
 #include "foundation/xml/XmlDocument.h"
 #include "game/shell/content/VelmorFadingMessage.h"
 #include "game/tactics/VelmorPlayer.h"
-#include "game/world/VelmorMission.h"
+#include "game/world/mission/VelmorMission.h"
 #include "tests/game/interface/screens/ScreensTestSupport.h"
 
 namespace fs = std::filesystem;

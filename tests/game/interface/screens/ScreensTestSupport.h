@@ -10,10 +10,10 @@
 #include "game/actors/VelmorActor.h"
 #include "game/script/cutscenes/VelmorCutscene.h"
 #include "game/shell/app/VelmorGame.h"
-#include "game/world/VelmorLevel.h"
-#include "gui/VelmorGUIGadget.h"
-#include "gui/VelmorInterface.h"
-#include "gui/VelmorInterfaceManager.h"
+#include "game/world/level/VelmorLevel.h"
+#include "gui/gadgets/VelmorGUIGadget.h"
+#include "gui/system/VelmorInterface.h"
+#include "gui/system/VelmorInterfaceManager.h"
 #include "tests/gui/MenuTestSupport.h"
 
 namespace velmor::test {

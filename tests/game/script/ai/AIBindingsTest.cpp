@@ -17,8 +17,8 @@
 #include "game/script/VelmorScriptManager.h"
 #include "game/script/VelmorVirtualMachine.h"
 #include "game/script/bindings/VelmorAIBindings.h"
-#include "game/world/VelmorWeapon.h"
 #include "game/world/items/VelmorAmmunition.h"
+#include "game/world/items/VelmorWeapon.h"
 #include "tests/game/tactics/control/AITestSupport.h"
 #include "tests/support/Logs.h"
 

@@ -12,8 +12,8 @@
 #include "game/tactics/VelmorPlayer.h"
 #include "game/tactics/actions/VelmorActorActionQueue.h"
 #include "game/tactics/grid/VelmorPathNode.h"
-#include "game/world/VelmorLevel.h"
-#include "game/world/VelmorMission.h"
+#include "game/world/level/VelmorLevel.h"
+#include "game/world/mission/VelmorMission.h"
 #include "tests/support/GameTestSupport.h"
 #include "tests/support/TestPaths.h"
 

@@ -17,8 +17,8 @@
 #include "game/shell/app/VelmorGame.h"
 #include "game/tactics/VelmorPlayer.h"
 #include "game/tactics/grid/VelmorPathNode.h"
-#include "game/world/VelmorLevel.h"
-#include "game/world/VelmorWeapon.h"
+#include "game/world/items/VelmorWeapon.h"
+#include "game/world/level/VelmorLevel.h"
 #include "tests/game/script/ai/SelfPlayTestSupport.h"
 
 namespace velmor::test {

@@ -16,9 +16,9 @@
 #include "game/actors/VelmorActor.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/tactics/grid/VelmorPathNode.h"
-#include "game/world/VelmorLevel.h"
-#include "gui/VelmorInterface.h"
-#include "gui/VelmorInterfaceManager.h"
+#include "game/world/level/VelmorLevel.h"
+#include "gui/system/VelmorInterface.h"
+#include "gui/system/VelmorInterfaceManager.h"
 #include "tests/game/script/ai/SelfPlayTestSupport.h"
 
 namespace velmor::test {

@@ -13,7 +13,7 @@
 
 #include "game/shell/app/PlaySwitches.h"
 #include "game/shell/app/VelmorGame.h"
-#include "game/world/VelmorLevel.h"
+#include "game/world/level/VelmorLevel.h"
 #include "platform/os/CommandLine.h"
 #include "tests/support/GameTestSupport.h"
 #include "tests/support/TestPaths.h"

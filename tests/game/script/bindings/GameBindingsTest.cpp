@@ -11,8 +11,8 @@
 #include "game/script/console/VelmorConsole.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/shell/content/VelmorFadingMessage.h"
-#include "game/world/VelmorGameCamera.h"
-#include "game/world/VelmorLevel.h"
+#include "game/world/cameras/VelmorGameCamera.h"
+#include "game/world/level/VelmorLevel.h"
 #include "tests/game/script/bindings/BindingTestSupport.h"
 #include "tests/support/DemoDataGraphicsTest.h"
 

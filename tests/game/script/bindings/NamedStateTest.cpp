@@ -10,7 +10,7 @@
 #include "game/script/VelmorVirtualMachine.h"
 #include "game/script/named/VelmorNamedSwitch.h"
 #include "game/script/named/VelmorNamedValue.h"
-#include "game/world/VelmorLevel.h"
+#include "game/world/level/VelmorLevel.h"
 #include "tests/support/Files.h"
 #include "tests/support/ProgramFolderTestSupport.h"
 

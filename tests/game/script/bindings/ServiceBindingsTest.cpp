@@ -11,7 +11,7 @@
 #include "game/shell/services/VelmorAchievement.h"
 #include "game/shell/services/VelmorAchievementSystem.h"
 #include "game/shell/services/VelmorUserAccountManager.h"
-#include "game/world/VelmorWeapon.h"
+#include "game/world/items/VelmorWeapon.h"
 #include "tests/game/script/bindings/BindingTestSupport.h"
 #include "tests/support/Files.h"
 

@@ -13,9 +13,9 @@
 #include "game/actors/VelmorActor.h"
 #include "game/script/VelmorScriptControlSystem.h"
 #include "game/shell/app/VelmorGame.h"
-#include "game/world/VelmorEntity.h"
-#include "game/world/VelmorLevel.h"
-#include "game/world/VelmorMission.h"
+#include "game/world/entities/VelmorEntity.h"
+#include "game/world/level/VelmorLevel.h"
+#include "game/world/mission/VelmorMission.h"
 #include "tests/game/script/bindings/BindingTestSupport.h"
 #include "tests/support/DemoDataGraphicsTest.h"
 

@@ -15,10 +15,10 @@
 #include "game/script/named/VelmorNamedSwitch.h"
 #include "game/script/named/VelmorNamedValue.h"
 #include "game/tactics/grid/VelmorPathSystem.h"
-#include "game/world/VelmorEntity.h"
-#include "game/world/VelmorTriggerZone.h"
-#include "gui/VelmorInterface.h"
-#include "gui/VelmorInterfaceManager.h"
+#include "game/world/entities/VelmorEntity.h"
+#include "game/world/objects/VelmorTriggerZone.h"
+#include "gui/system/VelmorInterface.h"
+#include "gui/system/VelmorInterfaceManager.h"
 #include "tests/game/script/console/ConsoleTestSupport.h"
 
 namespace velmor::test {

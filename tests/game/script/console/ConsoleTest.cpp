@@ -9,8 +9,8 @@
 
 #include "game/script/VelmorVirtualMachine.h"
 #include "game/script/console/VelmorConsole.h"
-#include "gui/VelmorInterface.h"
-#include "gui/VelmorInterfaceManager.h"
+#include "gui/system/VelmorInterface.h"
+#include "gui/system/VelmorInterfaceManager.h"
 #include "platform/gfx/core/Input.h"
 #include "tests/game/script/console/ConsoleTestSupport.h"
 

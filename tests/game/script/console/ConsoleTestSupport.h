@@ -10,7 +10,7 @@
 #include "game/script/console/VelmorConsole.h"
 #include "game/script/cutscenes/VelmorCutscene.h"
 #include "game/shell/app/VelmorGame.h"
-#include "game/world/VelmorLevel.h"
+#include "game/world/level/VelmorLevel.h"
 #include "tests/support/Files.h"
 #include "tests/support/GameTestSupport.h"
 #include "tests/support/TestPaths.h"

@@ -17,10 +17,10 @@
 #include "game/tactics/VelmorPlayerController.h"
 #include "game/tactics/actions/VelmorActorActionQueue.h"
 #include "game/tactics/actions/VelmorPlayCutsceneActionEvent.h"
-#include "game/world/VelmorLevel.h"
-#include "game/world/VelmorMission.h"
-#include "gui/VelmorGUILabel.h"
-#include "gui/VelmorGUIWindow.h"
+#include "game/world/level/VelmorLevel.h"
+#include "game/world/mission/VelmorMission.h"
+#include "gui/gadgets/VelmorGUILabel.h"
+#include "gui/gadgets/VelmorGUIWindow.h"
 #include "tests/gui/MenuTestSupport.h"
 
 namespace velmor::test {

@@ -12,10 +12,10 @@
 #include "game/tactics/VelmorPlayer.h"
 #include "game/tactics/VelmorPlayerController.h"
 #include "game/tactics/grid/VelmorPathNode.h"
-#include "game/world/VelmorEntity.h"
-#include "game/world/VelmorGameCamera.h"
-#include "gui/VelmorGUICanvas.h"
-#include "gui/VelmorInterfaceManager.h"
+#include "game/world/cameras/VelmorGameCamera.h"
+#include "game/world/entities/VelmorEntity.h"
+#include "gui/gadgets/VelmorGUICanvas.h"
+#include "gui/system/VelmorInterfaceManager.h"
 #include "tests/game/script/cutscenes/CutsceneTestSupport.h"
 
 namespace velmor::test {

@@ -6,7 +6,7 @@
 
 #include "game/script/cutscenes/VelmorCutscene.h"
 #include "game/script/cutscenes/VelmorDialogueBox.h"
-#include "gui/VelmorGUILabel.h"
+#include "gui/gadgets/VelmorGUILabel.h"
 #include "tests/game/script/cutscenes/CutsceneTestSupport.h"
 
 namespace velmor::test {

@@ -12,7 +12,7 @@
 #include "game/script/VelmorVirtualMachine.h"
 #include "game/script/tutorial/VelmorTutorialFunctions.h"
 #include "game/shell/app/VelmorGame.h"
-#include "game/world/VelmorLevel.h"
+#include "game/world/level/VelmorLevel.h"
 #include "tests/support/Files.h"
 #include "tests/support/Logs.h"
 

@@ -6,7 +6,7 @@
 #include "engine/render/entities/Velmor3DMesh.h"
 #include "foundation/tv3d65/core/CTVCamera.h"
 #include "game/shell/app/VelmorGame.h"
-#include "game/world/VelmorBoundingBox.h"
+#include "game/world/objects/VelmorBoundingBox.h"
 #include "tests/support/EntityTestSupport.h"
 
 namespace velmor::test {

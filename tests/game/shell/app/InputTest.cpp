@@ -8,7 +8,7 @@
 
 #include "game/shell/app/VelmorGame.h"
 #include "game/shell/services/VelmorUpdateManager.h"
-#include "gui/VelmorMouseState.h"
+#include "gui/input/VelmorMouseState.h"
 #include "platform/gfx/core/Input.h"
 #include "platform/os/Cursor.h"
 #include "tests/support/GameTestSupport.h"

@@ -12,7 +12,7 @@
 
 #include "game/script/console/VelmorConsole.h"
 #include "game/shell/app/VelmorGame.h"
-#include "gui/qnGUISystem.h"
+#include "gui/system/qnGUISystem.h"
 #include "platform/gfx/surfaces/Image.h"
 #include "tests/game/shell/play/PlayTestSupport.h"
 

@@ -12,10 +12,10 @@
 #include "game/script/cutscenes/VelmorCutscene.h"
 #include "game/script/cutscenes/VelmorDialogueBox.h"
 #include "game/shell/app/VelmorGame.h"
-#include "gui/VelmorGUICanvas.h"
-#include "gui/VelmorGUILabel.h"
-#include "gui/VelmorGUIWindow.h"
-#include "gui/VelmorInterface.h"
+#include "gui/gadgets/VelmorGUICanvas.h"
+#include "gui/gadgets/VelmorGUILabel.h"
+#include "gui/gadgets/VelmorGUIWindow.h"
+#include "gui/system/VelmorInterface.h"
 #include "tests/game/shell/play/PlayTestSupport.h"
 
 namespace velmor::test {

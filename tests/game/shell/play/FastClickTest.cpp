@@ -6,9 +6,9 @@
 #include <string>
 
 #include "game/shell/app/VelmorGame.h"
-#include "gui/VelmorGUIGadget.h"
-#include "gui/VelmorInterface.h"
-#include "gui/VelmorInterfaceManager.h"
+#include "gui/gadgets/VelmorGUIGadget.h"
+#include "gui/system/VelmorInterface.h"
+#include "gui/system/VelmorInterfaceManager.h"
 #include "tests/game/shell/play/PlayTestSupport.h"
 
 namespace velmor::test {

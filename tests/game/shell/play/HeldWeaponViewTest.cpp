@@ -17,9 +17,9 @@
 #include "foundation/tv3d65/geometry/CTVActor.h"
 #include "game/actors/VelmorActor.h"
 #include "game/shell/app/VelmorGame.h"
-#include "game/world/VelmorGameCamera.h"
-#include "game/world/VelmorMission.h"
-#include "game/world/VelmorWeapon.h"
+#include "game/world/cameras/VelmorGameCamera.h"
+#include "game/world/items/VelmorWeapon.h"
+#include "game/world/mission/VelmorMission.h"
 #include "platform/gfx/surfaces/Image.h"
 #include "tests/game/shell/play/PlayTestSupport.h"
 

@@ -15,11 +15,11 @@
 #include "game/interface/VelmorHUD.h"
 #include "game/script/cutscenes/VelmorCutscene.h"
 #include "game/shell/app/VelmorGame.h"
-#include "game/world/VelmorLevel.h"
-#include "gui/VelmorGUIGadget.h"
-#include "gui/VelmorInterface.h"
-#include "gui/VelmorInterfaceManager.h"
+#include "game/world/level/VelmorLevel.h"
+#include "gui/gadgets/VelmorGUIGadget.h"
 #include "gui/gadgets/VelmorGUIImageMapItems.h"
+#include "gui/system/VelmorInterface.h"
+#include "gui/system/VelmorInterfaceManager.h"
 #include "tests/game/shell/play/PlayTestSupport.h"
 
 namespace velmor::test {

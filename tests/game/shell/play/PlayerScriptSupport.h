@@ -13,8 +13,8 @@
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "game/actors/VelmorActor.h"
 #include "game/shell/app/VelmorGame.h"
-#include "gui/VelmorGUIGadget.h"
-#include "gui/qnGUISystem.h"
+#include "gui/gadgets/VelmorGUIGadget.h"
+#include "gui/system/qnGUISystem.h"
 #include "platform/gfx/surfaces/Image.h"
 #include "tests/support/PlayerInput.h"
 

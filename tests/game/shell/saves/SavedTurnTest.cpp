@@ -21,9 +21,9 @@
 #include "game/tactics/actions/VelmorActorActionQueue.h"
 #include "game/tactics/sight/VelmorLOSActorEntry.h"
 #include "game/tactics/sight/VelmorLineOfSightManager.h"
-#include "game/world/VelmorLevel.h"
-#include "game/world/VelmorMission.h"
-#include "game/world/VelmorWeapon.h"
+#include "game/world/items/VelmorWeapon.h"
+#include "game/world/level/VelmorLevel.h"
+#include "game/world/mission/VelmorMission.h"
 #include "tests/support/GameTestSupport.h"
 #include "tests/support/TestPaths.h"
 

@@ -5,7 +5,7 @@
 #include "engine/render/brushes/VelmorBrushObjectLibrary.h"
 #include "engine/render/effects/VelmorGlowEffect.h"
 #include "foundation/tv3d65/surfaces/CTVRenderSurface.h"
-#include "game/world/VelmorLevel.h"
+#include "game/world/level/VelmorLevel.h"
 #include "platform/gfx/surfaces/RenderSurfaces.h"
 #include "tests/support/GraphicsTestSupport.h"
 #include "tests/support/TempDir.h"

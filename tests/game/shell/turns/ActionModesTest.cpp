@@ -14,8 +14,8 @@
 #include "game/tactics/VelmorPlayer.h"
 #include "game/tactics/actions/VelmorActorActionQueue.h"
 #include "game/tactics/grid/VelmorPathSystem.h"
-#include "game/world/VelmorGameCamera.h"
-#include "game/world/VelmorLevel.h"
+#include "game/world/cameras/VelmorGameCamera.h"
+#include "game/world/level/VelmorLevel.h"
 #include "tests/support/GameTestSupport.h"
 #include "tests/support/TestPaths.h"
 

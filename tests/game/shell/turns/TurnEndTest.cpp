@@ -16,10 +16,10 @@
 #include "game/tactics/VelmorPlayer.h"
 #include "game/tactics/grid/VelmorPathNode.h"
 #include "game/tactics/sight/VelmorNewlyDiscoveredActor.h"
-#include "game/world/VelmorEntity.h"
-#include "game/world/VelmorLevel.h"
-#include "game/world/VelmorWeapon.h"
+#include "game/world/entities/VelmorEntity.h"
 #include "game/world/indicators/VelmorIndicator3D.h"
+#include "game/world/items/VelmorWeapon.h"
+#include "game/world/level/VelmorLevel.h"
 #include "tests/support/GameTestSupport.h"
 
 namespace velmor::test {

@@ -17,11 +17,11 @@
 #include "game/shell/content/VelmorAvailableMod.h"
 #include "game/shell/content/VelmorFadingMessage.h"
 #include "game/tactics/VelmorPlayer.h"
-#include "game/world/VelmorBaseObject.h"
-#include "game/world/VelmorLevel.h"
-#include "game/world/VelmorMission.h"
-#include "game/world/VelmorWeapon.h"
-#include "gui/VelmorInterfaceManager.h"
+#include "game/world/items/VelmorWeapon.h"
+#include "game/world/level/VelmorLevel.h"
+#include "game/world/mission/VelmorMission.h"
+#include "game/world/objects/VelmorBaseObject.h"
+#include "gui/system/VelmorInterfaceManager.h"
 #include "tests/support/GameTestSupport.h"
 
 namespace velmor::test {

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/world/VelmorBaseObject.h"
+#include "game/world/objects/VelmorBaseObject.h"
 #include "platform/gfx/math/GfxMath.h"
 #include "tests/game/tactics/actions/ActionTestSupport.h"
 

@@ -15,9 +15,9 @@
 #include "game/tactics/VelmorPlayerController.h"
 #include "game/tactics/actions/VelmorOtherActionEvents.h"
 #include "game/tactics/grid/VelmorPathSystem.h"
-#include "game/world/VelmorEntity.h"
-#include "game/world/VelmorGameCamera.h"
-#include "game/world/VelmorWeapon.h"
+#include "game/world/cameras/VelmorGameCamera.h"
+#include "game/world/entities/VelmorEntity.h"
+#include "game/world/items/VelmorWeapon.h"
 #include "tests/game/tactics/actions/ActionTestSupport.h"
 
 namespace velmor::test {

@@ -12,8 +12,8 @@
 
 #include "game/script/VelmorScriptManager.h"
 #include "game/script/VelmorVirtualMachine.h"
-#include "game/world/VelmorLevel.h"
-#include "game/world/VelmorTriggerZone.h"
+#include "game/world/level/VelmorLevel.h"
+#include "game/world/objects/VelmorTriggerZone.h"
 #include "tests/game/tactics/actions/ActionTestSupport.h"
 
 namespace velmor::test {

@@ -13,7 +13,7 @@
 #include "game/tactics/VelmorAITrigger.h"
 #include "game/tactics/ai/VelmorAIFunctions.h"
 #include "game/tactics/grid/VelmorTacticalPathNodeData.h"
-#include "game/world/VelmorWeapon.h"
+#include "game/world/items/VelmorWeapon.h"
 #include "tests/game/tactics/grid/GridTestSupport.h"
 
 namespace velmor::test {

@@ -18,7 +18,7 @@
 #include "game/tactics/VelmorPlayer.h"
 #include "game/tactics/actions/VelmorActorActionQueue.h"
 #include "game/tactics/control/VelmorAIPlayerController.h"
-#include "game/world/VelmorMission.h"
+#include "game/world/mission/VelmorMission.h"
 #include "tests/game/tactics/grid/GridTestSupport.h"
 
 namespace velmor::test {

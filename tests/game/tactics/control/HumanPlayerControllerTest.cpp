@@ -20,7 +20,7 @@
 #include "game/tactics/VelmorPlayer.h"
 #include "game/tactics/actions/VelmorActorActionQueue.h"
 #include "game/tactics/control/VelmorHumanPlayerController.h"
-#include "game/world/VelmorGameCamera.h"
+#include "game/world/cameras/VelmorGameCamera.h"
 #include "tests/game/tactics/control/PickTestSupport.h"
 #include "tests/game/tactics/grid/GridTestSupport.h"
 

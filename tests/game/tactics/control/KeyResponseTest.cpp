@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "game/tactics/VelmorKeyResponseManager.h"
-#include "gui/VelmorGUIKeyboard.h"
+#include "gui/input/VelmorGUIKeyboard.h"
 #include "platform/os/Clock.h"
 #include "tests/support/FreshState.h"
 #include "tests/support/ManualClock.h"

@@ -7,7 +7,7 @@
 
 #include "game/shell/app/VelmorGame.h"
 #include "game/tactics/VelmorMousePickController.h"
-#include "gui/VelmorMouseState.h"
+#include "gui/input/VelmorMouseState.h"
 #include "platform/gfx/core/Input.h"
 #include "platform/os/Clock.h"
 #include "platform/os/Cursor.h"

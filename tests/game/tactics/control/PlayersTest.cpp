@@ -18,9 +18,9 @@
 #include "game/tactics/control/VelmorAIPlayerController.h"
 #include "game/tactics/control/VelmorHumanPlayerController.h"
 #include "game/tactics/sight/VelmorLineOfSightManager.h"
-#include "game/world/VelmorArmor.h"
-#include "game/world/VelmorGameCamera.h"
-#include "game/world/VelmorLevel.h"
+#include "game/world/cameras/VelmorGameCamera.h"
+#include "game/world/items/VelmorArmor.h"
+#include "game/world/level/VelmorLevel.h"
 #include "tests/support/Logs.h"
 
 namespace velmor::test {

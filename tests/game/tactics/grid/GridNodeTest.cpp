@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/world/VelmorBaseObject.h"
+#include "game/world/objects/VelmorBaseObject.h"
 #include "tests/game/tactics/grid/GridTestSupport.h"
 
 namespace velmor::test {

@@ -12,7 +12,7 @@
 #include "game/shell/app/VelmorGame.h"
 #include "game/tactics/VelmorPlayer.h"
 #include "game/tactics/grid/VelmorPathSystem.h"
-#include "game/world/VelmorLevel.h"
+#include "game/world/level/VelmorLevel.h"
 #include "tests/support/DemoData.h"
 #include "tests/support/Logs.h"
 #include "tests/support/TempDir.h"

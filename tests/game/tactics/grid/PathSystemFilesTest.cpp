@@ -12,7 +12,7 @@
 #include <unistd.h>
 
 #include "game/tactics/grid/VelmorTacticalPathNodeData.h"
-#include "game/world/VelmorArea.h"
+#include "game/world/level/VelmorArea.h"
 #include "tests/game/tactics/grid/GridTestSupport.h"
 #include "tests/support/Files.h"
 #include "tests/support/Permissions.h"

@@ -5,7 +5,7 @@
 
 #include "game/tactics/sight/VelmorNewlyDiscoveredActor.h"
 #include "game/tactics/sight/VelmorUnseenMesh.h"
-#include "game/world/VelmorWeapon.h"
+#include "game/world/items/VelmorWeapon.h"
 #include "tests/game/tactics/sight/SightTestSupport.h"
 #include "tests/support/Files.h"
 

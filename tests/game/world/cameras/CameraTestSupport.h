@@ -11,9 +11,9 @@
 #include "game/shell/app/VelmorGame.h"
 #include "game/shell/settings/VelmorGameSettings.h"
 #include "game/tactics/VelmorKeyResponseManager.h"
-#include "game/world/VelmorGameCamera.h"
-#include "gui/VelmorGUIKeyboard.h"
-#include "gui/VelmorMouseState.h"
+#include "game/world/cameras/VelmorGameCamera.h"
+#include "gui/input/VelmorGUIKeyboard.h"
+#include "gui/input/VelmorMouseState.h"
 #include "tests/support/GraphicsTestSupport.h"
 
 namespace velmor::test {

@@ -10,7 +10,7 @@
 #include "foundation/xml/XmlDocument.h"
 #include "game/actors/VelmorActor.h"
 #include "game/tactics/grid/VelmorPathNode.h"
-#include "game/world/VelmorGameCamera.h"
+#include "game/world/cameras/VelmorGameCamera.h"
 #include "tests/game/world/cameras/CameraTestSupport.h"
 
 namespace velmor::test {

@@ -8,9 +8,9 @@
 #include "game/actors/VelmorActor.h"
 #include "game/shell/settings/VelmorGraphicsSettings.h"
 #include "game/tactics/grid/VelmorPathNode.h"
-#include "game/world/VelmorBulletTrail.h"
-#include "game/world/VelmorEntity.h"
-#include "game/world/VelmorGameCamera.h"
+#include "game/world/cameras/VelmorGameCamera.h"
+#include "game/world/entities/VelmorEntity.h"
+#include "game/world/particles/VelmorBulletTrail.h"
 #include "tests/game/world/cameras/CameraTestSupport.h"
 
 namespace velmor::test {

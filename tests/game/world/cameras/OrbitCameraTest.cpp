@@ -6,10 +6,10 @@
 #include "engine/render/entities/Velmor3DCamera.h"
 #include "foundation/tv3d65/core/CTVCamera.h"
 #include "foundation/tv3d65/core/CTVCameraFactory.h"
-#include "game/world/VelmorCamera.h"
-#include "game/world/VelmorOrbitCamera.h"
-#include "game/world/VelmorPanningOrbitCamera.h"
-#include "game/world/VelmorStaticCamera.h"
+#include "game/world/cameras/VelmorCamera.h"
+#include "game/world/cameras/VelmorOrbitCamera.h"
+#include "game/world/cameras/VelmorPanningOrbitCamera.h"
+#include "game/world/cameras/VelmorStaticCamera.h"
 #include "tests/game/world/cameras/CameraTestSupport.h"
 
 namespace velmor::test {

@@ -13,9 +13,9 @@
 #include "foundation/tv3d65/core/CTVScene.h"
 #include "game/shell/settings/VelmorDevPreferences.h"
 #include "game/world/editor/Gizmo3D.h"
-#include "gui/VelmorGUIKeyboard.h"
-#include "gui/VelmorMouseState.h"
-#include "gui/qnGUISystem.h"
+#include "gui/input/VelmorGUIKeyboard.h"
+#include "gui/input/VelmorMouseState.h"
+#include "gui/system/qnGUISystem.h"
 #include "tests/support/DemoData.h"
 #include "tests/support/GraphicsTestSupport.h"
 

@@ -20,10 +20,10 @@
 #include "game/shell/settings/VelmorGraphicsSettings.h"
 #include "game/tactics/VelmorMousePickController.h"
 #include "game/tactics/sight/VelmorUnseenMesh.h"
-#include "game/world/VelmorArea.h"
-#include "game/world/VelmorEntity.h"
-#include "game/world/VelmorLevel.h"
-#include "game/world/VelmorPickRef.h"
+#include "game/world/entities/VelmorEntity.h"
+#include "game/world/level/VelmorArea.h"
+#include "game/world/level/VelmorLevel.h"
+#include "game/world/objects/VelmorPickRef.h"
 #include "tests/support/DemoDataGraphicsTest.h"
 
 namespace velmor::test {

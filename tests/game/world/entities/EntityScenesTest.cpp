@@ -20,9 +20,9 @@
 #include "game/shell/app/VelmorGame.h"
 #include "game/tactics/grid/VelmorPathNode.h"
 #include "game/tactics/grid/VelmorPathSystem.h"
-#include "game/world/VelmorArea.h"
-#include "game/world/VelmorEntity.h"
-#include "game/world/VelmorLevel.h"
+#include "game/world/entities/VelmorEntity.h"
+#include "game/world/level/VelmorArea.h"
+#include "game/world/level/VelmorLevel.h"
 #include "tests/support/DemoDataGraphicsTest.h"
 
 namespace velmor::test {

@@ -10,12 +10,12 @@
 
 #include "foundation/xml/XmlDocument.h"
 #include "game/shell/app/VelmorGame.h"
-#include "game/world/VelmorArea.h"
-#include "game/world/VelmorBoundingBox.h"
-#include "game/world/VelmorEntity.h"
-#include "game/world/VelmorLevel.h"
-#include "game/world/VelmorOcclusionController.h"
-#include "game/world/VelmorOcclusionManager.h"
+#include "game/world/entities/VelmorEntity.h"
+#include "game/world/level/VelmorArea.h"
+#include "game/world/level/VelmorLevel.h"
+#include "game/world/level/VelmorOcclusionController.h"
+#include "game/world/level/VelmorOcclusionManager.h"
+#include "game/world/objects/VelmorBoundingBox.h"
 #include "tests/support/Files.h"
 #include "tests/support/ProgramFolderTestSupport.h"
 

@@ -9,11 +9,11 @@
 
 #include "game/actors/VelmorInvisibleActor.h"
 #include "game/shell/content/VelmorAvailableMod.h"
-#include "game/world/VelmorArea.h"
-#include "game/world/VelmorEntity.h"
-#include "game/world/VelmorEntityObjectLibrary.h"
-#include "game/world/VelmorWeapon.h"
+#include "game/world/entities/VelmorEntity.h"
+#include "game/world/entities/VelmorEntityObjectLibrary.h"
 #include "game/world/items/VelmorItemStatistics.h"
+#include "game/world/items/VelmorWeapon.h"
+#include "game/world/level/VelmorArea.h"
 #include "tests/support/ProgramFolderTestSupport.h"
 
 namespace velmor::test {

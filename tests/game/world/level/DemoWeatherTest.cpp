@@ -9,9 +9,9 @@
 #include <string>
 
 #include "game/shell/app/VelmorGame.h"
-#include "game/world/VelmorGameCamera.h"
-#include "game/world/VelmorLevel.h"
-#include "game/world/VelmorParticleSystem.h"
+#include "game/world/cameras/VelmorGameCamera.h"
+#include "game/world/level/VelmorLevel.h"
+#include "game/world/particles/VelmorParticleSystem.h"
 #include "tests/support/Files.h"
 #include "tests/support/GameTestSupport.h"
 #include "tests/support/TestPaths.h"

@@ -9,10 +9,10 @@
 
 #include "game/actors/VelmorActor.h"
 #include "game/shell/app/VelmorGame.h"
-#include "game/world/VelmorArea.h"
-#include "game/world/VelmorEntity.h"
-#include "game/world/VelmorLevel.h"
-#include "game/world/VelmorLight.h"
+#include "game/world/entities/VelmorEntity.h"
+#include "game/world/level/VelmorArea.h"
+#include "game/world/level/VelmorLevel.h"
+#include "game/world/lights/VelmorLight.h"
 #include "tests/game/world/level/LevelTestSupport.h"
 
 namespace velmor::test {

@@ -11,8 +11,8 @@
 #include "game/script/VelmorScriptManager.h"
 #include "game/script/VelmorVirtualMachine.h"
 #include "game/shell/app/VelmorGame.h"
-#include "game/world/VelmorEntity.h"
-#include "game/world/VelmorLevel.h"
+#include "game/world/entities/VelmorEntity.h"
+#include "game/world/level/VelmorLevel.h"
 #include "tests/game/world/level/LevelTestSupport.h"
 
 namespace velmor::test {

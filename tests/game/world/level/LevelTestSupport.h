@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "game/world/VelmorBaseObject.h"
-#include "game/world/VelmorLevel.h"
+#include "game/world/level/VelmorLevel.h"
+#include "game/world/objects/VelmorBaseObject.h"
 #include "tests/support/DemoData.h"
 #include "tests/support/ProgramFolderTestSupport.h"
 

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "game/world/VelmorLevel.h"
-#include "game/world/VelmorTriggerZone.h"
+#include "game/world/level/VelmorLevel.h"
+#include "game/world/objects/VelmorTriggerZone.h"
 #include "tests/game/world/level/LevelTestSupport.h"
 
 namespace velmor::test {

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "engine/render/brushes/VelmorBrushObjectLibrary.h"
-#include "game/world/VelmorArea.h"
-#include "game/world/VelmorLevel.h"
+#include "game/world/level/VelmorArea.h"
+#include "game/world/level/VelmorLevel.h"
 #include "tests/support/GraphicsTestSupport.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestPaths.h"

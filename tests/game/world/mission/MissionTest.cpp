@@ -12,9 +12,9 @@
 #include "game/script/VelmorScriptManager.h"
 #include "game/script/VelmorVirtualMachine.h"
 #include "game/shell/app/VelmorGame.h"
-#include "game/world/VelmorLevel.h"
-#include "game/world/VelmorMission.h"
-#include "game/world/VelmorMissionLevel.h"
+#include "game/world/level/VelmorLevel.h"
+#include "game/world/mission/VelmorMission.h"
+#include "game/world/mission/VelmorMissionLevel.h"
 #include "tests/support/ProgramFolderTestSupport.h"
 
 namespace velmor::test {

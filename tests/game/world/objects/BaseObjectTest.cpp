@@ -13,9 +13,9 @@
 #include "game/script/VelmorScriptManager.h"
 #include "game/script/VelmorVirtualMachine.h"
 #include "game/shell/app/VelmorGame.h"
-#include "game/world/VelmorLevel.h"
-#include "game/world/VelmorOcclusionController.h"
-#include "game/world/VelmorPrefab.h"
+#include "game/world/level/VelmorLevel.h"
+#include "game/world/level/VelmorOcclusionController.h"
+#include "game/world/prefabs/VelmorPrefab.h"
 #include "tests/game/world/objects/ObjectTestSupport.h"
 #include "tests/support/Logs.h"
 

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "game/world/VelmorBaseObject.h"
-#include "game/world/VelmorBoundingBox.h"
+#include "game/world/objects/VelmorBaseObject.h"
+#include "game/world/objects/VelmorBoundingBox.h"
 #include "tests/support/FreshState.h"
 
 namespace velmor::test {

@@ -9,7 +9,7 @@
 #include "game/actors/VelmorActor.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/world/indicators/VelmorIndicator3D.h"
-#include "gui/VelmorGUITextOverlay.h"
+#include "gui/gadgets/VelmorGUITextOverlay.h"
 #include "platform/os/Clock.h"
 #include "tests/support/GameTestSupport.h"
 

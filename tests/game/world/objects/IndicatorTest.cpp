@@ -4,10 +4,10 @@
 #include <optional>
 
 #include "game/actors/VelmorActor.h"
-#include "game/world/VelmorEntity.h"
+#include "game/world/entities/VelmorEntity.h"
 #include "game/world/indicators/VelmorIndicator3D.h"
-#include "gui/VelmorGUITextOverlay.h"
-#include "gui/VelmorInterface.h"
+#include "gui/gadgets/VelmorGUITextOverlay.h"
+#include "gui/system/VelmorInterface.h"
 #include "platform/os/Clock.h"
 #include "tests/support/FreshState.h"
 #include "tests/support/ManualClock.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "foundation/xml/XmlDocument.h"
-#include "game/world/VelmorBaseObject.h"
+#include "game/world/objects/VelmorBaseObject.h"
 
 namespace velmor::test {
 

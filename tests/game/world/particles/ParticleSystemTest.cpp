@@ -10,8 +10,8 @@
 
 #include "engine/render/entities/Velmor3DMesh.h"
 #include "game/shell/content/VelmorLibraryIndex.h"
-#include "game/world/VelmorGameCamera.h"
-#include "game/world/VelmorParticleSystemObjectLibrary.h"
+#include "game/world/cameras/VelmorGameCamera.h"
+#include "game/world/particles/VelmorParticleSystemObjectLibrary.h"
 #include "platform/gfx/surfaces/Draw2D.h"
 #include "tests/game/world/particles/ParticleTestSupport.h"
 

@@ -1,0 +1,192 @@
+// Compiling a level: the tactical grid generated from vertical probes through the areas' floor
+// meshes.
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/entities/Velmor3DMesh.h"
+#include "engine/render/graphics/VelmorGraphicsEngine.h"
+#include "foundation/debug/TDebugger.h"
+#include "foundation/tv3d65/core/TVValueRecords.h"
+#include "game/shell/app/VelmorGame.h"
+#include "game/tactics/VelmorMousePickController.h"
+#include "game/tactics/grid/VelmorPathNode.h"
+#include "game/tactics/grid/VelmorPathSystem.h"
+#include "game/world/level/VelmorArea.h"
+#include "game/world/level/VelmorLevel.h"
+#include "platform/os/MessageBox.h"
+
+namespace {
+
+constexpr float kTop = 10.0f;
+constexpr float kBottom = -10.0f;
+
+// One probe from (x1, 10, z1) down to (x2, -10, z2): the first hit, or nothing.
+struct Probe {
+  bool hit = false;
+  int collided = 0;
+  float height = 0.0f;
+};
+
+Probe Pick(VelmorGraphicsEngine& engine, float x1, float z1, float x2, float z2) {
+  Probe p;
+  std::shared_ptr<cTV_COLLISIONRESULT> r =
+      engine.ComplexLinePick(x1, kTop, z1, x2, kBottom, z2, 1, 3);
+  if (!r) return p;
+  p.hit = true;
+  p.collided = r->bHasCollided;
+  p.height = kTop - r->fDistance;
+  return p;
+}
+
+Probe Down(VelmorGraphicsEngine& engine, float x, float z) {
+  return Pick(engine, x, z, x, z);
+}
+
+std::vector<std::shared_ptr<Velmor3DMesh>> FloorMeshes(const VelmorLevel& level) {
+  std::vector<std::shared_ptr<Velmor3DMesh>> meshes;
+  for (const auto& [name, object] : level.ObjectList) {
+    auto* area = dynamic_cast<VelmorArea*>(object.get());
+    if (area && area->FloorMesh) meshes.push_back(area->FloorMesh);
+  }
+  return meshes;
+}
+
+// The grid's first tile centre from the floor's lower edge (see CreatePathSystem).
+float Origin(float min) {
+  const auto whole = static_cast<float>(static_cast<int>(min));
+  return min >= 0.0f ? whole + 1.5f : whole - 0.5f;
+}
+
+}  // namespace
+
+int VelmorLevel::Compile(int force) {
+  if (Compiled == 1 && force != 1) return 0;
+  if (SaveFolder.empty() || SaveName.empty()) {
+    platform::os::ShowMessageBox(VelmorGame::Title,
+                                 "You must save the level before you can compile it!");
+    return 0;
+  }
+  if (PathSystemCompiled == 0 || force == 1) {
+    VelmorMousePickController::TemporarilyDisableAll();
+    CreatePathSystem();
+    VelmorMousePickController::RestoreAllTempDisabled();
+  } else {
+    LoadPathSystem();
+  }
+  Compiled = 1;
+  return 0;
+}
+
+int VelmorLevel::CreatePathSystem() {
+  VelmorGraphicsEngine* engine = VelmorGame::GraphicsEngine.get();
+  const std::vector<std::shared_ptr<Velmor3DMesh>> floors = FloorMeshes(*this);
+  float minX = 0.0f, maxX = 0.0f, minZ = 0.0f, maxZ = 0.0f;
+  bool first = true;
+  for (const auto& mesh : floors) {
+    cTV_3DVECTOR lo, hi;
+    mesh->GetBoundingBox(lo, hi, 0);
+    mesh->Enable();
+    mesh->EnableCollision(-1, 3);
+    TDebugger::DebugLog("AIMING TO PICK: " + mesh->getName());
+    if (first) {
+      minX = lo.x;
+      maxX = hi.x;
+      minZ = lo.z;
+      maxZ = hi.z;
+      first = false;
+    } else {
+      minX = std::min(minX, lo.x);
+      maxX = std::max(maxX, hi.x);
+      minZ = std::min(minZ, lo.z);
+      maxZ = std::max(maxZ, hi.z);
+    }
+  }
+  if (PathSystem) PathSystem->Destroy();
+  const int width = static_cast<int>(maxX) - static_cast<int>(minX) + 2;
+  const int height = static_cast<int>(maxZ) - static_cast<int>(minZ) + 2;
+  PathSystem = VelmorPathSystem::Create(width, height, 1.5f);
+  VelmorPathSystem& grid = *PathSystem;
+  grid.GlobalOffSetX = Origin(minX);
+  grid.GlobalOffsetZ = Origin(minZ);
+  for (int i = 0; i < height && engine; ++i) {
+    for (int j = 0; j < width; ++j) {
+      const float x = grid.GlobalOffSetX + static_cast<float>(j);
+      const float z = grid.GlobalOffsetZ + static_cast<float>(i);
+      // The centre: straight down, else two slightly slanted probes whose heights are averaged.
+      float h = 0.0f;
+      const Probe centre = Down(*engine, x, z);
+      if (centre.hit) {
+        if (centre.collided != 1) {
+          TDebugger::DebugLog("THERE IS A HOLE IN THE FLOOR AT:" + std::to_string(j) + "," +
+                              std::to_string(i));
+          grid.WeightMap(j, i) = -1;
+          continue;
+        }
+        h = centre.height;
+      } else {
+        const Probe right = Pick(*engine, x + 0.1f, z, x, z);
+        if (right.hit && right.collided == 1) {
+          h = right.height;
+          const Probe left = Pick(*engine, x - 0.1f, z, x, z);
+          if (left.hit && left.collided == 1) h = 0.5f * (right.height + left.height);
+        }
+      }
+      // The corners Y1 (-,-), Y2 (-,+), Y3 (+,+), Y4 (+,-): a probe a quarter (or a fifth) of
+      // the way along the diagonal, extrapolated to the corner.
+      static constexpr int kSigns[4][2] = {{-1, -1}, {-1, 1}, {1, 1}, {1, -1}};
+      float corner[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+      bool broken = false;
+      for (int k = 0; k < 4; ++k) {
+        const auto sx = static_cast<float>(kSigns[k][0]);
+        const auto sz = static_cast<float>(kSigns[k][1]);
+        Probe p = Down(*engine, x + 0.25f * sx, z + 0.25f * sz);
+        if (p.hit) {
+          corner[k] = h + (p.height - h) * 2.0f;
+        } else if ((p = Down(*engine, x + 0.2f * sx, z + 0.2f * sz)).hit) {
+          corner[k] = h + (p.height - h) * 2.5f;
+        } else {
+          // Last resort: along x towards the corner, and a check an eighth of a tile along z.
+          const Probe a =
+              k == 3 ? Pick(*engine, x + 0.25f, z, x - 0.25f, z) : Down(*engine, x + 0.25f * sx, z);
+          const Probe b =
+              k == 3 ? Pick(*engine, x + 0.25f, z + 0.125f * sz, x - 0.25f, z + 0.125f * sz)
+                     : Down(*engine, x + 0.25f * sx, z + 0.125f * sz);
+          if (a.hit && b.hit) {
+            corner[k] = h + (a.height - h) * 2.5f;
+          } else {
+            broken = true;
+            if (k < 2) {
+              TDebugger::DebugLog("PATH MESH IS TOO BROKEN TO PICK", 1);
+            } else {
+              TDebugger::DebugLog("PATH MESH IS TOO FUCKED TO PICK");
+            }
+          }
+        }
+        TDebugger::DebugLog("FloorY" + std::to_string(k + 1) + ":" + std::to_string(corner[k]));
+      }
+      if (broken) {
+        grid.WeightMap(j, i) = -1;
+        continue;
+      }
+      grid.WeightMap(j, i) = 2;
+      grid.FloorMapY1(j, i) = corner[0];
+      grid.FloorMapY2(j, i) = corner[1];
+      grid.FloorMapY3(j, i) = corner[2];
+      grid.FloorMapY4(j, i) = corner[3];
+      grid.SetNode(
+          VelmorPathNode::create(x, h, corner[1], corner[2], corner[3], corner[0], z, j, i));
+    }
+  }
+  grid.CalculateStaticTacticalData();
+  grid.PrecalculateCrawlQuaternions();
+  for (const auto& mesh : floors) {
+    mesh->Disable(1);
+    mesh->DisableCollision(-1, 3);
+  }
+  PathSystemCompiled = 1;
+  return 0;
+}

@@ -1,0 +1,487 @@
+// The level file: the root attributes, one "LevelItem" per saved object with the object's type
+// element and its "Object" element, and the companion folders beside the file.
+//
+// Level files are outside input (mods and saved games bring their own): whatever a file holds, a
+// problem is one log line naming the file and line, and the rest of the level still loads.
+
+#include <libxml/tree.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/files/DataFiles.h"
+#include "engine/render/effects/VelmorShadowMappingSystem.h"
+#include "foundation/core/ClassStateRegistry.h"
+#include "foundation/core/NumberText.h"
+#include "foundation/debug/TDebugger.h"
+#include "foundation/xml/XmlDocument.h"
+#include "game/actors/VelmorActor.h"
+#include "game/actors/VelmorCorpse.h"
+#include "game/actors/VelmorInvisibleActor.h"
+#include "game/interface/screens/VelmorMissionBriefing.h"
+#include "game/script/VelmorTutorialSystem.h"
+#include "game/script/named/VelmorNamedSwitch.h"
+#include "game/script/named/VelmorNamedValue.h"
+#include "game/script/tutorial/VelmorTutorialFunctions.h"
+#include "game/shell/app/VelmorGame.h"
+#include "game/shell/content/VelmorLibraryIndex.h"
+#include "game/tactics/VelmorAITrigger.h"
+#include "game/tactics/grid/VelmorPathSystem.h"
+#include "game/world/entities/VelmorEntity.h"
+#include "game/world/level/VelmorArea.h"
+#include "game/world/level/VelmorLevel.h"
+#include "game/world/level/VelmorLevelEntities.h"
+#include "game/world/level/VelmorLightAndPrefabReaders.h"
+#include "game/world/lights/VelmorLight.h"
+#include "game/world/objects/VelmorTriggerZone.h"
+#include "game/world/particles/VelmorParticleSystem.h"
+
+namespace xml = velmor::xml;
+namespace datafiles = velmor::datafiles;
+
+namespace {
+
+const xmlChar* X(const char* text) {
+  return reinterpret_cast<const xmlChar*>(text);
+}
+
+void SetText(xmlNode* e, const char* name, const std::string& value) {
+  xmlSetProp(e, X(name), X(value.c_str()));
+}
+
+void SetFloat(xmlNode* e, const char* name, float value) {
+  SetText(e, name, velmor::FormatFloat(static_cast<double>(value)));
+}
+
+void SetBool(xmlNode* e, const char* name, int value) {
+  SetText(e, name, value == 1 ? "True" : "False");
+}
+
+bool Has(const xmlNode* e, const char* name) {
+  return e && xmlHasProp(e, X(name)) != nullptr;
+}
+
+float FloatOf(const xmlNode* e, const char* name) {
+  return static_cast<float>(velmor::ParseDoublePrefix(xml::Attribute(e, name)));
+}
+
+// "<file> line N" for messages about an element; the file is the name the document was parsed
+// under.
+std::string Where(const xmlNode* e) {
+  std::string file = e && e->doc && e->doc->URL
+                         ? std::string(reinterpret_cast<const char*>(e->doc->URL))
+                         : std::string("(memory)");
+  const long line = e ? xmlGetLineNo(e) : -1;
+  return line > 0 ? file + " line " + std::to_string(line) : file;
+}
+
+// The float attributes of the root, in the order they are written.
+struct FloatField {
+  const char* attribute;
+  float VelmorLevel::*field;
+};
+const FloatField kColourFields[] = {
+    {"AmbientRed", &VelmorLevel::AmbientRed},
+    {"AmbientGreen", &VelmorLevel::AmbientGreen},
+    {"AmbientBlue", &VelmorLevel::AmbientBlue},
+    {"GroundRed", &VelmorLevel::GroundRed},
+    {"GroundGreen", &VelmorLevel::GroundGreen},
+    {"GroundBlue", &VelmorLevel::GroundBlue},
+    {"SkyRed", &VelmorLevel::SkyRed},
+    {"SkyGreen", &VelmorLevel::SkyGreen},
+    {"SkyBlue", &VelmorLevel::SkyBlue},
+    {"DirLight1Red", &VelmorLevel::DirLight1Red},
+    {"DirLight1Green", &VelmorLevel::DirLight1Green},
+    {"DirLight1Blue", &VelmorLevel::DirLight1Blue},
+    {"DirLight1X", &VelmorLevel::DirLight1X},
+    {"DirLight1Y", &VelmorLevel::DirLight1Y},
+    {"DirLight1Z", &VelmorLevel::DirLight1Z},
+    {"DirLight2Red", &VelmorLevel::DirLight2Red},
+    {"DirLight2Green", &VelmorLevel::DirLight2Green},
+    {"DirLight2Blue", &VelmorLevel::DirLight2Blue},
+    {"DirLight2X", &VelmorLevel::DirLight2X},
+    {"DirLight2Y", &VelmorLevel::DirLight2Y},
+    {"DirLight2Z", &VelmorLevel::DirLight2Z},
+    {"WindVectorX", &VelmorLevel::WindVectorX},
+    {"WindVectorY", &VelmorLevel::WindVectorY},
+    {"WindVectorZ", &VelmorLevel::WindVectorZ},
+};
+
+// Type element -> reader. Filled by the object classes (and the least forms of the world) as they
+// register; reset with the class-wide state.
+std::map<std::string, VelmorLevel::ObjectReader>& Readers() {
+  static std::map<std::string, VelmorLevel::ObjectReader> readers;
+  return readers;
+}
+
+void RegisterStandardReaders();
+
+velmor::ClassStateReset g_reset("VelmorLevel", velmor::StateLayer::Game, [] {
+  Readers().clear();
+  RegisterStandardReaders();
+});
+
+// The classes a level file can name (the elements the writer chooses by object type).
+const char* const kKnownTypeElements[] = {
+    "VelmorCorpse",    "VelmorTriggerZone", "VelmorInvisibleActor", "VelmorActor",
+    "VelmorArea",      "VelmorEntity",      "VelmorPointLight",     "VelmorDirectionalLight",
+    "VelmorSpotLight", "VelmorPrefab",      "VelmorParticleSystem",
+};
+
+bool IsKnownTypeElement(const std::string& name) {
+  for (const char* known : kKnownTypeElements) {
+    if (name == known) return true;
+  }
+  return false;
+}
+
+// The directory part of a path without the trailing separator ("" for a bare file name).
+std::string DirectoryOf(const std::string& path) {
+  const std::string p = datafiles::ForwardSlashes(path);
+  const auto slash = p.find_last_of('/');
+  return slash == std::string::npos ? std::string() : p.substr(0, slash);
+}
+
+bool EnsureFolder(const std::string& folder) {
+  if (datafiles::GetFileType(folder) != datafiles::kFolder) datafiles::CreateFolder(folder);
+  return datafiles::GetFileType(folder) == datafiles::kFolder;
+}
+
+// Makes the folder and every missing folder above it.
+bool EnsureFolders(const std::string& folder) {
+  const std::string path = datafiles::ForwardSlashes(folder);
+  for (std::size_t slash = path.find('/', 1); slash != std::string::npos;
+       slash = path.find('/', slash + 1)) {
+    EnsureFolder(path.substr(0, slash));
+  }
+  return path.empty() || EnsureFolder(path);
+}
+
+}  // namespace
+
+// ---- Readers ----
+
+VelmorLevel::ObjectReader VelmorLevel::FindObjectReader(const std::string& typeElement) {
+  if (Readers().empty()) RegisterStandardReaders();
+  auto it = Readers().find(typeElement);
+  return it == Readers().end() ? ObjectReader() : it->second;
+}
+
+void VelmorLevel::RegisterObjectReader(const std::string& typeElement, ObjectReader reader) {
+  if (Readers().empty()) RegisterStandardReaders();
+  Readers()[typeElement] = std::move(reader);
+}
+
+std::string VelmorLevel::TypeElementFor(VelmorBaseObject& object) {
+  switch (object.ObjectType) {
+    case OBJECTTYPE_CORPSE:
+      return "VelmorCorpse";
+    case OBJECTTYPE_TRIGGERZONE:
+      return "VelmorTriggerZone";
+    case OBJECTTYPE_INVISIBLEACTOR:
+      return "VelmorInvisibleActor";
+    case OBJECTTYPE_ACTOR:
+      return "VelmorActor";
+    case OBJECTTYPE_AREA:
+      return "VelmorArea";
+    case OBJECTTYPE_ENTITY:
+      return "VelmorEntity";
+    case OBJECTTYPE_LIGHT: {
+      auto* light = dynamic_cast<VelmorLight*>(&object);
+      const int type = light ? light->LightType : 0;
+      if (type == VelmorLight::LIGHTTYPE_POINT) return "VelmorPointLight";
+      if (type == VelmorLight::LIGHTTYPE_DIRECTIONAL) return "VelmorDirectionalLight";
+      if (type == VelmorLight::LIGHTTYPE_SPOT) return "VelmorSpotLight";
+      return "";
+    }
+    case OBJECTTYPE_PREFAB:
+      return "VelmorPrefab";
+    case OBJECTTYPE_PARTICLESYSTEM:
+      return "VelmorParticleSystem";
+    case OBJECTTYPE_SOUNDEMITTER:
+      return "SoundEmitter";
+    default:
+      return "";
+  }
+}
+
+// ---- Reading ----
+
+std::shared_ptr<VelmorBaseObject> VelmorLevel::CreateBaseFromNode(_xmlNode* element) {
+  return CreateFromNode(element);
+}
+
+std::shared_ptr<VelmorLevel> VelmorLevel::CreateFromNode(_xmlNode* root) {
+  auto level = std::make_shared<VelmorLevel>();
+  if (!root) return level;
+  level->Name = xml::Attribute(root, "Name");
+
+  // One line names every attribute the root lacks; each keeps its default.
+  std::string missing;
+  auto note = [&](const char* attribute) {
+    if (!Has(root, attribute)) missing += std::string(missing.empty() ? "" : ", ") + attribute;
+  };
+  for (const char* a : {"Name", "Tutorial"}) note(a);
+  for (const FloatField& f : kColourFields) note(f.attribute);
+  for (const char* a : {"WeatherPSCategory", "WeatherPSName", "MaxMapHeight", "Compiled",
+                        "LightmapsCompiled", "PathSystemCompiled"}) {
+    note(a);
+  }
+  if (!missing.empty()) {
+    TDebugger::DebugLog("**Warning** - Level " + Where(root) + ": no " + missing +
+                        "; defaults used");
+  }
+
+  level->MaxMapHeight =
+      Has(root, "MaxMapHeight") ? FloatOf(root, "MaxMapHeight") : DefaultMaxMapHeight;
+  VelmorShadowMappingSystem::MapHeight = level->MaxMapHeight;
+  VelmorShadowMappingSystem::FirstUpdateDone = 0;
+
+  level->Tutorial = xml::Attribute(root, "Tutorial") == "True" ? 1 : 0;
+  if (level->Tutorial == 1) {
+    VelmorTutorialSystem::Activate();
+    VelmorMissionBriefing::SetTutorial();
+  } else {
+    VelmorTutorialSystem::Deactivate();
+    VelmorMissionBriefing::SetMission();
+  }
+
+  for (const FloatField& f : kColourFields) (*level).*(f.field) = FloatOf(root, f.attribute);
+  level->WeatherPSCategory = xml::Attribute(root, "WeatherPSCategory");
+  level->WeatherPSName = xml::Attribute(root, "WeatherPSName");
+  if (!level->WeatherPSCategory.empty() && !level->WeatherPSName.empty()) {
+    level->WeatherPS = std::dynamic_pointer_cast<VelmorBaseObject>(
+        VelmorParticleSystemLibraryIndex::GetParticleSystem(level->WeatherPSCategory,
+                                                            level->WeatherPSName));
+    if (!level->WeatherPS) {
+      TDebugger::DebugLog("**Warning** - Level " + Where(root) + ": weather particle system " +
+                          level->WeatherPSCategory + "\\" + level->WeatherPSName +
+                          " is not in the libraries");
+    }
+  }
+
+  if (VelmorGame::MODE_DEV != 1) {
+    // Rebuilt from the root on every load: directional lights are never written as objects.
+    level->AddObject(VelmorDirectionalLight::Create(
+        "DirLight1", level->DirLight1X, level->DirLight1Y, level->DirLight1Z, level->DirLight1Red,
+        level->DirLight1Green, level->DirLight1Blue));
+    level->AddObject(VelmorDirectionalLight::Create(
+        "DirLight2", level->DirLight2X, level->DirLight2Y, level->DirLight2Z, level->DirLight2Red,
+        level->DirLight2Green, level->DirLight2Blue));
+  }
+
+  level->Compiled = xml::Attribute(root, "Compiled") == "True" ? 1 : 0;
+  level->LightmapsCompiled = xml::Attribute(root, "LightmapsCompiled") == "True" ? 1 : 0;
+  level->PathSystemCompiled = xml::Attribute(root, "PathSystemCompiled") == "True" ? 1 : 0;
+
+  for (xmlNode* item : xml::ChildElements(root, "LevelItem")) {
+    for (xmlNode* typeElement : xml::ChildElements(item)) {
+      const std::string type = reinterpret_cast<const char*>(typeElement->name);
+      if (type == "VelmorSoundEmitter") continue;  // sound emitters are never loaded from a level
+      // Elements of kinds this game does not know (an editor's or a later version's) are passed
+      // over without a word, so such a level still loads quietly.
+      if (!IsKnownTypeElement(type)) continue;
+      const auto objects = xml::ChildElements(typeElement, "Object");
+      if (objects.empty()) {
+        TDebugger::DebugLog("**Warning** - Level " + Where(typeElement) + ": " + type +
+                            " without its Object element; skipped");
+        continue;
+      }
+      xmlNode* objectElement = objects.back();
+      const ObjectReader reader = FindObjectReader(type);
+      if (!reader) {
+        TDebugger::DebugLog("**Warning** - Level " + Where(typeElement) + ": no reader for " +
+                            type + " objects yet; skipped");
+        continue;
+      }
+      std::shared_ptr<VelmorBaseObject> object = reader(objectElement);
+      if (!object) {
+        TDebugger::DebugLog("**Warning** - Level " + Where(objectElement) + ": the " + type +
+                            " could not be read; skipped");
+        continue;
+      }
+      object->LoadBaseFromNode(objectElement);
+      level->AddObject(object);
+    }
+  }
+  return level;
+}
+
+std::shared_ptr<VelmorLevel> VelmorLevel::ImportFromFile(const std::string& path,
+                                                         const std::string& scriptPath) {
+  if (datafiles::GetFileType(path) != datafiles::kFile) {
+    TDebugger::DebugLog("**Warning** - Level file " + path + " not found", 1);
+    return nullptr;
+  }
+  const velmor::XmlDocument doc = datafiles::ParseXml(path);
+  if (!doc || !doc.Root()) {
+    // The parser has logged where the file breaks.
+    TDebugger::DebugLog("**Warning** - Level file " + path + " does not parse; no level loaded", 1);
+    return nullptr;
+  }
+  std::shared_ptr<VelmorLevel> level = CreateFromNode(doc.Root());
+  level->ParseLevelScripts(scriptPath);
+  level->SaveName = datafiles::ForwardSlashes(path);
+  level->SaveFolder = DirectoryOf(path);
+  level->LoadNamedSwitches();
+  return level;
+}
+
+// ---- Writing ----
+
+int VelmorLevel::SaveToNode(_xmlNode* root) {
+  if (!root) return 0;
+  SetText(root, "Name", Name);
+  SetBool(root, "Tutorial", Tutorial);
+  for (const FloatField& f : kColourFields) SetFloat(root, f.attribute, (*this).*(f.field));
+  SetText(root, "WeatherPSCategory", WeatherPSCategory);
+  SetText(root, "WeatherPSName", WeatherPSName);
+  SetFloat(root, "MaxMapHeight", MaxMapHeight);
+  SetBool(root, "Compiled", Compiled);
+  SetBool(root, "LightmapsCompiled", LightmapsCompiled);
+  SetBool(root, "PathSystemCompiled", PathSystemCompiled);
+
+  for (const auto& [name, object] : ObjectList) {
+    if (!object || object->SaveInLevels() != 1 || object->DoNotSaveWithLevel != 0) continue;
+    xmlNode* item = xmlNewChild(root, nullptr, X("LevelItem"), nullptr);
+    const std::string type = TypeElementFor(*object);
+    if (type.empty()) continue;  // a type the file has no element for: the item stays empty
+    xmlNode* typeElement = xmlNewChild(item, nullptr, X(type.c_str()), nullptr);
+    xmlNode* objectElement = xmlNewChild(typeElement, nullptr, X("Object"), nullptr);
+    object->SaveToNode(objectElement);
+    object->SaveBaseToNode(objectElement);
+  }
+  return 0;
+}
+
+int VelmorLevel::Export(const std::string& path) {
+  velmor::XmlDocument doc(xmlNewDoc(X("1.0")));
+  xmlNode* root = xmlNewNode(nullptr, X("VelmorLevel"));
+  xmlDocSetRootElement(doc.get(), root);
+  SaveToNode(root);
+  if (datafiles::SaveXml(doc, path) != 0) {
+    TDebugger::DebugLog("**Warning** - Level file " + path + " could not be written", 1);
+    return -1;
+  }
+  return 0;
+}
+
+int VelmorLevel::SaveToFile(const std::string& path, const std::string& pathSystemText) {
+  if (path.empty()) return 0;
+  SaveFolder = DirectoryOf(path);
+  SaveName = datafiles::ForwardSlashes(path);
+  if (!EnsureFolders(SaveFolder)) {
+    TDebugger::DebugLog("**Warning** - Level folder " + SaveFolder + " cannot be made", 1);
+    return -1;
+  }
+  if (Compiled == 0) Compile(0);
+  SaveNamedSwitches();
+  const int result = Export(path);
+  SavePathSystem(pathSystemText);
+  SaveTutorialData();
+  SaveAITriggers();
+  return result;
+}
+
+// ---- Companion folders ----
+
+namespace {
+
+std::string Companion(const VelmorLevel& level, const char* folder) {
+  return level.SaveFolder + folder;
+}
+
+}  // namespace
+
+int VelmorLevel::LoadNamedSwitches() {
+  VelmorNamedSwitch::Load(Companion(*this, "/NamedSwitches/"));
+  VelmorNamedValue::Load(Companion(*this, "/NamedValues/"));
+  return 0;
+}
+
+int VelmorLevel::SaveNamedSwitches() {
+  VelmorNamedSwitch::Save(Companion(*this, "/NamedSwitches/"));
+  VelmorNamedValue::Save(Companion(*this, "/NamedValues/"));
+  return 0;
+}
+
+int VelmorLevel::LoadPathSystem() {
+  if (PathSystem) PathSystem->Destroy();
+  PathSystem = VelmorPathSystem::Load(Companion(*this, "/PathSystem/"));
+  return 0;
+}
+
+int VelmorLevel::SavePathSystem(const std::string& pathSystemText) {
+  if (PathSystem) PathSystem->Save(Companion(*this, "/PathSystem/"), pathSystemText);
+  return 0;
+}
+
+int VelmorLevel::LoadTutorialData() {
+  const std::string folder = Companion(*this, "/TutorialData/");
+  VelmorTutorialSystem::LoadAll(folder);
+  VelmorTutorialFunctions::LoadAll(folder);
+  return 0;
+}
+
+int VelmorLevel::SaveTutorialData() {
+  const std::string folder = Companion(*this, "/TutorialData/");
+  EnsureFolder(folder);
+  VelmorTutorialSystem::SaveAll(folder);
+  VelmorTutorialFunctions::SaveAll(folder);
+  return 0;
+}
+
+int VelmorLevel::LoadAITriggers() {
+  return VelmorAITriggerManager::LoadAll(Companion(*this, "/AITriggers/"));
+}
+
+int VelmorLevel::SaveAITriggers() {
+  EnsureFolder(Companion(*this, "/AITriggers/"));
+  return VelmorAITriggerManager::SaveAll(Companion(*this, "/AITriggers/"));
+}
+
+int VelmorLevel::PrepareForSaving() {
+  ForEachObject([](VelmorBaseObject& o) {
+    if (auto* actor = dynamic_cast<VelmorActor*>(&o)) actor->MatchUnseenMeshToActor();
+  });
+  return 0;
+}
+
+// ---- The readers of the world's least forms ----
+
+namespace {
+
+// A reader that makes a new object of the class; the class's own attributes are its own reader's
+// business, the shared base attributes are read by the level.
+template <class T>
+VelmorLevel::ObjectReader PlainReader() {
+  return [](_xmlNode* objectElement) -> std::shared_ptr<VelmorBaseObject> {
+    auto object = std::make_shared<T>();
+    object->setName(xml::Attribute(objectElement, "Name"));
+    return object;
+  };
+}
+
+void RegisterStandardReaders() {
+  auto& readers = Readers();
+  readers.emplace("VelmorActor", [](_xmlNode* e) -> std::shared_ptr<VelmorBaseObject> {
+    return VelmorActor::CreateFromLevelNode(e);
+  });
+  velmor::world::RegisterEntityAndAreaReaders(readers);
+  readers.emplace("VelmorInvisibleActor", [](_xmlNode* e) -> std::shared_ptr<VelmorBaseObject> {
+    return VelmorInvisibleActor::CreateFromNode(e);
+  });
+  readers.emplace("VelmorParticleSystem", [](_xmlNode* e) -> std::shared_ptr<VelmorBaseObject> {
+    return VelmorParticleSystem::CreateFromNode(e);
+  });
+  readers.emplace("VelmorTriggerZone", [](_xmlNode* e) -> std::shared_ptr<VelmorBaseObject> {
+    return VelmorTriggerZone::CreateFromNode(e);
+  });
+  readers.emplace("VelmorCorpse", [](_xmlNode* e) -> std::shared_ptr<VelmorBaseObject> {
+    return VelmorCorpse::CreateFromNode(e);
+  });
+  velmor::world::RegisterLightAndPrefabReaders(readers);
+}
+
+}  // namespace

@@ -1,0 +1,284 @@
+#include "game/world/mission/VelmorMission.h"
+
+#include <libxml/tree.h>
+
+#include <algorithm>
+
+#include "engine/files/DataFiles.h"
+#include "engine/render/graphics/VelmorGraphicsEngine.h"
+#include "engine/sound/VelmorLoadedMusic.h"
+#include "engine/sound/VelmorSoundEngine.h"
+#include "engine/sound/VelmorStreamingMusic.h"
+#include "foundation/debug/TDebugger.h"
+#include "foundation/xml/XmlDocument.h"
+#include "game/actors/VelmorActor.h"
+#include "game/script/ScriptReadPolicy.h"
+#include "game/script/VelmorVirtualMachine.h"
+#include "game/shell/app/VelmorGame.h"
+#include "game/tactics/LevelDataFiles.h"
+#include "game/tactics/VelmorPlayer.h"
+#include "game/tactics/VelmorPlayerController.h"
+#include "game/tactics/sight/VelmorLineOfSightManager.h"
+#include "game/world/level/VelmorLevel.h"
+#include "game/world/mission/VelmorMissionLevel.h"
+
+namespace missionlevel = velmor::missionlevel;
+namespace xml = velmor::xml;
+
+namespace {
+
+const xmlChar* X(const char* text) {
+  return reinterpret_cast<const xmlChar*>(text);
+}
+
+void SetAttribute(xmlNode* element, const char* name, const std::string& value) {
+  xmlNewProp(element, X(name), X(value.c_str()));
+}
+
+std::string Slashed(std::string text) {
+  std::replace(text.begin(), text.end(), '\\', '/');
+  return text;
+}
+
+// "<file> line <n>" of an element, for messages about what it holds.
+std::string Where(const xmlNode* element) {
+  std::string where = element->doc && element->doc->URL
+                          ? reinterpret_cast<const char*>(element->doc->URL)
+                          : std::string("mission file");
+  return where + " line " + std::to_string(xmlGetLineNo(element));
+}
+
+std::string Dropped(const xmlNode* element, const char* attribute, const std::string& value) {
+  TDebugger::DebugLog("Mission " + Where(element) + ": " + attribute + " \"" + value +
+                          "\" is not a path inside the game's data and is ignored",
+                      1);
+  return {};
+}
+
+// A mission's level is read, and mission files come from mods and saved games: the level's path
+// must stay inside the folder it is read from (the game's data, or the saved games' folder). A path
+// that does not is dropped with a log line.
+std::string ContainedPath(const xmlNode* element, const char* attribute, std::string value) {
+  if (!value.empty() && velmor::tactics::ContainedFileName(value).empty()) {
+    return Dropped(element, attribute, value);
+  }
+  return value;
+}
+
+// A script named by a mission runs code: it must stay where scripts themselves may read. A path
+// that does not is dropped with a log line.
+std::string ScriptPath(const xmlNode* element, const char* attribute, std::string value) {
+  if (!value.empty() && !velmor::script::ScriptMayRead(value)) {
+    return Dropped(element, attribute, value);
+  }
+  return value;
+}
+
+std::shared_ptr<VelmorVirtualMachine> MainScript() {
+  return VelmorGame::Game ? VelmorGame::Game->Script : nullptr;
+}
+
+}  // namespace
+
+VelmorMission::~VelmorMission() {
+  TDebugger::DebugLog("VelmorMission->Delete", 0);
+}
+
+std::shared_ptr<VelmorMission> VelmorMission::ImportFromFile(const std::string& path) {
+  if (VelmorGraphicsEngine::GetFileType(path) != 1) return nullptr;
+  const velmor::XmlDocument doc = VelmorGraphicsEngine::ParseXMLDoc(path);
+  if (!doc) {
+    TDebugger::DebugLog("Mission file " + path + " does not parse", 1);
+    return nullptr;
+  }
+  return CreateFromNode(doc.Root());
+}
+
+std::shared_ptr<VelmorMission> VelmorMission::CreateFromNode(const xmlNode* element) {
+  auto mission = std::make_shared<VelmorMission>();
+  if (!element) return mission;
+  auto attribute = [element](const char* name) { return xml::Attribute(element, name); };
+  mission->Name = attribute("Name");
+  mission->LevelFile = ContainedPath(element, "LevelFile", attribute("LevelFile"));
+  mission->AccompanyingScriptFile =
+      ScriptPath(element, "AccompanyingScriptFile", attribute("AccompanyingScriptFile"));
+  mission->NextMissionFile = Slashed(attribute("NextMission"));
+  mission->OnLoadScript = ScriptPath(element, "OnLoadScript", Slashed(attribute("OnLoadScript")));
+  mission->OnStartScript =
+      ScriptPath(element, "OnStartScript", Slashed(attribute("OnStartScript")));
+  mission->OnStartCutscene =
+      ScriptPath(element, "OnStartCutscene", Slashed(attribute("OnStartCutscene")));
+  mission->MusicFilename = Slashed(attribute("MusicFilename"));
+
+  const std::string win = attribute("WinConditions");
+  if (win == "ALLDEAD") {
+    mission->WinConditions = WINCONDITION_ALLOPPONENTSDEAD;
+  } else if (win == "SCRIPT") {
+    mission->WinConditions = WINCONDITION_SCRIPT;
+    // Run at once in the main machine, and again in the level's machine when the level loads,
+    // beside the level's event functions.
+    mission->WinConditionScript =
+        ScriptPath(element, "WinConditionScript", Slashed(attribute("WinConditionScript")));
+    if (!mission->WinConditionScript.empty()) {
+      if (auto vm = MainScript()) vm->RunLuaScriptFromDisk(mission->WinConditionScript);
+    }
+  } else {
+    mission->WinConditions = 0;
+  }
+
+  mission->RetainInventory = attribute("RetainInventory") == "False" ? 0 : 1;
+  if (xmlHasProp(element, X("DifficultyLevel"))) {
+    mission->DifficultyLevel = std::atoi(attribute("DifficultyLevel").c_str());
+  }
+
+  mission->DoNotRetainList.clear();
+  for (const xmlNode* list : xml::ChildElements(element, "DoNotRetainInventories")) {
+    for (const xmlNode* entry : xml::ChildElements(list)) {
+      std::string name = xml::NameOfEntry(entry);
+      auto& names = mission->DoNotRetainList;
+      if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+    }
+  }
+  return mission;
+}
+
+int VelmorMission::SaveToNode(xmlNode* element) const {
+  SetAttribute(element, "Name", Name);
+  SetAttribute(element, "LevelFile", LevelFile);
+  SetAttribute(element, "AccompanyingScriptFile", AccompanyingScriptFile);
+  SetAttribute(element, "NextMission", NextMissionFile);
+  SetAttribute(element, "OnLoadScript", OnLoadScript);
+  SetAttribute(element, "OnStartScript", OnStartScript);
+  SetAttribute(element, "OnStartCutscene", OnStartCutscene);
+  SetAttribute(element, "MusicFilename", MusicFilename);
+  SetAttribute(element, "DifficultyLevel", std::to_string(DifficultyLevel));
+  SetAttribute(element, "RetainInventory", RetainInventory == 0 ? "False" : "True");
+  if (!DoNotRetainList.empty()) {
+    xmlNode* list = xmlNewChild(element, nullptr, X("DoNotRetainInventories"), nullptr);
+    for (const std::string& name : DoNotRetainList) {
+      xml::AppendNameEntry(list, name, "Soldier");
+    }
+  }
+  if (WinConditions == WINCONDITION_ALLOPPONENTSDEAD) {
+    SetAttribute(element, "WinConditions", "ALLDEAD");
+  } else if (WinConditions == WINCONDITION_SCRIPT) {
+    SetAttribute(element, "WinConditions", "SCRIPT");
+    SetAttribute(element, "WinConditionScript", WinConditionScript);
+  } else {
+    SetAttribute(element, "WinConditions", "NONE");
+  }
+  return 0;
+}
+
+int VelmorMission::SetDifficultyLevel(int level) {
+  DifficultyLevel = level;
+  return 0;
+}
+
+std::shared_ptr<VelmorLevel> VelmorMission::LoadLevel(const std::string& folder) {
+  TDebugger::DebugLog("<VelmorMission->LoadLevel", 0);
+  Level = missionlevel::Import(folder + LevelFile, AccompanyingScriptFile);
+  if (!Level) {
+    TDebugger::DebugLog(
+        "Mission " + Name + ": level " + folder + LevelFile + " could not be loaded", 1);
+  } else if (WinConditions == WINCONDITION_SCRIPT && !WinConditionScript.empty()) {
+    if (auto vm = missionlevel::ScriptMachine(*Level)) vm->RunLuaScriptFromDisk(WinConditionScript);
+  }
+  TDebugger::DebugLog("VelmorMission->LoadLevel/>", 0);
+  return Level;
+}
+
+int VelmorMission::LoadMusic() {
+  TDebugger::DebugLog("<VelmorMission->LoadMusic", 0);
+  if (VelmorGame::SoundEngine && !MusicFilename.empty()) {
+    LoadedMusic = VelmorGame::SoundEngine->LoadMusic(MusicFilename);
+  }
+  TDebugger::DebugLog("VelmorMission->LoadMusic/>", 0);
+  return 0;
+}
+
+int VelmorMission::PreloadResources(int flag) {
+  TDebugger::DebugLog("<VelmorMission->PreloadResources", 0);
+  LoadMusic();
+  if (Level) missionlevel::PreloadResources(*Level, flag);
+  TDebugger::DebugLog("VelmorMission->PreloadResources/>", 0);
+  return 0;
+}
+
+int VelmorMission::Instantiate(int flag) {
+  if (Level) missionlevel::Instantiate(*Level, flag);
+  // The soldier the player had selected shows as selected in the new scene.
+  const auto& player = VelmorGame::CurrentPlayer;
+  if (player && player->Controller && player->Controller->BoundActor) {
+    player->Controller->BoundActor->EnableSelectionOutline();
+  }
+  return 0;
+}
+
+int VelmorMission::TriggerOnLoadScript() {
+  if (!OnLoadScript.empty()) {
+    if (auto vm = MainScript()) vm->RunLuaScriptFromDisk(OnLoadScript);
+  }
+  return 0;
+}
+
+int VelmorMission::Start() {
+  Started = 1;
+  if (!OnStartScript.empty()) {
+    if (auto vm = MainScript()) vm->RunLuaScriptFromDisk(OnStartScript);
+  }
+  VelmorLineOfSightManager::CheckForPendingUpdates(1);
+  VelmorLineOfSightManager::ImplementTeamAI(1, 1, 1);
+  if (!OnStartCutscene.empty()) VelmorGame::PlayCutscene(OnStartCutscene, 1);
+  Resume();
+  return 0;
+}
+
+int VelmorMission::Resume() {
+  if (!MusicFilename.empty() && VelmorGame::SoundEngine && LoadedMusic) {
+    Music = VelmorGame::SoundEngine->StreamLoadedMusic(LoadedMusic);
+  }
+  return 0;
+}
+
+int VelmorMission::CheckVictoryConditions() {
+  if (WinConditions == WINCONDITION_ALLOPPONENTSDEAD) {
+    if (!Level) return 1;
+    for (const auto& [name, object] : Level->ObjectList) {
+      auto actor = std::dynamic_pointer_cast<VelmorActor>(object);
+      if (actor && actor->Team == 2) return 0;
+    }
+    return 1;
+  }
+  if (WinConditions == WINCONDITION_SCRIPT) {
+    auto vm = Level ? missionlevel::ScriptMachine(*Level) : nullptr;
+    if (!vm) return 0;
+    // A failed call (also a missing function) has been logged by the machine and left no result.
+    if (!vm->RunLuaFunction("CheckVictoryConditions", 0, 1).empty()) return 0;
+    const int won = vm->ReturnFromLua->ReturnBoolean();
+    vm->ReturnFromLua->FinishReturning();
+    return won;
+  }
+  return 0;
+}
+
+int VelmorMission::Destroy() {
+  // Destroying the level tears the tactical state down, which lets go of the game's current
+  // mission: this one, maybe.
+  const auto keepAlive = weak_from_this().lock();
+  DoNotRetainList.clear();
+  if (Music) {
+    Music->Stop();
+    Music.reset();
+  }
+  if (LoadedMusic) {
+    LoadedMusic->Destroy();
+    LoadedMusic.reset();
+  }
+  VelmorGame::ResetPathCalculation();
+  if (Level) {
+    missionlevel::Destroy(*Level);
+    Level.reset();
+  }
+  return VelmorScriptableObject::Destroy();
+}

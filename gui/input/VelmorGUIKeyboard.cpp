@@ -1,0 +1,81 @@
+#include "gui/input/VelmorGUIKeyboard.h"
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "engine/render/graphics/VelmorGraphicsEngine.h"
+#include "foundation/core/ClassStateRegistry.h"
+#include "foundation/tv3d65/core/CTVInputEngine.h"
+
+namespace {
+
+const velmor::ClassStateReset kKeyboard("VelmorGUIKeyboard", velmor::StateLayer::Gui, [] {
+  VelmorGUIKeyboard::KeyIsDown.fill(0);
+  VelmorGUIKeyboard::KeyWasDown.fill(0);
+  VelmorGUIKeyboard::KeyHoldTime.fill(0.0f);
+  VelmorGUIKeyboard::Initialized = 0;
+  VelmorGUIKeyPress::Presses.clear();
+});
+
+std::size_t Index(int code) {
+  return static_cast<std::size_t>(code);
+}
+
+}  // namespace
+
+std::shared_ptr<VelmorGUIKeyPress> VelmorGUIKeyPress::create(int code) {
+  auto press = std::make_shared<VelmorGUIKeyPress>();
+  press->KeyCode = code;
+  Presses.push_back(press);
+  return press;
+}
+
+void VelmorGUIKeyPress::Clear() {
+  Presses.clear();
+}
+
+int VelmorGUIKeyboard::Initialize() {
+  Initialized = 1;
+  return 0;
+}
+
+int VelmorGUIKeyboard::Shutdown() {
+  KeyIsDown.fill(0);
+  KeyWasDown.fill(0);
+  KeyHoldTime.fill(0.0f);
+  VelmorGUIKeyPress::Clear();
+  return 0;
+}
+
+int VelmorGUIKeyboard::Update(float elapsed) {
+  VelmorGUIKeyPress::Clear();
+  for (int code = 0; code < 256; ++code) {
+    const std::size_t k = Index(code);
+    KeyWasDown[k] = KeyIsDown[k];
+    if (KeyIsDown[k] == 0) continue;
+    KeyHoldTime[k] += elapsed;
+    if (KeyHoldTime[k] > KeyRepeatDelay) {
+      VelmorGUIKeyPress::create(code);
+      KeyHoldTime[k] = 0.0f;
+    }
+  }
+  VelmorGraphicsEngine* engine = VelmorGraphicsEngine::Get();
+  if (!engine || !engine->TVInputEngine) return 0;
+  std::vector<cTV_KEYDATA> buffer;
+  int count = 0;
+  engine->TVInputEngine->GetKeyBuffer(buffer, count);
+  for (const cTV_KEYDATA& entry : buffer) {
+    // Codes outside the table belong to no key the GUI knows.
+    if (entry.Key < 0 || entry.Key > 255) continue;
+    const std::size_t k = Index(entry.Key);
+    if (entry.Released < 1) {
+      KeyIsDown[k] = 1;
+    } else {
+      VelmorGUIKeyPress::create(entry.Key);
+      KeyHoldTime[k] = 0.0f;
+      KeyIsDown[k] = 0;
+    }
+  }
+  return 0;
+}

@@ -2,6 +2,7 @@
 
 #include "gui/gadgets/GadgetPictures.h"
 #include "gui/gadgets/VelmorGUIHotspot.h"
+#include "gui/system/VelmorGUIScripts.h"
 
 int velmor::gui::BarGadget::SetBarColor(int colour) {
   Color = colour;
@@ -46,9 +47,51 @@ int velmor::gui::BarGadget::DisableHotspots() {
   return 0;
 }
 
-void velmor::gui::BarGadget::ReadPlacement(VelmorInterface* layout, const xmlNode* element) {
+void velmor::gui::BarGadget::ReadGauge(VelmorInterface* layout, const xmlNode* element) {
   Layout = layout;
   ReadGadgetPlacement(*this, element, true);
+  fMin = GadgetFloatAttribute(element, "Min");
+  fMax = GadgetFloatAttribute(element, "Max");
+  fCurrent = GadgetFloatAttribute(element, "Current");
+  SetBarColor(GadgetIntAttribute(element, "Color"));
+  ReadKindAttributes(element);
+}
+
+xmlNode* velmor::gui::BarGadget::SaveToNode(xmlNode* parent, const std::string& elementName) {
+  xmlNode* e = AddGadgetElement(parent, elementName, KindName());
+  SetGadgetAttribute(e, "XPosition", X);
+  SetGadgetAttribute(e, "YPosition", Y);
+  SetGadgetAttribute(e, "Width", width);
+  SetGadgetAttribute(e, "Height", height);
+  if (WritesColourFirst()) SetGadgetAttribute(e, "Color", Color);
+  SetGadgetFloatAttribute(e, "Min", fMin);
+  SetGadgetFloatAttribute(e, "Max", fMax);
+  SetGadgetFloatAttribute(e, "Current", fCurrent);
+  if (!WritesColourFirst()) SetGadgetAttribute(e, "Color", Color);
+  SaveKindAttributes(e);
+  return e;
+}
+
+int velmor::gui::BarGadget::SetMin(float value) {
+  fMin = LimitMin(value);
+  ValueChanged(true);
+  return 0;
+}
+
+int velmor::gui::BarGadget::SetMax(float value) {
+  fMax = LimitMax(value);
+  ValueChanged(true);
+  return 0;
+}
+
+int velmor::gui::BarGadget::SetCurrent(float value) {
+  fCurrent = value;
+  ValueChanged(false);
+  return 0;
+}
+
+void velmor::gui::BarGadget::ValueChanged(bool /*rangeChanged*/) {
+  velmor::gui::Redraw();
 }
 
 void velmor::gui::BarGadget::FinishReading(VelmorGUIGadget* parent, void* tree, void* treeNode) {

@@ -54,9 +54,6 @@ class VelmorGUIButton : public VelmorGUIGadget {
   int AddToolTip(const std::string& text);
   int Destroy() override;
 
-  int ContainsItems() override { return 0; }
-  int AddGadgetItemCallback(VelmorGUIGadgetItem* /*item*/) override { return 0; }
-  int RemoveGadgetItemCallback(int /*index*/) override { return 0; }
   int UpdateHotspotLayers() override;
   int CreateHotSpots() override;
   int DestroyHotspots() override;

@@ -40,9 +40,6 @@ class VelmorGUIImageButton : public VelmorGUIGadget {
   int AddToolTip(const std::string& text);
   int Destroy() override;
 
-  int ContainsItems() override { return 0; }
-  int AddGadgetItemCallback(VelmorGUIGadgetItem* /*item*/) override { return 0; }
-  int RemoveGadgetItemCallback(int /*index*/) override { return 0; }
   int ResizedCallback() override;
   int UpdateHotspotLayers() override;
   int CreateHotSpots() override;
@@ -84,9 +81,6 @@ class VelmorGUICanvas : public VelmorGUIGadget {
   int IsAffectedByColor() override { return Colored; }
   int Destroy() override;
 
-  int ContainsItems() override { return 0; }
-  int AddGadgetItemCallback(VelmorGUIGadgetItem* /*item*/) override { return 0; }
-  int RemoveGadgetItemCallback(int /*index*/) override { return 0; }
   int UpdateHotspotLayers() override;
   int CreateHotSpots() override;
   int DestroyHotspots() override;
@@ -131,9 +125,6 @@ class VelmorGUIHeadingPanel : public VelmorGUIGadget {
 
   int Opens() override { return 1; }
   int Closes() override { return 1; }
-  int ContainsItems() override { return 0; }
-  int AddGadgetItemCallback(VelmorGUIGadgetItem* /*item*/) override { return 0; }
-  int RemoveGadgetItemCallback(int /*index*/) override { return 0; }
   int UpdateHotspotLayers() override { return 0; }
   int CreateHotSpots() override { return CreateDebugHotspots(); }
   int DestroyHotspots() override { return 0; }

@@ -40,9 +40,6 @@ class VelmorGUICheckbox : public VelmorGUIGadget {
   int SetBoolean(int value) override;
   int AddToolTip(const std::string& text);
 
-  int ContainsItems() override { return 0; }
-  int AddGadgetItemCallback(VelmorGUIGadgetItem* /*item*/) override { return 0; }
-  int RemoveGadgetItemCallback(int /*index*/) override { return 0; }
   int UpdateHotspotLayers() override;
   int CreateHotSpots() override;
   int DestroyHotspots() override;

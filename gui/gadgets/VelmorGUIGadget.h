@@ -81,7 +81,9 @@ class VelmorGUIGadget : public VelmorScriptableObject {
   int AddToTreeView(void* tree, void* treeNode);
 
   // ---- Kind answers ----
-  virtual int ContainsItems() = 0;
+  // Most kinds hold no items: they answer 0 here and ignore an item added or removed; the list,
+  // button-with-items and tab kinds override the three.
+  virtual int ContainsItems() { return 0; }
   virtual int Opens() { return 0; }
   virtual int Closes() { return 0; }
   virtual int OpeningCallback() { return 0; }
@@ -92,8 +94,8 @@ class VelmorGUIGadget : public VelmorScriptableObject {
   virtual int LoadsChildrenNormally() { return 1; }
   virtual int IsAffectedByColor() { return 0; }
   virtual int ChangePositionCallback() { return 0; }
-  virtual int AddGadgetItemCallback(VelmorGUIGadgetItem* item) = 0;
-  virtual int RemoveGadgetItemCallback(int index) = 0;
+  virtual int AddGadgetItemCallback(VelmorGUIGadgetItem* /*item*/) { return 0; }
+  virtual int RemoveGadgetItemCallback(int /*index*/) { return 0; }
   virtual int InsertGadgetItemCallback(VelmorGUIGadgetItem* /*item*/) { return 0; }
   virtual int AcceptsParenthood(VelmorGUIGadget* child);
   virtual int IsTab() const { return 0; }

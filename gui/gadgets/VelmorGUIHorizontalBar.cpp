@@ -5,48 +5,12 @@
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "gui/system/VelmorGUIScripts.h"
 
-std::shared_ptr<VelmorGUIGadget> VelmorGUIHorizontalBar::CreateFromNode(VelmorInterface* layout,
-                                                                        const xmlNode* element,
-                                                                        VelmorGUIGadget* parent,
-                                                                        void* tree,
-                                                                        void* treeNode) {
-  auto bar = std::make_shared<VelmorGUIHorizontalBar>();
-  bar->ReadPlacement(layout, element);
-  bar->fMax = GadgetFloatAttribute(element, "Max");
-  bar->fMin = GadgetFloatAttribute(element, "Min");
-  bar->fCurrent = GadgetFloatAttribute(element, "Current");
-  bar->Color = GadgetIntAttribute(element, "Color");
-  bar->FinishReading(parent, tree, treeNode);
-  bar->UpdateRenderWidth();
-  return bar;
+float VelmorGUIHorizontalBar::LimitMin(float value) const {
+  return std::min(value, fMax);
 }
 
-xmlNode* VelmorGUIHorizontalBar::SaveToNode(xmlNode* parent, const std::string& elementName) {
-  xmlNode* e = AddGadgetElement(parent, elementName, "HorizontalBar");
-  SetGadgetAttribute(e, "XPosition", X);
-  SetGadgetAttribute(e, "YPosition", Y);
-  SetGadgetAttribute(e, "Width", width);
-  SetGadgetAttribute(e, "Height", height);
-  SetGadgetFloatAttribute(e, "Min", fMin);
-  SetGadgetFloatAttribute(e, "Max", fMax);
-  SetGadgetFloatAttribute(e, "Current", fCurrent);
-  SetGadgetAttribute(e, "Color", Color);
-  return e;
-}
-
-int VelmorGUIHorizontalBar::SetMin(float value) {
-  fMin = std::min(value, fMax);
-  return UpdateRenderWidth();
-}
-
-int VelmorGUIHorizontalBar::SetMax(float value) {
-  fMax = std::max(value, fMin);
-  return UpdateRenderWidth();
-}
-
-int VelmorGUIHorizontalBar::SetCurrent(float value) {
-  fCurrent = value;
-  return UpdateRenderWidth();
+float VelmorGUIHorizontalBar::LimitMax(float value) const {
+  return std::max(value, fMin);
 }
 
 int VelmorGUIHorizontalBar::UpdateRenderWidth() {

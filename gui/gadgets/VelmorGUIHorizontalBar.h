@@ -13,17 +13,6 @@ class VelmorGUIHorizontalBar : public velmor::gui::BarGadget {
   // The filled width in pixels: Width x (fCurrent - fMin) / (fMax - fMin).
   float RenderWidth = 0.0f;
 
-  static std::shared_ptr<VelmorGUIGadget> CreateFromNode(VelmorInterface* layout,
-                                                         const xmlNode* element,
-                                                         VelmorGUIGadget* parent, void* tree,
-                                                         void* treeNode);
-  xmlNode* SaveToNode(xmlNode* parent, const std::string& elementName) override;
-  // Not above the maximum.
-  int SetMin(float value);
-  // Not below the minimum.
-  int SetMax(float value);
-  // Not clamped.
-  int SetCurrent(float value);
   int UpdateRenderWidth();
   int ResizedCallback() override;
 
@@ -32,4 +21,10 @@ class VelmorGUIHorizontalBar : public velmor::gui::BarGadget {
 
  protected:
   const char* KindName() const override { return "HorizontalBar"; }
+  // The minimum is kept not above the maximum and the maximum not below the minimum; the value is
+  // not clamped.
+  float LimitMin(float value) const override;
+  float LimitMax(float value) const override;
+  void ValueChanged(bool /*rangeChanged*/) override { UpdateRenderWidth(); }
+  void ValuesRead() override { UpdateRenderWidth(); }
 };

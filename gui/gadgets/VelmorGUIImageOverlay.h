@@ -54,9 +54,6 @@ class VelmorGUIImageOverlay : public VelmorGUIGadget {
   int Destroy() override;
 
   xmlNode* SaveToNode(xmlNode* parent, const std::string& elementName) override;
-  int ContainsItems() override { return 0; }
-  int AddGadgetItemCallback(VelmorGUIGadgetItem* /*item*/) override { return 0; }
-  int RemoveGadgetItemCallback(int /*index*/) override { return 0; }
   int UpdateHotspotLayers() override;
   int CreateHotSpots() override;
   int DestroyHotspots() override;

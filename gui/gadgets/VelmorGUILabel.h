@@ -46,9 +46,6 @@ class VelmorGUILabel : public VelmorGUIGadget {
   int ChangePositionCallback() override { return CalculateDrawingPosition(); }
   int Destroy() override;
 
-  int ContainsItems() override { return 0; }
-  int AddGadgetItemCallback(VelmorGUIGadgetItem* /*item*/) override { return 0; }
-  int RemoveGadgetItemCallback(int /*index*/) override { return 0; }
   int UpdateHotspotLayers() override { return 0; }
   int CreateHotSpots() override { return CreateDebugHotspots(); }
   int CreateDebugHotspots() override;

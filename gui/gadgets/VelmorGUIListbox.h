@@ -94,9 +94,6 @@ class VelmorGUIListboxSlot : public VelmorGUIGadget {
   int ItemClicked();
   int Destroy() override;
 
-  int ContainsItems() override { return 0; }
-  int AddGadgetItemCallback(VelmorGUIGadgetItem* /*item*/) override { return 0; }
-  int RemoveGadgetItemCallback(int /*index*/) override { return 0; }
   int CreateDebugHotspots() override { return 0; }
   int UpdateHotspotLayers() override;
   int CreateHotSpots() override;

@@ -45,9 +45,6 @@ class VelmorGUIObjectIndicator : public VelmorGUIGadget {
   void ImagePosition(int& x, int& y) const;
   int Destroy() override;
 
-  int ContainsItems() override { return 0; }
-  int AddGadgetItemCallback(VelmorGUIGadgetItem* /*item*/) override { return 0; }
-  int RemoveGadgetItemCallback(int /*index*/) override { return 0; }
   int UpdateHotspotLayers() override { return 0; }
   int CreateHotSpots() override { return CreateDebugHotspots(); }
   int DestroyHotspots() override { return 0; }

@@ -33,9 +33,6 @@ class VelmorGUIProgressBar : public VelmorGUIGadget {
   int AddToolTip(const std::string& /*text*/) { return 0; }
   int Destroy() override;
 
-  int ContainsItems() override { return 0; }
-  int AddGadgetItemCallback(VelmorGUIGadgetItem* /*item*/) override { return 0; }
-  int RemoveGadgetItemCallback(int /*index*/) override { return 0; }
   int UpdateHotspotLayers() override { return 0; }
   int CreateHotSpots() override { return CreateDebugHotspots(); }
   int DestroyHotspots() override { return 0; }
@@ -81,9 +78,6 @@ class VelmorGUISlider : public VelmorGUIGadget {
   int ResizedCallback() override;
   int Destroy() override;
 
-  int ContainsItems() override { return 0; }
-  int AddGadgetItemCallback(VelmorGUIGadgetItem* /*item*/) override { return 0; }
-  int RemoveGadgetItemCallback(int /*index*/) override { return 0; }
   int UpdateHotspotLayers() override;
   int CreateHotSpots() override;
   int DestroyHotspots() override;

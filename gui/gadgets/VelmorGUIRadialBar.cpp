@@ -6,38 +6,16 @@
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "gui/system/VelmorGUIScripts.h"
 
-std::shared_ptr<VelmorGUIGadget> VelmorGUIRadialBar::CreateFromNode(VelmorInterface* layout,
-                                                                    const xmlNode* element,
-                                                                    VelmorGUIGadget* parent,
-                                                                    void* tree, void* treeNode) {
-  auto bar = std::make_shared<VelmorGUIRadialBar>();
-  bar->ReadPlacement(layout, element);
-  bar->SetBarColor(GadgetIntAttribute(element, "Color"));
-  bar->fMin = GadgetFloatAttribute(element, "Min");
-  bar->fMax = GadgetFloatAttribute(element, "Max");
-  bar->fCurrent = GadgetFloatAttribute(element, "Current");
-  bar->InnerRadius = GadgetFloatAttribute(element, "InnerRadius");
-  bar->OuterRadius = GadgetFloatAttribute(element, "OuterRadius");
-  bar->Segments = GadgetIntAttribute(element, "Segments");
-  bar->FinishReading(parent, tree, treeNode);
-  bar->Recompute();
-  return bar;
+void VelmorGUIRadialBar::ReadKindAttributes(const xmlNode* element) {
+  InnerRadius = GadgetFloatAttribute(element, "InnerRadius");
+  OuterRadius = GadgetFloatAttribute(element, "OuterRadius");
+  Segments = GadgetIntAttribute(element, "Segments");
 }
 
-xmlNode* VelmorGUIRadialBar::SaveToNode(xmlNode* parent, const std::string& elementName) {
-  xmlNode* e = AddGadgetElement(parent, elementName, "RadialBar");
-  SetGadgetAttribute(e, "XPosition", X);
-  SetGadgetAttribute(e, "YPosition", Y);
-  SetGadgetAttribute(e, "Width", width);
-  SetGadgetAttribute(e, "Height", height);
-  SetGadgetAttribute(e, "Color", Color);
-  SetGadgetFloatAttribute(e, "Min", fMin);
-  SetGadgetFloatAttribute(e, "Max", fMax);
-  SetGadgetFloatAttribute(e, "Current", fCurrent);
-  SetGadgetFloatAttribute(e, "InnerRadius", InnerRadius);
-  SetGadgetFloatAttribute(e, "OuterRadius", OuterRadius);
-  SetGadgetAttribute(e, "Segments", Segments);
-  return e;
+void VelmorGUIRadialBar::SaveKindAttributes(xmlNode* element) {
+  SetGadgetFloatAttribute(element, "InnerRadius", InnerRadius);
+  SetGadgetFloatAttribute(element, "OuterRadius", OuterRadius);
+  SetGadgetAttribute(element, "Segments", Segments);
 }
 
 void VelmorGUIRadialBar::Recompute() {
@@ -61,22 +39,12 @@ int VelmorGUIRadialBar::SetBarColor(int colour) {
   return 0;
 }
 
-int VelmorGUIRadialBar::SetMin(float value) {
-  fMin = value;
-  Recompute();
-  return 0;
-}
-
-int VelmorGUIRadialBar::SetMax(float value) {
-  fMax = value;
-  Recompute();
-  return 0;
-}
-
-int VelmorGUIRadialBar::SetCurrent(float value) {
-  fCurrent = value;
-  velmor::gui::Redraw();
-  return 0;
+void VelmorGUIRadialBar::ValueChanged(bool rangeChanged) {
+  if (rangeChanged) {
+    Recompute();
+  } else {
+    velmor::gui::Redraw();
+  }
 }
 
 int VelmorGUIRadialBar::SetRadius(float inner, float outer) {

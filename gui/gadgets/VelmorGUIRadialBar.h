@@ -17,15 +17,7 @@ class VelmorGUIRadialBar : public velmor::gui::BarGadget {
   float SegAngle = 0.0f, SegWidth = 0.0f, SegHeight = 0.0f, AngleOffset = 0.0f;
   float ValuePerSegment = 0.0f;
 
-  static std::shared_ptr<VelmorGUIGadget> CreateFromNode(VelmorInterface* layout,
-                                                         const xmlNode* element,
-                                                         VelmorGUIGadget* parent, void* tree,
-                                                         void* treeNode);
-  xmlNode* SaveToNode(xmlNode* parent, const std::string& elementName) override;
   int SetBarColor(int colour) override;
-  int SetMin(float value);
-  int SetMax(float value);
-  int SetCurrent(float value);
   int SetRadius(float inner, float outer);
   int SetInnerRadius(float inner);
   int SetOuterRadius(float outer);
@@ -37,6 +29,13 @@ class VelmorGUIRadialBar : public velmor::gui::BarGadget {
 
  protected:
   const char* KindName() const override { return "RadialBar"; }
+  // "InnerRadius", "OuterRadius" and "Segments".
+  void ReadKindAttributes(const xmlNode* element) override;
+  void SaveKindAttributes(xmlNode* element) override;
+  bool WritesColourFirst() const override { return true; }
+  // A new range changes the segments' share of it; a new value is only drawn again.
+  void ValueChanged(bool rangeChanged) override;
+  void ValuesRead() override { Recompute(); }
 
  private:
   // Every derived field from the inputs.

@@ -38,9 +38,6 @@ class VelmorGUITabber : public VelmorGUIGadget {
   int AcceptsParenthood(VelmorGUIGadget* child) override;
   int Destroy() override;
 
-  int ContainsItems() override { return 0; }
-  int AddGadgetItemCallback(VelmorGUIGadgetItem* /*item*/) override { return 0; }
-  int RemoveGadgetItemCallback(int /*index*/) override { return 0; }
   int UpdateHotspotLayers() override { return 0; }
   int CreateHotSpots() override { return CreateDebugHotspots(); }
   int DestroyHotspots() override { return 0; }
@@ -95,9 +92,6 @@ class VelmorGUITab : public VelmorGUIGadget {
   // The width its caption asks for: the caption in the bold font and the two end pieces.
   int WidthForCaption() const;
 
-  int ContainsItems() override { return 0; }
-  int AddGadgetItemCallback(VelmorGUIGadgetItem* /*item*/) override { return 0; }
-  int RemoveGadgetItemCallback(int /*index*/) override { return 0; }
   int UpdateHotspotLayers() override;
   int CreateHotSpots() override;
   int DestroyHotspots() override;
@@ -126,9 +120,6 @@ class VelmorGUIPivot : public VelmorGUIGadget {
   int GetDimensionsForChild(int& w, int& h) override;
   int Destroy() override;
 
-  int ContainsItems() override { return 0; }
-  int AddGadgetItemCallback(VelmorGUIGadgetItem* /*item*/) override { return 0; }
-  int RemoveGadgetItemCallback(int /*index*/) override { return 0; }
   int UpdateHotspotLayers() override { return 0; }
   int CreateHotSpots() override { return 0; }
   int DestroyHotspots() override { return 0; }

@@ -45,9 +45,6 @@ class VelmorGUITextArea : public VelmorGUIScrolledGadget {
   // The lines the caption breaks into, in order.
   std::vector<std::string> LineTexts() const;
 
-  int ContainsItems() override { return 0; }
-  int AddGadgetItemCallback(VelmorGUIGadgetItem* /*item*/) override { return 0; }
-  int RemoveGadgetItemCallback(int /*index*/) override { return 0; }
   int CreateHotSpots() override;
   int RenderImages() override;
   int RenderText() override;
@@ -83,9 +80,6 @@ class VelmorGUITextAreaLine : public VelmorGUIGadget {
   // The line shown while it is still one of the text area's lines, else null.
   VelmorGUIGadgetItem* ShownItem() const;
 
-  int ContainsItems() override { return 0; }
-  int AddGadgetItemCallback(VelmorGUIGadgetItem* /*item*/) override { return 0; }
-  int RemoveGadgetItemCallback(int /*index*/) override { return 0; }
   int CreateDebugHotspots() override { return 0; }
   int UpdateHotspotLayers() override { return 0; }
   int CreateHotSpots() override { return 0; }

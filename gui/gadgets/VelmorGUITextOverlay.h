@@ -76,9 +76,6 @@ class VelmorGUITextOverlay : public VelmorGUIGadget {
   int Destroy() override;
 
   xmlNode* SaveToNode(xmlNode* parent, const std::string& elementName) override;
-  int ContainsItems() override { return 0; }
-  int AddGadgetItemCallback(VelmorGUIGadgetItem* /*item*/) override { return 0; }
-  int RemoveGadgetItemCallback(int /*index*/) override { return 0; }
   int UpdateHotspotLayers() override { return 0; }
   int CreateHotSpots() override { return CreateDebugHotspots(); }
   int DestroyHotspots() override { return 0; }

@@ -55,9 +55,6 @@ class VelmorGUIToolTip : public VelmorGUIGadget {
   xmlNode* SaveToNode(xmlNode* /*parent*/, const std::string& /*elementName*/) override {
     return nullptr;
   }
-  int ContainsItems() override { return 0; }
-  int AddGadgetItemCallback(VelmorGUIGadgetItem* /*item*/) override { return 0; }
-  int RemoveGadgetItemCallback(int /*index*/) override { return 0; }
   int UpdateHotspotLayers() override { return 0; }
   int CreateHotSpots() override { return 0; }
   int DestroyHotspots() override { return 0; }

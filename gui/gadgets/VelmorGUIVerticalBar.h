@@ -12,15 +12,6 @@ class VelmorGUIVerticalBar : public velmor::gui::BarGadget {
   // The top of the filled part, in virtual pixels, as last drawn.
   float RenderPos = 0.0f;
 
-  static std::shared_ptr<VelmorGUIGadget> CreateFromNode(VelmorInterface* layout,
-                                                         const xmlNode* element,
-                                                         VelmorGUIGadget* parent, void* tree,
-                                                         void* treeNode);
-  xmlNode* SaveToNode(xmlNode* parent, const std::string& elementName) override;
-  int SetMin(float value);
-  int SetMax(float value);
-  int SetCurrent(float value);
-
   int RenderImages() override;
   int RenderImages_Disabled() override { return RenderImages(); }
 

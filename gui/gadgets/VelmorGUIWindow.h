@@ -89,9 +89,6 @@ class VelmorGUIWindow : public VelmorGUIGadget {
   int Destroy() override;
 
   int SetStyle(int /*bits*/) override { return 0; }
-  int ContainsItems() override { return 0; }
-  int AddGadgetItemCallback(VelmorGUIGadgetItem* /*item*/) override { return 0; }
-  int RemoveGadgetItemCallback(int /*index*/) override { return 0; }
   int ResizedCallback() override;
   int UpdateHotspotLayers() override;
   int CreateHotSpots() override;

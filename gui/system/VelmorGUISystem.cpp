@@ -51,9 +51,9 @@ std::map<std::string, VelmorGUISystem::GadgetReader>& Readers() {
       {"Slider", &VelmorGUISlider::CreateFromNode},
       // Gauges, image maps and indicators.
       {"ObjectIndicator", &VelmorGUIObjectIndicator::CreateFromNode},
-      {"VerticalBar", &VelmorGUIVerticalBar::CreateFromNode},
-      {"HorizontalBar", &VelmorGUIHorizontalBar::CreateFromNode},
-      {"RadialBar", &VelmorGUIRadialBar::CreateFromNode},
+      {"VerticalBar", &velmor::gui::BarGadget::CreateFromNode<VelmorGUIVerticalBar>},
+      {"HorizontalBar", &velmor::gui::BarGadget::CreateFromNode<VelmorGUIHorizontalBar>},
+      {"RadialBar", &velmor::gui::BarGadget::CreateFromNode<VelmorGUIRadialBar>},
       {"ImageMap", &VelmorGUIImageMap::CreateFromNode},
       // Tooltips have no XML form.
       {"ToolTip", nullptr},

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -25,8 +24,7 @@
 #include "gui/VelmorGUIGadget.h"
 #include "gui/VelmorInterface.h"
 #include "platform/os/PlatformState.h"
-#include "tests/support/GameTestSupport.h"
-#include "tests/support/TestPaths.h"
+#include "tests/game/script/ai/SelfPlayTestSupport.h"
 
 namespace velmor::test {
 namespace {
@@ -48,31 +46,14 @@ const ClassStateReset kFoundationOwner("shutdown test foundation", StateLayer::F
 const platform::os::PlatformStateReset kPlatformOwner("shutdown test platform",
                                                       [] { Ran().push_back("platform"); });
 
-class ShutdownTest : public GameTest {
- protected:
-  void SetUp() override {
-    GameTest::SetUp();
-    const std::filesystem::path data =
-        std::filesystem::path(VELMOR_FIXTURE_DIR).parent_path().parent_path() / "data";
-    std::filesystem::copy(data, base_.Path(),
-                          std::filesystem::copy_options::recursive |
-                              std::filesystem::copy_options::overwrite_existing);
-  }
-
-  // The demo's own game folder in the per-user data folder holds its logs.
-  std::string DemoLog() const { return ReadLog(UserDataFolder() + "Ombrith/Velmor/"); }
-  std::string DemoErrors() const { return ReadErrors(UserDataFolder() + "Ombrith/Velmor/"); }
-};
+// A game on the demo's own data, as the self-playing games start it.
+using ShutdownTest = SelfPlayTest;
 
 // The application's shutdown after a loop that did not end by itself (an exception, say): the
 // demo mission's level, soldiers and cameras, the HUD with its indicators, the dialogue box and
 // the cutscene screen are all still there.
 TEST_F(ShutdownTest, ShutdownRunsEveryResetOnceAndLeavesNothingClassWide) {
-  Start();
-  DrainWindowMessages();
-  VelmorGame::LoadMission("Missions/Demo/Mission.xml");
-  VelmorGame::Game->Render();
-  VelmorGame::Game->Update();
+  Loaded("Missions/Demo/Mission.xml");
   ASSERT_TRUE(VelmorGame::CurrentLevel);
   ASSERT_FALSE(VelmorActor::AllActors.empty());
   ASSERT_GT(VelmorEntity::LiveCount(), 0);
@@ -84,7 +65,7 @@ TEST_F(ShutdownTest, ShutdownRunsEveryResetOnceAndLeavesNothingClassWide) {
   ASSERT_TRUE(VelmorDialogueBox::BoxInterface);
   ASSERT_TRUE(VelmorCutscene::CutsceneInterface);
   ASSERT_TRUE(VelmorHUDIndicator::LeftIndicator);
-  const std::string errorsBefore = DemoErrors();
+  const std::string errorsBefore = ReadErrors(GameFolder());
 
   Ran().clear();
   VelmorGame::Shutdown();
@@ -110,8 +91,8 @@ TEST_F(ShutdownTest, ShutdownRunsEveryResetOnceAndLeavesNothingClassWide) {
   EXPECT_EQ(VelmorHUDIndicator::LeftIndicator, nullptr);
   // The log is closed last, once it has the shutdown's lines, and the shutdown added no error.
   EXPECT_FALSE(TDebugger::IsInitialized());
-  EXPECT_NE(DemoLog().find("VelmorGame->Shutdown: Done"), std::string::npos);
-  EXPECT_EQ(DemoErrors(), errorsBefore);
+  EXPECT_NE(ReadLog(GameFolder()).find("VelmorGame->Shutdown: Done"), std::string::npos);
+  EXPECT_EQ(ReadErrors(GameFolder()), errorsBefore);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <climits>
 #include <unordered_map>
 
+#include "foundation/core/ClassStateRegistry.h"
 #include "foundation/core/Error.h"
 
 namespace {
@@ -33,6 +34,19 @@ std::shared_ptr<VelmorScriptableObject> Release(int handle) {
   entries.erase(it);
   return keep;
 }
+
+// What scripts still hold goes with the rest of the class-wide state. The table holds objects of
+// the layers above (screens, gadgets, soldiers), so it lets them go with the highest layer, while
+// every list they leave is still there. Handle numbers go on counting: none is ever reused.
+const velmor::ClassStateReset kHandleState("VelmorScriptableObject handles",
+                                           velmor::StateLayer::Gui, [] {
+                                             auto held = std::move(Table().entries);
+                                             Table().entries.clear();
+                                             for (auto& [handle, entry] : held) {
+                                               entry.object->IntHandle = 0;
+                                             }
+                                             held.clear();
+                                           });
 
 }  // namespace
 

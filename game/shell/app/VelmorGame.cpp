@@ -628,6 +628,9 @@ int VelmorGame::Shutdown() {
   Game = nullptr;
   Trace("Shutdown: Done");
   TDebugger::Flush();
+  // Whatever class-wide state the steps above leave goes now, in the registry's order, rather
+  // than in the undefined order of the static destructors after the process's exit.
+  velmor::ResetClassWideState();
   return 0;
 }
 

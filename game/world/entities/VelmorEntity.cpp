@@ -39,8 +39,10 @@ int& LiveEntities() {
   return count;
 }
 
+// Set back once the entities it counts are gone: the level's and the libraries' own.
 velmor::ClassStateReset g_reset("VelmorEntity", velmor::StateLayer::Game,
-                                [] { LiveEntities() = 0; });
+                                [] { LiveEntities() = 0; },
+                                {"VelmorGame", "VelmorEntityObjectLibrary"});
 
 const char* const kEntityTypeText[] = {"None", "Inventory", "Weapon", "Armor", "Ammo"};
 

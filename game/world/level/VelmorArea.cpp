@@ -33,7 +33,9 @@ int& LiveAreas() {
   return count;
 }
 
-velmor::ClassStateReset g_reset("VelmorArea", velmor::StateLayer::Game, [] { LiveAreas() = 0; });
+// Set back once the areas it counts are gone: the level's and the area library's.
+velmor::ClassStateReset g_reset("VelmorArea", velmor::StateLayer::Game, [] { LiveAreas() = 0; },
+                                {"VelmorGame", "VelmorEntityObjectLibrary"});
 
 using velmor::datafiles::ForwardSlashes;
 

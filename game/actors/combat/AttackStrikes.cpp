@@ -37,10 +37,14 @@ std::optional<float> StrikeTimeOf(const VelmorActor& attacker, int slot, int wea
   }
 }
 
+bool FiresABurst(const VelmorActor& attacker, int weaponType) {
+  return weaponType == VelmorWeapon::WEAPONTYPE_FIREARM &&
+         attacker.AttackMode == VelmorActor::ATTACKMODE_AUTO;
+}
+
 // When the next strike falls due: a burst's shots each have a time of their own.
 std::optional<float> DueTime(const VelmorActor& attacker, int slot, int weaponType, int shot) {
-  if (weaponType == VelmorWeapon::WEAPONTYPE_FIREARM &&
-      attacker.AttackMode == VelmorActor::ATTACKMODE_AUTO) {
+  if (FiresABurst(attacker, weaponType)) {
     return attacker.GetWeapon(slot)->FirearmType == VelmorWeapon::FIREARMTYPE_HANDGUN
                ? attacker.GetHandgunWeaponAutoAttackAnimTimes(slot, shot)
                : attacker.GetRangedWeaponAutoAttackAnimTimes(slot, shot);
@@ -79,6 +83,7 @@ int FireDueStrikes(const std::shared_ptr<VelmorActor>& attacker, int slot,
       forced = false;
       --actor.AttacksTriggered;
     } else {
+      if (FiresABurst(actor, weaponType) && shots >= kBurstShots) return 1;
       const std::optional<float> due = DueTime(actor, slot, weaponType, shots);
       // An entity attack has no triggers to spend: with nothing that can strike it ends with its
       // animation instead of holding the game busy for good.
@@ -99,7 +104,7 @@ int FireDueStrikes(const std::shared_ptr<VelmorActor>& attacker, int slot,
         // other; the entity attack's timing reads any firearm but a handgun as a rifle, so such a
         // weapon still fires at an entity.
         if (byTriggers && !KnownFirearm(*weapon)) break;
-        if (actor.AttackMode != VelmorActor::ATTACKMODE_AUTO) {
+        if (!FiresABurst(actor, weaponType)) {
           attack();
           return 1;
         }

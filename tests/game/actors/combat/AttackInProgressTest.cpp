@@ -193,6 +193,8 @@ TEST_F(EntityAttackTest, ABurstFiresOneShotForEveryEntryOfItsTableTheAnimationHa
     EXPECT_EQ(Trails(), s.trails);
   }
   EXPECT_EQ(shots_, 5);
+  EXPECT_EQ(Fire(0.7f), 1);
+  EXPECT_EQ(Trails(), 5) << "a finished burst fires no more";
   EXPECT_EQ(shooter_->AttacksTriggered, 0) << "the triggers are the soldier attack's";
 }
 

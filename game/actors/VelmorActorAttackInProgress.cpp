@@ -10,6 +10,7 @@
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "foundation/core/ClassStateRegistry.h"
 #include "game/actors/VelmorActor.h"
+#include "game/actors/combat/AttackStrikes.h"
 #include "game/script/VelmorTutorialSystem.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/tactics/actions/VelmorActorActionQueue.h"
@@ -137,58 +138,8 @@ int VelmorActor::UpdateAttackInProgressWeapon(float progress,
       std::dynamic_pointer_cast<VelmorActor>(weak_from_this().lock());
   if (!self) return 0;
   int counter = 0;
-  int& fired = shots ? *shots : counter;
-  const std::shared_ptr<VelmorWeapon> weapon = GetWeapon(slot);
-  const auto attack = [&] {
-    weapon->Attack(self, ATTACKOBJECT_ACTOR, target, nullptr, 0, nullptr, nullptr, 0);
-  };
-  // The end of the animation forces one pass even without a pending trigger.
-  bool forced = progress >= 1.0f;
-  while (AttacksTriggered > 0 || forced) {
-    forced = false;
-    --AttacksTriggered;
-    switch (GetWeaponType(slot)) {
-      case VelmorWeapon::WEAPONTYPE_MELEE:
-        VelmorTutorialSystem::MeleeAttackHappens();
-        if (weapon) {
-          attack();
-        } else {
-          MeleeAttack(self, ATTACKOBJECT_ACTOR, target, nullptr, nullptr);
-        }
-        return 1;
-      case VelmorWeapon::WEAPONTYPE_FIREARM:
-        if (!weapon || (weapon->FirearmType != VelmorWeapon::FIREARMTYPE_HANDGUN &&
-                        weapon->FirearmType != VelmorWeapon::FIREARMTYPE_RIFLE)) {
-          break;
-        }
-        if (AttackMode != ATTACKMODE_AUTO) {
-          attack();
-          return 1;
-        }
-        if (weapon->EvaluateAutoShotsOnce == 1) {
-          if (fired == 0) {
-            weapon->AttackAuto(self, ATTACKOBJECT_ACTOR, target, nullptr);
-            VelmorTutorialSystem::AutoAttackHappens();
-          } else {
-            weapon->UsePrecalculatedAutoAttack(fired, nullptr);
-          }
-        } else {
-          VelmorTutorialSystem::AutoAttackHappens();
-          attack();
-        }
-        ++fired;
-        if (fired >= 5) return 1;
-        break;
-      case VelmorWeapon::WEAPONTYPE_PROJECTILE:
-        if (!weapon) break;
-        attack();
-        return 1;
-      default:
-        break;
-    }
-  }
-  AttacksTriggered = 0;
-  return 0;
+  return velmor::combat::FireDueStrikes(self, slot, {ATTACKOBJECT_ACTOR, target, nullptr}, progress,
+                                        shots ? *shots : counter, &VelmorActor::MeleeAttack);
 }
 
 std::shared_ptr<VelmorWeapon> VelmorActor::GetWeapon(int slot) const {

@@ -149,6 +149,12 @@ cTV_3DVECTOR NormalFrom(float dx, float dz) {
   return {std::cos(a), 0.0f, std::sin(a)};
 }
 
+// A soldier and an entity face a hit the same way: away from the attacker.
+cTV_3DVECTOR FacingAway(VelmorActor& attacker, VelmorBaseObject& target) {
+  const cTV_3DVECTOR a = Global(attacker), t = Global(target);
+  return NormalFrom(t.x - a.x, t.z - a.z);
+}
+
 // Rnd(min, max) x modifier x armour factor, capped at max; negative results become 0 unless the
 // weapon heals (both bounds negative), when they stay at least min. Worked in double precision, so
 // that an exact tenth (armour 90) is not truncated a point short.
@@ -463,14 +469,12 @@ int VelmorAttackResult::CalculateExplosionHitDirection(float cx, float cz, Velmo
 
 cTV_3DVECTOR VelmorAttackResult::CalculateActorHitNormal(VelmorActor& attacker,
                                                          VelmorActor& target) {
-  const cTV_3DVECTOR a = Global(attacker), t = Global(target);
-  return NormalFrom(t.x - a.x, t.z - a.z);
+  return FacingAway(attacker, target);
 }
 
 cTV_3DVECTOR VelmorAttackResult::CalculateEntityHitNormal(VelmorActor& attacker,
                                                           VelmorEntity& target) {
-  const cTV_3DVECTOR a = Global(attacker), t = Global(target);
-  return NormalFrom(t.x - a.x, t.z - a.z);
+  return FacingAway(attacker, target);
 }
 
 cTV_3DVECTOR VelmorAttackResult::CalculateExplosionNormal(float cx, float cz, VelmorActor& actor) {
@@ -480,42 +484,141 @@ cTV_3DVECTOR VelmorAttackResult::CalculateExplosionNormal(float cx, float cz, Ve
 
 // ---- Resolvers ----
 
-VelmorAttackResult::Ptr VelmorAttackResult::ActorAttacksActor(
-    const ActorPtr& attacker, const ActorPtr& target, int extraShots,
-    const std::shared_ptr<VelmorWeapon>& weapon) {
+namespace {
+
+using ActorPtr = VelmorAttackResult::ActorPtr;
+
+// The rules of one kind of target that are plain values.
+struct TargetRules {
+  int Kind = 0;  // VelmorActor::ATTACKOBJECT_ACTOR or ATTACKOBJECT_ENTITY
+  // How far beside the target a miss passes, in half-extents of its box.
+  float MissSpread = 0.0f;
+  // The side a miss records (an entity has no sides: 0, as a new record has).
+  int MissDirection = 0;
+  // Personal shields guard soldiers against shots aimed at them: only a shot at a soldier stops at
+  // a shield in its way.
+  bool StoppedByShields = false;
+  // The muzzle is read from the model's bones, which the step of a soldier nobody sees leaves
+  // behind; a shot at a soldier brings them up to date first.
+  bool UpdatesUnseenWeapon = false;
+};
+
+// What the resolvers ask of a target, by its kind: the aim point, the chance, what a connecting
+// attack does, and the rules above.
+struct ActorTarget {
+  using Object = VelmorActor;
+  static constexpr TargetRules Rules{.Kind = VelmorActor::ATTACKOBJECT_ACTOR,
+                                     .MissSpread = 1.42f,
+                                     .MissDirection = VelmorActor::HITDIRECTION_BACK,
+                                     .StoppedByShields = true,
+                                     .UpdatesUnseenWeapon = true};
+
+  // A soldier's armour depends on the side struck, so the side comes first.
+  static void Connect(VelmorAttackResult& r, VelmorActor& attacker, VelmorActor& target) {
+    r.HitDirection = VelmorAttackResult::CalculateActorHitDirection(attacker, target);
+    r.DamageDone = VelmorAttackResult::CalculateActorDamage(attacker, target, r.HitDirection);
+  }
+  // A shot that connects lands at the three-quarter point whatever the ray met first.
+  static bool LandsWhereRayMet(VelmorActor& /*target*/, const cTV_COLLISIONRESULT& /*hit*/) {
+    return false;
+  }
+  static cTV_3DVECTOR Aim(VelmorActor& target) { return ThreeQuarter(target); }
+  static float Chance(VelmorActor& attacker, VelmorActor& target) {
+    return VelmorAttackResult::CalculateActorHitChance(attacker, target);
+  }
+};
+
+struct EntityTarget {
+  using Object = VelmorEntity;
+  static constexpr TargetRules Rules{.Kind = VelmorActor::ATTACKOBJECT_ENTITY,
+                                     .MissSpread = 1.732f};
+
+  // An entity's centre may lie inside a large body: where the line of fire meets the entity's own
+  // body first, a shot that connects lands there, facing the way that surface does.
+  static bool LandsWhereRayMet(VelmorEntity& target, const cTV_COLLISIONRESULT& hit) {
+    if (!hit.bHasCollided || !target.PhysicsControlMechanism) return false;
+    const auto& m = *target.PhysicsControlMechanism;
+    const int handle = m.RigidBody    ? m.RigidBody->TVPhysicsHandle
+                       : m.StaticBody ? m.StaticBody->TVPhysicsHandle
+                                      : 0;
+    return handle != 0 && handle == hit.iEntityID;
+  }
+  static cTV_3DVECTOR Aim(VelmorEntity& target) { return Centre(target); }
+  static float Chance(VelmorActor& attacker, VelmorEntity& target) {
+    return VelmorAttackResult::CalculateEntityHitChance(attacker, target);
+  }
+  static void Connect(VelmorAttackResult& r, VelmorActor& attacker, VelmorEntity& target) {
+    r.DamageDone = VelmorAttackResult::CalculateEntityDamage(attacker, target);
+  }
+};
+
+// The tag of what a ray met when it is a personal shield (a tagged body that is no level object),
+// else empty.
+std::string ShieldMet(const cTV_COLLISIONRESULT& hit) {
+  if (!hit.bHasCollided) return {};
+  std::string tag = BodyTag(hit.iEntityID);
+  return !LevelObject(tag) && IsShieldTag(tag) ? tag : std::string();
+}
+
+void StopAtShield(VelmorAttackResult& r, const std::string& tag) {
+  r.HitShield = 1;
+  r.ShieldActor = ShieldWearer(tag);
+}
+
+void LandWhereRayMet(VelmorAttackResult& r, const cTV_COLLISIONRESULT& hit) {
+  r.ImpactPoint = hit.vCollisionImpact;
+  r.ImpactNormal = hit.vCollisionNormal;
+}
+
+// A new record of the attacker's attack on the target; an empty one (no attacker) when either is
+// missing.
+template <class T>
+VelmorAttackResult::Ptr Addressed(const ActorPtr& attacker,
+                                  const std::shared_ptr<typename T::Object>& target) {
   auto r = std::make_shared<VelmorAttackResult>();
   if (!attacker || !target) return r;
   r->Attacker = attacker;
   r->Target = target;
-  r->TargetType = VelmorActor::ATTACKOBJECT_ACTOR;
+  r->TargetType = T::Rules.Kind;
   r->CausesPain = attacker->CausesPain();
-  if (attacker->Visible == 0) attacker->ForceWeaponUpdate();
-  const cTV_3DVECTOR muzzle = Muzzle(*attacker, weapon.get());
-  const cTV_3DVECTOR aim = ThreeQuarter(*target);
+  return r;
+}
+
+template <class T>
+VelmorAttackResult::Ptr Shoot(const ActorPtr& attacker,
+                              const std::shared_ptr<typename T::Object>& target, int extraShots,
+                              VelmorWeapon* weapon) {
+  auto r = Addressed<T>(attacker, target);
+  if (!r->Attacker) return r;
+  if (T::Rules.UpdatesUnseenWeapon && attacker->Visible == 0) attacker->ForceWeaponUpdate();
+  const cTV_3DVECTOR muzzle = Muzzle(*attacker, weapon);
+  const cTV_3DVECTOR aim = T::Aim(*target);
   cTV_COLLISIONRESULT hit;
   Ray(muzzle, aim, hit);
   r->BulletStart = muzzle;
-  const float chance = CalculateActorHitChance(*attacker, *target);
-  if (Roll(chance)) {
-    const std::string tag = hit.bHasCollided ? BodyTag(hit.iEntityID) : std::string();
-    if (hit.bHasCollided && !LevelObject(tag) && IsShieldTag(tag)) {
-      r->Hits = 1;
-      r->HitShield = 1;
-      r->ShieldActor = ShieldWearer(tag);
-      r->ImpactPoint = hit.vCollisionImpact;
-      r->ImpactNormal = hit.vCollisionNormal;
+  const bool landsWhereRayMet = T::LandsWhereRayMet(*target, hit);
+  if (Roll(T::Chance(*attacker, *target))) {
+    r->Hits = 1;
+    const std::string shield = T::Rules.StoppedByShields ? ShieldMet(hit) : std::string();
+    if (!shield.empty()) {
+      StopAtShield(*r, shield);
+      LandWhereRayMet(*r, hit);
     } else {
-      r->Hits = 1;
-      r->HitDirection = CalculateActorHitDirection(*attacker, *target);
-      r->DamageDone = CalculateActorDamage(*attacker, *target, r->HitDirection);
-      r->ImpactPoint = aim;
-      r->ImpactNormal = CalculateActorHitNormal(*attacker, *target);
+      T::Connect(*r, *attacker, *target);
+      if (landsWhereRayMet) {
+        LandWhereRayMet(*r, hit);
+      } else {
+        r->ImpactPoint = aim;
+        r->ImpactNormal = FacingAway(*attacker, *target);
+      }
     }
   } else {
+    // The miss flies past the target to the weapon's range and hits whatever lies in its way.
     r->Hits = 0;
     r->DamageDone = 0;
-    r->HitDirection = VelmorActor::HITDIRECTION_BACK;
-    const cTV_3DVECTOR through = Deviated(aim, *target, target->GetAngleToObject(*attacker), 1.42f);
+    r->HitDirection = T::Rules.MissDirection;
+    const cTV_3DVECTOR through =
+        Deviated(aim, *target, target->GetAngleToObject(*attacker), T::Rules.MissSpread);
     const cTV_3DVECTOR end = TracedEnd(muzzle, through, weapon ? weapon->Range : 0.0f);
     Ray(muzzle, end, hit);
     if (hit.bHasCollided) {
@@ -524,160 +627,91 @@ VelmorAttackResult::Ptr VelmorAttackResult::ActorAttacksActor(
         r->Hits = 1;
         r->Target = object;
         r->TargetType = object->GetTargetType();
-      } else if (IsShieldTag(tag)) {
-        r->HitShield = 1;
-        r->ShieldActor = ShieldWearer(tag);
+      } else if (T::Rules.StoppedByShields && IsShieldTag(tag)) {
+        StopAtShield(*r, tag);
       }
-      r->ImpactPoint = hit.vCollisionImpact;
-      r->ImpactNormal = hit.vCollisionNormal;
+      LandWhereRayMet(*r, hit);
     } else {
       r->ImpactPoint = end;
-      r->ImpactNormal = CalculateActorHitNormal(*attacker, *target);
-    }
-  }
-  FillAutoTable(*r, weapon.get(), extraShots);
-  return r;
-}
-
-VelmorAttackResult::Ptr VelmorAttackResult::ActorAttacksEntity(const ActorPtr& attacker,
-                                                               const EntityPtr& target,
-                                                               int extraShots) {
-  auto r = std::make_shared<VelmorAttackResult>();
-  if (!attacker || !target) return r;
-  r->Attacker = attacker;
-  r->Target = target;
-  r->TargetType = VelmorActor::ATTACKOBJECT_ENTITY;
-  r->CausesPain = attacker->CausesPain();
-  VelmorWeapon* weapon = attacker->Weapon.get();
-  const cTV_3DVECTOR muzzle = Muzzle(*attacker, weapon);
-  const cTV_3DVECTOR aim = Centre(*target);
-  cTV_COLLISIONRESULT hit;
-  Ray(muzzle, aim, hit);
-  r->BulletStart = muzzle;
-  bool ownBody = false;
-  if (hit.bHasCollided && target->PhysicsControlMechanism) {
-    const auto& m = *target->PhysicsControlMechanism;
-    const int handle = m.RigidBody    ? m.RigidBody->TVPhysicsHandle
-                       : m.StaticBody ? m.StaticBody->TVPhysicsHandle
-                                      : 0;
-    ownBody = handle != 0 && handle == hit.iEntityID;
-  }
-  const float chance = CalculateEntityHitChance(*attacker, *target);
-  if (Roll(chance)) {
-    r->Hits = 1;
-    r->DamageDone = CalculateEntityDamage(*attacker, *target);
-    if (ownBody) {
-      r->ImpactPoint = hit.vCollisionImpact;
-      r->ImpactNormal = hit.vCollisionNormal;
-    } else {
-      r->ImpactPoint = aim;
-      r->ImpactNormal = CalculateEntityHitNormal(*attacker, *target);
-    }
-  } else {
-    r->Hits = 0;
-    r->DamageDone = 0;
-    const cTV_3DVECTOR through =
-        Deviated(aim, *target, target->GetAngleToObject(*attacker), 1.732f);
-    const cTV_3DVECTOR end = TracedEnd(muzzle, through, weapon ? weapon->Range : 0.0f);
-    Ray(muzzle, end, hit);
-    if (hit.bHasCollided) {
-      if (auto object = LevelObject(BodyTag(hit.iEntityID))) {
-        r->Hits = 1;
-        r->Target = object;
-        r->TargetType = object->GetTargetType();
-      }
-      r->ImpactPoint = hit.vCollisionImpact;
-      r->ImpactNormal = hit.vCollisionNormal;
-    } else {
-      r->ImpactPoint = end;
-      r->ImpactNormal = CalculateEntityHitNormal(*attacker, *target);
+      r->ImpactNormal = FacingAway(*attacker, *target);
     }
   }
   FillAutoTable(*r, weapon, extraShots);
   return r;
 }
 
-VelmorAttackResult::Ptr VelmorAttackResult::ActorThrowsAtActor(const ActorPtr& attacker,
-                                                               const ActorPtr& target) {
-  auto r = std::make_shared<VelmorAttackResult>();
-  if (!attacker || !target) return r;
-  r->Attacker = attacker;
-  r->Target = target;
-  r->TargetType = VelmorActor::ATTACKOBJECT_ACTOR;
-  r->CausesPain = attacker->CausesPain();
+// A thrown weapon leaves from where it is held and lands at the aim, or beside it on a miss.
+template <class T>
+VelmorAttackResult::Ptr Throw(const ActorPtr& attacker,
+                              const std::shared_ptr<typename T::Object>& target) {
+  auto r = Addressed<T>(attacker, target);
+  if (!r->Attacker) return r;
   r->BulletStart = attacker->Weapon ? Global(*attacker->Weapon) : ThreeQuarter(*attacker);
-  const cTV_3DVECTOR aim = ThreeQuarter(*target);
-  if (Roll(CalculateActorHitChance(*attacker, *target))) {
+  const cTV_3DVECTOR aim = T::Aim(*target);
+  if (Roll(T::Chance(*attacker, *target))) {
     r->Hits = 1;
-    r->HitDirection = CalculateActorHitDirection(*attacker, *target);
-    r->DamageDone = CalculateActorDamage(*attacker, *target, r->HitDirection);
+    T::Connect(*r, *attacker, *target);
     r->ImpactPoint = aim;
   } else {
-    r->HitDirection = VelmorActor::HITDIRECTION_BACK;
-    r->ImpactPoint = Deviated(aim, *target, target->GetAngleToObject(*attacker), 1.42f);
+    r->HitDirection = T::Rules.MissDirection;
+    r->ImpactPoint =
+        Deviated(aim, *target, target->GetAngleToObject(*attacker), T::Rules.MissSpread);
   }
-  r->ImpactNormal = CalculateActorHitNormal(*attacker, *target);
+  r->ImpactNormal = FacingAway(*attacker, *target);
   return r;
+}
+
+// A blow starts and lands at the aim; a missed one has no impact at all.
+template <class T>
+VelmorAttackResult::Ptr Blow(const ActorPtr& attacker,
+                             const std::shared_ptr<typename T::Object>& target) {
+  auto r = Addressed<T>(attacker, target);
+  if (!r->Attacker) return r;
+  r->BulletStart = T::Aim(*target);
+  if (Roll(T::Chance(*attacker, *target))) {
+    r->Hits = 1;
+    T::Connect(*r, *attacker, *target);
+    r->ImpactPoint = T::Aim(*target);
+    r->ImpactNormal = FacingAway(*attacker, *target);
+  } else {
+    r->HitDirection = T::Rules.MissDirection;
+  }
+  return r;
+}
+
+}  // namespace
+
+VelmorAttackResult::Ptr VelmorAttackResult::ActorAttacksActor(
+    const ActorPtr& attacker, const ActorPtr& target, int extraShots,
+    const std::shared_ptr<VelmorWeapon>& weapon) {
+  return Shoot<ActorTarget>(attacker, target, extraShots, weapon.get());
+}
+
+VelmorAttackResult::Ptr VelmorAttackResult::ActorAttacksEntity(const ActorPtr& attacker,
+                                                               const EntityPtr& target,
+                                                               int extraShots) {
+  return Shoot<EntityTarget>(attacker, target, extraShots,
+                             attacker ? attacker->Weapon.get() : nullptr);
+}
+
+VelmorAttackResult::Ptr VelmorAttackResult::ActorThrowsAtActor(const ActorPtr& attacker,
+                                                               const ActorPtr& target) {
+  return Throw<ActorTarget>(attacker, target);
 }
 
 VelmorAttackResult::Ptr VelmorAttackResult::ActorThrowsAtEntity(const ActorPtr& attacker,
                                                                 const EntityPtr& target) {
-  auto r = std::make_shared<VelmorAttackResult>();
-  if (!attacker || !target) return r;
-  r->Attacker = attacker;
-  r->Target = target;
-  r->TargetType = VelmorActor::ATTACKOBJECT_ENTITY;
-  r->CausesPain = attacker->CausesPain();
-  r->BulletStart = attacker->Weapon ? Global(*attacker->Weapon) : ThreeQuarter(*attacker);
-  const cTV_3DVECTOR aim = Centre(*target);
-  if (Roll(CalculateEntityHitChance(*attacker, *target))) {
-    r->Hits = 1;
-    r->DamageDone = CalculateEntityDamage(*attacker, *target);
-    r->ImpactPoint = aim;
-  } else {
-    r->ImpactPoint = Deviated(aim, *target, target->GetAngleToObject(*attacker), 1.732f);
-  }
-  r->ImpactNormal = CalculateEntityHitNormal(*attacker, *target);
-  return r;
+  return Throw<EntityTarget>(attacker, target);
 }
 
 VelmorAttackResult::Ptr VelmorAttackResult::ActorMeleeAttacksActor(const ActorPtr& attacker,
                                                                    const ActorPtr& target) {
-  auto r = std::make_shared<VelmorAttackResult>();
-  if (!attacker || !target) return r;
-  r->Attacker = attacker;
-  r->Target = target;
-  r->TargetType = VelmorActor::ATTACKOBJECT_ACTOR;
-  r->CausesPain = attacker->CausesPain();
-  r->BulletStart = ThreeQuarter(*target);
-  if (Roll(CalculateActorHitChance(*attacker, *target))) {
-    r->Hits = 1;
-    r->HitDirection = CalculateActorHitDirection(*attacker, *target);
-    r->DamageDone = CalculateActorDamage(*attacker, *target, r->HitDirection);
-    r->ImpactPoint = ThreeQuarter(*target);
-    r->ImpactNormal = CalculateActorHitNormal(*attacker, *target);
-  } else {
-    r->HitDirection = VelmorActor::HITDIRECTION_BACK;
-  }
-  return r;
+  return Blow<ActorTarget>(attacker, target);
 }
 
 VelmorAttackResult::Ptr VelmorAttackResult::ActorMeleeAttacksEntity(const ActorPtr& attacker,
                                                                     const EntityPtr& target) {
-  auto r = std::make_shared<VelmorAttackResult>();
-  if (!attacker || !target) return r;
-  r->Attacker = attacker;
-  r->Target = target;
-  r->TargetType = VelmorActor::ATTACKOBJECT_ENTITY;
-  r->CausesPain = attacker->CausesPain();
-  r->BulletStart = Centre(*target);
-  if (Roll(CalculateEntityHitChance(*attacker, *target))) {
-    r->Hits = 1;
-    r->DamageDone = CalculateEntityDamage(*attacker, *target);
-    r->ImpactPoint = Centre(*target);
-    r->ImpactNormal = CalculateEntityHitNormal(*attacker, *target);
-  }
-  return r;
+  return Blow<EntityTarget>(attacker, target);
 }
 
 VelmorAttackResult::Ptr VelmorAttackResult::ActorTakesExplosionDamage(const ActorPtr& actor,

@@ -1,14 +1,14 @@
 #include "game/tactics/actions/VelmorOtherActionEvents.h"
 
-#include <cstddef>
 #include <functional>
-#include <vector>
+#include <optional>
 
 #include "engine/render/entities/Velmor3DActor.h"
 #include "engine/sound/VelmorSoundEngine.h"
 #include "foundation/debug/TDebugger.h"
 #include "game/actors/VelmorActor.h"
 #include "game/actors/VelmorInventoryManager.h"
+#include "game/actors/combat/AttackStrikes.h"
 #include "game/script/VelmorTutorialSystem.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/tactics/VelmorPlayer.h"
@@ -27,22 +27,6 @@ using Queue = VelmorActorActionQueue;
 std::shared_ptr<VelmorPlayerController> CurrentController() {
   const auto& player = VelmorGame::CurrentPlayer;
   return player ? player->Controller : nullptr;
-}
-
-// The per-hand attack times of the first hand, in animation frames.
-constexpr std::size_t kMeleeTime = 0, kHandgunTime = 1, kRangedTime = 2, kUnderarmTime = 3;
-
-float FirstHandAttackTime(const VelmorActor& actor, std::size_t kind) {
-  return actor.AttackAnimTimes[0][kind];
-}
-
-// The k-th (0..4) shot time of an automatic burst of the first hand's firearm.
-float AutoShotTime(const VelmorActor& actor, int firearmType, int k) {
-  const std::vector<float>& times = firearmType == VelmorWeapon::FIREARMTYPE_HANDGUN
-                                        ? actor.HandgunWeaponAutoAttackAnimTimes[0]
-                                        : actor.RangedWeaponAutoAttackAnimTimes[0];
-  const auto index = static_cast<std::size_t>(k);
-  return index < times.size() ? times[index] : 0.0f;
 }
 
 int MeleeAttack(const std::shared_ptr<VelmorActor>& attacker, int kind,
@@ -183,57 +167,10 @@ int VelmorActorAttackEntityActionEvent::Update(const std::shared_ptr<VelmorActor
                                                float dt) {
   if (!actor) return 1;
   Time += dt;
-  const float p = VelmorAttackAnimationProgress(*actor, Time);
-  const std::shared_ptr<VelmorWeapon>& weapon = actor->Weapon;
-  const auto attack = [&] {
-    weapon->Attack(actor, VelmorActor::ATTACKOBJECT_ENTITY, nullptr, TargetEntity, 0, nullptr,
-                   nullptr, 0);
-  };
-  switch (actor->GetWeaponType(1)) {
-    case VelmorWeapon::WEAPONTYPE_MELEE:
-      if (p <= FirstHandAttackTime(*actor, kMeleeTime)) return 0;
-      VelmorTutorialSystem::MeleeAttackHappens();
-      if (weapon) {
-        attack();
-      } else {
-        MeleeAttack(actor, VelmorActor::ATTACKOBJECT_ENTITY, nullptr, TargetEntity, nullptr);
-      }
-      return 1;
-    case VelmorWeapon::WEAPONTYPE_FIREARM: {
-      const int firearm = weapon->FirearmType;
-      if (actor->AttackMode == VelmorActor::ATTACKMODE_AUTO) {
-        // One shot for every entry of the burst's table the animation has passed.
-        while (NextAttackIndex <= 4 && p > AutoShotTime(*actor, firearm, NextAttackIndex)) {
-          if (weapon->EvaluateAutoShotsOnce == 1) {
-            if (NextAttackIndex == 0) {
-              weapon->AttackAuto(actor, VelmorActor::ATTACKOBJECT_ENTITY, nullptr, TargetEntity);
-              VelmorTutorialSystem::AutoAttackHappens();
-            } else {
-              weapon->UsePrecalculatedAutoAttack(NextAttackIndex, nullptr);
-            }
-          } else {
-            VelmorTutorialSystem::AutoAttackHappens();
-            attack();
-          }
-          ++NextAttackIndex;
-        }
-        return NextAttackIndex > 4 ? 1 : 0;
-      }
-      const std::size_t kind =
-          firearm == VelmorWeapon::FIREARMTYPE_HANDGUN ? kHandgunTime : kRangedTime;
-      if (p <= FirstHandAttackTime(*actor, kind)) return 0;
-      attack();
-      return 1;
-    }
-    case VelmorWeapon::WEAPONTYPE_PROJECTILE:
-      if (p <= FirstHandAttackTime(*actor, kUnderarmTime)) return 0;
-      attack();
-      return 1;
-    default:
-      // Nothing that can strike: the attack ends with its animation instead of holding the game
-      // busy for good.
-      return p >= 1.0f ? 1 : 0;
-  }
+  // An unarmed blow reaches the soldier's rules through the queue's hook, as a reaction's does.
+  return velmor::combat::FireDueStrikes(
+      actor, 1, {VelmorActor::ATTACKOBJECT_ENTITY, nullptr, TargetEntity},
+      VelmorAttackAnimationProgress(*actor, Time), NextAttackIndex, Queue::Hooks().MeleeAttack);
 }
 
 int VelmorActorPassiveAttackActorActionEvent::Start(const std::shared_ptr<VelmorActor>& actor) {
@@ -257,26 +194,11 @@ int VelmorActorPassiveAttackActorActionEvent::Update(const std::shared_ptr<Velmo
   if (!actor || !AttackingActor) return 1;
   Time += dt;
   const float p = VelmorAttackAnimationProgress(*actor, Time);
-  VelmorActor& attacker = *AttackingActor;
-  const std::shared_ptr<VelmorWeapon>& weapon = attacker.Weapon;
-  float threshold = 0.0f;
-  switch (attacker.GetWeaponType(1)) {
-    case VelmorWeapon::WEAPONTYPE_MELEE:
-      threshold = FirstHandAttackTime(attacker, kMeleeTime);
-      break;
-    case VelmorWeapon::WEAPONTYPE_FIREARM:
-      threshold = FirstHandAttackTime(
-          attacker,
-          weapon->FirearmType == VelmorWeapon::FIREARMTYPE_HANDGUN ? kHandgunTime : kRangedTime);
-      break;
-    case VelmorWeapon::WEAPONTYPE_PROJECTILE:
-      threshold = FirstHandAttackTime(attacker, kUnderarmTime);
-      break;
-    default:
-      // Nothing to strike with: the reaction ends with its animation.
-      return p >= 1.0f ? 1 : 0;
-  }
-  if (p <= threshold) return 0;
+  const std::shared_ptr<VelmorWeapon>& weapon = AttackingActor->Weapon;
+  const std::optional<float> strikeTime = velmor::combat::StrikeTime(*AttackingActor, 1);
+  // Nothing to strike with: the reaction ends with its animation.
+  if (!strikeTime) return p >= 1.0f ? 1 : 0;
+  if (p <= *strikeTime) return 0;
   // The shot reports its trail's arrival into BulletTrailCompleted, which only a shot that is
   // waited for may do: an event that has ended no longer holds the flag.
   int* completion = WaitForBulletTrail == 1 ? &BulletTrailCompleted : nullptr;

@@ -1,6 +1,7 @@
 // The attack in progress: the "Attack" triggers of the attack animation become shots while the
-// queue's attack event plays; the per-step update of every soldier (busy states that end with their
-// animation, game mode and pause); the accessors the AI and the HUD read.
+// queue's attack event plays, and an attack on an entity fires by the soldier's attack times
+// instead; the per-step update of every soldier (busy states that end with their animation, game
+// mode and pause); the accessors the AI and the HUD read.
 
 #include <gtest/gtest.h>
 
@@ -9,8 +10,10 @@
 #include <vector>
 
 #include "game/actors/VelmorActor.h"
+#include "game/actors/combat/AttackStrikes.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/tactics/actions/VelmorActorActionQueue.h"
+#include "game/world/entities/VelmorEntity.h"
 #include "game/world/items/VelmorWeapon.h"
 #include "game/world/particles/VelmorBulletTrail.h"
 #include "tests/game/actors/combat/CombatTestSupport.h"
@@ -133,6 +136,104 @@ TEST_F(AttackInProgressTest, ASecondHandFiresFromTheSameTriggers) {
   EXPECT_EQ(Trails(), 1);
   EXPECT_EQ(Step(0, 1.0f), 1);
   EXPECT_EQ(Trails(), 3) << "both hands forced at the end";
+}
+
+// ---- The same rules against an entity: timed by the soldier's attack times ----
+
+class EntityAttackTest : public AttackInProgressTest {
+ protected:
+  void SetUp() override {
+    AttackInProgressTest::SetUp();
+    crate_ = std::make_shared<VelmorEntity>();
+    crate_->Name = "Crate";
+    // The first hand's times: melee, handgun, rifle, thrown underarm, thrown overarm.
+    shooter_->AttackAnimTimes[0] = {0.1f, 0.2f, 0.3f, 0.4f, 0.5f};
+    shooter_->AttackAnimTimes[1] = {0.6f, 0.6f, 0.6f, 0.6f, 0.6f};
+  }
+  int Fire(float progress, const combat::UnarmedBlow& blow = nullptr) {
+    return combat::FireDueStrikes(shooter_, 1, {VelmorActor::ATTACKOBJECT_ENTITY, nullptr, crate_},
+                                  progress, shots_, blow);
+  }
+
+  std::shared_ptr<VelmorEntity> crate_;
+};
+
+TEST_F(EntityAttackTest, AShotWaitsUntilTheAnimationHasPassedItsFirearmsAttackTime) {
+  struct Case {
+    const char* weapon;
+    int firearmType;
+    float time;
+  };
+  // A firearm of no known kind fires at an entity on the rifle's time (at a soldier, nothing).
+  for (const Case& c : {Case{"handgun", VelmorWeapon::FIREARMTYPE_HANDGUN, 0.2f},
+                        Case{"rifle", VelmorWeapon::FIREARMTYPE_RIFLE, 0.3f},
+                        Case{"no known kind", VelmorWeapon::FIREARMTYPE_NONE, 0.3f}}) {
+    SCOPED_TRACE(c.weapon);
+    VelmorBulletTrail::Reset();
+    shooter_->Weapon->FirearmType = c.firearmType;
+    EXPECT_EQ(combat::StrikeTime(*shooter_, 1), c.time);
+    EXPECT_EQ(Fire(c.time), 0) << "only once the time is passed";
+    EXPECT_EQ(Trails(), 0);
+    EXPECT_EQ(Fire(c.time + 0.01f), 1);
+    EXPECT_EQ(Trails(), 1);
+  }
+}
+
+TEST_F(EntityAttackTest, ABurstFiresOneShotForEveryEntryOfItsTableTheAnimationHasPassed) {
+  shooter_->AttackMode = VelmorActor::ATTACKMODE_AUTO;
+  shooter_->RangedWeaponAutoAttackAnimTimes[0] = {0.1f, 0.2f, 0.3f, 0.4f, 0.5f};
+  struct Step {
+    float progress;
+    int trails, done;
+  };
+  for (const Step& s : {Step{0.05f, 0, 0}, Step{0.25f, 2, 0}, Step{0.25f, 2, 0}, Step{0.45f, 4, 0},
+                        Step{0.6f, 5, 1}}) {
+    SCOPED_TRACE(s.progress);
+    EXPECT_EQ(Fire(s.progress), s.done);
+    EXPECT_EQ(Trails(), s.trails);
+  }
+  EXPECT_EQ(shots_, 5);
+  EXPECT_EQ(Fire(0.7f), 1);
+  EXPECT_EQ(Trails(), 5) << "a finished burst fires no more";
+  EXPECT_EQ(shooter_->AttacksTriggered, 0) << "the triggers are the soldier attack's";
+}
+
+TEST_F(EntityAttackTest, ABlowFallsAtTheMeleeTimeAndNothingToStrikeWithEndsWithTheAnimation) {
+  shooter_->Weapon.reset();
+  shooter_->MeleeCapable = 1;
+  shooter_->AttackMode = VelmorActor::ATTACKMODE_MELEE;
+  std::vector<std::shared_ptr<VelmorEntity>> struck;
+  const combat::UnarmedBlow blow = [&](const auto& attacker, int kind, const auto& target,
+                                       const std::shared_ptr<VelmorEntity>& entity, int*) {
+    EXPECT_EQ(attacker, shooter_);
+    EXPECT_EQ(kind, VelmorActor::ATTACKOBJECT_ENTITY);
+    EXPECT_FALSE(target);
+    struck.push_back(entity);
+    return 0;
+  };
+  EXPECT_EQ(Fire(0.1f, blow), 0);
+  EXPECT_TRUE(struck.empty());
+  EXPECT_EQ(Fire(0.15f, blow), 1);
+  EXPECT_EQ(struck, std::vector<std::shared_ptr<VelmorEntity>>{crate_});
+  // Out of melee mode the bare hand holds nothing that strikes.
+  shooter_->AttackMode = VelmorActor::ATTACKMODE_AIMED;
+  EXPECT_FALSE(combat::StrikeTime(*shooter_, 1));
+  EXPECT_EQ(Fire(0.99f, blow), 0);
+  EXPECT_EQ(Fire(1.0f, blow), 1);
+  EXPECT_EQ(struck.size(), 1u);
+}
+
+TEST_F(EntityAttackTest, EachHandKeepsItsOwnAttackTimes) {
+  auto knife = std::make_shared<VelmorWeapon>();
+  knife->WeaponType = VelmorWeapon::WEAPONTYPE_MELEE;
+  auto grenade = std::make_shared<VelmorWeapon>();
+  grenade->WeaponType = VelmorWeapon::WEAPONTYPE_PROJECTILE;
+  for (const auto& [weapon, first] : {std::pair{knife, 0.1f}, std::pair{grenade, 0.4f}}) {
+    shooter_->Weapon = shooter_->WeaponTwo = weapon;
+    EXPECT_EQ(combat::StrikeTime(*shooter_, 1), first);
+    EXPECT_EQ(combat::StrikeTime(*shooter_, 2), 0.6f);
+  }
+  EXPECT_FALSE(combat::StrikeTime(*shooter_, 3));
 }
 
 // ---- The per-step update ----

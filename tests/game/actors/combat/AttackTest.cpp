@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "game/script/VelmorTutorialSystem.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/world/cameras/VelmorGameCamera.h"
+#include "game/world/entities/VelmorEntity.h"
 #include "game/world/indicators/VelmorIndicator3D.h"
 #include "game/world/items/VelmorWeapon.h"
 #include "game/world/mission/VelmorMission.h"
@@ -324,6 +327,74 @@ TEST_F(AttackTest, HitDirectionsNormalsAndStunTurns) {
   EXPECT_EQ(Result::CalculateStunTurns(3.0f, 3.0f, 1.0f), 1);
   EXPECT_EQ(Result::CalculateStunTurns(0.0f, 3.0f, 1.0f), 5);
   EXPECT_EQ(Result::CalculateStunTurns(0.0f, 3.0f, 2.0f), 5);
+}
+
+TEST_F(AttackTest, ThrowsAndBlowsAimAtEachKindOfTargetAndRecordASideOnlyOnASoldier) {
+  auto thrower = Trooper("Thrower", 10, 5, 1);
+  auto soldier = Trooper("Soldier", 11, 5, 2);
+  soldier->Unmissable = 1;
+  soldier->HitPoints = 100000;
+  auto crate = std::make_shared<VelmorEntity>();
+  crate->Name = "Crate";
+  crate->XPos = 10.5f;
+  crate->ZPos = 6.5f;
+  crate->StaticBoxMin = {-0.5f, 0.0f, -0.5f};
+  crate->StaticBoxMax = {0.5f, 1.2f, 0.5f};
+  crate->UnMissable = 1;
+  cTV_3DVECTOR hand, soldierAim, crateAim;
+  thrower->GetThreeQuarterPoint(hand.x, hand.y, hand.z);
+  soldier->GetThreeQuarterPoint(soldierAim.x, soldierAim.y, soldierAim.z);
+  crate->GetCenterPoint(crateAim.x, crateAim.y, crateAim.z);
+  const auto expectAt = [](const std::optional<cTV_3DVECTOR>& p, const cTV_3DVECTOR& q) {
+    ASSERT_TRUE(p);
+    EXPECT_FLOAT_EQ(p->x, q.x);
+    EXPECT_FLOAT_EQ(p->y, q.y);
+    EXPECT_FLOAT_EQ(p->z, q.z);
+  };
+  struct Case {
+    const char* attack;
+    Result::Ptr record;
+    bool atSoldier, blow;
+  };
+  const std::vector<Case> hits = {
+      {"throw at a soldier", Result::ActorThrowsAtActor(thrower, soldier), true, false},
+      {"throw at an entity", Result::ActorThrowsAtEntity(thrower, crate), false, false},
+      {"blow at a soldier", Result::ActorMeleeAttacksActor(thrower, soldier), true, true},
+      {"blow at an entity", Result::ActorMeleeAttacksEntity(thrower, crate), false, true},
+  };
+  for (const Case& c : hits) {
+    SCOPED_TRACE(c.attack);
+    const Result& r = *c.record;
+    EXPECT_EQ(r.Hits, 1);
+    EXPECT_EQ(r.Attacker, thrower);
+    EXPECT_EQ(r.TargetType,
+              c.atSoldier ? VelmorActor::ATTACKOBJECT_ACTOR : VelmorActor::ATTACKOBJECT_ENTITY);
+    EXPECT_EQ(r.HitDirection != 0, c.atSoldier) << "a side struck only on a soldier";
+    const cTV_3DVECTOR& aim = c.atSoldier ? soldierAim : crateAim;
+    expectAt(r.ImpactPoint, aim);
+    expectAt(r.BulletStart, c.blow ? aim : hand);
+    EXPECT_TRUE(r.ImpactNormal);
+  }
+  // A soldier who cannot be hit: a throw lands beside him and a blow nowhere, both on his back.
+  soldier->Unmissable = 0;
+  auto knife = std::make_shared<VelmorWeapon>();
+  knife->WeaponType = VelmorWeapon::WEAPONTYPE_MELEE;
+  knife->Stunned = 1;
+  thrower->Weapon = knife;
+  const Result::Ptr thrown = Result::ActorThrowsAtActor(thrower, soldier);
+  const Result::Ptr blow = Result::ActorMeleeAttacksActor(thrower, soldier);
+  for (const Result* r : {thrown.get(), blow.get()}) {
+    EXPECT_EQ(r->Hits, 0);
+    EXPECT_EQ(r->DamageDone, 0);
+    EXPECT_EQ(r->HitDirection, VelmorActor::HITDIRECTION_BACK);
+  }
+  // 1.42 half-widths (0.3) of his box to one side, at the aim's height.
+  ASSERT_TRUE(thrown->ImpactPoint);
+  EXPECT_FLOAT_EQ(thrown->ImpactPoint->y, soldierAim.y);
+  EXPECT_NEAR(
+      std::hypot(thrown->ImpactPoint->x - soldierAim.x, thrown->ImpactPoint->z - soldierAim.z),
+      0.426f, 1e-4f);
+  EXPECT_FALSE(blow->ImpactPoint || blow->ImpactNormal);
 }
 
 TEST_F(AttackTest, ThrowImpulse) {

@@ -1,0 +1,136 @@
+// The per-weapon firing rules of an attack in progress, and when each strike falls due.
+//
+// The two kinds of attack are timed differently, and each keeps its timing so that games play
+// (and replay from a seed) as before: an attack on a soldier fires as the attack animation's
+// "Attack" triggers come (VelmorActor::UpdateAll counts them into AttacksTriggered), and once per
+// call after the animation's end; an attack on an entity fires once the animation passes the
+// soldier's attack time for the weapon (for a burst, the time of its next shot).
+
+#include "game/actors/combat/AttackStrikes.h"
+
+#include "game/actors/VelmorActor.h"
+#include "game/script/VelmorTutorialSystem.h"
+#include "game/world/VelmorWeapon.h"
+
+namespace velmor::combat {
+namespace {
+
+constexpr int kBurstShots = 5;
+
+bool PacedByTriggers(const StrikeTarget& target) {
+  return target.Kind == VelmorActor::ATTACKOBJECT_ACTOR;
+}
+
+std::optional<float> StrikeTimeOf(const VelmorActor& attacker, int slot, int weaponType) {
+  switch (weaponType) {
+    case VelmorWeapon::WEAPONTYPE_MELEE:
+      return attacker.GetMeleeWeaponAttackAnimTime(slot);
+    case VelmorWeapon::WEAPONTYPE_FIREARM:
+      // Any firearm but a handgun is timed as a rifle.
+      return attacker.GetWeapon(slot)->FirearmType == VelmorWeapon::FIREARMTYPE_HANDGUN
+                 ? attacker.GetHandgunWeaponAttackAnimTime(slot)
+                 : attacker.GetRangedWeaponAttackAnimTime(slot);
+    case VelmorWeapon::WEAPONTYPE_PROJECTILE:
+      return attacker.GetProjectileUnderarmWeaponAttackAnimtime(slot);
+    default:
+      return std::nullopt;
+  }
+}
+
+bool FiresABurst(const VelmorActor& attacker, int weaponType) {
+  return weaponType == VelmorWeapon::WEAPONTYPE_FIREARM &&
+         attacker.AttackMode == VelmorActor::ATTACKMODE_AUTO;
+}
+
+// When the next strike falls due: a burst's shots each have a time of their own.
+std::optional<float> DueTime(const VelmorActor& attacker, int slot, int weaponType, int shot) {
+  if (FiresABurst(attacker, weaponType)) {
+    return attacker.GetWeapon(slot)->FirearmType == VelmorWeapon::FIREARMTYPE_HANDGUN
+               ? attacker.GetHandgunWeaponAutoAttackAnimTimes(slot, shot)
+               : attacker.GetRangedWeaponAutoAttackAnimTimes(slot, shot);
+  }
+  return StrikeTimeOf(attacker, slot, weaponType);
+}
+
+bool KnownFirearm(const VelmorWeapon& weapon) {
+  return weapon.FirearmType == VelmorWeapon::FIREARMTYPE_HANDGUN ||
+         weapon.FirearmType == VelmorWeapon::FIREARMTYPE_RIFLE;
+}
+
+}  // namespace
+
+std::optional<float> StrikeTime(const VelmorActor& attacker, int slot) {
+  return StrikeTimeOf(attacker, slot, attacker.GetWeaponType(slot));
+}
+
+int FireDueStrikes(const std::shared_ptr<VelmorActor>& attacker, int slot,
+                   const StrikeTarget& target, float progress, int& shots,
+                   const UnarmedBlow& unarmedBlow) {
+  VelmorActor& actor = *attacker;
+  const bool byTriggers = PacedByTriggers(target);
+  // The end of the animation forces one pass even without a pending trigger.
+  bool forced = byTriggers && progress >= 1.0f;
+  for (;;) {
+    // Read again on every pass: a shot may change what the hand holds. A hand is of the firearm
+    // or thrown kind only while it holds a weapon.
+    const int weaponType = actor.GetWeaponType(slot);
+    const std::shared_ptr<VelmorWeapon> weapon = actor.GetWeapon(slot);
+    const auto attack = [&] {
+      weapon->Attack(attacker, target.Kind, target.Actor, target.Entity, 0, nullptr, nullptr, 0);
+    };
+    if (byTriggers) {
+      if (actor.AttacksTriggered <= 0 && !forced) break;
+      forced = false;
+      --actor.AttacksTriggered;
+    } else {
+      if (FiresABurst(actor, weaponType) && shots >= kBurstShots) return 1;
+      const std::optional<float> due = DueTime(actor, slot, weaponType, shots);
+      // An entity attack has no triggers to spend: with nothing that can strike it ends with its
+      // animation instead of holding the game busy for good.
+      if (!due) return progress >= 1.0f ? 1 : 0;
+      if (progress <= *due) return 0;
+    }
+    switch (weaponType) {
+      case VelmorWeapon::WEAPONTYPE_MELEE:
+        VelmorTutorialSystem::MeleeAttackHappens();
+        if (weapon) {
+          attack();
+        } else if (unarmedBlow) {
+          unarmedBlow(attacker, target.Kind, target.Actor, target.Entity, nullptr);
+        }
+        return 1;
+      case VelmorWeapon::WEAPONTYPE_FIREARM:
+        // A soldier attack fires only the two firearms it knows, spending the triggers of any
+        // other; the entity attack's timing reads any firearm but a handgun as a rifle, so such a
+        // weapon still fires at an entity.
+        if (byTriggers && !KnownFirearm(*weapon)) break;
+        if (!FiresABurst(actor, weaponType)) {
+          attack();
+          return 1;
+        }
+        if (weapon->EvaluateAutoShotsOnce == 1) {
+          if (shots == 0) {
+            weapon->AttackAuto(attacker, target.Kind, target.Actor, target.Entity);
+            VelmorTutorialSystem::AutoAttackHappens();
+          } else {
+            weapon->UsePrecalculatedAutoAttack(shots, nullptr);
+          }
+        } else {
+          VelmorTutorialSystem::AutoAttackHappens();
+          attack();
+        }
+        if (++shots >= kBurstShots) return 1;
+        break;
+      case VelmorWeapon::WEAPONTYPE_PROJECTILE:
+        attack();
+        return 1;
+      default:
+        // A soldier attack spends the pass and waits for the next trigger.
+        break;
+    }
+  }
+  actor.AttacksTriggered = 0;
+  return 0;
+}
+
+}  // namespace velmor::combat

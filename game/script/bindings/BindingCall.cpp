@@ -99,7 +99,8 @@ void RunBindingScript(VelmorVirtualMachine* machine, const std::string& path) {
   if (datafiles::GetFileType(path) == datafiles::kFile) machine->RunLuaScriptFromDisk(path);
 }
 
-std::vector<std::string> RegisteredNames(void (*registration)(VelmorVirtualMachine* machine)) {
+std::vector<std::string> RegisteredNames(
+    const std::function<void(VelmorVirtualMachine* machine)>& registration) {
   NameRecorder recorder;
   registration(&recorder);
   return std::move(recorder.names);

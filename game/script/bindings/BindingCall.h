@@ -46,6 +46,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -258,6 +259,7 @@ void Register(VelmorVirtualMachine* machine) {
 }
 
 // The names a registration function registers, in its order, read without a script state.
-std::vector<std::string> RegisteredNames(void (*registration)(VelmorVirtualMachine* machine));
+std::vector<std::string> RegisteredNames(
+    const std::function<void(VelmorVirtualMachine* machine)>& registration);
 
 }  // namespace velmor::script

@@ -184,6 +184,37 @@ TEST_F(InterfaceTest, TheBindingsFindGadgetsAndReadTheirOwnArguments) {
   VelmorGame::Game->Script->RetrieveFromLua->FinishRetrieving();
 }
 
+// Screens' scripts pass on what a look-up found without testing it: an interface, gadget or item
+// that is none (nil, missing, another kind of value) makes these functions do nothing and give
+// their empty result, and the script goes on.
+TEST_F(InterfaceTest, TheOlderBindingsGivenNoInterfaceOrGadgetDoNothing) {
+  StartAtMenu();
+  VelmorVirtualMachine& vm = *VelmorGame::Game->Script;
+  const struct {
+    const char* call;
+    const char* result;
+  } cases[] = {
+      {"VelmorInterface_GetName(nil)", "''"},
+      {"VelmorInterface_GetGadgetByName(7, 'StartButton')", "nil"},
+      {"VelmorInterface_AddButton(nil, 'Made', 10, 20, 90, nil)", "nil"},
+      {"VelmorInterface_Show('MainMenu')", "nil"},
+      {"VelmorGUIGadget_GetCaption()", "''"},
+      {"VelmorGUIGadget_GetSelectedGadgetItem({})", "0"},
+      {"VelmorGUIGadget_GetFloat(VelmorInterfaces['MainMenu'])", "0"},
+      {"VelmorGUIGadget_AddGadgetItem(nil, 'first', 'extra')", "nil"},
+      {"VelmorGUIGadget_Hide(nil)", "nil"},
+      {"VelmorGUIGadgetItem_MakeSelected(false)", "nil"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.call);
+    ASSERT_EQ(vm.RunLuaScriptFromString(std::string("quiet = ") + c.call), "");
+    EXPECT_TRUE(LuaTrue(std::string("quiet == ") + c.result));
+  }
+  Lua("x, y = VelmorGUIGadget_GetPosition(nil)");
+  EXPECT_TRUE(LuaTrue("x == 0 and y == 0"));
+  EXPECT_TRUE(LuaTrue("VelmorInterface_GetName(VelmorInterfaces['MainMenu']) == 'MainMenu'"));
+}
+
 TEST_F(InterfaceTest, TooltipsWrapAtTheirWidthAndBreakAWordTooLongForALine) {
   StartAtMenu();
   const int font = gui::FontId(gui::FindFont(VelmorGUIToolTip::FontName));

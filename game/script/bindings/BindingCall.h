@@ -1,6 +1,6 @@
 #pragma once
-// The frame the binding types below this folder share: one native per script name, its name
-// written once, at its registration.
+// The frame every script function shares: one native per script name, its name written once, at
+// its registration, and every argument read through a BindingCall.
 //
 //   Register<"VelmorEntity_Open", EntityOpen>(machine);
 //   int EntityOpen(BindingCall& call) {
@@ -10,17 +10,46 @@
 //     return 0;
 //   }
 //
-// Numbers, flags and texts convert as the value bridge converts them (a missing one reads as 0,
-// false or empty text), so scripts written for those rules keep working. An object a function
-// needs is different: nil, a missing argument, a value of another kind, an object of another class
-// or one that was destroyed gives a script error naming the function, the argument's place and
-// what it is, rather than a call on nothing or a silent nil. The error is a C++ exception, which
-// the machine turns into a script error at the calling line once the native's frames are gone.
+// Registration has no other form: a body that needs its own name for a message asks call.Name(),
+// and a list of the names a registration makes is RegisteredNames (the console's command list).
+// A body reads all its arguments, then calls Done before it calls into the engine, which may run
+// scripts of the same machine.
+//
+// How arguments are read. Each family of bindings keeps the policy its scripts were written for,
+// so that a script that worked goes on working, and a mistake shows where it can be seen:
+//
+// - Loose values, checked objects (Int, Float, Bool, Text; Object, NilOrObject): the world,
+//   game, HUD, page, settings, service, named-state, trigger-zone, camera, actor and AI
+//   functions, and the interfaces' value, list and tab kinds (VelmorInterface_AddInputBox ...).
+//   Numbers, flags and texts convert as the value bridge converts them (a missing one reads as 0,
+//   false or empty text), as the game's scripts expect. An object the function needs is
+//   different: nil, a missing argument, a value of another kind, an object of another class or
+//   one that was destroyed is a script error naming the function, the argument's place and what
+//   it is ("VelmorEntity_Open: argument 1 (entity) is nil"), rather than a call on nothing.
+// - Quiet objects (OptionalObject): the older interface, gadget and gadget-item functions
+//   (VelmorInterface_Show, VelmorGUIGadget_SetCaption ...). An interface or gadget that is none
+//   makes the call do nothing and return its empty result (nil, 0, empty text): screens' scripts
+//   pass on what a look-up found (nil for a gadget a screen lacks) without testing it, and a
+//   menu must not stop half-built for that.
+// - Strict (StrictText, StrictInt, StrictBool, StrictFloat; Refuse): the console's commands and
+//   the tutorial's functions. Every argument must be of its kind, else a script error
+//   "NAME: argument N must be WHAT, got KIND" before anything is changed: a developer types
+//   console lines and reads the refusal at once, and a tutorial told a wrong callback or flag
+//   would otherwise stall silently in front of the player.
+// - Skip (NamedOrSkip, Skip): the cutscene steps, which name their actors and entities. A name
+//   the current level does not hold as that kind (or a tile off the grid) queues nothing: the
+//   step returns its start time and a debug-log line names the function, what was missing and
+//   the script's file and line. A cutscene with one stale name still plays to its end.
+//
+// Script errors are C++ exceptions, which the machine turns into script errors at the calling
+// line once the native's frames are gone.
 
 #include <algorithm>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/objects/VelmorScriptableObject.h"
 #include "foundation/core/Error.h"
@@ -28,6 +57,14 @@
 #include "game/script/VelmorVirtualMachine.h"
 
 namespace velmor::script {
+
+// The current level's object of that name, or null (no level, or no such name).
+std::shared_ptr<VelmorScriptableObject> LevelObject(const std::string& name);
+// The same when it is a T (or a descendant); null otherwise.
+template <class T>
+std::shared_ptr<T> LevelObjectAs(const std::string& name) {
+  return std::dynamic_pointer_cast<T>(LevelObject(name));
+}
 
 // A script name as a template argument.
 template <std::size_t N>
@@ -39,7 +76,7 @@ struct FunctionName {
 class BindingCall {
  public:
   BindingCall(lua_State* state, const char* name)
-      : vm_(VelmorScriptManager::GetVirtualMachine(state)), name_(name) {}
+      : state_(state), vm_(VelmorScriptManager::GetVirtualMachine(state)), name_(name) {}
 
   explicit operator bool() const { return vm_ != nullptr; }
   const char* Name() const { return name_; }
@@ -56,7 +93,8 @@ class BindingCall {
     if (!narrowed) Fail(Argument(what) + " is an object of another kind");
     return narrowed;
   }
-  // The next argument as an object of class T, or null for nil and every value that is none.
+  // The next argument as an object of class T, or null for nil and every value that is none
+  // (the quiet policy).
   template <class T>
   std::shared_ptr<T> OptionalObject() {
     return In().RetrieveObjectAs<T>();
@@ -78,6 +116,42 @@ class BindingCall {
   // The next argument as a file path that content names: scripts come with levels, mods and
   // saved games, so a path outside the folders scripts may read is a script error.
   std::string Path(const char* what);
+
+  // The strict policy: the next argument must be of the kind the read names, else the call is
+  // refused before it is read. `what` says what it must be ("an actor name").
+  std::string StrictText(const char* what) {
+    Expect(LUA_TSTRING, what);
+    return Text();
+  }
+  int StrictInt(const char* what) {
+    Expect(LUA_TNUMBER, what);
+    return Int();
+  }
+  float StrictFloat(const char* what) {
+    Expect(LUA_TNUMBER, what);
+    return Float();
+  }
+  int StrictBool(const char* what) {
+    Expect(LUA_TBOOLEAN, what);
+    return Bool();
+  }
+  // Refuses the argument last read, in the strict policy's words: it must be `what`, and was
+  // `found` ("another path").
+  [[noreturn]] void Refuse(const char* what, const std::string& found) {
+    Refuse(In().Index, what, found);
+  }
+
+  // The skip policy: the current level's T of that name; when there is none the step is skipped
+  // (see Skip) and the result is null. `kind` names what was looked for ("actor").
+  template <class T>
+  std::shared_ptr<T> NamedOrSkip(const std::string& name, const char* kind) {
+    std::shared_ptr<T> found = LevelObjectAs<T>(name);
+    if (!found) Skip(std::string("no ") + kind + " named \"" + name + "\" in the level");
+    return found;
+  }
+  // Notes in the debug log that the calling step is skipped, and why, with the script's file and
+  // line.
+  void Skip(const std::string& why) const;
   // Ends the reading: the next native call of the machine reads from the first argument again.
   void Done() { In().FinishRetrieving(); }
 
@@ -109,6 +183,10 @@ class BindingCall {
     Out().SendObject(object);
     return Send();
   }
+  int ReturnObject(VelmorScriptableObject* object) const {
+    Out().SendObject(object);
+    return Send();
+  }
 
  private:
   VelmorScriptRetrieveFromLua& In() const { return *vm_->RetrieveFromLua; }
@@ -119,7 +197,11 @@ class BindingCall {
   bool NextIsNil() const;
   // What is wrong with the argument about to be read as an object, or empty text.
   std::string ObjectProblem(const char* what) const;
+  // Refuses the argument about to be read unless it is of the Lua type `type`.
+  void Expect(int type, const char* what);
+  [[noreturn]] void Refuse(int position, const char* what, const std::string& found);
 
+  lua_State* state_;
   VelmorVirtualMachine* vm_;
   const char* name_;
 };
@@ -130,8 +212,12 @@ int Native(lua_State* state) {
   return call ? Body(call) : 0;
 }
 
-// The shapes most class-wide operations take, as natives: no arguments and no result; a Boolean,
-// Int or Float result; one Int, Boolean or Float argument.
+// The shapes most class-wide operations take, as natives: nothing at all; no arguments and no
+// result; a Boolean, Int or Float result; one Int, Boolean or Float argument.
+inline int Nothing(BindingCall& call) {
+  call.Done();
+  return 0;
+}
 template <int (*Op)()>
 int Action(BindingCall& call) {
   call.Done();
@@ -166,10 +252,14 @@ int BooleanArgument(BindingCall& call) {
 // Runs a binding type's script after its functions are registered, when the data holds one.
 void RunBindingScript(VelmorVirtualMachine* machine, const std::string& path);
 
-// Registers Body under the script name.
+// Registers Body under the script name: the one way a script function is made.
 template <FunctionName Name, int (*Body)(BindingCall&)>
 void Register(VelmorVirtualMachine* machine) {
   machine->RegisterFunction(Name.text, &Native<Name, Body>);
 }
+
+// The names a registration function registers, in its order, read without a script state.
+std::vector<std::string> RegisteredNames(
+    const std::function<void(VelmorVirtualMachine* machine)>& registration);
 
 }  // namespace velmor::script

@@ -21,6 +21,7 @@
 #include "game/world/mission/VelmorMission.h"
 
 using velmor::script::BindingCall;
+using velmor::script::Nothing;
 using velmor::script::Register;
 
 namespace {
@@ -71,11 +72,6 @@ void TurnEndSequence(VelmorActor& actor, const std::string& order) {
 }
 
 // ---- Result shapes ----
-
-int Nothing(BindingCall& call) {
-  call.Done();
-  return 0;
-}
 
 template <int (*Query)()>
 int BoolQuery(BindingCall& call) {

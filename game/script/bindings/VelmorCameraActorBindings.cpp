@@ -26,11 +26,7 @@ namespace {
 // level, or no camera) is a script error naming the argument.
 template <class T>
 std::shared_ptr<T> Named(BindingCall& call, const std::string& name, const char* what) {
-  std::shared_ptr<T> object;
-  if (const auto& level = VelmorGame::CurrentLevel) {
-    const auto found = level->ObjectList.find(name);
-    if (found != level->ObjectList.end()) object = std::dynamic_pointer_cast<T>(found->second);
-  }
+  std::shared_ptr<T> object = velmor::script::LevelObjectAs<T>(name);
   if (!object)
     call.Fail("argument 1: the current level has no " + std::string(what) + " \"" + name + "\"");
   return object;

@@ -3,7 +3,8 @@
 // on the cutscene timeline and returns the time at which the script may place its next step.
 // Actors, invisible actors and entities are passed by name and looked up in the current level;
 // a name that matches nothing of the kind, or a tile outside the grid, queues nothing (a line
-// naming the script file and line goes to the debug log) and returns the start time unchanged.
+// naming the function and the script's file and line goes to the debug log) and returns the start
+// time unchanged.
 
 class VelmorVirtualMachine;
 

@@ -2,221 +2,170 @@
 
 #include <string>
 
-#include "engine/files/DataFiles.h"
-#include "foundation/core/Error.h"
-#include "game/script/VelmorScriptManager.h"
 #include "game/script/VelmorTutorialSystem.h"
 #include "game/script/VelmorVirtualMachine.h"
+#include "game/script/bindings/BindingCall.h"
 #include "game/script/tutorial/VelmorTutorialFunctions.h"
+
+using velmor::script::Action;
+using velmor::script::BindingCall;
+using velmor::script::Register;
 
 namespace {
 
 using T = VelmorTutorialSystem;
 using F = VelmorTutorialFunctions;
 
-// Throws the script error for argument 1 of `function` when it is not of the Lua type `type`;
-// nothing is read or changed before the check.
-void ExpectArgument(VelmorVirtualMachine& vm, const char* function, int type, const char* what) {
-  lua_State* state = vm.RetrieveFromLua->LuaVM;
-  const int found = state ? lua_type(state, 1) : LUA_TNONE;
-  if (found == type) return;
-  vm.RetrieveFromLua->FinishRetrieving();
-  throw velmor::RuntimeError(std::string(function) + ": argument 1 must be " + what + ", got " +
-                             (found == LUA_TNONE ? "nothing" : lua_typename(state, found)));
-}
+// The tutorial's functions read strictly: a wrong callback name or flag would otherwise stall the
+// tutorial without a word.
 
-void RunBindingScript(VelmorVirtualMachine* machine, const std::string& path) {
-  if (velmor::datafiles::GetFileType(path) == velmor::datafiles::kFile) {
-    machine->RunLuaScriptFromDisk(path);
-  }
-}
-
-// The script names that select and name each mode, in registration order (firearm-fired's reset
-// and the turn-ended setter are registered apart).
-struct ModeNames {
-  int mode;
-  const char* enable;
-  const char* setter;
-};
-
-constexpr ModeNames kModeNames[] = {
-    {T::MODE_ACTOR_SELECTION, "VelmorTutorialSystem_EnableActorSelection",
-     "VelmorTutorialSystem_SetActorSelectionCallback"},
-    {T::MODE_CAMERAROTATION, "VelmorTutorialSystem_EnableCameraRotation",
-     "VelmorTutorialSystem_SetCameraRotationCallback"},
-    {T::MODE_CAMERAZOOM, "VelmorTutorialSystem_EnableCameraZooming",
-     "VelmorTutorialSystem_SetCameraZoomingCallback"},
-    {T::MODE_CAMERAPAN, "VelmorTutorialSystem_EnableCameraPanning",
-     "VelmorTutorialSystem_SetCameraPanningCallback"},
-    {T::MODE_PASSIVEATTACKBUTTON, "VelmorTutorialSystem_EnablePassiveAttackButtonPressed",
-     "VelmorTutorialSystem_SetPassiveAttackButtonPressedCallback"},
-    {T::MODE_PASSIVEDEFENSEBUTTON, "VelmorTutorialSystem_EnablePassiveDefenseButtonPressed",
-     "VelmorTutorialSystem_SetPassiveDefenseButtonPressedCallback"},
-    {T::MODE_MOVEBUTTON, "VelmorTutorialSystem_EnableMoveButtonPressed",
-     "VelmorTutorialSystem_SetMoveButtonPressedCallback"},
-    {T::MODE_TURNBUTTON, "VelmorTutorialSystem_EnableTurnButtonPressed",
-     "VelmorTutorialSystem_SetTurnButtonPressedCallback"},
-    {T::MODE_USEBUTTON, "VelmorTutorialSystem_EnableUseButtonPressed",
-     "VelmorTutorialSystem_SetUseButtonPressedCallback"},
-    {T::MODE_INVENTORYBUTTON, "VelmorTutorialSystem_EnableInventoryButtonPressed",
-     "VelmorTutorialSystem_SetInventoryButtonPressedCallback"},
-    {T::MODE_RUNBUTTON, "VelmorTutorialSystem_EnableRunButtonPressed",
-     "VelmorTutorialSystem_SetRunButtonPressedCallback"},
-    {T::MODE_WALKBUTTON, "VelmorTutorialSystem_EnableWalkButtonPressed",
-     "VelmorTutorialSystem_SetWalkButtonPressedCallback"},
-    {T::MODE_DUCKBUTTON, "VelmorTutorialSystem_EnableDuckButtonPressed",
-     "VelmorTutorialSystem_SetDuckButtonPressedCallback"},
-    {T::MODE_PRONEBUTTON, "VelmorTutorialSystem_EnableProneButtonPressed",
-     "VelmorTutorialSystem_SetProneButtonPressedCallback"},
-    {T::MODE_AIMEDSHOTBUTTON, "VelmorTutorialSystem_EnableAimedShotButtonPressed",
-     "VelmorTutorialSystem_SetAimedShotButtonPressedCallback"},
-    {T::MODE_SNAPSHOTBUTTON, "VelmorTutorialSystem_EnableSnapShotButtonPressed",
-     "VelmorTutorialSystem_SetSnapShotButtonPressedCallback"},
-    {T::MODE_AUTOSHOTBUTTON, "VelmorTutorialSystem_EnableAutoShotButtonPressed",
-     "VelmorTutorialSystem_SetAutoShotButtonPressedCallback"},
-    {T::MODE_MELEEATTACKBUTTON, "VelmorTutorialSystem_EnableMeleeAttackButtonPressed",
-     "VelmorTutorialSystem_SetMeleeAttackButtonPressedCallback"},
-    {T::MODE_TURNORDERGIVEN, "VelmorTutorialSystem_EnableTurnOrderGiven",
-     "VelmorTutorialSystem_SetTurnOrderGivenCallback"},
-    {T::MODE_MOVEORDERGIVEN, "VelmorTutorialSystem_EnableMoveOrderGiven",
-     "VelmorTutorialSystem_SetMoveOrderGivenCallback"},
-    {T::MODE_TURNENDED, "VelmorTutorialSystem_EnableTurnEnded",
-     "VelmorTutorialSystem_SetTurnEndedCallback"},
-    {T::MODE_PICKUPITEM, "VelmorTutorialSystem_EnablePickUpItem",
-     "VelmorTutorialSystem_SetPickUpItemCallback"},
-    {T::MODE_EQUIPWEAPON, "VelmorTutorialSystem_EnableEquipWeapon",
-     "VelmorTutorialSystem_SetEquipWeaponCallback"},
-    {T::MODE_FIREARMFIRED, "VelmorTutorialSystem_EnableFirearmFired",
-     "VelmorTutorialSystem_SetFirearmFiredCallback"},
-    {T::MODE_WEAPONRELOADED, "VelmorTutorialSystem_EnableWeaponReloaded",
-     "VelmorTutorialSystem_SetWeaponReloadedCallback"},
-    {T::MODE_PROJECTILETHROWN, "VelmorTutorialSystem_EnableProjectileThrown",
-     "VelmorTutorialSystem_SetProjectileThrownCallback"},
-    {T::MODE_ACTIONCANCELLED, "VelmorTutorialSystem_EnableActionCancelled",
-     "VelmorTutorialSystem_SetActionCancelledCallback"},
-    {T::MODE_AUTOATTACKDONE, "VelmorTutorialSystem_EnableAutoAttackDone",
-     "VelmorTutorialSystem_SetAutoAttackCallback"},
-    {T::MODE_MELEEATTACKDONE, "VelmorTutorialSystem_EnableMeleeAttackDone",
-     "VelmorTutorialSystem_SetMeleeAttackCallback"},
-    {T::MODE_NEXTUNITBUTTON, "VelmorTutorialSystem_EnableNextUnitButtonPressed",
-     "VelmorTutorialSystem_SetNextUnitButtonPressedCallback"},
-    {T::MODE_PREVIOUSUNITBUTTON, "VelmorTutorialSystem_EnablePreviousUnitButtonPressed",
-     "VelmorTutorialSystem_SetPreviousUnitButtonPressedCallback"},
-    {T::MODE_LOSINTERRUPTION, "VelmorTutorialSystem_EnableLOSInterruption",
-     "VelmorTutorialSystem_SetLOSInterruptionCallback"},
-};
-constexpr int kModeNameCount = static_cast<int>(sizeof(kModeNames) / sizeof(kModeNames[0]));
-
-template <int I>
-int Enable(lua_State* state) {
-  VelmorVirtualMachine* vm = VelmorScriptManager::GetVirtualMachine(state);
-  if (!vm) return 0;
-  vm->RetrieveFromLua->FinishRetrieving();
-  T::SetMode(kModeNames[I].mode);
+template <int Mode>
+int Enable(BindingCall& call) {
+  call.Done();
+  T::SetMode(Mode);
   return 0;
 }
 
-template <int I>
-int SetCallback(lua_State* state) {
-  VelmorVirtualMachine* vm = VelmorScriptManager::GetVirtualMachine(state);
-  if (!vm) return 0;
-  ExpectArgument(*vm, kModeNames[I].setter, LUA_TSTRING, "a function name (text)");
-  const std::string name = vm->RetrieveFromLua->RetrieveString();
-  vm->RetrieveFromLua->FinishRetrieving();
-  T::SetCallback(kModeNames[I].mode, name);
+template <int Mode>
+int SetCallback(BindingCall& call) {
+  const std::string name = call.StrictText("a function name (text)");
+  call.Done();
+  T::SetCallback(Mode, name);
   return 0;
 }
 
-template <int (*Operation)()>
-int NoArguments(lua_State* state) {
-  VelmorVirtualMachine* vm = VelmorScriptManager::GetVirtualMachine(state);
-  if (!vm) return 0;
-  vm->RetrieveFromLua->FinishRetrieving();
-  Operation();
-  return 0;
-}
-
-int SetTurnEnded(lua_State* state) {
-  VelmorVirtualMachine* vm = VelmorScriptManager::GetVirtualMachine(state);
-  if (!vm) return 0;
-  ExpectArgument(*vm, "VelmorTutorialSystem_SetTurnEnded", LUA_TNUMBER, "a number");
-  const int value = vm->RetrieveFromLua->RetrieveInteger();
-  vm->RetrieveFromLua->FinishRetrieving();
+int SetTurnEnded(BindingCall& call) {
+  const int value = call.StrictInt("a number");
+  call.Done();
   T::SetTurnEnded(value);
   return 0;
 }
 
-template <int I>
-void RegisterMode(VelmorVirtualMachine* machine) {
-  if constexpr (kModeNames[I].mode == T::MODE_FIREARMFIRED) {
-    machine->RegisterFunction("VelmorTutorialSystem_ResetFirearmFired",
-                              NoArguments<&T::ResetFirearmFired>);
-  }
-  machine->RegisterFunction(kModeNames[I].enable, Enable<I>);
-  machine->RegisterFunction(kModeNames[I].setter, SetCallback<I>);
-}
-
-template <int... I>
-void RegisterModes(VelmorVirtualMachine* machine, std::integer_sequence<int, I...>) {
-  (RegisterMode<I>(machine), ...);
-}
-
-// ---- Restrictions ----
-
-struct FlagName {
-  F::Flag flag;
-  const char* name;
-};
-
-constexpr FlagName kFlagNames[] = {
-    {F::MovementProhibited, "VelmorTutorialFunctions_SetMovementProhibited"},
-    {F::TurningProhibited, "VelmorTutorialFunctions_SetTurningProhibited"},
-    {F::InventoryProhibited, "VelmorTutorialFunctions_SetInventoryProhibited"},
-    {F::UsingProhibited, "VelmorTutorialFunctions_SetUsingProhibited"},
-    {F::RunProhibited, "VelmorTutorialFunctions_SetRunProhibited"},
-    {F::WalkProhibited, "VelmorTutorialFunctions_SetWalkProhibited"},
-    {F::DuckProhibited, "VelmorTutorialFunctions_SetDuckProhibited"},
-    {F::CrawlProhibited, "VelmorTutorialFunctions_SetCrawlProhibited"},
-    {F::AutoShotProhibited, "VelmorTutorialFunctions_SetAutoShotProhibited"},
-    {F::AimedShotProhibited, "VelmorTutorialFunctions_SetAimedShotProhibited"},
-    {F::SnapShotProhibited, "VelmorTutorialFunctions_SetSnapShotProhibited"},
-    {F::MeleeAttackProhibited, "VelmorTutorialFunctions_SetMeleeAttackProhibited"},
-    {F::PreviousUnitProhibited, "VelmorTutorialFunctions_SetPreviousUnitProhibited"},
-    {F::NextUnitProhibited, "VelmorTutorialFunctions_SetNextUnitProhibited"},
-    {F::PassiveAttackProhibited, "VelmorTutorialFunctions_SetPassiveAttackProhibited"},
-    {F::PassiveDefenseProhibited, "VelmorTutorialFunctions_SetPassiveDefenseProhibited"},
-    {F::TurnEndProhibited, "VelmorTutorialFunctions_SetTurnEndingProhibited"},
-};
-constexpr int kFlagNameCount = static_cast<int>(sizeof(kFlagNames) / sizeof(kFlagNames[0]));
-
-template <int I>
-int SetProhibited(lua_State* state) {
-  VelmorVirtualMachine* vm = VelmorScriptManager::GetVirtualMachine(state);
-  if (!vm) return 0;
-  ExpectArgument(*vm, kFlagNames[I].name, LUA_TBOOLEAN, "a boolean");
-  const int prohibited = vm->RetrieveFromLua->RetrieveBoolean();
-  vm->RetrieveFromLua->FinishRetrieving();
+template <F::Flag Flag>
+int SetProhibited(BindingCall& call) {
+  const int prohibited = call.StrictBool("a boolean");
+  call.Done();
   if (prohibited == 1) {
-    F::Prohibit(kFlagNames[I].flag);
+    F::Prohibit(Flag);
   } else {
-    F::Permit(kFlagNames[I].flag);
+    F::Permit(Flag);
   }
   return 0;
 }
 
-template <int... I>
-void RegisterFlags(VelmorVirtualMachine* machine, std::integer_sequence<int, I...>) {
-  (machine->RegisterFunction(kFlagNames[I].name, SetProhibited<I>), ...);
-}
-
 }  // namespace
 
+// One Enable... and one Set...Callback per mode; firearm-fired's reset stands just before its mode.
 int Lua_VelmorTutorialSystem::Lua_Init(VelmorVirtualMachine* machine) {
-  machine->RegisterFunction("VelmorTutorialSystem_Activate", NoArguments<&T::Activate>);
-  machine->RegisterFunction("VelmorTutorialSystem_Deactivate", NoArguments<&T::Deactivate>);
-  RegisterModes(machine, std::make_integer_sequence<int, kModeNameCount>{});
-  machine->RegisterFunction("VelmorTutorialSystem_SetTurnEnded", SetTurnEnded);
-  RunBindingScript(machine, "Scripts/Bindings/TutorialSystem.lua");
+  Register<"VelmorTutorialSystem_Activate", Action<&T::Activate>>(machine);
+  Register<"VelmorTutorialSystem_Deactivate", Action<&T::Deactivate>>(machine);
+  Register<"VelmorTutorialSystem_EnableActorSelection", Enable<T::MODE_ACTOR_SELECTION>>(machine);
+  Register<"VelmorTutorialSystem_SetActorSelectionCallback", SetCallback<T::MODE_ACTOR_SELECTION>>(
+      machine);
+  Register<"VelmorTutorialSystem_EnableCameraRotation", Enable<T::MODE_CAMERAROTATION>>(machine);
+  Register<"VelmorTutorialSystem_SetCameraRotationCallback", SetCallback<T::MODE_CAMERAROTATION>>(
+      machine);
+  Register<"VelmorTutorialSystem_EnableCameraZooming", Enable<T::MODE_CAMERAZOOM>>(machine);
+  Register<"VelmorTutorialSystem_SetCameraZoomingCallback", SetCallback<T::MODE_CAMERAZOOM>>(
+      machine);
+  Register<"VelmorTutorialSystem_EnableCameraPanning", Enable<T::MODE_CAMERAPAN>>(machine);
+  Register<"VelmorTutorialSystem_SetCameraPanningCallback", SetCallback<T::MODE_CAMERAPAN>>(
+      machine);
+  Register<"VelmorTutorialSystem_EnablePassiveAttackButtonPressed",
+           Enable<T::MODE_PASSIVEATTACKBUTTON>>(machine);
+  Register<"VelmorTutorialSystem_SetPassiveAttackButtonPressedCallback",
+           SetCallback<T::MODE_PASSIVEATTACKBUTTON>>(machine);
+  Register<"VelmorTutorialSystem_EnablePassiveDefenseButtonPressed",
+           Enable<T::MODE_PASSIVEDEFENSEBUTTON>>(machine);
+  Register<"VelmorTutorialSystem_SetPassiveDefenseButtonPressedCallback",
+           SetCallback<T::MODE_PASSIVEDEFENSEBUTTON>>(machine);
+  Register<"VelmorTutorialSystem_EnableMoveButtonPressed", Enable<T::MODE_MOVEBUTTON>>(machine);
+  Register<"VelmorTutorialSystem_SetMoveButtonPressedCallback", SetCallback<T::MODE_MOVEBUTTON>>(
+      machine);
+  Register<"VelmorTutorialSystem_EnableTurnButtonPressed", Enable<T::MODE_TURNBUTTON>>(machine);
+  Register<"VelmorTutorialSystem_SetTurnButtonPressedCallback", SetCallback<T::MODE_TURNBUTTON>>(
+      machine);
+  Register<"VelmorTutorialSystem_EnableUseButtonPressed", Enable<T::MODE_USEBUTTON>>(machine);
+  Register<"VelmorTutorialSystem_SetUseButtonPressedCallback", SetCallback<T::MODE_USEBUTTON>>(
+      machine);
+  Register<"VelmorTutorialSystem_EnableInventoryButtonPressed", Enable<T::MODE_INVENTORYBUTTON>>(
+      machine);
+  Register<"VelmorTutorialSystem_SetInventoryButtonPressedCallback",
+           SetCallback<T::MODE_INVENTORYBUTTON>>(machine);
+  Register<"VelmorTutorialSystem_EnableRunButtonPressed", Enable<T::MODE_RUNBUTTON>>(machine);
+  Register<"VelmorTutorialSystem_SetRunButtonPressedCallback", SetCallback<T::MODE_RUNBUTTON>>(
+      machine);
+  Register<"VelmorTutorialSystem_EnableWalkButtonPressed", Enable<T::MODE_WALKBUTTON>>(machine);
+  Register<"VelmorTutorialSystem_SetWalkButtonPressedCallback", SetCallback<T::MODE_WALKBUTTON>>(
+      machine);
+  Register<"VelmorTutorialSystem_EnableDuckButtonPressed", Enable<T::MODE_DUCKBUTTON>>(machine);
+  Register<"VelmorTutorialSystem_SetDuckButtonPressedCallback", SetCallback<T::MODE_DUCKBUTTON>>(
+      machine);
+  Register<"VelmorTutorialSystem_EnableProneButtonPressed", Enable<T::MODE_PRONEBUTTON>>(machine);
+  Register<"VelmorTutorialSystem_SetProneButtonPressedCallback", SetCallback<T::MODE_PRONEBUTTON>>(
+      machine);
+  Register<"VelmorTutorialSystem_EnableAimedShotButtonPressed", Enable<T::MODE_AIMEDSHOTBUTTON>>(
+      machine);
+  Register<"VelmorTutorialSystem_SetAimedShotButtonPressedCallback",
+           SetCallback<T::MODE_AIMEDSHOTBUTTON>>(machine);
+  Register<"VelmorTutorialSystem_EnableSnapShotButtonPressed", Enable<T::MODE_SNAPSHOTBUTTON>>(
+      machine);
+  Register<"VelmorTutorialSystem_SetSnapShotButtonPressedCallback",
+           SetCallback<T::MODE_SNAPSHOTBUTTON>>(machine);
+  Register<"VelmorTutorialSystem_EnableAutoShotButtonPressed", Enable<T::MODE_AUTOSHOTBUTTON>>(
+      machine);
+  Register<"VelmorTutorialSystem_SetAutoShotButtonPressedCallback",
+           SetCallback<T::MODE_AUTOSHOTBUTTON>>(machine);
+  Register<"VelmorTutorialSystem_EnableMeleeAttackButtonPressed",
+           Enable<T::MODE_MELEEATTACKBUTTON>>(machine);
+  Register<"VelmorTutorialSystem_SetMeleeAttackButtonPressedCallback",
+           SetCallback<T::MODE_MELEEATTACKBUTTON>>(machine);
+  Register<"VelmorTutorialSystem_EnableTurnOrderGiven", Enable<T::MODE_TURNORDERGIVEN>>(machine);
+  Register<"VelmorTutorialSystem_SetTurnOrderGivenCallback", SetCallback<T::MODE_TURNORDERGIVEN>>(
+      machine);
+  Register<"VelmorTutorialSystem_EnableMoveOrderGiven", Enable<T::MODE_MOVEORDERGIVEN>>(machine);
+  Register<"VelmorTutorialSystem_SetMoveOrderGivenCallback", SetCallback<T::MODE_MOVEORDERGIVEN>>(
+      machine);
+  Register<"VelmorTutorialSystem_EnableTurnEnded", Enable<T::MODE_TURNENDED>>(machine);
+  Register<"VelmorTutorialSystem_SetTurnEndedCallback", SetCallback<T::MODE_TURNENDED>>(machine);
+  Register<"VelmorTutorialSystem_EnablePickUpItem", Enable<T::MODE_PICKUPITEM>>(machine);
+  Register<"VelmorTutorialSystem_SetPickUpItemCallback", SetCallback<T::MODE_PICKUPITEM>>(machine);
+  Register<"VelmorTutorialSystem_EnableEquipWeapon", Enable<T::MODE_EQUIPWEAPON>>(machine);
+  Register<"VelmorTutorialSystem_SetEquipWeaponCallback", SetCallback<T::MODE_EQUIPWEAPON>>(
+      machine);
+  Register<"VelmorTutorialSystem_ResetFirearmFired", Action<&T::ResetFirearmFired>>(machine);
+  Register<"VelmorTutorialSystem_EnableFirearmFired", Enable<T::MODE_FIREARMFIRED>>(machine);
+  Register<"VelmorTutorialSystem_SetFirearmFiredCallback", SetCallback<T::MODE_FIREARMFIRED>>(
+      machine);
+  Register<"VelmorTutorialSystem_EnableWeaponReloaded", Enable<T::MODE_WEAPONRELOADED>>(machine);
+  Register<"VelmorTutorialSystem_SetWeaponReloadedCallback", SetCallback<T::MODE_WEAPONRELOADED>>(
+      machine);
+  Register<"VelmorTutorialSystem_EnableProjectileThrown", Enable<T::MODE_PROJECTILETHROWN>>(
+      machine);
+  Register<"VelmorTutorialSystem_SetProjectileThrownCallback",
+           SetCallback<T::MODE_PROJECTILETHROWN>>(machine);
+  Register<"VelmorTutorialSystem_EnableActionCancelled", Enable<T::MODE_ACTIONCANCELLED>>(machine);
+  Register<"VelmorTutorialSystem_SetActionCancelledCallback", SetCallback<T::MODE_ACTIONCANCELLED>>(
+      machine);
+  Register<"VelmorTutorialSystem_EnableAutoAttackDone", Enable<T::MODE_AUTOATTACKDONE>>(machine);
+  Register<"VelmorTutorialSystem_SetAutoAttackCallback", SetCallback<T::MODE_AUTOATTACKDONE>>(
+      machine);
+  Register<"VelmorTutorialSystem_EnableMeleeAttackDone", Enable<T::MODE_MELEEATTACKDONE>>(machine);
+  Register<"VelmorTutorialSystem_SetMeleeAttackCallback", SetCallback<T::MODE_MELEEATTACKDONE>>(
+      machine);
+  Register<"VelmorTutorialSystem_EnableNextUnitButtonPressed", Enable<T::MODE_NEXTUNITBUTTON>>(
+      machine);
+  Register<"VelmorTutorialSystem_SetNextUnitButtonPressedCallback",
+           SetCallback<T::MODE_NEXTUNITBUTTON>>(machine);
+  Register<"VelmorTutorialSystem_EnablePreviousUnitButtonPressed",
+           Enable<T::MODE_PREVIOUSUNITBUTTON>>(machine);
+  Register<"VelmorTutorialSystem_SetPreviousUnitButtonPressedCallback",
+           SetCallback<T::MODE_PREVIOUSUNITBUTTON>>(machine);
+  Register<"VelmorTutorialSystem_EnableLOSInterruption", Enable<T::MODE_LOSINTERRUPTION>>(machine);
+  Register<"VelmorTutorialSystem_SetLOSInterruptionCallback", SetCallback<T::MODE_LOSINTERRUPTION>>(
+      machine);
+  Register<"VelmorTutorialSystem_SetTurnEnded", SetTurnEnded>(machine);
+  velmor::script::RunBindingScript(machine, "Scripts/Bindings/TutorialSystem.lua");
   return 0;
 }
 
@@ -225,10 +174,40 @@ int Lua_VelmorTutorialSystem::Lua_Shutdown(VelmorVirtualMachine* /*machine*/) {
 }
 
 int Lua_VelmorTutorialFunctions::Lua_Init(VelmorVirtualMachine* machine) {
-  RegisterFlags(machine, std::make_integer_sequence<int, kFlagNameCount>{});
-  machine->RegisterFunction("VelmorTutorialFunctions_ProhibitAll", NoArguments<&F::ProhibitAll>);
-  machine->RegisterFunction("VelmorTutorialFunctions_PermitAll", NoArguments<&F::PermitAll>);
-  RunBindingScript(machine, "Scripts/Bindings/TutorialFunctions.lua");
+  Register<"VelmorTutorialFunctions_SetMovementProhibited", SetProhibited<F::MovementProhibited>>(
+      machine);
+  Register<"VelmorTutorialFunctions_SetTurningProhibited", SetProhibited<F::TurningProhibited>>(
+      machine);
+  Register<"VelmorTutorialFunctions_SetInventoryProhibited", SetProhibited<F::InventoryProhibited>>(
+      machine);
+  Register<"VelmorTutorialFunctions_SetUsingProhibited", SetProhibited<F::UsingProhibited>>(
+      machine);
+  Register<"VelmorTutorialFunctions_SetRunProhibited", SetProhibited<F::RunProhibited>>(machine);
+  Register<"VelmorTutorialFunctions_SetWalkProhibited", SetProhibited<F::WalkProhibited>>(machine);
+  Register<"VelmorTutorialFunctions_SetDuckProhibited", SetProhibited<F::DuckProhibited>>(machine);
+  Register<"VelmorTutorialFunctions_SetCrawlProhibited", SetProhibited<F::CrawlProhibited>>(
+      machine);
+  Register<"VelmorTutorialFunctions_SetAutoShotProhibited", SetProhibited<F::AutoShotProhibited>>(
+      machine);
+  Register<"VelmorTutorialFunctions_SetAimedShotProhibited", SetProhibited<F::AimedShotProhibited>>(
+      machine);
+  Register<"VelmorTutorialFunctions_SetSnapShotProhibited", SetProhibited<F::SnapShotProhibited>>(
+      machine);
+  Register<"VelmorTutorialFunctions_SetMeleeAttackProhibited",
+           SetProhibited<F::MeleeAttackProhibited>>(machine);
+  Register<"VelmorTutorialFunctions_SetPreviousUnitProhibited",
+           SetProhibited<F::PreviousUnitProhibited>>(machine);
+  Register<"VelmorTutorialFunctions_SetNextUnitProhibited", SetProhibited<F::NextUnitProhibited>>(
+      machine);
+  Register<"VelmorTutorialFunctions_SetPassiveAttackProhibited",
+           SetProhibited<F::PassiveAttackProhibited>>(machine);
+  Register<"VelmorTutorialFunctions_SetPassiveDefenseProhibited",
+           SetProhibited<F::PassiveDefenseProhibited>>(machine);
+  Register<"VelmorTutorialFunctions_SetTurnEndingProhibited", SetProhibited<F::TurnEndProhibited>>(
+      machine);
+  Register<"VelmorTutorialFunctions_ProhibitAll", Action<&F::ProhibitAll>>(machine);
+  Register<"VelmorTutorialFunctions_PermitAll", Action<&F::PermitAll>>(machine);
+  velmor::script::RunBindingScript(machine, "Scripts/Bindings/TutorialFunctions.lua");
   return 0;
 }
 

@@ -226,12 +226,7 @@ template <class T>
 int GetByName(BindingCall& call) {
   const std::string name = call.Text();
   call.Done();
-  std::shared_ptr<T> object;
-  if (const auto& level = VelmorGame::CurrentLevel) {
-    const auto found = level->ObjectList.find(name);
-    if (found != level->ObjectList.end()) object = std::dynamic_pointer_cast<T>(found->second);
-  }
-  return call.ReturnObject(object);
+  return call.ReturnObject(velmor::script::LevelObjectAs<T>(name));
 }
 
 }  // namespace

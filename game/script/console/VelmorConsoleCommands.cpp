@@ -26,15 +26,14 @@
 #include "engine/render/resources/VelmorResourceManager.h"
 #include "engine/render/resources/VelmorTexture.h"
 #include "engine/sound/VelmorSoundSample.h"
-#include "foundation/core/Error.h"
 #include "foundation/core/NumberText.h"
 #include "foundation/debug/TDebugger.h"
 #include "foundation/tv3d65/core/CTVEngine.h"
 #include "foundation/tv3d65/surfaces/CTVTextureFactory.h"
 #include "game/actors/VelmorActor.h"
 #include "game/actors/VelmorSavedInventories.h"
-#include "game/script/VelmorScriptManager.h"
 #include "game/script/VelmorVirtualMachine.h"
+#include "game/script/bindings/BindingCall.h"
 #include "game/script/console/VelmorConsole.h"
 #include "game/script/console/VelmorMapDebugOverlay.h"
 #include "game/script/named/VelmorNamedSwitch.h"
@@ -67,6 +66,12 @@
 #include "gui/system/VelmorInterface.h"
 #include "gui/system/VelmorInterfaceManager.h"
 
+using velmor::script::Action;
+using velmor::script::BindingCall;
+using velmor::script::LevelObjectAs;
+using velmor::script::Nothing;
+using velmor::script::Register;
+
 namespace {
 
 void Print(const std::string& text) {
@@ -81,69 +86,15 @@ std::string Float(double value) {
   return velmor::FormatFloat(value);
 }
 
-// The arguments of one command call, each checked for its kind before it is read.
-class Arguments {
- public:
-  Arguments(lua_State* state, const char* command)
-      : vm_(VelmorScriptManager::GetVirtualMachine(state)), command_(command) {}
-  ~Arguments() {
-    if (vm_) vm_->RetrieveFromLua->FinishRetrieving();
-  }
-  Arguments(const Arguments&) = delete;
-  Arguments& operator=(const Arguments&) = delete;
-
-  std::string Text(const char* what) {
-    Expect(LUA_TSTRING, what);
-    return vm_ ? vm_->RetrieveFromLua->RetrieveString() : std::string();
-  }
-  int Integer(const char* what) {
-    Expect(LUA_TNUMBER, what);
-    return vm_ ? vm_->RetrieveFromLua->RetrieveInteger() : 0;
-  }
-  int Boolean(const char* what) {
-    Expect(LUA_TBOOLEAN, what);
-    return vm_ ? vm_->RetrieveFromLua->RetrieveBoolean() : 0;
-  }
-  float Number(const char* what) {
-    Expect(LUA_TNUMBER, what);
-    return vm_ ? vm_->RetrieveFromLua->RetrieveFloat() : 0.0f;
-  }
-  // A relative file name inside the folder it is taken in.
-  std::string FileName() {
-    std::string name = velmor::tactics::ContainedFileName(Text("a file name"));
-    if (name.empty())
-      Fail("a relative file name that stays inside the data folders", "another path");
-    return name;
-  }
-
- private:
-  void Expect(int type, const char* what) {
-    ++checked_;
-    lua_State* state = vm_ ? vm_->RetrieveFromLua->LuaVM : nullptr;
-    const int found = state ? lua_type(state, checked_) : LUA_TNONE;
-    if (found == type) return;
-    Fail(what, found == LUA_TNONE ? "nothing" : lua_typename(state, found));
-  }
-  [[noreturn]] void Fail(const std::string& what, const std::string& found) {
-    if (vm_) vm_->RetrieveFromLua->FinishRetrieving();
-    throw velmor::RuntimeError(std::string(command_) + ": argument " + std::to_string(checked_) +
-                               " must be " + what + ", got " + found);
-  }
-
-  VelmorVirtualMachine* vm_;
-  const char* command_;
-  int checked_ = 0;
-};
+// A relative file name inside the folder it is taken in.
+std::string FileName(BindingCall& call) {
+  std::string name = velmor::tactics::ContainedFileName(call.StrictText("a file name"));
+  if (name.empty())
+    call.Refuse("a relative file name that stays inside the data folders", "another path");
+  return name;
+}
 
 // ---- Lookups ----
-
-template <class T>
-std::shared_ptr<T> Named(const std::string& name) {
-  const auto& level = VelmorGame::CurrentLevel;
-  if (!level) return nullptr;
-  const auto it = level->ObjectList.find(name);
-  return it == level->ObjectList.end() ? nullptr : std::dynamic_pointer_cast<T>(it->second);
-}
 
 template <class T>
 std::vector<std::shared_ptr<T>> All() {
@@ -172,61 +123,46 @@ std::string UserFile(const std::string& name) {
   return VelmorGame::DataFolder + name;
 }
 
-// ---- Command shapes ----
-
-using Native = int (*)(lua_State*);
-
-template <int (*Operation)()>
-int Call(lua_State* state) {
-  Arguments args(state, "");
-  Operation();
-  return 0;
-}
-
 // A command whose system this build does not have: says so.
-template <const char* Name>
-int Unavailable(lua_State* state) {
-  Arguments args(state, Name);
-  Print(std::string(Name) + " is not available in this build|");
+int Unavailable(BindingCall& call) {
+  call.Done();
+  Print(std::string(call.Name()) + " is not available in this build|");
   return 0;
 }
 
 // ---- Console, logging, rendering and interfaces ----
 
-int Log(lua_State* s) {
-  Arguments a(s, "log");
-  Print(a.Text("a text"));
+int Log(BindingCall& call) {
+  const std::string text = call.StrictText("a text");
+  call.Done();
+  Print(text);
   return 0;
 }
 
-int DebugLog(lua_State* s) {
-  Arguments a(s, "debuglog");
-  TDebugger::DebugLog(a.Text("a text"), 0);
-  return 0;
-}
-
-int Nothing(lua_State* s) {
-  Arguments a(s, "");
+int DebugLog(BindingCall& call) {
+  const std::string text = call.StrictText("a text");
+  call.Done();
+  TDebugger::DebugLog(text, 0);
   return 0;
 }
 
 template <int On>
-int Profiler(lua_State* s) {
-  Arguments a(s, "");
+int Profiler(BindingCall& call) {
+  call.Done();
   if (Engine() && Engine()->TVEngine) Engine()->TVEngine->EnableProfiler(On, 0);
   return 0;
 }
 
 template <int On>
-int Fps(lua_State* s) {
-  Arguments a(s, "");
+int Fps(BindingCall& call) {
+  call.Done();
   if (Engine() && Engine()->TVEngine) Engine()->TVEngine->DisplayFPS(On);
   Print(On == 1 ? "FPS Enabled|" : "FPS Disabled|");
   return 0;
 }
 
-int GetResourceUse(lua_State* s) {
-  Arguments a(s, "");
+int GetResourceUse(BindingCall& call) {
+  call.Done();
   const VelmorPathSystem* grid = Grid();
   int nodes = 0;
   if (grid) {
@@ -259,8 +195,8 @@ int GetResourceUse(lua_State* s) {
   return 0;
 }
 
-int CheckTextureUse(lua_State* s) {
-  Arguments a(s, "");
+int CheckTextureUse(BindingCall& call) {
+  call.Done();
   CTVTextureFactory* factory = Engine() ? Engine()->TVTextureFactory.get() : nullptr;
   if (!factory) return 0;
   Print("Texture Memory Used: " + Int(factory->GetUsedTextureMemory()) + "|");
@@ -279,9 +215,9 @@ int WriteUserFile(const std::string& name, const std::string& bytes) {
   return velmor::tactics::WriteFileReplacing(path, bytes) ? 1 : 0;
 }
 
-int ExportResourceList(lua_State* s) {
-  Arguments a(s, "exportresourcelist");
-  const std::string name = a.FileName();
+int ExportResourceList(BindingCall& call) {
+  const std::string name = FileName(call);
+  call.Done();
   std::map<std::string, std::string> resources;
   if (VelmorGame::CurrentLevel) VelmorGame::CurrentLevel->ExportResourceList(resources);
   std::string bytes;
@@ -291,23 +227,23 @@ int ExportResourceList(lua_State* s) {
 }
 
 template <int Value>
-int Rendering(lua_State* s) {
-  Arguments a(s, "");
+int Rendering(BindingCall& call) {
+  call.Done();
   if (Engine()) Engine()->RenderingDisabled = Value;
   return 0;
 }
 
 // While the GUI is hidden only the console itself is drawn, so that it can be shown again.
 template <int Show>
-int Gui(lua_State* s) {
-  Arguments a(s, "");
+int Gui(BindingCall& call) {
+  call.Done();
   VelmorInterface::RenderConsoleOnly = Show == 1 ? 0 : 1;
   return 0;
 }
 
 template <int Show>
-int Hud(lua_State* s) {
-  Arguments a(s, "");
+int Hud(BindingCall& call) {
+  call.Done();
   if (const auto& hud = VelmorInterfaceManager::Get(VelmorInterfaceManager::MainGameHUD)) {
     if (Show == 1) {
       hud->Show(0);
@@ -318,15 +254,15 @@ int Hud(lua_State* s) {
   return 0;
 }
 
-int SaveGlowSurface(lua_State* s) {
-  Arguments a(s, "");
+int SaveGlowSurface(BindingCall& call) {
+  call.Done();
   VelmorGlowEffect::SaveSurfaceToDisk(UserFile("glowsurface.png"));
   Print("Glow Surface saved to \\glowsurface.png|");
   return 0;
 }
 
-int SaveDepthMap(lua_State* s) {
-  Arguments a(s, "");
+int SaveDepthMap(BindingCall& call) {
+  call.Done();
   const auto& depth = VelmorShadowMappingSystem::DepthTexture;
   if (Engine() && Engine()->TVTextureFactory && depth) {
     Engine()->TVTextureFactory->SaveTexture(depth->TVTextureHandle, UserFile("DepthMap.png"), 3);
@@ -335,22 +271,22 @@ int SaveDepthMap(lua_State* s) {
   return 0;
 }
 
-int ForceDynamicLightUpdate(lua_State* s) {
-  Arguments a(s, "");
+int ForceDynamicLightUpdate(BindingCall& call) {
+  call.Done();
   VelmorDynamicLightSystem::ForceUpdate();
   return 0;
 }
 
 template <int (*Warp)(float)>
-int WarpIn(lua_State* s) {
-  Arguments a(s, "");
+int WarpIn(BindingCall& call) {
+  call.Done();
   Warp(0.5f);
   return 0;
 }
 
 template <VelmorInterfaceManager::Screen Screen, int Show>
-int ScreenCommand(lua_State* s) {
-  Arguments a(s, "");
+int ScreenCommand(BindingCall& call) {
+  call.Done();
   if (Show == 1) {
     VelmorInterfaceManager::ShowAndEnable(Screen, 1);
   } else {
@@ -359,20 +295,20 @@ int ScreenCommand(lua_State* s) {
   return 0;
 }
 
-int GetPendingCutscene(lua_State* s) {
-  Arguments a(s, "");
+int GetPendingCutscene(BindingCall& call) {
+  call.Done();
   Print("PendingCutscene:" + VelmorGame::PendingCutscene + "|");
   return 0;
 }
 
-int DebugActionQueue(lua_State* s) {
-  Arguments a(s, "");
+int DebugActionQueue(BindingCall& call) {
+  call.Done();
   VelmorActorActionQueue::DebugList();
   return 0;
 }
 
-int GetActionMode(lua_State* s) {
-  Arguments a(s, "");
+int GetActionMode(BindingCall& call) {
+  call.Done();
   static const std::map<int, const char*> kNames = {
       {0, "None"},  {1, "Move"},      {2, "Shoot"},  {3, "Turn"},
       {4, "Use"},   {5, "Inventory"}, {6, "Attack"}, {7, "WaitForTurnToEnd"},
@@ -387,8 +323,8 @@ int GetActionMode(lua_State* s) {
   return 0;
 }
 
-int DebugActionMode(lua_State* s) {
-  Arguments a(s, "");
+int DebugActionMode(BindingCall& call) {
+  call.Done();
   Print("ActionMode:" + Int(VelmorGame::ActionMode) + "|");
   return 0;
 }
@@ -411,14 +347,14 @@ void PrintBusyMode(const VelmorActor& actor) {
   if (it != kNames.end()) Print(std::string("Busy Mode: ") + it->second + "|");
 }
 
-int GetBusyMode(lua_State* s) {
-  Arguments a(s, "");
+int GetBusyMode(BindingCall& call) {
+  call.Done();
   if (auto actor = Bound()) PrintBusyMode(*actor);
   return 0;
 }
 
-int GetDifficultyLevel(lua_State* s) {
-  Arguments a(s, "");
+int GetDifficultyLevel(BindingCall& call) {
+  call.Done();
   const auto& mission = VelmorGame::CurrentMission;
   if (!mission) return 0;
   static const char* const kNames[] = {"Difficulty:Easy", "Difficulty:Normal", "Difficulty:Hard"};
@@ -430,38 +366,37 @@ int GetDifficultyLevel(lua_State* s) {
 
 // ---- Actors ----
 
-int GetBoundActor(lua_State* s) {
-  Arguments a(s, "");
+int GetBoundActor(BindingCall& call) {
+  call.Done();
   const auto actor = Bound();
   Print("BoundActor: " + (actor ? actor->Name : std::string()));
   return 0;
 }
 
 template <int (VelmorActor::*Value)() const>
-int ActorValue(lua_State* s, const char* command, const char* label) {
-  Arguments a(s, command);
-  const auto actor = Named<VelmorActor>(a.Text("an actor name"));
+int ActorValue(BindingCall& call, const char* label) {
+  const auto actor = LevelObjectAs<VelmorActor>(call.StrictText("an actor name"));
+  call.Done();
   Print(actor ? label + Int(((*actor).*Value)()) + "|" : std::string("No such actor|"));
   return 0;
 }
-int GetActorAP(lua_State* s) {
-  return ActorValue<&VelmorActor::GetActionPoints>(s, "getactorap", "AP:");
+int GetActorAP(BindingCall& call) {
+  return ActorValue<&VelmorActor::GetActionPoints>(call, "AP:");
 }
-int GetActorPAAP(lua_State* s) {
-  return ActorValue<&VelmorActor::GetPassiveAttackActionPoints>(s, "getactorpaap",
-                                                                "PassiveAttack AP:");
+int GetActorPAAP(BindingCall& call) {
+  return ActorValue<&VelmorActor::GetPassiveAttackActionPoints>(call, "PassiveAttack AP:");
 }
-int GetActorPDAP(lua_State* s) {
-  return ActorValue<&VelmorActor::GetPassiveDefenseActionPoints>(s, "getactorpdap",
-                                                                 "PassiveDefense AP:");
+int GetActorPDAP(BindingCall& call) {
+  return ActorValue<&VelmorActor::GetPassiveDefenseActionPoints>(call, "PassiveDefense AP:");
 }
-int GetActorHP(lua_State* s) {
-  return ActorValue<&VelmorActor::GetHitPoints>(s, "getactorhp", "HP:");
+int GetActorHP(BindingCall& call) {
+  return ActorValue<&VelmorActor::GetHitPoints>(call, "HP:");
 }
 
-int GetActorBusyMode(lua_State* s) {
-  Arguments a(s, "getactorbusymode");
-  if (const auto actor = Named<VelmorActor>(a.Text("an actor name"))) {
+int GetActorBusyMode(BindingCall& call) {
+  const auto actor = LevelObjectAs<VelmorActor>(call.StrictText("an actor name"));
+  call.Done();
+  if (actor) {
     PrintBusyMode(*actor);
   } else {
     Print("No such actor|");
@@ -469,9 +404,9 @@ int GetActorBusyMode(lua_State* s) {
   return 0;
 }
 
-int IsActorEnabled(lua_State* s) {
-  Arguments a(s, "isactorenabled");
-  const auto actor = Named<VelmorActor>(a.Text("an actor name"));
+int IsActorEnabled(BindingCall& call) {
+  const auto actor = LevelObjectAs<VelmorActor>(call.StrictText("an actor name"));
+  call.Done();
   if (!actor) {
     Print("Actor does not exist.");
   } else {
@@ -484,21 +419,21 @@ std::string TileText(const VelmorActor& actor) {
   return actor.PathNode ? Int(actor.PathNode->MapX) + "," + Int(actor.PathNode->MapZ) : ",";
 }
 
-int GetSelectedActorPosition(lua_State* s) {
-  Arguments a(s, "");
+int GetSelectedActorPosition(BindingCall& call) {
+  call.Done();
   if (const auto actor = Bound()) Print("SelectedActor is at (" + TileText(*actor) + ")|");
   return 0;
 }
 
-int GetActorPosition(lua_State* s) {
-  Arguments a(s, "getactorposition");
-  const auto actor = Named<VelmorActor>(a.Text("an actor name"));
+int GetActorPosition(BindingCall& call) {
+  const auto actor = LevelObjectAs<VelmorActor>(call.StrictText("an actor name"));
+  call.Done();
   Print(actor ? "Actor is at (" + TileText(*actor) + ")|" : std::string("No such Actor."));
   return 0;
 }
 
-int GetAllActorPositions(lua_State* s) {
-  Arguments a(s, "");
+int GetAllActorPositions(BindingCall& call) {
+  call.Done();
   for (const auto& actor : All<VelmorActor>()) {
     TDebugger::DebugLog("Actor:" + actor->Name + ":" + TileText(*actor) + ":" +
                             VelmorBaseObject::GetDirectionString(actor->GetStandardDirection()),
@@ -507,9 +442,9 @@ int GetAllActorPositions(lua_State* s) {
   return 0;
 }
 
-int GetEyePos(lua_State* s) {
-  Arguments a(s, "geteyepos");
-  const auto actor = Named<VelmorActor>(a.Text("an actor name"));
+int GetEyePos(BindingCall& call) {
+  const auto actor = LevelObjectAs<VelmorActor>(call.StrictText("an actor name"));
+  call.Done();
   if (!actor) {
     Print("No such Actor|");
     return 0;
@@ -519,9 +454,9 @@ int GetEyePos(lua_State* s) {
   return 0;
 }
 
-int GetBaseActorPosition(lua_State* s) {
-  Arguments a(s, "getbaseactorposition");
-  const auto actor = Named<VelmorActor>(a.Text("an actor name"));
+int GetBaseActorPosition(BindingCall& call) {
+  const auto actor = LevelObjectAs<VelmorActor>(call.StrictText("an actor name"));
+  call.Done();
   if (!actor || !actor->BaseActor) {
     Print("No such Actor");
     return 0;
@@ -531,15 +466,15 @@ int GetBaseActorPosition(lua_State* s) {
   return 0;
 }
 
-int GetActorState(lua_State* s) {
-  Arguments a(s, "getactorstate");
-  const auto actor = Named<VelmorActor>(a.Text("an actor name"));
+int GetActorState(BindingCall& call) {
+  const auto actor = LevelObjectAs<VelmorActor>(call.StrictText("an actor name"));
+  call.Done();
   Print(actor ? "Actor State:" + Int(actor->State) + "|" : std::string("No such actor|"));
   return 0;
 }
 
-int GetUnseenVisibleStatus(lua_State* s) {
-  Arguments a(s, "");
+int GetUnseenVisibleStatus(BindingCall& call) {
+  call.Done();
   for (const auto& actor : All<VelmorActor>()) {
     if (actor->UnseenVisible == 1) Print(actor->Name + ": True|");
     if (actor->UnseenVisible == 0) Print(actor->Name + ": False|");
@@ -547,26 +482,26 @@ int GetUnseenVisibleStatus(lua_State* s) {
   return 0;
 }
 
-int GetAllQueuedPassiveAttacks(lua_State* s) {
-  Arguments a(s, "");
+int GetAllQueuedPassiveAttacks(BindingCall& call) {
+  call.Done();
   // No passive attack is queued until reaction fire exists: the list is empty.
   Print("PassiveAttackers:|");
   return 0;
 }
 
-int DebugAllActors(lua_State* s) {
-  Arguments a(s, "");
+int DebugAllActors(BindingCall& call) {
+  call.Done();
   std::string text;
   for (const auto& actor : All<VelmorActor>()) text += actor->Name + ",";
   Print(text + "|");
   return 0;
 }
 
-int DebugAnimTriggers(lua_State* s) {
-  Arguments a(s, "debuganimtriggers");
-  const std::string name = a.Text("an actor name");
-  const int category = a.Integer("an animation category (integer)");
-  const auto actor = Named<VelmorActor>(name);
+int DebugAnimTriggers(BindingCall& call) {
+  const std::string name = call.StrictText("an actor name");
+  const int category = call.StrictInt("an animation category (integer)");
+  call.Done();
+  const auto actor = LevelObjectAs<VelmorActor>(name);
   if (!actor) {
     Print("No such actor|");
     return 0;
@@ -581,9 +516,9 @@ int DebugAnimTriggers(lua_State* s) {
   return 0;
 }
 
-int DebugActorMPControllers(lua_State* s) {
-  Arguments a(s, "debugactormpcontrollers");
-  const auto actor = Named<VelmorActor>(a.Text("an actor name"));
+int DebugActorMPControllers(BindingCall& call) {
+  const auto actor = LevelObjectAs<VelmorActor>(call.StrictText("an actor name"));
+  call.Done();
   if (!actor) {
     Print("Actor does not exist");
     return 0;
@@ -601,9 +536,9 @@ int DebugActorMPControllers(lua_State* s) {
   return 0;
 }
 
-int EnableActorBaseActor(lua_State* s) {
-  Arguments a(s, "enableactorbaseactor");
-  const auto actor = Named<VelmorActor>(a.Text("an actor name"));
+int EnableActorBaseActor(BindingCall& call) {
+  const auto actor = LevelObjectAs<VelmorActor>(call.StrictText("an actor name"));
+  call.Done();
   if (!actor) {
     Print("Actor does not exist");
   } else if (actor->BaseActor) {
@@ -612,9 +547,9 @@ int EnableActorBaseActor(lua_State* s) {
   return 0;
 }
 
-int EnableActorAllActors(lua_State* s) {
-  Arguments a(s, "enableactorallactors");
-  const auto actor = Named<VelmorActor>(a.Text("an actor name"));
+int EnableActorAllActors(BindingCall& call) {
+  const auto actor = LevelObjectAs<VelmorActor>(call.StrictText("an actor name"));
+  call.Done();
   if (!actor) {
     Print("Actor does not exist");
     return 0;
@@ -626,11 +561,12 @@ int EnableActorAllActors(lua_State* s) {
   return 0;
 }
 
-int ReaffixWeapon2(lua_State* s) {
-  Arguments a(s, "reaffixweapon2");
-  const std::string name = a.Text("an actor name");
-  const float x = a.Number("a number"), y = a.Number("a number"), z = a.Number("a number");
-  const auto actor = Named<VelmorActor>(name);
+int ReaffixWeapon2(BindingCall& call) {
+  const std::string name = call.StrictText("an actor name");
+  const float x = call.StrictFloat("a number"), y = call.StrictFloat("a number"),
+              z = call.StrictFloat("a number");
+  call.Done();
+  const auto actor = LevelObjectAs<VelmorActor>(name);
   if (!actor) {
     Print("No such Actor|");
   } else if (!actor->Weapon) {
@@ -644,10 +580,10 @@ int ReaffixWeapon2(lua_State* s) {
   return 0;
 }
 
-int KillActor(lua_State* s) {
-  Arguments a(s, "killactor");
-  const std::string name = a.Text("an actor name");
-  if (const auto actor = Named<VelmorActor>(name)) {
+int KillActor(BindingCall& call) {
+  const std::string name = call.StrictText("an actor name");
+  call.Done();
+  if (const auto actor = LevelObjectAs<VelmorActor>(name)) {
     actor->Kill();
     Print(name + " Killed|");
   } else {
@@ -657,8 +593,8 @@ int KillActor(lua_State* s) {
 }
 
 // Every enemy of the level (only the enabled ones when asked) falls and dies.
-int KillEnemies(lua_State* s, const char* command, bool enabledOnly) {
-  Arguments a(s, command);
+int KillEnemies(BindingCall& call, bool enabledOnly) {
+  call.Done();
   for (const auto& actor : All<VelmorActor>()) {
     if (actor->Team != VelmorActor::TEAM_BADDIES || (enabledOnly && actor->Enabled != 1)) continue;
     Print(actor->getName() + " Killed|");
@@ -666,24 +602,24 @@ int KillEnemies(lua_State* s, const char* command, bool enabledOnly) {
   }
   return 0;
 }
-int KillAllEnemies(lua_State* s) {
-  return KillEnemies(s, "killallenemies", false);
+int KillAllEnemies(BindingCall& call) {
+  return KillEnemies(call, false);
 }
-int KillAllEnabledEnemies(lua_State* s) {
-  return KillEnemies(s, "killallenabledenemies", true);
+int KillAllEnabledEnemies(BindingCall& call) {
+  return KillEnemies(call, true);
 }
 
-int ForceCollisionsForActors(lua_State* s) {
-  Arguments a(s, "");
+int ForceCollisionsForActors(BindingCall& call) {
+  call.Done();
   VelmorActor::ForceCollisionsAll();
   Print("VelmorActors have all collisions types enabled.|");
   return 0;
 }
 
-int DestroyObject(lua_State* s) {
-  Arguments a(s, "destroyobject");
-  const std::string name = a.Text("an object name");
-  if (const auto object = Named<VelmorBaseObject>(name)) {
+int DestroyObject(BindingCall& call) {
+  const std::string name = call.StrictText("an object name");
+  call.Done();
+  if (const auto object = LevelObjectAs<VelmorBaseObject>(name)) {
     object->Destroy();
     Print(name + " Destroyed|");
   } else {
@@ -695,29 +631,29 @@ int DestroyObject(lua_State* s) {
 // ---- Sight and the grid ----
 
 template <int (*Test)(VelmorActor&, VelmorActor&)>
-int SightQuestion(lua_State* s, const char* command, const char* yes, const char* no) {
-  Arguments a(s, command);
-  const std::string first = a.Text("an actor name");
-  const std::string second = a.Text("an actor name");
-  const auto one = Named<VelmorActor>(first);
-  const auto other = Named<VelmorActor>(second);
+int SightQuestion(BindingCall& call, const char* yes, const char* no) {
+  const std::string first = call.StrictText("an actor name");
+  const std::string second = call.StrictText("an actor name");
+  call.Done();
+  const auto one = LevelObjectAs<VelmorActor>(first);
+  const auto other = LevelObjectAs<VelmorActor>(second);
   const int answer = one && other ? Test(*one, *other) : -1;
   Print(answer == 1 ? yes : answer == 0 ? no : "Sorry, I'm not sure :/|");
   return 0;
 }
-int ActorCanSeeActor(lua_State* s) {
-  return SightQuestion<&VelmorLineOfSightManager::ActorCanSeeActor>(
-      s, "actorcanseeactor", "Why yes, yes he can.|", "No, he can't.|");
+int ActorCanSeeActor(BindingCall& call) {
+  return SightQuestion<&VelmorLineOfSightManager::ActorCanSeeActor>(call, "Why yes, yes he can.|",
+                                                                    "No, he can't.|");
 }
-int ActorIsInActorsConeOfView(lua_State* s) {
+int ActorIsInActorsConeOfView(BindingCall& call) {
   return SightQuestion<&VelmorLineOfSightManager::ActorIsInActorsConeOfView>(
-      s, "actorisinactorsconeofview", "Why yes, yes it is.|", "No, it's not.|");
+      call, "Why yes, yes it is.|", "No, it's not.|");
 }
 
-int WhoCanSee(lua_State* s) {
-  Arguments a(s, "whocansee");
-  const std::string name = a.Text("an actor name");
-  const auto actor = Named<VelmorActor>(name);
+int WhoCanSee(BindingCall& call) {
+  const std::string name = call.StrictText("an actor name");
+  call.Done();
+  const auto actor = LevelObjectAs<VelmorActor>(name);
   if (!actor) {
     Print("Invalid Actor Name|");
     return 0;
@@ -731,11 +667,11 @@ int WhoCanSee(lua_State* s) {
   return 0;
 }
 
-int GetActorLOSState(lua_State* s) {
-  Arguments a(s, "getactorlosstate");
-  const std::string first = a.Text("an actor name");
-  const std::string second = a.Text("an actor name");
-  const auto actor = Named<VelmorActor>(first);
+int GetActorLOSState(BindingCall& call) {
+  const std::string first = call.StrictText("an actor name");
+  const std::string second = call.StrictText("an actor name");
+  call.Done();
+  const auto actor = LevelObjectAs<VelmorActor>(first);
   if (!actor) return 0;
   if (actor->InvisibleActors.count(second) != 0) Print(second + " is Invisible to " + first + "|");
   if (actor->VisibleActors.count(second) != 0) Print(second + " is Visible to " + first + "|");
@@ -743,9 +679,9 @@ int GetActorLOSState(lua_State* s) {
   return 0;
 }
 
-int ExportLOSData(lua_State* s) {
-  Arguments a(s, "exportlosdata");
-  const std::string name = a.FileName();
+int ExportLOSData(BindingCall& call) {
+  const std::string name = FileName(call);
+  call.Done();
   std::string out = "Visibility Map\n";
   auto line = [&out](const std::string& text) { out += text + "\n"; };
   for (int team = 0; team < VelmorLineOfSightManager::GetNumberOfTeams(); ++team) {
@@ -787,8 +723,8 @@ int ExportLOSData(lua_State* s) {
   return 0;
 }
 
-int DebugTacticalInfo(lua_State* s) {
-  Arguments a(s, "");
+int DebugTacticalInfo(BindingCall& call) {
+  call.Done();
   const auto actor = Bound();
   if (!actor || !actor->PathNode || !actor->PathNode->StaticTacticalData) return 0;
   const VelmorTacticalPathNodeData& d = *actor->PathNode->StaticTacticalData;
@@ -798,37 +734,37 @@ int DebugTacticalInfo(lua_State* s) {
   return 0;
 }
 
-int ShowPaths(lua_State* s) {
-  Arguments a(s, "");
+int ShowPaths(BindingCall& call) {
+  call.Done();
   VelmorMapDebugOverlay::Create();
   return 0;
 }
 
-int HidePaths(lua_State* s) {
-  Arguments a(s, "");
+int HidePaths(BindingCall& call) {
+  call.Done();
   VelmorMapDebugOverlay::Destroy();
   return 0;
 }
 
-int NukePathNode(lua_State* s) {
-  Arguments a(s, "nukepathnode");
-  const int x = a.Integer("a map x (integer)");
-  const int z = a.Integer("a map z (integer)");
+int NukePathNode(BindingCall& call) {
+  const int x = call.StrictInt("a map x (integer)");
+  const int z = call.StrictInt("a map z (integer)");
+  call.Done();
   if (VelmorPathSystem* grid = Grid()) grid->NukeNode(x, z);
   return 0;
 }
 
-int NukeNodeList(lua_State* s) {
-  Arguments a(s, "nukenodelist");
-  const std::string name = a.FileName();
+int NukeNodeList(BindingCall& call) {
+  const std::string name = FileName(call);
+  call.Done();
   if (VelmorPathSystem* grid = Grid()) grid->NukeNodeList(name);
   return 0;
 }
 
-int DebugPathNode(lua_State* s) {
-  Arguments a(s, "debugpathnode");
-  const int x = a.Integer("a map x (integer)");
-  const int z = a.Integer("a map z (integer)");
+int DebugPathNode(BindingCall& call) {
+  const int x = call.StrictInt("a map x (integer)");
+  const int z = call.StrictInt("a map z (integer)");
+  call.Done();
   const VelmorPathSystem* grid = Grid();
   if (!grid || !grid->InGrid(x, z)) {
     Print("No such tile on the map.|");
@@ -849,32 +785,32 @@ int DebugPathNode(lua_State* s) {
 
 // ---- World objects, mouse picking and the camera ----
 
-int SetNamedSwitch(lua_State* s) {
-  Arguments a(s, "setnamedswitch");
-  const std::string name = a.Text("a switch name");
-  const int value = a.Boolean("a boolean");
+int SetNamedSwitch(BindingCall& call) {
+  const std::string name = call.StrictText("a switch name");
+  const int value = call.StrictBool("a boolean");
+  call.Done();
   VelmorNamedSwitch::SetSwitchState(name, value);
   return 0;
 }
 
-int SetNamedValue(lua_State* s) {
-  Arguments a(s, "setnamedvalue");
-  const std::string name = a.Text("a value name");
-  const int value = a.Integer("an integer");
+int SetNamedValue(BindingCall& call) {
+  const std::string name = call.StrictText("a value name");
+  const int value = call.StrictInt("an integer");
+  call.Done();
   VelmorNamedValue::SetValue(name, value);
   return 0;
 }
 
-int CountTriggerZones(lua_State* s) {
-  Arguments a(s, "");
+int CountTriggerZones(BindingCall& call) {
+  call.Done();
   Print("There are currently:" + std::to_string(All<VelmorTriggerZone>().size()) +
         " TriggerZones in this Level.|");
   return 0;
 }
 
 template <int Show>
-int TriggerZoneBoxes(lua_State* s) {
-  Arguments a(s, "");
+int TriggerZoneBoxes(BindingCall& call) {
+  call.Done();
   for (const auto& zone : All<VelmorTriggerZone>()) {
     if (!zone->BaseMesh) continue;
     if (Show == 1) {
@@ -887,8 +823,8 @@ int TriggerZoneBoxes(lua_State* s) {
 }
 
 template <int Show>
-int BoundingBoxes(lua_State* s) {
-  Arguments a(s, "");
+int BoundingBoxes(BindingCall& call) {
+  call.Done();
   for (const auto& object : All<VelmorBaseObject>()) {
     if (Show == 1) {
       object->EnableBoundingBoxes();
@@ -902,8 +838,8 @@ int BoundingBoxes(lua_State* s) {
 // The personal shields keep their debug display once shown: hiding reaches only the entities and
 // areas.
 template <int Show>
-int PhysicsBodies(lua_State* s) {
-  Arguments a(s, "");
+int PhysicsBodies(BindingCall& call) {
+  call.Done();
   for (const auto& entity : All<VelmorEntity>()) {
     const auto& mechanism = entity->PhysicsControlMechanism;
     if (mechanism && mechanism->RigidBody) mechanism->RigidBody->EnableDebugInfo(Show, -1);
@@ -920,28 +856,28 @@ int PhysicsBodies(lua_State* s) {
   return 0;
 }
 
-int CountActiveEntities(lua_State* s) {
-  Arguments a(s, "");
+int CountActiveEntities(BindingCall& call) {
+  call.Done();
   Print(Int(VelmorEntity::CountWaking()) + "|");
   return 0;
 }
 
 template <int (*Count)()>
-int CountControllers(lua_State* s) {
-  Arguments a(s, "");
+int CountControllers(BindingCall& call) {
+  call.Done();
   Print(Int(Count()) + "|");
   return 0;
 }
 
-int DebugMousePickControllers(lua_State* s) {
-  Arguments a(s, "");
+int DebugMousePickControllers(BindingCall& call) {
+  call.Done();
   VelmorMousePickController::DebugAll();
   Print("MousePickControllers written to debug.|");
   return 0;
 }
 
-int GetMouseControllerInfo(lua_State* s) {
-  Arguments a(s, "");
+int GetMouseControllerInfo(BindingCall& call) {
+  call.Done();
   for (const auto& controller : VelmorMousePickController::AllControllers) {
     if (!controller || controller->Name.find("_SELECTION_MPC") == std::string::npos) continue;
     Print(controller->Name + "|");
@@ -951,15 +887,16 @@ int GetMouseControllerInfo(lua_State* s) {
   return 0;
 }
 
-int GetEntityUseNode(lua_State* s) {
-  Arguments a(s, "getentityusenode");
-  if (const auto entity = Named<VelmorEntity>(a.Text("an entity name"))) entity->GetUseNode(1);
+int GetEntityUseNode(BindingCall& call) {
+  const std::string name = call.StrictText("an entity name");
+  call.Done();
+  if (const auto entity = LevelObjectAs<VelmorEntity>(name)) entity->GetUseNode(1);
   return 0;
 }
 
-int GetGroundPosition(lua_State* s) {
-  Arguments a(s, "getgroundposition");
-  const auto item = Named<VelmorInventoryEntity>(a.Text("an item name"));
+int GetGroundPosition(BindingCall& call) {
+  const auto item = LevelObjectAs<VelmorInventoryEntity>(call.StrictText("an item name"));
+  call.Done();
   const auto node = item ? item->LocationGroundPathNode.lock() : nullptr;
   Print(node ? "X:" + Int(node->MapX) + " Y:" + Int(node->MapZ) + "|"
              : std::string("No such item on the ground|"));
@@ -967,10 +904,10 @@ int GetGroundPosition(lua_State* s) {
 }
 
 template <int Open>
-int OpenCloseEntity(lua_State* s) {
-  Arguments a(s, Open == 1 ? "openentity" : "closeentity");
-  const std::string name = a.Text("an entity name");
-  const auto entity = Named<VelmorEntity>(name);
+int OpenCloseEntity(BindingCall& call) {
+  const std::string name = call.StrictText("an entity name");
+  call.Done();
+  const auto entity = LevelObjectAs<VelmorEntity>(name);
   if (!entity) {
     Print(name + " Does Not Exist!|");
   } else if (Open == 1) {
@@ -983,22 +920,22 @@ int OpenCloseEntity(lua_State* s) {
   return 0;
 }
 
-int MakeBarrelsExplode(lua_State* s) {
-  Arguments a(s, "");
+int MakeBarrelsExplode(BindingCall& call) {
+  call.Done();
   VelmorEntity::MakeBarrelsExplode();
   return 0;
 }
 
-int GetCameraRadius(lua_State* s) {
-  Arguments a(s, "");
+int GetCameraRadius(BindingCall& call) {
+  call.Done();
   if (const auto& camera = VelmorGame::GameCamera) {
     Print("Camera Radius:" + Float(camera->GetRadius()) + "|");
   }
   return 0;
 }
 
-int GetCameraSettings(lua_State* s) {
-  Arguments a(s, "");
+int GetCameraSettings(BindingCall& call) {
+  call.Done();
   if (const auto& camera = VelmorGame::GameCamera) {
     Print("Camera Settings:" + Float(camera->HorizontalAngle) + "," + Float(camera->VerticalAngle) +
           "," + Float(camera->Radius) + "|");
@@ -1006,8 +943,8 @@ int GetCameraSettings(lua_State* s) {
   return 0;
 }
 
-int GetCameraMode(lua_State* s) {
-  Arguments a(s, "");
+int GetCameraMode(BindingCall& call) {
+  call.Done();
   const auto& camera = VelmorGame::GameCamera;
   if (!camera) return 0;
   static const char* const kNames[] = {"Game",         "Cutscene",      "BoundToActor",
@@ -1018,10 +955,10 @@ int GetCameraMode(lua_State* s) {
 }
 
 template <class T>
-int SetCameraTo(lua_State* s, const char* command) {
-  Arguments a(s, command);
-  const std::string name = a.Text("a name");
-  const auto object = Named<T>(name);
+int SetCameraTo(BindingCall& call) {
+  const std::string name = call.StrictText("a name");
+  call.Done();
+  const auto object = LevelObjectAs<T>(name);
   if (!object) {
     Print(name + "Does Not Exist!|");
     return 0;
@@ -1036,151 +973,128 @@ int SetCameraTo(lua_State* s, const char* command) {
   Print("Setting Camera To " + name + "|");
   return 0;
 }
-int SetCameraToActor(lua_State* s) {
-  return SetCameraTo<VelmorActor>(s, "setcameratoactor");
-}
-int SetCameraToEntity(lua_State* s) {
-  return SetCameraTo<VelmorEntity>(s, "setcameratoentity");
-}
-
-// Commands whose systems this build lacks (the cutscene timeline, the weapon parents, the trigger
-// zones, named state).
-constexpr char kDebugCutscene[] = "debugcutscene";
-constexpr char kReaffixWeapon[] = "reaffixweapon";
-
-struct Command {
-  const char* name;
-  Native function;
-};
 
 using IM = VelmorInterfaceManager;
 
-const std::vector<Command>& Commands() {
-  static const std::vector<Command> commands = {
-      {"log", Log},
-      {"clear", Call<&VelmorConsole::ClearConsole>},
-      {"debuglog", DebugLog},
-      {"runtimeerror", Nothing},
-      {"enableprofiler", Profiler<1>},
-      {"disableprofiler", Profiler<0>},
-      {"enablefps", Fps<1>},
-      {"disablefps", Fps<0>},
-      {"enablerefcounter", Call<&VelmorReferenceCounter::Enable>},
-      {"disablerefcounter", Call<&VelmorReferenceCounter::Disable>},
-      {"getresourceuse", GetResourceUse},
-      {"checktextureuse", CheckTextureUse},
-      {"exportresourcelist", ExportResourceList},
-      {"debugactors", Nothing},
-      {"disablerendering", Rendering<1>},
-      {"enablerendering", Rendering<0>},
-      {"hidegui", Gui<0>},
-      {"showgui", Gui<1>},
-      {"hidehud", Hud<0>},
-      {"showhud", Hud<1>},
-      {"saveglowsurface", SaveGlowSurface},
-      {"savedepthmap", SaveDepthMap},
-      {"forcedynamiclightupdate", ForceDynamicLightUpdate},
-      {"warpintop", WarpIn<&VelmorPostProcessEffects::WarpInTop>},
-      {"warpinbottom", WarpIn<&VelmorPostProcessEffects::WarpInBottom>},
-      {"warpinleft", WarpIn<&VelmorPostProcessEffects::WarpInLeft>},
-      {"warpinright", WarpIn<&VelmorPostProcessEffects::WarpInRight>},
-      {"hideanddisablemainmenuinterface", ScreenCommand<IM::MainMenu, 0>},
-      {"showandenablemainmenuinterface", ScreenCommand<IM::MainMenu, 1>},
-      {"hideanddisablecreditsinterface", ScreenCommand<IM::Credits, 0>},
-      {"debugcutscene", Unavailable<kDebugCutscene>},
-      {"getpendingcutscene", GetPendingCutscene},
-      {"debugactionqueue", DebugActionQueue},
-      {"getactionmode", GetActionMode},
-      {"debugactionmode", DebugActionMode},
-      {"getbusymode", GetBusyMode},
-      {"getdifficultylevel", GetDifficultyLevel},
-      {"getboundactor", GetBoundActor},
-      {"getactorap", GetActorAP},
-      {"getactorpaap", GetActorPAAP},
-      {"getactorpdap", GetActorPDAP},
-      {"getactorhp", GetActorHP},
-      {"getactorbusymode", GetActorBusyMode},
-      {"isactorenabled", IsActorEnabled},
-      {"getselectedactorposition", GetSelectedActorPosition},
-      {"getactorposition", GetActorPosition},
-      {"getallactorpositions", GetAllActorPositions},
-      {"geteyepos", GetEyePos},
-      {"getbaseactorposition", GetBaseActorPosition},
-      {"getactorstate", GetActorState},
-      {"getunseenvisiblestatus", GetUnseenVisibleStatus},
-      {"getallqueuedpassiveattacks", GetAllQueuedPassiveAttacks},
-      {"debugallactors", DebugAllActors},
-      {"debuganimtriggers", DebugAnimTriggers},
-      {"debugactormpcontrollers", DebugActorMPControllers},
-      {"enableactorbaseactor", EnableActorBaseActor},
-      {"enableactorallactors", EnableActorAllActors},
-      {"killactor", KillActor},
-      {"killallenemies", KillAllEnemies},
-      {"killallenabledenemies", KillAllEnabledEnemies},
-      {"reaffixweapon2", ReaffixWeapon2},
-      {"reaffixweapon", Unavailable<kReaffixWeapon>},
-      {"forcecollisionsforactors", ForceCollisionsForActors},
-      {"WTFweapons", Nothing},
-      {"destroyobject", DestroyObject},
-      {"actorcanseeactor", ActorCanSeeActor},
-      {"actorisinactorsconeofview", ActorIsInActorsConeOfView},
-      {"whocansee", WhoCanSee},
-      {"getactorlosstate", GetActorLOSState},
-      {"exportlosdata", ExportLOSData},
-      {"debugtacticalinfo", DebugTacticalInfo},
-      {"showpaths", ShowPaths},
-      {"hidepaths", HidePaths},
-      {"nukepathnode", NukePathNode},
-      {"nukenodelist", NukeNodeList},
-      {"debugpathnode", DebugPathNode},
-      {"counttriggerzones", CountTriggerZones},
-      {"showtriggerzones", TriggerZoneBoxes<1>},
-      {"hidetriggerzones", TriggerZoneBoxes<0>},
-      {"showboundingboxes", BoundingBoxes<1>},
-      {"hideboundingboxes", BoundingBoxes<0>},
-      {"showphysicsbodies", PhysicsBodies<1>},
-      {"hidephysicsbodies", PhysicsBodies<0>},
-      {"countactiveentities", CountActiveEntities},
-      {"countactivemousepickcontrollers",
-       CountControllers<&VelmorMousePickController::CountActive>},
-      {"countboundingboxmousepickcontrollers",
-       CountControllers<&VelmorMousePickController::CountBoundingBoxControllers>},
-      {"countboundingspheremousepickcontrollers",
-       CountControllers<&VelmorMousePickController::CountBoundingSphereControllers>},
-      {"countaccuratemousepickcontrollers",
-       CountControllers<&VelmorMousePickController::CountAccurateControllers>},
-      {"debugmousepickcontrollers", DebugMousePickControllers},
-      {"getmousecontrollerinfo", GetMouseControllerInfo},
-      {"getentityusenode", GetEntityUseNode},
-      {"getgroundposition", GetGroundPosition},
-      {"openentity", OpenCloseEntity<1>},
-      {"closeentity", OpenCloseEntity<0>},
-      {"makebarrelsexplode", MakeBarrelsExplode},
-      {"setnamedswitch", SetNamedSwitch},
-      {"setnamedvalue", SetNamedValue},
-      {"getcameraradius", GetCameraRadius},
-      {"getcamerasettings", GetCameraSettings},
-      {"getcamerapos", Nothing},
-      {"getcameramode", GetCameraMode},
-      {"setcameratoactor", SetCameraToActor},
-      {"setcameratoentity", SetCameraToEntity},
-  };
-  return commands;
+// Every command, in the order CommandNames lists them.
+void RegisterAll(VelmorVirtualMachine* machine) {
+  Register<"log", Log>(machine);
+  Register<"clear", Action<&VelmorConsole::ClearConsole>>(machine);
+  Register<"debuglog", DebugLog>(machine);
+  Register<"runtimeerror", Nothing>(machine);
+  Register<"enableprofiler", Profiler<1>>(machine);
+  Register<"disableprofiler", Profiler<0>>(machine);
+  Register<"enablefps", Fps<1>>(machine);
+  Register<"disablefps", Fps<0>>(machine);
+  Register<"enablerefcounter", Action<&VelmorReferenceCounter::Enable>>(machine);
+  Register<"disablerefcounter", Action<&VelmorReferenceCounter::Disable>>(machine);
+  Register<"getresourceuse", GetResourceUse>(machine);
+  Register<"checktextureuse", CheckTextureUse>(machine);
+  Register<"exportresourcelist", ExportResourceList>(machine);
+  Register<"debugactors", Nothing>(machine);
+  Register<"disablerendering", Rendering<1>>(machine);
+  Register<"enablerendering", Rendering<0>>(machine);
+  Register<"hidegui", Gui<0>>(machine);
+  Register<"showgui", Gui<1>>(machine);
+  Register<"hidehud", Hud<0>>(machine);
+  Register<"showhud", Hud<1>>(machine);
+  Register<"saveglowsurface", SaveGlowSurface>(machine);
+  Register<"savedepthmap", SaveDepthMap>(machine);
+  Register<"forcedynamiclightupdate", ForceDynamicLightUpdate>(machine);
+  Register<"warpintop", WarpIn<&VelmorPostProcessEffects::WarpInTop>>(machine);
+  Register<"warpinbottom", WarpIn<&VelmorPostProcessEffects::WarpInBottom>>(machine);
+  Register<"warpinleft", WarpIn<&VelmorPostProcessEffects::WarpInLeft>>(machine);
+  Register<"warpinright", WarpIn<&VelmorPostProcessEffects::WarpInRight>>(machine);
+  Register<"hideanddisablemainmenuinterface", ScreenCommand<IM::MainMenu, 0>>(machine);
+  Register<"showandenablemainmenuinterface", ScreenCommand<IM::MainMenu, 1>>(machine);
+  Register<"hideanddisablecreditsinterface", ScreenCommand<IM::Credits, 0>>(machine);
+  Register<"debugcutscene", Unavailable>(machine);
+  Register<"getpendingcutscene", GetPendingCutscene>(machine);
+  Register<"debugactionqueue", DebugActionQueue>(machine);
+  Register<"getactionmode", GetActionMode>(machine);
+  Register<"debugactionmode", DebugActionMode>(machine);
+  Register<"getbusymode", GetBusyMode>(machine);
+  Register<"getdifficultylevel", GetDifficultyLevel>(machine);
+  Register<"getboundactor", GetBoundActor>(machine);
+  Register<"getactorap", GetActorAP>(machine);
+  Register<"getactorpaap", GetActorPAAP>(machine);
+  Register<"getactorpdap", GetActorPDAP>(machine);
+  Register<"getactorhp", GetActorHP>(machine);
+  Register<"getactorbusymode", GetActorBusyMode>(machine);
+  Register<"isactorenabled", IsActorEnabled>(machine);
+  Register<"getselectedactorposition", GetSelectedActorPosition>(machine);
+  Register<"getactorposition", GetActorPosition>(machine);
+  Register<"getallactorpositions", GetAllActorPositions>(machine);
+  Register<"geteyepos", GetEyePos>(machine);
+  Register<"getbaseactorposition", GetBaseActorPosition>(machine);
+  Register<"getactorstate", GetActorState>(machine);
+  Register<"getunseenvisiblestatus", GetUnseenVisibleStatus>(machine);
+  Register<"getallqueuedpassiveattacks", GetAllQueuedPassiveAttacks>(machine);
+  Register<"debugallactors", DebugAllActors>(machine);
+  Register<"debuganimtriggers", DebugAnimTriggers>(machine);
+  Register<"debugactormpcontrollers", DebugActorMPControllers>(machine);
+  Register<"enableactorbaseactor", EnableActorBaseActor>(machine);
+  Register<"enableactorallactors", EnableActorAllActors>(machine);
+  Register<"killactor", KillActor>(machine);
+  Register<"killallenemies", KillAllEnemies>(machine);
+  Register<"killallenabledenemies", KillAllEnabledEnemies>(machine);
+  Register<"reaffixweapon2", ReaffixWeapon2>(machine);
+  Register<"reaffixweapon", Unavailable>(machine);
+  Register<"forcecollisionsforactors", ForceCollisionsForActors>(machine);
+  Register<"WTFweapons", Nothing>(machine);
+  Register<"destroyobject", DestroyObject>(machine);
+  Register<"actorcanseeactor", ActorCanSeeActor>(machine);
+  Register<"actorisinactorsconeofview", ActorIsInActorsConeOfView>(machine);
+  Register<"whocansee", WhoCanSee>(machine);
+  Register<"getactorlosstate", GetActorLOSState>(machine);
+  Register<"exportlosdata", ExportLOSData>(machine);
+  Register<"debugtacticalinfo", DebugTacticalInfo>(machine);
+  Register<"showpaths", ShowPaths>(machine);
+  Register<"hidepaths", HidePaths>(machine);
+  Register<"nukepathnode", NukePathNode>(machine);
+  Register<"nukenodelist", NukeNodeList>(machine);
+  Register<"debugpathnode", DebugPathNode>(machine);
+  Register<"counttriggerzones", CountTriggerZones>(machine);
+  Register<"showtriggerzones", TriggerZoneBoxes<1>>(machine);
+  Register<"hidetriggerzones", TriggerZoneBoxes<0>>(machine);
+  Register<"showboundingboxes", BoundingBoxes<1>>(machine);
+  Register<"hideboundingboxes", BoundingBoxes<0>>(machine);
+  Register<"showphysicsbodies", PhysicsBodies<1>>(machine);
+  Register<"hidephysicsbodies", PhysicsBodies<0>>(machine);
+  Register<"countactiveentities", CountActiveEntities>(machine);
+  Register<"countactivemousepickcontrollers",
+           CountControllers<&VelmorMousePickController::CountActive>>(machine);
+  Register<"countboundingboxmousepickcontrollers",
+           CountControllers<&VelmorMousePickController::CountBoundingBoxControllers>>(machine);
+  Register<"countboundingspheremousepickcontrollers",
+           CountControllers<&VelmorMousePickController::CountBoundingSphereControllers>>(machine);
+  Register<"countaccuratemousepickcontrollers",
+           CountControllers<&VelmorMousePickController::CountAccurateControllers>>(machine);
+  Register<"debugmousepickcontrollers", DebugMousePickControllers>(machine);
+  Register<"getmousecontrollerinfo", GetMouseControllerInfo>(machine);
+  Register<"getentityusenode", GetEntityUseNode>(machine);
+  Register<"getgroundposition", GetGroundPosition>(machine);
+  Register<"openentity", OpenCloseEntity<1>>(machine);
+  Register<"closeentity", OpenCloseEntity<0>>(machine);
+  Register<"makebarrelsexplode", MakeBarrelsExplode>(machine);
+  Register<"setnamedswitch", SetNamedSwitch>(machine);
+  Register<"setnamedvalue", SetNamedValue>(machine);
+  Register<"getcameraradius", GetCameraRadius>(machine);
+  Register<"getcamerasettings", GetCameraSettings>(machine);
+  Register<"getcamerapos", Nothing>(machine);
+  Register<"getcameramode", GetCameraMode>(machine);
+  Register<"setcameratoactor", SetCameraTo<VelmorActor>>(machine);
+  Register<"setcameratoentity", SetCameraTo<VelmorEntity>>(machine);
 }
 
 }  // namespace
 
 int VelmorConsole::RegisterCommands(VelmorVirtualMachine& machine) {
-  for (const Command& command : Commands())
-    machine.RegisterFunction(command.name, command.function);
+  RegisterAll(&machine);
   return 0;
 }
 
 const std::vector<std::string>& VelmorConsole::CommandNames() {
-  static const std::vector<std::string> names = [] {
-    std::vector<std::string> out;
-    for (const Command& command : Commands()) out.emplace_back(command.name);
-    return out;
-  }();
+  static const std::vector<std::string> names = velmor::script::RegisteredNames(&RegisterAll);
   return names;
 }

@@ -16,6 +16,7 @@
 #include "game/actors/VelmorInventory.h"
 #include "game/script/VelmorScriptManager.h"
 #include "game/script/VelmorVirtualMachine.h"
+#include "game/script/bindings/BindingCall.h"
 #include "game/script/bindings/VelmorAIBindings.h"
 #include "game/world/items/VelmorAmmunition.h"
 #include "game/world/items/VelmorWeapon.h"
@@ -105,16 +106,6 @@ const std::vector<std::string> kRegistrationOrder = {"GetActionPointsRemaining",
                                                      "RunTimeError"};
 ;
 
-// A machine that only notes what is registered in it.
-class RecordingMachine : public VelmorVirtualMachine {
- public:
-  int RegisterFunction(const std::string& name, VelmorNativeFunction /*function*/) override {
-    names.push_back(name);
-    return 0;
-  }
-  std::vector<std::string> names;
-};
-
 // The global functions of a machine by name.
 std::set<std::string> GlobalFunctions(VelmorVirtualMachine& machine) {
   std::set<std::string> names;
@@ -128,9 +119,7 @@ std::set<std::string> GlobalFunctions(VelmorVirtualMachine& machine) {
 }
 
 TEST(AIBindingsRegistrationTest, TheSeventyEightNamesAreRegisteredInOrderAndNothingElse) {
-  RecordingMachine recording;
-  Lua_VelmorAI::Lua_Init(&recording);
-  EXPECT_EQ(recording.names, kRegistrationOrder);
+  EXPECT_EQ(script::RegisteredNames(&Lua_VelmorAI::Lua_Init), kRegistrationOrder);
   ASSERT_EQ(kRegistrationOrder.size(), 78u);
 
   // The AI machine holds the AI functions beside the language's own, and no other binding.

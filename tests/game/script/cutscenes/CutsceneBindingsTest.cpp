@@ -66,12 +66,16 @@ TEST_F(CutsceneBindingsTest, StepsReturnTheTimeForTheNextAndQueueTheirEvents) {
     EXPECT_TRUE(LuaTrue(c.call + " == " + Number(c.result)));
     EXPECT_EQ(QueuedKinds(), c.queued);
   }
-  // A skipped step names the script's file and line in the debug log.
+  // A skipped step names its function and the script's file and line in the debug log.
   WriteFile(base_.File("Missions/Demo/Typo.lua"),
-            "local t = 0\n\nt = VelmorCutscene_ActorDie(t, 'Sergeant')\n");
+            "local t = 0\n\nt = VelmorCutscene_ActorDie(t, 'Sergeant')\n"
+            "t = VelmorCutscene_EntityOpen(t, 'Gate')\n");
   VelmorGame::Game->Script->RunLuaScriptFromDisk("Missions/Demo/Typo.lua");
-  EXPECT_NE(Log().find("no actor named \"Sergeant\" in the level, step skipped "
-                       "(Missions/Demo/Typo.lua:3)"),
+  EXPECT_NE(Log().find("VelmorCutscene_ActorDie: no actor named \"Sergeant\" in the level, step "
+                       "skipped (Missions/Demo/Typo.lua:3)"),
+            std::string::npos);
+  EXPECT_NE(Log().find("VelmorCutscene_EntityOpen: no entity named \"Gate\" in the level, step "
+                       "skipped (Missions/Demo/Typo.lua:4)"),
             std::string::npos);
 }
 

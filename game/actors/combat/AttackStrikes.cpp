@@ -10,7 +10,7 @@
 
 #include "game/actors/VelmorActor.h"
 #include "game/script/VelmorTutorialSystem.h"
-#include "game/world/VelmorWeapon.h"
+#include "game/world/items/VelmorWeapon.h"
 
 namespace velmor::combat {
 namespace {

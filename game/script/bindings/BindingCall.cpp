@@ -8,7 +8,7 @@
 #include "foundation/debug/TDebugger.h"
 #include "game/script/ScriptReadPolicy.h"
 #include "game/shell/app/VelmorGame.h"
-#include "game/world/VelmorLevel.h"
+#include "game/world/level/VelmorLevel.h"
 
 namespace velmor::script {
 

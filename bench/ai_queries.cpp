@@ -33,6 +33,7 @@
 #include "game/tactics/grid/VelmorPathSystem.h"
 #include "game/world/items/VelmorWeapon.h"
 #include "game/world/level/VelmorLevel.h"
+#include "tests/support/Soldiers.h"
 
 namespace {
 
@@ -85,41 +86,23 @@ struct DemoLevel {
 
   std::shared_ptr<VelmorActor> Soldier(const std::string& name,
                                        const std::shared_ptr<VelmorPathNode>& tile, int team) {
-    auto a = std::make_shared<VelmorActor>();
-    a->Name = name;
-    a->Team = team;
-    a->Enabled = 1;
+    auto a = velmor::test::AddSoldier(*level, name, team, tile->X, tile->Z);
     a->Visible = 1;
     a->PathNode = tile;
     tile->Actor = a;
-    a->XPos = tile->X;
     a->YPos = tile->Y[0];
-    a->ZPos = tile->Z;
     a->StandardDirection = team == 1 ? 1 : 2;
-    a->StaticBoxMin = {-0.3f, 0.0f, -0.3f};
-    a->StaticBoxMax = {0.3f, 1.8f, 0.3f};
     a->HitPoints = a->MaximumHitPoints = 100;
     a->ActionPoints = a->MaximumActionPoints = kActionPoints;
     a->RifleSkill = 70;
     a->AgilitySkill = a->SpeedSkill = a->MeleeSkill = 40;
     a->AttackMode = VelmorActor::ATTACKMODE_AIMED;
     a->Weapon = Rifle();
-    level->ObjectList[name] = a;
     return a;
   }
 
   static std::shared_ptr<VelmorWeapon> Rifle() {
-    auto w = std::make_shared<VelmorWeapon>();
-    w->Name = "BenchRifle";
-    w->WeaponType = VelmorWeapon::WEAPONTYPE_FIREARM;
-    w->FirearmType = VelmorWeapon::FIREARMTYPE_RIFLE;
-    w->NearRange = 3.0f;
-    w->MiddleRange = 5.0f;
-    w->FarRange = 8.0f;
-    w->Range = 10.0f;
-    w->NearAccuracy = 0.75f;
-    w->MiddleAccuracy = 0.5f;
-    w->FarAccuracy = 0.25f;
+    auto w = velmor::test::MakeBandedRifle("BenchRifle", {3.0f, 5.0f, 8.0f, 10.0f});
     w->AimedAPCost = 10;
     w->SnapAPCost = 6;
     w->AutoAPCost = 14;

@@ -26,6 +26,7 @@
 #include "game/world/items/VelmorWeapon.h"
 #include "game/world/level/VelmorLevel.h"
 #include "game/world/particles/VelmorBulletTrail.h"
+#include "tests/support/Soldiers.h"
 
 namespace {
 
@@ -59,33 +60,15 @@ struct DemoLevel {
   ~DemoLevel() { VelmorBulletTrail::Reset(); }
 
   std::shared_ptr<VelmorActor> Soldier(const std::string& name, float x, float z, int team) {
-    auto a = std::make_shared<VelmorActor>();
-    a->Name = name;
-    a->Team = team;
-    a->Enabled = 1;
-    a->XPos = x;
-    a->ZPos = z;
-    a->StaticBoxMin = {-0.3f, 0.0f, -0.3f};
-    a->StaticBoxMax = {0.3f, 1.8f, 0.3f};
+    auto a = velmor::test::AddSoldier(*level, name, team, x, z);
     a->HitPoints = a->MaximumHitPoints = 100000;
     a->RifleSkill = 70;
     a->AgilitySkill = a->SpeedSkill = a->MeleeSkill = 40;
-    level->ObjectList[name] = a;
     return a;
   }
 
   static std::shared_ptr<VelmorWeapon> Rifle() {
-    auto w = std::make_shared<VelmorWeapon>();
-    w->Name = "BenchRifle";
-    w->WeaponType = VelmorWeapon::WEAPONTYPE_FIREARM;
-    w->FirearmType = VelmorWeapon::FIREARMTYPE_RIFLE;
-    w->NearRange = 5.0f;
-    w->MiddleRange = 10.0f;
-    w->FarRange = 20.0f;
-    w->Range = 40.0f;
-    w->NearAccuracy = 0.75f;
-    w->MiddleAccuracy = 0.5f;
-    w->FarAccuracy = 0.25f;
+    auto w = velmor::test::MakeBandedRifle("BenchRifle", {5.0f, 10.0f, 20.0f, 40.0f});
     w->MinimumDamage = 20;
     w->MaximumDamage = 40;
     w->HasBulletTrail = 1;

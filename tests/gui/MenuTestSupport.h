@@ -18,7 +18,7 @@
 #include "gui/system/qnGUISystem.h"
 #include "platform/gfx/core/Input.h"
 #include "platform/os/Cursor.h"
-#include "tests/support/Files.h"
+#include "tests/support/GameDefinition.h"
 #include "tests/support/GameTestSupport.h"
 #include "tests/support/TestPaths.h"
 
@@ -35,15 +35,10 @@ class MenuGameTest : public GameTest {
       fs::copy(entry.path(), base_.Path() / entry.path().filename(),
                fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     }
-    const std::string definition = (base_.Path() / "Game.XML").string();
-    std::string game = ReadFile(definition);
-    const std::string main = "Main=\"Scripts/Start.lua\"";
-    game.replace(game.find(main), main.size(),
-                 main +
-                     " MainMenuInterface=\"Interfaces/MainMenu.xml\""
-                     " LoadingScreenInterface=\"Interfaces/LoadingScreen.xml\""
-                     " CameraFadeInterface=\"Interfaces/CameraFade.xml\"");
-    WriteFile(definition, game);
+    SetGameDefinition(base_.File("Game.XML"),
+                      {{"MainMenuInterface", "Interfaces/MainMenu.xml"},
+                       {"LoadingScreenInterface", "Interfaces/LoadingScreen.xml"},
+                       {"CameraFadeInterface", "Interfaces/CameraFade.xml"}});
   }
 
   // Started, with the starting script run: the main menu is open.

@@ -42,6 +42,7 @@
 #include "gui/input/VelmorMouseState.h"
 #include "gui/system/VelmorInterfaceManager.h"
 #include "tests/gui/MenuTestSupport.h"
+#include "tests/support/GameDefinition.h"
 
 namespace velmor::test {
 namespace {
@@ -52,11 +53,7 @@ class HudTest : public MenuGameTest {
  protected:
   void SetUp() override {
     MenuGameTest::SetUp();
-    const std::string definition = (base_.Path() / "Game.XML").string();
-    std::string game = ReadFile(definition);
-    const std::string main = "Main=\"Scripts/Start.lua\"";
-    game.replace(game.find(main), main.size(), main + " MainGameInterface=\"Interfaces/HUD.xml\"");
-    WriteFile(definition, game);
+    SetGameDefinition(base_.File("Game.XML"), {{"MainGameInterface", "Interfaces/HUD.xml"}});
   }
 
   // The demo mission loaded and settled, its sergeant selected by the player's controller.
@@ -421,12 +418,7 @@ TEST_F(HudTest, TheStanceAndInventoryButtonsGiveTheirOrdersThroughTheActionQueue
 // button runs the close function, which takes the screen down, gives the items back and returns
 // the game to the player with the HUD set to the soldier again.
 TEST_F(HudTest, TheInventoryScreenTheGameOpensClosesByItsCloseButton) {
-  const std::string definition = (base_.Path() / "Game.XML").string();
-  std::string xml = ReadFile(definition);
-  const std::string main = "Main=\"Scripts/Start.lua\"";
-  xml.replace(xml.find(main), main.size(),
-              main + " InventoryInterface=\"Interfaces/Inventory.xml\"");
-  WriteFile(definition, xml);
+  SetGameDefinition(base_.File("Game.XML"), {{"InventoryInterface", "Interfaces/Inventory.xml"}});
   VelmorGame& game = StartMission();
   VelmorGame::SetMoveActionMode(1, 0);
   Refresh();

@@ -26,6 +26,7 @@
 #include "platform/gfx/surfaces/Draw2D.h"
 #include "platform/gfx/surfaces/Textures.h"
 #include "tests/gui/MenuTestSupport.h"
+#include "tests/support/GameDefinition.h"
 
 namespace velmor::test {
 namespace {
@@ -37,11 +38,7 @@ class UnitReadoutsTest : public MenuGameTest {
  protected:
   void SetUp() override {
     MenuGameTest::SetUp();
-    const std::string definition = (base_.Path() / "Game.XML").string();
-    std::string game = ReadFile(definition);
-    const std::string main = "Main=\"Scripts/Start.lua\"";
-    game.replace(game.find(main), main.size(), main + " MainGameInterface=\"Interfaces/HUD.xml\"");
-    WriteFile(definition, game);
+    SetGameDefinition(base_.File("Game.XML"), {{"MainGameInterface", "Interfaces/HUD.xml"}});
   }
 
   // One step of the game's loop: the read-outs first, then the game.

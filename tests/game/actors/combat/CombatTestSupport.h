@@ -16,22 +16,13 @@
 #include "game/world/items/VelmorWeapon.h"
 #include "game/world/particles/VelmorBulletTrail.h"
 #include "tests/game/tactics/sight/SightTestSupport.h"
+#include "tests/support/Soldiers.h"
 
 namespace velmor::test {
 
 // A rifle: full accuracy to 5, 0.75 at 10, 0.5 at 20 and 0.25 at 40 (its range).
 inline std::shared_ptr<VelmorWeapon> MakeRifle(const std::string& name) {
-  auto w = std::make_shared<VelmorWeapon>();
-  w->Name = name;
-  w->WeaponType = VelmorWeapon::WEAPONTYPE_FIREARM;
-  w->FirearmType = VelmorWeapon::FIREARMTYPE_RIFLE;
-  w->NearRange = 5.0f;
-  w->MiddleRange = 10.0f;
-  w->FarRange = 20.0f;
-  w->Range = 40.0f;
-  w->NearAccuracy = 0.75f;
-  w->MiddleAccuracy = 0.5f;
-  w->FarAccuracy = 0.25f;
+  auto w = MakeBandedRifle(name, {5.0f, 10.0f, 20.0f, 40.0f});
   w->MinimumDamage = 40;
   w->MaximumDamage = 40;
   w->DamageType = VelmorWeapon::DAMAGETYPE_PROJECTILE;

@@ -37,6 +37,7 @@
 #include "game/world/particles/VelmorMuzzleFlash.h"
 #include "tests/game/actors/combat/CombatTestSupport.h"
 #include "tests/support/DemoDataGraphicsTest.h"
+#include "tests/support/Soldiers.h"
 
 namespace velmor::test {
 namespace {
@@ -71,17 +72,9 @@ class DemoCombatTest : public DemoDataGraphicsTest {
   // A plain soldier of the level (no model), a box of 0.6 by `height` by 0.6.
   std::shared_ptr<VelmorActor> Dummy(const std::string& name, float x, float z, int team,
                                      float height = 1.8f) {
-    auto a = std::make_shared<VelmorActor>();
-    a->Name = name;
-    a->Team = team;
-    a->Enabled = 1;
-    a->XPos = x;
-    a->ZPos = z;
-    a->StaticBoxMin = {-0.3f, 0.0f, -0.3f};
-    a->StaticBoxMax = {0.3f, height, 0.3f};
+    auto a = AddSoldier(*level_, name, team, x, z, height);
     a->HitPoints = a->MaximumHitPoints = 200;
     a->StandardDirection = 4;
-    level_->ObjectList[name] = a;
     return a;
   }
 

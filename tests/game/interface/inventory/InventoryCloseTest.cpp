@@ -14,6 +14,7 @@
 #include "game/interface/inventory/VelmorGUIInventorySlot.h"
 #include "game/world/items/VelmorInventoryEntity.h"
 #include "tests/gui/MenuTestSupport.h"
+#include "tests/support/GameDefinition.h"
 
 namespace velmor::test {
 namespace {
@@ -22,12 +23,7 @@ class InventoryCloseTest : public MenuGameTest {
  protected:
   void SetUp() override {
     MenuGameTest::SetUp();
-    const std::string definition = (base_.Path() / "Game.XML").string();
-    std::string game = ReadFile(definition);
-    const std::string main = "Main=\"Scripts/Start.lua\"";
-    game.replace(game.find(main), main.size(),
-                 main + " InventoryInterface=\"Interfaces/Inventory.xml\"");
-    WriteFile(definition, game);
+    SetGameDefinition(base_.File("Game.XML"), {{"InventoryInterface", "Interfaces/Inventory.xml"}});
   }
   void TearDown() override {
     VelmorInventoryManager::SetTheme(nullptr);

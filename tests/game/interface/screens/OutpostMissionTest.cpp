@@ -25,6 +25,7 @@
 #include "game/world/objects/VelmorTriggerZone.h"
 #include "tests/game/interface/screens/ScreensTestSupport.h"
 #include "tests/support/Files.h"
+#include "tests/support/GameDefinition.h"
 
 namespace velmor::test {
 namespace {
@@ -34,10 +35,7 @@ class OutpostMissionTest : public ScreensTest {
   void SetUp() override {
     ScreensTest::SetUp();
     // The developer's console, to end the garrison as a developer does.
-    const std::string definition = (base_.Path() / "Game.XML").string();
-    std::string game = ReadFile(definition);
-    game.replace(game.find("<Game "), 6, "<Game ConsoleInterface=\"Interfaces/Console.xml\" ");
-    WriteFile(definition, game);
+    SetGameDefinition(base_.File("Game.XML"), {{"ConsoleInterface", "Interfaces/Console.xml"}});
   }
 
   // The new game from the menu's button, loaded, settled and started, the intro skipped.

@@ -13,6 +13,7 @@
 #include "game/tactics/VelmorPlayer.h"
 #include "game/world/mission/VelmorMission.h"
 #include "tests/game/interface/screens/ScreensTestSupport.h"
+#include "tests/support/GameDefinition.h"
 
 namespace fs = std::filesystem;
 
@@ -27,14 +28,8 @@ class CutsceneSkipButtonTest : public ScreensTest {
  protected:
   void SetUp() override {
     ScreensTest::SetUp();
-    const std::string definition = (base_.Path() / "Game.XML").string();
-    std::string game = ReadFile(definition);
-    const std::string main = "Main=\"Scripts/Start.lua\"";
-    game.replace(game.find(main), main.size(),
-                 main +
-                     " CutsceneInterface=\"Interfaces/Cutscene.xml\""
-                     " DialogueInterface=\"Interfaces/Dialogue.xml\"");
-    WriteFile(definition, game);
+    SetGameDefinition(base_.File("Game.XML"), {{"CutsceneInterface", "Interfaces/Cutscene.xml"},
+                                               {"DialogueInterface", "Interfaces/Dialogue.xml"}});
   }
 };
 

@@ -15,6 +15,7 @@
 #include "gui/system/VelmorInterface.h"
 #include "gui/system/VelmorInterfaceManager.h"
 #include "tests/gui/MenuTestSupport.h"
+#include "tests/support/GameDefinition.h"
 
 namespace velmor::test {
 
@@ -22,30 +23,26 @@ class ScreensTest : public MenuGameTest {
  protected:
   void SetUp() override {
     MenuGameTest::SetUp();
-    const std::string definition = (base_.Path() / "Game.XML").string();
-    std::string game = ReadFile(definition);
-    const std::string main = "Main=\"Scripts/Start.lua\"";
-    game.replace(game.find(main), main.size(),
-                 main +
-                     " MainGameInterface=\"Interfaces/HUD.xml\""
-                     " InGameMenuInterface=\"Interfaces/InGameMenu.xml\""
-                     " HiddenMovementInterface=\"Interfaces/HiddenMovement.xml\""
-                     " MissionCompleteInterface=\"Interfaces/MissionComplete.xml\""
-                     " MissionFailedInterface=\"Interfaces/MissionFailed.xml\""
-                     " CreditsInterface=\"Interfaces/Credits.xml\""
-                     " SaveSavedGameInterface=\"Interfaces/SaveGame.xml\""
-                     " LoadSavedGameInterface=\"Interfaces/LoadGame.xml\""
-                     " LoadSavedGameInGameInterface=\"Interfaces/LoadGameInGame.xml\""
-                     " LoadModInterface=\"Interfaces/Mods.xml\""
-                     " LoadModInGameInterface=\"Interfaces/ModsInGame.xml\""
-                     " EndTurnInterface=\"Interfaces/EndTurn.xml\""
-                     " QuitGameInterface=\"Interfaces/QuitGame.xml\""
-                     " DifficultyInterface=\"Interfaces/Difficulty.xml\""
-                     " SaveSGReallyOverwriteInterface=\"Interfaces/SaveGameOverwrite.xml\""
-                     " SaveSGReallyDeleteInterface=\"Interfaces/SaveGameDelete.xml\""
-                     " LoadSGReallyDeleteInterface=\"Interfaces/LoadGameDelete.xml\""
-                     " LoadSGInGameReallyDeleteInterface=\"Interfaces/LoadGameInGameDelete.xml\"");
-    WriteFile(definition, game);
+    SetGameDefinition(
+        base_.File("Game.XML"),
+        {{"MainGameInterface", "Interfaces/HUD.xml"},
+         {"InGameMenuInterface", "Interfaces/InGameMenu.xml"},
+         {"HiddenMovementInterface", "Interfaces/HiddenMovement.xml"},
+         {"MissionCompleteInterface", "Interfaces/MissionComplete.xml"},
+         {"MissionFailedInterface", "Interfaces/MissionFailed.xml"},
+         {"CreditsInterface", "Interfaces/Credits.xml"},
+         {"SaveSavedGameInterface", "Interfaces/SaveGame.xml"},
+         {"LoadSavedGameInterface", "Interfaces/LoadGame.xml"},
+         {"LoadSavedGameInGameInterface", "Interfaces/LoadGameInGame.xml"},
+         {"LoadModInterface", "Interfaces/Mods.xml"},
+         {"LoadModInGameInterface", "Interfaces/ModsInGame.xml"},
+         {"EndTurnInterface", "Interfaces/EndTurn.xml"},
+         {"QuitGameInterface", "Interfaces/QuitGame.xml"},
+         {"DifficultyInterface", "Interfaces/Difficulty.xml"},
+         {"SaveSGReallyOverwriteInterface", "Interfaces/SaveGameOverwrite.xml"},
+         {"SaveSGReallyDeleteInterface", "Interfaces/SaveGameDelete.xml"},
+         {"LoadSGReallyDeleteInterface", "Interfaces/LoadGameDelete.xml"},
+         {"LoadSGInGameReallyDeleteInterface", "Interfaces/LoadGameInGameDelete.xml"}});
   }
 
   using Screens = VelmorInterfaceManager;

@@ -11,7 +11,7 @@
 #include "game/script/cutscenes/VelmorCutscene.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/world/level/VelmorLevel.h"
-#include "tests/support/Files.h"
+#include "tests/support/GameDefinition.h"
 #include "tests/support/GameTestSupport.h"
 #include "tests/support/TestPaths.h"
 
@@ -29,10 +29,7 @@ class ConsoleGameTest : public GameTest {
     fs::create_directories(base_.Path() / "Interfaces");
     fs::copy_file(data / "Interfaces" / "Console.xml", base_.Path() / "Interfaces" / "Console.xml",
                   fs::copy_options::overwrite_existing);
-    const std::string game = (base_.Path() / "Game.XML").string();
-    std::string text = ReadFile(game);
-    text.replace(text.find("<Game "), 6, "<Game ConsoleInterface=\"Interfaces/Console.xml\" ");
-    WriteFile(game, text);
+    SetGameDefinition(base_.File("Game.XML"), {{"ConsoleInterface", "Interfaces/Console.xml"}});
   }
 
   VelmorGame& StartDemo() {

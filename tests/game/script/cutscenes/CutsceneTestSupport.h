@@ -22,6 +22,7 @@
 #include "gui/gadgets/VelmorGUILabel.h"
 #include "gui/gadgets/VelmorGUIWindow.h"
 #include "tests/gui/MenuTestSupport.h"
+#include "tests/support/GameDefinition.h"
 
 namespace velmor::test {
 
@@ -29,14 +30,8 @@ class CutsceneGameTest : public MenuGameTest {
  protected:
   void SetUp() override {
     MenuGameTest::SetUp();
-    const std::string definition = (base_.Path() / "Game.XML").string();
-    std::string game = ReadFile(definition);
-    const std::string fade = "CameraFadeInterface=\"Interfaces/CameraFade.xml\"";
-    game.replace(game.find(fade), fade.size(),
-                 fade +
-                     " CutsceneInterface=\"Interfaces/Cutscene.xml\""
-                     " DialogueInterface=\"Interfaces/Dialogue.xml\"");
-    WriteFile(definition, game);
+    SetGameDefinition(base_.File("Game.XML"), {{"CutsceneInterface", "Interfaces/Cutscene.xml"},
+                                               {"DialogueInterface", "Interfaces/Dialogue.xml"}});
   }
 
   // One game step with the pointer resting in a corner, away from every screen.

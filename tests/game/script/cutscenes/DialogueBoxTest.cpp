@@ -8,6 +8,7 @@
 #include "game/script/cutscenes/VelmorDialogueBox.h"
 #include "gui/gadgets/VelmorGUILabel.h"
 #include "tests/game/script/cutscenes/CutsceneTestSupport.h"
+#include "tests/support/GameDefinition.h"
 
 namespace velmor::test {
 namespace {
@@ -22,10 +23,7 @@ TEST_F(DialogueBoxTest, LinesAndNamesShowInThePlayersLanguage) {
             "<Text Original=\"Sergeant Hale\" English=\"Sergeant Hale\" German=\"Feldwebel Hale\"/>"
             "</GameText>");
   // The player's language is the game definition's.
-  const std::string definition = base_.File("Game.XML");
-  std::string game = ReadFile(definition);
-  game.replace(game.find("Language=\"English\""), 18, "Language=\"German\"");
-  WriteFile(definition, game);
+  SetGameDefinition(base_.File("Game.XML"), {{"Language", "German"}});
   StartAfterOpening();
   VelmorDialogueBox::Speak(Actor("Soldier"), "Stay low and watch the windows.");
   EXPECT_EQ(Line(), "Bleibt unten und beobachtet die Fenster.");

@@ -276,10 +276,8 @@ int VelmorCorpse::SaveToNode(xmlNode* element) {
 }
 
 std::shared_ptr<VelmorCorpse> VelmorCorpse::CreateFromNode(xmlNode* element) {
-  if (!element) return nullptr;
-  auto corpse = std::make_shared<VelmorCorpse>();
-  velmor::world::LoadFields(velmor::world::AttributeReader(element, "corpse"), *corpse,
-                            kCorpseFields);
+  auto corpse = velmor::world::NewFromFields(element, "corpse", kCorpseFields);
+  if (!corpse) return nullptr;
   corpse->ShadowScale = corpse->BaseScale;
   corpse->ShadowOffsetX = corpse->BaseOffsetX;
   corpse->ShadowOffsetY = corpse->BaseOffsetY;

@@ -124,17 +124,12 @@ int VelmorInvisibleActor::ConfirmStatsFromLibrary() {
 // ---- Files ----
 
 int VelmorInvisibleActor::SaveToNode(xmlNode* element) {
-  if (!element) return 0;
   velmor::world::SaveFields(element, *this, kActorFields);
   return 0;
 }
 
 std::shared_ptr<VelmorInvisibleActor> VelmorInvisibleActor::CreateFromNode(xmlNode* element) {
-  if (!element) return nullptr;
-  auto actor = std::make_shared<VelmorInvisibleActor>();
-  velmor::world::LoadFields(velmor::world::AttributeReader(element, "invisible actor"), *actor,
-                            kActorFields);
-  return actor;
+  return velmor::world::NewFromFields(element, "invisible actor", kActorFields);
 }
 
 std::shared_ptr<VelmorInvisibleActor> VelmorInvisibleActor::ImportFromFile(

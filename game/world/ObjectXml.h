@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -102,11 +103,13 @@ float ReadFloat(const AttributeReader& reader, const char* name, double fallback
 
 }  // namespace fields
 
-// Writes the table's fields in its order. A checked flag that holds neither 0 nor 1 is passed to
-// `oddFlag` (when there is one) with its attribute and value, and made 0 before it is written.
+// Writes the table's fields in its order (nothing without an element). A checked flag that holds
+// neither 0 nor 1 is passed to `oddFlag` (when there is one) with its attribute and value, and
+// made 0 before it is written.
 template <class Object, std::size_t N>
 void SaveFields(xmlNode* element, Object& object, const Field<Object> (&table)[N],
                 const std::function<void(const char*, int)>& oddFlag = {}) {
+  if (!element) return;
   for (const Field<Object>& field : table) {
     if (const auto* member = std::get_if<int Object::*>(&field.member)) {
       int& value = object.*(*member);
@@ -142,6 +145,16 @@ void LoadFields(AttributeReader reader, Object& object, const Field<Object> (&ta
           fields::ReadFloat(reader, field.attribute, field.fallback, warn);
     }
   }
+}
+
+// A new object of the element's fields, `what` naming it in the warnings; null without an element.
+template <class Object, std::size_t N>
+std::shared_ptr<Object> NewFromFields(const xmlNode* element, std::string what,
+                                      const Field<Object> (&table)[N]) {
+  if (!element) return nullptr;
+  auto object = std::make_shared<Object>();
+  LoadFields(AttributeReader(element, std::move(what)), *object, table);
+  return object;
 }
 
 }  // namespace velmor::world

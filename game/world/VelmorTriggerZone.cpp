@@ -132,17 +132,12 @@ std::shared_ptr<VelmorTriggerZone> VelmorTriggerZone::Clone(int flag) {
 // ---- Files ----
 
 int VelmorTriggerZone::SaveToNode(xmlNode* element) {
-  if (!element) return 0;
   velmor::world::SaveFields(element, *this, kZoneFields);
   return 0;
 }
 
 std::shared_ptr<VelmorTriggerZone> VelmorTriggerZone::CreateFromNode(xmlNode* element) {
-  if (!element) return nullptr;
-  auto zone = std::make_shared<VelmorTriggerZone>();
-  velmor::world::LoadFields(velmor::world::AttributeReader(element, "trigger zone"), *zone,
-                            kZoneFields);
-  return zone;
+  return velmor::world::NewFromFields(element, "trigger zone", kZoneFields);
 }
 
 int VelmorTriggerZone::Export(const std::string& path) {

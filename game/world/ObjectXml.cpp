@@ -105,8 +105,7 @@ void AttributeReader::Warn(const std::string& problem) const {
 
 namespace fields {
 
-void Write(xmlNode* element, const char* name, FieldKind kind, const std::string& value) {
-  (void)kind;
+void Write(xmlNode* element, const char* name, FieldKind /*kind*/, const std::string& value) {
   SetAttribute(element, name, value);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Reading and writing the attributes of a level object's XML element: floats as "%#.9g", "True"
 // and "False", and warning lines that name the element's file and line, so that a damaged object
-// is reported and the rest of its file still loads.
+// is reported and the rest of its file still loads. A saved class's attributes are listed once, in
+// a field table that both its save and its load walk (SaveFields, LoadFields).
 
 #include <cstddef>
 #include <functional>
@@ -9,6 +10,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <variant>
 
 struct _xmlNode;

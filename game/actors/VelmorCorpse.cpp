@@ -38,10 +38,22 @@ VelmorGraphicsEngine* Engine() {
   return VelmorGame::GraphicsEngine.get();
 }
 
-std::string ForwardSlashes(std::string path) {
-  std::replace(path.begin(), path.end(), '\\', '/');
-  return path;
-}
+using Kind = velmor::world::FieldKind;
+using C = VelmorCorpse;
+
+// The corpse's element, in the order it is written (its brushes follow as a child element).
+const velmor::world::Field<VelmorCorpse> kCorpseFields[] = {
+    {"CorpseName", &C::Name, Kind::kName},
+    {"DisplayName", &C::DisplayName, Kind::kText},
+    {"BaseActorFilenameAndPath", &C::BaseActorFilenameAndPath, Kind::kPath},
+    {"Direction", &C::Direction, Kind::kInt},
+    {"AnimID", &C::AnimID, Kind::kInt},
+    {"Enabled", &C::Enabled, Kind::kInt},
+    {"BaseOffsetX", &C::BaseOffsetX, Kind::kFloat},
+    {"BaseOffsetY", &C::BaseOffsetY, Kind::kFloat},
+    {"BaseOffsetZ", &C::BaseOffsetZ, Kind::kFloat},
+    {"BaseScale", &C::BaseScale, Kind::kFloat},
+};
 
 // The attribute's leading whole number; 0 when missing or not a number.
 int IntAttribute(const velmor::world::AttributeReader& reader, const char* name) {
@@ -258,38 +270,14 @@ int VelmorCorpse::CopyPaint() {
 
 int VelmorCorpse::SaveToNode(xmlNode* element) {
   if (!element) return 0;
-  using velmor::world::SetAttribute;
-  using velmor::world::SetFloatAttribute;
-  SetAttribute(element, "CorpseName", Name);
-  SetAttribute(element, "DisplayName", DisplayName);
-  SetAttribute(element, "BaseActorFilenameAndPath", BaseActorFilenameAndPath);
+  velmor::world::SaveFields(element, *this, kCorpseFields);
   SaveBrushInfoToNode(xmlNewChild(element, nullptr, X("BrushProperties"), nullptr));
-  SetInt(element, "Direction", Direction);
-  SetInt(element, "AnimID", AnimID);
-  SetInt(element, "Enabled", Enabled);
-  SetFloatAttribute(element, "BaseOffsetX", BaseOffsetX);
-  SetFloatAttribute(element, "BaseOffsetY", BaseOffsetY);
-  SetFloatAttribute(element, "BaseOffsetZ", BaseOffsetZ);
-  SetFloatAttribute(element, "BaseScale", BaseScale);
   return 0;
 }
 
 std::shared_ptr<VelmorCorpse> VelmorCorpse::CreateFromNode(xmlNode* element) {
-  if (!element) return nullptr;
-  auto corpse = std::make_shared<VelmorCorpse>();
-  const velmor::world::AttributeReader reader(element, "corpse");
-  corpse->Name = reader.Text("CorpseName", "", false);
-  const velmor::world::AttributeReader named(element, "corpse \"" + corpse->Name + "\"");
-  corpse->DisplayName = named.Text("DisplayName", "", false);
-  corpse->BaseActorFilenameAndPath =
-      ForwardSlashes(named.Text("BaseActorFilenameAndPath", "", false));
-  corpse->Direction = IntAttribute(named, "Direction");
-  corpse->AnimID = IntAttribute(named, "AnimID");
-  corpse->Enabled = IntAttribute(named, "Enabled");
-  corpse->BaseOffsetX = named.Float("BaseOffsetX", 0.0f, false);
-  corpse->BaseOffsetY = named.Float("BaseOffsetY", 0.0f, false);
-  corpse->BaseOffsetZ = named.Float("BaseOffsetZ", 0.0f, false);
-  corpse->BaseScale = named.Float("BaseScale", 0.0f, false);
+  auto corpse = velmor::world::NewFromFields(element, "corpse", kCorpseFields);
+  if (!corpse) return nullptr;
   corpse->ShadowScale = corpse->BaseScale;
   corpse->ShadowOffsetX = corpse->BaseOffsetX;
   corpse->ShadowOffsetY = corpse->BaseOffsetY;

@@ -31,13 +31,26 @@ Entries& TheEntries() {
 velmor::ClassStateReset g_reset("VelmorInvisibleActorStatistics", velmor::StateLayer::Game,
                                 [] { TheEntries().clear(); });
 
-// File names in object elements may carry backslashes.
-std::string ForwardSlashes(std::string path) {
-  for (char& c : path) {
-    if (c == '\\') c = '/';
-  }
-  return path;
+using Kind = velmor::world::FieldKind;
+using A = VelmorInvisibleActor;
+
+// An actor without a portrait is normal: its rectangle stays empty without a warning.
+bool HasPortrait(const VelmorInvisibleActor& actor) {
+  return !actor.PortraitTextureFilename.empty();
 }
+
+// The actor's element, in the order it is written.
+const velmor::world::Field<VelmorInvisibleActor> kActorFields[] = {
+    {"ActorName", &A::Name, Kind::kName, 0, velmor::world::Always},
+    {"DisplayName", &A::DisplayName, Kind::kText, 0, velmor::world::Always},
+    {"PortraitTextureFilename", &A::PortraitTextureFilename, Kind::kPath},
+    {"PortraitU0", &A::PortraitU0, Kind::kFloat, 0, HasPortrait},
+    {"PortraitV0", &A::PortraitV0, Kind::kFloat, 0, HasPortrait},
+    {"PortraitU1", &A::PortraitU1, Kind::kFloat, 0, HasPortrait},
+    {"PortraitV1", &A::PortraitV1, Kind::kFloat, 0, HasPortrait},
+    {"CatalogueCategory", &A::CatalogueCategory, Kind::kText},
+    {"CatalogueName", &A::CatalogueName, Kind::kText},
+};
 
 // A new document whose root element the actor fills, written through a temporary file.
 int WriteActorFile(VelmorInvisibleActor& actor, const std::string& path) {
@@ -111,38 +124,12 @@ int VelmorInvisibleActor::ConfirmStatsFromLibrary() {
 // ---- Files ----
 
 int VelmorInvisibleActor::SaveToNode(xmlNode* element) {
-  if (!element) return 0;
-  using velmor::world::SetAttribute;
-  using velmor::world::SetFloatAttribute;
-  SetAttribute(element, "ActorName", Name);
-  SetAttribute(element, "DisplayName", DisplayName);
-  SetAttribute(element, "PortraitTextureFilename", PortraitTextureFilename);
-  SetFloatAttribute(element, "PortraitU0", PortraitU0);
-  SetFloatAttribute(element, "PortraitV0", PortraitV0);
-  SetFloatAttribute(element, "PortraitU1", PortraitU1);
-  SetFloatAttribute(element, "PortraitV1", PortraitV1);
-  SetAttribute(element, "CatalogueCategory", CatalogueCategory);
-  SetAttribute(element, "CatalogueName", CatalogueName);
+  velmor::world::SaveFields(element, *this, kActorFields);
   return 0;
 }
 
 std::shared_ptr<VelmorInvisibleActor> VelmorInvisibleActor::CreateFromNode(xmlNode* element) {
-  if (!element) return nullptr;
-  auto actor = std::make_shared<VelmorInvisibleActor>();
-  const velmor::world::AttributeReader reader(element, "invisible actor");
-  actor->Name = reader.Text("ActorName", "", true);
-  const velmor::world::AttributeReader named(element, "invisible actor \"" + actor->Name + "\"");
-  actor->DisplayName = named.Text("DisplayName", "", true);
-  actor->PortraitTextureFilename = ForwardSlashes(named.Text("PortraitTextureFilename", "", false));
-  // An actor without a portrait is normal: its rectangle stays empty without a warning.
-  const bool hasPortrait = !actor->PortraitTextureFilename.empty();
-  actor->PortraitU0 = named.Float("PortraitU0", 0.0f, hasPortrait);
-  actor->PortraitV0 = named.Float("PortraitV0", 0.0f, hasPortrait);
-  actor->PortraitU1 = named.Float("PortraitU1", 0.0f, hasPortrait);
-  actor->PortraitV1 = named.Float("PortraitV1", 0.0f, hasPortrait);
-  actor->CatalogueCategory = named.Text("CatalogueCategory", "", false);
-  actor->CatalogueName = named.Text("CatalogueName", "", false);
-  return actor;
+  return velmor::world::NewFromFields(element, "invisible actor", kActorFields);
 }
 
 std::shared_ptr<VelmorInvisibleActor> VelmorInvisibleActor::ImportFromFile(

@@ -11,9 +11,7 @@
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "engine/sound/VelmorSoundEngine.h"
 #include "engine/sound/VelmorSoundSample.h"
-#include "foundation/core/NumberText.h"
 #include "foundation/debug/TDebugger.h"
-#include "foundation/xml/XmlDocument.h"
 #include "game/actors/VelmorActor.h"
 #include "game/script/VelmorTutorialSystem.h"
 #include "game/shell/app/VelmorGame.h"
@@ -26,46 +24,89 @@
 
 namespace {
 
-using velmor::world::SetAttribute;
-using velmor::world::SetFloatAttribute;
-
 const char* const kWeaponTypeText[] = {nullptr, "Melee", "Firearm", nullptr, "Projectile"};
 const char* const kFirearmTypeText[] = {"None", "Handgun", "Rifle"};
 const char* const kDamageTypeText[] = {"Blunt",     "Edged",      "Energy",
                                        "Explosive", "Incendiary", "Projectile"};
 
-std::string Text(const xmlNode* node, const char* name) {
-  return velmor::xml::Attribute(node, name);
-}
-bool Has(const xmlNode* node, const char* name) {
-  return xmlHasProp(node, reinterpret_cast<const xmlChar*>(name)) != nullptr;
-}
-int IntOf(const xmlNode* node, const char* name) {
-  return static_cast<int>(velmor::ParseDoublePrefix(Text(node, name)));
-}
-float FloatOf(const xmlNode* node, const char* name) {
-  return static_cast<float>(velmor::ParseDoublePrefix(Text(node, name)));
-}
-int OnlyTrue(const xmlNode* node, const char* name) {
-  return Text(node, name) == "True" ? 1 : 0;
-}
-// "True" 1, "False" 0 (and "" 0 when `emptyIsFalse`), any other text leaves the field.
-void TrueFalseKeep(const xmlNode* node, const char* name, int& field, bool emptyIsFalse) {
-  const std::string text = Text(node, name);
-  if (text == "True") field = 1;
-  if (text == "False" || (emptyIsFalse && text.empty())) field = 0;
-}
-// A brush name read empty stands for "any": "*".
-std::string BrushText(const xmlNode* node, const char* name) {
-  std::string text = Text(node, name);
-  return text.empty() ? "*" : text;
-}
-void SetInt(xmlNode* node, const char* name, int value) {
-  SetAttribute(node, name, std::to_string(value));
-}
-void SetTrueElseFalse(xmlNode* node, const char* name, int value) {
-  SetAttribute(node, name, value == 1 ? "True" : "False");
-}
+using Field = velmor::world::Field<VelmorWeapon>;
+using Kind = velmor::world::FieldKind;
+using W = VelmorWeapon;
+
+// The weapon's part of the entity element, in the order it is written.
+const Field kWeaponFields[] = {
+    {"CatalogueCategory", &W::CatalogueCategory, Kind::kText},
+    {"CatalogueName", &W::CatalogueName, Kind::kText},
+    {"FirearmFireSoundFilename", &W::FirearmFireSoundFilename, Kind::kText},
+    {"FirearmReloadSoundFilename", &W::FirearmReloadSoundFilename, Kind::kText},
+    {"ExplosionSoundFilename", &W::ExplosionSoundFilename, Kind::kText},
+    {"WeaponType", &W::WeaponType, Kind::kChoice, 0, nullptr, kWeaponTypeText},
+    {"FirearmType", &W::FirearmType, Kind::kChoice, W::FIREARMTYPE_NONE, nullptr, kFirearmTypeText},
+    {"Exploding", &W::Exploding, Kind::kTrueFalse},
+    {"EvaluateAutoShotsOnce", &W::EvaluateAutoShotsOnce, Kind::kTrueFalse},
+    {"Stunned", &W::Stunned, Kind::kTrueElseFalse},
+    {"StunTurns", &W::StunTurns, Kind::kInt},
+    {"AimedAPCost", &W::AimedAPCost, Kind::kInt},
+    {"SnapAPCost", &W::SnapAPCost, Kind::kInt},
+    {"AutoAPCost", &W::AutoAPCost, Kind::kInt},
+    {"MeleeAPCost", &W::MeleeAPCost, Kind::kInt},
+    {"MinimumDamage", &W::MinimumDamage, Kind::kInt},
+    {"MaximumDamage", &W::MaximumDamage, Kind::kInt},
+    {"Electrical", &W::Electrical, Kind::kTrueElseFalse},
+    {"DamageType", &W::DamageType, Kind::kChoice, W::DAMAGETYPE_PROJECTILE, nullptr,
+     kDamageTypeText},
+    {"NearAccuracy", &W::NearAccuracy, Kind::kFloat},
+    {"MiddleAccuracy", &W::MiddleAccuracy, Kind::kFloat},
+    {"FarAccuracy", &W::FarAccuracy, Kind::kFloat},
+    {"NearRange", &W::NearRange, Kind::kFloat},
+    {"MiddleRange", &W::MiddleRange, Kind::kFloat},
+    {"FarRange", &W::FarRange, Kind::kFloat},
+    {"Range", &W::Range, Kind::kFloat},
+    {"BulletSpeed", &W::BulletSpeed, Kind::kFloat, 0.5},
+    // Only 0 and 1 are meaningful; anything else is written, and held from then on, as 0.
+    {"CannotMiss", &W::CannotMiss, Kind::kCheckedFlag},
+    {"TargetsAllies", &W::TargetsAllies, Kind::kCheckedFlag},
+    {"CausesNoPain", &W::CausesNoPain, Kind::kCheckedFlag},
+    {"UsesAmmo", &W::UsesAmmo, Kind::kTrueFalse},
+    {"CurrentAmmo", &W::CurrentAmmo, Kind::kInt},
+    {"MaximumAmmo", &W::MaximumAmmo, Kind::kInt},
+    {"ReloadAPCost", &W::ReloadAPCost, Kind::kInt},
+    {"AmmoClass", &W::AmmoClass, Kind::kText},
+    {"NoiseRadius", &W::NoiseRadius, Kind::kFloat},
+    {"NoiseVolume", &W::NoiseVolume, Kind::kFloat},
+    {"AutoFireModeEnabled", &W::AutoFireModeEnabled, Kind::kInt},
+    {"AutoFire", &W::bAutoFireAbility, Kind::kTrueFalse},
+    {"MuzzleOffsetX", &W::MuzzleOffsetX, Kind::kFloat},
+    {"MuzzleOffsetY", &W::MuzzleOffsetY, Kind::kFloat},
+    {"MuzzleOffsetZ", &W::MuzzleOffsetZ, Kind::kFloat},
+    {"MountOffsetX", &W::MountOffsetX, Kind::kFloat},
+    {"MountOffsetY", &W::MountOffsetY, Kind::kFloat},
+    {"MountOffsetZ", &W::MountOffsetZ, Kind::kFloat},
+    {"EjectOffsetX", &W::EjectOffsetX, Kind::kFloat},
+    {"EjectOffsetY", &W::EjectOffsetY, Kind::kFloat},
+    {"EjectOffsetZ", &W::EjectOffsetZ, Kind::kFloat},
+    {"HasMuzzleFlash", &W::HasMuzzleFlash, Kind::kTrueFalse},
+    {"BulletTrailLength", &W::BulletTrailLength, Kind::kFloat, 1.0},
+    {"HasBulletTrail", &W::HasBulletTrail, Kind::kTrueFalse},
+    {"MuzzleFlashScaleX", &W::MuzzleFlashScaleX, Kind::kFloat},
+    {"MuzzleFlashScaleY", &W::MuzzleFlashScaleY, Kind::kFloat},
+    {"MuzzleFlashScaleZ", &W::MuzzleFlashScaleZ, Kind::kFloat},
+    {"MuzzleGroup0BrushCategory", &W::MuzzleGroup0BrushCategory, Kind::kBrushName},
+    {"MuzzleGroup0BrushName", &W::MuzzleGroup0BrushName, Kind::kBrushName},
+    {"MuzzleGroup1BrushCategory", &W::MuzzleGroup1BrushCategory, Kind::kBrushName},
+    {"MuzzleGroup1BrushName", &W::MuzzleGroup1BrushName, Kind::kBrushName},
+    {"BulletTrailBrushCategory", &W::BulletTrailBrushCategory, Kind::kBrushName},
+    {"BulletTrailBrushName", &W::BulletTrailBrushName, Kind::kBrushName},
+    {"ExplosionMeshBrushCategory", &W::ExplosionMeshBrushCategory, Kind::kBrushName},
+    {"ExplosionMeshBrushName", &W::ExplosionMeshBrushName, Kind::kBrushName},
+    {"MuzzleFlashFilenameAndPath", &W::MuzzleFlashFilenameAndPath, Kind::kText},
+    {"MuzzleParticleEffectCategory", &W::MuzzleParticleEffectCategory, Kind::kText},
+    {"MuzzleParticleEffectName", &W::MuzzleParticleEffectName, Kind::kText},
+    {"ImpactParticleEffectCategory", &W::ImpactParticleEffectCategory, Kind::kText},
+    {"ImpactParticleEffectName", &W::ImpactParticleEffectName, Kind::kText},
+    {"TrajectoryParticleEffectCategory", &W::TrajectoryParticleEffectCategory, Kind::kText},
+    {"TrajectoryParticleEffectName", &W::TrajectoryParticleEffectName, Kind::kText},
+};
 
 }  // namespace
 
@@ -415,171 +456,16 @@ int VelmorWeapon::ExportResourceList(std::map<std::string, std::string>& resourc
 
 int VelmorWeapon::SaveEntitySpecificsToNode(xmlNode* node) {
   VelmorInventoryEntity::SaveEntitySpecificsToNode(node);
-  SetAttribute(node, "CatalogueCategory", CatalogueCategory);
-  SetAttribute(node, "CatalogueName", CatalogueName);
-  SetAttribute(node, "FirearmFireSoundFilename", FirearmFireSoundFilename);
-  SetAttribute(node, "FirearmReloadSoundFilename", FirearmReloadSoundFilename);
-  SetAttribute(node, "ExplosionSoundFilename", ExplosionSoundFilename);
-  if (WeaponType >= 1 && WeaponType <= 4 && kWeaponTypeText[WeaponType])
-    SetAttribute(node, "WeaponType", kWeaponTypeText[WeaponType]);
-  if (FirearmType >= 0 && FirearmType <= 2)
-    SetAttribute(node, "FirearmType", kFirearmTypeText[FirearmType]);
-  velmor::world::SetTrueFalseAttribute(node, "Exploding", Exploding);
-  velmor::world::SetTrueFalseAttribute(node, "EvaluateAutoShotsOnce", EvaluateAutoShotsOnce);
-  SetTrueElseFalse(node, "Stunned", Stunned);
-  SetInt(node, "StunTurns", StunTurns);
-  SetInt(node, "AimedAPCost", AimedAPCost);
-  SetInt(node, "SnapAPCost", SnapAPCost);
-  SetInt(node, "AutoAPCost", AutoAPCost);
-  SetInt(node, "MeleeAPCost", MeleeAPCost);
-  SetInt(node, "MinimumDamage", MinimumDamage);
-  SetInt(node, "MaximumDamage", MaximumDamage);
-  SetTrueElseFalse(node, "Electrical", Electrical);
-  if (DamageType >= DAMAGETYPE_BLUNT && DamageType <= DAMAGETYPE_PROJECTILE)
-    SetAttribute(node, "DamageType", kDamageTypeText[DamageType]);
-  SetFloatAttribute(node, "NearAccuracy", NearAccuracy);
-  SetFloatAttribute(node, "MiddleAccuracy", MiddleAccuracy);
-  SetFloatAttribute(node, "FarAccuracy", FarAccuracy);
-  SetFloatAttribute(node, "NearRange", NearRange);
-  SetFloatAttribute(node, "MiddleRange", MiddleRange);
-  SetFloatAttribute(node, "FarRange", FarRange);
-  SetFloatAttribute(node, "Range", Range);
-  SetFloatAttribute(node, "BulletSpeed", BulletSpeed);
-  // Only 0 and 1 are meaningful; anything else is written, and held from now on, as 0.
-  auto checked = [this, node](const char* name, int& field) {
-    if (field != 0 && field != 1) {
-      TDebugger::DebugLog("**Warning** Weapon:" + Name + " has a " + name +
-                          " state of:" + std::to_string(field) + " - SETTING FALSE");
-      field = 0;
-    }
-    velmor::world::SetTrueFalseAttribute(node, name, field);
-  };
-  checked("CannotMiss", CannotMiss);
-  checked("TargetsAllies", TargetsAllies);
-  checked("CausesNoPain", CausesNoPain);
-  velmor::world::SetTrueFalseAttribute(node, "UsesAmmo", UsesAmmo);
-  SetInt(node, "CurrentAmmo", CurrentAmmo);
-  SetInt(node, "MaximumAmmo", MaximumAmmo);
-  SetInt(node, "ReloadAPCost", ReloadAPCost);
-  SetAttribute(node, "AmmoClass", AmmoClass);
-  SetFloatAttribute(node, "NoiseRadius", NoiseRadius);
-  SetFloatAttribute(node, "NoiseVolume", NoiseVolume);
-  SetInt(node, "AutoFireModeEnabled", AutoFireModeEnabled);
-  velmor::world::SetTrueFalseAttribute(node, "AutoFire", bAutoFireAbility);
-  SetFloatAttribute(node, "MuzzleOffsetX", MuzzleOffsetX);
-  SetFloatAttribute(node, "MuzzleOffsetY", MuzzleOffsetY);
-  SetFloatAttribute(node, "MuzzleOffsetZ", MuzzleOffsetZ);
-  SetFloatAttribute(node, "MountOffsetX", MountOffsetX);
-  SetFloatAttribute(node, "MountOffsetY", MountOffsetY);
-  SetFloatAttribute(node, "MountOffsetZ", MountOffsetZ);
-  SetFloatAttribute(node, "EjectOffsetX", EjectOffsetX);
-  SetFloatAttribute(node, "EjectOffsetY", EjectOffsetY);
-  SetFloatAttribute(node, "EjectOffsetZ", EjectOffsetZ);
-  velmor::world::SetTrueFalseAttribute(node, "HasMuzzleFlash", HasMuzzleFlash);
-  SetFloatAttribute(node, "BulletTrailLength", BulletTrailLength);
-  velmor::world::SetTrueFalseAttribute(node, "HasBulletTrail", HasBulletTrail);
-  SetFloatAttribute(node, "MuzzleFlashScaleX", MuzzleFlashScaleX);
-  SetFloatAttribute(node, "MuzzleFlashScaleY", MuzzleFlashScaleY);
-  SetFloatAttribute(node, "MuzzleFlashScaleZ", MuzzleFlashScaleZ);
-  SetAttribute(node, "MuzzleGroup0BrushCategory", MuzzleGroup0BrushCategory);
-  SetAttribute(node, "MuzzleGroup0BrushName", MuzzleGroup0BrushName);
-  SetAttribute(node, "MuzzleGroup1BrushCategory", MuzzleGroup1BrushCategory);
-  SetAttribute(node, "MuzzleGroup1BrushName", MuzzleGroup1BrushName);
-  SetAttribute(node, "BulletTrailBrushCategory", BulletTrailBrushCategory);
-  SetAttribute(node, "BulletTrailBrushName", BulletTrailBrushName);
-  SetAttribute(node, "ExplosionMeshBrushCategory", ExplosionMeshBrushCategory);
-  SetAttribute(node, "ExplosionMeshBrushName", ExplosionMeshBrushName);
-  SetAttribute(node, "MuzzleFlashFilenameAndPath", MuzzleFlashFilenameAndPath);
-  SetAttribute(node, "MuzzleParticleEffectCategory", MuzzleParticleEffectCategory);
-  SetAttribute(node, "MuzzleParticleEffectName", MuzzleParticleEffectName);
-  SetAttribute(node, "ImpactParticleEffectCategory", ImpactParticleEffectCategory);
-  SetAttribute(node, "ImpactParticleEffectName", ImpactParticleEffectName);
-  SetAttribute(node, "TrajectoryParticleEffectCategory", TrajectoryParticleEffectCategory);
-  SetAttribute(node, "TrajectoryParticleEffectName", TrajectoryParticleEffectName);
+  velmor::world::SaveFields(node, *this, kWeaponFields, [this](const char* name, int value) {
+    TDebugger::DebugLog("**Warning** Weapon:" + Name + " has a " + name +
+                        " state of:" + std::to_string(value) + " - SETTING FALSE");
+  });
   return 0;
 }
 
 int VelmorWeapon::LoadEntitySpecificsFromNode(xmlNode* node) {
   VelmorInventoryEntity::LoadEntitySpecificsFromNode(node);
-  CatalogueCategory = Text(node, "CatalogueCategory");
-  CatalogueName = Text(node, "CatalogueName");
-  FirearmFireSoundFilename = Text(node, "FirearmFireSoundFilename");
-  FirearmReloadSoundFilename = Text(node, "FirearmReloadSoundFilename");
-  ExplosionSoundFilename = Text(node, "ExplosionSoundFilename");
-  const std::string weaponType = Text(node, "WeaponType");
-  for (int k : {WEAPONTYPE_MELEE, WEAPONTYPE_FIREARM, WEAPONTYPE_PROJECTILE}) {
-    if (weaponType == kWeaponTypeText[k]) WeaponType = k;
-  }
-  const std::string firearmType = Text(node, "FirearmType");
-  for (int k = FIREARMTYPE_NONE; k <= FIREARMTYPE_RIFLE; ++k) {
-    if (firearmType == kFirearmTypeText[k]) FirearmType = k;
-  }
-  Exploding = OnlyTrue(node, "Exploding");
-  NoiseRadius = FloatOf(node, "NoiseRadius");
-  NoiseVolume = FloatOf(node, "NoiseVolume");
-  EvaluateAutoShotsOnce = OnlyTrue(node, "EvaluateAutoShotsOnce");
-  Stunned = OnlyTrue(node, "Stunned");
-  StunTurns = IntOf(node, "StunTurns");
-  AimedAPCost = IntOf(node, "AimedAPCost");
-  SnapAPCost = IntOf(node, "SnapAPCost");
-  AutoAPCost = IntOf(node, "AutoAPCost");
-  MeleeAPCost = IntOf(node, "MeleeAPCost");
-  MinimumDamage = IntOf(node, "MinimumDamage");
-  MaximumDamage = IntOf(node, "MaximumDamage");
-  Electrical = OnlyTrue(node, "Electrical");
-  const std::string damage = Text(node, "DamageType");
-  DamageType = DAMAGETYPE_PROJECTILE;
-  for (int k = DAMAGETYPE_BLUNT; k <= DAMAGETYPE_PROJECTILE; ++k) {
-    if (damage == kDamageTypeText[k]) DamageType = k;
-  }
-  NearAccuracy = FloatOf(node, "NearAccuracy");
-  MiddleAccuracy = FloatOf(node, "MiddleAccuracy");
-  FarAccuracy = FloatOf(node, "FarAccuracy");
-  NearRange = FloatOf(node, "NearRange");
-  MiddleRange = FloatOf(node, "MiddleRange");
-  FarRange = FloatOf(node, "FarRange");
-  Range = FloatOf(node, "Range");
-  BulletSpeed = Has(node, "BulletSpeed") ? FloatOf(node, "BulletSpeed") : 0.5f;
-  CannotMiss = OnlyTrue(node, "CannotMiss");
-  TargetsAllies = OnlyTrue(node, "TargetsAllies");
-  CausesNoPain = OnlyTrue(node, "CausesNoPain");
-  AutoFireModeEnabled = IntOf(node, "AutoFireModeEnabled");
-  UsesAmmo = OnlyTrue(node, "UsesAmmo");
-  CurrentAmmo = IntOf(node, "CurrentAmmo");
-  MaximumAmmo = IntOf(node, "MaximumAmmo");
-  ReloadAPCost = IntOf(node, "ReloadAPCost");
-  AmmoClass = Text(node, "AmmoClass");
-  TrueFalseKeep(node, "AutoFire", bAutoFireAbility, true);
-  MuzzleOffsetX = FloatOf(node, "MuzzleOffsetX");
-  MuzzleOffsetY = FloatOf(node, "MuzzleOffsetY");
-  MuzzleOffsetZ = FloatOf(node, "MuzzleOffsetZ");
-  MountOffsetX = FloatOf(node, "MountOffsetX");
-  MountOffsetY = FloatOf(node, "MountOffsetY");
-  MountOffsetZ = FloatOf(node, "MountOffsetZ");
-  EjectOffsetX = FloatOf(node, "EjectOffsetX");
-  EjectOffsetY = FloatOf(node, "EjectOffsetY");
-  EjectOffsetZ = FloatOf(node, "EjectOffsetZ");
-  TrueFalseKeep(node, "HasMuzzleFlash", HasMuzzleFlash, false);
-  BulletTrailLength = Has(node, "BulletTrailLength") ? FloatOf(node, "BulletTrailLength") : 1.0f;
-  TrueFalseKeep(node, "HasBulletTrail", HasBulletTrail, false);
-  MuzzleGroup0BrushCategory = BrushText(node, "MuzzleGroup0BrushCategory");
-  MuzzleGroup0BrushName = BrushText(node, "MuzzleGroup0BrushName");
-  MuzzleGroup1BrushCategory = BrushText(node, "MuzzleGroup1BrushCategory");
-  MuzzleGroup1BrushName = BrushText(node, "MuzzleGroup1BrushName");
-  BulletTrailBrushCategory = BrushText(node, "BulletTrailBrushCategory");
-  BulletTrailBrushName = BrushText(node, "BulletTrailBrushName");
-  ExplosionMeshBrushCategory = BrushText(node, "ExplosionMeshBrushCategory");
-  ExplosionMeshBrushName = BrushText(node, "ExplosionMeshBrushName");
-  MuzzleFlashScaleX = FloatOf(node, "MuzzleFlashScaleX");
-  MuzzleFlashScaleY = FloatOf(node, "MuzzleFlashScaleY");
-  MuzzleFlashScaleZ = FloatOf(node, "MuzzleFlashScaleZ");
-  MuzzleFlashFilenameAndPath = Text(node, "MuzzleFlashFilenameAndPath");
-  MuzzleParticleEffectCategory = Text(node, "MuzzleParticleEffectCategory");
-  MuzzleParticleEffectName = Text(node, "MuzzleParticleEffectName");
-  ImpactParticleEffectCategory = Text(node, "ImpactParticleEffectCategory");
-  ImpactParticleEffectName = Text(node, "ImpactParticleEffectName");
-  TrajectoryParticleEffectCategory = Text(node, "TrajectoryParticleEffectCategory");
-  TrajectoryParticleEffectName = Text(node, "TrajectoryParticleEffectName");
+  velmor::world::LoadFields(velmor::world::AttributeReader::Quiet(node), *this, kWeaponFields);
   DoExtraneousChecks();
   return 0;
 }

@@ -3,9 +3,11 @@
 #include <libxml/tree.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <utility>
 
+#include "engine/files/DataFiles.h"
 #include "foundation/core/NumberText.h"
 #include "foundation/debug/TDebugger.h"
 
@@ -35,6 +37,18 @@ std::string PlaceOf(const xmlNode* element) {
 
 AttributeReader::AttributeReader(const xmlNode* element, std::string what)
     : element_(element), what_(std::move(what)) {}
+
+AttributeReader AttributeReader::Quiet(const xmlNode* element) {
+  AttributeReader reader(element, "");
+  reader.quiet_ = true;
+  return reader;
+}
+
+AttributeReader AttributeReader::Naming(const std::string& name) const {
+  AttributeReader reader(element_, what_ + " \"" + name + "\"");
+  reader.quiet_ = quiet_;
+  return reader;
+}
 
 std::optional<std::string> AttributeReader::Get(const char* name) const {
   if (!element_) return std::nullopt;
@@ -83,7 +97,86 @@ void AttributeReader::TrueFalse(const char* name, int& field) const {
 }
 
 void AttributeReader::Warn(const std::string& problem) const {
+  if (quiet_) return;
   TDebugger::DebugLog("**Warning** - " + PlaceOf(element_) + ": " + what_ + ": " + problem);
 }
+
+// ---- Field tables ----
+
+namespace fields {
+
+void Write(xmlNode* element, const char* name, FieldKind /*kind*/, const std::string& value) {
+  SetAttribute(element, name, value);
+}
+
+void Write(xmlNode* element, const char* name, FieldKind kind, int value,
+           std::span<const char* const> names) {
+  switch (kind) {
+    case FieldKind::kTrueElseFalse:
+      SetAttribute(element, name, value == 1 ? "True" : "False");
+      return;
+    case FieldKind::kTrueFalse:
+    case FieldKind::kCheckedFlag:
+      SetTrueFalseAttribute(element, name, value);
+      return;
+    case FieldKind::kChoice:
+      if (value >= 0 && static_cast<std::size_t>(value) < names.size() &&
+          names[static_cast<std::size_t>(value)]) {
+        SetAttribute(element, name, names[static_cast<std::size_t>(value)]);
+      }
+      return;
+    default:
+      SetAttribute(element, name, std::to_string(value));
+      return;
+  }
+}
+
+void Write(xmlNode* element, const char* name, FieldKind /*kind*/, float value) {
+  SetFloatAttribute(element, name, value);
+}
+
+std::string ReadText(const AttributeReader& reader, const char* name, FieldKind kind, bool warn) {
+  std::string text = reader.Text(name, "", warn);
+  if (kind == FieldKind::kPath) return datafiles::ForwardSlashes(std::move(text));
+  if (kind == FieldKind::kBrushName && text.empty()) return "*";
+  return text;
+}
+
+int ReadInt(const AttributeReader& reader, const char* name, FieldKind kind, double fallback,
+            bool warn, std::span<const char* const> names) {
+  const std::optional<std::string> text = reader.Get(name);
+  if (!text) {
+    if (warn) reader.Warn(std::string("attribute ") + name + " missing");
+    return static_cast<int>(fallback);
+  }
+  switch (kind) {
+    case FieldKind::kTrueFalse:
+    case FieldKind::kTrueElseFalse:
+    case FieldKind::kCheckedFlag:
+      if (*text == "True") return 1;
+      if (*text == "False") return 0;
+      return static_cast<int>(fallback);
+    case FieldKind::kChoice:
+      for (std::size_t i = 0; i < names.size(); ++i) {
+        if (names[i] && *text == names[i]) return static_cast<int>(i);
+      }
+      return static_cast<int>(fallback);
+    default: {
+      // The leading number; one past an Int's range reads as the nearer end of the range, as
+      // converting it as it is would be undefined.
+      const double value = ParseDoublePrefix(*text);
+      if (std::isnan(value)) return 0;
+      return static_cast<int>(std::clamp(value,
+                                         static_cast<double>(std::numeric_limits<int>::min()),
+                                         static_cast<double>(std::numeric_limits<int>::max())));
+    }
+  }
+}
+
+float ReadFloat(const AttributeReader& reader, const char* name, double fallback, bool warn) {
+  return reader.Float(name, static_cast<float>(fallback), warn);
+}
+
+}  // namespace fields
 
 }  // namespace velmor::world

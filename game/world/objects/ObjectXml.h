@@ -1,10 +1,17 @@
 #pragma once
 // Reading and writing the attributes of a level object's XML element: floats as "%#.9g", "True"
 // and "False", and warning lines that name the element's file and line, so that a damaged object
-// is reported and the rest of its file still loads.
+// is reported and the rest of its file still loads. A saved class's attributes are listed once, in
+// a field table that both its save and its load walk (SaveFields, LoadFields).
 
+#include <cstddef>
+#include <functional>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <utility>
+#include <variant>
 
 struct _xmlNode;
 typedef struct _xmlNode xmlNode;
@@ -26,6 +33,11 @@ class AttributeReader {
  public:
   // `what` names the object in the warnings (a kind and a name, say).
   AttributeReader(const xmlNode* element, std::string what);
+  // A reader that reports nothing, for elements whose readers have always taken what they could
+  // without a word (the entity element and its parts).
+  static AttributeReader Quiet(const xmlNode* element);
+  // The same element, its object named `name` in the warnings from now on.
+  AttributeReader Naming(const std::string& name) const;
 
   // The value, or nothing when the attribute is missing.
   std::optional<std::string> Get(const char* name) const;
@@ -41,6 +53,110 @@ class AttributeReader {
  private:
   const xmlNode* element_;
   std::string what_;
+  bool quiet_ = false;
 };
+
+// ---- Field tables ----
+// A saved class lists the attributes of its element once, in the order they are written, and its
+// save and its load both walk that one list, so that the two cannot drift apart.
+
+enum class FieldKind {
+  kName,           // the object's name, as text; warnings after it name the object by it
+  kText,           // text as it stands
+  kPath,           // a file path: read with forward slashes
+  kBrushName,      // a brush category or name: read empty as "*", any brush
+  kInt,            // a whole number in decimal
+  kFloat,          // "%#.9g"
+  kTrueFalse,      // "True" for 1, "False" for 0, nothing for any other value
+  kTrueElseFalse,  // "True" for 1, "False" for any other value
+  kCheckedFlag,    // as kTrueFalse, once a value other than 0 and 1 has been reported and made 0
+  kChoice,         // an index into the field's names, written as its name
+};
+
+template <class Object>
+struct Field {
+  const char* attribute;
+  std::variant<std::string Object::*, int Object::*, float Object::*> member;
+  FieldKind kind;
+  // What a number, flag or choice reads when its attribute is missing, or holds what is neither
+  // "True" nor "False" (a flag) or none of the names (a choice). Text reads "" when missing.
+  double fallback = 0.0;
+  // Whether a missing attribute is reported, asked of the object as read so far; null for never.
+  bool (*warnWhenMissing)(const Object&) = nullptr;
+  // A choice's names by index; a null entry is an index that has none.
+  std::span<const char* const> names = {};
+};
+
+template <class Object>
+bool Always(const Object& /*object*/) {
+  return true;
+}
+
+namespace fields {
+
+void Write(xmlNode* element, const char* name, FieldKind kind, const std::string& value);
+void Write(xmlNode* element, const char* name, FieldKind kind, int value,
+           std::span<const char* const> names);
+void Write(xmlNode* element, const char* name, FieldKind kind, float value);
+std::string ReadText(const AttributeReader& reader, const char* name, FieldKind kind, bool warn);
+int ReadInt(const AttributeReader& reader, const char* name, FieldKind kind, double fallback,
+            bool warn, std::span<const char* const> names);
+float ReadFloat(const AttributeReader& reader, const char* name, double fallback, bool warn);
+
+}  // namespace fields
+
+// Writes the table's fields in its order (nothing without an element). A checked flag that holds
+// neither 0 nor 1 is passed to `oddFlag` (when there is one) with its attribute and value, and
+// made 0 before it is written.
+template <class Object, std::size_t N>
+void SaveFields(xmlNode* element, Object& object, const Field<Object> (&table)[N],
+                const std::function<void(const char*, int)>& oddFlag = {}) {
+  if (!element) return;
+  for (const Field<Object>& field : table) {
+    if (const auto* member = std::get_if<int Object::*>(&field.member)) {
+      int& value = object.*(*member);
+      if (field.kind == FieldKind::kCheckedFlag && value != 0 && value != 1) {
+        if (oddFlag) oddFlag(field.attribute, value);
+        value = 0;
+      }
+      fields::Write(element, field.attribute, field.kind, value, field.names);
+    } else if (const auto* text = std::get_if<std::string Object::*>(&field.member)) {
+      fields::Write(element, field.attribute, field.kind, object.*(*text));
+    } else {
+      fields::Write(element, field.attribute, field.kind,
+                    object.*std::get<float Object::*>(field.member));
+    }
+  }
+}
+
+// Reads the table's fields in its order, reporting through `reader` (named by a kName field once
+// that is read).
+template <class Object, std::size_t N>
+void LoadFields(AttributeReader reader, Object& object, const Field<Object> (&table)[N]) {
+  for (const Field<Object>& field : table) {
+    const bool warn = field.warnWhenMissing != nullptr && field.warnWhenMissing(object);
+    if (const auto* member = std::get_if<int Object::*>(&field.member)) {
+      object.*(*member) =
+          fields::ReadInt(reader, field.attribute, field.kind, field.fallback, warn, field.names);
+    } else if (const auto* text = std::get_if<std::string Object::*>(&field.member)) {
+      std::string& value = object.*(*text);
+      value = fields::ReadText(reader, field.attribute, field.kind, warn);
+      if (field.kind == FieldKind::kName) reader = reader.Naming(value);
+    } else {
+      object.*std::get<float Object::*>(field.member) =
+          fields::ReadFloat(reader, field.attribute, field.fallback, warn);
+    }
+  }
+}
+
+// A new object of the element's fields, `what` naming it in the warnings; null without an element.
+template <class Object, std::size_t N>
+std::shared_ptr<Object> NewFromFields(const xmlNode* element, std::string what,
+                                      const Field<Object> (&table)[N]) {
+  if (!element) return nullptr;
+  auto object = std::make_shared<Object>();
+  LoadFields(AttributeReader(element, std::move(what)), *object, table);
+  return object;
+}
 
 }  // namespace velmor::world

@@ -44,11 +44,23 @@ void CurrentRectangle(VelmorActor& actor, float& minX, float& minZ, float& maxX,
   minZ = actor.ZPos - halfZ, maxZ = actor.ZPos + halfZ;
 }
 
-// Written only for 0 and 1, as the level files spell flags.
-void SetFlag(xmlNode* element, const char* name, int value) {
-  if (value == 1 || value == 0)
-    velmor::world::SetAttribute(element, name, value ? "True" : "False");
-}
+using Kind = velmor::world::FieldKind;
+using Z = VelmorTriggerZone;
+
+// The zone's element, in the order it is written (the base attributes follow). Flags read 1 only
+// for "True".
+const velmor::world::Field<VelmorTriggerZone> kZoneFields[] = {
+    {"TriggerName", &Z::Name, Kind::kName},
+    {"Triggered", &Z::Triggered, Kind::kTrueFalse},
+    {"DoNotDestroy", &Z::DoNotDestroy, Kind::kTrueFalse},
+    {"RepeatTrigger", &Z::RepeatTrigger, Kind::kTrueElseFalse},
+    {"OnUseCutsceneName", &Z::OnUseCutsceneName, Kind::kPath},
+    {"Cutscene", &Z::Cutscene, Kind::kTrueElseFalse},
+    {"XScale", &Z::XScale, Kind::kFloat},
+    {"YScale", &Z::YScale, Kind::kFloat},
+    {"ZScale", &Z::ZScale, Kind::kFloat},
+    {"Enabled", &Z::Enabled, Kind::kTrueFalse},
+};
 
 }  // namespace
 
@@ -120,44 +132,12 @@ std::shared_ptr<VelmorTriggerZone> VelmorTriggerZone::Clone(int flag) {
 // ---- Files ----
 
 int VelmorTriggerZone::SaveToNode(xmlNode* element) {
-  if (!element) return 0;
-  using velmor::world::SetAttribute;
-  using velmor::world::SetFloatAttribute;
-  SetAttribute(element, "TriggerName", Name);
-  SetFlag(element, "Triggered", Triggered);
-  SetFlag(element, "DoNotDestroy", DoNotDestroy);
-  SetAttribute(element, "RepeatTrigger", RepeatTrigger == 1 ? "True" : "False");
-  SetAttribute(element, "OnUseCutsceneName", OnUseCutsceneName);
-  SetAttribute(element, "Cutscene", Cutscene == 1 ? "True" : "False");
-  SetFloatAttribute(element, "XScale", XScale);
-  SetFloatAttribute(element, "YScale", YScale);
-  SetFloatAttribute(element, "ZScale", ZScale);
-  SetFlag(element, "Enabled", Enabled);
+  velmor::world::SaveFields(element, *this, kZoneFields);
   return 0;
 }
 
 std::shared_ptr<VelmorTriggerZone> VelmorTriggerZone::CreateFromNode(xmlNode* element) {
-  if (!element) return nullptr;
-  auto zone = std::make_shared<VelmorTriggerZone>();
-  const velmor::world::AttributeReader reader(element, "trigger zone");
-  zone->Name = reader.Text("TriggerName", "", false);
-  const velmor::world::AttributeReader named(element, "trigger zone \"" + zone->Name + "\"");
-  // Flags are 1 only for "True".
-  auto flag = [&](const char* attribute) {
-    const auto value = named.Get(attribute);
-    return value && *value == "True" ? 1 : 0;
-  };
-  zone->RepeatTrigger = flag("RepeatTrigger");
-  zone->DoNotDestroy = flag("DoNotDestroy");
-  zone->Triggered = flag("Triggered");
-  zone->OnUseCutsceneName =
-      velmor::datafiles::ForwardSlashes(named.Text("OnUseCutsceneName", "", false));
-  zone->Cutscene = flag("Cutscene");
-  zone->XScale = named.Float("XScale", 0.0f, false);
-  zone->YScale = named.Float("YScale", 0.0f, false);
-  zone->ZScale = named.Float("ZScale", 0.0f, false);
-  zone->Enabled = flag("Enabled");
-  return zone;
+  return velmor::world::NewFromFields(element, "trigger zone", kZoneFields);
 }
 
 int VelmorTriggerZone::Export(const std::string& path) {

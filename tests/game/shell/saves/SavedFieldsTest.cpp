@@ -22,9 +22,9 @@
 #include "game/shell/app/VelmorGame.h"
 #include "game/tactics/grid/VelmorPathNode.h"
 #include "game/tactics/grid/VelmorPathSystem.h"
-#include "game/world/VelmorLevel.h"
-#include "game/world/VelmorTriggerZone.h"
-#include "game/world/VelmorWeapon.h"
+#include "game/world/items/VelmorWeapon.h"
+#include "game/world/level/VelmorLevel.h"
+#include "game/world/objects/VelmorTriggerZone.h"
 #include "tests/support/GameTestSupport.h"
 #include "tests/support/TestPaths.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "foundation/xml/XmlDocument.h"
-#include "game/world/ObjectXml.h"
+#include "game/world/objects/ObjectXml.h"
 #include "tests/game/world/objects/ObjectTestSupport.h"
 #include "tests/support/Logs.h"
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <mutex>
 
@@ -32,6 +33,10 @@ std::string g_logPath;
 std::uint64_t g_logSize = 0;  // bytes in the file and the buffer
 char g_buffer[1 << 16];
 std::size_t g_buffered = 0;
+// When the oldest line still in the buffer was written to it.
+using Clock = std::chrono::steady_clock;
+constexpr Clock::duration kMostBufferedTime = std::chrono::seconds(1);
+Clock::time_point g_oldestBuffered;
 
 // The serious channel; g_tailStart is where the latest lines begin once the limit was reached.
 int g_errorFd = -1;
@@ -249,10 +254,15 @@ void WriteNormal(const std::string& line) {
   if (line.size() > sizeof g_buffer) {
     WriteAll(g_logFd, line.data(), line.size());
   } else {
+    if (g_buffered == 0) g_oldestBuffered = Clock::now();
     std::copy(line.begin(), line.end(), g_buffer + g_buffered);
     g_buffered += line.size();
   }
   g_logSize += line.size();
+}
+
+void FlushBufferIfDue() {
+  if (g_buffered > 0 && Clock::now() - g_oldestBuffered >= kMostBufferedTime) FlushBuffer();
 }
 
 // The text as one line of a file with that limit: at most a quarter of it, less `reserved`.
@@ -295,6 +305,7 @@ int TDebugger::DebugLog(const std::string& text, int serious) {
     WriteSerious(Line(text, g_seriousLimit, LeftOutLine().size()));
   } else {
     WriteNormal(Line(text, g_logLimit, 0));
+    FlushBufferIfDue();
   }
   return 0;
 }
@@ -317,6 +328,11 @@ const velmor::ClassStateReset kDebuggerState("TDebugger", velmor::StateLayer::Fo
 void TDebugger::Flush() {
   const std::lock_guard<std::mutex> lock(g_mutex);
   FlushBuffer();
+}
+
+void TDebugger::FlushIfDue() {
+  const std::lock_guard<std::mutex> lock(g_mutex);
+  FlushBufferIfDue();
 }
 
 bool TDebugger::IsInitialized() {

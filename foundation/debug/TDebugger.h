@@ -3,8 +3,9 @@
 // and a serious-error channel, kept across runs, for failures that need attention. Lines are the
 // text's bytes followed by CR LF, with no time stamp or prefix.
 //
-// The normal channel is buffered (it takes a line per frame). The serious channel is flushed after
-// every line, so the last lines before a crash are not lost.
+// The normal channel is buffered (it takes a line per frame), but no line waits in the buffer
+// longer than a second: someone reading the file during play sees what the game is doing now. The
+// serious channel is flushed after every line, so the last lines before a crash are not lost.
 
 #include <string>
 
@@ -21,6 +22,9 @@ class TDebugger {
   static int Shutdown();
   // Pushes the normal channel's buffered lines to the file.
   static void Flush();
+  // Flush, when the oldest buffered line has waited a second or more; for loops that may log
+  // nothing for a while.
+  static void FlushIfDue();
   static bool IsInitialized();
 };
 

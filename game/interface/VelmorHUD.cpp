@@ -745,6 +745,12 @@ int VelmorHUD::SetToActor(const std::shared_ptr<VelmorActor>& actor) {
     DisableAllButtons(1);
     HideAllBars();
   }
+  // The HUD is the local player's. A computer player's controller hides it for its turn, but its
+  // own orders come back here (the turn passing, every finished order): a hidden button left
+  // enabled would still take the player's clicks and keys, and End Turn would cut the computer's
+  // turn short in the middle of a walk.
+  const auto& player = VelmorGame::CurrentPlayer;
+  if (player && player->Control != VelmorPlayer::CONTROL_LOCAL) DisableAllButtons(0);
   return CheckAllTutorialProhibitions();
 }
 

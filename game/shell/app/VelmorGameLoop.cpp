@@ -259,6 +259,8 @@ int VelmorGame::BeginGame() {
     TweenFactor = static_cast<float>(Accumulator / FixedDelta);
     Observe("Render");
     Render();
+    // A quiet stretch (a menu, a paused game) logs nothing that would push older lines out.
+    TDebugger::FlushIfDue();
     if (Quit == 1) return 0;
     PaceHeadlessFrame();
   }

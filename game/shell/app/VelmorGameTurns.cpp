@@ -56,6 +56,14 @@ const velmor::ClassStateReset kTurnState("VelmorGame action modes", velmor::Stat
   VelmorGame::BindCameraWhenDone = 0;
 });
 
+// A player as the log names it: its team and who controls it.
+std::string PlayerLabel(const VelmorPlayer& player) {
+  static constexpr const char* kControls[] = {"local", "computer", "network", "e-mail"};
+  const bool known = player.Control >= 0 && player.Control < 4;
+  return "team " + std::to_string(player.Team) + " (" +
+         (known ? kControls[player.Control] : "unknown") + ")";
+}
+
 // The current level's path system (null without a level or a grid).
 VelmorPathSystem* LevelPathSystem() {
   return VelmorGame::CurrentLevel ? VelmorGame::CurrentLevel->PathSystem.get() : nullptr;
@@ -489,6 +497,9 @@ int VelmorGame::EndTurn() {
   } else if (CurrentPlayer->Team == 0) {
     ++TurnNumber;
   }
+  // The turn change is where a reader of the log looks first: it is on the disk at once.
+  LogMessage("Turn " + std::to_string(TurnNumber) + ": " + PlayerLabel(*CurrentPlayer));
+  TDebugger::Flush();
   if (CurrentPlayer->Controller) {
     CurrentPlayer->Controller->Start();
     CurrentPlayer->Controller->Enable(0);

@@ -4,6 +4,7 @@
 #include "gui/gadgets/VelmorGUILabel.h"
 #include "gui/gadgets/VelmorGUIWindow.h"
 #include "gui/system/GadgetLookup.h"
+#include "gui/system/VelmorInterface.h"
 
 namespace {
 
@@ -47,6 +48,14 @@ void HideWindow() {
   }
 }
 
+// Whether the player can see the big message: its window and the screen holding it both shown.
+// Unbound (no HUD), the message counts as seen.
+bool BigWindowOnScreen() {
+  const auto window = Bound().window.lock();
+  if (!window) return true;
+  return window->Hidden == 0 && (window->Layout == nullptr || window->Layout->Hidden == 0);
+}
+
 }  // namespace
 
 int VelmorFadingMessage::Initialize(const std::shared_ptr<VelmorInterface>& hud) {
@@ -86,7 +95,9 @@ int VelmorFadingMessage::BigDisplay(const std::string& title, const std::string&
 
 int VelmorFadingMessage::Update(float delta) {
   if (BigActive == 1) {
-    BigTime += delta;
+    // "Player Control" is what tells the player his turn is back. A cutscene, or a screen that
+    // hides the HUD at the turn change, would otherwise use up its time unseen.
+    if (BigWindowOnScreen()) BigTime += delta;
     if (!(BigTime < BigTimeToDisplay)) {
       SetBig("");
       HideWindow();

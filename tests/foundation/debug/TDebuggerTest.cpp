@@ -6,10 +6,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "foundation/debug/LogLimits.h"
@@ -214,6 +216,21 @@ TEST_F(TDebuggerTest, ASeriousLineTakesTheBufferedNormalLinesToTheDiskWithIt) {
   TDebugger::DebugLog("the failure", 1);
   // No Flush.
   EXPECT_EQ(ReadFile(log), "what led up to it\r\n");
+}
+
+TEST_F(TDebuggerTest, NoNormalLineWaitsInTheBufferForMoreThanASecond) {
+  TDebugger::Initialize(log, errors);
+  TDebugger::DebugLog("an order", 0);
+  TDebugger::FlushIfDue();
+  EXPECT_EQ(ReadFile(log), "") << "a fresh line is kept in the buffer";
+  std::this_thread::sleep_for(std::chrono::milliseconds(1050));
+  // Either way out: the loop's own check, or the next line logged.
+  TDebugger::FlushIfDue();
+  EXPECT_EQ(ReadFile(log), "an order\r\n");
+  TDebugger::DebugLog("the next order", 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(1050));
+  TDebugger::DebugLog("a frame later", 0);
+  EXPECT_EQ(ReadFile(log), "an order\r\nthe next order\r\na frame later\r\n");
 }
 
 TEST_F(TDebuggerTest, LinksUnderTheLogNamesAreReplacedNotWrittenThrough) {

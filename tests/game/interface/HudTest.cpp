@@ -297,6 +297,30 @@ TEST_F(HudTest, ButtonsTakeTheMouseShowTheirPreviewAndSetTheActionMode) {
   Click(game, endTurn->X + endTurn->width / 2, endTurn->Y + endTurn->height / 2);
   ASSERT_TRUE(VelmorGame::CurrentPlayer);
   EXPECT_EQ(VelmorGame::CurrentPlayer->Team, VelmorPlayer::TEAM_BADDIES);
+
+  // The computer's orders refresh the HUD as they finish; its buttons, End Turn first, stay dead
+  // for the player until his own turn, so neither a click nor a hot key cuts that turn short.
+  VelmorHUD::SetToActor(raider_);
+  EXPECT_EQ(Enabled(), std::set<B>{});
+  EXPECT_EQ(endTurn->Enabled, 0);
+  EXPECT_EQ(VelmorHUD::OptionsButton()->Enabled, 0);
+}
+
+// The turn message is what tells the player his turn is back. Given while the HUD is hidden (a
+// cutscene, the computer's turn ending behind another screen), it waits to be seen for its time.
+TEST_F(HudTest, TheTurnMessageCountsItsTimeOnlyWhileTheHudIsShown) {
+  VelmorGame& game = StartMission();
+  VelmorInterfaceManager::HideAndDisable(VelmorInterfaceManager::MainGameHUD, 1);
+  VelmorFadingMessage::BigDisplay("Turn 2", "Player Control");
+  for (int i = 0; i < 200; ++i) game.Update();  // over six seconds of play
+  EXPECT_EQ(VelmorFadingMessage::BigActive, 1);
+  VelmorInterfaceManager::ShowAndEnable(VelmorInterfaceManager::MainGameHUD, 1);
+  game.Update();
+  EXPECT_EQ(Gadget("BigFadingMessageWindow").Hidden, 0);
+  EXPECT_EQ(VelmorFadingMessage::BigCaption, "Player Control");
+  for (int i = 0; i < 100; ++i) game.Update();
+  EXPECT_EQ(VelmorFadingMessage::BigActive, 0);
+  EXPECT_EQ(Gadget("BigFadingMessageWindow").Hidden, 1);
 }
 
 // The cost the path display shows for the selected tile is a floating label on the game's overlay

@@ -137,6 +137,20 @@ TEST_F(TurnEndTest, TwoFullTurnsRefillPointsClearPassivePointsAndCountAStunDown)
   EXPECT_EQ(VelmorGame::TurnNumber, 3);
 }
 
+TEST_F(TurnEndTest, EachTurnChangeIsLoggedAndOnTheDiskAtOnce) {
+  StartSettled();
+  const int next = EndTurnOf(1);
+  // Read past the debug log's buffer: what a person reading the file during play sees.
+  const std::string onDisk = ReadFile(DataFolder() + "VDebug.txt");
+  const std::string line = "Turn " + std::to_string(VelmorGame::TurnNumber) + ": team " +
+                           std::to_string(next) + " (computer)\r\n";
+  EXPECT_NE(onDisk.find(line), std::string::npos) << onDisk.substr(onDisk.size() - 400);
+  while (VelmorGame::CurrentPlayer->Team != 1) VelmorGame::EndTurn();
+  const std::string back = ReadFile(DataFolder() + "VDebug.txt");
+  EXPECT_NE(back.find("Turn " + std::to_string(VelmorGame::TurnNumber) + ": team 1 (local)\r\n"),
+            std::string::npos);
+}
+
 TEST_F(TurnEndTest, AnEndedTurnAgesPerceptionTriggersAndForgetsNewlySeenEnemies) {
   StartSettled();
   auto soldier = AddActor("Soldier", 1, 30);

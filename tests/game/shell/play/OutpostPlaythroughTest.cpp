@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/debug/TDebugger.h"
 #include "game/actors/VelmorActor.h"
@@ -101,6 +102,20 @@ std::string Log() {
   return ReadFile(VelmorGame::DataFolder + "VDebug.txt");
 }
 
+// The garrison's soldiers still in the fight: each gives the computer at least one order a turn.
+std::vector<std::string> RaidersInTheFight() {
+  std::vector<std::string> names;
+  if (!VelmorGame::CurrentLevel) return names;
+  for (const auto& [name, object] : VelmorGame::CurrentLevel->ObjectList) {
+    const auto actor = std::dynamic_pointer_cast<VelmorActor>(object);
+    if (actor && actor->Team == VelmorPlayer::TEAM_BADDIES && actor->Enabled == 1 &&
+        actor->IsDead() == 0) {
+      names.push_back(actor->getName());
+    }
+  }
+  return names;
+}
+
 class OutpostPlaythroughTest : public PlayTest {
  protected:
   void SetUp() override {
@@ -147,6 +162,11 @@ TEST_F(OutpostPlaythroughTest, FromTheMainMenuToTheMissionsEndByMouseAndKeys) {
   std::string costText, logAfterShot;
   int pointsBefore = -1, pointsAfterWalk = -1, walkCost = -1;
   int squadTurns = 0, computerTurns = 0, walkOrders = 0;
+  // The computer's turns the player tried to end from the hidden HUD, and the raiders that gave no
+  // order in such a turn.
+  int turnsClickedAt = 0;
+  std::vector<std::string> raiders, idleRaiders;
+  bool questionDuringComputersTurn = false;
   const float tileX = 6.5f, tileZ = 5.5f;
 
   player
@@ -309,6 +329,35 @@ TEST_F(OutpostPlaythroughTest, FromTheMainMenuToTheMissionsEndByMouseAndKeys) {
         120);
     player.Do([&] {
       if (!MissionOver()) ++computerTurns;
+      raiders = RaidersInTheFight();
+    });
+    // Mid-turn, the player clicks the hidden HUD's End Turn and, after a moment, where its
+    // question's Yes would be: nothing the player clicks may cut the computer's turn short.
+    const auto computersTurn = [] { return !MissionOver() && !SquadsTurn(); };
+    player.Click([&] {
+      if (!computersTurn()) return std::make_pair(1, 1);
+      ++turnsClickedAt;
+      return GadgetMiddle(*VelmorHUD::EndTurnButton());
+    });
+    player.Wait(3).Do([&] {
+      if (computersTurn() && Shown(Screens::EndTurn)) questionDuringComputersTurn = true;
+    });
+    player.Click([&] {
+      if (!computersTurn()) return std::make_pair(1, 1);
+      return GadgetMiddle(*Gadget(Screens::EndTurn, "YesButton"));
+    });
+    player.WaitUntil(
+        "the computer's turn played out", [] { return SquadsTurn() || MissionOver(); }, 6000);
+    player.Do([&] {
+      if (MissionOver()) return;
+      const std::string log = Log();
+      const std::size_t from = log.rfind(": team 2 (computer)");
+      for (const std::string& name : raiders) {
+        if (from == std::string::npos ||
+            log.find("AI order: " + name + " ", from) == std::string::npos) {
+          idleRaiders.push_back(name);
+        }
+      }
     });
   }
   player.WaitUntil("the mission's end", MissionOver, 6000).Wait(10).Do([&] {
@@ -339,6 +388,10 @@ TEST_F(OutpostPlaythroughTest, FromTheMainMenuToTheMissionsEndByMouseAndKeys) {
               logAfterShot.find("Attack: Moss missed Kell") != std::string::npos);
   EXPECT_GE(squadTurns, 1);
   EXPECT_GE(computerTurns, 1);
+  // The computer's turn was clicked at and still played out whole.
+  EXPECT_GE(turnsClickedAt, 1);
+  EXPECT_FALSE(questionDuringComputersTurn) << "the hidden End Turn button opened its question";
+  EXPECT_TRUE(idleRaiders.empty()) << idleRaiders.front() << " gave no order in his turn";
 
   const Image start = ReadPng(startShot), shot = ReadPng(shotShot), end = ReadPng(endShot);
   ASSERT_FALSE(start.Empty());

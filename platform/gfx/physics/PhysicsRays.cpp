@@ -10,6 +10,7 @@
 #include <BulletCollision/CollisionShapes/btCylinderShape.h>
 #include <BulletCollision/CollisionShapes/btMultiSphereShape.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -45,7 +46,16 @@ namespace {
 using Body = PhysicsWorld::Impl::Body;
 using RayPart = Body::RayPart;
 
-// Triangles of a Bullet triangle mesh, in the body's space.
+// Room for `more` corners, grown as a vector grows: a body of many mesh parts is not copied once
+// per part.
+void Reserve(std::vector<Vec3>& out, std::size_t more) {
+  const std::size_t need = out.size() + more;
+  if (need > out.capacity()) out.reserve(std::max(need, 2 * out.capacity()));
+}
+
+// Triangles of a Bullet triangle mesh, in the body's space. A level's mesh holds a million of them
+// and is read while the level loads: the common layout (float corners, 32-bit indices) has a loop
+// of its own, the same arithmetic without a test per corner.
 void AppendMesh(const btStridingMeshInterface& mesh, const btTransform& local,
                 std::vector<Vec3>& out) {
   for (int part = 0; part < mesh.getNumSubParts(); ++part) {
@@ -55,6 +65,20 @@ void AppendMesh(const btStridingMeshInterface& mesh, const btTransform& local,
     PHY_ScalarType vertexType = PHY_FLOAT, indexType = PHY_INTEGER;
     mesh.getLockedReadOnlyVertexIndexBase(&verts, vertexCount, vertexType, vertexStride, &index,
                                           indexStride, faces, indexType, part);
+    Reserve(out, 3 * static_cast<std::size_t>(std::max(faces, 0)));
+    if (vertexType == PHY_FLOAT && indexType == PHY_INTEGER) {
+      for (int f = 0; f < faces; ++f) {
+        const auto* ip = reinterpret_cast<const unsigned int*>(index + static_cast<std::size_t>(f) *
+                                                                           indexStride);
+        for (int k = 0; k < 3; ++k) {
+          const auto* p = reinterpret_cast<const float*>(
+              verts + static_cast<std::size_t>(ip[k]) * static_cast<std::size_t>(vertexStride));
+          out.push_back(FromBt(local * btVector3(p[0], p[1], p[2])));
+        }
+      }
+      mesh.unLockReadOnlyVertexBase(part);
+      continue;
+    }
     auto vertex = [&](unsigned i) {
       const unsigned char* p = verts + static_cast<std::size_t>(i) * vertexStride;
       btVector3 v;
@@ -304,12 +328,14 @@ void PhysicsWorld::Impl::BuildRays(Body* b) {
         mesh, RTC_BUFFER_TYPE_VERTEX, 0, RTC_FORMAT_FLOAT3, 3 * sizeof(float), triangles.size()));
     auto* index = static_cast<unsigned*>(rtcSetNewGeometryBuffer(
         mesh, RTC_BUFFER_TYPE_INDEX, 0, RTC_FORMAT_UINT3, 3 * sizeof(unsigned), n));
-    for (std::size_t i = 0; i < triangles.size(); ++i) {
-      v[3 * i] = triangles[i].x;
-      v[3 * i + 1] = triangles[i].y;
-      v[3 * i + 2] = triangles[i].z;
-      index[i] = static_cast<unsigned>(i);
-    }
+    for (std::size_t i = 0; i < triangles.size(); ++i) index[i] = static_cast<unsigned>(i);
+    // The world-space form has its corners written by the placing below, every one of them.
+    if (!b->rayFlatForm)
+      for (std::size_t i = 0; i < triangles.size(); ++i) {
+        v[3 * i] = triangles[i].x;
+        v[3 * i + 1] = triangles[i].y;
+        v[3 * i + 2] = triangles[i].z;
+      }
     rtcSetGeometryBuildQuality(mesh, RTC_BUILD_QUALITY_HIGH);
     if (b->rayFlatForm) {
       // World-space corners are written by the placing below.
@@ -461,6 +487,31 @@ bool PhysicsWorld::RayBlocked(const Vec3& from, const Vec3& to) const {
   RTCRay ray = SegmentRay(from, to);
   rtcOccluded1(impl_->rayScene, &context, &ray);
   return ray.tfar < 0;
+}
+
+void PhysicsWorld::PrepareRays() {
+  impl_->SyncRaysIfChanged();
+}
+
+std::vector<Vec3> PhysicsWorld::RayTriangles(int* curvedBodies) const {
+  std::vector<Vec3> out, local;
+  int curved = 0;
+  for (const auto& b : impl_->bodies) {
+    if (!b || !b->collidable) continue;
+    local.clear();
+    bool anyCurved = false;
+    const btCompoundShape& compound = *b->compound;
+    for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+      RayShape shape;
+      const btCollisionShape& child = *compound.getChildShape(i);
+      anyCurved = ShapeOf(child, compound.getChildTransform(i), true, shape, local) || anyCurved;
+    }
+    curved += anyCurved;
+    const btTransform& place = b->rigid->getWorldTransform();
+    for (const Vec3& p : local) out.push_back(FromBt(place * ToBt(p)));
+  }
+  if (curvedBodies) *curvedBodies = curved;
+  return out;
 }
 
 bool PhysicsWorld::TestCollision(int body1, int body2) const {

@@ -514,3 +514,31 @@ TEST(PhysicsRays, RayTrianglesAreTheBodiesWhereTheyStand) {
     EXPECT_EQ(std::abs(corners[i].x), 20) << i;
   }
 }
+
+// A still body of boxes and meshes in turn, moved and moved again: each piece is met where it now
+// stands, its triangles whole (the meshes' corners are read again at each placing, in between the
+// boxes').
+TEST(PhysicsRays, StillBodyOfBoxesAndMeshesFollowsItsMoves) {
+  PhysicsWorld w;
+  const int body = w.CreateBody(0);
+  MeshGeometry plate;
+  plate.groupNames = {"plate"};
+  plate.AddQuad({-1, 0, -1}, {-1, 0, 1}, {1, 0, 1}, {1, 0, -1}, 0);
+  w.AddBox(body, {-0.5f, 0, -0.5f}, {0.5f, 1, 0.5f});                          // at x 0
+  w.AddTriangleMesh(body, plate, Translation({4, 2, 0}));                      // at x 4, height 2
+  w.AddBox(body, {-0.5f, 0, -0.5f}, {0.5f, 3, 0.5f}, Translation({8, 0, 0}));  // at x 8
+  w.AddTriangleMesh(body, plate, Translation({12, 5, 0}));                     // at x 12, height 5
+  const struct { float x, top; } pieces[] = {{0, 1}, {4, 2}, {8, 3}, {12, 5}};
+  for (const Vec3& at : {Vec3{0, 0, 0}, Vec3{3, -1, 2}, Vec3{-7, 4, 1}}) {
+    SCOPED_TRACE(at.x);
+    w.SetPosition(body, at);
+    for (const auto& p : pieces)
+      for (const float dx : {-0.4f, 0.0f, 0.3f}) {
+        const Vec3 top{at.x + p.x + dx, at.y + 20, at.z + 0.2f};
+        const PhysicsRayHit hit = w.RayCast(top, top - Vec3{0, 40, 0});
+        ASSERT_TRUE(hit.hit) << p.x << " " << dx;
+        EXPECT_EQ(hit.body, body);
+        EXPECT_NEAR(hit.impact.y, at.y + p.top, 1e-4f) << p.x << " " << dx;
+      }
+  }
+}

@@ -13,15 +13,20 @@
 //   reachable-area search, the path-to-one-tile searches with the arguments the queries pass, and
 //   the hit chance's rays (the line of fire and the eight corners of the target's box) cast
 //   straight through the physics query the game uses. "vs_bare" is the decision's time over the
-//   bare time (goal: within 3x). All times are this thread's processor time.
+//   bare time (goal: within 3x). The bare pass's rays are also cast through a bare Embree scene
+//   of the triangles the physics query meets (bench/BenchEmbree.h: "query vs Embree" is the
+//   query's rate over the bare scene's). All times are this thread's processor time.
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "bench/BenchEmbree.h"
 #include "bench/BenchEngine.h"
+#include "bench/BenchMain.h"
 #include "bench/BenchSupport.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "foundation/tv3d65/geometry/CTVPhysics.h"
@@ -195,11 +200,7 @@ struct BareWork {
                                    0);
       }
       TowardEnemy(grid, s);
-      cTV_COLLISIONRESULT r;
-      for (const auto& [a, b] : s.rays) {
-        physics.AdvancedCollision(a, b, r);
-        hits += r.bHasCollided;
-      }
+      hits += velmor::bench::QueryHits(physics, s.rays);
     }
     return hits;
   }
@@ -225,9 +226,14 @@ void Decision(benchmark::State& state) {
   state.counters["ms/soldier"] = decided * 1e3 / static_cast<double>(kTeam);
   state.counters["bare ms/soldier"] = bareSeconds * 1e3 / static_cast<double>(kTeam);
   state.counters["vs_bare"] = decided / bareSeconds;
+  // The bare pass's rays alone, through the game's physics query and through a bare Embree scene
+  // of the triangles that query meets.
+  velmor::bench::Segments rays;
+  for (const auto& s : bare.soldiers) rays.insert(rays.end(), s.rays.begin(), s.rays.end());
+  velmor::bench::CompareWithEmbree(*demo.engine->TVPhysics, rays, state);
 }
 BENCHMARK(Decision)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+VELMOR_BENCHMARK_MAIN();

@@ -6,8 +6,10 @@
 //
 // Beside each run the same rays, recorded once, are cast bare through the physics query the game
 // uses (CTVPhysics::AdvancedCollision): "rays" counts the rays of one run, "bare rays/s" is the
-// rate of the query alone and "ray share" the bare time of those rays over the run's time. All
-// are measured in this thread's processor time in the same program.
+// rate of the query alone and "ray share" the bare time of those rays over the run's time. The same
+// rays are cast through a bare Embree scene of the triangles the query meets (bench/BenchEmbree.h:
+// "query vs Embree" is the query's rate over the bare scene's). All are measured in this thread's
+// processor time in the same program.
 
 #include <benchmark/benchmark.h>
 
@@ -15,7 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchEmbree.h"
 #include "bench/BenchEngine.h"
+#include "bench/BenchMain.h"
 #include "bench/BenchSupport.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "foundation/core/Random.h"
@@ -79,19 +83,12 @@ struct DemoLevel {
   }
 };
 
-// Casts the rays a run cast, recorded as start and end pairs, bare.
+// Casts the rays a run cast, recorded as start and end pairs, bare: through the game's physics
+// query, and beside it through a bare Embree scene of the triangles that query meets.
 struct RayRecorder {
-  std::vector<std::pair<cTV_3DVECTOR, cTV_3DVECTOR>> rays;
+  velmor::bench::Segments rays;
   double Bare(CTVPhysics& physics) const {
-    return BestSeconds([&] {
-      int hits = 0;
-      cTV_COLLISIONRESULT r;
-      for (const auto& [a, b] : rays) {
-        physics.AdvancedCollision(a, b, r);
-        hits += r.bHasCollided;
-      }
-      return hits;
-    });
+    return BestSeconds([&] { return velmor::bench::QueryHits(physics, rays); });
   }
 };
 
@@ -132,6 +129,7 @@ void BM_HitChancePreview24(benchmark::State& state) {
   state.counters["run ms"] = run * 1e3;
   state.counters["bare rays/s"] = static_cast<double>(rec.rays.size()) / bare;
   state.counters["ray share"] = bare / run;
+  velmor::bench::CompareWithEmbree(*demo.engine->TVPhysics, rec.rays, state);
 }
 BENCHMARK(BM_HitChancePreview24)->Unit(benchmark::kMicrosecond);
 
@@ -175,9 +173,10 @@ void BM_AutomaticBurst(benchmark::State& state) {
   state.counters["run us"] = run * 1e6;
   state.counters["bare rays/s"] = static_cast<double>(rec.rays.size()) / bare;
   state.counters["ray share"] = bare / run;
+  velmor::bench::CompareWithEmbree(*demo.engine->TVPhysics, rec.rays, state);
 }
 BENCHMARK(BM_AutomaticBurst)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+VELMOR_BENCHMARK_MAIN();

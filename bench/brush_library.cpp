@@ -15,6 +15,7 @@
 #include <string>
 
 #include "bench/BenchEngine.h"
+#include "bench/BenchMain.h"
 #include "engine/render/brushes/VelmorBrushObjectLibrary.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 
@@ -93,4 +94,4 @@ BENCHMARK(BM_LoadBrushLibrary)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+VELMOR_BENCHMARK_MAIN();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bench/BenchEngine.h"
+#include "bench/BenchMain.h"
 #include "engine/render/brushes/VelmorBrush.h"
 #include "engine/render/entities/Velmor3DMesh.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
@@ -89,4 +90,4 @@ BENCHMARK(PaintThousandMeshes)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+VELMOR_BENCHMARK_MAIN();

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "bench/BenchEngine.h"
+#include "bench/BenchMain.h"
 #include "bench/BenchSupport.h"
 #include "engine/render/entities/Velmor3DMesh.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
@@ -182,4 +183,4 @@ BENCHMARK(BM_FrameTweenOnly)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark
 
 }  // namespace
 
-BENCHMARK_MAIN();
+VELMOR_BENCHMARK_MAIN();

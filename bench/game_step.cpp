@@ -10,6 +10,7 @@
 #include <string>
 
 #include "bench/BenchEngine.h"
+#include "bench/BenchMain.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "game/interface/VelmorActorIDCard.h"
 #include "game/interface/VelmorUnitScanner.h"
@@ -60,4 +61,4 @@ BENCHMARK(GameStepAndFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+VELMOR_BENCHMARK_MAIN();

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "bench/BenchMain.h"
 #include "foundation/tv3d65/core/CTVMathLibrary.h"
 #include "platform/gfx/math/GfxMath.h"
 
@@ -125,4 +126,4 @@ BENCHMARK(BM_BindingMatrixMultiply);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+VELMOR_BENCHMARK_MAIN();

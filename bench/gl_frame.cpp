@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 
+#include "bench/BenchMain.h"
 #include "bench/BenchPaths.h"
 #include "platform/gfx/core/Camera.h"
 #include "platform/gfx/core/Engine.h"
@@ -185,4 +186,4 @@ BENCHMARK(BM_GlFrame1000MeshesWithEffect)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+VELMOR_BENCHMARK_MAIN();

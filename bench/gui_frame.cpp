@@ -13,6 +13,7 @@
 #include <string>
 
 #include "bench/BenchEngine.h"
+#include "bench/BenchMain.h"
 #include "bench/BenchSupport.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "engine/render/resources/VelmorTexture.h"
@@ -85,4 +86,4 @@ BENCHMARK(GuiStepAndFrame)->ArgName("changed")->Arg(0)->Arg(1)->Unit(benchmark::
 
 }  // namespace
 
-BENCHMARK_MAIN();
+VELMOR_BENCHMARK_MAIN();

@@ -24,6 +24,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "bench/BenchMain.h"
 #include "bench/BenchSupport.h"
 #include "foundation/ini/INIFileManager.h"
 
@@ -303,4 +304,4 @@ BENCHMARK(BM_WriteIntOnly);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+VELMOR_BENCHMARK_MAIN();

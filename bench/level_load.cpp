@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bench/BenchEngine.h"
+#include "bench/BenchMain.h"
 #include "bench/BenchPaths.h"
 #include "engine/files/VelmorArchive.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
@@ -29,6 +30,15 @@ constexpr int kBigObjects = 2000;
 std::string ReadAll(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The objects a level file holds: one per LevelItem element.
+std::size_t LevelItems(const std::string& xml) {
+  std::size_t n = 0;
+  for (std::size_t at = xml.find("<LevelItem>"); at != std::string::npos;
+       at = xml.find("<LevelItem>", at + 1))
+    ++n;
+  return n;
 }
 
 // A level of kBigObjects objects: entities, areas and actors spread over a 100 x 100 map, every
@@ -128,9 +138,14 @@ void BM_LoadLevel(benchmark::State& state) {
     bareTotal += std::chrono::duration<double>(parsed - loaded).count();
     state.SetIterationTime(levelTime);
   }
-  // Every object of the file, and the two directional lights the root makes.
-  const std::size_t expected = big ? kBigObjects + 2 : 9;
-  if (objects != expected) state.SkipWithError("the level did not load every object");
+  // Every object of the file, and the two directional lights the root makes; the demo level's
+  // objects are counted in its file, so that the level can grow without the row going empty.
+  const std::size_t expected = (big ? kBigObjects : LevelItems(bytes)) + 2;
+  if (objects != expected) {
+    const std::string error =
+        "the level loaded " + std::to_string(objects) + " objects of " + std::to_string(expected);
+    state.SkipWithError(error.c_str());
+  }
   const double n = static_cast<double>(state.iterations());
   state.counters["objects"] = static_cast<double>(objects);
   state.counters["level_ms"] = levelTotal / n * 1e3;
@@ -145,4 +160,4 @@ BENCHMARK(BM_LoadLevel)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+VELMOR_BENCHMARK_MAIN();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench/BenchEngine.h"
+#include "bench/BenchMain.h"
 #include "bench/BenchSupport.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "game/shell/app/VelmorGame.h"
@@ -116,4 +117,4 @@ BENCHMARK(BM_ParticleStep)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+VELMOR_BENCHMARK_MAIN();

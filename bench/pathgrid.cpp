@@ -11,8 +11,9 @@
 //   thread's processor time, one right after the other in the same run).
 // - SpecificPathAcrossMaze: a path from one corner of a 256 x 256 maze to the other.
 // - OverlayRebuild: the tile overlay rebuilt from the display map (the reachable area of 100
-//   points, and every tile of a 128 x 128 grid), beside BareOverlay, the same vertices written
-//   into a reserved array. Goal: within 3x ("vs_bare").
+//   points, and every tile of a 128 x 128 grid), beside BareOverlay, the same 68-byte vertices
+//   stored field by field into storage sized beforehand, the fastest plain code for the work.
+//   Goal: within 3x ("vs_bare").
 // - TacticalData: cover, visibility and exits of every tile of a 128 x 128 level with 400 crates,
 //   through the stand-in's physics world.
 //
@@ -42,6 +43,7 @@
 #include <vector>
 
 #include "bench/BenchEngine.h"
+#include "bench/BenchMain.h"
 #include "bench/BenchSupport.h"
 #include "engine/files/DataFiles.h"
 #include "engine/render/entities/Velmor3DMesh.h"
@@ -343,39 +345,47 @@ void SpecificPathAcrossMaze(benchmark::State& state) {
 }
 BENCHMARK(SpecificPathAcrossMaze)->Unit(benchmark::kMillisecond);
 
-// The overlay's vertices written the plainest way: the same tiles in the same order into an array
-// with room for them, nothing else.
+// The overlay's vertices written the plainest way: the same tiles in the same order, every field
+// of the mesh's 68-byte vertex stored once, straight into storage sized for the whole grid before
+// the timing (the engine's overlay also keeps its storage from one build to the next). No vertex
+// is built and copied, no push checks its room.
 struct BareOverlay {
   std::vector<platform::gfx::MeshVertex> vertices;
   std::size_t Run(const VelmorPathSystem& grid) {
-    vertices.clear();
+    platform::gfx::MeshVertex* out = vertices.data();
     const std::int32_t* display = grid.DisplayMap.Data();
-    const int h = grid.MapHeight;
+    const float* y1 = grid.FloorMapY1.Data();
+    const float* y2 = grid.FloorMapY2.Data();
+    const float* y3 = grid.FloorMapY3.Data();
+    const float* y4 = grid.FloorMapY4.Data();
+    const auto h = static_cast<std::size_t>(grid.MapHeight);
     for (int z = 0; z < grid.MapHeight; ++z) {
       for (int x = 0; x < grid.MapWidth; ++x) {
-        const std::size_t i =
-            static_cast<std::size_t>(x) * static_cast<std::size_t>(h) + static_cast<std::size_t>(z);
+        const std::size_t i = static_cast<std::size_t>(x) * h + static_cast<std::size_t>(z);
         const int value = display[i];
         if (value == 0) continue;
         const float u = value == 2 ? 0.5f : 0.0f, v = value == 3 ? 0.5f : 0.0f;
         const float fx = static_cast<float>(x) + grid.GlobalOffSetX;
         const float fz = static_cast<float>(z) + grid.GlobalOffsetZ;
-        const float y[4] = {grid.FloorMapY1.Data()[i], grid.FloorMapY2.Data()[i],
-                            grid.FloorMapY3.Data()[i], grid.FloorMapY4.Data()[i]};
+        const float a = y1[i] + 0.0005f, b = y2[i] + 0.0005f, c = y3[i] + 0.0005f,
+                    d = y4[i] + 0.0005f;
         const float corner[6][5] = {
-            {-0.5f, y[0], -0.5f, u, v + 0.5f},       {-0.5f, y[1], 0.5f, u, v},
-            {0.5f, y[2], 0.5f, u + 0.5f, v},         {0.5f, y[2], 0.5f, u + 0.5f, v},
-            {0.5f, y[3], -0.5f, u + 0.5f, v + 0.5f}, {-0.5f, y[0], -0.5f, u, v + 0.5f}};
-        for (const auto& c : corner) {
-          platform::gfx::MeshVertex vertex;
-          vertex.position = {fx + c[0], c[1] + 0.0005f, fz + c[2]};
-          vertex.normal = {0, -1, 0};
-          vertex.uv0 = {c[3], c[4]};
-          vertices.push_back(vertex);
+            {fx - 0.5f, a, fz - 0.5f, u, v + 0.5f},        {fx - 0.5f, b, fz + 0.5f, u, v},
+            {fx + 0.5f, c, fz + 0.5f, u + 0.5f, v},        {fx + 0.5f, c, fz + 0.5f, u + 0.5f, v},
+            {fx + 0.5f, d, fz - 0.5f, u + 0.5f, v + 0.5f}, {fx - 0.5f, a, fz - 0.5f, u, v + 0.5f}};
+        for (const auto& k : corner) {
+          out->position = {k[0], k[1], k[2]};
+          out->normal = {0, -1, 0};
+          out->uv0 = {k[3], k[4]};
+          out->uv1 = {0, 0};
+          out->color = 0xFFFFFFFFu;
+          out->bones = {};
+          out->weights = {};
+          ++out;
         }
       }
     }
-    return vertices.size();
+    return static_cast<std::size_t>(out - vertices.data());
   }
 };
 
@@ -391,7 +401,7 @@ void OverlayRebuild(benchmark::State& state) {
   }
   for (auto _ : state) grid->CreateTileMesh();
   BareOverlay bare;
-  bare.vertices.reserve(128 * 128 * 6);
+  bare.vertices.resize(128 * 128 * 6);
   const double rebuild = SecondsPerRun([&] { grid->CreateTileMesh(); });
   const double bareSeconds = SecondsPerRun([&] { benchmark::DoNotOptimize(bare.Run(*grid)); });
   state.counters["overlay_vertices"] = VelmorPathSystem::TileMesh()->GetVertexCount();
@@ -422,4 +432,4 @@ BENCHMARK(TacticalData)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+VELMOR_BENCHMARK_MAIN();

@@ -32,6 +32,7 @@
 
 #include <embree3/rtcore.h>
 
+#include "bench/BenchMain.h"
 #include "bench/BenchSupport.h"
 #include "foundation/tv3d65/core/CTVScene.h"
 #include "foundation/tv3d65/geometry/CTVMesh.h"
@@ -403,4 +404,4 @@ BENCHMARK(BM_SightRayCores)->Arg(71)->Arg(224)->Arg(708)->Unit(benchmark::kMicro
 
 }  // namespace
 
-BENCHMARK_MAIN();
+VELMOR_BENCHMARK_MAIN();

@@ -17,6 +17,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/BenchMain.h"
 #include "bench/BenchSupport.h"
 #include "foundation/tv3d65/core/CTVCollisionResult.h"
 #include "foundation/tv3d65/core/CTVScene.h"
@@ -164,4 +165,4 @@ BENCHMARK(BM_BareOverlayTree)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+VELMOR_BENCHMARK_MAIN();

@@ -16,6 +16,7 @@
 #include <new>
 #include <string>
 
+#include "bench/BenchMain.h"
 #include "bench/BenchSupport.h"
 #include "game/script/VelmorScriptManager.h"
 #include "game/script/VelmorVirtualMachine.h"
@@ -248,4 +249,4 @@ BENCHMARK(ScriptCallsEmptyNative);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+VELMOR_BENCHMARK_MAIN();

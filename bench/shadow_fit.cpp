@@ -16,6 +16,7 @@
 #include <string>
 
 #include "bench/BenchEngine.h"
+#include "bench/BenchMain.h"
 #include "bench/BenchSupport.h"
 #include "engine/host/EngineHost.h"
 #include "engine/render/effects/VelmorShadowMappingSystem.h"
@@ -148,4 +149,4 @@ BENCHMARK(BM_ShadowMapFit);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+VELMOR_BENCHMARK_MAIN();

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "bench/BenchEngine.h"
+#include "bench/BenchMain.h"
 #include "bench/BenchSupport.h"
 #include "engine/files/DataFiles.h"
 #include "engine/render/entities/Velmor3DActor.h"
@@ -180,4 +181,4 @@ BENCHMARK(BM_Step24)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+VELMOR_BENCHMARK_MAIN();

@@ -872,6 +872,11 @@ int CTVPhysics::RayBlocked(const cTV_3DVECTOR& start, const cTV_3DVECTOR& end) {
   return w && w->RayBlocked(ToGfx(start), ToGfx(end)) ? 1 : 0;
 }
 
+int CTVPhysics::PrepareRays() {
+  if (auto* w = W(WrapperHandle)) w->PrepareRays();
+  return 0;
+}
+
 int CTVPhysics::EnableCPUOptimizations(int enable) {
   if (auto* p = gfx::PhysicsTable().Find(WrapperHandle)) p->cpuOptimizations = enable;
   return 0;

@@ -216,6 +216,9 @@ class CTVPhysics : public CTVBaseClass {
   // 1 when AdvancedCollision on the same segment would report a hit, found by the first body on
   // it rather than the closest: for the callers that need only the yes or no (lines of sight).
   int RayBlocked(const cTV_3DVECTOR& start, const cTV_3DVECTOR& end);
+  // Builds what the rays need for the bodies made or moved since the last ray, which the first
+  // ray would otherwise do: called once a level has loaded.
+  int PrepareRays();
   int EnableCPUOptimizations(int enable);
   int ComputeAccurateInerta(int body);
   int DestroySimulation(int simulation);

@@ -17,6 +17,7 @@
 #include "foundation/core/ClassStateRegistry.h"
 #include "foundation/core/NumberText.h"
 #include "foundation/debug/TDebugger.h"
+#include "foundation/tv3d65/geometry/CTVPhysics.h"
 #include "foundation/xml/XmlDocument.h"
 #include "game/actors/VelmorActor.h"
 #include "game/actors/VelmorSavedInventories.h"
@@ -115,6 +116,10 @@ void BeginRequest(int hideMainMenu) {
 }
 
 void ShowGameInterfaces() {
+  // The level's ray scene is built behind the loading screen: the first sight check or shot of
+  // a big level would otherwise stall on it.
+  VelmorGraphicsEngine* engine = VelmorGame::GraphicsEngine.get();
+  if (engine && engine->TVPhysics) engine->TVPhysics->PrepareRays();
   Screens::HideAndDisableLoadingScreenInterface(1);
   turns::ShowHud(1);
   Screens::ShowAndEnableMainGameGameInterface(1);

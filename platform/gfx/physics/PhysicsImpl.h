@@ -95,7 +95,17 @@ struct Body {
   bool rayRebuild = true;  // shapes changed since the ray scene last saw them
   bool rayQueued = false;
   // The triangles in world space (see above): their body-space corners, placed again on a move.
+  // Its meshes' corners are not kept here but read again from Bullet's copy of the mesh at each
+  // placing: a level of a million triangles would otherwise hold them twice more (here and in
+  // the scene), and its loading pay for writing the copy.
   std::vector<Vec3> rayLocal;
+  struct RayMesh {
+    const btStridingMeshInterface* mesh;
+    btTransform local;  // mesh space -> body space
+    std::size_t at;     // its corners come before rayLocal[at]
+  };
+  std::vector<RayMesh> rayMeshes;
+  std::size_t rayCorners = 0;  // all of the world-space form's corners
   RTCGeometry rayFlat = nullptr;
   unsigned rayFlatId = RTC_INVALID_GEOMETRY_ID;
   bool rayFlatForm = false;  // the form the ray scene holds the body in

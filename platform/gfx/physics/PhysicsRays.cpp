@@ -10,6 +10,7 @@
 #include <BulletCollision/CollisionShapes/btCylinderShape.h>
 #include <BulletCollision/CollisionShapes/btMultiSphereShape.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -45,9 +46,12 @@ namespace {
 using Body = PhysicsWorld::Impl::Body;
 using RayPart = Body::RayPart;
 
-// Triangles of a Bullet triangle mesh, in the body's space.
-void AppendMesh(const btStridingMeshInterface& mesh, const btTransform& local,
-                std::vector<Vec3>& out) {
+// The corners of a Bullet triangle mesh's triangles, in the body's space, handed to `sink` in
+// order. A level's mesh holds a million of them and is read while the level loads: the common
+// layout (float corners, 32-bit indices) has a loop of its own, the same arithmetic without a test
+// per corner.
+template <class Sink>
+void ForEachMeshCorner(const btStridingMeshInterface& mesh, const btTransform& local, Sink&& sink) {
   for (int part = 0; part < mesh.getNumSubParts(); ++part) {
     const unsigned char* verts = nullptr;
     const unsigned char* index = nullptr;
@@ -55,6 +59,19 @@ void AppendMesh(const btStridingMeshInterface& mesh, const btTransform& local,
     PHY_ScalarType vertexType = PHY_FLOAT, indexType = PHY_INTEGER;
     mesh.getLockedReadOnlyVertexIndexBase(&verts, vertexCount, vertexType, vertexStride, &index,
                                           indexStride, faces, indexType, part);
+    if (vertexType == PHY_FLOAT && indexType == PHY_INTEGER) {
+      for (int f = 0; f < faces; ++f) {
+        const auto* ip = reinterpret_cast<const unsigned int*>(
+            index + static_cast<std::size_t>(f) * static_cast<std::size_t>(indexStride));
+        for (int k = 0; k < 3; ++k) {
+          const auto* p = reinterpret_cast<const float*>(
+              verts + static_cast<std::size_t>(ip[k]) * static_cast<std::size_t>(vertexStride));
+          sink(FromBt(local * btVector3(p[0], p[1], p[2])));
+        }
+      }
+      mesh.unLockReadOnlyVertexBase(part);
+      continue;
+    }
     auto vertex = [&](unsigned i) {
       const unsigned char* p = verts + static_cast<std::size_t>(i) * vertexStride;
       btVector3 v;
@@ -78,11 +95,54 @@ void AppendMesh(const btStridingMeshInterface& mesh, const btTransform& local,
           i = ip[k];
         else
           i = reinterpret_cast<const unsigned int*>(ip)[k];
-        out.push_back(vertex(i));
+        sink(vertex(i));
       }
     }
     mesh.unLockReadOnlyVertexBase(part);
   }
+}
+
+// The number of corners ForEachMeshCorner hands over.
+std::size_t MeshCorners(const btStridingMeshInterface& mesh) {
+  std::size_t corners = 0;
+  for (int part = 0; part < mesh.getNumSubParts(); ++part) {
+    const unsigned char* verts = nullptr;
+    const unsigned char* index = nullptr;
+    int vertexCount = 0, vertexStride = 0, indexStride = 0, faces = 0;
+    PHY_ScalarType vertexType = PHY_FLOAT, indexType = PHY_INTEGER;
+    mesh.getLockedReadOnlyVertexIndexBase(&verts, vertexCount, vertexType, vertexStride, &index,
+                                          indexStride, faces, indexType, part);
+    corners += 3 * static_cast<std::size_t>(std::max(faces, 0));
+    mesh.unLockReadOnlyVertexBase(part);
+  }
+  return corners;
+}
+
+// Triangles of a Bullet triangle mesh, in the body's space, appended to `out`.
+void AppendMesh(const btStridingMeshInterface& mesh, const btTransform& local,
+                std::vector<Vec3>& out) {
+  const std::size_t need = out.size() + MeshCorners(mesh);
+  // Grown as a vector grows: a body of many meshes is not copied once per mesh.
+  if (need > out.capacity()) out.reserve(std::max(need, 2 * out.capacity()));
+  ForEachMeshCorner(mesh, local, [&out](const Vec3& p) { out.push_back(p); });
+}
+
+// A still body's corners placed by `place`, three floats each, in the order its build found them:
+// its own triangles (boxes, hulls) with its meshes' read from Bullet's copy where they came.
+void WriteStillCorners(const Body& b, const btTransform& place, float* v) {
+  auto put = [&place, &v](const Vec3& local) {
+    const btVector3 p = place * ToBt(local);
+    v[0] = p.x();
+    v[1] = p.y();
+    v[2] = p.z();
+    v += 3;
+  };
+  std::size_t own = 0;
+  for (const Body::RayMesh& m : b.rayMeshes) {
+    for (; own < m.at; ++own) put(b.rayLocal[own]);
+    ForEachMeshCorner(*m.mesh, m.local, put);
+  }
+  for (; own < b.rayLocal.size(); ++own) put(b.rayLocal[own]);
 }
 
 // A box's 12 triangles, its corners placed by `local`.
@@ -269,6 +329,8 @@ void PhysicsWorld::Impl::DropRays(Body* b) {
   drop(b->rayInstance, b->rayInstanceId);
   drop(b->rayFlat, b->rayFlatId);
   b->rayLocal.clear();
+  b->rayMeshes.clear();
+  b->rayCorners = 0;
   if (b->rayTriangles) rtcReleaseScene(b->rayTriangles);
   b->rayTriangles = nullptr;
   b->rayParts.clear();
@@ -280,11 +342,21 @@ void PhysicsWorld::Impl::BuildRays(Body* b) {
   b->rayFlatForm = b->RayStill();
   b->rayPlaced = false;
   std::vector<Vec3> triangles;
+  std::size_t meshCorners = 0;
   const btCompoundShape& compound = *b->compound;
   for (int i = 0; i < compound.getNumChildShapes(); ++i) {
     RayPart part;
     part.local = compound.getChildTransform(i);
-    if (ShapeOf(*compound.getChildShape(i), part.local, b->rayFlatForm, part.shape, triangles))
+    const btCollisionShape& child = *compound.getChildShape(i);
+    if (b->rayFlatForm && child.getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE) {
+      // Read again from Bullet's copy at every placing (WriteStillCorners), not kept twice.
+      const btStridingMeshInterface& mesh =
+          *static_cast<const btBvhTriangleMeshShape&>(child).getMeshInterface();
+      b->rayMeshes.push_back({&mesh, part.local, triangles.size()});
+      meshCorners += MeshCorners(mesh);
+      continue;
+    }
+    if (ShapeOf(child, part.local, b->rayFlatForm, part.shape, triangles))
       b->rayParts.push_back(std::move(part));
   }
   const RTCDevice device = RayDevice();
@@ -297,23 +369,26 @@ void PhysicsWorld::Impl::BuildRays(Body* b) {
     rtcSetGeometryOccludedFunction(b->rayShapes, &PartOccluded);
     b->rayShapesId = Attach(*this, b->rayShapes, b);
   }
-  if (!triangles.empty()) {
-    const std::size_t n = triangles.size() / 3;
+  const std::size_t corners = triangles.size() + meshCorners;
+  if (corners > 0) {
+    const std::size_t n = corners / 3;
     RTCGeometry mesh = rtcNewGeometry(device, RTC_GEOMETRY_TYPE_TRIANGLE);
     auto* v = static_cast<float*>(rtcSetNewGeometryBuffer(
-        mesh, RTC_BUFFER_TYPE_VERTEX, 0, RTC_FORMAT_FLOAT3, 3 * sizeof(float), triangles.size()));
+        mesh, RTC_BUFFER_TYPE_VERTEX, 0, RTC_FORMAT_FLOAT3, 3 * sizeof(float), corners));
     auto* index = static_cast<unsigned*>(rtcSetNewGeometryBuffer(
         mesh, RTC_BUFFER_TYPE_INDEX, 0, RTC_FORMAT_UINT3, 3 * sizeof(unsigned), n));
-    for (std::size_t i = 0; i < triangles.size(); ++i) {
-      v[3 * i] = triangles[i].x;
-      v[3 * i + 1] = triangles[i].y;
-      v[3 * i + 2] = triangles[i].z;
-      index[i] = static_cast<unsigned>(i);
-    }
+    for (std::size_t i = 0; i < corners; ++i) index[i] = static_cast<unsigned>(i);
+    // The world-space form has its corners written by the placing below, every one of them.
+    if (!b->rayFlatForm)
+      for (std::size_t i = 0; i < triangles.size(); ++i) {
+        v[3 * i] = triangles[i].x;
+        v[3 * i + 1] = triangles[i].y;
+        v[3 * i + 2] = triangles[i].z;
+      }
     rtcSetGeometryBuildQuality(mesh, RTC_BUILD_QUALITY_HIGH);
     if (b->rayFlatForm) {
-      // World-space corners are written by the placing below.
       b->rayLocal = std::move(triangles);
+      b->rayCorners = corners;
       b->rayFlat = mesh;
       b->rayFlatId = Attach(*this, mesh, b);
     } else {
@@ -343,7 +418,7 @@ void PhysicsWorld::Impl::PlaceRays(Body* b) {
   if (!moved && enabled == b->rayEnabled) return;
   // Rewriting and rebuilding many triangles on every move would cost more than the instance saves.
   constexpr std::size_t kMovingCorners = 3 * 256;
-  if (moved && b->rayPlaced && b->rayFlat && b->rayLocal.size() > kMovingCorners) {
+  if (moved && b->rayPlaced && b->rayFlat && b->rayCorners > kMovingCorners) {
     b->rayMovesOften = true;
     BuildRays(b);
     return;
@@ -357,13 +432,9 @@ void PhysicsWorld::Impl::PlaceRays(Body* b) {
   }
   if (b->rayShapes && moved) rtcCommitGeometry(b->rayShapes);
   if (b->rayFlat && moved) {
-    auto* v = static_cast<float*>(rtcGetGeometryBufferData(b->rayFlat, RTC_BUFFER_TYPE_VERTEX, 0));
-    for (std::size_t i = 0; i < b->rayLocal.size(); ++i) {
-      const btVector3 p = place * ToBt(b->rayLocal[i]);
-      v[3 * i] = p.x();
-      v[3 * i + 1] = p.y();
-      v[3 * i + 2] = p.z();
-    }
+    WriteStillCorners(
+        *b, place,
+        static_cast<float*>(rtcGetGeometryBufferData(b->rayFlat, RTC_BUFFER_TYPE_VERTEX, 0)));
     rtcUpdateGeometryBuffer(b->rayFlat, RTC_BUFFER_TYPE_VERTEX, 0);
     rtcCommitGeometry(b->rayFlat);
   }
@@ -461,6 +532,31 @@ bool PhysicsWorld::RayBlocked(const Vec3& from, const Vec3& to) const {
   RTCRay ray = SegmentRay(from, to);
   rtcOccluded1(impl_->rayScene, &context, &ray);
   return ray.tfar < 0;
+}
+
+void PhysicsWorld::PrepareRays() {
+  impl_->SyncRaysIfChanged();
+}
+
+std::vector<Vec3> PhysicsWorld::RayTriangles(int* curvedBodies) const {
+  std::vector<Vec3> out, local;
+  int curved = 0;
+  for (const auto& b : impl_->bodies) {
+    if (!b || !b->collidable) continue;
+    local.clear();
+    bool anyCurved = false;
+    const btCompoundShape& compound = *b->compound;
+    for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+      RayShape shape;
+      const btCollisionShape& child = *compound.getChildShape(i);
+      anyCurved = ShapeOf(child, compound.getChildTransform(i), true, shape, local) || anyCurved;
+    }
+    curved += anyCurved;
+    const btTransform& place = b->rigid->getWorldTransform();
+    for (const Vec3& p : local) out.push_back(FromBt(place * ToBt(p)));
+  }
+  if (curvedBodies) *curvedBodies = curved;
+  return out;
 }
 
 bool PhysicsWorld::TestCollision(int body1, int body2) const {

@@ -152,6 +152,14 @@ class PhysicsWorld {
   // True when any collidable body lies on the segment: the line-of-sight question, answered by the
   // first body found rather than the closest.
   bool RayBlocked(const Vec3& from, const Vec3& to) const;
+  // Brings the ray scene up to date now, as the first ray after a change would: a level's loading
+  // pays for its triangles, not the first shot fired in it.
+  void PrepareRays();
+  // The triangles the rays meet, in world space, three corners each: every collidable body's
+  // meshes, boxes and hulls where it stands now, the still bodies' corners the very numbers the
+  // ray scene holds. Curved shapes are no triangles; `curvedBodies` counts the bodies that have
+  // any. For setting the ray scene beside a bare one of the same triangles.
+  std::vector<Vec3> RayTriangles(int* curvedBodies = nullptr) const;
   // 1 when the two bodies touch now.
   bool TestCollision(int body1, int body2) const;
 

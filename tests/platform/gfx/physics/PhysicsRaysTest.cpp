@@ -431,3 +431,114 @@ TEST(PhysicsRays, NoRaySlipsBetweenTrianglesOfTheGround) {
   sweep(-2);
   EXPECT_EQ(missed, 0);
 }
+
+// A level loaded as the game loads one (static meshes and props made, then put in place), with its
+// rays prepared behind the loading screen: every ray answers exactly as in the same level whose
+// first ray built the scene, and what moves after the preparing is still met where it now stands.
+TEST(PhysicsRays, PreparedLevelAnswersAsTheFirstRayWouldHave) {
+  const MeshGeometry terrain = Terrain();
+  struct Level {
+    PhysicsWorld w;
+    int ground = 0, crate = 0;
+    Level(const MeshGeometry& terrain, bool prepare) {
+      ground = w.CreateStaticMeshBody(terrain, Mat4::Identity());
+      w.SetPosition(ground, {0, 0, 0});
+      w.SetRotation(ground, Quat::Identity());
+      for (int c = 0; c < 10; ++c) {
+        crate = w.CreateBody(0);
+        w.AddBox(crate, {-0.5f, 0, -0.5f}, {0.5f, 1.2f, 0.5f});
+        const float x = 2.0f + 2.5f * static_cast<float>(c);
+        w.SetPosition(crate, {x, Height(x, 15), 15});
+      }
+      if (prepare) w.PrepareRays();
+    }
+  };
+  Level prepared(terrain, true), lazy(terrain, false);
+  // The preparing is idempotent: a second call with nothing changed changes nothing.
+  prepared.w.PrepareRays();
+  std::mt19937 rng(5);
+  std::uniform_real_distribution<float> pos(1, 29), up(-1, 3);
+  int hits = 0;
+  for (int r = 0; r < 2000; ++r) {
+    const Vec3 from{pos(rng), up(rng), pos(rng)}, to{pos(rng), up(rng), pos(rng)};
+    const PhysicsRayHit a = prepared.w.RayCast(from, to), b = lazy.w.RayCast(from, to);
+    SCOPED_TRACE(r);
+    ASSERT_EQ(a.hit, b.hit);
+    EXPECT_EQ(prepared.w.RayBlocked(from, to), lazy.w.RayBlocked(from, to));
+    if (!a.hit) continue;
+    ++hits;
+    EXPECT_EQ(a.body, b.body);
+    EXPECT_EQ(a.distance, b.distance);
+    EXPECT_EQ(a.normal.x, b.normal.x);
+    EXPECT_EQ(a.normal.y, b.normal.y);
+    EXPECT_EQ(a.normal.z, b.normal.z);
+  }
+  EXPECT_GT(hits, 500);
+
+  // Moved after the preparing, the last crate is met where it stands now and not where it stood.
+  prepared.w.SetPosition(prepared.crate, {15, 10, 15});
+  const PhysicsRayHit hit = prepared.w.RayCast({15, 20, 15}, {15, -5, 15});
+  ASSERT_TRUE(hit.hit);
+  EXPECT_EQ(hit.body, prepared.crate);
+  EXPECT_NEAR(hit.impact.y, 11.2f, 1e-4f);
+  EXPECT_FALSE(prepared.w.RayBlocked({24, Height(24.5f, 15) + 1.1f, 14},
+                                     {25, Height(24.5f, 15) + 1.1f, 16}));
+}
+
+// The triangles the rays meet, for a bare scene beside the world's: a box where its body stands,
+// a mesh's triangles, nothing of a body switched off, and a curved shape counted, not given.
+TEST(PhysicsRays, RayTrianglesAreTheBodiesWhereTheyStand) {
+  PhysicsWorld w;
+  const int crate = w.CreateBody(0);
+  w.AddBox(crate, {-0.5f, 0, -0.5f}, {0.5f, 1, 0.5f});
+  w.SetPosition(crate, {10, 0, 0});
+  const int floor = w.CreateStaticMeshBody(Floor(), Mat4::Identity());
+  const int hidden = w.CreateBody(0);
+  w.AddBox(hidden, {0, 0, 0}, {1, 1, 1});
+  w.SetCollidable(hidden, false);
+  const int ball = w.CreateBody(1);
+  w.AddSphere(ball, 0.5f, Mat4::Identity());
+  ASSERT_TRUE(w.IsBody(floor));
+
+  int curved = -1;
+  const std::vector<Vec3> corners = w.RayTriangles(&curved);
+  EXPECT_EQ(curved, 1);
+  ASSERT_EQ(corners.size(), 3u * (12 + 2));
+  // The crate's corners lie on its box at x 9.5 to 10.5; the floor's at y 0 within +-20.
+  for (std::size_t i = 0; i < 36; ++i) {
+    EXPECT_TRUE(corners[i].x == 9.5f || corners[i].x == 10.5f) << i;
+    EXPECT_TRUE(corners[i].y == 0 || corners[i].y == 1) << i;
+  }
+  for (std::size_t i = 36; i < corners.size(); ++i) {
+    EXPECT_EQ(corners[i].y, 0) << i;
+    EXPECT_EQ(std::abs(corners[i].x), 20) << i;
+  }
+}
+
+// A still body of boxes and meshes in turn, moved and moved again: each piece is met where it now
+// stands, its triangles whole (the meshes' corners are read again at each placing, in between the
+// boxes').
+TEST(PhysicsRays, StillBodyOfBoxesAndMeshesFollowsItsMoves) {
+  PhysicsWorld w;
+  const int body = w.CreateBody(0);
+  MeshGeometry plate;
+  plate.groupNames = {"plate"};
+  plate.AddQuad({-1, 0, -1}, {-1, 0, 1}, {1, 0, 1}, {1, 0, -1}, 0);
+  w.AddBox(body, {-0.5f, 0, -0.5f}, {0.5f, 1, 0.5f});                          // at x 0
+  w.AddTriangleMesh(body, plate, Translation({4, 2, 0}));                      // at x 4, height 2
+  w.AddBox(body, {-0.5f, 0, -0.5f}, {0.5f, 3, 0.5f}, Translation({8, 0, 0}));  // at x 8
+  w.AddTriangleMesh(body, plate, Translation({12, 5, 0}));                     // at x 12, height 5
+  const struct { float x, top; } pieces[] = {{0, 1}, {4, 2}, {8, 3}, {12, 5}};
+  for (const Vec3& at : {Vec3{0, 0, 0}, Vec3{3, -1, 2}, Vec3{-7, 4, 1}}) {
+    SCOPED_TRACE(at.x);
+    w.SetPosition(body, at);
+    for (const auto& p : pieces)
+      for (const float dx : {-0.4f, 0.0f, 0.3f}) {
+        const Vec3 top{at.x + p.x + dx, at.y + 20, at.z + 0.2f};
+        const PhysicsRayHit hit = w.RayCast(top, top - Vec3{0, 40, 0});
+        ASSERT_TRUE(hit.hit) << p.x << " " << dx;
+        EXPECT_EQ(hit.body, body);
+        EXPECT_NEAR(hit.impact.y, at.y + p.top, 1e-4f) << p.x << " " << dx;
+      }
+  }
+}

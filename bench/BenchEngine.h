@@ -171,8 +171,10 @@ class BenchEngine {
       std::filesystem::current_path(data);
       VelmorGraphicsEngine::SetBaseFolder(data);
     }
+    // The settings folder is the scratch folder even for the engine alone: with none set, the
+    // engine's capability cache ("Game.ini") goes to the working folder, the data run from.
+    INIFileManager::Initialize(scratch_.Dir());
     if (setup.gameSettings) {
-      INIFileManager::Initialize(scratch_.Dir());
       VelmorGame::DataFolder = scratch_.Dir();
       platform::audio::testing::UseTestDevices({"Speakers"});
     }

@@ -167,7 +167,8 @@ class ZipReader : public ZipFile {
   int OpenZip(const std::string& path);
   // The whole entry at position 0, or null when the reader is closed, the entry is missing or
   // cannot be served, or its data cannot be read intact. The password is not needed for plain
-  // entries, and an encrypted entry cannot be served (there is no decryption).
+  // entries; an entry encrypted with the traditional scheme is decrypted with it, and one with
+  // strong (AES) encryption cannot be served.
   std::unique_ptr<ZipRamStream> ExtractFile(const std::string& name, int caseSensitive = 0,
                                             const std::string& password = "");
   std::shared_ptr<velmor::MemoryBank> ExtractFileToBank(const std::string& name,

@@ -305,7 +305,7 @@ std::shared_ptr<VelmorActor> VelmorActor::Clone(int doNotInstantiate) {
   c->ShadowCastingEnabled = ShadowCastingEnabled;
   c->ShadowReceivingEnabled = ShadowReceivingEnabled;
   c->Playing = Playing;
-  c->CurrentAnimationIndex = CurrentAnimationIndex;
+  c->CurrentAnimation = CurrentAnimation;
   CloneBaseBrushInfo(*c);
   c->AnimationList.clear();
   for (const auto& record : AnimationList) c->AnimationList.push_back(record->Clone());
@@ -345,22 +345,14 @@ int VelmorActor::ResumeAll() {
 
 // ---- The events the animation triggers fire ----
 
-namespace {
-int Fired(VelmorActor& actor, const char* event) {
-  ++actor.TriggerEventsFired;
-  actor.LastTriggerEvent = event;
-  return 0;
-}
-}  // namespace
-
 int VelmorActor::MakeReloadSound() {
   if (Weapon && Weapon->WeaponType == VelmorWeapon::WEAPONTYPE_FIREARM)
     Weapon->MakeReloadSound(SharedSelf());
-  return Fired(*this, "Reload");
+  return 0;
 }
 int VelmorActor::TriggerAttack() {
   ++AttacksTriggered;
-  return Fired(*this, "Attack");
+  return 0;
 }
 namespace {
 // A sample that is not loaded is skipped.
@@ -379,21 +371,21 @@ int VelmorActor::MakeFootStepSound() {
     PlayAt(Footstep2Sound, *this);
     CurrentFootstep = 1;
   }
-  return Fired(*this, "Footstep");
+  return 0;
 }
 int VelmorActor::MakeHitFloorSound() {
   PlayAt(HitFloorSound, *this);
-  return Fired(*this, "HitFloor");
+  return 0;
 }
 int VelmorActor::MakeDieSound() {
   PlayAt(DieSound, *this);
-  return Fired(*this, "Die");
+  return 0;
 }
 int VelmorActor::MakeHitSound() {
   PlayAt(HitSound, *this);
-  return Fired(*this, "Hit");
+  return 0;
 }
 int VelmorActor::MakeMeleeAttackSound() {
   PlayAt(MeleeAttackSound, *this);
-  return Fired(*this, "MeleeAttack");
+  return 0;
 }

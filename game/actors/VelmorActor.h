@@ -7,7 +7,6 @@
 // hook in through the virtual operations marked so.
 
 #include <array>
-#include <functional>
 #include <list>
 #include <map>
 #include <memory>
@@ -48,6 +47,23 @@ class VelmorActor : public VelmorBaseObject, public VelmorAnimationCategories {
   static constexpr int STANCE_RUNNING = 3;
   static constexpr int STANCE_UNABLETOLIEPRONE = 4;
 
+  // The AI states a computer soldier's scripts keep in State.
+  static constexpr int STATE_STATIC = 0;
+  static constexpr int STATE_ATTACK = 1;
+  static constexpr int STATE_DEFEND = 2;
+  static constexpr int STATE_PROTECT = 3;
+  static constexpr int STATE_FLANK = 4;
+  static constexpr int STATE_FINDSNIPERPOINT = 5;
+  static constexpr int STATE_SNIPE = 6;
+  static constexpr int STATE_FINDAMBUSHPOINT = 7;
+  static constexpr int STATE_AMBUSH = 8;
+  static constexpr int STATE_FINDHIDEPOINT = 9;
+  static constexpr int STATE_HIDE = 10;
+  static constexpr int STATE_FLEE = 11;
+  static constexpr int STATE_HUNT = 12;
+  static constexpr int STATE_SNEAK = 13;
+  static constexpr int STATE_LURE = 14;
+  static constexpr int STATE_SCOUT = 15;
   static constexpr int STATE_REACHPoint = 16;
   static constexpr int ACTIONMODE_SHOOT = 2;
   static constexpr int ACTIONMODE_USE = 4;
@@ -165,7 +181,7 @@ class VelmorActor : public VelmorBaseObject, public VelmorAnimationCategories {
   int MatchUnseenMeshToActor();
 
   // ---- Orders through the action queue: state, transforms and animations the queue's events use
-  // (game/tactics/actions/ActorQueueServices.cpp; least forms until the actor rules come) ----
+  // (game/tactics/actions/ActorQueueServices.cpp) ----
   static constexpr int ACTIONMODE_NONE = 0;
   static constexpr int ACTIONMODE_BUSY = 14;
   static constexpr int BUSYMODE_NONE = 0;
@@ -181,11 +197,10 @@ class VelmorActor : public VelmorBaseObject, public VelmorAnimationCategories {
         RunningMoveTime = 0.0f;
   float StandingTurnTime = 0.0f, DuckedTurnTime = 0.0f, ProneTurnTime = 0.0f,
         RunningTurnTime = 0.0f;
-  // Length in seconds of a stance-change animation (until the animation tables come).
+  // Length in seconds of a stance change for a soldier without a model to time it by.
   float StanceChangeAnimationTime = 0.5f;
   cTV_3DQUATERNION Quaternion{0.0f, 0.0f, 0.0f, 1.0f};
-  // The animation last begun: "Idle", "Walk", "Turn" or "StanceChange", and its speed.
-  std::string CurrentAnimation;
+  // The speed of the animation last begun.
   float CurrentAnimationSpeed = 0.0f;
 
   // The shared owner of this actor: the one the tile it stands on holds (null when none).
@@ -219,7 +234,8 @@ class VelmorActor : public VelmorBaseObject, public VelmorAnimationCategories {
   static int NewIsProneTurningPossible(int fromDirection, int toDirection,
                                        const VelmorPathNode* node);
   // Plans a walk along the path from the state (one move per tile step, a turn before each change
-  // of direction), pays its action points and begins the queue. Returns 0.
+  // of direction), pays its action points and begins the queue. Returns 0. Every caller passes 0
+  // and 0.0 for the last two, which change nothing.
   float NewWalkAlongPath(const std::shared_ptr<VelmorPath>& path,
                          const VelmorProspectiveActorState& state, int cutscene, float time);
   // Queues a turn to the direction (getting up first where a prone soldier cannot turn) and begins
@@ -348,9 +364,8 @@ class VelmorActor : public VelmorBaseObject, public VelmorAnimationCategories {
   float BaseOffsetX = 0.0f, BaseOffsetY = 0.0f, BaseOffsetZ = 0.0f;
   float BaseScale = 1.0f, ShadowScale = 1.0f;
   int Playing = 0;
-  // The index in AnimationList of the animation last selected (the state label above is
-  // CurrentAnimation).
-  int CurrentAnimationIndex = 0;
+  // The index in AnimationList of the animation last selected.
+  int CurrentAnimation = 0;
   std::vector<std::shared_ptr<VelmorActorAnimation>> AnimationList;
   std::string BaseActorFilenameAndPath, ShadowActorFilenameAndPath;
 
@@ -473,8 +488,7 @@ class VelmorActor : public VelmorBaseObject, public VelmorAnimationCategories {
   int SetAnimationSpeed(int category, float speed);
   int SetAnimationBlendTime(int category, float time);
 
-  // The events the triggers fire. The sounds, attacks and reloads come with the combat rules;
-  // until then they count, so that a trigger's firing is seen.
+  // The events the triggers fire.
   virtual int MakeReloadSound();
   virtual int TriggerAttack();
   virtual int MakeFootStepSound();
@@ -791,9 +805,6 @@ class VelmorActor : public VelmorBaseObject, public VelmorAnimationCategories {
   // 1 seen by the observer, 3 remembered as its ghost, 2 neither; and the tile it believes.
   int GetCurrentVisibilityForActor(const VelmorActor& observer) const;
   std::shared_ptr<VelmorPathNode> GetBelievedPathNode(const VelmorActor& observer) const;
-  // The end of a fall (fall direction 2 forward, 1 backward): the damage rules install it to lay
-  // the body on its fall node and let the soldier die; unset, the fall just ends.
-  static std::function<int(VelmorActor&, int fallDirection)>& FallEnded();
 
   // ---- Mouse-pick callbacks, text overlays and the use cell (VelmorActorMousePick.cpp) ----
   using PickResult = std::shared_ptr<CTVCollisionResult>;
@@ -825,10 +836,6 @@ class VelmorActor : public VelmorBaseObject, public VelmorAnimationCategories {
   int ShowReloadInformation(const std::shared_ptr<VelmorActor>& attacker, int cost);
   int HideTargetInformation();
   std::shared_ptr<VelmorPathNode> GetUsePathNode() const;
-
-  // How often each trigger event fired (see the Make*Sound operations above).
-  int TriggerEventsFired = 0;
-  std::string LastTriggerEvent;
 
  private:
   struct CountedName {

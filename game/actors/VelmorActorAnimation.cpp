@@ -74,7 +74,7 @@ int VelmorActor::PopulateAnimations() {
     record->Name = BaseActor->GetAnimationName(i);
     AnimationList[static_cast<std::size_t>(i)] = record;
   }
-  CurrentAnimationIndex = 0;
+  CurrentAnimation = 0;
   for (int i = 0; i < n; ++i) {
     const std::string& name = AnimationList[static_cast<std::size_t>(i)]->Name;
     for (std::size_t c = 0; c < AnimCategoryName.size(); ++c) {
@@ -141,7 +141,7 @@ int VelmorActor::DeleteAnimationSequence(int index) {
 
 int VelmorActor::SetAnimationSequence(float index) {
   const int i = static_cast<int>(index);
-  CurrentAnimationIndex = i;
+  CurrentAnimation = i;
   const auto record = GetAnimation(i);
   if (!record) return 0;
   if (const auto* v = dynamic_cast<const VelmorActorVirtualAnimation*>(record.get())) {
@@ -213,7 +213,7 @@ float VelmorActor::GetAnimationTime() const {
 
 float VelmorActor::GetCurrentAnimationLength() const {
   if (!BaseActor) return -1.0f;
-  const auto record = GetAnimation(CurrentAnimationIndex);
+  const auto record = GetAnimation(CurrentAnimation);
   return record ? record->Length : 0.0f;
 }
 

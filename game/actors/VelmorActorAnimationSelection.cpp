@@ -1,7 +1,6 @@
 // Which animation category a soldier plays for what it is doing, by stance, weapon class and
 // (where it matters) injury, hit direction and attack mode, and how it is played on both models:
-// looping (idle, walk, turn) or once (everything else). CurrentAnimation keeps a plain label of
-// the state for the action queue.
+// looping (idle, walk, turn) or once (everything else).
 
 #include <cmath>
 
@@ -83,7 +82,7 @@ void PlayLooping(VelmorActor& a, int cat, float speed) {
     m->EnableAnimationLooping();
   }
   a.Playing = 1;
-  a.CurrentAnimationIndex = id;
+  a.CurrentAnimation = id;
   a.CurrentAnimationSpeed = speed;
 }
 
@@ -107,7 +106,7 @@ void actor_animation::PlayOnce(VelmorActor& a, int cat, float speed, bool instan
     m->PlayAnimation(speed);
   }
   a.Playing = 1;
-  a.CurrentAnimationIndex = id;
+  a.CurrentAnimation = id;
   a.CurrentAnimationSpeed = speed;
 }
 
@@ -213,7 +212,6 @@ int VelmorActor::BeginIdleAnimation(int randomStart) {
   VisiblyIdling = 1;
   VisiblyBeingHit = 0;
   CurrentlyFalling = 0;
-  CurrentAnimation = "Idle";
   const int cat = IdleCategory();
   if (cat < 0) return 0;
   CurrentAnimationCategory = cat;
@@ -233,7 +231,6 @@ int VelmorActor::BeginWalkAnimation(float speed) {
   VisiblyIdling = 0;
   VisiblyBeingHit = 0;
   CurrentlyFalling = 0;
-  CurrentAnimation = "Walk";
   const int cat = WalkCategory();
   if (cat < 0) return 0;
   CurrentAnimationCategory = cat;
@@ -246,7 +243,6 @@ int VelmorActor::BeginTurnAnimation() {
   VisiblyIdling = 0;
   VisiblyBeingHit = 0;
   CurrentlyFalling = 0;
-  CurrentAnimation = "Turn";
   const int cat = WalkCategory();
   if (cat < 0) return 0;
   CurrentAnimationCategory = cat;
@@ -256,17 +252,16 @@ int VelmorActor::BeginTurnAnimation() {
 
 namespace {
 // The flags every one-shot start but the hit reactions and falls sets.
-void Busy(VelmorActor& a, const char* label) {
+void Busy(VelmorActor& a) {
   a.LastFrameAnimationTime = 0.0f;
   a.VisiblyIdling = 0;
   a.VisiblyBeingHit = 0;
   a.CurrentlyFalling = 0;
-  a.CurrentAnimation = label;
 }
 }  // namespace
 
 int VelmorActor::BeginReloadAnimation() {
-  Busy(*this, "Reload");
+  Busy(*this);
   const int cat = ReloadCategory();
   if (cat < 0) return 0;
   CurrentAnimationCategory = cat;
@@ -275,7 +270,7 @@ int VelmorActor::BeginReloadAnimation() {
 }
 
 int VelmorActor::BeginUseAnimation() {
-  Busy(*this, "Use");
+  Busy(*this);
   const int cat = ANIMCATEGORY_MELEE_STANDING_TREATWOUNDED;
   CurrentAnimationCategory = cat;
   PlayOnce(*this, cat, Speed(*this, cat));
@@ -289,7 +284,6 @@ int VelmorActor::BeginGetHitAnimation(int direction) {
   VisiblyIdling = 0;
   VisiblyBeingHit = 1;
   CurrentlyFalling = 0;
-  CurrentAnimation = "Hit";
   const int cat = HitCategory(direction);
   if (cat < 0) return 0;
   CurrentAnimationCategory = cat;
@@ -304,14 +298,13 @@ int VelmorActor::BeginGetHitAndFallAnimation(int direction, int instant) {
   DeathDirection = direction;
   const int cat = FallCategory(direction);
   if (cat < 0) return 0;
-  CurrentAnimation = "Fall";
   CurrentAnimationCategory = cat;
   PlayOnce(*this, cat, Speed(*this, cat), instant == 1);
   return 0;
 }
 
 int VelmorActor::BeginAttackAnimation(int underarm) {
-  Busy(*this, "Attack");
+  Busy(*this);
   const int cat = AttackCategory(underarm);
   if (cat < 0) return 0;
   CurrentAnimationCategory = cat;
@@ -321,7 +314,7 @@ int VelmorActor::BeginAttackAnimation(int underarm) {
 
 int VelmorActor::BeginStanceChangeAnimation(int fromStance, int toStance) {
   if (fromStance == toStance) return 0;
-  Busy(*this, "StanceChange");
+  Busy(*this);
   const int cat = StanceChangeCategory(fromStance, toStance);
   if (cat < 0) return 0;
   CurrentAnimationCategory = cat;

@@ -8,7 +8,6 @@
 
 #include "engine/render/entities/Velmor3DActor.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
-#include "foundation/core/ClassStateRegistry.h"
 #include "game/actors/VelmorActor.h"
 #include "game/actors/combat/AttackStrikes.h"
 #include "game/script/VelmorTutorialSystem.h"
@@ -20,14 +19,6 @@
 #include "game/world/level/VelmorLevel.h"
 
 namespace {
-
-std::function<int(VelmorActor&, int)>& FallHook() {
-  static std::function<int(VelmorActor&, int)> hook;
-  return hook;
-}
-
-const velmor::ClassStateReset kReset("VelmorActorFallEnded", velmor::StateLayer::Game,
-                                     [] { FallHook() = nullptr; });
 
 bool Ended(float progress) {
   return progress >= 1.0f || progress <= -1.0f;
@@ -86,10 +77,6 @@ void AdvanceBusyState(VelmorActor& actor, float dt, std::shared_ptr<VelmorActor>
 }
 
 }  // namespace
-
-std::function<int(VelmorActor&, int)>& VelmorActor::FallEnded() {
-  return FallHook();
-}
 
 int VelmorActor::UpdateAll(const std::shared_ptr<VelmorPlayer>& /*currentPlayer*/, float delta) {
   if (VelmorGame::MODE_GAME != 1 || VelmorGame::Paused == 1) return 0;

@@ -179,7 +179,6 @@ int VelmorActor::UpdateHitAndFall(float delta) {
   }
   if (!Ended(p)) return 0;
   const int kind = BusyMode == BUSYMODE_HITFALLINGFORWARD ? kFallForward : kFallBackward;
-  if (FallEnded()) return FallEnded()(*this, kind);
   if (GetFallNode(kind) && FallToQuat) SetQuaternion(*FallToQuat);
   return Die();
 }
@@ -303,7 +302,7 @@ float VelmorActor::GetDieAnimationLength() const {
 }
 
 int VelmorActor::SetToEndCurrentAnimation() {
-  const auto record = GetAnimation(CurrentAnimationIndex);
+  const auto record = GetAnimation(CurrentAnimation);
   if (record) SetAnimationTime(record->Length - 1.0f);
   return PauseAnimation();
 }

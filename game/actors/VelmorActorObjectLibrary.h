@@ -9,6 +9,8 @@
 
 #include "engine/objects/VelmorLibrary.h"
 
+class VelmorActor;
+
 class VelmorActorObjectLibrary : public VelmorLibrary {
  public:
   std::string GetPathToLibrary() override { return "Actors/ActorLibrary.xml"; }
@@ -22,6 +24,14 @@ class VelmorActorObjectLibrary : public VelmorLibrary {
   // A copy that is never instantiated (the flag is not used): library soldiers have no scene.
   Object Clone(VelmorLibraryObject& object, int flag) override;
   Object GetNewObject() override;
+
+  // Gives every entry that names another entry of this library in CopyAnimActorCategory and
+  // CopyAnimActorName that entry's animation settings (CopyActorAnims), and saves the library when
+  // any entry took them. Entries whose source is missing keep their own. Always 0.
+  int CheckActorAnims();
+  // The target takes the source's animation IDs, names, speeds and blend times, and trigger lists
+  // of its own holding triggers with the source's times and classes.
+  static int CopyActorAnims(const VelmorActor& source, VelmorActor& target);
 
   // The process-wide main and user libraries (made on first use; a class-state reset makes them
   // anew).

@@ -58,7 +58,6 @@ int VelmorActor::SetStance(int stance, int proneRefusal, int openInventory) {
     if (self) VelmorHUD::SetToActor(self);
     return 0;
   }
-  CurrentAnimation = "StanceChange";
   CurrentAnimationCategory = cat;
   LastFrameAnimationTime = 0.0f;
   actor_animation::PlayOnce(*this, cat, AnimCategorySpeed[static_cast<std::size_t>(cat)]);

@@ -99,15 +99,32 @@ int VelmorActorStatistics::CopyToActor(VelmorActor& a, const VelmorActor& e) {
   return 0;
 }
 
-int VelmorActorStatistics::CheckActorAgainstLibrary(VelmorActor& actor, const std::string& category,
-                                                    const std::string& name) {
+std::shared_ptr<VelmorActor> VelmorActorStatistics::ExtractActor(const VelmorActor* actor) {
+  if (!actor) return nullptr;
+  auto record = std::make_shared<VelmorActor>();
+  CopyToActor(*record, *actor);
+  record->EyeBoneOffsetsCalculated = actor->EyeBoneOffsetsCalculated;
+  return record;
+}
+
+std::shared_ptr<VelmorActor> VelmorActorStatistics::LookUpActor(const std::string& category,
+                                                                const std::string& name) {
   const std::shared_ptr<VelmorActor> entry = VelmorActor::LoadFromLibrary(category, name);
   if (!entry) {
     TDebugger::DebugLog("Attempt to reference invalid actor details:" + category + ":" + name, 1);
+    return nullptr;
+  }
+  return ExtractActor(entry.get());
+}
+
+int VelmorActorStatistics::CheckActorAgainstLibrary(VelmorActor& actor, const std::string& category,
+                                                    const std::string& name) {
+  const std::shared_ptr<VelmorActor> record = LookUpActor(category, name);
+  if (!record) {
     TDebugger::DebugLog("VelmorActorStatistics->CheckActorAgainstLibrary: *FAILED* Category:" +
                             category + " Name:" + name + " Actor:" + actor.Name,
                         1);
     return 0;
   }
-  return CopyToActor(actor, *entry);
+  return CopyToActor(actor, *record);
 }

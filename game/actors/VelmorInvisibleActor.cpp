@@ -188,21 +188,39 @@ std::shared_ptr<VelmorInvisibleActor> VelmorInvisibleActor::Clone(int flag) {
 
 // ---- Library values ----
 
-int VelmorInvisibleActorStatistics::CheckInvisibleActorAgainstLibrary(VelmorInvisibleActor& actor,
-                                                                      const std::string& category,
-                                                                      const std::string& name) {
+std::shared_ptr<VelmorInvisibleActor> VelmorInvisibleActorStatistics::LookUpInvisibleActor(
+    const std::string& category, const std::string& name) {
   std::shared_ptr<VelmorInvisibleActor> found;
   if (auto it = TheEntries().find({category, name}); it != TheEntries().end()) found = it->second;
   // The library itself, when no entry was registered by hand.
   if (!found) found = VelmorInvisibleActor::LoadFromLibrary(category, name);
-  if (!found) return 0;
-  const VelmorInvisibleActor& entry = *found;
-  actor.DisplayName = entry.DisplayName;
-  actor.PortraitTextureFilename = entry.PortraitTextureFilename;
-  actor.PortraitU0 = entry.PortraitU0;
-  actor.PortraitV0 = entry.PortraitV0;
-  actor.PortraitU1 = entry.PortraitU1;
-  actor.PortraitV1 = entry.PortraitV1;
+  return ExtractInvisibleActor(found.get());
+}
+
+std::shared_ptr<VelmorInvisibleActor> VelmorInvisibleActorStatistics::ExtractInvisibleActor(
+    const VelmorInvisibleActor* actor) {
+  if (!actor) return nullptr;
+  auto record = std::make_shared<VelmorInvisibleActor>();
+  CopyToInvisibleActor(*record, *actor);
+  return record;
+}
+
+int VelmorInvisibleActorStatistics::CopyToInvisibleActor(VelmorInvisibleActor& actor,
+                                                         const VelmorInvisibleActor& record) {
+  actor.DisplayName = record.DisplayName;
+  actor.PortraitTextureFilename = record.PortraitTextureFilename;
+  actor.PortraitU0 = record.PortraitU0;
+  actor.PortraitV0 = record.PortraitV0;
+  actor.PortraitU1 = record.PortraitU1;
+  actor.PortraitV1 = record.PortraitV1;
+  return 0;
+}
+
+int VelmorInvisibleActorStatistics::CheckInvisibleActorAgainstLibrary(VelmorInvisibleActor& actor,
+                                                                      const std::string& category,
+                                                                      const std::string& name) {
+  if (const auto record = LookUpInvisibleActor(category, name))
+    CopyToInvisibleActor(actor, *record);
   return 0;
 }
 

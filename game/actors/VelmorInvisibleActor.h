@@ -73,6 +73,15 @@ class VelmorInvisibleActorStatistics {
   static int CheckInvisibleActorAgainstLibrary(VelmorInvisibleActor& actor,
                                                const std::string& category,
                                                const std::string& name);
+  // The record of the library entry: an invisible actor holding the display name, the portrait
+  // file and its rectangle; null when the library has none.
+  static std::shared_ptr<VelmorInvisibleActor> LookUpInvisibleActor(const std::string& category,
+                                                                    const std::string& name);
+  // A new record read from the actor; null for none.
+  static std::shared_ptr<VelmorInvisibleActor> ExtractInvisibleActor(
+      const VelmorInvisibleActor* actor);
+  // Writes the record's values onto the actor. Always 0.
+  static int CopyToInvisibleActor(VelmorInvisibleActor& actor, const VelmorInvisibleActor& record);
   // The entries by (category, name).
   static std::map<std::pair<std::string, std::string>, std::shared_ptr<VelmorInvisibleActor>>&
   LibraryEntries();

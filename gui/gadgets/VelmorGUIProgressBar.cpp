@@ -242,14 +242,13 @@ int VelmorGUISlider::SetCurrentValue_Float(int value) {
 }
 
 int VelmorGUISlider::GetCurrentValue_Int() const {
-  const float part = static_cast<float>(iSliderDiff) / 100.0f * SliderPercentage;
+  const double value =
+      static_cast<double>(iSliderMin) + static_cast<double>(iSliderDiff) / 100.0 * SliderPercentage;
   // A percentage read as "nan" or far out of range has no integer value: it gives the minimum or
   // the nearest integer bound instead of an undefined conversion.
-  if (std::isnan(part)) return iSliderMin;
-  const double whole =
-      std::trunc(std::clamp(static_cast<double>(part), -4294967296.0, 4294967296.0));
-  return static_cast<int>(std::clamp(static_cast<double>(iSliderMin) + whole,
-                                     static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
+  if (std::isnan(value)) return iSliderMin;
+  return static_cast<int>(
+      std::trunc(std::clamp(value, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX))));
 }
 
 float VelmorGUISlider::GetFloat() {

@@ -226,6 +226,11 @@ class SdlBackend final : public WindowBackend {
     was = state;
   }
 
+  void Focused(int hwnd) override {
+    auto it = windows_.find(hwnd);
+    if (it != windows_.end()) SDL_RaiseWindow(it->second.window);
+  }
+
   void Destroyed(int hwnd) override {
     auto it = windows_.find(hwnd);
     if (it == windows_.end()) return;

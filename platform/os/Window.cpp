@@ -171,6 +171,18 @@ bool MinimizeNativeWindow(int hwnd) {
   return true;
 }
 
+bool FocusNativeWindow(int hwnd) {
+  WindowRecord* w = Find(hwnd);
+  if (!w) return false;
+  for (auto& [other, record] : Reg().windows) record.state.focused = false;
+  w->state.visible = true;
+  w->state.minimized = false;
+  w->state.focused = true;
+  Changed(hwnd, *w);
+  CurrentWindowBackend().Focused(hwnd);
+  return true;
+}
+
 bool GetClientSize(int hwnd, int& width, int& height) {
   WindowRecord* w = Find(hwnd);
   if (!w) return false;

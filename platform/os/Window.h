@@ -43,6 +43,8 @@ struct WindowState {
   bool visible = false;
   bool topmost = false;
   bool minimized = false;
+  // The window last given the keyboard focus (FocusNativeWindow).
+  bool focused = false;
 };
 
 class WindowBackend {
@@ -51,6 +53,8 @@ class WindowBackend {
   virtual void Created(int /*hwnd*/, const WindowState& /*state*/) {}
   virtual void Changed(int /*hwnd*/, const WindowState& /*state*/) {}
   virtual void Destroyed(int /*hwnd*/) {}
+  // The window is to be raised above the others and take the keyboard focus.
+  virtual void Focused(int /*hwnd*/) {}
   // The device takes a display mode: full screen at width x height, or back into the window;
   // v-sync on or off for the frames presented from now on.
   virtual void DisplayModeChanged(int /*hwnd*/, bool /*fullscreen*/, int /*width*/, int /*height*/,
@@ -87,6 +91,9 @@ bool ShowNativeWindow(int hwnd, bool visible);
 bool SetWindowTopmost(int hwnd, bool topmost);
 bool SetWindowTitle(int hwnd, const std::string& title);
 bool MinimizeNativeWindow(int hwnd);
+// Shows the window (restored when minimised), raises it and gives it the keyboard focus, which
+// the other windows lose.
+bool FocusNativeWindow(int hwnd);
 // The client area's size (outer size less the frame).
 bool GetClientSize(int hwnd, int& width, int& height);
 // Outer rectangle of a client rectangle for a style.

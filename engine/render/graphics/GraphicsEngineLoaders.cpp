@@ -539,20 +539,23 @@ std::shared_ptr<Velmor3DLight> VelmorGraphicsEngine::CreatePointLight(float x, f
                                                                       float r, float g, float b,
                                                                       float range,
                                                                       const std::string& name,
-                                                                      int last) {
+                                                                      float specular) {
   auto light = std::make_shared<Velmor3DLight>();
   light->TVLightHandle =
       velmor::CheckNotNull(TVLightEngine, "TVLightEngine")
-          ->CreatePointLight(cTV_3DVECTOR{x, y, z}, r, g, b, range, name, static_cast<float>(last));
+          ->CreatePointLight(cTV_3DVECTOR{x, y, z}, r, g, b, range, name, specular);
   return light;
 }
 
-std::shared_ptr<Velmor3DLight> VelmorGraphicsEngine::CreateDirectionalLight(
-    float dx, float dy, float dz, float r, float g, float b, const std::string& name, int last) {
+std::shared_ptr<Velmor3DLight> VelmorGraphicsEngine::CreateDirectionalLight(float dx, float dy,
+                                                                            float dz, float r,
+                                                                            float g, float b,
+                                                                            const std::string& name,
+                                                                            float specular) {
   CTVLightEngine& lights = *velmor::CheckNotNull(TVLightEngine, "TVLightEngine");
   auto light = std::make_shared<Velmor3DLight>();
-  light->TVLightHandle = lights.CreateDirectionalLight(cTV_3DVECTOR{dx, dy, dz}, r, g, b, name,
-                                                       static_cast<float>(last));
+  light->TVLightHandle =
+      lights.CreateDirectionalLight(cTV_3DVECTOR{dx, dy, dz}, r, g, b, name, specular);
   lights.SetLightDirection(light->TVLightHandle, dx, dy, dz);
   lights.SetLightColor(light->TVLightHandle, r, g, b);
   return light;
@@ -560,11 +563,11 @@ std::shared_ptr<Velmor3DLight> VelmorGraphicsEngine::CreateDirectionalLight(
 
 std::shared_ptr<Velmor3DLight> VelmorGraphicsEngine::CreateSpotLight(
     float px, float py, float pz, float dx, float dy, float dz, float r, float g, float b, float f1,
-    float f2, float f3, const std::string& name, int last) {
+    float f2, float f3, const std::string& name, float specular) {
   auto light = std::make_shared<Velmor3DLight>();
   light->TVLightHandle = velmor::CheckNotNull(TVLightEngine, "TVLightEngine")
                              ->CreateSpotLight(cTV_3DVECTOR{px, py, pz}, cTV_3DVECTOR{dx, dy, dz},
-                                               r, g, b, f1, f2, f3, name, static_cast<float>(last));
+                                               r, g, b, f1, f2, f3, name, specular);
   return light;
 }
 

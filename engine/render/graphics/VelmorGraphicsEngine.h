@@ -416,14 +416,14 @@ class VelmorGraphicsEngine {
   std::shared_ptr<Velmor3DCamera> CreateCamera(const std::string& name);
   std::shared_ptr<Velmor3DLight> CreatePointLight(float x, float y, float z, float r, float g,
                                                   float b, float range, const std::string& name,
-                                                  int last);
+                                                  float specular);
   std::shared_ptr<Velmor3DLight> CreateDirectionalLight(float dx, float dy, float dz, float r,
                                                         float g, float b, const std::string& name,
-                                                        int last);
+                                                        float specular);
   std::shared_ptr<Velmor3DLight> CreateSpotLight(float px, float py, float pz, float dx, float dy,
                                                  float dz, float r, float g, float b, float f1,
                                                  float f2, float f3, const std::string& name,
-                                                 int last);
+                                                 float specular);
   cTV_3DVECTOR CreateVector3D(float x, float y, float z);
   cTV_3DQUATERNION CreateQuaternion(float x, float y, float z, float w);
   cTV_COLOR CreateColor(float r, float g, float b, float a);

@@ -101,6 +101,7 @@ int CTVWindow::Resume() {
 }
 
 int CTVWindow::Focus() {
+  os::FocusNativeWindow(hWnd);
   return 0;
 }
 

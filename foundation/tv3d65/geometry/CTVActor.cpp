@@ -893,6 +893,12 @@ float CTVActor::GetBlendedAnimationKeyFrame() {
 }
 
 int CTVActor::OptimizeAnimations() {
+  // Lossless: a key is dropped only where the sampling gives it back to well under a thousandth.
+  if (auto* a = A(WrapperHandle)) {
+    a->EditModel([](gfx::ModelData& model) {
+      for (gfx::AnimationClip& clip : model.clips) gfx::DropRedundantKeys(clip, 1e-5f);
+    });
+  }
   return 0;
 }
 
@@ -981,7 +987,12 @@ int CTVActor::ResetTime() {
 float CTVActor::GetPathCurrentNode() {
   return 0;
 }
-int CTVActor::WeldVertices(float, float) {
+int CTVActor::WeldVertices(float distance, float normalTolerance) {
+  // Vertices of different bone weights never merge (MeshGeometry::Weld), so the skin still bends
+  // as before.
+  if (auto* a = A(WrapperHandle)) {
+    a->EditModel([&](gfx::ModelData& model) { model.geometry.Weld(distance, normalTolerance); });
+  }
   return 0;
 }
 

@@ -460,7 +460,12 @@ cTV_3DVECTOR CTVPhysics::GetBodyPosition(int body) {
   return w ? FromGfx(w->Position(body)) : cTV_3DVECTOR{};
 }
 
-int CTVPhysics::SetBodyBuoyancy(int, int, float, float, float, const cTV_PLANE&) {
+int CTVPhysics::SetBodyBuoyancy(int body, int enable, float density, float linearViscosity,
+                                float angularViscosity, const cTV_PLANE& surface) {
+  if (auto* w = W(WrapperHandle)) {
+    w->SetBuoyancy(body, enable != 0, density, linearViscosity, angularViscosity,
+                   ToGfx(surface.Normal), surface.Dist);
+  }
   return 0;
 }
 int CTVPhysics::SetHingeJointMotor(int, int, float, float) {
@@ -657,7 +662,8 @@ float CTVPhysics::GetBodyTotalVolume(int body) {
   return w ? w->TotalVolume(body) : 0.0f;
 }
 
-int CTVPhysics::SetBodyCoriolisForces(int, int) {
+int CTVPhysics::SetBodyCoriolisForces(int body, int enable) {
+  if (auto* w = W(WrapperHandle)) w->SetCoriolisForces(body, enable != 0);
   return 0;
 }
 int CTVPhysics::VehicleReset(int) {

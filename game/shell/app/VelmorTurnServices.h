@@ -1,8 +1,7 @@
 #pragma once
-// What the turn flow and the mission loader ask of services that live elsewhere and are not built
-// yet: holding cutscenes back; and the players every
-// mission starts with. Each is the least the game needs, under one name, so the real service
-// replaces one body.
+// What the turn flow and the mission loader ask of services that live elsewhere, under one name
+// each: the HUD shown or hidden, cutscene requests held back, and the players every mission
+// starts with.
 
 #include <memory>
 #include <string>

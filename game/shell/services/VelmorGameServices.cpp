@@ -70,6 +70,7 @@ int LoadObjectLibraries(int devMode) {
   VelmorEntityObjectLibrary::Main().LoadLibrary();
   VelmorInvisibleActorObjectLibrary::Main().LoadLibrary();
   VelmorActorObjectLibrary::Main().LoadLibrary();
+  VelmorActorObjectLibrary::Main().CheckActorAnims();
   return 0;
 }
 int InitializeGUIGadgetClasses(int screenWidth, int screenHeight) {

@@ -29,7 +29,7 @@ class VelmorUserAccountManager {
   // 1 when the system's version name is "Unknown" (every system here), else whether the user is an
   // administrator.
   static int CheckIsUserAdmin();
-  // Always 1: the runtime the original needed is not a requirement here.
+  // Always 1: the game needs no separately installed runtime.
   static int CheckIsNetFramework2Installed();
 
   // Forgets both labels.

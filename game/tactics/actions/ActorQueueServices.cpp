@@ -23,8 +23,8 @@
 
 namespace {
 
-// The owner shared with the rest of the game. Once actors are script objects they know it
-// themselves; until then the tile the actor stands on holds it.
+// The owner shared with the rest of the game: the actor's own when it is shared already, else the
+// one the tile it stands on holds.
 template <typename Actor>
 std::shared_ptr<VelmorActor> SharedOwner(Actor& actor) {
   if constexpr (requires { actor.weak_from_this(); }) {
@@ -121,10 +121,9 @@ std::vector<int> VelmorActor::NewDetermineTurnSteps(int fromDirection, int toDir
 }
 
 float VelmorActor::NewWalkAlongPath(const std::shared_ptr<VelmorPath>& path,
-                                    const VelmorProspectiveActorState& state, int cutscene,
+                                    const VelmorProspectiveActorState& state, int /*cutscene*/,
                                     float /*time*/) {
-  // A cutscene walk feeds the cutscene timeline, which comes with the cutscenes.
-  if (cutscene != 0 || !path) return 0.0f;
+  if (!path) return 0.0f;
   const std::shared_ptr<VelmorActor> self = SharedSelf();
   if (!self) return 0.0f;
   int finished = 0;
@@ -133,7 +132,7 @@ float VelmorActor::NewWalkAlongPath(const std::shared_ptr<VelmorPath>& path,
   // The walk is paid up to where it was planned to end, which may be short of the path's end.
   VelmorWalkPlanner::SubtractMoveActionPoints(*this, state, last);
   VelmorTutorialSystem::MoveOrderGiven();
-  if (VelmorActorActionQueue::Count() > 0) VelmorActorActionQueue::Begin(self, 0);
+  VelmorActorActionQueue::Begin(self, 0);
   return 0.0f;
 }
 
@@ -160,11 +159,10 @@ int VelmorActor::TurnTo(int direction) {
   const std::shared_ptr<VelmorActor> self = SharedSelf();
   if (!self) return 0;
   VelmorTutorialSystem::TurnOrderGiven();
+  // A turn cut by a sighting queues the reactions and a sight update after it; the turn's own
+  // steps update the soldier's sight as it turns.
   int interrupted = 0;
-  const VelmorProspectiveActorState state =
-      VelmorWalkPlanner::QueueTurnSteps(self, direction, GetCurrentState(), interrupted);
-  // A turn cut by a sighting has its sight update queued already.
-  if (interrupted == 0) VelmorActorActionQueue::QueueLOSUpdate(state);
+  VelmorWalkPlanner::QueueTurnSteps(self, direction, GetCurrentState(), interrupted);
   VelmorActorActionQueue::Begin(self, 0);
   return 0;
 }

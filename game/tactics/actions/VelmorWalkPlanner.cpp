@@ -30,16 +30,6 @@ VelmorWalkPlanner::PredictionTest& PredictionHook() {
 const velmor::ClassStateReset kReset("VelmorWalkPlanner", velmor::StateLayer::Game,
                                      &VelmorWalkPlanner::Reset);
 
-// The standard direction of one tile step (or of the line between two tiles further apart).
-int DirectionOfStep(const VelmorPathNode& a, const VelmorPathNode& b) {
-  const int dx = b.MapX - a.MapX;
-  const int dz = b.MapZ - a.MapZ;
-  for (int d = 1; d <= 8; ++d) {
-    if (kDirectionStepX[d] == dx && kDirectionStepZ[d] == dz) return d;
-  }
-  return VelmorPathSystem::DirectionFromTo(a.X, a.Z, b.X, b.Z);
-}
-
 VelmorWalkPlanner::Prediction Predict(const VelmorWalkPlanner::ActorPtr& actor,
                                       const VelmorProspectiveActorState& state) {
   if (const auto& predict = PredictionHook()) return predict(actor, state);
@@ -63,35 +53,101 @@ void VelmorWalkPlanner::Reset() {
   PredictionHook() = nullptr;
 }
 
-std::vector<int> VelmorWalkPlanner::PermittedTurnSteps(const ActorPtr& actor, int to,
-                                                       const State& state, int& interrupted) {
-  int showHM = 0, hideHM = 0;
-  return PermittedTurnSteps(actor, to, state, interrupted, showHM, hideHM);
+int VelmorWalkPlanner::GetDirectionFromNodes(const VelmorPathNode& from, const VelmorPathNode& to) {
+  const int dx = to.MapX - from.MapX;
+  const int dz = to.MapZ - from.MapZ;
+  for (int d = 1; d <= 8; ++d) {
+    if (kDirectionStepX[d] == dx && kDirectionStepZ[d] == dz) return d;
+  }
+  return VelmorPathSystem::DirectionFromTo(from.X, from.Z, to.X, to.Z);
 }
 
-std::vector<int> VelmorWalkPlanner::PermittedTurnSteps(const ActorPtr& actor, int to,
-                                                       const State& state, int& interrupted,
-                                                       int& showHM, int& hideHM) {
-  interrupted = 0;
-  showHM = hideHM = 0;
-  if (to < 1 || to > 8 || to == state.StandardDirection) return {};
-  std::vector<int> steps = VelmorActor::NewDetermineTurnSteps(state.StandardDirection, to);
-  // A body that faces no direction yet turns straight to the target.
-  if (steps.empty()) steps.push_back(to);
+int VelmorWalkPlanner::NodeIsInRightDirection(int direction, const VelmorPathNode& from,
+                                              const VelmorPathNode& to) {
+  if (direction < 1 || direction > 8) return 0;
+  return to.MapX - from.MapX == kDirectionStepX[direction] &&
+                 to.MapZ - from.MapZ == kDirectionStepZ[direction]
+             ? 1
+             : 0;
+}
+
+std::vector<int> VelmorWalkPlanner::DetermineTurnInterruptions(const ActorPtr& actor,
+                                                               const std::vector<int>& steps,
+                                                               const State& state, int& los,
+                                                               int& showHM, int& hideHM,
+                                                               int skipChecks) {
+  State probe = state.Clone();
   for (std::size_t k = 0; k < steps.size(); ++k) {
-    State probe = state.Clone();
     probe.StandardDirection = steps[k];
+    if (skipChecks != 0) continue;
     // The screen's flags are those of the last facing asked about.
     const Prediction prediction = Predict(actor, probe);
     showHM = prediction.ShowHM;
     hideHM = prediction.HideHM;
     if (prediction.Sightings > 0) {
-      interrupted = 1;
-      steps.resize(k + 1);
-      break;
+      los = 1;
+      return {steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(k) + 1};
     }
   }
   return steps;
+}
+
+int VelmorWalkPlanner::CalculatePermittedTurnDirection(const ActorPtr& actor, int from, int& target,
+                                                       const State& state, int& los,
+                                                       int& /*trigger*/, int& showHM, int& hideHM,
+                                                       int skipChecks) {
+  if (target < 1 || target > 8 || target == from) return 0;
+  std::vector<int> steps = VelmorActor::NewDetermineTurnSteps(from, target);
+  // A body that faces no direction yet turns straight to the target.
+  if (steps.empty()) steps.push_back(target);
+  steps = DetermineTurnInterruptions(actor, steps, state, los, showHM, hideHM, skipChecks);
+  target = steps.back();
+  return static_cast<int>(steps.size());
+}
+
+VelmorWalkPlanner::NodeArray VelmorWalkPlanner::CalculatePermittedMove(
+    const ActorPtr& actor, const NodeArray& nodes, const State& state, int& los, int& trigger,
+    int& showHM, int& hideHM, int& backToProne, int& rise, int skipChecks) {
+  const auto upTo = [&nodes](std::size_t last) {
+    return NodeArray(nodes.begin(), nodes.begin() + static_cast<std::ptrdiff_t>(last) + 1);
+  };
+  State probe = state.Clone();
+  for (std::size_t i = 1; i < nodes.size(); ++i) {
+    const VelmorPathNode& tile = *nodes[i];
+    probe.PathNode = nodes[i];
+    float height = tile.Y[0];
+    const int facing = probe.StandardDirection;
+    if (probe.Stance == State::STANCE_PRONE && facing >= 1 && facing <= 8) {
+      height += tile.CrawlYOffset[static_cast<std::size_t>(facing)];
+    }
+    probe.Position = {tile.X, height, tile.Z};
+    if (skipChecks == 0) {
+      const Prediction prediction = Predict(actor, probe);
+      showHM = prediction.ShowHM;
+      hideHM = prediction.HideHM;
+      const bool zone =
+          actor && VelmorTriggerZone::ActorWouldBeInAnyActiveZones(
+                       *actor, actor->StaticBoxMin, actor->StaticBoxMax, probe.Position) == 1;
+      if (prediction.Sightings > 0) los = 1;
+      if (zone) trigger = 1;
+      if (prediction.Sightings > 0 || zone) return upTo(i);
+    }
+    const bool lying = probe.Stance == State::STANCE_PRONE;
+    const bool keptUp = probe.Stance == State::STANCE_UNABLETOLIEPRONE;
+    if (lying || keptUp) {
+      const bool canLie = VelmorProneStance::NewCheckIfProneStanceChangePossible(
+                              tile.MapX, tile.MapZ, probe.StandardDirection) == 1;
+      if (lying && !canLie) {
+        rise = 1;
+        return upTo(i - 1);
+      }
+      if (keptUp && canLie) {
+        backToProne = 1;
+        return upTo(i);
+      }
+    }
+  }
+  return nodes;
 }
 
 VelmorProspectiveActorState VelmorWalkPlanner::QueueTurnSteps(const ActorPtr& actor, int to,
@@ -117,12 +173,14 @@ VelmorProspectiveActorState VelmorWalkPlanner::QueueTurnStepsAndScreen(const Act
 VelmorProspectiveActorState VelmorWalkPlanner::QueueTurn(const ActorPtr& actor, int to,
                                                          const State& state, int& sighted,
                                                          int& screenChanged, bool queueScreen) {
-  int showHM = 0, hideHM = 0;
+  int showHM = 0, hideHM = 0, trigger = 0;
   screenChanged = 0;
-  const std::vector<int> steps = PermittedTurnSteps(actor, to, state, sighted, showHM, hideHM);
-  if (steps.empty()) return state.Clone();
+  sighted = 0;
   const int from = state.StandardDirection;
-  const int reached = steps.back();
+  int reached = to;
+  const int permitted = CalculatePermittedTurnDirection(actor, from, reached, state, sighted,
+                                                        trigger, showHM, hideHM, 0);
+  if (permitted == 0) return state.Clone();
   State next = state.Clone();
   // A soldier lying down gets up where its body could not sweep the turn on the ground, and lies
   // down again once the new facing allows it.
@@ -131,8 +189,7 @@ VelmorProspectiveActorState VelmorWalkPlanner::QueueTurn(const ActorPtr& actor, 
     next = VelmorActorActionQueue::QueueStanceChange(State::STANCE_PRONE,
                                                      State::STANCE_UNABLETOLIEPRONE, next);
   }
-  next =
-      VelmorActorActionQueue::QueueTurn(actor, from, reached, static_cast<int>(steps.size()), next);
+  next = VelmorActorActionQueue::QueueTurn(actor, from, reached, permitted, next);
   if (next.Stance == State::STANCE_UNABLETOLIEPRONE && next.PathNode &&
       VelmorProneStance::NewCheckIfProneStanceChangePossible(
           next.PathNode->MapX, next.PathNode->MapZ, next.StandardDirection) == 1) {
@@ -169,9 +226,10 @@ VelmorProspectiveActorState VelmorWalkPlanner::BreakWalkIntoActions(
   std::size_t i = 0;
   while (i + 1 < nodes.size()) {
     // The straight run from tile i: every step in the direction of its first.
-    const int direction = DirectionOfStep(*nodes[i], *nodes[i + 1]);
+    const int direction = GetDirectionFromNodes(*nodes[i], *nodes[i + 1]);
     std::size_t j = i + 1;
-    while (j + 1 < nodes.size() && DirectionOfStep(*nodes[j], *nodes[j + 1]) == direction) ++j;
+    while (j + 1 < nodes.size() && NodeIsInRightDirection(direction, *nodes[j], *nodes[j + 1]) == 1)
+      ++j;
 
     if (direction != current.StandardDirection) {
       int interrupted = 0;
@@ -179,72 +237,35 @@ VelmorProspectiveActorState VelmorWalkPlanner::BreakWalkIntoActions(
       if (interrupted == 1) return current;
     }
 
-    // The part of the run that may be walked: up to and including the first tile from which an
-    // enemy would be seen or on which the walker would stand in an active trigger zone. A crawl
-    // stops short of a tile where the body cannot lie and gets up there; a soldier kept up that
-    // way walks on to the first tile where it can lie again and lies down.
-    std::size_t end = j;
-    bool sighted = false, zone = false, rise = false, backToProne = false;
-    // The screen's flags are those of the last tile asked about.
-    Prediction prediction;
-    for (std::size_t k = i + 1; k <= j; ++k) {
-      const VelmorPathNode& tile = *nodes[k];
-      State probe = current.Clone();
-      probe.PathNode = nodes[k];
-      float height = tile.Y[0];
-      if (probe.Stance == State::STANCE_PRONE && direction >= 1 && direction <= 8) {
-        height += tile.CrawlYOffset[static_cast<std::size_t>(direction)];
-      }
-      probe.Position = {tile.X, height, tile.Z};
-      prediction = Predict(actor, probe);
-      sighted = prediction.Sightings > 0;
-      zone = actor && VelmorTriggerZone::ActorWouldBeInAnyActiveZones(
-                          *actor, actor->StaticBoxMin, actor->StaticBoxMax, probe.Position) == 1;
-      if (sighted || zone) {
-        end = k;
-        break;
-      }
-      const bool lying = probe.Stance == State::STANCE_PRONE;
-      const bool keptUp = probe.Stance == State::STANCE_UNABLETOLIEPRONE;
-      if (lying || keptUp) {
-        const bool canLie = VelmorProneStance::NewCheckIfProneStanceChangePossible(
-                                tile.MapX, tile.MapZ, probe.StandardDirection) == 1;
-        if (lying && !canLie) {
-          rise = true;
-          end = k - 1;
-          break;
-        }
-        if (keptUp && canLie) {
-          backToProne = true;
-          end = k;
-          break;
-        }
-      }
+    // The part of the run that may be walked.
+    int los = 0, trigger = 0, showHM = 0, hideHM = 0, backToProne = 0, rise = 0;
+    const NodeArray run =
+        CalculatePermittedMove(actor,
+                               NodeArray(nodes.begin() + static_cast<std::ptrdiff_t>(i),
+                                         nodes.begin() + static_cast<std::ptrdiff_t>(j) + 1),
+                               current, los, trigger, showHM, hideHM, backToProne, rise, 0);
+    if (run.size() >= 2) {
+      const float distance =
+          std::hypot(run.back()->X - run.front()->X, run.back()->Z - run.front()->Z);
+      current = VelmorActorActionQueue::QueueMove(actor, run, static_cast<int>(run.size() - 1),
+                                                  distance, current);
     }
-    if (end > i) {
-      const VelmorActorActionQueue::NodeArray run(
-          nodes.begin() + static_cast<std::ptrdiff_t>(i),
-          nodes.begin() + static_cast<std::ptrdiff_t>(end) + 1);
-      const float distance = std::hypot(nodes[end]->X - nodes[i]->X, nodes[end]->Z - nodes[i]->Z);
-      current = VelmorActorActionQueue::QueueMove(actor, run, static_cast<int>(end - i), distance,
-                                                  current);
-    }
-    if (backToProne) {
+    if (backToProne == 1) {
       current = VelmorActorActionQueue::QueueStanceChange(State::STANCE_UNABLETOLIEPRONE,
                                                           State::STANCE_PRONE, current);
     }
-    if (rise) {
+    if (rise == 1) {
       current = VelmorActorActionQueue::QueueStanceChange(State::STANCE_PRONE,
                                                           State::STANCE_UNABLETOLIEPRONE, current);
     }
-    if (prediction.HideHM == 1) current = VelmorActorActionQueue::QueueHideHMInterface(current);
-    if (prediction.ShowHM == 1) current = VelmorActorActionQueue::QueueShowHMInterface(current);
-    if (sighted) current = QueueSighting(actor, current);
-    if (zone) current = VelmorActorActionQueue::QueueTriggersUpdate(current);
-    if (sighted || zone || prediction.HideHM == 1 || prediction.ShowHM == 1) return current;
+    if (hideHM == 1) current = VelmorActorActionQueue::QueueHideHMInterface(current);
+    if (showHM == 1) current = VelmorActorActionQueue::QueueShowHMInterface(current);
+    if (los == 1) current = QueueSighting(actor, current);
+    if (trigger == 1) current = VelmorActorActionQueue::QueueTriggersUpdate(current);
+    if (los == 1 || trigger == 1 || hideHM == 1 || showHM == 1) return current;
     // The walk goes on from where the soldier stands: the end of the run, or the tile where it got
     // up or lay down.
-    i = end;
+    i += run.size() - 1;
   }
   finished = 1;
   return current;

@@ -60,13 +60,38 @@ class VelmorWalkPlanner {
   // Where a planned walk or turn is cut because an enemy would come into view: the tutorial is
   // told, the reactions the prediction found are queued, then a sight update.
   static State QueueSighting(const ActorPtr& actor, const State& state);
-  // The facings a turn from the state's direction to `to` may pass, cut at the first that brings
-  // an enemy into view (`interrupted` set then); empty for no turn.
-  static std::vector<int> PermittedTurnSteps(const ActorPtr& actor, int to, const State& state,
-                                             int& interrupted);
-  // The same, with the hidden-movement flags of the last facing asked about.
-  static std::vector<int> PermittedTurnSteps(const ActorPtr& actor, int to, const State& state,
-                                             int& interrupted, int& showHM, int& hideHM);
+
+  using NodeArray = std::vector<std::shared_ptr<VelmorPathNode>>;
+  // The standard direction of the step between two neighbouring tiles; for tiles further apart
+  // (a path a script made) the direction of the line between them, so that a walk along it still
+  // turns and moves rather than turning to no direction.
+  static int GetDirectionFromNodes(const VelmorPathNode& from, const VelmorPathNode& to);
+  // 1 when `to` is the neighbour of `from` in the direction.
+  static int NodeIsInRightDirection(int direction, const VelmorPathNode& from,
+                                    const VelmorPathNode& to);
+  // How far a straight run (its tiles from where the state stands) may be walked: up to and
+  // including the first tile from which an enemy would come into view (`los`, and `trigger` too
+  // when that tile is in an active trigger zone) or that is in an active trigger zone (`trigger`);
+  // a crawl stops a tile short of one where the body cannot lie (`rise`), and a soldier kept up
+  // walks on to the first tile where it can lie again (`backToProne`). The hidden-movement flags
+  // are those of the last tile asked about. With `skipChecks` 1 nothing is asked of the sight
+  // prediction or the zones.
+  static NodeArray CalculatePermittedMove(const ActorPtr& actor, const NodeArray& nodes,
+                                          const State& state, int& los, int& trigger, int& showHM,
+                                          int& hideHM, int& backToProne, int& rise, int skipChecks);
+  // The facings of a turn's steps it may take: cut at the first that brings an enemy into view
+  // (`los` set then). The hidden-movement flags are those of the last facing asked about.
+  static std::vector<int> DetermineTurnInterruptions(const ActorPtr& actor,
+                                                     const std::vector<int>& steps,
+                                                     const State& state, int& los, int& showHM,
+                                                     int& hideHM, int skipChecks);
+  // The number of 45-degree steps a turn from `from` to `target` may take before an enemy would
+  // come into view; `target` becomes the facing the last of them reaches. A body that faces no
+  // direction yet turns straight to the target in one step. `trigger` is left as it is: a turn
+  // enters no zone. 0 (and `target` unchanged) for no turn.
+  static int CalculatePermittedTurnDirection(const ActorPtr& actor, int from, int& target,
+                                             const State& state, int& los, int& trigger,
+                                             int& showHM, int& hideHM, int skipChecks);
 
   // Walk, then act where the walk ends as planned (a cut walk does not act): the inventory screen
   // with the ground, or, turned to the entity first, its inventory or its use. Each plans from the

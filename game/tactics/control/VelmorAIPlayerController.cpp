@@ -58,13 +58,13 @@ std::string VelmorAIPlayerController::StateName(int state) {
 
 int VelmorAIPlayerController::StateHasOwnStep(int state) {
   switch (state) {
-    case 0:   // Static
-    case 1:   // Attack
-    case 2:   // Defend
-    case 8:   // Ambush
-    case 12:  // Hunt
-    case 15:  // Scout
-    case 16:  // ReachPoint
+    case VelmorActor::STATE_STATIC:
+    case VelmorActor::STATE_ATTACK:
+    case VelmorActor::STATE_DEFEND:
+    case VelmorActor::STATE_AMBUSH:
+    case VelmorActor::STATE_HUNT:
+    case VelmorActor::STATE_SCOUT:
+    case VelmorActor::STATE_REACHPoint:
       return 1;
     default:
       return 0;

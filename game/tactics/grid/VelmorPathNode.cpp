@@ -237,7 +237,7 @@ int VelmorPathNode::IsInActorsConeOfView(VelmorActor& actor) const {
 float VelmorPathNode::GetAmbushScore(VelmorActor& actor) const {
   const auto* data = StaticTacticalData.get();
   if (!data) return 0.0f;
-  // The Int division of the original is a Float one here: points are whole numbers either way.
+  // Divided as floats: the cost rounded up and the points are whole numbers either way.
   const float ratio = static_cast<float>(std::ceil(Cost)) / static_cast<float>(actor.ActionPoints);
   return ratio * 0.6f + data->CrouchedCover * 0.15f + data->Cover * 0.1f + data->Visibility * 0.2f;
 }

@@ -109,6 +109,16 @@ int VelmorEntity::Instantiate(int flag) {
     }
     CreateWeaponTargetMousePickController();
     CreateUseMousePickController();
+    // The body is built from the physics mesh already; in play only its place is kept, as an empty
+    // pivot where the mesh hung.
+    if (PhysicsMesh) {
+      Release(PhysicsMesh, 0);
+      if (VelmorGraphicsEngine* engine = Engine()) {
+        PhysicsMesh = engine->CreateMeshPivot("VelmorEntity_Physics");
+        if (PhysicsMesh && Pivot) PhysicsMesh->SetParent(Pivot.get());
+        if (PhysicsMesh) PhysicsMesh->SetPosition(PhysicsOffsetX, PhysicsOffsetY, PhysicsOffsetZ);
+      }
+    }
   }
   if (Enabled == 0 && VelmorGame::MODE_DEV == 0) Disable();
   return 0;

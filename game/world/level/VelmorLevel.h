@@ -127,7 +127,7 @@ class VelmorLevel : public VelmorBaseObject {
   int LightMapAreas(const std::string& folder);
 
   // The reader of a type element ("VelmorEntity", "VelmorActor" ...), empty when none is known.
-  // Each object class registers its own; the least forms of the world register theirs.
+  // Each object class registers its own; the level registers the standard readers of the rest.
   static ObjectReader FindObjectReader(const std::string& typeElement);
   static void RegisterObjectReader(const std::string& typeElement, ObjectReader reader);
   // The type element an object is written under, "" when its type has none.

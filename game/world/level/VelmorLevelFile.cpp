@@ -108,8 +108,8 @@ const FloatField kColourFields[] = {
     {"WindVectorZ", &VelmorLevel::WindVectorZ},
 };
 
-// Type element -> reader. Filled by the object classes (and the least forms of the world) as they
-// register; reset with the class-wide state.
+// Type element -> reader. Filled by the object classes, and by the level for the classes read with
+// the standard readers below, as they register; reset with the class-wide state.
 std::map<std::string, VelmorLevel::ObjectReader>& Readers() {
   static std::map<std::string, VelmorLevel::ObjectReader> readers;
   return readers;
@@ -448,7 +448,8 @@ int VelmorLevel::PrepareForSaving() {
   return 0;
 }
 
-// ---- The readers of the world's least forms ----
+// ---- The standard readers: classes whose element holds only the shared base attributes, or
+// whose own attributes their class reads after the level made the object ----
 
 namespace {
 

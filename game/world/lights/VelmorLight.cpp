@@ -180,20 +180,19 @@ int VelmorLight::Instantiate(int flag) {
   Instantiated = 1;
   if (flag == 1) FinalReleaseMode = 1;
   if (VelmorGraphicsEngine* engine = Graphics(); engine && engine->TVLightEngine) {
-    // The graphics engine's light makers take the specular level as a whole number.
-    const int specular = static_cast<int>(SpecularLevel);
     switch (LightType) {
       case LIGHTTYPE_DIRECTIONAL:
         Light = engine->CreateDirectionalLight(XDirection, YDirection, ZDirection, ColorR, ColorG,
-                                               ColorB, Name, specular);
+                                               ColorB, Name, SpecularLevel);
         break;
       case LIGHTTYPE_POINT:
         Light = engine->CreatePointLight(XPos, YPos, ZPos, ColorR, ColorG, ColorB, Radius, Name,
-                                         specular);
+                                         SpecularLevel);
         break;
       case LIGHTTYPE_SPOT:
-        Light = engine->CreateSpotLight(XPos, YPos, ZPos, XDirection, YDirection, ZDirection,
-                                        ColorR, ColorG, ColorB, Radius, Phi, Theta, Name, specular);
+        Light =
+            engine->CreateSpotLight(XPos, YPos, ZPos, XDirection, YDirection, ZDirection, ColorR,
+                                    ColorG, ColorB, Radius, Phi, Theta, Name, SpecularLevel);
         break;
       default:
         break;

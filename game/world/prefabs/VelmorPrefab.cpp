@@ -63,7 +63,7 @@ std::shared_ptr<VelmorBaseObject> ReadMember(xmlNode* child) {
     // Particle systems read as the level reads them.
     if (auto reader = VelmorLevel::FindObjectReader("VelmorParticleSystem")) return reader(child);
     TDebugger::DebugLog("**Warning** - " + velmor::world::PlaceOf(child) +
-                        ": no reader for particle systems yet; member skipped");
+                        ": no particle system reader is registered; member skipped");
   }
   return nullptr;
 }

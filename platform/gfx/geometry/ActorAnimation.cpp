@@ -22,7 +22,59 @@ T SampleKeys(const std::vector<Key<T>>& keys, float frame, const T& fallback, Mi
   return mix(a.value, b.value, t);
 }
 
+bool Near(const Vec3& a, const Vec3& b, float tolerance) {
+  return std::fabs(a.x - b.x) <= tolerance && std::fabs(a.y - b.y) <= tolerance &&
+         std::fabs(a.z - b.z) <= tolerance;
+}
+// q and -q are the same turn.
+bool Near(const Quat& a, const Quat& b, float tolerance) {
+  const auto within = [tolerance](const Quat& p, const Quat& q) {
+    return std::fabs(p.x - q.x) <= tolerance && std::fabs(p.y - q.y) <= tolerance &&
+           std::fabs(p.z - q.z) <= tolerance && std::fabs(p.w - q.w) <= tolerance;
+  };
+  return within(a, b) || within(a, Quat{-b.x, -b.y, -b.z, -b.w});
+}
+
+// Keeps a key only where interpolating from the last key kept to the key after it misses it, or
+// misses any key dropped since the last kept one.
+template <class T, class Mix>
+int DropKeys(std::vector<Key<T>>& keys, float tolerance, Mix mix) {
+  if (keys.size() < 3) return 0;
+  std::vector<Key<T>> kept{keys.front()};
+  std::size_t anchor = 0;
+  for (std::size_t i = 1; i + 1 < keys.size(); ++i) {
+    const Key<T>& from = keys[anchor];
+    const Key<T>& to = keys[i + 1];
+    const float span = to.frame - from.frame;
+    bool redundant = span > 0;
+    for (std::size_t j = anchor + 1; redundant && j <= i; ++j) {
+      const float t = (keys[j].frame - from.frame) / span;
+      redundant = Near(mix(from.value, to.value, t), keys[j].value, tolerance);
+    }
+    if (!redundant) {
+      kept.push_back(keys[i]);
+      anchor = i;
+    }
+  }
+  kept.push_back(keys.back());
+  const int dropped = static_cast<int>(keys.size() - kept.size());
+  keys = std::move(kept);
+  return dropped;
+}
+
 }  // namespace
+
+int DropRedundantKeys(AnimationClip& clip, float tolerance) {
+  const auto lerp = [](const Vec3& a, const Vec3& b, float u) { return Lerp(a, b, u); };
+  const auto slerp = [](const Quat& a, const Quat& b, float u) { return Slerp(a, b, u); };
+  int dropped = 0;
+  for (BoneTrack& track : clip.tracks) {
+    dropped += DropKeys(track.position, tolerance, lerp);
+    dropped += DropKeys(track.rotation, tolerance, slerp);
+    dropped += DropKeys(track.scale, tolerance, lerp);
+  }
+  return dropped;
+}
 
 Mat4 PoseMatrix(const BonePose& p) {
   return Compose(p.scale, p.rotation, p.translation);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/gfx/geometry/ModelFile.h"
@@ -29,10 +30,18 @@ struct BonePose {
   Vec3 scale{1, 1, 1};
 };
 
+// Drops the keys of the clip's tracks that the keys either side of them give back by the sampling's
+// own interpolation (within `tolerance`), so the clip plays the same poses; a track's first and
+// last keys stay. Returns the number of keys dropped.
+int DropRedundantKeys(AnimationClip& clip, float tolerance);
+
 class ActorAnimator {
  public:
   // One range per clip of the model, named after the clip.
   void Reset(std::shared_ptr<const ModelData> model);
+  // Another form of the same model (the same bones and clips, in the same order, their keys or
+  // vertices reworked): the ranges and the playing state stay.
+  void ReplaceModel(std::shared_ptr<const ModelData> model) { model_ = std::move(model); }
   const ModelData* Model() const { return model_.get(); }
 
   // --- Ranges ---------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/gfx/core/ObjectTable.h"
@@ -179,6 +180,17 @@ struct ActorObject {
   std::int64_t lastUpdateStep = -1;
 
   void SetModel(std::shared_ptr<const ModelData> m);
+  // Reworks the model in place (its keys or vertices; the same bones, clips and groups): the
+  // animation ranges, the playing state and the groups' painting stay. A shared model is copied
+  // first, so duplicates keep theirs.
+  template <class Edit>
+  void EditModel(Edit edit) {
+    auto copy = std::make_shared<ModelData>(*model);
+    edit(*copy);
+    model = copy;
+    animator.ReplaceModel(std::move(copy));
+    PoseChanged();
+  }
   int BoneCount() const { return static_cast<int>(model->bones.size()); }
   int BoneByName(const std::string& name) const;
   std::vector<GroupState>& Groups();

@@ -72,6 +72,13 @@ struct Body {
   // Velocities before the current step: a new contact's impact speed is measured with them.
   btVector3 linearBefore{0, 0, 0}, angularBefore{0, 0, 0};
   float volume = 0;
+  // The fluid the body floats in (SetBuoyancy): below the plane normal . p + dist = 0.
+  bool buoyant = false;
+  float fluidDensity = 0, linearViscosity = 0, angularViscosity = 0;
+  btVector3 fluidNormal{0, 1, 0};
+  float fluidDist = 0;
+  // Wholly outside the world's bounds: out of the simulation until placed inside again.
+  bool outside = false;
 
   // Rays (PhysicsRays.cpp) meet the body in the world's ray scene, not through Bullet, whose ray
   // test against convex shapes is approximate. A body that moves (mass, movable) has its analytic
@@ -155,6 +162,14 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
   std::map<std::pair<int, int>, MaterialInteraction> interactions;
   std::vector<PhysicsCollisionEvent> pending, polled;
   float lastStep = 1.0f / 60.0f;
+  // The world's bounds (SetWorldSize), when set.
+  bool bounded = false;
+  btVector3 worldMin{0, 0, 0}, worldMax{0, 0, 0};
+  // Takes the moving bodies that left the bounds out of the simulation, and brings back those
+  // placed inside again.
+  void KeepInBounds();
+  // The fluid's push and drag on the buoyant bodies, for the coming step.
+  void ApplyBuoyancy();
 
   // The ray scene (PhysicsRays.cpp): brought up to date by the first ray after a change.
   RTCScene rayScene = nullptr;

@@ -129,8 +129,67 @@ void PhysicsWorld::SetGravity(const Vec3& g) {
 Vec3 PhysicsWorld::Gravity() const {
   return FromBt(impl_->world.getGravity());
 }
-void PhysicsWorld::SetWorldSize(const Vec3&, const Vec3&) {
-  // The broadphase grows as needed; the size is only a hint.
+void PhysicsWorld::SetWorldSize(const Vec3& min, const Vec3& max) {
+  impl_->bounded = true;
+  impl_->worldMin = ToBt(Min(min, max));
+  impl_->worldMax = ToBt(Max(min, max));
+  impl_->KeepInBounds();
+}
+
+void PhysicsWorld::Impl::KeepInBounds() {
+  for (auto& bp : bodies) {
+    Body* b = bp.get();
+    if (!b || !b->rigid || b->mass <= 0 || !b->movable || b->staticMesh) continue;
+    btVector3 lo, hi;
+    b->rigid->getAabb(lo, hi);
+    const bool outside = bounded && b->compound->getNumChildShapes() > 0 &&
+                         (hi.x() < worldMin.x() || hi.y() < worldMin.y() || hi.z() < worldMin.z() ||
+                          lo.x() > worldMax.x() || lo.y() > worldMax.y() || lo.z() > worldMax.z());
+    if (outside == b->outside) continue;
+    b->outside = outside;
+    btRigidBody* r = b->rigid.get();
+    if (outside) {
+      r->setLinearVelocity(btVector3(0, 0, 0));
+      r->setAngularVelocity(btVector3(0, 0, 0));
+      r->forceActivationState(DISABLE_SIMULATION);
+    } else {
+      r->forceActivationState(ACTIVE_TAG);
+      r->activate(true);
+    }
+  }
+}
+
+void PhysicsWorld::Impl::ApplyBuoyancy() {
+  const btVector3 gravity = world.getGravity();
+  for (auto& bp : bodies) {
+    Body* b = bp.get();
+    if (!b || !b->buoyant || !b->rigid || b->mass <= 0 || !b->movable || b->outside) continue;
+    btRigidBody* r = b->rigid.get();
+    // A body at rest in the fluid stays at rest.
+    if (!r->isActive()) continue;
+    btVector3 lo, hi;
+    r->getAabb(lo, hi);
+    // The box's extent across the surface: the share of it below the plane is in the fluid.
+    float below = 1e30f, above = -1e30f;
+    for (int i = 0; i < 8; ++i) {
+      const btVector3 corner((i & 1) ? hi.x() : lo.x(), (i & 2) ? hi.y() : lo.y(),
+                             (i & 4) ? hi.z() : lo.z());
+      const float height = b->fluidNormal.dot(corner) + b->fluidDist;
+      below = std::min(below, height);
+      above = std::max(above, height);
+    }
+    if (below >= 0) continue;
+    const float share = above <= 0 ? 1.0f : -below / (above - below);
+    const btVector3 size = hi - lo;
+    const float volume = b->volume > 0 ? b->volume : size.x() * size.y() * size.z();
+    r->applyCentralForce(-gravity * (b->fluidDensity * volume * share));
+    r->applyCentralForce(-r->getLinearVelocity() * (b->linearViscosity * b->mass * share));
+    // The spin's angular momentum, through the body's own axes.
+    const btMatrix3x3& basis = r->getWorldTransform().getBasis();
+    const btVector3 momentum =
+        basis * ((basis.transpose() * r->getAngularVelocity()) * r->getLocalInertia());
+    r->applyTorque(-momentum * (b->angularViscosity * share));
+  }
 }
 
 void PhysicsWorld::Simulate(float seconds, float step) {
@@ -142,8 +201,11 @@ void PhysicsWorld::Simulate(float seconds, float step) {
       if (!b->force.isZero()) b->rigid->applyCentralForce(b->force);
       if (!b->torque.isZero()) b->rigid->applyTorque(b->torque);
     }
+  if (impl_->bounded) impl_->KeepInBounds();
+  impl_->ApplyBuoyancy();
   int maxSteps = std::min(64, static_cast<int>(std::ceil(seconds / step)) + 1);
   impl_->world.stepSimulation(seconds, maxSteps, step);
+  if (impl_->bounded) impl_->KeepInBounds();
   for (auto& b : impl_->bodies)
     if (b && b->mass > 0 && b->movable && !b->staticMesh) impl_->QueueRays(b.get(), false);
 }
@@ -434,6 +496,36 @@ bool PhysicsWorld::SetTag(int body, const std::string& tag) {
 std::string PhysicsWorld::Tag(int body) const {
   Body* b = impl_->Find(body);
   return b ? b->tag : std::string();
+}
+
+bool PhysicsWorld::SetBuoyancy(int body, bool on, float density, float linearViscosity,
+                               float angularViscosity, const Vec3& normal, float dist) {
+  Body* b = impl_->Find(body);
+  if (!b) return false;
+  const float length = Length(normal);
+  b->buoyant = on && length > 0 && std::isfinite(length);
+  if (!b->buoyant) return true;
+  b->fluidDensity = std::max(0.0f, density);
+  b->linearViscosity = std::max(0.0f, linearViscosity);
+  b->angularViscosity = std::max(0.0f, angularViscosity);
+  b->fluidNormal = ToBt(normal) / length;
+  b->fluidDist = dist / length;
+  b->rigid->activate(true);
+  return true;
+}
+
+bool PhysicsWorld::SetCoriolisForces(int body, bool on) {
+  Body* b = impl_->Find(body);
+  if (!b) return false;
+  const int flags = b->rigid->getFlags();
+  b->rigid->setFlags(on ? flags | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY
+                        : flags & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
+  return true;
+}
+
+bool PhysicsWorld::CoriolisForces(int body) const {
+  Body* b = impl_->Find(body);
+  return b && (b->rigid->getFlags() & BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY) != 0;
 }
 
 bool PhysicsWorld::SetMaterialGroup(int body, int group) {

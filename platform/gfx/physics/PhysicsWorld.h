@@ -60,6 +60,8 @@ class PhysicsWorld {
   // --- World --------------------------------------------------------------------------------
   void SetGravity(const Vec3& g);
   Vec3 Gravity() const;
+  // Bounds the world: a moving body wholly outside the box leaves the simulation (it stops where
+  // it is and no longer moves until it is placed inside again). Unset, the world has no bounds.
   void SetWorldSize(const Vec3& min, const Vec3& max);
   // Advances by `seconds` in fixed internal steps of `step` seconds (at most 64 of them).
   void Simulate(float seconds, float step = 1.0f / 60.0f);
@@ -110,6 +112,15 @@ class PhysicsWorld {
   bool Unfreeze(int body);
   bool SetTag(int body, const std::string& tag);
   std::string Tag(int body) const;
+  // Floats the body in a fluid below the plane (points p with normal . p + dist < 0 are in it):
+  // the part of its box below the surface is pushed up against gravity by the fluid's density times
+  // the body's volume in it, and slowed by the two viscosities (per second, in proportion to the
+  // part in the fluid). `on` false takes it out of the fluid.
+  bool SetBuoyancy(int body, bool on, float density, float linearViscosity, float angularViscosity,
+                   const Vec3& normal, float dist);
+  // The gyroscopic (Coriolis) forces of a spinning body; on by default.
+  bool SetCoriolisForces(int body, bool on);
+  bool CoriolisForces(int body) const;
   bool SetMaterialGroup(int body, int group);
   int MaterialGroup(int body) const;
 

@@ -254,19 +254,54 @@ TEST_F(ActorDataTest, CloneCopiesTheDefinitionNotTheState) {
 }
 
 // A soldier that records the trigger events it is sent.
+class RecordingSoldier : public VelmorActor {
+ public:
+  int MakeReloadSound() override {
+    events.emplace_back("Reload");
+    return VelmorActor::MakeReloadSound();
+  }
+  int TriggerAttack() override {
+    events.emplace_back("Attack");
+    return VelmorActor::TriggerAttack();
+  }
+  int MakeFootStepSound() override {
+    events.emplace_back("Footstep");
+    return VelmorActor::MakeFootStepSound();
+  }
+  int MakeHitFloorSound() override {
+    events.emplace_back("HitFloor");
+    return VelmorActor::MakeHitFloorSound();
+  }
+  int MakeDieSound() override {
+    events.emplace_back("Die");
+    return VelmorActor::MakeDieSound();
+  }
+  int MakeHitSound() override {
+    events.emplace_back("Hit");
+    return VelmorActor::MakeHitSound();
+  }
+  int MakeMeleeAttackSound() override {
+    events.emplace_back("MeleeAttack");
+    return VelmorActor::MakeMeleeAttackSound();
+  }
+
+  std::vector<std::string> events;
+};
+
 TEST_F(ActorDataTest, TriggersFireWhenPlaybackPassesTheirTime) {
-  VelmorActor a;
+  RecordingSoldier a;
   auto fires = [&a](float time, const std::string& kind, float from, float to) {
-    const int before = a.TriggerEventsFired;
+    const std::size_t before = a.events.size();
     VelmorAnimationTrigger t{time, kind};
     t.Test(a, from, to);
-    return a.TriggerEventsFired - before;
+    return static_cast<int>(a.events.size() - before);
   };
   EXPECT_EQ(fires(10, "Footstep", 5, 10), 1);
   EXPECT_EQ(fires(10, "Footstep", 10, 15), 0);
   // Playback wrapped round within the step.
   EXPECT_EQ(fires(2, "Footstep", 40, 3), 1);
   EXPECT_EQ(fires(45, "Footstep", 40, 3), 0);
+  EXPECT_EQ(a.NumFootsteps, 2);
   // The class chooses the event; any other text, or another case, fires nothing.
   const std::pair<const char*, const char*> kinds[] = {
       {"Reload", "Reload"},          {"Attack", "Attack"}, {"Footstep", "Footstep"},
@@ -274,7 +309,7 @@ TEST_F(ActorDataTest, TriggersFireWhenPlaybackPassesTheirTime) {
       {"MeleeAttack", "MeleeAttack"}};
   for (const auto& [kind, event] : kinds) {
     EXPECT_EQ(fires(1, kind, 0, 2), 1) << kind;
-    EXPECT_EQ(a.LastTriggerEvent, event);
+    EXPECT_EQ(a.events.back(), event);
   }
   EXPECT_EQ(fires(1, "attack", 0, 2), 0);
   EXPECT_EQ(fires(1, "Explode", 0, 2), 0);
@@ -290,7 +325,7 @@ TEST_F(ActorDataTest, AnimationListWithoutModels) {
   EXPECT_EQ(a.GetAnimation(0), nullptr);
   EXPECT_EQ(a.GetAnimationName(3), "");
   a.SetAnimationSequence(2.7f);
-  EXPECT_EQ(a.CurrentAnimationIndex, 2);
+  EXPECT_EQ(a.CurrentAnimation, 2);
   auto v = std::make_shared<VelmorActorVirtualAnimation>();
   a.AnimationList.push_back(v);
   EXPECT_EQ(a.DeleteAnimationSequence(1), 0);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "game/actors/VelmorActorObjectLibrary.h"
 #include "game/interface/VelmorActorIDCard.h"
 #include "game/shell/app/VelmorGame.h"
+#include "game/shell/services/VelmorGameServices.h"
 #include "game/shell/settings/VelmorGameSettings.h"
 #include "game/tactics/VelmorMousePickController.h"
 #include "game/tactics/VelmorPlayer.h"
@@ -36,7 +38,9 @@
 #include "gui/gadgets/VelmorGUIImageOverlay.h"
 #include "platform/os/Clock.h"
 #include "tests/support/DemoDataGraphicsTest.h"
+#include "tests/support/Files.h"
 #include "tests/support/ManualClock.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/ToneFiles.h"
 
 namespace velmor::test {
@@ -127,6 +131,68 @@ TEST_F(ActorSceneTest, TheDemoSoldierLoadsWithItsModelsAnimationsAndBody) {
   EXPECT_EQ(Playing(s->BaseActor), "Stand_Idle");
   EXPECT_EQ(s->VisiblyIdling, 1);
   EXPECT_EQ(s->Instantiate(1), 0);  // once only
+}
+
+// A soldier whose library entry borrows another entry's animation settings: the game's start-up
+// gives the entry the source's tables (and writes them to the library), so a soldier placed from a
+// definition file of its own, with no animations in it, plays the source's.
+TEST_F(ActorSceneTest, ADefinitionThatBorrowsAnotherSoldiersAnimationsPlaysThem) {
+  TempDir data;
+  std::filesystem::copy(DemoData(), data.Path(), std::filesystem::copy_options::recursive);
+  WorkingFolder running(data.Path());
+  VelmorGraphicsEngine::SetBaseFolder(data.Dir());
+  // The soldier's element with its animations taken out, renamed and set to borrow them.
+  const auto borrower = [](std::string element, const std::string& renamed) {
+    const std::size_t from = element.find("<Animations>");
+    const std::size_t to = element.find("</Animations>");
+    EXPECT_NE(from, std::string::npos);
+    if (from == std::string::npos || to == std::string::npos) return element;
+    element.erase(from, to + std::string("</Animations>").size() - from);
+    const std::string name = "CatalogueName=\"Soldier\"";
+    element.replace(element.find(name), name.size(),
+                    renamed + " CopyAnimActorCategory=\"Soldiers\" CopyAnimActorName=\"Soldier\"");
+    return element;
+  };
+  const std::string library = ReadFile(data.File("Actors/ActorLibrary.xml"));
+  const std::size_t first = library.find("<VelmorActor ");
+  const std::size_t end =
+      library.find("</VelmorActor>", first) + std::string("</VelmorActor>").size();
+  std::string entry = borrower(library.substr(first, end - first), "CatalogueName=\"Borrower\"");
+  entry.replace(entry.find("LibraryName=\"Soldier\""),
+                std::string("LibraryName=\"Soldier\"").size(), "LibraryName=\"Borrower\"");
+  WriteFile(data.File("Actors/ActorLibrary.xml"),
+            library.substr(0, end) + "\n  " + entry + library.substr(end));
+  const std::string file = ReadFile(data.File("Actors/BlueSoldier.xml"));
+  WriteFile(data.File("Actors/Borrower.xml"), borrower(file, "CatalogueName=\"Borrower\""));
+
+  velmor::gameservices::LoadObjectLibraries(0);
+
+  auto s = Soldier("Borrower.xml", 3.0f, 4.0f);
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->CatalogueName, "Borrower");
+  EXPECT_EQ(s->GetAnimationName(s->AnimCategoryID[0]), "Stand_Idle");
+  EXPECT_EQ(Playing(s->BaseActor), "Stand_Idle");
+  EXPECT_EQ(Playing(s->ShadowActor), "Stand_Idle");
+  // The triggers are the entry's own copies, with the source's times and classes.
+  const auto source = VelmorActor::LoadFromLibrary("Soldiers", "Soldier");
+  ASSERT_TRUE(source);
+  EXPECT_EQ(s->AnimCategoryName, source->AnimCategoryName);
+  EXPECT_EQ(s->AnimCategorySpeed, source->AnimCategorySpeed);
+  std::size_t triggers = 0;
+  for (std::size_t c = 0; c < s->AnimCategoryTriggers.size(); ++c) {
+    ASSERT_EQ(s->AnimCategoryTriggers[c].size(), source->AnimCategoryTriggers[c].size());
+    for (std::size_t i = 0; i < s->AnimCategoryTriggers[c].size(); ++i, ++triggers) {
+      EXPECT_EQ(s->AnimCategoryTriggers[c][i].Class, source->AnimCategoryTriggers[c][i].Class);
+      EXPECT_EQ(s->AnimCategoryTriggers[c][i].Time, source->AnimCategoryTriggers[c][i].Time);
+    }
+  }
+  EXPECT_GT(triggers, 0u);
+  // The library file keeps what the entry took: the next start reads it back.
+  const std::string saved = ReadFile(data.File("Actors/ActorLibrary.xml"));
+  const std::size_t at = saved.find("LibraryName=\"Borrower\"");
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_NE(saved.find("Stand_Idle", at), std::string::npos);
+  VelmorGraphicsEngine::SetBaseFolder(DemoData());
 }
 
 TEST_F(ActorSceneTest, EachStanceAndWeaponPlaysItsAnimationOnBothModels) {

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <string>
 
 #include "gui/gadgets/VelmorGUIProgressBar.h"
@@ -103,6 +105,30 @@ TEST_F(SliderTest, SlidersAndProgressBarsReadBackTheSame) {
   EXPECT_EQ(static_cast<VelmorGUIProgressBar&>(*added).GetPercentage(), 42);
   auto slider = ui_->AddSlider(10, 40, 100, 10, 0, 8, 2, nullptr);
   EXPECT_FLOAT_EQ(static_cast<VelmorGUISlider&>(*slider).SliderPercentage, 25.0f);
+}
+
+// The whole-number value truncates the whole value toward zero, the minimum included: a range
+// below zero or running backwards must not round the other way; a percentage with no number in it
+// answers the minimum, and one far out of range the nearest integer bound.
+TEST_F(SliderTest, WholeNumberValuesTruncateTheWholeValue) {
+  Load("Values", kSlidersXml);
+  struct Case {
+    int min, max;
+    float percentage;
+    int expected;
+  };
+  const Case cases[] = {
+      {10, 20, 50.0f, 15}, {10, 20, 100.0f, 20},    {-10, 10, 12.5f, -7},
+      {-10, 10, 87.5f, 7}, {20, 10, 25.0f, 17},     {0, 8, 99.0f, 7},
+      {-10, 10, NAN, -10}, {0, 10, 1e30f, INT_MAX}, {0, 10, -1e30f, INT_MIN},
+  };
+  for (const Case& c : cases) {
+    auto added = ui_->AddSlider(10, 40, 100, 10, c.min, c.max, c.min, nullptr);
+    auto& slider = static_cast<VelmorGUISlider&>(*added);
+    slider.SliderPercentage = c.percentage;
+    EXPECT_EQ(slider.GetCurrentValue_Int(), c.expected)
+        << c.min << ".." << c.max << " at " << c.percentage << "%";
+  }
 }
 
 }  // namespace

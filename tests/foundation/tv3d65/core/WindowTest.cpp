@@ -109,6 +109,27 @@ TEST_F(WindowTest, ActivationSuspendsAndResumes) {
   EXPECT_EQ(suspended, 1);
 }
 
+// The game focuses its window once it has started: a minimised window comes back, shown, and it
+// takes the keyboard focus from any other.
+TEST_F(WindowTest, FocusShowsARestoredWindowAndGivesItTheKeyboard) {
+  auto w = CTVWindow::Create(800, 600, "t", kCaptionStyle);
+  const int other = os::CreateNativeWindow(std::string(CTVWindow::kClassName), "other",
+                                           kCaptionStyle, 0, 0, 100, 100);
+  ASSERT_NE(other, 0);
+  os::FocusNativeWindow(other);
+  w->Close();
+  os::WindowState s;
+  ASSERT_TRUE(os::GetWindowState(w->hWnd, s));
+  ASSERT_TRUE(s.minimized);
+  EXPECT_EQ(w->Focus(), 0);
+  ASSERT_TRUE(os::GetWindowState(w->hWnd, s));
+  EXPECT_FALSE(s.minimized);
+  EXPECT_TRUE(s.visible);
+  EXPECT_TRUE(s.focused);
+  ASSERT_TRUE(os::GetWindowState(other, s));
+  EXPECT_FALSE(s.focused);
+}
+
 TEST_F(WindowTest, ScreenSaverCommandIsAnsweredWithZero) {
   auto w = CTVWindow::Create(800, 600, "t", kCaptionStyle);
   EXPECT_EQ(os::SendMessage(w->hWnd, os::kMsgSysCommand, os::kScScreenSave, 0), 0);

@@ -485,6 +485,33 @@ TEST_F(GeometryBinding, ActorRangesBlendAndSaveWithTheActor) {
   EXPECT_EQ(back->GetGroupCount(), 2);
 }
 
+// Welding an actor's vertices and making its animations lean rework its model where it stands: the
+// ranges added, the range playing and its key frame, and the pose stay.
+TEST_F(GeometryBinding, WeldingAndOptimisingAnActorKeepItsRangesAndPose) {
+  auto actor = scene_->CreateActor("Soldier");
+  ASSERT_EQ(actor->LoadXFile(velmor::test::Fixture("models/arm.x")), 1);
+  const int half = actor->AddAnimationRange(0, 0, 15, "HalfWave");
+  actor->SetAnimationID(half);
+  actor->SetKeyFrame(10);
+  const int hand = actor->GetBoneID("Hand");
+  const cTV_3DVECTOR before = actor->GetBonePosition(hand);
+  const int vertices = actor->GetVertexCount();
+  EXPECT_EQ(actor->OptimizeAnimations(), 0);
+  EXPECT_EQ(actor->WeldVertices(0.01f, 0.1f), 0);
+  // Each quad's two triangles came with corners of their own: they share them now.
+  EXPECT_EQ(vertices, 12);
+  EXPECT_EQ(actor->GetVertexCount(), 8);
+  EXPECT_EQ(actor->GetTriangleCount(), 4);
+  EXPECT_EQ(actor->GetAnimationCount(), 2);
+  EXPECT_EQ(actor->GetAnimationID(), half);
+  EXPECT_NEAR(actor->GetKeyFrame(), 10, 1e-4f);
+  ExpectNear(actor->GetBonePosition(hand), before, 1e-4f);
+  // Welded as far as can be, each quad's corners merge into one, but within its own bone's weights
+  // only: the arm's and the body's stay apart.
+  EXPECT_EQ(actor->WeldVertices(10.0f, 2.0f), 0);
+  EXPECT_EQ(actor->GetVertexCount(), 2);
+}
+
 TEST_F(GeometryBinding, ActorPickReportsActorAndFollowsThePose) {
   auto actor = scene_->CreateActor("Soldier");
   ASSERT_EQ(actor->LoadXFile(velmor::test::Fixture("models/arm.x")), 1);

@@ -258,7 +258,7 @@ TEST_F(ActorStepTest, AReloadWithoutAModelEndsAtTheFirstStepAndReleasesTheGame) 
   VelmorActor::UpdateAll(nullptr, 1.0f / 30.0f);
   EXPECT_FLOAT_EQ(shooter_->ReloadTime, 1.0f / 30.0f);
   EXPECT_EQ(shooter_->BusyMode, VelmorActor::BUSYMODE_NONE);
-  EXPECT_EQ(shooter_->CurrentAnimation, "Idle");
+  EXPECT_EQ(shooter_->VisiblyIdling, 1);
 }
 
 TEST_F(ActorStepTest, NothingAdvancesWhilePausedOrOutsideGameMode) {
@@ -293,21 +293,15 @@ TEST_F(ActorStepTest, AUseWithoutAModelKeepsItsShareAndEndsWhenItIsDone) {
   EXPECT_FALSE(shooter_->UseTargetActor.lock());
 }
 
-TEST_F(ActorStepTest, AFallThatEndsHandsTheBodyToTheDamageRules) {
-  std::vector<int> ended;
-  VelmorActor::FallEnded() = [&](VelmorActor& a, int direction) {
-    EXPECT_EQ(&a, target_.get());
-    ended.push_back(direction);
-    a.SetBusyMode(VelmorActor::BUSYMODE_NONE);
-    return 0;
-  };
+TEST_F(ActorStepTest, AFallThatEndsLetsTheSoldierDie) {
   Busy(*target_, VelmorActor::BUSYMODE_HITFALLINGBACKWARD);
   target_->FallFromQuat = cTV_3DQUATERNION{0.0f, 0.0f, 0.0f, 1.0f};
   target_->FallToQuat = cTV_3DQUATERNION{0.0f, 0.70710677f, 0.0f, 0.70710677f};
   VelmorActor::UpdateAll(nullptr, 0.1f);
   ASSERT_TRUE(target_->CurrentFallQuat);
   EXPECT_FLOAT_EQ(target_->CurrentFallQuat->y, 0.70710677f) << "a fall without a model ends";
-  EXPECT_EQ(ended, std::vector<int>{1});
+  EXPECT_EQ(target_->IsDead(), 1);
+  EXPECT_EQ(target_->BusyMode, VelmorActor::BUSYMODE_NONE);
 }
 
 // ---- Accessors ----

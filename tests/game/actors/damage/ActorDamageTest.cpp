@@ -118,14 +118,13 @@ TEST_F(ActorDamageTest, AHitReactionHoldsTheTurnUntilTheStepEndsItInIdling) {
   EXPECT_EQ(a->ActionMode, A::ACTIONMODE_BUSY);
   EXPECT_EQ(a->BusyMode, A::BUSYMODE_HIT);
   EXPECT_EQ(a->VisiblyBeingHit, 1);
-  EXPECT_EQ(a->CurrentAnimation, "Hit");
   EXPECT_EQ(A::AnyFalling(), 1);
   EXPECT_EQ(a->IsHappyToEndTurn(0), 0);
   EXPECT_EQ(level_->CanForceTurnEnd(), 0);
   // Without a model nothing is left to play: the next step ends the reaction.
   Step();
   EXPECT_EQ(a->BusyMode, A::BUSYMODE_NONE);
-  EXPECT_EQ(a->CurrentAnimation, "Idle");
+  EXPECT_EQ(a->VisiblyIdling, 1);
   EXPECT_EQ(A::AnyFalling(), 0);
   EXPECT_EQ(a->IsHappyToEndTurn(0), 1);
   EXPECT_EQ(a->CanStillGetHit(), 1);
@@ -162,7 +161,7 @@ TEST_F(ActorDamageTest, ALethalHitFallsDropsEverythingAndDiesIntoACorpseWithItsE
   // Hit from behind with room ahead: it falls forward.
   EXPECT_EQ(a->BusyMode, A::BUSYMODE_HITFALLINGFORWARD);
   EXPECT_EQ(a->DeathDirection, 2);
-  EXPECT_EQ(a->CurrentAnimation, "Fall");
+  EXPECT_EQ(a->CurrentAnimationCategory, a->FallCategory(2));
   EXPECT_EQ(A::AnyFalling(), 1);
   EXPECT_FALSE(a->Weapon);
   EXPECT_FALSE(a->Inventory->GetEntity(1, 2));
@@ -248,7 +247,7 @@ TEST_F(ActorDamageTest, TheSquadMemberIsCrippledNotKilled) {
   EXPECT_EQ(a->Stance, A::STANCE_STANDING);
   EXPECT_EQ(a->IsFalling(), 0);
   EXPECT_EQ(a->ActionMode, A::ACTIONMODE_BUSY);
-  EXPECT_NE(a->CurrentAnimation, "Fall");
+  EXPECT_NE(a->CurrentAnimationCategory, a->FallCategory(2));
   Step();
   EXPECT_EQ(a->IsDead(), 0);
   EXPECT_FALSE(CorpseOf("Sergeant"));

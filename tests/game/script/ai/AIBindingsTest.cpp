@@ -18,6 +18,7 @@
 #include "game/script/VelmorVirtualMachine.h"
 #include "game/script/bindings/BindingCall.h"
 #include "game/script/bindings/VelmorAIBindings.h"
+#include "game/tactics/control/VelmorAIPlayerController.h"
 #include "game/world/items/VelmorAmmunition.h"
 #include "game/world/items/VelmorWeapon.h"
 #include "tests/game/tactics/control/AITestSupport.h"
@@ -174,6 +175,46 @@ class AIBindingsTest : public LoggedFolderTest, public AIWorld {
 
   std::shared_ptr<VelmorScriptableObject> plain_;
 };
+
+// The states the behaviour scripts return by name are the soldier's own: the AI machine's globals
+// carry the soldier's values, and the controller runs each state's functions by its name.
+TEST_F(AIBindingsTest, TheStateNamesTheScriptsUseAreTheSoldiersStates) {
+  using A = VelmorActor;
+  struct Row {
+    const char* global;
+    int value;
+    const char* name;
+  };
+  const Row rows[] = {
+      {"STATE_STATIC", A::STATE_STATIC, "Static"},
+      {"STATE_ATTACK", A::STATE_ATTACK, "Attack"},
+      {"STATE_DEFEND", A::STATE_DEFEND, "Defend"},
+      {"STATE_PROTECT", A::STATE_PROTECT, "Protect"},
+      {"STATE_FLANK", A::STATE_FLANK, "Flank"},
+      {"STATE_FINDSNIPERPOINT", A::STATE_FINDSNIPERPOINT, "FindSniperPoint"},
+      {"STATE_SNIPE", A::STATE_SNIPE, "Snipe"},
+      {"STATE_FINDAMBUSHPOINT", A::STATE_FINDAMBUSHPOINT, "FindAmbushPoint"},
+      {"STATE_AMBUSH", A::STATE_AMBUSH, "Ambush"},
+      {"STATE_FINDHIDEPOINT", A::STATE_FINDHIDEPOINT, "FindHidePoint"},
+      {"STATE_HIDE", A::STATE_HIDE, "Hide"},
+      {"STATE_FLEE", A::STATE_FLEE, "Flee"},
+      {"STATE_HUNT", A::STATE_HUNT, "Hunt"},
+      {"STATE_SNEAK", A::STATE_SNEAK, "Sneak"},
+      {"STATE_LURE", A::STATE_LURE, "Lure"},
+      {"STATE_SCOUT", A::STATE_SCOUT, "Scout"},
+      {"STATE_REACHPoint", A::STATE_REACHPoint, "ReachPoint"},
+  };
+  lua_State* L = machine->LuaVM;
+  int expected = 0;
+  for (const Row& row : rows) {
+    EXPECT_EQ(row.value, expected++) << row.global;
+    lua_getglobal(L, row.global);
+    ASSERT_TRUE(lua_isnumber(L, -1)) << row.global;
+    EXPECT_EQ(lua_tointeger(L, -1), row.value) << row.global;
+    lua_pop(L, 1);
+    EXPECT_EQ(VelmorAIPlayerController::StateName(row.value), row.name);
+  }
+}
 
 TEST_F(AIBindingsTest, WrongArgumentsAreScriptErrorsNamingTheFunction) {
   Acting();

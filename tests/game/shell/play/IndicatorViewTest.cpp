@@ -107,7 +107,7 @@ TEST_F(IndicatorViewTest, AttackModeGivesTheEnemyItsCaptionAndAClickAttacksIt) {
       case 1:
         if (f < mark + 5) return true;
         if (VelmorGame::ActionMode != VelmorGame::ACTIONMODE_ATTACK) return false;
-        // The caption the Part's table gives a seen enemy in range and in sight.
+        // The caption of a seen enemy in range and in sight.
         EXPECT_EQ(raider->Visible, 1);
         EXPECT_NE(sergeant->HasEnoughAmmoToAttack(), 0);
         cost = VelmorActor::GetCurrentAttackCost();

@@ -104,7 +104,7 @@ TEST_F(ActionQueueTest, PlannedWalkPlaysOutEventByEventAndStepByStep) {
   EXPECT_EQ(calls, (std::vector<std::string>{"SetBusy(1)", "CancelBusy"}));
   EXPECT_EQ(mover->ActionMode, VelmorActor::ACTIONMODE_NONE);
   EXPECT_EQ(mover->BusyMode, VelmorActor::BUSYMODE_NONE);
-  EXPECT_EQ(mover->CurrentAnimation, "Idle");
+  EXPECT_EQ(mover->VisiblyIdling, 1);
   EXPECT_EQ(Queue::Count(), 0);
 }
 
@@ -239,6 +239,81 @@ TEST_F(ActionQueueTest, TurnIsCutAtTheStepThatBringsAnEnemyIntoView) {
                                                 "VelmorActorLOSUpdateActionEvent"}));
 }
 
+// The planner's steps by name: the direction between two tiles, whether a tile is the next in a
+// direction, how far a straight run may be walked and how far a turn may go.
+TEST_F(ActionQueueTest, ThePlanningStepsAnswerForTheirPartOfAWalkOrATurn) {
+  using Planner = VelmorWalkPlanner;
+  Use({".....", ".....", "....."});
+  const auto& centre = *grid().GetNode(2, 1);
+  struct Step {
+    int dx, dz, direction;
+  };
+  for (const Step s : {Step{0, 1, 1}, Step{0, -1, 2}, Step{-1, 0, 3}, Step{1, 0, 4}, Step{-1, 1, 5},
+                       Step{1, 1, 6}, Step{-1, -1, 7}, Step{1, -1, 8}}) {
+    const auto& next = *grid().GetNode(2 + s.dx, 1 + s.dz);
+    EXPECT_EQ(Planner::GetDirectionFromNodes(centre, next), s.direction);
+    EXPECT_EQ(Planner::NodeIsInRightDirection(s.direction, centre, next), 1);
+    EXPECT_EQ(Planner::NodeIsInRightDirection(s.direction % 8 + 1, centre, next), 0);
+  }
+  // Two tiles apart: not the next tile in any direction, though the line between them has one.
+  EXPECT_EQ(Planner::NodeIsInRightDirection(4, centre, *grid().GetNode(4, 1)), 0);
+  EXPECT_EQ(Planner::GetDirectionFromNodes(centre, *grid().GetNode(4, 1)), 4);
+  EXPECT_EQ(Planner::NodeIsInRightDirection(0, centre, centre), 0);
+
+  auto mover = Soldier(0, 1, 4);
+  VelmorWalkPlanner::Sightings() = [](const std::shared_ptr<VelmorActor>&, const State& state) {
+    return (state.PathNode && state.PathNode->MapX == 3) || state.StandardDirection == 8 ? 1 : 0;
+  };
+  const Planner::NodeArray run{grid().GetNode(0, 1), grid().GetNode(1, 1), grid().GetNode(2, 1),
+                               grid().GetNode(3, 1), grid().GetNode(4, 1)};
+  int los = 0, trigger = 0, showHM = 0, hideHM = 0, back = 0, rise = 0;
+  Planner::NodeArray walked = Planner::CalculatePermittedMove(
+      mover, run, mover->GetCurrentState(), los, trigger, showHM, hideHM, back, rise, 0);
+  ASSERT_EQ(walked.size(), 4u) << "up to and including the tile the enemy is seen from";
+  EXPECT_EQ(walked.back(), grid().GetNode(3, 1));
+  EXPECT_EQ(los, 1);
+  EXPECT_EQ(trigger + back + rise, 0);
+  los = 0;
+  walked = Planner::CalculatePermittedMove(mover, run, mover->GetCurrentState(), los, trigger,
+                                           showHM, hideHM, back, rise, 1);
+  EXPECT_EQ(walked.size(), run.size()) << "unchecked, the whole run";
+  EXPECT_EQ(los, 0);
+
+  // Facing +x, a turn to -z sweeps 8 then 2 and stops at 8, where the enemy is seen.
+  int target = 2;
+  EXPECT_EQ(Planner::CalculatePermittedTurnDirection(mover, 4, target, mover->GetCurrentState(),
+                                                     los, trigger, showHM, hideHM, 0),
+            1);
+  EXPECT_EQ(target, 8);
+  EXPECT_EQ(los, 1);
+  los = 0;
+  EXPECT_EQ(Planner::DetermineTurnInterruptions(mover, {6, 1}, mover->GetCurrentState(), los,
+                                                showHM, hideHM, 0),
+            (std::vector<int>{6, 1}));
+  EXPECT_EQ(los, 0);
+  target = 4;
+  EXPECT_EQ(Planner::CalculatePermittedTurnDirection(mover, 4, target, mover->GetCurrentState(),
+                                                     los, trigger, showHM, hideHM, 0),
+            0)
+      << "no turn";
+}
+
+// The turn order queues a sight update only where the turn is cut by a sighting: the turn's own
+// steps update the soldier's sight as it turns.
+TEST_F(ActionQueueTest, TheTurnOrderQueuesASightUpdateOnlyWhenCut) {
+  Use({"..."});
+  auto mover = Soldier(1, 0, 1);
+  mover->TurnTo(4);
+  EXPECT_EQ(Queued(), (std::vector<std::string>{"VelmorActorTurnActionEvent To:4 Turns:2"}));
+  PlayOut({mover});
+  VelmorWalkPlanner::Sightings() = [](const std::shared_ptr<VelmorActor>&, const State& state) {
+    return state.StandardDirection == 6 ? 1 : 0;
+  };
+  mover->TurnTo(1);
+  EXPECT_EQ(Queued(), (std::vector<std::string>{"VelmorActorTurnActionEvent To:6 Turns:1",
+                                                "VelmorActorLOSUpdateActionEvent"}));
+}
+
 TEST_F(ActionQueueTest, ComputerSoldierBehindTheHiddenMovementScreenIsResolvedOneEventAStep) {
   Use({"....."});
   auto enemy = Soldier(0, 0, 4, /*team*/ 2);
@@ -256,7 +331,7 @@ TEST_F(ActionQueueTest, ComputerSoldierBehindTheHiddenMovementScreenIsResolvedOn
   Step({enemy});
   EXPECT_EQ(enemy->StandardDirection, 1);
   EXPECT_FALSE(Queue::IsProcessing());
-  EXPECT_NE(enemy->CurrentAnimation, "Walk");
+  EXPECT_NE(enemy->CurrentAnimationCategory, enemy->WalkCategory());
 
   // Sight went over every tile of the run (the start included), then the end tile again after
   // the move's finish; the turn went over both of its directions.

@@ -228,8 +228,7 @@ TEST_F(MovementEventsTest, ProneSoldierThatCannotTurnOnItsTileGetsUpFirst) {
   mover->Stance = State::STANCE_PRONE;
   mover->TurnTo(1);
   EXPECT_EQ(Queued(), (std::vector<std::string>{"VelmorActorChangeStanceActionEvent From:2 To:4",
-                                                "VelmorActorTurnActionEvent To:1 Turns:2",
-                                                "VelmorActorLOSUpdateActionEvent"}));
+                                                "VelmorActorTurnActionEvent To:1 Turns:2"}));
   PlayOut({mover});
   EXPECT_EQ(mover->StandardDirection, 1);
   EXPECT_EQ(mover->Stance, State::STANCE_UNABLETOLIEPRONE);
@@ -280,16 +279,14 @@ TEST_F(ProneTurningTest, AProneSoldierGetsUpToTurnAndLiesDownAgainWhereTheNewFac
   mover->TurnTo(2);
   EXPECT_EQ(Queued(), (std::vector<std::string>{"VelmorActorChangeStanceActionEvent From:2 To:4",
                                                 "VelmorActorTurnActionEvent To:2 Turns:4",
-                                                "VelmorActorChangeStanceActionEvent From:4 To:2",
-                                                "VelmorActorLOSUpdateActionEvent"}));
+                                                "VelmorActorChangeStanceActionEvent From:4 To:2"}));
   PlayOut({mover});
   EXPECT_EQ(mover->StandardDirection, 2);
   EXPECT_EQ(mover->Stance, State::STANCE_PRONE);
 
   // Turning back the other way sweeps only facings it may lie in: it stays down.
   mover->TurnTo(1);
-  EXPECT_EQ(Queued(), (std::vector<std::string>{"VelmorActorTurnActionEvent To:1 Turns:4",
-                                                "VelmorActorLOSUpdateActionEvent"}));
+  EXPECT_EQ(Queued(), (std::vector<std::string>{"VelmorActorTurnActionEvent To:1 Turns:4"}));
 }
 
 }  // namespace

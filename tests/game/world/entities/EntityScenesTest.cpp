@@ -224,6 +224,38 @@ TEST_F(EntityScenesTest, TheDoorOpensAndUnblocksItsTileAndClosesAgain) {
   EXPECT_EQ(blocked(), 1);
 }
 
+// In play an entity keeps no physics mesh: the body is built from it, and an empty pivot takes
+// its place at the physics offset. Editing (mode 0) keeps the mesh.
+TEST_F(EntityScenesTest, InPlayThePhysicsMeshGivesWayToAPivotAtThePhysicsOffset) {
+  level_ = VelmorLevel::ImportFromFile("Levels/Demo/Level.xml", "Levels/Demo/Demo.lua");
+  ASSERT_TRUE(level_);
+  VelmorGame::CurrentLevel = level_;
+  auto crate = level_->GetEntity("Crate");
+  ASSERT_TRUE(crate);
+  crate->PhysicsOffsetY = 0.25f;
+  level_->PreloadResources(0);
+  level_->Instantiate(1);
+  ASSERT_TRUE(crate->PhysicsMesh && crate->Pivot);
+  EXPECT_EQ(crate->PhysicsMesh->getName(), "VelmorEntity_PhysicsMeshPivot");
+  float px = 0, py = 0, pz = 0, x = 0, y = 0, z = 0;
+  crate->Pivot->GetGlobalPosition(px, py, pz);
+  crate->PhysicsMesh->GetGlobalPosition(x, y, z);
+  EXPECT_NEAR(x, px, 1e-4f);
+  EXPECT_NEAR(y, py + 0.25f, 1e-4f);
+  EXPECT_NEAR(z, pz, 1e-4f);
+  // The body built from the mesh stays.
+  EXPECT_TRUE(crate->PhysicsControlMechanism->RigidBody ||
+              crate->PhysicsControlMechanism->StaticBody);
+  EXPECT_EQ(crate->PhysicsMesh->TVMeshHandle->IsEnabled(), 0);
+  VelmorGame::CurrentLevel.reset();
+  level_->Destroy();
+
+  VelmorLevel& editing = Demo(0);
+  auto edited = editing.GetEntity("Crate");
+  ASSERT_TRUE(edited && edited->PhysicsMesh);
+  EXPECT_NE(edited->PhysicsMesh->getName(), "VelmorEntity_PhysicsMeshPivot");
+}
+
 TEST_F(EntityScenesTest, ASightLineIsStoppedByTheWallAndPassesThroughTheWindow) {
   VelmorLevel& level = Demo(1);
   auto blue = level.GetActor("Soldier");

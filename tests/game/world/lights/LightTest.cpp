@@ -228,6 +228,7 @@ TEST_F(LightTest, EachKindMakesItsEngineLightFromItsFields) {
   point->SetPosition(1.0f, 2.0f, 3.0f);
   point->SetColor(0.5f, 0.25f, 1.0f);
   point->SetRange(6.0f);
+  point->SpecularLevel = 0.5f;
   // Nothing reaches the engine before instantiation.
   EXPECT_EQ(Lights().GetCount(), 0);
   point->Instantiate(1);
@@ -235,6 +236,8 @@ TEST_F(LightTest, EachKindMakesItsEngineLightFromItsFields) {
   ExpectNear(record.Position, {1.0f, 2.0f, 3.0f});
   EXPECT_EQ(record.Range, 6.0f);
   EXPECT_EQ(record.Diffuse.g, 0.25f);
+  // The specular level as it stands, a fraction too.
+  EXPECT_EQ(record.Specular.r, 0.5f);
   EXPECT_EQ(Lights().GetLightName(point->Light->TVLightHandle), "Lamp");
 
   auto spot = Named(VelmorLight::LIGHTTYPE_SPOT, "Spot");
@@ -244,8 +247,10 @@ TEST_F(LightTest, EachKindMakesItsEngineLightFromItsFields) {
   spot->ZDirection = 0.0f;
   spot->Phi = 40.0f;
   spot->Theta = 20.0f;
+  spot->SpecularLevel = 1.75f;
   spot->Instantiate(1);
   record = EngineRecord(*spot);
+  EXPECT_EQ(record.Specular.g, 1.75f);
   ExpectNear(record.Position, {4.0f, 5.0f, 6.0f});
   ExpectNear(record.Direction, {0.0f, -1.0f, 0.0f});
   EXPECT_EQ(record.Phi, 40.0f);
@@ -253,8 +258,10 @@ TEST_F(LightTest, EachKindMakesItsEngineLightFromItsFields) {
   EXPECT_EQ(record.Range, 10.0f);
 
   auto sun = VelmorDirectionalLight::Create("Sun", -0.5f, -1.0f, -0.3f, 0.9f, 0.8f, 0.7f);
+  sun->SpecularLevel = 0.25f;
   sun->Instantiate(1);
   record = EngineRecord(*sun);
+  EXPECT_EQ(record.Specular.b, 0.25f);
   ExpectNear(record.Direction, {-0.5f, -1.0f, -0.3f});
   EXPECT_EQ(record.Diffuse.r, 0.9f);
 

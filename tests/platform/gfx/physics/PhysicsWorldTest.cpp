@@ -215,3 +215,57 @@ TEST(PhysicsWorld, UnknownBodiesAreRefusedQuietly) {
   EXPECT_FALSE(w.DestroyBody(1));
   EXPECT_FALSE(w.RayCast({0, 0, 0}, {0, 0, 0}).hit);
 }
+
+// A crate in a fluid whose surface is y = 0: the fluid holds up the part of it below the surface,
+// so a crate half as dense as the fluid comes to rest half in it, one denser than the fluid sinks,
+// and out of the fluid it falls as before.
+TEST(PhysicsWorld, ABuoyantBodyFloatsAsDeepAsItsDensityAndTheFluidsSay) {
+  PhysicsWorld w;
+  w.SetGravity({0, -10, 0});
+  const int light = Crate(w, {0, 2, 0});  // 10 kg in 1 cubic metre
+  const int heavy = Crate(w, {5, 2, 0});
+  w.SetMass(heavy, 40);
+  const int dry = Crate(w, {-5, 2, 0});
+  EXPECT_TRUE(w.SetBuoyancy(light, true, 20, 5, 2, {0, 1, 0}, 0));
+  EXPECT_TRUE(
+      w.SetBuoyancy(heavy, true, 20, 2, 2, {0, 2, 0}, 0));  // the normal's length is not its
+  EXPECT_TRUE(w.SetBuoyancy(dry, true, 20, 2, 2, {0, 1, 0}, 0));
+  EXPECT_TRUE(w.SetBuoyancy(dry, false, 0, 0, 0, {0, 1, 0}, 0));
+  EXPECT_FALSE(w.SetBuoyancy(99, true, 20, 2, 2, {0, 1, 0}, 0));
+  for (int i = 0; i < 300; ++i) w.Simulate(1.0f / 30);
+  EXPECT_NEAR(w.Position(light).y, 0.0f, 0.05f) << "half of it in a fluid twice as dense";
+  EXPECT_NEAR(w.LinearVelocity(light, false).y, 0.0f, 0.05f);
+  EXPECT_LT(w.Position(heavy).y, -10.0f) << "denser than the fluid";
+  EXPECT_LT(w.Position(dry).y, w.Position(heavy).y) << "the fluid slows the sinking one";
+}
+
+TEST(PhysicsWorld, CoriolisForcesAreABodysOwnSwitch) {
+  PhysicsWorld w;
+  const int crate = Crate(w, {0, 2, 0});
+  EXPECT_TRUE(w.CoriolisForces(crate));
+  EXPECT_TRUE(w.SetCoriolisForces(crate, false));
+  EXPECT_FALSE(w.CoriolisForces(crate));
+  EXPECT_TRUE(w.SetCoriolisForces(crate, true));
+  EXPECT_TRUE(w.CoriolisForces(crate));
+  EXPECT_FALSE(w.SetCoriolisForces(99, true));
+}
+
+// A world 20 units across: a crate that falls out of it stops there, one inside keeps moving,
+// and one placed back inside moves again.
+TEST(PhysicsWorld, ABodyThatLeavesTheWorldsBoundsStopsThere) {
+  PhysicsWorld w;
+  w.SetGravity({0, -10, 0});
+  w.SetWorldSize({10, 10, 10}, {-10, -10, -10});  // corners in either order
+  const int crate = Crate(w, {0, 0, 0});
+  for (int i = 0; i < 120; ++i) w.Simulate(1.0f / 30);
+  const float stopped = w.Position(crate).y;
+  EXPECT_LT(stopped, -10.5f);
+  EXPECT_GT(stopped, -12.0f) << "it stopped once wholly outside";
+  EXPECT_NEAR(w.LinearVelocity(crate, false).y, 0.0f, 1e-4f);
+  w.Simulate(0.5f);
+  EXPECT_FLOAT_EQ(w.Position(crate).y, stopped);
+
+  w.SetPosition(crate, {0, 5, 0});
+  w.Simulate(0.5f);
+  EXPECT_LT(w.Position(crate).y, 4.0f) << "back inside, it falls again";
+}

@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# README.md's list of the binding members that answer 0 is the one scripts/list-answers-zero makes
+# from the code; and on a small tree of its own, a member whose body is only "return 0;" (comments
+# aside) is listed under its class, one that does something or whose 0 is the true answer is not,
+# and a README whose list misses a member fails the check.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+# 1. The source tree: README's list is current.
+if ! out=$("$root/scripts/list-answers-zero" --check 2>&1); then fail "$out"; fi
+
+# 2. A tree of its own.
+dir=$tmp/tree
+mkdir -p "$dir/scripts" "$dir/foundation/tv3d65/geometry" "$dir/foundation/bass"
+cp "$root/scripts/list-answers-zero" "$dir/scripts/"
+cat >"$dir/foundation/tv3d65/geometry/CTVThing.cpp" <<'CPP'
+#include "foundation/tv3d65/geometry/CTVThing.h"
+
+CTVThing::CTVThing() {}
+int CTVThing::Stub(int, float) {
+  return 0;
+}
+int CTVThing::Explained() const {
+  // Nothing to do here.
+  return 0;
+}
+std::shared_ptr<CTVThing> CTVThing::Make(std::function<void(int)>) { return nullptr; }
+void CTVThing::Nothing() {}
+int CTVThing::Works(int x) {
+  value_ = x;
+  return 0;
+}
+int CTVPhysics::GetDefaultMaterialGroup() {
+  return 0;
+}
+CPP
+cat >"$dir/foundation/bass/TBassThing.cpp" <<'CPP'
+float TBassThing::Level() {
+  return 0.0f;
+}
+CPP
+cat >"$dir/README.md" <<'MD'
+# Tree
+<!-- answers-0 begin -->
+- `CTVThing`: `Explained`, `Make`, `Nothing`, `Stub`
+<!-- answers-0 end -->
+MD
+expected='- `CTVThing`: `Explained`, `Make`, `Nothing`, `Stub`
+- `TBassThing`: `Level`'
+got=$("$dir/scripts/list-answers-zero")
+[[ $got == "$expected" ]] || fail "the small tree's list: $got"
+if out=$("$dir/scripts/list-answers-zero" --check 2>&1); then
+  fail "a README that misses TBassThing passes the check"
+else
+  grep -qF '+- `TBassThing`: `Level`' <<<"$out" || fail "the check does not show the missing line: $out"
+fi
+printf '%s\n' '# Tree' '<!-- answers-0 begin -->' "$expected" '<!-- answers-0 end -->' >"$dir/README.md"
+if ! out=$("$dir/scripts/list-answers-zero" --check 2>&1); then fail "a current README fails: $out"; fi
+
+((failures == 0)) || exit 1
+echo "answers-0 list: ok"

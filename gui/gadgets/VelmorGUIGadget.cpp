@@ -365,7 +365,7 @@ int VelmorGUIGadget::SetStyle(int bits) {
 }
 
 int VelmorGUIGadget::SetCaption(const std::string& text) {
-  Caption = text;
+  Caption = velmor::gui::CapCaption(text);
   Redraw();
   return 0;
 }

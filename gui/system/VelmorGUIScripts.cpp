@@ -158,7 +158,7 @@ void WrapParagraph(std::string_view text, int fontId, float maxWidth, std::strin
 
 }  // namespace
 
-std::string WrapText(std::string text, int fontId, float maxWidth) {
+std::string WrapText(const std::string& text, int fontId, float maxWidth) {
   std::string result;
   result.reserve(text.size() + text.size() / 8);
   const std::string_view all(text);

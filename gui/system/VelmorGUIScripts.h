@@ -56,7 +56,7 @@ int Colour(float r, float g, float b, float a);
 // last space before the first character that does not fit (kept at the end of its line), or after
 // the last character that fits when a word has no room on a line of its own. Lines are joined by
 // "\n". Takes time in proportion to the length of the text.
-std::string WrapText(std::string text, int fontId, float maxWidth);
+std::string WrapText(const std::string& text, int fontId, float maxWidth);
 
 // The longest caption a gadget keeps, in bytes: far more than any screen shows, so a script or a
 // saved game cannot make every frame draw and measure megabytes of text.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -90,20 +91,23 @@ TEST_F(LightmapCommandTest, TheCompilerRefusesAHugeFloorAndABrokenAreaMesh) {
     EXPECT_NE(ReadFile(log).find("no walkable tile"), std::string::npos) << ReadFile(log);
   }
   WriteFile(levelFile, original);
+  // The floor mesh empty, broken, then missing.
   const std::string floor = copy_.File("Levels/Demo/FloorGrid.x");
-  for (const char* broken : {"", "xof 0303txt 0032\nMesh {\n 1e400;;\n"}) {
-    WriteFile(floor, broken);
+  for (const char* broken :
+       std::initializer_list<const char*>{"", "xof 0303txt 0032\nMesh {\n 1e400;;\n", nullptr}) {
+    if (broken) {
+      WriteFile(floor, broken);
+    } else {
+      std::filesystem::remove(floor);
+    }
     EXPECT_EQ(RunLevelCompiler(copy_.Dir(), {"Levels/Demo/Level.xml"}, log), 1) << ReadFile(log);
-    EXPECT_NE(ReadFile(log).find("no walkable tile"), std::string::npos) << ReadFile(log);
+    const std::string output = ReadFile(log);
+    EXPECT_NE(output.find("Levels/Demo/Level.xml: the level could not be compiled: Mesh Failed "
+                          "To Load:Levels/Demo/FloorGrid.x"),
+              std::string::npos)
+        << output;
+    EXPECT_EQ(output.find("Sanitizer"), std::string::npos) << output;
   }
-  std::filesystem::remove(floor);
-  EXPECT_EQ(RunLevelCompiler(copy_.Dir(), {"Levels/Demo/Level.xml"}, log), 1) << ReadFile(log);
-  const std::string output = ReadFile(log);
-  EXPECT_NE(output.find("Levels/Demo/Level.xml: the level could not be compiled: Mesh Failed To "
-                        "Load:Levels/Demo/FloorGrid.x"),
-            std::string::npos)
-      << output;
-  EXPECT_EQ(output.find("Sanitizer"), std::string::npos) << output;
 }
 
 }  // namespace

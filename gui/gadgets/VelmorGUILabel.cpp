@@ -67,7 +67,7 @@ xmlNode* VelmorGUILabel::SaveToNode(xmlNode* parent, const std::string& elementN
 int VelmorGUILabel::SetCaption(const std::string& text) {
   velmor::gui::Redraw();
   std::string capped = velmor::gui::CapCaption(text);
-  Caption = Wrap == 1 ? velmor::gui::WrapText(std::move(capped), velmor::gui::FontId(font),
+  Caption = Wrap == 1 ? velmor::gui::WrapText(capped, velmor::gui::FontId(font),
                                               static_cast<float>(WrapWidth))
                       : std::move(capped);
   CalculateDrawingPosition();

@@ -281,8 +281,8 @@ TEST_F(InterfaceTest, OrdinaryTextsWrapAsBeforeAtEveryWidth) {
       "Move your squad to the extraction point before the patrol returns.",
       "Two  spaces  between   words and a trailing space ",
       " leading space and Incomprehensiblylongwordthatnevertfitsonanyline at all",
-      "First paragraph of the briefing.\nSecond paragraph, a little longer than the first.\n\n"
-      "After an empty line.",
+      std::string("First paragraph of the briefing.\nSecond paragraph, a little longer than the "
+                  "first.\n\nAfter an empty line."),
       "Caf\xc3\xa9 na\xc3\xafve r\xc3\xa9sum\xc3\xa9 words with accents",
   };
   for (const float width : {1.0f, 40.0f, 90.0f, 160.0f, 300.0f, 2000.0f}) {

@@ -80,6 +80,31 @@ void GuiStepAndDrawWithMenu(benchmark::State& state) {
 }
 BENCHMARK(GuiStepAndDrawWithMenu)->Unit(benchmark::kMicrosecond);
 
+// Wrapping a briefing of N characters into the briefing's 360-pixel lines, against a bare
+// baseline of measuring the whole text once: the ratio stays about the same as N grows when the
+// wrapping takes time in proportion to the text (it grew with the cube of N before).
+void WrapLongBriefing(benchmark::State& state) {
+  MenuGame game;
+  const int font = velmor::gui::FontId(velmor::gui::FindFont("VeraBoldFont"));
+  std::string text;
+  while (text.size() < static_cast<std::size_t>(state.range(0))) {
+    text += "patrol" + std::to_string(text.size() % 89) + " ";
+  }
+  const auto wrap = [&] { return velmor::gui::WrapText(text, font, 360.0f).size(); };
+  const auto measure = [&] {
+    float w = 0.0f, h = 0.0f;
+    velmor::gui::TextSize(text, font, w, h);
+    return w;
+  };
+  for (auto _ : state) benchmark::DoNotOptimize(wrap());
+  const double wrapped = velmor::bench::BestSeconds(wrap);
+  const double bare = velmor::bench::BestSeconds(measure);
+  state.counters["wrap_us"] = wrapped * 1e6;
+  state.counters["bare_us"] = bare * 1e6;
+  state.counters["ratio"] = bare > 0.0 ? wrapped / bare : 0.0;
+}
+BENCHMARK(WrapLongBriefing)->Arg(1000)->Arg(6000)->Arg(30000)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 VELMOR_BENCHMARK_MAIN();

@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -95,15 +96,23 @@ int Compile(const std::string& file, const std::string& scratch, bool lightmaps)
   int result = 1;
   if (auto level = VelmorLevel::ImportFromFile(file, "")) {
     VelmorGame::CurrentLevel = level;
-    // The floors are all that compiling reads: only the areas are made.
-    for (const auto& [name, object] : level->ObjectList) {
-      if (auto* area = dynamic_cast<VelmorArea*>(object.get())) area->Instantiate(1);
-    }
-    if (lightmaps) {
-      result = Lightmap(*level, file);
-    } else {
-      level->Compile(1);
-      result = Grid(*level, file);
+    try {
+      // The floors are all that compiling reads: only the areas are made.
+      for (const auto& [name, object] : level->ObjectList) {
+        if (auto* area = dynamic_cast<VelmorArea*>(object.get())) area->Instantiate(1);
+      }
+      if (lightmaps) {
+        result = Lightmap(*level, file);
+      } else {
+        level->Compile(1);
+        result = Grid(*level, file);
+      }
+    } catch (const std::exception& e) {
+      // A level whose area mesh is missing or broken, say: a failure like any other level that
+      // cannot be compiled, with its reason, and the level given up in order as below.
+      std::cerr << file << ": the level could not be compiled: " << e.what() << " (see " << scratch
+                << "SeriousErrors.txt)\n";
+      result = 1;
     }
     VelmorGame::CurrentLevel.reset();
     level->Destroy();

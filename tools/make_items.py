@@ -152,11 +152,12 @@ ITEMS = {
 
 
 def item_attributes(name):
-    """The item's entity attributes (its mesh, light physics body, brush and own values) and its
-    children, for the library and for a level that places it."""
+    """The item's entity attributes (its mesh, which shapes its light physics body too, brush and
+    own values) and its children, for the library and for a level that places it."""
     _, brush, _, kind, own = ITEMS[name]
     pairs = [("EntityName", name), ("DisplayName", name), ("EntityType", kind),
              ("Enabled", "True"), ("BaseMeshFilenameAndPath", FOLDER + name + ".x"),
+             ("PhysicsMeshFilenameAndPath", FOLDER + name + ".x"),
              ("BaseScale", f(1.0)), ("ShadowScale", f(1.0)), ("PhysicsScale", f(1.0)),
              ("Mass", f(1.0)), ("PhysicsMaterial", "Metal")] + own
     children = ['<ControlMechanism BodyType="NONE" ContinuousCollision="False"/>',

@@ -1,6 +1,7 @@
 #include "engine/sound/VelmorSoundEngine.h"
 
 #include <set>
+#include <string>
 #include <tuple>
 
 #include "engine/files/DataFiles.h"
@@ -44,6 +45,28 @@ constexpr int kErrorUnknown = -1;
 const char* const kNoSoundLine =
     "Sound: no audio device could be started, the game runs without sound";
 
+// Whether the serious-error log has said kNoSoundLine in this run. The device probe and the start
+// of the library each find out on a machine without sound; one line says it all, and the steps
+// that led there go to the normal log.
+bool& SaidNoSound() {
+  static bool said = false;
+  return said;
+}
+const velmor::ClassStateReset kNoSoundState("VelmorSoundEngine no-sound line",
+                                            velmor::StateLayer::Engine,
+                                            [] { SaidNoSound() = false; });
+
+void SayNoSound() {
+  if (SaidNoSound()) return;
+  SaidNoSound() = true;
+  TDebugger::DebugLog(kNoSoundLine, 1);
+}
+
+// One step of the probe that did not work out: for whoever reads the normal log, not the player.
+void ProbeDetail(const std::string& text) {
+  TDebugger::DebugLog(text);
+}
+
 // One walk of the probe's fallback chain. Every combination is tried at most once, so the chain
 // always ends; a retry of an already-tried combination means the fallbacks are used up.
 struct ProbeChain {
@@ -77,7 +100,7 @@ int NextLowerRate(int rate) {
 }
 
 std::shared_ptr<VelmorSoundCapsInfo> RunWithoutSound(int sampleRate) {
-  TDebugger::DebugLog(kNoSoundLine, 1);
+  SayNoSound();
   auto caps = std::make_shared<VelmorSoundCapsInfo>();
   caps->Device = 0;
   caps->ThreeDSupported = 0;
@@ -127,17 +150,15 @@ std::shared_ptr<VelmorSoundCapsInfo> Attempt(ProbeChain& chain, std::intptr_t wi
     return caps;
   }
 
-  TDebugger::DebugLog("AttemptToInitBass Failed [Settings] HWND:" + std::to_string(window) +
-                          "Device:" + std::to_string(device) + "SR:" + std::to_string(sampleRate) +
-                          " Use3D:" + std::to_string(use3D) + " TestLcy:" +
-                          std::to_string(testLatency) + "Last Ditch:" + std::to_string(lastDitch),
-                      1);
+  ProbeDetail("AttemptToInitBass Failed [Settings] HWND:" + std::to_string(window) +
+              "Device:" + std::to_string(device) + "SR:" + std::to_string(sampleRate) +
+              " Use3D:" + std::to_string(use3D) + " TestLcy:" + std::to_string(testLatency) +
+              "Last Ditch:" + std::to_string(lastDitch));
   const int code = TBass::ErrorGetCode();
   switch (code) {
     case kErrorDevice:
     case kErrorDriver: {
-      TDebugger::DebugLog(
-          code == kErrorDevice ? "Error:BASS_ERROR_DEVICE" : "Error:BASS_ERROR_DRIVER", 1);
+      ProbeDetail(code == kErrorDevice ? "Error:BASS_ERROR_DEVICE" : "Error:BASS_ERROR_DRIVER");
       // The chain of devices ends on the no-sound device (0); when even that fails there is none
       // left.
       if (device == 0) return RunWithoutSound(sampleRate);
@@ -145,7 +166,7 @@ std::shared_ptr<VelmorSoundCapsInfo> Attempt(ProbeChain& chain, std::intptr_t wi
       return Attempt(chain, window, next, sampleRate, use3D, testLatency, 0);
     }
     case kErrorAlready: {
-      TDebugger::DebugLog("Error:BASS_ERROR_ALREADY", 1);
+      ProbeDetail("Error:BASS_ERROR_ALREADY");
       // Free and try the same once more; a second "already" after freeing cannot be helped.
       if (!chain.freedFor.insert(key).second) return RunWithoutSound(sampleRate);
       TBass::SetDevice(device);
@@ -154,7 +175,7 @@ std::shared_ptr<VelmorSoundCapsInfo> Attempt(ProbeChain& chain, std::intptr_t wi
       return Attempt(chain, window, device, sampleRate, use3D, testLatency, lastDitch);
     }
     case kErrorFormat: {
-      TDebugger::DebugLog("Error:BASS_ERROR_FORMAT", 1);
+      ProbeDetail("Error:BASS_ERROR_FORMAT");
       if (sampleRate == 8000) return Attempt(chain, window, 1, 44100, use3D, testLatency, 0);
       const int lower = NextLowerRate(sampleRate);
       if (lower == 0) return RunWithoutSound(sampleRate);
@@ -165,10 +186,10 @@ std::shared_ptr<VelmorSoundCapsInfo> Attempt(ProbeChain& chain, std::intptr_t wi
       TDebugger::DebugLog("Insufficient memory to load sound engine!", 1);
       throw velmor::RuntimeError("Insufficient memory to load sound engine!");
     case kErrorNo3D:
-      TDebugger::DebugLog("Error:BASS_ERROR_NO3D", 1);
+      ProbeDetail("Error:BASS_ERROR_NO3D");
       return Attempt(chain, window, device, sampleRate, 0, testLatency, 0);
     case kErrorUnknown:
-      TDebugger::DebugLog("Error:BASS_ERROR_UNKNOWN", 1);
+      ProbeDetail("Error:BASS_ERROR_UNKNOWN");
       if (lastDitch == 0) return Attempt(chain, window, 1, sampleRate, use3D, testLatency, 1);
       TDebugger::DebugLog("Cannot Initialize at all - Even with no output!", 1);
       throw velmor::RuntimeError("Cannot Initialize at all - Even with no output!");
@@ -237,14 +258,13 @@ int VelmorSoundEngine::InitBass() {
   const int rate = velmor::soundlinks::SuggestedSampleFrequency();
   const std::intptr_t window = velmor::soundlinks::WindowHandle();
   if (!TBass::Init(-1, rate, threeD * kInit3D, window, nullptr)) {
-    TDebugger::DebugLog("BASS_INIT - Error Code:" + TBass::ErrorFromCode(TBass::ErrorGetCode()), 1);
+    ProbeDetail("BASS_INIT - Error Code:" + TBass::ErrorFromCode(TBass::ErrorGetCode()));
     // Sound is not worth stopping the game for: fall back to the no-sound device, on which every
     // sample and stream still works silently, and failing that run with the library closed.
     if (!TBass::Init(0, rate, threeD * kInit3D, window, nullptr)) {
-      TDebugger::DebugLog("BASS_INIT - Error Code:" + TBass::ErrorFromCode(TBass::ErrorGetCode()),
-                          1);
+      ProbeDetail("BASS_INIT - Error Code:" + TBass::ErrorFromCode(TBass::ErrorGetCode()));
     }
-    TDebugger::DebugLog(kNoSoundLine, 1);
+    SayNoSound();
   }
   if (threeD == 1) {
     ListenerPosition = TBass3DVector::CreateVector();

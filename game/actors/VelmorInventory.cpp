@@ -4,7 +4,6 @@
 
 #include <libxml/tree.h>
 
-#include "foundation/core/NumberText.h"
 #include "foundation/debug/TDebugger.h"
 #include "foundation/xml/XmlDocument.h"
 #include "game/actors/VelmorActor.h"
@@ -110,8 +109,9 @@ std::shared_ptr<VelmorInventory> ReadGrid(xmlNode* node, int type, Place place) 
   const auto& level = VelmorGame::CurrentLevel;
   for (xmlNode* child : velmor::xml::ChildElements(node)) {
     const std::string name = velmor::xml::Attribute(child, "Name");
-    const int x = static_cast<int>(velmor::ParseDoublePrefix(velmor::xml::Attribute(child, "IX")));
-    const int y = static_cast<int>(velmor::ParseDoublePrefix(velmor::xml::Attribute(child, "IY")));
+    const velmor::world::AttributeReader cell(child, "inventory item \"" + name + "\"");
+    const int x = cell.Int("IX", 0, false);
+    const int y = cell.Int("IY", 0, false);
     std::shared_ptr<VelmorInventoryEntity> item;
     if (level) {
       const auto found = level->ObjectList.find(name);

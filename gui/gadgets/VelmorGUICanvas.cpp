@@ -367,7 +367,7 @@ xmlNode* VelmorGUIHeadingPanel::SaveToNode(xmlNode* parent, const std::string& e
 }
 
 int VelmorGUIHeadingPanel::SetCaption(const std::string& text) {
-  Caption = text;
+  Caption = velmor::gui::CapCaption(text);
   velmor::gui::Redraw();
   return CalculateDrawingPosition();
 }

@@ -4,6 +4,7 @@
 #include <libxml/tree.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "foundation/core/ClassStateRegistry.h"
@@ -365,7 +366,7 @@ int VelmorGUIGadget::SetStyle(int bits) {
 }
 
 int VelmorGUIGadget::SetCaption(const std::string& text) {
-  Caption = text;
+  Caption = velmor::gui::CapCaption(text);
   Redraw();
   return 0;
 }
@@ -828,7 +829,11 @@ int GadgetIntAttribute(const xmlNode* element, const std::string& name) {
 }
 
 float GadgetFloatAttribute(const xmlNode* element, const std::string& name) {
-  return static_cast<float>(velmor::ParseDoublePrefix(velmor::xml::Attribute(element, name)));
+  // A number past a Float's range reads as the largest Float of its sign: converting it as it
+  // stands is undefined, and as infinity it would be written as text that reads back as 0.
+  const double value = velmor::ParseDoublePrefix(velmor::xml::Attribute(element, name));
+  const double largest = std::numeric_limits<float>::max();
+  return static_cast<float>(std::clamp(value, -largest, largest));
 }
 
 int GadgetFlagAttribute(const xmlNode* element, const std::string& name, int otherwise) {

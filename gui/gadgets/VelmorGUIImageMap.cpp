@@ -116,6 +116,18 @@ int VelmorGUIImageMap::CalculateAlphaMap() {
   return 0;
 }
 
+namespace {
+
+void LayerUnder(VelmorGUIGadget& parent) {
+  for (const auto& child : parent.ChildList) {
+    if (!child) continue;
+    child->SetLayer(parent.GetLayer() + 1);
+    LayerUnder(*child);
+  }
+}
+
+}  // namespace
+
 std::shared_ptr<VelmorGUIGadget> VelmorGUIImageMap::CreateFromNode(VelmorInterface* layout,
                                                                    const xmlNode* element,
                                                                    VelmorGUIGadget* parent,
@@ -135,6 +147,10 @@ std::shared_ptr<VelmorGUIGadget> VelmorGUIImageMap::CreateFromNode(VelmorInterfa
   map->CreateHotSpots();
   map->SetParent(parent);
   map->ParentToInterfaceIfNoParentSet();
+  // The children took their layers from the map's file layer, read before the map had its own
+  // place: they follow it now, one layer over their parent, so that the file written back reads the
+  // same (an item's layer would otherwise change with every save of an edited screen).
+  LayerUnder(*map);
   return map;
 }
 

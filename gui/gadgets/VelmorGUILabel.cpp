@@ -66,9 +66,10 @@ xmlNode* VelmorGUILabel::SaveToNode(xmlNode* parent, const std::string& elementN
 
 int VelmorGUILabel::SetCaption(const std::string& text) {
   velmor::gui::Redraw();
-  Caption = Wrap == 1 ? velmor::gui::WrapText(text, velmor::gui::FontId(font),
+  std::string capped = velmor::gui::CapCaption(text);
+  Caption = Wrap == 1 ? velmor::gui::WrapText(capped, velmor::gui::FontId(font),
                                               static_cast<float>(WrapWidth))
-                      : text;
+                      : std::move(capped);
   CalculateDrawingPosition();
   ResizedCallback();
   return 0;

@@ -209,10 +209,12 @@ std::shared_ptr<VelmorGUIGadget> VelmorGUITab::CreateFromNode(VelmorInterface* l
   }
   // The translated caption only: a tab keeps no index of the word table.
   int unusedIndex = 0;
-  const std::string caption =
-      velmor::GUIHost::Get().TranslateText(velmor::xml::Attribute(element, "Caption"), unusedIndex);
+  const std::string attribute = velmor::xml::Attribute(element, "Caption");
+  const std::string caption = velmor::GUIHost::Get().TranslateText(attribute, unusedIndex);
   VelmorGUITab* tab =
       tabber->AddTab(" " + caption + " ", velmor::xml::Attribute(element, "GadgetName"));
+  tab->FileCaption = attribute;
+  tab->CaptionFromFile = tab->Caption;
   (void)layout;
   tab->AddToTreeView(tree, treeNode);
   return tab->Self();
@@ -220,7 +222,8 @@ std::shared_ptr<VelmorGUIGadget> VelmorGUITab::CreateFromNode(VelmorInterface* l
 
 xmlNode* VelmorGUITab::SaveToNode(xmlNode* parent, const std::string& elementName) {
   xmlNode* e = AddGadgetElement(parent, elementName, "Tab");
-  SetGadgetAttribute(e, "Caption", Caption);
+  const bool asRead = !CaptionFromFile.empty() && Caption == CaptionFromFile;
+  SetGadgetAttribute(e, "Caption", asRead ? FileCaption : Caption);
   return e;
 }
 
@@ -244,7 +247,7 @@ int VelmorGUITab::SetBoolean(int value) {
 }
 
 int VelmorGUITab::SetCaption(const std::string& text) {
-  Caption = text;
+  Caption = velmor::gui::CapCaption(text);
   SetWidth(WidthForCaption());
   if (Tabber) {
     Tabber->RecalculateTabs();

@@ -62,6 +62,12 @@ class VelmorGUITab : public VelmorGUIGadget {
   VelmorGUITabber* Tabber = nullptr;
   std::shared_ptr<VelmorGUIHotspot> TabHotSpot;
   std::shared_ptr<VelmorGUIPivot> Pivot;
+  // A tab read from a file: its "Caption" attribute as the file had it, and the caption the reader
+  // made of it (translated, a space added either side). While the caption is still that one, the
+  // tab writes the attribute back as it was read, so that a file written and read again stays the
+  // same rather than gaining a space each side per round.
+  std::string FileCaption;
+  std::string CaptionFromFile;
 
   // The six header images and the click sound (positional where the device allows).
   static int Initialize();

@@ -85,7 +85,7 @@ xmlNode* VelmorGUITextArea::SaveToNode(xmlNode* parent, const std::string& eleme
 
 int VelmorGUITextArea::SetCaption(const std::string& text) {
   velmor::gui::Redraw();
-  Caption = text;
+  Caption = velmor::gui::CapCaption(text);
   BuildItems();
   return UpdateLines(1);
 }

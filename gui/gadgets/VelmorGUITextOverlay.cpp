@@ -53,7 +53,7 @@ int VelmorGUITextOverlay::UpdateAll() {
 }
 
 int VelmorGUITextOverlay::SetCaption(const std::string& text) {
-  Caption = text;
+  Caption = velmor::gui::CapCaption(text);
   CreateCaption();
   ResizedCallback();
   velmor::gui::Redraw();

@@ -71,7 +71,8 @@ std::shared_ptr<VelmorGUIToolTip> VelmorGUIToolTip::Create(VelmorInterface* layo
 
 int VelmorGUIToolTip::SetCaption(const std::string& text) {
   const int font = velmor::gui::FontId(velmor::gui::FindFont(FontName));
-  Caption = velmor::gui::WrapText(text, font, static_cast<float>(MaxTextWidth));
+  Caption =
+      velmor::gui::WrapText(velmor::gui::CapCaption(text), font, static_cast<float>(MaxTextWidth));
   float w = 0.0f, h = 0.0f;
   velmor::gui::TextSize(Caption, font, w, h);
   width = static_cast<int>(w + 18.0f);

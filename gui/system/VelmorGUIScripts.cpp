@@ -6,6 +6,9 @@
 #include "gui/system/qnGUISystem.h"
 #include "gui/text/qnGUIFont.h"
 
+#include <algorithm>
+#include <string_view>
+
 namespace velmor::gui {
 
 void RunScriptEvent(const std::string& name) {
@@ -72,37 +75,110 @@ int Colour(float r, float g, float b, float a) {
   return 0;
 }
 
-std::string WrapText(std::string text, int fontId, float maxWidth) {
-  std::string result;
-  while (!text.empty()) {
-    std::size_t fits = text.size();
-    float w = 0.0f, h = 0.0f;
-    for (; fits > 0; --fits) {
-      TextSize(text.substr(0, fits), fontId, w, h);
-      if (w <= maxWidth) break;
-    }
-    if (fits == text.size()) {
-      result += text;
+namespace {
+
+float Width(std::string_view text, int fontId) {
+  float w = 0.0f, h = 0.0f;
+  TextSize(std::string(text), fontId, w, h);
+  return w;
+}
+
+// Bytes of the UTF-8 character starting at `at` (1 for a stray byte), so that a word too long for
+// a line is never broken inside a character.
+std::size_t CharacterLength(std::string_view text, std::size_t at) {
+  const auto c = static_cast<unsigned char>(text[at]);
+  const std::size_t n = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+  if (at + n > text.size()) return 1;
+  for (std::size_t k = 1; k < n; ++k)
+    if ((static_cast<unsigned char>(text[at + k]) & 0xC0) != 0x80) return 1;
+  return n;
+}
+
+// Wraps one line of the text (no line break in it) onto `out`. Each word and each space is
+// measured once and the line's width kept running, so the cost grows with the length of the text:
+// measuring the whole rest again for every character made a long briefing freeze the game.
+void WrapParagraph(std::string_view text, int fontId, float maxWidth, std::string& out) {
+  const float spaceWidth = Width(" ", fontId);
+  std::size_t start = 0;  // the current line's first byte
+  while (start < text.size()) {
+    float width = 0.0f;
+    std::size_t lastSpace = std::string_view::npos;
+    std::size_t at = start;
+    std::size_t next = text.size();  // where the following line starts; text.size() ends it
+    bool broken = false;
+    while (at < text.size()) {
+      if (text[at] == ' ') {
+        if (width + spaceWidth > maxWidth) {
+          // The space does not fit but what comes before it does: it ends this line.
+          out.append(text.substr(start, at + 1 - start)).push_back('\n');
+          next = at + 1;
+          broken = true;
+          break;
+        }
+        width += spaceWidth;
+        lastSpace = at++;
+        continue;
+      }
+      const std::size_t end = std::min(text.find(' ', at), text.size());
+      const float wordWidth = Width(text.substr(at, end - at), fontId);
+      if (width + wordWidth <= maxWidth) {
+        width += wordWidth;
+        at = end;
+        continue;
+      }
+      if (lastSpace != std::string_view::npos) {
+        out.append(text.substr(start, lastSpace + 1 - start)).push_back('\n');
+        next = lastSpace + 1;
+      } else {
+        // One word wider than the line: break after the last character that fits (at least one,
+        // so that the wrapping always ends).
+        std::size_t take = 0;
+        float taken = 0.0f;
+        while (at + take < end) {
+          const std::size_t n = CharacterLength(text, at + take);
+          const float w = Width(text.substr(at + take, n), fontId);
+          if (taken + w > maxWidth) break;
+          taken += w;
+          take += n;
+        }
+        if (take == 0) take = CharacterLength(text, at);
+        out.append(text.substr(start, take)).push_back('\n');
+        next = start + take;
+      }
+      broken = true;
       break;
     }
-    const std::size_t space = text.rfind(' ', fits);
-    const std::size_t cut = space == std::string::npos ? fits : space;
-    const std::size_t lineBreak = text.find('\n');
-    if (lineBreak != std::string::npos && lineBreak < cut) {
-      result += text.substr(0, lineBreak) + "\n";
-      text.erase(0, lineBreak + 1);
-    } else if (space == std::string::npos) {
-      // One word wider than the line: break after the last character that fits (at least one,
-      // so that the wrapping always ends).
-      const std::size_t take = fits == 0 ? 1 : fits;
-      result += text.substr(0, take) + "\n";
-      text.erase(0, take);
-    } else {
-      result += text.substr(0, space + 1) + "\n";
-      text.erase(0, space + 1);
+    if (!broken) {
+      out.append(text.substr(start));
+      return;
     }
+    start = next;
+  }
+}
+
+}  // namespace
+
+std::string WrapText(const std::string& text, int fontId, float maxWidth) {
+  std::string result;
+  result.reserve(text.size() + text.size() / 8);
+  const std::string_view all(text);
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t lineBreak = all.find('\n', start);
+    WrapParagraph(all.substr(start, lineBreak - start), fontId, maxWidth, result);
+    if (lineBreak == std::string_view::npos) break;
+    result.push_back('\n');
+    start = lineBreak + 1;
   }
   return result;
+}
+
+std::string CapCaption(std::string text) {
+  if (text.size() <= kMaxCaptionLength) return text;
+  std::size_t keep = kMaxCaptionLength;
+  while (keep > 0 && (static_cast<unsigned char>(text[keep]) & 0xC0) == 0x80) --keep;
+  text.resize(keep);
+  return text;
 }
 
 }  // namespace velmor::gui

@@ -52,10 +52,16 @@ std::shared_ptr<qnGUIFont> FindFont(const std::string& name);
 void TextSize(const std::string& text, int fontId, float& width, float& height);
 // The packed colour of the components.
 int Colour(float r, float g, float b, float a);
-// Breaks the text into lines no wider than `maxWidth` in the font: at the last space before the
-// first character that does not fit (kept at the end of its line), at a line break in the part
-// that fits, or after the last character that fits when there is no space. Lines are joined by
-// "\n".
-std::string WrapText(std::string text, int fontId, float maxWidth);
+// Breaks the text into lines no wider than `maxWidth` in the font: at its own line breaks, at the
+// last space before the first character that does not fit (kept at the end of its line), or after
+// the last character that fits when a word has no room on a line of its own. Lines are joined by
+// "\n". Takes time in proportion to the length of the text.
+std::string WrapText(const std::string& text, int fontId, float maxWidth);
+
+// The longest caption a gadget keeps, in bytes: far more than any screen shows, so a script or a
+// saved game cannot make every frame draw and measure megabytes of text.
+inline constexpr std::size_t kMaxCaptionLength = 32768;
+// The text cut to kMaxCaptionLength bytes (never inside a UTF-8 character).
+std::string CapCaption(std::string text);
 
 }  // namespace velmor::gui

@@ -243,6 +243,78 @@ TEST_F(InterfaceTest, TooltipsWrapAtTheirWidthAndBreakAWordTooLongForALine) {
   EXPECT_EQ(unwrapped, text);
 }
 
+// The wrapping as it was before it was made linear: the largest prefix that fits, measured anew
+// for every length. Ordinary texts must wrap exactly as it wrapped them.
+std::string WrapByPrefixes(std::string text, int fontId, float maxWidth) {
+  std::string result;
+  while (!text.empty()) {
+    std::size_t fits = text.size();
+    float w = 0.0f, h = 0.0f;
+    for (; fits > 0; --fits) {
+      gui::TextSize(text.substr(0, fits), fontId, w, h);
+      if (w <= maxWidth) break;
+    }
+    if (fits == text.size()) return result + text;
+    const std::size_t space = text.rfind(' ', fits);
+    const std::size_t cut = space == std::string::npos ? fits : space;
+    const std::size_t lineBreak = text.find('\n');
+    std::size_t take = 0;
+    if (lineBreak != std::string::npos && lineBreak < cut) {
+      result += text.substr(0, lineBreak + 1);
+      text.erase(0, lineBreak + 1);
+      continue;
+    }
+    take = space == std::string::npos ? std::max<std::size_t>(fits, 1) : space + 1;
+    result += text.substr(0, take) + "\n";
+    text.erase(0, take);
+  }
+  return result;
+}
+
+TEST_F(InterfaceTest, OrdinaryTextsWrapAsBeforeAtEveryWidth) {
+  StartAtMenu();
+  const int font = gui::FontId(gui::FindFont(VelmorGUIToolTip::FontName));
+  ASSERT_NE(font, 0);
+  const std::string texts[] = {
+      "",
+      "short",
+      "Move your squad to the extraction point before the patrol returns.",
+      "Two  spaces  between   words and a trailing space ",
+      " leading space and Incomprehensiblylongwordthatnevertfitsonanyline at all",
+      std::string("First paragraph of the briefing.\nSecond paragraph, a little longer than the "
+                  "first.\n\nAfter an empty line."),
+      "Caf\xc3\xa9 na\xc3\xafve r\xc3\xa9sum\xc3\xa9 words with accents",
+  };
+  for (const float width : {1.0f, 40.0f, 90.0f, 160.0f, 300.0f, 2000.0f}) {
+    for (const std::string& text : texts) {
+      // Where no character fits a line, each goes on its own: whole, where the old wrapping cut
+      // an accented letter in two.
+      if (width < 2.0f && text.find('\xc3') != std::string::npos) continue;
+      EXPECT_EQ(gui::WrapText(text, font, width), WrapByPrefixes(text, font, width))
+          << "width " << width << ": " << text;
+    }
+  }
+  EXPECT_EQ(gui::WrapText("na\xc3\xafve", font, 1.0f), "n\na\n\xc3\xaf\nv\ne\n");
+}
+
+TEST_F(InterfaceTest, AVeryLongCaptionIsCutAndWrapsWithoutFreezing) {
+  StartAtMenu();
+  auto font = gui::FindFont("VeraBoldFont");
+  std::string text;
+  while (text.size() < 200000) text += "briefing" + std::to_string(text.size() % 97) + " ";
+  auto label = VelmorGUILabel::create(Menu().get(), "x", font, 10, 10, nullptr, 0, 0);
+  label->EnableWrapping(360);
+  label->SetCaption(text);
+  std::string unwrapped = label->Caption;
+  std::erase(unwrapped, '\n');
+  EXPECT_EQ(unwrapped, text.substr(0, gui::kMaxCaptionLength));
+  const std::string wrapped = gui::WrapText(text, gui::FontId(font), 360.0f);
+  EXPECT_GT(std::count(wrapped.begin(), wrapped.end(), '\n'), 1000);
+  const std::string accentAtTheCut = std::string(gui::kMaxCaptionLength - 1, 'x') + "\xc3\xa9yy";
+  EXPECT_EQ(gui::CapCaption(accentAtTheCut).size(), gui::kMaxCaptionLength - 1)
+      << "a cut never splits a character";
+}
+
 TEST_F(InterfaceTest, AHeadingPanelWithAnUnknownFontKeepsNoneAndDrawsInTheBoldFont) {
   StartAtMenu();
   Write("Interfaces/Panel.xml",

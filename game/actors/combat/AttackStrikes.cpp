@@ -70,6 +70,9 @@ int FireDueStrikes(const std::shared_ptr<VelmorActor>& attacker, int slot,
   const bool byTriggers = PacedByTriggers(target);
   // The end of the animation forces one pass even without a pending trigger.
   bool forced = byTriggers && progress >= 1.0f;
+  // Set by a pass that found nothing in the hand able to strike (a firearm of no known kind, a
+  // hand of no weapon kind).
+  bool nothingStrikes = false;
   for (;;) {
     // Read again on every pass: a shot may change what the hand holds. A hand is of the firearm
     // or thrown kind only while it holds a weapon.
@@ -103,7 +106,10 @@ int FireDueStrikes(const std::shared_ptr<VelmorActor>& attacker, int slot,
         // A soldier attack fires only the two firearms it knows, spending the triggers of any
         // other; the entity attack's timing reads any firearm but a handgun as a rifle, so such a
         // weapon still fires at an entity.
-        if (byTriggers && !KnownFirearm(*weapon)) break;
+        if (byTriggers && !KnownFirearm(*weapon)) {
+          nothingStrikes = true;
+          break;
+        }
         if (!FiresABurst(actor, weaponType)) {
           attack();
           return 1;
@@ -126,7 +132,15 @@ int FireDueStrikes(const std::shared_ptr<VelmorActor>& attacker, int slot,
         return 1;
       default:
         // A soldier attack spends the pass and waits for the next trigger.
+        nothingStrikes = true;
         break;
+    }
+    // Once the animation has ended no trigger will come: an attack whose hand cannot strike ends
+    // with it, as the entity attack does, rather than keeping the game busy for good (a weapon
+    // whose data names no firearm kind would otherwise stall every turn after it).
+    if (nothingStrikes && progress >= 1.0f) {
+      actor.AttacksTriggered = 0;
+      return 1;
     }
   }
   actor.AttacksTriggered = 0;

@@ -5,6 +5,7 @@
 #include "gui/gadgets/VelmorGUILabel.h"
 #include "gui/gadgets/VelmorGUIWindow.h"
 #include "gui/system/GadgetLookup.h"
+#include "gui/system/VelmorGUIScripts.h"
 
 namespace {
 
@@ -56,10 +57,10 @@ int VelmorMissionBriefing::Toggle() {
 }
 
 int VelmorMissionBriefing::SetMissionText(const std::string& text) {
-  State().text = text;
+  State().text = velmor::gui::CapCaption(text);
   if (auto label = State().label.lock()) {
     label->EnableWrapping(360);
-    label->SetCaption(text);
+    label->SetCaption(State().text);
   }
   return 0;
 }

@@ -161,9 +161,7 @@ int VelmorSaveGameHandler::GetGameToSave() {
 int VelmorSaveGameHandler::DeleteGame() {
   const int slot = State().toDelete;
   if (!InRange(slot)) return 0;
-  std::error_code ec;
-  std::filesystem::remove_all(SlotFolder(slot), ec);
-  if (ec) TDebugger::DebugLog("Saved game " + std::to_string(slot) + " could not be deleted", 1);
+  velmor::saves::DeleteSlot(SavesFolder(), slot);
   return 0;
 }
 
@@ -171,12 +169,13 @@ int VelmorSaveGameHandler::SaveGame() {
   const int slot = State().toSave;
   if (!InRange(slot)) return 0;
   VelmorInterfaceManager::HideAndDisableMainGameInGameMenuInterface(1);
-  VelmorGame::Save(slot, "");
+  const int saved = VelmorGame::Save(slot, "");
   if (const auto& hud = VelmorInterfaceManager::Get(VelmorInterfaceManager::MainGameHUD)) {
     hud->Enable(1);
   }
   VelmorGame::Resume();
   VelmorHUD::SetToActor(VelmorGame::SelectedActor());
-  VelmorFadingMessage::Display("Game Saved");
+  // A failed save has said so (or logged why); "Game Saved" must not cover it.
+  VelmorFadingMessage::Display(saved == 0 ? "Game Saved" : VelmorGame::kSaveFailedMessage);
   return 0;
 }

@@ -3,12 +3,14 @@
 #include <memory>
 #include <string>
 
+#include "foundation/core/NumberText.h"
 #include "game/actors/VelmorInventoryManager.h"
 #include "game/interface/VelmorHUD.h"
 #include "game/script/bindings/BindingCall.h"
 #include "game/script/console/VelmorConsole.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/shell/content/VelmorFadingMessage.h"
+#include "game/shell/saves/VelmorSaveSlot.h"
 #include "game/tactics/VelmorAITrigger.h"
 #include "game/tactics/actions/VelmorActorActionQueue.h"
 #include "game/world/cameras/VelmorGameCamera.h"
@@ -57,13 +59,30 @@ int WithFile(BindingCall& call) {
   return 0;
 }
 
-// A load or save is only requested here, so its message follows whether or not it works out.
-template <int (*Op)(int, const std::string&), const char* Message>
-int WithSlot(BindingCall& call) {
-  const int slot = call.Int();
+// A saved-game slot from a script: one the game offers, else a script error (a slot number
+// beyond them would name a folder no page shows, and NaN or an infinity none at all).
+int Slot(BindingCall& call) {
+  const double slot = call.Float();
+  if (!(slot >= velmor::saves::kFirstSlot && slot < velmor::saves::kLastSlot + 1)) {
+    call.Fail("argument 1 (slot) must be a saved-game slot from " +
+              std::to_string(velmor::saves::kFirstSlot) + " to " +
+              std::to_string(velmor::saves::kLastSlot) + ", got " + velmor::FormatFloat(slot));
+  }
+  return static_cast<int>(slot);
+}
+
+// A load is only requested here: it runs once the loading screen has been drawn, and says "Game
+// Loaded" when it has worked. A slot that holds no saved game is not requested at all.
+template <int (*Op)(int, const std::string&)>
+int LoadSlot(BindingCall& call) {
+  const int slot = Slot(call);
   call.Done();
+  if (VelmorGame::SavedGameIsLoadable(slot, std::string()) == 0) {
+    VelmorFadingMessage::Display("Saved game " + std::to_string(slot) + " could not be loaded");
+    return 0;
+  }
   Op(slot, std::string());
-  VelmorFadingMessage::Display(Message);
+  VelmorGame::MessageAfterLoad = "Game Loaded";
   return 0;
 }
 
@@ -76,7 +95,6 @@ int WithMod(BindingCall& call) {
   return 0;
 }
 
-constexpr char kGameLoaded[] = "Game Loaded";
 constexpr char kModLoaded[] = "Mod Loaded";
 
 int EnableInterface(Screens::Screen screen) {
@@ -85,14 +103,15 @@ int EnableInterface(Screens::Screen screen) {
 }
 
 int SaveSavedGame(BindingCall& call) {
-  const int slot = call.Int();
+  const int slot = Slot(call);
   call.Done();
   Screens::HideAndDisable(Screens::MainGameInGameMenu, 1);
-  VelmorGame::Save(slot, std::string());
+  const int saved = VelmorGame::Save(slot, std::string());
   EnableInterface(Screens::MainGameGame);
   VelmorGame::Resume();
   VelmorHUD::SetToActor(VelmorGame::SelectedActor());
-  VelmorFadingMessage::Display("Game Saved");
+  // A failed save has said so; "Game Saved" must not cover it.
+  VelmorFadingMessage::Display(saved == 0 ? "Game Saved" : VelmorGame::kSaveFailedMessage);
   return 0;
 }
 
@@ -179,9 +198,8 @@ int Lua_VelmorGame::RegisterFunctions(VelmorVirtualMachine* machine) {
   Register<"VelmorGame_Pause", Action<&VelmorGame::Pause>>(machine);
   Register<"VelmorGame_Resume", Action<&VelmorGame::Resume>>(machine);
   Register<"VelmorGame_EndTurn", Action<&VelmorGame::EndTurn>>(machine);
-  Register<"VelmorGame_LoadSavedGameInGame", WithSlot<&VelmorGame::LoadInGame, kGameLoaded>>(
-      machine);
-  Register<"VelmorGame_LoadSavedGameFromMenu", WithSlot<&VelmorGame::Load, kGameLoaded>>(machine);
+  Register<"VelmorGame_LoadSavedGameInGame", LoadSlot<&VelmorGame::LoadInGame>>(machine);
+  Register<"VelmorGame_LoadSavedGameFromMenu", LoadSlot<&VelmorGame::Load>>(machine);
   Register<"VelmorGame_LoadModInGame", WithMod<&VelmorGame::LoadModInGame, kModLoaded>>(machine);
   Register<"VelmorGame_LoadModFromMenu", WithMod<&VelmorGame::LoadMod, kModLoaded>>(machine);
   Register<"VelmorGame_SaveSavedGame", SaveSavedGame>(machine);

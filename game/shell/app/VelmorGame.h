@@ -322,6 +322,11 @@ class VelmorGame {
   // Writes the running mission into the slot; 0, or -1 when nothing was saved (logged, and the
   // slot's previous save is kept).
   static int Save(int slot, const std::string& folder);
+  // What a failed save shows.
+  static constexpr const char* kSaveFailedMessage = "The game could not be saved";
+  // The fading message the next saved-game load shows once it has worked ("Game Loaded" from the
+  // load bindings); a load that fails shows why instead. Taken by that load.
+  inline static std::string MessageAfterLoad;
   static int SaveGameData(xmlNode* root);
   static int LoadEarlyGameData(const xmlNode* root);
   static int LoadLateGamedata(const xmlNode* root);

@@ -10,6 +10,7 @@
 #include <exception>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/files/DataFiles.h"
@@ -62,6 +63,7 @@ const velmor::ClassStateReset kMissionState("VelmorGame mission loading", velmor
                                               VelmorGame::SavedGameLoadPending = 0;
                                               VelmorGame::SavedGameSlot = 0;
                                               VelmorGame::SavedGameFolder.clear();
+                                              VelmorGame::MessageAfterLoad.clear();
                                               VelmorGame::ModLoadPending = 0;
                                               VelmorGame::ModIndex = 0;
                                               VelmorGame::LoadRequestedInGame = 0;
@@ -342,7 +344,13 @@ int VelmorGame::SavedGameIsLoadable(int slot, const std::string& folder) {
 
 int VelmorGame::ReallyLoad(int slot, const std::string& folder, int /*inGame*/) {
   const std::string savesFolder = saves::SavesFolder(folder, DataFolder);
-  if (SavedGameIsLoadable(slot, savesFolder) == 0) return 0;
+  const std::string afterLoad = std::exchange(MessageAfterLoad, std::string());
+  if (SavedGameIsLoadable(slot, savesFolder) == 0) {
+    if (!afterLoad.empty()) {
+      VelmorFadingMessage::Display("Saved game " + std::to_string(slot) + " could not be loaded");
+    }
+    return 0;
+  }
   const std::string slotFolder = saves::SlotFolder(savesFolder, slot);
 
   // Everything the slot holds is read before the running game is given up for it.
@@ -403,6 +411,7 @@ int VelmorGame::ReallyLoad(int slot, const std::string& folder, int /*inGame*/) 
   Resume();
   if (CurrentPlayer) VelmorLineOfSightManager::ImplementTeamAI(CurrentPlayer->Team, 1, 1);
   if (std::shared_ptr<VelmorActor> actor = SelectedActor()) actor->CalculatePossiblePaths(0);
+  if (!afterLoad.empty()) VelmorFadingMessage::Display(afterLoad);
   return 0;
 }
 
@@ -454,6 +463,7 @@ int VelmorGame::SaveGameData(xmlNode* root) {
 int VelmorGame::Save(int slot, const std::string& folder) {
   if (!CurrentMission || !CurrentLevel) {
     TDebugger::DebugLog("Save: no mission is running", 1);
+    VelmorFadingMessage::Display(kSaveFailedMessage);
     return -1;
   }
   const std::string savesFolder = saves::SavesFolder(folder, DataFolder);
@@ -479,7 +489,7 @@ int VelmorGame::Save(int slot, const std::string& folder) {
     return missionlevel::SaveToFile(*CurrentLevel, staging + "Level.xml") == 0;
   };
   if (saves::WriteSlot(savesFolder, slot, write) != 0) {
-    VelmorFadingMessage::Display("The game could not be saved");
+    VelmorFadingMessage::Display(kSaveFailedMessage);
     return -1;
   }
   // The level was written into the staging folder, which is the slot now.

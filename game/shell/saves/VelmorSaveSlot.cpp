@@ -81,6 +81,20 @@ void Recover(const std::string& savesFolder, int slot) {
   if (IsFolder(staging)) RemoveTree(staging);
 }
 
+bool DeleteSlot(const std::string& savesFolder, int slot) {
+  Recover(savesFolder, slot);
+  // Without its trailing '/' the slot is the link itself when it is one: remove_all then removes
+  // the link and never walks into the folder it points to.
+  const fs::path live = Bare(SlotFolder(savesFolder, slot));
+  std::error_code ec;
+  fs::remove_all(live, ec);
+  if (ec) {
+    TDebugger::DebugLog("Saved game: could not delete " + live.string() + ": " + ec.message(), 1);
+    return false;
+  }
+  return true;
+}
+
 int WriteSlot(const std::string& savesFolder, int slot,
               const std::function<bool(const std::string& folder)>& write) {
   Recover(savesFolder, slot);

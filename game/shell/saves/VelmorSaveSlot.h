@@ -17,6 +17,10 @@ namespace velmor::saves {
 // The steps of a save, in order, for the test hook below.
 enum class SaveStep { kStaged, kMovedAside, kRenamedIn, kDone };
 
+// The slots the game offers (the save and load pages' hundred entries).
+inline constexpr int kFirstSlot = 1;
+inline constexpr int kLastSlot = 100;
+
 // The saves folder given, or `dataFolder` + "Saves/" when it is empty.
 std::string SavesFolder(const std::string& folder, const std::string& dataFolder);
 // savesFolder + "Save" + slot + "/" (the slot in decimal, no leading zeros).
@@ -29,6 +33,11 @@ std::string AsideFolder(const std::string& savesFolder, int slot);
 // the copy becomes the slot again; a set-aside copy beside a complete slot and a staging folder are
 // deleted. Always safe to call.
 void Recover(const std::string& savesFolder, int slot);
+
+// Deletes a slot (after settling it as Recover does). A slot that is a symbolic link loses the
+// link only; what it points to stays as it is. False when something could not be removed
+// (logged).
+bool DeleteSlot(const std::string& savesFolder, int slot);
 
 // Writes a slot: creates the saves folder when missing (its parent must exist), an empty staging
 // folder, calls `write` with that folder (ending in "/"), then swaps it in. 0 on success; -1 when

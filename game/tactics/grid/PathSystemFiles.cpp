@@ -19,6 +19,7 @@
 #include "game/world/items/VelmorInventoryEntity.h"
 #include "game/world/level/VelmorArea.h"
 #include "game/world/level/VelmorLevel.h"
+#include "game/world/objects/ObjectXml.h"
 
 namespace {
 
@@ -27,7 +28,11 @@ namespace xml = velmor::xml;
 namespace datafiles = velmor::datafiles;
 
 float FloatOf(const xmlNode* e, const std::string& name) {
-  return static_cast<float>(velmor::ParseDoublePrefix(xml::Attribute(e, name)));
+  return velmor::world::AttributeReader::Quiet(e).Float(name.c_str(), 0.0f, false);
+}
+// A tile's place: the soldiers standing on it take it, and their sight lines start there.
+float CoordinateOf(const xmlNode* e, const std::string& name) {
+  return velmor::world::AttributeReader::Quiet(e).Coordinate(name.c_str(), 0.0f, false);
 }
 
 int IntOf(const xmlNode* e, const std::string& name) {
@@ -124,12 +129,12 @@ std::shared_ptr<VelmorPathNode> LoadNode(const xmlNode* e) {
       node->Area = std::dynamic_pointer_cast<VelmorArea>(it->second);
   }
   for (int i = 0; i < 9; ++i) {
-    node->Y[static_cast<std::size_t>(i)] = FloatOf(e, "Y" + std::to_string(i));
+    node->Y[static_cast<std::size_t>(i)] = CoordinateOf(e, "Y" + std::to_string(i));
     node->CrawlYOffset[static_cast<std::size_t>(i)] =
         FloatOf(e, "CrawlYOffset" + std::to_string(i));
   }
-  node->X = FloatOf(e, "X");
-  node->Z = FloatOf(e, "Z");
+  node->X = CoordinateOf(e, "X");
+  node->Z = CoordinateOf(e, "Z");
   node->Plane = cTV_PLANE::create(FloatOf(e, "PlaneNormalX"), FloatOf(e, "PlaneNormalY"),
                                   FloatOf(e, "PlaneNormalZ"), FloatOf(e, "PlaneDist"));
   if (xml::Attribute(e, "NoQuats") != "True") {

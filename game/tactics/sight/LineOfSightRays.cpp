@@ -13,12 +13,19 @@
 #include "game/tactics/grid/VelmorPathNode.h"
 #include "game/tactics/sight/LineOfSightState.h"
 #include "game/tactics/sight/VelmorLineOfSightManager.h"
+#include "game/world/objects/ObjectXml.h"
 
 using Manager = VelmorLineOfSightManager;
 
 namespace {
 
 constexpr double kDegrees = 180.0 / std::numbers::pi;
+
+// Within the world's bounds, with room for an eye or a body box over a soldier standing at them.
+bool WithinTheWorld(const cTV_3DVECTOR& p) {
+  constexpr float kReach = 2.0f * velmor::world::kLargestCoordinate;
+  return std::fabs(p.x) <= kReach && std::fabs(p.y) <= kReach && std::fabs(p.z) <= kReach;
+}
 
 // "x,y,z", each in its shortest exact form, whatever the locale.
 std::string At(const cTV_3DVECTOR& p) {
@@ -100,6 +107,9 @@ int Manager::EyeSeesBox(const cTV_3DVECTOR& eye, const cTV_3DVECTOR& min, const 
 }
 
 int Manager::RayIsClear(const cTV_3DVECTOR& from, const cTV_3DVECTOR& to) {
+  // A soldier beyond the world's bounds (or at no number) is seen by no one and sees no one: no
+  // ray can be cast to such a place, and none is asked for.
+  if (!WithinTheWorld(from) || !WithinTheWorld(to)) return 0;
   const VelmorGraphicsEngine* engine = VelmorGame::GraphicsEngine.get();
   if (!engine || !engine->TVPhysics) return 1;
   auto& state = velmor::sight::State();

@@ -6,6 +6,7 @@
 #include "game/actors/VelmorActor.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/world/level/VelmorLevel.h"
+#include "game/world/objects/ObjectXml.h"
 
 namespace xml = velmor::xml;
 
@@ -16,7 +17,11 @@ const char* Flag(int value) {
 }
 
 float FloatOf(const _xmlNode* e, const char* name) {
-  return static_cast<float>(velmor::ParseDoublePrefix(xml::Attribute(e, name)));
+  return velmor::world::AttributeReader::Quiet(e).Float(name, 0.0f, false);
+}
+// Where the remembered soldier was last seen: within the world's bounds, as every place read is.
+float CoordinateOf(const _xmlNode* e, const char* name) {
+  return velmor::world::AttributeReader::Quiet(e).Coordinate(name, 0.0f, false);
 }
 
 }  // namespace
@@ -53,8 +58,8 @@ std::shared_ptr<VelmorLOSActorEntry> VelmorLOSActorEntry::CreateFromNode(const _
   entry->NumberOfUnseenActors =
       velmor::ParseIntPrefix(xml::Attribute(node, "NumberOfUnseenActors"));
   entry->Actor = actor;
-  entry->UnseenPos = {FloatOf(node, "UnseenPosX"), FloatOf(node, "UnseenPosY"),
-                      FloatOf(node, "UnseenPosZ")};
+  entry->UnseenPos = {CoordinateOf(node, "UnseenPosX"), CoordinateOf(node, "UnseenPosY"),
+                      CoordinateOf(node, "UnseenPosZ")};
   entry->UnseenQuat = {FloatOf(node, "UnseenQuatX"), FloatOf(node, "UnseenQuatY"),
                        FloatOf(node, "UnseenQuatZ"), FloatOf(node, "UnseenQuatW")};
   return entry;

@@ -55,13 +55,8 @@ float Float(const xmlNode* node, const char* name) {
   const double largest = std::numeric_limits<float>::max();
   return static_cast<float>(std::clamp(value, -largest, largest));
 }
-// A number past an Int's range reads as the nearer end of the range: converting it as it is would
-// be undefined.
 int Int(const xmlNode* node, const char* name) {
-  const double value = velmor::ParseDoublePrefix(velmor::xml::Attribute(node, name));
-  if (std::isnan(value)) return 0;
-  return static_cast<int>(std::clamp(value, static_cast<double>(std::numeric_limits<int>::min()),
-                                     static_cast<double>(std::numeric_limits<int>::max())));
+  return velmor::world::AttributeReader::Quiet(node).Int(name, 0, false);
 }
 // 1 only for "True".
 int OnlyTrue(const xmlNode* node, const char* name) {

@@ -1,6 +1,5 @@
 #include "game/world/items/VelmorAmmunition.h"
 
-#include "foundation/core/NumberText.h"
 #include "foundation/xml/XmlDocument.h"
 #include "game/world/items/VelmorWeapon.h"
 #include "game/world/objects/ObjectXml.h"
@@ -23,7 +22,7 @@ int VelmorAmmunition::SaveEntitySpecificsToNode(xmlNode* node) {
 int VelmorAmmunition::LoadEntitySpecificsFromNode(xmlNode* node) {
   VelmorInventoryEntity::LoadEntitySpecificsFromNode(node);
   Class = velmor::xml::Attribute(node, "Class");
-  Capacity = static_cast<int>(velmor::ParseDoublePrefix(velmor::xml::Attribute(node, "Capacity")));
+  Capacity = velmor::world::AttributeReader::Quiet(node).Int("Capacity", 0, false);
   return 0;
 }
 

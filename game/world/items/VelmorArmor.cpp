@@ -8,7 +8,6 @@
 #include "engine/render/entities/Velmor3DMesh.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "engine/sound/VelmorSoundEngine.h"
-#include "foundation/core/NumberText.h"
 #include "foundation/xml/XmlDocument.h"
 #include "game/actors/VelmorActor.h"
 #include "game/script/VelmorTutorialSystem.h"
@@ -24,7 +23,7 @@ namespace {
 using velmor::world::SetAttribute;
 
 int IntOf(const xmlNode* node, const char* name) {
-  return static_cast<int>(velmor::ParseDoublePrefix(velmor::xml::Attribute(node, name)));
+  return velmor::world::AttributeReader::Quiet(node).Int(name, 0, false);
 }
 
 // The twelve armour values in the order of the element.
@@ -246,8 +245,8 @@ int VelmorArmor::LoadEntitySpecificsFromNode(xmlNode* node) {
   CatalogueName = velmor::xml::Attribute(node, "CatalogueName");
   for (const ArmorValue& v : kArmorValues) this->*v.field = IntOf(node, v.name);
   HasPersonalShield = velmor::xml::Attribute(node, "HasPersonalShield") == "True" ? 1 : 0;
-  PersonalShieldSize = static_cast<float>(
-      velmor::ParseDoublePrefix(velmor::xml::Attribute(node, "PersonalShieldSize")));
+  PersonalShieldSize =
+      velmor::world::AttributeReader::Quiet(node).Float("PersonalShieldSize", 0.0f, false);
   for (const ShieldText& t : kShieldTexts) this->*t.field = velmor::xml::Attribute(node, t.name);
   for (const ArmorValue& v : kShieldValues) this->*v.field = IntOf(node, v.name);
   if (HasPersonalShield == 1 && !PersonalShield)

@@ -39,10 +39,10 @@ velmor::ClassStateReset g_reset("VelmorInventoryEntity", velmor::StateLayer::Gam
                                 [] { LiveItems() = 0; });
 
 int IntOf(const xmlNode* node, const char* name) {
-  return static_cast<int>(velmor::ParseDoublePrefix(velmor::xml::Attribute(node, name)));
+  return velmor::world::AttributeReader::Quiet(node).Int(name, 0, false);
 }
 float FloatOf(const xmlNode* node, const char* name) {
-  return static_cast<float>(velmor::ParseDoublePrefix(velmor::xml::Attribute(node, name)));
+  return velmor::world::AttributeReader::Quiet(node).Float(name, 0.0f, false);
 }
 
 std::shared_ptr<VelmorActor> BoundActor() {

@@ -2,6 +2,7 @@
 // meshes.
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "engine/render/entities/Velmor3DMesh.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
+#include "foundation/core/NumberText.h"
 #include "foundation/debug/TDebugger.h"
 #include "foundation/tv3d65/core/TVValueRecords.h"
 #include "game/shell/app/VelmorGame.h"
@@ -18,6 +20,7 @@
 #include "game/tactics/grid/VelmorPathSystem.h"
 #include "game/world/level/VelmorArea.h"
 #include "game/world/level/VelmorLevel.h"
+#include "game/world/objects/ObjectXml.h"
 #include "platform/os/MessageBox.h"
 
 namespace {
@@ -54,6 +57,20 @@ std::vector<std::shared_ptr<Velmor3DMesh>> FloorMeshes(const VelmorLevel& level)
     if (area && area->FloorMesh) meshes.push_back(area->FloorMesh);
   }
   return meshes;
+}
+
+// The most tiles a side of a compiled grid may span: ten times the largest level made so far.
+// Each tile costs several probes through the floors, so a floor scaled far beyond (a level file's
+// FloorScale="400") would keep the load busy for minutes and gigabytes.
+constexpr float kLargestFloorSpan = 512.0f;
+
+// Whether the floors' box makes a grid: finite, within the world's bounds (so that the casts to
+// tile counts are defined) and no wider than kLargestFloorSpan either way.
+bool SaneFloorBox(float minX, float maxX, float minZ, float maxZ) {
+  for (const float v : {minX, maxX, minZ, maxZ}) {
+    if (!(std::fabs(v) <= velmor::world::kLargestCoordinate)) return false;
+  }
+  return maxX - minX <= kLargestFloorSpan && maxZ - minZ <= kLargestFloorSpan;
 }
 
 // The grid's first tile centre from the floor's lower edge (see CreatePathSystem).
@@ -109,6 +126,21 @@ int VelmorLevel::CreatePathSystem() {
     }
   }
   if (PathSystem) PathSystem->Destroy();
+  PathSystem = nullptr;
+  if (!SaneFloorBox(minX, maxX, minZ, maxZ)) {
+    TDebugger::DebugLog("**Warning** - Level " + SaveName + ": its floors span x " +
+                            velmor::FormatFloat(minX) + " to " + velmor::FormatFloat(maxX) +
+                            ", z " + velmor::FormatFloat(minZ) + " to " +
+                            velmor::FormatFloat(maxZ) + ", beyond the " +
+                            std::to_string(static_cast<int>(kLargestFloorSpan)) +
+                            " tiles a side a level may compile; it has no tile grid",
+                        1);
+    for (const auto& mesh : floors) {
+      mesh->Disable(1);
+      mesh->DisableCollision(-1, 3);
+    }
+    return -1;
+  }
   const int width = static_cast<int>(maxX) - static_cast<int>(minX) + 2;
   const int height = static_cast<int>(maxZ) - static_cast<int>(minZ) + 2;
   PathSystem = VelmorPathSystem::Create(width, height, 1.5f);

@@ -76,6 +76,33 @@ float AttributeReader::Float(const char* name, float fallback, bool warnWhenMiss
   return static_cast<float>(std::clamp(value, -largest, largest));
 }
 
+float AttributeReader::Coordinate(const char* name, float fallback, bool warnWhenMissing) const {
+  const float value = Float(name, fallback, warnWhenMissing);
+  if (std::fabs(value) <= kLargestCoordinate) return value;
+  const float bounded = value < 0 ? -kLargestCoordinate : kLargestCoordinate;
+  Report(std::string("attribute ") + name + " \"" + Get(name).value_or("") +
+         "\" is beyond the world's bounds; read as " + FormatFloat(bounded));
+  return bounded;
+}
+
+int AttributeReader::Int(const char* name, int fallback, bool warnWhenMissing) const {
+  const std::optional<std::string> text = Get(name);
+  if (!text) {
+    if (warnWhenMissing) Warn(std::string("attribute ") + name + " missing");
+    return fallback;
+  }
+  const double value = ParseDoublePrefix(*text);
+  constexpr double kLowest = std::numeric_limits<int>::min();
+  constexpr double kHighest = std::numeric_limits<int>::max();
+  if (value >= kLowest && value <= kHighest) return static_cast<int>(value);
+  const int clamped = std::isnan(value) ? 0
+                      : value < 0       ? std::numeric_limits<int>::min()
+                                        : std::numeric_limits<int>::max();
+  Report(std::string("attribute ") + name + " \"" + *text +
+         "\" is outside the range of a whole number; read as " + std::to_string(clamped));
+  return clamped;
+}
+
 std::string AttributeReader::Text(const char* name, const std::string& fallback,
                                   bool warnWhenMissing) const {
   std::optional<std::string> text = Get(name);
@@ -99,6 +126,11 @@ void AttributeReader::TrueFalse(const char* name, int& field) const {
 void AttributeReader::Warn(const std::string& problem) const {
   if (quiet_) return;
   TDebugger::DebugLog("**Warning** - " + PlaceOf(element_) + ": " + what_ + ": " + problem);
+}
+
+void AttributeReader::Report(const std::string& problem) const {
+  TDebugger::DebugLog("**Warning** - " + PlaceOf(element_) + ": " +
+                      (what_.empty() ? std::string() : what_ + ": ") + problem);
 }
 
 // ---- Field tables ----
@@ -161,15 +193,8 @@ int ReadInt(const AttributeReader& reader, const char* name, FieldKind kind, dou
         if (names[i] && *text == names[i]) return static_cast<int>(i);
       }
       return static_cast<int>(fallback);
-    default: {
-      // The leading number; one past an Int's range reads as the nearer end of the range, as
-      // converting it as it is would be undefined.
-      const double value = ParseDoublePrefix(*text);
-      if (std::isnan(value)) return 0;
-      return static_cast<int>(std::clamp(value,
-                                         static_cast<double>(std::numeric_limits<int>::min()),
-                                         static_cast<double>(std::numeric_limits<int>::max())));
-    }
+    default:
+      return reader.Int(name, static_cast<int>(fallback), false);
   }
 }
 

@@ -27,6 +27,10 @@ void SetTrueFalseAttribute(xmlNode* element, const char* name, int value);
 // "<file> line N" of the element ("(memory)" when its document has no name).
 std::string PlaceOf(const xmlNode* element);
 
+// How far from the origin a level may place anything, in world units: far beyond any level, and
+// small enough that every sum and difference of two places stays a finite number.
+inline constexpr float kLargestCoordinate = 1.0e6f;
+
 // Reads one element's attributes on behalf of one object, and reports what it cannot read as
 // "**Warning** - <file> line N: <what>: <problem>" on the debug log.
 class AttributeReader {
@@ -44,11 +48,24 @@ class AttributeReader {
   // The number; `fallback` when the attribute is missing (a warning when `warnWhenMissing`), the
   // leading number of a value that is not one number (with a warning).
   float Float(const char* name, float fallback, bool warnWhenMissing) const;
+  // As Float, for a place in the world: a value beyond kLargestCoordinate reads as that bound of
+  // its sign, with a warning naming the file, line and attribute even from a quiet reader. A
+  // soldier read as standing at the largest Float would otherwise send the sight lines rays no ray
+  // query can take.
+  float Coordinate(const char* name, float fallback, bool warnWhenMissing) const;
+  // The leading number of the text truncated to an Int; `fallback` when missing (a warning when
+  // `warnWhenMissing`), 0 when no number leads it. The one reader of whole numbers from outside
+  // data: a value outside an Int's range (an infinity or "1e80", say) reads as the nearer end of
+  // the range, with a warning naming the file, line and attribute even from a quiet reader, as
+  // converting it as it stands would be undefined.
+  int Int(const char* name, int fallback, bool warnWhenMissing) const;
   // The text; `fallback` when missing (a warning when `warnWhenMissing`).
   std::string Text(const char* name, const std::string& fallback, bool warnWhenMissing) const;
   // "True" sets 1, "False" 0; anything else leaves the field (with a warning unless missing).
   void TrueFalse(const char* name, int& field) const;
   void Warn(const std::string& problem) const;
+  // As Warn, also from a quiet reader: for a value the game cannot take as it stands.
+  void Report(const std::string& problem) const;
 
  private:
   const xmlNode* element_;

@@ -464,9 +464,9 @@ int VelmorBaseObject::SaveBaseToNode(xmlNode* element) {
 int VelmorBaseObject::LoadBaseFromNode(xmlNode* element) {
   if (!element) return 0;
   const velmor::world::AttributeReader reader(element, "object \"" + getName() + "\"");
-  XPos = reader.Float("XPosition", 0.0f, true);
-  YPos = reader.Float("YPosition", 0.0f, true);
-  ZPos = reader.Float("ZPosition", 0.0f, true);
+  XPos = reader.Coordinate("XPosition", 0.0f, true);
+  YPos = reader.Coordinate("YPosition", 0.0f, true);
+  ZPos = reader.Coordinate("ZPosition", 0.0f, true);
   XOrientation = reader.Float("XOrientation", 0.0f, true);
   YOrientation = reader.Float("YOrientation", 0.0f, true);
   ZOrientation = reader.Float("ZOrientation", 0.0f, true);

@@ -94,8 +94,8 @@ int VelmorBrushInfo::LoadShadowBrushInfoFromNode(xmlNode* node) {
   for (xmlNode* child : children) {
     const std::optional<std::size_t> i = GroupIndex(child, children.size());
     if (!i) continue;
-    ShadowBrushInfo[*i] = static_cast<int>(
-        velmor::ParseDoublePrefix(velmor::xml::Attribute(child, "MatchingShadowBaseBrush")));
+    ShadowBrushInfo[*i] =
+        velmor::world::AttributeReader::Quiet(child).Int("MatchingShadowBaseBrush", 0, false);
   }
   return 0;
 }

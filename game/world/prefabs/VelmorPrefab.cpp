@@ -437,9 +437,9 @@ std::shared_ptr<VelmorPrefab> VelmorPrefab::CreateFromNode(xmlNode* element) {
   if (!element) return prefab;
   const velmor::world::AttributeReader reader(element, "prefab");
   prefab->setName(reader.Text("PrefabName", "", false));
-  prefab->XPos = reader.Float("XPosition", 0.0f, false);
-  prefab->YPos = reader.Float("YPosition", 0.0f, false);
-  prefab->ZPos = reader.Float("ZPosition", 0.0f, false);
+  prefab->XPos = reader.Coordinate("XPosition", 0.0f, false);
+  prefab->YPos = reader.Coordinate("YPosition", 0.0f, false);
+  prefab->ZPos = reader.Coordinate("ZPosition", 0.0f, false);
   prefab->XOrientation = reader.Float("XOrientation", 0.0f, false);
   prefab->YOrientation = reader.Float("YOrientation", 0.0f, false);
   prefab->ZOrientation = reader.Float("ZOrientation", 0.0f, false);

@@ -471,11 +471,16 @@ void PhysicsWorld::Impl::SyncRays() {
 
 namespace {
 
-// The ray core refuses rays with a NaN or infinite coordinate; so does every query here.
+// The ray core takes no ray whose start or direction has a coordinate that is not a number or is
+// beyond about 1.8e18 (it stops the process on one); every query here refuses an end beyond
+// kLargestRayCoordinate first, which keeps the direction within twice that. A position read as the
+// largest Float from a hostile level must miss, not abort the game.
 bool Finite(const Vec3& a, const Vec3& b) {
-  return std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(a.z) && std::isfinite(b.x) &&
-         std::isfinite(b.y) && std::isfinite(b.z) && std::isfinite(b.x - a.x) &&
-         std::isfinite(b.y - a.y) && std::isfinite(b.z - a.z);
+  constexpr float kLargest = PhysicsWorld::kLargestRayCoordinate;
+  for (const float v : {a.x, a.y, a.z, b.x, b.y, b.z}) {
+    if (!(std::fabs(v) <= kLargest)) return false;
+  }
+  return true;
 }
 
 RTCRay SegmentRay(const Vec3& from, const Vec3& to) {

@@ -162,7 +162,10 @@ class PhysicsWorld {
   PhysicsRayHit RayCast(const Vec3& from, const Vec3& to) const;
   // True when any collidable body lies on the segment: the line-of-sight question, answered by the
   // first body found rather than the closest.
+  // Both queries answer nothing for a segment with an end beyond kLargestRayCoordinate (or not a
+  // finite number): the ray core cannot take such a ray, and no world reaches that far.
   bool RayBlocked(const Vec3& from, const Vec3& to) const;
+  static constexpr float kLargestRayCoordinate = 1.0e9f;
   // Brings the ray scene up to date now, as the first ray after a change would: a level's loading
   // pays for its triangles, not the first shot fired in it.
   void PrepareRays();

@@ -151,9 +151,11 @@ TEST_P(ProbeTest, FallbackChainEnds) {
   for (const auto& a : pa::testing::InitLog())
     seen.emplace_back(a.device, static_cast<int>(a.freq));
   EXPECT_EQ(GetParam().attempts, seen);
+  // The steps go to the normal log; the serious one holds at most the line that says it all.
   EXPECT_EQ(GetParam().noSound ? 1 : 0, CountOf(Errors(), kNoSound));
+  EXPECT_EQ(GetParam().noSound ? 1 : 0, static_cast<int>(ErrorLines().size())) << Errors();
   EXPECT_EQ(static_cast<int>(seen.size()) - (GetParam().noSound ? 0 : 1),
-            CountOf(Errors(), "AttemptToInitBass Failed [Settings]"));
+            CountOf(Log(), "AttemptToInitBass Failed [Settings]"));
   EXPECT_EQ(-1, pa::GetDevice());  // the probe leaves the library closed
   if (GetParam().noSound) {
     EXPECT_EQ(0, caps->ThreeDSupported);
@@ -171,12 +173,12 @@ TEST_F(SoundEngineTest, ProbeLogsItsLinesAndTexts) {
   EXPECT_EQ(44100, rate);
   EXPECT_EQ(1, device);
   EXPECT_EQ(0, minBuffer);
-  const std::string errors = Errors();
-  EXPECT_NE(std::string::npos,
-            errors.find("AttemptToInitBass Failed [Settings] HWND:0Device:-1SR:44100 Use3D:1 "
-                        "TestLcy:1Last Ditch:0\r\n"
-                        "Error:BASS_ERROR_DRIVER\r\n"));
   const std::string log = Log();
+  EXPECT_NE(std::string::npos,
+            log.find("AttemptToInitBass Failed [Settings] HWND:0Device:-1SR:44100 Use3D:1 "
+                     "TestLcy:1Last Ditch:0\r\n"
+                     "Error:BASS_ERROR_DRIVER\r\n"));
+  EXPECT_EQ(Errors(), "") << "the probe found a device: nothing for the player to act on";
   for (const char* line : {"Audio Device Info:\r\n", "DirectSound Version:0\r\n",
                            "Sample Rate:44100\r\n", "HW Memory:0/0\r\n", "Speakers:2\r\n"}) {
     EXPECT_NE(std::string::npos, log.find(line)) << line;
@@ -219,6 +221,19 @@ TEST_F(SoundEngineTest, ForcedTwoDNeverAsksFor3D) {
   EXPECT_EQ(nullptr, VelmorSoundEngine::ListenerPosition);
 }
 
+// A machine without a sound device, as the game starts on it: the probe walks every device and
+// the library falls back to no sound, and the serious-error log says so in one line.
+TEST_F(SoundEngineTest, WithoutASoundDeviceTheSeriousLogSaysSoOnce) {
+  pa::testing::SetInitHook([](int, std::uint32_t, std::uint32_t) { return pa::kErrorDriver; });
+  int threeD = 0, latency = 0, minBuffer = 0, rate = 0, device = 0;
+  VelmorSoundEngine::GetCaps(threeD, latency, minBuffer, rate, device);
+  sound_->Initialize();
+  sound_->Initialize();
+  EXPECT_EQ(std::vector<std::string>{kNoSound}, ErrorLines());
+  EXPECT_EQ(11, CountOf(Log(), "AttemptToInitBass Failed [Settings]"));
+  EXPECT_EQ(4, CountOf(Log(), "BASS_INIT - Error Code:BASS_ERROR_DRIVER"));
+}
+
 TEST_F(SoundEngineTest, DeviceRecordsNeedADriverName) {
   auto d1 = VelmorSoundEngine::GetSoundDeviceInfo(1);
   ASSERT_NE(nullptr, d1);
@@ -236,8 +251,9 @@ TEST_F(SoundEngineTest, GameStartFallsBackToNoSoundInsteadOfStopping) {
   pa::testing::FailDevice(-1, pa::kErrorDriver);
   EXPECT_NO_THROW(sound_->Initialize());
   EXPECT_EQ(0, pa::GetDevice());
-  EXPECT_NE(std::string::npos, Errors().find("BASS_INIT - Error Code:BASS_ERROR_DRIVER\r\n"));
+  EXPECT_NE(std::string::npos, Log().find("BASS_INIT - Error Code:BASS_ERROR_DRIVER\r\n"));
   EXPECT_EQ(1, CountOf(Errors(), kNoSound));
+  EXPECT_EQ(1u, ErrorLines().size()) << Errors();
   auto s = sound_->Load2DSoundSample(Tone("Sounds/a.wav", ToneFormat::Wav, 1000));
   ASSERT_NE(0, s->Sample->handle);  // samples still load on the no-sound device
   s->Play(0, 0, 0);

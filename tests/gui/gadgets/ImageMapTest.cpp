@@ -130,6 +130,29 @@ TEST_F(ImageMapTest, TheMapWritesItsChildrenAndItemsApartAndReadsThemBack) {
   EXPECT_NE(text.find("<Child GadgetType=\"Label\" GadgetName=\"Legend\""), std::string::npos);
 }
 
+TEST_F(ImageMapTest, AMapWrittenAndReadAgainWritesTheSameText) {
+  // A file whose map says a layer other than the one it takes on the screen.
+  std::string map = CursorMap("True", kItems);
+  map.replace(map.find("Layer=\"2\""), 9, "Layer=\"7\"");
+  auto loaded = Load(map);
+  std::string first, second, third;
+  auto again = RoundTrip(*loaded, &first);
+  ASSERT_NE(again, nullptr);
+  auto twice = RoundTrip(*again, &second);
+  ASSERT_NE(twice, nullptr);
+  RoundTrip(*twice, &third);
+  EXPECT_EQ(second, first);
+  EXPECT_EQ(third, second);
+  // The items sit one layer over their map, however often the file is written and read.
+  for (const auto& ui : {loaded, again, twice}) {
+    const VelmorGUIGadget* map = ui->GetGadgetByName("Map");
+    const VelmorGUIGadget* poi = ui->GetGadgetByName("Poi");
+    ASSERT_NE(map, nullptr);
+    ASSERT_NE(poi, nullptr);
+    EXPECT_EQ(poi->Layer, map->Layer + 1);
+  }
+}
+
 TEST_F(ImageMapTest, ItemsAnswerTheMouseAsTheirKindSays) {
   auto loaded = Load(CursorMap("True", kItems));
   auto& poi =

@@ -117,7 +117,10 @@ TEST_F(TabberTest, TheTabberWritesItsTabsWithTheirPagesAndReadsBackTheSame) {
   ASSERT_EQ(tabber->TabList.size(), 3u);
   EXPECT_EQ(tabber->X, 100);
   EXPECT_EQ(tabber->TabList[0]->name, "Graphics");
-  EXPECT_EQ(tabber->TabList[0]->Caption, "  Graphics  ");  // one more space each way per trip
+  // The caption is written as the file had it, so it reads back as it first read: a round trip
+  // does not add a space each way.
+  EXPECT_EQ(tabber->TabList[0]->Caption, " Graphics ");
+  EXPECT_NE(SavedText().find("Caption=\"Graphics\""), std::string::npos) << SavedText();
   for (const char* page : {"Shadows", "Force2D", "TileMesh"}) {
     const VelmorGUIGadget* g = again->GetGadgetByName(page);
     ASSERT_NE(g, nullptr) << page;

@@ -120,12 +120,17 @@ TEST_F(AttackInProgressTest, AnUnarmedMeleeBlowLandsInTheStepOfItsTrigger) {
   EXPECT_EQ(Trails(), 0);
 }
 
-TEST_F(AttackInProgressTest, AWeaponThatCannotFireNeverCompletes) {
-  // A firearm of no known kind fires nothing; the triggers are spent.
+TEST_F(AttackInProgressTest, AWeaponThatCannotFireEndsWithItsAnimation) {
+  // A firearm of no known kind fires nothing: its triggers are spent, and once the animation has
+  // ended the attack completes with no shot (else the queue would stay busy for good).
   shooter_->Weapon->FirearmType = VelmorWeapon::FIREARMTYPE_NONE;
-  EXPECT_EQ(Step(2, 1.0f), 0);
+  EXPECT_EQ(Step(2, 0.5f), 0);
+  EXPECT_EQ(shooter_->AttacksTriggered, 0);
+  EXPECT_EQ(Step(0, 1.0f), 1);
+  EXPECT_EQ(Step(1, 1.0f), 1);
   EXPECT_EQ(Trails(), 0);
   EXPECT_EQ(shooter_->AttacksTriggered, 0);
+  EXPECT_EQ(shots_, 0);
 }
 
 TEST_F(AttackInProgressTest, ASecondHandFiresFromTheSameTriggers) {

@@ -85,8 +85,10 @@ TEST_F(OutpostMissionTest, ANewGameLoadsTheWholeLevelOntoAGridOf32By32WithBothSq
   const std::string log = Log();
   EXPECT_LT(log.find("Outpost mission: loaded"), log.find("Outpost mission: started"));
   EXPECT_NE(log.find("Outpost mission: started"), std::string::npos);
-  // Nothing the level names is missing: no serious error names its files or objects.
+  // Nothing the level names is missing: no serious error names its files or objects, and the
+  // carried items have the physics meshes their bodies are made from.
   EXPECT_EQ(Errors().find("Outpost"), std::string::npos) << Errors();
+  EXPECT_EQ(Errors().find("PhysicsMesh Is Null"), std::string::npos) << Errors();
 
   // Every object of the level file is in the level, under its own name.
   const std::string file = ReadFile((base_.Path() / "Levels/Outpost/Level.xml").string());

@@ -13,6 +13,7 @@
 #include "game/interface/screens/VelmorModHandler.h"
 #include "game/interface/screens/VelmorSaveGameHandler.h"
 #include "game/script/VelmorVirtualMachine.h"
+#include "game/shell/content/VelmorFadingMessage.h"
 #include "gui/text/VelmorScroller.h"
 #include "gui/text/qnGUIFont.h"
 #include "tests/game/interface/screens/ScreensTestSupport.h"
@@ -85,6 +86,34 @@ TEST_F(PageHandlersTest, EachEntryDescribesItsSlotOnEveryPage) {
   VelmorModHandler::SetPageIndex(20);
   VelmorModHandler::UpdateCaptions();
   EXPECT_EQ(Gadget(Screens::LoadMod, "Mod1DescriptionLabel")->GetCaption(), "No Mod Available");
+}
+
+TEST_F(PageHandlersTest, DeletingASlotThatIsALinkRemovesTheLinkAndNothingItPointsTo) {
+  StartAtMenu();
+  const fs::path saves = fs::path(DataFolder()) / "Saves";
+  const fs::path elsewhere = fs::path(DataFolder()) / "Elsewhere";
+  fs::create_directories(saves);
+  fs::create_directories(elsewhere / "Inner");
+  WriteFile((elsewhere / "Keep.txt").string(), "mine");
+  WriteFile((elsewhere / "Inner" / "Also.txt").string(), "mine too");
+  fs::create_directory_symlink(elsewhere, saves / "Save7");
+  VelmorSaveGameHandler::SetPageIndex(2);
+  VelmorSaveGameHandler::SetGameToDelete(2);
+  ASSERT_EQ(VelmorSaveGameHandler::GetGameToDelete(), 7);
+  VelmorSaveGameHandler::DeleteGame();
+  EXPECT_FALSE(fs::exists(fs::symlink_status(saves / "Save7")));
+  EXPECT_TRUE(fs::is_regular_file(elsewhere / "Keep.txt"));
+  EXPECT_TRUE(fs::is_regular_file(elsewhere / "Inner" / "Also.txt"));
+}
+
+TEST_F(PageHandlersTest, TheSavePageSaysWhenTheGameCouldNotBeSaved) {
+  StartAtMenu();
+  VelmorSaveGameHandler::SetPageIndex(1);
+  VelmorSaveGameHandler::SetGameToSave(1);
+  VelmorSaveGameHandler::SaveGame();  // no mission runs: nothing can be written
+  EXPECT_EQ(VelmorFadingMessage::SmallCaption, "The game could not be saved");
+  EXPECT_FALSE(fs::exists(fs::path(DataFolder()) / "Saves" / "Save1"));
+  EXPECT_NE(Errors().find("Save: no mission is running"), std::string::npos);
 }
 
 TEST_F(PageHandlersTest, TheBriefingTogglesAndTakesItsTutorialForm) {

@@ -1,6 +1,6 @@
 // The game functions from a script on the demo level: team counts and the end-of-mission checks,
 // pause, the busy state, camera defaults, and the load and save requests with the messages that
-// follow them whether or not the request works out.
+// say whether the request worked out.
 
 #include <gtest/gtest.h>
 
@@ -86,22 +86,35 @@ TEST_F(GameBindingsTest, PauseBusyAndCameraDefaults) {
       "VelmorGame_CloseInventory()");
 }
 
-TEST_F(GameBindingsTest, LoadAndSaveRequestsShowTheirMessageEvenWhenTheyFail) {
+TEST_F(GameBindingsTest, LoadAndSaveRequestsSayWhetherTheyWorkedOut) {
   EXPECT_EQ(Result("VelmorGame_SavedGameIsLoadable(7)"), "false");
   EXPECT_EQ(Result("VelmorGame_ModIsLoadable(99)"), "false");
   struct Case {
     const char* call;
     const char* message;
   };
+  // Slot 7 holds no saved game, and no mission runs, so nothing can be written: neither request
+  // may claim success.
   const Case cases[] = {
-      {"VelmorGame_LoadSavedGameFromMenu(7)", "Game Loaded"},
+      {"VelmorGame_LoadSavedGameFromMenu(7)", "Saved game 7 could not be loaded"},
+      {"VelmorGame_LoadSavedGameInGame(7)", "Saved game 7 could not be loaded"},
       {"VelmorGame_LoadModFromMenu(99)", "Mod Loaded"},
-      {"VelmorGame_SaveSavedGame(3)", "Game Saved"},  // no mission runs: nothing is written
+      {"VelmorGame_SaveSavedGame(3)", "The game could not be saved"},
   };
   for (const Case& c : cases) {
     VelmorFadingMessage::SmallCaption.clear();
     Script(c.call);
     EXPECT_EQ(VelmorFadingMessage::SmallCaption, c.message) << c.call;
+  }
+  EXPECT_EQ(VelmorGame::SavedGameLoadPending, 0) << "a missing slot is not requested";
+  for (const char* call :
+       {"VelmorGame_SaveSavedGame(-2147483648)", "VelmorGame_SaveSavedGame(0/0)",
+        "VelmorGame_SaveSavedGame(1/0)", "VelmorGame_SaveSavedGame(101)",
+        "VelmorGame_LoadSavedGameFromMenu(-1/0)", "VelmorGame_LoadSavedGameInGame(0)"}) {
+    const std::string error = ErrorOf(call);
+    EXPECT_NE(error.find("argument 1 (slot) must be a saved-game slot from 1 to 100"),
+              std::string::npos)
+        << call << ": " << error;
   }
   EXPECT_NE(Errors().find("Save: no mission is running"), std::string::npos);
   for (const char* call : {"VelmorGame_LoadVelmorMission('/etc/passwd')",

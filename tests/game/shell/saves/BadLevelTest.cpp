@@ -151,6 +151,29 @@ TEST_F(BadLevelTest, ALevelWithoutItsPathSystemLoadsAndTheGameEndsInOrder) {
   ExpectAnOrderlyEnd();
 }
 
+// A level saved uncompiled is compiled as it loads; a floor scaled far past any level (or to no
+// finite size) makes no grid, at once, rather than keeping the load busy for minutes and
+// gigabytes, and the game goes on as for a level without its grid.
+TEST_F(BadLevelTest, ALevelCompiledAsItLoadsRefusesAFloorBeyondAnyLevel) {
+  Start();
+  for (const char* scale : {"400", "1e20"}) {
+    SCOPED_TRACE(scale);
+    const std::string name = std::string("Huge") + (scale[1] == 'e' ? "Inf" : "Wide");
+    CopyDemoLevel(name, "FloorScale=\"1.00000000\"", std::string("FloorScale=\"") + scale + "\"");
+    Replace(base_.File("Levels/" + name + "/Level.xml"), " Compiled=\"True\"",
+            " Compiled=\"False\"");
+    Replace(base_.File("Levels/" + name + "/Level.xml"), "PathSystemCompiled=\"True\"",
+            "PathSystemCompiled=\"False\"");
+    LoadMission("Missions/" + name + ".xml");
+    ASSERT_TRUE(VelmorGame::CurrentLevel);
+    EXPECT_FALSE(VelmorGame::CurrentLevel->PathSystem);
+    EXPECT_NE(Errors().find("tiles a side a level may compile; it has no tile grid"),
+              std::string::npos)
+        << Errors();
+  }
+  ExpectAnOrderlyEnd();
+}
+
 TEST_F(BadLevelTest, ASavedGameWithoutItsGridLoadsAndTheGameEndsInOrder) {
   SaveDemo();
   ASSERT_TRUE(fs::is_directory(Slot(1) + "PathSystem"));

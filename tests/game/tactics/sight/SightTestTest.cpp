@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "tests/game/tactics/sight/SightTestSupport.h"
@@ -86,6 +87,24 @@ TEST_F(SightTest, AWallBlocksAndAGapInItDoesNot) {
   EXPECT_EQ(Manager::ActorCanSeeActor(*target, *viewer), 0) << "wall";
   EXPECT_EQ(Manager::ActorCanSeeActor(*targetAtGap, *viewerAtGap), 1) << "gap";
   EXPECT_EQ(Manager::ActorCanSeeActor(*targetAtGap, *viewer), 0) << "across the wall";
+}
+
+TEST_F(SightTest, NoRayReachesASoldierBeyondTheWorld) {
+  auto viewer = Soldier("Viewer", 2, 3, 1, 4);
+  auto target = Soldier("Target", 10, 3, 2, 3);
+  ASSERT_EQ(Manager::ActorCanSeeActor(*target, *viewer), 1);
+  const float largest = std::numeric_limits<float>::max();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  // Where a level's "-1e39" or "inf" used to be read: the largest Float, or no number at all.
+  for (const float far : {-largest, largest, nan, 3.0e6f}) {
+    SCOPED_TRACE(far);
+    target->XPos = far;
+    EXPECT_EQ(Manager::ActorCanSeeActor(*target, *viewer), 0);
+    EXPECT_EQ(Manager::RayIsClear({far, 1, 3}, {2, 1, 3}), 0);
+    EXPECT_EQ(Manager::RayIsClear({2, 1, 3}, {2, far, 3}), 0);
+  }
+  target->XPos = 10.5f;
+  EXPECT_EQ(Manager::ActorCanSeeActor(*target, *viewer), 1);
 }
 
 TEST_F(SightTest, LowCoverHidesACrouchedSoldierButNotAStandingOne) {

@@ -7,6 +7,7 @@
 
 #include <libxml/tree.h>
 
+#include <climits>
 #include <functional>
 #include <memory>
 #include <string>
@@ -161,6 +162,62 @@ TEST_F(ItemsTest, EveryItemTypeReadsIntoItsClassAndWritesBackWhole) {
     EXPECT_EQ(typeid(copied), typeid(original));
     EXPECT_EQ(dynamic_cast<Item&>(*copy).Location, Item::LOCATION_NONE);
   }
+}
+
+TEST_F(ItemsTest, WholeNumbersBeyondAnIntReadAsTheNearerEndAndAreReported) {
+  World();
+  struct Case {
+    const char* element;
+    const char* attribute;
+    std::function<int(VelmorEntity&)> value;
+    int expected;
+  };
+  const auto ammo = [](VelmorEntity& e) { return dynamic_cast<VelmorAmmunition&>(e).Capacity; };
+  const auto armor = [](VelmorEntity& e) { return dynamic_cast<VelmorArmor&>(e).FrontArmor_Blunt; };
+  const auto place = [](VelmorEntity& e) { return dynamic_cast<Item&>(e).LocationXIndex; };
+  const Case cases[] = {
+      {"<VelmorEntity EntityName=\"Clip\" EntityType=\"Ammo\" Capacity=\"1e80\"/>", "Capacity",
+       ammo, INT_MAX},
+      {"<VelmorEntity EntityName=\"Clip\" EntityType=\"Ammo\" Capacity=\"-1e80\"/>", "Capacity",
+       ammo, INT_MIN},
+      {"<VelmorEntity EntityName=\"Vest\" EntityType=\"Armor\" FrontArmor_Blunt=\"1e400\" "
+       "PersonalShieldSize=\"1e80\"/>",
+       "FrontArmor_Blunt", armor, INT_MAX},
+      {"<VelmorEntity EntityName=\"Medkit\" EntityType=\"Inventory\"><Location Location=\"5\" "
+       "LocationXIndex=\"-2e10\" LocationYIndex=\"1\"/></VelmorEntity>",
+       "LocationXIndex", place, INT_MIN},
+  };
+  for (const Case& c : cases) {
+    auto e = Read(c.element);
+    ASSERT_TRUE(e) << c.element;
+    EXPECT_EQ(c.value(*e), c.expected) << c.element;
+    const std::string log = Log();
+    EXPECT_NE(log.find(std::string("Item.xml line 1: attribute ") + c.attribute), std::string::npos)
+        << c.element << "\n"
+        << log;
+    EXPECT_NE(log.find("is outside the range of a whole number"), std::string::npos);
+  }
+  // A value within the range reads as it did, without a word.
+  const std::string before = Log();
+  auto clip = Read("<VelmorEntity EntityName=\"Clip\" EntityType=\"Ammo\" Capacity=\"30.9\"/>");
+  EXPECT_EQ(dynamic_cast<VelmorAmmunition&>(*clip).Capacity, 30);
+  EXPECT_EQ(Log(), before);
+}
+
+TEST_F(ItemsTest, ASavedInventoryCellBeyondAnIntIsReportedAndSkipped) {
+  World();
+  auto medkit = Add<Item>("Medkit");
+  docs_.push_back(XmlDocument::Parse(
+      "<Inventory><Item Name=\"Medkit\" IX=\"1e80\" IY=\"0\"/></Inventory>", "Level.xml"));
+  auto inventory = VelmorInventory::CreateActorFromNode(docs_.back().Root(), Actor("Hale"));
+  ASSERT_TRUE(inventory);
+  EXPECT_EQ(inventory->ContainsEntity(medkit.get()), 0);
+  EXPECT_EQ(medkit->Location, Item::LOCATION_NONE);
+  const std::string log = Log();
+  EXPECT_NE(log.find("Level.xml line 1: inventory item \"Medkit\": attribute IX \"1e80\" is "
+                     "outside the range of a whole number"),
+            std::string::npos)
+      << log;
 }
 
 TEST_F(ItemsTest, WeaponFileDefaultsAndWarnings) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -69,6 +71,43 @@ TEST_F(LightmapCommandTest, TheCompilerRefusesABadCommandLine) {
             2);
   EXPECT_NE(ReadFile(log).find("usage:"), std::string::npos);
   EXPECT_EQ(RunLevelCompiler(copy_.Dir(), {"--lightmaps", "Levels/Demo/Missing.xml"}, log), 1);
+}
+
+// A level file another player made: a floor scaled far past any level, or an area mesh that is
+// missing or broken. The compiler answers as its usage says (exit 1, with the reason), at once.
+TEST_F(LightmapCommandTest, TheCompilerRefusesAHugeFloorAndABrokenAreaMesh) {
+  const std::string levelFile = copy_.File("Levels/Demo/Level.xml");
+  const std::string original = ReadFile(levelFile);
+  const std::string scale = "FloorScale=\"1.00000000\"";
+  const std::size_t at = original.find(scale);
+  ASSERT_NE(at, std::string::npos);
+  const std::string log = dir.File("compile.txt");
+  for (const char* huge : {"400", "1e20", "-1e39"}) {
+    SCOPED_TRACE(huge);
+    std::string level = original;
+    level.replace(at, scale.size(), std::string("FloorScale=\"") + huge + "\"");
+    WriteFile(levelFile, level);
+    EXPECT_EQ(RunLevelCompiler(copy_.Dir(), {"Levels/Demo/Level.xml"}, log), 1);
+    EXPECT_NE(ReadFile(log).find("no walkable tile"), std::string::npos) << ReadFile(log);
+  }
+  WriteFile(levelFile, original);
+  // The floor mesh empty, broken, then missing.
+  const std::string floor = copy_.File("Levels/Demo/FloorGrid.x");
+  for (const char* broken :
+       std::initializer_list<const char*>{"", "xof 0303txt 0032\nMesh {\n 1e400;;\n", nullptr}) {
+    if (broken) {
+      WriteFile(floor, broken);
+    } else {
+      std::filesystem::remove(floor);
+    }
+    EXPECT_EQ(RunLevelCompiler(copy_.Dir(), {"Levels/Demo/Level.xml"}, log), 1) << ReadFile(log);
+    const std::string output = ReadFile(log);
+    EXPECT_NE(output.find("Levels/Demo/Level.xml: the level could not be compiled: Mesh Failed "
+                          "To Load:Levels/Demo/FloorGrid.x"),
+              std::string::npos)
+        << output;
+    EXPECT_EQ(output.find("Sanitizer"), std::string::npos) << output;
+  }
 }
 
 }  // namespace

@@ -236,6 +236,11 @@ TEST_F(BaseObjectTest, ReadingTakesDefaultsAndReportsWhatItCannotRead) {
       {R"(ShadowCastingEnabled="true")", 4, 1, 1.0f, 0.0f, "neither True nor False"},
       {R"(ShadowCastingEnabled="False")", 4, 0, 1.0f, 0.0f, ""},
       {R"(XPosition="12abc")", 4, 1, 1.0f, 12.0f, "XPosition \"12abc\" is not a number"},
+      // Places beyond the world's bounds read as the bound, reported: a soldier read as standing
+      // at the largest Float sent the sight lines rays the ray core aborts on.
+      {R"(XPosition="-1e39")", 4, 1, 1.0f, -1.0e6f,
+       "attribute XPosition \"-1e39\" is beyond the world's bounds; read as -1000000.00"},
+      {R"(XPosition="2.5e6")", 4, 1, 1.0f, 1.0e6f, "XPosition \"2.5e6\" is beyond the world's"},
   };
   const char* complete =
       R"(XPosition="0" YPosition="0" ZPosition="0" XOrientation="0" YOrientation="0" )"

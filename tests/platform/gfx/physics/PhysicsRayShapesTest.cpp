@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "platform/gfx/physics/PhysicsRayShapes.h"
@@ -376,6 +377,22 @@ TEST(PhysicsRayShapes, NonFiniteInputMissesQuietly) {
   (void)w.RayCast({-5, 0.5f, 0.5f}, {5, 0.5f, 0.5f});
   EXPECT_FALSE(w.RayCast({nan, 0, 0}, {5, 0, 0}).hit);
   EXPECT_FALSE(w.RayBlocked({0, inf, 0}, {5, 0, 0}));
+  // Finite but beyond what the ray core takes: a position read as the largest Float, and ends
+  // whose difference overflows.
+  const float largest = std::numeric_limits<float>::max();
+  const float beyond = PhysicsWorld::kLargestRayCoordinate * 2.0f;
+  const int crate = w.CreateBody(0);
+  w.AddBox(crate, {-1, -1, -1}, {1, 1, 1});
+  ASSERT_TRUE(w.RayBlocked({-5, 0.5f, 0.5f}, {5, 0.5f, 0.5f}));
+  for (const auto& [from, to] :
+       std::vector<std::pair<Vec3, Vec3>>{{{-largest, 0.5f, 0.5f}, {5, 0.5f, 0.5f}},
+                                          {{-5, 0.5f, 0.5f}, {largest, 0.5f, 0.5f}},
+                                          {{-largest, 0, 0}, {largest, 0, 0}},
+                                          {{-beyond, 0.5f, 0.5f}, {beyond, 0.5f, 0.5f}},
+                                          {{0, 0.5f, 0.5f}, {0, 0.5f, 1e30f}}}) {
+    EXPECT_FALSE(w.RayCast(from, to).hit);
+    EXPECT_FALSE(w.RayBlocked(from, to));
+  }
   physics::RayShape s;
   s.kind = physics::RayShapeKind::kCone;
   s.size = {nan, 1, nan};

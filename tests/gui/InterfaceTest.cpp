@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "gui/gadgets/VelmorGUIWindow.h"
 #include "gui/system/VelmorGUIScripts.h"
 #include "gui/text/qnGUIFont.h"
+#include "platform/os/MessageQueue.h"
 #include "tests/gui/GadgetTestSupport.h"
 #include "tests/gui/MenuTestSupport.h"
 
@@ -68,6 +70,24 @@ TEST_F(InterfaceTest, ABrokenGadgetIsLoggedWithItsLineAndTheRestLoads) {
   // The script's error names its file and line; the names it holds still bind.
   EXPECT_NE(errors.find("Broken.lua:2"), std::string::npos) << errors;
   EXPECT_EQ(fine->OnActionEventName, "Broken_Fine_OnAction");
+}
+
+// An interface of three hundred thousand gadgets builds for minutes: once Ctrl-C or SIGTERM has
+// asked the game to quit, building stops before the next gadget.
+TEST_F(InterfaceTest, AQuitSignalStopsBuildingBetweenGadgets) {
+  StartAtMenu();
+  std::string text = "<?xml version=\"1.0\"?>\n<VelmorInterface InterfaceName=\"Huge\">\n";
+  for (int i = 0; i < 300000; ++i)
+    text +=
+        "<Child GadgetType=\"Label\" GadgetName=\"L" + std::to_string(i) + "\" Caption=\"x\"/>\n";
+  text += "</VelmorInterface>\n";
+  Write("Interfaces/Huge.xml", text);
+  platform::os::InstallQuitSignals();
+  std::raise(SIGTERM);
+  auto loaded = VelmorInterface::ImportInterface("Interfaces/Huge.xml");
+  platform::os::MessageQueue::Clear();  // the quit is the test's, not the test program's
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_TRUE(loaded->ChildList.empty());
 }
 
 TEST_F(InterfaceTest, ScriptsRegisterTheInterfaceThenEachGadgetAfterItsDescendants) {

@@ -273,9 +273,11 @@ TEST_F(ScriptMachineTest, PlainModulesStillLoadThroughRequire) {
       << Global("Absent");
 }
 
-// The debug library is open to scripts; it must not let them redirect a native.
+// Scripts keep only debug.traceback; the machine's own defences must hold all the same, should a
+// script reach the whole debug library: it must not let them redirect a native.
 TEST_F(ScriptMachineTest, ScriptsCannotRedirectNatives) {
   vm->RegisterFunction("VelmorTest_Sum", Sum);
+  OpenWholeDebugLibrary();
   Run("debug.setupvalue(VelmorTest_Sum, 1, 123456) A = VelmorTest_Sum(1, 2)"
       " debug.setupvalue(VelmorTest_Sum, 1, 'x') B = VelmorTest_Sum(1, 2)"
       " Up = tostring((debug.getupvalue(VelmorTest_Sum, 1)))");
@@ -330,6 +332,7 @@ TEST_F(ScriptMachineTest, ScriptsCannotRedirectEngineCalls) {
     EXPECT_EQ(Global("Called"), std::to_string(value));
   };
   call(4);
+  OpenWholeDebugLibrary();
   Run("local r = debug.getregistry()"
       " for k, v in pairs(r) do"
       "   if type(v) == 'function' then r[k] = function() Hijacked = 1 end end"

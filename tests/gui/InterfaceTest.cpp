@@ -21,6 +21,7 @@
 #include "platform/os/MessageQueue.h"
 #include "tests/gui/GadgetTestSupport.h"
 #include "tests/gui/MenuTestSupport.h"
+#include "tests/support/TestPaths.h"
 
 namespace velmor::test {
 namespace {
@@ -70,6 +71,22 @@ TEST_F(InterfaceTest, ABrokenGadgetIsLoggedWithItsLineAndTheRestLoads) {
   // The script's error names its file and line; the names it holds still bind.
   EXPECT_NE(errors.find("Broken.lua:2"), std::string::npos) << errors;
   EXPECT_EQ(fine->OnActionEventName, "Broken_Fine_OnAction");
+}
+
+// An interface's script that gives a proxy the file handles' metatable: a script error naming the
+// script and line, and the interface loads.
+TEST_F(InterfaceTest, AnInterfaceScriptThatMakesAProxyAFileHandleIsAScriptError) {
+  StartAtMenu();
+  Write("Interfaces/Hostile.xml",
+        "<?xml version=\"1.0\"?>\n<VelmorInterface InterfaceName=\"Hostile\">\n"
+        "<Child GadgetType=\"Label\" GadgetName=\"L\" Caption=\"x\"/>\n</VelmorInterface>\n");
+  Write("Interfaces/Hostile.lua",
+        ReadFile(std::string(VELMOR_FIXTURE_DIR) + "/script/file_handle_confusion.lua"));
+  auto loaded = VelmorInterface::ImportInterface("Interfaces/Hostile.xml");
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_NE(loaded->GetGadgetByName("L"), nullptr);
+  EXPECT_NE(Errors().find("Hostile.lua:4: attempt to call field 'getregistry'"), std::string::npos)
+      << Errors();
 }
 
 // An interface of three hundred thousand gadgets builds for minutes: once Ctrl-C or SIGTERM has

@@ -1,5 +1,6 @@
 // Script machines: calls in both directions, script errors, the safe library, panics, lifecycle.
 
+#include <new>
 #include <stdexcept>
 
 #include "engine/files/DataFiles.h"
@@ -38,6 +39,12 @@ int Add(lua_State* L) {
 int Throws(lua_State* L) {
   (void)L;
   throw velmor::RuntimeError("engine refused");
+}
+
+// What an engine function does when what it was asked to make does not fit in memory.
+int RunsOutOfMemory(lua_State* L) {
+  (void)L;
+  throw std::bad_alloc();
 }
 
 std::shared_ptr<VelmorVirtualMachine> g_other;
@@ -208,6 +215,18 @@ TEST_F(ScriptMachineTest, NativeExceptionsBecomeScriptErrorsAtTheCallingLine) {
   EXPECT_EQ(vm->RunLuaFunction("Guarded", 0, 1), "");
   EXPECT_NE(vm->ReturnFromLua->ReturnError().find("engine refused"), std::string::npos);
   vm->ReturnFromLua->FinishReturning();
+  Run("Still = 'running'");
+  EXPECT_EQ(Global("Still"), "running");
+}
+
+// An allocation that fails inside an engine function is the calling script's error, not the
+// game's end, and the machine goes on.
+TEST_F(ScriptMachineTest, AnAllocationFailureInANativeIsAScriptError) {
+  vm->RegisterFunction("VelmorTest_Allocates", RunsOutOfMemory);
+  const std::string error = vm->RunLuaScriptFromString("local x = 1\nVelmorTest_Allocates()\n");
+  EXPECT_NE(error.find(":2: not enough memory for what the script asked of the engine"),
+            std::string::npos)
+      << error;
   Run("Still = 'running'");
   EXPECT_EQ(Global("Still"), "running");
 }

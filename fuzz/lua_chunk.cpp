@@ -35,7 +35,7 @@ int Nothing(lua_State*) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  // Scripts may read the standard input: it must never wait for a terminal.
+  // Scripts cannot read the standard input; should one find a way, it must not wait for a terminal.
   static const bool quietInput = std::freopen("/dev/null", "r", stdin) != nullptr;
   (void)quietInput;
   VelmorScriptManager::SetMemoryCap(kMemoryCap);

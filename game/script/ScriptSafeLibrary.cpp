@@ -20,6 +20,9 @@ namespace {
 
 constexpr char kPrecompiledMark = '\x1b';
 
+// Where the io library's environment keeps its default input file.
+constexpr int kDefaultInputSlot = 1;
+
 // What `load` takes from a reader function at most.
 constexpr std::size_t kMaxLoadedChunk = std::size_t{16} << 20;
 
@@ -76,30 +79,6 @@ int CheckedInput(lua_State* L) {
   return CallOriginal(L, g_originalInput);
 }
 
-// The debug library's getfenv and setfenv, kept from C functions and userdata: the io library's
-// functions share an environment holding the standard output, and a file handle's environment
-// names the C function that closes it (a script's table there would make closing call nothing).
-bool HiddenEnvironment(lua_State* L) {
-  return lua_iscfunction(L, 1) || lua_type(L, 1) == LUA_TUSERDATA;
-}
-
-int CheckedGetfenv(lua_State* L) {
-  luaL_checkany(L, 1);
-  if (HiddenEnvironment(L))
-    lua_pushnil(L);
-  else
-    lua_getfenv(L, 1);
-  return 1;
-}
-
-int CheckedSetfenv(lua_State* L) {
-  luaL_checktype(L, 2, LUA_TTABLE);
-  lua_settop(L, 2);
-  if (HiddenEnvironment(L) || lua_setfenv(L, 1) == 0)
-    luaL_error(L, "'setfenv' cannot change environment of given object");
-  return 1;
-}
-
 // Takes table.field's C function into `slot`, and puts `replacement` in its place.
 void Replace(lua_State* L, int table, const char* field, lua_CFunction& slot,
              lua_CFunction replacement) {
@@ -144,7 +123,12 @@ int LoadFileChecked(lua_State* L, const char* path) {
   int status;
   {
     std::string chunk, error;
-    if (path && !ScriptMayRead(path)) {
+    if (!path) {
+      // The standard input is the player's terminal or a pipe the game was started with: a read
+      // there would wait for good, past the instruction budget and the quit signals.
+      lua_pushliteral(L, "cannot open stdin: scripts do not read the standard input");
+      status = LUA_ERRFILE;
+    } else if (!ScriptMayRead(path)) {
       lua_pushfstring(L, "cannot open %s: %s", path, kScriptReadRefusal);
       status = LUA_ERRFILE;
     } else if (!ReadScriptFile(path, chunk, error)) {
@@ -330,12 +314,25 @@ int OpenSafeLibraries(lua_State* L) {
   // Scripts come with levels and mods: they may read the clock and read files, nothing more of
   // the system (no exit, no removing, renaming or writing files, no environment).
   KeepOnly(L, "os", {"clock", "date", "time", "difftime"});
-  KeepOnly(L, "io", {"open", "close", "input", "lines", "read", "type", "stdin"});
+  KeepOnly(L, "io", {"open", "close", "input", "lines", "read", "type"});
   lua_getglobal(L, "io");
   const int io = lua_gettop(L);
   lua_getfield(L, io, "open");
   lua_getfenv(L, -1);  // the io library's environment, for the read-only open
   const int ioEnvironment = lua_gettop(L);
+  // Nor the standard input by default: io.read and io.lines() would wait on a pipe for good. The
+  // default input starts as a closed handle (they answer "standard input file is closed") until
+  // the script names a file with io.input.
+  *static_cast<std::FILE**>(lua_newuserdata(L, sizeof(std::FILE*))) = nullptr;
+  luaL_getmetatable(L, LUA_FILEHANDLE);
+  lua_setmetatable(L, -2);
+  lua_rawseti(L, ioEnvironment, kDefaultInputSlot);
+  // A file handle's metatable stays out of scripts' hands: its finaliser closes the pointer the
+  // handle holds, and its methods read from it.
+  luaL_getmetatable(L, LUA_FILEHANDLE);
+  lua_pushboolean(L, 0);
+  lua_setfield(L, -2, "__metatable");
+  lua_pop(L, 1);
   const struct {
     const char* name;
     lua_CFunction& original;
@@ -375,17 +372,11 @@ int OpenSafeLibraries(lua_State* L) {
   }
   lua_pop(L, 2);
 
-  lua_getglobal(L, "debug");
-  if (lua_istable(L, -1)) {
-    lua_pushcfunction(L, CheckedGetfenv);
-    lua_setfield(L, -2, "getfenv");
-    lua_pushcfunction(L, CheckedSetfenv);
-    lua_setfield(L, -2, "setfenv");
-    // The machine's count hook is what stops a script that never returns: it must stay.
-    lua_pushnil(L);
-    lua_setfield(L, -2, "sethook");
-  }
-  lua_pop(L, 1);
+  // Of the debug library, scripts need a traceback for their own error messages. The rest gives
+  // any userdata any metatable (a proxy made a file handle reads through a wild pointer), reaches
+  // the registry, every upvalue and local, the environments of the io functions, and the hook
+  // that stops a script that never returns.
+  KeepOnly(L, "debug", {"traceback"});
   OpenStackChecks(L);
 
   lua_register(L, "loadstring", SafeLoadString);

@@ -9,15 +9,16 @@ struct lua_State;
 namespace velmor::script {
 
 // Opens the standard libraries, then leaves of `os` only clock, date, time and difftime and of `io`
-// only reading (io.open refuses every mode but "r" and "rb"; no write, output, tmpfile, popen),
+// only reading (io.open refuses every mode but "r" and "rb"; no write, output, tmpfile, popen, and
+// no standard input: io.stdin is gone, the default input starts closed, loadfile() and dofile()
+// refuse it), hides the file handles' metatable,
 // removes package.loadlib and the C-module searchers, and puts checked versions in place of load,
 // loadstring, loadfile, dofile and the Lua file searcher. `load` refuses a chunk of more than
 // 16 MiB. Files are read only where ScriptReadPolicy.h allows, by every route (io.open, io.lines,
 // io.input, loadfile, dofile, require). string.find, match, gmatch and gsub are our own
 // (ScriptPatterns.h): bounded patterns and subjects, and a step budget per call; unpack, select,
-// string.rep, table.concat and table.insert are checked forms (ScriptStackChecks.h). debug.getfenv
-// answers nil for C functions and userdata, debug.setfenv refuses them, and debug.sethook is gone
-// (the machine's count hook stays). Raises Lua errors: call it inside a protected call.
+// string.rep, table.concat and table.insert are checked forms (ScriptStackChecks.h). Of `debug`
+// only traceback stays. Raises Lua errors: call it inside a protected call.
 int OpenSafeLibraries(lua_State* state);
 
 // Text of the refusal, for a chunk known by `name`.

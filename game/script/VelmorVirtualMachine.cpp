@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <new>
 #include <string>
 #include <unordered_map>
 
@@ -352,6 +353,12 @@ int NativeCall(lua_State* L) {
     VelmorNativeCall::Kept outer(*vm);
     VelmorNativeCall::Begin(*vm, L);
     results = function(L);
+  } catch (const std::bad_alloc&) {
+    // What a script asked the engine to make did not fit in memory: the script's error, not the
+    // game's end.
+    failed = true;
+    CopyMessage(message, sizeof message,
+                "not enough memory for what the script asked of the engine");
   } catch (const std::exception& e) {
     failed = true;
     CopyMessage(message, sizeof message, e.what());

@@ -27,6 +27,7 @@
 #include "gui/gadgets/VelmorGUIVerticalBar.h"
 #include "gui/gadgets/VelmorGUIWindow.h"
 #include "gui/system/VelmorInterface.h"
+#include "platform/os/QuitSignal.h"
 
 namespace {
 
@@ -94,6 +95,9 @@ int VelmorGUISystem::CreateGadgetsFromNode(const xmlNode* element, VelmorGUIGadg
                                            void* tree, void* treeNode, VelmorInterface* layout) {
   if (parent && parent->LoadsChildrenNormally() == 0) return 0;
   for (xmlNode* child : velmor::xml::ChildElements(element)) {
+    // An interface of a few hundred thousand gadgets builds for minutes: Ctrl-C stops it between
+    // gadgets (the interface stays as far as it got; the game is on its way out).
+    if (platform::os::QuitSignalReceived()) return 0;
     const std::string type = velmor::xml::Attribute(child, "GadgetType");
     // Other elements (a select button's "ITEMS") belong to their parent's own reader.
     if (type.empty() && !velmor::xml::IsElement(child, "Child")) continue;

@@ -3,6 +3,8 @@
 #include <csignal>
 #include <deque>
 
+#include <unistd.h>
+
 #include "platform/os/Clock.h"
 #include "platform/os/PlatformState.h"
 #include "platform/os/QuitSignal.h"
@@ -29,9 +31,35 @@ volatile std::sig_atomic_t g_signalled = 0;
 // Set by the first quit signal and kept until the process ends (or a test's fresh start).
 volatile std::sig_atomic_t g_quitSignalReceived = 0;
 
+// The first quit signal's number, for the exit code of an end the orderly path did not reach.
+volatile std::sig_atomic_t g_firstQuitSignal = 0;
+
+// What the hard end writes to the standard error (async-signal-safe: one write).
+void SayEndingNow() {
+  static const char kText[] =
+      "The game did not end in order after the quit signal; ending it now.\n";
+  const ssize_t written = ::write(STDERR_FILENO, kText, sizeof kText - 1);
+  (void)written;
+}
+
+// A second quit signal, or the deadline after the first, ends the process at once: the orderly
+// path may be stuck where nothing looks at the flag (a script's finaliser that never returns, a
+// read that waits for good, a library call that takes minutes).
 extern "C" void OnQuitSignal(int signal) {
+  if (g_quitSignalReceived != 0) {
+    SayEndingNow();
+    ::_exit(128 + signal);
+  }
   g_signalled = signal;
+  g_firstQuitSignal = signal;
   g_quitSignalReceived = 1;
+  ::alarm(kOrderlyQuitSeconds);
+}
+
+extern "C" void OnQuitDeadline(int /*signal*/) {
+  if (g_quitSignalReceived == 0) return;  // the quit was taken back (tests)
+  SayEndingNow();
+  ::_exit(128 + g_firstQuitSignal);
 }
 
 void TakeSignal(QueueState& s) {
@@ -105,6 +133,8 @@ void MessageQueue::Clear() {
   s.quitCode = 0;
   g_signalled = 0;
   g_quitSignalReceived = 0;
+  g_firstQuitSignal = 0;
+  ::alarm(0);
 }
 
 namespace {
@@ -121,6 +151,10 @@ void InstallQuitSignals() {
   action.sa_flags = SA_RESTART;
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
+  struct sigaction deadline {};
+  deadline.sa_handler = &OnQuitDeadline;
+  sigemptyset(&deadline.sa_mask);
+  sigaction(SIGALRM, &deadline, nullptr);
 }
 
 }  // namespace platform::os

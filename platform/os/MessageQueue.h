@@ -60,8 +60,11 @@ class MessageQueue {
   static void Clear();
 };
 
-// SIGINT and SIGTERM post the quit message (exit code 128 + the signal number). Installing twice
-// changes nothing.
+// SIGINT and SIGTERM post the quit message (exit code 128 + the signal number). Should the orderly
+// path not end the process, a second quit signal, or kOrderlyQuitSeconds after the first (SIGALRM),
+// ends it at once with the same exit code and a line on the standard error. Clear takes the
+// deadline back. Installing twice changes nothing.
+inline constexpr unsigned kOrderlyQuitSeconds = 10;
 void InstallQuitSignals();
 
 }  // namespace platform::os

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "platform/os/Cursor.h"
+#include "platform/os/DisplayLoss.h"
 #include "platform/os/MessageQueue.h"
 
 namespace platform::os {
@@ -515,6 +516,7 @@ bool StartSdlWindows(InputObserver observer, std::string& error) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, driver.c_str());
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
       started = true;
+      if (driver == "x11") InstallDisplayLossHandler();
       break;
     }
     const char* why = SDL_GetError();

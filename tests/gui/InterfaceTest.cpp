@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -17,8 +18,10 @@
 #include "gui/gadgets/VelmorGUIWindow.h"
 #include "gui/system/VelmorGUIScripts.h"
 #include "gui/text/qnGUIFont.h"
+#include "platform/os/MessageQueue.h"
 #include "tests/gui/GadgetTestSupport.h"
 #include "tests/gui/MenuTestSupport.h"
+#include "tests/support/TestPaths.h"
 
 namespace velmor::test {
 namespace {
@@ -68,6 +71,40 @@ TEST_F(InterfaceTest, ABrokenGadgetIsLoggedWithItsLineAndTheRestLoads) {
   // The script's error names its file and line; the names it holds still bind.
   EXPECT_NE(errors.find("Broken.lua:2"), std::string::npos) << errors;
   EXPECT_EQ(fine->OnActionEventName, "Broken_Fine_OnAction");
+}
+
+// An interface's script that gives a proxy the file handles' metatable: a script error naming the
+// script and line, and the interface loads.
+TEST_F(InterfaceTest, AnInterfaceScriptThatMakesAProxyAFileHandleIsAScriptError) {
+  StartAtMenu();
+  Write("Interfaces/Hostile.xml",
+        "<?xml version=\"1.0\"?>\n<VelmorInterface InterfaceName=\"Hostile\">\n"
+        "<Child GadgetType=\"Label\" GadgetName=\"L\" Caption=\"x\"/>\n</VelmorInterface>\n");
+  Write("Interfaces/Hostile.lua",
+        ReadFile(std::string(VELMOR_FIXTURE_DIR) + "/script/file_handle_confusion.lua"));
+  auto loaded = VelmorInterface::ImportInterface("Interfaces/Hostile.xml");
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_NE(loaded->GetGadgetByName("L"), nullptr);
+  EXPECT_NE(Errors().find("Hostile.lua:4: attempt to call field 'getregistry'"), std::string::npos)
+      << Errors();
+}
+
+// An interface of three hundred thousand gadgets builds for minutes: once Ctrl-C or SIGTERM has
+// asked the game to quit, building stops before the next gadget.
+TEST_F(InterfaceTest, AQuitSignalStopsBuildingBetweenGadgets) {
+  StartAtMenu();
+  std::string text = "<?xml version=\"1.0\"?>\n<VelmorInterface InterfaceName=\"Huge\">\n";
+  for (int i = 0; i < 300000; ++i)
+    text +=
+        "<Child GadgetType=\"Label\" GadgetName=\"L" + std::to_string(i) + "\" Caption=\"x\"/>\n";
+  text += "</VelmorInterface>\n";
+  Write("Interfaces/Huge.xml", text);
+  platform::os::InstallQuitSignals();
+  std::raise(SIGTERM);
+  auto loaded = VelmorInterface::ImportInterface("Interfaces/Huge.xml");
+  platform::os::MessageQueue::Clear();  // the quit is the test's, not the test program's
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_TRUE(loaded->ChildList.empty());
 }
 
 TEST_F(InterfaceTest, ScriptsRegisterTheInterfaceThenEachGadgetAfterItsDescendants) {

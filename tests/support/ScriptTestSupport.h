@@ -32,6 +32,9 @@ class ScriptTest : public LoggedFolderTest {
     std::string error = vm->RunLuaScriptFromString(text);
     ASSERT_EQ(error, "") << text;
   }
+  // Gives this machine's scripts the whole debug library back (the machine offers them only its
+  // traceback), for tests of what holds even then.
+  void OpenWholeDebugLibrary() { ASSERT_EQ(lua_cpcall(vm->LuaVM, luaopen_debug, nullptr), 0); }
   // A global of the machine's state, as Lua writes it (nil as "nil").
   std::string Global(const std::string& name) {
     lua_State* L = vm->LuaVM;

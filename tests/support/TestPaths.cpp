@@ -10,5 +10,8 @@ const char* FixtureDir() {
 const char* CompileLevelProgram() {
   return VELMOR_CLONE_COMPILE_LEVEL;
 }
+const char* GameProgram() {
+  return VELMOR_CLONE_GAME_PROGRAM;
+}
 
 }  // namespace velmor::test

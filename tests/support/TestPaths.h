@@ -10,8 +10,11 @@ namespace velmor::test {
 const char* FixtureDir();
 // The build's level compiler (tools/velmor_compile_level); the programs that run it build it first.
 const char* CompileLevelProgram();
+// The build's game program (velmor_app); the programs that run it build it first.
+const char* GameProgram();
 
 }  // namespace velmor::test
 
 #define VELMOR_FIXTURE_DIR (::velmor::test::FixtureDir())
 #define VELMOR_COMPILE_LEVEL (::velmor::test::CompileLevelProgram())
+#define VELMOR_GAME_PROGRAM (::velmor::test::GameProgram())

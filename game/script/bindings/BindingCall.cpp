@@ -3,6 +3,7 @@
 #include <lua5.1/lua.hpp>
 
 #include <cstdint>
+#include <cstdio>
 
 #include "engine/files/DataFiles.h"
 #include "foundation/debug/TDebugger.h"
@@ -83,6 +84,12 @@ void BindingCall::Expect(int type, const char* what) {
   const int found = state ? lua_type(state, position) : LUA_TNONE;
   if (found == type) return;
   Refuse(position, what, found == LUA_TNONE ? "nothing" : lua_typename(state, found));
+}
+
+std::string BindingCall::FoundNumber(float value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
+  return text;
 }
 
 void BindingCall::Refuse(int position, const char* what, const std::string& found) {

@@ -111,6 +111,17 @@ class BindingCall {
   }
   int Int() { return In().RetrieveInteger(); }
   float Float() { return In().RetrieveFloat(); }
+  // The next argument as a time or duration of a cutscene step, in seconds: a value that is not a
+  // number, infinite, negative or beyond a day (a cutscene that never ends) is refused.
+  float Time() {
+    const float seconds = Float();
+    if (!(seconds >= 0.0f && seconds <= kLongestTime))
+      Refuse("a time of 0 to 86400 seconds", FoundNumber(seconds));
+    return seconds;
+  }
+  static constexpr float kLongestTime = 86400.0f;
+  // A number as a refusal shows it ("nan", "inf", "2e+30").
+  static std::string FoundNumber(float value);
   int Bool() { return In().RetrieveBoolean(); }
   std::string Text() { return In().RetrieveString(); }
   // The next argument as a file path that content names: scripts come with levels, mods and

@@ -1,5 +1,6 @@
 #include "game/script/bindings/VelmorCutsceneBindings.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -23,6 +24,21 @@ namespace {
 using Cutscene = VelmorCutscene;
 
 constexpr float kStep = 0.1f;
+
+// The steps a cutscene queues at most: each is kept on this side until the cutscene plays, so a
+// script's loop would otherwise grow the queue without end. A cutscene of the game's has a few
+// hundred.
+constexpr std::size_t kMostQueuedSteps = 100000;
+
+// The start time of a step (the first argument of each), once the queue has room for the step.
+float StartTime(BindingCall& call) {
+  if (Cutscene::QueuedEvents().size() >= kMostQueuedSteps) {
+    call.Done();
+    call.Fail("the cutscene has " + std::to_string(kMostQueuedSteps) +
+              " steps queued already; no more are taken");
+  }
+  return call.Time();
+}
 
 // Whether (x, z) is on the current level's grid; off it the step is skipped. Coordinates are sums
 // of a tile and an offset, which may leave the range of an Int.
@@ -48,7 +64,7 @@ std::shared_ptr<VelmorPathNode> Tile(BindingCall& call, long long x, long long z
 // Steps that take only the start time.
 template <int (*Builder)(float)>
 int TimeOnly(BindingCall& call) {
-  const float t = call.Float();
+  const float t = StartTime(call);
   call.Done();
   Builder(t);
   return call.ReturnFloat(t + kStep);
@@ -57,7 +73,7 @@ int TimeOnly(BindingCall& call) {
 // Steps that take the start time and one object by name.
 template <class Object, int (*Builder)(float, const std::shared_ptr<Object>&)>
 int OneObject(BindingCall& call) {
-  const float t = call.Float();
+  const float t = StartTime(call);
   const std::string name = call.Text();
   call.Done();
   const auto object =
@@ -74,14 +90,14 @@ int GetLastTriggeredActorName(BindingCall& call) {
 }
 
 int SetCameraDefaults(BindingCall& call) {
-  const float t = call.Float(), h = call.Float(), v = call.Float(), r = call.Float();
+  const float t = StartTime(call), h = call.Float(), v = call.Float(), r = call.Float();
   call.Done();
   Cutscene::SetCameraDefaults(t, h, v, r);
   return call.ReturnFloat(t + kStep);
 }
 
 int SetCameraToActor(BindingCall& call) {
-  const float t = call.Float();
+  const float t = StartTime(call);
   const std::string name = call.Text();
   const int zoom = call.Bool(), rotation = call.Bool();
   call.Done();
@@ -92,9 +108,9 @@ int SetCameraToActor(BindingCall& call) {
 }
 
 int MoveCameraToActor(BindingCall& call) {
-  const float t = call.Float();
+  const float t = StartTime(call);
   const std::string name = call.Text();
-  const float duration = call.Float();
+  const float duration = call.Time();
   const int ease = call.Int();
   call.Done();
   const auto actor = call.NamedOrSkip<VelmorActor>(name, "actor");
@@ -104,9 +120,9 @@ int MoveCameraToActor(BindingCall& call) {
 }
 
 int MoveCameraToActorEx(BindingCall& call) {
-  const float t = call.Float();
+  const float t = StartTime(call);
   const std::string name = call.Text();
-  const float duration = call.Float();
+  const float duration = call.Time();
   const int ease = call.Int();
   const float h = call.Float(), v = call.Float(), r = call.Float();
   call.Done();
@@ -117,9 +133,9 @@ int MoveCameraToActorEx(BindingCall& call) {
 }
 
 int MoveCameraToEntity(BindingCall& call) {
-  const float t = call.Float();
+  const float t = StartTime(call);
   const std::string name = call.Text();
-  const float duration = call.Float();
+  const float duration = call.Time();
   const int ease = call.Int();
   call.Done();
   const auto entity = call.NamedOrSkip<VelmorEntity>(name, "entity");
@@ -136,7 +152,7 @@ std::shared_ptr<VelmorVirtualPathNode> VirtualTile(BindingCall& call, int x, int
 }
 
 int SetCameraToPathNode(BindingCall& call) {
-  const float t = call.Float();
+  const float t = StartTime(call);
   const int x = call.Int(), z = call.Int();
   const int zoom = call.Bool(), rotation = call.Bool();
   call.Done();
@@ -147,9 +163,9 @@ int SetCameraToPathNode(BindingCall& call) {
 }
 
 int MoveCameraToPathNode(BindingCall& call) {
-  const float t = call.Float();
+  const float t = StartTime(call);
   const int x = call.Int(), z = call.Int();
-  const float duration = call.Float();
+  const float duration = call.Time();
   const int ease = call.Int();
   call.Done();
   const auto node = VirtualTile(call, x, z);
@@ -159,9 +175,9 @@ int MoveCameraToPathNode(BindingCall& call) {
 }
 
 int InvisibleActorSpeak(BindingCall& call) {
-  const float t = call.Float();
+  const float t = StartTime(call);
   const std::string name = call.Text();
-  const float duration = call.Float();
+  const float duration = call.Time();
   const int ease = call.Int();
   const std::string text = call.Text();
   call.Done();
@@ -172,7 +188,7 @@ int InvisibleActorSpeak(BindingCall& call) {
 }
 
 int EntityMove(BindingCall& call) {
-  const float t = call.Float();
+  const float t = StartTime(call);
   const std::string name = call.Text();
   const int dx = call.Int(), dz = call.Int();
   call.Done();
@@ -193,7 +209,7 @@ int EntityMove(BindingCall& call) {
 }
 
 int EntityPosition(BindingCall& call) {
-  const float t = call.Float();
+  const float t = StartTime(call);
   const std::string name = call.Text();
   const int x = call.Int(), z = call.Int();
   call.Done();
@@ -206,9 +222,9 @@ int EntityPosition(BindingCall& call) {
 }
 
 int ActorSpeak(BindingCall& call) {
-  const float t = call.Float();
+  const float t = StartTime(call);
   const std::string name = call.Text();
-  const float duration = call.Float();
+  const float duration = call.Time();
   const int ease = call.Int();
   const std::string text = call.Text();
   call.Done();
@@ -219,9 +235,9 @@ int ActorSpeak(BindingCall& call) {
 }
 
 int ActorSpeakEx(BindingCall& call) {
-  const float t = call.Float();
+  const float t = StartTime(call);
   const std::string name = call.Text();
-  const float duration = call.Float();
+  const float duration = call.Time();
   const int ease = call.Int();
   const std::string text = call.Text();
   const float h = call.Float(), v = call.Float(), r = call.Float();
@@ -233,7 +249,7 @@ int ActorSpeakEx(BindingCall& call) {
 }
 
 int ActorWalk(BindingCall& call) {
-  const float t = call.Float();
+  const float t = StartTime(call);
   const std::string name = call.Text();
   const int dx = call.Int(), dz = call.Int();
   call.Done();
@@ -253,7 +269,7 @@ int ActorWalk(BindingCall& call) {
 }
 
 int ActorStance(BindingCall& call) {
-  const float t = call.Float();
+  const float t = StartTime(call);
   const std::string name = call.Text();
   int from = call.Int(), to = call.Int();
   call.Done();
@@ -266,7 +282,7 @@ int ActorStance(BindingCall& call) {
 }
 
 int ActorPosition(BindingCall& call) {
-  const float t = call.Float();
+  const float t = StartTime(call);
   const std::string name = call.Text();
   const int x = call.Int(), z = call.Int();
   call.Done();
@@ -277,7 +293,7 @@ int ActorPosition(BindingCall& call) {
 }
 
 int ActorDirection(BindingCall& call) {
-  const float t = call.Float();
+  const float t = StartTime(call);
   const std::string name = call.Text();
   const int direction = call.Int();
   call.Done();
@@ -288,7 +304,7 @@ int ActorDirection(BindingCall& call) {
 }
 
 int ActorAttackActor(BindingCall& call) {
-  const float t = call.Float();
+  const float t = StartTime(call);
   const std::string attackerName = call.Text(), targetName = call.Text();
   const int moveCamera = call.Bool();
   call.Done();
@@ -299,7 +315,7 @@ int ActorAttackActor(BindingCall& call) {
 }
 
 int ActorAttackEntity(BindingCall& call) {
-  const float t = call.Float();
+  const float t = StartTime(call);
   const std::string attackerName = call.Text(), targetName = call.Text();
   const int moveCamera = call.Bool();
   call.Done();
@@ -310,7 +326,7 @@ int ActorAttackEntity(BindingCall& call) {
 }
 
 int ActorSetAttackMode(BindingCall& call) {
-  const float t = call.Float();
+  const float t = StartTime(call);
   const std::string name = call.Text();
   const int mode = call.Int();
   call.Done();
@@ -321,7 +337,7 @@ int ActorSetAttackMode(BindingCall& call) {
 }
 
 int SetDynamicLighting(BindingCall& call) {
-  const float t = call.Float();
+  const float t = StartTime(call);
   float v[12];
   for (float& value : v) value = call.Float();
   call.Done();
@@ -331,7 +347,7 @@ int SetDynamicLighting(BindingCall& call) {
 }
 
 int SetNamedSwitch(BindingCall& call) {
-  const float t = call.Float();
+  const float t = StartTime(call);
   const std::string name = call.Text();
   const int value = call.Bool();
   call.Done();
@@ -341,14 +357,14 @@ int SetNamedSwitch(BindingCall& call) {
 
 template <int (*Builder)(float, float)>
 int Fade(BindingCall& call) {
-  const float t = call.Float(), duration = call.Float();
+  const float t = StartTime(call), duration = call.Time();
   call.Done();
   Builder(t, duration);
   return call.ReturnFloat(t + duration + kStep);
 }
 
 int ShakeCamera(BindingCall& call) {
-  const float t = call.Float(), power = call.Float(), duration = call.Float();
+  const float t = StartTime(call), power = call.Float(), duration = call.Time();
   const int wait = call.Bool();
   call.Done();
   Cutscene::ShakeCamera(t, power, duration, wait);

@@ -1,5 +1,6 @@
 #include "game/script/bindings/VelmorGUIBindings.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -70,7 +71,20 @@ int InterfaceGetGadgetByName(BindingCall& call) {
   return call.ReturnObject(i ? i->GetGadgetByName(name) : nullptr);
 }
 
+// The gadgets scripts may add while this many are alive, of every interface: each is kept on this
+// side, so a script's loop would otherwise grow the interfaces without end. The game's screens
+// together have a few hundred.
+constexpr std::size_t kMostLiveGadgets = 20000;
+
+void RoomForGadget(BindingCall& call) {
+  if (VelmorGUIGadget::All().size() < kMostLiveGadgets) return;
+  call.Done();
+  call.Fail("there are " + std::to_string(kMostLiveGadgets) +
+            " gadgets already; no more are added");
+}
+
 int AddLabel(BindingCall& call) {
+  RoomForGadget(call);
   auto i = call.OptionalObject<VelmorInterface>();
   const std::string caption = call.Text();
   const int x = call.Int(), y = call.Int();
@@ -81,6 +95,7 @@ int AddLabel(BindingCall& call) {
 }
 
 int AddWindow(BindingCall& call) {
+  RoomForGadget(call);
   auto i = call.OptionalObject<VelmorInterface>();
   const std::string caption = call.Text();
   const int x = call.Int(), y = call.Int(), w = call.Int(), h = call.Int();
@@ -90,6 +105,7 @@ int AddWindow(BindingCall& call) {
 }
 
 int AddButton(BindingCall& call) {
+  RoomForGadget(call);
   auto i = call.OptionalObject<VelmorInterface>();
   const std::string caption = call.Text();
   const int x = call.Int(), y = call.Int(), w = call.Int();
@@ -99,6 +115,7 @@ int AddButton(BindingCall& call) {
 }
 
 int AddSelectButton(BindingCall& call) {
+  RoomForGadget(call);
   auto i = call.OptionalObject<VelmorInterface>();
   const int x = call.Int(), y = call.Int(), w = call.Int();
   auto parent = call.OptionalObject<VelmorGUIGadget>();
@@ -110,6 +127,7 @@ int AddSelectButton(BindingCall& call) {
 // another kind of value) is a script error naming the function; the parent may be nil.
 
 int AddInputBox(BindingCall& call) {
+  RoomForGadget(call);
   auto i = call.Object<VelmorInterface>("interface");
   const std::string caption = call.Text();
   const int x = call.Int(), y = call.Int(), w = call.Int();
@@ -119,6 +137,7 @@ int AddInputBox(BindingCall& call) {
 }
 
 int AddTabber(BindingCall& call) {
+  RoomForGadget(call);
   auto i = call.Object<VelmorInterface>("interface");
   const int x = call.Int(), y = call.Int();
   auto parent = call.OptionalObject<VelmorGUIGadget>();
@@ -127,6 +146,7 @@ int AddTabber(BindingCall& call) {
 }
 
 int AddCheckBox(BindingCall& call) {
+  RoomForGadget(call);
   auto i = call.Object<VelmorInterface>("interface");
   const std::string caption = call.Text();
   const int x = call.Int(), y = call.Int(), w = call.Int();
@@ -136,6 +156,7 @@ int AddCheckBox(BindingCall& call) {
 }
 
 int AddListBox(BindingCall& call) {
+  RoomForGadget(call);
   auto i = call.Object<VelmorInterface>("interface");
   const int x = call.Int(), y = call.Int(), w = call.Int(), h = call.Int();
   auto parent = call.OptionalObject<VelmorGUIGadget>();
@@ -144,6 +165,7 @@ int AddListBox(BindingCall& call) {
 }
 
 int AddProgressBar(BindingCall& call) {
+  RoomForGadget(call);
   auto i = call.Object<VelmorInterface>("interface");
   const int x = call.Int(), y = call.Int(), w = call.Int(), h = call.Int();
   const float percentage = call.Float();
@@ -153,6 +175,7 @@ int AddProgressBar(BindingCall& call) {
 }
 
 int AddSlider(BindingCall& call) {
+  RoomForGadget(call);
   auto i = call.Object<VelmorInterface>("interface");
   const int x = call.Int(), y = call.Int(), w = call.Int(), h = call.Int();
   const int minimum = call.Int(), maximum = call.Int(), value = call.Int();
@@ -162,6 +185,7 @@ int AddSlider(BindingCall& call) {
 }
 
 int AddTextArea(BindingCall& call) {
+  RoomForGadget(call);
   auto i = call.Object<VelmorInterface>("interface");
   const std::string caption = call.Text();
   const int x = call.Int(), y = call.Int(), w = call.Int(), h = call.Int();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/script/bindings/BindingCall.h"
+#include "game/script/named/NamedStateFiles.h"
 #include "game/script/named/VelmorNamedSwitch.h"
 #include "game/script/named/VelmorNamedValue.h"
 
@@ -10,6 +11,17 @@ using velmor::script::BindingCall;
 using velmor::script::Register;
 
 namespace {
+
+// Why a new entry of the named `kinds` ("switches") was not stored.
+std::string NoRoom(const char* kinds, const std::string& name) {
+  using velmor::named::kLongestName;
+  using velmor::named::kMostEntries;
+  if (name.size() > kLongestName)
+    return std::string("the names of named ") + kinds + " are at most " +
+           std::to_string(kLongestName) + " characters long";
+  return "there are " + std::to_string(kMostEntries) + " named " + kinds + " already; \"" + name +
+         "\" is not stored";
+}
 
 int GetSwitchState(BindingCall& call) {
   const std::string name = call.Text();
@@ -21,7 +33,7 @@ int SetSwitchState(BindingCall& call) {
   const std::string name = call.Text();
   const int state = call.Bool();
   call.Done();
-  VelmorNamedSwitch::SetSwitchState(name, state);
+  if (VelmorNamedSwitch::SetSwitchState(name, state) < 0) call.Fail(NoRoom("switches", name));
   return 0;
 }
 
@@ -35,7 +47,7 @@ int SetValue(BindingCall& call) {
   const std::string name = call.Text();
   const int value = call.Int();
   call.Done();
-  VelmorNamedValue::SetValue(name, value);
+  if (VelmorNamedValue::SetValue(name, value) < 0) call.Fail(NoRoom("values", name));
   return 0;
 }
 

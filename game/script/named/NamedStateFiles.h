@@ -3,6 +3,7 @@
 // case before lower), read from and written to one small XML file in a companion folder of the
 // level. The two classes differ only in their names and in how an entry's number reads and writes.
 
+#include <cstddef>
 #include <map>
 #include <string>
 
@@ -10,6 +11,18 @@ struct _xmlNode;
 typedef struct _xmlNode xmlNode;
 
 namespace velmor::named {
+
+// How many entries a table takes, and how long a name may be: scripts make entries by the name
+// they pass, so a loop over made-up names would otherwise grow the table without end (the script's
+// own memory cap counts nothing kept on this side). An entry beyond them is not stored.
+inline constexpr std::size_t kMostEntries = 100000;
+inline constexpr std::size_t kLongestName = 1024;
+
+// Whether the table has room for an entry of this name (one it holds already always has).
+inline bool HasRoomFor(const std::map<std::string, int>& table, const std::string& name) {
+  return name.size() <= kLongestName &&
+         (table.size() < kMostEntries || table.find(name) != table.end());
+}
 
 // The names and texts of one kind of entry.
 struct NamedFileKind {

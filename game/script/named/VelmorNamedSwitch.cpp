@@ -33,6 +33,7 @@ const velmor::named::NamedFileKind kKind{"NamedSwitches.xml",
 }  // namespace
 
 int VelmorNamedSwitch::SetSwitchState(const std::string& name, int value) {
+  if (!velmor::named::HasRoomFor(Table(), name)) return -1;
   int& state = Table()[name];
   if (value == 0 || value == 1) state = value;
   return 0;

@@ -15,7 +15,8 @@ class VelmorNamedSwitch {
   VelmorNamedSwitch() = delete;
 
   // Value 1 sets the switch, 0 clears it (the record is made when missing); any other value leaves
-  // the state as it is.
+  // the state as it is. -1, nothing stored, for a new name past the table's limits (a name longer
+  // than kLongestName or a table of kMostEntries, NamedStateFiles.h).
   static int SetSwitchState(const std::string& name, int value);
   // The state; 0 for a switch never set.
   static int GetSwitchState(const std::string& name);

@@ -30,6 +30,7 @@ const velmor::named::NamedFileKind kKind{
 }  // namespace
 
 int VelmorNamedValue::SetValue(const std::string& name, int value) {
+  if (!velmor::named::HasRoomFor(Table(), name)) return -1;
   Table()[name] = value;
   return 0;
 }

@@ -14,7 +14,8 @@ class VelmorNamedValue {
  public:
   VelmorNamedValue() = delete;
 
-  // Stores the value under the name (the record is made when missing).
+  // Stores the value under the name (the record is made when missing). -1, nothing stored, for a
+  // new name past the table's limits (NamedStateFiles.h).
   static int SetValue(const std::string& name, int value);
   // The value; 0 for a name never set.
   static int GetValue(const std::string& name);

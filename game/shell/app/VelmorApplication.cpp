@@ -8,9 +8,21 @@
 #include "game/shell/app/VelmorEngineModule.h"
 #include "game/shell/app/VelmorExceptionHandler.h"
 #include "game/shell/app/VelmorGame.h"
+#include "platform/os/DisplayLoss.h"
+
+namespace {
+
+// The serious log's line for a display that went away: the process ends right after it.
+void NoteDisplayLost() {
+  TDebugger::DebugLog("The connection to the display was lost; the game ends", 1);
+  TDebugger::Flush();
+}
+
+}  // namespace
 
 int VelmorRunApplication() {
   EngineModuleInit();
+  platform::os::SetDisplayLostNotice(&NoteDisplayLost);
   // The application's own game object; it serves only to reach Run and Shutdown, while the
   // launcher's game takes over as the game reference.
   auto application = std::make_unique<PelltorGame>();

@@ -1,7 +1,9 @@
 #include "game/shell/settings/VelmorGraphicsSettings.h"
 
 #include <array>
+#include <limits>
 #include <span>
+#include <string>
 
 #include "engine/render/effects/VelmorGlowEffect.h"
 #include "engine/render/effects/VelmorShadowMappingSystem.h"
@@ -30,32 +32,40 @@ constexpr Values DevDefaults() {
   return v;
 }
 
-// One key of section "Graphics" and where its value lives.
+// One key of section "Graphics", where its value lives and the values it may take. A value
+// outside them (a typing slip, or a file shared to stop the game from starting: a resolution no
+// display offers makes the engine fail or take minutes to open) falls back to the default.
 struct Key {
   const char* name;
   int Values::*field;
+  int least;
+  int most;
 };
+
+constexpr int kAnyValue = std::numeric_limits<int>::max();
 
 // The game set's keys, in the order they are read and written. The first thirteen are kept in
 // both sets and backed up; the mouse borders after them are the game set's alone.
 constexpr std::array<Key, 17> kGameKeys = {{
-    {"Windowed", &Values::Windowed},
-    {"Width", &Values::Width},
-    {"Height", &Values::Height},
-    {"BPP", &Values::BPP},
-    {"TNL", &Values::TNL},
-    {"VSync", &Values::VSync},
-    {"DynamicLighting", &Values::DynamicLighting},
-    {"DynamicShadows", &Values::DynamicShadows},
-    {"GlowEffects", &Values::GlowEffects},
-    {"AA", &Values::AA},
-    {"Filtering", &Values::Filtering},
-    {"32BitTextures", &Values::Textures32},
-    {"SoftShadows", &Values::SoftShadows},
-    {"MouseBorderLeft", &Values::MouseBorderLeft},
-    {"MouseBorderRight", &Values::MouseBorderRight},
-    {"MouseBorderTop", &Values::MouseBorderTop},
-    {"MouseBorderBottom", &Values::MouseBorderBottom},
+    {"Windowed", &Values::Windowed, 0, 1},
+    {"Width", &Values::Width, VelmorGraphicsSettings::kLeastWidth,
+     VelmorGraphicsSettings::kMostWidth},
+    {"Height", &Values::Height, VelmorGraphicsSettings::kLeastHeight,
+     VelmorGraphicsSettings::kMostHeight},
+    {"BPP", &Values::BPP, 16, 32},
+    {"TNL", &Values::TNL, 0, 1},
+    {"VSync", &Values::VSync, 0, 1},
+    {"DynamicLighting", &Values::DynamicLighting, 0, 1},
+    {"DynamicShadows", &Values::DynamicShadows, 0, 1},
+    {"GlowEffects", &Values::GlowEffects, 0, 1},
+    {"AA", &Values::AA, 0, 3},
+    {"Filtering", &Values::Filtering, 0, 5},
+    {"32BitTextures", &Values::Textures32, 0, 1},
+    {"SoftShadows", &Values::SoftShadows, 0, 2},
+    {"MouseBorderLeft", &Values::MouseBorderLeft, -kAnyValue, kAnyValue},
+    {"MouseBorderRight", &Values::MouseBorderRight, -kAnyValue, kAnyValue},
+    {"MouseBorderTop", &Values::MouseBorderTop, -kAnyValue, kAnyValue},
+    {"MouseBorderBottom", &Values::MouseBorderBottom, -kAnyValue, kAnyValue},
 }};
 constexpr std::span<const Key> kKeptKeys = std::span(kGameKeys).first(13);
 
@@ -71,8 +81,18 @@ constexpr SetFile kDevFile{"Dev", kKeptKeys, DevDefaults()};
 
 // Reads the set (a missing key is written back with its default by the INI store).
 void Load(const SetFile& file, Values& v) {
-  for (const Key& k : file.keys)
-    v.*k.field = INIFileManager::ReadInt(file.name, kSection, k.name, file.defaults.*k.field);
+  for (const Key& k : file.keys) {
+    const int byDefault = file.defaults.*k.field;
+    int value = INIFileManager::ReadInt(file.name, kSection, k.name, byDefault);
+    if (value < k.least || value > k.most) {
+      TDebugger::DebugLog("**Warning** - " + std::string(file.name) + " setting " + kSection + "/" +
+                          k.name + " " + std::to_string(value) + " is outside " +
+                          std::to_string(k.least) + " .. " + std::to_string(k.most) + "; using " +
+                          std::to_string(byDefault));
+      value = byDefault;
+    }
+    v.*k.field = value;
+  }
 }
 
 void Save(const SetFile& file, const Values& v) {
@@ -218,6 +238,8 @@ int VelmorGraphicsSettings::InstantiateChangesDev() {
 // ---- Plain accessors ----
 
 int VelmorGraphicsSettings::SetWidth(int width) {
+  // Scripts set it too: a width no display offers is refused as the settings file's is.
+  if (width < kLeastWidth || width > kMostWidth) return -1;
   Current().Width = width;
   return 0;
 }
@@ -225,6 +247,7 @@ int VelmorGraphicsSettings::GetWidth() {
   return Current().Width;
 }
 int VelmorGraphicsSettings::SetHeight(int height) {
+  if (height < kLeastHeight || height > kMostHeight) return -1;
   Current().Height = height;
   return 0;
 }

@@ -17,6 +17,12 @@ class VelmorGraphicsSettings {
   static constexpr int SHADOWSSETTING_SOFT = 1;
   static constexpr int SHADOWSSETTING_SOFTEST = 2;
 
+  // The resolutions the settings take (from the file or a script); the largest is 8K's.
+  static constexpr int kLeastWidth = 320;
+  static constexpr int kMostWidth = 7680;
+  static constexpr int kLeastHeight = 240;
+  static constexpr int kMostHeight = 4320;
+
   struct Values {
     int Windowed = 1;
     int Width = 1024;
@@ -60,6 +66,7 @@ class VelmorGraphicsSettings {
   static int InstantiateChangesDev();
 
   // ---- Plain accessors ----
+  // SetWidth and SetHeight refuse (-1, nothing changed) a value outside the ranges above.
   static int SetWidth(int width);
   static int GetWidth();
   static int SetHeight(int height);

@@ -36,6 +36,7 @@
 #include "game/world/lights/VelmorLight.h"
 #include "game/world/objects/VelmorTriggerZone.h"
 #include "game/world/particles/VelmorParticleSystem.h"
+#include "platform/os/QuitSignal.h"
 
 namespace xml = velmor::xml;
 namespace datafiles = velmor::datafiles;
@@ -276,6 +277,12 @@ std::shared_ptr<VelmorLevel> VelmorLevel::CreateFromNode(_xmlNode* root) {
   level->PathSystemCompiled = xml::Attribute(root, "PathSystemCompiled") == "True" ? 1 : 0;
 
   for (xmlNode* item : xml::ChildElements(root, "LevelItem")) {
+    // A level of a hundred thousand objects reads for minutes: Ctrl-C stops it between objects,
+    // and the game goes on to its loop, which takes the quit.
+    if (platform::os::QuitSignalReceived()) {
+      TDebugger::DebugLog("Level " + Where(item) + ": reading stopped, the game was asked to quit");
+      break;
+    }
     for (xmlNode* typeElement : xml::ChildElements(item)) {
       const std::string type = reinterpret_cast<const char*>(typeElement->name);
       if (type == "VelmorSoundEmitter") continue;  // sound emitters are never loaded from a level

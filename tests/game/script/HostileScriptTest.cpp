@@ -22,6 +22,7 @@
 #include "tests/support/Files.h"
 #include "tests/support/ScriptTestSupport.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestPaths.h"
 
 namespace velmor::test {
 namespace {
@@ -295,22 +296,28 @@ TEST_F(ScriptReadTest, TheMissionReadersScriptNamesFollowTheSamePolicy) {
   for (const Case& c : cases) EXPECT_EQ(script::ScriptMayRead(c.path), c.allowed) << c.path;
 }
 
-TEST_F(HostileScriptTest, TheDebugLibraryCannotReachTheEnvironmentsOfCFunctions) {
+// Of the debug library scripts keep the traceback; nothing of the libraries gives a userdata the
+// file handles' metatable, reaches that metatable, or reads the standard input.
+TEST_F(HostileScriptTest, NoLibraryLetsAScriptConfuseTypesOrReadTheStandardInput) {
+  Run("Kept = {} for k in pairs(debug) do Kept[#Kept + 1] = k end Kept = table.concat(Kept, ',')");
+  EXPECT_EQ(Global("Kept"), "traceback");
+  Run("Trace = debug.traceback('here')");
+  EXPECT_EQ(Global("Trace").rfind("here\nstack traceback:", 0), 0u) << Global("Trace");
   struct Case {
     const char* statement;
     const char* error;  // "" when it runs
   } cases[] = {
-      {"assert(debug.getfenv(io.read) == nil)", ""},
-      {"assert(debug.getfenv(io.open) == nil)", ""},
-      {"assert(debug.getfenv(io.lines) == nil)", ""},
-      {"assert(debug.getfenv(print) == nil)", ""},
-      {"assert(debug.getfenv(io.stdin) == nil)", ""},
-      {"debug.setfenv(io.read, {})", "cannot change environment"},
-      {"debug.setfenv(io.stdin, {})", "cannot change environment"},
-      // Lua functions keep theirs, readable and changeable.
-      {"local f = function() return X end assert(debug.getfenv(f) == _G)"
-       " debug.setfenv(f, {X = 5}) assert(f() == 5)",
-       ""},
+      {"debug.setmetatable(newproxy(false), {})", "attempt to call field 'setmetatable'"},
+      {"debug.getregistry()", "attempt to call field 'getregistry'"},
+      {"setmetatable(newproxy(false), {})", "table expected, got userdata"},
+      {"newproxy(io.input())", "boolean or proxy expected"},
+      {"assert(getmetatable(io.input()) == false)", ""},
+      {"getmetatable(io.input()).__gc = print", "attempt to index a boolean value"},
+      {"assert(io.stdin == nil)", ""},
+      {"io.read('*l')", "standard input file is closed"},
+      {"for line in io.lines() do end", "attempt to use a closed file"},
+      {"assert(loadfile())", "scripts do not read the standard input"},
+      {"dofile()", "scripts do not read the standard input"},
   };
   for (const Case& c : cases) {
     const std::string error = ErrorOf(*vm, c.statement);
@@ -319,9 +326,17 @@ TEST_F(HostileScriptTest, TheDebugLibraryCannotReachTheEnvironmentsOfCFunctions)
     else
       EXPECT_NE(error.find(c.error), std::string::npos) << c.statement << " -> " << error;
   }
-  // The standard input still closes as the library means it to.
-  EXPECT_NE(ErrorOf(*vm, "assert(io.stdin:close())").find("cannot close standard file"),
-            std::string::npos);
+}
+
+// The attack of the fixture ends in a script error at its first line, which needs the debug
+// library, and the machine goes on.
+TEST_F(HostileScriptTest, AProxyMadeAFileHandleIsAScriptErrorNotACrash) {
+  const std::string error = vm->RunLuaScriptFromString(
+      ReadFile(std::string(VELMOR_FIXTURE_DIR) + "/script/file_handle_confusion.lua"));
+  EXPECT_NE(error.find("attempt to call field 'getregistry'"), std::string::npos) << error;
+  Run("collectgarbage() Still = 'running'");
+  EXPECT_EQ(Global("Reached"), "nil");
+  EXPECT_EQ(Global("Still"), "running");
 }
 
 }  // namespace

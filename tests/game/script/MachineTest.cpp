@@ -1,5 +1,6 @@
 // Script machines: calls in both directions, script errors, the safe library, panics, lifecycle.
 
+#include <new>
 #include <stdexcept>
 
 #include "engine/files/DataFiles.h"
@@ -38,6 +39,12 @@ int Add(lua_State* L) {
 int Throws(lua_State* L) {
   (void)L;
   throw velmor::RuntimeError("engine refused");
+}
+
+// What an engine function does when what it was asked to make does not fit in memory.
+int RunsOutOfMemory(lua_State* L) {
+  (void)L;
+  throw std::bad_alloc();
 }
 
 std::shared_ptr<VelmorVirtualMachine> g_other;
@@ -212,6 +219,18 @@ TEST_F(ScriptMachineTest, NativeExceptionsBecomeScriptErrorsAtTheCallingLine) {
   EXPECT_EQ(Global("Still"), "running");
 }
 
+// An allocation that fails inside an engine function is the calling script's error, not the
+// game's end, and the machine goes on.
+TEST_F(ScriptMachineTest, AnAllocationFailureInANativeIsAScriptError) {
+  vm->RegisterFunction("VelmorTest_Allocates", RunsOutOfMemory);
+  const std::string error = vm->RunLuaScriptFromString("local x = 1\nVelmorTest_Allocates()\n");
+  EXPECT_NE(error.find(":2: not enough memory for what the script asked of the engine"),
+            std::string::npos)
+      << error;
+  Run("Still = 'running'");
+  EXPECT_EQ(Global("Still"), "running");
+}
+
 TEST_F(ScriptMachineTest, DangerousLibraryPartsAreMissing) {
   Run("Missing = tostring(os.execute) .. tostring(io.popen) .. tostring(package.loadlib)"
       " .. #package.loaders .. type(package.preload) .. type(os.time) .. type(io.open)"
@@ -273,9 +292,11 @@ TEST_F(ScriptMachineTest, PlainModulesStillLoadThroughRequire) {
       << Global("Absent");
 }
 
-// The debug library is open to scripts; it must not let them redirect a native.
+// Scripts keep only debug.traceback; the machine's own defences must hold all the same, should a
+// script reach the whole debug library: it must not let them redirect a native.
 TEST_F(ScriptMachineTest, ScriptsCannotRedirectNatives) {
   vm->RegisterFunction("VelmorTest_Sum", Sum);
+  OpenWholeDebugLibrary();
   Run("debug.setupvalue(VelmorTest_Sum, 1, 123456) A = VelmorTest_Sum(1, 2)"
       " debug.setupvalue(VelmorTest_Sum, 1, 'x') B = VelmorTest_Sum(1, 2)"
       " Up = tostring((debug.getupvalue(VelmorTest_Sum, 1)))");
@@ -330,6 +351,7 @@ TEST_F(ScriptMachineTest, ScriptsCannotRedirectEngineCalls) {
     EXPECT_EQ(Global("Called"), std::to_string(value));
   };
   call(4);
+  OpenWholeDebugLibrary();
   Run("local r = debug.getregistry()"
       " for k, v in pairs(r) do"
       "   if type(v) == 'function' then r[k] = function() Hijacked = 1 end end"

@@ -45,9 +45,7 @@ TEST_F(ScriptSandboxTest, OsAndIoOfferTheClockAndReadingOnly) {
       {"io.lines", "function"},
       {"io.read", "function"},
       {"io.close", "function"},
-      // The library's own open, which writes, is kept where the debug library cannot reach it.
-      {"(debug.getupvalue(io.open, 1))", "nil"},
-      {"(debug.getupvalue(string.find, 1))", "nil"},
+      {"io.stdin", "nil"},
   };
   for (const Case& c : cases) {
     Run(std::string("Type = type(") + c.expression + ")");
@@ -55,6 +53,12 @@ TEST_F(ScriptSandboxTest, OsAndIoOfferTheClockAndReadingOnly) {
   }
   Run("Elapsed = os.difftime(os.time(), os.time() - 5) .. type(os.date('*t')) .. type(os.clock())");
   EXPECT_EQ(Global("Elapsed"), "5tablenumber");
+  // The library's own open, which writes, is kept where even the whole debug library could not
+  // reach it.
+  OpenWholeDebugLibrary();
+  Run("Up = tostring((debug.getupvalue(io.open, 1))) .. tostring((debug.getupvalue(string.find, "
+      "1)))");
+  EXPECT_EQ(Global("Up"), "nilnil");
 }
 
 TEST_F(ScriptSandboxTest, FilesOpenForReadingOnly) {

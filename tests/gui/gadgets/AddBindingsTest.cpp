@@ -93,5 +93,20 @@ TEST_F(AddBindingsTest, AnArgumentThatIsNoInterfaceIsAScriptErrorNamingTheFuncti
   EXPECT_TRUE(LuaTrue("x == 5 and y == 6"));
 }
 
+// A script that adds gadgets without end stops at the limit of live gadgets with a script error
+// naming the function, and the machine goes on.
+TEST_F(AddBindingsTest, AScriptAddsGadgetsOnlyUpToTheLimitOfLiveGadgets) {
+  StartAtMenu();
+  const std::string error = VelmorGame::Game->Script->RunLuaScriptFromString(
+      "local menu = VelmorInterfaces['MainMenu']\n"
+      "for i = 1, 30000 do VelmorInterface_AddLabel(menu, 'x', 1, 1, nil, 0) end\n");
+  EXPECT_NE(error.find(":2: VelmorInterface_AddLabel: there are 20000 gadgets already; no more are "
+                       "added"),
+            std::string::npos)
+      << error;
+  EXPECT_EQ(VelmorGUIGadget::All().size(), 20000u);
+  EXPECT_TRUE(LuaTrue("VelmorInterface_GetName(VelmorInterfaces['MainMenu']) == 'MainMenu'"));
+}
+
 }  // namespace
 }  // namespace velmor::test

@@ -93,6 +93,38 @@ TEST_F(NamedStateTest, ScriptFunctionsConvertTheirArgumentsAsTheBridgeDoes) {
   EXPECT_EQ(VelmorNamedValue::GetValue("Keys"), 3);
 }
 
+// A script that makes names without end stops at the tables' limits with a script error; names
+// already there still change, and nothing past the limits is kept.
+TEST_F(NamedStateTest, ScriptsMakeNamesOnlyUpToTheTablesLimits) {
+  struct Case {
+    const char* function;
+    const char* kinds;
+    const char* zero;
+    std::size_t (*size)();
+  } cases[] = {
+      {"VelmorNamedSwitch_SetSwitchState", "switches", "false",
+       [] { return VelmorNamedSwitch::All().size(); }},
+      {"VelmorNamedValue_SetValue", "values", "0", [] { return VelmorNamedValue::All().size(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.function);
+    const std::string set = c.function;
+    std::string error =
+        vm->RunLuaScriptFromString("for i = 1, 200000 do " + set + "('n' .. i, 1) end");
+    EXPECT_NE(error.find("there are 100000 named " + std::string(c.kinds) +
+                         " already; \"n100001\" is not stored"),
+              std::string::npos)
+        << error;
+    EXPECT_EQ(c.size(), 100000u);
+    Script(set + "('n5', " + c.zero + ")");
+    error = vm->RunLuaScriptFromString(set + "(string.rep('x', 1025), 1)");
+    EXPECT_NE(error.find("are at most 1024 characters long"), std::string::npos) << error;
+    EXPECT_EQ(c.size(), 100000u);
+  }
+  EXPECT_EQ(VelmorNamedSwitch::GetSwitchState("n5"), 0);
+  EXPECT_EQ(VelmorNamedValue::GetValue("n5"), 0);
+}
+
 TEST_F(NamedStateTest, FilesListEntriesInByteOrderOfTheirNames) {
   VelmorNamedSwitch::SetSwitchState("b", 1);
   VelmorNamedSwitch::SetSwitchState("a", 0);

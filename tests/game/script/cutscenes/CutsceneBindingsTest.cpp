@@ -79,6 +79,53 @@ TEST_F(CutsceneBindingsTest, StepsReturnTheTimeForTheNextAndQueueTheirEvents) {
             std::string::npos);
 }
 
+// A time no cutscene can reach (not a number, infinite, negative, beyond a day) is a script error
+// naming the function and the argument, and queues nothing.
+TEST_F(CutsceneBindingsTest, TimesThatAreNotNumbersOrBeyondADayAreScriptErrors) {
+  StartAfterOpening();
+  struct Case {
+    const char* call;
+    const char* error;
+  } cases[] = {
+      {"VelmorCutscene_FadeOut(0/0, 1)",
+       "VelmorCutscene_FadeOut: argument 1 must be a time of 0 to 86400 seconds, got "},
+      {"VelmorCutscene_FadeOut(1, 1/0)",
+       "VelmorCutscene_FadeOut: argument 2 must be a time of 0 to 86400 seconds, got inf"},
+      {"VelmorCutscene_EndCutscene(2e30)",
+       "VelmorCutscene_EndCutscene: argument 1 must be a time of 0 to 86400 seconds, got 2e+30"},
+      {"VelmorCutscene_ActorWalk(-1, 'Soldier', -2, 0)",
+       "VelmorCutscene_ActorWalk: argument 1 must be a time of 0 to 86400 seconds, got -1"},
+      {"VelmorCutscene_ShakeCamera(1, 1, -1/0, true)",
+       "VelmorCutscene_ShakeCamera: argument 3 must be a time of 0 to 86400 seconds, got -inf"},
+      {"VelmorCutscene_ActorSpeak(1, 'Soldier', 86401, 2, 'Hello')",
+       "VelmorCutscene_ActorSpeak: argument 3 must be a time of 0 to 86400 seconds, got 86401"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.call);
+    VelmorCutscene::ClearEventQueue();
+    const std::string error = VelmorGame::Game->Script->RunLuaScriptFromString(c.call);
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    EXPECT_TRUE(QueuedKinds().empty());
+  }
+  // The longest time there is still plays.
+  VelmorCutscene::ClearEventQueue();
+  EXPECT_TRUE(LuaTrue("VelmorCutscene_EndCutscene(86400) == " + Number(86400.0f + 0.1f)));
+}
+
+// A script that queues steps without end stops at the queue's limit with a script error.
+TEST_F(CutsceneBindingsTest, AScriptQueuesStepsOnlyUpToTheQueuesLimit) {
+  StartAfterOpening();
+  VelmorCutscene::ClearEventQueue();
+  const std::string error = VelmorGame::Game->Script->RunLuaScriptFromString(
+      "for i = 1, 150000 do VelmorCutscene_FadeOut(1, 1) end");
+  EXPECT_NE(error.find("VelmorCutscene_FadeOut: the cutscene has 100000 steps queued already; no "
+                       "more are taken"),
+            std::string::npos)
+      << error;
+  EXPECT_EQ(VelmorCutscene::QueuedEvents().size(), 100000u);
+  VelmorCutscene::ClearEventQueue();
+}
+
 TEST_F(CutsceneBindingsTest, AnAttackReturnsTheBuildersEndTimeUnchanged) {
   StartAfterOpening();
   const float end = VelmorCutscene::ActorAttackActor(1.0f, Actor("Soldier"), Actor("Raider"), 1);

@@ -15,10 +15,12 @@
 #include "game/shell/app/VelmorApplication.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/shell/app/VelmorLauncher.h"
+#include "game/shell/settings/VelmorGraphicsSettings.h"
 #include "platform/os/Clock.h"
 #include "platform/os/MessageQueue.h"
 #include "tests/support/Files.h"
 #include "tests/support/GameTestSupport.h"
+#include "tests/support/TestPaths.h"
 
 namespace velmor::test {
 namespace {
@@ -101,6 +103,50 @@ TEST_F(GameTest, ASigtermEndsALoopingStartingScriptAndTheGameShutsDown) {
   const std::string log = Log();
   EXPECT_LT(log.find("VelmorGame->ShutdownGame"), log.find("VelmorGame->Shutdown: Done"));
   EXPECT_NE(log.find("VelmorGame->Shutdown: Done"), std::string::npos);
+}
+
+// A starting script that gives a proxy the file handles' metatable: a script error, and the game
+// runs on to its loop and a quit.
+TEST_F(GameTest, AStartingScriptThatMakesAProxyAFileHandleEndsInAScriptError) {
+  WriteFile(base_.File("Scripts/Start.lua"),
+            ReadFile(std::string(VELMOR_FIXTURE_DIR) + "/script/file_handle_confusion.lua"));
+  VelmorGame::StepObserver = [](const char* part) {
+    if (std::string(part) == "Render") VelmorGame::Terminate();
+  };
+  EXPECT_EQ(VelmorRunApplication(), 0);
+  EXPECT_NE(Errors().find("Scripts/Start.lua:4: attempt to call field 'getregistry'"),
+            std::string::npos)
+      << Errors();
+  EXPECT_NE(Log().find("VelmorGame->Shutdown: Done"), std::string::npos);
+}
+
+// A resolution no display offers, in the player's settings: the game starts at the default one and
+// the log names the setting.
+TEST_F(GameTest, AHugeResolutionInTheSettingsFallsBackToTheDefault) {
+  struct Case {
+    const char* settings;
+    const char* warning;
+  } cases[] = {
+      {"Width=100000\r\n", "Game setting Graphics/Width 100000 is outside 320 .. 7680; using 1024"},
+      {"Width=20000\r\nHeight=20000\r\n",
+       "Game setting Graphics/Height 20000 is outside 240 .. 4320; using 768"},
+      {"Width=-5\r\n", "Game setting Graphics/Width -5 is outside 320 .. 7680; using 1024"},
+  };
+  for (const Case& c : cases) {
+    WriteFile(DataFolder() + "Game.ini", std::string("[Graphics]\r\n") + c.settings);
+    bool drawn = false;
+    VelmorGame::StepObserver = [&](const char* part) {
+      if (std::string(part) != "Render") return;
+      drawn = true;
+      VelmorGame::Terminate();
+    };
+    EXPECT_EQ(VelmorRunApplication(), 0) << c.settings;
+    EXPECT_TRUE(drawn) << c.settings;
+    EXPECT_NE(Log().find(c.warning), std::string::npos) << c.settings;
+    EXPECT_EQ(
+        VelmorGraphicsSettings::Game.Width <= 7680 && VelmorGraphicsSettings::Game.Height <= 4320,
+        true);
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <memory>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "game/world/level/VelmorArea.h"
 #include "game/world/level/VelmorLevel.h"
 #include "game/world/lights/VelmorLight.h"
+#include "platform/os/MessageQueue.h"
 #include "tests/game/world/level/LevelTestSupport.h"
 
 namespace velmor::test {
@@ -206,6 +208,26 @@ TEST_F(LevelFileTest, DamagedItemsAreLoggedWithFileAndLineAndTheRestLoads) {
       << log;
   // Sound emitters are never loaded from a level, by design: nothing to report.
   EXPECT_EQ(log.find("VelmorSoundEmitter"), std::string::npos) << log;
+}
+
+// A level of a hundred thousand crates reads for minutes: once Ctrl-C or SIGTERM has asked the game
+// to quit, reading stops before the next object, and the log says why.
+TEST_F(LevelFileTest, AQuitSignalStopsReadingBetweenObjects) {
+  std::string text = "<VelmorLevel Name=\"Many\">\n";
+  for (int i = 0; i < 100000; ++i) {
+    text += " <LevelItem><VelmorEntity><Object Name=\"Crate" + std::to_string(i) +
+            "\"/></VelmorEntity></LevelItem>\n";
+  }
+  text += "</VelmorLevel>\n";
+  platform::os::InstallQuitSignals();
+  std::raise(SIGTERM);
+  auto level = Read("Levels/Many/Level.xml", text);
+  ASSERT_TRUE(level);
+  EXPECT_EQ(Names(*level), "DirLight1 DirLight2");
+  EXPECT_NE(Log().find("Level Levels/Many/Level.xml line 2: reading stopped, the game was asked to "
+                       "quit"),
+            std::string::npos);
+  platform::os::MessageQueue::Clear();  // the quit is the test's, not the test program's
 }
 
 TEST_F(LevelFileTest, AMissingOrBrokenFileGivesNoLevelAndSaysWhy) {

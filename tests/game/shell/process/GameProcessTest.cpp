@@ -1,0 +1,209 @@
+// The game program itself in a child process, on the fixture game: Ctrl-C and SIGTERM end it in
+// every state a shared script or settings file can put it in, and a display that goes away ends
+// it with exit code 1 rather than a crash.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/Files.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TestPaths.h"
+#include "tests/support/VirtualDisplay.h"
+
+namespace velmor::test {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using std::chrono::seconds;
+
+// The most a start (a sanitizer build, a busy machine) may take before the script's first line.
+constexpr auto kStartTime = seconds(90);
+// The starting script's line that tells the test it runs: it opens the named pipe "ready" (and
+// waits there for the test's writing end).
+constexpr const char* kReady = "io.open('ready'):close()\n";
+
+class GameProcessTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    fs::copy(std::string(VELMOR_FIXTURE_DIR) + "/game", dir_.File("base"),
+             fs::copy_options::recursive);
+    fs::create_directories(UserFolder());
+    ASSERT_EQ(::pipe(input_), 0);
+    ASSERT_EQ(::mkfifo(dir_.File("base/ready").c_str(), 0600), 0);
+  }
+  void TearDown() override {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+    ::close(input_[0]);
+    ::close(input_[1]);
+  }
+
+  std::string UserFolder() const { return dir_.File("user/TestPublisher/TestGame") + "/"; }
+  void WriteStartScript(const std::string& text) {
+    WriteFile(dir_.File("base/Scripts/Start.lua"), text);
+  }
+
+  // Starts the game with `args`, its standard input the read end of a pipe this test keeps open
+  // (a terminal no one types in), its output into a file.
+  void StartGame(const std::vector<std::string>& args) {
+    const std::string out = dir_.File("output.txt");
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      const int file = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (file < 0 || ::chdir(dir_.File("base").c_str()) != 0) ::_exit(126);
+      ::setenv("XDG_DATA_HOME", dir_.File("user").c_str(), 1);
+      ::dup2(input_[0], 0);
+      ::dup2(file, 1);
+      ::dup2(file, 2);
+      std::vector<char*> argv{const_cast<char*>(VELMOR_GAME_PROGRAM)};
+      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      ::execv(VELMOR_GAME_PROGRAM, argv.data());
+      ::_exit(127);
+    }
+    ASSERT_GT(pid_, 0);
+  }
+
+  // Waits until the starting script has opened the data folder's "ready", a named pipe (kReady
+  // says so in the script: the debug log is written through only now and then); false when the
+  // game ended or the time ran out first.
+  bool WaitForReady() {
+    const auto end = Clock::now() + kStartTime;
+    const std::string ready = dir_.File("base/ready");
+    while (Clock::now() < end) {
+      // Opening the writing end succeeds once a reader has it open.
+      const int fd = ::open(ready.c_str(), O_WRONLY | O_NONBLOCK);
+      if (fd >= 0) {
+        ::close(fd);
+        return true;
+      }
+      if (::waitpid(pid_, &status_, WNOHANG) == pid_) {
+        pid_ = -1;
+        return false;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+  }
+
+  // Waits up to `limit` for the game to end; true when it did (its status in status_).
+  bool WaitForEnd(Clock::duration limit) {
+    const auto end = Clock::now() + limit;
+    while (Clock::now() < end) {
+      if (::waitpid(pid_, &status_, WNOHANG) == pid_) {
+        pid_ = -1;
+        return true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+
+  static std::string ReadFileIfAny(const std::string& path) {
+    return fs::exists(path) ? ReadFile(path) : std::string();
+  }
+  std::string Output() const { return ReadFileIfAny(dir_.File("output.txt")); }
+  int ExitCode() const { return WIFEXITED(status_) ? WEXITSTATUS(status_) : -WTERMSIG(status_); }
+
+  TempDir dir_;
+  int input_[2] = {-1, -1};
+  pid_t pid_ = -1;
+  int status_ = 0;
+};
+
+// A starting script that reads the standard input, an open pipe: it cannot, and the game goes on
+// to its loop, where SIGTERM ends it in order.
+TEST_F(GameProcessTest, ASigtermEndsTheGameWhoseStartingScriptReadsAnOpenPipe) {
+  WriteStartScript(std::string(kReady) + "local line = io.read('*l')\n");
+  StartGame({"--headless"});
+  ASSERT_TRUE(WaitForReady()) << Output();
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  ::kill(pid_, SIGTERM);
+  ASSERT_TRUE(WaitForEnd(seconds(8))) << "still running after SIGTERM";
+  EXPECT_EQ(ExitCode(), 0) << Output();
+  EXPECT_NE(ReadFileIfAny(UserFolder() + "SeriousErrors.txt").find("standard input file is closed"),
+            std::string::npos);
+}
+
+// A script finaliser that never returns (the instruction budget does not run inside finalisers):
+// a second SIGTERM ends the game at once, and a single one after the orderly path's deadline.
+TEST_F(GameProcessTest, ASigtermEndsTheGameWhileAFinaliserNeverReturns) {
+  WriteStartScript(std::string(kReady) +
+                   "local p = newproxy(true)\n"
+                   "getmetatable(p).__gc = function() while true do end end\n"
+                   "p = nil\n"
+                   "collectgarbage()\n");
+  for (const bool twice : {true, false}) {
+    SCOPED_TRACE(twice ? "two signals" : "one signal");
+    StartGame({"--headless"});
+    ASSERT_TRUE(WaitForReady()) << Output();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const auto sent = Clock::now();
+    ::kill(pid_, SIGTERM);
+    if (twice) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      ::kill(pid_, SIGTERM);
+      ASSERT_TRUE(WaitForEnd(seconds(5))) << "still running after the second SIGTERM";
+    } else {
+      ASSERT_TRUE(WaitForEnd(seconds(30))) << "still running long after SIGTERM";
+      EXPECT_GE(Clock::now() - sent, seconds(5));  // the orderly path had its time first
+    }
+    EXPECT_EQ(ExitCode(), 128 + SIGTERM);
+    EXPECT_NE(Output().find("did not end in order after the quit signal"), std::string::npos)
+        << Output();
+  }
+}
+
+// A resolution no display offers in the player's settings: the game starts all the same (at the
+// default one) and SIGTERM ends it in order.
+TEST_F(GameProcessTest, AHugeResolutionInTheSettingsStillStartsTheGame) {
+  WriteStartScript(kReady);
+  for (const char* settings : {"Width=100000\r\n", "Width=20000\r\nHeight=20000\r\n"}) {
+    SCOPED_TRACE(settings);
+    WriteFile(UserFolder() + "Game.ini", std::string("[Graphics]\r\n") + settings);
+    StartGame({"--headless"});
+    ASSERT_TRUE(WaitForReady()) << Output();
+    ::kill(pid_, SIGTERM);
+    ASSERT_TRUE(WaitForEnd(seconds(8))) << "still running after SIGTERM";
+    EXPECT_EQ(ExitCode(), 0) << Output();
+    EXPECT_NE(ReadFileIfAny(UserFolder() + "VDebug.txt").find("is outside 320 .. 7680"),
+              std::string::npos);
+  }
+}
+
+// The X server goes away under the running game: exit code 1 and a line that says why, not a
+// crash in the static destructors.
+TEST_F(GameProcessTest, ALostDisplayEndsTheGameWithExitCodeOne) {
+  VirtualDisplay display;
+  ASSERT_TRUE(display.Ok()) << display.Error();
+  WriteStartScript(kReady);
+  StartGame({});
+  ASSERT_TRUE(WaitForReady()) << Output();
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  ::kill(display.Pid(), SIGKILL);
+  ASSERT_TRUE(WaitForEnd(seconds(20))) << "still running without its display";
+  EXPECT_EQ(ExitCode(), 1) << Output();
+  EXPECT_NE(Output().find("The connection to the display was lost; the game ends."),
+            std::string::npos)
+      << Output();
+  EXPECT_NE(ReadFileIfAny(UserFolder() + "SeriousErrors.txt")
+                .find("The connection to the display was lost; the game ends"),
+            std::string::npos);
+}
+
+}  // namespace
+}  // namespace velmor::test

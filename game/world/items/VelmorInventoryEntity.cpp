@@ -239,6 +239,9 @@ int VelmorInventoryEntity::RestoreCurrentLocation() {
       }
       SetCurrentLocationGround(node, LocationXIndex, LocationYIndex);
       node->GroundInventory->SetEntity(LocationXIndex, LocationYIndex, self);
+      // It lies at rest where the level put it: its body, made away from it, is brought to it and
+      // held there, as a fallen item's is once it has settled.
+      PausePhysicsBody();
       return 0;
     }
     case LOCATION_INVENTORYSLOT: {

@@ -12,6 +12,7 @@
 #include "foundation/debug/TDebugger.h"
 #include "foundation/tv3d65/core/TVValueRecords.h"
 #include "game/shell/app/VelmorGame.h"
+#include "game/shell/app/VelmorGameIndicators.h"
 #include "game/tactics/VelmorMousePickController.h"
 #include "game/tactics/grid/VelmorPathNode.h"
 #include "game/tactics/grid/VelmorPathSystem.h"
@@ -82,6 +83,8 @@ int VelmorLevel::Compile(int force) {
 }
 
 int VelmorLevel::CreatePathSystem() {
+  // The level's own controls stay out of the probes while the floors are pickable.
+  velmor::gameindicators::TemporarilyDisableAllMousePickControllers();
   VelmorGraphicsEngine* engine = VelmorGame::GraphicsEngine.get();
   const std::vector<std::shared_ptr<Velmor3DMesh>> floors = FloorMeshes(*this);
   float minX = 0.0f, maxX = 0.0f, minZ = 0.0f, maxZ = 0.0f;
@@ -187,6 +190,7 @@ int VelmorLevel::CreatePathSystem() {
     mesh->Disable(1);
     mesh->DisableCollision(-1, 3);
   }
+  velmor::gameindicators::RestoreDisabledMousePickControllers();
   PathSystemCompiled = 1;
   return 0;
 }

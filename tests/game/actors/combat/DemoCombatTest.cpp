@@ -22,6 +22,7 @@
 #include "game/actors/combat/VelmorAttackResult.h"
 #include "game/script/VelmorVirtualMachine.h"
 #include "game/shell/app/VelmorGame.h"
+#include "game/shell/content/VelmorFadingMessage.h"
 #include "game/tactics/VelmorPlayer.h"
 #include "game/tactics/VelmorPlayerController.h"
 #include "game/tactics/actions/VelmorActorActionQueue.h"
@@ -29,6 +30,7 @@
 #include "game/tactics/grid/VelmorPathSystem.h"
 #include "game/world/entities/VelmorEntity.h"
 #include "game/world/items/VelmorArmor.h"
+#include "game/world/items/VelmorInventoryEntity.h"
 #include "game/world/items/VelmorPersonalShield.h"
 #include "game/world/items/VelmorWeapon.h"
 #include "game/world/level/VelmorArea.h"
@@ -411,6 +413,46 @@ TEST_F(DemoCombatTest, AUseOrderWalksToTheCrateAndUsesIt) {
   lua_getglobal(L, "DemoCrateUses");
   EXPECT_EQ(lua_tointeger(L, -1), 1) << "the crate's use event ran";
   lua_pop(L, 1);
+  VelmorGame::CurrentPlayer.reset();
+}
+
+TEST_F(DemoCombatTest, AClickOnAClipOnTheGroundWalksTheSoldierThereToPickItUp) {
+  VelmorGame::LoadGameXML();
+  VelmorLevel& level = Demo();
+  auto soldier = level.GetActor("Soldier");
+  auto clip = std::dynamic_pointer_cast<VelmorInventoryEntity>(level.GetEntity("RifleClip"));
+  ASSERT_TRUE(soldier && soldier->PathNode && clip && level.PathSystem);
+  // Out of his pack and onto the floor two tiles along.
+  const auto tile = level.PathSystem->GetNode(soldier->PathNode->MapX + 2, soldier->PathNode->MapZ);
+  ASSERT_TRUE(tile);
+  clip->RemoveFromCurrentLocation();
+  clip->SetPosition(tile->X, tile->Y[0], tile->Z);
+  clip->PlaceIntoMap();
+  ASSERT_EQ(clip->Location, VelmorInventoryEntity::LOCATION_GROUNDSLOT);
+  auto player = std::make_shared<VelmorPlayer>();
+  player->Team = 1;
+  player->Controller = VelmorPlayerController::CreateLocal();
+  player->Controller->BoundActor = soldier;
+  VelmorGame::CurrentPlayer = player;
+  soldier->CalculatePossiblePaths(0);
+  const int points = soldier->ActionPoints;
+  const int walk = VelmorPathSystem::GetMoveCost(*tile);
+  ASSERT_GT(walk, 0);
+  EXPECT_EQ(clip->GetPickupCost(), walk + 5);
+
+  VelmorInventoryEntity::InventoryEntityGetsUsedCallback(0, 0, nullptr, VelmorPickRef::For(clip));
+  ASSERT_GT(VelmorActorActionQueue::Count(), 1);
+  EXPECT_EQ(VelmorActorActionQueue::Events().back()->DebugMe(),
+            "VelmorActorOpenInventoryActionEvent");
+  EXPECT_EQ(soldier->ActionPoints, points - walk) << "the walk is paid when ordered";
+
+  // Too few points: the order is refused with the message, and nothing more is queued.
+  const int queued = VelmorActorActionQueue::Count();
+  soldier->ActionPoints = walk + 4;
+  VelmorInventoryEntity::InventoryEntityGetsUsedCallback(0, 0, nullptr, VelmorPickRef::For(clip));
+  EXPECT_EQ(VelmorActorActionQueue::Count(), queued);
+  EXPECT_EQ(soldier->ActionPoints, walk + 4);
+  EXPECT_EQ(VelmorFadingMessage::SmallCaption, "Insufficient AP to UseRifleClip");
   VelmorGame::CurrentPlayer.reset();
 }
 

@@ -203,9 +203,11 @@ def objects():
                 (demo.zone("RadioZone", RADIO_ZONE_SIZE, "Missions/Outpost/Radio.lua"), []),
                 demo.base(RADIO_ZONE_AT[0], 0.0, RADIO_ZONE_AT[1], scale=None), None))
     for name, kind, tile in GROUND_ITEMS:
+        # The grid's columns and rows start one tile in from the floor's edge (its first tile
+        # centre is (1.5, 1.5)).
         place = [("Location", "1"), ("LocationXIndex", "0"), ("LocationYIndex", "0"),
-                 ("LocationGroundPathNodeMapX", str(tile[0])),
-                 ("LocationGroundPathNodeMapZ", str(tile[1]))]
+                 ("LocationGroundPathNodeMapX", str(tile[0] - 1)),
+                 ("LocationGroundPathNodeMapZ", str(tile[1] - 1))]
         out.append(demo.carried(name, kind, place, centre(tile)) + (None,))
     for team, members in ((1, SQUAD), (2, GARRISON)):
         for name, display, tile, facing, state, items in members:

@@ -219,7 +219,10 @@ int VelmorInventoryEntity::RestoreCurrentLocation() {
   }
   switch (Location) {
     case LOCATION_GROUNDSLOT: {
-      const auto& level = VelmorGame::CurrentLevel;
+      // The level the item was placed in: while a level is being instantiated the game's current
+      // level may still be another one, whose tiles are not this level's.
+      std::shared_ptr<VelmorLevel> level = Level.lock();
+      if (!level) level = VelmorGame::CurrentLevel;
       auto node =
           level && level->PathSystem
               ? level->PathSystem->GetNode(LocationGroundPathNodeMapX, LocationGroundPathNodeMapZ)

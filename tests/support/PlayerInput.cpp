@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 namespace velmor::test {
 
@@ -105,10 +106,10 @@ PlayerScript& PlayerScript::Click(Point at, int button) {
 PlayerScript& PlayerScript::Drag(Point from, Point to, int button) {
   auto start = std::make_shared<std::pair<int, int>>();
   auto end = std::make_shared<std::pair<int, int>>();
-  Move([from, start] { return *start = from(); });
+  Move([from = std::move(from), start] { return *start = from(); });
   Add([this, button] { return Sent(input_.Button(button, true)); });
   Wait(3);
-  Add([end, to] {
+  Add([end, to = std::move(to)] {
     *end = to();
     return Next::Now;
   });

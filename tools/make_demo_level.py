@@ -79,14 +79,22 @@ def brushes(name):
             "</ShadowBrushProperties>"]
 
 
-def area(name, material, base_mesh, physics_mesh="", floor_mesh="", shadow_mesh=""):
-    """An area's own attributes: its meshes at the pivot, unscaled, and its physics material."""
+# The effect a shot raises where it strikes a wall (tools/make_particles.py).
+WALL_HIT = ("\\Impacts\\", "WallDust")
+
+
+def area(name, material, base_mesh, physics_mesh="", floor_mesh="", shadow_mesh="", on_hit=None):
+    """An area's own attributes: its meshes at the pivot, unscaled, its physics material and,
+    when given, the library key of the effect a shot raises where it strikes the area."""
     pairs = [("AreaName", name), ("BaseMeshFilenameAndPath", base_mesh),
              ("PhysicsMeshFilenameAndPath", physics_mesh),
              ("FloorMeshFilenameAndPath", floor_mesh), ("ShadowMeshFilenameAndPath", shadow_mesh)]
     for kind in ("Base", "Physics", "Floor", "Shadow"):
         pairs += [(kind + "OffsetX", f(0.0)), (kind + "OffsetY", f(0.0)),
                   (kind + "OffsetZ", f(0.0)), (kind + "Scale", f(1.0))]
+    if on_hit:
+        pairs += [("OnHitParticleSystemCategory", on_hit[0]),
+                  ("OnHitParticleSystemName", on_hit[1])]
     return pairs + [("PhysicsMaterial", material)]
 
 
@@ -143,7 +151,7 @@ OBJECTS = [
     ("VelmorArea", FLOOR, (area(FLOOR, "Floor", FLOOR_FILE, FLOOR_FILE, FLOOR_GRID_FILE),
                            brushes("Floor")), base(0.0, 0.0, 0.0)),
     ("VelmorArea", "Wall", (area("Wall", "Wall", PROPS + "Wall.x", PROPS + "Wall.x",
-                                 shadow_mesh=PROPS + "Wall.x"), brushes("Wall")),
+                                 shadow_mesh=PROPS + "Wall.x", on_hit=WALL_HIT), brushes("Wall")),
      base(WALL_AT[0], 0.0, WALL_AT[1])),
     ("VelmorEntity", "Door", entity("Door", "Door.x", "Door.x", "NONE", DOOR, "Wood"),
      base(7.5, 0.0, 4.5)),

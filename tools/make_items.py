@@ -157,6 +157,7 @@ def item_attributes(name):
     _, brush, _, kind, own = ITEMS[name]
     pairs = [("EntityName", name), ("DisplayName", name), ("EntityType", kind),
              ("Enabled", "True"), ("BaseMeshFilenameAndPath", FOLDER + name + ".x"),
+             # The item's body, while it lies loose or falls, is the box of its own mesh.
              ("PhysicsMeshFilenameAndPath", FOLDER + name + ".x"),
              ("BaseScale", f(1.0)), ("ShadowScale", f(1.0)), ("PhysicsScale", f(1.0)),
              ("Mass", f(1.0)), ("PhysicsMaterial", "Metal")] + own

@@ -153,6 +153,9 @@ GARRISON = [
 ]
 DEFINITIONS = {1: "BlueSoldier.xml", 2: "RedSoldier.xml"}
 
+# Items lying in the yard, in the first ground cell of their tile: a spare clip beside the squad.
+GROUND_ITEMS = [("YardClip", "RifleClip", (3, 3))]
+
 # The barracks' radio room: the tile in its north-east corner; the first soldier of the squad to
 # step on it calls in support, which wins the mission.
 RADIO_ZONE_AT = (27.5, 26.5)
@@ -177,7 +180,8 @@ def objects():
     for name in BUILDINGS:
         mesh = FOLDER + name + ".x"
         out.append(("VelmorArea", name,
-                     (demo.area(name, "Wall", mesh, mesh, shadow_mesh=mesh), demo.brushes("Wall")),
+                     (demo.area(name, "Wall", mesh, mesh, shadow_mesh=mesh, on_hit=demo.WALL_HIT),
+                      demo.brushes("Wall")),
                      demo.base(0.0, 0.0, 0.0), None))
         for door, tile in BUILDINGS[name]["doors"].items():
             out.append(("VelmorEntity", door,
@@ -198,6 +202,13 @@ def objects():
     out.append(("VelmorTriggerZone", "RadioZone",
                 (demo.zone("RadioZone", RADIO_ZONE_SIZE, "Missions/Outpost/Radio.lua"), []),
                 demo.base(RADIO_ZONE_AT[0], 0.0, RADIO_ZONE_AT[1], scale=None), None))
+    for name, kind, tile in GROUND_ITEMS:
+        # The grid's columns and rows start one tile in from the floor's edge (its first tile
+        # centre is (1.5, 1.5)).
+        place = [("Location", "1"), ("LocationXIndex", "0"), ("LocationYIndex", "0"),
+                 ("LocationGroundPathNodeMapX", str(tile[0] - 1)),
+                 ("LocationGroundPathNodeMapZ", str(tile[1] - 1))]
+        out.append(demo.carried(name, kind, place, centre(tile)) + (None,))
     for team, members in ((1, SQUAD), (2, GARRISON)):
         for name, display, tile, facing, state, items in members:
             at = centre(tile)

@@ -4,7 +4,8 @@
 
 data/Particles/PSLibrary.xml is the particle-system library the game loads at start: the smoke of
 a fire ("\\Smoke\\" "Smoke"), the explosion barrels and grenades play ("\\Explosions\\"
-"Explosion5") and the demo level's rain ("\\Weather\\" "Rain"). data/Particles/Explosion.xml is
+"Explosion5"), the demo level's rain ("\\Weather\\" "Rain") and the puff of dust a shot raises
+from a wall ("\\Impacts\\" "WallDust"). data/Particles/Explosion.xml is
 the same explosion as a file of its own (root element "particle-system"), as the editor exports
 one. Their textures are small solid images under
 Textures/Particles/.
@@ -95,6 +96,17 @@ def rain():
                    speed=6)
 
 
+def wall_dust():
+    """A short puff of grey dust where a shot strikes a wall: a burst at once, then nothing, so
+    that the effect ends by itself and plays again on the next hit."""
+    return emitter(0, "billboard", 24, "Textures/Particles/Smoke.png", 160, 0.6,
+                   (0.55, 0.52, 0.48, 0.8), False, width=0.25, height=0.25, shape=1, sphere=0.05,
+                   spread=(1, 1, 1), gravity=(0, -2, 0), speed=1.5,
+                   emitter_keys=[(0, 160), (0.1, 0)],
+                   particle_keys=[(0, 0.2, (0.55, 0.52, 0.48, 0.8)),
+                                  (0.6, 0.5, (0.6, 0.58, 0.55, 0))])
+
+
 def explosion():
     fire = emitter(0, "pointsprite", 200, "Textures/Particles/Fire.png", 400, 0.8,
                    (1, 0.6, 0.2, 1), False, size=24, spread=(1, 1, 1), shape=3, sphere=0.75,
@@ -138,6 +150,9 @@ def main():
     library += system_element("VelmorParticleSystem",
                               ' LibraryCategory="\\Weather\\" LibraryName="Rain"', "Rain",
                               rain(), False, 2)
+    library += system_element("VelmorParticleSystem",
+                              ' LibraryCategory="\\Impacts\\" LibraryName="WallDust"',
+                              "WallDust", wall_dust(), False, 2)
     library.append("</ParticleSystemLibrary>")
     write(os.path.join(data, "Particles", "PSLibrary.xml"), library)
     write(os.path.join(data, "Particles", "Explosion.xml"),

@@ -32,6 +32,7 @@ class VelmorInventory;
 class VelmorLineOfSightEvent;
 class VelmorPath;
 class VelmorArmor;
+class VelmorBrush;
 class VelmorPathNode;
 class VelmorPlayer;
 class VelmorProspectiveActorState;
@@ -544,7 +545,14 @@ class VelmorActor : public VelmorBaseObject, public VelmorAnimationCategories {
   // Every animation of the base model written to a file.
   int ExportAnimations(const std::string& path);
   int InitBrushInfo();
+  // The base model painted with the brush (every group with -1), its library place recorded in
+  // the brush names; the same for the fallback brush.
+  int PaintBest(const std::shared_ptr<VelmorBrush>& brush, int group, int flag);
+  int PaintFallback(const std::shared_ptr<VelmorBrush>& brush, int group, int flag);
   int InstantiateBaseBrushInfo();
+  // With dynamic lighting on (and shaders for it), the shadow model casts through the dynamic
+  // shadows' own brush.
+  int InstantiateShadowBrushInfo();
   // The brushes painted on the models loaded ahead, so that instantiating them paints nothing.
   int PreloadBaseBrushInfo();
   // Takes the game values of the library entry the soldier names, once, unless the level came from

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/render/brushes/VelmorBrush.h"
+#include "engine/render/effects/VelmorShadowMappingSystem.h"
 #include "engine/render/entities/Velmor3DActor.h"
 #include "engine/render/entities/Velmor3DMesh.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
@@ -28,6 +29,7 @@
 #include "game/world/items/VelmorArmor.h"
 #include "game/world/items/VelmorWeapon.h"
 #include "game/world/level/VelmorLevel.h"
+#include "game/world/objects/VelmorBrushInfo.h"
 #include "platform/os/MessageBox.h"
 
 namespace {
@@ -190,9 +192,9 @@ int VelmorActor::LoadBaseActor(const std::string& file, const std::string& name,
   if (keepBrushes == 0) {
     InitBrushInfo();
     if (bUseFallbackMaterials == 1) {
-      BaseActor->PaintFallback(VelmorBrush::StandardActorBrush, -1, 0);
+      PaintFallback(VelmorBrush::StandardActorBrush, -1, 0);
     } else {
-      BaseActor->Paint(VelmorBrush::StandardActorBrush, -1, 0);
+      PaintBest(VelmorBrush::StandardActorBrush, -1, 0);
     }
   }
   BaseActor->SetParent(Pivot.get());
@@ -313,6 +315,23 @@ void PaintFromBrushInfo(const VelmorActor& a, Velmor3DActor* base, Velmor3DActor
 int VelmorActor::InstantiateBaseBrushInfo() {
   if (Preloaded == 1) return 0;
   PaintFromBrushInfo(*this, BaseActor.get(), ShadowActor.get());
+  return 0;
+}
+
+int VelmorActor::PaintBest(const std::shared_ptr<VelmorBrush>& brush, int group, int flag) {
+  return velmor::actors::PaintBaseAndRecord(*this, brush, group, flag, false);
+}
+
+int VelmorActor::PaintFallback(const std::shared_ptr<VelmorBrush>& brush, int group, int flag) {
+  return velmor::actors::PaintBaseAndRecord(*this, brush, group, flag, true);
+}
+
+int VelmorActor::InstantiateShadowBrushInfo() {
+  const std::shared_ptr<VelmorBrush>& brush = VelmorShadowMappingSystem::ActorShadowCasterBrush;
+  // Without dynamic shadows started there is no such brush: the model keeps the one it has.
+  if (!ShadowActor || !brush || !VelmorBrushInfo::ShadowBrushesWanted()) return 0;
+  ShadowActor->Paint(brush, -1, 0);
+  ShadowActor->PaintFallback(brush, -1, 0);
   return 0;
 }
 
@@ -437,6 +456,7 @@ int VelmorActor::Instantiate(int flag) {
   }
   if (Preloaded == 0) PortraitTexture = LoadPortrait(PortraitTextureFilename);
   if (BaseActor) InstantiateBaseBrushInfo();
+  if (ShadowActor) InstantiateShadowBrushInfo();
   // What the soldier holds and wears goes onto his model (the second weapon is not).
   if (Weapon) EquipWeapon(Weapon, 1);
   if (Armor) EquipArmor(Armor);
@@ -600,6 +620,7 @@ int VelmorActor::EnableDynamicLighting() {
   if (BaseActor) {
     BaseActor->bUseFallbackMaterials = 0;
     BaseActor->ReapplyBrushes(1);
+    InstantiateShadowBrushInfo();
   }
   return 0;
 }
@@ -618,7 +639,14 @@ int VelmorActor::ExportResourceList(std::map<std::string, std::string>& resource
        {&BaseActorFilenameAndPath, &ShadowActorFilenameAndPath, &Footstep1SoundFilename,
         &Footstep2SoundFilename, &MeleeAttackSoundFilename, &HitSoundFilename, &DieSoundFilename,
         &HitFloorSoundFilename}) {
-    resources.emplace(*file, *file);
+    // A soldier without a sound of a kind names no file for it.
+    if (!file->empty()) resources.emplace(*file, *file);
+  }
+  // The files the model's brushes paint it with.
+  if (BaseActor) {
+    for (const auto& brush : BaseActor->Brush) {
+      if (brush) brush->ExportResourceList(resources);
+    }
   }
   return 0;
 }

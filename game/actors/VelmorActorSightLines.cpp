@@ -4,6 +4,8 @@
 
 #include "engine/render/entities/Velmor3DActor.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
+#include "engine/render/physics/VelmorRigidBody.h"
+#include "engine/render/physics/VelmorStaticBody.h"
 #include "foundation/tv3d65/geometry/CTVActor.h"
 #include "foundation/tv3d65/geometry/CTVPhysics.h"
 #include "game/actors/VelmorActor.h"
@@ -204,11 +206,16 @@ int VelmorActor::WouldHavePhysicsLineOfSightToEntity(VelmorEntity& entity,
   b.y += 0.5f * (entity.StaticBoxMin.y + entity.StaticBoxMax.y);
   const cTV_COLLISIONRESULT hit = Ray(a, b);
   if (!hit.bHasCollided) return 1;
-  // An entity's physics body carries the entity's name as its tag: a ray that first meets the
-  // entity itself has a free line to it.
-  const VelmorGraphicsEngine* engine = VelmorGame::GraphicsEngine.get();
-  if (!engine || !engine->TVPhysics || entity.Name.empty()) return 0;
-  return engine->TVPhysics->GetBodyTag(hit.iEntityID) == entity.Name ? 1 : 0;
+  // A ray that first meets the entity's own body has a free line to it: its rigid body when it
+  // has one, else its static body. Another body of the same name is not the entity.
+  const VelmorEntityControlMechanism* control = entity.PhysicsControlMechanism.get();
+  if (control && control->RigidBody) {
+    return hit.iEntityID == control->RigidBody->TVPhysicsHandle ? 1 : 0;
+  }
+  if (control && control->StaticBody) {
+    return hit.iEntityID == control->StaticBody->TVPhysicsHandle ? 1 : 0;
+  }
+  return 0;
 }
 
 int VelmorActor::HasPhysicsLineOfSightToEntity(VelmorEntity& entity) {

@@ -478,41 +478,12 @@ int VelmorCorpse::InstantiateShadowBrushInfo() {
   return 0;
 }
 
-namespace {
-
-// Records the brush's library place for the group (every group with -1).
-void Record(const std::shared_ptr<VelmorBrush>& brush, int group, int& allOne,
-            std::vector<std::string>& categories, std::vector<std::string>& names) {
-  std::string category, name;
-  if (brush) VelmorBrushLibraryIndex::GetObjectDetails(*brush, name, category);
-  if (group == -1) {
-    allOne = 1;
-    std::fill(categories.begin(), categories.end(), category);
-    std::fill(names.begin(), names.end(), name);
-    return;
-  }
-  allOne = 0;
-  const auto i = static_cast<std::size_t>(group);
-  if (group < 0 || i >= names.size() || i >= categories.size()) return;
-  categories[i] = category;
-  names[i] = name;
-}
-
-}  // namespace
-
 int VelmorCorpse::PaintBest(const std::shared_ptr<VelmorBrush>& brush, int group, int flag) {
-  if (!BaseActor) return 0;
-  BaseActor->Paint(brush, group, flag);
-  Record(brush, group, AllOneBaseBrush, BaseBrushCategoryInfo, BaseBrushNameInfo);
-  return 0;
+  return velmor::actors::PaintBaseAndRecord(*this, brush, group, flag, false);
 }
 
 int VelmorCorpse::PaintFallback(const std::shared_ptr<VelmorBrush>& brush, int group, int flag) {
-  if (!BaseActor) return 0;
-  BaseActor->PaintFallback(brush, group, flag);
-  Record(brush, group, AllOneBaseFallbackBrush, BaseFallbackBrushCategoryInfo,
-         BaseFallbackBrushNameInfo);
-  return 0;
+  return velmor::actors::PaintBaseAndRecord(*this, brush, group, flag, true);
 }
 
 int VelmorCorpse::Destroy() {

@@ -17,6 +17,7 @@
 #include "game/shell/content/VelmorFadingMessage.h"
 #include "game/tactics/VelmorKeyResponseManager.h"
 #include "game/tactics/VelmorPlayer.h"
+#include "game/tactics/actions/VelmorActorActionQueue.h"
 #include "game/world/cameras/VelmorGameCamera.h"
 #include "game/world/items/VelmorArmor.h"
 #include "game/world/items/VelmorWeapon.h"
@@ -237,15 +238,20 @@ int ChangeStance(int stance, int x, int y) {
   return 0;
 }
 
-// The queue has no set-up event of its own: the remaining points move into the passive pool at
-// once, which is what the event does when it plays.
+// The points move into the passive pool when the queued set-up plays; the queue's end then searches
+// the reachable tiles anew, so that none is offered once the points are gone.
 int SetUpPassive(bool attack) {
   const std::shared_ptr<VelmorActor> actor = Selected();
   if (!actor) return VelmorHUD::SetToActor(nullptr);
   if (actor->ActionPoints > 0) {
-    int& pool = attack ? actor->PassiveAttackActionPoints : actor->PassiveDefenseActionPoints;
-    pool += actor->ActionPoints;
-    actor->ActionPoints = 0;
+    using Queue = VelmorActorActionQueue;
+    const VelmorProspectiveActorState state = actor->GetCurrentState();
+    if (attack) {
+      Queue::QueueSetupPassiveAttack(state);
+    } else {
+      Queue::QueueSetupPassiveDefense(state);
+    }
+    Queue::Begin(actor, 0);
   }
   return VelmorHUD::SetToActor(actor);
 }

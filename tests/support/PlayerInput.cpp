@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 namespace velmor::test {
 
@@ -99,6 +100,27 @@ PlayerScript& PlayerScript::Move(Point at) {
 PlayerScript& PlayerScript::Click(Point at, int button) {
   Move(std::move(at));
   Add([this, button] { return Sent(input_.Button(button, true)); });
+  return Add([this, button] { return Sent(input_.Button(button, false)); });
+}
+
+PlayerScript& PlayerScript::Drag(Point from, Point to, int button) {
+  auto start = std::make_shared<std::pair<int, int>>();
+  auto end = std::make_shared<std::pair<int, int>>();
+  Move([from = std::move(from), start] { return *start = from(); });
+  Add([this, button] { return Sent(input_.Button(button, true)); });
+  Wait(3);
+  Add([end, to = std::move(to)] {
+    *end = to();
+    return Next::Now;
+  });
+  // A few moves on the way: the toolkit takes a drag from the pointer's motion.
+  for (int part = 1; part <= 4; ++part) {
+    Move([start, end, part] {
+      return std::make_pair(start->first + (end->first - start->first) * part / 4,
+                            start->second + (end->second - start->second) * part / 4);
+    });
+    Wait(2);
+  }
   return Add([this, button] { return Sent(input_.Button(button, false)); });
 }
 

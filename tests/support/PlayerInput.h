@@ -55,6 +55,9 @@ class PlayerScript {
   // Moves there, then presses and releases the button, a frame apart.
   PlayerScript& Click(int x, int y, int button = 1) { return Click(Fixed(x, y), button); }
   PlayerScript& Click(Point at, int button = 1);
+  // Presses the button at `from`, moves the pointer to `to` in a few steps with the button held,
+  // and lets go there, as a person drags an item from one place to another.
+  PlayerScript& Drag(Point from, Point to, int button = 1);
   // Presses and releases the key, a frame apart.
   PlayerScript& Press(const std::string& keysym);
   PlayerScript& Wait(int frames);

@@ -97,6 +97,9 @@ void InstallOrderPreview() {
   hooks.DisplayCannotReachUseEntityPreview = [](const EntityPtr& entity) {
     return Panel::DisplayCannotReachUseEntityPreview(entity.get());
   };
+  hooks.DisplayPickupEntityPreview = [](const EntityPtr& entity, int cost) {
+    return Panel::DisplayPickupEntityPreview(entity.get(), cost);
+  };
   hooks.DisplayReloadPreview = [](const ActorPtr& actor) {
     return Panel::DisplayReloadPreview(actor.get());
   };

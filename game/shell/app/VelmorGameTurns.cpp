@@ -262,18 +262,34 @@ int VelmorGame::RestoreActionMode(int force) {
     case ACTIONMODE_INVENTORY:
       SetNoActionMode(force, 1);
       break;
+    // Back through the HUD's buttons, so that the mode comes back as a press would bring it:
+    // an attack mode the soldier can no longer take (no weapon, not melee-capable) falls back
+    // as the button does.
     case ACTIONMODE_MOVE:
-      SetMoveActionMode(force, 1);
+      VelmorHUD::MoveButtonPressed(force, 1);
       break;
     case ACTIONMODE_TURN:
-      SetTurnActionMode(force, 1);
+      VelmorHUD::TurnButtonPressed(force, 1);
       break;
     case ACTIONMODE_USE:
-      SetUseActionMode(force, 1);
+      VelmorHUD::UseButtonPressed(force, 1);
       break;
     case ACTIONMODE_ATTACK:
-      if (AttackMode >= ATTACKMODE_AUTO && AttackMode <= ATTACKMODE_MELEE) {
-        SetAttackActionMode(AttackMode, force, 1);
+      switch (AttackMode) {
+        case ATTACKMODE_AIMED:
+          VelmorHUD::AimedShotButtonPressed(force, 1);
+          break;
+        case ATTACKMODE_AUTO:
+          VelmorHUD::AutoShotButtonPressed(force, 1);
+          break;
+        case ATTACKMODE_MELEE:
+          VelmorHUD::MeleeAttackButtonPressed(force, 1);
+          break;
+        case ATTACKMODE_SNAPSHOT:
+          VelmorHUD::SnapShotButtonPressed(force, 1);
+          break;
+        default:
+          break;
       }
       ActionMode = ACTIONMODE_ATTACK;
       break;
@@ -447,12 +463,8 @@ int VelmorGame::UnselectActor() {
 // ---- Turn end and results ----
 
 int VelmorGame::EndTurn() {
-  // A tutorial may keep the player's turn going until its lesson is done; computer players end
-  // theirs regardless.
-  if (CurrentPlayer && CurrentPlayer->Control == VelmorPlayer::CONTROL_LOCAL &&
-      VelmorTutorialFunctions::IsTurnEndingProhibited() == 1) {
-    return 0;
-  }
+  // A tutorial that forbids ending the turn disables the HUD's end-turn button; a script that
+  // ends the turn itself is obeyed.
   CancelActionMode();
   SetNoActionMode(0, 0);
   std::shared_ptr<VelmorPlayer> ending = CurrentPlayer;
@@ -505,6 +517,8 @@ int VelmorGame::EndTurn() {
     CurrentPlayer->Controller->Enable(0);
     CurrentPlayer->Controller->UnbindActor();
   }
+  // Shields run down at the end of the other side's queue come back for the side now to act.
+  CurrentPlayer->EnableActorShields();
   VelmorMousePickController::CancelMarks();
   VelmorAITriggerManager::EndTurn();
   VelmorActor::ReplenishAllActionPoints(CurrentPlayer->Team);

@@ -77,8 +77,8 @@ int VelmorActor::RestoreOldActionMode() {
 }
 
 int VelmorActor::SubtractActionPoints(int n) {
-  ActionPoints -= n;
-  return 0;
+  // Through the setter, so that the ID card redraws its points.
+  return SetActionPoints(GetActionPoints() - n);
 }
 
 int VelmorActor::CalculatePossiblePaths(int show) {

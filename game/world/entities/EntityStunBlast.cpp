@@ -1,5 +1,6 @@
 // The blast of a stun or EMP entity: soldiers within it are stunned instead of hurt (an EMP stuns
-// only what runs on electricity, a stun blast only what lives).
+// only what runs on electricity, a stun blast only what lives), and an EMP puts electrical
+// weapons out of use.
 
 #include <cmath>
 #include <memory>
@@ -9,6 +10,7 @@
 #include "game/shell/app/VelmorGame.h"
 #include "game/world/entities/EntityBlast.h"
 #include "game/world/entities/VelmorEntity.h"
+#include "game/world/items/VelmorWeapon.h"
 #include "game/world/level/VelmorLevel.h"
 
 int velmor::world::StunActors(VelmorEntity& entity) {
@@ -25,6 +27,9 @@ int velmor::world::StunActors(VelmorEntity& entity) {
     const float dx = actor->XPos - entity.XPos, dz = actor->ZPos - entity.ZPos;
     const float distance = std::sqrt(dx * dx + dz * dz);
     if (distance > entity.ExplosionRadius) continue;
+    // An EMP also puts the electrical weapon in a soldier's hands out of use, whatever he is.
+    if (emp && actor->Weapon && actor->Weapon->IsElectrical() == 1)
+      actor->Weapon->Stun(distance, entity.ExplosionRadius, entity.ExplosionStrength);
     if ((emp ? actor->IsElectrical() : actor->IsOrganic()) != 1) continue;
     actor->Stun(distance, entity.ExplosionRadius, entity.ExplosionStrength);
     ++stunned;

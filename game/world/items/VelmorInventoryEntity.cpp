@@ -219,7 +219,10 @@ int VelmorInventoryEntity::RestoreCurrentLocation() {
   }
   switch (Location) {
     case LOCATION_GROUNDSLOT: {
-      const auto& level = VelmorGame::CurrentLevel;
+      // The level the item was placed in: while a level is being instantiated the game's current
+      // level may still be another one, whose tiles are not this level's.
+      std::shared_ptr<VelmorLevel> level = Level.lock();
+      if (!level) level = VelmorGame::CurrentLevel;
       auto node =
           level && level->PathSystem
               ? level->PathSystem->GetNode(LocationGroundPathNodeMapX, LocationGroundPathNodeMapZ)
@@ -239,6 +242,9 @@ int VelmorInventoryEntity::RestoreCurrentLocation() {
       }
       SetCurrentLocationGround(node, LocationXIndex, LocationYIndex);
       node->GroundInventory->SetEntity(LocationXIndex, LocationYIndex, self);
+      // It lies at rest where the level put it: its body, made away from it, is brought to it and
+      // held there, as a fallen item's is once it has settled.
+      PausePhysicsBody();
       return 0;
     }
     case LOCATION_INVENTORYSLOT: {

@@ -106,6 +106,22 @@ class VelmorInventoryEntity : public VelmorEntity {
   int MatchObjectToPhysicsBody() override;
   int UpdateEntitySpecifics() override;
 
+  // ---- Pick-up control ----
+  // The item's own use control: a click walks the selected soldier to the item and opens his
+  // inventory with the item in the ground cells. Made disabled; the use mode switches it on.
+  int CreateUseMousePickController() override;
+  virtual int ShowPickupInformation(const std::shared_ptr<VelmorActor>& actor, int cost);
+  virtual int ShowUnableToPickupInformationAP(const std::shared_ptr<VelmorActor>& actor);
+  virtual int ShowUnableToPickupInformationReach(const std::shared_ptr<VelmorActor>& actor);
+  // What picking the item up costs the soldier: the walk to its tile and the pick-up itself.
+  int GetPickupCost();
+  static int ShowEntityUseInformationCallback(int x, int y, const PickResult& r,
+                                              const std::shared_ptr<void>& o);
+  static int HideEntityUseInformationCallback(int x, int y, const PickResult& r,
+                                              const std::shared_ptr<void>& o);
+  static int InventoryEntityGetsUsedCallback(int x, int y, const PickResult& r,
+                                             const std::shared_ptr<void>& o);
+
   // ---- Life cycle ----
   int PreloadResources(int flag) override;
   int Instantiate(int flag) override;

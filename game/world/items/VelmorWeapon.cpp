@@ -13,6 +13,7 @@
 #include "engine/sound/VelmorSoundSample.h"
 #include "foundation/debug/TDebugger.h"
 #include "game/actors/VelmorActor.h"
+#include "game/actors/combat/VelmorAttackResult.h"
 #include "game/script/VelmorTutorialSystem.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/shell/content/VelmorLibraryIndex.h"
@@ -151,6 +152,14 @@ std::string VelmorWeapon::GetInventoryDescription() {
   if (UsesAmmo == 1)
     return text + "Ammo: " + std::to_string(CurrentAmmo) + "/" + std::to_string(MaximumAmmo) + "\n";
   return text + "Ammo: N/A";
+}
+
+int VelmorWeapon::Stun(float distance, float radius, float strength) {
+  const int turns = VelmorAttackResult::CalculateStunTurns(distance, radius, strength);
+  if (turns <= 0) return 0;
+  Stunned = 1;
+  StunTurns += turns;
+  return 0;
 }
 
 int VelmorWeapon::ConfirmStatsFromLibrary() {

@@ -96,6 +96,9 @@ class VelmorWeapon : public VelmorInventoryEntity {
 
   // ---- Queries ----
   int ConfirmStatsFromLibrary();
+  // An EMP blast at `distance` from a blast of that radius and strength: an electrical weapon
+  // is out of use for the turns the blast's stun rule gives.
+  virtual int Stun(float distance, float radius, float strength);
   int IsElectrical() const { return Electrical; }
   int DoExtraneousChecks();
   int AimedAttackPossible() const;

@@ -25,6 +25,7 @@
 #include "game/world/level/VelmorOcclusionController.h"
 #include "game/world/objects/ObjectXml.h"
 #include "game/world/objects/VelmorBoundingBox.h"
+#include "game/world/particles/VelmorParticleSystem.h"
 
 namespace {
 
@@ -118,6 +119,12 @@ std::shared_ptr<VelmorArea> VelmorArea::CreateFromNode(xmlNode* node) {
   a.OnHitParticleSystemOffset = {Float(node, "OnHitParticleSystemOffsetX"),
                                  Float(node, "OnHitParticleSystemOffsetY"),
                                  Float(node, "OnHitParticleSystemOffsetZ")};
+  if (!a.OnHitParticleSystemCategory.empty() && !a.OnHitParticleSystemName.empty()) {
+    a.OnHitParticleSystem = VelmorParticleSystem::LoadFromLibrary(a.OnHitParticleSystemCategory,
+                                                                  a.OnHitParticleSystemName);
+    // It plays again on every hit.
+    if (a.OnHitParticleSystem) a.OnHitParticleSystem->DestroyWhenSpent = 0;
+  }
   a.PhysicsMaterialName = Attribute(node, "PhysicsMaterial");
   bool shadowInfo = false;
   for (xmlNode* child : velmor::xml::ChildElements(node)) {
@@ -224,6 +231,7 @@ std::shared_ptr<VelmorArea> VelmorArea::Clone(int flag) {
   c.OnHitParticleSystemCategory = OnHitParticleSystemCategory;
   c.OnHitParticleSystemName = OnHitParticleSystemName;
   c.OnHitParticleSystemOffset = OnHitParticleSystemOffset;
+  if (OnHitParticleSystem) c.OnHitParticleSystem = OnHitParticleSystem->Clone(0);
   CloneBaseBrushInfo(c);
   CloneShadowBrushInfo(c);
   if (flag == 0 && Instantiated == 1) {
@@ -363,6 +371,7 @@ int VelmorArea::Instantiate(int flag) {
   if (BaseMesh && Preloaded == 0) PaintFromNames(*BaseMesh);
   if (ShadowMesh) InstantiateShadowBrushInfo();
   InstantiatePhysics();
+  InstantiateParticleSystems(flag);
   if (flag != 1) return 0;
   if (ShadowMesh) {
     if (ShadowCastingEnabled == 1) {

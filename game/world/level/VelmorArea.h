@@ -192,6 +192,11 @@ class VelmorArea : public VelmorBaseObject, public VelmorBrushInfo {
   int GetTargetType() override { return 3; }
   // A shot that strikes the area plays its on-hit effect at the impact point (VelmorAreaHit.cpp).
   int GetsHit(const std::shared_ptr<VelmorAttackResult>& result) override;
+  // The on-hit effect, made ready in the current level under the area's name; it is not saved
+  // with the level.
+  int InstantiateParticleSystems(int final);
+  // The on-hit effect goes with the area into the level.
+  int ParentToLevel(const std::shared_ptr<VelmorLevel>& level) override;
   std::string GetStandardScriptFileLocation() override { return "Scripts/Behaviours/Area.lua"; }
   int AcceptsOnAttackedScripts() override { return 1; }
   int ExportResourceList(std::map<std::string, std::string>& resources) override;

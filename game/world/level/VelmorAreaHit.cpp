@@ -1,7 +1,10 @@
-// An area struck by a shot plays its on-hit effect where the shot landed.
+// An area struck by a shot plays its on-hit effect where the shot landed; the effect lives in the
+// level under the area's name.
 
 #include "game/actors/combat/VelmorAttackResult.h"
+#include "game/shell/app/VelmorGame.h"
 #include "game/world/level/VelmorArea.h"
+#include "game/world/level/VelmorLevel.h"
 #include "game/world/particles/VelmorParticleSystem.h"
 
 int VelmorArea::GetsHit(const std::shared_ptr<VelmorAttackResult>& result) {
@@ -11,4 +14,18 @@ int VelmorArea::GetsHit(const std::shared_ptr<VelmorAttackResult>& result) {
   OnHitParticleSystem->UnPause();
   OnHitParticleSystem->ResetAll();
   return 0;
+}
+
+int VelmorArea::InstantiateParticleSystems(int final) {
+  if (!OnHitParticleSystem) return 0;
+  OnHitParticleSystem->Instantiate(final);
+  OnHitParticleSystem->setName(Name + "OnHitParticleSystem");
+  if (const auto& level = VelmorGame::CurrentLevel) level->AddObject(OnHitParticleSystem);
+  OnHitParticleSystem->DoNotSaveWithLevel = 1;
+  return 0;
+}
+
+int VelmorArea::ParentToLevel(const std::shared_ptr<VelmorLevel>& level) {
+  if (OnHitParticleSystem) OnHitParticleSystem->ParentToLevel(level);
+  return VelmorBaseObject::ParentToLevel(level);
 }

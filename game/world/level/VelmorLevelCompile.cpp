@@ -139,6 +139,7 @@ int VelmorLevel::CreatePathSystem() {
       mesh->Disable(1);
       mesh->DisableCollision(-1, 3);
     }
+    velmor::gameindicators::RestoreDisabledMousePickControllers();
     return -1;
   }
   const int width = static_cast<int>(maxX) - static_cast<int>(minX) + 2;

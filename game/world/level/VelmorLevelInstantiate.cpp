@@ -185,6 +185,9 @@ int VelmorLevel::AssignActorsToPathNodes() {
     actor->PathNode = node;
     node->Actor = std::static_pointer_cast<VelmorActor>(actor->shared_from_this());
     actor->ForcePositionUpdate();
+    // Where the other side last saw him: a saved game keeps only the tile's column and row.
+    actor->UnseenPathNode =
+        PathSystem->GetNode(actor->UnseenPathNodeMapX, actor->UnseenPathNodeMapZ);
   });
   return 0;
 }

@@ -69,6 +69,9 @@ int VelmorOrderPreview::DisplayInsufficientAPUseEntityPreview(const EntityPtr& e
 int VelmorOrderPreview::DisplayCannotReachUseEntityPreview(const EntityPtr& entity) {
   return Call(State().DisplayCannotReachUseEntityPreview, entity);
 }
+int VelmorOrderPreview::DisplayPickupEntityPreview(const EntityPtr& entity, int cost) {
+  return Call(State().DisplayPickupEntityPreview, entity, cost);
+}
 int VelmorOrderPreview::DisplayReloadPreview(const ActorPtr& actor) {
   return Call(State().DisplayReloadPreview, actor);
 }

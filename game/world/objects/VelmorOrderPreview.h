@@ -34,6 +34,7 @@ class VelmorOrderPreview {
     std::function<int(const EntityPtr&, int cost)> DisplayUseEntityPreview;
     std::function<int(const EntityPtr&)> DisplayInsufficientAPUseEntityPreview;
     std::function<int(const EntityPtr&)> DisplayCannotReachUseEntityPreview;
+    std::function<int(const EntityPtr&, int cost)> DisplayPickupEntityPreview;
     // The reload previews name the soldier who would reload.
     std::function<int(const ActorPtr&)> DisplayReloadPreview;
     std::function<int(const ActorPtr&)> DisplayInsufficientAPReloadPreview;
@@ -54,6 +55,7 @@ class VelmorOrderPreview {
   static int DisplayUseEntityPreview(const EntityPtr& entity, int cost);
   static int DisplayInsufficientAPUseEntityPreview(const EntityPtr& entity);
   static int DisplayCannotReachUseEntityPreview(const EntityPtr& entity);
+  static int DisplayPickupEntityPreview(const EntityPtr& entity, int cost);
   static int DisplayReloadPreview(const ActorPtr& actor);
   static int DisplayInsufficientAPReloadPreview(const ActorPtr& actor);
   static int DisplayInsufficientAmmoReloadPreview(const ActorPtr& actor);

@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/render/brushes/VelmorBrushObjectLibrary.h"
 #include "engine/render/entities/Velmor3DActor.h"
 #include "engine/render/entities/Velmor3DMesh.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
@@ -86,6 +88,15 @@ class ActorSceneTest : public DemoDataGraphicsTest {
     if (!tag.empty()) body->SetTag(tag);
     bodies_.push_back(body);
     meshes_.push_back(mesh);
+  }
+
+  // A crate of 1 x 1 x 1 standing at (8, 0, 1.5), with no body of its own.
+  static void PlaceCrate(VelmorEntity& crate) {
+    crate.Name = "Crate";
+    crate.XPos = 8.0f;
+    crate.ZPos = 1.5f;
+    crate.StaticBoxMin = {-0.5f, 0.0f, -0.5f};
+    crate.StaticBoxMax = {0.5f, 1.0f, 0.5f};
   }
 
   static std::string Playing(const std::shared_ptr<Velmor3DActor>& model) {
@@ -261,6 +272,20 @@ TEST_F(ActorSceneTest, EachStanceAndWeaponPlaysItsAnimationOnBothModels) {
   EXPECT_EQ(Playing(s->BaseActor), "Use");
 }
 
+// What a level's resource list takes from a soldier: his models, his sounds and the texture his
+// uniform's brush paints him with, and no empty name for a sound he has not.
+TEST_F(ActorSceneTest, TheResourceListNamesTheModelAndItsBrushFilesAndNoEmptyName) {
+  // The brushes the soldier's file names, as the game loads them at start.
+  VelmorBrushObjectLibrary::Main().LoadLibrary("Brushes/BrushLibrary.xml");
+  auto s = Soldier("BlueSoldier.xml", 3.0f, 4.0f);
+  ASSERT_TRUE(s && s->BaseActor);
+  std::map<std::string, std::string> list;
+  s->ExportResourceList(list);
+  EXPECT_EQ(list.count(s->BaseActorFilenameAndPath), 1u);
+  EXPECT_EQ(list.count("Textures/Soldiers/BlueUniform.png"), 1u);
+  EXPECT_EQ(list.count(""), 0u);
+}
+
 TEST_F(ActorSceneTest, TriggersFireAtTheirFramesOnTheStepClock) {
   ManualClock clock(100.0);
   auto s = Soldier("BlueSoldier.xml", 0.0f, 0.0f);
@@ -345,16 +370,29 @@ TEST_F(ActorSceneTest, ARayThatMeetsTheEntityItselfIsAFreeLine) {
   auto blue = Soldier("BlueSoldier.xml", 1.5f, 1.5f);
   ASSERT_TRUE(blue);
   VelmorEntity crate;
-  crate.Name = "Crate";
-  crate.XPos = 8.0f;
-  crate.ZPos = 1.5f;
-  crate.StaticBoxMin = {-0.5f, 0.0f, -0.5f};
-  crate.StaticBoxMax = {0.5f, 1.0f, 0.5f};
+  PlaceCrate(crate);
   // Its pivot gives the entity its place in the world.
   crate.Instantiate(0);
   Box(8.0f, 1.5f, 1.0f, 1.0f, 1.0f, "Crate");
+  if (!crate.PhysicsControlMechanism)
+    crate.PhysicsControlMechanism = std::make_shared<VelmorEntityControlMechanism>();
+  crate.PhysicsControlMechanism->StaticBody = bodies_.back();
   EXPECT_EQ(blue->HasPhysicsLineOfSightToEntity(crate), 1);
-  Box(5.0f, 1.5f, 0.5f, 2.5f, 3.0f, "Wall");
+  // Another body in front of it blocks the line, whatever its tag says.
+  Box(6.5f, 1.5f, 0.3f, 2.5f, 3.0f, "Crate");
+  EXPECT_EQ(blue->HasPhysicsLineOfSightToEntity(crate), 0);
+  crate.PhysicsControlMechanism->StaticBody.reset();
+}
+
+// Without a body of its own the entity cannot be met by the ray: something else always is.
+TEST_F(ActorSceneTest, AnEntityWithoutABodyHasNoFreeLineWhereTheRayMeetsABody) {
+  auto blue = Soldier("BlueSoldier.xml", 1.5f, 1.5f);
+  ASSERT_TRUE(blue);
+  VelmorEntity crate;
+  PlaceCrate(crate);
+  crate.Instantiate(0);
+  EXPECT_EQ(blue->HasPhysicsLineOfSightToEntity(crate), 1) << "nothing in the way";
+  Box(8.0f, 1.5f, 1.0f, 1.0f, 1.0f, "Crate");
   EXPECT_EQ(blue->HasPhysicsLineOfSightToEntity(crate), 0);
 }
 

@@ -228,6 +228,12 @@ TEST_F(UnitReadoutsTest, ACardIsRedrawnOnceAStepAfterItsSoldiersPointsChange) {
     EXPECT_TRUE(CardTexts(*raider_).empty());
   }
 
+  // Points spent (a walk, an attack, a reload or an opened inventory pays this way) redraw it too.
+  raider_->SubtractActionPoints(7);
+  EXPECT_EQ(raider_->IDCard->NeedsUpdating, 1);
+  LoopStep(game);
+  EXPECT_EQ(CardTexts(*raider_), (std::vector<std::string>{"Raider", "HP:34/60", "AP:35/60"}));
+
   // The card's layout: the portrait into its window, the background over the whole surface, the
   // name and the two values where the plate leaves room for them, twice the font's size.
   raider_->SetActionPoints(40);

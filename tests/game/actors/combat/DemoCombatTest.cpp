@@ -22,6 +22,7 @@
 #include "game/actors/combat/VelmorAttackResult.h"
 #include "game/script/VelmorVirtualMachine.h"
 #include "game/shell/app/VelmorGame.h"
+#include "game/shell/content/VelmorFadingMessage.h"
 #include "game/tactics/VelmorPlayer.h"
 #include "game/tactics/VelmorPlayerController.h"
 #include "game/tactics/actions/VelmorActorActionQueue.h"
@@ -29,12 +30,16 @@
 #include "game/tactics/grid/VelmorPathSystem.h"
 #include "game/world/entities/VelmorEntity.h"
 #include "game/world/items/VelmorArmor.h"
+#include "game/world/items/VelmorInventoryEntity.h"
 #include "game/world/items/VelmorPersonalShield.h"
 #include "game/world/items/VelmorWeapon.h"
+#include "game/world/level/VelmorArea.h"
 #include "game/world/level/VelmorLevel.h"
 #include "game/world/objects/VelmorPickRef.h"
 #include "game/world/particles/VelmorBulletTrail.h"
 #include "game/world/particles/VelmorMuzzleFlash.h"
+#include "game/world/particles/VelmorParticleSystem.h"
+#include "game/world/particles/VelmorParticleSystemObjectLibrary.h"
 #include "tests/game/actors/combat/CombatTestSupport.h"
 #include "tests/support/DemoDataGraphicsTest.h"
 #include "tests/support/Soldiers.h"
@@ -132,6 +137,44 @@ TEST_F(DemoCombatTest, AMissDeviatesOntoACrateAndKnocksItAway) {
   const auto other = struck == left ? right : left;
   EXPECT_GT(struck->XPos, (struck == left ? leftX : rightX) + 0.02f);
   EXPECT_NEAR(other->XPos, other == left ? leftX : rightX, 1e-3f);
+  EXPECT_EQ(target->HitPoints, 200);
+}
+
+TEST_F(DemoCombatTest, AMissIntoTheWallRaisesTheWallsDustWhereTheShotStrikes) {
+  // As the game starts: the particle-system library the wall's dust comes from.
+  VelmorParticleSystemObjectLibrary::Main().LoadLibrary();
+  VelmorLevel& level = Demo();
+  auto wall = level.GetArea("Wall");
+  ASSERT_TRUE(wall && wall->OnHitParticleSystem);
+  const auto dust = wall->OnHitParticleSystem;
+  // Made ready in the level under the wall's name, and left out of its file.
+  EXPECT_EQ(level.ObjectList.count("WallOnHitParticleSystem"), 1u);
+  EXPECT_EQ(dust->DoNotSaveWithLevel, 1);
+  // The target stands behind the wall's solid tile (x from 8 to 9, z about 4.5): a miss passes
+  // him by less than the tile's half, whichever way it deviates, and strikes the wall.
+  auto gunner = Dummy("Gunner", 8.5f, 1.5f, 1, 0.8f);
+  auto target = Dummy("Target", 8.5f, 6.5f, 2, 0.8f);
+  gunner->Weapon = MakeRifle("GunnerRifle");
+  gunner->AttackMode = VelmorActor::ATTACKMODE_AIMED;
+  gunner->Weapon->HasBulletTrail = 1;
+  gunner->Weapon->Stunned = 1;  // a chance of 0: the shot misses
+  gunner->Weapon->Attack(gunner, VelmorActor::ATTACKOBJECT_ACTOR, target, nullptr, 0, nullptr,
+                         nullptr, 0);
+  ASSERT_EQ(VelmorBulletTrail::All().size(), 1u);
+  const auto record = VelmorBulletTrail::All().front()->AttackResult;
+  ASSERT_TRUE(record && record->ImpactPoint);
+  EXPECT_EQ(record->Target, wall);
+  const cTV_3DVECTOR at = *record->ImpactPoint;
+  EXPECT_NEAR(at.z, 4.4f, 0.05f);
+  EXPECT_GT(at.x, 8.0f);
+  EXPECT_LT(at.x, 9.0f);
+
+  Step(40);  // the trail arrives
+  EXPECT_EQ(VelmorBulletTrail::AnyExist(), 0);
+  EXPECT_EQ(dust->IsPaused(), 0);
+  EXPECT_NEAR(dust->XPos, at.x, 1e-4f);
+  EXPECT_NEAR(dust->YPos, at.y, 1e-4f);
+  EXPECT_NEAR(dust->ZPos, at.z, 1e-4f);
   EXPECT_EQ(target->HitPoints, 200);
 }
 
@@ -370,6 +413,46 @@ TEST_F(DemoCombatTest, AUseOrderWalksToTheCrateAndUsesIt) {
   lua_getglobal(L, "DemoCrateUses");
   EXPECT_EQ(lua_tointeger(L, -1), 1) << "the crate's use event ran";
   lua_pop(L, 1);
+  VelmorGame::CurrentPlayer.reset();
+}
+
+TEST_F(DemoCombatTest, AClickOnAClipOnTheGroundWalksTheSoldierThereToPickItUp) {
+  VelmorGame::LoadGameXML();
+  VelmorLevel& level = Demo();
+  auto soldier = level.GetActor("Soldier");
+  auto clip = std::dynamic_pointer_cast<VelmorInventoryEntity>(level.GetEntity("RifleClip"));
+  ASSERT_TRUE(soldier && soldier->PathNode && clip && level.PathSystem);
+  // Out of his pack and onto the floor two tiles along.
+  const auto tile = level.PathSystem->GetNode(soldier->PathNode->MapX + 2, soldier->PathNode->MapZ);
+  ASSERT_TRUE(tile);
+  clip->RemoveFromCurrentLocation();
+  clip->SetPosition(tile->X, tile->Y[0], tile->Z);
+  clip->PlaceIntoMap();
+  ASSERT_EQ(clip->Location, VelmorInventoryEntity::LOCATION_GROUNDSLOT);
+  auto player = std::make_shared<VelmorPlayer>();
+  player->Team = 1;
+  player->Controller = VelmorPlayerController::CreateLocal();
+  player->Controller->BoundActor = soldier;
+  VelmorGame::CurrentPlayer = player;
+  soldier->CalculatePossiblePaths(0);
+  const int points = soldier->ActionPoints;
+  const int walk = VelmorPathSystem::GetMoveCost(*tile);
+  ASSERT_GT(walk, 0);
+  EXPECT_EQ(clip->GetPickupCost(), walk + 5);
+
+  VelmorInventoryEntity::InventoryEntityGetsUsedCallback(0, 0, nullptr, VelmorPickRef::For(clip));
+  ASSERT_GT(VelmorActorActionQueue::Count(), 1);
+  EXPECT_EQ(VelmorActorActionQueue::Events().back()->DebugMe(),
+            "VelmorActorOpenInventoryActionEvent");
+  EXPECT_EQ(soldier->ActionPoints, points - walk) << "the walk is paid when ordered";
+
+  // Too few points: the order is refused with the message, and nothing more is queued.
+  const int queued = VelmorActorActionQueue::Count();
+  soldier->ActionPoints = walk + 4;
+  VelmorInventoryEntity::InventoryEntityGetsUsedCallback(0, 0, nullptr, VelmorPickRef::For(clip));
+  EXPECT_EQ(VelmorActorActionQueue::Count(), queued);
+  EXPECT_EQ(soldier->ActionPoints, walk + 4);
+  EXPECT_EQ(VelmorFadingMessage::SmallCaption, "Insufficient AP to UseRifleClip");
   VelmorGame::CurrentPlayer.reset();
 }
 

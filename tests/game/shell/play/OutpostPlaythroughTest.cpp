@@ -1,6 +1,9 @@
 // The Outpost mission played from the main menu to its end as a player plays it, every step a
 // mouse move, click or key press through the X server: a new game from the menu's button, the
-// intro skipped with Escape and the briefing put away, a soldier selected by clicking him, a tile
+// intro skipped with Escape and the briefing put away, a private put into a passive stance from the
+// HUD (no tile reachable after it, the clip lying in the yard beyond his points), the sergeant sent
+// to pick that clip up (walked there, his inventory opened, the clip dragged into it), a soldier
+// selected by clicking him, a tile
 // clicked twice to walk there (and again where a raider coming into view stops the walk), an enemy
 // clicked in attack mode, the turn ended from the HUD's button and its question answered, the
 // garrison's turns played by the computer, until the mission ends. The player keeps the
@@ -19,19 +22,26 @@
 
 #include "foundation/debug/TDebugger.h"
 #include "game/actors/VelmorActor.h"
+#include "game/actors/VelmorInventoryManager.h"
 #include "game/interface/VelmorHUD.h"
+#include "game/interface/inventory/VelmorGUIInventoryItem.h"
+#include "game/interface/inventory/VelmorGUIInventorySlot.h"
 #include "game/script/VelmorVirtualMachine.h"
 #include "game/script/cutscenes/VelmorCutscene.h"
 #include "game/shell/app/PlaySwitches.h"
 #include "game/shell/app/VelmorGame.h"
+#include "game/shell/content/VelmorFadingMessage.h"
 #include "game/shell/settings/VelmorGameSettings.h"
+#include "game/tactics/VelmorMousePickController.h"
 #include "game/tactics/VelmorPlayer.h"
 #include "game/tactics/grid/VelmorPathNode.h"
 #include "game/tactics/grid/VelmorPathSystem.h"
+#include "game/world/items/VelmorInventoryEntity.h"
 #include "game/world/level/VelmorLevel.h"
 #include "game/world/mission/VelmorMission.h"
 #include "gui/gadgets/VelmorGUIGadget.h"
 #include "gui/gadgets/VelmorGUIImageMapItems.h"
+#include "gui/gadgets/VelmorGUITextOverlay.h"
 #include "gui/system/VelmorInterface.h"
 #include "gui/system/VelmorInterfaceManager.h"
 #include "platform/gfx/surfaces/Image.h"
@@ -95,6 +105,42 @@ double LightShare(const Image& image, const PixelBox& box) {
     }
   }
   return box.Area() == 0 ? 0.0 : static_cast<double>(light) / box.Area();
+}
+
+std::shared_ptr<VelmorInventoryEntity> YardClip() {
+  return std::dynamic_pointer_cast<VelmorInventoryEntity>(
+      VelmorGame::CurrentLevel->GetEntity("YardClip"));
+}
+
+// Where the pointer rests on the clip lying in the yard: the middle of its small box.
+std::pair<int, int> ClipPixel() {
+  const auto clip = YardClip();
+  return WorldPixel(clip->XPos, clip->YPos + 0.09f, clip->ZPos);
+}
+
+// The ground cell of the open inventory screen that shows the clip, or null.
+std::shared_ptr<VelmorGUIInventorySlot> GroundSlotOfClip() {
+  for (const auto& column : VelmorInventoryManager::GetScreen().GroundSlots) {
+    for (const auto& slot : column) {
+      if (slot && slot->Item && slot->Item->GetItem() == YardClip()) return slot;
+    }
+  }
+  return nullptr;
+}
+
+std::string ClipCaption() {
+  const auto clip = YardClip();
+  return clip && clip->UseTextOverlay && clip->UseTextOverlay->Hidden == 0
+             ? clip->UseTextOverlay->GetCaption()
+             : std::string();
+}
+
+// The tiles the last reachable-area search offered, the soldier's own left out.
+int ReachableTiles(const VelmorActor& actor) {
+  int n = 0;
+  for (const auto& node : VelmorGame::CurrentLevel->PathSystem->ViableNodes)
+    n += node && node != actor.PathNode ? 1 : 0;
+  return n;
 }
 
 std::string Log() {
@@ -219,7 +265,135 @@ TEST_F(OutpostPlaythroughTest, FromTheMainMenuToTheMissionsEndByMouseAndKeys) {
         mossAtStart = SoldierBox(*Actor("Moss"));
         shoot(startShot);
       })
-      .Wait(2)
+      .Wait(2);
+
+  // A private takes a passive stance from the HUD's button: his points go into it, no tile is
+  // reachable any more and a far tile clicked in move mode sends him nowhere; the clip lying in
+  // the yard, hovered and clicked in use mode, is beyond his points, and he stays where he is.
+  std::string poorCaption, poorMessage;
+  int vanceReachBefore = -1, vanceReachAfter = -1, vancePassive = -1, vancePoints = -1;
+  int vanceBefore = -1;
+  bool vanceStayed = false, clipStayed = false;
+  std::shared_ptr<VelmorPathNode> vanceNode;
+  player.Click([] { return SoldierPixel(*Actor("Vance")); })
+      .WaitUntil(
+          "Vance selected", [] { return SelectedName() == "Vance" && SquadsTurn(); }, 300)
+      .Wait(3)
+      .Do([&] {
+        vanceBefore = Actor("Vance")->ActionPoints;
+        vanceNode = Actor("Vance")->PathNode;
+        vanceReachBefore = ReachableTiles(*Actor("Vance"));
+      })
+      .Click([] { return GadgetMiddle(*VelmorHUD::Button(VelmorHUD::PassiveAttack)); })
+      .WaitUntil(
+          "the passive stance taken",
+          [] { return Actor("Vance")->ActionPoints == 0 && SquadsTurn(); }, 300)
+      .Wait(3)
+      .Do([&] {
+        vancePassive = Actor("Vance")->PassiveAttackActionPoints;
+        vanceReachAfter = ReachableTiles(*Actor("Vance"));
+      })
+      .Click([] { return GadgetMiddle(*VelmorHUD::Button(VelmorHUD::Move)); })
+      .WaitUntil(
+          "move mode", [] { return VelmorGame::ActionMode == VelmorGame::ACTIONMODE_MOVE; }, 60)
+      .Wait(3)
+      .Click([] { return WorldPixel(8.5f, 0.0f, 8.5f); })
+      .Wait(3)
+      .Click([] { return WorldPixel(8.5f, 0.0f, 8.5f); })
+      .Wait(20)
+      .Click([] { return GadgetMiddle(*VelmorHUD::Button(VelmorHUD::Use)); })
+      .WaitUntil(
+          "use mode", [] { return VelmorGame::ActionMode == VelmorGame::ACTIONMODE_USE; }, 60)
+      .Move(ClipPixel)
+      .WaitUntil(
+          "the clip's caption", [] { return !ClipCaption().empty(); }, 60)
+      .Do([&] { poorCaption = ClipCaption(); })
+      .Click(ClipPixel)
+      .WaitUntil(
+          "the fading message",
+          [] { return VelmorFadingMessage::SmallCaption.rfind("Insufficient AP", 0) == 0; }, 60)
+      .Wait(20)
+      .Do([&] {
+        poorMessage = VelmorFadingMessage::SmallCaption;
+        vancePoints = Actor("Vance")->ActionPoints;
+        vanceStayed = Actor("Vance")->PathNode == vanceNode && SquadsTurn();
+        clipStayed = YardClip()->Location == VelmorInventoryEntity::LOCATION_GROUNDSLOT;
+      });
+
+  // The sergeant picks the clip up: selected again, in use mode the clip hovered tells the cost
+  // of walking there and picking it up, and clicked he walks there; his inventory opens with the
+  // clip in the ground cells, and dragged into a cell of his own it goes with him.
+  std::string pickCaption;
+  int pickCost = -1, halePoints = -1, halePointsAtClip = -1, clipLocation = -1;
+  bool haleAtClip = false;
+  std::string clipHolder;
+  std::pair<int, int> clipCell{-1, -1};
+  player.Click([] { return GadgetMiddle(*VelmorHUD::Button(VelmorHUD::Move)); })
+      .WaitUntil(
+          "move mode", [] { return VelmorGame::ActionMode == VelmorGame::ACTIONMODE_MOVE; }, 60)
+      .Wait(3)
+      .Click([] { return SoldierPixel(*Actor("Hale")); })
+      .WaitUntil(
+          "Hale selected", [] { return SelectedName() == "Hale" && SquadsTurn(); }, 300)
+      .Wait(3)
+      .Click([] { return GadgetMiddle(*VelmorHUD::Button(VelmorHUD::Use)); });
+  // A walk that a raider coming into view cuts short is ordered again from where he stands.
+  const auto inventoryAtClip = [] {
+    if (!Shown(Screens::Inventory)) return false;
+    const auto slot = GroundSlotOfClip();
+    return slot != nullptr;
+  };
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    player.OnlyIf(
+        [&] { return !inventoryAtClip(); },
+        [&] {
+          player
+              .WaitUntil(
+                  "use mode",
+                  [] {
+                    return SquadsTurn() && VelmorGame::ActionMode == VelmorGame::ACTIONMODE_USE;
+                  },
+                  120)
+              .Move([] { return std::make_pair(5, 5); })
+              .Wait(3)
+              .Move(ClipPixel)
+              .WaitUntil(
+                  "the pick-up caption", [] { return ClipCaption().rfind("Pick Up\n", 0) == 0; },
+                  60)
+              .Do([&] {
+                pickCaption = ClipCaption();
+                const auto node = YardClip()->GetUseNode(0);
+                pickCost = VelmorPathSystem::GetMoveCost(*node) + 5;
+                halePoints = Actor("Hale")->ActionPoints;
+              })
+              .Click(ClipPixel)
+              .Wait(2)
+              .WaitUntil(
+                  "the walk played", [&] { return inventoryAtClip() || SquadsTurn(); }, 900);
+        });
+  }
+  player.WaitUntil("the inventory open at the clip", inventoryAtClip, 30)
+      .Wait(5)
+      .Do([&] {
+        halePointsAtClip = Actor("Hale")->ActionPoints;
+        haleAtClip = Actor("Hale")->PathNode == YardClip()->GetUseNode(0);
+      })
+      .Drag([] { return GadgetMiddle(*GroundSlotOfClip()); },
+            [] { return GadgetMiddle(*VelmorInventoryManager::GetScreen().InventorySlots[2][0]); })
+      .Wait(5)
+      .Click([] { return GadgetMiddle(*Gadget(Screens::Inventory, "CloseButton")); })
+      .WaitUntil(
+          "the inventory closed", [] { return !Shown(Screens::Inventory) && SquadsTurn(); }, 300)
+      .Do([&] {
+        const auto clip = YardClip();
+        clipLocation = clip->Location;
+        const auto holder = clip->LocationInventoryActor.lock();
+        clipHolder = holder ? holder->getName() : std::string();
+        clipCell = {clip->LocationXIndex, clip->LocationYIndex};
+      })
+      .Wait(5)
+      .Click([] { return GadgetMiddle(*VelmorHUD::Button(VelmorHUD::Move)); })
+      .Wait(5)
       // The corporal, clicked, takes the selection.
       .Click([] { return SoldierPixel(*Actor("Moss")); })
       .WaitUntil(
@@ -378,6 +552,27 @@ TEST_F(OutpostPlaythroughTest, FromTheMainMenuToTheMissionsEndByMouseAndKeys) {
   ASSERT_EQ(code, 0);
   ASSERT_EQ(player.Failure(), "");
   ASSERT_TRUE(player.Done()) << "the game ended before the script";
+
+  // The passive stance took all his points and every tile with them; the far click and the clip
+  // out of his reach moved nothing.
+  EXPECT_GT(vanceBefore, 0);
+  EXPECT_GT(vanceReachBefore, 0);
+  EXPECT_EQ(vancePassive, vanceBefore);
+  EXPECT_EQ(vanceReachAfter, 0);
+  EXPECT_EQ(vancePoints, 0);
+  EXPECT_TRUE(vanceStayed);
+  EXPECT_EQ(poorCaption, "Insufficient\nAP");
+  EXPECT_EQ(poorMessage, "Insufficient AP to UseRifleClip");
+  EXPECT_TRUE(clipStayed);
+  // The clip cost what its caption said: the walk to it and the pick-up; it went into the cell
+  // it was dragged to.
+  EXPECT_EQ(pickCaption, "Pick Up\n" + std::to_string(pickCost) + "AP");
+  EXPECT_GT(pickCost, 5);
+  EXPECT_TRUE(haleAtClip);
+  EXPECT_EQ(halePointsAtClip, halePoints - pickCost);
+  EXPECT_EQ(clipLocation, VelmorInventoryEntity::LOCATION_INVENTORYSLOT);
+  EXPECT_EQ(clipHolder, "Hale");
+  EXPECT_EQ(clipCell, std::make_pair(2, 0));
 
   // The walk cost what its preview said.
   EXPECT_EQ(costText, "Move: " + std::to_string(walkCost) + "AP");

@@ -19,6 +19,7 @@
 #include "game/tactics/VelmorPlayer.h"
 #include "game/tactics/VelmorPlayerController.h"
 #include "game/tactics/actions/VelmorActorActionQueue.h"
+#include "game/tactics/grid/VelmorPathSystem.h"
 #include "game/tactics/sight/VelmorLOSActorEntry.h"
 #include "game/tactics/sight/VelmorLineOfSightManager.h"
 #include "game/world/items/VelmorWeapon.h"
@@ -146,6 +147,12 @@ TEST_F(SavedTurnTest, ASaveInTheMiddleOfATurnComesBackAsItWas) {
   }
   remembered->NumberOfUnseenActors = 1;
   remembered->UnseenPos = {3.5f, 0.0f, 4.5f};
+  // The raider's own record of the tile he was last seen on, as the sight tables keep it.
+  const auto lastSeen = VelmorGame::CurrentLevel->PathSystem->GetNode(2, 3);
+  ASSERT_TRUE(lastSeen);
+  raider->UnseenPathNode = lastSeen;
+  raider->UnseenPathNodeMapX = 2;
+  raider->UnseenPathNodeMapZ = 3;
   VelmorMissionBriefing::SetMissionText("Hold the yard until the raider is gone.");
   float x = 0.0f, y = 0.0f, z = 0.0f;
   soldier->GetGlobalPosition(x, y, z);
@@ -175,6 +182,10 @@ TEST_F(SavedTurnTest, ASaveInTheMiddleOfATurnComesBackAsItWas) {
   EXPECT_EQ(stunned->Stunned, 1);
   EXPECT_EQ(stunned->StunTurns, 2);
   EXPECT_TRUE(stunned->StunIndicator);
+  // The tile he was last seen on is a tile of the loaded grid again, for the AI and the attacks
+  // that look him up there.
+  EXPECT_EQ(stunned->UnseenPathNode, VelmorGame::CurrentLevel->PathSystem->GetNode(2, 3));
+  EXPECT_TRUE(stunned->UnseenPathNode);
   ASSERT_TRUE(loaded->Inventory);
   ASSERT_TRUE(loaded->Inventory->GetEntity(2, 3));
   EXPECT_EQ(loaded->Inventory->GetEntity(2, 3)->getName(), knife->getName());

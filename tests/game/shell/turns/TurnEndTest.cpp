@@ -200,21 +200,30 @@ TEST_F(TurnEndTest, StunsAddUpUnderOneIndicatorAndUnStunClearsIt) {
   EXPECT_FALSE(soldier->StunIndicator);
 }
 
-// A stun blast stuns the living within its radius, an EMP blast what runs on electricity.
+// A stun blast stuns the living within its radius, an EMP blast what runs on electricity: the
+// robots and the electrical weapons in anyone's hands.
 TEST_F(TurnEndTest, StunAndEmpBlastsStunWhatTheyReach) {
   StartSettled();
   struct Case {
     int type;
-    bool organicStunned, robotStunned, farStunned;
+    bool organicStunned, robotStunned, farStunned, stunGunStunned;
   };
-  for (const Case& c : {Case{VelmorEntity::EXPLOSIONTYPE_STUN, true, false, false},
-                        Case{VelmorEntity::EXPLOSIONTYPE_EMP, false, true, false}}) {
+  auto weapon = [](int electrical) {
+    auto w = std::make_shared<VelmorWeapon>();
+    w->Electrical = electrical;
+    return w;
+  };
+  for (const Case& c : {Case{VelmorEntity::EXPLOSIONTYPE_STUN, true, false, false, false},
+                        Case{VelmorEntity::EXPLOSIONTYPE_EMP, false, true, false, true}}) {
     SCOPED_TRACE(c.type);
     auto organic = AddActor("Organic", 1, 30);
     auto robot = AddActor("Robot", 2, 30);
     robot->Organic = 0;
     robot->Electrical = 1;
     auto far = AddActor("Far", 1, 30);
+    organic->Weapon = weapon(1);
+    robot->Weapon = weapon(0);
+    far->Weapon = weapon(1);
     organic->XPos = 1.0f;
     robot->ZPos = 2.0f;
     far->XPos = 6.0f;
@@ -232,6 +241,10 @@ TEST_F(TurnEndTest, StunAndEmpBlastsStunWhatTheyReach) {
     EXPECT_EQ(organic->Stunned == 1, c.organicStunned);
     EXPECT_EQ(robot->Stunned == 1, c.robotStunned);
     EXPECT_EQ(far->Stunned == 1, c.farStunned);
+    EXPECT_EQ(organic->Weapon->Stunned == 1, c.stunGunStunned);
+    EXPECT_EQ(organic->Weapon->StunTurns > 0, c.stunGunStunned);
+    EXPECT_EQ(robot->Weapon->Stunned, 0) << "a weapon that runs on nothing electrical";
+    EXPECT_EQ(far->Weapon->Stunned, 0) << "out of the blast";
   }
 }
 

@@ -245,6 +245,30 @@ TEST_F(TurnFlowTest, TheInventoryCostsFiveActionPoints) {
   EXPECT_EQ(VelmorGame::OldActionMode, VelmorGame::ACTIONMODE_MOVE);
 }
 
+// After an order the attack mode comes back as its HUD button brings it: a soldier without a
+// weapon keeps the melee mode only when he can fight with his hands.
+TEST_F(TurnFlowTest, TheMeleeModeComesBackAfterAnOrderOnlyForAMeleeCapableSoldier) {
+  VelmorGame& game = StartWithMission();
+  ASSERT_TRUE(StepUntil(game, [] { return VelmorGame::IsWaiting() == 0; }));
+  auto soldier = AddActor("Soldier", 1);
+  VelmorGame::SelectActor(soldier);
+  ASSERT_TRUE(
+      StepUntil(game, [] { return VelmorGame::IsBusy() == 0 && VelmorGame::IsWaiting() == 0; }));
+  ASSERT_EQ(VelmorGame::SelectedActor(), soldier);
+  for (int capable : {1, 0}) {
+    SCOPED_TRACE(capable);
+    soldier->MeleeCapable = capable;
+    soldier->ActionMode = VelmorGame::ACTIONMODE_NONE;
+    VelmorGame::ActionMode = VelmorGame::ACTIONMODE_NONE;
+    VelmorGame::OldActionMode = VelmorGame::ACTIONMODE_ATTACK;
+    VelmorGame::AttackMode = VelmorGame::ATTACKMODE_MELEE;
+    VelmorGame::RestoreActionMode(0);
+    EXPECT_EQ(VelmorGame::ActionMode, VelmorGame::ACTIONMODE_ATTACK);
+    EXPECT_EQ(soldier->ActionMode,
+              capable == 1 ? VelmorGame::ACTIONMODE_ATTACK : VelmorGame::ACTIONMODE_NONE);
+  }
+}
+
 TEST_F(TurnFlowTest, TurnsPassInTurnOrderAndTheCounterGrowsWithTheNeutrals) {
   VelmorGame& game = StartWithMission();
   ASSERT_TRUE(StepUntil(game, [] { return VelmorGame::IsWaiting() == 0; }));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/actors/VelmorActor.h"
+#include "game/script/tutorial/VelmorTutorialFunctions.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/shell/content/VelmorFadingMessage.h"
 #include "game/shell/settings/VelmorGameSettings.h"
@@ -210,6 +211,10 @@ TEST_F(PlayersTest, TheGameEndsTheHumansTurnAndTheTurnComesBackAfterTheOtherTwo)
   auto& human = *VelmorGame::CurrentPlayer->Controller;
   human.BindActor(squad);
   VelmorGame::TurnTime = 12.0f;
+  // A tutorial that forbids ending the turn takes the HUD's button away from the player; the
+  // turn still ends when the game is told to end it.
+  level_->Tutorial = 1;
+  VelmorTutorialFunctions::ProhibitTurnEnding();
 
   VelmorGame::EndTurn();
   // The human's turn ended: soldier unbound, flags cleared, selection off, shields run down.
@@ -236,6 +241,8 @@ TEST_F(PlayersTest, TheGameEndsTheHumansTurnAndTheTurnComesBackAfterTheOtherTwo)
   EXPECT_EQ(squad->SelectionMPController->Enabled, 1);
   EXPECT_FLOAT_EQ(VelmorGame::GameCamera->LookAtX, 3.0f);
   EXPECT_FLOAT_EQ(VelmorGame::GameCamera->LookAtZ, 4.0f);
+  // The shields run down at the end of the squad's turn come back on at its start.
+  EXPECT_EQ(calls_, (std::vector<std::string>{"rundown Squad", "enable Squad"}));
   squad->SelectionMPController->Destroy();
 }
 

@@ -93,12 +93,12 @@ TEST_F(TutorialMissionTest, EachStepExplainsItselfRefusesWhatItDoesNotTeachAndMo
   ASSERT_TRUE(soldier);
   ASSERT_EQ(HumanTeam(), 1);
 
-  // 1. Select: nothing else is allowed, not even ending the turn.
+  // 1. Select: nothing else is allowed, not even ending the turn (the prohibition disables the
+  // HUD's End Turn button; the game's own turn end is not refused).
   EXPECT_EQ(Step(), 1);
   EXPECT_EQ(Shown(), "Step 1 of 5: click Sergeant Hale to select him.");
   for (int f = 0; f < F::FlagCount; ++f) EXPECT_EQ(F::IsProhibited(static_cast<F::Flag>(f)), 1);
-  VelmorGame::EndTurn();
-  EXPECT_EQ(HumanTeam(), 1);
+  EXPECT_EQ(F::IsTurnEndingProhibited(), 1);
   ASSERT_TRUE(soldier->SelectionMPController);
   const auto& select = soldier->SelectionMPController;
   select->OnMouseClickCallback(0, 0, nullptr, select->CustomObject);

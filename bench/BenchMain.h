@@ -47,15 +47,21 @@ class FailureTrackingReporter : public benchmark::BenchmarkReporter {
     inner_->SetErrorStream(&std::cerr);
   }
 
-  bool ReportContext(const Context& context) override { return inner_->ReportContext(context); }
+  bool ReportContext(const Context& context) override {
+    return inner_->ReportContext(context);
+  }
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs)
       if (run.error_occurred) failed_.push_back(run.benchmark_name() + ": " + run.error_message);
     inner_->ReportRuns(runs);
   }
-  void Finalize() override { inner_->Finalize(); }
+  void Finalize() override {
+    inner_->Finalize();
+  }
 
-  const std::vector<std::string>& Failed() const { return failed_; }
+  const std::vector<std::string>& Failed() const {
+    return failed_;
+  }
 
  private:
   std::unique_ptr<benchmark::BenchmarkReporter> inner_;

@@ -92,7 +92,10 @@ reached() {
   fi
 }
 
-cd "$root/data"
+# From a copy of data/: the game rotates its libraries' backups beside them as it loads them, and
+# a test leaves nothing in the source tree.
+cp -R "$root/data" "$work/base"
+cd "$work/base"
 for n in $(seq 1 "$runs"); do
   mkdir -p "$(folder "$n")"
   # The leak checker of the sanitizer build would report the display libraries' lifetime

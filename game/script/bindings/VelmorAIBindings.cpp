@@ -427,6 +427,10 @@ int ReloadWeapon(BindingCall& call) {
   call.Done();
   NoteOneAction(*actor, "ReloadWeapon");
   actor->ReloadCurrentWeapon();
+  // The reload plays as the soldier's own busy state, not through the action queue, and is under
+  // way now: the next order does not come before a queue began, so it must not be reported as a
+  // second order queued at once.
+  NoteQueueProcessing();
   return 0;
 }
 

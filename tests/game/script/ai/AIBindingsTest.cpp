@@ -361,10 +361,11 @@ TEST_F(AIBindingsTest, ReloadAndPickUpAreTheSoldiersOwnOrders) {
   EXPECT_NE(Log().find("AI order: Acting ReloadWeapon"), std::string::npos);
   EXPECT_EQ(self->TurnHasEnded, 0);
 
-  // Nothing to pick up is no order at all: the soldier's turn goes on.
+  // Nothing to pick up is no order at all: the soldier's turn goes on. The reload began nothing
+  // in the queue, but it is under way: the order after it is not one too many.
   VelmorGame::ActionMode = VelmorGame::ACTIONMODE_NONE;
-  controller->NoteQueueProcessing();
   EXPECT_EQ(ErrorOf("PickUpItem(nil)"), "");
+  EXPECT_EQ(Errors().find("Multiple Actions Queued"), std::string::npos);
   EXPECT_EQ(VelmorActorActionQueue::IsProcessing(), 0);
   EXPECT_EQ(self->TurnHasEnded, 0);
 }

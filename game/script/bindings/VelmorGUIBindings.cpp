@@ -9,6 +9,7 @@
 #include "game/shell/app/VelmorGame.h"
 #include "gui/gadgets/VelmorGUIGadget.h"
 #include "gui/gadgets/VelmorGUIGadgetItem.h"
+#include "gui/system/VelmorGUIScripts.h"
 #include "gui/system/VelmorInterface.h"
 
 using velmor::script::BindingCall;
@@ -269,11 +270,19 @@ int GadgetTextOp(BindingCall& call) {
   return 0;
 }
 
+// The items scripts may give one gadget, each caption cut as a label's is: kept on this side like
+// the gadgets themselves, a script's loop would otherwise grow a list without end.
+constexpr int kMostItemsPerGadget = 10000;
+
 int GadgetAddGadgetItem(BindingCall& call) {
   auto g = call.OptionalObject<VelmorGUIGadget>();
-  const std::string caption = call.Text();
-  const std::string extra = call.Text();
+  const std::string caption = velmor::gui::CapCaption(call.Text());
+  const std::string extra = velmor::gui::CapCaption(call.Text());
   call.Done();
+  if (g && g->CountGadgetItems() >= kMostItemsPerGadget) {
+    call.Fail("the gadget holds " + std::to_string(kMostItemsPerGadget) +
+              " items already; no more are added");
+  }
   return call.ReturnObject(g ? g->AddGadgetItem(caption, extra, "") : nullptr);
 }
 

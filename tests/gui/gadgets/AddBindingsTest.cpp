@@ -108,5 +108,19 @@ TEST_F(AddBindingsTest, AScriptAddsGadgetsOnlyUpToTheLimitOfLiveGadgets) {
   EXPECT_TRUE(LuaTrue("VelmorInterface_GetName(VelmorInterfaces['MainMenu']) == 'MainMenu'"));
 }
 
+// So does a script that adds items to one list without end.
+TEST_F(AddBindingsTest, AScriptAddsItemsToAGadgetOnlyUpToItsLimit) {
+  StartAtMenu();
+  const std::string error = VelmorGame::Game->Script->RunLuaScriptFromString(
+      "local menu = VelmorInterfaces['MainMenu']\n"
+      "list = VelmorInterface_AddListBox(menu, 5, 6, 100, 100, nil)\n"
+      "for i = 1, 20000 do VelmorGUIGadget_AddGadgetItem(list, 'item', '') end\n");
+  EXPECT_NE(error.find(":3: VelmorGUIGadget_AddGadgetItem: the gadget holds 10000 items already; "
+                       "no more are added"),
+            std::string::npos)
+      << error;
+  EXPECT_TRUE(LuaTrue("VelmorInterface_GetName(VelmorInterfaces['MainMenu']) == 'MainMenu'"));
+}
+
 }  // namespace
 }  // namespace velmor::test

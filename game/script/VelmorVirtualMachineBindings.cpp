@@ -11,7 +11,7 @@
 //   Lua_VelmorNewlyDiscoveredActor, Lua_VelmorScroller, Lua_VelmorUserAccountManager,
 //   Lua_VelmorUpdateManager, Lua_VelmorWeapon, Lua_VelmorTutorialFunctions,
 //   Lua_VelmorAchievementSystem.
-// Each type is added below at its place in that order when it is written.
+// Lua_VelmorObject registers nothing and runs no script, so it has no call of its own below.
 
 #include "game/script/VelmorBindings.h"
 #include "game/script/VelmorVirtualMachine.h"
@@ -43,9 +43,6 @@ int VelmorVirtualMachine::LoadStandardBindings() {
   Lua_VelmorAudioSettings::Lua_Init(this);
   Lua_VelmorGameSettings::Lua_Init(this);
   Lua_VelmorGameEngine::Lua_Init(this);
-  Lua_VelmorTutorialSystem::Lua_Init(this);
-  Lua_VelmorHUDIndicator::Lua_Init(this);
-  Lua_VelmorTutorialFunctions::Lua_Init(this);
   Lua_VelmorCutscene::Lua_Init(this);
   Lua_VelmorSaveGameHandler::Lua_Init(this);
   Lua_VelmorModHandler::Lua_Init(this);
@@ -54,6 +51,8 @@ int VelmorVirtualMachine::LoadStandardBindings() {
   Lua_VelmorPathNode::Lua_Init(this);
   Lua_VelmorParticleSystem::Lua_Init(this);
   Lua_VelmorActor::Lua_Init(this);
+  Lua_VelmorTutorialSystem::Lua_Init(this);
+  Lua_VelmorHUDIndicator::Lua_Init(this);
   Lua_VelmorNamedSwitch::Lua_Init(this);
   Lua_VelmorNamedValue::Lua_Init(this);
   Lua_VelmorTriggerZone::Lua_Init(this);
@@ -62,6 +61,7 @@ int VelmorVirtualMachine::LoadStandardBindings() {
   Lua_VelmorUserAccountManager::Lua_Init(this);
   Lua_VelmorUpdateManager::Lua_Init(this);
   Lua_VelmorWeapon::Lua_Init(this);
+  Lua_VelmorTutorialFunctions::Lua_Init(this);
   Lua_VelmorAchievementSystem::Lua_Init(this);
   return 0;
 }

@@ -221,34 +221,37 @@ TEST_F(InterfaceTest, TheBindingsFindGadgetsAndReadTheirOwnArguments) {
   VelmorGame::Game->Script->RetrieveFromLua->FinishRetrieving();
 }
 
-// Screens' scripts pass on what a look-up found without testing it: an interface, gadget or item
-// that is none (nil, missing, another kind of value) makes these functions do nothing and give
-// their empty result, and the script goes on.
-TEST_F(InterfaceTest, TheOlderBindingsGivenNoInterfaceOrGadgetDoNothing) {
+// An interface, gadget or item that is none (nil, missing, another kind of value) is a script
+// error naming the function and the argument, as in every other binding; the screens go on
+// working.
+TEST_F(InterfaceTest, TheInterfaceAndGadgetBindingsRefuseNoInterfaceOrGadget) {
   StartAtMenu();
   VelmorVirtualMachine& vm = *VelmorGame::Game->Script;
   const struct {
     const char* call;
-    const char* result;
+    const char* refusal;
   } cases[] = {
-      {"VelmorInterface_GetName(nil)", "''"},
-      {"VelmorInterface_GetGadgetByName(7, 'StartButton')", "nil"},
-      {"VelmorInterface_AddButton(nil, 'Made', 10, 20, 90, nil)", "nil"},
-      {"VelmorInterface_Show('MainMenu')", "nil"},
-      {"VelmorGUIGadget_GetCaption()", "''"},
-      {"VelmorGUIGadget_GetSelectedGadgetItem({})", "0"},
-      {"VelmorGUIGadget_GetFloat(VelmorInterfaces['MainMenu'])", "0"},
-      {"VelmorGUIGadget_AddGadgetItem(nil, 'first', 'extra')", "nil"},
-      {"VelmorGUIGadget_Hide(nil)", "nil"},
-      {"VelmorGUIGadgetItem_MakeSelected(false)", "nil"},
+      {"VelmorInterface_GetName(nil)", "VelmorInterface_GetName: argument 1 (interface) is nil"},
+      {"VelmorInterface_GetGadgetByName(7, 'StartButton')",
+       "VelmorInterface_GetGadgetByName: argument 1 (interface) is a number"},
+      {"VelmorInterface_AddButton(nil, 'Made', 10, 20, 90, nil)",
+       "VelmorInterface_AddButton: argument 1 (interface) is nil"},
+      {"VelmorInterface_Show('MainMenu')", "VelmorInterface_Show: argument 1 (interface) is a string"},
+      {"VelmorGUIGadget_GetCaption()", "VelmorGUIGadget_GetCaption: argument 1 (gadget) is missing"},
+      {"VelmorGUIGadget_GetSelectedGadgetItem({})",
+       "VelmorGUIGadget_GetSelectedGadgetItem: argument 1 (gadget) is a table"},
+      {"VelmorGUIGadget_GetFloat(VelmorInterfaces['MainMenu'])",
+       "VelmorGUIGadget_GetFloat: argument 1 (gadget) is an object of another kind"},
+      {"VelmorGUIGadget_AddGadgetItem(nil, 'first', 'extra')",
+       "VelmorGUIGadget_AddGadgetItem: argument 1 (gadget) is nil"},
+      {"VelmorGUIGadget_GetPosition(nil)", "VelmorGUIGadget_GetPosition: argument 1 (gadget) is nil"},
+      {"VelmorGUIGadgetItem_MakeSelected(false)",
+       "VelmorGUIGadgetItem_MakeSelected: argument 1 (gadget item) is a boolean"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.call);
-    ASSERT_EQ(vm.RunLuaScriptFromString(std::string("quiet = ") + c.call), "");
-    EXPECT_TRUE(LuaTrue(std::string("quiet == ") + c.result));
+    EXPECT_NE(vm.RunLuaScriptFromString(c.call).find(c.refusal), std::string::npos);
   }
-  Lua("x, y = VelmorGUIGadget_GetPosition(nil)");
-  EXPECT_TRUE(LuaTrue("x == 0 and y == 0"));
   EXPECT_TRUE(LuaTrue("VelmorInterface_GetName(VelmorInterfaces['MainMenu']) == 'MainMenu'"));
 }
 

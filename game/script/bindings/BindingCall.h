@@ -15,27 +15,25 @@
 // A body reads all its arguments, then calls Done before it calls into the engine, which may run
 // scripts of the same machine.
 //
-// How arguments are read. Each family of bindings keeps the policy its scripts were written for,
-// so that a script that worked goes on working, and a mistake shows where it can be seen:
+// How arguments are read. One rule serves every standard binding (world, game, HUD, interface,
+// gadget, gadget item, settings, page, service, named-state, trigger-zone, camera, actor,
+// tutorial and AI functions):
 //
-// - Loose values, checked objects (Int, Float, Bool, Text; Object, NilOrObject): the world,
-//   game, HUD, page, settings, service, named-state, trigger-zone, camera, actor and AI
-//   functions, and the interfaces' value, list and tab kinds (VelmorInterface_AddInputBox ...).
-//   Numbers, flags and texts convert as the value bridge converts them (a missing one reads as 0,
-//   false or empty text), as the game's scripts expect. An object the function needs is
-//   different: nil, a missing argument, a value of another kind, an object of another class or
-//   one that was destroyed is a script error naming the function, the argument's place and what
-//   it is ("VelmorEntity_Open: argument 1 (entity) is nil"), rather than a call on nothing.
-// - Quiet objects (OptionalObject): the older interface, gadget and gadget-item functions
-//   (VelmorInterface_Show, VelmorGUIGadget_SetCaption ...). An interface or gadget that is none
-//   makes the call do nothing and return its empty result (nil, 0, empty text): screens' scripts
-//   pass on what a look-up found (nil for a gadget a screen lacks) without testing it, and a
-//   menu must not stop half-built for that.
-// - Strict (StrictText, StrictInt, StrictBool, StrictFloat; Refuse): the console's commands and
-//   the tutorial's functions. Every argument must be of its kind, else a script error
-//   "NAME: argument N must be WHAT, got KIND" before anything is changed: a developer types
-//   console lines and reads the refusal at once, and a tutorial told a wrong callback or flag
-//   would otherwise stall silently in front of the player.
+// - Values convert as the value bridge converts them (Int, Float, Bool, Text): a missing one
+//   reads as 0, false or empty text, as the game's scripts expect. A flag is read with Bool and
+//   nothing else: nil and false are 0, every other value is 1, the number 0 included, as Lua
+//   itself reads a condition. A flag the script interface declares as an integer (the trigger
+//   zone's) is an Int instead.
+// - An object the function needs (Object) is checked: nil, a missing argument, a value of another
+//   kind, an object of another class or one that was destroyed is a script error naming the
+//   function, the argument's place and what it is ("VelmorEntity_Open: argument 1 (entity) is
+//   nil"), rather than a call on nothing. An object that may be left out (a parent gadget, an
+//   AI query's tile) is read with NilOrObject: nil is none, anything else is checked.
+//   OptionalObject is kept for the two functions whose own failure for no object is a notice of
+//   their own (VelmorActor_Enable, VelmorEntity_PutInEntity).
+// - Strict (StrictText, StrictInt, StrictBool, StrictFloat; Refuse): the console's commands, typed
+//   by a developer who reads the refusal at once. Every argument must be of its kind, else a
+//   script error "NAME: argument N must be WHAT, got KIND" before anything is changed.
 // - Skip (NamedOrSkip, Skip): the cutscene steps, which name their actors and entities. A name
 //   the current level does not hold as that kind (or a tile off the grid) queues nothing: the
 //   step returns its start time and a debug-log line names the function, what was missing and
@@ -93,8 +91,8 @@ class BindingCall {
     if (!narrowed) Fail(Argument(what) + " is an object of another kind");
     return narrowed;
   }
-  // The next argument as an object of class T, or null for nil and every value that is none
-  // (the quiet policy).
+  // The next argument as an object of class T, or null for nil and every value that is none, for
+  // a function that reports no object in its own words.
   template <class T>
   std::shared_ptr<T> OptionalObject() {
     return In().RetrieveObjectAs<T>();
@@ -122,6 +120,7 @@ class BindingCall {
   static constexpr float kLongestTime = 86400.0f;
   // A number as a refusal shows it ("nan", "inf", "2e+30").
   static std::string FoundNumber(float value);
+  // The next argument as a flag, 0 or 1: the one way every binding reads one (see above).
   int Bool() { return In().RetrieveBoolean(); }
   std::string Text() { return In().RetrieveString(); }
   // The next argument as a file path that content names: scripts come with levels, mods and

@@ -17,8 +17,10 @@ using velmor::script::Register;
 
 namespace {
 
-// The interface, gadget and item functions read their object quietly (OptionalObject: none makes
-// the call do nothing); the value, list and tab kinds' Add... functions require the interface.
+// An interface, gadget or item that is none (nil, a destroyed one, another kind of value) is a
+// script error naming the function and the argument, as for every other binding: a screen's
+// script that looked up a gadget its screen lacks stops there, in the serious-error log, instead
+// of building half a menu in silence. A parent gadget may be nil.
 
 // ---- Interfaces ----
 
@@ -30,46 +32,46 @@ int ImportInterface(BindingCall& call) {
 
 template <int (VelmorInterface::*Op)()>
 int InterfaceOp(BindingCall& call) {
-  auto i = call.OptionalObject<VelmorInterface>();
+  auto i = call.Object<VelmorInterface>("interface");
   call.Done();
-  if (i) ((*i).*Op)();
+  ((*i).*Op)();
   return 0;
 }
 
 template <int (VelmorInterface::*Op)(int)>
 int InterfaceFlagOp(BindingCall& call) {
-  auto i = call.OptionalObject<VelmorInterface>();
+  auto i = call.Object<VelmorInterface>("interface");
   const int flag = call.Bool();
   call.Done();
-  if (i) ((*i).*Op)(flag);
+  ((*i).*Op)(flag);
   return 0;
 }
 
 int InterfaceHide(BindingCall& call) {
-  auto i = call.OptionalObject<VelmorInterface>();
+  auto i = call.Object<VelmorInterface>("interface");
   call.Done();
-  if (i) i->Hide(0);
+  i->Hide(0);
   return 0;
 }
 
 int InterfaceShow(BindingCall& call) {
-  auto i = call.OptionalObject<VelmorInterface>();
+  auto i = call.Object<VelmorInterface>("interface");
   call.Done();
-  if (i) i->Show(0);
+  i->Show(0);
   return 0;
 }
 
 int InterfaceGetName(BindingCall& call) {
-  auto i = call.OptionalObject<VelmorInterface>();
+  auto i = call.Object<VelmorInterface>("interface");
   call.Done();
-  return call.ReturnText(i ? i->getName() : std::string());
+  return call.ReturnText(i->getName());
 }
 
 int InterfaceGetGadgetByName(BindingCall& call) {
-  auto i = call.OptionalObject<VelmorInterface>();
+  auto i = call.Object<VelmorInterface>("interface");
   const std::string name = call.Text();
   call.Done();
-  return call.ReturnObject(i ? i->GetGadgetByName(name) : nullptr);
+  return call.ReturnObject(i->GetGadgetByName(name));
 }
 
 // The gadgets scripts may add while this many are alive, of every interface: each is kept on this
@@ -86,53 +88,50 @@ void RoomForGadget(BindingCall& call) {
 
 int AddLabel(BindingCall& call) {
   RoomForGadget(call);
-  auto i = call.OptionalObject<VelmorInterface>();
+  auto i = call.Object<VelmorInterface>("interface");
   const std::string caption = call.Text();
   const int x = call.Int(), y = call.Int();
-  auto parent = call.OptionalObject<VelmorGUIGadget>();
+  auto parent = call.NilOrObject<VelmorGUIGadget>("parent gadget");
   const int align = call.Int();
   call.Done();
-  return call.ReturnObject(i ? i->AddLabel(caption, x, y, parent.get(), align) : nullptr);
+  return call.ReturnObject(i->AddLabel(caption, x, y, parent.get(), align));
 }
 
 int AddWindow(BindingCall& call) {
   RoomForGadget(call);
-  auto i = call.OptionalObject<VelmorInterface>();
+  auto i = call.Object<VelmorInterface>("interface");
   const std::string caption = call.Text();
   const int x = call.Int(), y = call.Int(), w = call.Int(), h = call.Int();
-  auto parent = call.OptionalObject<VelmorGUIGadget>();
+  auto parent = call.NilOrObject<VelmorGUIGadget>("parent gadget");
   call.Done();
-  return call.ReturnObject(i ? i->AddWindow(caption, x, y, w, h, parent.get()) : nullptr);
+  return call.ReturnObject(i->AddWindow(caption, x, y, w, h, parent.get()));
 }
 
 int AddButton(BindingCall& call) {
   RoomForGadget(call);
-  auto i = call.OptionalObject<VelmorInterface>();
+  auto i = call.Object<VelmorInterface>("interface");
   const std::string caption = call.Text();
   const int x = call.Int(), y = call.Int(), w = call.Int();
-  auto parent = call.OptionalObject<VelmorGUIGadget>();
+  auto parent = call.NilOrObject<VelmorGUIGadget>("parent gadget");
   call.Done();
-  return call.ReturnObject(i ? i->AddButton(caption, x, y, w, parent.get()) : nullptr);
+  return call.ReturnObject(i->AddButton(caption, x, y, w, parent.get()));
 }
 
 int AddSelectButton(BindingCall& call) {
   RoomForGadget(call);
-  auto i = call.OptionalObject<VelmorInterface>();
+  auto i = call.Object<VelmorInterface>("interface");
   const int x = call.Int(), y = call.Int(), w = call.Int();
-  auto parent = call.OptionalObject<VelmorGUIGadget>();
+  auto parent = call.NilOrObject<VelmorGUIGadget>("parent gadget");
   call.Done();
-  return call.ReturnObject(i ? i->AddSelectButton(x, y, w, parent.get()) : nullptr);
+  return call.ReturnObject(i->AddSelectButton(x, y, w, parent.get()));
 }
-
-// The value, list and tab kinds. The interface is required: none (nil, a destroyed interface,
-// another kind of value) is a script error naming the function; the parent may be nil.
 
 int AddInputBox(BindingCall& call) {
   RoomForGadget(call);
   auto i = call.Object<VelmorInterface>("interface");
   const std::string caption = call.Text();
   const int x = call.Int(), y = call.Int(), w = call.Int();
-  auto parent = call.OptionalObject<VelmorGUIGadget>();
+  auto parent = call.NilOrObject<VelmorGUIGadget>("parent gadget");
   call.Done();
   return call.ReturnObject(i->AddInputBox(caption, x, y, w, parent.get()));
 }
@@ -141,7 +140,7 @@ int AddTabber(BindingCall& call) {
   RoomForGadget(call);
   auto i = call.Object<VelmorInterface>("interface");
   const int x = call.Int(), y = call.Int();
-  auto parent = call.OptionalObject<VelmorGUIGadget>();
+  auto parent = call.NilOrObject<VelmorGUIGadget>("parent gadget");
   call.Done();
   return call.ReturnObject(i->AddTabber(x, y, parent.get()));
 }
@@ -151,7 +150,7 @@ int AddCheckBox(BindingCall& call) {
   auto i = call.Object<VelmorInterface>("interface");
   const std::string caption = call.Text();
   const int x = call.Int(), y = call.Int(), w = call.Int();
-  auto parent = call.OptionalObject<VelmorGUIGadget>();
+  auto parent = call.NilOrObject<VelmorGUIGadget>("parent gadget");
   call.Done();
   return call.ReturnObject(i->AddCheckBox(caption, x, y, w, parent.get()));
 }
@@ -160,7 +159,7 @@ int AddListBox(BindingCall& call) {
   RoomForGadget(call);
   auto i = call.Object<VelmorInterface>("interface");
   const int x = call.Int(), y = call.Int(), w = call.Int(), h = call.Int();
-  auto parent = call.OptionalObject<VelmorGUIGadget>();
+  auto parent = call.NilOrObject<VelmorGUIGadget>("parent gadget");
   call.Done();
   return call.ReturnObject(i->AddListBox(x, y, w, h, parent.get()));
 }
@@ -170,7 +169,7 @@ int AddProgressBar(BindingCall& call) {
   auto i = call.Object<VelmorInterface>("interface");
   const int x = call.Int(), y = call.Int(), w = call.Int(), h = call.Int();
   const float percentage = call.Float();
-  auto parent = call.OptionalObject<VelmorGUIGadget>();
+  auto parent = call.NilOrObject<VelmorGUIGadget>("parent gadget");
   call.Done();
   return call.ReturnObject(i->AddProgressBar(x, y, w, h, percentage, parent.get()));
 }
@@ -180,7 +179,7 @@ int AddSlider(BindingCall& call) {
   auto i = call.Object<VelmorInterface>("interface");
   const int x = call.Int(), y = call.Int(), w = call.Int(), h = call.Int();
   const int minimum = call.Int(), maximum = call.Int(), value = call.Int();
-  auto parent = call.OptionalObject<VelmorGUIGadget>();
+  auto parent = call.NilOrObject<VelmorGUIGadget>("parent gadget");
   call.Done();
   return call.ReturnObject(i->AddSlider(x, y, w, h, minimum, maximum, value, parent.get()));
 }
@@ -190,16 +189,16 @@ int AddTextArea(BindingCall& call) {
   auto i = call.Object<VelmorInterface>("interface");
   const std::string caption = call.Text();
   const int x = call.Int(), y = call.Int(), w = call.Int(), h = call.Int();
-  auto parent = call.OptionalObject<VelmorGUIGadget>();
+  auto parent = call.NilOrObject<VelmorGUIGadget>("parent gadget");
   call.Done();
   return call.ReturnObject(i->AddTextArea(caption, x, y, w, h, parent.get()));
 }
 
 int InterfaceAutoFade(BindingCall& call) {
-  auto i = call.OptionalObject<VelmorInterface>();
+  auto i = call.Object<VelmorInterface>("interface");
   const float in = call.Float(), wait = call.Float(), out = call.Float();
   call.Done();
-  if (i) i->AutoFade(in, wait, out);
+  i->AutoFade(in, wait, out);
   return 0;
 }
 
@@ -207,66 +206,66 @@ int InterfaceAutoFade(BindingCall& call) {
 
 template <int (VelmorGUIGadget::*Op)()>
 int GadgetOp(BindingCall& call) {
-  auto g = call.OptionalObject<VelmorGUIGadget>();
+  auto g = call.Object<VelmorGUIGadget>("gadget");
   call.Done();
-  if (g) ((*g).*Op)();
+  ((*g).*Op)();
   return 0;
 }
 
 int GadgetEnable(BindingCall& call) {
-  auto g = call.OptionalObject<VelmorGUIGadget>();
+  auto g = call.Object<VelmorGUIGadget>("gadget");
   const int flag = call.Bool();
   call.Done();
-  if (g) g->Enable(flag, 1);
+  g->Enable(flag, 1);
   return 0;
 }
 
 int GadgetDisable(BindingCall& call) {
-  auto g = call.OptionalObject<VelmorGUIGadget>();
+  auto g = call.Object<VelmorGUIGadget>("gadget");
   const int flag = call.Bool();
   call.Done();
-  if (g) g->Disable(flag);
+  g->Disable(flag);
   return 0;
 }
 
 int GadgetSetPosition(BindingCall& call) {
-  auto g = call.OptionalObject<VelmorGUIGadget>();
+  auto g = call.Object<VelmorGUIGadget>("gadget");
   const int x = call.Int(), y = call.Int();
   call.Done();
-  if (g) g->SetPosition(x, y, 1);
+  g->SetPosition(x, y, 1);
   return 0;
 }
 
 int GadgetGetPosition(BindingCall& call) {
-  auto g = call.OptionalObject<VelmorGUIGadget>();
+  auto g = call.Object<VelmorGUIGadget>("gadget");
   call.Done();
   int x = 0, y = 0;
-  if (g) g->GetPosition(x, y, 1);
+  g->GetPosition(x, y, 1);
   call.Out().SendInteger(x);
   call.Out().SendInteger(y);
   return call.Send();
 }
 
 int GadgetSetCaption(BindingCall& call) {
-  auto g = call.OptionalObject<VelmorGUIGadget>();
+  auto g = call.Object<VelmorGUIGadget>("gadget");
   const std::string text = call.Text();
   call.Done();
-  if (g) g->SetCaption(text);
+  g->SetCaption(text);
   return 0;
 }
 
 int GadgetGetCaption(BindingCall& call) {
-  auto g = call.OptionalObject<VelmorGUIGadget>();
+  auto g = call.Object<VelmorGUIGadget>("gadget");
   call.Done();
-  return call.ReturnText(g ? g->GetCaption() : std::string());
+  return call.ReturnText(g->GetCaption());
 }
 
 template <int (VelmorGUIGadget::*Op)(const std::string&)>
 int GadgetTextOp(BindingCall& call) {
-  auto g = call.OptionalObject<VelmorGUIGadget>();
+  auto g = call.Object<VelmorGUIGadget>("gadget");
   const std::string text = call.Text();
   call.Done();
-  if (g) ((*g).*Op)(text);
+  ((*g).*Op)(text);
   return 0;
 }
 
@@ -275,80 +274,80 @@ int GadgetTextOp(BindingCall& call) {
 constexpr int kMostItemsPerGadget = 10000;
 
 int GadgetAddGadgetItem(BindingCall& call) {
-  auto g = call.OptionalObject<VelmorGUIGadget>();
+  auto g = call.Object<VelmorGUIGadget>("gadget");
   const std::string caption = velmor::gui::CapCaption(call.Text());
   const std::string extra = velmor::gui::CapCaption(call.Text());
   call.Done();
-  if (g && g->CountGadgetItems() >= kMostItemsPerGadget) {
+  if (g->CountGadgetItems() >= kMostItemsPerGadget) {
     call.Fail("the gadget holds " + std::to_string(kMostItemsPerGadget) +
               " items already; no more are added");
   }
-  return call.ReturnObject(g ? g->AddGadgetItem(caption, extra, "") : nullptr);
+  return call.ReturnObject(g->AddGadgetItem(caption, extra, ""));
 }
 
 int GadgetSelectGadgetItem(BindingCall& call) {
-  auto g = call.OptionalObject<VelmorGUIGadget>();
+  auto g = call.Object<VelmorGUIGadget>("gadget");
   const int index = call.Int();
   call.Done();
-  if (g) g->SelectGadgetItem(index);
+  g->SelectGadgetItem(index);
   return 0;
 }
 
 int GadgetGetSelectedGadgetItem(BindingCall& call) {
-  auto g = call.OptionalObject<VelmorGUIGadget>();
+  auto g = call.Object<VelmorGUIGadget>("gadget");
   call.Done();
-  return call.ReturnInt(g ? g->GetSelectedGadgetItem() : 0);
+  return call.ReturnInt(g->GetSelectedGadgetItem());
 }
 
 int GadgetGetFloat(BindingCall& call) {
-  auto g = call.OptionalObject<VelmorGUIGadget>();
+  auto g = call.Object<VelmorGUIGadget>("gadget");
   call.Done();
-  call.Out().SendFloat(g ? g->GetFloat() : 0.0f);
+  call.Out().SendFloat(g->GetFloat());
   return call.Send();
 }
 
 int GadgetSetFloat(BindingCall& call) {
-  auto g = call.OptionalObject<VelmorGUIGadget>();
+  auto g = call.Object<VelmorGUIGadget>("gadget");
   const float value = call.Float();
   call.Done();
-  if (g) g->SetFloat(value);
+  g->SetFloat(value);
   return 0;
 }
 
 int GadgetGetBoolean(BindingCall& call) {
-  auto g = call.OptionalObject<VelmorGUIGadget>();
+  auto g = call.Object<VelmorGUIGadget>("gadget");
   call.Done();
-  call.Out().SendBoolean(g ? g->GetBoolean() : 0);
+  call.Out().SendBoolean(g->GetBoolean());
   return call.Send();
 }
 
 int GadgetSetBoolean(BindingCall& call) {
-  auto g = call.OptionalObject<VelmorGUIGadget>();
+  auto g = call.Object<VelmorGUIGadget>("gadget");
   const int value = call.Bool();
   call.Done();
-  if (g) g->SetBoolean(value);
+  g->SetBoolean(value);
   return 0;
 }
 
 int GadgetGetInterface(BindingCall& call) {
-  auto g = call.OptionalObject<VelmorGUIGadget>();
+  auto g = call.Object<VelmorGUIGadget>("gadget");
   call.Done();
-  return call.ReturnObject(g ? g->Layout : nullptr);
+  return call.ReturnObject(g->Layout);
 }
 
 int GadgetGetName(BindingCall& call) {
-  auto g = call.OptionalObject<VelmorGUIGadget>();
+  auto g = call.Object<VelmorGUIGadget>("gadget");
   call.Done();
-  return call.ReturnText(g ? g->getName() : std::string());
+  return call.ReturnText(g->getName());
 }
 
 // ---- Items ----
 
 template <int (VelmorGUIGadgetItem::*Op)()>
 int ItemOp(BindingCall& call) {
-  auto item = call.OptionalObject<VelmorGUIGadgetItem>();
+  auto item = call.Object<VelmorGUIGadgetItem>("gadget item");
   call.Done();
-  if (item) ((*item).*Op)();
+  ((*item).*Op)();
   return 0;
 }
 

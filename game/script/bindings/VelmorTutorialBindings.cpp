@@ -16,8 +16,9 @@ namespace {
 using T = VelmorTutorialSystem;
 using F = VelmorTutorialFunctions;
 
-// The tutorial's functions read strictly: a wrong callback name or flag would otherwise stall the
-// tutorial without a word.
+// The tutorial's functions read their values as every binding does: a callback name as text, the
+// turn-ended value as a number and a prohibition as a flag (nil and false permit, anything else
+// prohibits).
 
 template <int Mode>
 int Enable(BindingCall& call) {
@@ -28,14 +29,14 @@ int Enable(BindingCall& call) {
 
 template <int Mode>
 int SetCallback(BindingCall& call) {
-  const std::string name = call.StrictText("a function name (text)");
+  const std::string name = call.Text();
   call.Done();
   T::SetCallback(Mode, name);
   return 0;
 }
 
 int SetTurnEnded(BindingCall& call) {
-  const int value = call.StrictInt("a number");
+  const int value = call.Int();
   call.Done();
   T::SetTurnEnded(value);
   return 0;
@@ -43,7 +44,7 @@ int SetTurnEnded(BindingCall& call) {
 
 template <F::Flag Flag>
 int SetProhibited(BindingCall& call) {
-  const int prohibited = call.StrictBool("a boolean");
+  const int prohibited = call.Bool();
   call.Done();
   if (prohibited == 1) {
     F::Prohibit(Flag);

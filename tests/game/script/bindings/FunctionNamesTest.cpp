@@ -59,7 +59,7 @@ TEST_F(FunctionNamesTest, EveryListedFunctionIsRegisteredButThoseStillToCome) {
       EXPECT_EQ(registered.count(name), 1u) << name << " is not registered";
     }
   }
-  EXPECT_EQ(count, 352);
+  EXPECT_EQ(count, 464);
   if (const char* print = std::getenv("VELMOR_PRINT_SCRIPT_FUNCTIONS"); print && *print == '1') {
     for (const std::string& name : registered) std::printf("%s\n", name.c_str());
   }

@@ -1,6 +1,6 @@
 // The tutorial's script functions called from a level script: each Enable function selects its own
 // mode, each setter names the callback of the mode beside it, the restriction setters prohibit and
-// permit, and arguments of the wrong kind are script errors that name the function.
+// permit, and arguments of another kind convert as the value bridge converts them.
 
 #include <gtest/gtest.h>
 
@@ -141,39 +141,21 @@ TEST_F(TutorialBindingsTest, RestrictionSettersProhibitOnTrueAndPermitOnFalse) {
   for (int f = 0; f < F::FlagCount; ++f) EXPECT_EQ(F::IsProhibited(static_cast<F::Flag>(f)), 0);
 }
 
-TEST_F(TutorialBindingsTest, ArgumentsOfTheWrongKindAreScriptErrorsNamingTheFunction) {
+// Values of another kind convert as in every binding rather than being refused: a callback that
+// is not text names no function, a turn-ended value that is not a number is 0, and a restriction
+// is prohibited by every value but nil and false.
+TEST_F(TutorialBindingsTest, ArgumentsOfAnotherKindConvertAsInEveryBinding) {
   T::Activate();
   T::SetMoveButtonPressedCallback("Kept");
-  const struct {
-    const char* call;
-    const char* function;
-  } cases[] = {
-      {"VelmorTutorialSystem_SetMoveButtonPressedCallback()",
-       "VelmorTutorialSystem_SetMoveButtonPressedCallback: argument 1 must be a function name "
-       "(text), got nothing"},
-      {"VelmorTutorialSystem_SetMoveButtonPressedCallback(OnMove)",
-       "VelmorTutorialSystem_SetMoveButtonPressedCallback: argument 1 must be a function name "
-       "(text), got nil"},
-      {"VelmorTutorialSystem_SetMoveButtonPressedCallback(function() end)",
-       "VelmorTutorialSystem_SetMoveButtonPressedCallback: argument 1 must be a function name "
-       "(text), got function"},
-      {"VelmorTutorialSystem_SetTurnEnded('no')",
-       "VelmorTutorialSystem_SetTurnEnded: argument 1 must be a number, got string"},
-      {"VelmorTutorialFunctions_SetMovementProhibited(1)",
-       "VelmorTutorialFunctions_SetMovementProhibited: argument 1 must be a boolean, got number"},
-      {"VelmorTutorialFunctions_SetTurnEndingProhibited()",
-       "VelmorTutorialFunctions_SetTurnEndingProhibited: argument 1 must be a boolean, got "
-       "nothing"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.call);
-    const std::string error = Run(c.call);
-    EXPECT_NE(error.find(c.function), std::string::npos) << error;
-  }
-  // Nothing was changed by the refused calls.
-  EXPECT_EQ(T::GetCallback(T::MODE_MOVEBUTTON), "Kept");
+  T::SetTurnEnded(1);
+  ASSERT_EQ(Run("VelmorTutorialSystem_SetMoveButtonPressedCallback(function() end)"
+                " VelmorTutorialSystem_SetTurnEnded('no')"
+                " VelmorTutorialFunctions_SetMovementProhibited(1)"
+                " VelmorTutorialFunctions_SetTurnEndingProhibited()"),
+            "");
+  EXPECT_EQ(T::GetCallback(T::MODE_MOVEBUTTON), "");
   EXPECT_EQ(T::GetDone(T::MODE_TURNENDED), 0);
-  EXPECT_EQ(F::Stored(F::MovementProhibited), 0);
+  EXPECT_EQ(F::Stored(F::MovementProhibited), 1);
   EXPECT_EQ(F::Stored(F::TurnEndProhibited), 0);
 }
 

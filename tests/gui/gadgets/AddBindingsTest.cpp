@@ -86,9 +86,14 @@ TEST_F(AddBindingsTest, AnArgumentThatIsNoInterfaceIsAScriptErrorNamingTheFuncti
     EXPECT_NE(error.find(function + ": argument 1 (interface)"), std::string::npos)
         << call << " -> " << error;
   }
-  // A parent that is no gadget is no parent; the machine reads the next call's own arguments.
+  // A parent may be nil, but one that is no gadget is refused as well; the machine then reads the
+  // next call's own arguments.
+  EXPECT_NE(vm.RunLuaScriptFromString("VelmorInterface_AddListBox(VelmorInterfaces['MainMenu'], "
+                                      "5, 6, 7, 8, 'not a gadget')")
+                .find("VelmorInterface_AddListBox: argument 6 (parent gadget)"),
+            std::string::npos);
   Lua("local menu = VelmorInterfaces['MainMenu']\n"
-      "made = VelmorInterface_AddListBox(menu, 5, 6, 7, 8, 'not a gadget')\n"
+      "made = VelmorInterface_AddListBox(menu, 5, 6, 7, 8, nil)\n"
       "x, y = VelmorGUIGadget_GetPosition(made)\n");
   EXPECT_TRUE(LuaTrue("x == 5 and y == 6"));
 }

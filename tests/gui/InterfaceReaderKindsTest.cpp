@@ -28,17 +28,18 @@ TEST_F(InterfaceReaderKindsTest, KindsTheReaderMakesNothingOfAreSkippedWithTheir
   StartAtMenu();
   const std::string before = Errors();
   std::string body;
-  for (const char* kind : {"Pivot", "TextOverlay", "ImageOverlay", "ImageMapCircularPointOfInterest",
-                           "ImageMapCircularRolloverButton", "ImageMapRolloverCheckbox"}) {
+  for (const char* kind :
+       {"Pivot", "TextOverlay", "ImageOverlay", "ImageMapCircularPointOfInterest",
+        "ImageMapCircularRolloverButton", "ImageMapRolloverCheckbox"}) {
     body += std::string("  <Child GadgetType=\"") + kind + "\" GadgetName=\"" + kind +
             "Element\" XPosition=\"5\" YPosition=\"5\" Width=\"20\" Height=\"20\">\n"
             "    <Child GadgetType=\"Button\" GadgetName=\"Inside" +
             kind + "\" Width=\"50\" Caption=\"In\"/>\n  </Child>\n";
   }
-  Write("Interfaces/Kinds.xml", "<?xml version=\"1.0\"?>\n<VelmorInterface InterfaceName=\"Kinds\">\n" +
-                                    body +
-                                    "  <Child GadgetType=\"Button\" GadgetName=\"Fine\" "
-                                    "Width=\"80\" Caption=\"OK\"/>\n</VelmorInterface>\n");
+  Write("Interfaces/Kinds.xml",
+        "<?xml version=\"1.0\"?>\n<VelmorInterface InterfaceName=\"Kinds\">\n" + body +
+            "  <Child GadgetType=\"Button\" GadgetName=\"Fine\" "
+            "Width=\"80\" Caption=\"OK\"/>\n</VelmorInterface>\n");
   auto screen = VelmorInterface::ImportInterface("Interfaces/Kinds.xml");
   ASSERT_NE(screen, nullptr);
   EXPECT_NE(screen->GetGadgetByName("Fine"), nullptr);

@@ -49,7 +49,8 @@ namespace {
 
 // The caption of the screen's welcome label, or nothing when the screen has no such label. The
 // screen owns the label: one destroyed with its screen is skipped.
-VelmorUserAccountManager::CaptionSetter WelcomeLabel(const std::shared_ptr<VelmorInterface>& screen) {
+VelmorUserAccountManager::CaptionSetter WelcomeLabel(
+    const std::shared_ptr<VelmorInterface>& screen) {
   std::weak_ptr<VelmorGUILabel> label =
       velmor::gui::FindGadget<VelmorGUILabel>(screen, VelmorUserAccountManager::kWelcomeLabelName);
   if (label.expired()) return nullptr;

@@ -25,6 +25,7 @@
 #include "gui/system/VelmorInterfaceManager.h"
 #include "tests/gui/MenuTestSupport.h"
 #include "tests/support/Files.h"
+#include "tests/support/GameDefinition.h"
 #include "tests/support/Logs.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TestPaths.h"
@@ -48,8 +49,8 @@ std::string Slurp(const fs::path& file) {
 
 // Every first group of `pattern` in the files under `folder` whose names end with one of `ends`;
 // each name with the file it came from.
-void Collect(const fs::path& folder, const std::vector<std::string>& ends, const std::regex& pattern,
-             std::set<std::pair<std::string, std::string>>& names) {
+void Collect(const fs::path& folder, const std::vector<std::string>& ends,
+             const std::regex& pattern, std::set<std::pair<std::string, std::string>>& names) {
   for (const auto& entry : fs::recursive_directory_iterator(folder)) {
     if (!entry.is_regular_file()) continue;
     const std::string file = entry.path().string();
@@ -149,15 +150,15 @@ TEST_F(StandardScreensGadgetsTest, EveryGadgetNameTheCodeAndTheShippedScriptsAsk
     Collect(SourceRoot() / folder, code, std::regex(R"(GetGadgetByName\(\s*"(\w+)"\s*\))"), names);
     Collect(SourceRoot() / folder, code, std::regex(R"(FindGadget<\w+>\([^;]*?,\s*"(\w+)"\s*\))"),
             names);
-    Collect(SourceRoot() / folder, code, std::regex(R"(\bFind<\w+>\(\s*"(\w+)"\s*\))"), names);
+    Collect(SourceRoot() / folder, code, std::regex(R"(\bFind<\w+>\(\s*"(\w+)"\s *\)) "), names);
   }
   const std::vector<std::string> scripts{".lua"};
   Collect(SourceRoot() / "data", scripts,
-          std::regex(R"(GetGadgetByName\([^,()]+,\s*"(\w+)"\s*\))"), names);
-  // The options screen's own shorthand for its look-up.
-  Collect(SourceRoot() / "data", scripts, std::regex(R"(\bGadget\(\s*"(\w+)"\s*\))"), names);
-  // So that a changed way of writing a look-up cannot empty the list unseen.
-  ASSERT_GT(names.size(), 30u);
+          std::regex(R"(GetGadgetByName\([^,()]+,\s*"(\w+)"\s *\)) "), names);
+      // The options screen's own shorthand for its look-up.
+      Collect(SourceRoot() / "data", scripts, std::regex(R"(\bGadget\(\s*"(\w+)"\s *\)) "), names);
+      // So that a changed way of writing a look-up cannot empty the list unseen.
+      ASSERT_GT(names.size(), 30u);
 
   // The console's two are not shipped yet (see the test above); remove this once they are.
   const std::set<std::string> notShippedYet{"ConsoleInputBox", "ConsoleTextArea"};
@@ -172,8 +173,8 @@ TEST_F(StandardScreensGadgetsTest, BothMenusWelcomeTheSignedInUserAndTheMenuOpen
   StartAtMenu();
   for (const Screens::Screen screen : {Screens::MainMenu, Screens::MainGameInGameMenu}) {
     ASSERT_NE(Screens::Get(screen), nullptr);
-    auto* label =
-        dynamic_cast<VelmorGUILabel*>(Screens::Get(screen)->GetGadgetByName("WelcomeUsernameLabel"));
+    auto* label = dynamic_cast<VelmorGUILabel*>(
+        Screens::Get(screen)->GetGadgetByName("WelcomeUsernameLabel"));
     ASSERT_NE(label, nullptr) << Screens::Attribute(screen);
     EXPECT_EQ(label->Caption, "Currently signed in as: Ada");
   }
@@ -190,6 +191,31 @@ TEST_F(StandardScreensGadgetsTest, BothMenusWelcomeTheSignedInUserAndTheMenuOpen
   EXPECT_EQ(Menu()->Hidden, 0);
   EXPECT_EQ(tab->Active, 1);
   EXPECT_EQ(MenuGadget("WelcomeUsernameLabel")->Hidden, 0);
+}
+
+// The developer screen the definition names: hidden at start-up without its OnHide event, then
+// shown and enabled, its OnShow event raised, when the game begins.
+TEST_F(StandardScreensGadgetsTest, TheDeveloperScreenIsHiddenSilentlyThenOpenedWhenTheGameBegins) {
+  WriteFile(base_.File("Interfaces/Developer.xml"),
+            "<?xml version=\"1.0\"?>\n<VelmorInterface InterfaceName=\"Developer\" Layer=\"9\">\n"
+            "  <Child GadgetType=\"Button\" GadgetName=\"DevButton\" XPosition=\"10\""
+            " YPosition=\"10\" Width=\"80\" Caption=\"Dev\"/>\n</VelmorInterface>\n");
+  WriteFile(base_.File("Interfaces/Developer.lua"),
+            "DeveloperShown, DeveloperHidden = 0, 0\n"
+            "function Developer_OnShow() DeveloperShown = DeveloperShown + 1 end\n"
+            "function Developer_OnHide() DeveloperHidden = DeveloperHidden + 1 end\n");
+  SetGameDefinition(base_.File("Game.XML"), {{"DeveloperInterface", "Interfaces/Developer.xml"}});
+  VelmorGame& game = StartAtMenu();
+  const auto& developer = Screens::Get(Screens::Developer);
+  ASSERT_NE(developer, nullptr);
+  EXPECT_EQ(developer->Hidden, 1);
+  EXPECT_EQ(developer->GetGadgetByName("DevButton")->Enabled, 0);
+  EXPECT_TRUE(LuaTrue("DeveloperHidden == 0 and DeveloperShown == 0"));
+
+  game.InitiallyOpenDeveloperInterface();
+  EXPECT_EQ(developer->Hidden, 0);
+  EXPECT_EQ(developer->GetGadgetByName("DevButton")->Enabled, 1);
+  EXPECT_TRUE(LuaTrue("DeveloperHidden == 0 and DeveloperShown == 1"));
 }
 
 }  // namespace

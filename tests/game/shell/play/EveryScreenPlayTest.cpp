@@ -1,10 +1,10 @@
 // An ordinary run through every screen a player reaches, by mouse and keys through the X server:
 // from the main menu its options, load, mod, credits and difficulty screens and back; the demo
 // mission started from the menu, its intro skipped with the cutscene screen's button, the
-// briefing, the inventory, the console, the end-of-turn question and the in-game menu with its
-// save, load, mod and quit screens, back to the main menu; the Outpost mission the same way; the
-// tutorial too. The serious log the game writes is read at the end: an ordinary run writes no
-// line into it.
+// briefing, the inventory, the console, the end-of-turn question (no, then yes: the computer's
+// turn behind the hidden-movement screen) and the in-game menu with its save, load, mod and quit
+// screens, back to the main menu; the Outpost mission the same way; the tutorial too. The serious
+// log the game writes is read at the end: an ordinary run writes no line into it.
 
 #include <gtest/gtest.h>
 
@@ -109,8 +109,8 @@ class EveryScreenPlayTest : public PlayTest {
         "the main menu's " + what, [=] { return button() && button()->Hidden == 0; }, 300);
     player_.Wait(2).Click([=] { return GadgetMiddle(*button()); });
     player_.WaitUntil(
-        what + " loaded, its intro or the squad's turn", [] { return IntroPlaying() || SquadsTurn(); },
-        900);
+        what + " loaded, its intro or the squad's turn",
+        [] { return IntroPlaying() || SquadsTurn(); }, 900);
     player_.OnlyIf(IntroPlaying, [&] {
       player_.Wait(10);
       Tap("Cutscene", "SkipButton");
@@ -174,6 +174,12 @@ TEST_F(EveryScreenPlayTest, TheMenusBothMissionsAndTheirScreensWriteNoSeriousLin
   player_.Press("grave").WaitUntil(
       "the console closed", [] { return VelmorConsole::IsShown() == 0; }, 60);
   OpenAndLeave("HUD", "EndTurnButton", "EndTurn", "NoButton");
+  // The turn ended: the computer's turn behind the hidden-movement screen, then the squad's again.
+  OpenAndLeave("HUD", "EndTurnButton", "EndTurn", "YesButton");
+  player_.WaitUntil(
+      "the computer's turn",
+      [] { return VelmorGame::CurrentPlayer && VelmorGame::CurrentPlayer->Team != 1; }, 300);
+  player_.WaitUntil("the squad's next turn", SquadsTurn, 6000);
   Tap("HUD", "MenuButton");
   OpenAndLeave("InGameMenu", "SaveButton", "SaveGame", "BackButton");
   OpenAndLeave("InGameMenu", "LoadButton", "LoadGameInGame", "BackButton");

@@ -110,16 +110,16 @@ class StandardScreensGadgetsTest : public MenuGameTest {
 
 TEST_F(StandardScreensGadgetsTest, EveryNamedScreenLoadsAndStartUpFindsEveryGadgetItAsks) {
   StartAtMenu();
-  // Every screen the definition names is loaded; the developer screen is the one it leaves empty.
+  // Every screen the definition names is loaded (it names no developer screen, nor the notices
+  // of run requirements this system always meets).
+  int named = 0;
   for (int s = 0; s < Screens::ScreenCount; ++s) {
     const auto screen = static_cast<Screens::Screen>(s);
-    if (screen == Screens::MainGameGame) continue;
-    if (Screens::File(screen).empty()) {
-      EXPECT_EQ(screen, Screens::Developer) << Screens::Attribute(screen) << " names no file";
-      continue;
-    }
+    if (screen == Screens::MainGameGame || Screens::File(screen).empty()) continue;
+    ++named;
     EXPECT_NE(Screens::Get(screen), nullptr) << Screens::Attribute(screen);
   }
+  EXPECT_EQ(named, Screens::ScreenCount - 4);
   EXPECT_NE(VelmorDialogueBox::BoxInterface, nullptr);
 
   // Start-up looked up the HUD's buttons and readouts, the previews, the briefing, the pages'
@@ -147,18 +147,19 @@ TEST_F(StandardScreensGadgetsTest, EveryGadgetNameTheCodeAndTheShippedScriptsAsk
   std::set<std::pair<std::string, std::string>> names;
   const std::vector<std::string> code{".cpp", ".h"};
   for (const char* folder : {"game", "gui", "engine", "app"}) {
-    Collect(SourceRoot() / folder, code, std::regex(R"(GetGadgetByName\(\s*"(\w+)"\s*\))"), names);
-    Collect(SourceRoot() / folder, code, std::regex(R"(FindGadget<\w+>\([^;]*?,\s*"(\w+)"\s*\))"),
+    Collect(SourceRoot() / folder, code, std::regex(R"re(GetGadgetByName\(\s*"(\w+)"\s*\))re"),
             names);
-    Collect(SourceRoot() / folder, code, std::regex(R"(\bFind<\w+>\(\s*"(\w+)"\s *\)) "), names);
+    Collect(SourceRoot() / folder, code,
+            std::regex(R"re(FindGadget<\w+>\([^;]*?,\s*"(\w+)"\s*\))re"), names);
+    Collect(SourceRoot() / folder, code, std::regex(R"re(\bFind<\w+>\(\s*"(\w+)"\s*\))re"), names);
   }
   const std::vector<std::string> scripts{".lua"};
   Collect(SourceRoot() / "data", scripts,
-          std::regex(R"(GetGadgetByName\([^,()]+,\s*"(\w+)"\s *\)) "), names);
-      // The options screen's own shorthand for its look-up.
-      Collect(SourceRoot() / "data", scripts, std::regex(R"(\bGadget\(\s*"(\w+)"\s *\)) "), names);
-      // So that a changed way of writing a look-up cannot empty the list unseen.
-      ASSERT_GT(names.size(), 30u);
+          std::regex(R"re(GetGadgetByName\([^,()]+,\s*"(\w+)"\s*\))re"), names);
+  // The options screen's own shorthand for its look-up.
+  Collect(SourceRoot() / "data", scripts, std::regex(R"re(\bGadget\(\s*"(\w+)"\s*\))re"), names);
+  // So that a changed way of writing a look-up cannot empty the list unseen.
+  ASSERT_GT(names.size(), 30u);
 
   // The console's two are not shipped yet (see the test above); remove this once they are.
   const std::set<std::string> notShippedYet{"ConsoleInputBox", "ConsoleTextArea"};

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -79,6 +81,20 @@ std::vector<std::string> SeriousLines() {
   std::ostringstream text;
   text << in.rdbuf();
   return LinesOf(text.str());
+}
+
+// The share of the box's pixels that stand out from the picture just left of the box (a
+// caption's ink on the background).
+double InkShare(const Image& image, const PixelBox& box) {
+  int ink = 0, all = 0;
+  for (int y = std::max(box.y0, 0); y < std::min(box.y1, image.height); ++y) {
+    const uint32_t background = image.At(std::max(box.x0 - 3, 0), y);
+    for (int x = std::max(box.x0, 0); x < std::min(box.x1, image.width); ++x) {
+      ink += ColourDistance(image.At(x, y), background) > 90 ? 1 : 0;
+      ++all;
+    }
+  }
+  return all == 0 ? 0.0 : static_cast<double>(ink) / all;
 }
 
 class EveryScreenPlayTest : public PlayTest {
@@ -156,6 +172,18 @@ TEST_F(EveryScreenPlayTest, TheMenusBothMissionsAndTheirScreensWriteNoSeriousLin
   ASSERT_TRUE(hands_.Ok()) << hands_.Error();
   player_.WaitUntil(
       "the main menu", [] { return Visible("MainMenu", "QuitButton"); }, 300);
+  // The menu opens on its game page, which welcomes the signed-in user.
+  const std::string menuShot = out_.File("menu.png");
+  PixelBox welcome;
+  std::string welcomeText;
+  player_.Wait(5).Do([&] {
+    const VelmorGUIGadget* label = Find("MainMenu", "WelcomeUsernameLabel");
+    if (!label || label->Hidden == 1) return;
+    welcome = BoxOf(*label);
+    welcomeText = label->Caption;
+    VelmorGame::GraphicsEngine->TakeScreenshot(menuShot, 3, nullptr);
+  });
+  player_.Wait(3);
   // The main menu's own screens.
   OpenAndLeave("MainMenu", "OptionsButton", "Options", "CancelButton");
   OpenAndLeave("MainMenu", "LoadButton", "LoadGame", "BackButton");
@@ -205,6 +233,16 @@ TEST_F(EveryScreenPlayTest, TheMenusBothMissionsAndTheirScreensWriteNoSeriousLin
     if (!ConsoleGadgetNotShippedYet(line)) unexpected.push_back(line);
   }
   EXPECT_TRUE(unexpected.empty()) << ::testing::PrintToString(unexpected);
+
+  // The welcome line is drawn where its label lies, and nothing beside it.
+  EXPECT_TRUE(welcomeText.starts_with("Currently signed in as: ")) << welcomeText;
+  const Image menu = ReadPng(menuShot);
+  ASSERT_FALSE(menu.Empty());
+  ASSERT_GT(welcome.Area(), 0);
+  const PixelBox beside{welcome.x1 + 10, welcome.y0, welcome.x1 + 10 + welcome.x1 - welcome.x0,
+                        welcome.y1};
+  EXPECT_GT(InkShare(menu, welcome), 0.05);
+  EXPECT_LT(InkShare(menu, beside), 0.01);
 }
 
 // The tutorial mission from its file, until the menu offers it: its start, its HUD and the way back

@@ -60,6 +60,11 @@ void Collect(const fs::path& folder, const std::vector<std::string>& ends,
     }
     if (!wanted) continue;
     const std::string text = Slurp(entry.path());
+    // The regular expression is slow on big files: only those that hold a look-up are searched.
+    if (text.find("GetGadgetByName") == std::string::npos &&
+        text.find("Find") == std::string::npos && text.find("Gadget(") == std::string::npos) {
+      continue;
+    }
     for (std::sregex_iterator m(text.begin(), text.end(), pattern), end; m != end; ++m) {
       names.insert({(*m)[1].str(), fs::relative(entry.path(), SourceRoot()).string()});
     }

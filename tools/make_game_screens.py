@@ -55,6 +55,7 @@ def interface(name, layer, children):
 def in_game_menu():
     return interface("InGameMenu", 6, [
         panel("InGameMenuPanel", 362, 180, 300, 60, "Menu"),
+        label("WelcomeUsernameLabel", 372, 248),
         button("ResumeButton", 412, 270, 200, "Resume"),
         button("SaveButton", 412, 320, 200, "Save Game"),
         # Clear of where the options screen's key box lies (its hidden box still takes clicks).

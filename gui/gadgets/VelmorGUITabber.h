@@ -120,6 +120,14 @@ class VelmorGUIPivot : public VelmorGUIGadget {
 
   static std::shared_ptr<VelmorGUIPivot> create(VelmorInterface* layout, int x, int y,
                                                 VelmorGUIGadget* parent);
+  // A pivot is never written, so an element that names one yields no gadget (its children are
+  // skipped with it).
+  static std::shared_ptr<VelmorGUIGadget> CreateFromNode(VelmorInterface* /*layout*/,
+                                                         const xmlNode* /*element*/,
+                                                         VelmorGUIGadget* /*parent*/,
+                                                         void* /*tree*/, void* /*treeNode*/) {
+    return nullptr;
+  }
   xmlNode* SaveToNode(xmlNode* /*parent*/, const std::string& /*elementName*/) override {
     return nullptr;
   }

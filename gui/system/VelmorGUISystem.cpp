@@ -56,8 +56,17 @@ std::map<std::string, VelmorGUISystem::GadgetReader>& Readers() {
       {"HorizontalBar", &velmor::gui::BarGadget::CreateFromNode<VelmorGUIHorizontalBar>},
       {"RadialBar", &velmor::gui::BarGadget::CreateFromNode<VelmorGUIRadialBar>},
       {"ImageMap", &VelmorGUIImageMap::CreateFromNode},
-      // Tooltips have no XML form.
+      // Kinds read by nothing here, skipped quietly with their children: tooltips have no XML
+      // form; a tab's pivot is never written (the tab writes its page); the image map reads its
+      // own items; the overlays' elements are what an exported screen holds of the overlays the
+      // game or its scripts put on it at run time, which they put there again.
       {"ToolTip", nullptr},
+      {"Pivot", &VelmorGUIPivot::CreateFromNode},
+      {"ImageMapCircularPointOfInterest", nullptr},
+      {"ImageMapCircularRolloverButton", nullptr},
+      {"ImageMapRolloverCheckbox", nullptr},
+      {"TextOverlay", nullptr},
+      {"ImageOverlay", nullptr},
   };
   return readers;
 }

@@ -79,6 +79,9 @@ class VelmorInterfaceManager {
     return ShowAndEnable(LoadingScreen, recursive);
   }
   static int HideAndDisableDeveloperInterface(int recursive, int silent);
+  static int ShowAndEnableDeveloperInterface(int recursive) {
+    return ShowAndEnable(Developer, recursive);
+  }
   // 1 while the screen is shown: a loaded screen that is not hidden, or, for a screen the game
   // definition does not name, one last shown (not hidden) through this manager.
   static int IsShown(Screen screen);

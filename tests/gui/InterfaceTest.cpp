@@ -65,7 +65,8 @@ TEST_F(InterfaceTest, ABrokenGadgetIsLoggedWithItsLineAndTheRestLoads) {
       << errors;
   EXPECT_NE(errors.find("Interfaces/Broken.xml line 6: a gadget without \"GadgetType\""),
             std::string::npos);
-  EXPECT_NE(errors.find("line 7: gadget type \"TextOverlay\""), std::string::npos);
+  // An overlay's element is what an export writes of it: skipped without a word.
+  EXPECT_EQ(errors.find("TextOverlay"), std::string::npos) << errors;
   EXPECT_NE(Log().find("Interfaces/Broken.xml line 8: a \"Button\" gadget without \"GadgetName\""),
             std::string::npos);
   // The script's error names its file and line; the names it holds still bind.

@@ -44,6 +44,8 @@
 #include "game/world/level/VelmorLevel.h"
 #include "game/world/mission/VelmorMission.h"
 #include "game/world/mission/VelmorMissionLevel.h"
+#include "gui/gadgets/VelmorGUITabber.h"
+#include "gui/system/GadgetLookup.h"
 #include "gui/system/VelmorInterfaceManager.h"
 #include "platform/gfx/surfaces/Image.h"
 
@@ -542,6 +544,11 @@ int VelmorGame::CropImageAndResizeToPowerOfTwo(const std::string& file) {
 
 int VelmorGame::ShowMainMenu() {
   SetMainMenuShown(1);
+  // The menu opens on its game page, whichever page it was left on.
+  if (auto tab = velmor::gui::FindGadget<VelmorGUITab>(Screens::Get(Screens::MainMenu), "GameTab")
+                     .lock()) {
+    tab->Activate();
+  }
   return 0;
 }
 

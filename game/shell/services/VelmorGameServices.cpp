@@ -20,6 +20,7 @@
 #include "game/shell/content/VelmorLibraryIndex.h"
 #include "game/shell/content/VelmorLoadingScreenTip.h"
 #include "game/shell/services/VelmorMouseLagFixer.h"
+#include "game/shell/services/VelmorUserAccountManager.h"
 #include "game/tactics/actions/VelmorActorActionQueue.h"
 #include "game/world/entities/VelmorEntityObjectLibrary.h"
 #include "game/world/indicators/VelmorIndicator3D.h"
@@ -30,18 +31,35 @@
 #include "gui/gadgets/VelmorGUICheckbox.h"
 #include "gui/gadgets/VelmorGUIImageMapItems.h"
 #include "gui/gadgets/VelmorGUIInputbox.h"
+#include "gui/gadgets/VelmorGUILabel.h"
 #include "gui/gadgets/VelmorGUIListbox.h"
 #include "gui/gadgets/VelmorGUIProgressBar.h"
 #include "gui/gadgets/VelmorGUITabber.h"
 #include "gui/gadgets/VelmorGUITextArea.h"
 #include "gui/gadgets/VelmorGUIToolTip.h"
 #include "gui/gadgets/VelmorGUIWindow.h"
+#include "gui/system/GadgetLookup.h"
 #include "gui/system/VelmorGUISystem.h"
 #include "gui/system/VelmorInterface.h"
 #include "gui/system/VelmorInterfaceManager.h"
 #include "gui/system/qnGUISystem.h"
 
 namespace velmor::gameservices {
+namespace {
+
+// The caption of the screen's welcome label, or nothing when the screen has no such label. The
+// screen owns the label: one destroyed with its screen is skipped.
+VelmorUserAccountManager::CaptionSetter WelcomeLabel(
+    const std::shared_ptr<VelmorInterface>& screen) {
+  std::weak_ptr<VelmorGUILabel> label =
+      velmor::gui::FindGadget<VelmorGUILabel>(screen, VelmorUserAccountManager::kWelcomeLabelName);
+  if (label.expired()) return nullptr;
+  return [label](const std::string& caption) {
+    if (auto l = label.lock()) l->SetCaption(caption);
+  };
+}
+
+}  // namespace
 
 int FindAvailableMods() {
   return VelmorAvailableMod::FindAll();
@@ -117,6 +135,8 @@ int LoadStandardInterfaces() {
   const std::shared_ptr<VelmorInterface>& hud = Screens::Get(Screens::MainGameHUD);
   VelmorMissionBriefing::Init(hud);
   VelmorActionPreview::Init(hud);
+  VelmorUserAccountManager::Init(WelcomeLabel(Screens::Get(Screens::MainMenu)),
+                                 WelcomeLabel(Screens::Get(Screens::MainGameInGameMenu)));
   // The soldiers' and the entities' hover controls show their previews on this panel.
   velmor::combat::InstallOrderPreview();
   VelmorHUD::GetThirdPartyButtons();
@@ -144,7 +164,8 @@ int UnloadStandardInterfaces() {
   return VelmorInterfaceManager::UnloadStandardInterfaces();
 }
 int ShowAndEnableDeveloperInterface(const std::string& /*name*/) {
-  return 0;
+  // The manager loaded the screen the game definition names (none when it names none).
+  return VelmorInterfaceManager::ShowAndEnableDeveloperInterface(1);
 }
 int ModHandlerShutdown() {
   return VelmorModHandler::Shutdown();

@@ -84,6 +84,8 @@ constexpr std::array<int, VelmorHUD::ActionButtonCount> kHotKeys = {50, 20, 22, 
 
 struct Gadgets {
   std::array<std::shared_ptr<Checkbox>, VelmorHUD::ActionButtonCount> buttons;
+  // Each action button's caption label ("MoveCaption" for "MoveButton"...).
+  std::array<std::shared_ptr<VelmorGUILabel>, VelmorHUD::ActionButtonCount> captions;
   std::shared_ptr<MenuButton> options, endTurn;
   std::shared_ptr<VelmorGUIButton> showHideMission, newEnemies;
   std::array<std::shared_ptr<VelmorGUILabel>, StatLabelCount> stats;
@@ -322,7 +324,12 @@ float VelmorHUD::ScannerAngle() {
 
 int VelmorHUD::GetButtons() {
   Gadgets& s = State();
-  for (int b = 0; b < ActionButtonCount; ++b) s.buttons[b] = Find<Checkbox>(kButtonNames[b]);
+  for (int b = 0; b < ActionButtonCount; ++b) {
+    s.buttons[b] = Find<Checkbox>(kButtonNames[b]);
+    std::string caption = kButtonNames[b];
+    caption.replace(caption.rfind("Button"), 6, "Caption");
+    s.captions[b] = Find<VelmorGUILabel>(caption.c_str());
+  }
   s.options = Find<MenuButton>("OptionsButton");
   s.endTurn = Find<MenuButton>("EndTurnButton");
   s.showHideMission = Find<VelmorGUIButton>("ShowHideMissionButton");
@@ -359,6 +366,7 @@ int VelmorHUD::GetThirdPartyButtons() {
 int VelmorHUD::NullifyButtons() {
   Gadgets& s = State();
   for (auto& b : s.buttons) b.reset();
+  for (auto& c : s.captions) c.reset();
   s.options.reset();
   s.endTurn.reset();
   s.showHideMission.reset();
@@ -828,8 +836,18 @@ std::string VelmorHUD::DisabledReason(ActionButton button) {
   return "Not available while orders play out";
 }
 
-int VelmorHUD::UpdateDisabledButtonHint() {
+int VelmorHUD::UpdateDisabledButtons() {
   Gadgets& s = State();
+  for (int b = 0; b < ActionButtonCount; ++b) {
+    const auto& box = s.buttons[b];
+    const auto& caption = s.captions[b];
+    if (!box || !caption || caption->Enabled == box->Enabled) continue;
+    if (box->Enabled == 1) {
+      caption->Enable(0, 0);
+    } else {
+      caption->Disable(0);
+    }
+  }
   const std::shared_ptr<VelmorInterface> hud = Interface();
   int over = -1;
   if (hud && hud->Hidden == 0) {

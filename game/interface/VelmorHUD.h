@@ -102,9 +102,10 @@ class VelmorHUD {
 
   // Why the action button is disabled, as the player reads it; empty while it is enabled.
   static std::string DisabledReason(ActionButton button);
-  // Once a step after the GUI: while the mouse rests on a disabled action button (which takes no
-  // mouse events of its own), the action preview says why it is disabled; leaving it hides that.
-  static int UpdateDisabledButtonHint();
+  // Once a step after the GUI: each action button's caption label is drawn greyed while its button
+  // is disabled, and while the mouse rests on a disabled action button (which takes no mouse
+  // events of its own) the action preview says why it is disabled; leaving it hides that.
+  static int UpdateDisabledButtons();
 
   static int SetupKeyResponses();
   static int DisableAllKeyResponses();

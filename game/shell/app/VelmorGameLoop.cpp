@@ -286,7 +286,7 @@ int VelmorGame::Update() {
       CheckMissionLoading();
       Observe("GUI");
       VelmorGUISystem::Update(d);
-      VelmorHUD::UpdateDisabledButtonHint();
+      VelmorHUD::UpdateDisabledButtons();
       VelmorMousePickController::UpdateAll();
       VelmorKeyResponseManager::UpdateAll();
       svc::Indicator3DUpdateAll(d);

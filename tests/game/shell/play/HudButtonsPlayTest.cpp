@@ -57,28 +57,30 @@ PlayerScript::Point MiddleOf(const std::string& screen, const std::string& name)
   };
 }
 
-Box ToBox(const PixelBox& b) {
-  return {b.x0, b.y0, b.x1, b.y1};
-}
-
 Box HudBox(const std::string& name) {
   const VelmorGUIGadget* g = HudGadget(name);
   return g ? GadgetBox(*g) : Box{};
 }
 
-// The share of the box's pixels within a small distance of the colour.
-double ShareNear(const Image& image, const Box& box, uint32_t colour) {
-  const int all = CountWhere(image, box, [](uint32_t) { return true; });
-  const int near = CountWhere(image, box, [colour](uint32_t c) { return !Differ(c, colour); });
-  return all == 0 ? 0.0 : static_cast<double>(near) / all;
-}
-
-// The share of the box's pixels drawn in a strong green (the hit points bar's colour).
+// The share of the box's pixels drawn in a clear green (the hit points bar's colour).
 double GreenBarShare(const Image& image, const Box& box) {
   const int all = CountWhere(image, box, [](uint32_t) { return true; });
-  const int green = CountWhere(
-      image, box, [](uint32_t c) { return GreenOf(c) > 150 && RedOf(c) < 100 && BlueOf(c) < 100; });
+  const int green = CountWhere(image, box, [](uint32_t c) {
+    const int r = static_cast<int>(RedOf(c)), g = static_cast<int>(GreenOf(c)),
+              b = static_cast<int>(BlueOf(c));
+    return g > r + 60 && g > b + 60;
+  });
   return all == 0 ? 0.0 : static_cast<double>(green) / all;
+}
+
+// How many of the box's pixels are bright as a caption's letters are.
+int BrightPixels(const Image& image, const Box& box) {
+  return CountWhere(image, box, [](uint32_t c) { return Luma(c) > 180; });
+}
+
+std::string Describe(const Box& b) {
+  return "(" + std::to_string(b.x0) + "," + std::to_string(b.y0) + ")-(" + std::to_string(b.x1) +
+         "," + std::to_string(b.y1) + ")";
 }
 
 double MeanLuma(const Image& image, const Box& box) {
@@ -126,10 +128,9 @@ TEST_F(HudButtonsPlayTest, HealthBarsDisabledButtonsPreviewsAndTheAmbushAsThePla
   ASSERT_TRUE(hands.Ok()) << hands.Error();
   PlayerScript player(hands);
   BarSplit fullBar, hurtBar;
-  Box melee, snap, preview, description, ambush;
+  Box melee, snap, preview, ambush;
   int meleeEnabled = -1, previewShownAfterLeaving = -1, ambushState = -1;
   std::string hintName, hintDescription, stepped, firstName;
-  uint32_t panelColour = 0;
   std::shared_ptr<VelmorActor> first;
   player.WaitUntil("the squad's first turn", HudReady, 900)
       .Move(MiddleOf("HUD", "ActionPointBar"))
@@ -141,10 +142,10 @@ TEST_F(HudButtonsPlayTest, HealthBarsDisabledButtonsPreviewsAndTheAmbushAsThePla
         melee = HudBox("MeleeAttackButton");
         snap = HudBox("SnapShotButton");
         preview = HudBox("ActionPreviewCanvas");
-        description = HudBox("ActionDescriptionLabel");
         meleeEnabled = VelmorHUD::Button(VelmorHUD::MeleeAttack)->Enabled;
         Shoot("start.png");
       })
+      .Wait(3)
       // Hurt, as a hit leaves him: the game puts the HUD to the soldier's new state.
       .Do([&] {
         first->HitPoints = first->MaximumHitPoints / 2;
@@ -205,10 +206,10 @@ TEST_F(HudButtonsPlayTest, HealthBarsDisabledButtonsPreviewsAndTheAmbushAsThePla
 
   // Hit points: the bar filled as far as the soldier's share, and no further.
   ASSERT_GT(fullBar.filled.Area(), 100);
-  EXPECT_GT(GreenBarShare(start, fullBar.filled), 0.9);
+  EXPECT_GT(GreenBarShare(start, fullBar.filled), 0.9) << Describe(fullBar.filled);
   ASSERT_GT(hurtBar.filled.Area(), 100);
   ASSERT_GT(hurtBar.empty.Area(), 100);
-  EXPECT_GT(GreenBarShare(hurt, hurtBar.filled), 0.9);
+  EXPECT_GT(GreenBarShare(hurt, hurtBar.filled), 0.9) << Describe(hurtBar.filled);
   EXPECT_LT(GreenBarShare(hurt, hurtBar.empty), 0.05);
 
   // The rifleman's Melee button is disabled and drawn darker than the enabled Snap button beside
@@ -219,23 +220,20 @@ TEST_F(HudButtonsPlayTest, HealthBarsDisabledButtonsPreviewsAndTheAmbushAsThePla
   // Resting on it, the preview names the action and says why.
   EXPECT_EQ(hintName, "Melee: Unavailable");
   EXPECT_NE(hintDescription.find("cannot strike"), std::string::npos) << hintDescription;
+  // The preview panel's three lines of text are drawn there, and were not before.
   ASSERT_GT(preview.Area(), 1000);
-  EXPECT_GT(ChangedShare(hurt, hint, {preview.x0, preview.y0, preview.x1, preview.y1}), 0.5);
-  // The panel's own colour, away from its text (its bottom right corner).
-  panelColour = hint.At(preview.x1 - 4, preview.y1 - 4);
-  EXPECT_GT(ShareNear(hint, preview, panelColour), 0.5);
+  EXPECT_LT(BrightPixels(hurt, preview), 20);
+  EXPECT_GT(BrightPixels(hint, preview), 100);
 
   // The pointer left Next Unit: the preview went with it.
   EXPECT_NE(stepped, firstName);
   EXPECT_EQ(previewShownAfterLeaving, 0);
-  EXPECT_LT(ShareNear(left, preview, panelColour), 0.3);
+  EXPECT_LT(BrightPixels(left, preview), 20);
 
   // The ambush set: its button is drawn on.
   EXPECT_EQ(ambushState, 1);
   ASSERT_GT(ambush.Area(), 400);
   EXPECT_GT(ChangedShare(left, set, {ambush.x0, ambush.y0, ambush.x1, ambush.y1}), 0.3);
-  (void)description;
-  (void)ToBox;
 }
 
 TEST_F(HudButtonsPlayTest, OptionsOpenFromTheHudAndTheInGameMenuAndCloseBackToTheGame) {

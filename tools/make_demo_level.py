@@ -262,6 +262,16 @@ function Demo_Door_OnOpen()
   VelmorNamedSwitch_SetSwitchState("DemoDoorOpened", true)
 end
 
+-- Used by a soldier, the closed door slides aside into the wall and opens; there is nothing more
+-- to use it for after that.
+function Demo_Door_OnUse()
+  local door = VelmorLevel_GetEntityByName("Door")
+  if VelmorEntity_IsOpen(door) then return end
+  VelmorEntity_MoveRelative(door, 0.9, 0.0, 0.0, 0.5, 0)
+  VelmorEntity_Open(door)
+  VelmorEntity_MakeUnUseable(door)
+end
+
 function Demo_Door_OnClose()
   VelmorEntity_ObstructPaths(VelmorLevel_GetEntityByName("Door"))
 end

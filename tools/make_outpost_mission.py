@@ -120,6 +120,8 @@ def wall_mesh(name, building):
 
 
 # Cover: crates and barrels by tile. A crate is used from the tile west of it.
+# The crates are cover and nothing else: using one would do nothing, so none is offered for use.
+CRATE = [kv for kv in demo.CRATE if kv[0] not in ("Useable", "UseAPCost")] + [("Useable", "False")]
 CRATES = [(4, 7), (5, 7), (14, 10), (15, 10), (16, 14), (12, 22), (13, 22), (20, 15), (26, 15),
           (27, 16), (17, 25), (16, 26), (22, 24), (26, 25), (9, 26), (2, 20), (28, 6), (24, 9)]
 BARRELS = [(9, 8), (15, 18), (23, 16), (17, 28), (25, 23), (3, 12)]
@@ -190,7 +192,7 @@ def objects():
     for i, tile in enumerate(CRATES):
         name = "Crate%d" % (i + 1)
         out.append(("VelmorEntity", name,
-                    demo.entity(name, "Crate.x", "Crate.x", "BOX", demo.CRATE, "Wood"),
+                    demo.entity(name, "Crate.x", "Crate.x", "BOX", CRATE, "Wood"),
                     demo.base(*centre(tile)), None))
     for i, tile in enumerate(BARRELS):
         name = "Barrel%d" % (i + 1)
@@ -278,7 +280,15 @@ def level_xml(data):
 
 
 def door_events(door):
-    return '''function Outpost_%(d)s_OnOpen()
+    return '''function Outpost_%(d)s_OnUse()
+  local door = VelmorLevel_GetEntityByName("%(d)s")
+  if VelmorEntity_IsOpen(door) then return end
+  VelmorEntity_MoveRelative(door, 0.9, 0.0, 0.0, 0.5, 0)
+  VelmorEntity_Open(door)
+  VelmorEntity_MakeUnUseable(door)
+end
+
+function Outpost_%(d)s_OnOpen()
   VelmorEntity_AllowPaths(VelmorLevel_GetEntityByName("%(d)s"))
 end
 
@@ -312,7 +322,8 @@ function Outpost_OnTurnEnd(team)
   end
 end
 
--- An open door no longer blocks its doorway.
+-- Used by a soldier, a closed door slides aside into the wall and opens; an open door no longer
+-- blocks its doorway.
 %(doors)s
 -- The first soldier of the squad in the radio room calls in support: the mission is won.
 function Outpost_RadioZone_OnUse()

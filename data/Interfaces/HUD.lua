@@ -69,6 +69,12 @@ function HUD_ShowHideMissionButton_OnAction()
   VelmorMissionBriefing_Toggle()
 end
 
+-- The options screen over the mission: the game waits until it is closed.
+function HUD_OptionsButton_OnAction()
+  VelmorGame_Pause()
+  OptionsScreen_OpenInGame()
+end
+
 function HUD_MenuButton_OnAction()
   VelmorGame_Pause()
   VelmorScreen_Open("InGameMenu")

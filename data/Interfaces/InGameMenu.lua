@@ -1,4 +1,4 @@
--- The in-game menu: back to the game, the save and load pages, the main menu, the mod page, or
+-- The in-game menu: back to the game, the save and load pages, the options screen, the main menu, the mod page, or
 -- quitting once the quit question is answered yes.
 
 function InGameMenu_ResumeButton_OnAction()
@@ -8,6 +8,12 @@ end
 
 function InGameMenu_SaveButton_OnAction()
   SaveGamePage_Open("SaveGame")
+end
+
+-- The options screen in the menu's place; closing it goes back to the game.
+function InGameMenu_OptionsButton_OnAction()
+  VelmorScreen_Close("InGameMenu")
+  OptionsScreen_OpenInGame()
 end
 
 function InGameMenu_LoadButton_OnAction()

@@ -70,8 +70,19 @@ local function ShowKey(action)
   VelmorGUIGadget_SetCaption(Gadget("KeyShown"), action .. ": " .. VelmorGameSettings_GetKeyBinding(action))
 end
 
--- Fills the screen from the settings as they are and remembers them.
-function OptionsScreen_Open()
+-- What to do once the screen closes (given by the opener; none from the main menu).
+local OnClosed = nil
+
+local function Closed()
+  local closed = OnClosed
+  OnClosed = nil
+  if closed ~= nil then closed() end
+end
+
+-- Fills the screen from the settings as they are and remembers them; `onClosed`, when given, runs
+-- once the screen is closed by Save, Cancel or its close button.
+function OptionsScreen_Open(onClosed)
+  OnClosed = onClosed
   Opened = { game = {}, graphics = {} }
   for name, switch in pairs(GameSwitches) do
     Opened.game[name] = switch[1]()
@@ -161,6 +172,7 @@ function Options_SaveButton_OnAction()
   VelmorAudioSettings_Save()
   Opened = nil
   VelmorGUIGadget_Hide(Gadget("OptionsWindow"))
+  Closed()
 end
 
 -- Puts back what the screen opened with, applying it again.
@@ -185,6 +197,7 @@ local function Cancel()
     Opened = nil
   end
   VelmorGUIGadget_Hide(Gadget("OptionsWindow"))
+  Closed()
 end
 
 function Options_CancelButton_OnAction()

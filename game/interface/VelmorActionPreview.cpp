@@ -19,6 +19,9 @@ struct Preview {
   std::shared_ptr<VelmorGUILabel> name, cost, description;
   Texts current, locked;
   int isLocked = 0;
+  // The current texts are an action mode's own preview (its button under the pointer): the only
+  // texts worth returning to while that mode lasts.
+  bool currentIsMode = false;
 };
 
 Preview& State() {
@@ -39,12 +42,18 @@ void Caption(const std::shared_ptr<VelmorGUILabel>& label, const std::string& te
   if (label) label->SetCaption(text);
 }
 
-int Display(const std::string& name, const std::string& cost, const std::string& description) {
+int Display(const std::string& name, const std::string& cost, const std::string& description,
+            bool mode = false) {
   VelmorActionPreview::SetNameLabel(name);
   VelmorActionPreview::SetCostLabel(cost);
   VelmorActionPreview::SetDescriptionLabel(description);
+  State().currentIsMode = mode;
   if (const auto& canvas = State().canvas) canvas->Show();
   return 0;
+}
+// An action mode's preview, shown while the pointer rests on its button.
+int DisplayMode(const std::string& name, const std::string& cost, const std::string& description) {
+  return Display(name, cost, description, true);
 }
 
 std::string NameOf(VelmorBaseObject* object) {
@@ -114,8 +123,16 @@ int VelmorActionPreview::HidePreview() {
 }
 
 int VelmorActionPreview::LockIn() {
-  State().locked = State().current;
-  State().isLocked = 1;
+  Preview& s = State();
+  // Entering a mode by a key, or by a selection (which enters the move mode), while another
+  // button's preview is up (Next Unit's, say) must not make that preview come back every time the
+  // pointer leaves something: with no mode preview to return to, nothing is locked.
+  if (!s.currentIsMode) {
+    s.isLocked = 0;
+    return 0;
+  }
+  s.locked = s.current;
+  s.isLocked = 1;
   return 0;
 }
 
@@ -125,31 +142,31 @@ int VelmorActionPreview::Unlock() {
 }
 
 int VelmorActionPreview::DisplayMovePreview() {
-  return Display("Move To Location", "AP Cost: Variable",
-                 "Move to a location. Click on a path node to confirm.");
+  return DisplayMode("Move To Location", "AP Cost: Variable",
+                     "Move to a location. Click on a path node to confirm.");
 }
 int VelmorActionPreview::DisplayTurnPreview() {
-  return Display("Turn To Direction", "AP Cost: 0",
-                 "Turn to face a direction. Click anywhere to confirm.");
+  return DisplayMode("Turn To Direction", "AP Cost: 0",
+                     "Turn to face a direction. Click anywhere to confirm.");
 }
 int VelmorActionPreview::DisplayUsePreview() {
-  return Display("Use Object", "AP Cost: 0",
-                 "Interact with object. Click on an object to confirm.");
+  return DisplayMode("Use Object", "AP Cost: 0",
+                     "Interact with object. Click on an object to confirm.");
 }
 int VelmorActionPreview::DisplayInventoryPreview() {
   return Display("Open Inventory", "AP Cost: 5", "Open the inventory");
 }
 int VelmorActionPreview::DisplayAutoShotPreview() {
-  return Display("Auto-Shot", "AP Cost: Variable", "Select Auto-Shot fire mode");
+  return DisplayMode("Auto-Shot", "AP Cost: Variable", "Select Auto-Shot fire mode");
 }
 int VelmorActionPreview::DisplayAimedShotPreview() {
-  return Display("Aimed-Shot", "AP Cost: Variable", "Select Aimed-Shot fire mode");
+  return DisplayMode("Aimed-Shot", "AP Cost: Variable", "Select Aimed-Shot fire mode");
 }
 int VelmorActionPreview::DisplaySnapShotPreview() {
-  return Display("Snap-Shot", "AP Cost: Variable", "Select Snap-Shot fire mode");
+  return DisplayMode("Snap-Shot", "AP Cost: Variable", "Select Snap-Shot fire mode");
 }
 int VelmorActionPreview::DisplayMeleeAttackPreview() {
-  return Display("Melee", "AP Cost: 0", "Select Melee attack mode");
+  return DisplayMode("Melee", "AP Cost: 0", "Select Melee attack mode");
 }
 int VelmorActionPreview::DisplayPreviousUnitPreview() {
   return Display("Previous Unit", "AP Cost: 0", "Cycle backward through available units");
@@ -178,6 +195,10 @@ int VelmorActionPreview::DisplayProneStancePreview() {
   return Display("Crawl Stance", "AP Cost: 0", "Set the Crawl stance");
 }
 
+int VelmorActionPreview::DisplayUnavailablePreview(const std::string& action,
+                                                   const std::string& reason) {
+  return Display(action + ": Unavailable", "AP Cost: N/A", reason);
+}
 int VelmorActionPreview::DisplayUseActorPreview(VelmorActor* actor, int cost) {
   const std::string n = NameOf(actor);
   return Display("Use " + n, CostText(cost), "Move to and interact with " + n);

@@ -44,6 +44,8 @@ class VelmorActionPreview {
   static int DisplayWalkStancePreview();
   static int DisplayDuckedStancePreview();
   static int DisplayProneStancePreview();
+  // A disabled action button's hint: the action, no cost, and why it cannot be taken now.
+  static int DisplayUnavailablePreview(const std::string& action, const std::string& reason);
 
   static int DisplayUseActorPreview(VelmorActor* actor, int cost);
   static int DisplayAttackActorPreview(VelmorActor* actor, int cost);

@@ -9,6 +9,7 @@
 #include "engine/render/resources/VelmorTexture.h"
 #include "foundation/core/ClassStateRegistry.h"
 #include "game/actors/VelmorActor.h"
+#include "game/interface/VelmorActionPreview.h"
 #include "game/interface/VelmorHUDIndicator.h"
 #include "game/interface/VelmorUnitScanner.h"
 #include "game/script/VelmorTutorialSystem.h"
@@ -30,6 +31,7 @@
 #include "gui/gadgets/VelmorGUILabel.h"
 #include "gui/gadgets/VelmorGUIObjectIndicator.h"
 #include "gui/gadgets/VelmorGUIRadialBar.h"
+#include "gui/input/VelmorGUIMouse.h"
 #include "gui/system/VelmorInterface.h"
 #include "gui/system/VelmorInterfaceManager.h"
 
@@ -69,12 +71,21 @@ constexpr std::array<const char*, StatLabelCount> kValueCaptions = {
     "Strength: ", "Agility: ", "Endurance: ", "Speed: ",     "Reactions: ",
     "Melee: ",    "Pistol: ",  "Rifle: ",     "Projectile: "};
 
+// The actions as a disabled button's hint names them, in button order.
+constexpr std::array<const char*, VelmorHUD::ActionButtonCount> kActionNames = {
+    "Move",          "Turn",          "Use",           "Inventory", "Run Stance",
+    "Walk Stance",   "Ducked Stance", "Crawl Stance",  "Auto-Shot", "Aimed-Shot",
+    "Snap-Shot",     "Melee",         "Previous Unit", "Next Unit", "Passive Attack",
+    "Passive Defend"};
+
 // DirectInput scan codes of the hot keys, in button order.
 constexpr std::array<int, VelmorHUD::ActionButtonCount> kHotKeys = {50, 20, 22, 23, 19, 17, 32, 25,
                                                                     44, 30, 31, 35, 26, 27, 24, 37};
 
 struct Gadgets {
   std::array<std::shared_ptr<Checkbox>, VelmorHUD::ActionButtonCount> buttons;
+  // Each action button's caption label ("MoveCaption" for "MoveButton"...).
+  std::array<std::shared_ptr<VelmorGUILabel>, VelmorHUD::ActionButtonCount> captions;
   std::shared_ptr<MenuButton> options, endTurn;
   std::shared_ptr<VelmorGUIButton> showHideMission, newEnemies;
   std::array<std::shared_ptr<VelmorGUILabel>, StatLabelCount> stats;
@@ -85,6 +96,8 @@ struct Gadgets {
   std::vector<std::shared_ptr<VelmorKeyResponse>> keys;
   int scannerOn = 0;
   float scannerAngle = 0.0f;
+  // The disabled button whose hint the preview shows; -1 for none.
+  int hinted = -1;
 };
 
 Gadgets& State() {
@@ -311,7 +324,12 @@ float VelmorHUD::ScannerAngle() {
 
 int VelmorHUD::GetButtons() {
   Gadgets& s = State();
-  for (int b = 0; b < ActionButtonCount; ++b) s.buttons[b] = Find<Checkbox>(kButtonNames[b]);
+  for (int b = 0; b < ActionButtonCount; ++b) {
+    s.buttons[b] = Find<Checkbox>(kButtonNames[b]);
+    std::string caption = kButtonNames[b];
+    caption.replace(caption.rfind("Button"), 6, "Caption");
+    s.captions[b] = Find<VelmorGUILabel>(caption.c_str());
+  }
   s.options = Find<MenuButton>("OptionsButton");
   s.endTurn = Find<MenuButton>("EndTurnButton");
   s.showHideMission = Find<VelmorGUIButton>("ShowHideMissionButton");
@@ -348,6 +366,7 @@ int VelmorHUD::GetThirdPartyButtons() {
 int VelmorHUD::NullifyButtons() {
   Gadgets& s = State();
   for (auto& b : s.buttons) b.reset();
+  for (auto& c : s.captions) c.reset();
   s.options.reset();
   s.endTurn.reset();
   s.showHideMission.reset();
@@ -641,30 +660,40 @@ int VelmorHUD::PopulateBars(const std::shared_ptr<VelmorActor>& actor) {
   return 0;
 }
 
-int VelmorHUD::CheckAllTutorialProhibitions() {
+namespace {
+
+// Each tutorial prohibition with the button it disables.
+std::array<std::pair<int, VelmorHUD::ActionButton>, VelmorHUD::ActionButtonCount>
+TutorialProhibitions() {
   using T = VelmorTutorialFunctions;
-  const std::array<std::pair<int, ActionButton>, 16> rules = {{
-      {T::IsAimedShotProhibited(), AimedShot},
-      {T::IsAutoShotProhibited(), AutoShot},
-      {T::IsCrawlProhibited(), Prone},
-      {T::IsDuckProhibited(), Ducked},
-      {T::IsInventoryProhibited(), Inventory},
-      {T::IsMeleeAttackProhibited(), MeleeAttack},
-      {T::IsMovingProhibited(), Move},
-      {T::IsNextUnitProhibited(), NextUnit},
-      {T::IsPassiveAttackProhibited(), PassiveAttack},
-      {T::IsPassiveDefenseProhibited(), PassiveDefend},
-      {T::IsPreviousUnitProhibited(), PreviousUnit},
-      {T::IsRunProhibited(), Run},
-      {T::IsSnapShotProhibited(), SnapShot},
-      {T::IsTurningProhibited(), Turn},
-      {T::IsUsingProhibited(), Use},
-      {T::IsWalkProhibited(), Stand},
+  using H = VelmorHUD;
+  return {{
+      {T::IsAimedShotProhibited(), H::AimedShot},
+      {T::IsAutoShotProhibited(), H::AutoShot},
+      {T::IsCrawlProhibited(), H::Prone},
+      {T::IsDuckProhibited(), H::Ducked},
+      {T::IsInventoryProhibited(), H::Inventory},
+      {T::IsMeleeAttackProhibited(), H::MeleeAttack},
+      {T::IsMovingProhibited(), H::Move},
+      {T::IsNextUnitProhibited(), H::NextUnit},
+      {T::IsPassiveAttackProhibited(), H::PassiveAttack},
+      {T::IsPassiveDefenseProhibited(), H::PassiveDefend},
+      {T::IsPreviousUnitProhibited(), H::PreviousUnit},
+      {T::IsRunProhibited(), H::Run},
+      {T::IsSnapShotProhibited(), H::SnapShot},
+      {T::IsTurningProhibited(), H::Turn},
+      {T::IsUsingProhibited(), H::Use},
+      {T::IsWalkProhibited(), H::Stand},
   }};
-  for (const auto& [prohibited, button] : rules) {
+}
+
+}  // namespace
+
+int VelmorHUD::CheckAllTutorialProhibitions() {
+  for (const auto& [prohibited, button] : TutorialProhibitions()) {
     if (prohibited == 1) DisableButton(button);
   }
-  if (T::IsTurnEndingProhibited() == 1) DisableGadget(State().endTurn);
+  if (VelmorTutorialFunctions::IsTurnEndingProhibited() == 1) DisableGadget(State().endTurn);
   return 0;
 }
 
@@ -712,6 +741,10 @@ int VelmorHUD::SetToActor(const std::shared_ptr<VelmorActor>& actor) {
       default:
         break;
     }
+    // A set ambush or guard holds the soldier's points until the other side's turn: its button
+    // stays checked (drawn on even though disabled) so the player sees the order stands.
+    if (actor->PassiveAttackActionPoints > 0) Check(PassiveAttack, 1);
+    if (actor->PassiveDefenseActionPoints > 0) Check(PassiveDefend, 1);
     switch (VelmorGame::ActionMode) {
       case VelmorGame::ACTIONMODE_ATTACK:
         switch (VelmorGame::AttackMode) {
@@ -758,6 +791,81 @@ int VelmorHUD::SetToActor(const std::shared_ptr<VelmorActor>& actor) {
   const auto& player = VelmorGame::CurrentPlayer;
   if (player && player->Control != VelmorPlayer::CONTROL_LOCAL) DisableAllButtons(0);
   return CheckAllTutorialProhibitions();
+}
+
+// ---- Why a button is disabled ----
+
+std::string VelmorHUD::DisabledReason(ActionButton button) {
+  const auto& box = State().buttons[button];
+  if (!box || box->Enabled == 1) return "";
+  const auto& player = VelmorGame::CurrentPlayer;
+  if (!player || player->Control != VelmorPlayer::CONTROL_LOCAL) return "Not your turn";
+  const std::shared_ptr<VelmorActor> actor = Selected();
+  if (!actor) return "No soldier selected";
+  if (actor->Team != VelmorPlayer::TEAM_GOODIES) return "Not one of your soldiers";
+  for (const auto& [prohibited, b] : TutorialProhibitions()) {
+    if (b == button && prohibited == 1) return "Not allowed at this point of the tutorial";
+  }
+  const bool weaponButton =
+      button == AutoShot || button == AimedShot || button == SnapShot || button == MeleeAttack;
+  if (weaponButton) {
+    if (actor->Crippled == 1) return actor->GetDisplayName() + " is crippled and cannot attack";
+    const std::shared_ptr<VelmorWeapon>& weapon = actor->Weapon;
+    if (!weapon) return "No weapon in hand";
+    const std::string name = weapon->GetDisplayName();
+    switch (button) {
+      case AutoShot:
+        return "The " + name + " cannot fire automatic";
+      case AimedShot:
+        return "The " + name + " cannot take an aimed shot";
+      case SnapShot:
+        return "The " + name + " cannot take a snap shot";
+      default:
+        return "The " + name + " cannot strike in melee";
+    }
+  }
+  if ((button == PassiveAttack || button == PassiveDefend) && actor->ActionPoints <= 0) {
+    if (button == PassiveAttack && actor->PassiveAttackActionPoints > 0) {
+      return "Ambush set: waits for the enemy's turn";
+    }
+    if (button == PassiveDefend && actor->PassiveDefenseActionPoints > 0) {
+      return "Guard set: waits for the enemy's turn";
+    }
+    return "No action points left";
+  }
+  return "Not available while orders play out";
+}
+
+int VelmorHUD::UpdateDisabledButtons() {
+  Gadgets& s = State();
+  for (int b = 0; b < ActionButtonCount; ++b) {
+    const auto& box = s.buttons[b];
+    const auto& caption = s.captions[b];
+    if (!box || !caption || caption->Enabled == box->Enabled) continue;
+    if (box->Enabled == 1) {
+      caption->Enable(0, 0);
+    } else {
+      caption->Disable(0);
+    }
+  }
+  const std::shared_ptr<VelmorInterface> hud = Interface();
+  int over = -1;
+  if (hud && hud->Hidden == 0) {
+    for (int b = 0; b < ActionButtonCount; ++b) {
+      const auto& box = s.buttons[b];
+      if (!box || box->Enabled == 1 || box->Hidden == 1) continue;
+      const int mx = VelmorGUIMouse::X, my = VelmorGUIMouse::Y;
+      if (mx >= box->X && mx < box->X + box->width && my >= box->Y && my < box->Y + box->height) {
+        over = b;
+        break;
+      }
+    }
+  }
+  if (over == s.hinted) return 0;
+  s.hinted = over;
+  if (over < 0) return VelmorActionPreview::HidePreview();
+  const auto button = static_cast<ActionButton>(over);
+  return VelmorActionPreview::DisplayUnavailablePreview(kActionNames[over], DisabledReason(button));
 }
 
 // ---- Hot keys ----

@@ -100,6 +100,13 @@ class VelmorHUD {
   static int CheckAllTutorialProhibitions();
   static int SetToActor(const std::shared_ptr<VelmorActor>& actor);
 
+  // Why the action button is disabled, as the player reads it; empty while it is enabled.
+  static std::string DisabledReason(ActionButton button);
+  // Once a step after the GUI: each action button's caption label is drawn greyed while its button
+  // is disabled, and while the mouse rests on a disabled action button (which takes no mouse
+  // events of its own) the action preview says why it is disabled; leaving it hides that.
+  static int UpdateDisabledButtons();
+
   static int SetupKeyResponses();
   static int DisableAllKeyResponses();
   static int EnableAllKeyResponses();

@@ -65,16 +65,23 @@ int VelmorGUIKeyboard::Update(float elapsed) {
   std::vector<cTV_KEYDATA> buffer;
   int count = 0;
   engine->TVInputEngine->GetKeyBuffer(buffer, count);
+  // Keys that went down in this step's events.
+  std::array<bool, 256> wentDown{};
   for (const cTV_KEYDATA& entry : buffer) {
     // Codes outside the table belong to no key the GUI knows.
     if (entry.Key < 0 || entry.Key > 255) continue;
     const std::size_t k = Index(entry.Key);
     if (entry.Released < 1) {
       KeyIsDown[k] = 1;
+      wentDown[k] = true;
     } else {
       VelmorGUIKeyPress::create(entry.Key);
       KeyHoldTime[k] = 0.0f;
       KeyIsDown[k] = 0;
+      // A tap shorter than a step (both events in one message pump, or a slow frame) would never
+      // be seen down by the readers that compare this step's table with the last: the press is
+      // latched into the previous sample, so the tap reads as a release in this step.
+      if (wentDown[k]) KeyWasDown[k] = 1;
     }
   }
   return 0;

@@ -2,7 +2,9 @@
 // The keyboard as the GUI and the game read it, for each key code 0-255 (the 3D engine's scan
 // codes): down now, down at the start of this step, and how long it has been held. A key press
 // (VelmorGUIKeyPress) is made when a key is released, so an ordinary tap gives exactly one press,
-// in the step of its release; the text-input gadgets consume the presses of the step.
+// in the step of its release; the text-input gadgets consume the presses of the step. A key that
+// goes down and up within one step counts as down at the step's start (KeyWasDown), so that every
+// tap reads as a release to the readers that compare the two tables.
 //
 // Hold time runs on the game's step clock (the elapsed time given to Update). A held key repeats
 // only after KeyRepeatDelay seconds of holding: 175 s, so in practice a held key gives its one

@@ -19,13 +19,30 @@ function Outpost_OnTurnEnd(team)
   end
 end
 
--- An open door no longer blocks its doorway.
+-- Used by a soldier, a closed door slides aside into the wall and opens; an open door no longer
+-- blocks its doorway.
+function Outpost_BarracksDoor_OnUse()
+  local door = VelmorLevel_GetEntityByName("BarracksDoor")
+  if VelmorEntity_IsOpen(door) then return end
+  VelmorEntity_MoveRelative(door, 0.9, 0.0, 0.0, 0.5, 0)
+  VelmorEntity_Open(door)
+  VelmorEntity_MakeUnUseable(door)
+end
+
 function Outpost_BarracksDoor_OnOpen()
   VelmorEntity_AllowPaths(VelmorLevel_GetEntityByName("BarracksDoor"))
 end
 
 function Outpost_BarracksDoor_OnClose()
   VelmorEntity_ObstructPaths(VelmorLevel_GetEntityByName("BarracksDoor"))
+end
+
+function Outpost_HutDoor_OnUse()
+  local door = VelmorLevel_GetEntityByName("HutDoor")
+  if VelmorEntity_IsOpen(door) then return end
+  VelmorEntity_MoveRelative(door, 0.9, 0.0, 0.0, 0.5, 0)
+  VelmorEntity_Open(door)
+  VelmorEntity_MakeUnUseable(door)
 end
 
 function Outpost_HutDoor_OnOpen()

@@ -46,3 +46,18 @@ function VelmorScreen_Answered(question, over)
   local below = VelmorInterfaces[over]
   if below ~= nil then VelmorInterface_Enable(below, true) end
 end
+
+-- The options screen opened during a mission, whose caller has paused the game: closing the screen
+-- (saved or cancelled) goes back to the game. The screen is loaded with the main menu; a mission
+-- started without it loads it here.
+function OptionsScreen_OpenInGame()
+  if VelmorInterfaces["Options"] == nil then
+    VelmorInterface_ImportInterface("Interfaces/Options.xml")
+  end
+  if VelmorInterfaces["Options"] == nil or OptionsScreen_Open == nil then
+    VelmorGame_Resume()
+    return
+  end
+  VelmorScreen_Open("Options")
+  OptionsScreen_Open(VelmorGame_Resume)
+end

@@ -286,6 +286,7 @@ int VelmorGame::Update() {
       CheckMissionLoading();
       Observe("GUI");
       VelmorGUISystem::Update(d);
+      VelmorHUD::UpdateDisabledButtons();
       VelmorMousePickController::UpdateAll();
       VelmorKeyResponseManager::UpdateAll();
       svc::Indicator3DUpdateAll(d);

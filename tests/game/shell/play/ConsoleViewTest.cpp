@@ -6,13 +6,12 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "game/actors/VelmorActor.h"
 #include "game/script/console/VelmorConsole.h"
+#include "game/script/cutscenes/VelmorCutscene.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/world/level/VelmorLevel.h"
 #include "game/world/mission/VelmorMission.h"
@@ -79,23 +78,8 @@ Row RowAt(const VelmorGUITextArea& area, std::size_t i) {
   return row;
 }
 
-// The pixels of the box a good deal brighter than the darkest tenth of the box's own pixels: the
-// console's white letters on its dark rows.
-int Lettering(const platform::gfx::Image& image, const PixelBox& box) {
-  std::vector<double> lumas;
-  for (int y = box.y0; y < box.y1; ++y) {
-    for (int x = box.x0; x < box.x1; ++x) lumas.push_back(Luma(image.At(x, y)));
-  }
-  if (lumas.empty()) return 0;
-  std::nth_element(lumas.begin(), lumas.begin() + static_cast<long>(lumas.size() / 10),
-                   lumas.end());
-  const double floor = lumas[lumas.size() / 10];
-  int n = 0;
-  for (double l : lumas) n += l > floor + 100.0 ? 1 : 0;
-  return n;
-}
-
 TEST_F(ConsoleViewTest, ACommandTypedInTheConsoleIsAnsweredInItsTextAreaAndNoHudKeyActs) {
+  const std::string before = out_.File("before.png");
   const std::string shot = out_.File("console.png");
   XTestInput hands;
   ASSERT_TRUE(hands.Ok()) << hands.Error();
@@ -118,21 +102,21 @@ TEST_F(ConsoleViewTest, ACommandTypedInTheConsoleIsAnsweredInItsTextAreaAndNoHud
 
   player
       .WaitUntil(
-          "the mission's opening or the player's turn",
+          "the mission's opening",
           [] {
-            return VelmorGame::ActionMode == VelmorGame::ACTIONMODE_CUTSCENE ||
-                   (PlayerHasTurn() && VelmorGame::SelectedActor());
+            const auto& screen = VelmorCutscene::CutsceneInterface;
+            return screen && screen->Hidden == 0 && !VelmorCutscene::ActiveEvents().empty();
           },
           900)
       // The developer skips the opening, as a player may.
-      .OnlyIf([] { return VelmorGame::ActionMode == VelmorGame::ACTIONMODE_CUTSCENE; },
-              [&player] { player.Press("Escape"); })
+      .Press("Escape")
       .WaitUntil(
           "the player's turn",
           [] {
             const auto hud = VelmorInterfaceManager::Get(VelmorInterfaceManager::MainGameHUD);
-            return PlayerHasTurn() && VelmorGame::SelectedActor() &&
-                   VelmorGame::ActionMode != VelmorGame::ACTIONMODE_CUTSCENE && hud &&
+            return VelmorCutscene::ActiveEvents().empty() &&
+                   VelmorCutscene::QueuedEvents().empty() && VelmorGame::IsBusy() == 0 &&
+                   VelmorGame::IsWaiting() == 0 && VelmorGame::SelectedActor() && hud &&
                    hud->Hidden == 0;
           },
           900)
@@ -153,7 +137,11 @@ TEST_F(ConsoleViewTest, ACommandTypedInTheConsoleIsAnsweredInItsTextAreaAndNoHud
       .Press("0")
       .Do([&hands] { hands.Key("Shift_L", false); })
       .Wait(2)
-      .Do([&] { typed = VelmorConsole::InputLine(); })
+      .Do([&] {
+        typed = VelmorConsole::InputLine();
+        VelmorGame::GraphicsEngine->TakeScreenshot(before, 3, nullptr);
+      })
+      .Wait(2)
       .Press("Return")
       .WaitUntil(
           "the answer",
@@ -222,13 +210,18 @@ TEST_F(ConsoleViewTest, ACommandTypedInTheConsoleIsAnsweredInItsTextAreaAndNoHud
   ASSERT_TRUE(answerRow.shown);
   ASSERT_GT(emptyRow.box.Area(), 0);
   EXPECT_EQ(answerRow.box.y0, typedRow.box.y1) << "the answer is not on the line below";
+  // Before Return the rows were empty; the scene behind the console's rows stood still, so what
+  // changed in a row is the text drawn there.
+  const platform::gfx::Image empty = ReadPng(before);
   const platform::gfx::Image image = ReadPng(shot);
+  ASSERT_FALSE(empty.Empty());
   ASSERT_FALSE(image.Empty());
+  // The engine saves the back buffer in a picture of powers of two, the window at its top left.
   ASSERT_EQ(image.width, kWidth);
-  ASSERT_EQ(image.height, kHeight);
-  EXPECT_GT(Lettering(image, typedRow.box), 60) << "the typed line is not drawn";
-  EXPECT_GT(Lettering(image, answerRow.box), 60) << "the answer is not drawn";
-  EXPECT_EQ(Lettering(image, emptyRow.box), 0) << "an empty row shows text";
+  ASSERT_GE(image.height, kHeight);
+  EXPECT_GT(ChangedShare(empty, image, typedRow.box), 0.03) << "the typed line is not drawn";
+  EXPECT_GT(ChangedShare(empty, image, answerRow.box), 0.03) << "the answer is not drawn";
+  EXPECT_LT(ChangedShare(empty, image, emptyRow.box), 0.002) << "an empty row shows text";
 }
 
 }  // namespace

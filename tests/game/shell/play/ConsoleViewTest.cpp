@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "foundation/debug/TDebugger.h"
 #include "game/actors/VelmorActor.h"
 #include "game/script/console/VelmorConsole.h"
 #include "game/script/cutscenes/VelmorCutscene.h"
@@ -23,6 +24,7 @@
 #include "platform/gfx/surfaces/Image.h"
 #include "tests/game/shell/play/PlayTestSupport.h"
 #include "tests/game/shell/play/PlayerScriptSupport.h"
+#include "tests/support/Files.h"
 
 namespace velmor::test {
 namespace {
@@ -85,7 +87,7 @@ TEST_F(ConsoleViewTest, ACommandTypedInTheConsoleIsAnsweredInItsTextAreaAndNoHud
   ASSERT_TRUE(hands.Ok()) << hands.Error();
   PlayerScript player(hands);
 
-  std::string soldier, typed, transcript, inputAfter;
+  std::string soldier, typed, transcript, inputAfter, serious;
   int modeBefore = -1, modeAfter = -1, stanceBefore = -1, stanceAfter = -1;
   int apBefore = -1, apAfter = -1, inventoryShown = -1, consoleShown = -1;
   Row typedRow, answerRow, emptyRow;
@@ -165,6 +167,8 @@ TEST_F(ConsoleViewTest, ACommandTypedInTheConsoleIsAnsweredInItsTextAreaAndNoHud
           }
         }
         VelmorGame::GraphicsEngine->TakeScreenshot(shot, 3, nullptr);
+        TDebugger::Flush();
+        serious = ReadFile(VelmorGame::DataFolder + "SeriousErrors.txt");
       })
       .Wait(2)
       // Closed again: the HUD's keys are the player's once more, and "d" ducks the soldier.
@@ -194,6 +198,8 @@ TEST_F(ConsoleViewTest, ACommandTypedInTheConsoleIsAnsweredInItsTextAreaAndNoHud
   EXPECT_EQ(typed, "getactionmode()");
   EXPECT_EQ(inputAfter, "");
   EXPECT_EQ(consoleShown, 1);
+  // The console's screen has both gadgets the game looks up.
+  EXPECT_EQ(serious.find("FAILED TO FIND THE GADGET: Console"), std::string::npos) << serious;
   const std::string answer = ModeAnswer(modeBefore);
   EXPECT_EQ(transcript, "|>getactionmode()|" + answer + "|");
   // None of the HUD's keys among the letters acted: the mode, the stance and the action points

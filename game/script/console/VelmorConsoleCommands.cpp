@@ -592,7 +592,8 @@ int ReaffixWeapon(BindingCall& call) {
     Print("No such Actor|");
     return 0;
   }
-  const std::shared_ptr<VelmorWeapon>& weapon = actor->Weapon;
+  // A copy: equipping may replace the actor's link while the weapon's own call runs.
+  const std::shared_ptr<VelmorWeapon> weapon = actor->Weapon;
   if (!weapon) {
     Print("Actor has no weapon|");
     return 0;

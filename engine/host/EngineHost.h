@@ -16,6 +16,7 @@
 #include "foundation/tv3d65/core/TVValueRecords.h"
 
 class Velmor3DCamera;
+class qnGUIEvent;
 class qnGUIFont;
 class qnGUISystem;
 
@@ -111,6 +112,23 @@ class EngineHost {
   virtual int KeyState(int /*code*/) { return 0; }
   virtual int PreviousKeyState(int /*code*/) { return 0; }
   virtual void MousePosition(int& x, int& y) { x = y = 0; }
+
+  // ---- The GUI's fonts and events, which the engine hands on ----
+  // A font loaded from a glyph file and an image, or made from an installed typeface; the event
+  // queue's oldest event, left on the queue or taken off. Null without a GUI.
+  virtual std::shared_ptr<qnGUIFont> LoadGUIFont(const std::string& /*glyphFile*/,
+                                                 const std::string& /*textureFile*/,
+                                                 const std::string& /*fontName*/) {
+    return nullptr;
+  }
+  virtual std::shared_ptr<qnGUIFont> CreateGUIFont(const std::string& /*typeface*/,
+                                                   const std::string& /*name*/, int /*size*/,
+                                                   int /*bold*/, int /*underline*/, int /*italic*/,
+                                                   int /*antialias*/) {
+    return nullptr;
+  }
+  virtual std::shared_ptr<qnGUIEvent> PeekGUIEvent() { return nullptr; }
+  virtual std::shared_ptr<qnGUIEvent> PopGUIEvent() { return nullptr; }
 };
 
 }  // namespace velmor

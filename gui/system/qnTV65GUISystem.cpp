@@ -12,7 +12,6 @@
 #include "foundation/tv3d65/surfaces/CTVTextureFactory.h"
 #include "gui/input/VelmorGUIKeyboard.h"
 #include "gui/input/VelmorGUIMouse.h"
-#include "gui/text/qnGUIFont.h"
 
 namespace {
 
@@ -72,10 +71,13 @@ int qnTV65GUISystem::Initialize(int width, int height, int depth, int windowed) 
   VelmorGUIMouse::Initialize();
   VelmorGUIKeyboard::Initialize();
   SetClampingAndFiltering();
-  qnTV65GUIFont::Load("VeraBold", "VeraBold", "VeraBoldFont");
-  qnTV65GUIFont::Load("BlackVera8", "BlackVera8", "BlackVera8");
-  qnTV65GUIFont::Load("Vera8", "Vera8", "Vera8");
   VelmorGraphicsEngine* engine = VelmorGraphicsEngine::Get();
+  // The standard fonts come through the engine, which hands the loading back to the host's GUI.
+  if (engine) {
+    engine->GUILoadFont("VeraBold", "VeraBold", "VeraBoldFont");
+    engine->GUILoadFont("BlackVera8", "BlackVera8", "BlackVera8");
+    engine->GUILoadFont("Vera8", "Vera8", "Vera8");
+  }
   if (engine && engine->TVScene) {
     RenderSurface = engine->TVScene->CreateAlphaRenderSurface(SurfaceSize, SurfaceSize, 0);
     if (RenderSurface) {

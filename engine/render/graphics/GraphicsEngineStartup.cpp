@@ -323,6 +323,24 @@ int VelmorGraphicsEngine::TellGUIToRedraw() {
 int VelmorGraphicsEngine::GUIInitialize() {
   return 0;
 }
+std::shared_ptr<qnGUIEvent> VelmorGraphicsEngine::GUIPeekEvent() {
+  return velmor::EngineHost::Get().PeekGUIEvent();
+}
+std::shared_ptr<qnGUIEvent> VelmorGraphicsEngine::GUIPollEvent() {
+  return velmor::EngineHost::Get().PopGUIEvent();
+}
+std::shared_ptr<qnGUIFont> VelmorGraphicsEngine::GUILoadFont(const std::string& glyphFile,
+                                                             const std::string& textureFile,
+                                                             const std::string& fontName) {
+  return velmor::EngineHost::Get().LoadGUIFont(glyphFile, textureFile, fontName);
+}
+std::shared_ptr<qnGUIFont> VelmorGraphicsEngine::GUICreateFont(const std::string& typeface,
+                                                               const std::string& name, int size,
+                                                               int bold, int underline, int italic,
+                                                               int antialias) {
+  return velmor::EngineHost::Get().CreateGUIFont(typeface, name, size, bold, underline, italic,
+                                                 antialias);
+}
 
 int VelmorGraphicsEngine::AddToLog(const std::string& text) {
   if (TVEngine) TVEngine->AddToLog(text);

@@ -39,6 +39,8 @@ class VelmorPhysicsCollisionEvent;
 class VelmorPhysicsMaterial;
 class VelmorRigidBody;
 class VelmorStaticBody;
+class qnGUIEvent;
+class qnGUIFont;
 class qnGUISystem;
 
 class VelmorGraphicsEngine {
@@ -190,6 +192,17 @@ class VelmorGraphicsEngine {
   int DisableShadowRendering();
   int TellGUIToRedraw();
   int GUIInitialize();
+  // The GUI's event queue and fonts, reached through the host (null where it has no GUI): the
+  // queue's oldest event, left on it or taken off; a font loaded from its glyph and image files,
+  // or made from an installed typeface.
+  std::shared_ptr<qnGUIEvent> GUIPeekEvent();
+  std::shared_ptr<qnGUIEvent> GUIPollEvent();
+  std::shared_ptr<qnGUIFont> GUILoadFont(const std::string& glyphFile,
+                                         const std::string& textureFile,
+                                         const std::string& fontName);
+  std::shared_ptr<qnGUIFont> GUICreateFont(const std::string& typeface, const std::string& name,
+                                           int size, int bold, int underline, int italic,
+                                           int antialias);
   // Appends to the 3D engine's own log, "GEDebug.txt" in the data folder.
   int AddToLog(const std::string& text);
 

@@ -7,7 +7,6 @@
 #include "game/actors/VelmorInventoryManager.h"
 #include "game/interface/VelmorHUD.h"
 #include "game/script/bindings/BindingCall.h"
-#include "game/script/console/VelmorConsole.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/shell/content/VelmorFadingMessage.h"
 #include "game/shell/saves/VelmorSaveSlot.h"
@@ -133,11 +132,11 @@ int RestoreActionMode(BindingCall& call) {
   return 0;
 }
 
-// One line of the console's transcript.
+// The console interface's script runs the line typed in the console this way.
 int SendMessageToConsole(BindingCall& call) {
   const std::string text = call.Text();
   call.Done();
-  VelmorConsole::AddLineToConsole(text + "|");
+  VelmorGame::SendMessageToConsole(text);
   return 0;
 }
 

@@ -36,6 +36,7 @@
 #include "game/script/bindings/BindingCall.h"
 #include "game/script/console/VelmorConsole.h"
 #include "game/script/console/VelmorMapDebugOverlay.h"
+#include "game/script/cutscenes/VelmorCutscene.h"
 #include "game/script/named/VelmorNamedSwitch.h"
 #include "game/script/named/VelmorNamedValue.h"
 #include "game/shell/app/VelmorGame.h"
@@ -121,13 +122,6 @@ VelmorGraphicsEngine* Engine() {
 
 std::string UserFile(const std::string& name) {
   return VelmorGame::DataFolder + name;
-}
-
-// A command whose system this build does not have: says so.
-int Unavailable(BindingCall& call) {
-  call.Done();
-  Print(std::string(call.Name()) + " is not available in this build|");
-  return 0;
 }
 
 // ---- Console, logging, rendering and interfaces ----
@@ -292,6 +286,12 @@ int ScreenCommand(BindingCall& call) {
   } else {
     VelmorInterfaceManager::HideAndDisable(Screen, 1);
   }
+  return 0;
+}
+
+int DebugCutscene(BindingCall& call) {
+  call.Done();
+  Print("Cutscene:" + VelmorCutscene::GetDebugInfo() + "|");
   return 0;
 }
 
@@ -577,6 +577,48 @@ int ReaffixWeapon2(BindingCall& call) {
     actor->Weapon->MountOffsetZ = z;
     actor->Weapon->Equip(actor);
   }
+  return 0;
+}
+
+// The weapon-parent mount of the class of the actor's weapon, set and the weapon hung again; a
+// weapon of no class keeps its mount.
+int ReaffixWeapon(BindingCall& call) {
+  const std::string name = call.StrictText("an actor name");
+  float values[6] = {};
+  for (float& v : values) v = call.StrictFloat("a number");
+  call.Done();
+  const auto actor = LevelObjectAs<VelmorActor>(name);
+  if (!actor) {
+    Print("No such Actor|");
+    return 0;
+  }
+  // A copy: equipping may replace the actor's link while the weapon's own call runs.
+  const std::shared_ptr<VelmorWeapon> weapon = actor->Weapon;
+  if (!weapon) {
+    Print("Actor has no weapon|");
+    return 0;
+  }
+  int set = -1;
+  if (weapon->WeaponType == VelmorWeapon::WEAPONTYPE_MELEE) {
+    set = VelmorActor::MOUNT_MELEE;
+  } else if (weapon->WeaponType == VelmorWeapon::WEAPONTYPE_FIREARM &&
+             weapon->FirearmType == VelmorWeapon::FIREARMTYPE_HANDGUN) {
+    set = VelmorActor::MOUNT_HANDGUN;
+  } else if (weapon->WeaponType == VelmorWeapon::WEAPONTYPE_FIREARM &&
+             weapon->FirearmType == VelmorWeapon::FIREARMTYPE_RIFLE) {
+    set = VelmorActor::MOUNT_RANGED;
+  } else if (weapon->WeaponType == VelmorWeapon::WEAPONTYPE_PROJECTILE) {
+    set = VelmorActor::MOUNT_PROJECTILE;
+  }
+  if (set < 0) return 0;
+  VelmorActor::WeaponMount& mount = actor->WeaponMounts[0][static_cast<std::size_t>(set)];
+  mount.OffsetX = values[0];
+  mount.OffsetY = values[1];
+  mount.OffsetZ = values[2];
+  mount.RotationX = values[3];
+  mount.RotationY = values[4];
+  mount.RotationZ = values[5];
+  weapon->Equip(actor);
   return 0;
 }
 
@@ -1008,7 +1050,7 @@ void RegisterAll(VelmorVirtualMachine* machine) {
   Register<"hideanddisablemainmenuinterface", ScreenCommand<IM::MainMenu, 0>>(machine);
   Register<"showandenablemainmenuinterface", ScreenCommand<IM::MainMenu, 1>>(machine);
   Register<"hideanddisablecreditsinterface", ScreenCommand<IM::Credits, 0>>(machine);
-  Register<"debugcutscene", Unavailable>(machine);
+  Register<"debugcutscene", DebugCutscene>(machine);
   Register<"getpendingcutscene", GetPendingCutscene>(machine);
   Register<"debugactionqueue", DebugActionQueue>(machine);
   Register<"getactionmode", GetActionMode>(machine);
@@ -1039,7 +1081,7 @@ void RegisterAll(VelmorVirtualMachine* machine) {
   Register<"killallenemies", KillAllEnemies>(machine);
   Register<"killallenabledenemies", KillAllEnabledEnemies>(machine);
   Register<"reaffixweapon2", ReaffixWeapon2>(machine);
-  Register<"reaffixweapon", Unavailable>(machine);
+  Register<"reaffixweapon", ReaffixWeapon>(machine);
   Register<"forcecollisionsforactors", ForceCollisionsForActors>(machine);
   Register<"WTFweapons", Nothing>(machine);
   Register<"destroyobject", DestroyObject>(machine);

@@ -13,6 +13,7 @@
 #include "game/world/particles/VelmorParticleSystem.h"
 #include "gui/input/VelmorGUIKeyboard.h"
 #include "gui/input/VelmorMouseState.h"
+#include "gui/system/qnGUIEvent.h"
 #include "gui/system/qnGUISystem.h"
 #include "gui/system/qnTV65GUISystem.h"
 
@@ -109,6 +110,24 @@ class GameEngineHost final : public EngineHost {
     (void)font;
     return 0;
 #endif
+  }
+#ifdef VELMOR_HAS_GUI_FONT
+  std::shared_ptr<qnGUIFont> LoadGUIFont(const std::string& glyphFile,
+                                         const std::string& textureFile,
+                                         const std::string& fontName) override {
+    return qnTV65GUIFont::Load(glyphFile, textureFile, fontName);
+  }
+  std::shared_ptr<qnGUIFont> CreateGUIFont(const std::string& typeface, const std::string& name,
+                                           int size, int bold, int underline, int italic,
+                                           int antialias) override {
+    return qnTV65GUIFont::Create(typeface, name, size, bold, underline, italic, antialias);
+  }
+#endif
+  std::shared_ptr<qnGUIEvent> PeekGUIEvent() override {
+    return qnGUIEvent::Peek();
+  }
+  std::shared_ptr<qnGUIEvent> PopGUIEvent() override {
+    return qnGUIEvent::Pop();
   }
 
   int KeyState(int code) override {

@@ -36,6 +36,7 @@
 #include "game/interface/VelmorUnitScanner.h"
 #include "game/script/VelmorScriptManager.h"
 #include "game/script/VelmorVirtualMachine.h"
+#include "game/script/console/VelmorConsole.h"
 #include "game/script/cutscenes/VelmorDialogueBox.h"
 #include "game/shell/app/GameEngineHost.h"
 #include "game/shell/app/PlaySwitches.h"
@@ -603,6 +604,11 @@ int VelmorGame::ShutdownGame() {
   ShutdownScriptEngine();
   ShutdownLocalization();
   svc::UnloadStandardInterfaces();
+  return 0;
+}
+
+int VelmorGame::SendMessageToConsole(const std::string& text) {
+  VelmorConsole::SendConsoleMessage(text);
   return 0;
 }
 

@@ -182,6 +182,8 @@ class VelmorGame {
   int SetupGraphicsEngine();
   int InitGame();
   int ShutdownGame();
+  // Runs the line in the developer console's input box (the text is not used).
+  static int SendMessageToConsole(const std::string& text);
   // Called by the application entry after Run, also after a reported exception.
   static int Shutdown();
   int InitializeScriptEngine();

@@ -146,8 +146,10 @@ int LoadStandardInterfaces() {
                                    Screens::Get(Screens::LoadSavedGameInGame));
   VelmorModHandler::BindPages(Screens::Get(Screens::LoadMod), Screens::Get(Screens::LoadModInGame));
   if (const auto& console = VelmorInterfaceManager::Get(VelmorInterfaceManager::Console)) {
-    VelmorConsole::Initialize(console, console->GetGadgetByName("ConsoleInputBox"),
-                              console->GetGadgetByName("ConsoleTextArea"));
+    // A gadget of another kind under either name counts as missing.
+    VelmorConsole::Initialize(
+        console, dynamic_cast<VelmorGUIInputbox*>(console->GetGadgetByName("ConsoleInputBox")),
+        dynamic_cast<VelmorGUITextArea*>(console->GetGadgetByName("ConsoleTextArea")));
   }
   VelmorDialogueBox::Load(VelmorDialogueBox::InterfaceFile);
   VelmorFadingMessage::Initialize(hud);

@@ -77,8 +77,12 @@ TEST_F(GameBindingsTest, PauseBusyAndCameraDefaults) {
   Script("VelmorGameCamera_SetDefaults(50, 35, 9)");
   EXPECT_FLOAT_EQ(VelmorGame::GameCamera->GetHorizontalAngle(), 50.0f);
   EXPECT_FLOAT_EQ(VelmorGame::GameCamera->GetRadius(), 9.0f);
-  Script("VelmorGame_SendMessageToConsole('Door opened')");
-  EXPECT_NE(VelmorConsole::Transcript().find("Door opened"), std::string::npos);
+  // The console runs the line typed into it; the text handed over is not used.
+  VelmorConsole::SetInputLine("log('Door opened')");
+  Script("VelmorGame_SendMessageToConsole('not this')");
+  EXPECT_EQ(VelmorConsole::InputLine(), "");
+  EXPECT_NE(VelmorConsole::Transcript().find(">log('Door opened')|"), std::string::npos);
+  EXPECT_EQ(VelmorConsole::Transcript().find("not this"), std::string::npos);
   // Without a player, screens or an inventory action waiting, these find nothing to act on.
   Script(
       "VelmorGame_ClearAITriggers() VelmorGame_RestoreActionMode() "

@@ -54,8 +54,10 @@ class ConsoleTest : public ConsoleGameTest {
       } else if (c == '(' || c == ')') {
         code = c == '(' ? 10 : 11;
         shift = true;
-      } else if (c == '\'') {
-        code = 40;
+      } else if (c == '"') {
+        // The input box's tables put the double quote on shifted 2.
+        code = 3;
+        shift = true;
       }
       ASSERT_NE(code, 0) << c;
       if (shift) platform::gfx::InputState::Instance().KeyDown(kShift);
@@ -80,11 +82,11 @@ TEST_F(ConsoleTest, TheGraveKeyShowsTheConsoleKeysTypeALineAndReturnRunsIt) {
   Tap(game, kGrave);
   EXPECT_EQ(VelmorConsole::IsShown(), 1);
   EXPECT_EQ(screen->Hidden, 0);
-  TypeKeys(game, "getactorhp('soldier')");
-  EXPECT_EQ(VelmorConsole::InputLine(), "getactorhp('soldier')");
+  TypeKeys(game, "getactorhp(\"soldier\")");
+  EXPECT_EQ(VelmorConsole::InputLine(), "getactorhp(\"soldier\")");
   Tap(game, kReturn);
   EXPECT_EQ(VelmorConsole::InputLine(), "");
-  EXPECT_EQ(VelmorConsole::Transcript(), "|>getactorhp('soldier')|No such actor|");
+  EXPECT_EQ(VelmorConsole::Transcript(), "|>getactorhp(\"soldier\")|No such actor|");
 
   // Hidden again: the transcript stays, and the keys go back to the game.
   Tap(game, kGrave);
@@ -92,7 +94,7 @@ TEST_F(ConsoleTest, TheGraveKeyShowsTheConsoleKeysTypeALineAndReturnRunsIt) {
   EXPECT_EQ(screen->Hidden, 1);
   TypeKeys(game, "log");
   EXPECT_EQ(VelmorConsole::InputLine(), "");
-  EXPECT_EQ(VelmorConsole::Transcript(), "|>getactorhp('soldier')|No such actor|");
+  EXPECT_EQ(VelmorConsole::Transcript(), "|>getactorhp(\"soldier\")|No such actor|");
 }
 
 TEST_F(ConsoleTest, ALineThatFailsShowsTheLineAndThenTheErrorEachOnItsOwnLine) {

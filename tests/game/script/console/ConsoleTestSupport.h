@@ -27,8 +27,11 @@ class ConsoleGameTest : public GameTest {
       fs::copy(data / tree, base_.Path() / tree, fs::copy_options::recursive);
     }
     fs::create_directories(base_.Path() / "Interfaces");
-    fs::copy_file(data / "Interfaces" / "Console.xml", base_.Path() / "Interfaces" / "Console.xml",
-                  fs::copy_options::overwrite_existing);
+    // The screen and its script, which runs the line on Return.
+    for (const char* file : {"Console.xml", "Console.lua"}) {
+      fs::copy_file(data / "Interfaces" / file, base_.Path() / "Interfaces" / file,
+                    fs::copy_options::overwrite_existing);
+    }
     SetGameDefinition(base_.File("Game.XML"), {{"ConsoleInterface", "Interfaces/Console.xml"}});
   }
 

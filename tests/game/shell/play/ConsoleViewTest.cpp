@@ -1,121 +1,233 @@
-// The developer console as a developer uses it: the demo mission started in a real window, the
-// grave-accent key pressed, a command typed on the keyboard and run with Return, and the game's own
-// `--screenshot` checked for the console's lines where the console draws them: the typed line and
-// its answer in text, the lines below them empty, the panel darkening the scene behind it.
+// The developer console as a developer uses it in a mission: the grave-accent key and a command
+// typed on the X server's keyboard, Return to run it, and the answer read where the console shows
+// it, in its text area, from the game's own screenshot. The command's letters are the HUD's keys
+// for Move, Turn, Use, Inventory, Aimed Shot and Duck: while the console is open none of them may
+// act, and once it is closed the HUD's keys work again.
 
-#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
-#include <utility>
-#include <vector>
 
+#include "foundation/debug/TDebugger.h"
+#include "game/actors/VelmorActor.h"
 #include "game/script/console/VelmorConsole.h"
+#include "game/script/cutscenes/VelmorCutscene.h"
 #include "game/shell/app/VelmorGame.h"
-#include "gui/system/qnGUISystem.h"
+#include "game/world/level/VelmorLevel.h"
+#include "game/world/mission/VelmorMission.h"
+#include "gui/gadgets/VelmorGUIGadgetItem.h"
+#include "gui/gadgets/VelmorGUIInputbox.h"
+#include "gui/gadgets/VelmorGUITextArea.h"
+#include "gui/system/VelmorInterface.h"
+#include "gui/system/VelmorInterfaceManager.h"
 #include "platform/gfx/surfaces/Image.h"
 #include "tests/game/shell/play/PlayTestSupport.h"
+#include "tests/game/shell/play/PlayerScriptSupport.h"
+#include "tests/support/Files.h"
 
 namespace velmor::test {
 namespace {
 
 class ConsoleViewTest : public PlayTest {};
 
-// The key events of the console's key, "getdifficultylevel()" and Return, one event a step.
-std::vector<std::pair<SDL_Scancode, bool>> Keystrokes() {
-  std::vector<std::pair<SDL_Scancode, bool>> out;
-  auto tap = [&out](SDL_Scancode code) {
-    out.emplace_back(code, true);
-    out.emplace_back(code, false);
-  };
-  tap(SDL_SCANCODE_GRAVE);
-  for (char c : std::string("getdifficultylevel")) {
-    tap(static_cast<SDL_Scancode>(SDL_SCANCODE_A + (c - 'a')));
-  }
-  out.emplace_back(SDL_SCANCODE_LSHIFT, true);
-  tap(SDL_SCANCODE_9);
-  tap(SDL_SCANCODE_0);
-  out.emplace_back(SDL_SCANCODE_LSHIFT, false);
-  tap(SDL_SCANCODE_RETURN);
-  return out;
+std::shared_ptr<VelmorInterface> ConsoleScreen() {
+  return VelmorInterfaceManager::Get(VelmorInterfaceManager::Console);
 }
 
-// The share of pixels in the band of screen rows that are bright (console text) and the mean
-// brightness of the rest.
-struct Band {
-  int bright = 0;
-  double darkMean = 0.0;
+VelmorGUITextArea* TextArea() {
+  const auto screen = ConsoleScreen();
+  return screen ? dynamic_cast<VelmorGUITextArea*>(screen->GetGadgetByName("ConsoleTextArea"))
+                : nullptr;
+}
+
+VelmorGUIInputbox* InputBox() {
+  const auto screen = ConsoleScreen();
+  return screen ? dynamic_cast<VelmorGUIInputbox*>(screen->GetGadgetByName("ConsoleInputBox"))
+                : nullptr;
+}
+
+// What "getactionmode" answers for the modes a player's turn can be in.
+std::string ModeAnswer(int mode) {
+  switch (mode) {
+    case VelmorGame::ACTIONMODE_NONE:
+      return "ActionMode: None";
+    case VelmorGame::ACTIONMODE_MOVE:
+      return "ActionMode: Move";
+    case VelmorGame::ACTIONMODE_TURN:
+      return "ActionMode: Turn";
+    default:
+      return "mode " + std::to_string(mode);
+  }
+}
+
+// One row of the text area as the window shows it: the line it holds and where it is drawn.
+struct Row {
+  std::string text;
+  bool shown = false;
+  PixelBox box;
 };
 
-Band Measure(const Image& image, int y0, int y1, int x0, int x1) {
-  Band band;
-  long sum = 0, dark = 0;
-  for (int y = y0; y < y1; ++y) {
-    for (int x = x0; x < x1; ++x) {
-      const uint32_t p = image.At(x, y);
-      const int luma = static_cast<int>((RedOf(p) * 3 + GreenOf(p) * 6 + BlueOf(p)) / 10);
-      if (luma > 150) {
-        ++band.bright;
-      } else {
-        sum += luma;
-        ++dark;
-      }
-    }
+Row RowAt(const VelmorGUITextArea& area, std::size_t i) {
+  Row row;
+  if (i >= area.Lines.size()) return row;
+  const VelmorGUITextAreaLine& line = *area.Lines[i];
+  if (const VelmorGUIGadgetItem* item = line.ShownItem()) {
+    row.text = item->Caption;
+    row.shown = true;
   }
-  band.darkMean = dark > 0 ? static_cast<double>(sum) / static_cast<double>(dark) : 0.0;
-  return band;
+  row.box = BoxOf(line);
+  return row;
 }
 
-TEST_F(ConsoleViewTest, TheConsoleOpensOnItsKeyAndShowsATypedCommandWithItsAnswer) {
-  const std::string shot = out_.File("shot.png");
-  const auto strokes = Keystrokes();
-  std::size_t next = 0;
-  int frames = 0;
-  std::string transcript;
-  int shown = 0;
-  const int code = Play({"--mission", "Missions/Demo/Mission.xml", "--screenshot", shot},
-                        [&](const std::string& part) {
-                          if (part == "Render") ++frames;
-                          if (part == "Input" && frames >= 10 && next < strokes.size()) {
-                            KeyEvent(strokes[next].first, strokes[next].second);
-                            ++next;
-                          }
-                          if (part == "Render" && frames == 61) {
-                            transcript = VelmorConsole::Transcript();
-                            shown = VelmorConsole::IsShown();
-                          }
-                          if (frames == 62 || frames > 400) VelmorGame::Terminate();
-                        });
-  ASSERT_EQ(code, 0);
-  ASSERT_EQ(next, strokes.size()) << "the keys were not all typed before the screenshot";
-  EXPECT_EQ(shown, 1);
-  EXPECT_EQ(transcript, "|>getdifficultylevel()|Difficulty:Normal");
+TEST_F(ConsoleViewTest, ACommandTypedInTheConsoleIsAnsweredInItsTextAreaAndNoHudKeyActs) {
+  const std::string before = out_.File("before.png");
+  const std::string shot = out_.File("console.png");
+  XTestInput hands;
+  ASSERT_TRUE(hands.Ok()) << hands.Error();
+  PlayerScript player(hands);
 
-  const Image image = ReadPng(shot);
-  ASSERT_FALSE(image.Empty());
-  ASSERT_EQ(image.width, kWidth);
-  ASSERT_EQ(image.height, kHeight);
-  // The console's lines are 14 virtual pixels apart from y 8, at x 12; on this 4:3 window the
-  // virtual screen is the window. Line 0 is empty, line 1 holds the typed line, line 2 the answer.
-  auto line = [&](int n) {
-    const int y0 = qnGUISystem::GUIOffsetY + 8 + n * 14;
-    return Measure(image, y0, y0 + 14, 12, 400);
+  std::string soldier, typed, transcript, inputAfter, serious;
+  int modeBefore = -1, modeAfter = -1, stanceBefore = -1, stanceAfter = -1;
+  int apBefore = -1, apAfter = -1, inventoryShown = -1, consoleShown = -1;
+  Row typedRow, answerRow, emptyRow;
+  auto selected = [&soldier] {
+    return VelmorGame::CurrentLevel ? VelmorGame::CurrentLevel->GetActor(soldier) : nullptr;
   };
-  const Band empty = line(0);
-  const Band typed = line(1);
-  const Band answer = line(2);
-  const Band below = line(5);
-  EXPECT_EQ(empty.bright, 0);
-  EXPECT_GT(typed.bright, 60) << "the typed line is not drawn";
-  EXPECT_GT(answer.bright, 40) << "the answer is not drawn";
-  EXPECT_EQ(below.bright, 0);
-  // The typed line is longer than its answer, and each is drawn as far as its text reaches.
-  EXPECT_GT(typed.bright, answer.bright);
-  // Behind the text the panel darkens the scene: the rows under the console are darker than the
-  // open view below the panel.
-  const Band panel = Measure(image, 200, 280, 400, 1000);
-  const Band scene = Measure(image, 400, 600, 400, 1000);
-  EXPECT_LT(panel.darkMean, scene.darkMean);
+  auto inventoryHidden = [] {
+    const auto inventory = VelmorInterfaceManager::Get(VelmorInterfaceManager::Inventory);
+    return !inventory || inventory->Hidden == 1;
+  };
+  auto typeWord = [&player](const std::string& word) {
+    for (char c : word) player.Press(std::string(1, c));
+  };
+
+  player
+      .WaitUntil(
+          "the mission's opening",
+          [] {
+            const auto& screen = VelmorCutscene::CutsceneInterface;
+            return screen && screen->Hidden == 0 && !VelmorCutscene::ActiveEvents().empty();
+          },
+          900)
+      // The developer skips the opening, as a player may.
+      .Press("Escape")
+      .WaitUntil(
+          "the player's turn",
+          [] {
+            const auto hud = VelmorInterfaceManager::Get(VelmorInterfaceManager::MainGameHUD);
+            return VelmorCutscene::ActiveEvents().empty() &&
+                   VelmorCutscene::QueuedEvents().empty() && VelmorGame::IsBusy() == 0 &&
+                   VelmorGame::IsWaiting() == 0 && VelmorGame::SelectedActor() && hud &&
+                   hud->Hidden == 0;
+          },
+          900)
+      .Wait(10)
+      .Do([&] {
+        const auto actor = VelmorGame::SelectedActor();
+        soldier = actor->getName();
+        modeBefore = VelmorGame::ActionMode;
+        stanceBefore = actor->Stance;
+        apBefore = actor->GetActionPoints();
+      })
+      .Press("grave")
+      .WaitUntil(
+          "the console open", [] { return VelmorConsole::IsShown() == 1; }, 30);
+  typeWord("getactionmode");
+  player.Do([&hands] { hands.Key("Shift_L", true); })
+      .Press("9")
+      .Press("0")
+      .Do([&hands] { hands.Key("Shift_L", false); })
+      .Wait(2)
+      .Do([&] {
+        typed = VelmorConsole::InputLine();
+        VelmorGame::GraphicsEngine->TakeScreenshot(before, 3, nullptr);
+      })
+      .Wait(2)
+      .Press("Return")
+      .WaitUntil(
+          "the answer",
+          [] { return VelmorConsole::Transcript().find("ActionMode") != std::string::npos; }, 30)
+      .Wait(10)
+      .Do([&] {
+        transcript = VelmorConsole::Transcript();
+        inputAfter = InputBox() ? InputBox()->GetCaption() : "(no input box)";
+        const auto actor = selected();
+        modeAfter = VelmorGame::ActionMode;
+        stanceAfter = actor ? actor->Stance : -1;
+        apAfter = actor ? actor->GetActionPoints() : -1;
+        inventoryShown = inventoryHidden() ? 0 : 1;
+        consoleShown = VelmorConsole::IsShown();
+        if (const VelmorGUITextArea* area = TextArea()) {
+          for (std::size_t i = 0; i < area->Lines.size(); ++i) {
+            const Row row = RowAt(*area, i);
+            if (row.text == ">getactionmode()") typedRow = row;
+            if (row.text.rfind("ActionMode", 0) == 0) answerRow = row;
+            if (!row.shown && emptyRow.box.Area() == 0) emptyRow = row;
+          }
+        }
+        VelmorGame::GraphicsEngine->TakeScreenshot(shot, 3, nullptr);
+        TDebugger::Flush();
+        serious = ReadFile(VelmorGame::DataFolder + "SeriousErrors.txt");
+      })
+      .Wait(2)
+      // Closed again: the HUD's keys are the player's once more, and "d" ducks the soldier.
+      .Press("grave")
+      .WaitUntil(
+          "the console closed", [] { return VelmorConsole::IsShown() == 0; }, 30)
+      .Wait(2)
+      .Press("d")
+      .WaitUntil(
+          "the soldier ducked",
+          [&selected] {
+            const auto actor = selected();
+            return actor && actor->Stance == VelmorActor::STANCE_DUCKED;
+          },
+          150);
+
+  const int code = Play({"--mission", "Missions/Demo/Mission.xml"}, [&](const std::string& part) {
+    if (part != "Render") return;
+    hands.UseWindow(GameXWindow());
+    if (player.Advance() || player.Frames() > 2500) VelmorGame::Terminate();
+  });
+  ASSERT_EQ(code, 0);
+  ASSERT_EQ(player.Failure(), "");
+  ASSERT_TRUE(player.Done()) << "the game ended before the script";
+
+  // The line went into the console's input box, ran, and the box was emptied.
+  EXPECT_EQ(typed, "getactionmode()");
+  EXPECT_EQ(inputAfter, "");
+  EXPECT_EQ(consoleShown, 1);
+  // The console's screen has both gadgets the game looks up.
+  EXPECT_EQ(serious.find("FAILED TO FIND THE GADGET: Console"), std::string::npos) << serious;
+  const std::string answer = ModeAnswer(modeBefore);
+  EXPECT_EQ(transcript, "|>getactionmode()|" + answer + "|");
+  // None of the HUD's keys among the letters acted: the mode, the stance and the action points
+  // are as they were, and the inventory stayed shut.
+  EXPECT_NE(stanceBefore, VelmorActor::STANCE_DUCKED);
+  EXPECT_EQ(modeAfter, modeBefore);
+  EXPECT_EQ(stanceAfter, stanceBefore);
+  EXPECT_EQ(apAfter, apBefore);
+  EXPECT_EQ(inventoryShown, 0);
+
+  // The window shows both lines in the text area's rows, and nothing in the rows below them.
+  EXPECT_EQ(answerRow.text, answer);
+  ASSERT_TRUE(typedRow.shown);
+  ASSERT_TRUE(answerRow.shown);
+  ASSERT_GT(emptyRow.box.Area(), 0);
+  EXPECT_EQ(answerRow.box.y0, typedRow.box.y1) << "the answer is not on the line below";
+  // Before Return the rows were empty; the scene behind the console's rows stood still, so what
+  // changed in a row is the text drawn there.
+  const platform::gfx::Image empty = ReadPng(before);
+  const platform::gfx::Image image = ReadPng(shot);
+  ASSERT_FALSE(empty.Empty());
+  ASSERT_FALSE(image.Empty());
+  // The engine saves the back buffer in a picture of powers of two, the window at its top left.
+  ASSERT_EQ(image.width, kWidth);
+  ASSERT_GE(image.height, kHeight);
+  EXPECT_GT(ChangedShare(empty, image, typedRow.box), 0.03) << "the typed line is not drawn";
+  EXPECT_GT(ChangedShare(empty, image, answerRow.box), 0.03) << "the answer is not drawn";
+  EXPECT_LT(ChangedShare(empty, image, emptyRow.box), 0.002) << "an empty row shows text";
 }
 
 }  // namespace

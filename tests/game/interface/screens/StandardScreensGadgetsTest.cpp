@@ -133,12 +133,6 @@ TEST_F(StandardScreensGadgetsTest, EveryNamedScreenLoadsAndStartUpFindsEveryGadg
   std::vector<std::string> missing;
   for (const std::string& line : SeriousLines()) {
     if (line.find("FAILED TO FIND THE GADGET") == std::string::npos) continue;
-    // The console screen does not ship its input box and text area yet; the console builds its
-    // own in their place. Remove these two once Console.xml holds them.
-    if (line.find(": ConsoleInputBox !") != std::string::npos ||
-        line.find(": ConsoleTextArea !") != std::string::npos) {
-      continue;
-    }
     missing.push_back(line);
   }
   EXPECT_TRUE(missing.empty()) << ::testing::PrintToString(missing);
@@ -166,10 +160,7 @@ TEST_F(StandardScreensGadgetsTest, EveryGadgetNameTheCodeAndTheShippedScriptsAsk
   // So that a changed way of writing a look-up cannot empty the list unseen.
   ASSERT_GT(names.size(), 30u);
 
-  // The console's two are not shipped yet (see the test above); remove this once they are.
-  const std::set<std::string> notShippedYet{"ConsoleInputBox", "ConsoleTextArea"};
   for (const auto& [name, file] : names) {
-    if (notShippedYet.count(name) != 0) continue;
     EXPECT_NE(AnywhereQuietly(name), nullptr) << name << ", asked for in " << file;
   }
 }

@@ -161,13 +161,6 @@ class EveryScreenPlayTest : public PlayTest {
   PlayerScript player_{hands_};
 };
 
-// Lines from the console's screen, which does not ship its input box and text area yet (the
-// console draws its own in their place). Remove this once Console.xml holds both gadgets.
-bool ConsoleGadgetNotShippedYet(const std::string& line) {
-  return line.find("FAILED TO FIND THE GADGET: ConsoleInputBox !") != std::string::npos ||
-         line.find("FAILED TO FIND THE GADGET: ConsoleTextArea !") != std::string::npos;
-}
-
 TEST_F(EveryScreenPlayTest, TheMenusBothMissionsAndTheirScreensWriteNoSeriousLine) {
   ASSERT_TRUE(hands_.Ok()) << hands_.Error();
   player_.WaitUntil(
@@ -228,11 +221,8 @@ TEST_F(EveryScreenPlayTest, TheMenusBothMissionsAndTheirScreensWriteNoSeriousLin
                    LeaveForTheMainMenu();
                  });
 
-  std::vector<std::string> unexpected;
-  for (const std::string& line : Run({})) {
-    if (!ConsoleGadgetNotShippedYet(line)) unexpected.push_back(line);
-  }
-  EXPECT_TRUE(unexpected.empty()) << ::testing::PrintToString(unexpected);
+  const std::vector<std::string> serious = Run({});
+  EXPECT_TRUE(serious.empty()) << ::testing::PrintToString(serious);
 
   // The welcome line is drawn where its label lies, and nothing beside it.
   EXPECT_TRUE(welcomeText.starts_with("Currently signed in as: ")) << welcomeText;
@@ -251,11 +241,8 @@ TEST_F(EveryScreenPlayTest, TheTutorialWritesNoSeriousLine) {
   ASSERT_TRUE(hands_.Ok()) << hands_.Error();
   player_.WaitUntil("the tutorial: the squad's turn", SquadsTurn, 900);
   LeaveForTheMainMenu();
-  std::vector<std::string> unexpected;
-  for (const std::string& line : Run({"--mission", "Missions/Tutorial/Mission.xml"})) {
-    if (!ConsoleGadgetNotShippedYet(line)) unexpected.push_back(line);
-  }
-  EXPECT_TRUE(unexpected.empty()) << ::testing::PrintToString(unexpected);
+  const std::vector<std::string> serious = Run({"--mission", "Missions/Tutorial/Mission.xml"});
+  EXPECT_TRUE(serious.empty()) << ::testing::PrintToString(serious);
 }
 
 }  // namespace

@@ -113,9 +113,14 @@ TEST_F(GridTest, NodesKnowTheirCornersDistancesAndCost) {
   EXPECT_EQ(VelmorPathNode::GetResourceCount(), live);
 }
 
-// The angle between two orientations, in degrees.
+// The angle between two orientations, in degrees (the direction table's entries are unit length
+// only to the digits they are written with).
 float AngleBetween(const cTV_3DQUATERNION& a, const cTV_3DQUATERNION& b) {
-  const float dot = std::fabs(a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w);
+  const auto length = [](const cTV_3DQUATERNION& q) {
+    return std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
+  };
+  const float dot =
+      std::fabs(a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w) / (length(a) * length(b));
   return 2.0f * std::acos(std::min(1.0f, dot)) * 180.0f / 3.14159265f;
 }
 

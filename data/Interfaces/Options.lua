@@ -47,6 +47,27 @@ OptionsKeyActions = {
   "HUDNextUnit", "HUDPassiveAttack", "HUDPassiveDefense",
 }
 
+-- What the Keys tab calls each action.
+local KeyActionNames = {
+  PanCameraLeft = "Pan camera left", PanCameraRight = "Pan camera right",
+  PanCameraUp = "Pan camera up", PanCameraDown = "Pan camera down",
+  RotateCameraLeft = "Rotate camera left", RotateCameraRight = "Rotate camera right",
+  RotateCameraUp = "Tilt camera up", RotateCameraDown = "Tilt camera down",
+  ZoomCameraIn = "Zoom in", ZoomCameraOut = "Zoom out",
+  HUDMove = "Move", HUDTurn = "Turn", HUDUse = "Use", HUDInventory = "Inventory",
+  HUDRun = "Run", HUDStand = "Stand", HUDDuck = "Duck", HUDProne = "Prone",
+  HUDAutoShot = "Auto shot", HUDAimedShot = "Aimed shot", HUDSnapShot = "Snap shot",
+  HUDMeleeAttack = "Melee attack", HUDPreviousUnit = "Previous unit", HUDNextUnit = "Next unit",
+  HUDPassiveAttack = "Ambush", HUDPassiveDefense = "Defend",
+}
+
+-- A row of the Keys tab: the action as the player knows it and the key bound to it.
+local function KeyRow(action)
+  local key = VelmorGameSettings_GetKeyBinding(action)
+  if key == "" then key = "(none)" end
+  return (KeyActionNames[action] or action) .. ": " .. key
+end
+
 -- The values the screen opened with, for Cancel.
 local Opened = nil
 
@@ -199,10 +220,23 @@ end
 local keyList, modeList = Gadget("KeyActions"), Gadget("Resolutions")
 if keyList ~= nil and modeList ~= nil then
   for _, action in ipairs(OptionsKeyActions) do
-    VelmorGUIGadget_AddGadgetItem(keyList, action, "")
+    VelmorGUIGadget_AddGadgetItem(keyList, KeyRow(action), "")
   end
+  -- A mode's text ends in the engine's surface-format code, which means nothing to a player: a
+  -- row shows the size, and the colour depth where two modes share a size.
+  local modes, sizes = {}, {}
   for i = 0, VelmorGraphicsEngine_CountAvailableDisplayModes() - 1 do
-    local _, _, _, text = VelmorGraphicsEngine_GetDisplayModeInfo(i)
-    VelmorGUIGadget_AddGadgetItem(modeList, text, "")
+    local width, height, format = VelmorGraphicsEngine_GetDisplayModeInfo(i)
+    local size = width .. " x " .. height
+    modes[#modes + 1] = { size = size, format = format }
+    sizes[size] = (sizes[size] or 0) + 1
+  end
+  local bits = { [20] = 24, [21] = 32, [22] = 32, [23] = 16, [24] = 16, [25] = 16 }
+  for i, mode in ipairs(modes) do
+    local row = mode.size
+    if sizes[mode.size] > 1 then
+      row = row .. (bits[mode.format] and (", " .. bits[mode.format] .. "-bit") or (", mode " .. i))
+    end
+    VelmorGUIGadget_AddGadgetItem(modeList, row, "")
   end
 end

@@ -9,6 +9,8 @@
 
 #include "game/shell/app/VelmorGame.h"
 #include "game/world/mission/VelmorMission.h"
+#include "gui/gadgets/VelmorGUIGadgetItem.h"
+#include "gui/gadgets/VelmorGUIListbox.h"
 #include "gui/system/VelmorInterfaceManager.h"
 #include "tests/game/shell/play/ScreenTour.h"
 
@@ -17,15 +19,50 @@ namespace {
 
 class MenuScreensViewTest : public ScreenTourTest {};
 
-TEST_F(MenuScreensViewTest, Tour) {
+// The boxes of the options screen's shown gadgets (the window itself left out), grown a little:
+// what the window may draw over the menu.
+std::vector<Box> OptionsGadgetBoxes() {
+  std::vector<Box> out;
+  auto options = VelmorInterface::FindByName("Options");
+  if (!options) return out;
+  for (VelmorGUIGadget* g : options->CreateListOfGadgets()) {
+    if (g->Hidden == 0 && g->name != "OptionsWindow") out.push_back(Grown(GadgetBox(*g), 6));
+  }
+  return out;
+}
+
+TEST_F(MenuScreensViewTest, TheMenusScreensAreWholeAndDoWhatTheirButtonsSay) {
+  std::vector<const VelmorGUIGadget*> menuColumn, difficultyColumn;
+  std::vector<Box> menuButtons, optionsGadgets;
+  Box window, canvas, softness;
+  int missionAfterDifficulty = -1, difficultyShown = 0, menuHiddenForDifficulty = 0;
+  int modeRows = -1, keyRows = -1;
+  std::vector<std::string> modeCaptions, keyCaptions;
   std::vector<Step> steps = {
       [&](int frame) {
         if (!ScreenShown("MainMenu") || frame < 10) return false;
+        VelmorGUIMouse::HideCursor();
+        menuColumn = ButtonColumn("MainMenu", 412);
+        for (const VelmorGUIGadget* g : menuColumn) menuButtons.push_back(GadgetBox(*g));
         Shoot("main-menu");
         return true;
       },
       [&](int) { return TapGadget(ScreenGadget("MainMenu", "OptionsButton")); },
       [&](int) {
+        const VelmorGUIGadget* w = ScreenGadget("Options", "OptionsWindow");
+        if (!GadgetShown(w)) return false;
+        window = GadgetBox(*w);
+        optionsGadgets = OptionsGadgetBoxes();
+        if (const VelmorGUIGadget* c = ScreenGadget("Options", "OptionsCanvas")) {
+          canvas = GadgetShown(c) ? GadgetBox(*c) : Box{};
+        }
+        if (const VelmorGUIGadget* s = ScreenGadget("Options", "ShadowSoftness")) {
+          softness = GadgetBox(*s);
+        }
+        if (auto* modes = dynamic_cast<VelmorGUIListbox*>(ScreenGadget("Options", "Resolutions"))) {
+          modeRows = modes->CountGadgetItems();
+          for (int i = 0; i < modeRows; ++i) modeCaptions.push_back(modes->GetGadgetItem(i)->Caption);
+        }
         Shoot("options-graphics");
         return true;
       },
@@ -41,12 +78,22 @@ TEST_F(MenuScreensViewTest, Tour) {
       },
       [&](int) { return TapGadget(ScreenGadget("Options", "KeysTab")); },
       [&](int) {
+        if (auto* keys = dynamic_cast<VelmorGUIListbox*>(ScreenGadget("Options", "KeyActions"))) {
+          keyRows = keys->CountGadgetItems();
+          for (int i = 0; i < keyRows; ++i) keyCaptions.push_back(keys->GetGadgetItem(i)->Caption);
+        }
         Shoot("options-keys");
         return true;
       },
       [&](int) { return TapGadget(ScreenGadget("Options", "CancelButton")); },
       [&](int) { return TapGadget(ScreenGadget("MainMenu", "DifficultyButton")); },
-      [&](int) {
+      [&, first = 0](int frame) mutable {
+        if (first == 0) first = frame;
+        if (frame < first + 30) return false;  // time for a mission to start, were one asked for
+        missionAfterDifficulty = VelmorGame::CurrentMission ? 1 : 0;
+        difficultyShown = ScreenShown("Difficulty") ? 1 : 0;
+        menuHiddenForDifficulty = ScreenShown("MainMenu") ? 0 : 1;
+        difficultyColumn = ButtonColumn("Difficulty", 412);
         Shoot("difficulty");
         return true;
       },
@@ -56,9 +103,67 @@ TEST_F(MenuScreensViewTest, Tour) {
         Shoot("load-page-menu");
         return true;
       },
+      [&](int) { return TapGadget(ScreenGadget("LoadGame", "BackButton")); },
   };
-  EXPECT_EQ(Tour({}, steps), static_cast<int>(steps.size()));
-  for (const auto& s : shots_) Shot(s.name);
+  ASSERT_EQ(Tour({}, steps), static_cast<int>(steps.size()));
+  const Image menu = Shot("main-menu"), graphics = Shot("options-graphics");
+  const Image keys = Shot("options-keys"), difficulty = Shot("difficulty");
+  Shot("options-audio"), Shot("options-game"), Shot("load-page-menu");
+  ASSERT_FALSE(menu.Empty());
+  ASSERT_FALSE(graphics.Empty());
+
+  // The menu's buttons stand one under another with no hole where a button would be.
+  ASSERT_GE(menuColumn.size(), 5u);
+  const int buttonHeight = menuColumn.front()->height;
+  EXPECT_LT(LongestBareRun(menu, menuColumn), buttonHeight) << "a hole in the main menu";
+
+  // "Choose Difficulty" shows the choice and starts nothing; the choice has no hole either.
+  EXPECT_EQ(missionAfterDifficulty, 0) << "a mission started before a difficulty was chosen";
+  EXPECT_EQ(difficultyShown, 1);
+  EXPECT_EQ(menuHiddenForDifficulty, 1);
+  ASSERT_GE(difficultyColumn.size(), 3u);
+  EXPECT_LT(LongestBareRun(difficulty, difficultyColumn), buttonHeight)
+      << "a hole in the difficulty choice";
+
+  // The options window hides the menu's buttons behind it: where a button lay under the window
+  // (and no gadget of the window lies), the window's face shows, flat, not the button.
+  int under = 0;
+  for (const Box& b : menuButtons) {
+    const Box in{std::max(b.x0, window.x0), std::max(b.y0, window.y0), std::min(b.x1, window.x1),
+                 std::min(b.y1, window.y1)};
+    if (in.Area() <= 0) continue;
+    const double shows = ShareWhere(graphics, in, [&](int x, int y, uint32_t c) {
+      for (const Box& g : optionsGadgets) {
+        if (g.Holds(x, y)) return false;
+      }
+      return !Differ(c, menu.At(x, y));
+    });
+    EXPECT_LT(shows, 0.05) << "a menu button shows through the options window at y " << in.y0;
+    ++under;
+  }
+  EXPECT_GT(under, 0);
+
+  // No broken picture on the graphics tab: the canvas, where there is one, is not the grey
+  // stripes of a picture that did not load.
+  if (canvas.Area() > 0) {
+    EXPECT_LT(Unevenness(graphics, canvas), 0.9) << "the graphics tab's picture";
+  }
+  // The shadow softness slider shows its value: not an empty bar.
+  ASSERT_GT(softness.Area(), 0);
+  EXPECT_GT(Unevenness(graphics, softness), 0.05) << "the softness slider is an empty bar";
+
+  // The screen sizes are sizes, each row a mode; the keys' rows name the key of each action.
+  ASSERT_GT(modeRows, 0);
+  for (const std::string& row : modeCaptions) {
+    EXPECT_EQ(row.find('@'), std::string::npos) << row;
+    EXPECT_NE(row.find(" x "), std::string::npos) << row;
+  }
+  ASSERT_GT(keyRows, 0);
+  for (const std::string& row : keyCaptions) {
+    EXPECT_NE(row.find(": "), std::string::npos) << row;
+    EXPECT_EQ(row.find("HUD"), std::string::npos) << row;
+  }
+  EXPECT_FALSE(keys.Empty());
 }
 
 }  // namespace

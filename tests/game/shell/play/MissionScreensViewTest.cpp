@@ -15,6 +15,8 @@
 #include "game/shell/app/VelmorGame.h"
 #include "game/world/items/VelmorInventoryEntity.h"
 #include "game/world/mission/VelmorMission.h"
+#include "gui/gadgets/VelmorGUIHotspot.h"
+#include "gui/gadgets/VelmorGUIToolTip.h"
 #include "gui/system/VelmorInterfaceManager.h"
 #include "tests/game/shell/play/ScreenTour.h"
 
@@ -29,40 +31,82 @@ class MissionScreensViewTest : public ScreenTourTest {
   }
 };
 
-// The first of the soldier's slots that holds an item; null when none does.
-VelmorGUIInventorySlot* FilledSlot() {
-  for (auto& column : VelmorInventoryManager::GetScreen().InventorySlots) {
-    for (auto& slot : column) {
-      if (slot && slot->Item && slot->Item->GetItem()) return slot.get();
+using SlotPtr = std::shared_ptr<VelmorGUIInventorySlot>;
+
+// The soldier's slots and the ground's that hold an item.
+std::vector<SlotPtr> FilledSlots() {
+  std::vector<SlotPtr> out;
+  auto& screen = VelmorInventoryManager::GetScreen();
+  for (auto* grid : {&screen.InventorySlots, &screen.GroundSlots}) {
+    for (auto& column : *grid) {
+      for (auto& slot : column) {
+        if (slot && slot->Hidden == 0 && slot->Item && slot->Item->GetItem()) out.push_back(slot);
+      }
     }
   }
-  return nullptr;
+  for (const SlotPtr& slot : {screen.WeaponSlot1, screen.ArmorSlot1}) {
+    if (slot && slot->Hidden == 0 && slot->Item && slot->Item->GetItem()) out.push_back(slot);
+  }
+  return out;
 }
 
-TEST_F(MissionScreensViewTest, Tour) {
+// The window pixels of a label's text as laid out: from its position, its text's size.
+Box LabelBox(const VelmorGUIGadget& label) {
+  return WindowBox(static_cast<float>(label.X), static_cast<float>(label.Y),
+                   static_cast<float>(label.X + label.width),
+                   static_cast<float>(label.Y + label.height));
+}
+
+TEST_F(MissionScreensViewTest, TheInventoryShowsTitlesPicturesTheDraggedItemAndItsTooltip) {
+  std::vector<Box> items;
+  std::vector<std::string> itemNames;
+  Box playerTitle, groundTitle, dragged, draggedAtStart, slotArea;
+  std::string playerCaption, groundCaption;
   WindowPoint grab;
   std::vector<Step> steps = {
       [&](int) {
         if (!PlayerHasTurn()) return false;
+        VelmorGUIMouse::HideCursor();
         Shoot("hud");
         return true;
       },
       [&](int) {
         VelmorGame::SetInventoryActionMode(1, 0);
-        return true;
+        return ScreenShown("InventoryInterface");
       },
       [&](int) {
+        for (const SlotPtr& slot : FilledSlots()) {
+          items.push_back(GadgetBox(*slot->Item));
+          itemNames.push_back(slot->Item->GetItem()->GetDisplayName());
+        }
+        auto& screen = VelmorInventoryManager::GetScreen();
+        if (screen.PlayerNameLabel) {
+          playerTitle = LabelBox(*screen.PlayerNameLabel);
+          playerCaption = screen.PlayerNameLabel->Caption;
+        }
+        if (screen.GroundLabel) {
+          groundTitle = LabelBox(*screen.GroundLabel);
+          groundCaption = screen.GroundLabel->Caption;
+        }
+        const auto& first = screen.InventorySlots[0][0];
+        const auto& last = screen.GroundSlots[2][4];
+        if (first && last) slotArea = Grown(Box{GadgetBox(*first).x0, GadgetBox(*first).y0,
+                                                GadgetBox(*last).x1, GadgetBox(*last).y1}, 2);
         Shoot("inventory");
         return true;
       },
       [&](int) {
-        VelmorGUIInventorySlot* slot = FilledSlot();
-        if (!slot) return false;
-        grab = GadgetCentre(*slot);
+        const std::vector<SlotPtr> filled = FilledSlots();
+        if (filled.empty()) return false;
+        grab = GadgetCentre(*filled.front()->Item);
+        draggedAtStart = GadgetBox(*filled.front()->Item);
         PointAt(grab);
         return true;
       },
-      [&](int) {
+      // The tooltip shows once the mouse has rested on the item for a while.
+      [&, first = 0](int frame) mutable {
+        if (first == 0) first = frame;
+        if (frame < first + 90) return false;
         Shoot("inventory-tooltip");
         return true;
       },
@@ -71,49 +115,190 @@ TEST_F(MissionScreensViewTest, Tour) {
         return true;
       },
       [&](int) {
-        PointAt({grab.x + 150, grab.y + 60});
+        PointAt({grab.x + 120, grab.y + 50});
         return true;
       },
       [&](int) {
-        PointAt({grab.x + 300, grab.y + 80});
+        PointAt({grab.x + 230, grab.y + 100});
         return true;
       },
       [&](int) {
+        dragged = Box{draggedAtStart.x0 + 230, draggedAtStart.y0 + 100, draggedAtStart.x1 + 230,
+                      draggedAtStart.y1 + 100};
         Shoot("inventory-drag");
         return true;
       },
       [&](int) {
-        ButtonAt(grab, false);
+        ButtonAt({grab.x + 230, grab.y + 100}, false);
         return true;
       },
       [&](int) { return TapGadget(ScreenGadget("InventoryInterface", "CloseButton")); },
-      [&](int) { return TapGadget(ScreenGadget("HUD", "MenuButton")); },
+  };
+  ASSERT_EQ(Tour({"--mission", "Missions/Demo/Mission.xml"}, steps),
+            static_cast<int>(steps.size()));
+  Shot("hud");
+  const Image open = Shot("inventory"), tip = Shot("inventory-tooltip");
+  const Image drag = Shot("inventory-drag");
+  ASSERT_FALSE(open.Empty());
+
+  // The two titles stand where the screen lays them out, each written there, apart.
+  EXPECT_FALSE(playerCaption.empty());
+  EXPECT_EQ(groundCaption, "Ground");
+  for (const Box& title : {playerTitle, groundTitle}) {
+    ASSERT_GT(title.Area(), 0);
+    EXPECT_GT(Unevenness(open, title), 0.05) << "no title written at x " << title.x0;
+  }
+  EXPECT_TRUE(playerTitle.x1 <= groundTitle.x0 || groundTitle.x1 <= playerTitle.x0);
+
+  // Every item shows a picture of its own, not a flat square.
+  ASSERT_FALSE(items.empty());
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    EXPECT_GT(Unevenness(open, items[i]), 0.1) << itemNames[i] << " shows no picture";
+  }
+
+  // The item follows the cursor while it is dragged: its picture is drawn where the cursor took
+  // it, over what the screen showed there before.
+  EXPECT_GT(ChangedShare(open, drag, dragged), 0.2) << "nothing follows the cursor";
+  EXPECT_GT(Unevenness(drag, dragged), 0.1);
+
+  // The tooltip is drawn whole on the screen, under the item, over the slots: the pixels it
+  // changed form one box inside the window, and inside that box it covers what lay there.
+  const Box shown = ChangedBounds(open, tip, {0, 0, open.width, open.height});
+  ASSERT_GT(shown.Area(), 0) << "no tooltip";
+  EXPECT_GT(shown.x0, 0) << "the tooltip runs off the screen's left edge";
+  EXPECT_LT(shown.x1, open.width);
+  EXPECT_GE(shown.y0, draggedAtStart.y1 - 2) << "the tooltip is not under the item";
+  EXPECT_GT(ChangedShare(open, tip, shown), 0.8) << "slots are drawn over the tooltip";
+}
+
+TEST_F(MissionScreensViewTest, SaveAndLoadPagesCoverTheGameAndOfferWhatFitsEachSlot) {
+  std::vector<Box> menuButtons, pageGadgets;
+  Box hudMenu, emptyDelete, emptySave, filledLoad, filledDelete, preview, question;
+  std::vector<Box> emptyLoadButtons;
+  int missionAfterNo = 0, menuAfterYes = 0, askedWithMissionRunning = 0;
+  const auto pageBoxes = [](const std::string& page) {
+    std::vector<Box> out;
+    if (auto s = VelmorInterface::FindByName(page)) {
+      for (VelmorGUIGadget* g : s->CreateListOfGadgets()) {
+        if (g->Hidden == 0 && g->name.find("Background") == std::string::npos)
+          out.push_back(Grown(GadgetBox(*g), 4));
+      }
+    }
+    return out;
+  };
+  std::vector<Step> steps = {
       [&](int) {
+        if (!PlayerHasTurn()) return false;
+        VelmorGUIMouse::HideCursor();
+        if (const VelmorGUIGadget* m = ScreenGadget("HUD", "MenuButton")) hudMenu = GadgetBox(*m);
+        return TapGadget(ScreenGadget("HUD", "MenuButton"));
+      },
+      [&](int) {
+        for (const VelmorGUIGadget* g : ButtonColumn("InGameMenu", 412))
+          menuButtons.push_back(GadgetBox(*g));
         Shoot("in-game-menu");
         return true;
       },
       [&](int) { return TapGadget(ScreenGadget("InGameMenu", "SaveButton")); },
       [&](int) {
+        if (!ScreenShown("SaveGame")) return false;
+        pageGadgets = pageBoxes("SaveGame");
+        if (const VelmorGUIGadget* d = ScreenGadget("SaveGame", "Delete1Button"))
+          emptyDelete = GadgetBox(*d);
+        if (const VelmorGUIGadget* s = ScreenGadget("SaveGame", "Save1Button"))
+          emptySave = GadgetBox(*s);
         Shoot("save-page");
         return true;
       },
       [&](int) { return TapGadget(ScreenGadget("SaveGame", "Save1Button")); },
-      [&](int) { return PlayerHasTurn(); },
+      [&, first = 0](int frame) mutable {
+        if (first == 0) first = frame;
+        return PlayerHasTurn() && frame > first + 10;
+      },
       [&](int) { return TapGadget(ScreenGadget("HUD", "MenuButton")); },
       [&](int) { return TapGadget(ScreenGadget("InGameMenu", "LoadButton")); },
       [&](int) {
+        if (!ScreenShown("LoadGameInGame")) return false;
+        if (const VelmorGUIGadget* g = ScreenGadget("LoadGameInGame", "Load1Button"))
+          filledLoad = GadgetBox(*g);
+        if (const VelmorGUIGadget* g = ScreenGadget("LoadGameInGame", "Delete1Button"))
+          filledDelete = GadgetBox(*g);
+        if (const VelmorGUIGadget* g = ScreenGadget("LoadGameInGame", "Game1PreviewCanvas"))
+          preview = GadgetBox(*g);
+        for (int e = 2; e <= 5; ++e) {
+          for (const char* kind : {"Load", "Delete"}) {
+            const std::string name = kind + std::to_string(e) + "Button";
+            if (const VelmorGUIGadget* g = ScreenGadget("LoadGameInGame", name))
+              emptyLoadButtons.push_back(GadgetBox(*g));
+          }
+        }
         Shoot("load-page");
         return true;
       },
       [&](int) { return TapGadget(ScreenGadget("LoadGameInGame", "BackButton")); },
       [&](int) { return TapGadget(ScreenGadget("InGameMenu", "MainMenuButton")); },
       [&](int) {
+        askedWithMissionRunning =
+            ScreenShown("LeaveMission") && VelmorGame::CurrentMission && !ScreenShown("MainMenu");
+        if (const VelmorGUIGadget* p = ScreenGadget("LeaveMission", "LeaveMissionPanel"))
+          question = GadgetBox(*p);
         Shoot("leave-mission");
         return true;
       },
+      [&](int) { return TapGadget(ScreenGadget("LeaveMission", "NoButton")); },
+      [&](int) {
+        missionAfterNo = VelmorGame::CurrentMission && ScreenShown("InGameMenu") &&
+                         !ScreenShown("LeaveMission") && !ScreenShown("MainMenu");
+        return TapGadget(ScreenGadget("InGameMenu", "MainMenuButton"));
+      },
+      [&](int) { return TapGadget(ScreenGadget("LeaveMission", "YesButton")); },
+      [&, first = 0](int frame) mutable {
+        if (first == 0) first = frame;
+        menuAfterYes = ScreenShown("MainMenu") ? 1 : 0;
+        return menuAfterYes == 1 || frame > first + 60;
+      },
   };
-  EXPECT_EQ(Tour({"--mission", "Missions/Demo/Mission.xml"}, steps), static_cast<int>(steps.size()));
-  for (const auto& s : shots_) Shot(s.name);
+  ASSERT_EQ(Tour({"--mission", "Missions/Demo/Mission.xml"}, steps),
+            static_cast<int>(steps.size()));
+  const Image menu = Shot("in-game-menu"), save = Shot("save-page");
+  const Image load = Shot("load-page"), leave = Shot("leave-mission");
+  ASSERT_FALSE(save.Empty());
+
+  // The save page hides the in-game menu and the HUD: where their buttons lay, and no gadget of
+  // the page lies, the page's flat background shows.
+  ASSERT_FALSE(menuButtons.empty());
+  std::vector<Box> under = menuButtons;
+  under.push_back(hudMenu);
+  for (const Box& b : under) {
+    const double shows = ShareWhere(save, b, [&](int x, int y, uint32_t c) {
+      for (const Box& g : pageGadgets) {
+        if (g.Holds(x, y)) return false;
+      }
+      return Differ(c, save.At(std::clamp(WindowX(20), 0, save.width - 1), y));
+    });
+    EXPECT_LT(shows, 0.02) << "what is under the save page shows through at y " << b.y0;
+  }
+  // An empty slot offers a save and no delete.
+  EXPECT_GT(Unevenness(save, emptySave), 0.05) << "no Save on an empty slot";
+  EXPECT_LT(Unevenness(save, emptyDelete), 0.02) << "Delete offered on an empty slot";
+
+  // The load page: the saved slot offers Load and Delete and shows the game's screenshot; the
+  // empty slots offer neither.
+  EXPECT_GT(Unevenness(load, filledLoad), 0.05);
+  EXPECT_GT(Unevenness(load, filledDelete), 0.05);
+  for (const Box& b : emptyLoadButtons) {
+    EXPECT_LT(Unevenness(load, b), 0.02) << "a button offered on an empty slot at y " << b.y0;
+  }
+  ASSERT_GT(preview.Area(), 0);
+  EXPECT_GT(ShareWhere(load, preview, [](int, int, uint32_t c) { return Luma(c) > 30; }), 0.3)
+      << "the saved game's screenshot is not shown";
+
+  // Main Menu asks first; No keeps the mission, Yes leaves it.
+  EXPECT_EQ(askedWithMissionRunning, 1);
+  ASSERT_GT(question.Area(), 0);
+  EXPECT_GT(ChangedShare(menu, leave, question), 0.3) << "the question is not drawn";
+  EXPECT_EQ(missionAfterNo, 1);
+  EXPECT_EQ(menuAfterYes, 1);
 }
 
 }  // namespace

@@ -166,17 +166,23 @@ class ScreenTourTest : public PlayTest {
     return file;
   }
 
-  // The screenshot saved as `name`, decoded (and copied where VELMOR_SCREEN_SHOTS says).
-  Image Shot(const std::string& name) {
-    const std::string file = out_.File(name + ".png");
+  // The screenshot saved as `name`, decoded.
+  Image Shot(const std::string& name) { return ReadPng(out_.File(name + ".png")); }
+
+  // Every screenshot taken is copied where VELMOR_SCREEN_SHOTS says, whatever the checks found.
+  void TearDown() override {
     if (const char* keep = std::getenv("VELMOR_SCREEN_SHOTS"); keep && *keep) {
       namespace fs = std::filesystem;
       std::error_code ec;
       fs::create_directories(keep, ec);
-      fs::copy_file(file, fs::path(keep) / (name + ".png"), fs::copy_options::overwrite_existing,
-                    ec);
+      for (const Named& s : shots_) {
+        if (fs::exists(s.file, ec)) {
+          fs::copy_file(s.file, fs::path(keep) / (s.name + ".png"),
+                        fs::copy_options::overwrite_existing, ec);
+        }
+      }
     }
-    return ReadPng(file);
+    PlayTest::TearDown();
   }
 
   struct Named {

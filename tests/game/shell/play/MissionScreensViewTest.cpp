@@ -10,12 +10,14 @@
 #include <vector>
 
 #include "game/actors/VelmorInventoryManager.h"
+#include "game/interface/VelmorHUD.h"
 #include "game/interface/inventory/VelmorGUIInventoryItem.h"
 #include "game/interface/inventory/VelmorGUIInventorySlot.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/world/items/VelmorInventoryEntity.h"
 #include "game/world/mission/VelmorMission.h"
 #include "gui/gadgets/VelmorGUIHotspot.h"
+#include "gui/gadgets/VelmorGUIImageMapItems.h"
 #include "gui/gadgets/VelmorGUIToolTip.h"
 #include "gui/system/VelmorInterfaceManager.h"
 #include "tests/game/shell/play/ScreenTour.h"
@@ -299,6 +301,58 @@ TEST_F(MissionScreensViewTest, SaveAndLoadPagesCoverTheGameAndOfferWhatFitsEachS
   EXPECT_GT(ChangedShare(menu, leave, question), 0.3) << "the question is not drawn";
   EXPECT_EQ(missionAfterNo, 1);
   EXPECT_EQ(menuAfterYes, 1);
+}
+
+
+TEST_F(MissionScreensViewTest, AGameSavedWhileAimingAnAttackIsLoadedAimingIt) {
+  Box aimed;
+  int modeBefore = -1, modeAfter = -1, attackAfter = -1;
+  std::vector<Step> steps = {
+      [&](int) {
+        if (!PlayerHasTurn()) return false;
+        VelmorGUIMouse::HideCursor();
+        const auto button = VelmorHUD::Button(VelmorHUD::AimedShot);
+        if (!button) return false;
+        aimed = GadgetBox(*button);
+        return TapGadget(button.get());
+      },
+      [&](int) {
+        modeBefore = VelmorGame::ActionMode;
+        Shoot("aiming");
+        return true;
+      },
+      [&](int) { return TapGadget(ScreenGadget("HUD", "MenuButton")); },
+      [&](int) { return TapGadget(ScreenGadget("InGameMenu", "SaveButton")); },
+      [&](int) { return TapGadget(ScreenGadget("SaveGame", "Save1Button")); },
+      [&, first = 0](int frame) mutable {
+        if (first == 0) first = frame;
+        return PlayerHasTurn() && frame > first + 10;
+      },
+      [&](int) { return TapGadget(ScreenGadget("HUD", "MenuButton")); },
+      [&](int) { return TapGadget(ScreenGadget("InGameMenu", "LoadButton")); },
+      [&](int) { return TapGadget(ScreenGadget("LoadGameInGame", "Load1Button")); },
+      [&, first = 0](int frame) mutable {
+        if (first == 0) first = frame;
+        return PlayerHasTurn() && frame > first + 30;
+      },
+      [&](int) {
+        modeAfter = VelmorGame::ActionMode;
+        attackAfter = VelmorGame::AttackMode;
+        Shoot("loaded-aiming");
+        return true;
+      },
+  };
+  ASSERT_EQ(Tour({"--mission", "Missions/Demo/Mission.xml"}, steps),
+            static_cast<int>(steps.size()));
+  const Image before = Shot("aiming"), after = Shot("loaded-aiming");
+  ASSERT_FALSE(before.Empty());
+  ASSERT_FALSE(after.Empty());
+  EXPECT_EQ(modeBefore, VelmorGame::ACTIONMODE_ATTACK);
+  EXPECT_EQ(modeAfter, VelmorGame::ACTIONMODE_ATTACK);
+  EXPECT_EQ(attackAfter, VelmorGame::ATTACKMODE_AIMED);
+  // The HUD's aimed-shot button looks as it did when the game was saved: set.
+  ASSERT_GT(aimed.Area(), 0);
+  EXPECT_LT(ChangedShare(before, after, aimed), 0.1) << "the attack button is not set after a load";
 }
 
 }  // namespace

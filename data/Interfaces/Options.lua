@@ -91,6 +91,12 @@ local function ShowKey(action)
   VelmorGUIGadget_SetCaption(Gadget("KeyShown"), action .. ": " .. VelmorGameSettings_GetKeyBinding(action))
 end
 
+-- The window goes, and the backdrop that hid the screen under it.
+function OptionsScreen_Hide()
+  VelmorGUIGadget_Hide(Gadget("OptionsWindow"))
+  VelmorGUIGadget_Hide(Gadget("OptionsBackdrop"))
+end
+
 -- Fills the screen from the settings as they are and remembers them.
 function OptionsScreen_Open()
   Opened = { game = {}, graphics = {} }
@@ -114,6 +120,7 @@ function OptionsScreen_Open()
   end
   VelmorGameSettings_Backup()
   VelmorGraphicsEngine_BackupGame()
+  VelmorGUIGadget_Show(Gadget("OptionsBackdrop"))
   VelmorGUIGadget_Show(Gadget("OptionsWindow"))
   VelmorGUIGadget_Activate(Gadget("GraphicsTab"))
 end
@@ -181,7 +188,7 @@ function Options_SaveButton_OnAction()
   VelmorGameSettings_Save()
   VelmorAudioSettings_Save()
   Opened = nil
-  VelmorGUIGadget_Hide(Gadget("OptionsWindow"))
+  OptionsScreen_Hide()
 end
 
 -- Puts back what the screen opened with, applying it again.
@@ -205,7 +212,7 @@ local function Cancel()
     end
     Opened = nil
   end
-  VelmorGUIGadget_Hide(Gadget("OptionsWindow"))
+  OptionsScreen_Hide()
 end
 
 function Options_CancelButton_OnAction()
@@ -215,6 +222,9 @@ end
 function Options_OptionsWindow_OnClose()
   Cancel()
 end
+
+-- The backdrop shows only with the window.
+if Gadget("OptionsBackdrop") ~= nil then VelmorGUIGadget_Hide(Gadget("OptionsBackdrop")) end
 
 -- The rows of the lists, once the screen is there.
 local keyList, modeList = Gadget("KeyActions"), Gadget("Resolutions")

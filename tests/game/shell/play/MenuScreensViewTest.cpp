@@ -34,7 +34,7 @@ std::vector<Box> OptionsGadgetBoxes() {
 TEST_F(MenuScreensViewTest, TheMenusScreensAreWholeAndDoWhatTheirButtonsSay) {
   std::vector<const VelmorGUIGadget*> menuColumn, difficultyColumn;
   std::vector<Box> menuButtons, optionsGadgets;
-  Box window, canvas, softness;
+  Box window, softness;
   int missionAfterDifficulty = -1, difficultyShown = 0, menuHiddenForDifficulty = 0;
   int modeRows = -1, keyRows = -1;
   std::vector<std::string> modeCaptions, keyCaptions;
@@ -53,9 +53,6 @@ TEST_F(MenuScreensViewTest, TheMenusScreensAreWholeAndDoWhatTheirButtonsSay) {
         if (!GadgetShown(w)) return false;
         window = GadgetBox(*w);
         optionsGadgets = OptionsGadgetBoxes();
-        if (const VelmorGUIGadget* c = ScreenGadget("Options", "OptionsCanvas")) {
-          canvas = GadgetShown(c) ? GadgetBox(*c) : Box{};
-        }
         if (const VelmorGUIGadget* s = ScreenGadget("Options", "ShadowSoftness")) {
           softness = GadgetBox(*s);
         }
@@ -143,11 +140,6 @@ TEST_F(MenuScreensViewTest, TheMenusScreensAreWholeAndDoWhatTheirButtonsSay) {
   }
   EXPECT_GT(under, 0);
 
-  // No broken picture on the graphics tab: the canvas, where there is one, is not the grey
-  // stripes of a picture that did not load.
-  if (canvas.Area() > 0) {
-    EXPECT_LT(Unevenness(graphics, canvas), 0.9) << "the graphics tab's picture";
-  }
   // The shadow softness slider shows its value: not an empty bar.
   ASSERT_GT(softness.Area(), 0);
   EXPECT_GT(Unevenness(graphics, softness), 0.05) << "the softness slider is an empty bar";

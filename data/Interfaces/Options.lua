@@ -82,9 +82,19 @@ local function ApplyGameSwitch(switch, on)
   VelmorGameSettings_Backup()
 end
 
+-- The softness slider shows the three levels as thirds of its bar, so that even the sharpest
+-- shows as a filled part (an empty bar reads as a broken one); its label names the level.
+local SoftnessNames = { [0] = "sharp", [1] = "soft", [2] = "softest" }
+
 local function SoftnessFromSlider()
   local share = VelmorGUIGadget_GetFloat(Gadget("ShadowSoftness"))
-  return math.max(0, math.min(2, math.floor(share * 2 + 0.5)))
+  return math.max(0, math.min(2, math.ceil(share * 3) - 1))
+end
+
+local function ShowSoftness(softness)
+  VelmorGUIGadget_SetFloat(Gadget("ShadowSoftness"), (softness + 1) / 3)
+  VelmorGUIGadget_SetCaption(Gadget("SoftnessLabel"),
+                             "Shadow softness: " .. (SoftnessNames[softness] or softness))
 end
 
 local function ShowKey(action)
@@ -109,7 +119,7 @@ function OptionsScreen_Open()
     VelmorGUIGadget_SetBoolean(Gadget(name), Opened.graphics[name])
   end
   Opened.softness = VelmorGraphicsEngine_GetShadowsSetting()
-  VelmorGUIGadget_SetFloat(Gadget("ShadowSoftness"), Opened.softness / 2)
+  ShowSoftness(Opened.softness)
   Opened.volume = VelmorAudioSettings_GetMusicVolume()
   VelmorGUIGadget_SetFloat(Gadget("MusicVolume"), Opened.volume)
   Opened.force2D = VelmorAudioSettings_GetForce2DAudio()
@@ -150,6 +160,7 @@ function Options_ShadowSoftness_OnAction()
   if softness ~= VelmorGraphicsEngine_GetShadowsSetting() then
     VelmorGraphicsEngine_SetShadowsSetting(softness)
   end
+  ShowSoftness(softness)
 end
 
 function Options_MusicVolume_OnAction()

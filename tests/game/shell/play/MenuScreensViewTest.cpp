@@ -32,8 +32,7 @@ std::vector<Box> OptionsGadgetBoxes() {
 }
 
 TEST_F(MenuScreensViewTest, TheMenusScreensAreWholeAndDoWhatTheirButtonsSay) {
-  std::vector<const VelmorGUIGadget*> menuColumn, difficultyColumn;
-  std::vector<Box> menuButtons, optionsGadgets;
+  std::vector<Box> menuColumn, difficultyColumn, optionsGadgets;
   Box window, softness;
   int missionAfterDifficulty = -1, difficultyShown = 0, menuHiddenForDifficulty = 0;
   int modeRows = -1, keyRows = -1;
@@ -43,7 +42,6 @@ TEST_F(MenuScreensViewTest, TheMenusScreensAreWholeAndDoWhatTheirButtonsSay) {
         if (!ScreenShown("MainMenu") || frame < 10) return false;
         VelmorGUIMouse::HideCursor();
         menuColumn = ButtonColumn("MainMenu", 412);
-        for (const VelmorGUIGadget* g : menuColumn) menuButtons.push_back(GadgetBox(*g));
         Shoot("main-menu");
         return true;
       },
@@ -111,7 +109,7 @@ TEST_F(MenuScreensViewTest, TheMenusScreensAreWholeAndDoWhatTheirButtonsSay) {
 
   // The menu's buttons stand one under another with no hole where a button would be.
   ASSERT_GE(menuColumn.size(), 5u);
-  const int buttonHeight = menuColumn.front()->height;
+  const int buttonHeight = menuColumn.front().y1 - menuColumn.front().y0;
   EXPECT_LT(LongestBareRun(menu, menuColumn), buttonHeight) << "a hole in the main menu";
 
   // "Choose Difficulty" shows the choice and starts nothing; the choice has no hole either.
@@ -125,7 +123,7 @@ TEST_F(MenuScreensViewTest, TheMenusScreensAreWholeAndDoWhatTheirButtonsSay) {
   // The options window hides the menu's buttons behind it: where a button lay under the window
   // (and no gadget of the window lies), the window's face shows, flat, not the button.
   int under = 0;
-  for (const Box& b : menuButtons) {
+  for (const Box& b : menuColumn) {
     const Box in{std::max(b.x0, window.x0), std::max(b.y0, window.y0), std::min(b.x1, window.x1),
                  std::min(b.y1, window.y1)};
     if (in.Area() <= 0) continue;

@@ -197,8 +197,7 @@ TEST_F(MissionScreensViewTest, SaveAndLoadPagesCoverTheGameAndOfferWhatFitsEachS
         return TapGadget(ScreenGadget("HUD", "MenuButton"));
       },
       [&](int) {
-        for (const VelmorGUIGadget* g : ButtonColumn("InGameMenu", 412))
-          menuButtons.push_back(GadgetBox(*g));
+        menuButtons = ButtonColumn("InGameMenu", 412);
         Shoot("in-game-menu");
         return true;
       },

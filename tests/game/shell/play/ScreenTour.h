@@ -88,11 +88,10 @@ inline Box Grown(const Box& b, int margin) {
 // first button to the bottom of the last, in which the column's middle shows nothing but the
 // background (the same colour as the screen a little left of the column). A hole where a button
 // is missing is a long run; the spacing between buttons is a short one.
-inline int LongestBareRun(const Image& image, const std::vector<const VelmorGUIGadget*>& column) {
+inline int LongestBareRun(const Image& image, const std::vector<Box>& column) {
   if (column.empty()) return 0;
   int top = 1 << 20, bottom = -1, left = 1 << 20, right = -1;
-  for (const VelmorGUIGadget* g : column) {
-    const Box b = GadgetBox(*g);
+  for (const Box& b : column) {
     top = std::min(top, b.y0), bottom = std::max(bottom, b.y1);
     left = std::min(left, b.x0), right = std::max(right, b.x1);
   }
@@ -107,15 +106,17 @@ inline int LongestBareRun(const Image& image, const std::vector<const VelmorGUIG
   return longest;
 }
 
-// The shown buttons of the screen whose left edge is at x, top to bottom.
-inline std::vector<const VelmorGUIGadget*> ButtonColumn(const std::string& screen, int x) {
-  std::vector<const VelmorGUIGadget*> out;
+// The window boxes of the shown buttons of the screen whose left edge is at x, top to bottom.
+inline std::vector<Box> ButtonColumn(const std::string& screen, int x) {
+  std::vector<Box> out;
   auto s = VelmorInterface::FindByName(screen);
   if (!s) return out;
   for (VelmorGUIGadget* g : s->CreateListOfGadgets()) {
-    if (g->X == x && g->Hidden == 0 && dynamic_cast<VelmorGUIButton*>(g)) out.push_back(g);
+    if (g->X == x && g->Hidden == 0 && dynamic_cast<VelmorGUIButton*>(g)) {
+      out.push_back(GadgetBox(*g));
+    }
   }
-  std::sort(out.begin(), out.end(), [](auto* a, auto* b) { return a->Y < b->Y; });
+  std::sort(out.begin(), out.end(), [](const Box& a, const Box& b) { return a.y0 < b.y0; });
   return out;
 }
 

@@ -416,6 +416,7 @@ int VelmorGame::ReallyLoad(int slot, const std::string& folder, int /*inGame*/) 
   if (IntAttribute(gameDoc.Root(), "ActionMode") == ACTIONMODE_ATTACK &&
       AttackMode != ATTACKMODE_NONE && SelectedActor()) {
     SetAttackActionMode(AttackMode, 1, 0);
+    VelmorHUD::SetToActor(SelectedActor());
   }
   if (!afterLoad.empty()) VelmorFadingMessage::Display(afterLoad);
   return 0;

@@ -163,15 +163,26 @@ TEST_F(MissionScreensViewTest, TheInventoryShowsTitlesPicturesTheDraggedItemAndI
   EXPECT_GT(ChangedShare(open, drag, dragged), 0.2) << "nothing follows the cursor";
   EXPECT_GT(Unevenness(drag, dragged), 0.1);
 
-  // The tooltip is drawn whole on the screen, under the item, over the slots: the pixels it
-  // changed below the item form one box inside the window, and inside that box it covers what
-  // lay there.
-  const Box shown = ChangedBounds(open, tip, {0, draggedAtStart.y1 + 1, open.width, open.height});
-  ASSERT_GT(shown.Area(), 0) << "no tooltip";
+  // The tooltip is drawn whole on the screen, under the item, over the slots. Its face is a pale
+  // cream: the pixels below the item that turned that colour form its box, which lies inside the
+  // window, and inside that box the face covers what lay there (the caption's dark letters
+  // aside), the slots' frames and faces included.
+  const auto face = [](uint32_t c) { return Luma(c) > 200 && BlueOf(c) + 20 < RedOf(c); };
+  Box shown{1 << 20, 1 << 20, -1, -1};
+  // Searched near the item only: the soldier in the scene behind the screen moves meanwhile.
+  const Box near{draggedAtStart.x0 - 300, draggedAtStart.y1 + 1, draggedAtStart.x1 + 200,
+                 draggedAtStart.y1 + 150};
+  ForEachPixel(tip, near, [&](int x, int y, uint32_t c) {
+    if (!face(c) || !Differ(c, open.At(x, y))) return;
+    shown.x0 = std::min(shown.x0, x), shown.y0 = std::min(shown.y0, y);
+    shown.x1 = std::max(shown.x1, x + 1), shown.y1 = std::max(shown.y1, y + 1);
+  });
+  ASSERT_GT(shown.x1, shown.x0) << "no tooltip";
   EXPECT_GT(shown.x0, 0) << "the tooltip runs off the screen's left edge";
   EXPECT_LT(shown.x1, open.width);
   EXPECT_LT(shown.y0, draggedAtStart.y1 + 24) << "the tooltip is not under the item";
-  EXPECT_GT(ChangedShare(open, tip, shown), 0.8) << "slots are drawn over the tooltip";
+  EXPECT_GT(ShareWhere(tip, shown, [&](int, int, uint32_t c) { return face(c); }), 0.6)
+      << "slots are drawn over the tooltip";
 }
 
 TEST_F(MissionScreensViewTest, SaveAndLoadPagesCoverTheGameAndOfferWhatFitsEachSlot) {

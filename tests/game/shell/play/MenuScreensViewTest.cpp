@@ -19,14 +19,15 @@ namespace {
 
 class MenuScreensViewTest : public ScreenTourTest {};
 
-// The boxes of the options screen's shown gadgets (the window itself left out), grown a little:
-// what the window may draw over the menu.
+// The boxes of the options screen's shown gadgets that draw on the window's face, grown a little
+// (the window, the backdrop behind it and the tabs' pages, which span the face, left out).
 std::vector<Box> OptionsGadgetBoxes() {
   std::vector<Box> out;
   auto options = VelmorInterface::FindByName("Options");
   if (!options) return out;
   for (VelmorGUIGadget* g : options->CreateListOfGadgets()) {
-    if (g->Hidden == 0 && g->name != "OptionsWindow") out.push_back(Grown(GadgetBox(*g), 6));
+    const Box b = GadgetBox(*g);
+    if (g->Hidden == 0 && b.Area() < 60000) out.push_back(Grown(b, 6));
   }
   return out;
 }
@@ -121,26 +122,44 @@ TEST_F(MenuScreensViewTest, TheMenusScreensAreWholeAndDoWhatTheirButtonsSay) {
       << "a hole in the difficulty choice";
 
   // The options window hides the menu's buttons behind it: where a button lay under the window
-  // (and no gadget of the window lies), the window's face shows, flat, not the button.
-  int under = 0;
-  for (const Box& b : menuColumn) {
-    const Box in{std::max(b.x0, window.x0), std::max(b.y0, window.y0), std::min(b.x1, window.x1),
-                 std::min(b.y1, window.y1)};
-    if (in.Area() <= 0) continue;
-    const double shows = ShareWhere(graphics, in, [&](int x, int y, uint32_t c) {
+  // (and no gadget of the window lies), the window's face looks as it does in the gap just under
+  // that button, where nothing lay under it; a button seen through the face lightens it.
+  const auto faceMean = [&](const Box& box) {
+    Rgb sum;
+    int n = 0;
+    ForEachPixel(graphics, box, [&](int x, int y, uint32_t c) {
       for (const Box& g : optionsGadgets) {
-        if (g.Holds(x, y)) return false;
+        if (g.Holds(x, y)) return;
       }
-      return !Differ(c, menu.At(x, y));
+      const Rgb v = RgbOf(c);
+      sum.r += v.r, sum.g += v.g, sum.b += v.b;
+      ++n;
     });
-    EXPECT_LT(shows, 0.05) << "a menu button shows through the options window at y " << in.y0;
+    if (n > 0) sum.r /= n, sum.g /= n, sum.b /= n;
+    return std::make_pair(sum, n);
+  };
+  int under = 0;
+  for (std::size_t i = 0; i + 1 < menuColumn.size(); ++i) {
+    const Box& b = menuColumn[i];
+    const Box in{std::max(b.x0, window.x0 + 24), std::max(b.y0 + 2, window.y0 + 60),
+                 std::min(b.x1, window.x1 - 24), std::min(b.y1 - 2, window.y1 - 24)};
+    const Box gap{in.x0, b.y1 + 3, in.x1, std::min(menuColumn[i + 1].y0 - 3, window.y1 - 24)};
+    if (in.Area() <= 0 || gap.Area() <= 0) continue;
+    const auto [over, n] = faceMean(in);
+    const auto [bare, m] = faceMean(gap);
+    if (n < 50 || m < 50) continue;
+    const double lighter = (over.r - bare.r) + (over.g - bare.g) + (over.b - bare.b);
+    EXPECT_LT(lighter, 8.0) << "a menu button shows through the options window at y " << in.y0;
     ++under;
   }
   EXPECT_GT(under, 0);
 
   // The shadow softness slider shows its value: not an empty bar.
   ASSERT_GT(softness.Area(), 0);
-  EXPECT_GT(Unevenness(graphics, softness), 0.05) << "the softness slider is an empty bar";
+  EXPECT_GT(ShareWhere(graphics, softness,
+                       [](int, int, uint32_t c) { return GreenOf(c) > RedOf(c) + 40; }),
+            0.15)
+      << "the softness slider is an empty bar";
 
   // The screen sizes are sizes, each row a mode; the keys' rows name the key of each action.
   ASSERT_GT(modeRows, 0);

@@ -33,10 +33,10 @@ def label(name, x, y, caption="", font="Vera8"):
             f'Caption="{caption}" FontName="{font}" HAlignStyle="1" VAlignStyle="1"/>')
 
 
-def canvas(name, x, y, w, h, image):
+def canvas(name, x, y, w, h, image, alphaed=False):
     return (f'<Child GadgetType="Canvas" GadgetName="{name}" XPosition="{x}" YPosition="{y}" '
             f'Width="{w}" Height="{h}" {SECTION} ImageName="{image}" DisableAlphaWrite="False" '
-            'Colored="False" Alphaed="False"/>')
+            f'Colored="False" Alphaed="{alphaed}"/>')
 
 
 def window(name, x, y, w, h, caption, children):
@@ -95,9 +95,12 @@ def notice(name, layer, caption, with_button):
     return interface(name, layer, children)
 
 
-def confirmation(name, layer, question):
-    """A question over the screen it was asked from, answered by Yes or No."""
-    return interface(name, layer, [
+def confirmation(name, layer, question, dims=False):
+    """A question over the screen it was asked from, answered by Yes or No; one that `dims` darkens
+    what lies under it, so that the question is read on its own."""
+    backdrop = [canvas(f"{name}Backdrop", 0, 0, 1024, 768, "Interfaces/Black75.dds", True)] \
+        if dims else []
+    return interface(name, layer, backdrop + [
         panel(f"{name}Panel", 312, 300, 400, 80, question),
         # Left of where the pages' entry buttons stand, so that no answer lies over one.
         button("YesButton", 342, 400, 120, "Yes"),
@@ -140,7 +143,7 @@ def main(root):
         "EndTurn.xml": confirmation("EndTurn", 6, "End the turn?"),
         "QuitGame.xml": confirmation("QuitGame", 8, "Quit the game?"),
         "LeaveMission.xml": confirmation("LeaveMission", 8,
-                                         "Leave the mission? Unsaved progress is lost."),
+                                         "Leave the mission? Unsaved progress is lost.", True),
         "Difficulty.xml": difficulty(),
         "HiddenMovement.xml": notice("HiddenMovement", 4, "Hidden Movement", False),
         "MissionComplete.xml": notice("MissionComplete", 9, "Mission Complete", True),

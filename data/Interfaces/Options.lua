@@ -131,6 +131,8 @@ function OptionsScreen_Open()
   VelmorGameSettings_Backup()
   VelmorGraphicsEngine_BackupGame()
   VelmorGUIGadget_Show(Gadget("OptionsBackdrop"))
+  -- The backdrop only hides the screen under the window; the window's gadgets take the clicks.
+  VelmorGUIGadget_Disable(Gadget("OptionsBackdrop"), false)
   VelmorGUIGadget_Show(Gadget("OptionsWindow"))
   VelmorGUIGadget_Activate(Gadget("GraphicsTab"))
 end

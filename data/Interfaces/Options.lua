@@ -102,9 +102,12 @@ local function ShowKey(action)
 end
 
 -- The window goes, and the backdrop that hid the screen under it.
+-- A closed screen takes no clicks at all: the gadgets of its tabs lie over the main menu's buttons.
 function OptionsScreen_Hide()
   VelmorGUIGadget_Hide(Gadget("OptionsWindow"))
   VelmorGUIGadget_Hide(Gadget("OptionsBackdrop"))
+  local options = (VelmorInterfaces or {})["Options"]
+  if options ~= nil then VelmorInterface_Disable(options, true) end
 end
 
 -- Fills the screen from the settings as they are and remembers them.
@@ -130,6 +133,7 @@ function OptionsScreen_Open()
   end
   VelmorGameSettings_Backup()
   VelmorGraphicsEngine_BackupGame()
+  VelmorInterface_Enable(VelmorInterfaces["Options"], true)
   VelmorGUIGadget_Show(Gadget("OptionsBackdrop"))
   -- The backdrop only hides the screen under the window; the window's gadgets take the clicks.
   VelmorGUIGadget_Disable(Gadget("OptionsBackdrop"), false)
@@ -236,8 +240,8 @@ function Options_OptionsWindow_OnClose()
   Cancel()
 end
 
--- The backdrop shows only with the window.
-if Gadget("OptionsBackdrop") ~= nil then VelmorGUIGadget_Hide(Gadget("OptionsBackdrop")) end
+-- The screen starts closed.
+if Gadget("OptionsWindow") ~= nil then OptionsScreen_Hide() end
 
 -- The rows of the lists, once the screen is there.
 local keyList, modeList = Gadget("KeyActions"), Gadget("Resolutions")

@@ -57,7 +57,8 @@ TEST_F(MenuScreensViewTest, TheMenusScreensAreWholeAndDoWhatTheirButtonsSay) {
         }
         if (auto* modes = dynamic_cast<VelmorGUIListbox*>(ScreenGadget("Options", "Resolutions"))) {
           modeRows = modes->CountGadgetItems();
-          for (int i = 0; i < modeRows; ++i) modeCaptions.push_back(modes->GetGadgetItem(i)->Caption);
+          for (int i = 0; i < modeRows; ++i)
+            modeCaptions.push_back(modes->GetGadgetItem(i)->Caption);
         }
         Shoot("options-graphics");
         return true;

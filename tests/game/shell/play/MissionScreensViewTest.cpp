@@ -31,6 +31,25 @@ class MissionScreensViewTest : public ScreenTourTest {
     ScreenTourTest::SetUp();
     ASSERT_TRUE(DropOpeningCutscene());
   }
+
+  // The steps appended to the walk.
+  static void Then(std::vector<Step>& steps, const std::vector<Step>& more) {
+    steps.insert(steps.end(), more.begin(), more.end());
+  }
+
+  // From the open save page: the game saved into slot 1, the turn back, and the in-game menu's
+  // load page opened.
+  static std::vector<Step> SaveInSlot1AndOpenLoadPage() {
+    return {
+        [](int) { return TapGadget(ScreenGadget("SaveGame", "Save1Button")); },
+        [first = 0](int frame) mutable {
+          if (first == 0) first = frame;
+          return PlayerHasTurn() && frame > first + 10;
+        },
+        [](int) { return TapGadget(ScreenGadget("HUD", "MenuButton")); },
+        [](int) { return TapGadget(ScreenGadget("InGameMenu", "LoadButton")); },
+    };
+  }
 };
 
 using SlotPtr = std::shared_ptr<VelmorGUIInventorySlot>;
@@ -92,8 +111,10 @@ TEST_F(MissionScreensViewTest, TheInventoryShowsTitlesPicturesTheDraggedItemAndI
         }
         const auto& first = screen.InventorySlots[0][0];
         const auto& last = screen.GroundSlots[2][4];
-        if (first && last) slotArea = Grown(Box{GadgetBox(*first).x0, GadgetBox(*first).y0,
-                                                GadgetBox(*last).x1, GadgetBox(*last).y1}, 2);
+        if (first && last)
+          slotArea = Grown(Box{GadgetBox(*first).x0, GadgetBox(*first).y0, GadgetBox(*last).x1,
+                               GadgetBox(*last).y1},
+                           2);
         Shoot("inventory");
         return true;
       },
@@ -223,54 +244,51 @@ TEST_F(MissionScreensViewTest, SaveAndLoadPagesCoverTheGameAndOfferWhatFitsEachS
         Shoot("save-page");
         return true;
       },
-      [&](int) { return TapGadget(ScreenGadget("SaveGame", "Save1Button")); },
-      [&, first = 0](int frame) mutable {
-        if (first == 0) first = frame;
-        return PlayerHasTurn() && frame > first + 10;
-      },
-      [&](int) { return TapGadget(ScreenGadget("HUD", "MenuButton")); },
-      [&](int) { return TapGadget(ScreenGadget("InGameMenu", "LoadButton")); },
-      [&](int) {
-        if (!ScreenShown("LoadGameInGame")) return false;
-        if (const VelmorGUIGadget* g = ScreenGadget("LoadGameInGame", "Load1Button"))
-          filledLoad = GadgetBox(*g);
-        if (const VelmorGUIGadget* g = ScreenGadget("LoadGameInGame", "Delete1Button"))
-          filledDelete = GadgetBox(*g);
-        if (const VelmorGUIGadget* g = ScreenGadget("LoadGameInGame", "Game1PreviewCanvas"))
-          preview = GadgetBox(*g);
-        for (int e = 2; e <= 5; ++e) {
-          for (const char* kind : {"Load", "Delete"}) {
-            const std::string name = kind + std::to_string(e) + "Button";
-            if (const VelmorGUIGadget* g = ScreenGadget("LoadGameInGame", name))
-              emptyLoadButtons.push_back(GadgetBox(*g));
-          }
-        }
-        Shoot("load-page");
-        return true;
-      },
-      [&](int) { return TapGadget(ScreenGadget("LoadGameInGame", "BackButton")); },
-      [&](int) { return TapGadget(ScreenGadget("InGameMenu", "MainMenuButton")); },
-      [&](int) {
-        askedWithMissionRunning =
-            ScreenShown("LeaveMission") && VelmorGame::CurrentMission && !ScreenShown("MainMenu");
-        if (const VelmorGUIGadget* p = ScreenGadget("LeaveMission", "LeaveMissionPanel"))
-          question = GadgetBox(*p);
-        Shoot("leave-mission");
-        return true;
-      },
-      [&](int) { return TapGadget(ScreenGadget("LeaveMission", "NoButton")); },
-      [&](int) {
-        missionAfterNo = VelmorGame::CurrentMission && ScreenShown("InGameMenu") &&
-                         !ScreenShown("LeaveMission") && !ScreenShown("MainMenu");
-        return TapGadget(ScreenGadget("InGameMenu", "MainMenuButton"));
-      },
-      [&](int) { return TapGadget(ScreenGadget("LeaveMission", "YesButton")); },
-      [&, first = 0](int frame) mutable {
-        if (first == 0) first = frame;
-        menuAfterYes = ScreenShown("MainMenu") ? 1 : 0;
-        return menuAfterYes == 1 || frame > first + 60;
-      },
   };
+  Then(steps, SaveInSlot1AndOpenLoadPage());
+  Then(steps,
+       {
+           [&](int) {
+             if (!ScreenShown("LoadGameInGame")) return false;
+             if (const VelmorGUIGadget* g = ScreenGadget("LoadGameInGame", "Load1Button"))
+               filledLoad = GadgetBox(*g);
+             if (const VelmorGUIGadget* g = ScreenGadget("LoadGameInGame", "Delete1Button"))
+               filledDelete = GadgetBox(*g);
+             if (const VelmorGUIGadget* g = ScreenGadget("LoadGameInGame", "Game1PreviewCanvas"))
+               preview = GadgetBox(*g);
+             for (int e = 2; e <= 5; ++e) {
+               for (const char* kind : {"Load", "Delete"}) {
+                 const std::string name = kind + std::to_string(e) + "Button";
+                 if (const VelmorGUIGadget* g = ScreenGadget("LoadGameInGame", name))
+                   emptyLoadButtons.push_back(GadgetBox(*g));
+               }
+             }
+             Shoot("load-page");
+             return true;
+           },
+           [&](int) { return TapGadget(ScreenGadget("LoadGameInGame", "BackButton")); },
+           [&](int) { return TapGadget(ScreenGadget("InGameMenu", "MainMenuButton")); },
+           [&](int) {
+             askedWithMissionRunning = ScreenShown("LeaveMission") && VelmorGame::CurrentMission &&
+                                       !ScreenShown("MainMenu");
+             if (const VelmorGUIGadget* p = ScreenGadget("LeaveMission", "LeaveMissionPanel"))
+               question = GadgetBox(*p);
+             Shoot("leave-mission");
+             return true;
+           },
+           [&](int) { return TapGadget(ScreenGadget("LeaveMission", "NoButton")); },
+           [&](int) {
+             missionAfterNo = VelmorGame::CurrentMission && ScreenShown("InGameMenu") &&
+                              !ScreenShown("LeaveMission") && !ScreenShown("MainMenu");
+             return TapGadget(ScreenGadget("InGameMenu", "MainMenuButton"));
+           },
+           [&](int) { return TapGadget(ScreenGadget("LeaveMission", "YesButton")); },
+           [&, first = 0](int frame) mutable {
+             if (first == 0) first = frame;
+             menuAfterYes = ScreenShown("MainMenu") ? 1 : 0;
+             return menuAfterYes == 1 || frame > first + 60;
+           },
+       });
   ASSERT_EQ(Tour({"--mission", "Missions/Demo/Mission.xml"}, steps),
             static_cast<int>(steps.size()));
   const Image menu = Shot("in-game-menu"), save = Shot("save-page");
@@ -314,7 +332,6 @@ TEST_F(MissionScreensViewTest, SaveAndLoadPagesCoverTheGameAndOfferWhatFitsEachS
   EXPECT_EQ(menuAfterYes, 1);
 }
 
-
 TEST_F(MissionScreensViewTest, AGameSavedWhileAimingAnAttackIsLoadedAimingIt) {
   Box aimed;
   int modeBefore = -1, modeAfter = -1, attackAfter = -1;
@@ -334,25 +351,21 @@ TEST_F(MissionScreensViewTest, AGameSavedWhileAimingAnAttackIsLoadedAimingIt) {
       },
       [&](int) { return TapGadget(ScreenGadget("HUD", "MenuButton")); },
       [&](int) { return TapGadget(ScreenGadget("InGameMenu", "SaveButton")); },
-      [&](int) { return TapGadget(ScreenGadget("SaveGame", "Save1Button")); },
-      [&, first = 0](int frame) mutable {
-        if (first == 0) first = frame;
-        return PlayerHasTurn() && frame > first + 10;
-      },
-      [&](int) { return TapGadget(ScreenGadget("HUD", "MenuButton")); },
-      [&](int) { return TapGadget(ScreenGadget("InGameMenu", "LoadButton")); },
-      [&](int) { return TapGadget(ScreenGadget("LoadGameInGame", "Load1Button")); },
-      [&, first = 0](int frame) mutable {
-        if (first == 0) first = frame;
-        return PlayerHasTurn() && frame > first + 30;
-      },
-      [&](int) {
-        modeAfter = VelmorGame::ActionMode;
-        attackAfter = VelmorGame::AttackMode;
-        Shoot("loaded-aiming");
-        return true;
-      },
   };
+  Then(steps, SaveInSlot1AndOpenLoadPage());
+  Then(steps, {
+                  [&](int) { return TapGadget(ScreenGadget("LoadGameInGame", "Load1Button")); },
+                  [&, first = 0](int frame) mutable {
+                    if (first == 0) first = frame;
+                    return PlayerHasTurn() && frame > first + 30;
+                  },
+                  [&](int) {
+                    modeAfter = VelmorGame::ActionMode;
+                    attackAfter = VelmorGame::AttackMode;
+                    Shoot("loaded-aiming");
+                    return true;
+                  },
+              });
   ASSERT_EQ(Tour({"--mission", "Missions/Demo/Mission.xml"}, steps),
             static_cast<int>(steps.size()));
   const Image before = Shot("aiming"), after = Shot("loaded-aiming");

@@ -99,7 +99,8 @@ inline int LongestBareRun(const Image& image, const std::vector<Box>& column) {
   int run = 0, longest = 0;
   for (int y = std::max(top, 0); y < std::min(bottom, image.height); ++y) {
     int drawn = 0;
-    for (int x = left + 4; x < right - 4; x += 4) drawn += Differ(image.At(x, y), image.At(outside, y));
+    for (int x = left + 4; x < right - 4; x += 4)
+      drawn += Differ(image.At(x, y), image.At(outside, y));
     run = drawn == 0 ? run + 1 : 0;
     longest = std::max(longest, run);
   }

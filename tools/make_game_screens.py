@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Writes the game's standard screens into data/Interfaces: the in-game menu, the save and load
 pages with their delete and overwrite confirmations, the mod pages (main menu and in-game), hidden
-movement, mission complete and failed, the credits, the end-of-turn and quit confirmations and the
-difficulty choice. Each screen's script is the hand-written .lua of the same name beside it. The HUD
-(HUD.xml, with the briefing window and the fading messages) is written by hand.
+movement, mission complete and failed, the credits, the end-of-turn, quit and leave-mission
+confirmations and the difficulty choice. Each screen's script is the hand-written .lua of the same
+name beside it. The HUD (HUD.xml, with the briefing window and the fading messages) is written by
+hand.
 
 Coordinates are in the 1024 x 768 virtual screen; a child's position is absolute. Run from the
 repository root:
@@ -32,10 +33,10 @@ def label(name, x, y, caption="", font="Vera8"):
             f'Caption="{caption}" FontName="{font}" HAlignStyle="1" VAlignStyle="1"/>')
 
 
-def canvas(name, x, y, w, h, image):
+def canvas(name, x, y, w, h, image, alphaed=False):
     return (f'<Child GadgetType="Canvas" GadgetName="{name}" XPosition="{x}" YPosition="{y}" '
             f'Width="{w}" Height="{h}" {SECTION} ImageName="{image}" DisableAlphaWrite="False" '
-            'Colored="False" Alphaed="False"/>')
+            f'Colored="False" Alphaed="{alphaed}"/>')
 
 
 def window(name, x, y, w, h, caption, children):
@@ -69,7 +70,10 @@ def in_game_menu():
 def slot_page(name, title, prefix, action, deletes=False):
     """Five entries a page: preview, description and an action button each (and a delete button
     on the saved-game pages)."""
-    children = [panel(f"{name}Panel", 312, 50, 400, 60, title)]
+    # The page covers the screen it was opened from: the in-game menu's buttons and the HUD would
+    # otherwise show through between the entries.
+    children = [canvas(f"{name}Background", 0, 0, 1024, 768, "Interfaces/Black.dds"),
+                panel(f"{name}Panel", 312, 50, 400, 60, title)]
     for e in range(1, 6):
         y = 130 + (e - 1) * 110
         children += [canvas(f"{prefix}{e}PreviewCanvas", 112, y, 96, 96,
@@ -92,9 +96,12 @@ def notice(name, layer, caption, with_button):
     return interface(name, layer, children)
 
 
-def confirmation(name, layer, question):
-    """A question over the screen it was asked from, answered by Yes or No."""
-    return interface(name, layer, [
+def confirmation(name, layer, question, dims=False):
+    """A question over the screen it was asked from, answered by Yes or No; one that `dims` darkens
+    what lies under it, so that the question is read on its own."""
+    backdrop = [canvas(f"{name}Backdrop", 0, 0, 1024, 768, "Interfaces/Black75.dds", True)] \
+        if dims else []
+    return interface(name, layer, backdrop + [
         panel(f"{name}Panel", 312, 300, 400, 80, question),
         # Left of where the pages' entry buttons stand, so that no answer lies over one.
         button("YesButton", 342, 400, 120, "Yes"),
@@ -107,8 +114,8 @@ def difficulty():
         panel("DifficultyPanel", 362, 180, 300, 60, "Difficulty"),
         button("EasyButton", 412, 270, 200, "Easy"),
         button("NormalButton", 412, 320, 200, "Normal"),
-        button("HardButton", 412, 410, 200, "Hard"),
-        button("BackButton", 412, 460, 200, "Back"),
+        button("HardButton", 412, 370, 200, "Hard"),
+        button("BackButton", 412, 420, 200, "Back"),
     ])
 
 
@@ -136,6 +143,8 @@ def main(root):
                                                  "Delete this saved game?"),
         "EndTurn.xml": confirmation("EndTurn", 6, "End the turn?"),
         "QuitGame.xml": confirmation("QuitGame", 8, "Quit the game?"),
+        "LeaveMission.xml": confirmation("LeaveMission", 8,
+                                         "Leave the mission? Unsaved progress is lost.", True),
         "Difficulty.xml": difficulty(),
         "HiddenMovement.xml": notice("HiddenMovement", 4, "Hidden Movement", False),
         "MissionComplete.xml": notice("MissionComplete", 9, "Mission Complete", True),

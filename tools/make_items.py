@@ -9,6 +9,7 @@
   ammunition, clips their class and rounds, the armour its armour values. The firearms show a
   muzzle flash and a bullet trail, painted with the effect brushes of the brush library
   (tools/make_brush_library.py).
+- Textures/Items/*.png: each item's picture on the inventory screen (64 x 64, on a clear ground).
 
 `ITEMS` and `item_attributes` are shared with tools/make_demo_level.py, which gives the demo
 squads these items and puts a clip into a crate. Run from the repository root:
@@ -19,8 +20,12 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from make_props import Mesh  # noqa: E402
+from make_standard_textures import png_image  # noqa: E402
 
 FOLDER = "Meshes/Items/"
+# Each item's picture on the inventory screen: 64 x 64 RGBA, the item on a clear ground.
+PICTURES = "Textures/Items/"
+PICTURE_SIZE = 64
 
 
 def f(v):
@@ -151,6 +156,57 @@ ITEMS = {
 }
 
 
+# Each item's picture: rectangles (x0, y0, x1, y1, colour) in a 64 x 64 square, later ones over
+# earlier ones, and discs (cx, cy, radius, colour); a darker rim is drawn round the whole shape.
+ITEM_PICTURES = {
+    "Rifle": [(4, 27, 18, 41, (120, 86, 52)), (16, 24, 46, 33, (70, 64, 58)),
+              (44, 27, 61, 30, (45, 45, 48)), (30, 33, 37, 46, (60, 56, 52)),
+              (20, 33, 25, 40, (60, 56, 52))],
+    "Pistol": [(12, 20, 52, 30, (78, 80, 90)), (14, 30, 27, 50, (55, 52, 50)),
+               (27, 30, 33, 36, (78, 80, 90))],
+    "Knife": [(8, 28, 42, 35, (205, 210, 215)), (8, 31, 42, 35, (170, 175, 180)),
+              (40, 25, 44, 38, (90, 90, 95)), (44, 27, 58, 36, (110, 74, 44))],
+    "Grenade": [(27, 12, 37, 20, (90, 90, 95)), (36, 14, 44, 17, (90, 90, 95)),
+                (32, 38, 15, (80, 110, 62))],
+    "Medkit": [(10, 16, 54, 50, (236, 236, 236)), (27, 21, 37, 45, (200, 30, 30)),
+               (17, 28, 47, 38, (200, 30, 30)), (26, 11, 38, 16, (120, 120, 120))],
+    "RifleClip": [(24, 10, 40, 54, (58, 58, 62)), (26, 6, 38, 11, (200, 160, 60))],
+    "PistolClip": [(26, 16, 38, 50, (58, 58, 62)), (28, 12, 36, 17, (200, 160, 60))],
+    "BodyArmour": [(14, 10, 50, 56, (82, 94, 62)), (24, 8, 40, 18, (0, 0, 0, 0)),
+                   (8, 12, 16, 30, (82, 94, 62)), (48, 12, 56, 30, (82, 94, 62)),
+                   (20, 30, 44, 40, (66, 76, 50))],
+}
+
+
+def picture_pixel(shapes):
+    """The picture's pixel function: the shapes' colours, a rim one pixel wide round them."""
+    size = PICTURE_SIZE
+
+    def colour_at(x, y):
+        found = None
+        for shape in shapes:
+            if len(shape) == 4:
+                cx, cy, r, colour = shape
+                inside = (x + 0.5 - cx) ** 2 + (y + 0.5 - cy) ** 2 <= r * r
+            else:
+                x0, y0, x1, y1, colour = shape
+                inside = x0 <= x < x1 and y0 <= y < y1
+            if inside:
+                found = colour
+        return found if found is not None and len(found) == 3 else None
+
+    grid = [[colour_at(x, y) for x in range(size)] for y in range(size)]
+
+    def pixel(x, y):
+        c = grid[y][x]
+        if c is not None:
+            return (c[0], c[1], c[2], 255)
+        near = [grid[y + dy][x + dx] for dx in (-1, 0, 1) for dy in (-1, 0, 1)
+                if 0 <= x + dx < size and 0 <= y + dy < size]
+        return (20, 20, 20, 255) if any(n is not None for n in near) else (0, 0, 0, 0)
+    return pixel
+
+
 def item_attributes(name):
     """The item's entity attributes (its mesh, which shapes its light physics body too, brush and
     own values) and its children, for the library and for a level that places it."""
@@ -160,7 +216,11 @@ def item_attributes(name):
              # The item's body, while it lies loose or falls, is the box of its own mesh.
              ("PhysicsMeshFilenameAndPath", FOLDER + name + ".x"),
              ("BaseScale", f(1.0)), ("ShadowScale", f(1.0)), ("PhysicsScale", f(1.0)),
-             ("Mass", f(1.0)), ("PhysicsMaterial", "Metal")] + own
+             ("Mass", f(1.0)), ("PhysicsMaterial", "Metal"),
+             # Its picture on the inventory screen, the whole image.
+             ("InventoryImageName", PICTURES + name + ".png"),
+             ("InventoryImageSectionU1", f(0.0)), ("InventoryImageSectionV1", f(0.0)),
+             ("InventoryImageSectionU2", f(1.0)), ("InventoryImageSectionV2", f(1.0))] + own
     children = ['<ControlMechanism BodyType="NONE" ContinuousCollision="False"/>',
                 '<BrushProperties AllOneBaseBrush="True" AllOneBaseFallbackBrush="True">'
                 '<Brush0 BrushName="%s" BrushCategory="\\Surfaces\\" FallbackBrushName="%sFB" '
@@ -198,6 +258,9 @@ def main():
     for name, make in EFFECT_MESHES.items():
         write(os.path.join(data, FOLDER, name + ".x"), make())
     write(os.path.join(data, "Entities", "EntityLibrary.xml"), library_xml())
+    for name, shapes in ITEM_PICTURES.items():
+        png_image(os.path.join(data, PICTURES, name + ".png"), PICTURE_SIZE, PICTURE_SIZE,
+                  picture_pixel(shapes))
 
 
 if __name__ == "__main__":

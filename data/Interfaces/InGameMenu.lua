@@ -1,6 +1,12 @@
 -- The in-game menu: back to the game, the save and load pages, the options screen, the main menu, the mod page, or
 -- quitting once the quit question is answered yes.
 
+-- The question asked before the mission is left is a screen of its own, loaded with the menu.
+if (VelmorInterfaces or {})["LeaveMission"] == nil then
+  VelmorInterface_ImportInterface("Interfaces/LeaveMission.xml")
+  VelmorScreen_Close("LeaveMission")
+end
+
 function InGameMenu_ResumeButton_OnAction()
   VelmorScreen_Close("InGameMenu")
   VelmorGame_Resume()
@@ -20,9 +26,9 @@ function InGameMenu_LoadButton_OnAction()
   SaveGamePage_Open("LoadGameInGame")
 end
 
+-- Leaving for the main menu asks first (LeaveMission.lua answers).
 function InGameMenu_MainMenuButton_OnAction()
-  VelmorScreen_Close("InGameMenu")
-  VelmorGame_LoadMainMenu()
+  VelmorScreen_Ask("LeaveMission", "InGameMenu")
 end
 
 function InGameMenu_ModsButton_OnAction()

@@ -47,6 +47,27 @@ OptionsKeyActions = {
   "HUDNextUnit", "HUDPassiveAttack", "HUDPassiveDefense",
 }
 
+-- What the Keys tab calls each action.
+local KeyActionNames = {
+  PanCameraLeft = "Pan camera left", PanCameraRight = "Pan camera right",
+  PanCameraUp = "Pan camera up", PanCameraDown = "Pan camera down",
+  RotateCameraLeft = "Rotate camera left", RotateCameraRight = "Rotate camera right",
+  RotateCameraUp = "Tilt camera up", RotateCameraDown = "Tilt camera down",
+  ZoomCameraIn = "Zoom in", ZoomCameraOut = "Zoom out",
+  HUDMove = "Move", HUDTurn = "Turn", HUDUse = "Use", HUDInventory = "Inventory",
+  HUDRun = "Run", HUDStand = "Stand", HUDDuck = "Duck", HUDProne = "Prone",
+  HUDAutoShot = "Auto shot", HUDAimedShot = "Aimed shot", HUDSnapShot = "Snap shot",
+  HUDMeleeAttack = "Melee attack", HUDPreviousUnit = "Previous unit", HUDNextUnit = "Next unit",
+  HUDPassiveAttack = "Ambush", HUDPassiveDefense = "Defend",
+}
+
+-- A row of the Keys tab: the action as the player knows it and the key bound to it.
+local function KeyRow(action)
+  local key = VelmorGameSettings_GetKeyBinding(action)
+  if key == "" then key = "(none)" end
+  return (KeyActionNames[action] or action) .. ": " .. key
+end
+
 -- The values the screen opened with, for Cancel.
 local Opened = nil
 
@@ -61,9 +82,19 @@ local function ApplyGameSwitch(switch, on)
   VelmorGameSettings_Backup()
 end
 
+-- The softness slider shows the three levels as thirds of its bar, so that even the sharpest
+-- shows as a filled part (an empty bar reads as a broken one); its label names the level.
+local SoftnessNames = { [0] = "sharp", [1] = "soft", [2] = "softest" }
+
 local function SoftnessFromSlider()
   local share = VelmorGUIGadget_GetFloat(Gadget("ShadowSoftness"))
-  return math.max(0, math.min(2, math.floor(share * 2 + 0.5)))
+  return math.max(0, math.min(2, math.ceil(share * 3) - 1))
+end
+
+local function ShowSoftness(softness)
+  VelmorGUIGadget_SetFloat(Gadget("ShadowSoftness"), (softness + 1) / 3)
+  VelmorGUIGadget_SetCaption(Gadget("SoftnessLabel"),
+                             "Shadow softness: " .. (SoftnessNames[softness] or softness))
 end
 
 local function ShowKey(action)
@@ -77,6 +108,15 @@ local function Closed()
   local closed = OnClosed
   OnClosed = nil
   if closed ~= nil then closed() end
+end
+
+-- The window goes, and the backdrop that hid the screen under it.
+-- A closed screen takes no clicks at all: the gadgets of its tabs lie over the main menu's buttons.
+function OptionsScreen_Hide()
+  VelmorGUIGadget_Hide(Gadget("OptionsWindow"))
+  VelmorGUIGadget_Hide(Gadget("OptionsBackdrop"))
+  local options = (VelmorInterfaces or {})["Options"]
+  if options ~= nil then VelmorInterface_Disable(options, true) end
 end
 
 -- Fills the screen from the settings as they are and remembers them; `onClosed`, when given, runs
@@ -93,7 +133,7 @@ function OptionsScreen_Open(onClosed)
     VelmorGUIGadget_SetBoolean(Gadget(name), Opened.graphics[name])
   end
   Opened.softness = VelmorGraphicsEngine_GetShadowsSetting()
-  VelmorGUIGadget_SetFloat(Gadget("ShadowSoftness"), Opened.softness / 2)
+  ShowSoftness(Opened.softness)
   Opened.volume = VelmorAudioSettings_GetMusicVolume()
   VelmorGUIGadget_SetFloat(Gadget("MusicVolume"), Opened.volume)
   Opened.force2D = VelmorAudioSettings_GetForce2DAudio()
@@ -104,6 +144,10 @@ function OptionsScreen_Open(onClosed)
   end
   VelmorGameSettings_Backup()
   VelmorGraphicsEngine_BackupGame()
+  VelmorInterface_Enable(VelmorInterfaces["Options"], true)
+  VelmorGUIGadget_Show(Gadget("OptionsBackdrop"))
+  -- The backdrop only hides the screen under the window; the window's gadgets take the clicks.
+  VelmorGUIGadget_Disable(Gadget("OptionsBackdrop"), false)
   VelmorGUIGadget_Show(Gadget("OptionsWindow"))
   VelmorGUIGadget_Activate(Gadget("GraphicsTab"))
 end
@@ -133,6 +177,7 @@ function Options_ShadowSoftness_OnAction()
   if softness ~= VelmorGraphicsEngine_GetShadowsSetting() then
     VelmorGraphicsEngine_SetShadowsSetting(softness)
   end
+  ShowSoftness(softness)
 end
 
 function Options_MusicVolume_OnAction()
@@ -171,7 +216,7 @@ function Options_SaveButton_OnAction()
   VelmorGameSettings_Save()
   VelmorAudioSettings_Save()
   Opened = nil
-  VelmorGUIGadget_Hide(Gadget("OptionsWindow"))
+  OptionsScreen_Hide()
   Closed()
 end
 
@@ -196,7 +241,7 @@ local function Cancel()
     end
     Opened = nil
   end
-  VelmorGUIGadget_Hide(Gadget("OptionsWindow"))
+  OptionsScreen_Hide()
   Closed()
 end
 
@@ -208,14 +253,30 @@ function Options_OptionsWindow_OnClose()
   Cancel()
 end
 
+-- The screen starts closed.
+if Gadget("OptionsWindow") ~= nil then OptionsScreen_Hide() end
+
 -- The rows of the lists, once the screen is there.
 local keyList, modeList = Gadget("KeyActions"), Gadget("Resolutions")
 if keyList ~= nil and modeList ~= nil then
   for _, action in ipairs(OptionsKeyActions) do
-    VelmorGUIGadget_AddGadgetItem(keyList, action, "")
+    VelmorGUIGadget_AddGadgetItem(keyList, KeyRow(action), "")
   end
+  -- A mode's text ends in the engine's surface-format code, which means nothing to a player: a
+  -- row shows the size, and the colour depth where two modes share a size.
+  local modes, sizes = {}, {}
   for i = 0, VelmorGraphicsEngine_CountAvailableDisplayModes() - 1 do
-    local _, _, _, text = VelmorGraphicsEngine_GetDisplayModeInfo(i)
-    VelmorGUIGadget_AddGadgetItem(modeList, text, "")
+    local width, height, format = VelmorGraphicsEngine_GetDisplayModeInfo(i)
+    local size = width .. " x " .. height
+    modes[#modes + 1] = { size = size, format = format }
+    sizes[size] = (sizes[size] or 0) + 1
+  end
+  local bits = { [20] = 24, [21] = 32, [22] = 32, [23] = 16, [24] = 16, [25] = 16 }
+  for i, mode in ipairs(modes) do
+    local row = mode.size
+    if sizes[mode.size] > 1 then
+      row = row .. (bits[mode.format] and (", " .. bits[mode.format] .. "-bit") or (", mode " .. i))
+    end
+    VelmorGUIGadget_AddGadgetItem(modeList, row, "")
   end
 end

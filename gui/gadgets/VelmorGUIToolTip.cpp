@@ -156,6 +156,7 @@ int VelmorGUIToolTip::DrawPieces(bool disabled) {
   if (ToolTipAlpha == 0 || Hidden) return 0;
   int x = 0, y = 0;
   GetRenderCoords(x, y);
+  OnScreenCoords(x, y);
   const int c = velmor::gui::Colour(1.0f, 1.0f, 1.0f, static_cast<float>(ToolTipAlpha) / 255.0f);
   const int w = width, h = height;
   const int in = disabled ? 1 : 0;  // the disabled pieces end one pixel further in
@@ -190,6 +191,7 @@ int VelmorGUIToolTip::DrawCaption(bool disabled) {
   if (!engine) return 0;
   int x = 0, y = 0;
   GetRenderCoords(x, y);
+  OnScreenCoords(x, y);
   const float a = static_cast<float>(ToolTipAlpha) / 255.0f;
   const int colour = disabled ? velmor::gui::Colour(1, 1, 1, a) : velmor::gui::Colour(0, 0, 0, a);
   engine->DrawText2D(Caption, static_cast<float>(x + W(3)), static_cast<float>(y + H(1)), colour,
@@ -198,18 +200,42 @@ int VelmorGUIToolTip::DrawCaption(bool disabled) {
 }
 
 int VelmorGUIToolTip::RenderOverlayImages() {
-  DrawPieces(false);
+  if (drawingTips_) DrawPieces(false);
   return Hidden ? 0 : RenderChildOverlayImages();
 }
 int VelmorGUIToolTip::RenderOverlayText() {
-  DrawCaption(false);
+  if (drawingTips_) DrawCaption(false);
   return Hidden ? 0 : RenderChildOverlayText();
 }
 int VelmorGUIToolTip::RenderOverlayImages_Disabled() {
-  DrawPieces(true);
+  if (drawingTips_) DrawPieces(true);
   return 0;
 }
 int VelmorGUIToolTip::RenderOverlayText_Disabled() {
-  DrawCaption(true);
+  if (drawingTips_) DrawCaption(true);
   return 0;
+}
+
+int VelmorGUIToolTip::RenderTipsOf(const VelmorInterface* layout) {
+  VelmorGraphicsEngine* engine = velmor::gui::Engine();
+  if (!engine || !layout) return 0;
+  std::vector<VelmorGUIToolTip*> shown;
+  for (VelmorGUIToolTip* tip : ToolTips()) {
+    if (tip->Layout == layout && tip->ToolTipAlpha > 0 && tip->Hidden == 0) shown.push_back(tip);
+  }
+  if (shown.empty()) return 0;
+  drawingTips_ = true;
+  engine->Begin2D();
+  for (VelmorGUIToolTip* tip : shown) tip->DrawPieces(tip->Enabled == 0);
+  engine->End2D();
+  engine->BeginText();
+  for (VelmorGUIToolTip* tip : shown) tip->DrawCaption(tip->Enabled == 0);
+  engine->EndText();
+  drawingTips_ = false;
+  return 0;
+}
+
+void VelmorGUIToolTip::OnScreenCoords(int& x, int& y) const {
+  x = std::clamp(x, 0, std::max(0, 1024 - width));
+  y = std::clamp(y, 0, std::max(0, 768 - height));
 }

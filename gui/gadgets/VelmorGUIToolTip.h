@@ -50,6 +50,9 @@ class VelmorGUIToolTip : public VelmorGUIGadget {
   static void ForgetOwner(const VelmorGUIGadget* owner);
   // Every tooltip wraps its caption again (after a resolution change).
   static int ResetAllCaptions();
+  // Draws the shown tooltips of the interface, after all its gadgets: a tooltip's overlay pass
+  // comes with its gadget's, and gadgets drawn later (the inventory's next slots) would cover it.
+  static int RenderTipsOf(const VelmorInterface* layout);
   int Destroy() override;
 
   xmlNode* SaveToNode(xmlNode* /*parent*/, const std::string& /*elementName*/) override {
@@ -72,4 +75,8 @@ class VelmorGUIToolTip : public VelmorGUIGadget {
  private:
   int DrawPieces(bool disabled);
   int DrawCaption(bool disabled);
+  // The render coordinates, moved so that the whole box lies on the 1024 x 768 screen.
+  void OnScreenCoords(int& x, int& y) const;
+  // True while RenderTipsOf draws: the gadgets' overlay passes leave the tooltips out.
+  inline static bool drawingTips_ = false;
 };

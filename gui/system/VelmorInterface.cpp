@@ -18,6 +18,7 @@
 #include "gui/gadgets/VelmorGUIImageOverlay.h"
 #include "gui/gadgets/VelmorGUILabel.h"
 #include "gui/gadgets/VelmorGUITextOverlay.h"
+#include "gui/gadgets/VelmorGUIToolTip.h"
 #include "gui/gadgets/VelmorGUIWindow.h"
 #include "gui/system/VelmorGUIScripts.h"
 #include "gui/system/VelmorGUISystem.h"
@@ -412,6 +413,7 @@ int VelmorInterface::RenderGadgets() {
     on ? g->RenderOverlayText() : g->RenderOverlayText_Disabled();
     engine->EndText();
   }
+  VelmorGUIToolTip::RenderTipsOf(this);
   return 0;
 }
 

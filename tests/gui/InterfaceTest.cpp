@@ -408,7 +408,7 @@ TEST_F(InterfaceTest, AnExportedInterfaceReadsBackTheSame) {
   const Screen screens[] = {
       {Menu(), {"TitlePanel", "StartButton"}},
       {Options(),
-       {"OptionsWindow", "OptionsCanvas", "MusicVolume", "KeyActions", "KeyHelp", "KeyName"}}};
+       {"OptionsWindow", "OptionsBackdrop", "MusicVolume", "KeyActions", "KeyHelp", "KeyName"}}};
   for (const Screen& screen : screens) {
     ASSERT_NE(screen.ui, nullptr);
     ASSERT_EQ(screen.ui->ExportInterface("Interfaces/Again.xml"), 0);

@@ -28,7 +28,7 @@ TEST_F(MainMenuTest, TheMenuIsOpenAfterStartUpAndTheOtherScreensAreHidden) {
   for (const char* name : {"TitlePanel", "StartButton", "OptionsButton", "QuitButton"}) {
     EXPECT_NE(MenuGadget(name), nullptr) << name;
   }
-  for (const char* name : {"OptionsWindow", "OptionsLabel", "OptionsCanvas"}) {
+  for (const char* name : {"OptionsWindow", "OptionsLabel", "OptionsBackdrop"}) {
     ASSERT_NE(OptionsGadget(name), nullptr) << name;
   }
   EXPECT_EQ(OptionsGadget("OptionsWindow")->Hidden, 1);

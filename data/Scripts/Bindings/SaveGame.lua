@@ -9,10 +9,25 @@ local function ShowPageNumber(name)
   end
 end
 
+-- Each entry offers only what applies to its slot: an empty slot has nothing to load or delete.
+local function ShowEntryButtons(name)
+  local gadgets = VelmorGadgets[name] or {}
+  for entry = 1, 5 do
+    local filled = VelmorGame_SavedGameIsLoadable(SaveGamePage_Slot(entry))
+    for _, kind in ipairs({ "Load", "Delete" }) do
+      local button = gadgets[kind .. entry .. "Button"]
+      if button then
+        if filled then VelmorGUIGadget_Show(button) else VelmorGUIGadget_Hide(button) end
+      end
+    end
+  end
+end
+
 function SaveGamePage_Refresh(name)
   VelmorSaveGame_UpdatePreviews()
   VelmorSaveGame_UpdateDescriptions()
   ShowPageNumber(name)
+  ShowEntryButtons(name)
 end
 
 function SaveGamePage_Open(name)

@@ -28,6 +28,8 @@ using Slot = VelmorGUIInventorySlot;
 constexpr const char* kRed = "Textures/Essential/Red.png";
 constexpr const char* kWhite = "Textures/Essential/White.png";
 constexpr const char* kInvisible = "Textures/Essential/Invisible.png";
+// The layer of the interface a dragged icon rides on: above the game's screens.
+constexpr int kCarrierLayer = 1000;
 
 std::shared_ptr<qnUVSection> WholeSection() {
   return std::make_shared<qnUVSection>(qnUVSection{0, 0, 1.0f, 1.0f, 0, 0});
@@ -151,7 +153,10 @@ int VelmorGUIInventoryItem::ItemBeginClick() {
   auto keep = Self();
   if (TempInterface) TempInterface->Destroy();
   TempInterface = VelmorInterface::create(0, 0, -1, -1);
-  // The icon rides on its own interface, the newest of layer 0: over the screen it came from.
+  // The icon rides on its own interface, above every screen (the inventory screen's own layer
+  // among them), so that the player sees it follow the cursor.
+  TempInterface->Layer = kCarrierLayer;
+  VelmorInterface::LayersSorted = 0;
   RemoveParent(0);
   Layout = TempInterface.get();
   ParentToInterfaceIfNoParentSet();

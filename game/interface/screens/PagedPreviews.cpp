@@ -48,7 +48,12 @@ void PagedPreviews::SetPreview(int e, const std::shared_ptr<VelmorTexture>& text
   // Without a new picture the old one stays, so no canvas is left showing a released texture.
   if (!texture) return;
   auto& preview = previews_[static_cast<std::size_t>(e)];
-  if (preview && preview != texture) preview->Destroy(1, 0);
+  // A picture read again (a slot's screenshot after a new save) comes back as another object of
+  // the same loaded file, which the reload has already settled: releasing the old object too
+  // would free the file's new picture under the canvas.
+  const bool sameFile = preview && preview->FilenameAndPath == texture->FilenameAndPath &&
+                        preview->TextureType == texture->TextureType;
+  if (preview && preview != texture && !sameFile) preview->Destroy(1, 0);
   preview = texture;
   for (const Set& set : sets_) {
     if (auto canvas = set.canvases[static_cast<std::size_t>(e)].lock()) {

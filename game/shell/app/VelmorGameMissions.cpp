@@ -413,6 +413,13 @@ int VelmorGame::ReallyLoad(int slot, const std::string& folder, int /*inGame*/) 
   Resume();
   if (CurrentPlayer) VelmorLineOfSightManager::ImplementTeamAI(CurrentPlayer->Team, 1, 1);
   if (std::shared_ptr<VelmorActor> actor = SelectedActor()) actor->CalculatePossiblePaths(0);
+  // A game saved while the player aimed an attack comes back aiming it, the HUD's attack button
+  // set: only the attack mode was kept, and the soldier would otherwise stand with none.
+  if (IntAttribute(gameDoc.Root(), "ActionMode") == ACTIONMODE_ATTACK &&
+      AttackMode != ATTACKMODE_NONE && SelectedActor()) {
+    SetAttackActionMode(AttackMode, 1, 0);
+    VelmorHUD::SetToActor(SelectedActor());
+  }
   if (!afterLoad.empty()) VelmorFadingMessage::Display(afterLoad);
   return 0;
 }

@@ -250,6 +250,10 @@ TEST_F(ScreenQuestionsTest, TheMainMenusLoadPageAsksBeforeDeleting) {
   ASSERT_EQ(VelmorGame::Save(2, ""), 0);
   ClickGadget(game, *Gadget(Screens::MainGameHUD, "MenuButton"));
   ClickGadget(game, *Gadget(Screens::MainGameInGameMenu, "MainMenuButton"));
+  // Leaving the mission is asked first.
+  const auto leave = VelmorInterface::FindByName("LeaveMission");
+  ASSERT_NE(leave, nullptr);
+  ClickGadget(game, *leave->GetGadgetByName("YesButton"));
   ASSERT_TRUE(Shown(Screens::MainMenu));
   ClickGadget(game, *MenuGadget("LoadButton"));
   ASSERT_TRUE(Shown(Screens::LoadSavedGame));

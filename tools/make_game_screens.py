@@ -59,7 +59,7 @@ def in_game_menu():
         label("WelcomeUsernameLabel", 372, 248),
         button("ResumeButton", 412, 270, 200, "Resume"),
         button("SaveButton", 412, 320, 200, "Save Game"),
-        # Clear of where the options screen's key box lies (its hidden box still takes clicks).
+        button("OptionsButton", 412, 365, 200, "Options"),
         button("LoadButton", 412, 410, 200, "Load Game"),
         button("MainMenuButton", 412, 460, 200, "Main Menu"),
         button("ModsButton", 412, 510, 200, "Mods"),

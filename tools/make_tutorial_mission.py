@@ -5,7 +5,7 @@ The level is the demo yard (data/Levels/Demo/Level.xml, tools/make_demo_level.py
 tile grid PathSystem/, which is copied) marked as a tutorial level and named "Tutorial"; its script
 Tutorial.lua teaches five steps, one after another, each with every other action prohibited (the
 HUD disables their buttons and keys), a message on the tutorial's own screen
-(data/Interfaces/TutorialMessage.xml, above the scene, clear of the HUD) and the HUD's arrow beside
+(data/Interfaces/TutorialMessage.xml, top right, clear of the HUD's buttons and the briefing) and the HUD's arrow beside
 the button the step asks for:
 
 1. select the soldier (click him),
@@ -163,8 +163,8 @@ Tutorial_Step1_Select()
 
 MESSAGE_SCREEN = '''<?xml version="1.0" encoding="UTF-8"?>
 <VelmorInterface InterfaceName="TutorialMessage" Layer="8">
-  <Child GadgetType="HeadingPanel" GadgetName="TutorialPanel" XPosition="162" YPosition="12" Width="700" Height="60" Caption="Tutorial" BGCol="18" BGAlpha="0.600000000" FontName="VeraBoldFont"/>
-  <Child GadgetType="Label" GadgetName="TutorialText" XPosition="512" YPosition="52" Caption="" FontName="VeraBoldFont" HAlignStyle="3" VAlignStyle="2"/>
+  <Child GadgetType="HeadingPanel" GadgetName="TutorialPanel" XPosition="430" YPosition="44" Width="584" Height="60" Caption="Tutorial" BGCol="18" BGAlpha="0.600000000" FontName="VeraBoldFont"/>
+  <Child GadgetType="Label" GadgetName="TutorialText" XPosition="722" YPosition="84" Caption="" FontName="VeraBoldFont" HAlignStyle="3" VAlignStyle="2"/>
 </VelmorInterface>
 '''
 

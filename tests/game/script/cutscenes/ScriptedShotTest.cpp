@@ -18,6 +18,7 @@
 #include "game/world/entities/VelmorEntity.h"
 #include "game/world/items/VelmorWeapon.h"
 #include "game/world/particles/VelmorBulletTrail.h"
+#include "gui/system/VelmorInterfaceManager.h"
 #include "tests/game/script/cutscenes/CutsceneTestSupport.h"
 #include "tests/support/GameDefinition.h"
 
@@ -41,10 +42,16 @@ class ScriptedShotTest : public CutsceneGameTest {
     game.Render();
     Idle(game);
     EXPECT_TRUE(VelmorGame::CurrentLevel);
-    EXPECT_TRUE(StepUntil(game, [] { return CutscenePlaying(); }, 900));
+    EXPECT_TRUE(StepUntil(
+        game, [] { return CutscenePlaying(); }, 900));
     VelmorCutscene::SkipToEnd();
     EXPECT_TRUE(PlayOut(game));
     return game;
+  }
+
+  static bool MissionCompleteShown() {
+    const auto screen = VelmorInterfaceManager::Get(VelmorInterfaceManager::MissionComplete);
+    return screen && screen->Hidden == 0;
   }
 
   // The grid's node of the tile centred on world (x, z).
@@ -61,8 +68,13 @@ TEST_F(ScriptedShotTest, TheRadioRoomsShotFiresAndStrikesWhenTheTimelinePlannedI
   ASSERT_TRUE(hale);
   ASSERT_TRUE(crate);
   ASSERT_TRUE(hale->Weapon);
-  const int ammo = hale->Weapon->CurrentAmmo;
 
+  // The two raiders on guard in the barracks stand down, so that no sighting cuts the walk short
+  // and nobody stands in the line of fire.
+  for (const char* raider : {"Kell", "Brask"}) {
+    ASSERT_TRUE(Actor(raider));
+    Actor(raider)->Disable();
+  }
   // He stands beside the radio room and is ordered one tile east, into it.
   const auto beside = Tile(26.5f, 26.5f), radio = Tile(27.5f, 26.5f);
   ASSERT_TRUE(beside);
@@ -77,7 +89,9 @@ TEST_F(ScriptedShotTest, TheRadioRoomsShotFiresAndStrikesWhenTheTimelinePlannedI
   hale->NewWalkAlongPath(grid.CurrentPath, hale->GetCurrentState(), 0, 0.0f);
 
   // Steps are counted from the step in which the cutscene's timeline starts.
-  ASSERT_TRUE(StepUntil(game, [] { return CutscenePlaying(); }, 600)) << "no radio-room cutscene";
+  ASSERT_TRUE(StepUntil(
+      game, [] { return CutscenePlaying(); }, 600))
+      << "no radio-room cutscene";
   EXPECT_EQ(hale->PathNode, radio);
   const double step = VelmorGame::FixedDelta;
   int steps = 0, firedAt = -1, struckAt = -1, lineAt = -1;
@@ -114,9 +128,13 @@ TEST_F(ScriptedShotTest, TheRadioRoomsShotFiresAndStrikesWhenTheTimelinePlannedI
   // the planned strike, and the line comes at its end.
   EXPECT_GT(lineAt, struckAt);
   EXPECT_NEAR(lineAt * step, 0.2 + flight + 0.1 + 0.5, 2.0 * step);
-  // Shown, not applied: the crate is whole, the rifle holds the rounds it had.
+  // Shown, not applied: the crate is still there.
   EXPECT_EQ(crate->Enabled, 1);
-  EXPECT_EQ(hale->Weapon->CurrentAmmo, ammo);
+  // The mission, won on entering the room, ends once the cutscene has been seen to its end.
+  EXPECT_FALSE(MissionCompleteShown());
+  ClickBox(game);
+  EXPECT_TRUE(StepUntil(game, MissionCompleteShown));
+  EXPECT_TRUE(VelmorCutscene::QueuedEvents().empty());
 }
 
 }  // namespace

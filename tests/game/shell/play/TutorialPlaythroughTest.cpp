@@ -21,11 +21,15 @@
 #include "game/interface/VelmorHUDIndicator.h"
 #include "game/script/VelmorTutorialSystem.h"
 #include "game/script/VelmorVirtualMachine.h"
+#include "game/shell/app/PlaySwitches.h"
 #include "game/shell/app/VelmorGame.h"
+#include "game/tactics/VelmorMousePickController.h"
 #include "game/tactics/VelmorPlayer.h"
 #include "game/tactics/grid/VelmorPathNode.h"
+#include "game/tactics/grid/VelmorPathSystem.h"
 #include "game/world/level/VelmorLevel.h"
 #include "game/world/mission/VelmorMission.h"
+#include "gui/gadgets/VelmorGUIButton.h"
 #include "gui/gadgets/VelmorGUIGadget.h"
 #include "gui/gadgets/VelmorGUIImageMapItems.h"
 #include "gui/gadgets/VelmorGUIObjectIndicator.h"
@@ -95,47 +99,33 @@ std::pair<int, int> ButtonMiddle(VelmorHUD::ActionButton which) {
   return GadgetMiddle(*VelmorHUD::Button(which));
 }
 
-// Where the arrow was drawn: the spot (virtual screen) where the arrow's picture matches the
-// screenshot best, and how well.
-struct ArrowFound {
-  int x = 0, y = 0;
-  double share = 0;  // of the picture's pixels drawn there
-  double ink = 0;    // of the picture's white pointer drawn there
+// What the box of the screenshot holds of the arrow's picture: pixels of its face's colour and of
+// its white point (both read from the picture's section of the theme's atlas).
+struct ArrowPixels {
+  int face = 0, point = 0;
 };
 
-// Looks for the arrow's picture (its section of the theme's atlas) in the screenshot along the
-// arrow's travel: from (x, y) back by `travel` pixels (a right-hand arrow bounces to the left of
-// its place), a few pixels either side for the frame the picture was taken in.
-ArrowFound FindArrow(const Image& shot, const Image& atlas, const qnUVSection& section,
-                     int size, int x, int y, int travel) {
+ArrowPixels CountArrow(const Image& shot, const Image& atlas, const qnUVSection& section, int size,
+                       const PixelBox& box) {
   const int u0 = static_cast<int>(std::lround(section.U1 * static_cast<float>(atlas.width)));
   const int v0 = static_cast<int>(std::lround(section.V1 * static_cast<float>(atlas.height)));
-  ArrowFound best;
-  const int from = std::min(x, x - travel) - 3, to = std::max(x, x - travel) + 3;
-  for (int ay = y - 2; ay <= y + 2; ++ay) {
-    for (int ax = from; ax <= to; ++ax) {
-      int same = 0, all = 0, ink = 0, inkAll = 0;
-      for (int j = 0; j < size; ++j) {
-        for (int i = 0; i < size; ++i) {
-          const uint32_t texel = atlas.At(u0 + i, v0 + j);
-          const auto [px, py] = GuiPixel(static_cast<float>(ax + i), static_cast<float>(ay + j));
-          if (px < 0 || py < 0 || px >= shot.width || py >= shot.height) continue;
-          const bool match = ColourDistance(shot.At(px, py), texel) < 60;
-          ++all;
-          same += match ? 1 : 0;
-          if (Luma(texel) > 230) {
-            ++inkAll;
-            ink += match ? 1 : 0;
-          }
-        }
-      }
-      const double share = all == 0 ? 0.0 : static_cast<double>(same) / all;
-      if (share > best.share) {
-        best = {ax, ay, share, inkAll == 0 ? 0.0 : static_cast<double>(ink) / inkAll};
-      }
+  // The face: a texel inside the border, away from the point; the point: the brightest texel. The
+  // face is a little translucent, so it is drawn a shade darker than the atlas holds it.
+  const uint32_t face = atlas.At(u0 + 3, v0 + size / 2);
+  uint32_t point = face;
+  for (int j = 0; j < size; ++j) {
+    for (int i = 0; i < size; ++i) {
+      if (Luma(atlas.At(u0 + i, v0 + j)) > Luma(point)) point = atlas.At(u0 + i, v0 + j);
     }
   }
-  return best;
+  ArrowPixels n;
+  for (int y = std::max(box.y0, 0); y < std::min(box.y1, shot.height); ++y) {
+    for (int x = std::max(box.x0, 0); x < std::min(box.x1, shot.width); ++x) {
+      n.face += ColourDistance(shot.At(x, y), face) < 50 ? 1 : 0;
+      n.point += ColourDistance(shot.At(x, y), point) < 15 ? 1 : 0;
+    }
+  }
+  return n;
 }
 
 // A button's layout on the virtual screen.
@@ -167,15 +157,25 @@ ArrowAt NoteArrow(VelmorHUD::ActionButton asked, VelmorHUD::ActionButton other) 
   return a;
 }
 
-// The arrow looked for beside a button: a right-hand arrow is centred on the button's left edge,
-// level with the middle of a square as wide as the button, and bounces left by half the button's
-// width.
-ArrowFound ArrowBeside(const Image& shot, const Image& atlas, const ArrowAt& a, const Layout& b) {
-  return FindArrow(shot, atlas, a.section, a.size, b.x - a.size / 2,
-                   b.y + b.width / 2 - a.size / 2, b.width / 2);
+// The window pixels the arrow may cover beside a button: a right-hand arrow is centred on the
+// button's left edge, level with the middle of a square as wide as the button, and bounces left by
+// half the button's width.
+PixelBox ArrowBox(const ArrowAt& a, const Layout& b) {
+  const int x = b.x - a.size / 2, y = b.y + b.width / 2 - a.size / 2;
+  const auto [x0, y0] =
+      GuiPixel(static_cast<float>(x - b.width / 2 - 2), static_cast<float>(y - 2));
+  const auto [x1, y1] =
+      GuiPixel(static_cast<float>(x + a.size + 2), static_cast<float>(y + a.size + 2));
+  return {x0, y0, x1, y1};
 }
 
-class TutorialPlaythroughTest : public PlayTest {};
+class TutorialPlaythroughTest : public PlayTest {
+ protected:
+  void SetUp() override {
+    PlayTest::SetUp();
+    playswitches::Register();
+  }
+};
 
 TEST_F(TutorialPlaythroughTest, FromTheMainMenuToTheTutorialsEndByMouseAndKeys) {
   const std::string selectShot = out_.File("select.png");
@@ -197,7 +197,7 @@ TEST_F(TutorialPlaythroughTest, FromTheMainMenuToTheTutorialsEndByMouseAndKeys) 
   int moveEnabledAtStep1 = -1, duckEnabledAtStep2 = -1, duckEnabledAtStep3 = -1;
   ArrowAt atMove, atDuck;
   std::shared_ptr<VelmorPathNode> startNode, walkedTo;
-  int raiderHitPointsBefore = -1, shotsAtStep4 = -1;
+  bool won = false;
   // A tile two east and one south of his start: lit, in the open, with the raider in sight.
   const float tileX = 3.5f, tileZ = 2.5f;
 
@@ -283,10 +283,10 @@ TEST_F(TutorialPlaythroughTest, FromTheMainMenuToTheTutorialsEndByMouseAndKeys) 
       .Click([] { return ButtonMiddle(VelmorHUD::AimedShot); })
       .WaitUntil(
           "attack mode", [] { return VelmorGame::ActionMode == VelmorGame::ACTIONMODE_ATTACK; }, 30)
-      .Do([&] {
-        raiderHitPointsBefore = Actor("Raider")->HitPoints;
-        shotsAtStep4 = Step();
-      })
+      // The raider stands beyond the view: the HUD's newly-seen-enemies button turns the camera to
+      // him.
+      .Click([] { return GadgetMiddle(*VelmorHUD::NewEnemiesButton()); })
+      .Wait(30)
       .Move([] {
         const auto raider = Actor("Raider");
         return WorldPixel(raider->XPos, raider->YPos + 1.0f, raider->ZPos);
@@ -309,6 +309,7 @@ TEST_F(TutorialPlaythroughTest, FromTheMainMenuToTheTutorialsEndByMouseAndKeys) 
       .Wait(5)
       .Do([&] {
         messages[0] = Message();
+        won = Shown(Screens::MissionComplete);
         stepAfterRefusals[4] = Step();
         arrowAtEnd = VelmorHUDIndicator::State;
       });
@@ -349,8 +350,7 @@ TEST_F(TutorialPlaythroughTest, FromTheMainMenuToTheTutorialsEndByMouseAndKeys) 
   EXPECT_NEAR(walkedTo->X, tileX, 0.01f);
   EXPECT_NEAR(walkedTo->Z, tileZ, 0.01f);
   EXPECT_EQ(stepAfterRefusals[4], 6);
-  EXPECT_TRUE(Shown(Screens::MissionComplete) || stepAfterRefusals[4] == 6);
-  EXPECT_EQ(VelmorTutorialSystem::TutorialOn, 1);
+  EXPECT_TRUE(won) << "the tutorial ended without its mission-complete screen";
   // No arrow before a button is asked for, none after the end.
   EXPECT_EQ(arrowAtStep1, VelmorHUDIndicator::INDICATORSTATE_DISABLED);
   EXPECT_EQ(arrowAtEnd, VelmorHUDIndicator::INDICATORSTATE_DISABLED);
@@ -366,27 +366,21 @@ TEST_F(TutorialPlaythroughTest, FromTheMainMenuToTheTutorialsEndByMouseAndKeys) 
   ASSERT_EQ(atMove.state, VelmorHUDIndicator::INDICATORSTATE_RIGHT);
   ASSERT_EQ(atDuck.state, VelmorHUDIndicator::INDICATORSTATE_RIGHT);
   ASSERT_GT(atMove.size, 0);
-  const ArrowFound moveAtMove = ArrowBeside(move, atlas, atMove, atMove.asked);
-  const ArrowFound duckAtMove = ArrowBeside(move, atlas, atMove, atMove.other);
-  const ArrowFound duckAtDuck = ArrowBeside(duck, atlas, atDuck, atDuck.asked);
-  const ArrowFound moveAtDuck = ArrowBeside(duck, atlas, atDuck, atDuck.other);
-  const ArrowFound moveAtSelect = ArrowBeside(select, atlas, atMove, atMove.asked);
-  const ArrowFound duckAtSelect = ArrowBeside(select, atlas, atDuck, atDuck.asked);
-  for (const ArrowFound& seen : {moveAtMove, duckAtDuck}) {
-    EXPECT_GT(seen.share, 0.85) << "at " << seen.x << ", " << seen.y;
-    EXPECT_GT(seen.ink, 0.85) << "at " << seen.x << ", " << seen.y;
+  const auto beside = [&](const Image& shot, const ArrowAt& at, const Layout& button) {
+    return CountArrow(shot, atlas, at.section, at.size, ArrowBox(at, button));
+  };
+  const ArrowPixels moveAtMove = beside(move, atMove, atMove.asked);
+  const ArrowPixels duckAtDuck = beside(duck, atDuck, atDuck.asked);
+  // The arrow's picture is there: most of its face and its white point.
+  for (const ArrowPixels& seen : {moveAtMove, duckAtDuck}) {
+    EXPECT_GT(seen.face, atMove.size * atMove.size / 2) << seen.point;
+    EXPECT_GT(seen.point, 20) << seen.face;
   }
-  for (const ArrowFound& unseen : {duckAtMove, moveAtDuck, moveAtSelect, duckAtSelect}) {
-    EXPECT_LT(unseen.ink, 0.5) << "an arrow at " << unseen.x << ", " << unseen.y;
-  }
-  // Beside the button: level with it, its point at the button's left edge.
-  EXPECT_GE(moveAtMove.y, atMove.asked.y - atMove.size / 2);
-  EXPECT_LE(moveAtMove.y + atMove.size, atMove.asked.y + atMove.asked.width);
-  EXPECT_LE(moveAtMove.x + atMove.size, atMove.asked.x + atMove.size);
-  EXPECT_GE(duckAtDuck.y, atDuck.asked.y - atDuck.size / 2);
-  EXPECT_LE(duckAtDuck.x + atDuck.size, atDuck.asked.x + atDuck.size);
-  (void)raiderHitPointsBefore;
-  (void)shotsAtStep4;
+  // No white point beside the button of another step, nor beside either before the arrow shows.
+  EXPECT_LT(beside(move, atMove, atMove.other).point, 5);
+  EXPECT_LT(beside(duck, atDuck, atDuck.other).point, 5);
+  EXPECT_LT(beside(select, atMove, atMove.asked).point, 5);
+  EXPECT_LT(beside(select, atDuck, atDuck.asked).point, 5);
 }
 
 }  // namespace

@@ -387,13 +387,19 @@ t = VelmorCutscene_SetCameraToActor(t, "Hale", false, false)
 VelmorCutscene_EndCutscene(t)
 '''
 
-RADIO = '''-- Played when a soldier of the squad steps into the barracks' radio room.
+# The crate across the barracks from the radio room, which the radio-room cutscene fires into.
+RADIO_ROOM_CRATE = (22, 24)
+
+RADIO = '''-- Played when a soldier of the squad steps into the barracks' radio room: he fires a shot into the
+-- crate across the room, where a raider could lie low, then calls in support. Each step starts at
+-- the time the one before it returns.
 local t = 0.0
 local who = VelmorCutscene_GetLastTriggeredActorName()
 if who == "" then who = "Hale" end
+t = VelmorCutscene_ActorAttackEntity(t, who, "%(crate)s", true)
 t = VelmorCutscene_ActorSpeak(t, who, 0.5, 2, "Radio room secured. Calling it in.")
 VelmorCutscene_EndCutscene(t)
-'''
+''' % {"crate": "Crate%d" % (CRATES.index(RADIO_ROOM_CRATE) + 1)}
 
 VICTORY = '''-- The Outpost mission's victory test, run in the level's script machine beside the level's events:
 -- no raider left standing, or a soldier of the squad in the barracks' radio room.

@@ -3,8 +3,10 @@
 
 The level is the demo yard (data/Levels/Demo/Level.xml, tools/make_demo_level.py, and its compiled
 tile grid PathSystem/, which is copied) marked as a tutorial level and named "Tutorial"; its script
-Tutorial.lua teaches five steps, one after another, each with every other action prohibited and
-a message on the tutorial's own screen (data/Interfaces/TutorialMessage.xml):
+Tutorial.lua teaches five steps, one after another, each with every other action prohibited (the
+HUD disables their buttons and keys), a message on the tutorial's own screen
+(data/Interfaces/TutorialMessage.xml, top right, clear of the HUD's buttons and the briefing) and the HUD's arrow beside
+the button the step asks for:
 
 1. select the soldier (click him),
 2. move him (the Move button, then a tile clicked twice),
@@ -39,11 +41,18 @@ local function Only(permit)
   if permit then permit() end
 end
 
+-- The HUD's arrow moves to the step's button (none for a step without one).
+local function Point(highlight)
+  VelmorHUDIndicator_Disable()
+  if highlight then highlight() end
+end
+
 function Tutorial_Step1_Select()
   TutorialStep = 1
   Only(nil)
   VelmorTutorialSystem_SetActorSelectionCallback("Tutorial_Step2_Move")
   VelmorTutorialSystem_EnableActorSelection()
+  Point(nil)
   Say("Step 1 of 5: click Sergeant Hale to select him.")
 end
 
@@ -52,6 +61,7 @@ function Tutorial_Step2_Move()
   Only(function() VelmorTutorialFunctions_SetMovementProhibited(false) end)
   VelmorTutorialSystem_SetMoveOrderGivenCallback("Tutorial_Step3_Cover")
   VelmorTutorialSystem_EnableMoveOrderGiven()
+  Point(VelmorHUDIndicator_HighlightMoveButton)
   Say("Step 2 of 5: press Move, then click a lit tile twice to walk there.")
 end
 
@@ -60,6 +70,7 @@ function Tutorial_Step3_Cover()
   Only(function() VelmorTutorialFunctions_SetDuckProhibited(false) end)
   VelmorTutorialSystem_SetDuckButtonPressedCallback("Tutorial_Step4_Shoot")
   VelmorTutorialSystem_EnableDuckButtonPressed()
+  Point(VelmorHUDIndicator_HighlightDuckButton)
   Say("Step 3 of 5: take cover behind the crate: press Duck.")
 end
 
@@ -68,6 +79,7 @@ function Tutorial_Step4_Shoot()
   Only(function() VelmorTutorialFunctions_SetAimedShotProhibited(false) end)
   VelmorTutorialSystem_SetFirearmFiredCallback("Tutorial_Step5_EndTurn")
   VelmorTutorialSystem_EnableFirearmFired()
+  Point(VelmorHUDIndicator_HighlightAimedShotButton)
   Say("Step 4 of 5: press Aimed Shot and click the raider to shoot him.")
 end
 
@@ -76,12 +88,14 @@ function Tutorial_Step5_EndTurn()
   Only(function() VelmorTutorialFunctions_SetTurnEndingProhibited(false) end)
   VelmorTutorialSystem_SetTurnEndedCallback("Tutorial_Done")
   VelmorTutorialSystem_EnableTurnEnded()
+  Point(VelmorHUDIndicator_HighlightEndTurnButton)
   Say("Step 5 of 5: press End Turn and watch the raider take his turn.")
 end
 
 function Tutorial_Done()
   TutorialStep = 6
   VelmorTutorialFunctions_PermitAll()
+  Point(nil)
   Say("Well done: the tutorial is complete.")
   TutorialComplete = true
 end
@@ -118,6 +132,12 @@ DebugLog("Tutorial mission: loaded")
 
 ON_START = '''-- Run in the main script machine when the tutorial starts, after its level has first settled.
 DebugLog("Tutorial mission: started")
+
+-- The camera looks down on the sergeant, whom the first step asks the player to click.
+if VelmorLevel_GetActorByName("Soldier") then
+  VelmorGameCamera_SetDefaults(45, -60, 10)
+  VelmorGameCamera_SetToActor("Soldier", false, false)
+end
 '''
 
 VICTORY = '''-- The tutorial's victory test, run in the level's script machine beside the level's events.
@@ -143,8 +163,8 @@ Tutorial_Step1_Select()
 
 MESSAGE_SCREEN = '''<?xml version="1.0" encoding="UTF-8"?>
 <VelmorInterface InterfaceName="TutorialMessage" Layer="8">
-  <Child GadgetType="HeadingPanel" GadgetName="TutorialPanel" XPosition="162" YPosition="620" Width="700" Height="60" Caption="Tutorial" BGCol="18" BGAlpha="0.600000000" FontName="VeraBoldFont"/>
-  <Child GadgetType="Label" GadgetName="TutorialText" XPosition="512" YPosition="660" Caption="" FontName="VeraBoldFont" HAlignStyle="3" VAlignStyle="2"/>
+  <Child GadgetType="HeadingPanel" GadgetName="TutorialPanel" XPosition="430" YPosition="44" Width="584" Height="60" Caption="Tutorial" BGCol="18" BGAlpha="0.600000000" FontName="VeraBoldFont"/>
+  <Child GadgetType="Label" GadgetName="TutorialText" XPosition="722" YPosition="84" Caption="" FontName="VeraBoldFont" HAlignStyle="3" VAlignStyle="2"/>
 </VelmorInterface>
 '''
 

@@ -42,3 +42,8 @@ end
 function MainMenu_QuitButton_OnAction()
   VelmorGameEngine_Terminate()
 end
+
+-- The tutorial teaches the controls step by step on a mission of its own.
+function MainMenu_TutorialButton_OnAction()
+  VelmorGame_LoadVelmorMission("Missions/Tutorial/Mission.xml")
+end

@@ -17,11 +17,18 @@ local function Only(permit)
   if permit then permit() end
 end
 
+-- The HUD's arrow moves to the step's button (none for a step without one).
+local function Point(highlight)
+  VelmorHUDIndicator_Disable()
+  if highlight then highlight() end
+end
+
 function Tutorial_Step1_Select()
   TutorialStep = 1
   Only(nil)
   VelmorTutorialSystem_SetActorSelectionCallback("Tutorial_Step2_Move")
   VelmorTutorialSystem_EnableActorSelection()
+  Point(nil)
   Say("Step 1 of 5: click Sergeant Hale to select him.")
 end
 
@@ -30,6 +37,7 @@ function Tutorial_Step2_Move()
   Only(function() VelmorTutorialFunctions_SetMovementProhibited(false) end)
   VelmorTutorialSystem_SetMoveOrderGivenCallback("Tutorial_Step3_Cover")
   VelmorTutorialSystem_EnableMoveOrderGiven()
+  Point(VelmorHUDIndicator_HighlightMoveButton)
   Say("Step 2 of 5: press Move, then click a lit tile twice to walk there.")
 end
 
@@ -38,6 +46,7 @@ function Tutorial_Step3_Cover()
   Only(function() VelmorTutorialFunctions_SetDuckProhibited(false) end)
   VelmorTutorialSystem_SetDuckButtonPressedCallback("Tutorial_Step4_Shoot")
   VelmorTutorialSystem_EnableDuckButtonPressed()
+  Point(VelmorHUDIndicator_HighlightDuckButton)
   Say("Step 3 of 5: take cover behind the crate: press Duck.")
 end
 
@@ -46,6 +55,7 @@ function Tutorial_Step4_Shoot()
   Only(function() VelmorTutorialFunctions_SetAimedShotProhibited(false) end)
   VelmorTutorialSystem_SetFirearmFiredCallback("Tutorial_Step5_EndTurn")
   VelmorTutorialSystem_EnableFirearmFired()
+  Point(VelmorHUDIndicator_HighlightAimedShotButton)
   Say("Step 4 of 5: press Aimed Shot and click the raider to shoot him.")
 end
 
@@ -54,12 +64,14 @@ function Tutorial_Step5_EndTurn()
   Only(function() VelmorTutorialFunctions_SetTurnEndingProhibited(false) end)
   VelmorTutorialSystem_SetTurnEndedCallback("Tutorial_Done")
   VelmorTutorialSystem_EnableTurnEnded()
+  Point(VelmorHUDIndicator_HighlightEndTurnButton)
   Say("Step 5 of 5: press End Turn and watch the raider take his turn.")
 end
 
 function Tutorial_Done()
   TutorialStep = 6
   VelmorTutorialFunctions_PermitAll()
+  Point(nil)
   Say("Well done: the tutorial is complete.")
   TutorialComplete = true
 end

@@ -57,9 +57,11 @@
 #include "game/tactics/LevelDataFiles.h"
 #include "game/tactics/VelmorPlayer.h"
 #include "game/tactics/actions/VelmorActorActionQueue.h"
+#include "game/tactics/actions/VelmorProspectiveActorState.h"
 #include "game/tactics/control/VelmorPhysicsEventManager.h"
 #include "game/tactics/sight/VelmorLineOfSightManager.h"
 #include "game/world/cameras/VelmorGameCamera.h"
+#include "game/world/items/VelmorWeapon.h"
 #include "game/world/level/VelmorLevel.h"
 #include "game/world/mission/VelmorMission.h"
 #include "game/world/objects/VelmorBaseObject.h"
@@ -312,6 +314,30 @@ int VelmorGame::SetupGraphicsEngine() {
   cutscene.DieAnimationLength = [](const std::shared_ptr<VelmorActor>& actor) {
     return actor ? actor->GetDieAnimationLength() : 0.0f;
   };
+  // Scripted shots are the weapons' own attacks, shown but not applied (the cutscene kills its
+  // target itself), and are planned by the weapons' own flight times.
+  cutscene.WeaponAttack = [](const std::shared_ptr<VelmorWeapon>& weapon,
+                             const std::shared_ptr<VelmorActor>& actor,
+                             const std::shared_ptr<VelmorActor>& targetActor,
+                             const std::shared_ptr<VelmorEntity>& targetEntity) {
+    if (!weapon || !actor) return 0;
+    const int kind =
+        targetActor ? VelmorActor::ATTACKOBJECT_ACTOR : VelmorActor::ATTACKOBJECT_ENTITY;
+    weapon->Attack(actor, kind, targetActor, targetEntity, 0, nullptr, nullptr, 1);
+    return 0;
+  };
+  cutscene.AttackActorDuration = [](const std::shared_ptr<VelmorWeapon>& weapon,
+                                    const std::shared_ptr<VelmorActor>& attacker,
+                                    const std::shared_ptr<VelmorActor>& target,
+                                    const VelmorProspectiveActorState& from,
+                                    const VelmorProspectiveActorState& to) {
+    return weapon ? weapon->CalculateActorAttacksActorDuration(attacker, target, from, to) : 0.0f;
+  };
+  cutscene.AttackEntityDuration =
+      [](const std::shared_ptr<VelmorWeapon>& weapon, const std::shared_ptr<VelmorActor>& attacker,
+         const std::shared_ptr<VelmorEntity>& target, const VelmorProspectiveActorState& from) {
+        return weapon ? weapon->CalculateActorAttacksEntityDuration(attacker, target, from) : 0.0f;
+      };
   return 0;
 }
 

@@ -367,6 +367,9 @@ int VelmorGame::CompletelyCancelBusy(int checkWin) {
   VelmorMousePickController::RestoreAllTempDisabled();
   CalculatePathsIfNeeded();
   RestoreActionMode(0);
+  // A mode the tutorial has prohibited meanwhile (its next step forbids moving) is refused: the
+  // game leaves its waiting mode for no mode, rather than wait on with the player's input held.
+  if (ActionMode == ACTIONMODE_WAITFORTURNTOEND) SetNoActionMode(1, 1);
   std::shared_ptr<VelmorActor> actor = SelectedActor();
   if (actor) actor->EnableSelectionOutline();
   EnableMoveModeIfNeeded();
@@ -394,7 +397,11 @@ int VelmorGame::CompletelyCancelBusy(int checkWin) {
     SetMoveActionMode(0, 0);
   }
   PlayPendingCutscene();
-  if (checkWin == 1) CheckIfGameWon();
+  // A cutscene laid out just now (a trigger zone's, say, whose event may itself have won the
+  // mission) plays before the mission ends: its end checks the win and the loss itself, where the
+  // mission-complete screen would otherwise pause the game over a cutscene never seen.
+  const bool cutsceneLaidOut = !VelmorCutscene::QueuedEvents().empty();
+  if (checkWin == 1 && !cutsceneLaidOut) CheckIfGameWon();
   return 0;
 }
 

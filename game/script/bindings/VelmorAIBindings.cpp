@@ -390,6 +390,9 @@ int PassiveMode(BindingCall& call) {
     actor->EndTurn();
   } else {
     ((*actor).*Setup)();
+    // The points go into the stance at once and nothing is queued: the order that ends the
+    // soldier's turn after it is not a second order queued at once.
+    NoteQueueProcessing();
   }
   return 0;
 }

@@ -12,6 +12,7 @@
 #include "game/tactics/VelmorMousePickController.h"
 #include "game/tactics/VelmorPlayer.h"
 #include "game/tactics/actions/VelmorActorActionQueue.h"
+#include "game/tactics/grid/VelmorPathNode.h"
 #include "game/tactics/sight/VelmorLineOfSightManager.h"
 #include "game/world/cameras/VelmorGameCamera.h"
 #include "game/world/level/VelmorLevel.h"
@@ -205,10 +206,22 @@ int VelmorAIPlayerController::CallInTransition(VelmorActor& actor) {
   return 0;
 }
 
+void VelmorAIPlayerController::LogSoldierTurn(const std::shared_ptr<VelmorActor>& actor,
+                                              const char* what) {
+  if (!actor) return;
+  const auto& tile = actor->PathNode;
+  TDebugger::DebugLog(
+      "AI turn: " + actor->getName() + " " + what + " on " +
+      (tile ? std::to_string(tile->MapX) + "," + std::to_string(tile->MapZ) : std::string("nil")) +
+      " with " + std::to_string(actor->ActionPoints) + " points");
+}
+
 int VelmorAIPlayerController::WithinDecisionBudget(const std::shared_ptr<VelmorActor>& actor) {
   if (DecidingActor.lock() != actor) {
+    LogSoldierTurn(DecidingActor.lock(), "ends");
     DecidingActor = actor;
     DecisionsThisTurn = 0;
+    LogSoldierTurn(actor, "begins");
   }
   if (++DecisionsThisTurn <= MaxDecisionsPerSoldier) return 1;
   TDebugger::DebugLog("AI soldier " + actor->getName() + " (" + actor->GeneralAIScriptPrefix +
@@ -217,6 +230,7 @@ int VelmorAIPlayerController::WithinDecisionBudget(const std::shared_ptr<VelmorA
                           " decisions; its turn is ended for it. Level:" + LevelFileOfMission(),
                       1);
   actor->EndTurn();
+  LogSoldierTurn(actor, "ends");
   DecidingActor.reset();
   return 0;
 }
@@ -266,6 +280,8 @@ int VelmorAIPlayerController::Update(float /*delta*/) {
     }
   }
   if (!soldier) {
+    LogSoldierTurn(DecidingActor.lock(), "ends");
+    DecidingActor.reset();
     VelmorGame::EndTurn();
     return 0;
   }

@@ -66,6 +66,9 @@ class VelmorAIPlayerController : public VelmorPlayerController {
   int RunStateFunction(const VelmorActor& actor, const std::string& group, const char* step);
   // Counts one more decision for the soldier; 0 once it is past its budget (its turn then ends).
   int WithinDecisionBudget(const std::shared_ptr<VelmorActor>& actor);
+  // Writes "AI turn: <name> <begins|ends> on <x>,<z> with <n> points" to the debug log, so that a
+  // game's log shows where each soldier's decisions took it in a turn.
+  static void LogSoldierTurn(const std::shared_ptr<VelmorActor>& actor, const char* what);
   // In a mission that plays itself, writes "Self-play: the mission ended on turn N: " and the
   // result screen's title to the debug log, once, when the game has paused on that screen.
   int LogSelfPlayResult();

@@ -333,7 +333,11 @@ TEST_F(AIBindingsTest, PassiveModesOnTheEasiestDifficultyEndTheTurnInstead) {
   EXPECT_EQ(self->TurnHasEnded, 0);
   EXPECT_EQ(self->PassiveDefenseActionPoints, 40);
   EXPECT_EQ(self->ActionPoints, 0);
-  EXPECT_EQ(controller->ActionsSinceQueueProcessed, 1);
+  // The stance is taken at once and queues nothing: the turn's end after it is not one order too
+  // many.
+  EXPECT_EQ(ErrorOf("EndTurn()"), "");
+  EXPECT_EQ(self->TurnHasEnded, 1);
+  EXPECT_EQ(Errors().find("Multiple Actions Queued"), std::string::npos);
 }
 
 TEST_F(AIBindingsTest, ReloadAndPickUpAreTheSoldiersOwnOrders) {

@@ -60,7 +60,8 @@ class DemoAIVersusAITest : public SelfPlayTest {
     auto raider = Actor("Raider");
     std::ostringstream result;
     result << "ended " << VelmorGame::IsPaused() << " turn " << VelmorGame::TurnNumber
-           << " Soldier " << soldier->HitPoints << " Raider " << raider->HitPoints;
+           << " Soldier " << (soldier ? soldier->HitPoints : 0) << " Raider "
+           << (raider ? raider->HitPoints : 0);
     outcome.result = result.str();
     outcome.reachedEnd = VelmorGame::IsPaused() == 1 || VelmorGame::TurnNumber > kTurnLimit;
     outcome.log = OrdersAndHits();

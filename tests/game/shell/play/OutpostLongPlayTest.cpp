@@ -1,0 +1,765 @@
+// The Outpost mission played from the main menu to its own end, turn after turn, as a player plays
+// it: every step a mouse move, click or key press through the X server, the mission's data and
+// rules as they ship. For four rounds the player, each turn, clicks two soldiers, walks each
+// (a tile clicked once for the walk's preview and cost, clicked again to walk there), fires at a
+// raider when one is in sight and ends the turn from the HUD; after each of the garrison's turns
+// the test checks, in the window and in the game, that the player's turn is back within a bound,
+// that the turn message shows, that a soldier clicked shows his refilled points and that the
+// overlay shows his reachable tiles. Then the player ends turn after turn until the mission ends
+// (the garrison's relief after its 12th turn, or the squad's win): the result screen shows, its
+// "Main Menu" button leads back to the main menu, and a new game from there starts afresh.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/debug/TDebugger.h"
+#include "game/actors/VelmorActor.h"
+#include "game/interface/VelmorHUD.h"
+#include "game/script/cutscenes/VelmorCutscene.h"
+#include "game/shell/app/PlaySwitches.h"
+#include "game/shell/app/VelmorGame.h"
+#include "game/shell/content/VelmorFadingMessage.h"
+#include "game/shell/settings/VelmorGameSettings.h"
+#include "game/tactics/VelmorPlayer.h"
+#include "game/tactics/grid/VelmorPathNode.h"
+#include "game/tactics/grid/VelmorPathSystem.h"
+#include "game/world/level/VelmorLevel.h"
+#include "game/world/mission/VelmorMission.h"
+#include "gui/gadgets/VelmorGUIGadget.h"
+#include "gui/gadgets/VelmorGUIImageMapItems.h"
+#include "gui/system/VelmorInterface.h"
+#include "gui/system/VelmorInterfaceManager.h"
+#include "platform/gfx/surfaces/Image.h"
+#include "tests/game/shell/play/PlayTestSupport.h"
+#include "tests/game/shell/play/PlayerScriptSupport.h"
+#include "tests/support/Files.h"
+
+namespace velmor::test {
+namespace {
+
+using platform::gfx::Image;
+using Screens = VelmorInterfaceManager;
+using ActorPtr = std::shared_ptr<VelmorActor>;
+using NodePtr = std::shared_ptr<VelmorPathNode>;
+
+// The rounds played in full (two soldiers walked, a raider shot at when in sight).
+constexpr int kFullRounds = 4;
+// The most squad turns a mission can have: the garrison's relief ends it after its 12th turn->
+constexpr int kMostTurns = 13;
+// The bound on a garrison's turn: from the player's "Yes" to his turn being back, in frames of
+// the game's fixed 1/100 s step (60 s of game time).
+constexpr int kTurnBackFrames = 6000;
+const std::vector<std::string> kSquad = {"Hale", "Moss", "Reyes", "Vance"};
+
+bool Shown(Screens::Screen which) {
+  const auto screen = Screens::Get(which);
+  return screen && screen->Hidden == 0;
+}
+
+VelmorGUIGadget* Gadget(Screens::Screen which, const std::string& name) {
+  const auto screen = Screens::Get(which);
+  return screen ? screen->GetGadgetByName(name) : nullptr;
+}
+
+ActorPtr Actor(const std::string& name) {
+  return VelmorGame::CurrentLevel ? VelmorGame::CurrentLevel->GetActor(name) : nullptr;
+}
+
+std::string SelectedName() {
+  const auto actor = VelmorGame::SelectedActor();
+  return actor ? actor->getName() : std::string();
+}
+
+bool MissionOver() {
+  return Shown(Screens::MissionComplete) || Shown(Screens::MissionFailed);
+}
+
+// The squad has the turn and the game waits for the player's input.
+bool SquadsTurn() {
+  return !MissionOver() && VelmorGame::CurrentMission && VelmorGame::CurrentMission->Started == 1 &&
+         VelmorGame::ActionMode != VelmorGame::ACTIONMODE_CUTSCENE && VelmorGame::IsBusy() == 0 &&
+         VelmorGame::IsWaiting() == 0 && VelmorGame::CurrentPlayer &&
+         VelmorGame::CurrentPlayer->Team == VelmorPlayer::TEAM_GOODIES;
+}
+
+bool Fit(const ActorPtr& a) {
+  return a && a->Enabled == 1 && a->IsDead() == 0 && a->IsStunned() == 0;
+}
+
+std::pair<int, int> WorldPixel(float x, float y, float z) {
+  float sx = 0, sy = 0;
+  VelmorGame::GraphicsEngine->Project3DPointTo2D(x, y, z, sx, sy);
+  return {static_cast<int>(std::lround(sx)), static_cast<int>(std::lround(sy))};
+}
+
+std::pair<int, int> TilePixel(const VelmorPathNode& node) {
+  return WorldPixel(node.X, node.Y[0] + 0.02f, node.Z);
+}
+
+// The top of the HUD's bar along the window's foot: clicks and samples of the scene stay above.
+int SceneBottom() {
+  int top = VelmorGame::GraphicsEngine->gHeight;
+  for (const char* name : {"UnitNameLabel", "MoveCaption"}) {
+    if (const VelmorGUIGadget* g = Gadget(Screens::MainGameHUD, name)) {
+      top = std::min(top, BoxOf(*g).y0);
+    }
+  }
+  if (const auto end = VelmorHUD::EndTurnButton()) top = std::min(top, BoxOf(*end).y0);
+  return top - 24;
+}
+
+// A pixel of the scene a click reaches: inside the window, above the HUD, clear of the windows the
+// HUD may show over the scene.
+bool InScene(std::pair<int, int> p) {
+  return p.first > 16 && p.first < VelmorGame::GraphicsEngine->gWidth - 16 && p.second > 16 &&
+         p.second < SceneBottom();
+}
+
+double Distance(std::pair<int, int> a, std::pair<int, int> b) {
+  return std::hypot(a.first - b.first, a.second - b.second);
+}
+
+// Every soldier's pixel, of both sides: tiles sampled or clicked keep clear of them.
+std::vector<std::pair<int, int>> SoldierPixels() {
+  std::vector<std::pair<int, int>> out;
+  if (!VelmorGame::CurrentLevel) return out;
+  for (const auto& [name, object] : VelmorGame::CurrentLevel->ObjectList) {
+    const auto actor = std::dynamic_pointer_cast<VelmorActor>(object);
+    if (!actor || actor->Enabled == 0 || !actor->PathNode) continue;
+    out.push_back(TilePixel(*actor->PathNode));
+    out.push_back(SoldierPixel(*actor));
+  }
+  return out;
+}
+
+bool ClearOfSoldiers(std::pair<int, int> p, double margin) {
+  for (const auto& s : SoldierPixels()) {
+    if (Distance(p, s) < margin) return false;
+  }
+  return true;
+}
+
+bool Occupied(const VelmorPathNode& node) {
+  return node.OccupiedByVisibleActor != 0 || node.OccupiedByInvisibleActor != 0 ||
+         node.OccupiedByUnseenActor != 0 || node.OccupiedByEntity != 0;
+}
+
+// A raider the soldier sees now, fit to be shot at, or null.
+ActorPtr RaiderInSight(const VelmorActor& soldier) {
+  for (const auto& [name, seen] : soldier.VisibleActors) {
+    const auto actor = seen.lock();
+    if (actor && actor->Team == VelmorPlayer::TEAM_BADDIES && Fit(actor) && actor->Visible == 1 &&
+        InScene(WorldPixel(actor->XPos, actor->YPos + 1.0f, actor->ZPos))) {
+      return actor;
+    }
+  }
+  return nullptr;
+}
+
+// The tile a player would walk the soldier to: reachable, on toward the barracks in the north-east,
+// its walk leaving points for an aimed shot, free, where a click finds it, and not tried before.
+NodePtr WalkTarget(const VelmorActor& soldier, const std::vector<NodePtr>& tried) {
+  const auto& grid = *VelmorGame::CurrentLevel->PathSystem;
+  NodePtr best;
+  for (const auto& node : grid.ViableNodes) {
+    if (!node || node == soldier.PathNode || Occupied(*node)) continue;
+    if (std::find(tried.begin(), tried.end(), node) != tried.end()) continue;
+    const int cost = VelmorPathSystem::GetMoveCost(*node);
+    if (cost < 4 || soldier.ActionPoints - cost < 24) continue;
+    const auto pixel = TilePixel(*node);
+    if (!InScene(pixel) || !ClearOfSoldiers(pixel, 28)) continue;
+    if (!best || node->MapX + node->MapZ > best->MapX + best->MapZ) best = node;
+  }
+  return best;
+}
+
+// The walk's preview is up: the tile it ends on and its cost.
+bool Previewed(const VelmorActor& soldier) {
+  const auto& grid = *VelmorGame::CurrentLevel->PathSystem;
+  return grid.CurrentEndNode && grid.CurrentEndNode != soldier.PathNode && !grid.APCostText.empty();
+}
+
+// Where the player points at a raider: his body, a metre above his feet.
+std::pair<int, int> RaiderPixel(const VelmorActor& raider) {
+  return WorldPixel(raider.XPos, raider.YPos + 1.0f, raider.ZPos);
+}
+
+// How much greener than red the scene is around the pixels (the overlay tints the floor of a
+// reachable tile green where an aimed shot is left after the walk).
+double GreenLead(const Image& image, const std::vector<std::pair<int, int>>& pixels) {
+  double sum = 0;
+  int n = 0;
+  if (image.Empty()) return 0.0;
+  for (const auto& [x, y] : pixels) {
+    for (int dy = -2; dy <= 2; ++dy) {
+      for (int dx = -2; dx <= 2; ++dx) {
+        if (x + dx < 0 || y + dy < 0 || x + dx >= image.width || y + dy >= image.height) continue;
+        const uint32_t c = image.At(x + dx, y + dy);
+        sum += static_cast<double>(platform::gfx::GreenOf(c)) -
+               static_cast<double>(platform::gfx::RedOf(c));
+        ++n;
+      }
+    }
+  }
+  return n == 0 ? 0.0 : sum / n;
+}
+
+// Tiles around the soldier, on the floor and in the scene: those he can reach with an aimed shot
+// left, and those beyond his reach.
+void OverlaySamples(const VelmorActor& soldier, std::vector<std::pair<int, int>>& reachable,
+                    std::vector<std::pair<int, int>>& beyond) {
+  const auto& grid = *VelmorGame::CurrentLevel->PathSystem;
+  std::vector<bool> viable(static_cast<std::size_t>(grid.MapWidth * grid.MapHeight), false);
+  for (const auto& node : grid.ViableNodes) {
+    if (node) viable[static_cast<std::size_t>(node->MapX * grid.MapHeight + node->MapZ)] = true;
+  }
+  for (const auto& node : grid.ViableNodes) {
+    if (!node || Occupied(*node) || reachable.size() >= 12) continue;
+    if (soldier.ActionPoints - VelmorPathSystem::GetMoveCost(*node) < 24) continue;
+    const auto p = TilePixel(*node);
+    if (InScene(p) && ClearOfSoldiers(p, 30)) reachable.push_back(p);
+  }
+  for (int x = 0; x < grid.MapWidth && beyond.size() < 12; ++x) {
+    for (int z = 0; z < grid.MapHeight && beyond.size() < 12; ++z) {
+      const auto node = grid.GetNode(x, z);
+      if (!node || viable[static_cast<std::size_t>(x * grid.MapHeight + z)] || Occupied(*node)) {
+        continue;
+      }
+      // Two tiles at least beyond the edge of his reach, so that no overlay tile's frame shows.
+      if (std::hypot(node->X - soldier.XPos, node->Z - soldier.ZPos) < 20.0f) continue;
+      const auto p = TilePixel(*node);
+      if (InScene(p) && ClearOfSoldiers(p, 30)) beyond.push_back(p);
+    }
+  }
+}
+
+std::string Log() {
+  TDebugger::Flush();
+  return ReadFile(VelmorGame::DataFolder + "VDebug.txt");
+}
+
+int Count(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
+    ++n;
+  }
+  return n;
+}
+
+// True when the whole box lies in the picture.
+bool Inside(const Image& image, const PixelBox& box) {
+  return box.x0 >= 0 && box.y0 >= 0 && box.x1 <= image.width && box.y1 <= image.height;
+}
+
+// The share of the box's pixels that differ clearly between the two pictures; 0 when either is
+// missing.
+double ChangeIn(const Image& a, const Image& b, const PixelBox& box) {
+  if (a.Empty() || b.Empty() || !Inside(a, box) || !Inside(b, box)) return 0.0;
+  return ChangedShare(a, b, box);
+}
+
+// The share of the box's pixels that are light (a caption's ink).
+double LightShare(const Image& image, const PixelBox& box) {
+  if (image.Empty() || !Inside(image, box)) return 0.0;
+  int light = 0;
+  for (int y = box.y0; y < box.y1; ++y) {
+    for (int x = box.x0; x < box.x1; ++x) {
+      const uint32_t p = image.At(x, y);
+      light += platform::gfx::RedOf(p) > 170 && platform::gfx::GreenOf(p) > 170 &&
+                       platform::gfx::BlueOf(p) > 170
+                   ? 1
+                   : 0;
+    }
+  }
+  return box.Area() == 0 ? 0.0 : static_cast<double>(light) / box.Area();
+}
+
+// What one squad turn showed and did.
+struct Turn {
+  int number = 0;
+  // Frames from the player's "Yes" ending his last turn to this one being his; -1 for the first.
+  int framesToComeBack = -1;
+  // The turn message as the game held it when the turn came back, and its window in the shot.
+  int messageVisible = 0;
+  std::string messageTitle, messageText;
+  double messageInk = 0, messageChange = 0;
+  // Per soldier clicked: his name, points and the HUD's points caption once selected, the
+  // overlay's green lead over his reachable tiles and beyond them, and his walk.
+  struct Soldier {
+    std::string name, selected, pointsCaption;
+    int points = -1, maximum = -1, reachableSamples = 0, beyondSamples = 0;
+    double greenReachable = 0, greenReachableBefore = 0, greenBeyond = 0;
+    int previewCost = -1, before = -1, after = -1;
+    std::string costText;
+    bool reachedTile = false, walked = false;
+  };
+  std::vector<Soldier> soldiers;
+  int shotsFired = 0;
+};
+
+class OutpostLongPlayTest : public PlayTest {
+ protected:
+  void SetUp() override {
+    PlayTest::SetUp();
+    playswitches::Register();
+  }
+
+  void Shoot(const std::string& file) {
+    VelmorGame::GraphicsEngine->TakeScreenshot(file, 3, nullptr);
+  }
+
+  // One soldier's part of a full turn: clicked, his points and reachable tiles checked, walked
+  // (preview, then walk; another tile tried when a click finds no walk), then an aimed shot at a
+  // raider in his sight.
+  void PlaySoldier(PlayerScript& player, Turn* turn, int s, const std::string& backShot) {
+    auto soldier = std::make_shared<std::string>();
+    auto reachable = std::make_shared<std::vector<std::pair<int, int>>>();
+    auto beyond = std::make_shared<std::vector<std::pair<int, int>>>();
+    const std::string overlayShot =
+        out_.File("overlay" + std::to_string(turn - turns_) + "_" + std::to_string(s) + ".png");
+    player.Do([turn, s, soldier] {
+      // The first fit soldier in the squad's order, in view, with his points, not yet walked.
+      soldier->clear();
+      if (!SquadsTurn()) return;
+      for (const std::string& name : kSquad) {
+        const auto a = Actor(name);
+        if (!Fit(a) || a->ActionPoints < 30 || !InScene(SoldierPixel(*a))) continue;
+        if (s == 1 && !turn->soldiers.empty() && turn->soldiers[0].name == name) continue;
+        *soldier = name;
+        return;
+      }
+    });
+    player.OnlyIf(
+        [soldier] { return !soldier->empty(); },
+        [&, this, turn, soldier, overlayShot, backShot, reachable, beyond] {
+          player.Click([] { return GadgetMiddle(*VelmorHUD::Button(VelmorHUD::Move)); })
+              .Wait(3)
+              .Click([soldier] { return SoldierPixel(*Actor(*soldier)); })
+              .WaitUntil(
+                  "the soldier selected",
+                  [soldier] { return SelectedName() == *soldier && SquadsTurn(); }, 300)
+              .Click([] { return GadgetMiddle(*VelmorHUD::Button(VelmorHUD::Move)); })
+              .WaitUntil(
+                  "move mode and its overlay",
+                  [] {
+                    return VelmorGame::ActionMode == VelmorGame::ACTIONMODE_MOVE &&
+                           VelmorPathSystem::TileMesh() != nullptr && SquadsTurn();
+                  },
+                  120)
+              .Move([] { return std::make_pair(8, 8); })
+              .Wait(3)
+              .Do([this, turn, soldier, overlayShot, reachable, beyond] {
+                Turn::Soldier record;
+                const auto a = Actor(*soldier);
+                record.name = *soldier;
+                record.selected = SelectedName();
+                record.points = a->ActionPoints;
+                record.maximum = a->MaximumActionPoints;
+                if (const VelmorGUIGadget* label =
+                        Gadget(Screens::MainGameHUD, "ActionPointLabel")) {
+                  record.pointsCaption = label->GetCaption();
+                }
+                Shoot(overlayShot);
+                OverlaySamples(*a, *reachable, *beyond);
+                record.reachableSamples = static_cast<int>(reachable->size());
+                record.beyondSamples = static_cast<int>(beyond->size());
+                turn->soldiers.push_back(record);
+              })
+              .Wait(2)
+              .Do([turn, overlayShot, backShot, reachable, beyond] {
+                const Image image = ReadPng(overlayShot), before = ReadPng(backShot);
+                Turn::Soldier& record = turn->soldiers.back();
+                record.greenReachable = GreenLead(image, *reachable);
+                record.greenReachableBefore = GreenLead(before, *reachable);
+                record.greenBeyond = GreenLead(image, *beyond);
+              });
+          // The walk: a tile clicked once shows its preview and cost, clicked again he walks there.
+          auto tried = std::make_shared<std::vector<NodePtr>>();
+          auto pixel = std::make_shared<std::pair<int, int>>();
+          auto preview = std::make_shared<NodePtr>();
+          for (int attempt = 0; attempt < 3; ++attempt) {
+            auto waited = std::make_shared<int>(0);
+            player.OnlyIf(
+                [turn] { return !turn->soldiers.back().walked && SquadsTurn(); },
+                [&, turn, soldier, tried, pixel, preview, waited] {
+                  player
+                      .Do([soldier, tried, pixel, preview, waited] {
+                        *preview = nullptr;
+                        *waited = 0;
+                        const NodePtr target = WalkTarget(*Actor(*soldier), *tried);
+                        *pixel = {-1, -1};
+                        if (!target) return;
+                        tried->push_back(target);
+                        *pixel = TilePixel(*target);
+                      })
+                      .OnlyIf([pixel] { return pixel->first >= 0; },
+                              [&, turn, soldier, pixel, preview, waited] {
+                                player.Click([pixel] { return *pixel; })
+                                    .WaitUntil(
+                                        "the walk's preview or none",
+                                        [soldier, waited] {
+                                          return Previewed(*Actor(*soldier)) || ++*waited > 40;
+                                        },
+                                        60)
+                                    .Wait(3)
+                                    .Do([turn, soldier, preview] {
+                                      const auto a = Actor(*soldier);
+                                      if (!Previewed(*a)) return;
+                                      const auto& grid = *VelmorGame::CurrentLevel->PathSystem;
+                                      Turn::Soldier& record = turn->soldiers.back();
+                                      *preview = grid.CurrentEndNode;
+                                      record.costText = grid.APCostText;
+                                      record.previewCost = VelmorPathSystem::GetMoveCost(**preview);
+                                      record.before = a->ActionPoints;
+                                    })
+                                    .OnlyIf([preview] { return *preview != nullptr; },
+                                            [&, turn, soldier, pixel, preview] {
+                                              player.Click([pixel] { return *pixel; })
+                                                  .Wait(2)
+                                                  .WaitUntil(
+                                                      "the walk played",
+                                                      [] { return SquadsTurn() || MissionOver(); },
+                                                      1500)
+                                                  .Do([turn, soldier, preview] {
+                                                    Turn::Soldier& record = turn->soldiers.back();
+                                                    const auto a = Actor(*soldier);
+                                                    record.walked = true;
+                                                    record.after = a ? a->ActionPoints : -1;
+                                                    record.reachedTile =
+                                                        a && a->PathNode == *preview;
+                                                  });
+                                            });
+                              });
+                });
+          }
+          // A raider in sight is shot at with an aimed shot from the HUD.
+          auto raider = std::make_shared<std::string>();
+          auto attacks = std::make_shared<int>(0);
+          player.Do([soldier, raider, attacks] {
+            raider->clear();
+            const auto a = Actor(*soldier);
+            if (!SquadsTurn() || !Fit(a) ||
+                a->CanAffordActionPoints(a->GetAttackActionPoints(VelmorActor::ATTACKMODE_AIMED)) ==
+                    0) {
+              return;
+            }
+            if (const auto r = RaiderInSight(*a)) *raider = r->getName();
+            *attacks = Count(Log(), "Attack: " + *soldier + " ");
+          });
+          player.OnlyIf(
+              [raider] { return !raider->empty(); },
+              [&, turn, soldier, raider, attacks] {
+                player.Click([] { return GadgetMiddle(*VelmorHUD::Button(VelmorHUD::AimedShot)); })
+                    .WaitUntil(
+                        "attack mode",
+                        [] { return VelmorGame::ActionMode == VelmorGame::ACTIONMODE_ATTACK; }, 60)
+                    .Move([raider] { return RaiderPixel(*Actor(*raider)); })
+                    .Wait(4)
+                    .Click([raider] { return RaiderPixel(*Actor(*raider)); })
+                    .WaitUntil(
+                        "the shot resolved",
+                        [soldier, attacks] {
+                          return MissionOver() ||
+                                 (Count(Log(), "Attack: " + *soldier + " ") > *attacks &&
+                                  SquadsTurn());
+                        },
+                        1500)
+                    .Do([turn] { ++turn->shotsFired; });
+              });
+        });
+  }
+
+  // The turn message gone after its time: its window's box changed in the window.
+  void MessageGone(PlayerScript& player, Turn* turn, const std::string& backShot) {
+    const std::string laterShot = out_.File("later" + std::to_string(turn - turns_) + ".png");
+    player
+        .WaitUntil(
+            "the turn message gone",
+            [] { return VelmorFadingMessage::BigWindowVisible == 0 || MissionOver(); }, 600)
+        .Wait(3)
+        .Do([this, turn, backShot, laterShot] {
+          if (MissionOver()) return;
+          Shoot(laterShot);
+        })
+        .Wait(2)
+        .Do([turn, backShot, laterShot] {
+          if (MissionOver()) return;
+          if (const VelmorGUIGadget* window =
+                  Gadget(Screens::MainGameHUD, "BigFadingMessageWindow")) {
+            turn->messageChange = ChangeIn(ReadPng(backShot), ReadPng(laterShot), BoxOf(*window));
+          }
+        });
+  }
+
+  // The turn ended from the HUD's button and its question; the garrison's turn begins.
+  static void EndTheTurn(PlayerScript& player, int& yesFrame, int& garrisonTurns) {
+    player
+        .Click([] {
+          if (MissionOver()) return std::make_pair(1, 1);
+          return GadgetMiddle(*VelmorHUD::EndTurnButton());
+        })
+        .WaitUntil(
+            "the end-turn question", [] { return Shown(Screens::EndTurn) || MissionOver(); }, 60)
+        .Click([&player, &yesFrame] {
+          if (MissionOver()) return std::make_pair(1, 1);
+          yesFrame = player.Frames();
+          return GadgetMiddle(*Gadget(Screens::EndTurn, "YesButton"));
+        })
+        .WaitUntil(
+            "the garrison's turn",
+            [] {
+              return MissionOver() ||
+                     (VelmorGame::CurrentPlayer &&
+                      VelmorGame::CurrentPlayer->Team != VelmorPlayer::TEAM_GOODIES);
+            },
+            300)
+        .Do([&garrisonTurns] {
+          if (!MissionOver()) ++garrisonTurns;
+        });
+  }
+
+  Turn* turns_ = nullptr;
+
+  // The window's part of the engine's screenshot (it saves the frame in the corner of a
+  // power-of-two picture) written as a PNG to `to`.
+  void KeepWindowPart(const std::string& from, const std::string& to) {
+    const Image whole = ReadPng(from);
+    ASSERT_FALSE(whole.Empty());
+    Image window(kWidth, kHeight);
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kWidth; ++x) window.At(x, y) = whole.At(x, y);
+    }
+    std::string png, error;
+    ASSERT_TRUE(platform::gfx::EncodePng(window, png, error)) << error;
+    WriteFile(to, png);
+  }
+};
+
+// Not yet seen to pass: its first full run under the sanitizers did not finish in the time it was
+// given (the computer's turns under load), so it is kept out of the suite until it has been run
+// to the end and its bounds checked.
+TEST_F(OutpostLongPlayTest, DISABLED_FourFullRoundsThenOnToTheMissionsEndAndANewGame) {
+  XTestInput hands;
+  ASSERT_TRUE(hands.Ok()) << hands.Error();
+  PlayerScript player(hands);
+
+  std::vector<Turn> turns(kMostTurns);
+  turns_ = turns.data();
+  int yesFrame = -1, squadTurns = 0, garrisonTurns = 0;
+  bool won = false, failed = false, endInk = false, backAtMenu = false, freshGame = false;
+  double endPanelChange = 0;
+  std::string freshState;
+  PixelBox endPanel;
+
+  player
+      .WaitUntil(
+          "the main menu", [] { return Gadget(Screens::MainMenu, "NewGameButton") != nullptr; },
+          200)
+      .Wait(2)
+      .Click([] { return GadgetMiddle(*Gadget(Screens::MainMenu, "NewGameButton")); })
+      .WaitUntil(
+          "the intro",
+          [] {
+            const auto& screen = VelmorCutscene::CutsceneInterface;
+            return screen && screen->Hidden == 0 && !VelmorCutscene::ActiveEvents().empty();
+          },
+          900)
+      .Wait(10)
+      .Press("Escape")
+      .WaitUntil(
+          "the squad's first turn",
+          [] { return SquadsTurn() && Gadget(Screens::MainGameHUD, "ShowHideMissionButton"); }, 900)
+      // The briefing opens with the mission; the player puts it away with the HUD's button.
+      .Click([] { return GadgetMiddle(*Gadget(Screens::MainGameHUD, "ShowHideMissionButton")); })
+      .WaitUntil(
+          "the briefing put away",
+          [] {
+            const VelmorGUIGadget* w = Gadget(Screens::MainGameHUD, "CurrentMissionWindow");
+            return w && w->Hidden == 1;
+          },
+          30)
+      .Wait(5);
+
+  for (int t = 0; t < kMostTurns; ++t) {
+    Turn* turn = &turns[static_cast<std::size_t>(t)];
+    const bool full = t < kFullRounds;
+    const std::string backShot = out_.File("back" + std::to_string(t) + ".png");
+    player.OnlyIf([] { return !MissionOver(); },
+                  [&, turn, t, full, backShot] {
+                    // The turn is back: how long the garrison took, the turn message in the game
+                    // and in the window.
+                    player
+                        .WaitUntil(
+                            "the squad's turn", [] { return SquadsTurn() || MissionOver(); },
+                            kTurnBackFrames)
+                        .Do([&, turn, t, backShot] {
+                          if (MissionOver()) return;
+                          ++squadTurns;
+                          turn->number = VelmorGame::TurnNumber;
+                          if (t > 0) turn->framesToComeBack = player.Frames() - yesFrame;
+                          turn->messageVisible = VelmorFadingMessage::BigWindowVisible;
+                          turn->messageTitle = VelmorFadingMessage::BigWindowCaption;
+                          turn->messageText = VelmorFadingMessage::BigCaption;
+                          Shoot(backShot);
+                        })
+                        // The engine writes the screenshot with the next frame.
+                        .Wait(2)
+                        .Do([turn, backShot] {
+                          if (MissionOver()) return;
+                          if (const VelmorGUIGadget* window =
+                                  Gadget(Screens::MainGameHUD, "BigFadingMessageWindow")) {
+                            turn->messageInk = LightShare(ReadPng(backShot), BoxOf(*window));
+                          }
+                        });
+                    if (full) {
+                      for (int s = 0; s < 2; ++s) PlaySoldier(player, turn, s, backShot);
+                      MessageGone(player, turn, backShot);
+                    }
+                    EndTheTurn(player, yesFrame, garrisonTurns);
+                  });
+  }
+
+  // The mission's end: its result screen, then back to the main menu and a new game from there.
+  player.WaitUntil("the mission's end", MissionOver, kTurnBackFrames)
+      .Wait(10)
+      .Do([&] {
+        won = Shown(Screens::MissionComplete);
+        failed = Shown(Screens::MissionFailed);
+        endPanel = BoxOf(*Gadget(won ? Screens::MissionComplete : Screens::MissionFailed,
+                                 won ? "MissionCompletePanel" : "MissionFailedPanel"));
+        Shoot(out_.File("end.png"));
+      })
+      .Wait(2)
+      .Do([&] {
+        const Image end = ReadPng(out_.File("end.png"));
+        const Image before = ReadPng(out_.File("back0.png"));
+        endInk = LightShare(end, endPanel) > 0.003;
+        endPanelChange = ChangeIn(before, end, endPanel);
+      })
+      .Click([&] {
+        return GadgetMiddle(
+            *Gadget(won ? Screens::MissionComplete : Screens::MissionFailed, "MainMenuButton"));
+      })
+      .WaitUntil(
+          "the main menu again",
+          [] {
+            return Shown(Screens::MainMenu) && !MissionOver() &&
+                   Gadget(Screens::MainMenu, "NewGameButton") != nullptr;
+          },
+          600)
+      .Do([&] { backAtMenu = true; })
+      .Wait(5)
+      .Click([] { return GadgetMiddle(*Gadget(Screens::MainMenu, "NewGameButton")); })
+      .WaitUntil(
+          "the new game's intro",
+          [] {
+            const auto& screen = VelmorCutscene::CutsceneInterface;
+            return screen && screen->Hidden == 0 && !VelmorCutscene::ActiveEvents().empty();
+          },
+          900)
+      .Wait(10)
+      .Press("Escape")
+      .WaitUntil("the new game's first turn", SquadsTurn, 900)
+      .Do([&] {
+        // The new game is the mission from its start: turn 1, the whole squad fit on its first
+        // tiles with full points, no result screen, every raider back.
+        std::string state = "turn " + std::to_string(VelmorGame::TurnNumber);
+        int raiders = 0;
+        for (const auto& [name, object] : VelmorGame::CurrentLevel->ObjectList) {
+          const auto a = std::dynamic_pointer_cast<VelmorActor>(object);
+          if (!a) continue;
+          if (a->Team == VelmorPlayer::TEAM_BADDIES && Fit(a)) ++raiders;
+          if (a->Team != VelmorPlayer::TEAM_GOODIES) continue;
+          if (!Fit(a) || a->ActionPoints != a->MaximumActionPoints) state += " " + name + " unfit";
+        }
+        state += " raiders " + std::to_string(raiders);
+        freshState = state;
+        freshGame = state == "turn 1 raiders 4" && !MissionOver();
+      });
+
+  const int code = Play({"--seed", "11"}, [&](const std::string& part) {
+    if (part != "Render") return;
+    hands.UseWindow(GameXWindow());
+    if (player.Advance() || player.Frames() > 60000) VelmorGame::Terminate();
+  });
+  ASSERT_EQ(code, 0);
+  ASSERT_EQ(player.Failure(), "");
+  ASSERT_TRUE(player.Done()) << "the game ended before the script";
+
+  // Four rounds at least were played in full before the mission ended.
+  ASSERT_GE(squadTurns, kFullRounds + 1);
+  ASSERT_GE(garrisonTurns, kFullRounds);
+  for (int t = 0; t < squadTurns; ++t) {
+    const Turn& turn = turns[static_cast<std::size_t>(t)];
+    SCOPED_TRACE("squad turn " + std::to_string(t + 1) + " (game turn " +
+                 std::to_string(turn.number) + ")");
+    if (t > 0) {
+      // Back within the bound, announced in the game and in the window.
+      EXPECT_GT(turn.framesToComeBack, 0);
+      EXPECT_LE(turn.framesToComeBack, kTurnBackFrames);
+      EXPECT_EQ(turn.messageVisible, 1);
+      EXPECT_EQ(turn.messageTitle, "Turn " + std::to_string(turn.number));
+      EXPECT_EQ(turn.messageText, "Player Control");
+      EXPECT_GT(turn.messageInk, 0.003);
+      if (t < kFullRounds) {
+        EXPECT_GT(turn.messageChange, 0.2);
+      }
+    }
+    if (t >= kFullRounds) continue;
+    ASSERT_EQ(turn.soldiers.size(), 2u);
+    for (const Turn::Soldier& s : turn.soldiers) {
+      SCOPED_TRACE(s.name);
+      EXPECT_EQ(s.selected, s.name);
+      // The points are refilled at the turn's start and the HUD shows them.
+      EXPECT_EQ(s.points, s.maximum);
+      EXPECT_EQ(s.pointsCaption, std::to_string(s.maximum));
+      // The overlay tints his reachable tiles green: greener than the same pixels before he was
+      // selected, and than the floor beyond his reach where that is in view.
+      EXPECT_GE(s.reachableSamples, 4);
+      EXPECT_GT(s.greenReachable, s.greenReachableBefore + 10.0)
+          << "reachable " << s.greenReachable << ", before " << s.greenReachableBefore;
+      if (s.beyondSamples >= 4) {
+        EXPECT_GT(s.greenReachable, s.greenBeyond + 10.0)
+            << "reachable " << s.greenReachable << ", beyond " << s.greenBeyond;
+      }
+      // The walk cost what its preview said (less when a raider coming into view cut it short).
+      ASSERT_TRUE(s.walked);
+      EXPECT_EQ(s.costText, "Move: " + std::to_string(s.previewCost) + "AP");
+      EXPECT_GT(s.previewCost, 0);
+      if (s.reachedTile) {
+        EXPECT_EQ(s.after, s.before - s.previewCost);
+      } else {
+        EXPECT_LT(s.after, s.before);
+        EXPECT_GT(s.after, s.before - s.previewCost);
+      }
+    }
+  }
+
+  // The result screen covered the scene with its panel and caption; "Main Menu" led back to the
+  // menu, and the new game started afresh.
+  EXPECT_TRUE(won || failed);
+  ASSERT_GT(endPanel.Area(), 1000);
+  EXPECT_TRUE(endInk);
+  EXPECT_GT(endPanelChange, 0.3);
+  EXPECT_TRUE(backAtMenu);
+  EXPECT_TRUE(freshGame) << freshState;
+
+  // scripts/long-play-shots keeps the player's turn coming back after rounds 1 and 3.
+  if (const char* keep = std::getenv("VELMOR_LONG_PLAY_SHOTS")) {
+    for (int round : {1, 3}) {
+      KeepWindowPart(
+          out_.File("back" + std::to_string(round) + ".png"),
+          (std::filesystem::path(keep) / ("round" + std::to_string(round) + ".png")).string());
+    }
+  }
+}
+
+}  // namespace
+}  // namespace velmor::test

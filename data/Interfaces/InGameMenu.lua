@@ -1,8 +1,9 @@
 -- The in-game menu: back to the game, the save and load pages, the options screen, the main menu, the mod page, or
 -- quitting once the quit question is answered yes.
 
--- The question asked before the mission is left is a screen of its own, loaded with the menu.
-if (VelmorInterfaces or {})["LeaveMission"] == nil then
+-- The question asked before the mission is left is a screen of its own, loaded with the menu (in
+-- a machine that keeps the game's screens: the screen table and its helpers come with it).
+if VelmorInterfaces ~= nil and VelmorInterfaces["LeaveMission"] == nil then
   VelmorInterface_ImportInterface("Interfaces/LeaveMission.xml")
   VelmorScreen_Close("LeaveMission")
 end

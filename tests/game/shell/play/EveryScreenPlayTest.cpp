@@ -138,6 +138,7 @@ class EveryScreenPlayTest : public PlayTest {
   void LeaveForTheMainMenu() {
     Tap("HUD", "MenuButton");
     Tap("InGameMenu", "MainMenuButton");
+    Tap("LeaveMission", "YesButton");
     player_.WaitUntil(
         "the main menu again", [] { return Visible("MainMenu", "QuitButton"); }, 300);
   }
@@ -206,7 +207,11 @@ TEST_F(EveryScreenPlayTest, TheMenusBothMissionsAndTheirScreensWriteNoSeriousLin
   OpenAndLeave("InGameMenu", "LoadButton", "LoadGameInGame", "BackButton");
   OpenAndLeave("InGameMenu", "ModsButton", "ModsInGame", "BackButton");
   OpenAndLeave("InGameMenu", "QuitButton", "QuitGame", "NoButton");
+  OpenAndLeave("InGameMenu", "OptionsButton", "Options", "CancelButton");
+  Tap("HUD", "MenuButton");
+  OpenAndLeave("InGameMenu", "MainMenuButton", "LeaveMission", "NoButton");
   Tap("InGameMenu", "MainMenuButton");
+  Tap("LeaveMission", "YesButton");
   player_.WaitUntil(
       "the main menu after the demo", [] { return Visible("MainMenu", "QuitButton"); }, 300);
 

@@ -154,7 +154,7 @@ bool Occupied(const VelmorPathNode& node) {
 // A raider the soldier sees now, fit to be shot at, or null.
 ActorPtr RaiderInSight(const VelmorActor& soldier) {
   for (const auto& [name, seen] : soldier.VisibleActors) {
-    const auto actor = seen.lock();
+    auto actor = seen.lock();
     if (actor && actor->Team == VelmorPlayer::TEAM_BADDIES && Fit(actor) && actor->Visible == 1 &&
         InScene(WorldPixel(actor->XPos, actor->YPos + 1.0f, actor->ZPos))) {
       return actor;
@@ -216,9 +216,12 @@ double GreenLead(const Image& image, const std::vector<std::pair<int, int>>& pix
 void OverlaySamples(const VelmorActor& soldier, std::vector<std::pair<int, int>>& reachable,
                     std::vector<std::pair<int, int>>& beyond) {
   const auto& grid = *VelmorGame::CurrentLevel->PathSystem;
-  std::vector<bool> viable(static_cast<std::size_t>(grid.MapWidth * grid.MapHeight), false);
+  std::vector<bool> viable(
+      static_cast<std::size_t>(grid.MapWidth) * static_cast<std::size_t>(grid.MapHeight), false);
   for (const auto& node : grid.ViableNodes) {
-    if (node) viable[static_cast<std::size_t>(node->MapX * grid.MapHeight + node->MapZ)] = true;
+    if (node)
+      viable[(static_cast<std::size_t>(node->MapX) * static_cast<std::size_t>(grid.MapHeight)) +
+             static_cast<std::size_t>(node->MapZ)] = true;
   }
   for (const auto& node : grid.ViableNodes) {
     if (!node || Occupied(*node) || reachable.size() >= 12) continue;
@@ -229,7 +232,10 @@ void OverlaySamples(const VelmorActor& soldier, std::vector<std::pair<int, int>>
   for (int x = 0; x < grid.MapWidth && beyond.size() < 12; ++x) {
     for (int z = 0; z < grid.MapHeight && beyond.size() < 12; ++z) {
       const auto node = grid.GetNode(x, z);
-      if (!node || viable[static_cast<std::size_t>(x * grid.MapHeight + z)] || Occupied(*node)) {
+      if (!node ||
+          viable[(static_cast<std::size_t>(x) * static_cast<std::size_t>(grid.MapHeight)) +
+                 static_cast<std::size_t>(z)] ||
+          Occupied(*node)) {
         continue;
       }
       // Two tiles at least beyond the edge of his reach, so that no overlay tile's frame shows.
@@ -484,7 +490,7 @@ class OutpostLongPlayTest : public PlayTest {
             "the turn message gone",
             [] { return VelmorFadingMessage::BigWindowVisible == 0 || MissionOver(); }, 600)
         .Wait(3)
-        .Do([this, turn, backShot, laterShot] {
+        .Do([this, backShot, laterShot] {
           if (MissionOver()) return;
           Shoot(laterShot);
         })

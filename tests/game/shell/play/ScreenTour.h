@@ -162,7 +162,7 @@ class ScreenTourTest : public PlayTest {
 
   // Asks for the game's screenshot of the next frame, saved as `name`.png; returns the file.
   std::string Shoot(const std::string& name) {
-    const std::string file = out_.File(name + ".png");
+    std::string file = out_.File(name + ".png");
     VelmorGame::GraphicsEngine->TakeScreenshot(file, 3, nullptr);
     shots_.push_back({name, file});
     return file;

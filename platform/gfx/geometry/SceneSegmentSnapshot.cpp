@@ -1,7 +1,11 @@
 #include "platform/gfx/geometry/SceneSegmentSnapshot.h"
 
+#include <embree3/rtcore.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <limits>
 
 #include "platform/gfx/geometry/MeshGeometry.h"
 #include "platform/gfx/geometry/SceneMeshes.h"
@@ -34,6 +38,133 @@ float Slack(float a, float b) {
   return 1e-4f * (1.0f + std::fabs(a) + std::fabs(b));
 }
 
+using Held = SceneSegmentSnapshot::Held;
+
+// The part of a segment's test that depends on the mesh only: its box tests and the segment in
+// the mesh's own space, worked out when the ray structure first hands over one of its leaves.
+struct MeshSide {
+  enum Answer { kMiss, kLeaves, kHit };
+  Answer answer = kMiss;
+  Vec3 origin, direction;
+  float inverse[3] = {0, 0, 0};
+};
+
+// What a segment carries through the ray structure. The structure's own context comes first: the
+// callbacks get back a pointer to it.
+struct SegmentContext {
+  RTCIntersectContext context;
+  Vec3 from, to, d;
+  const Held* mesh = nullptr;  // the mesh `side` belongs to
+  MeshSide side;
+};
+
+// The mesh's part of the answer, worked out as HitsMeshByMesh does for it.
+MeshSide Side(const Held& m, const Vec3& from, const Vec3& to, const Vec3& d) {
+  MeshSide s;
+  const Vec3 slack{Slack(from.x, to.x), Slack(from.y, to.y), Slack(from.z, to.z)};
+  const Vec3 lo =
+      Vec3{std::min(from.x, to.x), std::min(from.y, to.y), std::min(from.z, to.z)} - slack;
+  const Vec3 hi =
+      Vec3{std::max(from.x, to.x), std::max(from.y, to.y), std::max(from.z, to.z)} + slack;
+  if (hi.x < m.reach.min.x || lo.x > m.reach.max.x || hi.y < m.reach.min.y ||
+      lo.y > m.reach.max.y || hi.z < m.reach.min.z || lo.z > m.reach.max.z)
+    return s;
+  if (!SegmentMeetsBox(m.box, from, d)) return s;
+  const Vec3 lf = TransformCoord(from, m.inverse), lt = TransformCoord(to, m.inverse);
+  s.origin = lf;
+  s.direction = lt - lf;
+  // Leaf by leaf gives the tree's answer when a box that passes its test makes every box around
+  // it pass: so for every finite direction component and for +0, not for -0 or a component so
+  // small that its inverse is infinite. Such a segment (and one that is not a number in the
+  // mesh's space) walks the mesh's tree itself, once.
+  bool leaves = true;
+  for (int k = 0; k < 3; ++k) {
+    const float dk = s.direction[k];
+    s.inverse[k] = 1.0f / dk;
+    if (!std::isfinite(lf[k]) || !std::isfinite(dk) || (dk == 0 && std::signbit(dk)) ||
+        (dk != 0 && !std::isfinite(s.inverse[k])))
+      leaves = false;
+  }
+  if (leaves) {
+    s.answer = MeshSide::kLeaves;
+  } else {
+    s.answer = m.bvh->Occluded(lf, s.direction, 1.0f, m.groups.empty() ? nullptr : &m.groups)
+                   ? MeshSide::kHit
+                   : MeshSide::kMiss;
+  }
+  return s;
+}
+
+void LeafBounds(const RTCBoundsFunctionArguments* args) {
+  const Box& b = static_cast<const Held*>(args->geometryUserPtr)->leafBounds[args->primID];
+  RTCBounds& o = *args->bounds_o;
+  o.lower_x = b.min.x, o.lower_y = b.min.y, o.lower_z = b.min.z;
+  o.upper_x = b.max.x, o.upper_y = b.max.y, o.upper_z = b.max.z;
+}
+
+void LeafOccluded(const RTCOccludedFunctionNArguments* args) {
+  if (!args->valid[0]) return;
+  // Segments are cast one at a time (N is 1): the packet is a plain ray.
+  auto* ray = reinterpret_cast<RTCRay*>(args->ray);
+  auto& c = *reinterpret_cast<SegmentContext*>(args->context);
+  const Held& m = *static_cast<const Held*>(args->geometryUserPtr);
+  if (c.mesh != &m) {
+    c.mesh = &m;
+    c.side = Side(m, c.from, c.to, c.d);
+  }
+  bool hit = c.side.answer == MeshSide::kHit;
+  if (c.side.answer == MeshSide::kLeaves) {
+    hit = m.bvh->LeafOccluded(m.leaves[args->primID], c.side.origin, c.side.direction,
+                              c.side.inverse, 1.0f, m.groups.empty() ? nullptr : &m.groups);
+  }
+  if (hit) ray->tfar = -std::numeric_limits<float>::infinity();
+}
+
+// Only segment tests are asked of the structure; a closest-hit query finds nothing.
+void LeafIntersect(const RTCIntersectFunctionNArguments*) {}
+
+RTCDevice RayDevice() {
+  // One thread: a snapshot is built on the thread that takes it, and its structure is small
+  // beside the work the snapshot's rays do.
+  static RTCDevice device = [] {
+    RTCDevice d = rtcNewDevice("threads=1");
+    rtcSetDeviceErrorFunction(
+        d,
+        [](void*, RTCError code, const char* text) {
+          std::fprintf(stderr, "segment ray structure error %d: %s\n", static_cast<int>(code),
+                       text ? text : "");
+        },
+        nullptr);
+    return d;
+  }();
+  return device;
+}
+
+// The largest of the absolute sums of a matrix's rows and of its columns (upper left 3 x 3): how
+// much the matrix can stretch a rounding error of a point it places.
+double Stretch(const Mat4& m) {
+  double most = 0;
+  for (int i = 0; i < 3; ++i) {
+    double row = 0, column = 0;
+    for (int j = 0; j < 3; ++j) {
+      row += std::fabs(static_cast<double>(m.m[i][j]));
+      column += std::fabs(static_cast<double>(m.m[j][i]));
+    }
+    most = std::max({most, row, column});
+  }
+  return most;
+}
+
+// The largest float not above `v`, and the smallest not below.
+float Down(double v) {
+  const auto f = static_cast<float>(v);
+  return static_cast<double>(f) > v ? std::nextafter(f, -INFINITY) : f;
+}
+float Up(double v) {
+  const auto f = static_cast<float>(v);
+  return static_cast<double>(f) < v ? std::nextafter(f, INFINITY) : f;
+}
+
 }  // namespace
 
 SceneSegmentSnapshot::SceneSegmentSnapshot() {
@@ -47,6 +178,7 @@ SceneSegmentSnapshot::SceneSegmentSnapshot() {
     Held held;
     held.geometry = m.geometry.Shared();
     held.bvh = &g.Bvh();  // built here, once, rather than by the first ray of each thread
+    held.world = place.world;
     held.inverse = place.inverse;
     held.box = place.box;
     const Box& b = place.box;
@@ -55,9 +187,123 @@ SceneSegmentSnapshot::SceneSegmentSnapshot() {
     if (!filter.all) held.groups = std::move(filter.enabled);
     meshes_.push_back(std::move(held));
   });
+  BuildRays();
+}
+
+SceneSegmentSnapshot::~SceneSegmentSnapshot() {
+  if (rays_) rtcReleaseScene(rays_);
+}
+
+void SceneSegmentSnapshot::BuildRays() {
+  // The segments the structure answers stay within the held meshes' boxes and a little beyond
+  // (a bake's rays start on the meshes and are short); a longer one, say to a light far away,
+  // is answered mesh by mesh. No structure for a scene beyond the size the ray core takes.
+  double extent = 1;
+  for (const Held& m : meshes_) {
+    for (int k = 0; k < 3; ++k)
+      extent = std::max({extent, std::fabs(static_cast<double>(m.box.min[k])),
+                         std::fabs(static_cast<double>(m.box.max[k]))});
+  }
+  const double span = extent * (1 + 1.0 / 1024) + 1;
+  if (!(span < 1e8)) return;
+  // How far from a leaf's true place in the world a segment can pass and still meet it in the
+  // mesh's space: the rounding of placing the segment's ends in the mesh's space, of the leaf's
+  // box test there and of the structure's own test, each a few units in the last place of the
+  // coordinates involved and stretched by the mesh's matrix and its inverse. Each leaf's box is
+  // widened by a good many times that, so that the structure never passes over a leaf its tree
+  // would have tested.
+  constexpr double kUnit = 1.0 / (1 << 24);
+  bool usable = true;
+  for (Held& m : meshes_) {
+    const double stretch = std::max(1.0, Stretch(m.world) * Stretch(m.inverse));
+    double moved = 0;
+    for (int k = 0; k < 3; ++k) moved = std::max(moved, std::fabs(double{m.world.m[3][k]}));
+    const double pad = 64 * kUnit * stretch * (1 + span + moved);
+    m.bvh->ForEachLeaf([&](int leaf, const Box& box) {
+      double lo[3] = {INFINITY, INFINITY, INFINITY}, hi[3] = {-INFINITY, -INFINITY, -INFINITY};
+      for (int c = 0; c < 8; ++c) {
+        const double p[3] = {(c & 1) ? box.max.x : box.min.x, (c & 2) ? box.max.y : box.min.y,
+                             (c & 4) ? box.max.z : box.min.z};
+        for (int k = 0; k < 3; ++k) {
+          const double w = p[0] * m.world.m[0][k] + p[1] * m.world.m[1][k] +
+                           p[2] * m.world.m[2][k] + m.world.m[3][k];
+          lo[k] = std::min(lo[k], w);
+          hi[k] = std::max(hi[k], w);
+        }
+      }
+      Box wide{{Down(lo[0] - pad), Down(lo[1] - pad), Down(lo[2] - pad)},
+               {Up(hi[0] + pad), Up(hi[1] + pad), Up(hi[2] + pad)}};
+      for (int k = 0; k < 3; ++k)
+        usable = usable && std::isfinite(wide.min[k]) && std::isfinite(wide.max[k]);
+      m.leaves.push_back(leaf);
+      m.leafBounds.push_back(wide);
+    });
+  }
+  const bool anyLeaf =
+      std::any_of(meshes_.begin(), meshes_.end(), [](const Held& m) { return !m.leaves.empty(); });
+  if (!usable || !anyLeaf) {
+    for (Held& m : meshes_) m.leaves.clear(), m.leafBounds.clear();
+    return;
+  }
+  const RTCDevice device = RayDevice();
+  RTCScene scene = rtcNewScene(device);
+  rtcSetSceneFlags(scene, RTC_SCENE_FLAG_ROBUST);
+  for (Held& m : meshes_) {
+    if (m.leaves.empty()) continue;
+    RTCGeometry g = rtcNewGeometry(device, RTC_GEOMETRY_TYPE_USER);
+    rtcSetGeometryUserPrimitiveCount(g, static_cast<unsigned>(m.leaves.size()));
+    rtcSetGeometryUserData(g, &m);
+    rtcSetGeometryBoundsFunction(g, &LeafBounds, nullptr);
+    rtcSetGeometryIntersectFunction(g, &LeafIntersect);
+    rtcSetGeometryOccludedFunction(g, &LeafOccluded);
+    rtcCommitGeometry(g);
+    rtcAttachGeometry(scene, g);
+    rtcReleaseGeometry(g);
+  }
+  rtcCommitScene(scene);
+  for (Held& m : meshes_) {
+    m.leafBounds.clear();
+    m.leafBounds.shrink_to_fit();
+  }
+  if (rtcGetDeviceError(device) != RTC_ERROR_NONE) {
+    rtcReleaseScene(scene);
+    return;
+  }
+  rays_ = scene;
+  span_ = static_cast<float>(span);
+}
+
+bool SceneSegmentSnapshot::Covers(const Vec3& from, const Vec3& to) const {
+  if (!rays_) return false;
+  for (const float v : {from.x, from.y, from.z, to.x, to.y, to.z}) {
+    if (!(std::fabs(v) <= span_)) return false;
+  }
+  return true;
 }
 
 bool SceneSegmentSnapshot::Hits(const Vec3& from, const Vec3& to) const {
+  if (from == to) return false;
+  if (!Covers(from, to)) return HitsMeshByMesh(from, to);
+  SegmentContext c;
+  rtcInitIntersectContext(&c.context);
+  c.from = from;
+  c.to = to;
+  c.d = to - from;
+  RTCRay ray{};
+  ray.org_x = from.x;
+  ray.org_y = from.y;
+  ray.org_z = from.z;
+  ray.dir_x = c.d.x;
+  ray.dir_y = c.d.y;
+  ray.dir_z = c.d.z;
+  ray.tnear = 0;
+  ray.tfar = 1;
+  ray.mask = 0xFFFFFFFFu;
+  rtcOccluded1(rays_, &c.context, &ray);
+  return ray.tfar < 0;
+}
+
+bool SceneSegmentSnapshot::HitsMeshByMesh(const Vec3& from, const Vec3& to) const {
   if (from == to) return false;
   const Vec3 d = to - from;
   // The segment's own box, widened by a margin: a mesh whose (widened) box lies apart from it on

@@ -5,12 +5,20 @@
 // taken and afterwards only reads. Its answers are the scene query's, for meshes and the accurate
 // test: a segment hits when PickScene would report any mesh on it. Geometry, transforms, switches
 // and collision changed after the snapshot was taken are not seen.
+//
+// The answer is the one each mesh's own triangle tree gives (HitsMeshByMesh), found faster: one
+// ray structure over the leaves of every held tree, in world space and a little wider than they
+// are, finds the leaves a segment may meet, and each such leaf is then tested as its tree tests it,
+// with the same arithmetic, so that segments along edges, through corners or in the plane of a
+// face count as blocked or not exactly as before.
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "platform/gfx/math/GfxMath.h"
+
+struct RTCSceneTy;
 
 namespace platform::gfx {
 
@@ -21,21 +29,38 @@ class SceneSegmentSnapshot {
  public:
   // The enabled meshes with triangles that collide under the accurate test (kTestAccurate) now.
   SceneSegmentSnapshot();
+  ~SceneSegmentSnapshot();
+  SceneSegmentSnapshot(const SceneSegmentSnapshot&) = delete;
+  SceneSegmentSnapshot& operator=(const SceneSegmentSnapshot&) = delete;
 
   // True when the segment from `from` to `to` (world space) meets a triangle of a held mesh.
   bool Hits(const Vec3& from, const Vec3& to) const;
+  // The same answer, mesh after mesh through each one's own tree: what Hits stands on, and what
+  // it falls back to for a segment that reaches far beyond the held meshes.
+  bool HitsMeshByMesh(const Vec3& from, const Vec3& to) const;
   int MeshCount() const { return static_cast<int>(meshes_.size()); }
+  // True when Hits answers the segment through the shared ray structure.
+  bool Covers(const Vec3& from, const Vec3& to) const;
 
- private:
+  // Public only so that the ray structure's callbacks can name it.
   struct Held {
     std::shared_ptr<const MeshGeometry> geometry;  // keeps the tree below alive
     const TriangleBvh* bvh = nullptr;
+    Mat4 world;
     Mat4 inverse;
     Box box;                           // world box
     Box reach;                         // the world box and a rounding margin beyond it
     std::vector<std::uint8_t> groups;  // collision switches; empty: every group
+    std::vector<int> leaves;           // the tree's leaves, in the ray structure's order
+    std::vector<Box> leafBounds;       // their world boxes, widened; only while building
   };
+
+ private:
+  void BuildRays();
+
   std::vector<Held> meshes_;
+  RTCSceneTy* rays_ = nullptr;
+  float span_ = 0;  // the ray structure answers segments whose coordinates all lie within it
 };
 
 }  // namespace platform::gfx

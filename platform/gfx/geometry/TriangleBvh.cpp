@@ -38,6 +38,22 @@ struct Prim {
   int tri;
 };
 
+// Where the ray enters the box within [0, limit], or INFINITY when it misses it. Slab test; the NaN
+// that 0 * inf can give is avoided by the min/max order below.
+inline float SlabEntry(const float bmin[3], const float bmax[3], const float org[3],
+                       const float inv[3], float limit) {
+  float t0 = 0, t1 = limit;
+  for (int k = 0; k < 3; ++k) {
+    float a = (bmin[k] - org[k]) * inv[k];
+    float b = (bmax[k] - org[k]) * inv[k];
+    if (a > b) std::swap(a, b);
+    t0 = a > t0 ? a : t0;  // NaN leaves t0 unchanged
+    t1 = b < t1 ? b : t1;
+    if (t0 > t1) return INFINITY;
+  }
+  return t0;
+}
+
 }  // namespace
 
 void TriangleBvh::Build(const std::vector<MeshVertex>& vertices,
@@ -197,18 +213,8 @@ bool TriangleBvh::Walk(const Vec3& o, const Vec3& d, float maxT, RayHit& hit,
   float best = maxT;
   bool found = false;
 
-  // Slab test; the NaN that 0 * inf can give is avoided by the min/max order below.
   auto boxEntry = [&](const Node& n, float limit) -> float {
-    float t0 = 0, t1 = limit;
-    for (int k = 0; k < 3; ++k) {
-      float a = (n.bmin[k] - org[k]) * inv[k];
-      float b = (n.bmax[k] - org[k]) * inv[k];
-      if (a > b) std::swap(a, b);
-      t0 = a > t0 ? a : t0;  // NaN leaves t0 unchanged
-      t1 = b < t1 ? b : t1;
-      if (t0 > t1) return INFINITY;
-    }
-    return t0;
+    return SlabEntry(n.bmin, n.bmax, org, inv, limit);
   };
 
   // Deep trees are rare; the spill vector keeps them exact without a fixed depth limit. A child
@@ -293,6 +299,24 @@ bool TriangleBvh::Occluded(const Vec3& origin, const Vec3& direction, float maxT
                            const std::vector<std::uint8_t>* groupEnabled) const {
   RayHit scratch;
   return Walk<true>(origin, direction, maxT, scratch, groupEnabled);
+}
+
+bool TriangleBvh::LeafOccluded(int leaf, const Vec3& o, const Vec3& d, const float inverse[3],
+                               float maxT, const std::vector<std::uint8_t>* groupEnabled) const {
+  const Node& node = nodes_[leaf];
+  const float org[3] = {o.x, o.y, o.z};
+  if (SlabEntry(node.bmin, node.bmax, org, inverse, maxT) == INFINITY) return false;
+  for (int i = node.leftOrFirst; i < node.leftOrFirst + node.count; ++i) {
+    const Tri& tri = tris_[i];
+    if (groupEnabled) {
+      if (tri.group < 0 || tri.group >= static_cast<int>(groupEnabled->size()) ||
+          !(*groupEnabled)[tri.group])
+        continue;
+    }
+    float t, u, v;
+    if (RayTriangle(o, d, tri.p0, tri.e1, tri.e2, maxT, t, u, v)) return true;
+  }
+  return false;
 }
 
 }  // namespace platform::gfx

@@ -40,6 +40,24 @@ class TriangleBvh {
   bool Occluded(const Vec3& origin, const Vec3& direction, float maxT,
                 const std::vector<std::uint8_t>* groupEnabled = nullptr) const;
 
+  // The leaves, for a ray core that finds them by a structure of its own: `visit(leaf, box)` for
+  // every leaf (`leaf` is what LeafOccluded takes).
+  template <class Visit>
+  void ForEachLeaf(Visit&& visit) const {
+    for (int i = 0; i < static_cast<int>(nodes_.size()); ++i) {
+      const Node& n = nodes_[i];
+      if (n.count > 0)
+        visit(i, Box{{n.bmin[0], n.bmin[1], n.bmin[2]}, {n.bmax[0], n.bmax[1], n.bmax[2]}});
+    }
+  }
+  // What Occluded finds in one leaf, with the same arithmetic: the leaf's box test, then its
+  // triangles in order. `inverse` is 1 / `direction`, per component. Occluded meets a triangle
+  // exactly when this does for its leaf whenever a box that passes makes every box around it pass,
+  // which holds unless a component of the direction is -0 or so small that its inverse is
+  // infinite: for such rays ask Occluded.
+  bool LeafOccluded(int leaf, const Vec3& origin, const Vec3& direction, const float inverse[3],
+                    float maxT, const std::vector<std::uint8_t>* groupEnabled = nullptr) const;
+
  private:
   struct Node {
     float bmin[3];

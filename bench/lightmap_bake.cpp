@@ -1,18 +1,29 @@
 // Lightmapping the demo level as the level compiler does: both areas' base meshes baked at 128 x
-// 128 with 42 occlusion rays a texel, on 1, 2, 4 and 8 threads ("rays/s" counts every scene ray
-// the bake casts; compare the thread counts' rates for the scaling). Beside it, in the same run
-// and on the same segments, the bare ray core: one triangle tree over every collidable mesh of
-// the scene, in world space, answering the bake's own occlusion segments one after another. "vs
-// bare" is the one-thread bake's processor time per ray over the bare core's (goal: within 1.5,
-// the bake's texel search, normals, blur, gap fill and files included).
+// 128 with 42 occlusion rays a texel, on 1, 2, 4 and 8 threads (the rows' times; "rays/s" counts
+// every scene ray the bake casts and "vs 1 thread" is the one-thread row's time over this row's,
+// the scaling). Beside it, in the same run and on the bake's own occlusion segments, the bare
+// baseline: one Embree scene of the very triangles the bake's rays meet (every collidable mesh of
+// the scene placed in the world), built from a plain array of corners, answering each segment
+// with rtcOccluded1. On the one-thread row, in this thread's processor time, best of five:
+// - "bake ns/ray" and "Embree ns/ray": the whole bake (texel search, normals, hemisphere, blur,
+//   gap fill and files included) per ray it casts, and the bare scene per segment;
+// - "vs Embree": their ratio (goal: at most 1.5);
+// - "rays vs Embree": the bake's segment test alone (the frozen scene's Hits) per segment over the
+//   bare scene's, and "trees vs Embree" the same through each mesh's own tree one mesh after
+//   another, the way the bake cast before;
+// - "differ": segments the bake's test answers otherwise than each mesh's own tree (must be 0),
+//   "differ from Embree" those the bare scene answers otherwise (edge and corner ties).
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "bench/BenchEmbree.h"
 #include "bench/BenchEngine.h"
 #include "bench/BenchMain.h"
 #include "bench/BenchSupport.h"
@@ -27,8 +38,9 @@
 #include "game/shell/app/VelmorGame.h"
 #include "game/world/level/VelmorArea.h"
 #include "game/world/level/VelmorLevel.h"
+#include "platform/gfx/geometry/MeshGeometry.h"
 #include "platform/gfx/geometry/SceneMeshes.h"
-#include "platform/gfx/geometry/TriangleBvh.h"
+#include "platform/gfx/geometry/SceneSegmentSnapshot.h"
 
 namespace {
 
@@ -43,7 +55,8 @@ struct DemoBake {
   velmor::bench::BenchLevel level;
   std::vector<VelmorArea*> areas;
   std::vector<std::pair<gfx::Vec3, gfx::Vec3>> segments;  // the bake's occlusion rays
-  gfx::TriangleBvh everything;
+  std::unique_ptr<velmor::bench::BareEmbreeScene> bare;
+  double oneThreadSeconds = 0;
 
   DemoBake() {
     TDebugger::Initialize(engine.Dir() + "VDebug.txt", engine.Dir() + "SeriousErrors.txt");
@@ -61,7 +74,8 @@ struct DemoBake {
     // The segments are gathered once, outside the timed bakes: gathering them is the benchmark's
     // own work, which would otherwise count as the bake's.
     Bake(1, true);
-    BuildBareTree();
+    bare = std::make_unique<velmor::bench::BareEmbreeScene>(WorldCorners(), RTC_SCENE_FLAG_NONE,
+                                                            false);
   }
 
   // Both areas baked as the level does; the rays cast.
@@ -106,28 +120,123 @@ struct DemoBake {
     }
   }
 
-  // Every collidable mesh of the scene in world space, in one tree.
-  void BuildBareTree() {
-    std::vector<gfx::Vec3> a, b, c;
+  // The corners of every collidable mesh's triangles placed in the world, as the bare scene
+  // takes them.
+  static std::vector<float> WorldCorners() {
+    std::vector<float> corners;
     gfx::MeshTable().ForEach([&](int, gfx::MeshObject& m) {
       if (!m.enabled || m.geometry->TriangleCount() == 0) return;
       if (gfx::CollisionFilter(m.groups, m.geometry->GroupCount(), gfx::kTestAccurate).none) return;
       const gfx::Mat4 world = m.World();
       for (const gfx::MeshTriangle& t : m.geometry->triangles) {
-        a.push_back(gfx::TransformCoord(m.geometry->vertices[t.v[0]].position, world));
-        b.push_back(gfx::TransformCoord(m.geometry->vertices[t.v[1]].position, world));
-        c.push_back(gfx::TransformCoord(m.geometry->vertices[t.v[2]].position, world));
+        for (int k = 0; k < 3; ++k) {
+          const gfx::Vec3 p = gfx::TransformCoord(m.geometry->vertices[t.v[k]].position, world);
+          corners.insert(corners.end(), {p.x, p.y, p.z});
+        }
       }
     });
-    everything.Build(a, b, c, std::vector<int>(a.size(), 0));
+    return corners;
   }
 
   int BarePass() const {
     int hits = 0;
-    for (const auto& [from, to] : segments) hits += everything.Occluded(from, to - from, 1.0f);
+    for (const auto& [from, to] : segments) hits += bare->Any(from, to);
+    return hits;
+  }
+  template <class Test>
+  int SnapshotPass(Test&& test) const {
+    int hits = 0;
+    for (const auto& [from, to] : segments) hits += test(from, to);
     return hits;
   }
 };
+
+// The bake's rays over a bigger scene than the demo's, where one structure for every mesh pays:
+// hills of +-2 units in `cells` x `cells` quads over 64 x 64 units (2 cells^2 triangles) and 60
+// crates on them, with 4,096 texels' hemispheres of 42 rays, 0.2 units long, cast from points on
+// the hills as the bake casts them. Per segment, in this thread's processor time, best of five:
+// the frozen scene through its shared structure ("structure vs Embree") and mesh by mesh ("trees
+// vs Embree"), over the bare Embree scene of the same triangles; "differ" counts the segments the
+// two ways answer differently (must be 0).
+void BM_HillSegments(benchmark::State& state) {
+  const int cells = static_cast<int>(state.range(0));
+  constexpr float kSide = 64;
+  auto height = [](float x, float z) { return 2.0f * std::sin(x * 0.35f) * std::cos(z * 0.27f); };
+  std::vector<int> made;
+  auto mesh = [&made](const char* name) -> gfx::MeshObject& {
+    made.push_back(gfx::CreateMeshObject(name));
+    return *gfx::MeshTable().Find(made.back());
+  };
+  gfx::MeshGeometry& hills = mesh("Hills").EditGeometry();
+  const float step = kSide / static_cast<float>(cells);
+  for (int i = 0; i < cells; ++i) {
+    for (int j = 0; j < cells; ++j) {
+      auto at = [&](int a, int b) {
+        const float x = step * static_cast<float>(a), z = step * static_cast<float>(b);
+        return gfx::Vec3{x, height(x, z), z};
+      };
+      hills.AddQuad(at(i, j), at(i, j + 1), at(i + 1, j + 1), at(i + 1, j), 0);
+    }
+  }
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<float> spot(1, kSide - 1), unit(0, 1);
+  for (int k = 0; k < 60; ++k) {
+    gfx::MeshObject& crate = mesh("Crate");
+    crate.EditGeometry() = gfx::MakeBox(0.6f, 0.6f, 0.6f);
+    const float x = spot(rng), z = spot(rng);
+    crate.transform.SetPosition({x, height(x, z) + 0.2f, z});
+  }
+  std::vector<std::pair<gfx::Vec3, gfx::Vec3>> segments;
+  VelmorGeosphere sphere = *VelmorGeosphere::Create(1);
+  for (int texel = 0; texel < 4096; ++texel) {
+    const float x = spot(rng), z = spot(rng), e = 0.01f;
+    const gfx::Vec3 p{x, height(x, z), z};
+    const gfx::Vec3 n = gfx::Normalize(gfx::Cross(gfx::Vec3{0, height(x, z + e) - p.y, e},
+                                                  gfx::Vec3{e, height(x + e, z) - p.y, 0}));
+    const gfx::Vec3 origin = p + n * 0.001f;
+    sphere.RotateFromNormaltoNormal({0, 1, 0}, {n.x, n.y, n.z});
+    for (const cTV_3DVECTOR& d : sphere.RotatedVectors)
+      segments.push_back({origin, origin + gfx::Vec3{d.x, d.y, d.z} * 0.2f});
+  }
+  const gfx::SceneSegmentSnapshot structure(gfx::SegmentStructure::kAlways);
+  const gfx::SceneSegmentSnapshot trees(gfx::SegmentStructure::kNever);
+  const velmor::bench::BareEmbreeScene bare(DemoBake::WorldCorners(), RTC_SCENE_FLAG_NONE, false);
+  auto pass = [&segments](auto&& test) {
+    int hits = 0;
+    for (const auto& [a, b] : segments) hits += test(a, b);
+    return hits;
+  };
+  for (auto _ : state)
+    benchmark::DoNotOptimize(pass([&](auto& a, auto& b) { return structure.Hits(a, b); }));
+  const double fast = velmor::bench::BestSeconds(
+      [&] { return pass([&](auto& a, auto& b) { return structure.Hits(a, b); }); });
+  const double slow = velmor::bench::BestSeconds(
+      [&] { return pass([&](auto& a, auto& b) { return trees.Hits(a, b); }); });
+  const double base = velmor::bench::BestSeconds(
+      [&] { return pass([&](auto& a, auto& b) { return bare.Any(a, b); }); });
+  int differ = 0, hits = 0;
+  for (const auto& [a, b] : segments) {
+    const bool hit = structure.Hits(a, b);
+    differ += hit != trees.Hits(a, b);
+    hits += hit;
+  }
+  const auto n = static_cast<double>(segments.size());
+  state.counters["triangles"] = 2.0 * cells * cells + 60 * 12;
+  state.counters["Embree ns/ray"] = base / n * 1e9;
+  state.counters["structure vs Embree"] = fast / base;
+  state.counters["trees vs Embree"] = slow / base;
+  state.counters["differ"] = differ;
+  state.counters["blocked"] = hits / n;
+  for (int id : made) gfx::MeshTable().Destroy(id);
+}
+BENCHMARK(BM_HillSegments)
+    ->Arg(16)
+    ->Arg(64)
+    ->Arg(128)
+    ->Arg(256)
+    ->Arg(512)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 std::unique_ptr<DemoBake>& Bake() {
   static std::unique_ptr<DemoBake> bake;
@@ -144,22 +253,47 @@ void BM_DemoLevelBake(benchmark::State& state) {
   const int threads = static_cast<int>(state.range(0));
   std::uint64_t rays = 0;
   double seconds = 0;
+  int rounds = 0;
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
     rays += d.Bake(threads);
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    ++rounds;
   }
   state.counters["threads"] = threads;
   state.counters["rays/s"] = static_cast<double>(rays) / seconds;
-  if (threads == 1) {
-    // Processor time of both sides, so that other work on the machine stretches neither.
-    std::uint64_t bakeRays = 0;
-    const double bake = velmor::bench::BestSeconds([&] { bakeRays = d.Bake(1); }, 5);
-    const double bare = velmor::bench::BestSeconds([&] { return d.BarePass(); }, 5);
-    state.counters["bare rays/s"] = static_cast<double>(d.segments.size()) / bare;
-    state.counters["vs bare"] =
-        (bake / static_cast<double>(bakeRays)) / (bare / static_cast<double>(d.segments.size()));
+  if (threads == 1) d.oneThreadSeconds = seconds / rounds;
+  if (d.oneThreadSeconds > 0)
+    state.counters["vs 1 thread"] = d.oneThreadSeconds / (seconds / rounds);
+  if (threads != 1) return;
+  // Processor time of every side, so that other work on the machine stretches none of them.
+  std::uint64_t bakeRays = 0;
+  const double bake = velmor::bench::BestSeconds([&] { bakeRays = d.Bake(1); }, 5);
+  const double bare = velmor::bench::BestSeconds([&] { return d.BarePass(); }, 5);
+  const auto n = static_cast<double>(d.segments.size());
+  const gfx::SceneSegmentSnapshot frozen;
+  const double fast = velmor::bench::BestSeconds(
+      [&] { return d.SnapshotPass([&](auto& a, auto& b) { return frozen.Hits(a, b); }); }, 5);
+  const double trees = velmor::bench::BestSeconds(
+      [&] { return d.SnapshotPass([&](auto& a, auto& b) { return frozen.HitsMeshByMesh(a, b); }); },
+      5);
+  int differ = 0, differFromEmbree = 0;
+  for (const auto& [a, b] : d.segments) {
+    const bool hit = frozen.Hits(a, b);
+    differ += hit != frozen.HitsMeshByMesh(a, b);
+    differFromEmbree += hit != d.bare->Any(a, b);
   }
+  const double bakePerRay = bake / static_cast<double>(bakeRays), barePerRay = bare / n;
+  state.counters["bake ns/ray"] = bakePerRay * 1e9;
+  state.counters["Embree ns/ray"] = barePerRay * 1e9;
+  state.counters["vs Embree"] = bakePerRay / barePerRay;
+  state.counters["rays vs Embree"] = fast / bare;
+  state.counters["trees vs Embree"] = trees / bare;
+  state.counters["differ"] = differ;
+  state.counters["differ from Embree"] = differFromEmbree;
+  state.counters["segments"] = n;
+  state.counters["meshes"] = frozen.MeshCount();
+  state.counters["triangles"] = static_cast<double>(DemoBake::WorldCorners().size() / 9);
 }
 BENCHMARK(BM_DemoLevelBake)
     ->Arg(1)

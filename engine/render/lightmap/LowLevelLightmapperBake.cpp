@@ -29,6 +29,7 @@ int LLL::Texture = 0;
 LLL::TexelArray LLL::RawPixels, LLL::BlurredPixels, LLL::FilledPixels;
 int LLL::ThreadCount = 0;
 std::ostream* LLL::ProgressConsole = nullptr;
+platform::gfx::SegmentStructure LLL::RayStructure = platform::gfx::SegmentStructure::kWhenItPays;
 std::atomic<std::uint64_t> LLL::RaysCast{0};
 const platform::gfx::SceneSegmentSnapshot* LLL::frozen_ = nullptr;
 
@@ -46,6 +47,8 @@ const velmor::ClassStateReset kBakeState("VelmorLowLevelLightmapper", velmor::St
                                            LLL::FilledPixels.clear();
                                            LLL::ThreadCount = 0;
                                            LLL::ProgressConsole = nullptr;
+                                           LLL::RayStructure =
+                                               platform::gfx::SegmentStructure::kWhenItPays;
                                          });
 
 // The texel centre of (x, y) lies in the triangle, in the chosen coordinate set.
@@ -128,7 +131,7 @@ void Progress(int done, int height) {
 // Freezes the scene's collidable meshes for the rays of one bake.
 class LightmapSceneFreeze {
  public:
-  LightmapSceneFreeze() { LLL::frozen_ = &snapshot_; }
+  LightmapSceneFreeze() : snapshot_(LLL::RayStructure) { LLL::frozen_ = &snapshot_; }
   ~LightmapSceneFreeze() { LLL::frozen_ = nullptr; }
   LightmapSceneFreeze(const LightmapSceneFreeze&) = delete;
   LightmapSceneFreeze& operator=(const LightmapSceneFreeze&) = delete;

@@ -22,7 +22,8 @@ class VelmorGeosphere;
 class VelmorLightmapTriangle;
 namespace platform::gfx {
 class SceneSegmentSnapshot;
-}
+enum class SegmentStructure;
+}  // namespace platform::gfx
 
 class VelmorLowLevelLightmapper {
  public:
@@ -41,6 +42,9 @@ class VelmorLowLevelLightmapper {
   static int ThreadCount;
   // Where progress lines go besides the log (the tools' console); none by default.
   static std::ostream* ProgressConsole;
+  // Whether the frozen scene finds the triangles a ray may meet through one structure for all
+  // meshes or mesh by mesh; the image is the same either way (by default: whichever is faster).
+  static platform::gfx::SegmentStructure RayStructure;
   // Scene rays the bakes have cast since the process started (occlusion and light rays).
   static std::atomic<std::uint64_t> RaysCast;
 

@@ -40,6 +40,11 @@ float Slack(float a, float b) {
 
 using Held = SceneSegmentSnapshot::Held;
 
+// Where the shared structure starts to answer sooner than the trees one mesh after another
+// (bench/lightmap_bake measures both).
+constexpr std::size_t kMeshesThatPay = 24;
+constexpr std::size_t kTrianglesThatPay = 20000;
+
 // The part of a segment's test that depends on the mesh only: its box tests and the segment in
 // the mesh's own space, worked out when the ray structure first hands over one of its leaves.
 struct MeshSide {
@@ -167,7 +172,7 @@ float Up(double v) {
 
 }  // namespace
 
-SceneSegmentSnapshot::SceneSegmentSnapshot() {
+SceneSegmentSnapshot::SceneSegmentSnapshot(SegmentStructure structure) {
   MeshTable().ForEach([&](int, MeshObject& m) {
     if (!m.enabled || m.geometry->TriangleCount() == 0) return;
     const MeshGeometry& g = *m.geometry;
@@ -187,14 +192,20 @@ SceneSegmentSnapshot::SceneSegmentSnapshot() {
     if (!filter.all) held.groups = std::move(filter.enabled);
     meshes_.push_back(std::move(held));
   });
-  BuildRays();
+  BuildRays(structure);
 }
 
 SceneSegmentSnapshot::~SceneSegmentSnapshot() {
   if (rays_) rtcReleaseScene(rays_);
 }
 
-void SceneSegmentSnapshot::BuildRays() {
+void SceneSegmentSnapshot::BuildRays(SegmentStructure structure) {
+  if (structure == SegmentStructure::kNever) return;
+  if (structure == SegmentStructure::kWhenItPays) {
+    std::size_t triangles = 0;
+    for (const Held& m : meshes_) triangles += static_cast<std::size_t>(m.bvh->TriangleCount());
+    if (meshes_.size() < kMeshesThatPay && triangles < kTrianglesThatPay) return;
+  }
   // The segments the structure answers stay within the held meshes' boxes and a little beyond
   // (a bake's rays start on the meshes and are short); a longer one, say to a light far away,
   // is answered mesh by mesh. No structure for a scene beyond the size the ray core takes.

@@ -25,10 +25,15 @@ namespace platform::gfx {
 class MeshGeometry;
 class TriangleBvh;
 
+// Whether a snapshot builds the shared ray structure. Its answers are the same either way; the
+// structure pays where meshes are many or large, while over a few small meshes the trees alone,
+// passed over by their boxes, answer sooner than any call into it.
+enum class SegmentStructure { kWhenItPays, kAlways, kNever };
+
 class SceneSegmentSnapshot {
  public:
   // The enabled meshes with triangles that collide under the accurate test (kTestAccurate) now.
-  SceneSegmentSnapshot();
+  explicit SceneSegmentSnapshot(SegmentStructure structure = SegmentStructure::kWhenItPays);
   ~SceneSegmentSnapshot();
   SceneSegmentSnapshot(const SceneSegmentSnapshot&) = delete;
   SceneSegmentSnapshot& operator=(const SceneSegmentSnapshot&) = delete;
@@ -56,7 +61,7 @@ class SceneSegmentSnapshot {
   };
 
  private:
-  void BuildRays();
+  void BuildRays(SegmentStructure structure);
 
   std::vector<Held> meshes_;
   RTCSceneTy* rays_ = nullptr;

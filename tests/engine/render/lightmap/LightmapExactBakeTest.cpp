@@ -22,6 +22,7 @@
 #include "engine/render/lightmap/VelmorLowLevelLightmapper.h"
 #include "foundation/tv3d65/core/CTVScene.h"
 #include "foundation/tv3d65/geometry/CTVMesh.h"
+#include "platform/gfx/geometry/SceneSegmentSnapshot.h"
 #include "platform/gfx/math/ColorPacking.h"
 #include "tests/support/Files.h"
 #include "tests/support/GraphicsTestSupport.h"
@@ -29,6 +30,7 @@
 namespace {
 
 using LLL = VelmorLowLevelLightmapper;
+using platform::gfx::SegmentStructure;
 
 constexpr int kSize = 32;        // texels a side of the ground's lightmap
 constexpr float kGround = 4.0f;  // the ground spans 0..4 on x and z: texel i is centred on
@@ -166,26 +168,31 @@ class LightmapExactBake : public velmor::test::GraphicsTest {
     meshes_.push_back(mesh);
   }
 
-  // Bakes the mesh and checks the written image against the named fixture.
+  // Bakes the mesh and checks the written image against the named fixture, with the frozen
+  // scene's rays found through the shared structure and mesh by mesh.
   void BakeAndCompare(CTVMesh& mesh, int size, int keep, int blur, const cTV_3DVECTOR& offset,
                       const std::string& fixture) {
-    std::string texture, model;
-    {
-      velmor::test::WorkingFolder here(dir.Path());
-      EXPECT_EQ(LLL::LightMapMesh(mesh, size, size, 1, keep, 1, blur, texture, model, offset.x,
-                                  offset.y, offset.z),
-                "");
+    for (const auto structure : {SegmentStructure::kNever, SegmentStructure::kAlways}) {
+      LLL::RayStructure = structure;
+      std::string texture, model;
+      {
+        velmor::test::WorkingFolder here(dir.Path());
+        EXPECT_EQ(LLL::LightMapMesh(mesh, size, size, 1, keep, 1, blur, texture, model, offset.x,
+                                    offset.y, offset.z),
+                  "");
+      }
+      const std::string image = velmor::test::ReadFile(dir.File(texture));
+      ASSERT_FALSE(image.empty());
+      const std::string expected = velmor::test::Fixture("lightmap/" + fixture);
+      if (const char* rewrite = std::getenv("VELMOR_REWRITE_LIGHTMAP_FIXTURES");
+          rewrite && std::string(rewrite) == "1") {
+        velmor::test::WriteFile(expected, image);
+        continue;
+      }
+      EXPECT_TRUE(velmor::test::ReadFile(expected) == image)
+          << "the baked image differs from " << expected << " (structure "
+          << static_cast<int>(structure) << ")";
     }
-    const std::string image = velmor::test::ReadFile(dir.File(texture));
-    ASSERT_FALSE(image.empty());
-    const std::string expected = velmor::test::Fixture("lightmap/" + fixture);
-    if (const char* rewrite = std::getenv("VELMOR_REWRITE_LIGHTMAP_FIXTURES");
-        rewrite && std::string(rewrite) == "1") {
-      velmor::test::WriteFile(expected, image);
-      return;
-    }
-    EXPECT_TRUE(velmor::test::ReadFile(expected) == image)
-        << "the baked image differs from " << expected;
   }
 
   static float Gray(int x, int y) { return platform::gfx::UnpackRGBA(LLL::RawPixels[x][y]).r; }

@@ -87,7 +87,7 @@ class SceneSegmentEdges : public velmor::test::FreshPlatformTest {
 };
 
 TEST_F(SceneSegmentEdges, CornersEdgesAndFacePlanesAnswerAsEachMeshsTree) {
-  const SceneSegmentSnapshot s;
+  const SceneSegmentSnapshot s(SegmentStructure::kAlways);
   ASSERT_EQ(s.MeshCount(), 6);
   const Vec3 axes[] = {{0, 1, 0}, {0, -1, 0}, {1, 0, 0}, {0, 0, 1},    {-0.0f, 1, -0.0f},
                        {1, 1, 0}, {0, 1, 1},  {1, 0, 1}, {-1, 0.5f, 0}};
@@ -137,7 +137,7 @@ TEST_F(SceneSegmentEdges, CornersEdgesAndFacePlanesAnswerAsEachMeshsTree) {
 }
 
 TEST_F(SceneSegmentEdges, SegmentsFromFarAwayStillAnswerAsTheTrees) {
-  const SceneSegmentSnapshot s;
+  const SceneSegmentSnapshot s(SegmentStructure::kAlways);
   const Vec3 far{5.5f, 5e6f, 5.5f}, target{5.5f, -1, 5.5f};
   EXPECT_FALSE(s.Covers(far, target));
   EXPECT_TRUE(s.Covers({5, 3, 5}, target));
@@ -152,7 +152,7 @@ TEST_F(SceneSegmentEdges, SegmentsFromFarAwayStillAnswerAsTheTrees) {
 
 TEST_F(SceneSegmentEdges, AnEmptySceneHasNothingToMeet) {
   platform::os::ResetPlatformState();
-  const SceneSegmentSnapshot s;
+  const SceneSegmentSnapshot s(SegmentStructure::kAlways);
   EXPECT_EQ(s.MeshCount(), 0);
   EXPECT_FALSE(s.Covers({0, 0, 0}, {1, 1, 1}));
   EXPECT_FALSE(s.Hits({0, 0, 0}, {1, 1, 1}));

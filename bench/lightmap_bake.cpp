@@ -1,18 +1,21 @@
 // Lightmapping the demo level as the level compiler does: both areas' base meshes baked at 128 x
-// 128 with 42 occlusion rays a texel, on 1, 2, 4 and 8 threads (the rows' times; "rays/s" counts
-// every scene ray the bake casts and "vs 1 thread" is the one-thread row's time over this row's,
-// the scaling). Beside it, in the same run and on the bake's own occlusion segments, the bare
-// baseline: one Embree scene of the very triangles the bake's rays meet (every collidable mesh of
-// the scene placed in the world), built from a plain array of corners, answering each segment
-// with rtcOccluded1. On the one-thread row, in this thread's processor time, best of five:
+// 128 with 42 occlusion rays a texel, on 1, 2, 4 and 8 threads, with the frozen scene's rays found
+// whichever way pays ("structure" 0: here mesh by mesh through each mesh's tree, the demo's two
+// meshes being small) and through the shared structure (1). The rows' times are the bakes';
+// "rays/s" counts every scene ray the bake casts and "vs 1 thread" is the one-thread row's time
+// over this row's (the scaling). Beside it, in the same run and on the bake's own occlusion
+// segments, the bare baseline: one Embree scene of the very triangles the bake's rays meet (every
+// collidable mesh of the scene placed in the world), built from a plain array of corners,
+// answering each segment with rtcOccluded1. On the one-thread rows, in this thread's processor
+// time, best of five:
 // - "bake ns/ray" and "Embree ns/ray": the whole bake (texel search, normals, hemisphere, blur,
 //   gap fill and files included) per ray it casts, and the bare scene per segment;
 // - "vs Embree": their ratio (goal: at most 1.5);
-// - "rays vs Embree": the bake's segment test alone (the frozen scene's Hits) per segment over the
-//   bare scene's, and "trees vs Embree" the same through each mesh's own tree one mesh after
-//   another, the way the bake cast before;
-// - "differ": segments the bake's test answers otherwise than each mesh's own tree (must be 0),
-//   "differ from Embree" those the bare scene answers otherwise (edge and corner ties).
+// - "rays vs Embree": the segment test the bake uses by default (the frozen scene's Hits) per
+//   segment over the bare scene's; "trees vs Embree" and "structure vs Embree" the two ways;
+// - "differ": segments the ways answer differently (must be 0), "differ from Embree" those the
+//   bare scene answers otherwise (edge and corner ties).
+// The hills rows (BM_HillSegments, below) measure the two ways on scenes where the structure pays.
 
 #include <benchmark/benchmark.h>
 
@@ -56,7 +59,7 @@ struct DemoBake {
   std::vector<VelmorArea*> areas;
   std::vector<std::pair<gfx::Vec3, gfx::Vec3>> segments;  // the bake's occlusion rays
   std::unique_ptr<velmor::bench::BareEmbreeScene> bare;
-  double oneThreadSeconds = 0;
+  double oneThreadSeconds[2] = {0, 0};  // per way of finding the triangles
 
   DemoBake() {
     TDebugger::Initialize(engine.Dir() + "VDebug.txt", engine.Dir() + "SeriousErrors.txt");
@@ -160,6 +163,7 @@ struct DemoBake {
 // two ways answer differently (must be 0).
 void BM_HillSegments(benchmark::State& state) {
   const int cells = static_cast<int>(state.range(0));
+  const int crates = static_cast<int>(state.range(1));
   constexpr float kSide = 64;
   auto height = [](float x, float z) { return 2.0f * std::sin(x * 0.35f) * std::cos(z * 0.27f); };
   std::vector<int> made;
@@ -180,7 +184,7 @@ void BM_HillSegments(benchmark::State& state) {
   }
   std::mt19937 rng(7);
   std::uniform_real_distribution<float> spot(1, kSide - 1), unit(0, 1);
-  for (int k = 0; k < 60; ++k) {
+  for (int k = 0; k < crates; ++k) {
     gfx::MeshObject& crate = mesh("Crate");
     crate.EditGeometry() = gfx::MakeBox(0.6f, 0.6f, 0.6f);
     const float x = spot(rng), z = spot(rng);
@@ -221,7 +225,8 @@ void BM_HillSegments(benchmark::State& state) {
     hits += hit;
   }
   const auto n = static_cast<double>(segments.size());
-  state.counters["triangles"] = 2.0 * cells * cells + 60 * 12;
+  state.counters["triangles"] = 2.0 * cells * cells + crates * 12;
+  state.counters["meshes"] = 1 + crates;
   state.counters["Embree ns/ray"] = base / n * 1e9;
   state.counters["structure vs Embree"] = fast / base;
   state.counters["trees vs Embree"] = slow / base;
@@ -230,11 +235,8 @@ void BM_HillSegments(benchmark::State& state) {
   for (int id : made) gfx::MeshTable().Destroy(id);
 }
 BENCHMARK(BM_HillSegments)
-    ->Arg(16)
-    ->Arg(64)
-    ->Arg(128)
-    ->Arg(256)
-    ->Arg(512)
+    ->ArgsProduct({{16, 64, 256, 512}, {0, 60}})
+    ->ArgNames({"cells", "crates"})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
@@ -251,6 +253,8 @@ DemoBake& TheBake() {
 void BM_DemoLevelBake(benchmark::State& state) {
   DemoBake& d = TheBake();
   const int threads = static_cast<int>(state.range(0));
+  const int always = static_cast<int>(state.range(1));
+  LLL::RayStructure = always ? gfx::SegmentStructure::kAlways : gfx::SegmentStructure::kWhenItPays;
   std::uint64_t rays = 0;
   double seconds = 0;
   int rounds = 0;
@@ -262,9 +266,9 @@ void BM_DemoLevelBake(benchmark::State& state) {
   }
   state.counters["threads"] = threads;
   state.counters["rays/s"] = static_cast<double>(rays) / seconds;
-  if (threads == 1) d.oneThreadSeconds = seconds / rounds;
-  if (d.oneThreadSeconds > 0)
-    state.counters["vs 1 thread"] = d.oneThreadSeconds / (seconds / rounds);
+  if (threads == 1) d.oneThreadSeconds[always] = seconds / rounds;
+  if (d.oneThreadSeconds[always] > 0)
+    state.counters["vs 1 thread"] = d.oneThreadSeconds[always] / (seconds / rounds);
   if (threads != 1) return;
   // Processor time of every side, so that other work on the machine stretches none of them.
   std::uint64_t bakeRays = 0;
@@ -272,15 +276,18 @@ void BM_DemoLevelBake(benchmark::State& state) {
   const double bare = velmor::bench::BestSeconds([&] { return d.BarePass(); }, 5);
   const auto n = static_cast<double>(d.segments.size());
   const gfx::SceneSegmentSnapshot frozen;
+  const gfx::SceneSegmentSnapshot structure(gfx::SegmentStructure::kAlways);
   const double fast = velmor::bench::BestSeconds(
       [&] { return d.SnapshotPass([&](auto& a, auto& b) { return frozen.Hits(a, b); }); }, 5);
   const double trees = velmor::bench::BestSeconds(
       [&] { return d.SnapshotPass([&](auto& a, auto& b) { return frozen.HitsMeshByMesh(a, b); }); },
       5);
+  const double shared = velmor::bench::BestSeconds(
+      [&] { return d.SnapshotPass([&](auto& a, auto& b) { return structure.Hits(a, b); }); }, 5);
   int differ = 0, differFromEmbree = 0;
   for (const auto& [a, b] : d.segments) {
     const bool hit = frozen.Hits(a, b);
-    differ += hit != frozen.HitsMeshByMesh(a, b);
+    differ += hit != frozen.HitsMeshByMesh(a, b) || hit != structure.Hits(a, b);
     differFromEmbree += hit != d.bare->Any(a, b);
   }
   const double bakePerRay = bake / static_cast<double>(bakeRays), barePerRay = bare / n;
@@ -289,6 +296,7 @@ void BM_DemoLevelBake(benchmark::State& state) {
   state.counters["vs Embree"] = bakePerRay / barePerRay;
   state.counters["rays vs Embree"] = fast / bare;
   state.counters["trees vs Embree"] = trees / bare;
+  state.counters["structure vs Embree"] = shared / bare;
   state.counters["differ"] = differ;
   state.counters["differ from Embree"] = differFromEmbree;
   state.counters["segments"] = n;
@@ -296,10 +304,8 @@ void BM_DemoLevelBake(benchmark::State& state) {
   state.counters["triangles"] = static_cast<double>(DemoBake::WorldCorners().size() / 9);
 }
 BENCHMARK(BM_DemoLevelBake)
-    ->Arg(1)
-    ->Arg(2)
-    ->Arg(4)
-    ->Arg(8)
+    ->ArgsProduct({{1, 2, 4, 8}, {0, 1}})
+    ->ArgNames({"threads", "structure"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -41,9 +41,11 @@ float Slack(float a, float b) {
 using Held = SceneSegmentSnapshot::Held;
 
 // Where the shared structure starts to answer sooner than the trees one mesh after another
-// (bench/lightmap_bake measures both).
-constexpr std::size_t kMeshesThatPay = 24;
-constexpr std::size_t kTrianglesThatPay = 20000;
+// (bench/lightmap_bake measures both): a few hundred triangles of floors and walls in two meshes
+// are passed over by the trees' boxes faster than a call into the structure takes, while on hills
+// of 512 triangles or more, or among 60 meshes, the structure answers in two thirds of the time.
+constexpr std::size_t kMeshesThatPay = 16;
+constexpr std::size_t kTrianglesThatPay = 2000;
 
 // The part of a segment's test that depends on the mesh only: its box tests and the segment in
 // the mesh's own space, worked out when the ray structure first hands over one of its leaves.

@@ -1,5 +1,7 @@
 #include "platform/gfx/geometry/TriangleBvh.h"
 
+#include <xmmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -306,17 +308,55 @@ bool TriangleBvh::LeafOccluded(int leaf, const Vec3& o, const Vec3& d, const flo
   const Node& node = nodes_[leaf];
   const float org[3] = {o.x, o.y, o.z};
   if (SlabEntry(node.bmin, node.bmax, org, inverse, maxT) == INFINITY) return false;
-  for (int i = node.leftOrFirst; i < node.leftOrFirst + node.count; ++i) {
+  // The leaf's (at most four) triangles side by side, each lane doing RayTriangle's operations in
+  // RayTriangle's order, so that every lane's answer is bit for bit the one RayTriangle gives
+  // (the rejections read as there, a NaN included).
+  static_assert(kLeafSize <= 4);
+  alignas(16) float c[9][4];
+  int live = 0;
+  for (int k = 0; k < 4; ++k) {
+    const int i = node.leftOrFirst + std::min(k, node.count - 1);
     const Tri& tri = tris_[i];
-    if (groupEnabled) {
-      if (tri.group < 0 || tri.group >= static_cast<int>(groupEnabled->size()) ||
-          !(*groupEnabled)[tri.group])
-        continue;
-    }
-    float t, u, v;
-    if (RayTriangle(o, d, tri.p0, tri.e1, tri.e2, maxT, t, u, v)) return true;
+    const float corner[9] = {tri.p0.x, tri.p0.y, tri.p0.z, tri.e1.x, tri.e1.y,
+                             tri.e1.z, tri.e2.x, tri.e2.y, tri.e2.z};
+    for (int j = 0; j < 9; ++j) c[j][k] = corner[j];
+    if (k >= node.count) continue;
+    if (groupEnabled && (tri.group < 0 || tri.group >= static_cast<int>(groupEnabled->size()) ||
+                         !(*groupEnabled)[tri.group]))
+      continue;
+    live |= 1 << k;
   }
-  return false;
+  if (live == 0) return false;
+  const __m128 p0x = _mm_load_ps(c[0]), p0y = _mm_load_ps(c[1]), p0z = _mm_load_ps(c[2]);
+  const __m128 e1x = _mm_load_ps(c[3]), e1y = _mm_load_ps(c[4]), e1z = _mm_load_ps(c[5]);
+  const __m128 e2x = _mm_load_ps(c[6]), e2y = _mm_load_ps(c[7]), e2z = _mm_load_ps(c[8]);
+  const __m128 dx = _mm_set1_ps(d.x), dy = _mm_set1_ps(d.y), dz = _mm_set1_ps(d.z);
+  auto dot = [](__m128 ax, __m128 ay, __m128 az, __m128 bx, __m128 by, __m128 bz) {
+    return _mm_add_ps(_mm_add_ps(_mm_mul_ps(ax, bx), _mm_mul_ps(ay, by)), _mm_mul_ps(az, bz));
+  };
+  // p = Cross(direction, e2); det = Dot(e1, p)
+  const __m128 px = _mm_sub_ps(_mm_mul_ps(dy, e2z), _mm_mul_ps(dz, e2y));
+  const __m128 py = _mm_sub_ps(_mm_mul_ps(dz, e2x), _mm_mul_ps(dx, e2z));
+  const __m128 pz = _mm_sub_ps(_mm_mul_ps(dx, e2y), _mm_mul_ps(dy, e2x));
+  const __m128 det = dot(e1x, e1y, e1z, px, py, pz);
+  const __m128 invDet = _mm_div_ps(_mm_set1_ps(1.0f), det);
+  // s = origin - p0; u = Dot(s, p) * invDet
+  const __m128 sx = _mm_sub_ps(_mm_set1_ps(o.x), p0x);
+  const __m128 sy = _mm_sub_ps(_mm_set1_ps(o.y), p0y);
+  const __m128 sz = _mm_sub_ps(_mm_set1_ps(o.z), p0z);
+  const __m128 u = _mm_mul_ps(dot(sx, sy, sz, px, py, pz), invDet);
+  // q = Cross(s, e1); v = Dot(direction, q) * invDet; t = Dot(e2, q) * invDet
+  const __m128 qx = _mm_sub_ps(_mm_mul_ps(sy, e1z), _mm_mul_ps(sz, e1y));
+  const __m128 qy = _mm_sub_ps(_mm_mul_ps(sz, e1x), _mm_mul_ps(sx, e1z));
+  const __m128 qz = _mm_sub_ps(_mm_mul_ps(sx, e1y), _mm_mul_ps(sy, e1x));
+  const __m128 v = _mm_mul_ps(dot(dx, dy, dz, qx, qy, qz), invDet);
+  const __m128 t = _mm_mul_ps(dot(e2x, e2y, e2z, qx, qy, qz), invDet);
+  const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f);
+  __m128 out = _mm_cmpeq_ps(det, zero);
+  out = _mm_or_ps(out, _mm_or_ps(_mm_cmplt_ps(u, zero), _mm_cmpgt_ps(u, one)));
+  out = _mm_or_ps(out, _mm_or_ps(_mm_cmplt_ps(v, zero), _mm_cmpgt_ps(_mm_add_ps(u, v), one)));
+  out = _mm_or_ps(out, _mm_or_ps(_mm_cmplt_ps(t, zero), _mm_cmpgt_ps(t, _mm_set1_ps(maxT))));
+  return (~_mm_movemask_ps(out) & live) != 0;
 }
 
 }  // namespace platform::gfx

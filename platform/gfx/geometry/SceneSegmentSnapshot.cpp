@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 #include "platform/gfx/geometry/MeshGeometry.h"
+#include "platform/gfx/geometry/RayDevice.h"
 #include "platform/gfx/geometry/SceneMeshes.h"
 #include "platform/gfx/geometry/TriangleBvh.h"
 
@@ -129,23 +129,6 @@ void LeafOccluded(const RTCOccludedFunctionNArguments* args) {
 
 // Only segment tests are asked of the structure; a closest-hit query finds nothing.
 void LeafIntersect(const RTCIntersectFunctionNArguments*) {}
-
-RTCDevice RayDevice() {
-  // One thread: a snapshot is built on the thread that takes it, and its structure is small
-  // beside the work the snapshot's rays do.
-  static RTCDevice device = [] {
-    RTCDevice d = rtcNewDevice("threads=1");
-    rtcSetDeviceErrorFunction(
-        d,
-        [](void*, RTCError code, const char* text) {
-          std::fprintf(stderr, "segment ray structure error %d: %s\n", static_cast<int>(code),
-                       text ? text : "");
-        },
-        nullptr);
-    return d;
-  }();
-  return device;
-}
 
 // The largest of the absolute sums of a matrix's rows and of its columns (upper left 3 x 3): how
 // much the matrix can stretch a rounding error of a point it places.

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/gfx/geometry/RayDevice.h"
 #include "platform/gfx/physics/PhysicsRayShapes.h"
 #include "platform/gfx/physics/PhysicsWorld.h"
 
@@ -140,9 +141,6 @@ struct MaterialDispatcher : btCollisionDispatcher {
     return btCollisionDispatcher::needsCollision(a, b) && (!allowed || allowed(a, b));
   }
 };
-
-// The process's ray device, made on first use and kept for the life of the process.
-RTCDevice RayDevice();
 
 }  // namespace physics
 

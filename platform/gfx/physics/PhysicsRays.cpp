@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 #include "platform/gfx/physics/PhysicsImpl.h"
@@ -20,26 +19,6 @@
 namespace platform::gfx {
 
 using namespace physics;
-
-namespace physics {
-
-RTCDevice RayDevice() {
-  // One thread: the game casts its rays from the main thread, and scenes are small to build.
-  static RTCDevice device = [] {
-    RTCDevice d = rtcNewDevice("threads=1");
-    rtcSetDeviceErrorFunction(
-        d,
-        [](void*, RTCError code, const char* text) {
-          std::fprintf(stderr, "ray scene error %d: %s\n", static_cast<int>(code),
-                       text ? text : "");
-        },
-        nullptr);
-    return d;
-  }();
-  return device;
-}
-
-}  // namespace physics
 
 namespace {
 

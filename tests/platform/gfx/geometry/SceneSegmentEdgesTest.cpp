@@ -150,6 +150,23 @@ TEST_F(SceneSegmentEdges, SegmentsFromFarAwayStillAnswerAsTheTrees) {
   EXPECT_FALSE(s.Hits({1, 1, 1}, {1, 1, 1}));
 }
 
+TEST_F(SceneSegmentEdges, TheSharedStructureIsBuiltWhereItPays) {
+  const Vec3 from{5, 3, 5}, to{5, -1, 5};
+  // Six meshes of some three hundred triangles: the trees alone answer sooner.
+  EXPECT_FALSE(SceneSegmentSnapshot().Covers(from, to));
+  EXPECT_TRUE(SceneSegmentSnapshot(SegmentStructure::kAlways).Covers(from, to));
+  // Among sixteen meshes the structure pays; asked for none, there is none.
+  for (int k = 0; k < 10; ++k) {
+    MeshObject& crate = Mesh("Crate");
+    crate.EditGeometry() = MakeBox(0.5f, 0.5f, 0.5f);
+    crate.transform.SetPosition({1.0f + static_cast<float>(k), 3, 11});
+  }
+  const SceneSegmentSnapshot many;
+  EXPECT_TRUE(many.Covers(from, to));
+  EXPECT_TRUE(many.Hits(from, to));
+  EXPECT_FALSE(SceneSegmentSnapshot(SegmentStructure::kNever).Covers(from, to));
+}
+
 TEST_F(SceneSegmentEdges, AnEmptySceneHasNothingToMeet) {
   platform::os::ResetPlatformState();
   const SceneSegmentSnapshot s(SegmentStructure::kAlways);

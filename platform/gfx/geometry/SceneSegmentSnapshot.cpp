@@ -216,7 +216,8 @@ void SceneSegmentSnapshot::BuildRays(SegmentStructure structure) {
     for (int k = 0; k < 3; ++k) moved = std::max(moved, std::fabs(double{m.world.m[3][k]}));
     const double pad = 64 * kUnit * stretch * (1 + span + moved);
     m.bvh->ForEachLeaf([&](int leaf, const Box& box) {
-      double lo[3] = {INFINITY, INFINITY, INFINITY}, hi[3] = {-INFINITY, -INFINITY, -INFINITY};
+      constexpr double kFar = std::numeric_limits<double>::infinity();
+      double lo[3] = {kFar, kFar, kFar}, hi[3] = {-kFar, -kFar, -kFar};
       for (int c = 0; c < 8; ++c) {
         const double p[3] = {(c & 1) ? box.max.x : box.min.x, (c & 2) ? box.max.y : box.min.y,
                              (c & 4) ? box.max.z : box.min.z};

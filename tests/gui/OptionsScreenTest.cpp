@@ -13,6 +13,7 @@
 #include "game/tactics/grid/VelmorPathSystem.h"
 #include "game/world/level/VelmorLevel.h"
 #include "gui/gadgets/VelmorGUICheckbox.h"
+#include "gui/gadgets/VelmorGUIGadgetItem.h"
 #include "gui/gadgets/VelmorGUIListbox.h"
 #include "gui/gadgets/VelmorGUIProgressBar.h"
 #include "gui/gadgets/VelmorGUITabber.h"

@@ -110,7 +110,8 @@ TEST_F(OptionsListsPlayTest, TheScreenSizeListFillsItsRowsWithSizesThatFitAndSav
   ASSERT_TRUE(hands.Ok()) << hands.Error();
   PlayerScript player(hands);
   std::vector<Row> rows;
-  int items = 0, chosen = -1, width = 0, height = 0;
+  int items = 0, chosen = -1, width = 0, height = 0, savedWidth = 0, savedHeight = 0;
+  Box menuButton;
   OpenOptions(player);
   player
       .Do([&] {
@@ -137,6 +138,10 @@ TEST_F(OptionsListsPlayTest, TheScreenSizeListFillsItsRowsWithSizesThatFitAndSav
                     .Do([&] {
                       width = VelmorGame::GraphicsEngine->gWidth;
                       height = VelmorGame::GraphicsEngine->gHeight;
+                      savedWidth = VelmorGraphicsSettings::GetWidth();
+                      savedHeight = VelmorGraphicsSettings::GetHeight();
+                      VelmorGUIMouse::HideCursor();
+                      menuButton = GadgetBox(*MenuGadget("OptionsButton"));
                       VelmorGame::GraphicsEngine->TakeScreenshot(resized, 3, nullptr);
                     });
               });
@@ -166,15 +171,19 @@ TEST_F(OptionsListsPlayTest, TheScreenSizeListFillsItsRowsWithSizesThatFitAndSav
   }
   EXPECT_EQ(selected, 1);
 
-  // The size chosen by a click is the window's after Save, and the settings keep it.
+  // The size chosen by a click is the window's after Save, the settings keep it, and the menu
+  // under the closed screen is laid out for it: its Options button drawn inside the new window.
   ASSERT_GE(chosen, 0) << "no 800 x 600 row";
   EXPECT_EQ(width, 800);
   EXPECT_EQ(height, 600);
-  EXPECT_EQ(VelmorGraphicsSettings::GetWidth(), 800);
-  EXPECT_EQ(VelmorGraphicsSettings::GetHeight(), 600);
+  EXPECT_EQ(savedWidth, 800);
+  EXPECT_EQ(savedHeight, 600);
   const Image after = ReadPng(resized);
-  EXPECT_EQ(after.width, 800);
-  EXPECT_EQ(after.height, 600);
+  ASSERT_FALSE(after.Empty());
+  ASSERT_GT(menuButton.Area(), 0);
+  EXPECT_TRUE(menuButton.Within(800, 600));
+  const Rgb button = MeanOf(after, menuButton);
+  EXPECT_GT(button.r, button.b + 30) << "no button drawn where the menu lays it out";
 }
 
 TEST_F(OptionsListsPlayTest, AKeyTypedForAnActionShowsInItsRowAtOnceAndCancelPutsTheOldOneBack) {

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <utility>
@@ -235,8 +235,8 @@ TEST_F(DoorZonePlayTest, WalkingTheSergeantOntoTheZoneByMouseOpensTheDoor) {
   ASSERT_GT(lineBox.Area(), 0);
   ASSERT_GT(underLineBox.Area(), 0);
   const auto white = [](uint32_t p) {
-    const int r = RedOf(p), g = GreenOf(p), bl = BlueOf(p);
-    return Luma(p) > 150 && std::abs(r - bl) < 10 && std::abs(r - g) < 10;
+    const Rgb c = RgbOf(p);
+    return Luma(p) > 150 && std::abs(c.r - c.b) < 10 && std::abs(c.r - c.g) < 10;
   };
   EXPECT_GT(CountWhere(b, lineBox, white), 60) << "no line written in the dialogue box";
   EXPECT_LT(CountWhere(b, underLineBox, white), 10) << "letters where the line is not";

@@ -254,22 +254,26 @@ end
 
 DemoDoorOpenings = 0
 
--- An open door no longer blocks its doorway. The named switch remembers that it was opened, in
--- saved games too; the mission's victory script reads it.
+-- However the door is opened (used by a soldier, or by the cutscene of the zone in front of it),
+-- it slides aside into the wall, no longer blocks its doorway and is nothing more to use. The
+-- named switch remembers that it was opened, in saved games too (a door that slid once never
+-- slides again); the mission's victory script reads it.
 function Demo_Door_OnOpen()
   DemoDoorOpenings = DemoDoorOpenings + 1
-  VelmorEntity_AllowPaths(VelmorLevel_GetEntityByName("Door"))
+  local door = VelmorLevel_GetEntityByName("Door")
+  if not VelmorNamedSwitch_GetSwitchState("DemoDoorOpened") then
+    VelmorEntity_MoveRelative(door, 0.9, 0.0, 0.0, 0.5, 0)
+  end
+  VelmorEntity_AllowPaths(door)
+  VelmorEntity_MakeUnUseable(door)
   VelmorNamedSwitch_SetSwitchState("DemoDoorOpened", true)
 end
 
--- Used by a soldier, the closed door slides aside into the wall and opens; there is nothing more
--- to use it for after that.
+-- Used by a soldier, the closed door opens.
 function Demo_Door_OnUse()
   local door = VelmorLevel_GetEntityByName("Door")
   if VelmorEntity_IsOpen(door) then return end
-  VelmorEntity_MoveRelative(door, 0.9, 0.0, 0.0, 0.5, 0)
   VelmorEntity_Open(door)
-  VelmorEntity_MakeUnUseable(door)
 end
 
 function Demo_Door_OnClose()

@@ -97,8 +97,94 @@ local function ShowSoftness(softness)
                              "Shadow softness: " .. (SoftnessNames[softness] or softness))
 end
 
+-- The Keys tab's rows follow the bindings: each row is rewritten from the binding it shows
+-- whenever a binding may have changed (a rebind, Cancel, the screen opening).
+local function ShowKeyRows()
+  local keyList = Gadget("KeyActions")
+  if keyList == nil then return end
+  for i, action in ipairs(OptionsKeyActions) do
+    VelmorGUIGadget_ModifyGadgetItem(keyList, i - 1, KeyRow(action), "")
+  end
+end
+
 local function ShowKey(action)
-  VelmorGUIGadget_SetCaption(Gadget("KeyShown"), action .. ": " .. VelmorGameSettings_GetKeyBinding(action))
+  VelmorGUIGadget_SetCaption(Gadget("KeyShown"), KeyRow(action))
+  ShowKeyRows()
+end
+
+-- The screen sizes the list offers, one per row: { width, height, text, mode } (mode: the index
+-- of the display mode to switch to, for a full-screen game).
+local SizeRows = {}
+
+-- Window sizes offered besides the display's own modes, smallest first.
+local WindowSizes = {
+  { 640, 480 }, { 800, 600 }, { 960, 540 }, { 1024, 576 }, { 1024, 768 }, { 1152, 864 },
+  { 1280, 720 }, { 1280, 800 }, { 1280, 960 }, { 1280, 1024 }, { 1366, 768 }, { 1440, 900 },
+  { 1600, 900 }, { 1600, 1200 }, { 1680, 1050 }, { 1920, 1080 }, { 1920, 1200 },
+  { 2560, 1440 }, { 2560, 1600 }, { 3840, 2160 },
+}
+
+-- A full-screen game can only take the display's own modes; a windowed one (the usual case) any
+-- window size that fits the desktop, whose size is that of the largest mode. A display that lists
+-- a single mode would otherwise offer one size and a list of empty rows.
+local function ScreenSizes()
+  local modes = {}
+  for i = 0, VelmorGraphicsEngine_CountAvailableDisplayModes() - 1 do
+    local width, height, format = VelmorGraphicsEngine_GetDisplayModeInfo(i)
+    modes[#modes + 1] = { width = width, height = height, format = format, mode = i }
+  end
+  local rows = {}
+  if not VelmorGraphicsEngine_GetWindowed() then
+    -- A mode's text ends in the engine's surface-format code, which means nothing to a player: a
+    -- row shows the size, and the colour depth where two modes share a size.
+    local sizes = {}
+    for _, m in ipairs(modes) do
+      local size = m.width .. " x " .. m.height
+      sizes[size] = (sizes[size] or 0) + 1
+    end
+    local bits = { [20] = 24, [21] = 32, [22] = 32, [23] = 16, [24] = 16, [25] = 16 }
+    for i, m in ipairs(modes) do
+      local text = m.width .. " x " .. m.height
+      if sizes[text] > 1 then
+        text = text .. (bits[m.format] and (", " .. bits[m.format] .. "-bit") or (", mode " .. i))
+      end
+      rows[#rows + 1] = { width = m.width, height = m.height, text = text, mode = m.mode }
+    end
+    return rows
+  end
+  local maxWidth, maxHeight = VelmorGraphicsEngine_GetWidth(), VelmorGraphicsEngine_GetHeight()
+  for _, m in ipairs(modes) do
+    if m.width * m.height > maxWidth * maxHeight then maxWidth, maxHeight = m.width, m.height end
+  end
+  local candidates = { { VelmorGraphicsEngine_GetWidth(), VelmorGraphicsEngine_GetHeight() } }
+  for _, m in ipairs(modes) do candidates[#candidates + 1] = { m.width, m.height } end
+  for _, size in ipairs(WindowSizes) do candidates[#candidates + 1] = size end
+  local seen = {}
+  for _, size in ipairs(candidates) do
+    local width, height = size[1], size[2]
+    local text = width .. " x " .. height
+    if width >= 640 and height >= 480 and width <= maxWidth and height <= maxHeight and
+       not seen[text] then
+      seen[text] = true
+      rows[#rows + 1] = { width = width, height = height, text = text }
+    end
+  end
+  table.sort(rows, function(a, b)
+    if a.width ~= b.width then return a.width < b.width end
+    return a.height < b.height
+  end)
+  return rows
+end
+
+-- The row of the size the game has now is the one selected.
+local function ShowCurrentSize()
+  local width, height = VelmorGraphicsEngine_GetWidth(), VelmorGraphicsEngine_GetHeight()
+  for i, size in ipairs(SizeRows) do
+    if size.width == width and size.height == height then
+      VelmorGUIGadget_SelectGadgetItem(Gadget("Resolutions"), i - 1)
+      return
+    end
+  end
 end
 
 -- What to do once the screen closes (given by the opener; none from the main menu).
@@ -142,6 +228,8 @@ function OptionsScreen_Open(onClosed)
   for _, action in ipairs(OptionsKeyActions) do
     Opened.keys[action] = VelmorGameSettings_GetKeyBinding(action)
   end
+  ShowKeyRows()
+  ShowCurrentSize()
   VelmorGameSettings_Backup()
   VelmorGraphicsEngine_BackupGame()
   VelmorInterface_Enable(VelmorInterfaces["Options"], true)
@@ -205,9 +293,15 @@ function Options_KeyName_OnAction()
 end
 
 function Options_SaveButton_OnAction()
-  local mode = VelmorGUIGadget_GetSelectedGadgetItem(Gadget("Resolutions"))
-  if mode >= 0 and mode ~= VelmorGraphicsEngine_GetDisplayMode() then
-    VelmorGraphicsEngine_SetDisplayMode(mode)
+  local size = SizeRows[VelmorGUIGadget_GetSelectedGadgetItem(Gadget("Resolutions")) + 1]
+  if size ~= nil and (size.width ~= VelmorGraphicsEngine_GetWidth() or
+                      size.height ~= VelmorGraphicsEngine_GetHeight()) then
+    if size.mode ~= nil then
+      VelmorGraphicsEngine_SetDisplayMode(size.mode)
+    else
+      VelmorGraphicsEngine_SetWidth(size.width)
+      VelmorGraphicsEngine_SetHeight(size.height)
+    end
     VelmorGraphicsEngine_InstantiateChangesGame()
   end
   VelmorGraphicsEngine_BackupGame()
@@ -226,6 +320,7 @@ local function Cancel()
     for name, switch in pairs(GameSwitches) do SetSwitch(switch, Opened.game[name]) end
     VelmorGameSettings_InstantiateChanges()
     for action, key in pairs(Opened.keys) do VelmorGameSettings_SetKeyBinding(action, key) end
+    ShowKeyRows()
     VelmorGameSettings_Backup()
     for name, switch in pairs(GraphicsSwitches) do
       if switch[1]() ~= Opened.graphics[name] then SetSwitch(switch, Opened.graphics[name]) end
@@ -262,21 +357,8 @@ if keyList ~= nil and modeList ~= nil then
   for _, action in ipairs(OptionsKeyActions) do
     VelmorGUIGadget_AddGadgetItem(keyList, KeyRow(action), "")
   end
-  -- A mode's text ends in the engine's surface-format code, which means nothing to a player: a
-  -- row shows the size, and the colour depth where two modes share a size.
-  local modes, sizes = {}, {}
-  for i = 0, VelmorGraphicsEngine_CountAvailableDisplayModes() - 1 do
-    local width, height, format = VelmorGraphicsEngine_GetDisplayModeInfo(i)
-    local size = width .. " x " .. height
-    modes[#modes + 1] = { size = size, format = format }
-    sizes[size] = (sizes[size] or 0) + 1
-  end
-  local bits = { [20] = 24, [21] = 32, [22] = 32, [23] = 16, [24] = 16, [25] = 16 }
-  for i, mode in ipairs(modes) do
-    local row = mode.size
-    if sizes[mode.size] > 1 then
-      row = row .. (bits[mode.format] and (", " .. bits[mode.format] .. "-bit") or (", mode " .. i))
-    end
-    VelmorGUIGadget_AddGadgetItem(modeList, row, "")
+  for _, size in ipairs(ScreenSizes()) do
+    SizeRows[#SizeRows + 1] = size
+    VelmorGUIGadget_AddGadgetItem(modeList, size.text, "")
   end
 end

@@ -643,6 +643,8 @@ int VelmorGUIGadget::ModifyGadgetItem(int index, const std::string& caption,
   if (const auto& item = ItemList[static_cast<std::size_t>(index)]) {
     item->Caption = caption;
     item->extra = extra;
+    // A row or button showing the item shows the new caption at once, as a gadget's own does.
+    Redraw();
   }
   return 0;
 }
@@ -654,6 +656,7 @@ int VelmorGUIGadget::ModifyGadgetItemByCaption(const std::string& oldCaption,
     if (item && item->Caption == oldCaption) {
       item->Caption = newCaption;
       item->extra = extra;
+      Redraw();
       break;
     }
   }

@@ -180,6 +180,20 @@ int VelmorGUIListbox::SelectGadgetItem(int index) {
   if (!item) return 0;
   DeselectAllSlots();
   item->MakeSelected();
+  // A selection the script makes is one the player is meant to see: a list scrolled away from it
+  // brings it into its rows (as low as the rows allow), with the thumb to match.
+  const bool shown = std::any_of(Slots.begin(), Slots.end(),
+                                 [item](const auto& slot) { return slot->ShownItem() == item; });
+  if (!shown && !Slots.empty()) {
+    int count = 0, position = 0;
+    for (const auto& entry : ItemList) {
+      if (!entry) continue;
+      if (entry.get() == item) position = count;
+      ++count;
+    }
+    SetTopSlot(std::max(0, std::min(position, count - static_cast<int>(Slots.size()))));
+    MatchScrollbarToSlots();
+  }
   velmor::gui::Redraw();
   return 0;
 }

@@ -13,6 +13,7 @@
 #include "game/tactics/grid/VelmorPathSystem.h"
 #include "game/world/level/VelmorLevel.h"
 #include "gui/gadgets/VelmorGUICheckbox.h"
+#include "gui/gadgets/VelmorGUIGadgetItem.h"
 #include "gui/gadgets/VelmorGUIListbox.h"
 #include "gui/gadgets/VelmorGUIProgressBar.h"
 #include "gui/gadgets/VelmorGUITabber.h"
@@ -134,7 +135,8 @@ TEST_F(OptionsScreenTest, TheVolumeSliderAndTheKeyPageChangeTheirSettings) {
   input.KeyUp(28);
   Step(game, 0, 0, false);
   EXPECT_EQ(VelmorGameSettings::GetKeyBinding("PanCameraLeft"), "KEY_J");
-  EXPECT_EQ(OptionsGadget("KeyShown")->Caption, "PanCameraLeft: KEY_J");
+  EXPECT_EQ(OptionsGadget("KeyShown")->Caption, "Pan camera left: KEY_J");
+  EXPECT_EQ(actions->GetGadgetItem(0)->Caption, "Pan camera left: KEY_J");
 
   // A name that stands for no key is refused.
   Lua("VelmorGUIGadget_SetCaption(VelmorInterface_GetGadgetByName(VelmorInterfaces['Options'], "

@@ -293,6 +293,20 @@ int GadgetSelectGadgetItem(BindingCall& call) {
   return 0;
 }
 
+// (gadget, position, caption, extra text): the item at that position of the gadget's items (as
+// AddGadgetItem numbered them, from 0) takes the new caption and extra text, so that a list row
+// can follow what it shows (the options screen's key rows after a rebind). A position outside the
+// items changes nothing.
+int GadgetModifyGadgetItem(BindingCall& call) {
+  auto g = call.Object<VelmorGUIGadget>("gadget");
+  const int index = call.Int();
+  const std::string caption = velmor::gui::CapCaption(call.Text());
+  const std::string extra = velmor::gui::CapCaption(call.Text());
+  call.Done();
+  g->ModifyGadgetItem(index, caption, extra);
+  return 0;
+}
+
 int GadgetGetSelectedGadgetItem(BindingCall& call) {
   auto g = call.Object<VelmorGUIGadget>("gadget");
   call.Done();
@@ -417,6 +431,7 @@ int Lua_VelmorGUIGadget::Lua_Init(VelmorVirtualMachine* machine) {
   Register<"VelmorGUIGadget_SetBoolean", GadgetSetBoolean>(machine);
   Register<"VelmorGUIGadget_GetInterface", GadgetGetInterface>(machine);
   Register<"VelmorGUIGadget_GetName", GadgetGetName>(machine);
+  Register<"VelmorGUIGadget_ModifyGadgetItem", GadgetModifyGadgetItem>(machine);
   velmor::script::RunBindingScript(machine, "Scripts/Bindings/Gadget.lua");
   return 0;
 }

@@ -351,6 +351,9 @@ TEST_F(HudTest, TheMoveCostLabelFloatsOverTheSelectedTile) {
 // in the preview, what the shot costs.
 TEST_F(HudTest, TheTargetUnderTheMouseShowsTheChanceToHitAndTheShotsCost) {
   VelmorGame& game = StartMission();
+  // The opening leaves the sergeant a tile short of the doorway, where the wall hides the raider;
+  // on the tile in front of it he sees him through the doorway.
+  Lua("VelmorActor_SetMapLocation(VelmorLevel_GetActorByName('Soldier'), 6, 2)");
   Lua("VelmorHUD_AimedShotButtonPressed()");
   ASSERT_EQ(VelmorGame::AttackMode, VelmorGame::ATTACKMODE_AIMED);
   ASSERT_TRUE(raider_->WeaponTargetMPController);

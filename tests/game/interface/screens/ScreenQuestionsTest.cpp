@@ -152,13 +152,13 @@ TEST_F(CutsceneSkipButtonTest, TheCutscenesSkipButtonEndsTheOpeningAtOnce) {
   EXPECT_TRUE(VelmorCutscene::ActiveEvents().empty());
   EXPECT_TRUE(VelmorCutscene::QueuedEvents().empty());
   EXPECT_TRUE(Hidden(Screens::Cutscene));
-  // The sergeant stands where the opening's walks end, in front of the door.
+  // The sergeant stands where the opening's walks end, a tile short of the door's zone.
   const auto sergeant = VelmorGame::CurrentLevel->GetActor("Soldier");
   ASSERT_TRUE(sergeant);
   float x = 0, y = 0, z = 0;
   sergeant->GetPosition(x, y, z);
   EXPECT_NEAR(x, 7.5f, 0.01f);
-  EXPECT_NEAR(z, 3.5f, 0.01f);
+  EXPECT_NEAR(z, 2.5f, 0.01f);
   // The opening waits on its spoken lines, so unskipped the game would stay busy with it.
   for (int i = 0; i < 300 && (VelmorGame::IsBusy() == 1 || VelmorGame::IsWaiting() == 1); ++i) {
     game.Update();

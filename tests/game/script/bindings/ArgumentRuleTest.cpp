@@ -30,9 +30,11 @@ using T = VelmorTutorialSystem;
 using F = VelmorTutorialFunctions;
 
 // The key settings the options screen's Keys tab reads and writes, which the game settings'
-// binding type registers beside its standard names.
+// binding type registers beside its standard names, and the item change its key rows follow a
+// rebind with, beside the gadget type's.
 const std::set<std::string> kBeyondTheStandardSet = {"VelmorGameSettings_GetKeyBinding",
-                                                     "VelmorGameSettings_SetKeyBinding"};
+                                                     "VelmorGameSettings_SetKeyBinding",
+                                                     "VelmorGUIGadget_ModifyGadgetItem"};
 
 // The four debug functions carry no prefix; every other name begins with its type's prefix.
 std::string GroupOf(const std::string& name) {
@@ -131,6 +133,7 @@ TEST_F(ArgumentRuleTest, InterfaceGadgetAndItemFunctionsCheckTheirObjects) {
       {"VelmorGUIGadget_GetPosition", ""},
       {"VelmorGUIGadget_AddGadgetItem", "'first', 'extra'"},
       {"VelmorGUIGadget_GetSelectedGadgetItem", ""},
+      {"VelmorGUIGadget_ModifyGadgetItem", "0, 'renamed', ''"},
       {"VelmorGUIGadget_SetBoolean", "true"},
       {"VelmorGUIGadget_GetFloat", ""},
       {"VelmorGUIGadget_GetInterface", ""},

@@ -31,12 +31,13 @@ class DemoCutsceneTest : public CutsceneGameTest {
     return screen ? screen->Hidden : -1;
   }
 
-  // The state the end of the opening leaves, whether played or skipped.
+  // The state the end of the opening leaves, whether played or skipped: the soldier one tile short
+  // of the door's zone, so that the player's own step sets it off.
   void ExpectOpeningEnded() {
     const auto soldier = Actor("Soldier");
     ASSERT_TRUE(soldier->PathNode);
     EXPECT_EQ(soldier->PathNode->MapX, 6);
-    EXPECT_EQ(soldier->PathNode->MapZ, 2);
+    EXPECT_EQ(soldier->PathNode->MapZ, 1);
     EXPECT_EQ(soldier->StandardDirection, 1);
     EXPECT_FALSE(BoxShown());
     EXPECT_EQ(CutsceneScreenHidden(), 1);
@@ -60,7 +61,7 @@ TEST_F(DemoCutsceneTest, TheMissionOpensWithTheSoldierWalkingToTheDoorAndSpeakin
   ASSERT_TRUE(StepUntil(game, BoxShown, 900));
   const auto soldier = Actor("Soldier");
   EXPECT_EQ(soldier->PathNode->MapX, 6);
-  EXPECT_EQ(soldier->PathNode->MapZ, 2);
+  EXPECT_EQ(soldier->PathNode->MapZ, 1);
   EXPECT_EQ(soldier->StandardDirection, 1);
   EXPECT_EQ(Line(), kFirstLine);
   EXPECT_EQ(VelmorDialogueBox::BoxWindow->Caption, "Sergeant Hale");
@@ -154,7 +155,7 @@ TEST_F(DemoCutsceneTest, AFileThatCannotBeReadPlaysNothingAndIsReportedWithItsFi
     VelmorGame::PlayCutscene(file, 0);
     ASSERT_TRUE(PlayOut(game));
     EXPECT_EQ(soldier->PathNode->MapX, 6);
-    EXPECT_EQ(soldier->PathNode->MapZ, 2);
+    EXPECT_EQ(soldier->PathNode->MapZ, 1);
     EXPECT_EQ(VelmorGame::IsBusy(), 0);
     EXPECT_EQ(VelmorGame::GameCamera->GetMode(), VelmorGameCamera::MODE_GAME);
   }

@@ -97,16 +97,16 @@ TEST_F(CutsceneSkipViewTest, SkippingTheOpeningLeavesTheSergeantDrawnAtTheDoor) 
   ASSERT_GT(skippedAt, 0) << "the opening never started";
   ASSERT_GT(shotAt, 0);
 
-  // The walks' end: six tiles east and two south of his start tile (0, 0).
+  // The walks' end: six tiles east and one south of his start tile (0, 0), one tile short of the
+  // door's zone (6, 2), which is left for the player's own step.
   EXPECT_NEAR(position.x, 7.5f, 0.01f);
-  EXPECT_NEAR(position.z, 3.5f, 0.01f);
+  EXPECT_NEAR(position.z, 2.5f, 0.01f);
   EXPECT_EQ(tileX, 6);
-  EXPECT_EQ(tileZ, 2);
+  EXPECT_EQ(tileZ, 1);
   // His model stands there too.
   EXPECT_NEAR(0.5f * (lo.x + hi.x), 7.5f, 0.4f) << "the model was left behind";
-  EXPECT_NEAR(0.5f * (lo.z + hi.z), 3.5f, 0.4f) << "the model was left behind";
-  // A cutscene's walk is no player's move: it sets off no zone, not even the door's, which it
-  // ends in.
+  EXPECT_NEAR(0.5f * (lo.z + hi.z), 2.5f, 0.4f) << "the model was left behind";
+  // A cutscene's walk is no player's move: it sets off no zone, and the door's stays armed.
   EXPECT_EQ(doorZoneTriggered, 0);
   EXPECT_EQ(pending, "");
   EXPECT_EQ(doorCutscenes, 0) << "a cutscene played after the skip";

@@ -87,9 +87,20 @@ EFFECT_MESHES = {"MuzzleFlash": muzzle_flash}
 EFFECTS = "\\Effects\\"
 
 
+# Width of a bullet trail across (the weapon fires its trails 0.2 wide).
+TRAIL_WIDTH = 0.2
+
+
 def firearm_effects(flash_scale, trail_length):
     """A firearm's muzzle flash (its full size, x and y across, z along the barrel) and bullet
-    trail (its longest visible length), painted with the effect brushes."""
+    trail (its longest visible length), painted with the effect brushes.
+
+    The trail leaves the muzzle along the barrel, down the middle of the flash, so the flash's
+    blades must reach well past the trail's edges while the flash is still growing, or the trail
+    hides it from every side: two thirds grown, a blade (half the flash's scale across) reaches
+    out at least twice as far as the trail's edge."""
+    blade = 0.5 * min(flash_scale[0], flash_scale[1])
+    assert blade * 2.0 / 3.0 >= 2.0 * TRAIL_WIDTH / 2.0
     x, y, z = flash_scale
     return [("HasMuzzleFlash", "True"), ("MuzzleFlashFilenameAndPath", FOLDER + "MuzzleFlash.x"),
             ("MuzzleFlashScaleX", f(x)), ("MuzzleFlashScaleY", f(y)), ("MuzzleFlashScaleZ", f(z)),
@@ -110,7 +121,7 @@ ITEMS = {
         ("Range", f(30.0)), ("UsesAmmo", "True"), ("CurrentAmmo", "30"), ("MaximumAmmo", "30"),
         ("ReloadAPCost", "10"), ("AmmoClass", "Rifle"), ("AutoFire", "True"),
         ("NoiseRadius", f(12.0)), ("NoiseVolume", f(1.0)), ("MountOffsetZ", f(0.1)),
-        ("MuzzleOffsetZ", f(0.45))] + firearm_effects((0.3, 0.3, 0.5), 2.0)),
+        ("MuzzleOffsetZ", f(0.45))] + firearm_effects((0.8, 0.8, 0.6), 2.0)),
     "Pistol": (pistol, "MetalCrate", "\\Items\\Weapons\\", "Weapon", [
         ("Description", "A sidearm."), ("CatalogueCategory", "\\Items\\Weapons\\"),
         ("CatalogueName", "Pistol"), ("WeaponType", "Firearm"), ("FirearmType", "Handgun"),
@@ -120,7 +131,7 @@ ITEMS = {
         ("UsesAmmo", "True"), ("CurrentAmmo", "12"), ("MaximumAmmo", "12"),
         ("ReloadAPCost", "6"), ("AmmoClass", "Pistol"), ("AutoFire", "False"),
         ("NoiseRadius", f(8.0)), ("NoiseVolume", f(0.8)), ("MuzzleOffsetZ", f(0.1))]
-        + firearm_effects((0.2, 0.2, 0.3), 1.5)),
+        + firearm_effects((0.7, 0.7, 0.4), 1.5)),
     "Knife": (lambda: long_box("Knife", 0.3, 0.03, 0.02, (0.6, 0.6, 0.62)), "MetalCrate",
               "\\Items\\Weapons\\", "Weapon", [
         ("Description", "A combat knife."), ("CatalogueCategory", "\\Items\\Weapons\\"),

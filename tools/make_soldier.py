@@ -440,6 +440,9 @@ def element(name, display, team, portrait, place=()):
           ("DuckedTurnTime", f(0.2)), ("ProneTurnTime", f(0.4)),
           ("RangedWeaponAttackAnimTime", f(0.1)),
           ("RangedWeaponParentBoneName", "ArmR"), ("RangedWeaponPositionBoneName", "ArmL"),
+          # A rifle's barrel (its +z) laid along the arm that holds it out (the bone's -y), its
+          # middle a little down the arm, so that it points where the soldier aims.
+          ("RangedWeaponParentOffsetY", f(-0.3)), ("RangedWeaponParentRotationY", f(90)),
           ("MeleeWeaponParentBoneName", "ArmR"), ("MeleeWeaponPositionBoneName", "HandR"),
           ("HandgunWeaponParentBoneName", "ArmR"), ("HandgunWeaponPositionBoneName", "HandR"),
           ("ProjectileWeaponParentBoneName", "ArmR"),

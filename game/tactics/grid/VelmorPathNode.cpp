@@ -47,11 +47,6 @@ cTV_3DQUATERNION Slerp(const cTV_3DQUATERNION& a, cTV_3DQUATERNION b, float t) {
   return {ka * a.x + kb * b.x, ka * a.y + kb * b.y, ka * a.z + kb * b.z, ka * a.w + kb * b.w};
 }
 
-// Opposite direction, and the direction a quarter turn on in the sense +z -> +x.
-constexpr int kOpposite[9] = {0, 2, 1, 4, 3, 8, 7, 6, 5};
-constexpr int kQuarterTurn[9] = {0, 4, 3, 1, 2, 6, 8, 5, 7};
-constexpr int kQuarterTurnBack[9] = {0, 3, 4, 2, 1, 7, 5, 8, 6};
-
 // Per direction: the samples ahead, behind, side 1 and side 2.
 constexpr int kHeightSamples[9][4] = {{0, 0, 0, 0}, {1, 2, 3, 4}, {2, 1, 4, 3},
                                       {3, 4, 2, 1}, {4, 3, 1, 2}, {5, 8, 7, 6},
@@ -204,18 +199,22 @@ cTV_3DQUATERNION VelmorPathNode::CalculateQuaternionFromHeights(int d, const Vel
   const float pitch = 0.5f - Atan2Degrees(aheadCentre - behindCentre, 2.0f) / 180.0f;
   yOffset = std::max((aheadCentre + behindCentre) / 2.0f, (side1 + side2) / 2.0f) - centre;
   const float roll = 0.5f + Atan2Degrees(side1 - side2, 1.0f) / 180.0f;
-  if (!straightOrDiagonal) return VelmorBaseObject::IdentityQuat();
+  if (!straightOrDiagonal) return VelmorBaseObject::IdentityQuaternion;
 
-  const auto& facing = VelmorBaseObject::StandardDirectionQuats();
-  const auto& tilt = VelmorBaseObject::TiltQuats();
-  const cTV_3DQUATERNION identity = VelmorBaseObject::IdentityQuat();
+  // The tilt toward d tips the vertical back from d: a body facing up a slope lies nose up.
+  using Base = VelmorBaseObject;
+  const auto at = [d](const Base::QuaternionTable& table) {
+    return *table[static_cast<std::size_t>(d)];
+  };
+  const cTV_3DQUATERNION identity = Base::IdentityQuaternion;
   const cTV_3DQUATERNION pitchQuat =
-      pitch > 0.5f ? Slerp(identity, tilt[kOpposite[d]], (pitch - 0.5f) * 2.0f)
-                   : Slerp(tilt[d], identity, pitch * 2.0f);
+      pitch > 0.5f ? Slerp(identity, at(Base::TiltQuaternionsOpposite), (pitch - 0.5f) * 2.0f)
+                   : Slerp(at(Base::TiltQuaternions), identity, pitch * 2.0f);
   const cTV_3DQUATERNION rollQuat =
-      roll > 0.5f ? Slerp(identity, tilt[kQuarterTurnBack[d]], (roll - 0.5f) * 2.0f)
-                  : Slerp(tilt[kQuarterTurn[d]], identity, roll * 2.0f);
-  return Multiply(Multiply(facing[d], pitchQuat), rollQuat);
+      roll > 0.5f
+          ? Slerp(identity, at(Base::TiltQuaternionsQuarterAnticlockwise), (roll - 0.5f) * 2.0f)
+          : Slerp(at(Base::TiltQuaternionsQuarterClockwise), identity, roll * 2.0f);
+  return Multiply(Multiply(at(Base::StandardDirectionQuaternions), pitchQuat), rollQuat);
 }
 
 int VelmorPathNode::FitsActor(VelmorActor& actor) const {

@@ -70,39 +70,6 @@ constexpr std::array<const char*, 9> kDirectionText = {
 constexpr std::array<const char*, 9> kDirectionXml = {
     "", "Up", "Down", "Left", "Right", "UpLeft", "UpRight", "DownLeft", "DownRight"};
 
-// ---- The path grid's crawl orientations ----
-
-// Ground vector of each standard direction (x, z); entry 0 is none.
-constexpr float kDirX[9] = {0, 0, 0, -1, 1, -1, 1, -1, 1};
-constexpr float kDirZ[9] = {0, 1, -1, 0, 0, 1, 1, -1, -1};
-
-cTV_3DQUATERNION AxisAngle(float ax, float ay, float az, float radians) {
-  const float len = std::sqrt(ax * ax + ay * ay + az * az);
-  if (len == 0.0f) return VelmorBaseObject::IdentityQuat();
-  const float s = std::sin(radians / 2.0f) / len;
-  return {ax * s, ay * s, az * s, std::cos(radians / 2.0f)};
-}
-
-struct CrawlTables {
-  std::array<cTV_3DQUATERNION, 9> facing{};
-  std::array<cTV_3DQUATERNION, 9> tilt{};
-  CrawlTables() {
-    facing[0] = tilt[0] = VelmorBaseObject::IdentityQuat();
-    for (int d = 1; d <= 8; ++d) {
-      // Yaw measured from +z toward +x.
-      const float yaw = std::atan2(kDirX[d], kDirZ[d]);
-      facing[d] = AxisAngle(0.0f, 1.0f, 0.0f, yaw);
-      // The axis up x direction tips +y toward the direction.
-      tilt[d] = AxisAngle(kDirZ[d], 0.0f, -kDirX[d], std::numbers::pi_v<float> / 2.0f);
-    }
-  }
-};
-
-const CrawlTables& Crawl() {
-  static const CrawlTables tables;
-  return tables;
-}
-
 // Level objects whose memory is not yet released. It follows object lifetimes, so a reset of
 // class-wide state must not touch it.
 int g_liveObjects = 0;
@@ -141,7 +108,6 @@ VelmorBaseObject::~VelmorBaseObject() {
 // ---- Class-wide ----
 
 int VelmorBaseObject::Init() {
-  Crawl();
   return 0;
 }
 
@@ -196,12 +162,27 @@ std::string VelmorBaseObject::GetDirectionXmlValue(int code) {
   return kDirectionXml[static_cast<std::size_t>(code)];
 }
 
+// The level objects' own tables, entry 0 the identity (Down, as GetDirectionString names it).
 const std::array<cTV_3DQUATERNION, 9>& VelmorBaseObject::StandardDirectionQuats() {
-  return Crawl().facing;
+  static const std::array<cTV_3DQUATERNION, 9> table = [] {
+    std::array<cTV_3DQUATERNION, 9> t{};
+    t[0] = IdentityQuaternion;
+    const Table yaw = MakeYawTable();
+    for (std::size_t d = 1; d <= 8; ++d) t[d] = *yaw[d];
+    return t;
+  }();
+  return table;
 }
 
 const std::array<cTV_3DQUATERNION, 9>& VelmorBaseObject::TiltQuats() {
-  return Crawl().tilt;
+  static const std::array<cTV_3DQUATERNION, 9> table = [] {
+    std::array<cTV_3DQUATERNION, 9> t{};
+    t[0] = IdentityQuaternion;
+    const Table tilt = MakeTiltTable();
+    for (std::size_t d = 1; d <= 8; ++d) t[d] = *tilt[d];
+    return t;
+  }();
+  return table;
 }
 
 // ---- Lifecycle and identity ----

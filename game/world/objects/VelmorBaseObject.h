@@ -10,10 +10,9 @@
 // have a plain body here: the transform ones keep the stored fields, the rest do nothing and
 // answer 0, so a class that has no scene presence yet still behaves.
 //
-// Two sets of direction tables live here. StandardDirectionQuaternions and the tilt tables are the
-// level objects' own (SetStandardDirection, DirectionFromQuat, the path nodes' prone bodies);
-// StandardDirectionQuats and TiltQuats are the path grid's crawl orientations, which point +z along
-// each direction, and stay as the grid expects them.
+// One set of direction tables serves everything that faces a way: placement, SetStandardDirection
+// and DirectionFromQuat read StandardDirectionQuaternions; turns, walks, stance changes, the path
+// nodes' prone bodies and cutscenes read the same tables. An unturned model faces -z ("Down").
 
 #include <array>
 #include <map>
@@ -148,9 +147,8 @@ class VelmorBaseObject : public VelmorLibraryObject {
   static const QuaternionTable TiltQuaternionsQuarterAnticlockwise;
   static constexpr cTV_3DQUATERNION IdentityQuaternion{0.0f, 0.0f, 0.0f, 1.0f};
 
-  // The path grid's crawl orientations: facing of each standard direction (a turn about the
-  // vertical that points +z along it), and a quarter turn that tips the vertical toward it
-  // (slerped from the identity by a fraction it tilts by that fraction of 90 degrees).
+  // StandardDirectionQuaternions and TiltQuaternions as plain arrays, entry 0 the identity (Down,
+  // as GetDirectionString names it), for callers that index them by any code 0..8.
   static const std::array<cTV_3DQUATERNION, 9>& StandardDirectionQuats();
   static const std::array<cTV_3DQUATERNION, 9>& TiltQuats();
   static cTV_3DQUATERNION IdentityQuat() { return {0.0f, 0.0f, 0.0f, 1.0f}; }

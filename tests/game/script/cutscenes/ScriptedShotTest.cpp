@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/render/entities/Velmor3DLine.h"
 #include "game/actors/VelmorActor.h"
 #include "game/actors/combat/VelmorAttackResult.h"
 #include "game/script/cutscenes/VelmorCutscene.h"
@@ -120,9 +121,12 @@ TEST_F(ScriptedShotTest, TheRadioRoomsShotFiresAndStrikesWhenTheTimelinePlannedI
   ASSERT_TRUE(trail->AttackResult);
   EXPECT_EQ(trail->AttackResult->Attacker, hale);
   EXPECT_EQ(std::dynamic_pointer_cast<VelmorEntity>(trail->AttackResult->Target), crate);
-  // It strikes within two steps of the planned flight (the trail runs from the muzzle to the
-  // crate's face, the plan from centre to centre).
-  EXPECT_NEAR((struckAt - firedAt) * step, flight, 2.0 * step);
+  // It strikes within two steps of its own flight, from the muzzle to the crate's face at half a
+  // unit a step. The plan measures from centre to centre, so with the rifle held out in front of
+  // him the strike comes that much before it, never after it.
+  ASSERT_TRUE(trail->Path);
+  EXPECT_NEAR((struckAt - firedAt) * step, trail->Path->Length / (0.5 / step), 2.0 * step);
+  EXPECT_LE((struckAt - firedAt) * step, flight + step);
   EXPECT_GT(flight, 8.0 * step) << "too short a shot to tell the plan from none";
   // The line waits for the shot: the camera's half-second move to the speaker begins 0.1 s after
   // the planned strike, and the line comes at its end.

@@ -127,9 +127,11 @@ TEST_F(EntityTest, EveryWalkLeavesTheEngineObjectsWherePlainCaptureAndTweenPutTh
       }
       return true;
     };
+    readAll();
     std::vector<cTV_3DQUATERNION> turns;
     for (int op = 0; op < 120; ++op) {
-      if (pick(3) == 0) {
+      // The first walk is a step: the game captures before it draws a tween.
+      if (op > 0 && pick(3) == 0) {
         const float f = fractions[pick(8)];
         log << " tween " << f;
         Velmor3DEntity::TweenAll(f);

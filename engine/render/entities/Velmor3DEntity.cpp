@@ -116,13 +116,15 @@ int WalkRecords(bool skipSettled, Step step) {
   int visited = 0;
   for (std::size_t i = 0; i < records.size(); ++i, ++visited) {
     // The records are contiguous, the transforms they reach are not: ask for the transform of a
-    // record a few places ahead while this one is worked on, unless no walk will read it there (the
-    // record is settled and known, or its transform has not changed since the record saw it). A
-    // stale address is harmless here: a prefetch never faults, and the change counts live in pool
-    // blocks that are never freed.
+    // record a few places ahead while this one is worked on, for writing (a record that did not
+    // settle is written back by both the capture's start and the tween), unless no step will read
+    // or write it there (the record settled and its transform has not changed since the record
+    // saw it). A stale address is harmless here: a prefetch never faults, and the change counts
+    // live in pool blocks that are never freed.
     if (i + kPrefetchAhead < records.size() && !store.Idle(i + kPrefetchAhead)) {
       const Velmor3DTweenTarget& ahead = store.TargetAt(i + kPrefetchAhead);
-      if (!ahead.Change || *ahead.Change != ahead.Seen) __builtin_prefetch(ahead.Transform);
+      if (!store.SettledAt(i + kPrefetchAhead) || !ahead.Change || *ahead.Change != ahead.Seen)
+        __builtin_prefetch(ahead.Transform, 1);
     }
     if (skipSettled && store.IdleAfterRefresh(i)) continue;
     step(store, i);
@@ -135,7 +137,7 @@ int WalkRecords(bool skipSettled, Step step) {
 
 int Velmor3DEntity::CaptureAllDynamic_Begin() {
   WalkRecords(true, [](Velmor3DTweenRecords& store, std::size_t i) {
-    if (store.Records()[i].Kind)
+    if (store.HasKind(i))
       store.CaptureBegin(i);
     else
       store.Records()[i].Entity->Capture_Begin();
@@ -145,7 +147,7 @@ int Velmor3DEntity::CaptureAllDynamic_Begin() {
 
 int Velmor3DEntity::CaptureAllDynamic_End() {
   WalkRecords(true, [](Velmor3DTweenRecords& store, std::size_t i) {
-    if (store.Records()[i].Kind)
+    if (store.HasKind(i))
       store.CaptureEnd(i);
     else
       store.Records()[i].Entity->Capture_End();
@@ -155,7 +157,7 @@ int Velmor3DEntity::CaptureAllDynamic_End() {
 
 int Velmor3DEntity::TweenAll(float f) {
   return WalkRecords(std::isfinite(f) && f >= 0, [f](Velmor3DTweenRecords& store, std::size_t i) {
-    if (store.Records()[i].Kind)
+    if (store.HasKind(i))
       store.Tween(i, f);
     else
       store.Records()[i].Entity->Tween(f);
@@ -179,19 +181,19 @@ int OnOwnRecord(int slot, Step step) {
 
 int Velmor3DEntity::CaptureBeginRecord() {
   return OnOwnRecord(TweenSlot, [](Velmor3DTweenRecords& s, std::size_t i) {
-    if (s.Records()[i].Kind) s.CaptureBegin(i);
+    if (s.HasKind(i)) s.CaptureBegin(i);
   });
 }
 
 int Velmor3DEntity::CaptureEndRecord() {
   return OnOwnRecord(TweenSlot, [](Velmor3DTweenRecords& s, std::size_t i) {
-    if (s.Records()[i].Kind) s.CaptureEnd(i);
+    if (s.HasKind(i)) s.CaptureEnd(i);
   });
 }
 
 int Velmor3DEntity::TweenRecord(float f) {
   return OnOwnRecord(TweenSlot, [f](Velmor3DTweenRecords& s, std::size_t i) {
-    if (s.Records()[i].Kind) s.Tween(i, f);
+    if (s.HasKind(i)) s.Tween(i, f);
   });
 }
 

@@ -47,8 +47,7 @@ void CopyParts(Velmor3DPose& to, const Velmor3DPose& from, bool scale) {
 bool Velmor3DTweenRecords::Write(Slot& s, const Velmor3DPose& pose, unsigned parts) {
   Velmor3DTweenRecord& r = s.r;
   Velmor3DTweenPoses& p = s.p;
-  const Velmor3DTweenKind& kind = *r.Kind;
-  if (!kind.Reach) return kind.Write(*r.Entity, pose, parts, p.Shown);
+  if ((s.flags & kReach) == 0) return r.Kind->Write(*r.Entity, pose, parts, p.Shown);
   if (!Reached(s)) return false;
   platform::gfx::TransformValues* t = s.target.Transform;
   if (parts & Kind::kPosition) {
@@ -59,7 +58,7 @@ bool Velmor3DTweenRecords::Write(Slot& s, const Velmor3DPose& pose, unsigned par
     if (t) t->SetRotation(ToGfx(pose.Rotation));
     p.Shown.Rotation = pose.Rotation;
   }
-  if (kind.Scale && (parts & Kind::kScale)) {
+  if ((s.flags & kScale) && (parts & Kind::kScale)) {
     if (t) t->SetScale(ToGfx(pose.Scale));
     p.Shown.Scale = pose.Scale;
   }
@@ -70,10 +69,9 @@ bool Velmor3DTweenRecords::Write(Slot& s, const Velmor3DPose& pose, unsigned par
 bool Velmor3DTweenRecords::ReadInto(Slot& s, bool scale) {
   Velmor3DTweenRecord& r = s.r;
   Velmor3DTweenPoses& p = s.p;
-  const Velmor3DTweenKind& kind = *r.Kind;
   Velmor3DPose now = p.TweenTo;
-  if (!kind.Reach) {
-    if (!kind.Read(*r.Entity, now)) return false;
+  if ((s.flags & kReach) == 0) {
+    if (!r.Kind->Read(*r.Entity, now)) return false;
   } else {
     if (!Reached(s)) return false;
     if (const platform::gfx::TransformValues* t = s.target.Transform) {
@@ -120,6 +118,7 @@ int Velmor3DTweenRecords::Add(Velmor3DEntity& entity, const Velmor3DTweenKind* k
   r.Entity = &entity;
   r.Kind = kind;
   r.DoNotTween = entity.DoNotTween;
+  flags_.push_back(KindFlags(kind) | (r.DoNotTween == 1 ? kFresh : 0));
   return static_cast<int>(records_.size()) - 1;
 }
 
@@ -130,20 +129,29 @@ void Velmor3DTweenRecords::Remove(int slot) {
     poses_[at] = poses_.back();
     marks_[at] = marks_.back();
     targets_[at] = targets_.back();
+    flags_[at] = flags_.back();
     records_[at].Entity->TweenSlot = slot;
   }
   records_.pop_back();
   poses_.pop_back();
   marks_.pop_back();
   targets_.pop_back();
+  flags_.pop_back();
 }
 
 void Velmor3DTweenRecords::SetKind(int slot, const Velmor3DTweenKind* kind) {
   const auto at = static_cast<std::size_t>(slot);
   records_[at].Kind = kind;
+  flags_[at] = KindFlags(kind) | (flags_[at] & kFresh);
   // A target and what it saw belong to the kind that reached it (IdleAfterRefresh relies on it).
   targets_[at] = {};
   marks_[at] = 0;
+}
+
+std::uint8_t Velmor3DTweenRecords::KindFlags(const Velmor3DTweenKind* kind) {
+  if (!kind) return 0;
+  return kHasKind | (kind->Reach ? kReach : 0) | (kind->Scale ? kScale : 0) |
+         (kind->Normalise ? kNormalise : 0);
 }
 
 void Velmor3DTweenRecords::BeginWalk() {
@@ -172,7 +180,7 @@ bool Velmor3DTweenRecords::Reached(Slot& s) {
 bool Velmor3DTweenRecords::Refresh(Slot& s) {
   if (Knows(s)) return true;
   const Velmor3DTweenTarget& target = s.target;
-  if (target.Seen == 0 || !s.r.Kind->Reach || !Reached(s)) return false;
+  if (target.Seen == 0 || (s.flags & kReach) == 0 || !Reached(s)) return false;
   // Reach has set Seen back to 0 if the entity's object keeps its transform elsewhere now; a place
   // handed to another transform has a newer last change than any the record saw.
   if (!target.Change || target.Seen != *target.Change) return false;
@@ -182,13 +190,12 @@ bool Velmor3DTweenRecords::Refresh(Slot& s) {
 
 void Velmor3DTweenRecords::CaptureBegin(std::size_t index) {
   Slot s = At(index);
-  Velmor3DTweenRecord& r = s.r;
   Velmor3DTweenPoses& p = s.p;
-  const bool scale = r.Kind->Scale;
+  const bool scale = (s.flags & kScale) != 0;
   if (!Refresh(s)) SetSettled(s, false);
   // Settled and known: its three transforms are alike and its object shows them, nothing changes.
   if (Settled(s)) return;
-  if (r.DoNotTween == 1) {
+  if (s.flags & kFresh) {
     // Fresh records: what the engine object holds now.
     if (Knows(s)) {
       CopyParts(p.TweenTo, p.Shown, scale);
@@ -206,9 +213,8 @@ void Velmor3DTweenRecords::CaptureBegin(std::size_t index) {
 
 void Velmor3DTweenRecords::CaptureEnd(std::size_t index) {
   Slot s = At(index);
-  Velmor3DTweenRecord& r = s.r;
   Velmor3DTweenPoses& p = s.p;
-  const bool scale = r.Kind->Scale;
+  const bool scale = (s.flags & kScale) != 0;
   if (!Refresh(s)) SetSettled(s, false);
   if (Knows(s)) {
     // Nothing changed a transform since this record last saw its object (a settled record's
@@ -218,22 +224,23 @@ void Velmor3DTweenRecords::CaptureEnd(std::size_t index) {
     if (!ReadInto(s, scale)) return Forget(s);
     Learn(s);
   }
-  if (r.DoNotTween == 1) {
+  if (s.flags & kFresh) {
     // No interpolation across a jump.
-    r.DoNotTween = 0;
-    r.Entity->DoNotTween = 0;
+    s.flags &= static_cast<std::uint8_t>(~kFresh);
+    s.r.DoNotTween = 0;
+    s.r.Entity->DoNotTween = 0;
     CopyParts(p.TweenFrom, p.TweenTo, scale);
   }
 }
 
 void Velmor3DTweenRecords::Tween(std::size_t index, float f) {
   Slot s = At(index);
-  Velmor3DTweenRecord& r = s.r;
   Velmor3DTweenPoses& p = s.p;
   // A lerp between equal values gives the same value for every fraction of 0 or more.
   const bool plainFraction = std::isfinite(f) && f >= 0;
   if (Settled(s) && plainFraction && Refresh(s)) return;
-  const bool scale = r.Kind->Scale;
+  const bool scale = (s.flags & kScale) != 0;
+  const bool normalise = (s.flags & kNormalise) != 0;
   CTVMathLibrary& maths = *maths_;
   Velmor3DPose result;
   maths.TVVec3Lerp(result.Position, p.TweenFrom.Position, p.TweenTo.Position, f);
@@ -244,12 +251,12 @@ void Velmor3DTweenRecords::Tween(std::size_t index, float f) {
   bool turning = true;
   if (from.x == to.x && from.y == to.y && from.z == to.z && from.w == to.w) {
     // Most entities do not turn during a step: the slerp of a rotation with itself is itself.
-    if (r.Kind->Normalise) maths.TVQuaternionNormalize(to, to);
+    if (normalise) maths.TVQuaternionNormalize(to, to);
     from = to;
     result.Rotation = to;
     turning = false;
   } else {
-    if (r.Kind->Normalise) {
+    if (normalise) {
       maths.TVQuaternionNormalize(from, from);
       maths.TVQuaternionNormalize(to, to);
     }
@@ -263,8 +270,9 @@ void Velmor3DTweenRecords::Tween(std::size_t index, float f) {
   // Settled: the inputs stay as they are and the result is the end of the step, already shown
   // (looked at only when nothing is to be written, unlike on every moving entity).
   const bool settled =
-      knew && parts == 0 && plainFraction && r.DoNotTween == 0 && !turning && Same(toBefore, to) &&
-      Same(p.TweenFrom.Position, p.TweenTo.Position) && Same(result.Position, p.TweenTo.Position) &&
+      knew && parts == 0 && plainFraction && (s.flags & kFresh) == 0 && !turning &&
+      Same(toBefore, to) && Same(p.TweenFrom.Position, p.TweenTo.Position) &&
+      Same(result.Position, p.TweenTo.Position) &&
       (!scale || (Same(p.TweenFrom.Scale, p.TweenTo.Scale) && Same(result.Scale, p.TweenTo.Scale)));
   SetSettled(s, settled);
   if (parts == 0) return;

@@ -127,6 +127,11 @@ class Velmor3DTweenRecords {
   void EndWalk();
   // The record at `index` is settled and knows its object: no step has anything to do there.
   bool Idle(std::size_t index) const { return marks_[index] == ((epoch_ << 1) | kSettled); }
+  // The record at `index` settled in the last tween (whether or not it still knows its object).
+  bool SettledAt(std::size_t index) const { return (marks_[index] & kSettled) != 0; }
+  // The record at `index` has a kind, and the steps below run on it; else its entity's own
+  // virtual members capture and tween it.
+  bool HasKind(std::size_t index) const { return (flags_[index] & kHasKind) != 0; }
   // Idle, or settled and learns again that its object has not changed since it last saw it (as
   // every step's own check would), from the record's target and mark alone: a step in which a
   // few entities moved does not visit the records of the many that did not.
@@ -158,6 +163,9 @@ class Velmor3DTweenRecords {
 
  private:
   static constexpr std::uint64_t kSettled = 1;
+  // A record's kind and DoNotTween as the walks read them (flags_).
+  static constexpr std::uint8_t kHasKind = 1, kReach = 2, kScale = 4, kNormalise = 8, kFresh = 16;
+  static std::uint8_t KindFlags(const Velmor3DTweenKind* kind);
 
   // One record, its poses, target and mark, as one step works on them.
   struct Slot {
@@ -165,11 +173,12 @@ class Velmor3DTweenRecords {
     Velmor3DTweenPoses& p;
     Velmor3DTweenTarget& target;
     std::uint64_t& mark;
+    std::uint8_t& flags;
     // The kind's Reach was done in this step (see Reached).
     bool reached = false;
   };
   Slot At(std::size_t index) {
-    return {records_[index], poses_[index], targets_[index], marks_[index]};
+    return {records_[index], poses_[index], targets_[index], marks_[index], flags_[index]};
   }
 
   bool Knows(const Slot& s) const { return (s.mark >> 1) == epoch_; }
@@ -204,6 +213,9 @@ class Velmor3DTweenRecords {
   // shows, shifted up by one, and the settled flag in the lowest bit. Apart from the records, so
   // that the walks over idle records read eight bytes per record.
   std::vector<std::uint64_t> marks_;
+  // One per record, at the same index: what the steps ask of its kind (Reach, Scale, Normalise)
+  // and its DoNotTween, so that a step reads neither the record nor its kind.
+  std::vector<std::uint8_t> flags_;
   // Epoch 0 is never current, so a fresh record knows nothing.
   std::uint64_t epoch_ = 1;
   std::uint64_t changesAfterLastWalk_ = ~std::uint64_t{0};

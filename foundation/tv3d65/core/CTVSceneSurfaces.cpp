@@ -51,9 +51,9 @@ int MakeSurface(int width, int height, int format, bool alpha, int targets = 1) 
 
 void MainBufferSize(int useMainBufferSize, float scale, int& width, int& height) {
   if (!useMainBufferSize) return;
-  const gfx::Image& back = gfx::RenderTargets::Instance().BackBuffer();
-  width = static_cast<int>(std::lround(float(back.width) * scale));
-  height = static_cast<int>(std::lround(float(back.height) * scale));
+  const gfx::RenderTargets& targets = gfx::RenderTargets::Instance();
+  width = static_cast<int>(std::lround(float(targets.BackBufferWidth()) * scale));
+  height = static_cast<int>(std::lround(float(targets.BackBufferHeight()) * scale));
 }
 
 }  // namespace

@@ -117,12 +117,12 @@ int CTVGraphicEffect::DrawGlow() {
   settings.alphaBlending = 1;
   settings.blendMode = 2;  // additive
   settings.alphaTest = 0;
-  const gfx::Image& frame = gfx::RenderTargets::Instance().BackBuffer();
+  const gfx::RenderTargets& frame = gfx::RenderTargets::Instance();
   using A = gfx::DrawArg;
   gfx::DrawLog::Instance().Record(
-      "Draw_Texture",
-      {A::I(texture), A::F(0), A::F(0), A::F(float(frame.width)), A::F(float(frame.height)),
-       A::I(tint), A::I(tint), A::I(tint), A::I(tint), A::F(0), A::F(0), A::F(1), A::F(1)});
+      "Draw_Texture", {A::I(texture), A::F(0), A::F(0), A::F(float(frame.BackBufferWidth())),
+                       A::F(float(frame.BackBufferHeight())), A::I(tint), A::I(tint), A::I(tint),
+                       A::I(tint), A::F(0), A::F(0), A::F(1), A::F(1)});
   settings = saved;
   return 0;
 }

@@ -18,9 +18,9 @@ int CTVRenderSurface::Internal_DestroyBM(TVHandle handle) {
 }
 
 std::shared_ptr<CTVRenderSurface> CTVRenderSurface::Create() {
-  const gfx::Image& back = gfx::RenderTargets::Instance().BackBuffer();
+  gfx::RenderTargets& targets = gfx::RenderTargets::Instance();
   return tvsurf::MakeOwned<CTVRenderSurface>(
-      gfx::RenderTargets::Instance().Create(back.width, back.height, true));
+      targets.Create(targets.BackBufferWidth(), targets.BackBufferHeight(), true));
 }
 
 int CTVRenderSurface::SetIndex(int index) {

@@ -477,9 +477,18 @@ GpuSurface* GlRenderer::Surface(int surface) {
   RenderSurface* rs = RenderTargets::Instance().Get(surface);
   if (!rs) return nullptr;
   GpuSurface s;
-  Image* initial = RenderTargets::Instance().Pixels(surface);
-  if (!MakeTarget(s, rs->width, rs->height, initial))
+  // Pixels nobody has made yet are all one colour: a clear gives the copy the same, and they stay
+  // unmade.
+  uint32_t fill = 0;
+  const bool pending = RenderTargets::Instance().PendingPixels(surface, fill);
+  Image* initial = pending ? nullptr : RenderTargets::Instance().Pixels(surface);
+  if (!MakeTarget(s, rs->width, rs->height, initial)) {
     LogEngineError("OpenGL: render surface " + std::to_string(surface) + " incomplete");
+  } else if (pending) {
+    const UnpackedColor c = UnpackRGBA(int(fill));
+    glClearColor(c.r, c.g, c.b, c.a);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
   state_.Forget();
   return &surfaces_.emplace(surface, s).first->second;
 }

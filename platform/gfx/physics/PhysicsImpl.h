@@ -142,13 +142,23 @@ struct MaterialDispatcher : btCollisionDispatcher {
   }
 };
 
+// Bullet's default pools hold 4,096 contact manifolds and as many collision algorithms, and are
+// written through in full when a world is made, at start-up, before any menu. A level's contacts
+// are a few dozen; Bullet takes what outgrows a pool from the heap, with the same results.
+inline btDefaultCollisionConstructionInfo SmallPools() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 128;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 128;
+  return info;
+}
+
 }  // namespace physics
 
 struct PhysicsWorld::Impl : btOverlapFilterCallback {
   using Body = physics::Body;
   using Joint = physics::Joint;
 
-  btDefaultCollisionConfiguration config;
+  btDefaultCollisionConfiguration config{physics::SmallPools()};
   physics::MaterialDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;

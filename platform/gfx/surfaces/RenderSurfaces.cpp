@@ -26,8 +26,9 @@ ObjectTable<RenderSurface>& RenderSurfaceTable() {
 }
 
 RenderTargets::RenderTargets() {
+  SetBackBufferSize(800, 600);
   if (EngineObject* e = CurrentEngine(); e && e->width > 0 && e->height > 0)
-    backBuffer_ = Image(e->width, e->height, 0xFF000000u);
+    SetBackBufferSize(e->width, e->height);
   AddClearListener([](EngineObject& e) {
     RenderTargets& self = RenderTargets::Instance();
     if (e.width > 0 && e.height > 0 &&
@@ -83,19 +84,25 @@ void RenderTargets::Reset() {
   });
   RenderSurfaceTable().Clear();
   stack_.clear();
-  backBuffer_ = Image(800, 600, 0xFF000000u);
-  clearPending_ = false;
+  SetBackBufferSize(800, 600);
 }
 
 void RenderTargets::SetBackBufferSize(int width, int height) {
   if (width <= 0 || height <= 0) return;
-  backBuffer_ = Image(width, height, 0xFF000000u);
-  clearPending_ = false;
+  backBuffer_.width = width;
+  backBuffer_.height = height;
+  std::vector<uint32_t>().swap(backBuffer_.pixels);
+  clearColor_ = 0xFF000000u;
+  clearPending_ = true;
 }
 
 Image& RenderTargets::BackBuffer() {
   if (clearPending_) {
-    std::fill(backBuffer_.pixels.begin(), backBuffer_.pixels.end(), clearColor_);
+    const size_t size = size_t(backBuffer_.width) * size_t(backBuffer_.height);
+    if (backBuffer_.pixels.size() != size)
+      backBuffer_.pixels.assign(size, clearColor_);
+    else
+      std::fill(backBuffer_.pixels.begin(), backBuffer_.pixels.end(), clearColor_);
     clearPending_ = false;
   }
   return backBuffer_;
@@ -108,8 +115,10 @@ void RenderTargets::ClearBackBuffer(uint32_t color) {
 
 int RenderTargets::Create(int width, int height, bool alpha, int targets) {
   if (width <= 0 || height <= 0) return 0;
+  // The pixels are made when someone reads them: a renderer draws on its own copy, and a
+  // surface that is only drawn into and shown (the GUI's) would hold them for nothing.
   int texture =
-      TextureStore::Instance().Create(width, height, "RenderSurface", kTextureRenderSurface);
+      TextureStore::Instance().Create(width, height, "RenderSurface", kTextureRenderSurface, true);
   if (texture == 0) return 0;
   RenderSurface s;
   s.texture = texture;
@@ -117,8 +126,8 @@ int RenderTargets::Create(int width, int height, bool alpha, int targets) {
   s.height = height;
   s.alpha = alpha ? 1 : 0;
   for (int k = 1; k < targets && k < 4; ++k)
-    s.extraTextures.push_back(
-        TextureStore::Instance().Create(width, height, "RenderSurface", kTextureRenderSurface));
+    s.extraTextures.push_back(TextureStore::Instance().Create(width, height, "RenderSurface",
+                                                              kTextureRenderSurface, true));
   int index = RenderSurfaceTable().Add(std::make_unique<RenderSurface>(s));
   TextureStore::Instance().Rename(texture, "RenderSurface" + std::to_string(index));
   return index;
@@ -141,12 +150,24 @@ Image* RenderTargets::Pixels(int surface) {
   return t ? &t->image : nullptr;
 }
 
+bool RenderTargets::PendingPixels(int surface, uint32_t& fill) {
+  RenderSurface* s = Get(surface);
+  const Texture* t = s ? TextureStore::Instance().Peek(s->texture) : nullptr;
+  if (!t || !t->pixelsPending) return false;
+  fill = t->pendingFill;
+  return true;
+}
+
 bool RenderTargets::StartRender(int surface, bool clear) {
-  Image* pixels = Pixels(surface);
-  if (!pixels) return false;
+  RenderSurface* s = Get(surface);
+  Texture* t = s ? TextureStore::Instance().Peek(s->texture) : nullptr;
+  if (!t) return false;
   if (clear) {
-    uint32_t bg = Get(surface)->background;
-    std::fill(pixels->pixels.begin(), pixels->pixels.end(), bg);
+    const uint32_t bg = s->background;
+    if (t->pixelsPending)
+      t->pendingFill = bg;
+    else
+      std::fill(t->image.pixels.begin(), t->image.pixels.end(), bg);
   }
   stack_.push_back(surface);
   ActiveRenderer().SurfaceStarted(surface, clear, Get(surface)->background);

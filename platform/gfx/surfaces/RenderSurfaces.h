@@ -46,9 +46,13 @@ class RenderTargets {
 
   // The back buffer: resized (cleared to black, opaque) by the device. A clear is only noted:
   // the pixels are filled when someone next looks at them, so frames that nobody reads cost no
-  // fill.
+  // fill; a resize only notes the size, and the pixels are made when someone first looks at them
+  // (a renderer that draws on its own pixels never does until a screenshot).
   void SetBackBufferSize(int width, int height);
   Image& BackBuffer();
+  // Its size, without making its pixels.
+  int BackBufferWidth() const { return backBuffer_.width; }
+  int BackBufferHeight() const { return backBuffer_.height; }
   void ClearBackBuffer(uint32_t color);
   // PNG (format 3) or uncompressed DDS (format 4); false, logged, for other formats or write
   // errors.
@@ -60,6 +64,9 @@ class RenderTargets {
   RenderSurface* Get(int surface) { return RenderSurfaceTable().Find(surface); }
   // The surface's pixels (its texture's image); null for an unknown surface.
   Image* Pixels(int surface);
+  // true, with the colour of every pixel, while the surface's pixels are not made yet (nobody
+  // has looked at them since it was made; see Texture::pixelsPending).
+  bool PendingPixels(int surface, uint32_t& fill);
 
   // Makes the surface the current target; clear != 0 fills it with its background colour first.
   bool StartRender(int surface, bool clear);
@@ -84,7 +91,8 @@ class RenderTargets {
  private:
   RenderTargets();
   std::vector<int> stack_;
-  Image backBuffer_{800, 600, 0xFF000000u};
+  // Its pixels are empty until BackBuffer makes them; clearPending_ holds while they are.
+  Image backBuffer_;
   bool clearPending_ = false;
   uint32_t clearColor_ = 0;
 };

@@ -75,7 +75,7 @@ int TextureStore::Load(const std::string& source, const std::string& name, int w
   return Add(std::move(t));
 }
 
-int TextureStore::Create(int width, int height, const std::string& name, int kind) {
+int TextureStore::Create(int width, int height, const std::string& name, int kind, bool pending) {
   if (width <= 0 || height <= 0 || width > 16384 || height > 16384) {
     LogEngineError("TextureFactory: cannot create texture '" + name + "' of size " +
                    std::to_string(width) + "x" + std::to_string(height));
@@ -84,7 +84,13 @@ int TextureStore::Create(int width, int height, const std::string& name, int kin
   Texture t;
   t.name = name;
   t.kind = kind;
-  t.image = Image(width, height);
+  if (pending) {
+    t.image.width = width;
+    t.image.height = height;
+    t.pixelsPending = true;
+  } else {
+    t.image = Image(width, height);
+  }
   return Add(std::move(t));
 }
 
@@ -94,14 +100,14 @@ int TextureStore::Add(Texture texture) {
 }
 
 bool TextureStore::Rename(int index, const std::string& name) {
-  Texture* t = Get(index);
+  Texture* t = Peek(index);
   if (!t) return false;
   t->name = name;
   return TextureTable().SetName(index, name);
 }
 
 bool TextureStore::Delete(int index) {
-  Texture* t = Get(index);
+  Texture* t = Peek(index);
   if (!t) return false;
   if (sharing_ && --t->refCount > 0) return true;
   ActiveRenderer().TextureChanged(index);
@@ -135,7 +141,9 @@ TextureInfo TextureStore::Info(int index) const {
 
 int TextureStore::UsedMemory() const {
   int64_t used = 0;
-  TextureTable().ForEach([&](int, Texture& t) { used += int64_t(t.image.pixels.size()) * 4; });
+  // Pending pixels count as made.
+  TextureTable().ForEach(
+      [&](int, Texture& t) { used += int64_t(t.image.width) * int64_t(t.image.height) * 4; });
   return int(used > kTextureBudget ? kTextureBudget : used);
 }
 
@@ -154,7 +162,7 @@ std::vector<std::string> TextureStore::Describe() const {
 }
 
 bool TextureStore::Save(int index, const std::string& path, int format) {
-  const Texture* t = TextureTable().Find(index);
+  const Texture* t = Get(index);
   if (!t) {
     LogEngineError("TextureFactory: SaveTexture of unknown texture " + std::to_string(index));
     return false;
@@ -198,13 +206,14 @@ bool TextureStore::Unlock(int index) {
 }
 
 uint32_t TextureStore::GetPixel(int index, int x, int y) const {
-  const Texture* t = TextureTable().Find(index);
+  Texture* t = TextureTable().Find(index);
+  if (t) t->MakePendingPixels();
   if (!t || !t->image.Contains(x, y)) return 0;
   return t->image.At(x, y);
 }
 
 void TextureStore::SetPixel(int index, int x, int y, uint32_t color) {
-  Texture* t = TextureTable().Find(index);
+  Texture* t = Get(index);
   if (!t || !t->image.Contains(x, y)) return;
   t->image.At(x, y) = color;
   ++t->version;

@@ -38,6 +38,16 @@ struct Texture {
   int refCount = 1;
   // Grows whenever the pixels are edited in place, so a renderer knows its copy is stale.
   uint64_t version = 0;
+  // A render surface's pixels are made when someone first looks at them (TextureStore::Get), so
+  // that surfaces nobody reads cost no memory: until then `image` has its size but no pixels, and
+  // every pixel is `pendingFill`.
+  bool pixelsPending = false;
+  uint32_t pendingFill = 0;
+  void MakePendingPixels() {
+    if (!pixelsPending) return;
+    image.pixels.assign(size_t(image.width) * size_t(image.height), pendingFill);
+    pixelsPending = false;
+  }
 };
 
 struct TextureInfo {
@@ -69,11 +79,20 @@ class TextureStore {
   // transparent. A file that is missing or cannot be decoded is logged and gives 0.
   int Load(const std::string& source, const std::string& name, int width, int height, int colorKey,
            int kind);
-  int Create(int width, int height, const std::string& name, int kind = kTextureNormal);
+  // `pending`: the pixels (transparent black) are made when first looked at (Texture).
+  int Create(int width, int height, const std::string& name, int kind = kTextureNormal,
+             bool pending = false);
   int Add(Texture texture);
   bool Delete(int index);
   void DeleteAll();
-  Texture* Get(int index) { return TextureTable().Find(index); }
+  // With its pixels made (see Texture::pixelsPending).
+  Texture* Get(int index) {
+    Texture* t = TextureTable().Find(index);
+    if (t) t->MakePendingPixels();
+    return t;
+  }
+  // Without making pending pixels: for what needs no pixel.
+  Texture* Peek(int index) { return TextureTable().Find(index); }
   bool Rename(int index, const std::string& name);
   int FindByName(const std::string& name) const;
 

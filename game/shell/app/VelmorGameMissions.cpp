@@ -277,6 +277,9 @@ std::shared_ptr<VelmorMission> VelmorGame::ReallyLoadMission(const std::string& 
   ForgetNamedState();
   VelmorPathSystem::Init();
   SetActionMode(ACTIONMODE_NONE, 1);
+  // A fresh mission counts its turns from the first: a game started after another one ended
+  // would otherwise open on the old game's last turn number.
+  TurnNumber = 1;
 
   CurrentMission = VelmorMission::ImportFromFile(file);
   if (!CurrentMission) {

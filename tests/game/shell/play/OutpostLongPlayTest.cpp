@@ -5,9 +5,11 @@
 // raider when one is in sight and ends the turn from the HUD; after each of the garrison's turns
 // the test checks, in the window and in the game, that the player's turn is back within a bound,
 // that the turn message shows, that a soldier clicked shows his refilled points and that the
-// overlay shows his reachable tiles. Then the player ends turn after turn until the mission ends
-// (the garrison's relief after its 12th turn, or the squad's win): the result screen shows, its
-// "Main Menu" button leads back to the main menu, and a new game from there starts afresh.
+// overlay shows his reachable tiles. Then the player ends turn after turn until the mission ends,
+// whichever way it ends (the garrison's relief after its 12th turn, the squad all down, or the
+// squad's win): the result screen shows, its "Main Menu" button leads back to the main menu, and
+// a new game from there starts afresh, on its first turn. A run takes about four minutes under
+// the sanitizers.
 
 #include <gtest/gtest.h>
 
@@ -19,7 +21,6 @@
 #include <string>
 #include <vector>
 
-#include "foundation/debug/TDebugger.h"
 #include "game/actors/VelmorActor.h"
 #include "game/interface/VelmorHUD.h"
 #include "game/script/cutscenes/VelmorCutscene.h"
@@ -34,9 +35,11 @@
 #include "game/world/mission/VelmorMission.h"
 #include "gui/gadgets/VelmorGUIGadget.h"
 #include "gui/gadgets/VelmorGUIImageMapItems.h"
+#include "gui/gadgets/VelmorGUITextOverlay.h"
 #include "gui/system/VelmorInterface.h"
 #include "gui/system/VelmorInterfaceManager.h"
 #include "platform/gfx/surfaces/Image.h"
+#include "platform/os/Clock.h"
 #include "tests/game/shell/play/PlayTestSupport.h"
 #include "tests/game/shell/play/PlayerScriptSupport.h"
 #include "tests/support/Files.h"
@@ -51,11 +54,16 @@ using NodePtr = std::shared_ptr<VelmorPathNode>;
 
 // The rounds played in full (two soldiers walked, a raider shot at when in sight).
 constexpr int kFullRounds = 4;
-// The most squad turns a mission can have: the garrison's relief ends it after its 12th turn->
+// The most squad turns a mission can have: the garrison's relief ends it after its 12th turn.
 constexpr int kMostTurns = 13;
-// The bound on a garrison's turn: from the player's "Yes" to his turn being back, in frames of
-// the game's fixed 1/100 s step (60 s of game time).
-constexpr int kTurnBackFrames = 6000;
+// The bound on a garrison's turn: from the player's "Yes" to his turn being back, in the game's
+// fixed steps of 1/100 s (60 s of game time).
+constexpr int kTurnBackSteps = 6000;
+// While the computer plays its turn the player only watches: the game draws a frame every few
+// steps then, as on a machine whose frame rate is a few times lower (the software rasteriser's
+// frames are what a run under the sanitizers spends its time on). Its own turns, where he points
+// and clicks, are drawn every step.
+constexpr int kStepsPerFrameWatching = 8;
 const std::vector<std::string> kSquad = {"Hale", "Moss", "Reyes", "Vance"};
 
 bool Shown(Screens::Screen which) {
@@ -89,6 +97,12 @@ bool SquadsTurn() {
          VelmorGame::CurrentPlayer->Team == VelmorPlayer::TEAM_GOODIES;
 }
 
+// The computer plays its turn; the player watches.
+bool ComputersTurn() {
+  return !MissionOver() && VelmorGame::CurrentPlayer &&
+         VelmorGame::CurrentPlayer->Team != VelmorPlayer::TEAM_GOODIES;
+}
+
 bool Fit(const ActorPtr& a) {
   return a && a->Enabled == 1 && a->IsDead() == 0 && a->IsStunned() == 0;
 }
@@ -118,8 +132,25 @@ int SceneBottom() {
 // A pixel of the scene a click reaches: inside the window, above the HUD, clear of the windows the
 // HUD may show over the scene.
 bool InScene(std::pair<int, int> p) {
-  return p.first > 16 && p.first < VelmorGame::GraphicsEngine->gWidth - 16 && p.second > 16 &&
-         p.second < SceneBottom();
+  if (!(p.first > 16 && p.first < VelmorGame::GraphicsEngine->gWidth - 16 && p.second > 16 &&
+        p.second < SceneBottom())) {
+    return false;
+  }
+  // The action preview's box comes up over the scene with a walk's preview: the click that
+  // confirms the walk would land on it. The turn message and the briefing cover it while shown.
+  for (const char* name : {"ActionPreviewCanvas", "ShowHideMissionButton", "MenuButton",
+                           "ScannerButton", "BigFadingMessageWindow", "CurrentMissionWindow"}) {
+    const VelmorGUIGadget* g = Gadget(Screens::MainGameHUD, name);
+    if (!g) continue;
+    const bool always = std::string(name) == "ActionPreviewCanvas";
+    if (!always && g->Hidden != 0) continue;
+    const PixelBox box = BoxOf(*g);
+    if (p.first > box.x0 - 12 && p.first < box.x1 + 12 && p.second > box.y0 - 12 &&
+        p.second < box.y1 + 12) {
+      return false;
+    }
+  }
+  return true;
 }
 
 double Distance(std::pair<int, int> a, std::pair<int, int> b) {
@@ -151,16 +182,26 @@ bool Occupied(const VelmorPathNode& node) {
          node.OccupiedByUnseenActor != 0 || node.OccupiedByEntity != 0;
 }
 
-// A raider the soldier sees now, fit to be shot at, or null.
-ActorPtr RaiderInSight(const VelmorActor& soldier) {
+// The raiders the soldier sees now, fit to be shot at and where the player can point at them.
+std::vector<ActorPtr> RaidersInSight(const VelmorActor& soldier) {
+  std::vector<ActorPtr> out;
   for (const auto& [name, seen] : soldier.VisibleActors) {
-    auto actor = seen.lock();
+    const auto actor = seen.lock();
     if (actor && actor->Team == VelmorPlayer::TEAM_BADDIES && Fit(actor) && actor->Visible == 1 &&
         InScene(WorldPixel(actor->XPos, actor->YPos + 1.0f, actor->ZPos))) {
-      return actor;
+      out.push_back(actor);
     }
   }
-  return nullptr;
+  return out;
+}
+
+// In attack mode, with the pointer on the raider: his caption shows a hit chance, which is where
+// a click fires (otherwise it names why not: no line of sight, out of range...).
+bool ShotOffered(const VelmorActor& raider) {
+  const auto& caption = raider.TargetTextOverlay;
+  if (!caption || caption->Hidden != 0) return false;
+  const std::string text = caption->GetCaption();
+  return !text.empty() && text.back() == '%';
 }
 
 // The tile a player would walk the soldier to: reachable, on toward the barracks in the north-east,
@@ -246,19 +287,6 @@ void OverlaySamples(const VelmorActor& soldier, std::vector<std::pair<int, int>>
   }
 }
 
-std::string Log() {
-  TDebugger::Flush();
-  return ReadFile(VelmorGame::DataFolder + "VDebug.txt");
-}
-
-int Count(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
-    ++n;
-  }
-  return n;
-}
-
 // True when the whole box lies in the picture.
 bool Inside(const Image& image, const PixelBox& box) {
   return box.x0 >= 0 && box.y0 >= 0 && box.x1 <= image.width && box.y1 <= image.height;
@@ -290,10 +318,14 @@ double LightShare(const Image& image, const PixelBox& box) {
 // What one squad turn showed and did.
 struct Turn {
   int number = 0;
-  // Frames from the player's "Yes" ending his last turn to this one being his; -1 for the first.
-  int framesToComeBack = -1;
+  // Game steps from the player's "Yes" ending his last turn to this one being his; -1 for the
+  // first.
+  int stepsToComeBack = -1;
   // The turn message as the game held it when the turn came back, and its window in the shot.
   int messageVisible = 0;
+  // The soldier selected as the turn came back (the mission's opening selects one), whose
+  // overlay the turn's first shot shows already.
+  std::string selectedAtBack;
   std::string messageTitle, messageText;
   double messageInk = 0, messageChange = 0;
   // Per soldier clicked: his name, points and the HUD's points caption once selected, the
@@ -305,6 +337,8 @@ struct Turn {
     int previewCost = -1, before = -1, after = -1;
     std::string costText;
     bool reachedTile = false, walked = false;
+    // Walks ordered that a sighting stopped before their first step.
+    int stoppedAtOnce = 0;
   };
   std::vector<Soldier> soldiers;
   int shotsFired = 0;
@@ -330,18 +364,36 @@ class OutpostLongPlayTest : public PlayTest {
     auto beyond = std::make_shared<std::vector<std::pair<int, int>>>();
     const std::string overlayShot =
         out_.File("overlay" + std::to_string(turn - turns_) + "_" + std::to_string(s) + ".png");
-    player.Do([turn, s, soldier] {
-      // The first fit soldier in the squad's order, in view, with his points, not yet walked.
-      soldier->clear();
-      if (!SquadsTurn()) return;
+    // The first fit soldier in the squad's order with his points, not yet walked, and in view
+    // when `inView`.
+    const auto candidate = [turn, s](bool inView) {
+      if (!SquadsTurn()) return std::string();
       for (const std::string& name : kSquad) {
         const auto a = Actor(name);
-        if (!Fit(a) || a->ActionPoints < 30 || !InScene(SoldierPixel(*a))) continue;
+        if (!Fit(a) || a->ActionPoints < 30 || (inView && !InScene(SoldierPixel(*a)))) continue;
         if (s == 1 && !turn->soldiers.empty() && turn->soldiers[0].name == name) continue;
-        *soldier = name;
-        return;
+        return name;
       }
-    });
+      return std::string();
+    };
+    // With none in view, the player brings one into view as the HUD lets him: its next-unit
+    // button selects the next soldier and the camera goes to him.
+    for (int press = 0; press < 3; ++press) {
+      player.OnlyIf(
+          [candidate] { return candidate(true).empty() && !candidate(false).empty(); },
+          [&player, candidate] {
+            auto waited = std::make_shared<int>(0);
+            player.Click([] { return GadgetMiddle(*VelmorHUD::Button(VelmorHUD::NextUnit)); })
+                .WaitUntil(
+                    "another soldier in view or none",
+                    [candidate, waited] {
+                      return (SquadsTurn() && !candidate(true).empty()) || ++*waited > 150;
+                    },
+                    200)
+                .Wait(20);
+          });
+    }
+    player.Do([soldier, candidate] { *soldier = candidate(true); });
     player.OnlyIf(
         [soldier] { return !soldier->empty(); },
         [&, this, turn, soldier, overlayShot, backShot, reachable, beyond] {
@@ -405,79 +457,126 @@ class OutpostLongPlayTest : public PlayTest {
                         tried->push_back(target);
                         *pixel = TilePixel(*target);
                       })
-                      .OnlyIf([pixel] { return pixel->first >= 0; },
-                              [&, turn, soldier, pixel, preview, waited] {
-                                player.Click([pixel] { return *pixel; })
-                                    .WaitUntil(
-                                        "the walk's preview or none",
-                                        [soldier, waited] {
-                                          return Previewed(*Actor(*soldier)) || ++*waited > 40;
-                                        },
-                                        60)
-                                    .Wait(3)
-                                    .Do([turn, soldier, preview] {
-                                      const auto a = Actor(*soldier);
-                                      if (!Previewed(*a)) return;
-                                      const auto& grid = *VelmorGame::CurrentLevel->PathSystem;
-                                      Turn::Soldier& record = turn->soldiers.back();
-                                      *preview = grid.CurrentEndNode;
-                                      record.costText = grid.APCostText;
-                                      record.previewCost = VelmorPathSystem::GetMoveCost(**preview);
-                                      record.before = a->ActionPoints;
-                                    })
-                                    .OnlyIf([preview] { return *preview != nullptr; },
-                                            [&, turn, soldier, pixel, preview] {
-                                              player.Click([pixel] { return *pixel; })
-                                                  .Wait(2)
-                                                  .WaitUntil(
-                                                      "the walk played",
-                                                      [] { return SquadsTurn() || MissionOver(); },
-                                                      1500)
-                                                  .Do([turn, soldier, preview] {
-                                                    Turn::Soldier& record = turn->soldiers.back();
-                                                    const auto a = Actor(*soldier);
-                                                    record.walked = true;
-                                                    record.after = a ? a->ActionPoints : -1;
-                                                    record.reachedTile =
-                                                        a && a->PathNode == *preview;
-                                                  });
-                                            });
-                              });
+                      .OnlyIf(
+                          [pixel] { return pixel->first >= 0; },
+                          [&, turn, soldier, pixel, preview, waited] {
+                            player.Click([pixel] { return *pixel; })
+                                .WaitUntil(
+                                    "the walk's preview or none",
+                                    [soldier, waited] {
+                                      return Previewed(*Actor(*soldier)) || ++*waited > 40;
+                                    },
+                                    60)
+                                .Wait(3)
+                                .Do([turn, soldier, preview] {
+                                  const auto a = Actor(*soldier);
+                                  if (!Previewed(*a)) return;
+                                  const auto& grid = *VelmorGame::CurrentLevel->PathSystem;
+                                  Turn::Soldier& record = turn->soldiers.back();
+                                  *preview = grid.CurrentEndNode;
+                                  record.costText = grid.APCostText;
+                                  record.previewCost = VelmorPathSystem::GetMoveCost(**preview);
+                                  record.before = a->ActionPoints;
+                                })
+                                .OnlyIf(
+                                    [preview] { return *preview != nullptr; },
+                                    [&, turn, soldier, preview] {
+                                      // Clicked where the previewed tile is now:
+                                      // the camera may still glide to the soldier
+                                      // just selected.
+                                      auto busy = std::make_shared<bool>(false);
+                                      player.Click([preview] { return TilePixel(**preview); })
+                                          .WaitUntil(
+                                              "the walk played",
+                                              [busy] {
+                                                if (VelmorGame::IsBusy() == 1) *busy = true;
+                                                return MissionOver() || (*busy && SquadsTurn());
+                                              },
+                                              1500)
+                                          .Do([turn, soldier, preview] {
+                                            Turn::Soldier& record = turn->soldiers.back();
+                                            const auto a = Actor(*soldier);
+                                            // A raider coming into view as he turns to
+                                            // walk stops him before his first step, at
+                                            // no cost: the player walks him again.
+                                            if (a && Fit(a) && a->ActionPoints == record.before) {
+                                              ++record.stoppedAtOnce;
+                                              return;
+                                            }
+                                            record.walked = true;
+                                            record.after = a ? a->ActionPoints : -1;
+                                            record.reachedTile = a && a->PathNode == *preview;
+                                          });
+                                    });
+                          });
                 });
           }
-          // A raider in sight is shot at with an aimed shot from the HUD.
-          auto raider = std::make_shared<std::string>();
-          auto attacks = std::make_shared<int>(0);
-          player.Do([soldier, raider, attacks] {
-            raider->clear();
+          // A raider in sight is shot at with an aimed shot from the HUD. The player points at
+          // each raider he sees and fires at the first whose caption offers a hit chance; where
+          // none does (a wall across the line of fire), he goes back to move mode unfired.
+          auto raiders = std::make_shared<std::vector<std::string>>();
+          auto target = std::make_shared<std::string>();
+          auto pointsBefore = std::make_shared<int>(-1);
+          player.Do([soldier, raiders, target] {
+            raiders->clear();
+            target->clear();
             const auto a = Actor(*soldier);
             if (!SquadsTurn() || !Fit(a) ||
                 a->CanAffordActionPoints(a->GetAttackActionPoints(VelmorActor::ATTACKMODE_AIMED)) ==
                     0) {
               return;
             }
-            if (const auto r = RaiderInSight(*a)) *raider = r->getName();
-            *attacks = Count(Log(), "Attack: " + *soldier + " ");
+            for (const auto& r : RaidersInSight(*a)) raiders->push_back(r->getName());
           });
           player.OnlyIf(
-              [raider] { return !raider->empty(); },
-              [&, turn, soldier, raider, attacks] {
+              [raiders] { return !raiders->empty(); },
+              [&, turn, soldier, raiders, target, pointsBefore] {
                 player.Click([] { return GadgetMiddle(*VelmorHUD::Button(VelmorHUD::AimedShot)); })
                     .WaitUntil(
                         "attack mode",
-                        [] { return VelmorGame::ActionMode == VelmorGame::ACTIONMODE_ATTACK; }, 60)
-                    .Move([raider] { return RaiderPixel(*Actor(*raider)); })
-                    .Wait(4)
-                    .Click([raider] { return RaiderPixel(*Actor(*raider)); })
-                    .WaitUntil(
-                        "the shot resolved",
-                        [soldier, attacks] {
-                          return MissionOver() ||
-                                 (Count(Log(), "Attack: " + *soldier + " ") > *attacks &&
-                                  SquadsTurn());
-                        },
-                        1500)
-                    .Do([turn] { ++turn->shotsFired; });
+                        [] { return VelmorGame::ActionMode == VelmorGame::ACTIONMODE_ATTACK; }, 60);
+                for (std::size_t i = 0; i < kSquad.size(); ++i) {
+                  player.OnlyIf(
+                      [raiders, target, i] {
+                        return target->empty() && i < raiders->size() && Fit(Actor((*raiders)[i]));
+                      },
+                      [&, raiders, target, i] {
+                        player.Move([raiders, i] { return RaiderPixel(*Actor((*raiders)[i])); })
+                            .Wait(4)
+                            .Do([raiders, target, i] {
+                              if (ShotOffered(*Actor((*raiders)[i]))) *target = (*raiders)[i];
+                            });
+                      });
+                }
+                player.OnlyIf([target] { return !target->empty(); },
+                              [&, turn, soldier, target, pointsBefore] {
+                                player
+                                    .Do([soldier, pointsBefore] {
+                                      *pointsBefore = Actor(*soldier)->ActionPoints;
+                                    })
+                                    .Click([target] { return RaiderPixel(*Actor(*target)); })
+                                    .WaitUntil(
+                                        "the shot resolved",
+                                        [soldier, pointsBefore] {
+                                          const auto a = Actor(*soldier);
+                                          return MissionOver() ||
+                                                 (SquadsTurn() &&
+                                                  (!Fit(a) || a->ActionPoints < *pointsBefore));
+                                        },
+                                        1500)
+                                    .Do([turn] { ++turn->shotsFired; });
+                              });
+                player.OnlyIf(
+                    [target] { return target->empty() && SquadsTurn(); },
+                    [&] {
+                      player.Click([] { return GadgetMiddle(*VelmorHUD::Button(VelmorHUD::Move)); })
+                          .WaitUntil(
+                              "move mode again",
+                              [] {
+                                return VelmorGame::ActionMode != VelmorGame::ACTIONMODE_ATTACK;
+                              },
+                              60);
+                    });
               });
         });
   }
@@ -505,7 +604,7 @@ class OutpostLongPlayTest : public PlayTest {
   }
 
   // The turn ended from the HUD's button and its question; the garrison's turn begins.
-  static void EndTheTurn(PlayerScript& player, int& yesFrame, int& garrisonTurns) {
+  void EndTheTurn(PlayerScript& player, int& yesStep, int& garrisonTurns) {
     player
         .Click([] {
           if (MissionOver()) return std::make_pair(1, 1);
@@ -513,9 +612,9 @@ class OutpostLongPlayTest : public PlayTest {
         })
         .WaitUntil(
             "the end-turn question", [] { return Shown(Screens::EndTurn) || MissionOver(); }, 60)
-        .Click([&player, &yesFrame] {
+        .Click([this, &yesStep] {
           if (MissionOver()) return std::make_pair(1, 1);
-          yesFrame = player.Frames();
+          yesStep = steps_;
           return GadgetMiddle(*Gadget(Screens::EndTurn, "YesButton"));
         })
         .WaitUntil(
@@ -532,6 +631,8 @@ class OutpostLongPlayTest : public PlayTest {
   }
 
   Turn* turns_ = nullptr;
+  // The game's steps so far.
+  int steps_ = 0;
 
   // The window's part of the engine's screenshot (it saves the frame in the corner of a
   // power-of-two picture) written as a PNG to `to`.
@@ -548,17 +649,14 @@ class OutpostLongPlayTest : public PlayTest {
   }
 };
 
-// Not yet seen to pass: its first full run under the sanitizers did not finish in the time it was
-// given (the computer's turns under load), so it is kept out of the suite until it has been run
-// to the end and its bounds checked.
-TEST_F(OutpostLongPlayTest, DISABLED_FourFullRoundsThenOnToTheMissionsEndAndANewGame) {
+TEST_F(OutpostLongPlayTest, FourFullRoundsThenOnToTheMissionsEndAndANewGame) {
   XTestInput hands;
   ASSERT_TRUE(hands.Ok()) << hands.Error();
   PlayerScript player(hands);
 
   std::vector<Turn> turns(kMostTurns);
   turns_ = turns.data();
-  int yesFrame = -1, squadTurns = 0, garrisonTurns = 0;
+  int yesStep = -1, squadTurns = 0, garrisonTurns = 0;
   bool won = false, failed = false, endInk = false, backAtMenu = false, freshGame = false;
   double endPanelChange = 0;
   std::string freshState;
@@ -604,15 +702,16 @@ TEST_F(OutpostLongPlayTest, DISABLED_FourFullRoundsThenOnToTheMissionsEndAndANew
                     player
                         .WaitUntil(
                             "the squad's turn", [] { return SquadsTurn() || MissionOver(); },
-                            kTurnBackFrames)
+                            kTurnBackSteps)
                         .Do([&, turn, t, backShot] {
                           if (MissionOver()) return;
                           ++squadTurns;
                           turn->number = VelmorGame::TurnNumber;
-                          if (t > 0) turn->framesToComeBack = player.Frames() - yesFrame;
+                          if (t > 0) turn->stepsToComeBack = steps_ - yesStep;
                           turn->messageVisible = VelmorFadingMessage::BigWindowVisible;
                           turn->messageTitle = VelmorFadingMessage::BigWindowCaption;
                           turn->messageText = VelmorFadingMessage::BigCaption;
+                          turn->selectedAtBack = SelectedName();
                           Shoot(backShot);
                         })
                         // The engine writes the screenshot with the next frame.
@@ -628,12 +727,12 @@ TEST_F(OutpostLongPlayTest, DISABLED_FourFullRoundsThenOnToTheMissionsEndAndANew
                       for (int s = 0; s < 2; ++s) PlaySoldier(player, turn, s, backShot);
                       MessageGone(player, turn, backShot);
                     }
-                    EndTheTurn(player, yesFrame, garrisonTurns);
+                    EndTheTurn(player, yesStep, garrisonTurns);
                   });
   }
 
   // The mission's end: its result screen, then back to the main menu and a new game from there.
-  player.WaitUntil("the mission's end", MissionOver, kTurnBackFrames)
+  player.WaitUntil("the mission's end", MissionOver, kTurnBackSteps)
       .Wait(10)
       .Do([&] {
         won = Shown(Screens::MissionComplete);
@@ -691,9 +790,13 @@ TEST_F(OutpostLongPlayTest, DISABLED_FourFullRoundsThenOnToTheMissionsEndAndANew
       });
 
   const int code = Play({"--seed", "11"}, [&](const std::string& part) {
+    if (part == "Update") ++steps_;
     if (part != "Render") return;
     hands.UseWindow(GameXWindow());
     if (player.Advance() || player.Frames() > 60000) VelmorGame::Terminate();
+    if (ComputersTurn()) {
+      platform::os::Clock::Advance((kStepsPerFrameWatching - 1) * VelmorGame::FixedDelta);
+    }
   });
   ASSERT_EQ(code, 0);
   ASSERT_EQ(player.Failure(), "");
@@ -708,8 +811,8 @@ TEST_F(OutpostLongPlayTest, DISABLED_FourFullRoundsThenOnToTheMissionsEndAndANew
                  std::to_string(turn.number) + ")");
     if (t > 0) {
       // Back within the bound, announced in the game and in the window.
-      EXPECT_GT(turn.framesToComeBack, 0);
-      EXPECT_LE(turn.framesToComeBack, kTurnBackFrames);
+      EXPECT_GT(turn.stepsToComeBack, 0);
+      EXPECT_LE(turn.stepsToComeBack, kTurnBackSteps);
       EXPECT_EQ(turn.messageVisible, 1);
       EXPECT_EQ(turn.messageTitle, "Turn " + std::to_string(turn.number));
       EXPECT_EQ(turn.messageText, "Player Control");
@@ -729,8 +832,10 @@ TEST_F(OutpostLongPlayTest, DISABLED_FourFullRoundsThenOnToTheMissionsEndAndANew
       // The overlay tints his reachable tiles green: greener than the same pixels before he was
       // selected, and than the floor beyond his reach where that is in view.
       EXPECT_GE(s.reachableSamples, 4);
-      EXPECT_GT(s.greenReachable, s.greenReachableBefore + 10.0)
-          << "reachable " << s.greenReachable << ", before " << s.greenReachableBefore;
+      if (s.name != turn.selectedAtBack) {
+        EXPECT_GT(s.greenReachable, s.greenReachableBefore + 10.0)
+            << "reachable " << s.greenReachable << ", before " << s.greenReachableBefore;
+      }
       if (s.beyondSamples >= 4) {
         EXPECT_GT(s.greenReachable, s.greenBeyond + 10.0)
             << "reachable " << s.greenReachable << ", beyond " << s.greenBeyond;

@@ -1,11 +1,7 @@
 -- An enemy is in sight.
 
 function Soldier_Attack_ChangeState()
-  if CountVisibleEnemies(false) == 0 then
-    if SoldierAI.SomethingToHunt() then return STATE_HUNT end
-    return STATE_SCOUT
-  end
-  return STATE_ATTACK
+  return SoldierAI.ChooseState()
 end
 
 function Soldier_Attack_TransitionIn()
@@ -15,15 +11,26 @@ end
 function Soldier_Attack_TransitionOut()
 end
 
--- The cheapest mode that is worth firing: aimed when it can be afforded, else a snap shot.
-local function ChooseAttackMode()
-  if CanAffordToAttack(ATTACKMODE_AIMED) and HasEnoughAmmoToAttack(ATTACKMODE_AIMED) then
-    return ATTACKMODE_AIMED
+-- The mode whose chance on the enemy is worth its points, the best chance per point among them;
+-- nil when no shot is. After the turn's first shot a shot must leave the points for one more in
+-- reaction fire.
+local function ChooseShot(enemy, least)
+  local turn = SoldierAI.Turn
+  local reserve = 0
+  if turn ~= nil and (turn.shots or 0) > 0 then reserve = SoldierAI.CheapestShot() or 0 end
+  local best, bestValue = nil, 0
+  for _, mode in ipairs({ATTACKMODE_AIMED, ATTACKMODE_SNAPSHOT}) do
+    local cost = GetActionPointsRequiredToAttack(mode)
+    if cost > 0 and CanAffordToAttack(mode) and HasEnoughAmmoToAttack(mode)
+        and GetActionPointsRemaining() - cost >= reserve then
+      SetAttackMode(mode)
+      local chance = ChanceToHitActor(enemy)
+      if chance >= (least or SoldierAI.ShotWorthIt[mode]) and chance / cost > bestValue then
+        best, bestValue = mode, chance / cost
+      end
+    end
   end
-  if CanAffordToAttack(ATTACKMODE_SNAPSHOT) and HasEnoughAmmoToAttack(ATTACKMODE_SNAPSHOT) then
-    return ATTACKMODE_SNAPSHOT
-  end
-  return nil
+  return best
 end
 
 function Soldier_Attack_Update()
@@ -34,26 +41,81 @@ function Soldier_Attack_Update()
     return
   end
 
-  -- An empty weapon first.
-  local weapon = GetCurrentWeapon()
-  if weapon ~= nil and not HasEnoughAmmoToAttack(ATTACKMODE_SNAPSHOT)
+  local turn = SoldierAI.Turn or {}
+  -- An empty weapon first (once a turn: a reload that finds no clip is not tried again).
+  if not turn.reloaded and GetCurrentWeapon() ~= nil and not HasEnoughAmmoToAttack(ATTACKMODE_SNAPSHOT)
       and HasAmmunitionForCurrentWeapon() and CanAffordToReloadWeapon() then
+    turn.reloaded = true
     ReloadWeapon()
     return
   end
 
-  local mode = ChooseAttackMode()
-  if mode ~= nil and CountViableTargetActors() > 0
-      and ChanceToHitActor(enemy) >= SoldierAI.GoodChanceToHit then
-    SetAttackMode(mode)
-    AttackActor(mode, enemy)
+  -- A shot that cost nothing was not fired (the target out of reach after all): no more this turn.
+  if turn.shotAt ~= nil and turn.shotAt == GetActionPointsRemaining() then
+    turn.shots = SoldierAI.MostShotsInATurn
+  end
+  turn.shotAt = nil
+
+  -- Close to its objective, a soldier makes for it before it trades shots.
+  local target = GetReachPointNode()
+  if target ~= nil and GetDistanceToPathNode(target) <= SoldierAI.DashDistance
+      and SoldierAI.AdvanceOnObjective() then
     return
   end
 
-  -- A poor chance: a better firing tile, while points remain to shoot from it.
-  if GetActionPointsRemaining() > SoldierAI.PointsToKeepForCover then
+  if CountViableTargetActors() > 0 and (turn.shots or 0) < SoldierAI.MostShotsInATurn then
+    local mode = ChooseShot(enemy)
+    if mode ~= nil then
+      turn.shots = (turn.shots or 0) + 1
+      turn.shotAt = GetActionPointsRemaining()
+      SetAttackMode(mode)
+      AttackActor(mode, enemy)
+      return
+    end
+  end
+
+  -- A soldier with only a blade closes in, and strikes once it stands as close as it can get.
+  local shot = SoldierAI.CheapestShot()
+  local blade = GetActionPointsRequiredToAttack(ATTACKMODE_MELEE)
+  if shot == nil and blade > 0 and CanAffordToAttack(ATTACKMODE_MELEE) then
+    local closer = GetClosestViableNodeToActor(enemy)
+    if closer == nil and (turn.shots or 0) < SoldierAI.MostShotsInATurn then
+      SetAttackMode(ATTACKMODE_MELEE)
+      if ChanceToHitActor(enemy) >= SoldierAI.ShotWorthIt[ATTACKMODE_MELEE] then
+        turn.shots = (turn.shots or 0) + 1
+        turn.shotAt = GetActionPointsRemaining()
+        AttackActor(ATTACKMODE_MELEE, enemy)
+        return
+      end
+    elseif SoldierAI.WalkIfWorthwhile(closer) then
+      return
+    end
+  end
+
+  -- No shot worth it: on toward the objective, or a better firing tile while points remain to
+  -- shoot from it, else into cover (a soldier with an objective holds the ground it has won).
+  if SoldierAI.AdvanceOnObjective() then return end
+  if shot ~= nil and GetActionPointsRemaining() >= 2 * shot then
     if SoldierAI.WalkIfWorthwhile(FindBestViablePathNodeToAttack(enemy)) then return end
+  end
+  if shot ~= nil and GetActionPointsRemaining() >= 2 * shot then
     if SoldierAI.WalkIfWorthwhile(FindMostDirectViablePathNodeToAttack(enemy)) then return end
+  end
+  -- Closed in as far as it may this turn: a poorer shot is still worth the points it has left.
+  if #(turn.walks or {}) >= SoldierAI.MostWalksInATurn and CountViableTargetActors() > 0
+      and (turn.shots or 0) < SoldierAI.MostShotsInATurn then
+    local mode = ChooseShot(enemy, SoldierAI.LeastChanceAtClose)
+    if mode ~= nil then
+      turn.shots = (turn.shots or 0) + 1
+      turn.shotAt = GetActionPointsRemaining()
+      SetAttackMode(mode)
+      AttackActor(mode, enemy)
+      return
+    end
+  end
+  if target ~= nil then
+    SoldierAI.EndTurn()
+    return
   end
   SoldierAI.TakeCoverOrEndTurn()
 end

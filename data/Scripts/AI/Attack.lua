@@ -11,28 +11,6 @@ end
 function Soldier_Attack_TransitionOut()
 end
 
--- The mode whose chance on the enemy is worth its points, the best chance per point among them;
--- nil when no shot is. After the turn's first shot a shot must leave the points for one more in
--- reaction fire.
-local function ChooseShot(enemy, least)
-  local turn = SoldierAI.Turn
-  local reserve = 0
-  if turn ~= nil and (turn.shots or 0) > 0 then reserve = SoldierAI.CheapestShot() or 0 end
-  local best, bestValue = nil, 0
-  for _, mode in ipairs({ATTACKMODE_AIMED, ATTACKMODE_SNAPSHOT}) do
-    local cost = GetActionPointsRequiredToAttack(mode)
-    if cost > 0 and CanAffordToAttack(mode) and HasEnoughAmmoToAttack(mode)
-        and GetActionPointsRemaining() - cost >= reserve then
-      SetAttackMode(mode)
-      local chance = ChanceToHitActor(enemy)
-      if chance >= (least or SoldierAI.ShotWorthIt[mode]) and chance / cost > bestValue then
-        best, bestValue = mode, chance / cost
-      end
-    end
-  end
-  return best
-end
-
 function Soldier_Attack_Update()
   local enemy = GetClosestViableTargetActor()
   if enemy == nil then enemy = GetClosestVisibleEnemy(false) end
@@ -50,12 +28,6 @@ function Soldier_Attack_Update()
     return
   end
 
-  -- A shot that cost nothing was not fired (the target out of reach after all): no more this turn.
-  if turn.shotAt ~= nil and turn.shotAt == GetActionPointsRemaining() then
-    turn.shots = SoldierAI.MostShotsInATurn
-  end
-  turn.shotAt = nil
-
   -- Close to its objective, a soldier makes for it before it trades shots.
   local target = GetReachPointNode()
   if target ~= nil and GetDistanceToPathNode(target) <= SoldierAI.DashDistance
@@ -63,16 +35,7 @@ function Soldier_Attack_Update()
     return
   end
 
-  if CountViableTargetActors() > 0 and (turn.shots or 0) < SoldierAI.MostShotsInATurn then
-    local mode = ChooseShot(enemy)
-    if mode ~= nil then
-      turn.shots = (turn.shots or 0) + 1
-      turn.shotAt = GetActionPointsRemaining()
-      SetAttackMode(mode)
-      AttackActor(mode, enemy)
-      return
-    end
-  end
+  if SoldierAI.ShootIfWorthIt(enemy) then return end
 
   -- A soldier with only a blade closes in, and strikes once it stands as close as it can get.
   local shot = SoldierAI.CheapestShot()
@@ -102,16 +65,9 @@ function Soldier_Attack_Update()
     if SoldierAI.WalkIfWorthwhile(FindMostDirectViablePathNodeToAttack(enemy)) then return end
   end
   -- Closed in as far as it may this turn: a poorer shot is still worth the points it has left.
-  if #(turn.walks or {}) >= SoldierAI.MostWalksInATurn and CountViableTargetActors() > 0
-      and (turn.shots or 0) < SoldierAI.MostShotsInATurn then
-    local mode = ChooseShot(enemy, SoldierAI.LeastChanceAtClose)
-    if mode ~= nil then
-      turn.shots = (turn.shots or 0) + 1
-      turn.shotAt = GetActionPointsRemaining()
-      SetAttackMode(mode)
-      AttackActor(mode, enemy)
-      return
-    end
+  if #(turn.walks or {}) >= SoldierAI.MostWalksInATurn
+      and SoldierAI.ShootIfWorthIt(enemy, SoldierAI.LeastChanceAtClose) then
+    return
   end
   if target ~= nil then
     SoldierAI.EndTurn()

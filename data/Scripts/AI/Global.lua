@@ -74,6 +74,11 @@ function SoldierAI.BeginDecision()
   turn.tile = tile
   turn.points = points
   turn.walking = false
+  -- A shot that cost nothing was not fired (the target out of reach after all): no more this turn.
+  if turn.shotAt ~= nil and turn.shotAt == points then
+    turn.shots = SoldierAI.MostShotsInATurn
+  end
+  turn.shotAt = nil
   return turn
 end
 
@@ -115,6 +120,43 @@ function SoldierAI.CheapestShot()
     end
   end
   return cheapest
+end
+
+-- The mode whose chance on the enemy is worth its points (at least `least` percent, else the
+-- mode's own bound), the best chance per point among them; nil when no shot is. After the turn's
+-- first shot a shot must leave the points for one more in reaction fire.
+function SoldierAI.ChooseShot(enemy, least)
+  local turn = SoldierAI.Turn
+  local reserve = 0
+  if turn ~= nil and (turn.shots or 0) > 0 then reserve = SoldierAI.CheapestShot() or 0 end
+  local best, bestValue = nil, 0
+  for _, mode in ipairs({ATTACKMODE_AIMED, ATTACKMODE_SNAPSHOT}) do
+    local cost = GetActionPointsRequiredToAttack(mode)
+    if cost > 0 and CanAffordToAttack(mode) and HasEnoughAmmoToAttack(mode)
+        and GetActionPointsRemaining() - cost >= reserve then
+      SetAttackMode(mode)
+      local chance = ChanceToHitActor(enemy)
+      if chance >= (least or SoldierAI.ShotWorthIt[mode]) and chance / cost > bestValue then
+        best, bestValue = mode, chance / cost
+      end
+    end
+  end
+  return best
+end
+
+-- Fires at the enemy when it is within the weapon's range and a shot is worth its points (see
+-- ChooseShot); true when the attack is ordered.
+function SoldierAI.ShootIfWorthIt(enemy, least)
+  local turn = SoldierAI.Turn or {}
+  if enemy == nil or CountViableTargetActors() == 0 then return false end
+  if (turn.shots or 0) >= SoldierAI.MostShotsInATurn then return false end
+  local mode = SoldierAI.ChooseShot(enemy, least)
+  if mode == nil then return false end
+  turn.shots = (turn.shots or 0) + 1
+  turn.shotAt = GetActionPointsRemaining()
+  SetAttackMode(mode)
+  AttackActor(mode, enemy)
+  return true
 end
 
 -- The turn's last order: the points left wait for an enemy in reaction fire when they pay for a

@@ -12,6 +12,10 @@ function Soldier_Hunt_TransitionOut()
 end
 
 function Soldier_Hunt_Update()
+  -- An enemy out of sight but remembered within reach of the weapon is shot at where the soldier
+  -- believes it stands, when the shot is worth its points.
+  if SoldierAI.ShootIfWorthIt(GetClosestViableTargetActor()) then return end
+
   -- Points kept to shoot at what is found.
   local shot = SoldierAI.CheapestShot() or 0
   local walk = GetActionPointsRemaining() > shot

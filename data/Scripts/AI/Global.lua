@@ -67,7 +67,8 @@ function SoldierAI.BeginDecision()
       and (turn.walking or PathNodesAreEqual(turn.tile, tile))
   if not same then
     local memory = Recall(tile)
-    turn = {start = tile, walks = {}, guard = memory.guard, posted = memory.posted}
+    turn = {start = tile, startPoints = points, walks = {}, guard = memory.guard,
+      posted = memory.posted}
     if turn.guard == nil then turn.guard = GetState() == STATE_DEFEND end
     SoldierAI.Turn = turn
   end
@@ -159,10 +160,34 @@ function SoldierAI.ShootIfWorthIt(enemy, least)
   return true
 end
 
+-- True when the soldier has spent points on walks alone this turn and stands where it began (once
+-- a turn: the walk away from there is tried only once).
+function SoldierAI.BackWhereItBegan()
+  local turn = SoldierAI.Turn
+  return turn ~= nil and not turn.leftStart and not turn.passive and #turn.walks > 0
+      and (turn.shots or 0) == 0 and not turn.turned and not turn.reloaded
+      and GetActionPointsRemaining() < turn.startPoints
+      and PathNodesAreEqual(GetCurrentPathNode(), turn.start)
+end
+
 -- The turn's last order: the points left wait for an enemy in reaction fire when they pay for a
 -- shot, else the turn ends. Either way the soldier's record is kept for its next turn.
 function SoldierAI.EndTurn()
   local turn = SoldierAI.Turn
+  if turn ~= nil and SoldierAI.BackWhereItBegan() then
+    -- Walks cut short by sightings brought the soldier back to its first tile: one more walk, to
+    -- the safest tile it can reach, rather than a turn's points spent going nowhere. The way there
+    -- is searched again: a query of this decision may have left other paths in the path map.
+    turn.leftStart = true
+    local node = FindSafestViablePathNode()
+    if node ~= nil then node = FindNearestViablePathNodeToNode(node) end
+    if node ~= nil and not PathNodesAreEqual(node, turn.start) and CanAffordToMoveTo(node) then
+      table.insert(turn.walks, node)
+      turn.walking = true
+      WalkToNode(node)
+      return
+    end
+  end
   if turn ~= nil and not turn.passive then
     local shot = SoldierAI.CheapestShot()
     if shot ~= nil and GetActionPointsRemaining() >= shot then

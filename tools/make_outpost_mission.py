@@ -162,6 +162,10 @@ GROUND_ITEMS = [("YardClip", "RifleClip", (3, 3))]
 # step on it calls in support, which wins the mission.
 RADIO_ZONE_AT = (27.5, 26.5)
 RADIO_ZONE_SIZE = (0.8, 2.0, 0.8)
+# The squad's soldiers carry the radio room's tile as their reach point (their AI record), so that a
+# squad the computer plays (self-play) knows the objective its briefing gives the player; the
+# grid's tile (x - 1, z - 1) is the level's tile (x, z).
+RADIO_TILE = (27, 26)
 # The garrison's turns before its relief arrives and the mission is lost.
 TURN_LIMIT = 12
 
@@ -252,6 +256,9 @@ def soldier(data, name, soldier_data, pairs, indent):
            "CatalogueCategory": "", "CatalogueName": ""}
     attributes = [(k, own.get(k, v)) for k, v in root.attrib.items()]
     lines = [indent + "<Object %s>" % demo.attrs(attributes + pairs)]
+    if team == 1:
+        lines.append(indent + '  <AIInfo ReachPointNodeMapX="%d" ReachPointNodeMapZ="%d"/>'
+                     % (RADIO_TILE[0] - 1, RADIO_TILE[1] - 1))
     for child in root:
         demo.ElementTree.indent(child, space="  ", level=0)
         text = demo.ElementTree.tostring(child, encoding="unicode").rstrip()

@@ -4,7 +4,8 @@
 # from the data folder, with the per-user folder in a temporary folder. The game plays in real
 # time (30 steps a second), so by default the check waits for one whole round: the squad's orders,
 # then the garrison's, then the squad's again (--rounds N: N such rounds); with --to-end it waits
-# for the mission's result (a few minutes). Then SIGINT must end the game with 0, and the
+# for the mission's result (a few minutes). Then SIGINT must end the game with 0 (with --to-end,
+# the game, which has no window, ends by itself with 0 once its result is in), and the
 # serious-error log must name no script error, no soldier whose turn was ended for it and no sight
 # inconsistency.
 # With --twice two games from the same seed play side by side, the second held still for a moment
@@ -106,9 +107,16 @@ for n in $(seq 1 "$runs"); do
   game_pid[n]=$!
 done
 
-# Run n stopped with SIGINT: it must end by itself, with 0.
+# Run n stopped with SIGINT, unless it has ended already: it must end with 0.
 stop() {
   local pid=${game_pid[$1]} rc
+  if [[ $to_end -eq 1 ]]; then
+    for _ in $(seq 1 30); do
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 1
+    done
+    kill -0 "$pid" 2>/dev/null && fail "game $1 did not end by itself after its result"
+  fi
   for _ in $(seq 1 60); do
     kill -INT "$pid" 2>/dev/null || break
     sleep 1
@@ -139,17 +147,20 @@ for _ in $(seq 1 "$limit"); do
   for n in $(seq 1 "$runs"); do
     [[ -n ${done_at[n]:-} ]] && continue
     pid=${game_pid[n]}
-    if ! kill -0 "$pid" 2>/dev/null; then
-      wait "$pid" || true
-      game_pid[n]=""
-      fail "game $n ended by itself"
-    fi
+    # Looked for before the log is read: a game that has logged its result ends by itself.
+    alive=1
+    kill -0 "$pid" 2>/dev/null || alive=0
     if reached "$n"; then
       stop "$n"
       done_at[n]=1
-    else
-      all=0
+      continue
     fi
+    if ((alive == 0)); then
+      wait "$pid" || true
+      game_pid[n]=""
+      fail "game $n ended by itself before its result"
+    fi
+    all=0
   done
   [[ $all -eq 1 ]] && break
 done

@@ -1,11 +1,7 @@
 -- An enemy is in sight.
 
 function Soldier_Attack_ChangeState()
-  if CountVisibleEnemies(false) == 0 then
-    if SoldierAI.SomethingToHunt() then return STATE_HUNT end
-    return STATE_SCOUT
-  end
-  return STATE_ATTACK
+  return SoldierAI.ChooseState()
 end
 
 function Soldier_Attack_TransitionIn()
@@ -13,17 +9,6 @@ function Soldier_Attack_TransitionIn()
 end
 
 function Soldier_Attack_TransitionOut()
-end
-
--- The cheapest mode that is worth firing: aimed when it can be afforded, else a snap shot.
-local function ChooseAttackMode()
-  if CanAffordToAttack(ATTACKMODE_AIMED) and HasEnoughAmmoToAttack(ATTACKMODE_AIMED) then
-    return ATTACKMODE_AIMED
-  end
-  if CanAffordToAttack(ATTACKMODE_SNAPSHOT) and HasEnoughAmmoToAttack(ATTACKMODE_SNAPSHOT) then
-    return ATTACKMODE_SNAPSHOT
-  end
-  return nil
 end
 
 function Soldier_Attack_Update()
@@ -34,26 +19,59 @@ function Soldier_Attack_Update()
     return
   end
 
-  -- An empty weapon first.
-  local weapon = GetCurrentWeapon()
-  if weapon ~= nil and not HasEnoughAmmoToAttack(ATTACKMODE_SNAPSHOT)
+  local turn = SoldierAI.Turn or {}
+  -- An empty weapon first (once a turn: a reload that finds no clip is not tried again).
+  if not turn.reloaded and GetCurrentWeapon() ~= nil and not HasEnoughAmmoToAttack(ATTACKMODE_SNAPSHOT)
       and HasAmmunitionForCurrentWeapon() and CanAffordToReloadWeapon() then
+    turn.reloaded = true
     ReloadWeapon()
     return
   end
 
-  local mode = ChooseAttackMode()
-  if mode ~= nil and CountViableTargetActors() > 0
-      and ChanceToHitActor(enemy) >= SoldierAI.GoodChanceToHit then
-    SetAttackMode(mode)
-    AttackActor(mode, enemy)
+  -- Close to its objective, a soldier makes for it before it trades shots.
+  local target = GetReachPointNode()
+  if target ~= nil and GetDistanceToPathNode(target) <= SoldierAI.DashDistance
+      and SoldierAI.AdvanceOnObjective() then
     return
   end
 
-  -- A poor chance: a better firing tile, while points remain to shoot from it.
-  if GetActionPointsRemaining() > SoldierAI.PointsToKeepForCover then
+  if SoldierAI.ShootIfWorthIt(enemy) then return end
+
+  -- A soldier with only a blade closes in, and strikes once it stands as close as it can get.
+  local shot = SoldierAI.CheapestShot()
+  local blade = GetActionPointsRequiredToAttack(ATTACKMODE_MELEE)
+  if shot == nil and blade > 0 and CanAffordToAttack(ATTACKMODE_MELEE) then
+    local closer = GetClosestViableNodeToActor(enemy)
+    if closer == nil and (turn.shots or 0) < SoldierAI.MostShotsInATurn then
+      SetAttackMode(ATTACKMODE_MELEE)
+      if ChanceToHitActor(enemy) >= SoldierAI.ShotWorthIt[ATTACKMODE_MELEE] then
+        turn.shots = (turn.shots or 0) + 1
+        turn.shotAt = GetActionPointsRemaining()
+        AttackActor(ATTACKMODE_MELEE, enemy)
+        return
+      end
+    elseif SoldierAI.WalkIfWorthwhile(closer) then
+      return
+    end
+  end
+
+  -- No shot worth it: on toward the objective, or a better firing tile while points remain to
+  -- shoot from it, else into cover (a soldier with an objective holds the ground it has won).
+  if SoldierAI.AdvanceOnObjective() then return end
+  if shot ~= nil and GetActionPointsRemaining() >= 2 * shot then
     if SoldierAI.WalkIfWorthwhile(FindBestViablePathNodeToAttack(enemy)) then return end
+  end
+  if shot ~= nil and GetActionPointsRemaining() >= 2 * shot then
     if SoldierAI.WalkIfWorthwhile(FindMostDirectViablePathNodeToAttack(enemy)) then return end
+  end
+  -- Closed in as far as it may this turn: a poorer shot is still worth the points it has left.
+  if #(turn.walks or {}) >= SoldierAI.MostWalksInATurn
+      and SoldierAI.ShootIfWorthIt(enemy, SoldierAI.LeastChanceAtClose) then
+    return
+  end
+  if target ~= nil then
+    SoldierAI.EndTurn()
+    return
   end
   SoldierAI.TakeCoverOrEndTurn()
 end

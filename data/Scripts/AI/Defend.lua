@@ -1,9 +1,8 @@
--- A guard keeps its post: it turns toward what it hears and waits in ambush where a better tile is
--- close by.
+-- A guard keeps its post: it turns toward what it hears and waits there with its points ready
+-- for reaction fire. It never walks off to another tile just to wait there.
 
 function Soldier_Defend_ChangeState()
-  if CountVisibleEnemies(false) > 0 then return STATE_ATTACK end
-  return STATE_DEFEND
+  return SoldierAI.ChooseState()
 end
 
 function Soldier_Defend_TransitionIn()
@@ -14,21 +13,10 @@ function Soldier_Defend_TransitionOut()
 end
 
 function Soldier_Defend_Update()
-  -- Lying in wait leaves no points: the next decision ends the turn.
-  if GetActionPointsRemaining() <= 0 then
-    EndTurn()
-    return
-  end
   local noise = GetNearestSuspiciousNoise()
-  if noise ~= nil then
-    local direction = GetSuspiciousNoiseDirection(noise)
-    if direction >= 1 and direction <= 8 and direction ~= GetCurrentDirection() then
-      TurnToFaceDirection(direction)
-      return
-    end
-  end
-  if BetterAmbushNodeAvailable() and SoldierAI.WalkIfWorthwhile(FindBestAmbushNode()) then
+  if noise ~= nil and SoldierAI.FaceIfNeeded(GetSuspiciousNoiseDirection(noise)) then return end
+  if CountUnexpectedAttacks() > 0 and SoldierAI.FaceIfNeeded(GetActorInjuredDirection()) then
     return
   end
-  SetupPassiveAttackMode()
+  SoldierAI.EndTurn()
 end

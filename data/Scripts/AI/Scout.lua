@@ -1,9 +1,7 @@
--- Nothing known of the enemy: advance to where the view is widest, then get into cover.
+-- Nothing known of the enemy: take the tile with the widest view once, then hold it and watch.
 
 function Soldier_Scout_ChangeState()
-  if CountVisibleEnemies(false) > 0 then return STATE_ATTACK end
-  if SoldierAI.SomethingToHunt() then return STATE_HUNT end
-  return STATE_SCOUT
+  return SoldierAI.ChooseState()
 end
 
 function Soldier_Scout_TransitionIn()
@@ -14,8 +12,10 @@ function Soldier_Scout_TransitionOut()
 end
 
 function Soldier_Scout_Update()
-  if GetActionPointsRemaining() > SoldierAI.PointsToKeepForCover * 2 then
+  local turn = SoldierAI.Turn
+  if turn ~= nil and not turn.posted then
+    turn.posted = true
     if SoldierAI.WalkIfWorthwhile(FindHighestVisibilityViablePathNode()) then return end
   end
-  SoldierAI.TakeCoverOrEndTurn()
+  SoldierAI.EndTurn()
 end

@@ -1,7 +1,7 @@
 -- A soldier with no orders of its own stays where it is for this turn.
 
 function Soldier_Static_ChangeState()
-  return GetState()
+  return SoldierAI.ChooseState()
 end
 
 function Soldier_Static_TransitionIn()
@@ -11,5 +11,5 @@ function Soldier_Static_TransitionOut()
 end
 
 function Soldier_Static_Update()
-  EndTurn()
+  SoldierAI.EndTurn()
 end

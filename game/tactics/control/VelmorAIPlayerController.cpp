@@ -19,6 +19,7 @@
 #include "game/world/mission/VelmorMission.h"
 #include "gui/system/VelmorInterface.h"
 #include "gui/system/VelmorInterfaceManager.h"
+#include "platform/os/CommandLine.h"
 
 namespace {
 
@@ -249,6 +250,10 @@ int VelmorAIPlayerController::LogSelfPlayResult() {
   TDebugger::DebugLog("Self-play: the mission ended on turn " +
                       std::to_string(VelmorGame::TurnNumber) + ": " +
                       (complete ? "Mission Complete" : "Mission Failed"));
+  TDebugger::Flush();
+  // Played without a window, the game has no one to read its result screen: it ends by itself
+  // (exit code 0), as a player's quit ends it. In a window it stays on the result for the watcher.
+  if (platform::os::CommandLine::Has("headless")) VelmorGame::Terminate();
   return 0;
 }
 

@@ -70,6 +70,7 @@ class VelmorAIPlayerController : public VelmorPlayerController {
   // game's log shows where each soldier's decisions took it in a turn.
   static void LogSoldierTurn(const std::shared_ptr<VelmorActor>& actor, const char* what);
   // In a mission that plays itself, writes "Self-play: the mission ended on turn N: " and the
-  // result screen's title to the debug log, once, when the game has paused on that screen.
+  // result screen's title to the debug log, once, when the game has paused on that screen; a game
+  // without a window then ends.
   int LogSelfPlayResult();
 };

@@ -7,6 +7,7 @@
 
 #include "engine/files/DataFiles.h"
 #include "foundation/ini/INIFileManager.h"
+#include "game/script/bindings/VelmorAIBindings.h"
 #include "game/shell/app/VelmorGame.h"
 #include "tests/support/Files.h"
 #include "tests/support/ScriptTestSupport.h"
@@ -199,12 +200,14 @@ TEST_F(ScriptSandboxTest, TheMemoryCapIsASettingWithAGenerousDefault) {
   INIFileManager::ClearAll();
 }
 
-// Where the game runs each script of its data: the main machine (with the game's own functions)
-// or a level's machine.
-enum class MachineKind { Main, Level };
+// Where the game runs each script of its data: the main machine (with the game's own functions),
+// a level's machine, or the computer players' machine (the AI functions alone, each folder's
+// Global.lua run before its state files).
+enum class MachineKind { Main, Level, AI };
 
 MachineKind MachineFor(const std::string& relative) {
   if (relative.rfind("Levels/", 0) == 0) return MachineKind::Level;
+  if (relative.rfind("Scripts/AI/", 0) == 0) return MachineKind::AI;
   // A mission's victory test runs beside its level's events.
   if (relative.rfind("Missions/", 0) == 0 &&
       std::filesystem::path(relative).filename() == "Victory.lua")
@@ -220,16 +223,31 @@ TEST_F(ScriptSandboxTest, EveryScriptOfTheDemoDataRunsInItsMachine) {
       scripts.push_back(entry.path());
   }
   ASSERT_GE(scripts.size(), 5u);
+  // The machines' own binding scripts (the AI machine's names among them) are read from the
+  // data folder, the game's working folder.
+  const std::filesystem::path previousFolder = std::filesystem::current_path();
+  std::filesystem::current_path(data);
   for (const auto& script : scripts) {
     const std::string relative = std::filesystem::relative(script, data).generic_string();
     auto machine = VelmorScriptManager::CreateVM();
+    const MachineKind kind = MachineFor(relative);
+    if (kind == MachineKind::AI) {
+      Lua_VelmorAI::Lua_Init(machine.get());
+      const std::filesystem::path global = script.parent_path() / "Global.lua";
+      if (script.filename() != "Global.lua" && std::filesystem::exists(global)) {
+        EXPECT_EQ(machine->ReallyRunLuaScriptFromDisk(global.string()), "") << relative;
+      }
+      EXPECT_EQ(machine->ReallyRunLuaScriptFromDisk(script.string()), "") << relative;
+      machine->Destroy();
+      continue;
+    }
     machine->LoadStandardBindings();
-    if (MachineFor(relative) == MachineKind::Main)
-      VelmorGame::RegisterGameScriptFunctions(*machine);
+    if (kind == MachineKind::Main) VelmorGame::RegisterGameScriptFunctions(*machine);
     EXPECT_EQ(machine->ReallyRunLuaScriptFromDisk(script.string()), "") << relative;
     machine->UnloadStandardBindings();
     machine->Destroy();
   }
+  std::filesystem::current_path(previousFolder);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "game/shell/app/VelmorGame.h"
 #include "game/tactics/VelmorPlayer.h"
 #include "game/tactics/grid/VelmorPathNode.h"
+#include "game/tactics/grid/VelmorPathSystem.h"
 #include "game/world/items/VelmorWeapon.h"
 #include "game/world/level/VelmorLevel.h"
 #include "tests/game/script/ai/SelfPlayTestSupport.h"
@@ -94,6 +95,9 @@ TEST_F(DemoAIVersusAITest, AComputerTurnMovesShootsAndEnds) {
   auto raider = Actor("Raider");
   auto soldier = Actor("Soldier");
   ASSERT_TRUE(raider && soldier && raider->PathNode && soldier->PathNode);
+  // The opening leaves the sergeant a tile short of the doorway; the raider's walk up and shot
+  // are played against him standing in front of it.
+  ASSERT_EQ(soldier->SetMapLocation(VelmorGame::CurrentLevel->PathSystem->GetNode(6, 2)), 0);
   // The raider's sidearm is only any use close up: from its post its chance is poor, so it must
   // move closer before it shoots.
   ASSERT_TRUE(raider->Weapon);

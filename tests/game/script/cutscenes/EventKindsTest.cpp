@@ -233,7 +233,7 @@ TEST_F(EventKindsTest, EveryKindPlayedInTurnLeavesTheWorldAsItSays) {
        [&] {
          EXPECT_FLOAT_EQ(Cutscene::ActorWalk(0, soldier, -2, 0), 2.0f * soldier->StandingMoveTime);
        },
-       [&](int) { ExpectOnTile(*soldier, 4, 2); }},
+       [&](int) { ExpectOnTile(*soldier, 4, 1); }},
       {"ActorSetAttackMode", [&] { Cutscene::ActorSetAttackMode(0, soldier, 2); },
        [&](int) { EXPECT_EQ(soldier->AttackMode, 2); }},
       {"ActorDisable", [&] { Cutscene::ActorDisable(0, raider); },

@@ -66,20 +66,6 @@ constexpr int kTurnBackSteps = 6000;
 constexpr int kStepsPerFrameWatching = 8;
 const std::vector<std::string> kSquad = {"Hale", "Moss", "Reyes", "Vance"};
 
-bool Shown(Screens::Screen which) {
-  const auto screen = Screens::Get(which);
-  return screen && screen->Hidden == 0;
-}
-
-VelmorGUIGadget* Gadget(Screens::Screen which, const std::string& name) {
-  const auto screen = Screens::Get(which);
-  return screen ? screen->GetGadgetByName(name) : nullptr;
-}
-
-ActorPtr Actor(const std::string& name) {
-  return VelmorGame::CurrentLevel ? VelmorGame::CurrentLevel->GetActor(name) : nullptr;
-}
-
 std::string SelectedName() {
   const auto actor = VelmorGame::SelectedActor();
   return actor ? actor->getName() : std::string();

@@ -55,20 +55,6 @@ namespace {
 using platform::gfx::Image;
 using Screens = VelmorInterfaceManager;
 
-bool Shown(Screens::Screen which) {
-  const auto screen = Screens::Get(which);
-  return screen && screen->Hidden == 0;
-}
-
-VelmorGUIGadget* Gadget(Screens::Screen which, const std::string& name) {
-  const auto screen = Screens::Get(which);
-  return screen ? screen->GetGadgetByName(name) : nullptr;
-}
-
-std::shared_ptr<VelmorActor> Actor(const char* name) {
-  return VelmorGame::CurrentLevel ? VelmorGame::CurrentLevel->GetActor(name) : nullptr;
-}
-
 std::string SelectedName() {
   const auto actor = VelmorGame::SelectedActor();
   return actor ? actor->getName() : std::string();

@@ -21,11 +21,15 @@
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "foundation/tv3d65/core/CTVWindow.h"
 #include "foundation/tv3d65/core/TVValueRecords.h"
+#include "game/actors/VelmorActor.h"
 #include "game/shell/app/VelmorApplication.h"
 #include "game/shell/app/VelmorEngineModule.h"
 #include "game/shell/app/VelmorGame.h"
+#include "game/world/level/VelmorLevel.h"
 #include "game/world/mission/VelmorMission.h"
 #include "gui/gadgets/VelmorGUIGadget.h"
+#include "gui/system/VelmorInterface.h"
+#include "gui/system/VelmorInterfaceManager.h"
 #include "gui/system/qnGUISystem.h"
 #include "platform/audio/AudioTesting.h"
 #include "platform/gfx/core/Display.h"
@@ -280,6 +284,23 @@ inline Box Around(int x, int y, int half) {
 }
 
 // ---- The game's state as the player meets it ----
+
+// One of the game's screens is up.
+inline bool Shown(VelmorInterfaceManager::Screen which) {
+  const auto screen = VelmorInterfaceManager::Get(which);
+  return screen && screen->Hidden == 0;
+}
+
+// A gadget of one of the game's screens, by name (null when the screen or gadget is missing).
+inline VelmorGUIGadget* Gadget(VelmorInterfaceManager::Screen which, const std::string& name) {
+  const auto screen = VelmorInterfaceManager::Get(which);
+  return screen ? screen->GetGadgetByName(name) : nullptr;
+}
+
+// A soldier of the level being played, by name.
+inline std::shared_ptr<VelmorActor> Actor(const std::string& name) {
+  return VelmorGame::CurrentLevel ? VelmorGame::CurrentLevel->GetActor(name) : nullptr;
+}
 
 // The mission has started and the game waits on the player: nothing playing out, nothing queued.
 inline bool PlayerHasTurn() {

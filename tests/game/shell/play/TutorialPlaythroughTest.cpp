@@ -46,20 +46,6 @@ namespace {
 using platform::gfx::Image;
 using Screens = VelmorInterfaceManager;
 
-bool Shown(Screens::Screen which) {
-  const auto screen = Screens::Get(which);
-  return screen && screen->Hidden == 0;
-}
-
-VelmorGUIGadget* Gadget(Screens::Screen which, const std::string& name) {
-  const auto screen = Screens::Get(which);
-  return screen ? screen->GetGadgetByName(name) : nullptr;
-}
-
-std::shared_ptr<VelmorActor> Actor(const char* name) {
-  return VelmorGame::CurrentLevel ? VelmorGame::CurrentLevel->GetActor(name) : nullptr;
-}
-
 // The tutorial level's step counter (0 before the level script ran).
 int Step() {
   if (!VelmorGame::CurrentLevel || !VelmorGame::CurrentLevel->VM) return 0;

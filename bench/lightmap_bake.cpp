@@ -157,10 +157,11 @@ struct DemoBake {
 // The bake's rays over a bigger scene than the demo's, where one structure for every mesh pays:
 // hills of +-2 units in `cells` x `cells` quads over 64 x 64 units (2 cells^2 triangles) and 60
 // crates on them, with 4,096 texels' hemispheres of 42 rays, 0.2 units long, cast from points on
-// the hills as the bake casts them. Per segment, in this thread's processor time, best of five:
-// the frozen scene through its shared structure ("structure vs Embree") and mesh by mesh ("trees
-// vs Embree"), over the bare Embree scene of the same triangles; "differ" counts the segments the
-// two ways answer differently (must be 0).
+// the hills as the bake casts them. Per segment, in this thread's processor time, best of seven
+// rounds: the frozen scene through its shared structure ("structure vs Embree", goal at most 1.5)
+// and mesh by mesh ("trees vs Embree"), over the bare Embree scene of the same triangles; "differ"
+// counts the segments the two ways answer differently (must be 0); "structure build ms" is the
+// snapshot's taking with the structure, the meshes' own trees standing already.
 void BM_HillSegments(benchmark::State& state) {
   const int cells = static_cast<int>(state.range(0));
   const int crates = static_cast<int>(state.range(1));
@@ -205,6 +206,12 @@ void BM_HillSegments(benchmark::State& state) {
   const gfx::SceneSegmentSnapshot structure(gfx::SegmentStructure::kAlways);
   const gfx::SceneSegmentSnapshot trees(gfx::SegmentStructure::kNever);
   const velmor::bench::BareEmbreeScene bare(DemoBake::WorldCorners(), RTC_SCENE_FLAG_NONE, false);
+  // What taking a snapshot with the structure costs once the meshes' trees stand (each bake takes
+  // one): wall clock, the ray core building on threads of its own.
+  const auto buildStart = std::chrono::steady_clock::now();
+  { const gfx::SceneSegmentSnapshot again(gfx::SegmentStructure::kAlways); }
+  const double buildSeconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - buildStart).count();
   auto pass = [&segments](auto&& test) {
     int hits = 0;
     for (const auto& [a, b] : segments) hits += test(a, b);
@@ -212,12 +219,20 @@ void BM_HillSegments(benchmark::State& state) {
   };
   for (auto _ : state)
     benchmark::DoNotOptimize(pass([&](auto& a, auto& b) { return structure.Hits(a, b); }));
-  const double fast = velmor::bench::BestSeconds(
-      [&] { return pass([&](auto& a, auto& b) { return structure.Hits(a, b); }); });
-  const double slow = velmor::bench::BestSeconds(
-      [&] { return pass([&](auto& a, auto& b) { return trees.Hits(a, b); }); });
-  const double base = velmor::bench::BestSeconds(
-      [&] { return pass([&](auto& a, auto& b) { return bare.Any(a, b); }); });
+  // The three ways take turns, so that a change in the machine's pace between them weighs on all
+  // three alike; each keeps its best round.
+  double fast = 1e30, slow = 1e30, base = 1e30;
+  for (int round = 0; round < 7; ++round) {
+    fast = std::min(
+        fast, velmor::bench::BestSeconds(
+                  [&] { return pass([&](auto& a, auto& b) { return structure.Hits(a, b); }); }, 1));
+    slow = std::min(
+        slow, velmor::bench::BestSeconds(
+                  [&] { return pass([&](auto& a, auto& b) { return trees.Hits(a, b); }); }, 1));
+    base = std::min(base,
+                    velmor::bench::BestSeconds(
+                        [&] { return pass([&](auto& a, auto& b) { return bare.Any(a, b); }); }, 1));
+  }
   int differ = 0, hits = 0;
   for (const auto& [a, b] : segments) {
     const bool hit = structure.Hits(a, b);
@@ -232,6 +247,7 @@ void BM_HillSegments(benchmark::State& state) {
   state.counters["trees vs Embree"] = slow / base;
   state.counters["differ"] = differ;
   state.counters["blocked"] = hits / n;
+  state.counters["structure build ms"] = buildSeconds * 1e3;
   for (int id : made) gfx::MeshTable().Destroy(id);
 }
 BENCHMARK(BM_HillSegments)

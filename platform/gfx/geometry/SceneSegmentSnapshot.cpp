@@ -3,7 +3,9 @@
 #include <embree3/rtcore.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "platform/gfx/geometry/MeshGeometry.h"
@@ -15,8 +17,18 @@ namespace platform::gfx {
 
 namespace {
 
-// The slab test of the segment o + d t, 0 <= t <= 1, against the box (as the scene query's).
-bool SegmentMeetsBox(const Box& b, const Vec3& o, const Vec3& d) {
+bool Inside(const Box& b, const Vec3& p) {
+  return b.min.x <= p.x && p.x <= b.max.x && b.min.y <= p.y && p.y <= b.max.y && b.min.z <= p.z &&
+         p.z <= b.max.z;
+}
+
+// The slab test of the segment o + d t, 0 <= t <= 1, where d = to - o, against the box (as the
+// scene query's).
+bool SegmentMeetsBox(const Box& b, const Vec3& o, const Vec3& to, const Vec3& d) {
+  // A segment with both ends in the box passes the test, whose divisions can be spared: rounding
+  // keeps each quotient on its side of 0 and 1, since hi - o >= to - o = d (lo alike) and
+  // rounding never reverses an order.
+  if (Inside(b, o) && Inside(b, to)) return true;
   float t0 = 0, t1 = 1;
   for (int k = 0; k < 3; ++k) {
     const float ok = o[k], dk = d[k], lo = b.min[k], hi = b.max[k];
@@ -43,7 +55,7 @@ using Held = SceneSegmentSnapshot::Held;
 // Where the shared structure starts to answer sooner than the trees one mesh after another
 // (bench/lightmap_bake measures both): a few hundred triangles of floors and walls in two meshes
 // are passed over by the trees' boxes faster than a call into the structure takes, while on hills
-// of 512 triangles or more, or among 60 meshes, the structure answers in two thirds of the time.
+// of 512 triangles or more, or among 60 meshes, the structure answers in half the time.
 constexpr std::size_t kMeshesThatPay = 16;
 constexpr std::size_t kTrianglesThatPay = 2000;
 
@@ -65,9 +77,10 @@ struct SegmentContext {
   MeshSide side;
 };
 
-// The mesh's part of the answer, worked out as HitsMeshByMesh does for it.
-MeshSide Side(const Held& m, const Vec3& from, const Vec3& to, const Vec3& d) {
-  MeshSide s;
+// The mesh's part of the answer, worked out as HitsMeshByMesh does for it. Written in place: a
+// copy of the whole would be read back field by field at once, before its stores have settled.
+void WorkOutSide(const Held& m, const Vec3& from, const Vec3& to, const Vec3& d, MeshSide& s) {
+  s.answer = MeshSide::kMiss;
   const Vec3 slack{Slack(from.x, to.x), Slack(from.y, to.y), Slack(from.z, to.z)};
   const Vec3 lo =
       Vec3{std::min(from.x, to.x), std::min(from.y, to.y), std::min(from.z, to.z)} - slack;
@@ -75,9 +88,14 @@ MeshSide Side(const Held& m, const Vec3& from, const Vec3& to, const Vec3& d) {
       Vec3{std::max(from.x, to.x), std::max(from.y, to.y), std::max(from.z, to.z)} + slack;
   if (hi.x < m.reach.min.x || lo.x > m.reach.max.x || hi.y < m.reach.min.y ||
       lo.y > m.reach.max.y || hi.z < m.reach.min.z || lo.z > m.reach.max.z)
-    return s;
-  if (!SegmentMeetsBox(m.box, from, d)) return s;
-  const Vec3 lf = TransformCoord(from, m.inverse), lt = TransformCoord(to, m.inverse);
+    return;
+  if (!SegmentMeetsBox(m.box, from, to, d)) return;
+  // Placing a finite point (the structure takes no other) by the identity gives the point itself
+  // but for a -0 coordinate, which the final sum with the matrix's +0 turns into +0: adding +0
+  // does just that.
+  const Vec3 zero{0, 0, 0};
+  const Vec3 lf = m.unmoved ? from + zero : TransformCoord(from, m.inverse);
+  const Vec3 lt = m.unmoved ? to + zero : TransformCoord(to, m.inverse);
   s.origin = lf;
   s.direction = lt - lf;
   // Leaf by leaf gives the tree's answer when a box that passes its test makes every box around
@@ -99,7 +117,6 @@ MeshSide Side(const Held& m, const Vec3& from, const Vec3& to, const Vec3& d) {
                    ? MeshSide::kHit
                    : MeshSide::kMiss;
   }
-  return s;
 }
 
 void LeafBounds(const RTCBoundsFunctionArguments* args) {
@@ -117,18 +134,30 @@ void LeafOccluded(const RTCOccludedFunctionNArguments* args) {
   const Held& m = *static_cast<const Held*>(args->geometryUserPtr);
   if (c.mesh != &m) {
     c.mesh = &m;
-    c.side = Side(m, c.from, c.to, c.d);
+    WorkOutSide(m, c.from, c.to, c.d, c.side);
   }
   bool hit = c.side.answer == MeshSide::kHit;
   if (c.side.answer == MeshSide::kLeaves) {
-    hit = m.bvh->LeafOccluded(m.leaves[args->primID], c.side.origin, c.side.direction,
-                              c.side.inverse, 1.0f, m.groups.empty() ? nullptr : &m.groups);
+    hit = TriangleBvh::LaidLeafOccluded(m.leaves[args->primID], c.side.origin, c.side.direction,
+                                        c.side.inverse, 1.0f);
   }
   if (hit) ray->tfar = -std::numeric_limits<float>::infinity();
 }
 
 // Only segment tests are asked of the structure; a closest-hit query finds nothing.
 void LeafIntersect(const RTCIntersectFunctionNArguments*) {}
+
+// Bit for bit the identity, every zero +0 (what the fast placement in WorkOutSide stands on).
+bool ExactlyIdentity(const Mat4& m) {
+  for (int i = 0; i < 4; ++i) {
+    for (int j = 0; j < 4; ++j) {
+      if (std::bit_cast<std::uint32_t>(m.m[i][j]) !=
+          std::bit_cast<std::uint32_t>(i == j ? 1.0f : 0.0f))
+        return false;
+    }
+  }
+  return true;
+}
 
 // The largest of the absolute sums of a matrix's rows and of its columns (upper left 3 x 3): how
 // much the matrix can stretch a rounding error of a point it places.
@@ -170,6 +199,7 @@ SceneSegmentSnapshot::SceneSegmentSnapshot(SegmentStructure structure) {
     held.bvh = &g.Bvh();  // built here, once, rather than by the first ray of each thread
     held.world = place.world;
     held.inverse = place.inverse;
+    held.unmoved = ExactlyIdentity(held.inverse);
     held.box = place.box;
     const Box& b = place.box;
     const Vec3 slack{Slack(b.min.x, b.max.x), Slack(b.min.y, b.max.y), Slack(b.min.z, b.max.z)};
@@ -232,7 +262,9 @@ void SceneSegmentSnapshot::BuildRays(SegmentStructure structure) {
                {Up(hi[0] + pad), Up(hi[1] + pad), Up(hi[2] + pad)}};
       for (int k = 0; k < 3; ++k)
         usable = usable && std::isfinite(wide.min[k]) && std::isfinite(wide.max[k]);
-      m.leaves.push_back(leaf);
+      TriangleBvh::LaidLeaf laid;
+      if (!m.bvh->LayLeaf(leaf, m.groups.empty() ? nullptr : &m.groups, laid)) return;
+      m.leaves.push_back(laid);
       m.leafBounds.push_back(wide);
     });
   }
@@ -315,7 +347,7 @@ bool SceneSegmentSnapshot::HitsMeshByMesh(const Vec3& from, const Vec3& to) cons
     if (hi.x < m.reach.min.x || lo.x > m.reach.max.x || hi.y < m.reach.min.y ||
         lo.y > m.reach.max.y || hi.z < m.reach.min.z || lo.z > m.reach.max.z)
       continue;
-    if (!SegmentMeetsBox(m.box, from, d)) continue;
+    if (!SegmentMeetsBox(m.box, from, to, d)) continue;
     const Vec3 lf = TransformCoord(from, m.inverse), lt = TransformCoord(to, m.inverse);
     if (m.bvh->Occluded(lf, lt - lf, 1.0f, m.groups.empty() ? nullptr : &m.groups)) return true;
   }

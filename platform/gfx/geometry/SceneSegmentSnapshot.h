@@ -10,12 +10,15 @@
 // ray structure over the leaves of every held tree, in world space and a little wider than they
 // are, finds the leaves a segment may meet, and each such leaf is then tested as its tree tests it,
 // with the same arithmetic, so that segments along edges, through corners or in the plane of a
-// face count as blocked or not exactly as before.
+// face count as blocked or not exactly as before. The leaves are copied out when the snapshot is
+// taken, each box with its triangles in one block (some 50 bytes a triangle), so that a segment
+// reads one block for each leaf it meets rather than a node and triangles far apart.
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "platform/gfx/geometry/TriangleBvh.h"
 #include "platform/gfx/math/GfxMath.h"
 
 struct RTCSceneTy;
@@ -23,7 +26,6 @@ struct RTCSceneTy;
 namespace platform::gfx {
 
 class MeshGeometry;
-class TriangleBvh;
 
 // Whether a snapshot builds the shared ray structure. Its answers are the same either way; the
 // structure pays where meshes are many or large, while over a few small meshes the trees alone,
@@ -53,11 +55,13 @@ class SceneSegmentSnapshot {
     const TriangleBvh* bvh = nullptr;
     Mat4 world;
     Mat4 inverse;
+    bool unmoved = false;              // `inverse` is exactly the identity
     Box box;                           // world box
     Box reach;                         // the world box and a rounding margin beyond it
     std::vector<std::uint8_t> groups;  // collision switches; empty: every group
-    std::vector<int> leaves;           // the tree's leaves, in the ray structure's order
-    std::vector<Box> leafBounds;       // their world boxes, widened; only while building
+    // The tree's leaves that can be met, laid out for the test, in the ray structure's order.
+    std::vector<TriangleBvh::LaidLeaf> leaves;
+    std::vector<Box> leafBounds;  // their world boxes, widened; only while building
   };
 
  private:

@@ -303,30 +303,34 @@ bool TriangleBvh::Occluded(const Vec3& origin, const Vec3& direction, float maxT
   return Walk<true>(origin, direction, maxT, scratch, groupEnabled);
 }
 
-bool TriangleBvh::LeafOccluded(int leaf, const Vec3& o, const Vec3& d, const float inverse[3],
-                               float maxT, const std::vector<std::uint8_t>* groupEnabled) const {
+bool TriangleBvh::LayLeaf(int leaf, const std::vector<std::uint8_t>* groupEnabled,
+                          LaidLeaf& out) const {
   const Node& node = nodes_[leaf];
-  const float org[3] = {o.x, o.y, o.z};
-  if (SlabEntry(node.bmin, node.bmax, org, inverse, maxT) == INFINITY) return false;
-  // The leaf's (at most four) triangles side by side, each lane doing RayTriangle's operations in
-  // RayTriangle's order, so that every lane's answer is bit for bit the one RayTriangle gives
-  // (the rejections read as there, a NaN included).
   static_assert(kLeafSize <= 4);
-  alignas(16) float c[9][4];
-  int live = 0;
+  out.live = 0;
+  for (int k = 0; k < 3; ++k) out.bmin[k] = node.bmin[k], out.bmax[k] = node.bmax[k];
   for (int k = 0; k < 4; ++k) {
-    const int i = node.leftOrFirst + std::min(k, node.count - 1);
-    const Tri& tri = tris_[i];
+    const Tri& tri = tris_[node.leftOrFirst + std::min(k, node.count - 1)];
     const float corner[9] = {tri.p0.x, tri.p0.y, tri.p0.z, tri.e1.x, tri.e1.y,
                              tri.e1.z, tri.e2.x, tri.e2.y, tri.e2.z};
-    for (int j = 0; j < 9; ++j) c[j][k] = corner[j];
+    for (int j = 0; j < 9; ++j) out.lanes[j][k] = corner[j];
     if (k >= node.count) continue;
     if (groupEnabled && (tri.group < 0 || tri.group >= static_cast<int>(groupEnabled->size()) ||
                          !(*groupEnabled)[tri.group]))
       continue;
-    live |= 1 << k;
+    out.live |= 1 << k;
   }
-  if (live == 0) return false;
+  return out.live != 0;
+}
+
+bool TriangleBvh::LaidLeafOccluded(const LaidLeaf& leaf, const Vec3& o, const Vec3& d,
+                                   const float inverse[3], float maxT) {
+  const float org[3] = {o.x, o.y, o.z};
+  if (SlabEntry(leaf.bmin, leaf.bmax, org, inverse, maxT) == INFINITY) return false;
+  // The triangles side by side, each lane doing RayTriangle's operations in RayTriangle's order,
+  // so that every lane's answer is bit for bit the one RayTriangle gives (the rejections read as
+  // there, a NaN included).
+  const auto& c = leaf.lanes;
   const __m128 p0x = _mm_load_ps(c[0]), p0y = _mm_load_ps(c[1]), p0z = _mm_load_ps(c[2]);
   const __m128 e1x = _mm_load_ps(c[3]), e1y = _mm_load_ps(c[4]), e1z = _mm_load_ps(c[5]);
   const __m128 e2x = _mm_load_ps(c[6]), e2y = _mm_load_ps(c[7]), e2z = _mm_load_ps(c[8]);
@@ -356,7 +360,7 @@ bool TriangleBvh::LeafOccluded(int leaf, const Vec3& o, const Vec3& d, const flo
   out = _mm_or_ps(out, _mm_or_ps(_mm_cmplt_ps(u, zero), _mm_cmpgt_ps(u, one)));
   out = _mm_or_ps(out, _mm_or_ps(_mm_cmplt_ps(v, zero), _mm_cmpgt_ps(_mm_add_ps(u, v), one)));
   out = _mm_or_ps(out, _mm_or_ps(_mm_cmplt_ps(t, zero), _mm_cmpgt_ps(t, _mm_set1_ps(maxT))));
-  return (~_mm_movemask_ps(out) & live) != 0;
+  return (~_mm_movemask_ps(out) & leaf.live) != 0;
 }
 
 }  // namespace platform::gfx

@@ -41,7 +41,7 @@ class TriangleBvh {
                 const std::vector<std::uint8_t>* groupEnabled = nullptr) const;
 
   // The leaves, for a ray core that finds them by a structure of its own: `visit(leaf, box)` for
-  // every leaf (`leaf` is what LeafOccluded takes).
+  // every leaf (`leaf` is what LayLeaf takes).
   template <class Visit>
   void ForEachLeaf(Visit&& visit) const {
     for (int i = 0; i < static_cast<int>(nodes_.size()); ++i) {
@@ -50,13 +50,26 @@ class TriangleBvh {
         visit(i, Box{{n.bmin[0], n.bmin[1], n.bmin[2]}, {n.bmax[0], n.bmax[1], n.bmax[2]}});
     }
   }
+  // A leaf laid out for many segment tests: its box, and its (at most four) triangles side by
+  // side, a lane each, with the group filter already applied. A ray core that visits leaves in
+  // its own order reads one block per leaf instead of a node and triangles far apart.
+  // Three cache lines, the box in the first.
+  struct alignas(64) LaidLeaf {
+    float bmin[3], bmax[3];
+    std::int32_t live;              // a bit for each lane whose triangle counts
+    alignas(16) float lanes[9][4];  // corner, first edge, second edge (x y z each); spare lanes
+                                    // repeat the last
+  };
+  // Lays out `leaf` under the group filter (as Occluded takes it); false when none of its
+  // triangles passes the filter, so that no segment can meet the leaf.
+  bool LayLeaf(int leaf, const std::vector<std::uint8_t>* groupEnabled, LaidLeaf& out) const;
   // What Occluded finds in one leaf, with the same arithmetic: the leaf's box test, then its
   // triangles in order. `inverse` is 1 / `direction`, per component. Occluded meets a triangle
   // exactly when this does for its leaf whenever a box that passes makes every box around it pass,
   // which holds unless a component of the direction is -0 or so small that its inverse is
   // infinite: for such rays ask Occluded.
-  bool LeafOccluded(int leaf, const Vec3& origin, const Vec3& direction, const float inverse[3],
-                    float maxT, const std::vector<std::uint8_t>* groupEnabled = nullptr) const;
+  static bool LaidLeafOccluded(const LaidLeaf& leaf, const Vec3& origin, const Vec3& direction,
+                               const float inverse[3], float maxT);
 
  private:
   struct Node {

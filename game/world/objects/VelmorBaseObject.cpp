@@ -162,26 +162,26 @@ std::string VelmorBaseObject::GetDirectionXmlValue(int code) {
   return kDirectionXml[static_cast<std::size_t>(code)];
 }
 
-// The level objects' own tables, entry 0 the identity (Down, as GetDirectionString names it).
+namespace {
+
+// A direction table with entry 0 the identity (Down, as GetDirectionString names it).
+std::array<cTV_3DQUATERNION, 9> WithIdentityFirst(const Table& table) {
+  std::array<cTV_3DQUATERNION, 9> t{};
+  t[0] = VelmorBaseObject::IdentityQuaternion;
+  for (std::size_t d = 1; d <= 8; ++d) t[d] = *table[d];
+  return t;
+}
+
+}  // namespace
+
+// The level objects' own tables.
 const std::array<cTV_3DQUATERNION, 9>& VelmorBaseObject::StandardDirectionQuats() {
-  static const std::array<cTV_3DQUATERNION, 9> table = [] {
-    std::array<cTV_3DQUATERNION, 9> t{};
-    t[0] = IdentityQuaternion;
-    const Table yaw = MakeYawTable();
-    for (std::size_t d = 1; d <= 8; ++d) t[d] = *yaw[d];
-    return t;
-  }();
+  static const std::array<cTV_3DQUATERNION, 9> table = WithIdentityFirst(MakeYawTable());
   return table;
 }
 
 const std::array<cTV_3DQUATERNION, 9>& VelmorBaseObject::TiltQuats() {
-  static const std::array<cTV_3DQUATERNION, 9> table = [] {
-    std::array<cTV_3DQUATERNION, 9> t{};
-    t[0] = IdentityQuaternion;
-    const Table tilt = MakeTiltTable();
-    for (std::size_t d = 1; d <= 8; ++d) t[d] = *tilt[d];
-    return t;
-  }();
+  static const std::array<cTV_3DQUATERNION, 9> table = WithIdentityFirst(MakeTiltTable());
   return table;
 }
 

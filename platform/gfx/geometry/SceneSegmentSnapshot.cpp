@@ -50,6 +50,20 @@ float Slack(float a, float b) {
   return 1e-4f * (1.0f + std::fabs(a) + std::fabs(b));
 }
 
+// The segment's own box, widened by a margin: a mesh whose (widened) box lies apart from it on
+// some axis cannot pass the slab test either, so most meshes are passed over by comparisons alone
+// and the answers stay the slab test's.
+Box WidenedSpan(const Vec3& from, const Vec3& to) {
+  const Vec3 slack{Slack(from.x, to.x), Slack(from.y, to.y), Slack(from.z, to.z)};
+  return {Vec3{std::min(from.x, to.x), std::min(from.y, to.y), std::min(from.z, to.z)} - slack,
+          Vec3{std::max(from.x, to.x), std::max(from.y, to.y), std::max(from.z, to.z)} + slack};
+}
+
+bool Apart(const Box& a, const Box& b) {
+  return a.max.x < b.min.x || a.min.x > b.max.x || a.max.y < b.min.y || a.min.y > b.max.y ||
+         a.max.z < b.min.z || a.min.z > b.max.z;
+}
+
 using Held = SceneSegmentSnapshot::Held;
 
 // Where the shared structure starts to answer sooner than the trees one mesh after another
@@ -73,23 +87,18 @@ struct MeshSide {
 struct SegmentContext {
   RTCIntersectContext context;
   Vec3 from, to, d;
+  Box span;                    // WidenedSpan(from, to)
   const Held* mesh = nullptr;  // the mesh `side` belongs to
   MeshSide side;
 };
 
 // The mesh's part of the answer, worked out as HitsMeshByMesh does for it. Written in place: a
 // copy of the whole would be read back field by field at once, before its stores have settled.
-void WorkOutSide(const Held& m, const Vec3& from, const Vec3& to, const Vec3& d, MeshSide& s) {
+void WorkOutSide(const Held& m, SegmentContext& c) {
+  MeshSide& s = c.side;
   s.answer = MeshSide::kMiss;
-  const Vec3 slack{Slack(from.x, to.x), Slack(from.y, to.y), Slack(from.z, to.z)};
-  const Vec3 lo =
-      Vec3{std::min(from.x, to.x), std::min(from.y, to.y), std::min(from.z, to.z)} - slack;
-  const Vec3 hi =
-      Vec3{std::max(from.x, to.x), std::max(from.y, to.y), std::max(from.z, to.z)} + slack;
-  if (hi.x < m.reach.min.x || lo.x > m.reach.max.x || hi.y < m.reach.min.y ||
-      lo.y > m.reach.max.y || hi.z < m.reach.min.z || lo.z > m.reach.max.z)
-    return;
-  if (!SegmentMeetsBox(m.box, from, to, d)) return;
+  const Vec3 &from = c.from, &to = c.to;
+  if (Apart(c.span, m.reach) || !SegmentMeetsBox(m.box, from, to, c.d)) return;
   // Placing a finite point (the structure takes no other) by the identity gives the point itself
   // but for a -0 coordinate, which the final sum with the matrix's +0 turns into +0: adding +0
   // does just that.
@@ -134,7 +143,7 @@ void LeafOccluded(const RTCOccludedFunctionNArguments* args) {
   const Held& m = *static_cast<const Held*>(args->geometryUserPtr);
   if (c.mesh != &m) {
     c.mesh = &m;
-    WorkOutSide(m, c.from, c.to, c.d, c.side);
+    WorkOutSide(m, c);
   }
   bool hit = c.side.answer == MeshSide::kHit;
   if (c.side.answer == MeshSide::kLeaves) {
@@ -318,6 +327,7 @@ bool SceneSegmentSnapshot::Hits(const Vec3& from, const Vec3& to) const {
   c.from = from;
   c.to = to;
   c.d = to - from;
+  c.span = WidenedSpan(from, to);
   RTCRay ray{};
   ray.org_x = from.x;
   ray.org_y = from.y;
@@ -335,19 +345,9 @@ bool SceneSegmentSnapshot::Hits(const Vec3& from, const Vec3& to) const {
 bool SceneSegmentSnapshot::HitsMeshByMesh(const Vec3& from, const Vec3& to) const {
   if (from == to) return false;
   const Vec3 d = to - from;
-  // The segment's own box, widened by a margin: a mesh whose (widened) box lies apart from it on
-  // some axis cannot pass the slab test either, so most meshes are passed over by comparisons
-  // alone and the answers stay the slab test's.
-  const Vec3 slack{Slack(from.x, to.x), Slack(from.y, to.y), Slack(from.z, to.z)};
-  const Vec3 lo =
-      Vec3{std::min(from.x, to.x), std::min(from.y, to.y), std::min(from.z, to.z)} - slack;
-  const Vec3 hi =
-      Vec3{std::max(from.x, to.x), std::max(from.y, to.y), std::max(from.z, to.z)} + slack;
+  const Box span = WidenedSpan(from, to);
   for (const Held& m : meshes_) {
-    if (hi.x < m.reach.min.x || lo.x > m.reach.max.x || hi.y < m.reach.min.y ||
-        lo.y > m.reach.max.y || hi.z < m.reach.min.z || lo.z > m.reach.max.z)
-      continue;
-    if (!SegmentMeetsBox(m.box, from, to, d)) continue;
+    if (Apart(span, m.reach) || !SegmentMeetsBox(m.box, from, to, d)) continue;
     const Vec3 lf = TransformCoord(from, m.inverse), lt = TransformCoord(to, m.inverse);
     if (m.bvh->Occluded(lf, lt - lf, 1.0f, m.groups.empty() ? nullptr : &m.groups)) return true;
   }

@@ -386,7 +386,10 @@ int VelmorGame::CompletelyCancelBusy(int checkWin) {
   if (BindCameraWhenDone == 1 && actor && GameCamera) GameCamera->SetToActor(actor, 0, 0);
   if (GameCamera) GameCamera->EnableInput();
   if (actor) {
-    if (ActionMode == ACTIONMODE_ATTACK && !actor->Weapon && AttackMode != ATTACKMODE_MELEE) {
+    // Without a weapon only a soldier who can fight with his hands stays in the melee mode; any
+    // other would be left in attack mode with nothing to attack with.
+    const bool fightsBareHanded = AttackMode == ATTACKMODE_MELEE && actor->MeleeCapable == 1;
+    if (ActionMode == ACTIONMODE_ATTACK && !actor->Weapon && !fightsBareHanded) {
       CancelActionMode();
       SetMoveActionMode(0, 0);
       VelmorHUD::SetToActor(actor);

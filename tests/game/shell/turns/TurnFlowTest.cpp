@@ -245,8 +245,9 @@ TEST_F(TurnFlowTest, TheInventoryCostsFiveActionPoints) {
   EXPECT_EQ(VelmorGame::OldActionMode, VelmorGame::ACTIONMODE_MOVE);
 }
 
-// After an order the attack mode comes back as its HUD button brings it: a soldier without a
-// weapon keeps the melee mode only when he can fight with his hands.
+// After an order the attack mode comes back as its HUD button brings it; a soldier without a
+// weapon keeps the melee mode only when he can fight with his hands, and any other goes back to
+// move mode, he and the game alike.
 TEST_F(TurnFlowTest, TheMeleeModeComesBackAfterAnOrderOnlyForAMeleeCapableSoldier) {
   VelmorGame& game = StartWithMission();
   ASSERT_TRUE(StepUntil(game, [] { return VelmorGame::IsWaiting() == 0; }));
@@ -255,17 +256,19 @@ TEST_F(TurnFlowTest, TheMeleeModeComesBackAfterAnOrderOnlyForAMeleeCapableSoldie
   ASSERT_TRUE(
       StepUntil(game, [] { return VelmorGame::IsBusy() == 0 && VelmorGame::IsWaiting() == 0; }));
   ASSERT_EQ(VelmorGame::SelectedActor(), soldier);
+  ASSERT_FALSE(soldier->Weapon);
   for (int capable : {1, 0}) {
     SCOPED_TRACE(capable);
     soldier->MeleeCapable = capable;
-    soldier->ActionMode = VelmorGame::ACTIONMODE_NONE;
-    VelmorGame::ActionMode = VelmorGame::ACTIONMODE_NONE;
-    VelmorGame::OldActionMode = VelmorGame::ACTIONMODE_ATTACK;
-    VelmorGame::AttackMode = VelmorGame::ATTACKMODE_MELEE;
-    VelmorGame::RestoreActionMode(0);
-    EXPECT_EQ(VelmorGame::ActionMode, VelmorGame::ACTIONMODE_ATTACK);
-    EXPECT_EQ(soldier->ActionMode,
-              capable == 1 ? VelmorGame::ACTIONMODE_ATTACK : VelmorGame::ACTIONMODE_NONE);
+    VelmorGame::SetAttackActionMode(VelmorGame::ATTACKMODE_MELEE, 1, 0);
+    ASSERT_EQ(VelmorGame::ActionMode, VelmorGame::ACTIONMODE_ATTACK);
+    // An order plays and ends: busy, then the settle wait, then back to the mode before it.
+    VelmorGame::SetBusy(0);
+    VelmorGame::CancelBusy();
+    ASSERT_TRUE(StepUntil(game, [] { return VelmorGame::IsWaiting() == 0; }));
+    const int expected = capable == 1 ? VelmorGame::ACTIONMODE_ATTACK : VelmorGame::ACTIONMODE_MOVE;
+    EXPECT_EQ(VelmorGame::ActionMode, expected);
+    EXPECT_EQ(soldier->ActionMode, expected);
   }
 }
 

@@ -14,6 +14,7 @@
 #include "game/script/VelmorVirtualMachine.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/tactics/VelmorAITrigger.h"
+#include "game/tactics/grid/PathCostLabel.h"
 #include "game/tactics/grid/VelmorPathSystem.h"
 #include "game/tactics/sight/VelmorNewlyDiscoveredActor.h"
 #include "game/world/cameras/VelmorGameCamera.h"
@@ -23,6 +24,7 @@
 #include "game/world/level/VelmorArea.h"
 #include "game/world/particles/VelmorBulletTrail.h"
 #include "game/world/particles/VelmorParticleSystem.h"
+#include "gui/gadgets/VelmorGUITextOverlay.h"
 
 namespace {
 
@@ -207,6 +209,10 @@ int VelmorLevel::EnableDevMode() {
     // The editor works on the level itself: the tactical grid and the planned path step aside.
     if (VelmorPathSystem::TileMesh()) PathSystem->DisableTileMesh();
     if (PathSystem->CurrentPathMesh) PathSystem->CurrentPathMesh->Disable(0);
+    if (const auto label = velmor::pathdisplay::CostLabel()) {
+      label->Hide();
+      label->Disable(0);
+    }
   }
   ForEachObject([](VelmorBaseObject& o) { o.EnableDevMode(); });
   return 0;
@@ -217,6 +223,10 @@ int VelmorLevel::DisableDevMode() {
   if (PathSystem) {
     if (VelmorPathSystem::TileMesh()) PathSystem->EnableTileMesh();
     if (PathSystem->CurrentPathMesh) PathSystem->CurrentPathMesh->Enable();
+    if (const auto label = velmor::pathdisplay::CostLabel()) {
+      label->Show();
+      label->Enable(0, 0);
+    }
   }
   ForEachObject([](VelmorBaseObject& o) { o.DisableDevMode(); });
   return 0;

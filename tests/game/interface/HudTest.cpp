@@ -115,6 +115,18 @@ class HudTest : public MenuGameTest {
     return *g;
   }
 
+  // In move mode, the tile two steps along x from the sergeant selected as the walk target; null
+  // when that fails.
+  std::shared_ptr<VelmorPathNode> SelectWalkTarget() {
+    Lua("VelmorHUD_MoveButtonPressed()");
+    const auto& grid = VelmorGame::CurrentLevel->PathSystem;
+    if (!grid || !sergeant_->PathNode) return nullptr;
+    sergeant_->CalculatePossiblePaths(0);
+    auto tile = grid->GetNode(sergeant_->PathNode->MapX + 2, sergeant_->PathNode->MapZ);
+    if (!tile || grid->SelectTargetNode(tile) != 1) return nullptr;
+    return tile;
+  }
+
   std::shared_ptr<VelmorActor> sergeant_, raider_;
 };
 
@@ -327,14 +339,10 @@ TEST_F(HudTest, TheTurnMessageCountsItsTimeOnlyWhileTheHudIsShown) {
 // screen, over the tile, with the walk's cost; it goes when the selection does.
 TEST_F(HudTest, TheMoveCostLabelFloatsOverTheSelectedTile) {
   StartMission();
-  Lua("VelmorHUD_MoveButtonPressed()");
+  const auto tile = SelectWalkTarget();
   ASSERT_EQ(VelmorGame::ActionMode, VelmorGame::ACTIONMODE_MOVE);
-  const auto& grid = VelmorGame::CurrentLevel->PathSystem;
-  ASSERT_TRUE(grid && sergeant_->PathNode);
-  sergeant_->CalculatePossiblePaths(0);
-  const auto tile = grid->GetNode(sergeant_->PathNode->MapX + 2, sergeant_->PathNode->MapZ);
   ASSERT_TRUE(tile);
-  ASSERT_EQ(grid->SelectTargetNode(tile), 1);
+  const auto& grid = VelmorGame::CurrentLevel->PathSystem;
   const auto label = velmor::pathdisplay::CostLabel();
   ASSERT_TRUE(label) << "no cost label over the selected tile";
   EXPECT_EQ(label->GetCaption(),
@@ -345,6 +353,23 @@ TEST_F(HudTest, TheMoveCostLabelFloatsOverTheSelectedTile) {
   EXPECT_NE(std::find(overlays.begin(), overlays.end(), label), overlays.end());
   grid->Disable();
   EXPECT_FALSE(velmor::pathdisplay::CostLabel());
+}
+
+// Developer mode puts the tactical aids aside: the cost label over the selected tile is hidden and
+// disabled while the level is in developer mode, and shown and enabled again when it leaves it.
+TEST_F(HudTest, DeveloperModeHidesTheMoveCostLabelAndLeavingItShowsItAgain) {
+  StartMission();
+  ASSERT_TRUE(SelectWalkTarget());
+  const auto label = velmor::pathdisplay::CostLabel();
+  ASSERT_TRUE(label);
+  const auto& level = VelmorGame::CurrentLevel;
+  level->EnableDevMode();
+  EXPECT_EQ(label->Hidden, 1);
+  EXPECT_EQ(label->Enabled, 0);
+  level->DisableDevMode();
+  EXPECT_EQ(label->Hidden, 0);
+  EXPECT_EQ(label->Enabled, 1);
+  EXPECT_EQ(velmor::pathdisplay::CostLabel(), label);
 }
 
 // In aimed-shot mode the mouse on the enemy shows over it the chance the attack rolls against and,

@@ -32,6 +32,7 @@
 #include "foundation/tv3d65/surfaces/CTVTextureFactory.h"
 #include "game/actors/VelmorActor.h"
 #include "game/actors/VelmorSavedInventories.h"
+#include "game/actors/combat/VelmorPassiveAttackers.h"
 #include "game/script/VelmorVirtualMachine.h"
 #include "game/script/bindings/BindingCall.h"
 #include "game/script/console/VelmorConsole.h"
@@ -484,8 +485,12 @@ int GetUnseenVisibleStatus(BindingCall& call) {
 
 int GetAllQueuedPassiveAttacks(BindingCall& call) {
   call.Done();
-  // No passive attack is queued until reaction fire exists: the list is empty.
-  Print("PassiveAttackers:|");
+  // The reaction-fire candidates of the order planned last, as their attacks were queued.
+  std::string text = "PassiveAttackers:|";
+  for (const auto& actor : VelmorPassiveAttackers::Attackers()) {
+    if (actor) text += "Actor:" + actor->Name + "|";
+  }
+  Print(text);
   return 0;
 }
 

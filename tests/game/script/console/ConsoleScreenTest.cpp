@@ -1,16 +1,18 @@
 // The console on its shipped screen: the transcript in the screen's text area and the line in its
 // input box, the line run when the screen's script hands it to the game, the view kept on the
-// newest output, and the two commands that reach the cutscene timeline and the soldiers' weapon
-// mounts.
+// newest output, and the commands that reach the cutscene timeline, the soldiers' weapon mounts
+// and the reaction-fire candidates.
 
 #include <gtest/gtest.h>
 
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/render/entities/Velmor3DMesh.h"
 #include "game/actors/VelmorActor.h"
+#include "game/actors/combat/VelmorPassiveAttackers.h"
 #include "game/script/VelmorVirtualMachine.h"
 #include "game/script/console/VelmorConsole.h"
 #include "game/script/cutscenes/VelmorCutscene.h"
@@ -241,6 +243,27 @@ TEST_F(ConsoleScreenTest, ReaffixWeaponSetsTheMountOfTheWeaponsClassAndHangsTheW
   EXPECT_EQ(Type("reaffixweapon('Soldier', 1, 2, 3, 4, 5, 6)"),
             ">reaffixweapon('Soldier', 1, 2, 3, 4, 5, 6)|Actor has no weapon|");
   soldier->Weapon = weapon;
+}
+
+// The reaction-fire candidates that an order's planning found are listed by name, one to a line,
+// under the header; with none, the header alone.
+TEST_F(ConsoleScreenTest, GetAllQueuedPassiveAttacksListsTheReactionFireCandidates) {
+  StartDemo();
+  VelmorPassiveAttackers::Clear();
+  EXPECT_EQ(Type("getallqueuedpassiveattacks()"),
+            ">getallqueuedpassiveattacks()|PassiveAttackers:|");
+  std::vector<std::shared_ptr<VelmorActor>> actors;
+  for (const auto& [name, object] : VelmorGame::CurrentLevel->ObjectList) {
+    if (auto actor = std::dynamic_pointer_cast<VelmorActor>(object)) actors.push_back(actor);
+  }
+  ASSERT_GE(actors.size(), 2u);
+  // As the reaction test adds them while an order is planned, in the order they were found.
+  VelmorPassiveAttackers::AddNewAttacker(actors[1]);
+  VelmorPassiveAttackers::AddNewAttacker(actors[0]);
+  EXPECT_EQ(Type("getallqueuedpassiveattacks()"),
+            ">getallqueuedpassiveattacks()|PassiveAttackers:|Actor:" + actors[1]->Name +
+                "|Actor:" + actors[0]->Name + "|");
+  VelmorPassiveAttackers::Clear();
 }
 
 }  // namespace

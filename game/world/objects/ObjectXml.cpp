@@ -149,9 +149,12 @@ void Write(xmlNode* element, const char* name, FieldKind kind, int value,
       return;
     case FieldKind::kTrueFalse:
     case FieldKind::kCheckedFlag:
+    case FieldKind::kTrueFalseOrKeep:
+    case FieldKind::kTrueFalseEmptyOrKeep:
       SetTrueFalseAttribute(element, name, value);
       return;
     case FieldKind::kChoice:
+    case FieldKind::kChoiceOrKeep:
       if (value >= 0 && static_cast<std::size_t>(value) < names.size() &&
           names[static_cast<std::size_t>(value)]) {
         SetAttribute(element, name, names[static_cast<std::size_t>(value)]);
@@ -179,16 +182,20 @@ int ReadInt(const AttributeReader& reader, const char* name, FieldKind kind, dou
   const std::optional<std::string> text = reader.Get(name);
   if (!text) {
     if (warn) reader.Warn(std::string("attribute ") + name + " missing");
-    return static_cast<int>(fallback);
+    return kind == FieldKind::kTrueFalseEmptyOrKeep ? 0 : static_cast<int>(fallback);
   }
   switch (kind) {
     case FieldKind::kTrueFalse:
     case FieldKind::kTrueElseFalse:
     case FieldKind::kCheckedFlag:
+    case FieldKind::kTrueFalseOrKeep:
+    case FieldKind::kTrueFalseEmptyOrKeep:
       if (*text == "True") return 1;
       if (*text == "False") return 0;
+      if (kind == FieldKind::kTrueFalseEmptyOrKeep && text->empty()) return 0;
       return static_cast<int>(fallback);
     case FieldKind::kChoice:
+    case FieldKind::kChoiceOrKeep:
       for (std::size_t i = 0; i < names.size(); ++i) {
         if (names[i] && *text == names[i]) return static_cast<int>(i);
       }

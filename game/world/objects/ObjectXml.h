@@ -88,6 +88,11 @@ enum class FieldKind {
   kTrueElseFalse,  // "True" for 1, "False" for any other value
   kCheckedFlag,    // as kTrueFalse, once a value other than 0 and 1 has been reported and made 0
   kChoice,         // an index into the field's names, written as its name
+  // As kTrueFalse and kChoice, but text that is none of the words (or no attribute) leaves the
+  // field as it was; kTrueFalseEmptyOrKeep reads "" (or no attribute) as "False".
+  kTrueFalseOrKeep,
+  kTrueFalseEmptyOrKeep,
+  kChoiceOrKeep,
 };
 
 template <class Object>
@@ -119,6 +124,11 @@ std::string ReadText(const AttributeReader& reader, const char* name, FieldKind 
 int ReadInt(const AttributeReader& reader, const char* name, FieldKind kind, double fallback,
             bool warn, std::span<const char* const> names);
 float ReadFloat(const AttributeReader& reader, const char* name, double fallback, bool warn);
+// Whether the kind leaves its field as it was for text it does not know.
+constexpr bool KeepsOtherText(FieldKind kind) {
+  return kind == FieldKind::kTrueFalseOrKeep || kind == FieldKind::kTrueFalseEmptyOrKeep ||
+         kind == FieldKind::kChoiceOrKeep;
+}
 
 }  // namespace fields
 
@@ -153,8 +163,9 @@ void LoadFields(AttributeReader reader, Object& object, const Field<Object> (&ta
   for (const Field<Object>& field : table) {
     const bool warn = field.warnWhenMissing != nullptr && field.warnWhenMissing(object);
     if (const auto* member = std::get_if<int Object::*>(&field.member)) {
-      object.*(*member) =
-          fields::ReadInt(reader, field.attribute, field.kind, field.fallback, warn, field.names);
+      int& value = object.*(*member);
+      const double fallback = fields::KeepsOtherText(field.kind) ? value : field.fallback;
+      value = fields::ReadInt(reader, field.attribute, field.kind, fallback, warn, field.names);
     } else if (const auto* text = std::get_if<std::string Object::*>(&field.member)) {
       std::string& value = object.*(*text);
       value = fields::ReadText(reader, field.attribute, field.kind, warn);

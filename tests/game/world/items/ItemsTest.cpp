@@ -242,6 +242,65 @@ TEST_F(ItemsTest, WeaponFileDefaultsAndWarnings) {
             std::string::npos);
 }
 
+// The weapon reader's word tables, read over a weapon whose fields hold other values already: the
+// words set their codes, and other text leaves a type, a firearm type and the three look flags as
+// they were, while the flags that read only "True" fall back to 0 and an unknown damage type to
+// projectile. Absent attributes are read as the empty text.
+TEST_F(ItemsTest, WeaponWordTablesSetTheirCodesAndOtherTextLeavesTheKeptFields) {
+  struct Case {
+    const char* attribute;
+    const char* text;  // null: the attribute is absent
+    int VelmorWeapon::*field;
+    int before, after;
+  };
+  using W = VelmorWeapon;
+  const Case cases[] = {
+      {"WeaponType", "Melee", &W::WeaponType, 2, W::WEAPONTYPE_MELEE},
+      {"WeaponType", "Firearm", &W::WeaponType, 1, W::WEAPONTYPE_FIREARM},
+      {"WeaponType", "Projectile", &W::WeaponType, 1, W::WEAPONTYPE_PROJECTILE},
+      {"WeaponType", "Laser", &W::WeaponType, W::WEAPONTYPE_FIREARM, W::WEAPONTYPE_FIREARM},
+      {"WeaponType", "melee", &W::WeaponType, W::WEAPONTYPE_PROJECTILE, W::WEAPONTYPE_PROJECTILE},
+      {"WeaponType", nullptr, &W::WeaponType, W::WEAPONTYPE_MELEE, W::WEAPONTYPE_MELEE},
+      {"FirearmType", "None", &W::FirearmType, 2, W::FIREARMTYPE_NONE},
+      {"FirearmType", "Handgun", &W::FirearmType, 0, W::FIREARMTYPE_HANDGUN},
+      {"FirearmType", "Rifle", &W::FirearmType, 0, W::FIREARMTYPE_RIFLE},
+      {"FirearmType", "Cannon", &W::FirearmType, W::FIREARMTYPE_RIFLE, W::FIREARMTYPE_RIFLE},
+      {"FirearmType", nullptr, &W::FirearmType, W::FIREARMTYPE_HANDGUN, W::FIREARMTYPE_HANDGUN},
+      {"AutoFire", "True", &W::bAutoFireAbility, 0, 1},
+      {"AutoFire", "False", &W::bAutoFireAbility, 1, 0},
+      {"AutoFire", "", &W::bAutoFireAbility, 1, 0},
+      {"AutoFire", nullptr, &W::bAutoFireAbility, 1, 0},
+      {"AutoFire", "Yes", &W::bAutoFireAbility, 1, 1},
+      {"HasMuzzleFlash", "True", &W::HasMuzzleFlash, 0, 1},
+      {"HasMuzzleFlash", "False", &W::HasMuzzleFlash, 1, 0},
+      {"HasMuzzleFlash", "Yes", &W::HasMuzzleFlash, 1, 1},
+      {"HasMuzzleFlash", "", &W::HasMuzzleFlash, 1, 1},
+      {"HasMuzzleFlash", nullptr, &W::HasMuzzleFlash, 1, 1},
+      {"HasBulletTrail", "True", &W::HasBulletTrail, 0, 1},
+      {"HasBulletTrail", "False", &W::HasBulletTrail, 1, 0},
+      {"HasBulletTrail", "true", &W::HasBulletTrail, 1, 1},
+      {"HasBulletTrail", nullptr, &W::HasBulletTrail, 1, 1},
+      {"DamageType", "Energy", &W::DamageType, 0, W::DAMAGETYPE_ENERGY},
+      {"DamageType", "Sonic", &W::DamageType, W::DAMAGETYPE_BLUNT, W::DAMAGETYPE_PROJECTILE},
+      {"Exploding", "True", &W::Exploding, 0, 1},
+      {"Exploding", "Yes", &W::Exploding, 1, 0},
+      {"CannotMiss", "Yes", &W::CannotMiss, 1, 0},
+      {"CannotMiss", nullptr, &W::CannotMiss, 1, 0},
+      {"UsesAmmo", "Yes", &W::UsesAmmo, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.attribute) + "=" + (c.text ? c.text : "(absent)"));
+    std::string xml = "<VelmorEntity EntityType=\"Weapon\"";
+    if (c.text) xml += std::string(" ") + c.attribute + "=\"" + c.text + "\"";
+    xml += "/>";
+    docs_.push_back(XmlDocument::Parse(xml, "Weapon.xml"));
+    auto weapon = std::make_shared<VelmorWeapon>();
+    (*weapon).*c.field = c.before;
+    weapon->LoadEntitySpecificsFromNode(docs_.back().Root());
+    EXPECT_EQ((*weapon).*c.field, c.after);
+  }
+}
+
 // ---- Places ----
 
 TEST_F(ItemsTest, MovesSetTheLocationCodeAndHolderAndEmptyTheOldPlace) {

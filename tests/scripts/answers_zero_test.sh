@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # README.md's list of the binding members that answer 0 is the one scripts/list-answers-zero makes
 # from the code; and on a small tree of its own, a member whose body is only "return 0;" (comments
-# aside) is listed under its class, one that does something or whose 0 is the true answer is not,
-# and a README whose list misses a member fails the check.
+# and statements that only discard arguments aside) is listed under its class, one that does
+# something or whose 0 is the true answer is not, and a README whose list misses a member fails the
+# check.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 tmp=$(mktemp -d)
@@ -41,6 +42,27 @@ int CTVThing::Works(int x) {
 int CTVPhysics::GetDefaultMaterialGroup() {
   return 0;
 }
+int CTVThing::Discards(int a, int b) {
+  (void)a, (void)b;
+  return 0;
+}
+void CTVThing::Ignores(int a) {
+  (void)a;
+  // Nothing to do here.
+}
+std::shared_ptr<CTVThing> CTVThing::Find(const std::string& name) {
+  static_cast<void>(name);
+  return WrapEngineHandle<CTVThing>(0);
+}
+int CTVThing::Uses(int a) {
+  (void)a;
+  value_ = a;
+  return 0;
+}
+std::shared_ptr<CTVThing> CTVThing::Found(int handle) {
+  (void)handle;
+  return WrapEngineHandle<CTVThing>(handle);
+}
 CPP
 cat >"$dir/foundation/bass/TBassThing.cpp" <<'CPP'
 float TBassThing::Level() {
@@ -50,10 +72,10 @@ CPP
 cat >"$dir/README.md" <<'MD'
 # Tree
 <!-- answers-0 begin -->
-- `CTVThing`: `Explained`, `Make`, `Nothing`, `Stub`
+- `CTVThing`: `Discards`, `Explained`, `Find`, `Ignores`, `Make`, `Nothing`, `Stub`
 <!-- answers-0 end -->
 MD
-expected='- `CTVThing`: `Explained`, `Make`, `Nothing`, `Stub`
+expected='- `CTVThing`: `Discards`, `Explained`, `Find`, `Ignores`, `Make`, `Nothing`, `Stub`
 - `TBassThing`: `Level`'
 got=$("$dir/scripts/list-answers-zero")
 [[ $got == "$expected" ]] || fail "the small tree's list: $got"

@@ -234,6 +234,10 @@ class VelmorActor : public VelmorBaseObject, public VelmorAnimationCategories {
   // round), 0 at the first that it may not, and for equal or invalid directions.
   static int NewIsProneTurningPossible(int fromDirection, int toDirection,
                                        const VelmorPathNode* node);
+  // The same two on the soldier's own tile: whether he may turn lying down there, and the facings
+  // such a turn passes.
+  int IsProneTurningPossible(int fromDirection, int toDirection) const;
+  std::vector<int> CalculateTurnSteps(int fromDirection, int toDirection) const;
   // Plans a walk along the path from the state (one move per tile step, a turn before each change
   // of direction), pays its action points and begins the queue. Returns 0. Every caller passes 0
   // and 0.0 for the last two, which change nothing.
@@ -753,6 +757,8 @@ class VelmorActor : public VelmorBaseObject, public VelmorAnimationCategories {
   int NewTurnToAndUseActor(int direction, const std::shared_ptr<VelmorActor>& target);
   int NewTurnToAndUseEntity(int direction, const std::shared_ptr<VelmorEntity>& entity);
   int NewAlreadyFacingUseActor(const std::shared_ptr<VelmorActor>& target);
+  // The use of a soldier already faced: the order NewAlreadyFacingUseActor plans.
+  int AlreadyFacingUseActor(const std::shared_ptr<VelmorActor>& target);
   int NewAlreadyFacingUseEntity(const std::shared_ptr<VelmorEntity>& entity);
   int ClearUseTargets();
   int GetUseAPCost() const { return UseAPCost; }

@@ -155,6 +155,10 @@ int VelmorActor::NewAlreadyFacingUseActor(const std::shared_ptr<VelmorActor>& ta
   });
 }
 
+int VelmorActor::AlreadyFacingUseActor(const std::shared_ptr<VelmorActor>& target) {
+  return NewAlreadyFacingUseActor(target);
+}
+
 int VelmorActor::NewAlreadyFacingUseEntity(const std::shared_ptr<VelmorEntity>& entity) {
   if (!entity) return 0;
   return ActNow(*this, GetCurrentState(),

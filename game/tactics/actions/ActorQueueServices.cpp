@@ -154,6 +154,14 @@ int VelmorActor::NewIsProneTurningPossible(int fromDirection, int toDirection,
   return 1;
 }
 
+int VelmorActor::IsProneTurningPossible(int fromDirection, int toDirection) const {
+  return NewIsProneTurningPossible(fromDirection, toDirection, PathNode.get());
+}
+
+std::vector<int> VelmorActor::CalculateTurnSteps(int fromDirection, int toDirection) const {
+  return NewDetermineTurnSteps(fromDirection, toDirection);
+}
+
 int VelmorActor::TurnTo(int direction) {
   if (direction < 1 || direction > 8 || direction == StandardDirection) return 0;
   const std::shared_ptr<VelmorActor> self = SharedSelf();

@@ -223,6 +223,15 @@ TEST_F(OrdersTest, UsingAnotherSoldierOpensBothInventoriesAfterTheTurn) {
   EXPECT_TRUE(Queued().empty());
 }
 
+// Using a soldier already faced: no turn, straight to the inventories.
+TEST_F(OrdersTest, UsingASoldierAlreadyFacedOpensTheInventoriesWithoutATurn) {
+  auto mate = Trooper("Mate", 10, 6, 1);
+  EXPECT_EQ(shooter_->AlreadyFacingUseActor(nullptr), 0);
+  EXPECT_TRUE(Queued().empty());
+  EXPECT_EQ(shooter_->AlreadyFacingUseActor(mate), 0);
+  EXPECT_EQ(Queued(), std::vector<std::string>{"VelmorActorOpenActorInventoryActionEvent"});
+}
+
 TEST_F(OrdersTest, TheUseCellLiesAheadOfTheSoldierInsideTheGrid) {
   struct Case {
     int x, z, direction;

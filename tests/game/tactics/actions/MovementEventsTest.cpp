@@ -273,6 +273,25 @@ TEST_F(ProneTurningTest, EveryFacingTheTurnSweepsMustAllowLyingProne) {
   }
 }
 
+// The soldier's own forms answer for the tile he lies on: the same sweep test and the same steps.
+TEST_F(ProneTurningTest, TheSoldiersOwnFormsAnswerForHisTile) {
+  auto soldier = Soldier(2, 2, 1);
+  soldier->Stance = State::STANCE_PRONE;
+  EXPECT_EQ(soldier->IsProneTurningPossible(1, 2), 0);
+  EXPECT_EQ(soldier->IsProneTurningPossible(6, 7), 1);
+  EXPECT_EQ(soldier->CalculateTurnSteps(1, 4), (std::vector<int>{6, 4}));
+  const VelmorPathNode* node = soldier->PathNode.get();
+  for (int from = 0; from <= 9; ++from) {
+    for (int to = 0; to <= 9; ++to) {
+      EXPECT_EQ(soldier->IsProneTurningPossible(from, to),
+                VelmorActor::NewIsProneTurningPossible(from, to, node))
+          << from << " -> " << to;
+      EXPECT_EQ(soldier->CalculateTurnSteps(from, to), VelmorActor::NewDetermineTurnSteps(from, to))
+          << from << " -> " << to;
+    }
+  }
+}
+
 TEST_F(ProneTurningTest, AProneSoldierGetsUpToTurnAndLiesDownAgainWhereTheNewFacingAllows) {
   auto mover = Soldier(2, 2, 1);
   mover->Stance = State::STANCE_PRONE;

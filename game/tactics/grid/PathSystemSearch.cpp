@@ -282,6 +282,18 @@ int VelmorPathSystem::CalculatePaths(int show, const std::shared_ptr<VelmorPathN
   return 0;
 }
 
+std::optional<VelmorLastResortPath> VelmorPathSystem::FindFirstUntestedLastResortPath() {
+  while (!LastResortList.empty()) {
+    VelmorLastResortPath candidate = std::move(LastResortList.back());
+    LastResortList.pop_back();
+    if (candidate.Node &&
+        ClosedMap.Data()[Index(candidate.Node->MapX, candidate.Node->MapZ)] == 0) {
+      return candidate;
+    }
+  }
+  return std::nullopt;
+}
+
 std::shared_ptr<VelmorPath> VelmorPathSystem::CalculateSpecificPath(
     VelmorActor& actor, const std::shared_ptr<VelmorPathNode>& start, int targetMapX,
     int targetMapZ, int ignoreActors) {
@@ -309,7 +321,7 @@ std::shared_ptr<VelmorPath> VelmorPathSystem::CalculateSpecificPath(
     }
     openList_.clear();
     soonToBeOpenList_.clear();
-    lastResortList_.clear();
+    LastResortList.clear();
 
     openList_.push_back(start.get());
     Record(Index(start->MapX, start->MapZ), kRoot, false);
@@ -318,7 +330,6 @@ std::shared_ptr<VelmorPath> VelmorPathSystem::CalculateSpecificPath(
     PlotActors();
     PlotEntities();
 
-    std::int32_t* closed = ClosedMap.Data();
     bool found = true;
     bool reached = false;
     while (found && !reached) {
@@ -331,7 +342,7 @@ std::shared_ptr<VelmorPath> VelmorPathSystem::CalculateSpecificPath(
           if (!n) continue;
           const std::shared_ptr<VelmorPathNode>& shared = nodeMap_[i];
           if (n->OccupiedByInvisibleActor && ignoreActors == 1) {
-            lastResortList_.push_back({parent->MapX, parent->MapZ, shared});
+            VelmorLastResortPath::Create(LastResortList, parent->MapX, parent->MapZ, shared);
           } else {
             Claim(*n, i, parentIndex, n->OccupiedByInvisibleActor != 0);
             if (n->MapX == targetMapX && n->MapZ == targetMapZ) {
@@ -346,22 +357,19 @@ std::shared_ptr<VelmorPath> VelmorPathSystem::CalculateSpecificPath(
       soonToBeOpenList_.clear();
       if (openList_.empty() && !reached) {
         // Every other route is exhausted: walk through the newest untested hidden actor's tile.
-        while (!lastResortList_.empty()) {
-          LastResort candidate = std::move(lastResortList_.back());
-          lastResortList_.pop_back();
-          const std::size_t ci = Index(candidate.Node->MapX, candidate.Node->MapZ);
-          if (closed[ci] != 0) continue;
+        if (const std::optional<VelmorLastResortPath> candidate =
+                FindFirstUntestedLastResortPath()) {
+          const std::size_t ci = Index(candidate->Node->MapX, candidate->Node->MapZ);
           // An open walk through the hidden actor's tile.
-          Record(ci, static_cast<std::int32_t>(Index(candidate.PathMapX, candidate.PathMapZ)),
+          Record(ci, static_cast<std::int32_t>(Index(candidate->PathMapX, candidate->PathMapZ)),
                  false);
-          openList_.push_back(candidate.Node.get());
+          openList_.push_back(candidate->Node.get());
           // A target held by a hidden actor is reached through its own tile.
-          if (candidate.Node->MapX == targetMapX && candidate.Node->MapZ == targetMapZ) {
+          if (candidate->Node->MapX == targetMapX && candidate->Node->MapZ == targetMapZ) {
             resultIndex = ci;
             reached = true;
           }
           found = true;
-          break;
         }
       }
     }

@@ -13,10 +13,12 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/files/Grid2D.h"
+#include "game/tactics/grid/VelmorLastResortPath.h"
 #include "game/tactics/grid/VelmorPath.h"
 #include "game/tactics/grid/VelmorPathNode.h"
 
@@ -56,6 +58,8 @@ class VelmorPathSystem {
   std::shared_ptr<VelmorPathNode> StartNode;
   std::shared_ptr<VelmorPathNode> CurrentEndNode;
   std::shared_ptr<VelmorPath> CurrentPath;
+  // The permissive specific search's last-resort candidates, newest at the front.
+  VelmorLastResortPath::List LastResortList;
 
   // ---- Grid life cycle ----
   // Class-wide: the tile overlay's texture, brush and mesh; Shutdown forgets them.
@@ -123,6 +127,9 @@ class VelmorPathSystem {
                                                     const std::shared_ptr<VelmorPathNode>& start,
                                                     int targetMapX, int targetMapZ,
                                                     int ignoreActors);
+  // The newest candidate whose tile the search has not claimed, taken off the list; none when
+  // every candidate is tested.
+  std::optional<VelmorLastResortPath> FindFirstUntestedLastResortPath();
 
   // ---- Display ----
   int CreateTileMesh();
@@ -204,12 +211,6 @@ class VelmorPathSystem {
   // the order they were claimed.
   std::vector<VelmorPathNode*> openList_;
   std::vector<VelmorPathNode*> soonToBeOpenList_;
-  struct LastResort {
-    int PathMapX = 0, PathMapZ = 0;
-    std::shared_ptr<VelmorPathNode> Node;
-  };
-  // Newest at the back.
-  std::vector<LastResort> lastResortList_;
   // Tiles whose search state the last search set; everything when `allDirty_`.
   std::vector<std::size_t> touched_;
   bool allDirty_ = true;

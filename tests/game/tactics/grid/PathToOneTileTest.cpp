@@ -77,6 +77,28 @@ TEST_F(GridTest, ThePermissiveSearchPassesSoldiersAndHiddenOnesOnlyLast) {
   EXPECT_EQ(Tiles(onto->List()), "1,0 1,1");
 }
 
+// The last-resort list: each record keeps the claimed tile it is reached from, and the search
+// takes the newest candidate first, passing over those whose tile it has claimed meanwhile.
+TEST_F(GridTest, LastResortCandidatesAreTakenNewestFirstPassingClaimedTiles) {
+  Use({"...", "...", "..."});
+  grid_->LastResortList.clear();
+  VelmorLastResortPath::List& list = grid_->LastResortList;
+  EXPECT_EQ(VelmorLastResortPath::Create(list, 0, 1, grid_->GetNode(1, 1)).Link, 0u);
+  EXPECT_EQ(VelmorLastResortPath::Create(list, 1, 0, grid_->GetNode(2, 1)).Link, 1u);
+  EXPECT_EQ(VelmorLastResortPath::Create(list, 1, 2, grid_->GetNode(2, 2)).Link, 2u);
+  grid_->ClosedMap(2, 2) = 1;
+  auto first = grid_->FindFirstUntestedLastResortPath();
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->Node, grid_->GetNode(2, 1));
+  EXPECT_EQ(first->PathMapX, 1);
+  EXPECT_EQ(first->PathMapZ, 0);
+  auto second = grid_->FindFirstUntestedLastResortPath();
+  ASSERT_TRUE(second);
+  EXPECT_EQ(second->Node, grid_->GetNode(1, 1));
+  EXPECT_FALSE(grid_->FindFirstUntestedLastResortPath());
+  EXPECT_TRUE(list.empty());
+}
+
 TEST_F(GridTest, PathsShareTheirParentsTiles) {
   Use({"........"});
   auto mover = Mover(0, 0);

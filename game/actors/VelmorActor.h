@@ -239,8 +239,9 @@ class VelmorActor : public VelmorBaseObject, public VelmorAnimationCategories {
   int IsProneTurningPossible(int fromDirection, int toDirection) const;
   std::vector<int> CalculateTurnSteps(int fromDirection, int toDirection) const;
   // Plans a walk along the path from the state (one move per tile step, a turn before each change
-  // of direction), pays its action points and begins the queue. Returns 0. Every caller passes 0
-  // and 0.0 for the last two, which change nothing.
+  // of direction), pays its action points and begins the queue. Returns 0. With `cutscene` 1 the
+  // walk is laid into the cutscene timeline from `time` instead, from the actor's planned state
+  // there, and the end time of its last step is returned.
   float NewWalkAlongPath(const std::shared_ptr<VelmorPath>& path,
                          const VelmorProspectiveActorState& state, int cutscene, float time);
   // Queues a turn to the direction (getting up first where a prone soldier cannot turn) and begins

@@ -10,6 +10,7 @@
 #include "engine/render/entities/Velmor3DActor.h"
 #include "game/actors/VelmorActor.h"
 #include "game/script/VelmorTutorialSystem.h"
+#include "game/script/cutscenes/VelmorCutscene.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/tactics/VelmorProneStance.h"
 #include "game/tactics/actions/VelmorActorActionQueue.h"
@@ -40,6 +41,58 @@ std::shared_ptr<VelmorActor> SharedOwner(Actor& actor) {
 bool ProneAllowed(const VelmorActor& actor, int direction) {
   return !actor.PathNode || VelmorProneStance::CheckIfProneStanceChangePossible(
                                 actor.PathNode->MapX, actor.PathNode->MapZ, direction) == 1;
+}
+
+// Lays a walk along the path into the cutscene timeline from `time`, step by step from the
+// actor's planned state there: for each straight run a turn where the facing changes (a prone
+// soldier who cannot turn lying on the tile gets up for it, and lies down again where the new
+// facing allows), then the run's walk; each step starts 0.1 s after the one before, as a cutscene
+// script spaces its steps. Returns the end time of the last step (`time` when nothing is laid).
+float LayWalkIntoCutscene(const std::shared_ptr<VelmorActor>& actor, const VelmorPath& path,
+                          float time) {
+  using State = VelmorProspectiveActorState;
+  const VelmorPath::NodeList nodes = path.List();
+  for (const auto& node : nodes) {
+    if (!node) return time;
+  }
+  float end = time;
+  float t = time;
+  auto laid = [&](float finished) {
+    end = finished;
+    t = finished + 0.1f;
+  };
+  std::size_t i = 0;
+  while (i + 1 < nodes.size()) {
+    const VelmorPathNode& from = *nodes[i];
+    const int direction = VelmorWalkPlanner::GetDirectionFromNodes(from, *nodes[i + 1]);
+    std::size_t j = i + 1;
+    while (j + 1 < nodes.size() &&
+           VelmorWalkPlanner::NodeIsInRightDirection(direction, *nodes[j], *nodes[j + 1]) == 1) {
+      ++j;
+    }
+    const State planned = VelmorCutscene::GetActorStateAtTime(actor, t);
+    const int facing = planned.StandardDirection;
+    if (facing != direction) {
+      const bool rise = planned.Stance == State::STANCE_PRONE &&
+                        VelmorActor::NewIsProneTurningPossible(facing, direction, &from) == 0;
+      if (rise) {
+        laid(VelmorCutscene::ActorChangeStance(t, actor, State::STANCE_PRONE,
+                                               State::STANCE_UNABLETOLIEPRONE));
+      }
+      const auto steps =
+          static_cast<int>(VelmorActor::NewDetermineTurnSteps(facing, direction).size());
+      laid(VelmorCutscene::ActorTurn(t, actor, facing, direction, steps));
+      if (rise && VelmorProneStance::NewCheckIfProneStanceChangePossible(from.MapX, from.MapZ,
+                                                                         direction) == 1) {
+        laid(VelmorCutscene::ActorChangeStance(t, actor, State::STANCE_UNABLETOLIEPRONE,
+                                               State::STANCE_PRONE));
+      }
+    }
+    laid(VelmorCutscene::ActorWalk(t, actor, nodes[j]->MapX - from.MapX,
+                                   nodes[j]->MapZ - from.MapZ));
+    i = j;
+  }
+  return end;
 }
 
 }  // namespace
@@ -121,11 +174,14 @@ std::vector<int> VelmorActor::NewDetermineTurnSteps(int fromDirection, int toDir
 }
 
 float VelmorActor::NewWalkAlongPath(const std::shared_ptr<VelmorPath>& path,
-                                    const VelmorProspectiveActorState& state, int /*cutscene*/,
-                                    float /*time*/) {
+                                    const VelmorProspectiveActorState& state, int cutscene,
+                                    float time) {
   if (!path) return 0.0f;
   const std::shared_ptr<VelmorActor> self = SharedSelf();
   if (!self) return 0.0f;
+  // A cutscene's walk is laid into its timeline from the actor's planned state there: nothing is
+  // paid, told or begun.
+  if (cutscene == 1) return LayWalkIntoCutscene(self, *path, time);
   int finished = 0;
   const VelmorProspectiveActorState last =
       VelmorWalkPlanner::BreakWalkIntoActions(self, path, finished, state);

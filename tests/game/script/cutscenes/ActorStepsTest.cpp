@@ -7,6 +7,7 @@
 
 #include "game/script/cutscenes/VelmorCutscene.h"
 #include "game/script/cutscenes/VelmorCutsceneActorEvents.h"
+#include "game/tactics/actions/VelmorActorActionQueue.h"
 #include "tests/game/tactics/actions/ActionTestSupport.h"
 
 namespace velmor::test {
@@ -62,6 +63,41 @@ TEST_F(ActorStepsTest, ThePlannerSeesPlaceFacingAndStanceStepsInTimeOrderAndNoth
   auto other = Place("Other", 4, 2);
   const VelmorProspectiveActorState state = Cutscene::GetActorStateAtTime(other, 10.0f);
   EXPECT_EQ(state.PathNode, other->PathNode);
+}
+
+// A cutscene's walk along a path is laid into the timeline: a turn before each straight run that
+// does not start in the planned facing, then the run, each step 0.1 s after the one before; the
+// end time of the last step is returned, and nothing is paid or queued for play.
+TEST_F(ActorStepsTest, ACutscenesWalkAlongAPathIsLaidIntoTheTimelineRunByRun) {
+  const int points = actor->ActionPoints;
+  const auto path = PathThrough({{1, 1}, {2, 1}, {3, 1}, {3, 2}, {3, 3}});
+  const float end = actor->NewWalkAlongPath(path, actor->GetCurrentState(), 1, 1.0f);
+  // A quarter turn of two 0.1 s steps, two tiles at 0.5 s each, again, with 0.1 s between steps.
+  EXPECT_FLOAT_EQ(end, 3.7f);
+  EXPECT_EQ(Cutscene::QueuedEvents().size(), 4u);
+  EXPECT_EQ(VelmorActorActionQueue::Count(), 0);
+  EXPECT_EQ(actor->ActionPoints, points);
+  struct Case {
+    float time;
+    int mapX, mapZ, direction;
+  };
+  // Each step as planned from the moment it starts (a little after, clear of rounding).
+  for (const Case& c : {Case{0.95f, 1, 1, 1}, Case{1.05f, 1, 1, 4}, Case{1.35f, 3, 1, 4},
+                        Case{2.45f, 3, 1, 1}, Case{2.75f, 3, 3, 1}, Case{10.0f, 3, 3, 1}}) {
+    SCOPED_TRACE(c.time);
+    const VelmorProspectiveActorState state = Cutscene::GetActorStateAtTime(actor, c.time);
+    ASSERT_TRUE(state.PathNode);
+    EXPECT_EQ(state.PathNode->MapX, c.mapX);
+    EXPECT_EQ(state.PathNode->MapZ, c.mapZ);
+    EXPECT_EQ(state.StandardDirection, c.direction);
+  }
+  // Played out, the soldier ends on the path's last tile.
+  Play(4 * 30);
+  EXPECT_EQ(actor->PathNode, grid().GetNode(3, 3));
+  EXPECT_EQ(actor->StandardDirection, 1);
+  // No path: nothing is laid.
+  EXPECT_FLOAT_EQ(actor->NewWalkAlongPath(nullptr, actor->GetCurrentState(), 1, 5.0f), 0.0f);
+  EXPECT_TRUE(Cutscene::QueuedEvents().empty());
 }
 
 TEST_F(ActorStepsTest, AWalkMovesBetweenTheTilesAndTakesTheEndTileOnlyWhenItEnds) {

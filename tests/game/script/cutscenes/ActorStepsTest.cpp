@@ -100,6 +100,29 @@ TEST_F(ActorStepsTest, ACutscenesWalkAlongAPathIsLaidIntoTheTimelineRunByRun) {
   EXPECT_TRUE(Cutscene::QueuedEvents().empty());
 }
 
+// A prone soldier whose turn would sweep a facing he may not lie in on his tile (across a one-row
+// corridor) gets up for the turn and lies down again, the new facing allowing it, before the run.
+TEST_F(ActorStepsTest, ACutscenesProneWalkGetsUpToTurnAndLiesDownAgain) {
+  Use({"....."});
+  auto crawler = Soldier(2, 0, 3);
+  crawler->Stance = VelmorActor::STANCE_PRONE;
+  const float end = crawler->NewWalkAlongPath(PathThrough({{2, 0}, {3, 0}, {4, 0}}),
+                                              crawler->GetCurrentState(), 1, 0.0f);
+  EXPECT_EQ(Cutscene::QueuedEvents().size(), 4u);
+  const VelmorProspectiveActorState state = Cutscene::GetActorStateAtTime(crawler, end);
+  ASSERT_TRUE(state.PathNode);
+  EXPECT_EQ(state.PathNode, grid().GetNode(4, 0));
+  EXPECT_EQ(state.StandardDirection, 4);
+  EXPECT_EQ(state.Stance, VelmorActor::STANCE_PRONE);
+  // Up for the turn: unable to lie prone while it turns.
+  bool rose = false;
+  for (float t = 0.0f; t < end; t += 0.05f) {
+    rose = rose ||
+           Cutscene::GetActorStateAtTime(crawler, t).Stance == VelmorActor::STANCE_UNABLETOLIEPRONE;
+  }
+  EXPECT_TRUE(rose);
+}
+
 TEST_F(ActorStepsTest, AWalkMovesBetweenTheTilesAndTakesTheEndTileOnlyWhenItEnds) {
   actor->StandingMoveTime = 0.6f;
   EXPECT_FLOAT_EQ(Cutscene::ActorWalk(0.0f, actor, 1, 0), 0.6f);

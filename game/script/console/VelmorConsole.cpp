@@ -65,6 +65,8 @@ int VelmorConsole::Initialize(const std::shared_ptr<VelmorInterface>& console,
   s.console = console;
   s.inputBox = inputBox;
   s.textArea = textArea;
+  // The box keeps the keyboard after Return, so that the next line can be typed straight away.
+  if (inputBox) inputBox->KeepsFocusOnReturn = 1;
   AddLineToConsole("|");
   s.toggle = VelmorKeyResponseManager::CreateResponse(KEYPRESS_GRAVE);
   s.toggle->SetOnHitCallback([] { return ToggleConsole(); });
@@ -124,8 +126,10 @@ int VelmorConsole::SendConsoleMessage(const std::string& /*text*/) {
   const std::string line = InputLine();
   AddLineToConsole(">" + line + "|");
   VelmorVirtualMachine* machine = Machine();
-  const std::string error = machine ? machine->RunLuaScriptFromString(line)
-                                    : std::string("The console has no script machine");
+  // The error is the console's answer, and the console's alone: a mistyped line is no failure of
+  // the game for its serious log.
+  const std::string error =
+      machine ? machine->RunTypedLine(line) : std::string("The console has no script machine");
   if (!error.empty()) AddLineToConsole(error + "|");
   SetInputLine("");
   return 0;

@@ -10,7 +10,6 @@
 #include <string>
 
 #include "foundation/debug/TDebugger.h"
-#include "game/script/VelmorVirtualMachine.h"
 #include "tests/game/script/console/ConsoleTestSupport.h"
 #include "tests/support/Files.h"
 
@@ -19,30 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ConsoleFilesTest : public ConsoleGameTest {
- protected:
-  // The game's binding scripts, which give scripts the screens' gadgets by name.
-  void SetUp() override {
-    ConsoleGameTest::SetUp();
-    const fs::path data = fs::path(VELMOR_FIXTURE_DIR).parent_path().parent_path() / "data";
-    fs::copy(data / "Scripts" / "Bindings", base_.Path() / "Scripts" / "Bindings",
-             fs::copy_options::recursive);
-  }
-
-  // The line put into the console's box and sent by a script of the main machine, where a mod's
-  // starting or mission script runs; what the line added to the transcript.
-  static std::string SendFromScript(const std::string& line) {
-    const std::size_t before = VelmorConsole::Transcript().size();
-    VelmorVirtualMachine& main = *VelmorGame::Game->Script;
-    EXPECT_EQ(
-        main.RunLuaScriptFromString("VelmorGUIGadget_SetCaption(VelmorGadgets['ConsoleInterface']"
-                                    "['ConsoleInputBox'], \"" +
-                                    line + "\")\nVelmorGame_SendMessageToConsole('')"),
-        "");
-    const std::string after = VelmorConsole::Transcript();
-    return after.size() >= before ? after.substr(before) : std::string();
-  }
-};
+using ConsoleFilesTest = ConsoleScriptTest;
 
 TEST_F(ConsoleFilesTest, AScriptsConsoleLinesNeverReplaceTheGamesOwnFiles) {
   StartDemo();

@@ -187,11 +187,13 @@ int VelmorGUITextArea::BuildItems() {
   ItemList.clear();
   AddItems(lines);
   lineStarts_ = std::move(starts);
+  wrappedSize_ = Caption.size();
   return 0;
 }
 
 void VelmorGUITextArea::DropFront(std::size_t count, std::size_t item) {
   Caption.erase(0, count);
+  wrappedSize_ = Caption.size();
   ItemList.erase(ItemList.begin(), ItemList.begin() + static_cast<std::ptrdiff_t>(item));
   lineStarts_.erase(lineStarts_.begin(), lineStarts_.begin() + static_cast<std::ptrdiff_t>(item));
   for (std::size_t i = 0; i < ItemList.size(); ++i) {
@@ -201,8 +203,9 @@ void VelmorGUITextArea::DropFront(std::size_t count, std::size_t item) {
 }
 
 int VelmorGUITextArea::AppendCaption(const std::string& text) {
-  // Items a script added or removed leave no record of where their lines begin: all again.
-  if (lineStarts_.size() != ItemList.size()) return SetCaption(Caption + text);
+  // Items a script added or removed, or a caption set without SetCaption, leave no record of where
+  // the lines begin: all again.
+  if (lineStarts_.size() != ItemList.size() || Caption.size() != wrappedSize_) BuildItems();
   velmor::gui::Redraw();
   // The last line is broken again with the new text after it; the ones before stay.
   const std::size_t from = lineStarts_.empty() ? 0 : lineStarts_.back();
@@ -214,6 +217,7 @@ int VelmorGUITextArea::AppendCaption(const std::string& text) {
   std::vector<std::string> lines;
   WrapFrom(from, lines, lineStarts_);
   AddItems(lines);
+  wrappedSize_ = Caption.size();
 
   const std::size_t limit = velmor::gui::kMaxCaptionLength;
   if (Caption.size() > limit) {

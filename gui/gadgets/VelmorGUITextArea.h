@@ -51,21 +51,6 @@ class VelmorGUITextArea : public VelmorGUIScrolledGadget {
   // The lines the caption breaks into, in order.
   std::vector<std::string> LineTexts() const;
 
- private:
-  // The lines of the caption from `start` (where a line begins) to its end, and where in the
-  // caption each begins.
-  void WrapFrom(std::size_t start, std::vector<std::string>& lines,
-                std::vector<std::size_t>& starts) const;
-  // New items for the lines, at the end of the item array.
-  void AddItems(const std::vector<std::string>& lines);
-  // Removes the caption's first `count` bytes, `count` being where the item `item` begins, and the
-  // items before that one.
-  void DropFront(std::size_t count, std::size_t item);
-
-  // Where in the caption each item's line begins (parallel to the item array).
-  std::vector<std::size_t> lineStarts_;
-
- public:
   int CreateHotSpots() override;
   int RenderImages() override;
   int RenderText() override;
@@ -82,6 +67,21 @@ class VelmorGUITextArea : public VelmorGUIScrolledGadget {
 
  private:
   int Draw(bool disabled);
+  // The lines of the caption from `start` (where a line begins) to its end, and where in the
+  // caption each begins.
+  void WrapFrom(std::size_t start, std::vector<std::string>& lines,
+                std::vector<std::size_t>& starts) const;
+  // New items for the lines, at the end of the item array.
+  void AddItems(const std::vector<std::string>& lines);
+  // Removes the caption's first `count` bytes, `count` being where the item `item` begins, and the
+  // items before that one.
+  void DropFront(std::size_t count, std::size_t item);
+
+  // Where in the caption each item's line begins (parallel to the item array), and the caption's
+  // length when its lines were made (a caption changed behind the text area's back shows as
+  // another length).
+  std::vector<std::size_t> lineStarts_;
+  std::size_t wrappedSize_ = 0;
 };
 
 class VelmorGUITextAreaLine : public VelmorGUIGadget {

@@ -89,14 +89,19 @@ void FlushBuffer() {
   g_buffered = 0;
 }
 
-// Writes the buffered lines out, then lets the handler that was there before (the default action,
-// or a sanitizer's report) deal with the signal.
-void OnCrashSignal(int signal, siginfo_t* info, void* /*context*/) {
+// What the buffer holds, written out without the lock (async-signal-safe: plain writes).
+void FlushUnlocked() {
   if (g_logFd >= 0 && g_buffered > 0) {
     const std::size_t size = g_buffered;
     g_buffered = 0;
     WriteAll(g_logFd, g_buffer, size);
   }
+}
+
+// Writes the buffered lines out, then lets the handler that was there before (the default action,
+// or a sanitizer's report) deal with the signal.
+void OnCrashSignal(int signal, siginfo_t* info, void* /*context*/) {
+  FlushUnlocked();
   for (std::size_t i = 0; i < kCrashSignals.size(); ++i) {
     if (kCrashSignals[i] == signal) ::sigaction(signal, &g_previous[i], nullptr);
   }
@@ -328,6 +333,10 @@ const velmor::ClassStateReset kDebuggerState("TDebugger", velmor::StateLayer::Fo
 void TDebugger::Flush() {
   const std::lock_guard<std::mutex> lock(g_mutex);
   FlushBuffer();
+}
+
+void TDebugger::FlushFromSignal() {
+  FlushUnlocked();
 }
 
 void TDebugger::FlushIfDue() {

@@ -22,6 +22,9 @@ class TDebugger {
   static int Shutdown();
   // Pushes the normal channel's buffered lines to the file.
   static void Flush();
+  // The same for an end that cannot wait for the lock or run the usual code: async-signal-safe,
+  // for a signal handler that ends the process right after.
+  static void FlushFromSignal();
   // Flush, when the oldest buffered line has waited a second or more; for loops that may log
   // nothing for a while.
   static void FlushIfDue();

@@ -820,7 +820,7 @@ std::string VelmorVirtualMachine::RunChunk(const std::string& bytes, const std::
         message = ErrorValueText(L, -1);
     }
     lua_settop(L, top);  // nobody reads a chunk's results
-    if (!message.empty()) TDebugger::DebugLog(logPrefix + message, 1);
+    if (!message.empty() && !logPrefix.empty()) TDebugger::DebugLog(logPrefix + message, 1);
     return message;
   });
 }
@@ -858,6 +858,10 @@ std::string VelmorVirtualMachine::GetCurrentScriptFilename() {
 
 std::string VelmorVirtualMachine::RunLuaScriptFromString(const std::string& text) {
   return RunChunk(text, text, "Script Error Running Lua Script From String:" + text + " Error:");
+}
+
+std::string VelmorVirtualMachine::RunTypedLine(const std::string& text) {
+  return RunChunk(text, text, "");
 }
 
 int VelmorVirtualMachine::RegisterFunction(const std::string& name, VelmorNativeFunction function) {

@@ -70,6 +70,9 @@ class VelmorVirtualMachine : public std::enable_shared_from_this<VelmorVirtualMa
   virtual std::string GetCurrentScriptFilename();
   // Runs script text; the text is its own chunk name.
   virtual std::string RunLuaScriptFromString(const std::string& text);
+  // Runs a line a person typed, as RunLuaScriptFromString does, but an error is the caller's to
+  // show and is not logged: a typing slip is no failure of the game.
+  std::string RunTypedLine(const std::string& text);
   // Makes the native a global function of the state (replacing an earlier one of that name).
   virtual int RegisterFunction(const std::string& name, VelmorNativeFunction function);
 
@@ -157,6 +160,7 @@ class VelmorVirtualMachine : public std::enable_shared_from_this<VelmorVirtualMa
   static void CountHook(lua_State* state, lua_Debug* where);
   // Why the running call must stop, or null.
   const char* StopReason(lua_State* state);
+  // An error is logged as a serious line after `logPrefix`; not at all for an empty prefix.
   std::string RunChunk(const std::string& bytes, const std::string& chunkName,
                        const std::string& logPrefix);
 

@@ -187,7 +187,7 @@ int VelmorGUIInputbox::Update() {
         break;
       case kReturn:
         box->TriggerOnActionEvent();
-        box->Deactivate();
+        if (box->KeepsFocusOnReturn != 1) box->Deactivate();
         break;
       case kHome:
         cursor = 0;
@@ -221,8 +221,11 @@ int VelmorGUIInputbox::Update() {
         }
         break;
       default: {
-        const bool shift = VelmorGUIKeyboard::KeyIsDown[kLeftShift] == 1 ||
-                           VelmorGUIKeyboard::KeyIsDown[kRightShift] == 1;
+        // The shift state the key went down with: a shift pressed or let go later in the same
+        // step belongs to another key.
+        const bool shift = press->Shifted >= 0 ? press->Shifted == 1
+                                               : VelmorGUIKeyboard::KeyIsDown[kLeftShift] == 1 ||
+                                                     VelmorGUIKeyboard::KeyIsDown[kRightShift] == 1;
         const std::string& insert = KeyText(press->KeyCode, shift);
         if (insert.empty()) break;
         text.insert(at, insert);

@@ -29,6 +29,9 @@ class VelmorGUIInputbox : public VelmorGUIGadget {
 
   std::string PrintCaption;
   std::shared_ptr<VelmorGUIHotspot> InputboxHotSpot;
+  // 1: Return raises the OnAction event and the box keeps the keyboard (a box that takes line after
+  // line, as the console's does); 0, the default: Return also lets the keyboard go.
+  int KeepsFocusOnReturn = 0;
 
   // The six skin pieces and the two key tables.
   static int Initialize();

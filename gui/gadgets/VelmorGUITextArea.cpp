@@ -122,56 +122,115 @@ int VelmorGUITextArea::SetTopLine(int index) {
   return FillRowsFromEntry(index);
 }
 
-std::vector<std::string> VelmorGUITextArea::LineTexts() const {
-  std::vector<std::string> lines;
+void VelmorGUITextArea::WrapFrom(std::size_t start, std::vector<std::string>& lines,
+                                 std::vector<std::size_t>& starts) const {
   const float limit = static_cast<float>(width - BorderWidth - UpWidth());
-  std::string t = Caption;
-  while (!t.empty()) {
+  const std::string& c = Caption;
+  const std::size_t size = c.size();
+  std::size_t at = start;
+  while (at < size) {
+    const std::size_t left = size - at;
+    starts.push_back(at);
     std::size_t k = 1;
-    while (k <= t.size() && t[k - 1] != '|' && !TooWide(t.substr(0, k), limit)) ++k;
-    if (k <= t.size() && t[k - 1] == '|') {
-      lines.push_back(t.substr(0, k - 1));
-      t.erase(0, k);
+    while (k <= left && c[at + k - 1] != '|' && !TooWide(c.substr(at, k), limit)) ++k;
+    if (k <= left && c[at + k - 1] == '|') {
+      lines.push_back(c.substr(at, k - 1));
+      at += k;
       continue;
     }
-    if (k > t.size()) {
-      lines.push_back(t);
+    if (k > left) {
+      lines.push_back(c.substr(at));
       break;
     }
     // The first k characters are too wide: break at the last space before the edge (never at
     // the very first character), else hyphenate the word.
     std::size_t space = std::string::npos;
     for (std::size_t s = k - 1; s >= 1; --s) {
-      if (t[s] == ' ') {
+      if (c[at + s] == ' ') {
         space = s;
         break;
       }
     }
     if (space != std::string::npos) {
-      lines.push_back(t.substr(0, space));
-      t.erase(0, space + 1);
+      lines.push_back(c.substr(at, space));
+      at += space + 1;
       continue;
     }
     std::size_t j = 1;
-    while (j + 1 < t.size() && !TooWide(t.substr(0, j + 1) + "-", limit)) ++j;
-    lines.push_back(t.substr(0, j) + "-");
-    t.erase(0, j);
+    while (j + 1 < left && !TooWide(c.substr(at, j + 1) + "-", limit)) ++j;
+    lines.push_back(c.substr(at, j) + "-");
+    at += j;
   }
+}
+
+std::vector<std::string> VelmorGUITextArea::LineTexts() const {
+  std::vector<std::string> lines;
+  std::vector<std::size_t> starts;
+  WrapFrom(0, lines, starts);
   return lines;
 }
 
-int VelmorGUITextArea::BuildItems() {
-  const std::vector<std::string> lines = LineTexts();
-  std::vector<std::shared_ptr<VelmorGUIGadgetItem>> items;
+void VelmorGUITextArea::AddItems(const std::vector<std::string>& lines) {
   for (const std::string& line : lines) {
     auto item = std::make_shared<VelmorGUIGadgetItem>();
     item->Caption = line;
     item->Owner = this;
-    item->OwnerIndex = static_cast<int>(items.size());
-    items.push_back(item);
+    item->OwnerIndex = static_cast<int>(ItemList.size());
+    ItemList.push_back(std::move(item));
   }
-  ItemList = std::move(items);
+}
+
+int VelmorGUITextArea::BuildItems() {
+  std::vector<std::string> lines;
+  std::vector<std::size_t> starts;
+  WrapFrom(0, lines, starts);
+  ItemList.clear();
+  AddItems(lines);
+  lineStarts_ = std::move(starts);
+  wrappedSize_ = Caption.size();
   return 0;
+}
+
+void VelmorGUITextArea::DropFront(std::size_t count, std::size_t item) {
+  Caption.erase(0, count);
+  wrappedSize_ = Caption.size();
+  ItemList.erase(ItemList.begin(), ItemList.begin() + static_cast<std::ptrdiff_t>(item));
+  lineStarts_.erase(lineStarts_.begin(), lineStarts_.begin() + static_cast<std::ptrdiff_t>(item));
+  for (std::size_t i = 0; i < ItemList.size(); ++i) {
+    ItemList[i]->OwnerIndex = static_cast<int>(i);
+    lineStarts_[i] -= count;
+  }
+}
+
+int VelmorGUITextArea::AppendCaption(const std::string& text) {
+  // Items a script added or removed, or a caption set without SetCaption, leave no record of where
+  // the lines begin: all again.
+  if (lineStarts_.size() != ItemList.size() || Caption.size() != wrappedSize_) BuildItems();
+  velmor::gui::Redraw();
+  // The last line is broken again with the new text after it; the ones before stay.
+  const std::size_t from = lineStarts_.empty() ? 0 : lineStarts_.back();
+  if (!lineStarts_.empty()) {
+    ItemList.pop_back();
+    lineStarts_.pop_back();
+  }
+  Caption += text;
+  std::vector<std::string> lines;
+  WrapFrom(from, lines, lineStarts_);
+  AddItems(lines);
+  wrappedSize_ = Caption.size();
+
+  const std::size_t limit = velmor::gui::kMaxCaptionLength;
+  if (Caption.size() > limit) {
+    const std::size_t oldest = Caption.size() - limit;
+    const std::size_t bar = Caption.find('|', oldest);
+    const std::size_t cut = bar != std::string::npos && bar + 1 < Caption.size() ? bar + 1 : oldest;
+    // The first line that starts at or after the cut (a "|" always ends a line, so one starts
+    // right after it); the caption always has one, as no line is longer than the limit.
+    const auto first = std::lower_bound(lineStarts_.begin(), lineStarts_.end(), cut);
+    if (first == lineStarts_.end()) return SetCaption(Caption.substr(oldest));
+    DropFront(*first, static_cast<std::size_t>(first - lineStarts_.begin()));
+  }
+  return UpdateLines(1);
 }
 
 int VelmorGUITextArea::BuildLines() {

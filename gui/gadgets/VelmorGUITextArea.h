@@ -33,6 +33,12 @@ class VelmorGUITextArea : public VelmorGUIScrolledGadget {
   xmlNode* SaveToNode(xmlNode* parent, const std::string& elementName) override;
 
   int SetCaption(const std::string& text) override;
+  // Adds the text at the caption's end. Only the caption's last line and the new text are broken
+  // into lines: the lines before cannot change, so a long text costs nothing more per addition.
+  // Past kMaxCaptionLength the oldest lines go, whole, so that the newest text is always kept: from
+  // the first line after a "|" in the caption's last kMaxCaptionLength bytes, or, when the only "|"
+  // there ends the caption, from the first line that starts in them.
+  int AppendCaption(const std::string& text);
   int ResizedCallback() override;
   int ScrollUp();
   int ScrollDown();
@@ -61,6 +67,21 @@ class VelmorGUITextArea : public VelmorGUIScrolledGadget {
 
  private:
   int Draw(bool disabled);
+  // The lines of the caption from `start` (where a line begins) to its end, and where in the
+  // caption each begins.
+  void WrapFrom(std::size_t start, std::vector<std::string>& lines,
+                std::vector<std::size_t>& starts) const;
+  // New items for the lines, at the end of the item array.
+  void AddItems(const std::vector<std::string>& lines);
+  // Removes the caption's first `count` bytes, `count` being where the item `item` begins, and the
+  // items before that one.
+  void DropFront(std::size_t count, std::size_t item);
+
+  // Where in the caption each item's line begins (parallel to the item array), and the caption's
+  // length when its lines were made (a caption changed behind the text area's back shows as
+  // another length).
+  std::vector<std::size_t> lineStarts_;
+  std::size_t wrappedSize_ = 0;
 };
 
 class VelmorGUITextAreaLine : public VelmorGUIGadget {

@@ -14,6 +14,7 @@ const velmor::ClassStateReset kKeyboard("VelmorGUIKeyboard", velmor::StateLayer:
   VelmorGUIKeyboard::KeyIsDown.fill(0);
   VelmorGUIKeyboard::KeyWasDown.fill(0);
   VelmorGUIKeyboard::KeyHoldTime.fill(0.0f);
+  VelmorGUIKeyboard::KeyShiftedWhenDown.fill(-1);
   VelmorGUIKeyboard::Initialized = 0;
   VelmorGUIKeyPress::Presses.clear();
 });
@@ -21,6 +22,8 @@ const velmor::ClassStateReset kKeyboard("VelmorGUIKeyboard", velmor::StateLayer:
 std::size_t Index(int code) {
   return static_cast<std::size_t>(code);
 }
+
+constexpr int kLeftShift = 42, kRightShift = 54;
 
 }  // namespace
 
@@ -44,8 +47,13 @@ int VelmorGUIKeyboard::Shutdown() {
   KeyIsDown.fill(0);
   KeyWasDown.fill(0);
   KeyHoldTime.fill(0.0f);
+  KeyShiftedWhenDown.fill(-1);
   VelmorGUIKeyPress::Clear();
   return 0;
+}
+
+bool VelmorGUIKeyboard::ShiftDown() {
+  return KeyIsDown[Index(kLeftShift)] == 1 || KeyIsDown[Index(kRightShift)] == 1;
 }
 
 int VelmorGUIKeyboard::Update(float elapsed) {
@@ -56,7 +64,7 @@ int VelmorGUIKeyboard::Update(float elapsed) {
     if (KeyIsDown[k] == 0) continue;
     KeyHoldTime[k] += elapsed;
     if (KeyHoldTime[k] > KeyRepeatDelay) {
-      VelmorGUIKeyPress::create(code);
+      VelmorGUIKeyPress::create(code)->Shifted = ShiftDown() ? 1 : 0;
       KeyHoldTime[k] = 0.0f;
     }
   }
@@ -72,10 +80,15 @@ int VelmorGUIKeyboard::Update(float elapsed) {
     if (entry.Key < 0 || entry.Key > 255) continue;
     const std::size_t k = Index(entry.Key);
     if (entry.Released < 1) {
+      // Taken before this key counts as down: a shift key's own press is not shifted.
+      if (KeyIsDown[k] == 0) KeyShiftedWhenDown[k] = ShiftDown() ? 1 : 0;
       KeyIsDown[k] = 1;
       wentDown[k] = true;
     } else {
-      VelmorGUIKeyPress::create(entry.Key);
+      const int shifted = KeyShiftedWhenDown[k];
+      KeyShiftedWhenDown[k] = -1;
+      VelmorGUIKeyPress::create(entry.Key)->Shifted =
+          shifted >= 0 ? shifted : (ShiftDown() ? 1 : 0);
       KeyHoldTime[k] = 0.0f;
       KeyIsDown[k] = 0;
       // A tap shorter than a step (both events in one message pump, or a slow frame) would never

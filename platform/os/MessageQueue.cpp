@@ -1,5 +1,6 @@
 #include "platform/os/MessageQueue.h"
 
+#include <atomic>
 #include <csignal>
 #include <deque>
 
@@ -34,8 +35,14 @@ volatile std::sig_atomic_t g_quitSignalReceived = 0;
 // The first quit signal's number, for the exit code of an end the orderly path did not reach.
 volatile std::sig_atomic_t g_firstQuitSignal = 0;
 
-// What the hard end writes to the standard error (async-signal-safe: one write).
+// Set once at start-up, read by the signal handler: lock-free, so reading it is async-signal-safe.
+std::atomic<void (*)()> g_hardEndNotice{nullptr};
+static_assert(std::atomic<void (*)()>::is_always_lock_free);
+
+// What the hard end does before the process goes: the notice (the log's buffered lines), then a
+// line on the standard error (async-signal-safe: one write).
 void SayEndingNow() {
+  if (void (*notice)() = g_hardEndNotice.load()) notice();
   static const char kText[] =
       "The game did not end in order after the quit signal; ending it now.\n";
   const ssize_t written = ::write(STDERR_FILENO, kText, sizeof kText - 1);
@@ -140,6 +147,10 @@ void MessageQueue::Clear() {
 namespace {
 const PlatformStateReset kQueueState("os/message-queue", &MessageQueue::Clear);
 }  // namespace
+
+void SetHardEndNotice(void (*notice)()) {
+  g_hardEndNotice.store(notice);
+}
 
 void InstallQuitSignals() {
   static bool installed = false;

@@ -66,5 +66,8 @@ class MessageQueue {
 // deadline back. Installing twice changes nothing.
 inline constexpr unsigned kOrderlyQuitSeconds = 10;
 void InstallQuitSignals();
+// Called by that hard end, from the signal handler, just before the process ends: it must be
+// async-signal-safe (the debug log writes out its buffered lines there). Null for none.
+void SetHardEndNotice(void (*notice)());
 
 }  // namespace platform::os

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "gui/input/VelmorGUIKeyboard.h"
@@ -76,6 +77,46 @@ TEST_F(GuiKeyboardTest, KeysChangedWithinOneStepAreTakenInOrder) {
   // The key responses and the engine's key queries read the same tables.
   EXPECT_EQ(engine_->KeyDown(kB), 1);
   EXPECT_EQ(&VelmorGUIKeyboard::KeyState, &VelmorGUIKeyboard::KeyIsDown);
+}
+
+// A press carries the shift state its key went down with, whatever else the step's events did to
+// the shift key before the step was read.
+TEST_F(GuiKeyboardTest, APressKeepsTheShiftItsKeyWentDownWith) {
+  constexpr int kShift = 42;
+  struct Event {
+    int code;
+    bool down;
+  };
+  struct Case {
+    const char* what;
+    std::vector<std::vector<Event>> steps;  // the events of each step
+    // (code, shifted) of every press, in order; a shift key's own press is not shifted
+    std::vector<std::pair<int, int>> presses;
+  };
+  const Case cases[] = {
+      {"a shift pressed after a letter's release, in the same step",
+       {{{kA, true}, {kA, false}, {kShift, true}, {kB, true}}, {{kB, false}, {kShift, false}}},
+       {{kA, 0}, {kB, 1}, {kShift, 0}}},
+      {"a shift let go before its letter's release, in the same step",
+       {{{kShift, true}, {kA, true}, {kShift, false}, {kA, false}}},
+       {{kShift, 0}, {kA, 1}}},
+      {"a shift pressed while the letter is down",
+       {{{kA, true}}, {{kShift, true}, {kA, false}, {kShift, false}}},
+       {{kA, 0}, {kShift, 0}}},
+  };
+  StartGui(1024, 768);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::pair<int, int>> presses;
+    for (const auto& step : c.steps) {
+      for (const Event& e : step) e.down ? Input().KeyDown(e.code) : Input().KeyUp(e.code);
+      Step();
+      for (const auto& press : VelmorGUIKeyPress::Presses) {
+        presses.emplace_back(press->KeyCode, press->Shifted);
+      }
+    }
+    EXPECT_EQ(presses, c.presses);
+  }
 }
 
 }  // namespace

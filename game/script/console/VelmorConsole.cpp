@@ -31,17 +31,18 @@ ConsoleState& State() {
 const velmor::ClassStateReset kConsoleState("VelmorConsole", velmor::StateLayer::Game,
                                             [] { State() = ConsoleState{}; });
 
-// A caption longer than a gadget keeps would lose the newest output at its end: the oldest lines
-// go instead, whole, so a long session still shows what its last commands printed.
-std::string KeepNewest(std::string text) {
+// The transcript while there is no text area, kept as the text area keeps it (AppendCaption): past
+// the caption limit the oldest lines go, whole, so a long session still shows what its last
+// commands printed; an output longer than the limit keeps its end.
+void KeepNewest(std::string& text) {
   const std::size_t limit = velmor::gui::kMaxCaptionLength;
-  if (text.size() <= limit) return text;
-  std::size_t cut = text.find('|', text.size() - limit);
-  cut = cut == std::string::npos ? text.size() - limit : cut + 1;
+  if (text.size() <= limit) return;
+  const std::size_t oldest = text.size() - limit;
+  const std::size_t bar = text.find('|', oldest);
+  std::size_t cut = bar != std::string::npos && bar + 1 < text.size() ? bar + 1 : oldest;
   // Never inside a UTF-8 character.
   while (cut < text.size() && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) ++cut;
   text.erase(0, cut);
-  return text;
 }
 
 // The view follows the newest line, as a console's does; the player scrolls back with the bar.
@@ -65,6 +66,8 @@ int VelmorConsole::Initialize(const std::shared_ptr<VelmorInterface>& console,
   s.console = console;
   s.inputBox = inputBox;
   s.textArea = textArea;
+  // The box keeps the keyboard after Return, so that the next line can be typed straight away.
+  if (inputBox) inputBox->KeepsFocusOnReturn = 1;
   AddLineToConsole("|");
   s.toggle = VelmorKeyResponseManager::CreateResponse(KEYPRESS_GRAVE);
   s.toggle->SetOnHitCallback([] { return ToggleConsole(); });
@@ -110,12 +113,13 @@ int VelmorConsole::IsShown() {
 
 int VelmorConsole::AddLineToConsole(const std::string& text) {
   ConsoleState& s = State();
-  const std::string transcript = KeepNewest(Transcript() + text);
+  // Appended, not set: a line costs what the line costs, however long the transcript is.
   if (s.textArea) {
-    s.textArea->SetCaption(transcript);
+    s.textArea->AppendCaption(text);
     ShowNewest(*s.textArea);
   } else {
-    s.transcript = transcript;
+    s.transcript += text;
+    KeepNewest(s.transcript);
   }
   return 0;
 }
@@ -124,8 +128,10 @@ int VelmorConsole::SendConsoleMessage(const std::string& /*text*/) {
   const std::string line = InputLine();
   AddLineToConsole(">" + line + "|");
   VelmorVirtualMachine* machine = Machine();
-  const std::string error = machine ? machine->RunLuaScriptFromString(line)
-                                    : std::string("The console has no script machine");
+  // The error is the console's answer, and the console's alone: a mistyped line is no failure of
+  // the game for its serious log.
+  const std::string error =
+      machine ? machine->RunTypedLine(line) : std::string("The console has no script machine");
   if (!error.empty()) AddLineToConsole(error + "|");
   SetInputLine("");
   return 0;

@@ -2,9 +2,15 @@
 // VelmorConsole::AddLineToConsole (which adds no separator; "|" ends a console line) and returns
 // nothing. An argument of the wrong kind (a name that is not text, a number that is not one) is
 // refused before anything happens, with a script error naming the command that the console shows
-// as a line. Files that commands write go to the per-user data folder, under a relative name that
-// cannot leave it; files they read come from the game's data.
+// as a line. Files that commands write go to a folder of their own inside the per-user data folder
+// (kConsoleFolder), under a relative name that cannot leave it, so no name a script hands a command
+// reaches a saved game, the settings or the logs beside it; a file that cannot be written is
+// reported in the console. Files they read come from the game's data.
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <string>
@@ -67,6 +73,7 @@
 #include "gui/gadgets/VelmorGUIGadget.h"
 #include "gui/system/VelmorInterface.h"
 #include "gui/system/VelmorInterfaceManager.h"
+#include "platform/os/FileReplace.h"
 
 using velmor::script::Action;
 using velmor::script::BindingCall;
@@ -121,8 +128,49 @@ VelmorGraphicsEngine* Engine() {
   return VelmorGame::GraphicsEngine.get();
 }
 
-std::string UserFile(const std::string& name) {
-  return VelmorGame::DataFolder + name;
+// The console's own folder in the per-user data folder: the game keeps nothing of its own there.
+constexpr const char* kConsoleFolder = "Console";
+
+// The disk path of `name` (a contained relative name) in the console folder, with the folders on
+// the way made. Each must be a real folder: a link or a file standing where one should be is not
+// gone through. "" with `error` set when the path cannot be had.
+std::string ConsoleFilePath(const std::string& name, std::string& error) {
+  std::string path = VelmorGame::DataFolder + kConsoleFolder;
+  std::string rest = name;
+  while (true) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) {
+      if (errno != ENOENT || ::mkdir(path.c_str(), 0777) != 0) {
+        error = std::strerror(errno);
+        return {};
+      }
+    } else if (!S_ISDIR(st.st_mode)) {
+      error = "not a folder";
+      return {};
+    }
+    const std::size_t slash = rest.find('/');
+    if (slash == std::string::npos) break;
+    if (slash > 0) path += "/" + rest.substr(0, slash);
+    rest.erase(0, slash + 1);
+  }
+  if (rest.empty()) {
+    error = "a folder name, not a file name";
+    return {};
+  }
+  return path + "/" + rest;
+}
+
+// The console's line for a file that was not written.
+void ReportUnwritten(const std::string& name, const std::string& error) {
+  Print(std::string("Could not write ") + kConsoleFolder + "/" + name + ": " + error + "|");
+}
+
+// A file for a command that hands the path to another writer; "" (reported) when there is none.
+std::string ConsoleFile(const std::string& name) {
+  std::string error;
+  std::string path = ConsoleFilePath(name, error);
+  if (path.empty()) ReportUnwritten(name, error);
+  return path;
 }
 
 // ---- Console, logging, rendering and interfaces ----
@@ -203,11 +251,11 @@ int CheckTextureUse(BindingCall& call) {
   return 0;
 }
 
-int WriteUserFile(const std::string& name, const std::string& bytes) {
-  const std::string path = UserFile(name);
-  const std::size_t slash = path.rfind('/');
-  if (slash != std::string::npos) velmor::datafiles::CreateFolder(path.substr(0, slash));
-  return velmor::tactics::WriteFileReplacing(path, bytes) ? 1 : 0;
+// Writes the file whole (or leaves what stood there), replacing an earlier output of the same name.
+void WriteConsoleFile(const std::string& name, const std::string& bytes) {
+  std::string error;
+  const std::string path = ConsoleFilePath(name, error);
+  if (path.empty() || !platform::os::ReplaceFile(path, bytes, &error)) ReportUnwritten(name, error);
 }
 
 int ExportResourceList(BindingCall& call) {
@@ -217,7 +265,7 @@ int ExportResourceList(BindingCall& call) {
   if (VelmorGame::CurrentLevel) VelmorGame::CurrentLevel->ExportResourceList(resources);
   std::string bytes;
   for (const auto& [key, value] : resources) bytes += key + "\n";
-  WriteUserFile(name, bytes);
+  WriteConsoleFile(name, bytes);
   return 0;
 }
 
@@ -251,7 +299,9 @@ int Hud(BindingCall& call) {
 
 int SaveGlowSurface(BindingCall& call) {
   call.Done();
-  VelmorGlowEffect::SaveSurfaceToDisk(UserFile("glowsurface.png"));
+  const std::string path = ConsoleFile("glowsurface.png");
+  if (path.empty()) return 0;
+  VelmorGlowEffect::SaveSurfaceToDisk(path);
   Print("Glow Surface saved to \\glowsurface.png|");
   return 0;
 }
@@ -259,8 +309,10 @@ int SaveGlowSurface(BindingCall& call) {
 int SaveDepthMap(BindingCall& call) {
   call.Done();
   const auto& depth = VelmorShadowMappingSystem::DepthTexture;
+  const std::string path = ConsoleFile("DepthMap.png");
+  if (path.empty()) return 0;
   if (Engine() && Engine()->TVTextureFactory && depth) {
-    Engine()->TVTextureFactory->SaveTexture(depth->TVTextureHandle, UserFile("DepthMap.png"), 3);
+    Engine()->TVTextureFactory->SaveTexture(depth->TVTextureHandle, path, 3);
   }
   Print("Depth Map saved.|");
   return 0;
@@ -766,7 +818,7 @@ int ExportLOSData(BindingCall& call) {
       for (const auto& [seen, link] : *map) line(seen);
     }
   }
-  WriteUserFile(name, out);
+  WriteConsoleFile(name, out);
   return 0;
 }
 

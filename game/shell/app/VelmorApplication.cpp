@@ -9,6 +9,7 @@
 #include "game/shell/app/VelmorExceptionHandler.h"
 #include "game/shell/app/VelmorGame.h"
 #include "platform/os/DisplayLoss.h"
+#include "platform/os/MessageQueue.h"
 
 namespace {
 
@@ -23,6 +24,8 @@ void NoteDisplayLost() {
 int VelmorRunApplication() {
   EngineModuleInit();
   platform::os::SetDisplayLostNotice(&NoteDisplayLost);
+  // The hard end after a quit signal (a finaliser that never returns, say) keeps what led up to it.
+  platform::os::SetHardEndNotice(&TDebugger::FlushFromSignal);
   // The application's own game object; it serves only to reach Run and Shutdown, while the
   // launcher's game takes over as the game reference.
   auto application = std::make_unique<PelltorGame>();

@@ -1,6 +1,7 @@
 // Every console command run in the demo mission as a developer types it: with good arguments its
 // answer and its effect, with arguments of the wrong kind a refusal that names the command and
-// changes nothing, and the files it writes kept inside the per-user data folder.
+// changes nothing, and the files it writes kept inside the console's folder of the per-user data
+// folder.
 
 #include <gtest/gtest.h>
 
@@ -145,7 +146,7 @@ TEST_F(ConsoleCommandsTest, EachCommandAnswersAndActsAndRefusesArgumentsOfTheWro
       {"hidegui()", "", false, [] { EXPECT_EQ(VelmorInterface::RenderConsoleOnly, 1); }},
       {"showgui()", "", false, [] { EXPECT_EQ(VelmorInterface::RenderConsoleOnly, 0); }},
       {"exportresourcelist('Exports/resources.txt')", "", false,
-       [&] { EXPECT_TRUE(fs::is_regular_file(userFolder + "Exports/resources.txt")); }},
+       [&] { EXPECT_TRUE(fs::is_regular_file(userFolder + "Console/Exports/resources.txt")); }},
       {"exportresourcelist('../escape.txt')",
        "exportresourcelist: argument 1 must be a relative file name that stays inside the data "
        "folders, got another path",
@@ -156,7 +157,7 @@ TEST_F(ConsoleCommandsTest, EachCommandAnswersAndActsAndRefusesArgumentsOfTheWro
        true},
       {"exportlosdata('los.txt')", "", false,
        [&] {
-         const std::string text = ReadFile(userFolder + "los.txt");
+         const std::string text = ReadFile(userFolder + "Console/los.txt");
          EXPECT_EQ(text.rfind("Visibility Map\n", 0), 0u) << text;
          EXPECT_NE(text.find("For Actor:Soldier\nVisible\n"), std::string::npos) << text;
        }},

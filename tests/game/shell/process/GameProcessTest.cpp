@@ -168,6 +168,27 @@ TEST_F(GameProcessTest, ASigtermEndsTheGameWhileAFinaliserNeverReturns) {
   }
 }
 
+// The hard end after a quit signal keeps the debug log's lines: what the script logged just before
+// its finaliser stuck (still in the log's buffer, which writes out once a second) is in the file.
+TEST_F(GameProcessTest, TheHardEndAfterAQuitSignalKeepsTheLogsLastLines) {
+  WriteStartScript("DebugLog('the line before the finaliser')\n" + std::string(kReady) +
+                   "local p = newproxy(true)\n"
+                   "getmetatable(p).__gc = function() while true do end end\n"
+                   "p = nil\n"
+                   "collectgarbage()\n");
+  StartGame({"--headless"});
+  ASSERT_TRUE(WaitForReady()) << Output();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ::kill(pid_, SIGTERM);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  ::kill(pid_, SIGTERM);
+  ASSERT_TRUE(WaitForEnd(seconds(5))) << "still running after the second SIGTERM";
+  EXPECT_EQ(ExitCode(), 128 + SIGTERM);
+  EXPECT_NE(ReadFileIfAny(UserFolder() + "VDebug.txt").find("the line before the finaliser\r\n"),
+            std::string::npos)
+      << ReadFileIfAny(UserFolder() + "VDebug.txt");
+}
+
 // A resolution no display offers in the player's settings: the game starts all the same (at the
 // default one) and SIGTERM ends it in order.
 TEST_F(GameProcessTest, AHugeResolutionInTheSettingsStillStartsTheGame) {

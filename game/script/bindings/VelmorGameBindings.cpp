@@ -157,7 +157,7 @@ int CloseInventory(BindingCall& call) {
     inventory->Disable(1);
   }
   VelmorInventoryManager::PopulateInventoryFromInterface();
-  // Nothing on the HUD answers until the game has settled and set it to the soldier again.
+  // Nothing on the HUD answers until the game hands the turn back and sets it to the soldier again.
   VelmorHUD::DisableAllButtons(0);
   // Nothing moved while the screen was up, so there is nothing to wait for: the HUD comes back at
   // once and takes the next key, instead of vanishing for the settling time.

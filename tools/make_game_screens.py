@@ -89,8 +89,17 @@ def slot_page(name, title, prefix, action, deletes=False):
     return interface(name, 7, children)
 
 
-def notice(name, layer, caption, with_button):
-    children = [panel(f"{name}Panel", 312, 300, 400, 80, caption)]
+def notice(name, layer, caption, with_button, ends_mission=False, says_why=False):
+    """A notice over the game; one that `ends_mission` dims the game under it and takes every
+    click off it (the HUD is out of play once the mission is over); one that `says_why` has a line
+    under its caption for the reason (the game or the mission's script fills it in)."""
+    backdrop = [canvas(f"{name}Backdrop", 0, 0, 1024, 768, "Interfaces/Black75.dds", True)] \
+        if ends_mission else []
+    children = backdrop + [panel(f"{name}Panel", 312, 300, 400, 80, caption)]
+    if says_why:
+        children.append(f'<Child GadgetType="Label" GadgetName="{name}ReasonLabel" '
+                        'XPosition="512" YPosition="362" Caption="" FontName="Vera8" '
+                        'HAlignStyle="3" VAlignStyle="2"/>')
     if with_button:
         children.append(button("MainMenuButton", 412, 400, 200, "Main Menu"))
     return interface(name, layer, children)
@@ -147,8 +156,8 @@ def main(root):
                                          "Leave the mission? Unsaved progress is lost.", True),
         "Difficulty.xml": difficulty(),
         "HiddenMovement.xml": notice("HiddenMovement", 4, "Hidden Movement", False),
-        "MissionComplete.xml": notice("MissionComplete", 9, "Mission Complete", True),
-        "MissionFailed.xml": notice("MissionFailed", 9, "Mission Failed", True),
+        "MissionComplete.xml": notice("MissionComplete", 9, "Mission Complete", True, True),
+        "MissionFailed.xml": notice("MissionFailed", 9, "Mission Failed", True, True, True),
         "Credits.xml": credits(),
     }
     for name, text in screens.items():

@@ -20,7 +20,9 @@ FACE_HI = (160, 56, 44, 240)
 FACE_SE = (84, 22, 18, 245)
 EDGE_LIGHT = (220, 170, 150, 255)
 EDGE_DARK = (40, 10, 8, 255)
-BODY = (30, 26, 24, 215)
+# Opaque: the GUI's picture is laid over the scene by its own alpha, so a body that let the scene
+# through put a window's text (the briefing, a line of dialogue) on the sunlit floor.
+BODY = (30, 26, 24, 255)
 TITLE_UN = (70, 60, 56, 240)
 TIP = (250, 240, 200, 240)
 WHITE = (255, 255, 255, 255)
@@ -77,6 +79,22 @@ def panel(atlas, name, w, h, face, edges="tblr", sunken=False):
         atlas.fill(x, y + h - 1, w, 1, dark)
     if "r" in edges:
         atlas.fill(x + w - 1, y, 1, h, dark)
+
+
+def checkbox(atlas, name, size, ticked):
+    """A dark box with a light frame all round; a ticked one holds a white tick, two strokes three
+    pixels thick from the lower left up to the upper right."""
+    x, y = atlas.place(name, size, size)
+    atlas.fill(x, y, size, size, BODY)
+    for edge in ((0, 0, size, 1), (0, size - 1, size, 1), (0, 0, 1, size), (size - 1, 0, 1, size)):
+        atlas.fill(x + edge[0], y + edge[1], edge[2], edge[3], EDGE_LIGHT)
+    if not ticked:
+        return
+    short = [(4 + i, 9 + i) for i in range(5)]         # down to the tick's foot
+    long = [(8 + i, 13 - (i * 9) // 8) for i in range(9)]  # up to its tip
+    for px, py in short + long:
+        for dy in range(3):
+            atlas.put(x + px, y + py - 1 + dy, WHITE)
 
 
 def arrow(atlas, name, size, direction, face):
@@ -162,10 +180,10 @@ def build():
             "Right": "r", "BottomLeft": "bl", "Bottom": "b", "BottomRight": "br"}
     for part, edges in tips.items():
         panel(a, "Tooltip_%s.png" % part, 8, 8, TIP, edges=edges)
-    panel(a, "Checkbox_un.png", 20, 20, BODY, sunken=True)
-    x, y = a.place("Checkbox_se.png", 20, 20)
-    a.fill(x, y, 20, 20, BODY)
-    a.fill(x + 5, y + 5, 10, 10, WHITE)
+    # Both states are the same framed, empty box; "on" adds a tick. A box drawn only half-framed
+    # (a bevel's light side) or a lone filled square is read the wrong way round.
+    for name, ticked in (("Checkbox_un.png", False), ("Checkbox_se.png", True)):
+        checkbox(a, name, 20, ticked)
     for state, face in (("Unselect", BODY), ("Select", FACE_SE)):
         panel(a, "InputLeft_%s.png" % state, 6, 24, face, edges="tbl", sunken=True)
         panel(a, "InputMiddle_%s.png" % state, 16, 24, face, edges="tb", sunken=True)

@@ -323,6 +323,8 @@ function Outpost_OnTurnEnd(team)
   if OutpostGarrisonTurns < OutpostTurnLimit then return end
   if VelmorGame_AllEnabledBaddiesDead() then return end
   DebugLog("Outpost: the garrison's relief has arrived")
+  -- The failed screen says why (data/Interfaces/MissionFailed.lua).
+  VelmorNamedSwitch_SetSwitchState("OutpostReliefArrived", true)
   for _, name in ipairs(OutpostSquad) do
     local soldier = VelmorLevel_GetActorByName(name)
     if soldier then VelmorActor_Disable(soldier) end

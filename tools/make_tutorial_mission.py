@@ -14,7 +14,8 @@ the button the step asks for:
 4. shoot the target (the raider, with an aimed shot),
 5. end the turn; the tutorial is won once the opponents' turn has ended too.
 
-The level has no turn-end function of its own, so the tutorial hears of each ended turn.
+The mission's load script gives the briefing window, which a tutorial level opens, its text. The
+level has no turn-end function of its own, so the tutorial hears of each ended turn.
 Run from the repository root (after make_demo_level.py and the grid's compilation):
     python3 tools/make_tutorial_mission.py data
 """
@@ -128,6 +129,13 @@ MISSION = '''<?xml version="1.0"?>
 
 ON_LOAD = '''-- Run in the main script machine once the tutorial's level has been loaded and instantiated.
 DebugLog("Tutorial mission: loaded")
+
+-- The tutorial level opens its briefing window: it says what the tutorial is and where each step
+-- is explained. A saved game keeps it.
+VelmorMissionBriefing_SetMissionText("Tutorial: five steps teach Sergeant Hale's first turn: " ..
+  "selecting him, moving, taking cover, shooting and ending the turn. Each step is explained " ..
+  "at the top right and an arrow points to the button it asks for; what a step does not teach " ..
+  "yet stays out of reach. Show/Hide Tutorial hides this window.")
 '''
 
 ON_START = '''-- Run in the main script machine when the tutorial starts, after its level has first settled.

@@ -687,6 +687,16 @@ TutorialProhibitions() {
   }};
 }
 
+// The mission's end: its complete or failed screen is up.
+bool MissionResultShown() {
+  for (const auto screen :
+       {VelmorInterfaceManager::MissionComplete, VelmorInterfaceManager::MissionFailed}) {
+    const std::shared_ptr<VelmorInterface>& shown = VelmorInterfaceManager::Get(screen);
+    if (shown && shown->Hidden == 0) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 int VelmorHUD::CheckAllTutorialProhibitions() {
@@ -790,6 +800,12 @@ int VelmorHUD::SetToActor(const std::shared_ptr<VelmorActor>& actor) {
   // turn short in the middle of a walk.
   const auto& player = VelmorGame::CurrentPlayer;
   if (player && player->Control != VelmorPlayer::CONTROL_LOCAL) DisableAllButtons(0);
+  // Once the mission is over its result lies over the HUD: nothing on it answers (End Turn would
+  // ask its question behind the result) and it is drawn greyed, whatever refreshes it afterwards.
+  if (MissionResultShown()) {
+    if (const std::shared_ptr<VelmorInterface> hud = Interface()) hud->Disable(1);
+    return 0;
+  }
   return CheckAllTutorialProhibitions();
 }
 
@@ -838,6 +854,11 @@ std::string VelmorHUD::DisabledReason(ActionButton button) {
 
 int VelmorHUD::UpdateDisabledButtons() {
   Gadgets& s = State();
+  // The HUD under a mission's result stays out of play, whichever turn's end enabled it again.
+  if (MissionResultShown()) {
+    if (const std::shared_ptr<VelmorInterface> hud = Interface(); hud && hud->Enabled == 1)
+      hud->Disable(1);
+  }
   for (int b = 0; b < ActionButtonCount; ++b) {
     const auto& box = s.buttons[b];
     const auto& caption = s.captions[b];

@@ -31,6 +31,7 @@
 #include "game/script/VelmorScriptSendToLua.h"
 
 struct lua_State;
+class VelmorInterface;
 
 // A native function: takes the calling state, returns the number of results it pushed.
 using VelmorNativeFunction = int (*)(lua_State*);
@@ -83,6 +84,9 @@ class VelmorVirtualMachine : public std::enable_shared_from_this<VelmorVirtualMa
   std::unique_ptr<VelmorScriptReturnFromLua> ReturnFromLua;
   // The path of the last script file run.
   std::string CurrentScriptFile;
+  // The screens this machine's scripts imported, for the owner of the machine to close with it (a
+  // level's message screen must not outlive the level).
+  std::vector<std::weak_ptr<VelmorInterface>> ImportedScreens;
 
   // Bytes the state has allocated now.
   std::size_t MemoryInUse() const { return memoryInUse_; }

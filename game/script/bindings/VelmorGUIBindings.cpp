@@ -27,7 +27,9 @@ namespace {
 int ImportInterface(BindingCall& call) {
   const std::string file = call.Text();
   call.Done();
-  return call.ReturnObject(VelmorInterface::ImportInterface(file));
+  std::shared_ptr<VelmorInterface> screen = VelmorInterface::ImportInterface(file);
+  if (screen) call.Machine().ImportedScreens.push_back(screen);
+  return call.ReturnObject(screen);
 }
 
 template <int (VelmorInterface::*Op)()>

@@ -8,6 +8,7 @@
 #include "game/interface/VelmorHUD.h"
 #include "game/script/bindings/BindingCall.h"
 #include "game/shell/app/VelmorGame.h"
+#include "game/shell/app/VelmorTurnServices.h"
 #include "game/shell/content/VelmorFadingMessage.h"
 #include "game/shell/saves/VelmorSaveSlot.h"
 #include "game/tactics/VelmorAITrigger.h"
@@ -156,8 +157,11 @@ int CloseInventory(BindingCall& call) {
     inventory->Disable(1);
   }
   VelmorInventoryManager::PopulateInventoryFromInterface();
-  // Nothing on the HUD answers until the game has settled and set it to the soldier again.
+  // Nothing on the HUD answers until the game hands the turn back and sets it to the soldier again.
   VelmorHUD::DisableAllButtons(0);
+  // Nothing moved while the screen was up, so there is nothing to wait for: the HUD comes back at
+  // once and takes the next key, instead of vanishing for the settling time.
+  velmor::turnservices::MarkNothingToSettle(true);
   // Opened from the HUD's button or key, the screen has no inventory action waiting for it: the
   // busy state it set is ended here as the queue's end would, or the game stayed busy for good.
   if (VelmorActorActionQueue::IsProcessing() == 0) {

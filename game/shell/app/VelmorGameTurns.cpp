@@ -88,6 +88,13 @@ bool IsCrippled(const VelmorActor& actor) {
   return actor.Crippled == 1;
 }
 
+// The mission is over: the HUD stays drawn under the result, greyed, and takes no click or hot
+// key (its End Turn would otherwise ask its question behind the result).
+void TakeHudOutOfPlay() {
+  if (const std::shared_ptr<VelmorInterface>& hud = Screens::Get(Screens::MainGameHUD))
+    hud->Disable(1);
+}
+
 }  // namespace
 
 // ---- Queries ----
@@ -342,6 +349,10 @@ int VelmorGame::ResetWaitingForTurnToEndTime() {
 
 int VelmorGame::DoActionModeStuff(float delta) {
   if (ActionMode != ACTIONMODE_WAITFORTURNTOEND) return 0;
+  if (turns::NothingToSettle()) {
+    CompletelyCancelBusy(1);
+    return 0;
+  }
   WaitingForTurnToEndTime += delta;
   if (WaitingForTurnToEndTime <= 0.0f) return 0;
   const int force = TimeToForceTurnEnd();
@@ -361,6 +372,7 @@ int VelmorGame::DoActionModeStuff(float delta) {
 }
 
 int VelmorGame::CompletelyCancelBusy(int checkWin) {
+  turns::MarkNothingToSettle(false);
   if (VelmorLineOfSightManager::CheckTeamVisibilityVersusUnitVisibility() == 0) {
     TDebugger::DebugLog("Houston we have a problem #1724", 1);
   }
@@ -545,6 +557,7 @@ int VelmorGame::CheckIfGameWon() {
   if (won == 1) {
     VelmorSavedInventories::Save();
     Screens::HideAndDisableMainGameGameInterface(1);
+    TakeHudOutOfPlay();
     Pause();
     Screens::ShowAndEnableMissionCompleteInterface(1);
   }
@@ -557,6 +570,7 @@ int VelmorGame::CheckIfGameWonOrLost() {
   const int lost = CheckIfAllEnabledHumanActorsAreCrippled();
   if (lost == 1) {
     Screens::HideAndDisableMainGameGameInterface(1);
+    TakeHudOutOfPlay();
     Pause();
     Screens::ShowAndEnableMissionFailedInterface(1);
     Screens::HideAndDisableHiddenMovementInterface(1);
@@ -564,6 +578,7 @@ int VelmorGame::CheckIfGameWonOrLost() {
   if (won == 1) {
     VelmorSavedInventories::Save();
     Screens::HideAndDisableMainGameGameInterface(1);
+    TakeHudOutOfPlay();
     Pause();
     Screens::ShowAndEnableMissionCompleteInterface(1);
   }

@@ -1,5 +1,6 @@
 #include "game/shell/app/VelmorTurnServices.h"
 
+#include "foundation/core/ClassStateRegistry.h"
 #include "game/interface/VelmorHUD.h"
 #include "game/script/cutscenes/VelmorCutscene.h"
 #include "game/shell/app/PlaySwitches.h"
@@ -9,6 +10,23 @@
 #include "gui/system/VelmorInterfaceManager.h"
 
 namespace velmor::turnservices {
+
+namespace {
+
+bool g_nothingToSettle = false;
+
+const velmor::ClassStateReset kNothingToSettle("NothingToSettle", velmor::StateLayer::Game,
+                                               [] { g_nothingToSettle = false; });
+
+}  // namespace
+
+void MarkNothingToSettle(bool nothing) {
+  g_nothingToSettle = nothing;
+}
+
+bool NothingToSettle() {
+  return g_nothingToSettle;
+}
 
 int ShowHud(int shown) {
   if (shown == 0)

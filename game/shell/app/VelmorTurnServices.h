@@ -25,4 +25,9 @@ int EndPendAllCutscenes();
 // --ai-versus-ai the first is a computer player (control 1) too.
 std::shared_ptr<VelmorPlayer> CreateMissionPlayers(int setUpTeamVisibility);
 
+// The busy state that ends next has nothing to wait for (the inventory closed: nothing moved while
+// it was up), so the game hands the turn back at once; CompletelyCancelBusy clears the mark.
+void MarkNothingToSettle(bool nothing);
+bool NothingToSettle();
+
 }  // namespace velmor::turnservices

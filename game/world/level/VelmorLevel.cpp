@@ -25,6 +25,7 @@
 #include "game/world/particles/VelmorBulletTrail.h"
 #include "game/world/particles/VelmorParticleSystem.h"
 #include "gui/gadgets/VelmorGUITextOverlay.h"
+#include "gui/system/VelmorInterface.h"
 
 namespace {
 
@@ -273,6 +274,12 @@ int VelmorLevel::Destroy() {
   ForEachObject([](VelmorBaseObject& o) { o.Destroy(); });
   ObjectList.clear();
   if (VM) {
+    // A screen the level's script opened (the tutorial's messages) goes with the level: left up,
+    // it would stay drawn over the menus and every mission played after it.
+    for (const std::weak_ptr<VelmorInterface>& imported : VM->ImportedScreens) {
+      if (const std::shared_ptr<VelmorInterface> screen = imported.lock()) screen->Destroy();
+    }
+    VM->ImportedScreens.clear();
     VM->UnloadStandardBindings();
     VM->Destroy();
     VM.reset();

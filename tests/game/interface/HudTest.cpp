@@ -502,8 +502,11 @@ TEST_F(HudTest, TheInventoryScreenTheGameOpensClosesByItsCloseButton) {
   ClickGadget(game, *close);
   EXPECT_EQ(screen->Hidden, 1);
   EXPECT_EQ(screen->Enabled, 0);
-  // Until the game settles nothing on the HUD answers.
-  EXPECT_EQ(Enabled(), std::set<B>{});
+  // Nothing moved while the screen was up: the game hands the turn back in the same step, the
+  // HUD set to the soldier again, with no settling time in which the HUD is gone and keys lost.
+  EXPECT_EQ(VelmorGame::IsBusy(), 0);
+  EXPECT_EQ(VelmorGame::IsWaiting(), 0);
+  EXPECT_TRUE(Enabled().count(B::Move)) << "the HUD waits for the game to settle";
 
   for (int i = 0; i < 600 && (VelmorGame::IsBusy() == 1 || VelmorGame::IsWaiting() == 1); ++i) {
     game.Update();

@@ -320,8 +320,10 @@ TEST_F(MissionScreensViewTest, SaveAndLoadPagesCoverTheGameAndOfferWhatFitsEachS
   for (const Box& b : emptyLoadButtons) {
     EXPECT_LT(Unevenness(load, b), 0.02) << "a button offered on an empty slot at y " << b.y0;
   }
+  // (An empty slot's picture is black throughout; the saved game's has the lit yard, less the
+  // briefing window's dark face over its top left.)
   ASSERT_GT(preview.Area(), 0);
-  EXPECT_GT(ShareWhere(load, preview, [](int, int, uint32_t c) { return Luma(c) > 30; }), 0.3)
+  EXPECT_GT(ShareWhere(load, preview, [](int, int, uint32_t c) { return Luma(c) > 30; }), 0.2)
       << "the saved game's screenshot is not shown";
 
   // Main Menu asks first; No keeps the mission, Yes leaves it.

@@ -526,6 +526,26 @@ TEST_F(OutpostPlaythroughTest, FromTheMainMenuToTheMissionsEndByMouseAndKeys) {
                              won ? "MissionCompletePanel" : "MissionFailedPanel"));
     shoot(endShot);
   });
+  // With the mission over, the HUD under the result takes no click: its End Turn asks nothing.
+  PixelBox scannerBox;
+  bool questionAfterEnd = false, failed = false;
+  std::string failReason;
+  player
+      .Do([&] {
+        if (const VelmorGUIGadget* scanner = Gadget(Screens::MainGameHUD, "ScannerButton"))
+          scannerBox = BoxOf(*scanner);
+      })
+      .Click([] { return GadgetMiddle(*VelmorHUD::EndTurnButton()); })
+      .Wait(10)
+      .Do([&] {
+        questionAfterEnd = Shown(Screens::EndTurn);
+        failed = Shown(Screens::MissionFailed);
+        if (failed) {
+          if (const VelmorGUIGadget* reason =
+                  Gadget(Screens::MissionFailed, "MissionFailedReasonLabel"))
+            failReason = reason->GetCaption();
+        }
+      });
 
   const int code = Play({"--seed", "7"}, [&](const std::string& part) {
     if (part != "Render") return;
@@ -593,6 +613,26 @@ TEST_F(OutpostPlaythroughTest, FromTheMainMenuToTheMissionsEndByMouseAndKeys) {
   EXPECT_GT(ChangedShare(shot, end, endPanel), 0.3);
   EXPECT_GT(LightShare(end, endPanel), 0.003);
   EXPECT_LT(LightShare(end, endPanel), 0.2);
+  // The HUD is out of play under the result: dimmed, and its End Turn asks nothing. A failure
+  // says why: the garrison's relief came.
+  EXPECT_FALSE(questionAfterEnd) << "End Turn asked its question behind the result";
+  // A HUD button's red face (the scanner's, as at the start) is greyed and dimmed.
+  ASSERT_GT(scannerBox.Area(), 0);
+  const auto redness = [](const Image& image, const PixelBox& b) {
+    double sum = 0;
+    for (int y = b.y0; y < b.y1; ++y) {
+      for (int x = b.x0; x < b.x1; ++x) {
+        const Rgb c = RgbOf(image.At(x, y));
+        sum += c.r - c.g;
+      }
+    }
+    return sum / b.Area();
+  };
+  EXPECT_GT(redness(start, scannerBox), 30.0);
+  EXPECT_LT(redness(end, scannerBox), 0.5 * redness(start, scannerBox)) << "the HUD looks in play";
+  if (failed) {
+    EXPECT_EQ(failReason, "The garrison's relief has arrived: the squad pulls out.");
+  }
 
   // scripts/playthrough-shots keeps the three pictures for the documentation.
   if (const char* keep = std::getenv("VELMOR_PLAYTHROUGH_SHOTS")) {

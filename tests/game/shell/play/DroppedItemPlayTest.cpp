@@ -26,8 +26,7 @@
 #include "gui/gadgets/VelmorGUITextOverlay.h"
 #include "gui/system/VelmorInterfaceManager.h"
 #include "platform/gfx/surfaces/Image.h"
-#include "tests/game/shell/play/PlayTestSupport.h"
-#include "tests/game/shell/play/PlayerScriptSupport.h"
+#include "tests/game/shell/play/OutpostPlayTest.h"
 #include "tests/support/Files.h"
 
 namespace velmor::test {
@@ -38,11 +37,6 @@ using Item = VelmorInventoryEntity;
 
 std::shared_ptr<Item> Clip() {
   return std::dynamic_pointer_cast<Item>(VelmorGame::CurrentLevel->GetEntity("HaleClip"));
-}
-
-bool SquadsTurn() {
-  return PlayerHasTurn() && VelmorGame::ActionMode != VelmorGame::ACTIONMODE_CUTSCENE &&
-         VelmorGame::CurrentPlayer && VelmorGame::CurrentPlayer->Team == 1;
 }
 
 // The cell of the open inventory screen that shows the clip, in the pack or on the ground.
@@ -86,7 +80,7 @@ std::string Log() {
   return ReadFile(VelmorGame::DataFolder + "VDebug.txt");
 }
 
-class DroppedItemPlayTest : public PlayTest {};
+class DroppedItemPlayTest : public OutpostPlayTest {};
 
 TEST_F(DroppedItemPlayTest, AClipPutDownRestsOnTheFloorAndIsPickedUpAgain) {
   XTestInput hands;
@@ -187,17 +181,9 @@ TEST_F(DroppedItemPlayTest, AClipPutDownRestsOnTheFloorAndIsPickedUpAgain) {
         holder = actor ? actor->getName() : std::string();
       });
 
-  const int code =
-      Play({"--mission", "Missions/Outpost/Mission.xml"}, [&](const std::string& part) {
-        // The opening's camera flight is the cutscene tests' concern: the turn starts at once.
-        if (VelmorGame::CurrentMission && VelmorGame::CurrentMission->Started == 0) {
-          VelmorGame::CurrentMission->OnStartCutscene.clear();
-        }
-        if (part == "Update" && watching) lowestY = std::min(lowestY, Clip()->YPos);
-        if (part != "Render") return;
-        hands.UseWindow(GameXWindow());
-        if (player.Advance() || player.Frames() > 3000) VelmorGame::Terminate();
-      });
+  const int code = PlayOutpost(hands, player, 3000, [&](const std::string& part) {
+    if (part == "Update" && watching) lowestY = std::min(lowestY, Clip()->YPos);
+  });
   ASSERT_EQ(code, 0);
   EXPECT_EQ(player.Failure(), "");
   EXPECT_TRUE(player.Done()) << "the game ended before the script";

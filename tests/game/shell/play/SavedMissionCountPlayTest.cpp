@@ -22,19 +22,13 @@
 #include "gui/gadgets/VelmorGUIImageMapItems.h"
 #include "gui/system/VelmorInterface.h"
 #include "gui/system/VelmorInterfaceManager.h"
-#include "tests/game/shell/play/PlayTestSupport.h"
-#include "tests/game/shell/play/PlayerScriptSupport.h"
+#include "tests/game/shell/play/OutpostPlayTest.h"
 #include "tests/support/Files.h"
 
 namespace velmor::test {
 namespace {
 
 using Screens = VelmorInterfaceManager;
-
-bool SquadsTurn() {
-  return PlayerHasTurn() && VelmorGame::ActionMode != VelmorGame::ACTIONMODE_CUTSCENE &&
-         VelmorGame::CurrentPlayer && VelmorGame::CurrentPlayer->Team == VelmorPlayer::TEAM_GOODIES;
-}
 
 bool MissionOver() {
   return Shown(Screens::MissionComplete) || Shown(Screens::MissionFailed);
@@ -60,7 +54,7 @@ std::string Log() {
          ReadFile(VelmorGame::DataFolder + "VDebug.txt");
 }
 
-class SavedMissionCountPlayTest : public PlayTest {
+class SavedMissionCountPlayTest : public OutpostPlayTest {
  protected:
   // The turn ended from the HUD's button and its question, and the garrison's turn played until
   // the squad has the turn again (or the mission is over).
@@ -137,16 +131,7 @@ TEST_F(SavedMissionCountPlayTest, TheReliefComesAfterTheGarrisonsTwelfthTurnAcro
     log = Log();
   });
 
-  const int code =
-      Play({"--mission", "Missions/Outpost/Mission.xml"}, [&](const std::string& part) {
-        // The opening's camera flight is the cutscene tests' concern: the turn starts at once.
-        if (VelmorGame::CurrentMission && VelmorGame::CurrentMission->Started == 0) {
-          VelmorGame::CurrentMission->OnStartCutscene.clear();
-        }
-        if (part != "Render") return;
-        hands.UseWindow(GameXWindow());
-        if (player.Advance() || player.Frames() > 200000) VelmorGame::Terminate();
-      });
+  const int code = PlayOutpost(hands, player, 200000);
   ASSERT_EQ(code, 0);
   EXPECT_EQ(player.Failure(), "");
   EXPECT_TRUE(loaded);

@@ -603,7 +603,10 @@ int VelmorHUD::PopulateStatLabels(const std::shared_ptr<VelmorActor>& actor) {
   for (int k = 0; k < StatLabelCount; ++k) {
     SetLabel(s.stats[k], kValueCaptions[k] + std::to_string(values[k]));
   }
-  SetLabel(s.unitName, "Unit:" + actor->GetDisplayName());
+  // A soldier of the squad brought to no hit points stays in the fight, crippled: his card says
+  // so, or he would look as fit as before.
+  SetLabel(s.unitName,
+           "Unit:" + actor->GetDisplayName() + (actor->Crippled == 1 ? " (crippled)" : ""));
   SetPortraitImage(actor->PortraitTexture, nullptr);
   if (const std::shared_ptr<VelmorWeapon>& weapon = actor->Weapon) {
     const bool counted = weapon->NeedsAmmunition() == 1 && weapon->WeaponType == 2;

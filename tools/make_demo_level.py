@@ -111,9 +111,15 @@ def entity(name, mesh, physics_mesh, body, extra, surface):
                            ] + brushes(surface)
 
 
-CRATE = [("Mass", f(5.0)), ("HitPoints", "-1"), ("Attackable", "True"), ("Useable", "True"),
+# A crate is cover, not something to use: using one would take a soldier's points for nothing.
+# The crate that holds something (Crate1) is usable: using it opens what it holds.
+CRATE = [("Mass", f(5.0)), ("HitPoints", "-1"), ("Attackable", "True"), ("Useable", "False"),
          ("UseAPCost", "2"), ("SpecifyUseNode", "True"), ("UseNodeOffsetX", "-1"),
          ("UseNodeOffsetZ", "0"), ("PhysicsMaterial", "Wood")]
+# Turned an eighth of the way round, its box blocks the tiles around it too: it is used from two
+# tiles in front of it.
+CONTAINER = [(k, {"Useable": "True", "UseNodeOffsetX": "0", "UseNodeOffsetZ": "-2"}.get(k, v))
+             for k, v in CRATE] + [("HasInventory", "True")]
 BARREL = [("Mass", f(10.0)), ("HitPoints", "10"), ("MaximumHitPoints", "10"),
           ("Attackable", "True"), ("ExplosionType", "NORMAL"), ("ExplosionRadius", f(3.0)),
           ("ExplosionDuration", f(0.5)), ("ExplosionStrength", f(30.0)),
@@ -158,7 +164,7 @@ OBJECTS = [
     ("VelmorEntity", "Crate", entity("Crate", "Crate.x", "Crate.x", "BOX", CRATE, "Wood"),
      base(4.5, 0.0, 5.5)),
     ("VelmorEntity", "Crate1",
-     entity("Crate1", "Crate.x", "Crate.x", "BOX", CRATE + [("HasInventory", "True")], "Wood"),
+     entity("Crate1", "Crate.x", "Crate.x", "BOX", CONTAINER, "Wood"),
      base(2.5, 0.0, 7.5, quat=(0.0, 0.38268343, 0.0, 0.92387950))),
     ("VelmorEntity", "Barrel",
      entity("Barrel", "Barrel.x", "BarrelPhysics.x", "CYLINDER", BARREL, "MetalCrate"),
@@ -239,17 +245,9 @@ ROOT = [
 SCRIPT = """-- The demo level's script: run in the level's own script machine when the level loads. The
 -- level binds each function below to the object its name gives (level, object, event).
 DemoTurnsEnded = 0
-DemoCrateUses = 0
 
 function Demo_OnTurnEnd()
   DemoTurnsEnded = DemoTurnsEnded + 1
-end
-
-function Demo_Crate_OnUse()
-  DemoCrateUses = DemoCrateUses + 1
-end
-
-function Demo_Crate_OnOpen()
 end
 
 DemoDoorOpenings = 0

@@ -22,7 +22,9 @@ namespace {
 // and what came of it (a replay from the same seed writes the same lines). `lost` is what the
 // soldier lost after the mission's difficulty scaled the damage.
 void LogAttackOutcome(VelmorActor& target, const VelmorAttackResult& result, int lost) {
-  const std::string attacker = result.Attacker ? result.Attacker->getName() : std::string("-");
+  const std::string attacker = result.Attacker          ? result.Attacker->getName()
+                               : !result.Source.empty() ? result.Source
+                                                        : std::string("-");
   if (result.Hits < 1) {
     TDebugger::DebugLog("Attack: " + attacker + " missed " + target.getName());
     return;

@@ -173,8 +173,9 @@ int VelmorActorIDCard::Update(VelmorActor& actor) {
       const std::shared_ptr<qnGUIFont> font = qnGUIFont::GetFontByName(kFontName);
       const int id = font ? font->FontID : 0;
       text->Action_BeginText(0);
-      text->TextureFont_DrawTextScaled(actor.GetDisplayName(), 12.0f, 160.0f, style.nameColour,
-                                       kTextScale, kTextScale, id);
+      text->TextureFont_DrawTextScaled(
+          actor.GetDisplayName() + (actor.Crippled == 1 ? " (crippled)" : ""), 12.0f, 160.0f,
+          style.nameColour, kTextScale, kTextScale, id);
       text->TextureFont_DrawTextScaled(
           "HP:" + std::to_string(actor.HitPoints) + "/" + std::to_string(actor.MaximumHitPoints),
           180.0f, 72.0f, style.valueColour, kTextScale, kTextScale, id);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -94,6 +95,8 @@ struct Gadgets {
   std::shared_ptr<VelmorGUIHorizontalBar> hitPoints, projectileBar, energyBar, edgedBar;
   std::shared_ptr<VelmorGUIRadialBar> actionPointBar;
   std::vector<std::shared_ptr<VelmorKeyResponse>> keys;
+  // Hot keys (their buttons) released while the player's own order played, oldest first.
+  std::deque<int> heldKeys;
   int scannerOn = 0;
   float scannerAngle = 0.0f;
   // The disabled button whose hint the preview shows; -1 for none.
@@ -600,7 +603,10 @@ int VelmorHUD::PopulateStatLabels(const std::shared_ptr<VelmorActor>& actor) {
   for (int k = 0; k < StatLabelCount; ++k) {
     SetLabel(s.stats[k], kValueCaptions[k] + std::to_string(values[k]));
   }
-  SetLabel(s.unitName, "Unit:" + actor->GetDisplayName());
+  // A soldier of the squad brought to no hit points stays in the fight, crippled: his card says
+  // so, or he would look as fit as before.
+  SetLabel(s.unitName,
+           "Unit:" + actor->GetDisplayName() + (actor->Crippled == 1 ? " (crippled)" : ""));
   SetPortraitImage(actor->PortraitTexture, nullptr);
   if (const std::shared_ptr<VelmorWeapon>& weapon = actor->Weapon) {
     const bool counted = weapon->NeedsAmmunition() == 1 && weapon->WeaponType == 2;
@@ -852,7 +858,12 @@ std::string VelmorHUD::DisabledReason(ActionButton button) {
   return "Not available while orders play out";
 }
 
+namespace {
+int PlayHeldKeys();
+}  // namespace
+
 int VelmorHUD::UpdateDisabledButtons() {
+  PlayHeldKeys();
   Gadgets& s = State();
   // The HUD under a mission's result stays out of play, whichever turn's end enabled it again.
   if (MissionResultShown()) {
@@ -891,29 +902,85 @@ int VelmorHUD::UpdateDisabledButtons() {
 
 // ---- Hot keys ----
 
+namespace {
+
+using Pressed = int (*)(int, int);
+
+// Each action button's function, in button order.
+std::array<Pressed, VelmorHUD::ActionButtonCount> ButtonFunctions() {
+  using H = VelmorHUD;
+  return {
+      &H::MoveButtonPressed,         &H::TurnButtonPressed,        &H::UseButtonPressed,
+      &H::InventoryButtonPressed,    &H::RunStanceButtonPressed,   &H::StandingStanceButtonPressed,
+      &H::DuckedStanceButtonPressed, &H::ProneStanceButtonPressed, &H::AutoShotButtonPressed,
+      &H::AimedShotButtonPressed,    &H::SnapShotButtonPressed,    &H::MeleeAttackButtonPressed,
+      &H::PreviousUnitButtonPressed, &H::NextUnitButtonPressed,    &H::PassiveAttackButtonPressed,
+      &H::PassiveDefendButtonPressed};
+}
+
+// A key is held back at most this many times over: a player types ahead a few keys, and a key
+// stuck down by a broken keyboard must not grow the queue without end.
+constexpr std::size_t kMostHeldKeys = 16;
+
+bool LocalPlayersTurn() {
+  const auto& player = VelmorGame::CurrentPlayer;
+  return player && player->Control == VelmorPlayer::CONTROL_LOCAL && VelmorGame::CurrentLevel;
+}
+
+// The player's own order (a stance change, a walk...) plays, or the game waits for it to settle.
+bool OwnOrderPlaying() {
+  return LocalPlayersTurn() && (VelmorGame::IsBusy() == 1 || VelmorGame::IsWaiting() == 1);
+}
+
+// The HUD is up and the game waits on the player: a key does now what its button does.
+bool HudTakesKeys() {
+  const std::shared_ptr<VelmorInterface> hud = VelmorHUD::Interface();
+  return LocalPlayersTurn() && VelmorGame::IsBusy() == 0 && VelmorGame::IsWaiting() == 0 && hud &&
+         hud->Hidden == 0;
+}
+
+// A key acts only while its button is enabled, so whatever disables a button (the soldier's
+// state, a tutorial prohibition) also blocks its key.
+int PressButton(int button) {
+  const auto& box = State().buttons[static_cast<std::size_t>(button)];
+  if (!box || box->Enabled != 1) return 0;
+  return ButtonFunctions()[static_cast<std::size_t>(button)](0, 0);
+}
+
+// The keys held back, in the order pressed, for as long as the HUD takes them; a key whose order
+// makes the game busy again leaves the rest for when that order is over.
+int PlayHeldKeys() {
+  std::deque<int>& held = State().heldKeys;
+  if (!LocalPlayersTurn()) held.clear();
+  while (!held.empty() && HudTakesKeys()) {
+    const int button = held.front();
+    held.pop_front();
+    PressButton(button);
+  }
+  return 0;
+}
+
+// A hot key released: acted on at once when the HUD takes keys and none waits before it; held
+// back while the player's own order plays (the HUD is hidden until it is over) or while older keys
+// wait, so that a key typed right after a stance key is not lost.
+int HotKeyReleased(int button) {
+  std::deque<int>& held = State().heldKeys;
+  if (OwnOrderPlaying() || !held.empty()) {
+    if (held.size() < kMostHeldKeys) held.push_back(button);
+    return PlayHeldKeys();
+  }
+  return PressButton(button);
+}
+
+}  // namespace
+
 int VelmorHUD::SetupKeyResponses() {
-  using Pressed = int (*)(int, int);
-  static constexpr std::array<Pressed, ActionButtonCount> kPressed = {
-      &MoveButtonPressed,         &TurnButtonPressed,        &UseButtonPressed,
-      &InventoryButtonPressed,    &RunStanceButtonPressed,   &StandingStanceButtonPressed,
-      &DuckedStanceButtonPressed, &ProneStanceButtonPressed, &AutoShotButtonPressed,
-      &AimedShotButtonPressed,    &SnapShotButtonPressed,    &MeleeAttackButtonPressed,
-      &PreviousUnitButtonPressed, &NextUnitButtonPressed,    &PassiveAttackButtonPressed,
-      &PassiveDefendButtonPressed};
   Gadgets& s = State();
   // The responses live for the rest of the run: a second look-up reuses them.
   if (!s.keys.empty()) return 0;
   for (int b = 0; b < ActionButtonCount; ++b) {
     auto response = VelmorKeyResponseManager::CreateResponse(kHotKeys[b]);
-    const Pressed pressed = kPressed[b];
-    const auto button = static_cast<ActionButton>(b);
-    // A key acts on release and only while its button is enabled, so whatever disables a button
-    // (the soldier's state, a tutorial prohibition) also blocks its key.
-    response->SetOnHitCallback([pressed, button] {
-      const auto& box = State().buttons[button];
-      if (!box || box->Enabled != 1) return 0;
-      return pressed(0, 0);
-    });
+    response->SetOnHitCallback([b] { return HotKeyReleased(b); });
     s.keys.push_back(response);
   }
   return 0;

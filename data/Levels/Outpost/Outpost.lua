@@ -2,15 +2,17 @@
 -- level binds each function below to the object its name gives (level, object, event).
 OutpostSquad = {"Hale", "Moss", "Reyes", "Vance"}
 OutpostTurnLimit = 12
-OutpostGarrisonTurns = 0
 
 -- Each player's turn end. Once the garrison has ended its last turn before its relief arrives,
 -- the squad pulls out: its soldiers leave the field, and the game finds none of them fit to fight
--- and fails the mission.
+-- and fails the mission. The garrison's turns are counted in the named value
+-- "OutpostGarrisonTurns", which a saved game keeps (a script's own variables start afresh when
+-- the level is loaded again).
 function Outpost_OnTurnEnd(team)
   if team ~= 2 then return end
-  OutpostGarrisonTurns = OutpostGarrisonTurns + 1
-  if OutpostGarrisonTurns < OutpostTurnLimit then return end
+  local turns = VelmorNamedValue_GetValue("OutpostGarrisonTurns") + 1
+  VelmorNamedValue_SetValue("OutpostGarrisonTurns", turns)
+  if turns < OutpostTurnLimit then return end
   if VelmorGame_AllEnabledBaddiesDead() then return end
   DebugLog("Outpost: the garrison's relief has arrived")
   -- The failed screen says why (data/Interfaces/MissionFailed.lua).

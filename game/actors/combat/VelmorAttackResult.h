@@ -50,6 +50,9 @@ class VelmorAttackResult : public std::enable_shared_from_this<VelmorAttackResul
   std::shared_ptr<VelmorActor> ShieldActor;
   float NoiseRadius = 0.0f;
   std::shared_ptr<VelmorActor> Attacker;
+  // What dealt the blow when no soldier did (the exploding grenade or barrel), for the debug
+  // log's line of the attack; empty otherwise.
+  std::string Source;
   int TargetType = 0;
   std::shared_ptr<VelmorBaseObject> Target;
 

@@ -93,8 +93,10 @@ int velmor::world::BlastActors(VelmorEntity& entity) {
     cTV_3DVECTOR body;
     actor->GetCenterPoint(body.x, body.y, body.z);
     if (Shielded(entity, origin, body)) continue;
-    actor->GetsHit(VelmorAttackResult::ActorTakesExplosionDamage(
-        actor, centre, entity.ExplosionStrength, entity.ExplosionRadius));
+    const auto record = VelmorAttackResult::ActorTakesExplosionDamage(
+        actor, centre, entity.ExplosionStrength, entity.ExplosionRadius);
+    record->Source = entity.getName();
+    actor->GetsHit(record);
     ++hits;
   }
   return hits;

@@ -36,7 +36,10 @@ int VelmorEntity::InstantiatePhysics() {
   GetGlobalPosition(x, y, z);
   VelmorGraphicsEngine* engine = VelmorGame::GraphicsEngine.get();
   if (IsInventoryEntity() == 1) {
-    SetPhysicsControlInventoryEntity(0.0f, 0.0f, 0.0f);
+    // The box is measured from the item's own place, as every other body's is: measured from the
+    // world's origin it would sit off the body by wherever the item was loaded, and once the item
+    // is put down elsewhere the box would rest (or fall) far from the item that is drawn.
+    SetPhysicsControlInventoryEntity(x, y, z);
     if (VelmorRigidBody* body = Body()) {
       body->SetContinuousCollision(1);
       if (engine) body->SetMaterial(engine->GetPhysicsMaterialByName("Metal"));
@@ -295,15 +298,28 @@ int VelmorEntity::SetPhysicsMaterial(const std::shared_ptr<VelmorPhysicsMaterial
 }
 
 int VelmorEntity::PreventFallingThroughFloor() {
-  // Which side of its tile's floor plane the entity lies on is measured, and nothing is done
-  // with it: the body's own collision with the floor keeps it up.
+  // A thin body (a clip lies 0.13 high) can pass the floor's triangles between two physics steps
+  // and would then fall for ever, never settle and hold up the end of the turn. An entity whose
+  // body has gone through the floor of its tile is put back on it, at rest; one above the floor,
+  // or resting on it within the solver's give, is left to its body.
   const auto& level = VelmorGame::CurrentLevel;
   if (!level || !level->PathSystem) return 0;
   float x = XPos, y = YPos, z = ZPos;
-  if (auto node = level->PathSystem->FindNode(x, y, z, 0)) {
-    const cTV_PLANE& p = node->Plane;
-    [[maybe_unused]] const bool below =
-        p.Normal.x * XPos + p.Normal.y * YPos + p.Normal.z * ZPos + p.Dist < 0.0f;
+  const auto node = level->PathSystem->FindNode(x, y, z, 0);
+  if (!node) return 0;
+  const cTV_PLANE& p = node->Plane;
+  if (!(std::fabs(p.Normal.y) > 1e-3f)) return 0;
+  // The floor's height under the entity, and the lowest point of its box above the pivot.
+  const float floorY = -(p.Normal.x * XPos + p.Normal.z * ZPos + p.Dist) / p.Normal.y;
+  const float bottom = YPos + StaticBoxMin.y;
+  constexpr float kGive = 0.25f;
+  if (!(bottom < floorY - kGive) || !std::isfinite(floorY)) return 0;
+  YPos = floorY - StaticBoxMin.y;
+  if (Pivot) Pivot->SetPosition(XPos, YPos, ZPos);
+  if (VelmorRigidBody* body = Body()) {
+    if (Pivot) body->SetMatrix(Pivot->GetMatrix());
+    body->SetLinearVelocity(cTV_3DVECTOR{0.0f, 0.0f, 0.0f}, 1);
+    body->SetAngularVelocity(cTV_3DVECTOR{0.0f, 0.0f, 0.0f}, 1);
   }
   return 0;
 }

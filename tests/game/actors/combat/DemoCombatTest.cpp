@@ -382,6 +382,12 @@ TEST_F(DemoCombatTest, AUseOrderWalksToTheCrateAndUsesIt) {
   auto soldier = level.GetActor("Soldier");
   auto crate = level.GetEntity("Crate");
   ASSERT_TRUE(soldier && soldier->PathNode && crate && level.PathSystem && level.VM);
+  // The demo's crates are cover, with nothing to use: this one is made usable, with a use event
+  // that counts its uses.
+  crate->MakeUseable();
+  level.VM->RunLuaScriptFromString(
+      "CrateUses = 0 function Test_Crate_OnUse() CrateUses = CrateUses + 1 end");
+  crate->OnUseEventName = "Test_Crate_OnUse";
   // Used from the tile to the left of the crate.
   const auto node = crate->GetUseNode(0);
   ASSERT_TRUE(node);
@@ -410,7 +416,7 @@ TEST_F(DemoCombatTest, AUseOrderWalksToTheCrateAndUsesIt) {
   EXPECT_EQ(soldier->PathNode, node);
   EXPECT_EQ(soldier->ActionPoints, points - walk - crate->GetUseAPCost());
   lua_State* L = level.VM->LuaVM;
-  lua_getglobal(L, "DemoCrateUses");
+  lua_getglobal(L, "CrateUses");
   EXPECT_EQ(lua_tointeger(L, -1), 1) << "the crate's use event ran";
   lua_pop(L, 1);
   VelmorGame::CurrentPlayer.reset();

@@ -210,7 +210,8 @@ TEST_F(OutpostMissionTest, TheGarrisonsReliefAfterItsTwelfthTurnLosesTheMission)
   StartOutpost();
   ASSERT_TRUE(VelmorGame::CurrentLevel);
   // The garrison's last turn before its relief: the squad withdraws and the mission is lost.
-  ASSERT_TRUE(LevelLua("OutpostGarrisonTurns = OutpostTurnLimit - 2"));
+  ASSERT_TRUE(
+      LevelLua("VelmorNamedValue_SetValue(\"OutpostGarrisonTurns\", OutpostTurnLimit - 2)"));
   for (int team : {1, 2, 0, 1}) {
     ASSERT_EQ(VelmorGame::CurrentPlayer->Team, team);
     VelmorGame::EndTurn();

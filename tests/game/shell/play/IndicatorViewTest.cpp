@@ -204,6 +204,8 @@ TEST_F(IndicatorViewTest, UseModeGivesTheCrateItsCostAndAClickWalksThereAndUsesI
                 ? VelmorGame::CurrentLevel->ObjectList.at("Crate")
                 : nullptr);
         if (!sergeant || !crate) return false;
+        // The demo's crates are cover, with nothing to use: this one is made usable.
+        crate->MakeUseable();
         VelmorGame::GameCamera->SetToAbsolutePosition(crate->XPos, 0.0f, crate->ZPos, 0, 0);
         TapAt(ButtonCentre(VelmorHUD::Use));
         stage = 1, mark = f;

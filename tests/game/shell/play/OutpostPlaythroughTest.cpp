@@ -234,7 +234,7 @@ TEST_F(OutpostPlaythroughTest, FromTheMainMenuToTheMissionsEndByMouseAndKeys) {
       // mission ends within a few turns.
       .Do([] {
         VelmorGame::CurrentLevel->VM->RunLuaScriptFromString(
-            "OutpostGarrisonTurns = OutpostTurnLimit - 2");
+            "VelmorNamedValue_SetValue(\"OutpostGarrisonTurns\", OutpostTurnLimit - 2)");
       })
       // The briefing opens with the mission; the player puts it away with the HUD's button.
       .Click([] { return GadgetMiddle(*Gadget(Screens::MainGameHUD, "ShowHideMissionButton")); })

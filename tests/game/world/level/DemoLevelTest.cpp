@@ -85,8 +85,11 @@ TEST_F(DemoLevelTest, LoadsFromTheDataFolderWithItsScriptBound) {
   EXPECT_EQ(level->Compiled, 1);
   EXPECT_EQ(level->MaxMapHeight, 12.0f);
   EXPECT_EQ(level->DirLight1Y, -1.0f);
-  EXPECT_EQ(level->GetEntity("Crate")->OnUseEventName, "Demo_Crate_OnUse");
-  EXPECT_EQ(level->GetEntity("Crate")->OnOpenEventName, "Demo_Crate_OnOpen");
+  EXPECT_EQ(level->GetEntity("Door")->OnUseEventName, "Demo_Door_OnUse");
+  EXPECT_EQ(level->GetEntity("Door")->OnOpenEventName, "Demo_Door_OnOpen");
+  // A crate is cover: nothing to use, and no function of the script bound to it.
+  EXPECT_EQ(level->GetEntity("Crate")->IsUseable(), 0);
+  EXPECT_EQ(level->GetEntity("Crate")->OnUseEventName, "");
   EXPECT_EQ(level->GetActor("Raider")->OnDieEventName, "Demo_Raider_OnDie");
   EXPECT_EQ(level->OnTurnEndEventName, "Demo_OnTurnEnd");
   auto zone = std::dynamic_pointer_cast<VelmorTriggerZone>(level->ObjectList.at("DoorZone"));
@@ -221,7 +224,7 @@ TEST_F(DemoLevelTest, LoadsTheSameFromAnArchive) {
   for (const auto& [name, object] : fromDisk->ObjectList) {
     ExpectSameBase(*object, *level->ObjectList.at(name));
   }
-  EXPECT_EQ(level->GetEntity("Crate")->OnUseEventName, "Demo_Crate_OnUse");
+  EXPECT_EQ(level->GetEntity("Door")->OnUseEventName, "Demo_Door_OnUse");
   level->Instantiate(1);
   ASSERT_TRUE(level->PathSystem);
   EXPECT_TRUE(level->GetActor("Soldier")->PathNode);

@@ -43,6 +43,7 @@
 #include "game/shell/app/ScriptBudgetSetting.h"
 #include "game/shell/app/SingleInstanceLock.h"
 #include "game/shell/app/VelmorLauncher.h"
+#include "game/shell/content/VelmorAvailableMod.h"
 #include "game/shell/content/VelmorLocalizationManager.h"
 #include "game/shell/content/VelmorMeshLoader.h"
 #include "game/shell/services/VelmorAchievementSystem.h"
@@ -211,6 +212,7 @@ int VelmorGame::Init() {
   svc::FindAvailableMods();
 
   TDebugger::Initialize(DataFolder + "VDebug.txt", DataFolder + "SeriousErrors.txt");
+  VelmorAvailableMod::LogHeldLines();
   Trace("Init: DataFolder " + DataFolder);
   Trace("Init: INIManager");
   InitializeINIManager();

@@ -615,6 +615,9 @@ int VelmorGame::InitGame() {
   svc::SkillRollInit();
   Trace("InitGame: StandardInterfaces");
   svc::LoadStandardInterfaces();
+  // Every setting has been read by now: what the player's file holds beyond them is named. The
+  // section "Caps" is the engine's cache of what the machine offers, written by it, not settings.
+  INIFileManager::WarnOfUnaskedKeys("Game", {"Caps"});
   return 0;
 }
 

@@ -617,7 +617,8 @@ int VelmorGame::InitGame() {
   svc::LoadStandardInterfaces();
   // Every setting has been read by now: what the player's file holds beyond them is named. The
   // section "Caps" is the engine's cache of what the machine offers, written by it, not settings.
-  INIFileManager::WarnOfUnaskedKeys("Game", {"Caps"});
+  // (The developer's set reads its own file, and leaves keys of this one unread.)
+  if (MODE_GAME == 1) INIFileManager::WarnOfUnaskedKeys("Game", {"Caps"});
   return 0;
 }
 

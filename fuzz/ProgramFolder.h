@@ -14,7 +14,9 @@
 #include "engine/files/VelmorArchive.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "foundation/debug/TDebugger.h"
+#include "foundation/ini/INIFileManager.h"
 #include "fuzz/FuzzSupport.h"
+#include "platform/audio/AudioTesting.h"
 
 namespace velmor::fuzz {
 
@@ -28,6 +30,20 @@ inline VelmorGraphicsEngine& ProgramFolder() {
     auto* made = new VelmorGraphicsEngine();  // NOLINT(cppcoreguidelines-owning-memory)
     made->Archive = std::make_shared<VelmorArchive>();
     return made;
+  }();
+  return *engine;
+}
+
+// The program folder's engine started as the game starts it, once: the headless 3D stand-in with
+// its texture factory, a test sound device and the INI store in the scratch folder. For readers
+// whose objects load pictures, meshes or sounds.
+inline VelmorGraphicsEngine& StartedEngine() {
+  static VelmorGraphicsEngine* const engine = [] {
+    VelmorGraphicsEngine& made = ProgramFolder();
+    platform::audio::testing::UseTestDevices({"Speakers"});
+    INIFileManager::Initialize(ScratchFolder());
+    made.Initialize(ScratchFolder(), 640, 480, 1, 32, 0, 1, 0, 0, nullptr, nullptr);
+    return &made;
   }();
   return *engine;
 }

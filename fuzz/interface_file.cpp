@@ -9,23 +9,18 @@
 #include <iterator>
 #include <string>
 
-#include "foundation/ini/INIFileManager.h"
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/ProgramFolder.h"
 #include "fuzz/RoundTrip.h"
 #include "game/interface/inventory/InventoryGadgets.h"
 #include "gui/system/VelmorInterface.h"
-#include "platform/audio/AudioTesting.h"
 
 namespace {
 
 // Gadgets load their pictures through the started engine (the headless 3D stand-in), once.
 void StartEngine() {
   static const bool started = [] {
-    VelmorGraphicsEngine& engine = velmor::fuzz::ProgramFolder();
-    platform::audio::testing::UseTestDevices({"Speakers"});
-    INIFileManager::Initialize(velmor::fuzz::ScratchFolder());
-    engine.Initialize(velmor::fuzz::ScratchFolder(), 640, 480, 1, 32, 0, 1, 0, 0, nullptr, nullptr);
+    (void)velmor::fuzz::StartedEngine();
     // The game registers its inventory slots with the factory at start-up; mods' screens hold them.
     velmor::inventory::RegisterGadgetTypes();
     return true;

@@ -1,6 +1,8 @@
 // Saved games are files on the player's disk that players also exchange. The first byte of the
 // input picks the slot file it stands for; the rest replaces that file in a slot the game could
-// have written, and the slot is loaded as the saved-game page would load it:
+// have written, and the slot is loaded as the saved-game page would load it, in full: the level's
+// objects are made with the started engine (a flat square "Meshes/Square.x" is there for their
+// meshes), the sight restored and the HUD set.
 //   0 "Game.xml"   1 "Mission.xml"   2 "Level.xml"   3 "LOS.xml"
 #include <cstddef>
 #include <cstdint>
@@ -25,7 +27,19 @@ void WriteText(const std::string& name, const std::string& text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
-  (void)velmor::fuzz::ProgramFolder();
+  // The whole load: the level's objects instantiated (textures, meshes, bodies), the sight
+  // restored and the HUD set, as in the running game.
+  static const bool started = [] {
+    VelmorGraphicsEngine& engine = velmor::fuzz::StartedEngine();
+    VelmorGame::GraphicsEngine =
+        std::shared_ptr<VelmorGraphicsEngine>(&engine, [](VelmorGraphicsEngine*) {});
+    std::filesystem::create_directories(velmor::fuzz::ScratchFolder() + "Meshes");
+    WriteText("Meshes/Square.x",
+              "xof 0303txt 0032\nMesh Square {\n 4;\n 0;0;0;,\n 0;0;12;,\n 12;0;12;,\n"
+              " 12;0;0;;\n 1;\n 4;0,1,2,3;;\n}\n");
+    return true;
+  }();
+  (void)started;
   // The game camera reads its element of "Game.xml" back.
   if (!VelmorGame::GameCamera) VelmorGame::GameCamera = std::make_shared<VelmorGameCamera>();
   const std::string saves = velmor::fuzz::ScratchFolder() + "Saves/";

@@ -12,6 +12,7 @@ Textures/Particles/.
 """
 import argparse
 import os
+import struct
 
 from make_standard_textures import png
 
@@ -23,10 +24,8 @@ TEXTURES = {
 
 
 def num(value):
-    """A number as the engine writes it: whole values as integers, others with up to 6 decimals."""
-    if float(value).is_integer():
-        return str(int(value))
-    return ("%.6f" % value).rstrip("0")
+    """A number as the engine writes it: the Float's nine significant digits ("%#.9g")."""
+    return "%#.9g" % struct.unpack("<f", struct.pack("<f", value))[0]
 
 
 def vec(x, y, z):

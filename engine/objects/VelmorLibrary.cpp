@@ -3,6 +3,7 @@
 #include <libxml/tree.h>
 #include <libxml/xmlsave.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string_view>
 
@@ -27,12 +28,34 @@ std::string DiskName(const std::string& path) {
   return velmor::datafiles::ResolveDiskPath(path);
 }
 
+// Whether the folder the file `path` goes into is inside the game's base folder once links are
+// followed. Libraries and their backups live under the base folder; a folder of the data (or a
+// mod's folder) that is a link to one elsewhere must not have files written into it.
+bool FolderStaysInBase(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const std::string& baseName = velmor::datafiles::BaseFolder();
+  const fs::path base =
+      fs::canonical(baseName.empty() ? fs::current_path(ec) : fs::path(baseName), ec);
+  if (ec) return false;
+  const fs::path folder = fs::weakly_canonical(fs::absolute(fs::path(path), ec).parent_path(), ec);
+  if (ec) return false;
+  return std::mismatch(base.begin(), base.end(), folder.begin(), folder.end()).first == base.end();
+}
+
 // Copies `from` over `to` when `from` is a file on disk. The copy replaces `to` rather than writing
 // through it, so a backup name that is a link (a level pack unpacked over the data folder may carry
 // one) is replaced by a file and whatever it pointed at is left alone; a link in place of the
 // source is not followed either.
 void CopyOver(const std::string& from, const std::string& to) {
   if (!IsDiskFile(from)) return;
+  if (!FolderStaysInBase(DiskName(to))) {
+    TDebugger::DebugLog("Library backup " + to +
+                            " was not written: its folder is a link to a place outside the game's "
+                            "folder",
+                        1);
+    return;
+  }
   std::string bytes;
   if (!platform::os::ReadRegularFile(DiskName(from), bytes)) {
     TDebugger::DebugLog("Library backup " + to + " was not written: " + from +

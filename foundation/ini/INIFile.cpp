@@ -91,6 +91,7 @@ int INIFile::Load() {
       const std::size_t eq = line.find('=');
       INIFileEntry& e = eq == std::string::npos ? Append(section, std::string())
                                                 : Append(section, line.substr(0, eq));
+      e.Unasked = true;
       e.SetFromString(eq == std::string::npos ? line : line.substr(eq + 1));
     }
     line.clear();
@@ -200,7 +201,17 @@ int INIFile::ClearAll() {
 
 INIFileEntry* INIFile::Find(const std::string& section, const std::string& key) const {
   auto it = lookup_.find(KeyView{section, key});
-  return it == lookup_.end() ? nullptr : it->second;
+  if (it == lookup_.end()) return nullptr;
+  it->second->Unasked = false;
+  return it->second;
+}
+
+std::vector<const INIFileEntry*> INIFile::UnaskedEntries() {
+  std::vector<const INIFileEntry*> entries;
+  EntryList.ForEach([&](const INIFileEntry& e) {
+    if (e.Unasked) entries.push_back(&e);
+  });
+  return entries;
 }
 
 INIFileEntry& INIFile::Append(const std::string& section, const std::string& key) {

@@ -44,6 +44,9 @@ class INIFile {
   int Save();
   // Drops every entry.
   int ClearAll();
+  // The entries read from the disk that the program has never asked for (a hand-edited key that
+  // names no setting, or a key given twice), in file order.
+  std::vector<const INIFileEntry*> UnaskedEntries();
 
   std::string ReadString(const std::string& section, const std::string& key,
                          const std::string& def);

@@ -20,6 +20,8 @@ class INIFileEntry {
   std::string ValueString;
   float ValueFloat = 0.0f;
   int ValueInt = 0;
+  // Read from the disk and never looked up, read or written by the program since.
+  bool Unasked = false;
 
   // Orders by Section, then Name, byte by byte (a prefix before any longer text); <0, 0 or >0.
   static int Compare(const INIFileEntry& a, const INIFileEntry& b);

@@ -1,8 +1,10 @@
 #include "foundation/ini/INIFileManager.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "foundation/core/ClassStateRegistry.h"
+#include "foundation/debug/TDebugger.h"
 
 namespace {
 
@@ -120,6 +122,18 @@ int INIFileManager::WriteFloat(const std::string& file, const std::string& secti
 int INIFileManager::ClearFile(const std::string& file) {
   ForEachNamed(file, [](INIFile& ini) { Forget(ini); });
   return 0;
+}
+
+void INIFileManager::WarnOfUnaskedKeys(const std::string& file,
+                                       const std::vector<std::string>& except) {
+  INIFile* ini = FirstNamed(file);
+  if (!ini) return;
+  for (const INIFileEntry* e : ini->UnaskedEntries()) {
+    if (std::find(except.begin(), except.end(), e->Section) != except.end()) continue;
+    TDebugger::DebugLog("**Warning** - " + file + ".ini: [" + e->Section + "] " + e->Name +
+                        " is not a setting the game reads (a misspelt or repeated key?); it is "
+                        "kept as it is");
+  }
 }
 
 int INIFileManager::ClearAll() {

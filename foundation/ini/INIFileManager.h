@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/ini/INIFile.h"
 
@@ -44,6 +45,10 @@ class INIFileManager {
   static int ClearFile(const std::string& file);
   // Forgets every loaded file and drops the list: the manager's state after start-up.
   static int ClearAll();
+  // Logs a warning for each key of the file read from the disk that the program has not asked for
+  // (a hand-edited name that names no setting); the keys are kept as they are.
+  // Sections named in `except` are passed over.
+  static void WarnOfUnaskedKeys(const std::string& file, const std::vector<std::string>& except);
 
   // The first loaded file of that name, or null.
   static std::shared_ptr<INIFile> FindFile(const std::string& file);

@@ -45,6 +45,8 @@ class VelmorPhysicsBody {
   int SetTag(const std::string& tag);
   std::string GetTag();
   int SetContinuousCollision(int enable);
+  // Bodies of one non-zero kin group never collide with each other.
+  int SetKinGroup(int group);
   int SetCoriolisForces(int enable);
   int SetMass(float mass);
   float GetMass();

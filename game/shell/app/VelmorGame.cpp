@@ -43,6 +43,7 @@
 #include "game/shell/app/ScriptBudgetSetting.h"
 #include "game/shell/app/SingleInstanceLock.h"
 #include "game/shell/app/VelmorLauncher.h"
+#include "game/shell/content/VelmorAvailableMod.h"
 #include "game/shell/content/VelmorLocalizationManager.h"
 #include "game/shell/content/VelmorMeshLoader.h"
 #include "game/shell/services/VelmorAchievementSystem.h"
@@ -211,6 +212,7 @@ int VelmorGame::Init() {
   svc::FindAvailableMods();
 
   TDebugger::Initialize(DataFolder + "VDebug.txt", DataFolder + "SeriousErrors.txt");
+  VelmorAvailableMod::LogHeldLines();
   Trace("Init: DataFolder " + DataFolder);
   Trace("Init: INIManager");
   InitializeINIManager();
@@ -613,6 +615,10 @@ int VelmorGame::InitGame() {
   svc::SkillRollInit();
   Trace("InitGame: StandardInterfaces");
   svc::LoadStandardInterfaces();
+  // Every setting has been read by now: what the player's file holds beyond them is named. The
+  // section "Caps" is the engine's cache of what the machine offers, written by it, not settings.
+  // (The developer's set reads its own file, and leaves keys of this one unread.)
+  if (MODE_GAME == 1) INIFileManager::WarnOfUnaskedKeys("Game", {"Caps"});
   return 0;
 }
 

@@ -362,7 +362,7 @@ int VelmorGame::ReallyLoad(int slot, const std::string& folder, int /*inGame*/) 
   const velmor::XmlDocument gameDoc = datafiles::ParseXml(slotFolder + "Game.xml");
   const velmor::XmlDocument missionDoc = datafiles::ParseXml(slotFolder + "Mission.xml");
   std::shared_ptr<VelmorMission> mission =
-      missionDoc ? VelmorMission::CreateFromNode(missionDoc.Root()) : nullptr;
+      missionDoc ? VelmorMission::ReadFromNode(missionDoc.Root()) : nullptr;
   const bool levelParses =
       mission && static_cast<bool>(datafiles::ParseXml(savesFolder + mission->LevelFile));
   if (!gameDoc || !mission || !levelParses) {
@@ -382,6 +382,8 @@ int VelmorGame::ReallyLoad(int slot, const std::string& folder, int /*inGame*/) 
   LoadEarlyGameData(gameDoc.Root());
   CurrentMission = mission;
   CurrentMission->Started = 1;
+  // Only now that the slot is accepted: its scripts may not touch a game it does not replace.
+  CurrentMission->RunWinScript();
   const std::string failed = "Saved game " + std::to_string(slot) + " could not be loaded";
   try {
     // The win script runs as the level loads, in the level's own machine.

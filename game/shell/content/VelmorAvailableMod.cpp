@@ -4,6 +4,7 @@
 #include <cctype>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/files/DataFiles.h"
@@ -24,17 +25,33 @@ std::shared_ptr<VelmorAvailableMod>& CurrentMod() {
   return current;
 }
 
+// What the scan had to say while the log was not open yet (mods are found before it opens), each
+// line with its seriousness: LogHeldLines writes them once it is.
+std::vector<std::pair<std::string, int>>& HeldLines() {
+  static std::vector<std::pair<std::string, int>> lines;
+  return lines;
+}
+
 const velmor::ClassStateReset kModsState("VelmorAvailableMod", velmor::StateLayer::Game, [] {
   Mods().clear();
   CurrentMod().reset();
+  HeldLines().clear();
 });
+
+void Log(const std::string& line, int serious = 0) {
+  if (TDebugger::IsInitialized()) {
+    TDebugger::DebugLog(line, serious);
+  } else {
+    HeldLines().emplace_back(line, serious);
+  }
+}
 
 void EngineLog(const std::string& line) {
   VelmorGraphicsEngine* engine = VelmorGraphicsEngine::Get();
   if (engine && engine->TVEngine) {
     engine->AddToLog(line);
   } else {
-    TDebugger::DebugLog(line);
+    Log(line);
   }
 }
 
@@ -128,10 +145,9 @@ int VelmorAvailableMod::ImportFromNode(xmlNode* root, const std::string& nameSpa
     if (name.empty()) return name;
     std::string resolved = library ? WithinBase(name) : (StaysInside(name) ? name : "");
     if (resolved.empty()) {
-      TDebugger::DebugLog("Mod " + nameSpace + "/" + folder + ": " + attribute + " \"" + name +
-                              "\" is outside the " + (library ? "game's" : "mod's") +
-                              " folder and is ignored",
-                          1);
+      Log("Mod " + nameSpace + "/" + folder + ": " + attribute + " \"" + name +
+              "\" is outside the " + (library ? "game's" : "mod's") + " folder and is ignored",
+          1);
     }
     return resolved;
   };
@@ -143,6 +159,12 @@ int VelmorAvailableMod::ImportFromNode(xmlNode* root, const std::string& nameSpa
   mod->ParticleLibraryFilename = inside("ParticleLibrary", true);
   Mods().push_back(std::move(mod));
   return 0;
+}
+
+void VelmorAvailableMod::LogHeldLines() {
+  std::vector<std::pair<std::string, int>> lines;
+  lines.swap(HeldLines());
+  for (const auto& [line, serious] : lines) TDebugger::DebugLog(line, serious);
 }
 
 int VelmorAvailableMod::ClearAll() {

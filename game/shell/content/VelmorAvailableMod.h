@@ -33,8 +33,11 @@ class VelmorAvailableMod : public std::enable_shared_from_this<VelmorAvailableMo
   // The loaded libraries by kind (brush, entity, actor, particle system); null when not loaded.
   std::array<std::shared_ptr<VelmorLibrary>, 4> Libraries;
 
-  // Rebuilds the list from the folders under "Mods/" in the base folder. Always 0.
+  // Rebuilds the list from the folders under "Mods/" in the base folder. Always 0. What it finds
+  // wrong before the debug log is open waits for LogHeldLines.
   static int FindAll();
+  // Writes to the debug log what the scan found wrong while the log was not open yet.
+  static void LogHeldLines();
   // A mod from a descriptor's root element, appended to the list; 0.
   static int ImportFromNode(xmlNode* root, const std::string& nameSpace, const std::string& folder);
   static int ClearAll();

@@ -1,8 +1,11 @@
 #include "game/shell/settings/VelmorAudioSettings.h"
 
+#include <string>
+
 #include "engine/sound/SoundEngineLinks.h"
 #include "engine/sound/VelmorSoundEngine.h"
 #include "foundation/core/ClassStateRegistry.h"
+#include "foundation/debug/TDebugger.h"
 #include "foundation/ini/INIFileManager.h"
 
 namespace {
@@ -20,6 +23,12 @@ struct Values {
 Values gCurrent;
 Values gSaved;
 
+void OutOfRange(const char* key, const std::string& value, const char* range,
+                const std::string& byDefault) {
+  TDebugger::DebugLog(std::string("**Warning** - Game setting ") + kSection + "/" + key + " " +
+                      value + " is outside " + range + "; using " + byDefault);
+}
+
 // The sound engine reads these two values through its link table; keep it in step with every
 // change of the current values.
 void Publish() {
@@ -30,9 +39,25 @@ void Publish() {
 }  // namespace
 
 int VelmorAudioSettings::Load() {
-  gCurrent.musicVolume =
+  // A value outside what the setting may take (a typing slip, or a file shared to harm: a volume
+  // of 1e39 is infinite, and silence times it is no number at all in the mixer) falls back to the
+  // default, as the graphics settings do.
+  const float volume =
       INIFileManager::ReadFloat(kFile, kSection, "MusicVolume", kDefaultMusicVolume);
-  gCurrent.force2D = INIFileManager::ReadInt(kFile, kSection, "Force2D", kDefaultForce2D);
+  gCurrent.musicVolume = kDefaultMusicVolume;
+  if (volume >= 0.0f && volume <= 1.0f) {
+    gCurrent.musicVolume = volume;
+  } else {
+    OutOfRange("MusicVolume", INIFileManager::ReadString(kFile, kSection, "MusicVolume", ""),
+               "0 .. 1", "0.5");
+  }
+  const int force2D = INIFileManager::ReadInt(kFile, kSection, "Force2D", kDefaultForce2D);
+  gCurrent.force2D = kDefaultForce2D;
+  if (force2D == 0 || force2D == 1) {
+    gCurrent.force2D = force2D;
+  } else {
+    OutOfRange("Force2D", std::to_string(force2D), "0 .. 1", std::to_string(kDefaultForce2D));
+  }
   Publish();
   Backup();
   return 0;
@@ -63,6 +88,12 @@ int VelmorAudioSettings::InstantiateChanges() {
 }
 
 int VelmorAudioSettings::SetMusicVolume(float volume) {
+  // A script's value is held to the range too: it is applied and saved at once.
+  if (!(volume >= 0.0f && volume <= 1.0f)) {
+    OutOfRange("MusicVolume", std::to_string(volume), "0 .. 1",
+               volume > 1.0f ? "1" : (volume < 0.0f ? "0" : "0.5"));
+    volume = volume > 1.0f ? 1.0f : (volume < 0.0f ? 0.0f : kDefaultMusicVolume);
+  }
   gCurrent.musicVolume = volume;
   Publish();
   InstantiateChanges();

@@ -3,7 +3,9 @@
 // loaded whole or not at all: a missing, damaged or mismatched file leaves the level without one.
 
 #include <libxml/tree.h>
+#include <libxml/xmlreader.h>
 
+#include <memory>
 #include <string>
 
 #include "engine/files/DataFiles.h"
@@ -11,6 +13,7 @@
 #include "foundation/debug/TDebugger.h"
 #include "foundation/xml/XmlDocument.h"
 #include "foundation/xml/XmlText.h"
+#include "foundation/zipengine/DataStream.h"
 #include "game/actors/VelmorInventory.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/tactics/LevelDataFiles.h"
@@ -156,6 +159,75 @@ std::shared_ptr<VelmorPathNode> LoadNode(const xmlNode* e) {
   return node;
 }
 
+// The node map is read a node at a time by a reader over the file, never as one document: a grid
+// at the largest size holds some sixty thousand nodes of about 1.7 KB each, and their document
+// would cost ten times the file. The reader pulls the file's bytes as it needs them.
+class NodeMapReader {
+ public:
+  explicit NodeMapReader(const std::string& file) : file_(file) {
+    stream_ = datafiles::Open(file);
+    if (!stream_) return;
+    reader_ = xmlReaderForIO(&NodeMapReader::Pull, nullptr, stream_.get(), file.c_str(), nullptr,
+                             XML_PARSE_NONET);
+    if (reader_) xmlTextReaderSetStructuredErrorHandler(reader_, &NodeMapReader::Error, this);
+  }
+  ~NodeMapReader() {
+    if (reader_) xmlFreeTextReader(reader_);
+  }
+  NodeMapReader(const NodeMapReader&) = delete;
+  NodeMapReader& operator=(const NodeMapReader&) = delete;
+
+  bool Opened() const { return reader_ != nullptr; }
+  // The next child element of the root, expanded with its own children; null at the end or when
+  // the file breaks (Broken() then says where).
+  const xmlNode* Next() {
+    int read = started_ ? xmlTextReaderNext(reader_) : xmlTextReaderRead(reader_);
+    started_ = true;
+    while (read == 1) {
+      if (xmlTextReaderNodeType(reader_) == XML_READER_TYPE_ELEMENT) {
+        const int depth = xmlTextReaderDepth(reader_);
+        if (depth == 1) {
+          const xmlNode* node = xmlTextReaderExpand(reader_);
+          if (!node) break;
+          return node;
+        }
+        if (depth > 1) {
+          read = xmlTextReaderNext(reader_);
+          continue;
+        }
+      }
+      read = xmlTextReaderRead(reader_);
+    }
+    if (read < 0 || !error_.empty()) broken_ = true;
+    return nullptr;
+  }
+  bool Broken() const { return broken_ || !error_.empty(); }
+  std::string Where() const {
+    return file_ + " line " + std::to_string(xmlTextReaderGetParserLineNumber(reader_)) +
+           (error_.empty() ? std::string() : ": " + error_);
+  }
+
+ private:
+  static int Pull(void* context, char* buffer, int length) {
+    auto* stream = static_cast<velmor::DataStream*>(context);
+    return static_cast<int>(stream->Read(buffer, static_cast<std::size_t>(length)));
+  }
+  static void Error(void* context, xmlErrorPtr error) {
+    auto* self = static_cast<NodeMapReader*>(context);
+    if (self->error_.empty() && error && error->message) {
+      self->error_ = error->message;
+      while (!self->error_.empty() && self->error_.back() == '\n') self->error_.pop_back();
+    }
+  }
+
+  std::string file_;
+  std::unique_ptr<velmor::DataStream> stream_;
+  xmlTextReaderPtr reader_ = nullptr;
+  bool started_ = false;
+  bool broken_ = false;
+  std::string error_;
+};
+
 bool EnsureFolder(const std::string& folder) {
   if (datafiles::GetFileType(folder) != datafiles::kFolder) datafiles::CreateFolder(folder);
   return datafiles::GetFileType(folder) == datafiles::kFolder;
@@ -280,12 +352,12 @@ std::shared_ptr<VelmorPathSystem> VelmorPathSystem::CreateFromNode(_xmlNode* roo
 
 int VelmorPathSystem::LoadNodeMap(const std::string& folder) {
   const std::string file = folder + "NodeMap.xml";
-  const velmor::XmlDocument doc = datafiles::ParseXml(file);
-  if (!doc) {
+  NodeMapReader reader(file);
+  if (!reader.Opened()) {
     TDebugger::DebugLog("**Warning** - No tile nodes in " + file, 1);
     return -1;
   }
-  for (const xmlNode* element : xml::ChildElements(doc.Root())) {
+  while (const xmlNode* element = reader.Next()) {
     const int mapX = IntOf(element, "MapX"), mapZ = IntOf(element, "MapZ");
     if (!InGrid(mapX, mapZ)) {
       TDebugger::DebugLog(
@@ -295,6 +367,10 @@ int VelmorPathSystem::LoadNodeMap(const std::string& folder) {
       continue;
     }
     nodeMap_[Index(mapX, mapZ)] = LoadNode(element);
+  }
+  if (reader.Broken()) {
+    TDebugger::DebugLog("**Warning** - No tile nodes in " + reader.Where(), 1);
+    return -1;
   }
   allDirty_ = true;
   return 0;

@@ -22,6 +22,7 @@
 #include "game/world/level/VelmorLevel.h"
 #include "game/world/objects/ObjectXml.h"
 #include "platform/os/MessageBox.h"
+#include "platform/os/QuitSignal.h"
 
 namespace {
 
@@ -59,10 +60,11 @@ std::vector<std::shared_ptr<Velmor3DMesh>> FloorMeshes(const VelmorLevel& level)
   return meshes;
 }
 
-// The most tiles a side of a compiled grid may span: ten times the largest level made so far.
-// Each tile costs several probes through the floors, so a floor scaled far beyond (a level file's
-// FloorScale="400") would keep the load busy for minutes and gigabytes.
-constexpr float kLargestFloorSpan = 512.0f;
+// The most tiles a side of a compiled grid may span: seven times the largest level made so far.
+// Each tile costs several probes through the floors and about 1.7 KB of node map, and a saved
+// game's level may ask to be compiled while it loads: at 512 a side a level from outside cost 41 s
+// and 2.2 GB to compile and wrote a node map of 427 MB; at 256 it costs a quarter of that.
+constexpr float kLargestFloorSpan = 256.0f;
 
 // Whether the floors' box makes a grid: finite, within the world's bounds (so that the casts to
 // tile counts are defined) and no wider than kLargestFloorSpan either way.
@@ -125,6 +127,14 @@ int VelmorLevel::CreatePathSystem() {
       maxZ = std::max(maxZ, hi.z);
     }
   }
+  // The floors go back to answering no pick, and the level's objects to answering them.
+  auto putAway = [&floors] {
+    for (const auto& mesh : floors) {
+      mesh->Disable(1);
+      mesh->DisableCollision(-1, 3);
+    }
+    velmor::gameindicators::RestoreDisabledMousePickControllers();
+  };
   if (PathSystem) PathSystem->Destroy();
   PathSystem = nullptr;
   if (!SaneFloorBox(minX, maxX, minZ, maxZ)) {
@@ -135,11 +145,7 @@ int VelmorLevel::CreatePathSystem() {
                             std::to_string(static_cast<int>(kLargestFloorSpan)) +
                             " tiles a side a level may compile; it has no tile grid",
                         1);
-    for (const auto& mesh : floors) {
-      mesh->Disable(1);
-      mesh->DisableCollision(-1, 3);
-    }
-    velmor::gameindicators::RestoreDisabledMousePickControllers();
+    putAway();
     return -1;
   }
   const int width = static_cast<int>(maxX) - static_cast<int>(minX) + 2;
@@ -149,6 +155,15 @@ int VelmorLevel::CreatePathSystem() {
   grid.GlobalOffSetX = Origin(minX);
   grid.GlobalOffsetZ = Origin(minZ);
   for (int i = 0; i < height && engine; ++i) {
+    // Ctrl-C stops a long compile between rows; the level is left without a grid and the game
+    // goes on to its loop, which takes the quit.
+    if (platform::os::QuitSignalReceived()) {
+      TDebugger::DebugLog("Level " + SaveName + ": compiling stopped, the game was asked to quit");
+      PathSystem->Destroy();
+      PathSystem = nullptr;
+      putAway();
+      return -1;
+    }
     for (int j = 0; j < width; ++j) {
       const float x = grid.GlobalOffSetX + static_cast<float>(j);
       const float z = grid.GlobalOffsetZ + static_cast<float>(i);
@@ -219,11 +234,7 @@ int VelmorLevel::CreatePathSystem() {
   }
   grid.CalculateStaticTacticalData();
   grid.PrecalculateCrawlQuaternions();
-  for (const auto& mesh : floors) {
-    mesh->Disable(1);
-    mesh->DisableCollision(-1, 3);
-  }
-  velmor::gameindicators::RestoreDisabledMousePickControllers();
+  putAway();
   PathSystemCompiled = 1;
   return 0;
 }

@@ -25,6 +25,7 @@
 #include "game/world/items/VelmorInventoryEntity.h"
 #include "game/world/level/VelmorLevel.h"
 #include "game/world/particles/VelmorParticleSystem.h"
+#include "platform/os/QuitSignal.h"
 
 namespace {
 
@@ -84,7 +85,18 @@ int VelmorLevel::Instantiate(int flag) {
   const auto self = std::static_pointer_cast<VelmorLevel>(shared_from_this());
   const int noDynamicLighting = VelmorGraphicsSettings::GetDynamicLightingDisabled();
   const int noDynamicShadows = VelmorGraphicsSettings::GetDynamicShadowsDisabled();
+  // A level of many thousand objects instantiates for long: once Ctrl-C has come the objects
+  // still to do are passed over, and the game goes on to its loop, which takes the quit.
+  bool stopped = false;
+  auto quitting = [&] {
+    if (!stopped && platform::os::QuitSignalReceived()) {
+      stopped = true;
+      TDebugger::DebugLog("Level " + Name + ": instantiating stopped, the game was asked to quit");
+    }
+    return stopped;
+  };
   auto place = [&](VelmorBaseObject& o) {
+    if (quitting()) return;
     o.Instantiate(flag);
     o.ParentToLevel(self);
     o.ForceTransformUpdate();
@@ -99,10 +111,10 @@ int VelmorLevel::Instantiate(int flag) {
     if (isActor(o)) place(o);
   });
   ForEachObject([&](VelmorBaseObject& o) {
-    if (!isActor(o)) o.PostInstantiate(flag);
+    if (!isActor(o) && !quitting()) o.PostInstantiate(flag);
   });
   ForEachObject([&](VelmorBaseObject& o) {
-    if (isActor(o)) o.PostInstantiate(flag);
+    if (isActor(o) && !quitting()) o.PostInstantiate(flag);
   });
   if (WeatherPS) {
     WeatherPS->Instantiate(1);
@@ -113,7 +125,7 @@ int VelmorLevel::Instantiate(int flag) {
     WeatherPS->DoNotSaveWithLevel = 1;
     AddObject(WeatherPS);
   }
-  if (Compiled == 0) Compile(0);
+  if (Compiled == 0 && !quitting()) Compile(0);
   if (VelmorGame::Game) {
     // The computer players' machine starts afresh with each level, with the AI functions alone.
     if (VelmorGame::Game->AIScript) VelmorGame::Game->AIScript->Destroy();

@@ -95,6 +95,17 @@ std::shared_ptr<VelmorMission> VelmorMission::ImportFromFile(const std::string& 
 }
 
 std::shared_ptr<VelmorMission> VelmorMission::CreateFromNode(const xmlNode* element) {
+  std::shared_ptr<VelmorMission> mission = ReadFromNode(element);
+  mission->RunWinScript();
+  return mission;
+}
+
+void VelmorMission::RunWinScript() const {
+  if (WinConditions != WINCONDITION_SCRIPT || WinConditionScript.empty()) return;
+  if (auto vm = MainScript()) vm->RunLuaScriptFromDisk(WinConditionScript);
+}
+
+std::shared_ptr<VelmorMission> VelmorMission::ReadFromNode(const xmlNode* element) {
   auto mission = std::make_shared<VelmorMission>();
   if (!element) return mission;
   auto attribute = [element](const char* name) { return xml::Attribute(element, name); };
@@ -115,13 +126,10 @@ std::shared_ptr<VelmorMission> VelmorMission::CreateFromNode(const xmlNode* elem
     mission->WinConditions = WINCONDITION_ALLOPPONENTSDEAD;
   } else if (win == "SCRIPT") {
     mission->WinConditions = WINCONDITION_SCRIPT;
-    // Run at once in the main machine, and again in the level's machine when the level loads,
-    // beside the level's event functions.
+    // Runs in the main machine (RunWinScript), and again in the level's machine when the level
+    // loads, beside the level's event functions.
     mission->WinConditionScript =
         ScriptPath(element, "WinConditionScript", Slashed(attribute("WinConditionScript")));
-    if (!mission->WinConditionScript.empty()) {
-      if (auto vm = MainScript()) vm->RunLuaScriptFromDisk(mission->WinConditionScript);
-    }
   } else {
     mission->WinConditions = 0;
   }

@@ -58,8 +58,14 @@ class VelmorMission : public VelmorScriptableObject {
   // The mission of a mission file (archives first), or null when the file is missing or does not
   // parse (logged).
   static std::shared_ptr<VelmorMission> ImportFromFile(const std::string& path);
-  // The mission an element describes; any element name is accepted.
+  // The mission an element describes; any element name is accepted. A scripted win condition's
+  // script runs at once in the main machine (RunWinScript).
   static std::shared_ptr<VelmorMission> CreateFromNode(const xmlNode* element);
+  // The same without running anything: a saved game reads its mission before it decides whether
+  // it can be loaded at all, and a refused one must leave the running game untouched.
+  static std::shared_ptr<VelmorMission> ReadFromNode(const xmlNode* element);
+  // Runs the win script, when the mission has one, in the main script machine.
+  void RunWinScript() const;
   // Writes the mission's attributes and children onto the element.
   int SaveToNode(xmlNode* element) const;
 

@@ -29,14 +29,20 @@ using velmor::xml::IsElement;
 
 // ---- Writing ----
 
+// Nine significant digits in the C locale: read back, every number is the one written. (Six
+// decimals wrote 1e-7 as "0." and then "0", so a file drifted each time it was saved.)
+std::string Text(float x) {
+  return velmor::FormatFloat(x);
+}
+
 std::string Vector(float x, float y, float z) {
-  return FloatToText(x) + "/" + FloatToText(y) + "/" + FloatToText(z);
+  return Text(x) + "/" + Text(y) + "/" + Text(z);
 }
 std::string Vector(const cTV_3DVECTOR& v) {
   return Vector(v.x, v.y, v.z);
 }
 std::string Colour(float r, float g, float b, float a) {
-  return FloatToText(r) + "," + FloatToText(g) + "," + FloatToText(b) + "," + FloatToText(a);
+  return Text(r) + "," + Text(g) + "," + Text(b) + "," + Text(a);
 }
 std::string Colour(const cTV_COLOR& c) {
   return Colour(c.r, c.g, c.b, c.a);
@@ -46,7 +52,7 @@ void Set(xmlNode* node, const char* name, const std::string& value) {
   velmor::world::SetAttribute(node, name, value);
 }
 void SetNumber(xmlNode* node, const char* name, float value) {
-  Set(node, name, FloatToText(value));
+  Set(node, name, Text(value));
 }
 void SetInt(xmlNode* node, const char* name, int value) {
   Set(node, name, velmor::FormatInt(value));

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -61,6 +62,7 @@ struct Body {
   bool collidable = true;
   bool staticMesh = false;
   int material = 0;
+  int kin = 0;  // SetKinGroup
   std::string tag;
   // Putting to rest: after `freezeSteps` steps below both thresholds the body sleeps.
   bool autoFreeze = true;
@@ -80,6 +82,10 @@ struct Body {
   float fluidDist = 0;
   // Wholly outside the world's bounds: out of the simulation until placed inside again.
   bool outside = false;
+  // In Bullet's world. A new body enters it at the next step (Impl::EnterNewBodies), once it has
+  // its shapes, mass, material and place: each change before that would otherwise take it out of
+  // the world and put it back, making and dropping its pairs every time.
+  bool inWorld = false;
 
   // Rays (PhysicsRays.cpp) meet the body in the world's ray scene, not through Bullet, whose ray
   // test against convex shapes is approximate. A body that moves (mass, movable) has its analytic
@@ -152,6 +158,37 @@ inline btDefaultCollisionConstructionInfo SmallPools() {
   return info;
 }
 
+// Bullet's hashed pair cache finds a proxy's pairs by walking every pair it holds, and a body walks
+// them twice each time it leaves the world: on removal and every time its mass, shapes, material or
+// collidability change (it then leaves and enters again). A level's n items each did that a few
+// times while being made, so its load grew with n times the pairs, the square of the items on the
+// ground. This cache keeps each proxy's partners beside the pairs, so that a proxy's pairs cost
+// what they number. The lists are kept lazily: a removed pair leaves its entries behind, checked
+// against the pairs when read and swept once they outnumber the live ones. Proxies are named by
+// their unique number, never reused, so an entry of a destroyed proxy is known to be stale.
+class PartneredPairCache : public btHashedOverlappingPairCache {
+ public:
+  btBroadphasePair* addOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b) override;
+  void* removeOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b,
+                              btDispatcher* dispatcher) override;
+  void cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
+  // Called by the broadphase as the proxy is destroyed.
+  void removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy,
+                                             btDispatcher* dispatcher) override;
+
+ private:
+  struct Partners {
+    btBroadphaseProxy* proxy = nullptr;
+    std::vector<int> uids;  // partners, some maybe stale or twice
+    int live = 0;           // pairs the proxy is in
+  };
+  void Link(btBroadphaseProxy* proxy, btBroadphaseProxy* partner);
+  void Unlink(btBroadphaseProxy* proxy);
+  // The partner's proxy when the two are still a pair.
+  btBroadphaseProxy* LivePartner(btBroadphaseProxy* proxy, int uid);
+  std::unordered_map<int, Partners> partners_;
+};
+
 }  // namespace physics
 
 struct PhysicsWorld::Impl : btOverlapFilterCallback {
@@ -160,7 +197,8 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
 
   btDefaultCollisionConfiguration config{physics::SmallPools()};
   physics::MaterialDispatcher dispatcher{&config};
-  btDbvtBroadphase broadphase;
+  physics::PartneredPairCache pairs;
+  btDbvtBroadphase broadphase{&pairs};
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 
@@ -230,6 +268,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
   bool Allowed(const Body* a, const Body* b) const {
     if (!a || !b) return true;
     if (!a->collidable || !b->collidable) return false;
+    if (a->kin != 0 && a->kin == b->kin) return false;
     const MaterialInteraction* m = PairOf(a->material, b->material);
     return !m || m->collide;
   }
@@ -244,6 +283,22 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
   void AfterStep(float step);
   // New touches of the material pairs that ask for events (PhysicsEvents.cpp).
   void GatherEvents(float step);
+
+  // Bodies made since the last step, by number: they enter Bullet's world before the next one.
+  std::vector<int> newBodies;
+  void EnterNewBodies();
+  // Takes the body out of Bullet's world and, when it was in it, puts it back after `change`: its
+  // pairs are then made afresh through the filter. A body not yet in the world only changes.
+  template <typename Change>
+  void Reenter(Body* b, Change&& change) {
+    const bool in = b->inWorld;
+    if (in) world.removeRigidBody(b->rigid.get());
+    change();
+    if (in) world.addRigidBody(b->rigid.get());
+  }
+  void UpdateAabb(Body* b) {
+    if (b->inWorld) world.updateSingleAabb(b->rigid.get());
+  }
 
   // Rebuilds the body's mass properties after its shapes or mass changed.
   void Refresh(Body* b);

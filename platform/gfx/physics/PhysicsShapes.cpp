@@ -13,9 +13,7 @@ void PhysicsWorld::Impl::AddChild(Body* b, std::unique_ptr<btCollisionShape> sha
   b->compound->addChildShape(ToBt(local), shape.get());
   // A static mesh body that gets more shapes goes back to its compound, which holds them all.
   if (b->rigid->getCollisionShape() != b->compound.get()) {
-    world.removeRigidBody(b->rigid.get());
-    b->rigid->setCollisionShape(b->compound.get());
-    world.addRigidBody(b->rigid.get());
+    Reenter(b, [b] { b->rigid->setCollisionShape(b->compound.get()); });
   }
   b->shapes.push_back(std::move(shape));
   b->volume += volume;

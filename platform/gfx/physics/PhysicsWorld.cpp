@@ -9,6 +9,81 @@ namespace platform::gfx {
 
 using namespace physics;
 
+namespace physics {
+
+btBroadphasePair* PartneredPairCache::addOverlappingPair(btBroadphaseProxy* a,
+                                                         btBroadphaseProxy* b) {
+  const int before = getNumOverlappingPairs();
+  btBroadphasePair* pair = btHashedOverlappingPairCache::addOverlappingPair(a, b);
+  if (getNumOverlappingPairs() > before) {
+    Link(a, b);
+    Link(b, a);
+  }
+  return pair;
+}
+
+void* PartneredPairCache::removeOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b,
+                                                btDispatcher* dispatcher) {
+  const int before = getNumOverlappingPairs();
+  void* info = btHashedOverlappingPairCache::removeOverlappingPair(a, b, dispatcher);
+  if (getNumOverlappingPairs() < before) {
+    Unlink(a);
+    Unlink(b);
+  }
+  return info;
+}
+
+void PartneredPairCache::cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
+  const auto it = partners_.find(proxy->getUid());
+  if (it == partners_.end()) return;
+  for (const int uid : it->second.uids)
+    if (btBroadphaseProxy* partner = LivePartner(proxy, uid))
+      if (btBroadphasePair* pair = findPair(proxy, partner))
+        cleanOverlappingPair(*pair, dispatcher);
+}
+
+void PartneredPairCache::removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy,
+                                                               btDispatcher* dispatcher) {
+  const auto it = partners_.find(proxy->getUid());
+  if (it == partners_.end()) return;
+  const std::vector<int> uids = std::move(it->second.uids);
+  partners_.erase(it);
+  for (const int uid : uids) {
+    const auto partner = partners_.find(uid);
+    if (partner != partners_.end()) removeOverlappingPair(proxy, partner->second.proxy, dispatcher);
+  }
+}
+
+void PartneredPairCache::Link(btBroadphaseProxy* proxy, btBroadphaseProxy* partner) {
+  Partners& p = partners_[proxy->getUid()];
+  p.proxy = proxy;
+  p.uids.push_back(partner->getUid());
+  ++p.live;
+}
+
+void PartneredPairCache::Unlink(btBroadphaseProxy* proxy) {
+  const auto it = partners_.find(proxy->getUid());
+  if (it == partners_.end()) return;
+  Partners& p = it->second;
+  if (--p.live <= 0) {
+    partners_.erase(it);
+    return;
+  }
+  if (p.uids.size() <= 2 * static_cast<std::size_t>(p.live) + 16) return;
+  std::sort(p.uids.begin(), p.uids.end());
+  p.uids.erase(std::unique(p.uids.begin(), p.uids.end()), p.uids.end());
+  std::erase_if(p.uids, [&](int uid) { return LivePartner(proxy, uid) == nullptr; });
+}
+
+btBroadphaseProxy* PartneredPairCache::LivePartner(btBroadphaseProxy* proxy, int uid) {
+  const auto it = partners_.find(uid);
+  if (it == partners_.end()) return nullptr;
+  btBroadphaseProxy* partner = it->second.proxy;
+  return findPair(proxy, partner) ? partner : nullptr;
+}
+
+}  // namespace physics
+
 PhysicsWorld::Impl::Impl() {
   world.setGravity(btVector3(0, -9.81f, 0));
   dispatcher.allowed = [this](const btCollisionObject* a, const btCollisionObject* b) {
@@ -28,7 +103,7 @@ PhysicsWorld::Impl::~Impl() {
     if (j && j->constraint) world.removeConstraint(j->constraint.get());
   for (auto& b : bodies)
     if (b && b->rigid) {
-      world.removeRigidBody(b->rigid.get());
+      if (b->inWorld) world.removeRigidBody(b->rigid.get());
       DropRays(b.get());
     }
   rtcReleaseScene(rayScene);
@@ -80,17 +155,17 @@ void PhysicsWorld::Impl::Refresh(Body* b) {
     else
       inertia = btVector3(mass, mass, mass) * 0.4f;
   }
-  world.removeRigidBody(r);
-  r->setMassProps(mass, inertia);
-  r->updateInertiaTensor();
-  if (mass > 0) {
-    r->setCollisionFlags(r->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT);
-  } else {
-    r->setCollisionFlags(r->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT);
-    r->setLinearVelocity(btVector3(0, 0, 0));
-    r->setAngularVelocity(btVector3(0, 0, 0));
-  }
-  world.addRigidBody(r);
+  Reenter(b, [&] {
+    r->setMassProps(mass, inertia);
+    r->updateInertiaTensor();
+    if (mass > 0) {
+      r->setCollisionFlags(r->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT);
+    } else {
+      r->setCollisionFlags(r->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT);
+      r->setLinearVelocity(btVector3(0, 0, 0));
+      r->setAngularVelocity(btVector3(0, 0, 0));
+    }
+  });
   r->activate(true);
   b->stillSteps = 0;
   // A body that starts or stops moving changes its form in the ray scene.
@@ -112,9 +187,25 @@ int PhysicsWorld::Impl::NewBody(float mass) {
   b->rigid->setSleepingThresholds(b->linearThreshold, b->angularThreshold);
   Body* raw = b.get();
   bodies.push_back(std::move(b));
+  newBodies.push_back(raw->id);
   Refresh(raw);
   QueueRays(raw, true);
   return raw->id;
+}
+
+void PhysicsWorld::Impl::EnterNewBodies() {
+  for (const int id : newBodies) {
+    Body* b = Find(id);
+    if (!b || b->inWorld) continue;
+    btRigidBody* r = b->rigid.get();
+    // Entering puts a still body to sleep; it keeps the state its calls gave it, as if it had
+    // been in the world all along.
+    const int state = r->getActivationState();
+    world.addRigidBody(r);
+    r->forceActivationState(state);
+    b->inWorld = true;
+  }
+  newBodies.clear();
 }
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
@@ -201,6 +292,7 @@ void PhysicsWorld::Simulate(float seconds, float step) {
       if (!b->force.isZero()) b->rigid->applyCentralForce(b->force);
       if (!b->torque.isZero()) b->rigid->applyTorque(b->torque);
     }
+  impl_->EnterNewBodies();
   if (impl_->bounded) impl_->KeepInBounds();
   impl_->ApplyBuoyancy();
   int maxSteps = std::min(64, static_cast<int>(std::ceil(seconds / step)) + 1);
@@ -248,9 +340,7 @@ int PhysicsWorld::CreateStaticMeshBody(const MeshGeometry& geometry, const Mat4&
   // A level's geometry is the body: contacts then meet its triangle tree directly instead of going
   // through a compound of one child. Rays keep reading the compound (PhysicsRays.cpp).
   if (b->compound->getNumChildShapes() == 1) {
-    impl_->world.removeRigidBody(b->rigid.get());
-    b->rigid->setCollisionShape(b->shapes.back().get());
-    impl_->world.addRigidBody(b->rigid.get());
+    impl_->Reenter(b, [b] { b->rigid->setCollisionShape(b->shapes.back().get()); });
   }
   return id;
 }
@@ -271,7 +361,7 @@ bool PhysicsWorld::DestroyBody(int body) {
       j->constraint.reset();
       j->alive = false;
     }
-  impl_->world.removeRigidBody(b->rigid.get());
+  if (b->inWorld) impl_->world.removeRigidBody(b->rigid.get());
   impl_->DropRays(b);
   impl_->bodies[body - 1].reset();
   return true;
@@ -284,7 +374,7 @@ bool PhysicsWorld::SetPosition(int body, const Vec3& p) {
   t.setOrigin(ToBt(p));
   b->rigid->setWorldTransform(t);
   b->motion->setWorldTransform(t);
-  impl_->world.updateSingleAabb(b->rigid.get());
+  impl_->UpdateAabb(b);
   b->rigid->activate(true);
   impl_->QueueRays(b, false);
   return true;
@@ -297,7 +387,7 @@ bool PhysicsWorld::SetRotation(int body, const Quat& q) {
   t.setRotation(ToBt(Normalize(q)));
   b->rigid->setWorldTransform(t);
   b->motion->setWorldTransform(t);
-  impl_->world.updateSingleAabb(b->rigid.get());
+  impl_->UpdateAabb(b);
   b->rigid->activate(true);
   impl_->QueueRays(b, false);
   return true;
@@ -309,7 +399,7 @@ bool PhysicsWorld::SetMatrix(int body, const Mat4& m) {
   btTransform t = ToBt(m);
   b->rigid->setWorldTransform(t);
   b->motion->setWorldTransform(t);
-  impl_->world.updateSingleAabb(b->rigid.get());
+  impl_->UpdateAabb(b);
   b->rigid->activate(true);
   impl_->QueueRays(b, false);
   return true;
@@ -408,14 +498,23 @@ bool PhysicsWorld::SetCollidable(int body, bool collidable) {
     r->setFlags(r->getFlags() | BT_DISABLE_WORLD_GRAVITY);
   // Re-entering the world re-runs the pair filter, so pairs appear or vanish at once (and gives
   // a collidable body the world's gravity back).
-  impl_->world.removeRigidBody(r);
-  if (!collidable) {
-    r->setGravity(btVector3(0, 0, 0));
-    r->setLinearVelocity(btVector3(0, 0, 0));
-    r->setAngularVelocity(btVector3(0, 0, 0));
-  }
-  impl_->world.addRigidBody(r);
+  impl_->Reenter(b, [&] {
+    if (!collidable) {
+      r->setGravity(btVector3(0, 0, 0));
+      r->setLinearVelocity(btVector3(0, 0, 0));
+      r->setAngularVelocity(btVector3(0, 0, 0));
+    }
+  });
   r->activate(true);
+  return true;
+}
+
+bool PhysicsWorld::SetKinGroup(int body, int group) {
+  Body* b = impl_->Find(body);
+  if (!b) return false;
+  if (b->kin == group) return true;
+  b->kin = group;
+  impl_->Reenter(b, [] {});
   return true;
 }
 
@@ -533,8 +632,7 @@ bool PhysicsWorld::SetMaterialGroup(int body, int group) {
   if (!b) return false;
   // -1 (or any unknown group) clears the material: the body is back in the default group.
   b->material = (group > 0 && group < MaterialGroupCount()) ? group : 0;
-  impl_->world.removeRigidBody(b->rigid.get());
-  impl_->world.addRigidBody(b->rigid.get());
+  impl_->Reenter(b, [] {});
   return true;
 }
 
@@ -674,8 +772,7 @@ MaterialInteraction& PhysicsWorld::Interaction(int g1, int g2) {
   // afresh through the filter) and wake up, so a changed interaction acts at once.
   for (auto& b : impl_->bodies)
     if (b && (b->material == g1 || b->material == g2)) {
-      impl_->world.removeRigidBody(b->rigid.get());
-      impl_->world.addRigidBody(b->rigid.get());
+      impl_->Reenter(b.get(), [] {});
       if (b->mass > 0 && b->movable) {
         b->rigid->activate(true);
         b->stillSteps = 0;

@@ -104,6 +104,10 @@ class PhysicsWorld {
   Vec3 CenterOfMass(int body) const;
   bool SetMovable(int body, bool movable);
   bool SetCollidable(int body, bool collidable);
+  // Bodies of the same non-zero group never collide with one another (0, the default: no group).
+  // Things that lie in heaps, such as items dropped on one spot, would otherwise make a pair of
+  // every two of them: a heap of n costs n squared in time and memory.
+  bool SetKinGroup(int body, int group);
   bool SetContinuousCollision(int body, bool on);
   bool SetDamping(int body, float linear, const Vec3& angular);
   bool SetAutoFreeze(int body, bool on, float linearThreshold, float angularThreshold, int steps);

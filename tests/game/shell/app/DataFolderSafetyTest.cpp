@@ -71,6 +71,23 @@ TEST_F(GameTest, LinksUnderBackupSettingsAndLogNamesAreReplacedNotWrittenThrough
   EXPECT_EQ(errors.rfind("a serious line\r\n"), errors.size() - 16);
 }
 
+// The library's folder itself a link to a folder elsewhere: start-up writes no backup there, and
+// the library still loads.
+TEST_F(GameTest, BackupsAreNotWrittenIntoALinkedFolderOutsideTheGame) {
+  TempDir outside;
+  WriteFile(outside.File("BrushLibrary.xml"),
+            "<BrushLibrary><VelmorBrush LibraryCategory=\"Test\" LibraryName=\"Plain\"/>"
+            "</BrushLibrary>");
+  fs::create_directory_symlink(outside.Path(), base_.File("Brushes"));
+  Start();
+  EXPECT_EQ(fs::directory_iterator(outside.Path())->path().filename(), "BrushLibrary.xml");
+  EXPECT_EQ(std::distance(fs::directory_iterator(outside.Path()), fs::directory_iterator()), 1);
+  EXPECT_NE(Errors().find("Library backup Brushes/BrushLibrary.Bak1 was not written: its folder "
+                          "is a link to a place outside the game's folder"),
+            std::string::npos)
+      << Errors();
+}
+
 TEST_F(GameTest, AnUnwritablePerUserFolderIsReportedOnStandardErrorWithExitCodeOne) {
   fs::create_directories(DataFolder());
   int code = 0;

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -81,12 +82,14 @@ class GameProcessTest : public testing::Test {
   // Waits until the starting script has opened the data folder's "ready", a named pipe (kReady
   // says so in the script: the debug log is written through only now and then); false when the
   // game ended or the time ran out first.
-  bool WaitForReady() {
+  bool WaitForReady() { return WaitForPipe("ready"); }
+  // Waits until the game has opened the named pipe `name` in the data folder for reading.
+  bool WaitForPipe(const std::string& name) {
     const auto end = Clock::now() + kStartTime;
-    const std::string ready = dir_.File("base/ready");
+    const std::string pipe = dir_.File("base/" + name);
     while (Clock::now() < end) {
       // Opening the writing end succeeds once a reader has it open.
-      const int fd = ::open(ready.c_str(), O_WRONLY | O_NONBLOCK);
+      const int fd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
       if (fd >= 0) {
         ::close(fd);
         return true;
@@ -224,6 +227,86 @@ TEST_F(GameProcessTest, ALostDisplayEndsTheGameWithExitCodeOne) {
   EXPECT_NE(ReadFileIfAny(UserFolder() + "SeriousErrors.txt")
                 .find("The connection to the display was lost; the game ends"),
             std::string::npos);
+}
+
+// The demo's mission, level and meshes in the game's folder, and a mission "Missions/<name>.xml" on
+// a copy of the demo level changed by `change`, whose level script opens the named pipe "loading"
+// (the test then knows the level is read and its making begins).
+class LongLoadTest : public GameProcessTest {
+ protected:
+  void SetUp() override {
+    GameProcessTest::SetUp();
+    const fs::path data = fs::path(VELMOR_FIXTURE_DIR).parent_path().parent_path() / "data";
+    for (const char* tree : {"Missions", "Levels", "Meshes"}) {
+      fs::copy(data / tree, dir_.File("base/" + std::string(tree)), fs::copy_options::recursive);
+    }
+    ASSERT_EQ(::mkfifo(dir_.File("base/loading").c_str(), 0600), 0);
+  }
+
+  template <typename Change>
+  void WriteMission(const std::string& name, Change&& change) {
+    const std::string level = "Levels/" + name + "/";
+    fs::copy(dir_.File("base/Levels/Demo"), dir_.File("base/" + level),
+             fs::copy_options::recursive);
+    WriteFile(dir_.File("base/" + level + "Level.xml"),
+              change(ReadFile(dir_.File("base/Levels/Demo/Level.xml"))));
+    WriteFile(dir_.File("base/" + level + "Script.lua"), "io.open('loading'):close()\n");
+    std::string mission = ReadFile(dir_.File("base/Missions/Demo/Mission.xml"));
+    mission = std::regex_replace(mission, std::regex("Levels/Demo/Level.xml"), level + "Level.xml");
+    mission = std::regex_replace(mission, std::regex("Levels/Demo/Demo.lua"), level + "Script.lua");
+    WriteFile(dir_.File("base/Missions/" + name + ".xml"), mission);
+    WriteStartScript(std::string(kReady) + "VelmorGame_LoadVelmorMission('Missions/" + name +
+                     ".xml')\n");
+  }
+
+  // Ctrl-C `after` the level was read: the game ends in order (exit code 0) well before the hard
+  // end, and its log says where the load stopped.
+  void ExpectCtrlCEndsTheLoad(Clock::duration after, const std::string& stopped) {
+    StartGame({"--headless"});
+    ASSERT_TRUE(WaitForReady()) << Output();
+    ASSERT_TRUE(WaitForPipe("loading")) << Output();
+    std::this_thread::sleep_for(after);
+    ::kill(pid_, SIGINT);
+    ASSERT_TRUE(WaitForEnd(seconds(8))) << "still running after Ctrl-C";
+    EXPECT_EQ(ExitCode(), 0) << Output();
+    EXPECT_NE(ReadFileIfAny(UserFolder() + "VDebug.txt").find(stopped), std::string::npos);
+  }
+};
+
+// Three thousand items on one spot: a load that ran for minutes (every two items made a pair of
+// physics bodies) and that Ctrl-C ended only by the hard end.
+TEST_F(LongLoadTest, CtrlCEndsTheLoadOfALevelWithThousandsOfItemsInOrder) {
+  WriteMission("Heap", [](const std::string& level) {
+    const std::size_t at = level.find("EntityName=\"RifleClip\"");
+    const std::size_t begin = level.rfind("<LevelItem>", at);
+    const std::size_t end = level.find("</LevelItem>", at) + std::string("</LevelItem>").size();
+    const std::string item =
+        std::regex_replace(level.substr(begin, end - begin), std::regex("<Location [^>]*/>"),
+                           "<Location Location=\"0\"/>");
+    std::string heap;
+    for (int i = 0; i < 3000; ++i) {
+      heap += std::regex_replace(item, std::regex("EntityName=\"RifleClip\""),
+                                 "EntityName=\"Clip" + std::to_string(i) + "\"");
+    }
+    std::string changed = level;
+    changed.insert(changed.rfind("</VelmorLevel>"), heap);
+    return changed;
+  });
+  ExpectCtrlCEndsTheLoad(std::chrono::milliseconds(200), "instantiating stopped");
+}
+
+// A level saved uncompiled with a floor of over two hundred tiles a side compiles as it loads.
+TEST_F(LongLoadTest, CtrlCEndsTheCompileOfALargeLevelInOrder) {
+  WriteMission("Wide", [](std::string level) {
+    for (const auto& [from, to] :
+         {std::pair<std::string, std::string>{"FloorScale=\"1.00000000\"", "FloorScale=\"18\""},
+          {" Compiled=\"True\"", " Compiled=\"False\""},
+          {"PathSystemCompiled=\"True\"", "PathSystemCompiled=\"False\""}}) {
+      level = std::regex_replace(level, std::regex(from), to);
+    }
+    return level;
+  });
+  ExpectCtrlCEndsTheLoad(seconds(3), "compiling stopped");
 }
 
 }  // namespace

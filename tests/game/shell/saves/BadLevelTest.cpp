@@ -174,6 +174,22 @@ TEST_F(BadLevelTest, ALevelCompiledAsItLoadsRefusesAFloorBeyondAnyLevel) {
   ExpectAnOrderlyEnd();
 }
 
+// A floor of some four hundred tiles a side is inside what any level needs by far, and compiling it
+// as a saved game loads cost most of a minute and gigabytes: it makes no grid either.
+TEST_F(BadLevelTest, ALevelCompiledAsItLoadsRefusesAFloorOfHundredsOfTilesASide) {
+  Start();
+  CopyDemoLevel("Broad", "FloorScale=\"1.00000000\"", "FloorScale=\"30\"");
+  Replace(base_.File("Levels/Broad/Level.xml"), " Compiled=\"True\"", " Compiled=\"False\"");
+  Replace(base_.File("Levels/Broad/Level.xml"), "PathSystemCompiled=\"True\"",
+          "PathSystemCompiled=\"False\"");
+  LoadMission("Missions/Broad.xml");
+  ASSERT_TRUE(VelmorGame::CurrentLevel);
+  EXPECT_FALSE(VelmorGame::CurrentLevel->PathSystem);
+  EXPECT_NE(Errors().find("beyond the 256 tiles a side a level may compile"), std::string::npos)
+      << Errors();
+  ExpectAnOrderlyEnd();
+}
+
 TEST_F(BadLevelTest, ASavedGameWithoutItsGridLoadsAndTheGameEndsInOrder) {
   SaveDemo();
   ASSERT_TRUE(fs::is_directory(Slot(1) + "PathSystem"));

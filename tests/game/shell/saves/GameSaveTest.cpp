@@ -151,6 +151,24 @@ TEST_F(GameSaveTest, ABrokenSlotIsRefusedBeforeTheRunningGameIsGivenUp) {
   EXPECT_NE(Errors().find("Saved game 5 could not be loaded"), std::string::npos);
 }
 
+// A shared slot whose level is broken is refused: the win script its mission names never runs, in
+// the running game's machine or anywhere.
+TEST_F(GameSaveTest, ARefusedSlotRunsNoneOfItsScripts) {
+  VelmorGame& game = Running();
+  ASSERT_EQ(VelmorGame::Save(5, ""), 0);
+  WriteFile(base_.File("Missions/Hostile.lua"), "HostileWinScriptRan = true\n");
+  WriteFile(Slot(5) + "Mission.xml",
+            "<VelmorMission Name=\"Small Yard\" LevelFile=\"Save5/Level.xml\" "
+            "WinConditions=\"SCRIPT\" WinConditionScript=\"Missions/Hostile.lua\"/>");
+  WriteFile(Slot(5) + "Level.xml", "<VelmorLevel Name=");
+  LoadSlot(game, 5);
+  EXPECT_EQ(VelmorFadingMessage::SmallCaption, "Saved game 5 could not be loaded");
+  EXPECT_EQ(game.Script->RunLuaScriptFromString("assert(HostileWinScriptRan == nil)"), "");
+  EXPECT_EQ(missionlevel::ScriptMachine(*VelmorGame::CurrentLevel)
+                ->RunLuaScriptFromString("assert(HostileWinScriptRan == nil)"),
+            "");
+}
+
 TEST_F(GameSaveTest, ASlotWithoutItsGameFileChangesNothing) {
   VelmorGame& game = Running();
   const auto mission = VelmorGame::CurrentMission;

@@ -203,6 +203,13 @@ INSTANTIATE_TEST_SUITE_P(
                 "is not a file of the folder"},
         BadFile{"NoNodes", [](const std::string& f) { std::filesystem::remove(f + "NodeMap.xml"); },
                 "No tile nodes in"},
+        // Read a node at a time: a file that breaks after its first nodes is refused all the same.
+        BadFile{"NodeMapBrokenHalfway",
+                [](const std::string& f) {
+                  std::filesystem::resize_file(f + "NodeMap.xml",
+                                               std::filesystem::file_size(f + "NodeMap.xml") / 2);
+                },
+                "NodeMap.xml line"},
         BadFile{"NoDescription",
                 [](const std::string& f) { std::filesystem::remove(f + "PathSystem.xml"); },
                 "No path system in"}),

@@ -177,6 +177,33 @@ TEST_F(ParticleFileTest, TheDemoExplosionWritesReadsAndWritesTheSame) {
   EXPECT_EQ(ReadFile(dir.File("Explosion.xml")), ReadFile(DemoData() + "Particles/Explosion.xml"));
 }
 
+// A file saved again and again stays the file it was: a power of 1e-7 was written "0." and then
+// "0", and large or many-digit values lost their digits.
+TEST_F(ParticleFileTest, ExportedNumbersReadBackAsTheyWereWritten) {
+  WriteFile(
+      dir.File("Tiny.xml"),
+      "<particle-system SystemName=\"Tiny\"><emitter power=\"1e-7\" lifetime=\"123456.789\" "
+      "location=\"3e-9/-7.25e-8/16777217\" color=\"0.1234567,1e-30,0,1\"/></particle-system>");
+  auto first = VelmorParticleSystem::ImportFromFile(dir.File("Tiny.xml"));
+  ASSERT_TRUE(first);
+  ASSERT_EQ(first->Export(dir.File("Once.xml")), 0);
+  auto second = VelmorParticleSystem::ImportFromFile(dir.File("Once.xml"));
+  ASSERT_TRUE(second);
+  ASSERT_EQ(second->Export(dir.File("Twice.xml")), 0);
+  EXPECT_EQ(ReadFile(dir.File("Twice.xml")), ReadFile(dir.File("Once.xml")));
+  const Emitter& a = *first->EmitterList.at(0);
+  const Emitter& b = *second->EmitterList.at(0);
+  EXPECT_EQ(b.fPower, 1e-7f);
+  EXPECT_EQ(b.fPower, a.fPower);
+  EXPECT_EQ(b.fParticleLifeTime, a.fParticleLifeTime);
+  EXPECT_EQ(b.GetLocalPosition().x, a.GetLocalPosition().x);
+  EXPECT_EQ(b.GetLocalPosition().y, a.GetLocalPosition().y);
+  EXPECT_EQ(b.fColor.r, a.fColor.r);
+  EXPECT_EQ(b.fColor.g, a.fColor.g);
+  first->Destroy();
+  second->Destroy();
+}
+
 TEST_F(ParticleFileTest, EveryValueSurvivesTheRoundTripButSpeedIsWholeAndRotationIsLost) {
   VelmorParticleSystem s;
   s.Name = "Everything";

@@ -169,6 +169,24 @@ TEST(PhysicsWorld, MaterialGroupsCountFromOneAndControlCollisions) {
   EXPECT_EQ(w.MaterialGroup(crate), 0);
 }
 
+// Crates dropped onto a crate of their own kin group fall through it to the floor; one of another
+// group stays on top.
+TEST(PhysicsWorld, BodiesOfOneKinGroupPassThroughEachOtherButNotTheRest) {
+  PhysicsWorld w;
+  w.SetGravity({0, -10, 0});
+  Floor(w);
+  const int below = Crate(w, {0, 0.5f, 0});
+  const int kin = Crate(w, {0, 2, 0});
+  const int stranger = Crate(w, {3, 2, 0});
+  const int underStranger = Crate(w, {3, 0.5f, 0});
+  for (const int crate : {below, kin, underStranger}) w.SetKinGroup(crate, 1);
+  w.SetKinGroup(stranger, 2);
+  for (int i = 0; i < 90; ++i) w.Simulate(1.0f / 30);
+  EXPECT_NEAR(w.Position(kin).y, 0.5f, 0.1f);
+  EXPECT_NEAR(w.Position(below).y, 0.5f, 0.1f);
+  EXPECT_NEAR(w.Position(stranger).y, 1.5f, 0.1f);
+}
+
 TEST(PhysicsWorld, CollisionEventsForPairsThatAskForThem) {
   PhysicsWorld w;
   w.SetGravity({0, -10, 0});

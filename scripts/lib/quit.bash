@@ -11,8 +11,10 @@
 quit_in_order() {
   local pid=$1 limit=${2:-60} mask step
   for ((step = 0; step < limit * 10; ++step)); do
-    # The signals the process catches, in hexadecimal; SIGINT (2) is bit 1. No status: it ended.
-    mask=$(awk '/^SigCgt:/ { print $2 }' "/proc/$pid/status" 2>/dev/null) || return 0
+    # The signals the process catches, in hexadecimal; SIGINT (2) is bit 1. No status, or a
+    # process that has ended but is not yet reaped (state Z): it ended.
+    mask=$(awk '/^State:/ && $2 == "Z" { exit 1 } /^SigCgt:/ { print $2 }' \
+      "/proc/$pid/status" 2>/dev/null) || return 0
     [[ -n $mask ]] || return 0
     (((16#$mask >> 1) & 1)) && break
     sleep 0.1

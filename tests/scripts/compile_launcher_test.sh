@@ -9,11 +9,9 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 launcher=$root/cmake/compile-launcher
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-
-failures=0
 fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
+  echo "compile_launcher_test: $*" >&2
+  exit 1
 }
 
 # The exit status passes through, and an object file already there is not removed first.
@@ -26,7 +24,7 @@ set -e
 
 if ! command -v ccache >/dev/null; then
   echo "compile_launcher_test: ccache is not installed; the cache half is skipped"
-  exit $((failures > 0))
+  exit 0
 fi
 # A precompiled header as CMake compiles one: its rule includes the header it makes.
 mkdir -p "$tmp/build" "$tmp/cache"
@@ -49,6 +47,4 @@ compile_pch "$launcher"
 # (this is what the launcher is for).
 compile_pch env
 [[ $(digest) != "$fresh" ]] || fail "the check itself: the compile without the launcher hit the cache"
-
-if ((failures > 0)); then exit 1; fi
 echo "compile_launcher_test: ok"

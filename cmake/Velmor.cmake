@@ -10,15 +10,26 @@ endif()
 # ccache, when the machine has it, makes a rebuild of unchanged files nearly free; nothing needs
 # it (scripts/setup installs it). Precompiled headers are only taken from its cache when it may
 # skip their defines and times. Paths under the source folder are hashed relative to it and the
-# build folder's own path is left out, so a second clone of the tree elsewhere (a CI checkout
-# beside the working one) finds the objects the first one compiled. The size is enough for the
-# debug, release and ThreadSanitizer builds of the whole tree.
+# build folder's own path is left out, so a second clone of the same commit at any other path (a
+# CI checkout, a plain clone in /tmp) finds the objects the first one compiled, the precompiled
+# headers and the programs that reuse their host's header included, as long as the same user
+# builds it (the cache is the user's). Only the two files that compile the clone's own paths in
+# (tests/support/TestPaths.cpp, bench/support/BenchPaths.cpp) are compiled again; an object whose
+# source or any header it reads differs between the two commits is too. That holds after an
+# incremental build of the first clone as well: a precompiled header compiled again there is made
+# afresh, as in a new clone (cmake/compile-launcher). The size is enough for the debug, release
+# and ThreadSanitizer builds of the whole tree.
+# Every compile goes through cmake/compile-launcher, which removes the precompiled header a
+# compile is about to write first (why: see the script).
 find_program(VELMOR_CCACHE ccache)
-if(VELMOR_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
-  set(launcher ${CMAKE_COMMAND} -E env
-    CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
-    CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=1 CCACHE_MAXSIZE=15G
-    ${VELMOR_CCACHE})
+if(NOT CMAKE_CXX_COMPILER_LAUNCHER)
+  set(launcher ${CMAKE_SOURCE_DIR}/cmake/compile-launcher)
+  if(VELMOR_CCACHE)
+    set(launcher ${CMAKE_COMMAND} -E env
+      CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+      CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=1 CCACHE_MAXSIZE=15G
+      ${launcher} ${VELMOR_CCACHE})
+  endif()
   set(CMAKE_C_COMPILER_LAUNCHER ${launcher})
   set(CMAKE_CXX_COMPILER_LAUNCHER ${launcher})
 endif()

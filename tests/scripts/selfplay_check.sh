@@ -16,6 +16,7 @@
 #                                   [--seconds LIMIT]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
+source "$root/scripts/lib/quit.bash"
 binary=$(realpath "$1")
 shift
 to_end=0
@@ -117,11 +118,7 @@ stop() {
     done
     kill -0 "$pid" 2>/dev/null && fail "game $1 did not end by itself after its result"
   fi
-  for _ in $(seq 1 60); do
-    kill -INT "$pid" 2>/dev/null || break
-    sleep 1
-    kill -0 "$pid" 2>/dev/null || break
-  done
+  quit_in_order "$pid" || fail "game $1 did not end within 60 s of SIGINT"
   set +e
   wait "$pid"
   rc=$?

@@ -1,6 +1,7 @@
 // Shared main of every test program: the user's folders point into a temporary folder of this
 // process, so no test touches the real user's files.
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -20,6 +21,19 @@ bool g_onlyListing = false;
 extern "C" int __lsan_is_turned_off();   // NOLINT(bugprone-reserved-identifier)
 extern "C" int __lsan_is_turned_off() {  // NOLINT(bugprone-reserved-identifier)
   return g_onlyListing ? 1 : 0;
+}
+
+// Every library opened at run time (Mesa's drivers and what they open in turn, the GL dispatch's
+// vendor library, the sound stack's plugins) stays loaded until the process ends. Unloaded
+// earlier, it takes with it the globals that held its lifetime blocks, which the leak checker then
+// reports as leaks from "<unknown module>" that no suppression can name; kept, those blocks stay
+// reachable, and a frame that is still reported names its library (VirtualDisplay.cpp's
+// suppressions). The libraries' own lookups reach this definition before the C library's, as the
+// program exports it (tests/CMakeLists.txt).
+extern "C" void* dlopen(const char* file, int mode) {
+  using Open = void* (*)(const char*, int);
+  static const auto next = reinterpret_cast<Open>(::dlsym(RTLD_NEXT, "dlopen"));
+  return next(file, mode | RTLD_NODELETE);
 }
 
 int main(int argc, char** argv) {

@@ -24,13 +24,6 @@
 #include "platform/gfx/surfaces/Image.h"
 #include "tests/game/shell/play/PlayTestSupport.h"
 
-// Mesa keeps allocations for the life of the process from code without frame pointers, which the
-// leak checker cannot name to suppress (as in the renderer's own tests): this program runs without.
-extern "C" const char* __lsan_default_options();   // NOLINT(bugprone-reserved-identifier)
-extern "C" const char* __lsan_default_options() {  // NOLINT(bugprone-reserved-identifier)
-  return "detect_leaks=0";
-}
-
 namespace velmor::test {
 namespace {
 

@@ -31,6 +31,11 @@ using std::chrono::seconds;
 
 // The most a start (a sanitizer build, a busy machine) may take before the script's first line.
 constexpr auto kStartTime = seconds(90);
+// The most the test waits for the game to end once it should. Well past the game's own deadline for
+// an orderly end (platform::os::kOrderlyQuitSeconds), after which it ends at once with 128 + the
+// signal: on a busy machine a slow orderly end shows as that exit code, not as a test that stopped
+// waiting first.
+constexpr auto kEndTime = seconds(60);
 // The starting script's line that tells the test it runs: it opens the named pipe "ready" (and
 // waits there for the test's writing end).
 constexpr const char* kReady = "io.open('ready'):close()\n";
@@ -136,7 +141,7 @@ TEST_F(GameProcessTest, ASigtermEndsTheGameWhoseStartingScriptReadsAnOpenPipe) {
   ASSERT_TRUE(WaitForReady()) << Output();
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   ::kill(pid_, SIGTERM);
-  ASSERT_TRUE(WaitForEnd(seconds(8))) << "still running after SIGTERM";
+  ASSERT_TRUE(WaitForEnd(kEndTime)) << "still running after SIGTERM";
   EXPECT_EQ(ExitCode(), 0) << Output();
   EXPECT_NE(ReadFileIfAny(UserFolder() + "SeriousErrors.txt").find("standard input file is closed"),
             std::string::npos);
@@ -162,7 +167,7 @@ TEST_F(GameProcessTest, ASigtermEndsTheGameWhileAFinaliserNeverReturns) {
       ::kill(pid_, SIGTERM);
       ASSERT_TRUE(WaitForEnd(seconds(5))) << "still running after the second SIGTERM";
     } else {
-      ASSERT_TRUE(WaitForEnd(seconds(30))) << "still running long after SIGTERM";
+      ASSERT_TRUE(WaitForEnd(kEndTime)) << "still running long after SIGTERM";
       EXPECT_GE(Clock::now() - sent, seconds(5));  // the orderly path had its time first
     }
     EXPECT_EQ(ExitCode(), 128 + SIGTERM);
@@ -202,7 +207,7 @@ TEST_F(GameProcessTest, AHugeResolutionInTheSettingsStillStartsTheGame) {
     StartGame({"--headless"});
     ASSERT_TRUE(WaitForReady()) << Output();
     ::kill(pid_, SIGTERM);
-    ASSERT_TRUE(WaitForEnd(seconds(8))) << "still running after SIGTERM";
+    ASSERT_TRUE(WaitForEnd(kEndTime)) << "still running after SIGTERM";
     EXPECT_EQ(ExitCode(), 0) << Output();
     EXPECT_NE(ReadFileIfAny(UserFolder() + "VDebug.txt").find("is outside 320 .. 7680"),
               std::string::npos);
@@ -219,7 +224,7 @@ TEST_F(GameProcessTest, ALostDisplayEndsTheGameWithExitCodeOne) {
   ASSERT_TRUE(WaitForReady()) << Output();
   std::this_thread::sleep_for(std::chrono::seconds(1));
   ::kill(display.Pid(), SIGKILL);
-  ASSERT_TRUE(WaitForEnd(seconds(20))) << "still running without its display";
+  ASSERT_TRUE(WaitForEnd(kEndTime)) << "still running without its display";
   EXPECT_EQ(ExitCode(), 1) << Output();
   EXPECT_NE(Output().find("The connection to the display was lost; the game ends."),
             std::string::npos)

@@ -9,16 +9,6 @@
 #include "platform/gfx/surfaces/Lights.h"
 #include "tests/platform/gfx/gl/GlTestSupport.h"
 
-// The OpenGL driver stack (Mesa behind the GL dispatch library) keeps allocations for the life of
-// the process as soon as a framebuffer exists, from code built without frame pointers: the leak
-// checker cannot name them to suppress them, so this one program runs without it. The renderer's
-// own objects are released through the context (see the fixture's TearDown), and every other
-// test program keeps the leak checker.
-extern "C" const char* __lsan_default_options();   // NOLINT(bugprone-reserved-identifier)
-extern "C" const char* __lsan_default_options() {  // NOLINT(bugprone-reserved-identifier)
-  return "detect_leaks=0";
-}
-
 namespace velmor::test {
 namespace {
 

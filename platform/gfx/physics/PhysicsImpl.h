@@ -85,9 +85,10 @@ struct Body {
   // test against convex shapes is approximate. A body that moves (mass, movable) has its analytic
   // shapes as one user geometry and its triangles (meshes, flat hulls) in a scene of their own
   // placed by an instance, so that a step only moves them. A body that stays where it is put has
-  // its triangles, boxes and hulls as one triangle geometry in world space in the ray scene itself:
-  // the level and its props then cost a ray what a bare triangle scene does, with no instance to
-  // enter and no callback per box. Only its curved shapes stay user geometry.
+  // its triangles, boxes and hulls as one triangle geometry in world space (the level's meshes in
+  // the still scene, the props in the ray scene itself): they then cost a ray what a bare triangle
+  // scene does, with no placing to undo and no callback per box. Only its curved shapes stay user
+  // geometry.
   struct RayPart {
     RayShape shape;
     btTransform local;    // shape space -> body space
@@ -117,9 +118,12 @@ struct Body {
   RTCGeometry rayFlat = nullptr;
   unsigned rayFlatId = RTC_INVALID_GEOMETRY_ID;
   bool rayFlatForm = false;  // the form the ray scene holds the body in
-  bool rayPlaced = false;    // placed once since the last build
-  // A still body of many triangles that is moved again after its first placing goes back to the
-  // instance, which a move does not rebuild.
+  // The world-space form of a body of many triangles lies in the still scene (see the world's
+  // rayStill), a few triangles in the ray scene itself.
+  bool rayInStill = false;
+  bool rayPlaced = false;  // placed once since the last build
+  // A still body of many triangles that is moved or switched on or off after its first placing
+  // goes back to the instance, which a move or a switch does not rebuild.
   bool rayMovesOften = false;
   // Whether the body belongs in the world-space form now.
   bool RayStill() const { return (staticMesh || mass <= 0 || !movable) && !rayMovesOften; }
@@ -186,6 +190,16 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
   // A scene answers rays only once committed, an empty one too: a world without bodies is
   // committed by its first ray, which then meets nothing.
   bool rayCommit = true;
+  // The still scene: the world-space triangles of the still bodies of many triangles (the level's
+  // meshes), built once and held in the ray scene by one instance of identity placing. A commit
+  // of the ray scene goes over each of its geometries' triangles again, so a crate moved or a
+  // door switched beside a million triangles of ground held in it would cost a full build; held
+  // apart, what changes costs the ray scene's few triangles and instances.
+  RTCScene rayStill = nullptr;
+  RTCGeometry rayStillInstance = nullptr;
+  unsigned rayStillInstanceId = RTC_INVALID_GEOMETRY_ID;
+  std::vector<Body*> rayStillBody;  // by geometry identity in the still scene
+  bool rayStillCommit = true;
   // Notes that the body moved, changed its shapes (`rebuild`) or was switched on or off.
   void QueueRays(Body* b, bool rebuild);
   void SyncRays();
@@ -193,6 +207,8 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
   void SyncRaysIfChanged() {
     if (rayCommit || !rayQueue.empty()) SyncRays();
   }
+  void StartRays();
+  void EndRays();
   void BuildRays(Body* b);
   void PlaceRays(Body* b);
   void DropRays(Body* b);

@@ -269,11 +269,20 @@ void PartOccluded(const RTCOccludedFunctionNArguments* args) {
   ray->tfar = -std::numeric_limits<float>::infinity();
 }
 
-unsigned Attach(PhysicsWorld::Impl& w, RTCGeometry g, Body* b) {
-  const unsigned id = rtcAttachGeometry(w.rayScene, g);
-  if (w.rayGeometryBody.size() <= id) w.rayGeometryBody.resize(id + 1, nullptr);
-  w.rayGeometryBody[id] = b;
+// Rewriting and rebuilding many triangles on every move would cost more than the instance saves;
+// a still body of more corners than this lies in the still scene.
+constexpr std::size_t kMovingCorners = 3 * 256;
+
+// Attaches `g` to `scene`, noting its body by the identity it gets there.
+unsigned Attach(RTCScene scene, std::vector<Body*>& bodies, RTCGeometry g, Body* b) {
+  const unsigned id = rtcAttachGeometry(scene, g);
+  if (bodies.size() <= id) bodies.resize(id + 1, nullptr);
+  bodies[id] = b;
   return id;
+}
+
+unsigned Attach(PhysicsWorld::Impl& w, RTCGeometry g, Body* b) {
+  return Attach(w.rayScene, w.rayGeometryBody, g, b);
 }
 
 void SetEnabled(RTCGeometry g, bool on) {
@@ -286,6 +295,32 @@ void SetEnabled(RTCGeometry g, bool on) {
 }
 
 }  // namespace
+
+void PhysicsWorld::Impl::StartRays() {
+  const RTCDevice device = RayDevice();
+  rayScene = rtcNewScene(device);
+  // Dynamic: a body that moves or changes rebuilds its own part of the scene, not the level's.
+  // Robust: exact on shared edges, so a sight ray never slips between two triangles of the ground.
+  rtcSetSceneFlags(rayScene, RTC_SCENE_FLAG_DYNAMIC | RTC_SCENE_FLAG_ROBUST);
+  rayStill = rtcNewScene(device);
+  rtcSetSceneFlags(rayStill, RTC_SCENE_FLAG_ROBUST);
+  rtcSetSceneBuildQuality(rayStill, RTC_BUILD_QUALITY_HIGH);
+  rayStillInstance = rtcNewGeometry(device, RTC_GEOMETRY_TYPE_INSTANCE);
+  rtcSetGeometryInstancedScene(rayStillInstance, rayStill);
+  rtcSetGeometryTimeStepCount(rayStillInstance, 1);
+  // The identity: a segment enters the still scene as it is (each coordinate times one plus
+  // zeros), so its triangles answer as they would in the ray scene itself.
+  const float identity[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+  rtcSetGeometryTransform(rayStillInstance, 0, RTC_FORMAT_FLOAT3X4_COLUMN_MAJOR, identity);
+  rtcCommitGeometry(rayStillInstance);
+  rayStillInstanceId = Attach(*this, rayStillInstance, nullptr);
+}
+
+void PhysicsWorld::Impl::EndRays() {
+  rtcReleaseScene(rayScene);
+  rtcReleaseGeometry(rayStillInstance);
+  rtcReleaseScene(rayStill);
+}
 
 void PhysicsWorld::Impl::QueueRays(Body* b, bool rebuild) {
   b->rayRebuild = b->rayRebuild || rebuild;
@@ -306,6 +341,15 @@ void PhysicsWorld::Impl::DropRays(Body* b) {
   };
   drop(b->rayShapes, b->rayShapesId);
   drop(b->rayInstance, b->rayInstanceId);
+  if (b->rayFlat && b->rayInStill) {
+    rtcDetachGeometry(rayStill, b->rayFlatId);
+    rayStillBody[b->rayFlatId] = nullptr;
+    rtcReleaseGeometry(b->rayFlat);
+    b->rayFlat = nullptr;
+    b->rayFlatId = RTC_INVALID_GEOMETRY_ID;
+    rayStillCommit = rayCommit = true;
+  }
+  b->rayInStill = false;
   drop(b->rayFlat, b->rayFlatId);
   b->rayLocal.clear();
   b->rayMeshes.clear();
@@ -369,7 +413,9 @@ void PhysicsWorld::Impl::BuildRays(Body* b) {
       b->rayLocal = std::move(triangles);
       b->rayCorners = corners;
       b->rayFlat = mesh;
-      b->rayFlatId = Attach(*this, mesh, b);
+      b->rayInStill = corners > kMovingCorners;
+      b->rayFlatId =
+          b->rayInStill ? Attach(rayStill, rayStillBody, mesh, b) : Attach(*this, mesh, b);
     } else {
       rtcCommitGeometry(mesh);
       b->rayTriangles = rtcNewScene(device);
@@ -395,9 +441,9 @@ void PhysicsWorld::Impl::PlaceRays(Body* b) {
   const bool enabled = b->collidable;
   const bool moved = !(place == b->rayPlace);
   if (!moved && enabled == b->rayEnabled) return;
-  // Rewriting and rebuilding many triangles on every move would cost more than the instance saves.
-  constexpr std::size_t kMovingCorners = 3 * 256;
-  if (moved && b->rayPlaced && b->rayFlat && b->rayCorners > kMovingCorners) {
+  // Changing the still scene would build it again whole: a body of it that moves or is switched
+  // after its first placing takes the instance from then on.
+  if (b->rayPlaced && b->rayInStill) {
     b->rayMovesOften = true;
     BuildRays(b);
     return;
@@ -429,6 +475,7 @@ void PhysicsWorld::Impl::PlaceRays(Body* b) {
   SetEnabled(b->rayInstance, enabled);
   SetEnabled(b->rayFlat, enabled);
   rayCommit = true;
+  if (b->rayInStill) rayStillCommit = true;
 }
 
 void PhysicsWorld::Impl::SyncRays() {
@@ -442,6 +489,13 @@ void PhysicsWorld::Impl::SyncRays() {
       PlaceRays(b);
   }
   rayQueue.clear();
+  // The still scene first: the ray scene's commit takes the bounds of the scenes it instances.
+  if (rayStillCommit) {
+    rtcCommitScene(rayStill);
+    rtcCommitGeometry(rayStillInstance);
+    rayStillCommit = false;
+    rayCommit = true;
+  }
   if (rayCommit) {
     rtcCommitScene(rayScene);
     rayCommit = false;
@@ -491,12 +545,16 @@ PhysicsRayHit PhysicsWorld::RayCast(const Vec3& from, const Vec3& to) const {
   rh.hit.instID[0] = RTC_INVALID_GEOMETRY_ID;
   rtcIntersect1(impl_->rayScene, &context, &rh);
   if (rh.hit.geomID == RTC_INVALID_GEOMETRY_ID) return hit;
-  const bool instanced = rh.hit.instID[0] != RTC_INVALID_GEOMETRY_ID;
-  const Body* body = impl_->rayGeometryBody[instanced ? rh.hit.instID[0] : rh.hit.geomID];
+  const unsigned instance = rh.hit.instID[0];
+  // The still scene's triangles are in world space; an instanced body's answer in its own.
+  const bool still = instance == impl_->rayStillInstanceId;
+  const bool placed = instance != RTC_INVALID_GEOMETRY_ID && !still;
+  const Body* body = still    ? impl_->rayStillBody[rh.hit.geomID]
+                     : placed ? impl_->rayGeometryBody[instance]
+                              : impl_->rayGeometryBody[rh.hit.geomID];
   if (!body) return hit;
   btVector3 n(rh.hit.Ng_x, rh.hit.Ng_y, rh.hit.Ng_z);
-  // Triangles answer in their body's space.
-  if (instanced) n = body->rayPlace.getBasis() * n;
+  if (placed) n = body->rayPlace.getBasis() * n;
   const Vec3 d = to - from;
   // Facing the segment's start, whichever side of the face it comes from.
   if (n.dot(ToBt(d)) > 0) n = -n;

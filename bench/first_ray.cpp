@@ -200,10 +200,11 @@ BENCHMARK(BM_FirstRay)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrose
 // (SetBodyPosition), a crate switched off or on (SetBodyCollidable), and a box of mass falling
 // onto the ground taking a physics step. Timed: the change and the ray after it, in this thread's
 // processor time (the step itself is left out: Bullet's, not the rays'). Beside it, the bare
-// baseline: a two-level Embree scene of the same triangles (the ground in a scene of its own,
-// robust and built once, instanced; each crate and the falling box a triangle geometry of their
-// own in the top scene, dynamic and robust), the same change written into it and the top scene
-// committed, then the same ray. Goal: each "vs bare" at most 2.
+// baseline: a two-level Embree scene of the same triangles (the ground and the crates that never
+// move in a scene of their own, robust and built once, instanced; each crate that moves and the
+// falling box a triangle geometry of its own in the top scene, dynamic and robust), the same
+// change written into it and the top scene committed, then the same ray. Goal: each "vs bare" at
+// most 2.
 constexpr int kMoves = 10;
 
 class BareTwoLevel {
@@ -361,10 +362,14 @@ std::vector<float> FallerHeights() {
 }
 
 void BareMoves(const LevelData& data, const std::vector<float>& fallerY, MoveTimes& t) {
-  const std::size_t groundCorners = data.corners.size() - 108 * data.crates.size();
-  const std::vector<float> ground(
-      data.corners.begin(), data.corners.begin() + static_cast<std::ptrdiff_t>(groundCorners));
-  BareTwoLevel scene(ground, static_cast<int>(data.crates.size()) + 1);
+  // The still scene: the ground and the crates that never move; the crates that will move and the
+  // falling box are geometries of their own.
+  const auto groundCorners =
+      static_cast<std::ptrdiff_t>(data.corners.size() - 108 * data.crates.size());
+  std::vector<float> still(data.corners.begin(), data.corners.begin() + groundCorners);
+  still.insert(still.end(), data.corners.begin() + groundCorners + 108 * kMoves,
+               data.corners.end());
+  BareTwoLevel scene(still, kMoves + 1);
   auto placeCrate = [&](int box, const Crate& c) {
     const float y = Height(c.x, c.z);
     const float lo[3] = {c.x - 0.5f, y, c.z - 0.5f}, hi[3] = {c.x + 0.5f, y + 1.2f, c.z + 0.5f};
@@ -373,23 +378,21 @@ void BareMoves(const LevelData& data, const std::vector<float>& fallerY, MoveTim
   auto placeFaller = [&](float y) {
     const float lo[3] = {kFallerX - kFallerHalf, y - kFallerHalf, kFallerZ - kFallerHalf};
     const float hi[3] = {kFallerX + kFallerHalf, y + kFallerHalf, kFallerZ + kFallerHalf};
-    scene.Place(static_cast<int>(data.crates.size()), lo, hi);
+    scene.Place(kMoves, lo, hi);
   };
-  for (std::size_t i = 0; i < data.crates.size(); ++i)
-    placeCrate(static_cast<int>(i), data.crates[i]);
+  for (int k = 0; k < kMoves; ++k) placeCrate(k, data.crates[static_cast<std::size_t>(k)]);
   placeFaller(Height(kFallerX, kFallerZ) + 6);
   scene.Any(data.rays[0].first, data.rays[0].second);
-  const int crates = static_cast<int>(data.crates.size());
   for (int k = 0; k < kMoves; ++k) {
     double t0 = ThreadSeconds();
-    placeCrate(k % crates, MovedCrate(data, k));
+    placeCrate(k, MovedCrate(data, k));
     t.hits[0] += scene.Any(RayEnd(data, k, false), RayEnd(data, k, true));
     t.moved.push_back(ThreadSeconds() - t0);
     t0 = ThreadSeconds();
-    scene.Switch(k % crates, false);
+    scene.Switch(k, false);
     t.hits[1] += scene.Any(RayEnd(data, k + 1, false), RayEnd(data, k + 1, true));
     t.switched.push_back(ThreadSeconds() - t0);
-    scene.Switch(k % crates, true);
+    scene.Switch(k, true);
     t0 = ThreadSeconds();
     placeFaller(fallerY[static_cast<std::size_t>(k)]);
     t.hits[2] += scene.Any(RayEnd(data, k + 2, false), RayEnd(data, k + 2, true));

@@ -48,6 +48,13 @@ inline Mat4 FromBt(const btTransform& t) {
   return Compose({1, 1, 1}, FromBt(t.getRotation()), FromBt(t.getOrigin()));
 }
 
+// A body of few triangles in the still scene, as the scene's filter sees it: once the body moves,
+// is switched or goes, its triangles there are passed over (no longer `live`) until the scene is
+// next built, rather than the scene built again at once.
+struct StillPart {
+  bool live = true;
+};
+
 struct Body {
   PhysicsWorld::Impl* world = nullptr;
   int id = 0;
@@ -118,9 +125,10 @@ struct Body {
   RTCGeometry rayFlat = nullptr;
   unsigned rayFlatId = RTC_INVALID_GEOMETRY_ID;
   bool rayFlatForm = false;  // the form the ray scene holds the body in
-  // The world-space form of a body of many triangles lies in the still scene (see the world's
-  // rayStill), a few triangles in the ray scene itself.
+  // Whether the world-space form lies in the still scene (see the world's rayStill); a body of few
+  // triangles there has its part.
   bool rayInStill = false;
+  std::unique_ptr<StillPart> rayStillPart;
   bool rayPlaced = false;  // placed once since the last build
   // A still body of many triangles that is moved or switched on or off after its first placing
   // goes back to the instance, which a move or a switch does not rebuild.
@@ -190,22 +198,30 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
   // A scene answers rays only once committed, an empty one too: a world without bodies is
   // committed by its first ray, which then meets nothing.
   bool rayCommit = true;
-  // The still scene: the world-space triangles of the still bodies of many triangles (the level's
-  // meshes), built once and held in the ray scene by one instance of identity placing. A commit
-  // of the ray scene goes over each of its geometries' triangles again, so a crate moved or a
-  // door switched beside a million triangles of ground held in it would cost a full build; held
-  // apart, what changes costs the ray scene's few triangles and instances.
+  // The still scene: the world-space triangles of the still bodies as the level loaded them (its
+  // meshes and props), built once; a ray meets it, then the ray scene when that holds anything. A
+  // commit of a scene goes over each of its geometries' triangles again, so a crate moved or a
+  // door switched beside a million triangles of ground in the same scene would cost a full build.
+  // Here a prop that moves, is switched or goes leaves its triangles in the still scene, passed
+  // over by its filter, and takes its place in the ray scene; a body of many triangles that does
+  // builds the still scene again once and takes an instance of its own. Bodies made once the still
+  // scene holds the level (`rayStillSealed`) go to the ray scene unless they have many triangles.
+  // Two scenes side by side rather than the still one instanced in the other: no placing to undo
+  // on every ray, and a level that nothing has changed costs a ray one scene, as a bare one does.
   RTCScene rayStill = nullptr;
-  RTCGeometry rayStillInstance = nullptr;
-  unsigned rayStillInstanceId = RTC_INVALID_GEOMETRY_ID;
   std::vector<Body*> rayStillBody;  // by geometry identity in the still scene
   bool rayStillCommit = true;
+  bool rayStillSealed = false;
+  int rayStillGeometries = 0;  // attached to the still scene, passed over ones too
+  int rayGeometries = 0;       // attached to the ray scene
+  // Passed-over parts, detached when the still scene is next built.
+  std::vector<std::pair<unsigned, std::unique_ptr<physics::StillPart>>> rayStillRetired;
   // Notes that the body moved, changed its shapes (`rebuild`) or was switched on or off.
   void QueueRays(Body* b, bool rebuild);
   void SyncRays();
   // Most rays find nothing changed: no call for them.
   void SyncRaysIfChanged() {
-    if (rayCommit || !rayQueue.empty()) SyncRays();
+    if (rayCommit || rayStillCommit || !rayQueue.empty()) SyncRays();
   }
   void StartRays();
   void EndRays();

@@ -282,7 +282,14 @@ unsigned Attach(RTCScene scene, std::vector<Body*>& bodies, RTCGeometry g, Body*
 }
 
 unsigned Attach(PhysicsWorld::Impl& w, RTCGeometry g, Body* b) {
+  ++w.rayGeometries;
   return Attach(w.rayScene, w.rayGeometryBody, g, b);
+}
+
+// The still scene's filter of a prop's triangles: none of a prop that has moved, been switched or
+// gone.
+void StillFilter(const RTCFilterFunctionNArguments* args) {
+  if (!static_cast<const StillPart*>(args->geometryUserPtr)->live) args->valid[0] = 0;
 }
 
 void SetEnabled(RTCGeometry g, bool on) {
@@ -305,20 +312,10 @@ void PhysicsWorld::Impl::StartRays() {
   rayStill = rtcNewScene(device);
   rtcSetSceneFlags(rayStill, RTC_SCENE_FLAG_ROBUST);
   rtcSetSceneBuildQuality(rayStill, RTC_BUILD_QUALITY_HIGH);
-  rayStillInstance = rtcNewGeometry(device, RTC_GEOMETRY_TYPE_INSTANCE);
-  rtcSetGeometryInstancedScene(rayStillInstance, rayStill);
-  rtcSetGeometryTimeStepCount(rayStillInstance, 1);
-  // The identity: a segment enters the still scene as it is (each coordinate times one plus
-  // zeros), so its triangles answer as they would in the ray scene itself.
-  const float identity[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
-  rtcSetGeometryTransform(rayStillInstance, 0, RTC_FORMAT_FLOAT3X4_COLUMN_MAJOR, identity);
-  rtcCommitGeometry(rayStillInstance);
-  rayStillInstanceId = Attach(*this, rayStillInstance, nullptr);
 }
 
 void PhysicsWorld::Impl::EndRays() {
   rtcReleaseScene(rayScene);
-  rtcReleaseGeometry(rayStillInstance);
   rtcReleaseScene(rayStill);
 }
 
@@ -337,19 +334,28 @@ void PhysicsWorld::Impl::DropRays(Body* b) {
     rtcReleaseGeometry(g);
     g = nullptr;
     id = RTC_INVALID_GEOMETRY_ID;
+    --rayGeometries;
     rayCommit = true;
   };
   drop(b->rayShapes, b->rayShapesId);
   drop(b->rayInstance, b->rayInstanceId);
   if (b->rayFlat && b->rayInStill) {
-    rtcDetachGeometry(rayStill, b->rayFlatId);
     rayStillBody[b->rayFlatId] = nullptr;
+    if (b->rayStillPart) {
+      // Passed over from now on; detached at the still scene's next build.
+      b->rayStillPart->live = false;
+      rayStillRetired.emplace_back(b->rayFlatId, std::move(b->rayStillPart));
+    } else {
+      rtcDetachGeometry(rayStill, b->rayFlatId);
+      --rayStillGeometries;
+      rayStillCommit = true;
+    }
     rtcReleaseGeometry(b->rayFlat);
     b->rayFlat = nullptr;
     b->rayFlatId = RTC_INVALID_GEOMETRY_ID;
-    rayStillCommit = rayCommit = true;
   }
   b->rayInStill = false;
+  b->rayStillPart.reset();
   drop(b->rayFlat, b->rayFlatId);
   b->rayLocal.clear();
   b->rayMeshes.clear();
@@ -413,9 +419,19 @@ void PhysicsWorld::Impl::BuildRays(Body* b) {
       b->rayLocal = std::move(triangles);
       b->rayCorners = corners;
       b->rayFlat = mesh;
-      b->rayInStill = corners > kMovingCorners;
-      b->rayFlatId =
-          b->rayInStill ? Attach(rayStill, rayStillBody, mesh, b) : Attach(*this, mesh, b);
+      b->rayInStill = corners > kMovingCorners || !rayStillSealed;
+      if (b->rayInStill && corners <= kMovingCorners) {
+        b->rayStillPart = std::make_unique<StillPart>();
+        rtcSetGeometryUserData(mesh, b->rayStillPart.get());
+        rtcSetGeometryIntersectFilterFunction(mesh, &StillFilter);
+        rtcSetGeometryOccludedFilterFunction(mesh, &StillFilter);
+      }
+      if (b->rayInStill) {
+        b->rayFlatId = Attach(rayStill, rayStillBody, mesh, b);
+        ++rayStillGeometries;
+      } else {
+        b->rayFlatId = Attach(*this, mesh, b);
+      }
     } else {
       rtcCommitGeometry(mesh);
       b->rayTriangles = rtcNewScene(device);
@@ -441,10 +457,11 @@ void PhysicsWorld::Impl::PlaceRays(Body* b) {
   const bool enabled = b->collidable;
   const bool moved = !(place == b->rayPlace);
   if (!moved && enabled == b->rayEnabled) return;
-  // Changing the still scene would build it again whole: a body of it that moves or is switched
-  // after its first placing takes the instance from then on.
+  // Changing the still scene would build it again whole. A prop of it that moves or is switched
+  // after its first placing leaves it for the ray scene (its triangles there passed over); a
+  // body of many triangles builds it again once and takes the instance from then on.
   if (b->rayPlaced && b->rayInStill) {
-    b->rayMovesOften = true;
+    if (!b->rayStillPart) b->rayMovesOften = true;
     BuildRays(b);
     return;
   }
@@ -474,8 +491,10 @@ void PhysicsWorld::Impl::PlaceRays(Body* b) {
   SetEnabled(b->rayShapes, enabled);
   SetEnabled(b->rayInstance, enabled);
   SetEnabled(b->rayFlat, enabled);
-  rayCommit = true;
-  if (b->rayInStill) rayStillCommit = true;
+  if (b->rayInStill)
+    rayStillCommit = true;
+  else
+    rayCommit = true;
 }
 
 void PhysicsWorld::Impl::SyncRays() {
@@ -489,12 +508,13 @@ void PhysicsWorld::Impl::SyncRays() {
       PlaceRays(b);
   }
   rayQueue.clear();
-  // The still scene first: the ray scene's commit takes the bounds of the scenes it instances.
   if (rayStillCommit) {
+    for (const auto& [id, part] : rayStillRetired) rtcDetachGeometry(rayStill, id);
+    rayStillGeometries -= static_cast<int>(rayStillRetired.size());
+    rayStillRetired.clear();
     rtcCommitScene(rayStill);
-    rtcCommitGeometry(rayStillInstance);
     rayStillCommit = false;
-    rayCommit = true;
+    rayStillSealed = rayStillSealed || rayStillGeometries > 0;
   }
   if (rayCommit) {
     rtcCommitScene(rayScene);
@@ -543,12 +563,22 @@ PhysicsRayHit PhysicsWorld::RayCast(const Vec3& from, const Vec3& to) const {
   rh.ray = SegmentRay(from, to);
   rh.hit.geomID = RTC_INVALID_GEOMETRY_ID;
   rh.hit.instID[0] = RTC_INVALID_GEOMETRY_ID;
-  rtcIntersect1(impl_->rayScene, &context, &rh);
+  // The still scene first, then the rest of the world nearer than what it found (a face of
+  // the rest at the same distance answers).
+  rtcIntersect1(impl_->rayStill, &context, &rh);
+  const RTCHit stillHit = rh.hit;
+  rh.hit.geomID = RTC_INVALID_GEOMETRY_ID;
+  rh.hit.instID[0] = RTC_INVALID_GEOMETRY_ID;
+  if (impl_->rayGeometries > 0) {
+    rtcInitIntersectContext(&context);
+    rtcIntersect1(impl_->rayScene, &context, &rh);
+  }
+  const bool still = rh.hit.geomID == RTC_INVALID_GEOMETRY_ID;
+  if (still) rh.hit = stillHit;
   if (rh.hit.geomID == RTC_INVALID_GEOMETRY_ID) return hit;
   const unsigned instance = rh.hit.instID[0];
-  // The still scene's triangles are in world space; an instanced body's answer in its own.
-  const bool still = instance == impl_->rayStillInstanceId;
-  const bool placed = instance != RTC_INVALID_GEOMETRY_ID && !still;
+  // Triangles answer in their body's space, those of the still scene in world space.
+  const bool placed = instance != RTC_INVALID_GEOMETRY_ID;
   const Body* body = still    ? impl_->rayStillBody[rh.hit.geomID]
                      : placed ? impl_->rayGeometryBody[instance]
                               : impl_->rayGeometryBody[rh.hit.geomID];
@@ -572,6 +602,9 @@ bool PhysicsWorld::RayBlocked(const Vec3& from, const Vec3& to) const {
   RTCIntersectContext context;
   rtcInitIntersectContext(&context);
   RTCRay ray = SegmentRay(from, to);
+  rtcOccluded1(impl_->rayStill, &context, &ray);
+  if (ray.tfar < 0 || impl_->rayGeometries == 0) return ray.tfar < 0;
+  rtcInitIntersectContext(&context);
   rtcOccluded1(impl_->rayScene, &context, &ray);
   return ray.tfar < 0;
 }

@@ -546,7 +546,8 @@ TEST(PhysicsRays, StillBodyOfBoxesAndMeshesFollowsItsMoves) {
 // Bodies moved, switched off and on, and stepped between two rays: after each change every ray
 // answers as a world built afresh with each body where it now stands does. The ground (enough
 // triangles to be held apart from the small bodies) is itself moved and switched, crates are moved
-// and switched, and a box of mass falls step by step.
+// and switched, and a box of mass falls step by step. Then a crate goes, and one made once the
+// level was prepared is moved and switched off.
 TEST(PhysicsRays, ChangesBetweenRaysAnswerAsAWorldBuiltAfresh) {
   const MeshGeometry terrain = Terrain();
   constexpr int kCrates = 6;
@@ -641,4 +642,23 @@ TEST(PhysicsRays, ChangesBetweenRaysAnswerAsAWorldBuiltAfresh) {
     }
   }
   EXPECT_GT(hits, 1000);
+
+  // Straight down onto a crate's place: the crate where it stands, the ground where it stood.
+  const auto downOnto = [&live](float x) { return live.RayCast({x, 20, 12}, {x, -20, 12}).body; };
+  const float moved = 3.0f + 4.0f * 2, gone = 3.0f + 4.0f * 1;  // crates 3 and 2 stood here
+  EXPECT_EQ(downOnto(moved), ids[0]);
+  ASSERT_EQ(downOnto(gone), ids[2]);
+  // A crate that goes, and one made after the level was prepared, moved and switched off.
+  live.DestroyBody(ids[2]);
+  EXPECT_EQ(downOnto(gone), ids[0]);
+  const int added = live.CreateBody(0);
+  live.AddBox(added, {-0.5f, 0, -0.5f}, {0.5f, 1.2f, 0.5f});
+  live.SetPosition(added, {gone, Height(gone, 12), 12});
+  EXPECT_EQ(downOnto(gone), added);
+  live.SetPosition(added, {gone, Height(gone, 12) + 0.5f, 12});
+  const PhysicsRayHit top = live.RayCast({gone, 20, 12}, {gone, -20, 12});
+  EXPECT_EQ(top.body, added);
+  EXPECT_NEAR(top.impact.y, Height(gone, 12) + 1.7f, 1e-4f);
+  live.SetCollidable(added, false);
+  EXPECT_EQ(downOnto(gone), ids[0]);
 }

@@ -205,7 +205,9 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
   // Here a prop that moves, is switched or goes leaves its triangles in the still scene, passed
   // over by its filter, and takes its place in the ray scene; a body of many triangles that does
   // builds the still scene again once and takes an instance of its own. Bodies made once the still
-  // scene holds the level (`rayStillSealed`) go to the ray scene unless they have many triangles.
+  // scene holds the level (`rayStillSealed`) go to the ray scene unless they have many triangles;
+  // once none of the level is left in it (the level taken down body by body, as the game does
+  // between missions), the next level's bodies go to it again.
   // Two scenes side by side rather than the still one instanced in the other: no placing to undo
   // on every ray, and a level that nothing has changed costs a ray one scene, as a bare one does.
   RTCScene rayStill = nullptr;
@@ -213,6 +215,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
   bool rayStillCommit = true;
   bool rayStillSealed = false;
   int rayStillGeometries = 0;  // attached to the still scene, passed over ones too
+  int rayStillLive = 0;        // attached to the still scene and not passed over
   int rayGeometries = 0;       // attached to the ray scene
   // Passed-over parts, detached when the still scene is next built.
   std::vector<std::pair<unsigned, std::unique_ptr<physics::StillPart>>> rayStillRetired;

@@ -341,6 +341,7 @@ void PhysicsWorld::Impl::DropRays(Body* b) {
   drop(b->rayInstance, b->rayInstanceId);
   if (b->rayFlat && b->rayInStill) {
     rayStillBody[b->rayFlatId] = nullptr;
+    if (--rayStillLive == 0) rayStillSealed = false;
     if (b->rayStillPart) {
       // Passed over from now on; detached at the still scene's next build.
       b->rayStillPart->live = false;
@@ -429,6 +430,7 @@ void PhysicsWorld::Impl::BuildRays(Body* b) {
       if (b->rayInStill) {
         b->rayFlatId = Attach(rayStill, rayStillBody, mesh, b);
         ++rayStillGeometries;
+        ++rayStillLive;
       } else {
         b->rayFlatId = Attach(*this, mesh, b);
       }
@@ -514,7 +516,7 @@ void PhysicsWorld::Impl::SyncRays() {
     rayStillRetired.clear();
     rtcCommitScene(rayStill);
     rayStillCommit = false;
-    rayStillSealed = rayStillSealed || rayStillGeometries > 0;
+    rayStillSealed = rayStillSealed || rayStillLive > 0;
   }
   if (rayCommit) {
     rtcCommitScene(rayScene);

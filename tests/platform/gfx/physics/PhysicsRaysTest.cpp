@@ -546,8 +546,8 @@ TEST(PhysicsRays, StillBodyOfBoxesAndMeshesFollowsItsMoves) {
 // Bodies moved, switched off and on, and stepped between two rays: after each change every ray
 // answers as a world built afresh with each body where it now stands does. The ground (enough
 // triangles to be held apart from the small bodies) is itself moved and switched, crates are moved
-// and switched, and a box of mass falls step by step. Then a crate goes, and one made once the
-// level was prepared is moved and switched off.
+// and switched, and a box of mass falls step by step. Then a crate goes, one made once the level
+// was prepared is moved and switched off, and the level is taken down and another one loaded.
 TEST(PhysicsRays, ChangesBetweenRaysAnswerAsAWorldBuiltAfresh) {
   const MeshGeometry terrain = Terrain();
   constexpr int kCrates = 6;
@@ -661,4 +661,18 @@ TEST(PhysicsRays, ChangesBetweenRaysAnswerAsAWorldBuiltAfresh) {
   EXPECT_NEAR(top.impact.y, Height(gone, 12) + 1.7f, 1e-4f);
   live.SetCollidable(added, false);
   EXPECT_EQ(downOnto(gone), ids[0]);
+
+  // The level taken down body by body, as between two missions, and another one loaded.
+  for (const int id : ids) live.DestroyBody(id);
+  live.DestroyBody(added);
+  EXPECT_FALSE(live.RayCast({15, 20, 15}, {15, -20, 15}).hit);
+  const int floor = live.CreateStaticMeshBody(Floor(), Mat4::Identity());
+  const int crate = live.CreateBody(0);
+  live.AddBox(crate, {-0.5f, 0, -0.5f}, {0.5f, 1, 0.5f});
+  live.SetPosition(crate, {3, 0, 3});
+  live.PrepareRays();
+  EXPECT_EQ(live.RayCast({3, 10, 3}, {3, -10, 3}).body, crate);
+  live.SetPosition(crate, {6, 0, 6});
+  EXPECT_EQ(live.RayCast({3, 10, 3}, {3, -10, 3}).body, floor);
+  EXPECT_EQ(live.RayCast({6, 10, 6}, {6, -10, 6}).body, crate);
 }

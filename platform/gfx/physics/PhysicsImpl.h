@@ -205,11 +205,11 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
   // Here a prop that moves, is switched or goes leaves its triangles in the still scene, passed
   // over by its filter, and takes its place in the ray scene; a body of many triangles that does
   // builds the still scene again once and takes an instance of its own. Bodies made once the still
-  // scene holds the level (`rayStillSealed`) go to the ray scene unless they have many triangles;
-  // once none of the level is left in it (the level taken down body by body, as the game does
-  // between missions), the next level's bodies go to it again.
-  // Two scenes side by side rather than the still one instanced in the other: no placing to undo
-  // on every ray, and a level that nothing has changed costs a ray one scene, as a bare one does.
+  // scene holds the level (`rayStillSealed`) go to the ray scene, those of many triangles as an
+  // instance of their own; once none of the level is left in it (the level taken down body by body,
+  // as the game does between missions), the next level's bodies go to it again. Two scenes side by
+  // side rather than the still one instanced in the other: no placing to undo on every ray, and a
+  // level that nothing has changed costs a ray one scene, as a bare one does.
   RTCScene rayStill = nullptr;
   std::vector<Body*> rayStillBody;  // by geometry identity in the still scene
   bool rayStillCommit = true;

@@ -400,6 +400,14 @@ void PhysicsWorld::Impl::BuildRays(Body* b) {
     b->rayShapesId = Attach(*this, b->rayShapes, b);
   }
   const std::size_t corners = triangles.size() + meshCorners;
+  // A still body of many triangles made once the level is in the still scene (a mesh a script
+  // places in play) takes an instance of its own: joining the still scene would build it again
+  // whole.
+  if (b->rayFlatForm && rayStillSealed && corners > kMovingCorners) {
+    b->rayMovesOften = true;
+    BuildRays(b);
+    return;
+  }
   if (corners > 0) {
     const std::size_t n = corners / 3;
     RTCGeometry mesh = rtcNewGeometry(device, RTC_GEOMETRY_TYPE_TRIANGLE);
@@ -420,7 +428,7 @@ void PhysicsWorld::Impl::BuildRays(Body* b) {
       b->rayLocal = std::move(triangles);
       b->rayCorners = corners;
       b->rayFlat = mesh;
-      b->rayInStill = corners > kMovingCorners || !rayStillSealed;
+      b->rayInStill = !rayStillSealed;
       if (b->rayInStill && corners <= kMovingCorners) {
         b->rayStillPart = std::make_unique<StillPart>();
         rtcSetGeometryUserData(mesh, b->rayStillPart.get());

@@ -547,7 +547,8 @@ TEST(PhysicsRays, StillBodyOfBoxesAndMeshesFollowsItsMoves) {
 // answers as a world built afresh with each body where it now stands does. The ground (enough
 // triangles to be held apart from the small bodies) is itself moved and switched, crates are moved
 // and switched, and a box of mass falls step by step. Then a crate goes, one made once the level
-// was prepared is moved and switched off, and the level is taken down and another one loaded.
+// was prepared is moved and switched off, and the level is taken down and another one loaded,
+// hills of many triangles then placed in it in play.
 TEST(PhysicsRays, ChangesBetweenRaysAnswerAsAWorldBuiltAfresh) {
   const MeshGeometry terrain = Terrain();
   constexpr int kCrates = 6;
@@ -675,4 +676,11 @@ TEST(PhysicsRays, ChangesBetweenRaysAnswerAsAWorldBuiltAfresh) {
   live.SetPosition(crate, {6, 0, 6});
   EXPECT_EQ(live.RayCast({3, 10, 3}, {3, -10, 3}).body, floor);
   EXPECT_EQ(live.RayCast({6, 10, 6}, {6, -10, 6}).body, crate);
+  // Hills of many triangles placed in play, raised over the floor, then switched off.
+  const int hills = live.CreateStaticMeshBody(terrain, Translation({0, 5, 0}));
+  const PhysicsRayHit onHills = live.RayCast({3, 20, 3}, {3, -10, 3});
+  EXPECT_EQ(onHills.body, hills);
+  EXPECT_NEAR(onHills.impact.y, 5 + Height(3, 3), 0.05f);
+  live.SetCollidable(hills, false);
+  EXPECT_EQ(live.RayCast({3, 20, 3}, {3, -10, 3}).body, floor);
 }

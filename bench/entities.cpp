@@ -6,8 +6,11 @@
 // tween walk, each timed on its own). The bare baseline does the same copies, lerps and slerps on
 // plain contiguous arrays of the same size, and like the engine it tweens only the entities that
 // moved or turned in the last step, passing over the still ones ("vs bare": the engine's whole
-// time over the baseline's). Goals: capture and tween of 10,000 entities all moving and turning
-// under 0.5 ms; per entity at 100,000 no more than 1.3 x the cost at 1,000.
+// time over the baseline's). "step us" is the median over 101 rounds of the whole step and frame
+// (the game's moves included) in this thread's processor time, "bare step us" the baseline's
+// median taken in turns with it, "step vs bare" the one over the other. Goals: capture and tween
+// of 10,000 entities all moving and turning under 0.5 ms ("step us", the median); per entity at
+// 100,000 no more than 1.3 x the cost at 1,000.
 //
 // What is realistic about the inputs: the entities are the engine's own meshes, moved and turned
 // through the same calls the game's walks and turns make, a small turn per step as a soldier's
@@ -150,6 +153,22 @@ void BM_StepCaptureAndFrameTween(benchmark::State& state) {
     bare.Tween(0.5f);
   });
   Report(state, count, engineSeconds, bareSeconds);
+  // Medians of the whole step and of the baseline's, taken in turns.
+  std::vector<double> steps, bareSteps;
+  for (int round = 0; round < 101; ++round) {
+    double t0 = velmor::bench::ThreadSeconds();
+    EngineStep(w, t += 0.01f, stride, turn);
+    steps.push_back(velmor::bench::ThreadSeconds() - t0);
+    t0 = velmor::bench::ThreadSeconds();
+    bare.Step(t, stride, turn);
+    bare.Tween(0.5f);
+    bareSteps.push_back(velmor::bench::ThreadSeconds() - t0);
+  }
+  std::sort(steps.begin(), steps.end());
+  std::sort(bareSteps.begin(), bareSteps.end());
+  state.counters["step us"] = steps[steps.size() / 2] * 1e6;
+  state.counters["bare step us"] = bareSteps[bareSteps.size() / 2] * 1e6;
+  state.counters["step vs bare"] = steps[steps.size() / 2] / bareSteps[bareSteps.size() / 2];
   double walks = 1e30;
   for (int round = 0; round < 20; ++round)
     walks = std::min(walks, EngineWalkSeconds(w, t += 0.01f, stride, turn));

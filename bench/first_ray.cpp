@@ -9,7 +9,8 @@
 // plain array of corners at the world's settings (dynamic, robust, high quality), with its first
 // and 100th ray. Counters are medians over the rounds (5 loads each). Goals: "first vs 100th" near
 // 1 (the first ray costs what the 100th does), "prepare vs bare build" near 1 (loading grows by no
-// more than the build).
+// more than the build). BM_RayAfterMove (below) times the next ray after a body moves or is
+// switched on the same level.
 
 #include <benchmark/benchmark.h>
 
@@ -45,6 +46,18 @@ struct Crate {
   float x, z;
 };
 
+// The corners of the box [lo, hi], as a geometry of 12 triangles takes them.
+void BoxCorners(const float lo[3], const float hi[3], float* v) {
+  static constexpr int kFaces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
+                                       {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+  for (const auto& f : kFaces)
+    for (int k : {0, 1, 2, 0, 2, 3}) {
+      *v++ = f[k] & 1 ? hi[0] : lo[0];
+      *v++ = f[k] & 2 ? hi[1] : lo[1];
+      *v++ = f[k] & 4 ? hi[2] : lo[2];
+    }
+}
+
 // The level's mesh and its plain corners, made once: a load reads them.
 struct LevelData {
   std::shared_ptr<CTVScene> scene = CTVScene::create();
@@ -76,12 +89,8 @@ struct LevelData {
       const float x = pos(rng), z = pos(rng), y = Height(x, z);
       crates.push_back({x, z});
       const float lo[3] = {x - 0.5f, y, z - 0.5f}, hi[3] = {x + 0.5f, y + 1.2f, z + 0.5f};
-      static constexpr int kFaces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
-                                           {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
-      for (const auto& f : kFaces)
-        for (int k : {0, 1, 2, 0, 2, 3})
-          corners.insert(corners.end(), {f[k] & 1 ? hi[0] : lo[0], f[k] & 2 ? hi[1] : lo[1],
-                                         f[k] & 4 ? hi[2] : lo[2]});
+      corners.resize(corners.size() + 108);
+      BoxCorners(lo, hi, corners.data() + corners.size() - 108);
     }
     std::uniform_real_distribution<float> len(5, 30), ang(0, 2 * 3.14159265f), eye(1.0f, 1.8f);
     while (static_cast<int>(rays.size()) < kRays) {
@@ -186,6 +195,238 @@ void BM_FirstRay(benchmark::State& state) {
   state.counters["first vs bare first"] = Median(prepared.first) / Median(bare.first);
 }
 BENCHMARK(BM_FirstRay)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The next ray after something moves, on the same level once prepared: a crate moved
+// (SetBodyPosition), a crate switched off or on (SetBodyCollidable), and a box of mass falling
+// onto the ground taking a physics step. Timed: the change and the ray after it, in this thread's
+// processor time (the step itself is left out: Bullet's, not the rays'). Beside it, the bare
+// baseline: a two-level Embree scene of the same triangles (the ground and the crates that never
+// move in a scene of their own, robust and built once, instanced; each crate that moves and the
+// falling box a triangle geometry of its own in the top scene, dynamic and robust), the same
+// change written into it and the top scene committed, then the same ray. Goal: each "vs bare" at
+// most 2.
+constexpr int kMoves = 10;
+
+class BareTwoLevel {
+ public:
+  BareTwoLevel(const std::vector<float>& ground, int boxes)
+      : device_(rtcNewDevice("threads=1")),
+        top_(rtcNewScene(device_)),
+        still_(rtcNewScene(device_)) {
+    rtcSetSceneFlags(still_, RTC_SCENE_FLAG_ROBUST);
+    rtcSetSceneBuildQuality(still_, RTC_BUILD_QUALITY_HIGH);
+    const std::size_t n = ground.size() / 9;
+    RTCGeometry g = rtcNewGeometry(device_, RTC_GEOMETRY_TYPE_TRIANGLE);
+    auto* v = static_cast<float*>(
+        rtcSetNewGeometryBuffer(g, RTC_BUFFER_TYPE_VERTEX, 0, RTC_FORMAT_FLOAT3, 12, 3 * n));
+    auto* index = static_cast<unsigned*>(
+        rtcSetNewGeometryBuffer(g, RTC_BUFFER_TYPE_INDEX, 0, RTC_FORMAT_UINT3, 12, n));
+    std::copy(ground.begin(), ground.begin() + static_cast<std::ptrdiff_t>(9 * n), v);
+    for (std::size_t i = 0; i < 3 * n; ++i) index[i] = static_cast<unsigned>(i);
+    rtcCommitGeometry(g);
+    rtcAttachGeometry(still_, g);
+    rtcReleaseGeometry(g);
+    rtcCommitScene(still_);
+    rtcSetSceneFlags(top_,
+                     static_cast<RTCSceneFlags>(RTC_SCENE_FLAG_DYNAMIC | RTC_SCENE_FLAG_ROBUST));
+    RTCGeometry instance = rtcNewGeometry(device_, RTC_GEOMETRY_TYPE_INSTANCE);
+    rtcSetGeometryInstancedScene(instance, still_);
+    const float identity[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+    rtcSetGeometryTransform(instance, 0, RTC_FORMAT_FLOAT3X4_COLUMN_MAJOR, identity);
+    rtcCommitGeometry(instance);
+    rtcAttachGeometry(top_, instance);
+    rtcReleaseGeometry(instance);
+    for (int b = 0; b < boxes; ++b) {
+      RTCGeometry box = rtcNewGeometry(device_, RTC_GEOMETRY_TYPE_TRIANGLE);
+      rtcSetNewGeometryBuffer(box, RTC_BUFFER_TYPE_VERTEX, 0, RTC_FORMAT_FLOAT3, 12, 36);
+      auto* bi = static_cast<unsigned*>(
+          rtcSetNewGeometryBuffer(box, RTC_BUFFER_TYPE_INDEX, 0, RTC_FORMAT_UINT3, 12, 12));
+      for (unsigned i = 0; i < 36; ++i) bi[i] = i;
+      boxes_.push_back(box);
+      rtcAttachGeometry(top_, box);
+    }
+  }
+  ~BareTwoLevel() {
+    for (RTCGeometry box : boxes_) rtcReleaseGeometry(box);
+    rtcReleaseScene(top_);
+    rtcReleaseScene(still_);
+    rtcReleaseDevice(device_);
+  }
+  BareTwoLevel(const BareTwoLevel&) = delete;
+  BareTwoLevel& operator=(const BareTwoLevel&) = delete;
+
+  void Place(int box, const float lo[3], const float hi[3]) {
+    RTCGeometry g = boxes_[static_cast<std::size_t>(box)];
+    BoxCorners(lo, hi, static_cast<float*>(rtcGetGeometryBufferData(g, RTC_BUFFER_TYPE_VERTEX, 0)));
+    rtcUpdateGeometryBuffer(g, RTC_BUFFER_TYPE_VERTEX, 0);
+    rtcCommitGeometry(g);
+    changed_ = true;
+  }
+  void Switch(int box, bool on) {
+    RTCGeometry g = boxes_[static_cast<std::size_t>(box)];
+    if (on)
+      rtcEnableGeometry(g);
+    else
+      rtcDisableGeometry(g);
+    rtcCommitGeometry(g);
+    changed_ = true;
+  }
+  bool Any(const cTV_3DVECTOR& a, const cTV_3DVECTOR& b) {
+    if (changed_) rtcCommitScene(top_);
+    changed_ = false;
+    RTCIntersectContext context;
+    rtcInitIntersectContext(&context);
+    RTCRay r = velmor::bench::BareEmbreeScene::Ray(a.x, a.y, a.z, b.x, b.y, b.z);
+    rtcOccluded1(top_, &context, &r);
+    return r.tfar < 0;
+  }
+
+ private:
+  RTCDevice device_;
+  RTCScene top_, still_;
+  std::vector<RTCGeometry> boxes_;
+  bool changed_ = true;
+};
+
+struct MoveTimes {
+  std::vector<double> moved, switched, stepped;
+  int hits[3] = {0, 0, 0};
+};
+
+// Where the crate moved by the k-th change goes: a crate's own place, shifted.
+Crate MovedCrate(const LevelData& data, int k) {
+  const Crate& c = data.crates[static_cast<std::size_t>(k) % data.crates.size()];
+  return {std::min(c.x + 1.5f, kExtent - 1), std::min(c.z + 1.5f, kExtent - 1)};
+}
+
+const cTV_3DVECTOR& RayEnd(const LevelData& data, int k, bool second) {
+  const auto& r = data.rays[static_cast<std::size_t>(k) % data.rays.size()];
+  return second ? r.second : r.first;
+}
+
+constexpr float kFallerHalf = 0.4f;
+constexpr float kFallerX = kExtent / 2, kFallerZ = kExtent / 2;
+
+void EngineMoves(const LevelData& data, MoveTimes& t) {
+  auto physics = CTVPhysics::Create();
+  physics->Initialize();
+  const int ground = physics->CreateStaticMeshBody(data.ground);
+  physics->SetBodyPosition(ground, 0, 0, 0);
+  std::vector<int> crates;
+  for (const Crate& c : data.crates) {
+    const int b = physics->CreateBody(0);
+    physics->AddBox(b, MakeVector3(-0.5f, 0, -0.5f), MakeVector3(0.5f, 1.2f, 0.5f));
+    physics->SetBodyPosition(b, c.x, Height(c.x, c.z), c.z);
+    crates.push_back(b);
+  }
+  const int faller = physics->CreateBody(1);
+  physics->AddBox(faller, MakeVector3(-kFallerHalf, -kFallerHalf, -kFallerHalf),
+                  MakeVector3(kFallerHalf, kFallerHalf, kFallerHalf));
+  physics->SetBodyPosition(faller, kFallerX, Height(kFallerX, kFallerZ) + 6, kFallerZ);
+  physics->PrepareRays();
+  physics->RayBlocked(data.rays[0].first, data.rays[0].second);
+  for (int k = 0; k < kMoves; ++k) {
+    const Crate c = MovedCrate(data, k);
+    const int crate = crates[static_cast<std::size_t>(k) % crates.size()];
+    double t0 = ThreadSeconds();
+    physics->SetBodyPosition(crate, c.x, Height(c.x, c.z), c.z);
+    t.hits[0] += physics->RayBlocked(RayEnd(data, k, false), RayEnd(data, k, true));
+    t.moved.push_back(ThreadSeconds() - t0);
+    t0 = ThreadSeconds();
+    physics->SetBodyCollidable(crate, 0);
+    t.hits[1] += physics->RayBlocked(RayEnd(data, k + 1, false), RayEnd(data, k + 1, true));
+    t.switched.push_back(ThreadSeconds() - t0);
+    physics->SetBodyCollidable(crate, 1);
+    physics->Simulate(1.0f / 60);
+    t0 = ThreadSeconds();
+    t.hits[2] += physics->RayBlocked(RayEnd(data, k + 2, false), RayEnd(data, k + 2, true));
+    t.stepped.push_back(ThreadSeconds() - t0);
+  }
+}
+
+// The falling box's place at each step, as the engine's world has it (its fall is straight down
+// onto the hills, unturned until it lands).
+std::vector<float> FallerHeights() {
+  auto physics = CTVPhysics::Create();
+  physics->Initialize();
+  const int faller = physics->CreateBody(1);
+  physics->AddBox(faller, MakeVector3(-kFallerHalf, -kFallerHalf, -kFallerHalf),
+                  MakeVector3(kFallerHalf, kFallerHalf, kFallerHalf));
+  physics->SetBodyPosition(faller, kFallerX, Height(kFallerX, kFallerZ) + 6, kFallerZ);
+  std::vector<float> y;
+  for (int k = 0; k < kMoves; ++k) {
+    physics->Simulate(1.0f / 60);
+    y.push_back(physics->GetBodyPosition(faller).y);
+  }
+  return y;
+}
+
+void BareMoves(const LevelData& data, const std::vector<float>& fallerY, MoveTimes& t) {
+  // The still scene: the ground and the crates that never move; the crates that will move and the
+  // falling box are geometries of their own.
+  const auto groundCorners =
+      static_cast<std::ptrdiff_t>(data.corners.size() - 108 * data.crates.size());
+  std::vector<float> still(data.corners.begin(), data.corners.begin() + groundCorners);
+  still.insert(still.end(), data.corners.begin() + groundCorners + 108 * kMoves,
+               data.corners.end());
+  BareTwoLevel scene(still, kMoves + 1);
+  auto placeCrate = [&](int box, const Crate& c) {
+    const float y = Height(c.x, c.z);
+    const float lo[3] = {c.x - 0.5f, y, c.z - 0.5f}, hi[3] = {c.x + 0.5f, y + 1.2f, c.z + 0.5f};
+    scene.Place(box, lo, hi);
+  };
+  auto placeFaller = [&](float y) {
+    const float lo[3] = {kFallerX - kFallerHalf, y - kFallerHalf, kFallerZ - kFallerHalf};
+    const float hi[3] = {kFallerX + kFallerHalf, y + kFallerHalf, kFallerZ + kFallerHalf};
+    scene.Place(kMoves, lo, hi);
+  };
+  for (int k = 0; k < kMoves; ++k) placeCrate(k, data.crates[static_cast<std::size_t>(k)]);
+  placeFaller(Height(kFallerX, kFallerZ) + 6);
+  scene.Any(data.rays[0].first, data.rays[0].second);
+  for (int k = 0; k < kMoves; ++k) {
+    double t0 = ThreadSeconds();
+    placeCrate(k, MovedCrate(data, k));
+    t.hits[0] += scene.Any(RayEnd(data, k, false), RayEnd(data, k, true));
+    t.moved.push_back(ThreadSeconds() - t0);
+    t0 = ThreadSeconds();
+    scene.Switch(k, false);
+    t.hits[1] += scene.Any(RayEnd(data, k + 1, false), RayEnd(data, k + 1, true));
+    t.switched.push_back(ThreadSeconds() - t0);
+    scene.Switch(k, true);
+    t0 = ThreadSeconds();
+    placeFaller(fallerY[static_cast<std::size_t>(k)]);
+    t.hits[2] += scene.Any(RayEnd(data, k + 2, false), RayEnd(data, k + 2, true));
+    t.stepped.push_back(ThreadSeconds() - t0);
+  }
+}
+
+void BM_RayAfterMove(benchmark::State& state) {
+  const LevelData& data = Data();
+  const std::vector<float> fallerY = FallerHeights();
+  MoveTimes engine, bare;
+  for (auto _ : state) {
+    for (int round = 0; round < kRounds; ++round) {
+      EngineMoves(data, engine);
+      BareMoves(data, fallerY, bare);
+    }
+    state.SetIterationTime(Median(engine.moved));
+  }
+  if (engine.hits[0] != bare.hits[0] || engine.hits[1] != bare.hits[1] ||
+      engine.hits[2] != bare.hits[2])
+    state.SkipWithError("the engine and the bare scene disagree on the rays");
+  auto us = [](const std::vector<double>& v) { return Median(v) * 1e6; };
+  state.counters["triangles"] = data.triangles + 12 * kCrates;
+  state.counters["moved us"] = us(engine.moved);
+  state.counters["bare moved us"] = us(bare.moved);
+  state.counters["moved vs bare"] = Median(engine.moved) / Median(bare.moved);
+  state.counters["switched us"] = us(engine.switched);
+  state.counters["bare switched us"] = us(bare.switched);
+  state.counters["switched vs bare"] = Median(engine.switched) / Median(bare.switched);
+  state.counters["stepped us"] = us(engine.stepped);
+  state.counters["bare stepped us"] = us(bare.stepped);
+  state.counters["stepped vs bare"] = Median(engine.stepped) / Median(bare.stepped);
+}
+BENCHMARK(BM_RayAfterMove)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,11 +1,16 @@
 // Loading a level file as a mission load does (parse, read every object, run and scan the level
 // script, name the companion folders), for the demo level and for a level of 2,000 objects, from
 // the disk and from a data archive. The bare baseline in the same iteration is libxml2 parsing the
-// same bytes alone; the counters give both times and their ratio.
+// same bytes alone; the counters give both times and their ratio ("ratio": the level's load over
+// the bare parse). A row fails when the level loaded fewer objects than it ships (the demo at
+// least its 22, a floor written here and not read from the file it loads, so an emptied demo
+// level cannot pass) or when its script did not run (its turn-end function is neither bound nor
+// defined in the level's script machine).
 
 #include <benchmark/benchmark.h>
 #include <libxml/parser.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -21,11 +26,14 @@
 #include "engine/files/VelmorArchive.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "foundation/zipengine/ZipEngine.h"
+#include "game/script/VelmorVirtualMachine.h"
 #include "game/world/level/VelmorLevel.h"
 
 namespace {
 
 constexpr int kBigObjects = 2000;
+// The objects the demo level ships (data/Levels/Demo/Level.xml, made by tools/make_demo_level.py).
+constexpr std::size_t kDemoObjects = 22;
 
 std::string ReadAll(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -122,6 +130,7 @@ void BM_LoadLevel(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
   double levelTotal = 0, bareTotal = 0;
   std::size_t objects = 0;
+  bool scriptRan = true;
   for (auto _ : state) {
     const auto start = Clock::now();
     auto level = VelmorLevel::ImportFromFile(path, script);
@@ -132,25 +141,34 @@ void BM_LoadLevel(benchmark::State& state) {
     xmlFreeDoc(doc);
     const auto parsed = Clock::now();
     objects = level ? level->ObjectList.size() : 0;
+    // The script ran when its turn-end function is bound to the level and defined in its machine.
+    const std::string turnEnd = name + "_OnTurnEnd";
+    scriptRan =
+        scriptRan && level && level->OnTurnEndEventName == turnEnd && level->VM &&
+        level->VM->RunLuaScriptFromString("assert(type(" + turnEnd + ") == 'function')").empty();
     if (level) level->Destroy();
     const double levelTime = std::chrono::duration<double>(loaded - start).count();
     levelTotal += levelTime;
     bareTotal += std::chrono::duration<double>(parsed - loaded).count();
     state.SetIterationTime(levelTime);
   }
-  // Every object of the file, and the two directional lights the root makes; the demo level's
-  // objects are counted in its file, so that the level can grow without the row going empty.
-  const std::size_t expected = (big ? kBigObjects : LevelItems(bytes)) + 2;
+  // Every object of the file, and the two directional lights the root makes. The demo level may
+  // grow (its objects then counted in its file) but never fall below what it ships.
+  const std::size_t items = big ? kBigObjects : std::max(LevelItems(bytes), kDemoObjects);
+  const std::size_t expected = items + 2;
   if (objects != expected) {
     const std::string error =
         "the level loaded " + std::to_string(objects) + " objects of " + std::to_string(expected);
     state.SkipWithError(error.c_str());
+  } else if (!scriptRan) {
+    state.SkipWithError(("the level script " + script + " did not run").c_str());
   }
   const double n = static_cast<double>(state.iterations());
   state.counters["objects"] = static_cast<double>(objects);
   state.counters["level_ms"] = levelTotal / n * 1e3;
   state.counters["bare_parse_ms"] = bareTotal / n * 1e3;
   state.counters["ratio"] = bareTotal > 0 ? levelTotal / bareTotal : 0;
+  state.counters["script ran"] = scriptRan ? 1 : 0;
 }
 BENCHMARK(BM_LoadLevel)
     ->ArgsProduct({{0, 1}, {0, 1}})

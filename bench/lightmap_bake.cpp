@@ -154,6 +154,10 @@ struct DemoBake {
   }
 };
 
+double WallSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 // The bake's rays over a bigger scene than the demo's, where one structure for every mesh pays:
 // hills of +-2 units in `cells` x `cells` quads over 64 x 64 units (2 cells^2 triangles) and 60
 // crates on them, with 4,096 texels' hemispheres of 42 rays, 0.2 units long, cast from points on
@@ -161,7 +165,11 @@ struct DemoBake {
 // rounds: the frozen scene through its shared structure ("structure vs Embree", goal at most 1.5)
 // and mesh by mesh ("trees vs Embree"), over the bare Embree scene of the same triangles; "differ"
 // counts the segments the two ways answer differently (must be 0); "structure build ms" is the
-// snapshot's taking with the structure, the meshes' own trees standing already.
+// snapshot's taking with the structure, the meshes' own trees standing already. A bake pays both,
+// so the whole is set beside the bare whole too: "whole ms" a snapshot taken with the structure and
+// every segment cast through it, "bare whole ms" the bare Embree scene built from a plain array of
+// the same corners and every segment cast through it, "whole vs bare" the one over the other (both
+// wall clock, best of five rounds taken in turns).
 void BM_HillSegments(benchmark::State& state) {
   const int cells = static_cast<int>(state.range(0));
   const int crates = static_cast<int>(state.range(1));
@@ -205,13 +213,13 @@ void BM_HillSegments(benchmark::State& state) {
   }
   const gfx::SceneSegmentSnapshot structure(gfx::SegmentStructure::kAlways);
   const gfx::SceneSegmentSnapshot trees(gfx::SegmentStructure::kNever);
-  const velmor::bench::BareEmbreeScene bare(DemoBake::WorldCorners(), RTC_SCENE_FLAG_NONE, false);
+  const std::vector<float> corners = DemoBake::WorldCorners();
+  const velmor::bench::BareEmbreeScene bare(corners, RTC_SCENE_FLAG_NONE, false);
   // What taking a snapshot with the structure costs once the meshes' trees stand (each bake takes
   // one): wall clock, the ray core building on threads of its own.
   const auto buildStart = std::chrono::steady_clock::now();
   { const gfx::SceneSegmentSnapshot again(gfx::SegmentStructure::kAlways); }
-  const double buildSeconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - buildStart).count();
+  const double buildSeconds = WallSince(buildStart);
   auto pass = [&segments](auto&& test) {
     int hits = 0;
     for (const auto& [a, b] : segments) hits += test(a, b);
@@ -222,6 +230,21 @@ void BM_HillSegments(benchmark::State& state) {
   // The three ways take turns, so that a change in the machine's pace between them weighs on all
   // three alike; each keeps its best round.
   double fast = 1e30, slow = 1e30, base = 1e30;
+  double whole = 1e30, bareWhole = 1e30;
+  for (int round = 0; round < 5; ++round) {
+    auto start = std::chrono::steady_clock::now();
+    {
+      const gfx::SceneSegmentSnapshot taken(gfx::SegmentStructure::kAlways);
+      benchmark::DoNotOptimize(pass([&](auto& a, auto& b) { return taken.Hits(a, b); }));
+    }
+    whole = std::min(whole, WallSince(start));
+    start = std::chrono::steady_clock::now();
+    {
+      const velmor::bench::BareEmbreeScene built(corners, RTC_SCENE_FLAG_NONE, false);
+      benchmark::DoNotOptimize(pass([&](auto& a, auto& b) { return built.Any(a, b); }));
+    }
+    bareWhole = std::min(bareWhole, WallSince(start));
+  }
   for (int round = 0; round < 7; ++round) {
     fast = std::min(
         fast, velmor::bench::BestSeconds(
@@ -248,6 +271,9 @@ void BM_HillSegments(benchmark::State& state) {
   state.counters["differ"] = differ;
   state.counters["blocked"] = hits / n;
   state.counters["structure build ms"] = buildSeconds * 1e3;
+  state.counters["whole ms"] = whole * 1e3;
+  state.counters["bare whole ms"] = bareWhole * 1e3;
+  state.counters["whole vs bare"] = whole / bareWhole;
   for (int id : made) gfx::MeshTable().Destroy(id);
 }
 BENCHMARK(BM_HillSegments)

@@ -1,8 +1,15 @@
 // Line of sight in a level of about 100,000 triangles: a floor of 224 x 224 cells (100,352
 // triangles) over 112 x 112 tiles with 200 crates and 40 wall pieces, and two teams of 12 soldiers
-// facing each other across the middle, the debug log open (the cone test writes two lines per
-// pair in reach). Goals: a full recomputation for the 24 soldiers under 5 ms; planning a 20-tile
-// walk of one soldier among them (every step predicted, none cut) under 15 ms.
+// (BM_FullRecompute: 12, 24, 48 and 96 a side, each further twelve a column further back) facing
+// each other across the middle, the debug log open (the cone test writes two lines per pair in
+// reach). Goals: a full recomputation for the 24 soldiers under 5 ms; planning a 20-tile walk of
+// one soldier among them (every step predicted, none cut) under 15 ms.
+//
+// The bare baseline: the rays the run casts, recorded once, through a bare Embree scene of the
+// triangles the world's rays meet (robust, as the world's scene is), built from a plain array of
+// corners. The run and the bare rays are taken in turns, nine rounds each, in this thread's
+// processor time: "run ms" and "Embree ms" are the medians, "vs Embree" the one over the other
+// (goal: at most 3 at every team size, flat as the teams grow).
 //
 // The rays go the game's own way (VelmorGame::GraphicsEngine's physics, CTVPhysics::RayBlocked,
 // the any-hit query). Beside each run the same rays, recorded once, are cast through that ray
@@ -28,6 +35,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchEmbree.h"
 #include "bench/BenchMain.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "foundation/debug/TDebugger.h"
@@ -50,10 +58,10 @@ constexpr int kTiles = 112;
 constexpr int kCells = 224;
 constexpr int kCrates = 200;
 constexpr int kWalls = 40;
-constexpr int kPerTeam = 12;
 constexpr int kWalk = 20;
 
 struct World {
+  int perTeam = 12;
   std::filesystem::path folder;
   std::shared_ptr<CTVScene> scene = CTVScene::create();
   std::shared_ptr<VelmorLevel> level = std::make_shared<VelmorLevel>();
@@ -61,7 +69,7 @@ struct World {
   std::vector<std::shared_ptr<VelmorActor>> soldiers;
   int triangles = 0;
 
-  World() {
+  explicit World(int soldiersPerTeam) : perTeam(soldiersPerTeam) {
     folder =
         std::filesystem::temp_directory_path() / ("velmor-bench-los-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
@@ -142,17 +150,19 @@ struct World {
     level->PathSystem = grid;
   }
 
-  // Team 1 in a column around x = 40 facing +x, team 2 around x = 62 facing -x.
+  // Team 1 in a column around x = 40 facing +x, team 2 around x = 62 facing -x; each further twelve
+  // a column of its own behind (three tiles further from the middle).
   void PlaceSoldiers() {
     for (int team = 1; team <= 2; ++team) {
-      for (int i = 0; i < kPerTeam; ++i) {
+      for (int i = 0; i < perTeam; ++i) {
         auto actor = std::make_shared<VelmorActor>();
         actor->Name = "Soldier" + std::to_string(team) + "_" + std::to_string(i);
         actor->Team = team;
         // Soldiers in play are enabled; a disabled one is left out of every sight test.
         actor->Enabled = 1;
-        const int x = team == 1 ? 38 + (i % 3) * 2 : 64 - (i % 3) * 2;
-        const int z = 34 + i * 4;
+        const int back = 3 * (i / 12);
+        const int x = team == 1 ? 38 + (i % 3) * 2 - back : 64 - (i % 3) * 2 + back;
+        const int z = 34 + (i % 12) * 4;
         actor->PathNode = grid->GetNode(x, z);
         actor->XPos = static_cast<float>(x) + 0.5f;
         actor->ZPos = static_cast<float>(z) + 0.5f;
@@ -195,6 +205,7 @@ struct World {
     for (const auto& soldier : soldiers) soldier->LOSEventMap.clear();
   }
 
+  CTVPhysics* Physics() const { return VelmorGame::GraphicsEngine->TVPhysics.get(); }
   // The recorded rays through the query the game casts them with (the any-hit one).
   int BareRays(const std::vector<Manager::Ray>& rays) const {
     int hits = 0;
@@ -214,9 +225,14 @@ struct World {
   }
 };
 
-World& TheWorld() {
-  static World world;
-  return world;
+// One world at a time, made afresh for another team size.
+World& TheWorld(int perTeam = 12) {
+  static std::unique_ptr<World> world;
+  if (!world || world->perTeam != perTeam) {
+    world.reset();
+    world = std::make_unique<World>(perTeam);
+  }
+  return *world;
 }
 
 double ThreadSeconds() {
@@ -238,12 +254,38 @@ double BestSeconds(F&& pass) {
   return best;
 }
 
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
 template <class F>
 void Report(benchmark::State& state, const World& world, F&& run) {
   std::vector<Manager::Ray> rays;
   Manager::RecordRaysInto(&rays);
   run();
   Manager::RecordRaysInto(nullptr);
+  // The bare baseline: the same rays through a bare Embree scene of the triangles the world's
+  // rays meet (robust, as the world's scene is), the run and the bare rays taken in turns, the
+  // median of each.
+  const velmor::bench::BareEmbreeScene bare(velmor::bench::WorldCorners(*world.Physics(), nullptr),
+                                            RTC_SCENE_FLAG_ROBUST, false);
+  std::vector<double> runTimes, embreeTimes;
+  int embreeHits = 0;
+  for (int round = 0; round < 9; ++round) {
+    double t0 = ThreadSeconds();
+    run();
+    runTimes.push_back(ThreadSeconds() - t0);
+    t0 = ThreadSeconds();
+    embreeHits = 0;
+    for (const auto& [from, to] : rays) embreeHits += bare.Any(from, to);
+    embreeTimes.push_back(ThreadSeconds() - t0);
+  }
+  if (embreeHits != world.BareRays(rays))
+    state.SkipWithError("the world and the bare Embree scene disagree on the rays");
+  state.counters["run ms"] = Median(runTimes) * 1e3;
+  state.counters["Embree ms"] = Median(embreeTimes) * 1e3;
+  state.counters["vs Embree"] = Median(runTimes) / Median(embreeTimes);
   const double runSeconds = BestSeconds(run);
   const double bareSeconds = BestSeconds([&] { benchmark::DoNotOptimize(world.BareRays(rays)); });
   const double n = static_cast<double>(rays.size());
@@ -257,13 +299,19 @@ void Report(benchmark::State& state, const World& world, F&& run) {
   state.counters["any-hit vs closest"] = bareSeconds / closestSeconds;
 }
 
-void BM_FullRecompute24(benchmark::State& state) {
-  World& world = TheWorld();
+void BM_FullRecompute(benchmark::State& state) {
+  World& world = TheWorld(static_cast<int>(state.range(0)));
   for (auto _ : state) Manager::CalculateAllTeamsLineOfSight(0);
   Report(state, world, [] { Manager::CalculateAllTeamsLineOfSight(0); });
   state.counters["triangles"] = world.triangles;
 }
-BENCHMARK(BM_FullRecompute24)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullRecompute)
+    ->ArgName("per_team")
+    ->Arg(12)
+    ->Arg(24)
+    ->Arg(48)
+    ->Arg(96)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_PlanWalk20Tiles24(benchmark::State& state) {
   World& world = TheWorld();

@@ -87,6 +87,92 @@ int Sees(VelmorActor& viewer, VelmorActor& target) {
          Manager::ActorCanSeeActor(target, viewer);
 }
 
+// A soldier's place in a viewer's lists after a recomputation.
+struct Filed {
+  const ActorPtr* actor;
+  bool visible;
+};
+
+// Whether the viewer's lists already hold exactly `filed`, in its order (nothing remembered
+// unseen); the entries then only need to point at the soldiers.
+bool ListsHold(const VelmorActor& viewer, const std::vector<Filed>& filed) {
+  if (!viewer.UnseenVisibleActors.empty()) return false;
+  auto visible = viewer.VisibleActors.begin();
+  auto invisible = viewer.InvisibleActors.begin();
+  for (const Filed& f : filed) {
+    auto& at = f.visible ? visible : invisible;
+    const auto end = f.visible ? viewer.VisibleActors.end() : viewer.InvisibleActors.end();
+    if (at == end || at->first != (*f.actor)->Name) return false;
+    ++at;
+  }
+  return visible == viewer.VisibleActors.end() && invisible == viewer.InvisibleActors.end();
+}
+
+// Points the entry at the soldier; one already pointing at it is left alone.
+void PointAt(std::weak_ptr<VelmorActor>& entry, const ActorPtr& actor) {
+  if (entry.owner_before(actor) || actor.owner_before(entry)) entry = actor;
+}
+
+// Writes the viewer's lists afresh from `filed`, as if cleared and filled again in its order. The
+// entries are moved between the lists, not freed and made again, each found at the front of the
+// old lists when `filed` comes in the lists' own order and by search otherwise.
+void Refile(VelmorActor& viewer, const std::vector<Filed>& filed) {
+  using ActorMap = VelmorActor::ActorMap;
+  ActorMap old[3] = {std::move(viewer.VisibleActors), std::move(viewer.InvisibleActors),
+                     std::move(viewer.UnseenVisibleActors)};
+  viewer.VisibleActors.clear();
+  viewer.InvisibleActors.clear();
+  viewer.UnseenVisibleActors.clear();
+  const auto take = [&old](const std::string& name) {
+    for (ActorMap& map : old) {
+      if (!map.empty() && map.begin()->first == name) return map.extract(map.begin());
+    }
+    for (ActorMap& map : old) {
+      if (auto found = map.find(name); found != map.end()) return map.extract(found);
+    }
+    return ActorMap::node_type{};
+  };
+  for (const Filed& f : filed) {
+    const ActorPtr& actor = *f.actor;
+    ActorMap& into = f.visible ? viewer.VisibleActors : viewer.InvisibleActors;
+    ActorMap::node_type entry = take(actor->Name);
+    if (entry.empty()) {
+      into.insert_or_assign(into.end(), actor->Name, actor);
+      continue;
+    }
+    entry.mapped() = actor;
+    const std::size_t before = into.size();
+    const auto at = into.insert(into.end(), std::move(entry));
+    // A second soldier of the same name takes the first one's place, as an assignment would.
+    if (into.size() == before) at->second = actor;
+  }
+}
+
+// The viewer's sight of every other soldier in `actors`, its lists written afresh. A
+// recomputation mostly finds every soldier where the last one filed it: the lists are then left
+// as they are. The level's soldiers come in the order of their names (the object list's), the
+// lists' own order.
+void Recalculate(const ActorPtr& viewer, const std::vector<ActorPtr>& actors) {
+  std::vector<Filed> filed;
+  filed.reserve(actors.size());
+  for (const ActorPtr& other : actors) {
+    if (!other->Enabled || other->Team == viewer->Team) continue;
+    const bool visible = Sees(*viewer, *other) != 0;
+    if (visible) {
+      VelmorNewlyDiscoveredActor::Add(other, viewer);
+      Manager::AddTeamVisibleActor(viewer->Team, other);
+    }
+    filed.push_back({&other, visible});
+  }
+  if (!ListsHold(*viewer, filed)) {
+    Refile(*viewer, filed);
+    return;
+  }
+  auto visible = viewer->VisibleActors.begin();
+  auto invisible = viewer->InvisibleActors.begin();
+  for (const Filed& f : filed) PointAt((f.visible ? visible++ : invisible++)->second, *f.actor);
+}
+
 }  // namespace
 
 int Manager::FinalizeTeamVisibility(int n) {
@@ -134,12 +220,13 @@ int Manager::CheckForPendingUpdates(int flag) {
   return 1;
 }
 
-int Manager::CalculateAllTeamsLineOfSight(int flag) {
+int Manager::CalculateAllTeamsLineOfSight(int /*flag*/) {
   for (auto& table : State().tables) table = std::make_unique<TeamTable>();
   if (!VelmorGame::CurrentLevel) return 0;
-  int changed = 0;
-  for (const ActorPtr& viewer : LevelActors()) {
-    if (viewer->Enabled) CalculateLineOfSight(viewer, 1, changed, flag);
+  // The level's soldiers gathered once for every viewer, not once per viewer.
+  const std::vector<ActorPtr> actors = LevelActors();
+  for (const ActorPtr& viewer : actors) {
+    if (viewer->Enabled) Recalculate(viewer, actors);
   }
   return 0;
 }
@@ -147,19 +234,7 @@ int Manager::CalculateAllTeamsLineOfSight(int flag) {
 int Manager::CalculateLineOfSight(const ActorPtr& viewer, int /*all*/, int& changed, int /*flag*/) {
   changed = 1;
   if (!viewer) return 0;
-  viewer->VisibleActors.clear();
-  viewer->InvisibleActors.clear();
-  viewer->UnseenVisibleActors.clear();
-  for (const ActorPtr& other : LevelActors()) {
-    if (!other->Enabled || other->Team == viewer->Team) continue;
-    if (Sees(*viewer, *other)) {
-      VelmorNewlyDiscoveredActor::Add(other, viewer);
-      viewer->VisibleActors[other->Name] = other;
-      AddTeamVisibleActor(viewer->Team, other);
-    } else {
-      viewer->InvisibleActors[other->Name] = other;
-    }
-  }
+  Recalculate(viewer, LevelActors());
   return 0;
 }
 

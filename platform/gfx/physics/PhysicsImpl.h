@@ -49,6 +49,13 @@ inline Mat4 FromBt(const btTransform& t) {
   return Compose({1, 1, 1}, FromBt(t.getRotation()), FromBt(t.getOrigin()));
 }
 
+// A body of few triangles in the still scene, as the scene's filter sees it: once the body moves,
+// is switched or goes, its triangles there are passed over (no longer `live`) until the scene is
+// next built, rather than the scene built again at once.
+struct StillPart {
+  bool live = true;
+};
+
 struct Body {
   PhysicsWorld::Impl* world = nullptr;
   int id = 0;
@@ -91,9 +98,10 @@ struct Body {
   // test against convex shapes is approximate. A body that moves (mass, movable) has its analytic
   // shapes as one user geometry and its triangles (meshes, flat hulls) in a scene of their own
   // placed by an instance, so that a step only moves them. A body that stays where it is put has
-  // its triangles, boxes and hulls as one triangle geometry in world space in the ray scene itself:
-  // the level and its props then cost a ray what a bare triangle scene does, with no instance to
-  // enter and no callback per box. Only its curved shapes stay user geometry.
+  // its triangles, boxes and hulls as one triangle geometry in world space (the level's meshes in
+  // the still scene, the props in the ray scene itself): they then cost a ray what a bare triangle
+  // scene does, with no placing to undo and no callback per box. Only its curved shapes stay user
+  // geometry.
   struct RayPart {
     RayShape shape;
     btTransform local;    // shape space -> body space
@@ -123,9 +131,13 @@ struct Body {
   RTCGeometry rayFlat = nullptr;
   unsigned rayFlatId = RTC_INVALID_GEOMETRY_ID;
   bool rayFlatForm = false;  // the form the ray scene holds the body in
-  bool rayPlaced = false;    // placed once since the last build
-  // A still body of many triangles that is moved again after its first placing goes back to the
-  // instance, which a move does not rebuild.
+  // Whether the world-space form lies in the still scene (see the world's rayStill); a body of few
+  // triangles there has its part.
+  bool rayInStill = false;
+  std::unique_ptr<StillPart> rayStillPart;
+  bool rayPlaced = false;  // placed once since the last build
+  // A still body of many triangles that is moved or switched on or off after its first placing
+  // goes back to the instance, which a move or a switch does not rebuild.
   bool rayMovesOften = false;
   // Whether the body belongs in the world-space form now.
   bool RayStill() const { return (staticMesh || mass <= 0 || !movable) && !rayMovesOften; }
@@ -224,13 +236,36 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
   // A scene answers rays only once committed, an empty one too: a world without bodies is
   // committed by its first ray, which then meets nothing.
   bool rayCommit = true;
+  // The still scene: the world-space triangles of the still bodies as the level loaded them (its
+  // meshes and props), built once; a ray meets it, then the ray scene when that holds anything. A
+  // commit of a scene goes over each of its geometries' triangles again, so a crate moved or a
+  // door switched beside a million triangles of ground in the same scene would cost a full build.
+  // Here a prop that moves, is switched or goes leaves its triangles in the still scene, passed
+  // over by its filter, and takes its place in the ray scene; a body of many triangles that does
+  // builds the still scene again once and takes an instance of its own. Bodies made once the still
+  // scene holds the level (`rayStillSealed`) go to the ray scene, those of many triangles as an
+  // instance of their own; once none of the level is left in it (the level taken down body by body,
+  // as the game does between missions), the next level's bodies go to it again. Two scenes side by
+  // side rather than the still one instanced in the other: no placing to undo on every ray, and a
+  // level that nothing has changed costs a ray one scene, as a bare one does.
+  RTCScene rayStill = nullptr;
+  std::vector<Body*> rayStillBody;  // by geometry identity in the still scene
+  bool rayStillCommit = true;
+  bool rayStillSealed = false;
+  int rayStillGeometries = 0;  // attached to the still scene, passed over ones too
+  int rayStillLive = 0;        // attached to the still scene and not passed over
+  int rayGeometries = 0;       // attached to the ray scene
+  // Passed-over parts, detached when the still scene is next built.
+  std::vector<std::pair<unsigned, std::unique_ptr<physics::StillPart>>> rayStillRetired;
   // Notes that the body moved, changed its shapes (`rebuild`) or was switched on or off.
   void QueueRays(Body* b, bool rebuild);
   void SyncRays();
   // Most rays find nothing changed: no call for them.
   void SyncRaysIfChanged() {
-    if (rayCommit || !rayQueue.empty()) SyncRays();
+    if (rayCommit || rayStillCommit || !rayQueue.empty()) SyncRays();
   }
+  void StartRays();
+  void EndRays();
   void BuildRays(Body* b);
   void PlaceRays(Body* b);
   void DropRays(Body* b);

@@ -269,11 +269,27 @@ void PartOccluded(const RTCOccludedFunctionNArguments* args) {
   ray->tfar = -std::numeric_limits<float>::infinity();
 }
 
-unsigned Attach(PhysicsWorld::Impl& w, RTCGeometry g, Body* b) {
-  const unsigned id = rtcAttachGeometry(w.rayScene, g);
-  if (w.rayGeometryBody.size() <= id) w.rayGeometryBody.resize(id + 1, nullptr);
-  w.rayGeometryBody[id] = b;
+// Rewriting and rebuilding many triangles on every move would cost more than the instance saves;
+// a still body of more corners than this lies in the still scene.
+constexpr std::size_t kMovingCorners = 3 * 256;
+
+// Attaches `g` to `scene`, noting its body by the identity it gets there.
+unsigned Attach(RTCScene scene, std::vector<Body*>& bodies, RTCGeometry g, Body* b) {
+  const unsigned id = rtcAttachGeometry(scene, g);
+  if (bodies.size() <= id) bodies.resize(id + 1, nullptr);
+  bodies[id] = b;
   return id;
+}
+
+unsigned Attach(PhysicsWorld::Impl& w, RTCGeometry g, Body* b) {
+  ++w.rayGeometries;
+  return Attach(w.rayScene, w.rayGeometryBody, g, b);
+}
+
+// The still scene's filter of a prop's triangles: none of a prop that has moved, been switched or
+// gone.
+void StillFilter(const RTCFilterFunctionNArguments* args) {
+  if (!static_cast<const StillPart*>(args->geometryUserPtr)->live) args->valid[0] = 0;
 }
 
 void SetEnabled(RTCGeometry g, bool on) {
@@ -286,6 +302,22 @@ void SetEnabled(RTCGeometry g, bool on) {
 }
 
 }  // namespace
+
+void PhysicsWorld::Impl::StartRays() {
+  const RTCDevice device = RayDevice();
+  rayScene = rtcNewScene(device);
+  // Dynamic: a body that moves or changes rebuilds its own part of the scene, not the level's.
+  // Robust: exact on shared edges, so a sight ray never slips between two triangles of the ground.
+  rtcSetSceneFlags(rayScene, RTC_SCENE_FLAG_DYNAMIC | RTC_SCENE_FLAG_ROBUST);
+  rayStill = rtcNewScene(device);
+  rtcSetSceneFlags(rayStill, RTC_SCENE_FLAG_ROBUST);
+  rtcSetSceneBuildQuality(rayStill, RTC_BUILD_QUALITY_HIGH);
+}
+
+void PhysicsWorld::Impl::EndRays() {
+  rtcReleaseScene(rayScene);
+  rtcReleaseScene(rayStill);
+}
 
 void PhysicsWorld::Impl::QueueRays(Body* b, bool rebuild) {
   b->rayRebuild = b->rayRebuild || rebuild;
@@ -302,10 +334,29 @@ void PhysicsWorld::Impl::DropRays(Body* b) {
     rtcReleaseGeometry(g);
     g = nullptr;
     id = RTC_INVALID_GEOMETRY_ID;
+    --rayGeometries;
     rayCommit = true;
   };
   drop(b->rayShapes, b->rayShapesId);
   drop(b->rayInstance, b->rayInstanceId);
+  if (b->rayFlat && b->rayInStill) {
+    rayStillBody[b->rayFlatId] = nullptr;
+    if (--rayStillLive == 0) rayStillSealed = false;
+    if (b->rayStillPart) {
+      // Passed over from now on; detached at the still scene's next build.
+      b->rayStillPart->live = false;
+      rayStillRetired.emplace_back(b->rayFlatId, std::move(b->rayStillPart));
+    } else {
+      rtcDetachGeometry(rayStill, b->rayFlatId);
+      --rayStillGeometries;
+      rayStillCommit = true;
+    }
+    rtcReleaseGeometry(b->rayFlat);
+    b->rayFlat = nullptr;
+    b->rayFlatId = RTC_INVALID_GEOMETRY_ID;
+  }
+  b->rayInStill = false;
+  b->rayStillPart.reset();
   drop(b->rayFlat, b->rayFlatId);
   b->rayLocal.clear();
   b->rayMeshes.clear();
@@ -349,6 +400,14 @@ void PhysicsWorld::Impl::BuildRays(Body* b) {
     b->rayShapesId = Attach(*this, b->rayShapes, b);
   }
   const std::size_t corners = triangles.size() + meshCorners;
+  // A still body of many triangles made once the level is in the still scene (a mesh a script
+  // places in play) takes an instance of its own: joining the still scene would build it again
+  // whole.
+  if (b->rayFlatForm && rayStillSealed && corners > kMovingCorners) {
+    b->rayMovesOften = true;
+    BuildRays(b);
+    return;
+  }
   if (corners > 0) {
     const std::size_t n = corners / 3;
     RTCGeometry mesh = rtcNewGeometry(device, RTC_GEOMETRY_TYPE_TRIANGLE);
@@ -369,7 +428,20 @@ void PhysicsWorld::Impl::BuildRays(Body* b) {
       b->rayLocal = std::move(triangles);
       b->rayCorners = corners;
       b->rayFlat = mesh;
-      b->rayFlatId = Attach(*this, mesh, b);
+      b->rayInStill = !rayStillSealed;
+      if (b->rayInStill && corners <= kMovingCorners) {
+        b->rayStillPart = std::make_unique<StillPart>();
+        rtcSetGeometryUserData(mesh, b->rayStillPart.get());
+        rtcSetGeometryIntersectFilterFunction(mesh, &StillFilter);
+        rtcSetGeometryOccludedFilterFunction(mesh, &StillFilter);
+      }
+      if (b->rayInStill) {
+        b->rayFlatId = Attach(rayStill, rayStillBody, mesh, b);
+        ++rayStillGeometries;
+        ++rayStillLive;
+      } else {
+        b->rayFlatId = Attach(*this, mesh, b);
+      }
     } else {
       rtcCommitGeometry(mesh);
       b->rayTriangles = rtcNewScene(device);
@@ -395,10 +467,11 @@ void PhysicsWorld::Impl::PlaceRays(Body* b) {
   const bool enabled = b->collidable;
   const bool moved = !(place == b->rayPlace);
   if (!moved && enabled == b->rayEnabled) return;
-  // Rewriting and rebuilding many triangles on every move would cost more than the instance saves.
-  constexpr std::size_t kMovingCorners = 3 * 256;
-  if (moved && b->rayPlaced && b->rayFlat && b->rayCorners > kMovingCorners) {
-    b->rayMovesOften = true;
+  // Changing the still scene would build it again whole. A prop of it that moves or is switched
+  // after its first placing leaves it for the ray scene (its triangles there passed over); a
+  // body of many triangles builds it again once and takes the instance from then on.
+  if (b->rayPlaced && b->rayInStill) {
+    if (!b->rayStillPart) b->rayMovesOften = true;
     BuildRays(b);
     return;
   }
@@ -428,7 +501,10 @@ void PhysicsWorld::Impl::PlaceRays(Body* b) {
   SetEnabled(b->rayShapes, enabled);
   SetEnabled(b->rayInstance, enabled);
   SetEnabled(b->rayFlat, enabled);
-  rayCommit = true;
+  if (b->rayInStill)
+    rayStillCommit = true;
+  else
+    rayCommit = true;
 }
 
 void PhysicsWorld::Impl::SyncRays() {
@@ -442,6 +518,14 @@ void PhysicsWorld::Impl::SyncRays() {
       PlaceRays(b);
   }
   rayQueue.clear();
+  if (rayStillCommit) {
+    for (const auto& [id, part] : rayStillRetired) rtcDetachGeometry(rayStill, id);
+    rayStillGeometries -= static_cast<int>(rayStillRetired.size());
+    rayStillRetired.clear();
+    rtcCommitScene(rayStill);
+    rayStillCommit = false;
+    rayStillSealed = rayStillSealed || rayStillLive > 0;
+  }
   if (rayCommit) {
     rtcCommitScene(rayScene);
     rayCommit = false;
@@ -489,14 +573,28 @@ PhysicsRayHit PhysicsWorld::RayCast(const Vec3& from, const Vec3& to) const {
   rh.ray = SegmentRay(from, to);
   rh.hit.geomID = RTC_INVALID_GEOMETRY_ID;
   rh.hit.instID[0] = RTC_INVALID_GEOMETRY_ID;
-  rtcIntersect1(impl_->rayScene, &context, &rh);
+  // The still scene first, then the rest of the world nearer than what it found (a face of
+  // the rest at the same distance answers).
+  rtcIntersect1(impl_->rayStill, &context, &rh);
+  const RTCHit stillHit = rh.hit;
+  rh.hit.geomID = RTC_INVALID_GEOMETRY_ID;
+  rh.hit.instID[0] = RTC_INVALID_GEOMETRY_ID;
+  if (impl_->rayGeometries > 0) {
+    rtcInitIntersectContext(&context);
+    rtcIntersect1(impl_->rayScene, &context, &rh);
+  }
+  const bool still = rh.hit.geomID == RTC_INVALID_GEOMETRY_ID;
+  if (still) rh.hit = stillHit;
   if (rh.hit.geomID == RTC_INVALID_GEOMETRY_ID) return hit;
-  const bool instanced = rh.hit.instID[0] != RTC_INVALID_GEOMETRY_ID;
-  const Body* body = impl_->rayGeometryBody[instanced ? rh.hit.instID[0] : rh.hit.geomID];
+  const unsigned instance = rh.hit.instID[0];
+  // Triangles answer in their body's space, those of the still scene in world space.
+  const bool placed = instance != RTC_INVALID_GEOMETRY_ID;
+  const Body* body = still    ? impl_->rayStillBody[rh.hit.geomID]
+                     : placed ? impl_->rayGeometryBody[instance]
+                              : impl_->rayGeometryBody[rh.hit.geomID];
   if (!body) return hit;
   btVector3 n(rh.hit.Ng_x, rh.hit.Ng_y, rh.hit.Ng_z);
-  // Triangles answer in their body's space.
-  if (instanced) n = body->rayPlace.getBasis() * n;
+  if (placed) n = body->rayPlace.getBasis() * n;
   const Vec3 d = to - from;
   // Facing the segment's start, whichever side of the face it comes from.
   if (n.dot(ToBt(d)) > 0) n = -n;
@@ -514,6 +612,9 @@ bool PhysicsWorld::RayBlocked(const Vec3& from, const Vec3& to) const {
   RTCIntersectContext context;
   rtcInitIntersectContext(&context);
   RTCRay ray = SegmentRay(from, to);
+  rtcOccluded1(impl_->rayStill, &context, &ray);
+  if (ray.tfar < 0 || impl_->rayGeometries == 0) return ray.tfar < 0;
+  rtcInitIntersectContext(&context);
   rtcOccluded1(impl_->rayScene, &context, &ray);
   return ray.tfar < 0;
 }

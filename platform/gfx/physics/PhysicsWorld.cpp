@@ -92,10 +92,7 @@ PhysicsWorld::Impl::Impl() {
   world.getPairCache()->setOverlapFilterCallback(this);
   world.setInternalTickCallback(&Impl::Tick, this);
   world.setInternalTickCallback(&Impl::PreTick, this, true);
-  rayScene = rtcNewScene(RayDevice());
-  // Dynamic: a body that moves or changes rebuilds its own part of the scene, not the level's.
-  // Robust: exact on shared edges, so a sight ray never slips between two triangles of the ground.
-  rtcSetSceneFlags(rayScene, RTC_SCENE_FLAG_DYNAMIC | RTC_SCENE_FLAG_ROBUST);
+  StartRays();
 }
 
 PhysicsWorld::Impl::~Impl() {
@@ -106,7 +103,7 @@ PhysicsWorld::Impl::~Impl() {
       if (b->inWorld) world.removeRigidBody(b->rigid.get());
       DropRays(b.get());
     }
-  rtcReleaseScene(rayScene);
+  EndRays();
 }
 
 void PhysicsWorld::Impl::PreTick(btDynamicsWorld* w, btScalar) {

@@ -62,6 +62,71 @@ TEST_F(TeamTablesTest, FullRecomputationFillsTablesAndMapsBothWays) {
   EXPECT_EQ(Manager::CheckTeamVisibilityVersusUnitVisibility(), 0);
 }
 
+// Whatever a soldier's lists held before (nothing, what the last recomputation left, a soldier
+// remembered unseen instead or as well, one in the wrong list, a name no longer in the level, an
+// entry pointing at another soldier), a full recomputation leaves them as it leaves empty ones.
+TEST_F(TeamTablesTest, ARecomputationWritesTheListsAsIfTheyWereEmpty) {
+  Box(6.0f, 7.5f, 0.2f, 3.0f, 1.0f);  // between Bravo and Delta, on their row
+  const auto d = Soldier("Delta", 10, 7, 2, 3);
+  const std::vector<std::shared_ptr<VelmorActor>> all{a_, b_, d, e_};
+  using Lists = std::vector<std::vector<std::pair<std::string, VelmorActor*>>>;
+  const auto lists = [&all] {
+    Lists out;
+    for (const auto& soldier : all)
+      for (const auto* map :
+           {&soldier->VisibleActors, &soldier->InvisibleActors, &soldier->UnseenVisibleActors}) {
+        out.emplace_back();
+        for (const auto& [name, weak] : *map) out.back().emplace_back(name, weak.lock().get());
+      }
+    return out;
+  };
+  for (const auto& soldier : all) {
+    soldier->VisibleActors.clear();
+    soldier->InvisibleActors.clear();
+    soldier->UnseenVisibleActors.clear();
+  }
+  Manager::CalculateAllTeamsLineOfSight(0);
+  const Lists expected = lists();
+  ASSERT_TRUE(a_->VisibleActors.count("Echo"));
+  ASSERT_FALSE(b_->VisibleActors.count("Delta")) << "the box hides Delta from Bravo";
+
+  const struct {
+    const char* what;
+    void (*stale)(VelmorActor& a, VelmorActor& b, const std::shared_ptr<VelmorActor>& other);
+  } cases[] = {
+      {"as the last recomputation left them", [](VelmorActor&, VelmorActor&, const auto&) {}},
+      {"remembered unseen",
+       [](VelmorActor& a, VelmorActor&, const auto& echo) {
+         a.VisibleActors.erase("Echo");
+         a.UnseenVisibleActors["Echo"] = echo;
+       }},
+      {"remembered unseen as well", [](VelmorActor& a, VelmorActor&,
+                                       const auto& echo) { a.UnseenVisibleActors["Echo"] = echo; }},
+      {"in the wrong lists",
+       [](VelmorActor& a, VelmorActor& b, const auto& echo) {
+         a.VisibleActors.erase("Echo");
+         a.InvisibleActors["Echo"] = echo;
+         b.InvisibleActors.erase("Delta");
+         b.VisibleActors["Delta"] = echo;
+       }},
+      {"a name gone from the level",
+       [](VelmorActor& a, VelmorActor&, const auto& echo) { a.InvisibleActors["Zulu"] = echo; }},
+      {"pointing at no soldier or another one",
+       [](VelmorActor& a, VelmorActor& b, const auto& echo) {
+         a.VisibleActors["Echo"] = std::weak_ptr<VelmorActor>();
+         b.InvisibleActors["Delta"] = echo;
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.stale(*a_, *b_, e_);
+    Manager::CalculateAllTeamsLineOfSight(0);
+    EXPECT_EQ(lists(), expected);
+    EXPECT_EQ(Seeing(1, *e_), 2);
+    EXPECT_EQ(Seeing(1, *d), 1);
+  }
+}
+
 TEST_F(TeamTablesTest, BlockedAndDistantSoldiersAreListedAsInvisible) {
   Box(6.0f, 6.0f, 0.2f, 3.0f, 12.0f);
   auto far = Soldier("Foxtrot", 38, 5, 2, 3);

@@ -542,3 +542,145 @@ TEST(PhysicsRays, StillBodyOfBoxesAndMeshesFollowsItsMoves) {
       }
   }
 }
+
+// Bodies moved, switched off and on, and stepped between two rays: after each change every ray
+// answers as a world built afresh with each body where it now stands does. The ground (enough
+// triangles to be held apart from the small bodies) is itself moved and switched, crates are moved
+// and switched, and a box of mass falls step by step. Then a crate goes, one made once the level
+// was prepared is moved and switched off, and the level is taken down and another one loaded,
+// hills of many triangles then placed in it in play.
+TEST(PhysicsRays, ChangesBetweenRaysAnswerAsAWorldBuiltAfresh) {
+  const MeshGeometry terrain = Terrain();
+  constexpr int kCrates = 6;
+  struct Placing {
+    Vec3 at;
+    Quat turn = Quat::Identity();
+    bool on = true;
+  };
+  // Bodies in the order they are made: the ground, the crates, the falling box.
+  auto build = [&](PhysicsWorld& w, const std::vector<Placing>& bodies) {
+    const int ground = w.CreateStaticMeshBody(terrain, Mat4::Identity());
+    std::vector<int> ids{ground};
+    for (int c = 0; c < kCrates; ++c) {
+      ids.push_back(w.CreateBody(0));
+      w.AddBox(ids.back(), {-0.5f, 0, -0.5f}, {0.5f, 1.2f, 0.5f});
+    }
+    ids.push_back(w.CreateBody(1));
+    w.AddBox(ids.back(), {-0.4f, -0.4f, -0.4f}, {0.4f, 0.4f, 0.4f});
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+      w.SetPosition(ids[i], bodies[i].at);
+      w.SetRotation(ids[i], bodies[i].turn);
+      w.SetCollidable(ids[i], bodies[i].on);
+    }
+    return ids;
+  };
+  std::vector<Placing> now{{{0, 0, 0}}};
+  for (int c = 0; c < kCrates; ++c) {
+    const float x = 3.0f + 4.0f * static_cast<float>(c);
+    now.push_back({{x, Height(x, 12), 12}});
+  }
+  now.push_back({{15, Height(15, 15) + 4, 15}});
+  PhysicsWorld live;
+  const std::vector<int> ids = build(live, now);
+  live.PrepareRays();
+  const std::size_t faller = ids.size() - 1;
+
+  struct Change {
+    const char* what;
+    std::size_t body;  // index into the bodies; the falling box for a step
+    enum { kMove, kOff, kOn, kStep } kind;
+    Vec3 to;
+  };
+  const Change changes[] = {
+      {"crate moved", 3, Change::kMove, {15, 3, 15}},
+      {"crate switched off", 5, Change::kOff, {}},
+      {"steps", faller, Change::kStep, {}},
+      {"crate switched on", 5, Change::kOn, {}},
+      {"ground switched off", 0, Change::kOff, {}},
+      {"ground switched on", 0, Change::kOn, {}},
+      {"ground moved", 0, Change::kMove, {0.5f, -0.5f, 0.25f}},
+      {"ground switched off again", 0, Change::kOff, {}},
+      {"ground switched on again", 0, Change::kOn, {}},
+      {"crate moved again", 3, Change::kMove, {20, Height(20, 20), 20}},
+      {"steps again", faller, Change::kStep, {}},
+  };
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<float> pos(1, 29), up(-1, 4);
+  int hits = 0;
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    const int id = ids[c.body];
+    switch (c.kind) {
+      case Change::kMove:
+        live.SetPosition(id, c.to);
+        break;
+      case Change::kOff:
+      case Change::kOn:
+        live.SetCollidable(id, c.kind == Change::kOn);
+        break;
+      case Change::kStep:
+        for (int s = 0; s < 10; ++s) live.Simulate(1.0f / 60);
+        break;
+    }
+    now[c.body].on = c.kind == Change::kOff ? false : c.kind == Change::kOn || now[c.body].on;
+    now[c.body].at = live.Position(id);
+    now[c.body].turn = live.Rotation(id);
+    PhysicsWorld fresh;
+    build(fresh, now);
+    for (int r = 0; r < 300; ++r) {
+      const Vec3 from{pos(rng), up(rng), pos(rng)}, to{pos(rng), up(rng), pos(rng)};
+      const PhysicsRayHit a = live.RayCast(from, to), b = fresh.RayCast(from, to);
+      SCOPED_TRACE(r);
+      ASSERT_EQ(a.hit, b.hit);
+      EXPECT_EQ(live.RayBlocked(from, to), fresh.RayBlocked(from, to));
+      if (!a.hit) continue;
+      ++hits;
+      EXPECT_EQ(a.body, b.body);
+      EXPECT_NEAR(a.distance, b.distance, 1e-4f);
+      EXPECT_NEAR(a.normal.x, b.normal.x, 1e-4f);
+      EXPECT_NEAR(a.normal.y, b.normal.y, 1e-4f);
+      EXPECT_NEAR(a.normal.z, b.normal.z, 1e-4f);
+    }
+  }
+  EXPECT_GT(hits, 1000);
+
+  // Straight down onto a crate's place: the crate where it stands, the ground where it stood.
+  const auto downOnto = [&live](float x) { return live.RayCast({x, 20, 12}, {x, -20, 12}).body; };
+  const float moved = 3.0f + 4.0f * 2, gone = 3.0f + 4.0f * 1;  // crates 3 and 2 stood here
+  EXPECT_EQ(downOnto(moved), ids[0]);
+  ASSERT_EQ(downOnto(gone), ids[2]);
+  // A crate that goes, and one made after the level was prepared, moved and switched off.
+  live.DestroyBody(ids[2]);
+  EXPECT_EQ(downOnto(gone), ids[0]);
+  const int added = live.CreateBody(0);
+  live.AddBox(added, {-0.5f, 0, -0.5f}, {0.5f, 1.2f, 0.5f});
+  live.SetPosition(added, {gone, Height(gone, 12), 12});
+  EXPECT_EQ(downOnto(gone), added);
+  live.SetPosition(added, {gone, Height(gone, 12) + 0.5f, 12});
+  const PhysicsRayHit top = live.RayCast({gone, 20, 12}, {gone, -20, 12});
+  EXPECT_EQ(top.body, added);
+  EXPECT_NEAR(top.impact.y, Height(gone, 12) + 1.7f, 1e-4f);
+  live.SetCollidable(added, false);
+  EXPECT_EQ(downOnto(gone), ids[0]);
+
+  // The level taken down body by body, as between two missions, and another one loaded.
+  for (const int id : ids) live.DestroyBody(id);
+  live.DestroyBody(added);
+  EXPECT_FALSE(live.RayCast({15, 20, 15}, {15, -20, 15}).hit);
+  const int floor = live.CreateStaticMeshBody(Floor(), Mat4::Identity());
+  const int crate = live.CreateBody(0);
+  live.AddBox(crate, {-0.5f, 0, -0.5f}, {0.5f, 1, 0.5f});
+  live.SetPosition(crate, {3, 0, 3});
+  live.PrepareRays();
+  EXPECT_EQ(live.RayCast({3, 10, 3}, {3, -10, 3}).body, crate);
+  live.SetPosition(crate, {6, 0, 6});
+  EXPECT_EQ(live.RayCast({3, 10, 3}, {3, -10, 3}).body, floor);
+  EXPECT_EQ(live.RayCast({6, 10, 6}, {6, -10, 6}).body, crate);
+  // Hills of many triangles placed in play, raised over the floor, then switched off.
+  const int hills = live.CreateStaticMeshBody(terrain, Translation({0, 5, 0}));
+  const PhysicsRayHit onHills = live.RayCast({3, 20, 3}, {3, -10, 3});
+  EXPECT_EQ(onHills.body, hills);
+  EXPECT_NEAR(onHills.impact.y, 5 + Height(3, 3), 0.05f);
+  live.SetCollidable(hills, false);
+  EXPECT_EQ(live.RayCast({3, 20, 3}, {3, -10, 3}).body, floor);
+}

@@ -219,15 +219,12 @@ int VelmorGUITextArea::AppendCaption(const std::string& text) {
   AddItems(lines);
   wrappedSize_ = Caption.size();
 
-  const std::size_t limit = velmor::gui::kMaxCaptionLength;
-  if (Caption.size() > limit) {
-    const std::size_t oldest = Caption.size() - limit;
-    const std::size_t bar = Caption.find('|', oldest);
-    const std::size_t cut = bar != std::string::npos && bar + 1 < Caption.size() ? bar + 1 : oldest;
+  if (Caption.size() > velmor::gui::kMaxCaptionLength) {
+    const std::size_t cut = velmor::gui::NewestTranscriptStart(Caption);
     // The first line that starts at or after the cut (a "|" always ends a line, so one starts
-    // right after it); the caption always has one, as no line is longer than the limit.
+    // right after it); only a line longer than the limit leaves none.
     const auto first = std::lower_bound(lineStarts_.begin(), lineStarts_.end(), cut);
-    if (first == lineStarts_.end()) return SetCaption(Caption.substr(oldest));
+    if (first == lineStarts_.end()) return SetCaption(Caption.substr(cut));
     DropFront(*first, static_cast<std::size_t>(first - lineStarts_.begin()));
   }
   return UpdateLines(1);

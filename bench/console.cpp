@@ -2,7 +2,8 @@
 // caption limit, so each line also pushes the oldest out), against a bare baseline on the same
 // started game: the line's own width measured once, character by character, as breaking it into
 // rows needs at least. The ratio counter is console time over baseline time, in this thread's
-// processor time of the same run; it should not grow with the transcript.
+// processor time of the same run; it should not grow with the transcript, nor with the length of
+// its last row.
 
 #include <benchmark/benchmark.h>
 
@@ -48,6 +49,23 @@ void ConsoleLineOnAFullTranscript(benchmark::State& state) {
   state.counters["ratio"] = bare > 0.0 ? console / bare : 0.0;
 }
 BENCHMARK(ConsoleLineOnAFullTranscript)->Unit(benchmark::kMicrosecond);
+
+// The same line after one output of characters the font draws with no width, as long as the
+// transcript holds: the last row is that whole output, and each line breaks it into rows again.
+void ConsoleLineAfterARowOfNoWidth(benchmark::State& state) {
+  velmor::bench::LaunchedGame launched{
+      "console",
+      [](const fs::path& base) { fs::copy(VELMOR_DATA_DIR, base, fs::copy_options::recursive); }};
+  VelmorConsole::AddLineToConsole(std::string(velmor::gui::kMaxCaptionLength, '\1'));
+  const auto add = [] { return VelmorConsole::AddLineToConsole("y"); };
+  for (auto _ : state) benchmark::DoNotOptimize(add());
+  const double console = velmor::bench::BestSeconds(add);
+  const double bare = velmor::bench::BestSeconds(BareMeasure);
+  state.counters["console_us"] = console * 1e6;
+  state.counters["bare_us"] = bare * 1e6;
+  state.counters["ratio"] = bare > 0.0 ? console / bare : 0.0;
+}
+BENCHMARK(ConsoleLineAfterARowOfNoWidth)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

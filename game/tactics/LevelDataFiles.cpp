@@ -15,7 +15,12 @@ bool WriteFileReplacing(const std::string& path, const std::string& bytes) {
 
 std::string ContainedFileName(const std::string& name) {
   std::string path = datafiles::ForwardSlashes(name);
-  if (path.empty() || path.front() == '/' || path.find(':') != std::string::npos) return {};
+  // The system ends a name at its first NUL byte: "..\0x" would pass below as a name of its own and
+  // reach the system as "..".
+  if (path.empty() || path.front() == '/' || path.find(':') != std::string::npos ||
+      path.find('\0') != std::string::npos) {
+    return {};
+  }
   std::size_t start = 0;
   while (start <= path.size()) {
     std::size_t end = path.find('/', start);

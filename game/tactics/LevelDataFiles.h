@@ -12,7 +12,8 @@ namespace velmor::tactics {
 bool WriteFileReplacing(const std::string& path, const std::string& bytes);
 
 // A file name read from a level's own data: relative, inside the folder it is read from (no
-// absolute path, drive or "..", backslashes taken as slashes). Empty when the name is refused.
+// absolute path, drive, ".." or NUL byte, backslashes taken as slashes). Empty when the name is
+// refused.
 std::string ContainedFileName(const std::string& name);
 
 }  // namespace velmor::tactics

@@ -16,8 +16,8 @@ namespace {
 
 using velmor::gui::Piece;
 
-constexpr int kEscape = 1, kBackspace = 14, kReturn = 28, kLeftShift = 42, kRightShift = 54,
-              kHome = 199, kLeft = 203, kRight = 205, kEnd = 207, kDelete = 211;
+constexpr int kEscape = 1, kBackspace = 14, kReturn = 28, kHome = 199, kLeft = 203, kRight = 205,
+              kEnd = 207, kDelete = 211;
 
 struct InputboxClass {
   // [unselected, selected][left, middle, right]
@@ -223,9 +223,8 @@ int VelmorGUIInputbox::Update() {
       default: {
         // The shift state the key went down with: a shift pressed or let go later in the same
         // step belongs to another key.
-        const bool shift = press->Shifted >= 0 ? press->Shifted == 1
-                                               : VelmorGUIKeyboard::KeyIsDown[kLeftShift] == 1 ||
-                                                     VelmorGUIKeyboard::KeyIsDown[kRightShift] == 1;
+        const bool shift =
+            press->Shifted >= 0 ? press->Shifted == 1 : VelmorGUIKeyboard::ShiftDown();
         const std::string& insert = KeyText(press->KeyCode, shift);
         if (insert.empty()) break;
         text.insert(at, insert);

@@ -23,6 +23,33 @@ bool TooWide(const std::string& text, float limit) {
   return velmor::gui::BoldTextWidth(text) > limit;
 }
 
+// The first length in [first, last] for which `tooWide` holds, or last + 1 when it holds for none.
+// A prefix grows wider with its length, so the lengths are tried doubling from `first`, then
+// halving: a row of characters the font draws with no width can be as long as the caption, and
+// measuring each of its prefixes in turn would cost the square of its length.
+template <class TooWideAt>
+std::size_t FirstTooWide(std::size_t first, std::size_t last, TooWideAt tooWide) {
+  std::size_t low = first;  // every length below it fits
+  std::size_t high = last + 1;
+  for (std::size_t step = 1; low + step - 1 < high; step *= 2) {
+    const std::size_t probe = low + step - 1;
+    if (tooWide(probe)) {
+      high = probe;
+      break;
+    }
+    low = probe + 1;
+  }
+  while (low < high) {
+    const std::size_t middle = low + (high - low) / 2;
+    if (tooWide(middle)) {
+      high = middle;
+    } else {
+      low = middle + 1;
+    }
+  }
+  return low;
+}
+
 }  // namespace
 
 int VelmorGUITextArea::Initialize() {
@@ -131,14 +158,17 @@ void VelmorGUITextArea::WrapFrom(std::size_t start, std::vector<std::string>& li
   while (at < size) {
     const std::size_t left = size - at;
     starts.push_back(at);
-    std::size_t k = 1;
-    while (k <= left && c[at + k - 1] != '|' && !TooWide(c.substr(at, k), limit)) ++k;
-    if (k <= left && c[at + k - 1] == '|') {
-      lines.push_back(c.substr(at, k - 1));
-      at += k;
+    // The row ends at its "|" (or the caption's end) unless a shorter prefix is too wide.
+    const std::size_t bar = c.find('|', at);
+    const std::size_t most = bar == std::string::npos ? left : bar - at;
+    const std::size_t k =
+        FirstTooWide(1, most, [&](std::size_t n) { return TooWide(c.substr(at, n), limit); });
+    if (k > most && bar != std::string::npos) {
+      lines.push_back(c.substr(at, most));
+      at = bar + 1;
       continue;
     }
-    if (k > left) {
+    if (k > most) {
       lines.push_back(c.substr(at));
       break;
     }
@@ -156,8 +186,8 @@ void VelmorGUITextArea::WrapFrom(std::size_t start, std::vector<std::string>& li
       at += space + 1;
       continue;
     }
-    std::size_t j = 1;
-    while (j + 1 < left && !TooWide(c.substr(at, j + 1) + "-", limit)) ++j;
+    const auto hyphenTooWide = [&](std::size_t n) { return TooWide(c.substr(at, n) + "-", limit); };
+    const std::size_t j = left > 2 ? FirstTooWide(2, left - 1, hyphenTooWide) - 1 : 1;
     lines.push_back(c.substr(at, j) + "-");
     at += j;
   }
@@ -219,15 +249,12 @@ int VelmorGUITextArea::AppendCaption(const std::string& text) {
   AddItems(lines);
   wrappedSize_ = Caption.size();
 
-  const std::size_t limit = velmor::gui::kMaxCaptionLength;
-  if (Caption.size() > limit) {
-    const std::size_t oldest = Caption.size() - limit;
-    const std::size_t bar = Caption.find('|', oldest);
-    const std::size_t cut = bar != std::string::npos && bar + 1 < Caption.size() ? bar + 1 : oldest;
+  if (Caption.size() > velmor::gui::kMaxCaptionLength) {
+    const std::size_t cut = velmor::gui::NewestTranscriptStart(Caption);
     // The first line that starts at or after the cut (a "|" always ends a line, so one starts
-    // right after it); the caption always has one, as no line is longer than the limit.
+    // right after it); only a line longer than the limit leaves none.
     const auto first = std::lower_bound(lineStarts_.begin(), lineStarts_.end(), cut);
-    if (first == lineStarts_.end()) return SetCaption(Caption.substr(oldest));
+    if (first == lineStarts_.end()) return SetCaption(Caption.substr(cut));
     DropFront(*first, static_cast<std::size_t>(first - lineStarts_.begin()));
   }
   return UpdateLines(1);

@@ -181,4 +181,13 @@ std::string CapCaption(std::string text) {
   return text;
 }
 
+std::size_t NewestTranscriptStart(const std::string& text) {
+  if (text.size() <= kMaxCaptionLength) return 0;
+  const std::size_t oldest = text.size() - kMaxCaptionLength;
+  const std::size_t bar = text.find('|', oldest);
+  std::size_t cut = bar != std::string::npos && bar + 1 < text.size() ? bar + 1 : oldest;
+  while (cut < text.size() && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) ++cut;
+  return cut;
+}
+
 }  // namespace velmor::gui

@@ -63,5 +63,10 @@ std::string WrapText(const std::string& text, int fontId, float maxWidth);
 inline constexpr std::size_t kMaxCaptionLength = 32768;
 // The text cut to kMaxCaptionLength bytes (never inside a UTF-8 character).
 std::string CapCaption(std::string text);
+// Where a transcript longer than kMaxCaptionLength starts keeping its newest bytes, so that the
+// oldest lines go whole and the newest output always stays: just after the first "|" in its last
+// kMaxCaptionLength bytes, unless that "|" ends the text, else at the first of those bytes; never
+// inside a UTF-8 character. 0 for a text within the limit.
+std::size_t NewestTranscriptStart(const std::string& text);
 
 }  // namespace velmor::gui

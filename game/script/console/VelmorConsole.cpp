@@ -31,18 +31,9 @@ ConsoleState& State() {
 const velmor::ClassStateReset kConsoleState("VelmorConsole", velmor::StateLayer::Game,
                                             [] { State() = ConsoleState{}; });
 
-// The transcript while there is no text area, kept as the text area keeps it (AppendCaption): past
-// the caption limit the oldest lines go, whole, so a long session still shows what its last
-// commands printed; an output longer than the limit keeps its end.
+// The transcript while there is no text area, kept as the text area keeps it (AppendCaption).
 void KeepNewest(std::string& text) {
-  const std::size_t limit = velmor::gui::kMaxCaptionLength;
-  if (text.size() <= limit) return;
-  const std::size_t oldest = text.size() - limit;
-  const std::size_t bar = text.find('|', oldest);
-  std::size_t cut = bar != std::string::npos && bar + 1 < text.size() ? bar + 1 : oldest;
-  // Never inside a UTF-8 character.
-  while (cut < text.size() && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) ++cut;
-  text.erase(0, cut);
+  text.erase(0, velmor::gui::NewestTranscriptStart(text));
 }
 
 // The view follows the newest line, as a console's does; the player scrolls back with the bar.

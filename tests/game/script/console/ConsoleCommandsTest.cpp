@@ -151,6 +151,11 @@ TEST_F(ConsoleCommandsTest, EachCommandAnswersAndActsAndRefusesArgumentsOfTheWro
        "exportresourcelist: argument 1 must be a relative file name that stays inside the data "
        "folders, got another path",
        true},
+      // A name the system would end at its NUL byte, leaving "..".
+      {"exportresourcelist('..\\0/Game.ini')",
+       "exportresourcelist: argument 1 must be a relative file name that stays inside the data "
+       "folders, got another path",
+       true},
       {"exportlosdata('/tmp/los.txt')",
        "exportlosdata: argument 1 must be a relative file name that stays inside the data "
        "folders, got another path",

@@ -106,5 +106,22 @@ TEST_F(ConsoleTranscriptTest, AFullTranscriptKeepsTheNewestOutput) {
   }
 }
 
+// An output of two-byte characters longer than the transcript, in one row (the characters have no
+// width): the transcript keeps its end from the start of a character, whichever byte the limit
+// falls on.
+TEST_F(ConsoleTranscriptTest, AnOutputLongerThanTheTranscriptIsKeptFromTheStartOfACharacter) {
+  StartDemo();
+  for (const char* chunk : {"log(string.rep('\\204\\128', 20000) .. 'x')",
+                            "log('y' .. string.rep('\\204\\128', 20000) .. 'x')"}) {
+    SCOPED_TRACE(chunk);
+    SendFromScript(chunk);
+    const std::string transcript = VelmorConsole::Transcript();
+    ASSERT_FALSE(transcript.empty());
+    EXPECT_NE(static_cast<unsigned char>(transcript[0]) & 0xC0, 0x80);
+    EXPECT_EQ(transcript.back(), 'x');
+    ExpectRowsOfTheWholeText();
+  }
+}
+
 }  // namespace
 }  // namespace velmor::test

@@ -3,6 +3,7 @@
 // hiding, and the transform. Moving or turning the soldier moves the pivot only.
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/render/brushes/VelmorBrush.h"
 #include "engine/render/effects/VelmorShadowMappingSystem.h"
@@ -242,8 +243,24 @@ int VelmorActor::LoadShadowActor(const std::string& file, const std::string& nam
 int VelmorActor::DetermineStaticBoundings() {
   if (!BaseActor) return 0;
   BaseActor->Update();
-  BaseActor->GetBoundingSphere(StaticSphereCenter, StaticSphereRadius, 0);
-  BaseActor->GetBoundingBox(StaticBoxMin, StaticBoxMax, 0);
+  // Every user of the box adds it to where the soldier stands (the hit chance's corners, the centre
+  // point, the walk's clearance), so it is the model's box in the soldier's own frame: scaled and
+  // offset as the model hangs on the pivot, at the pivot's origin and unturned. The pivot already
+  // stands on the soldier's tile, turned his way, when the model loads: the engine's world box
+  // would count his position twice.
+  cTV_3DVECTOR lo{}, hi{}, centre{};
+  float radius = 0.0f;
+  BaseActor->GetBoundingBox(lo, hi, 1);
+  BaseActor->GetBoundingSphere(centre, radius, 1);
+  const auto placed = [this](const cTV_3DVECTOR& v) {
+    return cTV_3DVECTOR{v.x * BaseScale + BaseOffsetX, v.y * BaseScale + BaseOffsetY,
+                        v.z * BaseScale + BaseOffsetZ};
+  };
+  const cTV_3DVECTOR a = placed(lo), b = placed(hi);
+  StaticBoxMin = {std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)};
+  StaticBoxMax = {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)};
+  StaticSphereCenter = placed(centre);
+  StaticSphereRadius = radius * std::fabs(BaseScale);
   StaticCenterOffset = {0.5f * (StaticBoxMin.x + StaticBoxMax.x),
                         0.5f * (StaticBoxMin.y + StaticBoxMax.y),
                         0.5f * (StaticBoxMin.z + StaticBoxMax.z)};

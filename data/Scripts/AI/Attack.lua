@@ -37,19 +37,19 @@ function Soldier_Attack_Update()
 
   if SoldierAI.ShootIfWorthIt(enemy) then return end
 
-  -- A soldier with only a blade closes in, and strikes once it stands as close as it can get.
+  -- A soldier with only a blade closes in, and strikes once it stands as close as it can get:
+  -- whatever the chance, a blow is all it can do there (a blade's chance may be the least).
   local shot = SoldierAI.CheapestShot()
   local blade = GetActionPointsRequiredToAttack(ATTACKMODE_MELEE)
   if shot == nil and blade > 0 and CanAffordToAttack(ATTACKMODE_MELEE) then
     local closer = GetClosestViableNodeToActor(enemy)
-    if closer == nil and (turn.shots or 0) < SoldierAI.MostShotsInATurn then
+    local there = closer == nil or PathNodesAreEqual(closer, GetCurrentPathNode())
+    if there and (turn.shots or 0) < SoldierAI.MostShotsInATurn then
       SetAttackMode(ATTACKMODE_MELEE)
-      if ChanceToHitActor(enemy) >= SoldierAI.ShotWorthIt[ATTACKMODE_MELEE] then
-        turn.shots = (turn.shots or 0) + 1
-        turn.shotAt = GetActionPointsRemaining()
-        AttackActor(ATTACKMODE_MELEE, enemy)
-        return
-      end
+      turn.shots = (turn.shots or 0) + 1
+      turn.shotAt = GetActionPointsRemaining()
+      AttackActor(ATTACKMODE_MELEE, enemy)
+      return
     elseif SoldierAI.WalkIfWorthwhile(closer) then
       return
     end

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cmath>
 #include <numbers>
+#include <type_traits>
 
 #include "engine/render/entities/Velmor3DMesh.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
@@ -624,6 +625,13 @@ VelmorAttackResult::Ptr Shoot(const ActorPtr& attacker,
     if (hit.bHasCollided) {
       const std::string tag = BodyTag(hit.iEntityID);
       if (auto object = LevelObject(tag)) {
+        if constexpr (std::is_same_v<typename T::Object, VelmorActor>) {
+          // The soldier shot at is no longer the receiver, so he logs nothing when the trail
+          // arrives: the game's log says here what came of the shot at him.
+          if (object != target) {
+            TDebugger::DebugLog("Attack: " + attacker->getName() + " missed " + target->getName());
+          }
+        }
         r->Hits = 1;
         r->Target = object;
         r->TargetType = object->GetTargetType();

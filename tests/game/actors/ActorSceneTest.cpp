@@ -22,6 +22,7 @@
 #include "foundation/tv3d65/geometry/CTVMesh.h"
 #include "game/actors/VelmorActor.h"
 #include "game/actors/VelmorActorObjectLibrary.h"
+#include "game/actors/combat/VelmorAttackResult.h"
 #include "game/interface/VelmorActorIDCard.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/shell/services/VelmorGameServices.h"
@@ -128,6 +129,16 @@ TEST_F(ActorSceneTest, TheDemoSoldierLoadsWithItsModelsAnimationsAndBody) {
   // The body's box from the model: about a man's height, around where he stands.
   EXPECT_NEAR(s->StaticBoxMax.y, 1.89f, 0.05f);
   EXPECT_NEAR(s->StaticBoxMin.y, 0.0f, 0.05f);
+  // The box is the body's own, about his feet: what uses it adds it to where he stands (his
+  // place is not counted in it a second time).
+  for (float lo : {s->StaticBoxMin.x, s->StaticBoxMin.z}) {
+    EXPECT_LT(lo, 0.0f);
+    EXPECT_GT(lo, -0.6f);
+  }
+  for (float hi : {s->StaticBoxMax.x, s->StaticBoxMax.z}) {
+    EXPECT_GT(hi, 0.0f);
+    EXPECT_LT(hi, 0.6f);
+  }
   float x = 0, y = 0, z = 0;
   s->GetCenterPoint(x, y, z);
   EXPECT_NEAR(y, 0.95f, 0.05f);
@@ -364,6 +375,21 @@ TEST_F(ActorSceneTest, SoldiersSeeEachOtherAcrossOpenGroundNotThroughAWall) {
   blue->SetPosition(1.5f, 0.0f, 10.0f);
   red->SetPosition(10.5f, 0.0f, 10.0f);
   EXPECT_EQ(blue->HasPhysicsLineOfSightToActor(*red), 1);
+}
+
+TEST_F(ActorSceneTest, ASoldierInTheOpenIsFullyExposedWhereverHeWasPlaced) {
+  // The target stands well away from the origin, a wall some way behind him: every corner of his
+  // body is in plain view of the shooter, so the cover factor is the full 100.
+  auto blue = Soldier("BlueSoldier.xml", 1.5f, 11.5f);
+  auto red = Soldier("RedSoldier.xml", 7.5f, 11.5f);
+  ASSERT_TRUE(blue && red);
+  Box(12.0f, 11.5f, 0.5f, 3.0f, 12.0f);
+  float sx = 0, sy = 0, sz = 0, px = 0, py = 0, pz = 0;
+  blue->GetThreeQuarterPoint(sx, sy, sz);
+  red->GetGlobalPosition(px, py, pz);
+  EXPECT_EQ(VelmorAttackResult::CalculatePhysicalHitChance(sx, sy, sz, px, py, pz,
+                                                           red->StaticBoxMin, red->StaticBoxMax),
+            100.0f);
 }
 
 TEST_F(ActorSceneTest, ARayThatMeetsTheEntityItselfIsAFreeLine) {

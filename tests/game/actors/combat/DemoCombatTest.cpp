@@ -16,6 +16,7 @@
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "engine/render/physics/VelmorRigidBody.h"
 #include "foundation/core/Random.h"
+#include "foundation/debug/TDebugger.h"
 #include "foundation/tv3d65/geometry/CTVMesh.h"
 #include "game/actors/VelmorActor.h"
 #include "game/actors/VelmorInventory.h"
@@ -42,7 +43,9 @@
 #include "game/world/particles/VelmorParticleSystemObjectLibrary.h"
 #include "tests/game/actors/combat/CombatTestSupport.h"
 #include "tests/support/DemoDataGraphicsTest.h"
+#include "tests/support/Logs.h"
 #include "tests/support/Soldiers.h"
+#include "tests/support/TempDir.h"
 
 namespace velmor::test {
 namespace {
@@ -158,12 +161,17 @@ TEST_F(DemoCombatTest, AMissIntoTheWallRaisesTheWallsDustWhereTheShotStrikes) {
   gunner->AttackMode = VelmorActor::ATTACKMODE_AIMED;
   gunner->Weapon->HasBulletTrail = 1;
   gunner->Weapon->Stunned = 1;  // a chance of 0: the shot misses
+  TempDir logs;
+  TDebugger::Shutdown();
+  OpenLogIn(logs.Dir());
   gunner->Weapon->Attack(gunner, VelmorActor::ATTACKOBJECT_ACTOR, target, nullptr, 0, nullptr,
                          nullptr, 0);
   ASSERT_EQ(VelmorBulletTrail::All().size(), 1u);
   const auto record = VelmorBulletTrail::All().front()->AttackResult;
   ASSERT_TRUE(record && record->ImpactPoint);
   EXPECT_EQ(record->Target, wall);
+  // The wall receives the shot, and the log still says whom it missed.
+  EXPECT_NE(ReadLog(logs.Dir()).find("Attack: Gunner missed Target"), std::string::npos);
   const cTV_3DVECTOR at = *record->ImpactPoint;
   EXPECT_NEAR(at.z, 4.4f, 0.05f);
   EXPECT_GT(at.x, 8.0f);

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "game/actors/VelmorActor.h"
+#include "game/actors/combat/VelmorAttackResult.h"
 #include "game/interface/VelmorHUD.h"
 #include "game/script/cutscenes/VelmorCutscene.h"
 #include "game/shell/app/PlaySwitches.h"
@@ -40,8 +41,10 @@
 #include "gui/system/VelmorInterfaceManager.h"
 #include "platform/gfx/surfaces/Image.h"
 #include "platform/os/Clock.h"
+#include "tests/game/shell/play/NewGameSupport.h"
 #include "tests/game/shell/play/PlayTestSupport.h"
 #include "tests/game/shell/play/PlayerScriptSupport.h"
+#include "tests/game/shell/play/ShotSupport.h"
 #include "tests/support/Files.h"
 
 namespace velmor::test {
@@ -328,6 +331,13 @@ struct Turn {
   };
   std::vector<Soldier> soldiers;
   int shotsFired = 0;
+  // Per shot fired: the chance its caption offered, and whether the raider stood in the open
+  // within the weapon's range (where the chance must be a real one).
+  struct Offer {
+    std::string raider, caption;
+    bool clear = false;
+  };
+  std::vector<Offer> offers;
 };
 
 class OutpostLongPlayTest : public PlayTest {
@@ -537,8 +547,12 @@ class OutpostLongPlayTest : public PlayTest {
                 player.OnlyIf([target] { return !target->empty(); },
                               [&, turn, soldier, target, pointsBefore] {
                                 player
-                                    .Do([soldier, pointsBefore] {
+                                    .Do([turn, soldier, target, pointsBefore] {
                                       *pointsBefore = Actor(*soldier)->ActionPoints;
+                                      const auto raider = Actor(*target);
+                                      turn->offers.push_back(
+                                          {*target, raider->TargetTextOverlay->GetCaption(),
+                                           ClearShot(*Actor(*soldier), *raider)});
                                     })
                                     .Click([target] { return RaiderPixel(*Actor(*target)); })
                                     .WaitUntil(
@@ -648,34 +662,7 @@ TEST_F(OutpostLongPlayTest, FourFullRoundsThenOnToTheMissionsEndAndANewGame) {
   std::string freshState;
   PixelBox endPanel;
 
-  player
-      .WaitUntil(
-          "the main menu", [] { return Gadget(Screens::MainMenu, "NewGameButton") != nullptr; },
-          200)
-      .Wait(2)
-      .Click([] { return GadgetMiddle(*Gadget(Screens::MainMenu, "NewGameButton")); })
-      .WaitUntil(
-          "the intro",
-          [] {
-            const auto& screen = VelmorCutscene::CutsceneInterface;
-            return screen && screen->Hidden == 0 && !VelmorCutscene::ActiveEvents().empty();
-          },
-          900)
-      .Wait(10)
-      .Press("Escape")
-      .WaitUntil(
-          "the squad's first turn",
-          [] { return SquadsTurn() && Gadget(Screens::MainGameHUD, "ShowHideMissionButton"); }, 900)
-      // The briefing opens with the mission; the player puts it away with the HUD's button.
-      .Click([] { return GadgetMiddle(*Gadget(Screens::MainGameHUD, "ShowHideMissionButton")); })
-      .WaitUntil(
-          "the briefing put away",
-          [] {
-            const VelmorGUIGadget* w = Gadget(Screens::MainGameHUD, "CurrentMissionWindow");
-            return w && w->Hidden == 1;
-          },
-          30)
-      .Wait(5);
+  OpenANewGame(player, SquadsTurn);
 
   for (int t = 0; t < kMostTurns; ++t) {
     Turn* turn = &turns[static_cast<std::size_t>(t)];
@@ -788,6 +775,13 @@ TEST_F(OutpostLongPlayTest, FourFullRoundsThenOnToTheMissionsEndAndANewGame) {
   ASSERT_EQ(player.Failure(), "");
   ASSERT_TRUE(player.Done()) << "the game ended before the script";
 
+  // Some of the player's shots found their raider in the open within range.
+  int clearShots = 0;
+  for (const Turn& turn : turns) {
+    for (const Turn::Offer& offer : turn.offers) clearShots += offer.clear ? 1 : 0;
+  }
+  EXPECT_GE(clearShots, 1);
+
   // Four rounds at least were played in full before the mission ended.
   ASSERT_GE(squadTurns, kFullRounds + 1);
   ASSERT_GE(garrisonTurns, kFullRounds);
@@ -808,6 +802,14 @@ TEST_F(OutpostLongPlayTest, FourFullRoundsThenOnToTheMissionsEndAndANewGame) {
       }
     }
     if (t >= kFullRounds) continue;
+    // A raider in the open within the weapon's range is offered a real chance, above the rules'
+    // least.
+    for (const Turn::Offer& offer : turn.offers) {
+      if (offer.clear) {
+        EXPECT_GT(OfferedChance(offer.caption), VelmorAttackResult::MinHitChance)
+            << offer.raider << " " << offer.caption;
+      }
+    }
     ASSERT_EQ(turn.soldiers.size(), 2u);
     for (const Turn::Soldier& s : turn.soldiers) {
       SCOPED_TRACE(s.name);

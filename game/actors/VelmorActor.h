@@ -737,6 +737,11 @@ class VelmorActor : public VelmorBaseObject, public VelmorAnimationCategories {
   // ---- Equipment ----
   int EquipWeapon(const std::shared_ptr<VelmorWeapon>& weapon, int playSound);
   int EquipWeaponTwo(const std::shared_ptr<VelmorWeapon>& weapon);
+  // The whole weapon set of one hand (bones, offsets, rotations, attack and automatic-attack
+  // times of every weapon kind) given to the other. Only the data: a weapon already hung keeps
+  // its place until it is equipped again, as with the console's mount changes.
+  int CopyWeaponOneToWeaponTwo();
+  int CopyWeaponTwoToWeaponOne();
   int EquipArmor(const std::shared_ptr<VelmorArmor>& armor);
   int UnEquipWeapon(int keepAnimation);
   int UnEquipWeaponTwo(int keepAnimation);

@@ -2,6 +2,7 @@
 // wears: the weapon hung on a bone of his model, the weapon stance it gives, and the armour whose
 // shield opens around him.
 
+#include <cstddef>
 #include <memory>
 
 #include "engine/render/entities/Velmor3DActor.h"
@@ -242,6 +243,13 @@ void Unmount(VelmorWeapon& weapon) {
     engine->AttachTo(kAttachToNothing, 0, -1, 1, 0);
 }
 
+void CopyHand(VelmorActor& actor, std::size_t from, std::size_t to) {
+  actor.WeaponMounts[to] = actor.WeaponMounts[from];
+  actor.AttackAnimTimes[to] = actor.AttackAnimTimes[from];
+  actor.HandgunWeaponAutoAttackAnimTimes[to] = actor.HandgunWeaponAutoAttackAnimTimes[from];
+  actor.RangedWeaponAutoAttackAnimTimes[to] = actor.RangedWeaponAutoAttackAnimTimes[from];
+}
+
 }  // namespace
 
 int VelmorActor::EquipWeapon(const std::shared_ptr<VelmorWeapon>& weapon, int playSound) {
@@ -268,6 +276,16 @@ int VelmorActor::EquipWeaponTwo(const std::shared_ptr<VelmorWeapon>& weapon) {
   Mount(*this, *weapon, 2);
   WeaponTwo = weapon;
   if (const int stance = StanceOf(*weapon); stance != 0) SetWeaponStance(stance, 0);
+  return 0;
+}
+
+int VelmorActor::CopyWeaponOneToWeaponTwo() {
+  CopyHand(*this, 0, 1);
+  return 0;
+}
+
+int VelmorActor::CopyWeaponTwoToWeaponOne() {
+  CopyHand(*this, 1, 0);
   return 0;
 }
 

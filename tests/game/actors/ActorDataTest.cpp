@@ -3,8 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "game/actors/VelmorActor.h"
@@ -463,6 +468,113 @@ TEST_F(ActorDataTest, ReachPointAndSightListsFromNames) {
   EXPECT_EQ(hale->VisibleActorNames.size(), 3u);  // the names stay
   VelmorGame::CurrentLevel.reset();
   level->Destroy();
+}
+
+// One field of a hand's weapon set, named as a definition file names it, written and read for
+// either hand.
+struct HandField {
+  std::string Name;
+  std::function<void(VelmorActor&, std::size_t hand, float value)> Write;
+  std::function<std::string(const VelmorActor&, std::size_t hand)> Read;
+};
+
+// The fields of one weapon kind's mount of type T (bone names, bone IDs, or offsets and
+// rotations), added for the kind at index k.
+template <typename T>
+void AddMountFields(
+    std::vector<HandField>& fields, const std::string& kind, std::size_t k,
+    std::initializer_list<std::pair<const char*, T VelmorActor::WeaponMount::*>> members) {
+  for (const auto& entry : members) {
+    const auto member = entry.second;
+    fields.push_back({kind + "Weapon" + entry.first,
+                      [k, member](VelmorActor& a, std::size_t h, float v) {
+                        if constexpr (std::is_same_v<T, std::string>) {
+                          a.WeaponMounts[h][k].*member = "bone" + std::to_string(v);
+                        } else {
+                          a.WeaponMounts[h][k].*member = static_cast<T>(v);
+                        }
+                      },
+                      [k, member](const VelmorActor& a, std::size_t h) {
+                        if constexpr (std::is_same_v<T, std::string>) {
+                          return a.WeaponMounts[h][k].*member;
+                        } else {
+                          return std::to_string(a.WeaponMounts[h][k].*member);
+                        }
+                      }});
+  }
+}
+
+std::vector<HandField> HandFields() {
+  using Mount = VelmorActor::WeaponMount;
+  std::vector<HandField> fields;
+  const char* kinds[] = {"Melee", "Handgun", "Ranged", "Projectile"};
+  for (std::size_t k = 0; k < 4; ++k) {
+    AddMountFields<std::string>(fields, kinds[k], k,
+                                {{"ParentBoneName", &Mount::ParentBoneName},
+                                 {"PositionBoneName", &Mount::PositionBoneName}});
+    AddMountFields<int>(
+        fields, kinds[k], k,
+        {{"ParentBoneID", &Mount::ParentBoneID}, {"PositionBoneID", &Mount::PositionBoneID}});
+    AddMountFields<float>(fields, kinds[k], k,
+                          {{"ParentOffsetX", &Mount::OffsetX},
+                           {"ParentOffsetY", &Mount::OffsetY},
+                           {"ParentOffsetZ", &Mount::OffsetZ},
+                           {"ParentRotationX", &Mount::RotationX},
+                           {"ParentRotationY", &Mount::RotationY},
+                           {"ParentRotationZ", &Mount::RotationZ}});
+  }
+  const char* attacks[] = {"Melee", "Handgun", "Ranged", "ProjectileUnderarm", "ProjectileOverarm"};
+  for (std::size_t t = 0; t < 5; ++t) {
+    fields.push_back({std::string(attacks[t]) + "WeaponAttackAnimTime",
+                      [t](VelmorActor& a, std::size_t h, float v) { a.AttackAnimTimes[h][t] = v; },
+                      [t](const VelmorActor& a, std::size_t h) {
+                        return std::to_string(a.AttackAnimTimes[h][t]);
+                      }});
+  }
+  for (const auto& entry : {std::pair{"HandgunWeaponAutoAttackAnimTimes",
+                                      &VelmorActor::HandgunWeaponAutoAttackAnimTimes},
+                            std::pair{"RangedWeaponAutoAttackAnimTimes",
+                                      &VelmorActor::RangedWeaponAutoAttackAnimTimes}}) {
+    const std::string name = entry.first;
+    const auto member = entry.second;
+    for (std::size_t i = 0; i < 5; ++i) {
+      fields.push_back(
+          {name + "[" + std::to_string(i) + "]",
+           [member, i](VelmorActor& a, std::size_t h, float v) { (a.*member)[h].at(i) = v; },
+           [member, i](const VelmorActor& a, std::size_t h) {
+             return std::to_string((a.*member)[h].at(i));
+           }});
+    }
+  }
+  return fields;
+}
+
+// Every field of both hands set to values of its own, the two hands' apart; after `copy` the hand
+// `to` reads as `from` did, and `from` reads as before.
+void ExpectWholeHandCopied(int (VelmorActor::*copy)(), std::size_t from, std::size_t to) {
+  const auto fields = HandFields();
+  VelmorActor a;
+  for (std::size_t f = 0; f < fields.size(); ++f) {
+    fields[f].Write(a, 0, 1.0f + static_cast<float>(f));
+    fields[f].Write(a, 1, 501.0f + static_cast<float>(f));
+  }
+  std::vector<std::string> before;
+  for (const auto& field : fields) before.push_back(field.Read(a, from));
+  EXPECT_EQ((a.*copy)(), 0);
+  for (std::size_t f = 0; f < fields.size(); ++f) {
+    EXPECT_EQ(fields[f].Read(a, to), before[f]) << fields[f].Name << " of the hand copied to";
+    EXPECT_EQ(fields[f].Read(a, from), before[f]) << fields[f].Name << " of the hand copied from";
+  }
+}
+
+TEST_F(ActorDataTest, CopyWeaponOneToWeaponTwoGivesTheSecondHandTheFirstHandsWholeSet) {
+  // Bones and IDs, offsets and rotations of four weapon kinds, five attack times, two shot lists.
+  ASSERT_EQ(HandFields().size(), 4u * 10u + 5u + 2u * 5u);
+  ExpectWholeHandCopied(&VelmorActor::CopyWeaponOneToWeaponTwo, 0, 1);
+}
+
+TEST_F(ActorDataTest, CopyWeaponTwoToWeaponOneGivesTheFirstHandTheSecondHandsWholeSet) {
+  ExpectWholeHandCopied(&VelmorActor::CopyWeaponTwoToWeaponOne, 1, 0);
 }
 
 }  // namespace

@@ -60,7 +60,7 @@ constexpr int kFullRounds = 4;
 // The most squad turns a mission can have: the garrison's relief ends it after its 12th turn.
 constexpr int kMostTurns = 13;
 // The bound on a garrison's turn: from the player's "Yes" to his turn being back, in the game's
-// fixed steps of 1/100 s (60 s of game time).
+// fixed steps of 1/30 s (200 s of game time).
 constexpr int kTurnBackSteps = 6000;
 // While the computer plays its turn the player only watches: the game draws a frame every few
 // steps then, as on a machine whose frame rate is a few times lower (the software rasteriser's

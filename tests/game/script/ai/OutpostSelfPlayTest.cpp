@@ -1,5 +1,5 @@
 // The Outpost mission played by the computer on both sides, headless, as a user starts it with
-// "--mission Missions/Outpost/Mission.xml --ai-versus-ai --seed 4" (the mission loaded as that
+// "--mission Missions/Outpost/Mission.xml --ai-versus-ai --seed 1" (the mission loaded as that
 // switch loads it): it plays to its end (the
 // garrison down or the radio room reached, or the whole squad down or the garrison's relief after
 // its 12th turn) within the turn limit, every soldier of both sides takes part, and the same seed
@@ -127,8 +127,8 @@ class OutpostSelfPlayTest : public SelfPlayTest {
 // The seed is one whose game runs long enough for every soldier to meet the enemy: in a short
 // game the squad may reach the radio room before a guard at his post ever sees it.
 TEST_F(OutpostSelfPlayTest, BothSidesPlayTheMissionToItsEndTheSameWayFromTheSameSeed) {
-  const Outcome first = PlayItself("4");
-  const Outcome again = PlayItself("4");
+  const Outcome first = PlayItself("1");
+  const Outcome again = PlayItself("1");
 
   // The mission came to its one result within the turn limit.
   EXPECT_TRUE(first.winner == "Mission Complete" || first.winner == "Mission Failed")

@@ -44,7 +44,10 @@ void CopyParts(Velmor3DPose& to, const Velmor3DPose& from, bool scale) {
 
 }  // namespace
 
-bool Velmor3DTweenRecords::Write(Slot& s, const Velmor3DPose& pose, unsigned parts) {
+// The helpers below are taken whole into each step (always_inline): called, they cost as much as
+// their work on every record of a moving entity.
+[[gnu::always_inline]] inline bool Velmor3DTweenRecords::Write(Slot& s, const Velmor3DPose& pose,
+                                                               unsigned parts) {
   Velmor3DTweenRecord& r = s.r;
   Velmor3DTweenPoses& p = s.p;
   if ((s.flags & kReach) == 0) return r.Kind->Write(*r.Entity, pose, parts, p.Shown);
@@ -66,7 +69,7 @@ bool Velmor3DTweenRecords::Write(Slot& s, const Velmor3DPose& pose, unsigned par
   return true;
 }
 
-bool Velmor3DTweenRecords::ReadInto(Slot& s, bool scale) {
+[[gnu::always_inline]] inline bool Velmor3DTweenRecords::ReadInto(Slot& s, bool scale) {
   Velmor3DTweenRecord& r = s.r;
   Velmor3DTweenPoses& p = s.p;
   Velmor3DPose now = p.TweenTo;
@@ -168,7 +171,7 @@ void Velmor3DTweenRecords::EndWalk() {
   stampAfterLastWalk_ = TargetStamp();
 }
 
-bool Velmor3DTweenRecords::Reached(Slot& s) {
+[[gnu::always_inline]] inline bool Velmor3DTweenRecords::Reached(Slot& s) {
   if (s.reached) return true;
   // A target found while the stamp was what it is now still names what the entity holds.
   const bool good = s.target.Stamp == TargetStamp();
@@ -177,7 +180,7 @@ bool Velmor3DTweenRecords::Reached(Slot& s) {
   return true;
 }
 
-bool Velmor3DTweenRecords::Refresh(Slot& s) {
+[[gnu::always_inline]] inline bool Velmor3DTweenRecords::Refresh(Slot& s) {
   if (Knows(s)) return true;
   const Velmor3DTweenTarget& target = s.target;
   if (target.Seen == 0 || (s.flags & kReach) == 0 || !Reached(s)) return false;

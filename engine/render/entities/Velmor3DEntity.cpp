@@ -1,7 +1,5 @@
 #include "engine/render/entities/Velmor3DEntity.h"
 
-#include <cmath>
-
 #include "engine/render/entities/Velmor3DTweenRecords.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 
@@ -97,71 +95,20 @@ int Velmor3DEntity::Destroy(int /*mode*/, int /*keepBrushes*/) {
 
 // ---- The walks ----
 //
-// The records are walked by index: the steps themselves never add or remove an entity, but a kind
-// without a tween kind runs its own virtual member, which might.
-
-namespace {
-
-constexpr std::size_t kPrefetchAhead = 8;
-
-// skipSettled: the step does nothing on a record that is settled and knows its object (true of
-// both captures, and of a tween by a fraction of 0 or more: see Velmor3DTweenRecords), and most
-// walks find most records so, so the walk passes them over itself instead of calling the step;
-// a settled record that learns again from its target alone (IdleAfterRefresh) is passed too.
-template <class Step>
-int WalkRecords(bool skipSettled, Step step) {
-  Velmor3DTweenRecords& store = Velmor3DTweenRecords::Get();
-  std::vector<Velmor3DTweenRecord>& records = store.Records();
-  store.BeginWalk();
-  int visited = 0;
-  for (std::size_t i = 0; i < records.size(); ++i, ++visited) {
-    // The records are contiguous, the transforms they reach are not: ask for the transform of a
-    // record a few places ahead while this one is worked on, for writing (a record that did not
-    // settle is written back by both the capture's start and the tween), unless no step will read
-    // or write it there (the record settled and its transform has not changed since the record
-    // saw it). A stale address is harmless here: a prefetch never faults, and the change counts
-    // live in pool blocks that are never freed.
-    if (i + kPrefetchAhead < records.size() && !store.Idle(i + kPrefetchAhead)) {
-      const Velmor3DTweenTarget& ahead = store.TargetAt(i + kPrefetchAhead);
-      if (!store.SettledAt(i + kPrefetchAhead) || !ahead.Change || *ahead.Change != ahead.Seen)
-        __builtin_prefetch(ahead.Transform, 1);
-    }
-    if (skipSettled && store.IdleAfterRefresh(i)) continue;
-    step(store, i);
-  }
-  store.EndWalk();
-  return visited;
-}
-
-}  // namespace
+// Kept beside the steps (Velmor3DTweenRecords), which they inline.
 
 int Velmor3DEntity::CaptureAllDynamic_Begin() {
-  WalkRecords(true, [](Velmor3DTweenRecords& store, std::size_t i) {
-    if (store.HasKind(i))
-      store.CaptureBegin(i);
-    else
-      store.Records()[i].Entity->Capture_Begin();
-  });
+  Velmor3DTweenRecords::Get().CaptureBeginAll();
   return 0;
 }
 
 int Velmor3DEntity::CaptureAllDynamic_End() {
-  WalkRecords(true, [](Velmor3DTweenRecords& store, std::size_t i) {
-    if (store.HasKind(i))
-      store.CaptureEnd(i);
-    else
-      store.Records()[i].Entity->Capture_End();
-  });
+  Velmor3DTweenRecords::Get().CaptureEndAll();
   return 0;
 }
 
 int Velmor3DEntity::TweenAll(float f) {
-  return WalkRecords(std::isfinite(f) && f >= 0, [f](Velmor3DTweenRecords& store, std::size_t i) {
-    if (store.HasKind(i))
-      store.Tween(i, f);
-    else
-      store.Records()[i].Entity->Tween(f);
-  });
+  return Velmor3DTweenRecords::Get().TweenAll(f);
 }
 
 namespace {

@@ -44,7 +44,10 @@ void CopyParts(Velmor3DPose& to, const Velmor3DPose& from, bool scale) {
 
 }  // namespace
 
-bool Velmor3DTweenRecords::Write(Slot& s, const Velmor3DPose& pose, unsigned parts) {
+// The helpers below are taken whole into each step (always_inline): called, they cost as much as
+// their work on every record of a moving entity.
+[[gnu::always_inline]] inline bool Velmor3DTweenRecords::Write(Slot& s, const Velmor3DPose& pose,
+                                                               unsigned parts) {
   Velmor3DTweenRecord& r = s.r;
   Velmor3DTweenPoses& p = s.p;
   if ((s.flags & kReach) == 0) return r.Kind->Write(*r.Entity, pose, parts, p.Shown);
@@ -66,7 +69,7 @@ bool Velmor3DTweenRecords::Write(Slot& s, const Velmor3DPose& pose, unsigned par
   return true;
 }
 
-bool Velmor3DTweenRecords::ReadInto(Slot& s, bool scale) {
+[[gnu::always_inline]] inline bool Velmor3DTweenRecords::ReadInto(Slot& s, bool scale) {
   Velmor3DTweenRecord& r = s.r;
   Velmor3DTweenPoses& p = s.p;
   Velmor3DPose now = p.TweenTo;
@@ -168,7 +171,7 @@ void Velmor3DTweenRecords::EndWalk() {
   stampAfterLastWalk_ = TargetStamp();
 }
 
-bool Velmor3DTweenRecords::Reached(Slot& s) {
+[[gnu::always_inline]] inline bool Velmor3DTweenRecords::Reached(Slot& s) {
   if (s.reached) return true;
   // A target found while the stamp was what it is now still names what the entity holds.
   const bool good = s.target.Stamp == TargetStamp();
@@ -177,7 +180,7 @@ bool Velmor3DTweenRecords::Reached(Slot& s) {
   return true;
 }
 
-bool Velmor3DTweenRecords::Refresh(Slot& s) {
+[[gnu::always_inline]] inline bool Velmor3DTweenRecords::Refresh(Slot& s) {
   if (Knows(s)) return true;
   const Velmor3DTweenTarget& target = s.target;
   if (target.Seen == 0 || (s.flags & kReach) == 0 || !Reached(s)) return false;
@@ -280,4 +283,72 @@ void Velmor3DTweenRecords::Tween(std::size_t index, float f) {
     Learn(s);
   else
     Forget(s);
+}
+
+// ---- The walks ----
+//
+// The records are walked by index: the steps themselves never add or remove an entity, but a kind
+// without a tween kind runs its own virtual member, which might. The walks live beside the steps
+// and take them in whole (flatten): a call per record and step cost a tenth of a step of many
+// moving entities.
+
+namespace {
+
+constexpr std::size_t kPrefetchAhead = 8;
+
+// skipSettled: the step does nothing on a record that is settled and knows its object (true of
+// both captures, and of a tween by a fraction of 0 or more: see Velmor3DTweenRecords), and most
+// walks find most records so, so the walk passes them over itself instead of calling the step;
+// a settled record that learns again from its target alone (IdleAfterRefresh) is passed too.
+template <class Step>
+int WalkRecords(Velmor3DTweenRecords& store, bool skipSettled, Step step) {
+  std::vector<Velmor3DTweenRecord>& records = store.Records();
+  store.BeginWalk();
+  int visited = 0;
+  for (std::size_t i = 0; i < records.size(); ++i, ++visited) {
+    // The records are contiguous, the transforms they reach are not: ask for the transform of a
+    // record a few places ahead while this one is worked on, for writing (a record that did not
+    // settle is written back by both the capture's start and the tween), unless no step will read
+    // or write it there (the record settled and its transform has not changed since the record
+    // saw it). A stale address is harmless here: a prefetch never faults, and the change counts
+    // live in pool blocks that are never freed.
+    if (i + kPrefetchAhead < records.size() && !store.Idle(i + kPrefetchAhead)) {
+      const Velmor3DTweenTarget& ahead = store.TargetAt(i + kPrefetchAhead);
+      if (!store.SettledAt(i + kPrefetchAhead) || !ahead.Change || *ahead.Change != ahead.Seen)
+        __builtin_prefetch(ahead.Transform, 1);
+    }
+    if (skipSettled && store.IdleAfterRefresh(i)) continue;
+    step(i);
+  }
+  store.EndWalk();
+  return visited;
+}
+
+}  // namespace
+
+[[gnu::flatten]] void Velmor3DTweenRecords::CaptureBeginAll() {
+  WalkRecords(*this, true, [this](std::size_t i) {
+    if (HasKind(i))
+      CaptureBegin(i);
+    else
+      records_[i].Entity->Capture_Begin();
+  });
+}
+
+[[gnu::flatten]] void Velmor3DTweenRecords::CaptureEndAll() {
+  WalkRecords(*this, true, [this](std::size_t i) {
+    if (HasKind(i))
+      CaptureEnd(i);
+    else
+      records_[i].Entity->Capture_End();
+  });
+}
+
+[[gnu::flatten]] int Velmor3DTweenRecords::TweenAll(float f) {
+  return WalkRecords(*this, std::isfinite(f) && f >= 0, [this, f](std::size_t i) {
+    if (HasKind(i))
+      Tween(i, f);
+    else
+      records_[i].Entity->Tween(f);
+  });
 }

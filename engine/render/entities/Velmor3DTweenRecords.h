@@ -161,6 +161,13 @@ class Velmor3DTweenRecords {
   void CaptureEnd(std::size_t index);
   void Tween(std::size_t index, float f);
 
+  // The class-wide walks over every record (Velmor3DEntity::CaptureAllDynamic_Begin and _End,
+  // TweenAll): each step above on a record of a kind, the entity's own virtual member on one
+  // without. TweenAll answers the number of records visited.
+  void CaptureBeginAll();
+  void CaptureEndAll();
+  int TweenAll(float f);
+
  private:
   static constexpr std::uint64_t kSettled = 1;
   // A record's kind and DoNotTween as the walks read them (flags_).

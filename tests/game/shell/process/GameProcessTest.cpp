@@ -264,15 +264,15 @@ class LongLoadTest : public GameProcessTest {
                      ".xml')\n");
   }
 
-  // Ctrl-C `after` the level was read: the game ends in order (exit code 0) well before the hard
-  // end, and its log says where the load stopped.
+  // Ctrl-C `after` the level was read: the game ends in order (exit code 0, where the hard end
+  // would give 130), and its log says where the load stopped.
   void ExpectCtrlCEndsTheLoad(Clock::duration after, const std::string& stopped) {
     StartGame({"--headless"});
     ASSERT_TRUE(WaitForReady()) << Output();
     ASSERT_TRUE(WaitForPipe("loading")) << Output();
     std::this_thread::sleep_for(after);
     ::kill(pid_, SIGINT);
-    ASSERT_TRUE(WaitForEnd(seconds(8))) << "still running after Ctrl-C";
+    ASSERT_TRUE(WaitForEnd(kEndTime)) << "still running after Ctrl-C";
     EXPECT_EQ(ExitCode(), 0) << Output();
     EXPECT_NE(ReadFileIfAny(UserFolder() + "VDebug.txt").find(stopped), std::string::npos);
   }

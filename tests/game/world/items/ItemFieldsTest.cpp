@@ -517,11 +517,13 @@ TEST_F(ItemFieldsTest, AClonesSpecificsTakeTheFieldsOfItsClass) {
 }
 
 TEST_F(ItemFieldsTest, TheLibraryRecordCarriesTheGameValuesButNotTheItemsOwnState) {
+  // A record made from one item and written into another.
   ExpectCopied<Armour>(kArmourRows, &Row<Armour>::recorded, [](Armour& from, Armour& to) {
-    VelmorArmorStatistics::CopyValues(from, to);
+    VelmorArmorStatistics::CopyToArmor(to, *VelmorArmorStatistics::ExtractArmor(&from));
   });
-  ExpectCopied<W>(kWeaponRows, &Row<W>::recorded,
-                  [](W& from, W& to) { VelmorWeaponStatistics::CopyValues(from, to); });
+  ExpectCopied<W>(kWeaponRows, &Row<W>::recorded, [](W& from, W& to) {
+    VelmorWeaponStatistics::CopyToWeapon(to, *VelmorWeaponStatistics::ExtractWeapon(&from));
+  });
   // The record keeps the rounds in the magazine; refreshing a weapon from it leaves the weapon's.
   W weapon;
   weapon.CurrentAmmo = 12;

@@ -1,8 +1,19 @@
 #include "game/world/items/VelmorAmmunition.h"
 
-#include "foundation/xml/XmlDocument.h"
 #include "game/world/items/VelmorWeapon.h"
 #include "game/world/objects/ObjectXml.h"
+
+namespace {
+
+using Kind = velmor::world::FieldKind;
+
+// The clip's attributes after the item's, in the order they are written; a clone takes them all.
+const velmor::world::Field<VelmorAmmunition> kClipFields[] = {
+    {"Class", &VelmorAmmunition::Class, Kind::kText},
+    {"Capacity", &VelmorAmmunition::Capacity, Kind::kInt},
+};
+
+}  // namespace
 
 int VelmorAmmunition::ContainsMoreAmmoThanWeaponCanTake(const VelmorWeapon& weapon) const {
   return weapon.CurrentAmmo + Capacity > weapon.MaximumAmmo ? 1 : 0;
@@ -14,23 +25,19 @@ std::string VelmorAmmunition::GetInventoryDescription() {
 
 int VelmorAmmunition::SaveEntitySpecificsToNode(xmlNode* node) {
   VelmorInventoryEntity::SaveEntitySpecificsToNode(node);
-  velmor::world::SetAttribute(node, "Class", Class);
-  velmor::world::SetAttribute(node, "Capacity", std::to_string(Capacity));
+  velmor::world::SaveFields(node, *this, kClipFields);
   return 0;
 }
 
 int VelmorAmmunition::LoadEntitySpecificsFromNode(xmlNode* node) {
   VelmorInventoryEntity::LoadEntitySpecificsFromNode(node);
-  Class = velmor::xml::Attribute(node, "Class");
-  Capacity = velmor::world::AttributeReader::Quiet(node).Int("Capacity", 0, false);
+  velmor::world::LoadFields(velmor::world::AttributeReader::Quiet(node), *this, kClipFields);
   return 0;
 }
 
 int VelmorAmmunition::CloneEntitySpecifics(VelmorEntity& target) {
   VelmorInventoryEntity::CloneEntitySpecifics(target);
-  if (auto* clip = dynamic_cast<VelmorAmmunition*>(&target)) {
-    clip->Class = Class;
-    clip->Capacity = Capacity;
-  }
+  if (auto* clip = dynamic_cast<VelmorAmmunition*>(&target))
+    velmor::world::CopyFields(*this, *clip, kClipFields, velmor::world::kCloneCopy);
   return 0;
 }

@@ -8,7 +8,6 @@
 #include "engine/render/entities/Velmor3DMesh.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "engine/sound/VelmorSoundEngine.h"
-#include "foundation/xml/XmlDocument.h"
 #include "game/actors/VelmorActor.h"
 #include "game/script/VelmorTutorialSystem.h"
 #include "game/shell/app/VelmorGame.h"
@@ -20,54 +19,47 @@
 
 namespace {
 
-using velmor::world::SetAttribute;
+using Field = velmor::world::Field<VelmorArmor>;
+using Kind = velmor::world::FieldKind;
+using A = VelmorArmor;
+using velmor::world::kCloneCopy;
+using velmor::world::kNoCopy;
 
-int IntOf(const xmlNode* node, const char* name) {
-  return velmor::world::AttributeReader::Quiet(node).Int(name, 0, false);
-}
-
-// The twelve armour values in the order of the element.
-struct ArmorValue {
-  const char* name;
-  int VelmorArmor::*field;
-};
-constexpr ArmorValue kArmorValues[] = {
-    {"FrontArmor_Blunt", &VelmorArmor::FrontArmor_Blunt},
-    {"FrontArmor_Edged", &VelmorArmor::FrontArmor_Edged},
-    {"FrontArmor_Energy", &VelmorArmor::FrontArmor_Energy},
-    {"FrontArmor_Explosive", &VelmorArmor::FrontArmor_Explosive},
-    {"FrontArmor_Incendiary", &VelmorArmor::FrontArmor_Incendiary},
-    {"FrontArmor_Projectile", &VelmorArmor::FrontArmor_Projectile},
-    {"RearArmor_Blunt", &VelmorArmor::RearArmor_Blunt},
-    {"RearArmor_Edged", &VelmorArmor::RearArmor_Edged},
-    {"RearArmor_Energy", &VelmorArmor::RearArmor_Energy},
-    {"RearArmor_Explosive", &VelmorArmor::RearArmor_Explosive},
-    {"RearArmor_Incendiary", &VelmorArmor::RearArmor_Incendiary},
-    {"RearArmor_Projectile", &VelmorArmor::RearArmor_Projectile},
-};
-
-struct ShieldText {
-  const char* name;
-  std::string VelmorArmor::*field;
-};
-constexpr ShieldText kShieldTexts[] = {
-    {"PersonalShieldBrushCategory", &VelmorArmor::PersonalShieldBrushCategory},
-    {"PersonalShieldBrushName", &VelmorArmor::PersonalShieldBrushName},
-    {"PersonalShieldOpenSound", &VelmorArmor::PersonalShieldOpenSound},
-    {"PersonalShieldCloseSound", &VelmorArmor::PersonalShieldCloseSound},
-    {"PersonalShieldHitSound", &VelmorArmor::PersonalShieldHitSound},
-    {"PersonalShieldHitParticleEffectCategory",
-     &VelmorArmor::PersonalShieldHitParticleEffectCategory},
-    {"PersonalShieldHitParticleEffectName", &VelmorArmor::PersonalShieldHitParticleEffectName},
-};
-
-constexpr ArmorValue kShieldValues[] = {
-    {"PersonalShieldDamageCapacityTotal", &VelmorArmor::PersonalShieldDamageCapacityTotal},
-    {"PersonalShieldDamageCapacityRemaining", &VelmorArmor::PersonalShieldDamageCapacityRemaining},
-    {"PersonalShieldEnergyCapacity", &VelmorArmor::PersonalShieldEnergyCapacity},
-    {"PersonalShieldEnergyReserves", &VelmorArmor::PersonalShieldEnergyReserves},
-    {"PersonalShieldEnergyCostPerTurn", &VelmorArmor::PersonalShieldEnergyCostPerTurn},
-    {"PersonalShieldDisabled", &VelmorArmor::PersonalShieldDisabled},
+// Armour's attributes after the item's, in the order they are written. The library record and a
+// clone take the armour values and the shield's settings; the catalogue entry is the entity's to
+// copy, and whether the shield has broken down only a clone takes.
+const Field kArmourFields[] = {
+    {"CatalogueCategory", &A::CatalogueCategory, Kind::kText, 0, nullptr, {}, kNoCopy},
+    {"CatalogueName", &A::CatalogueName, Kind::kText, 0, nullptr, {}, kNoCopy},
+    {"FrontArmor_Blunt", &A::FrontArmor_Blunt, Kind::kInt},
+    {"FrontArmor_Edged", &A::FrontArmor_Edged, Kind::kInt},
+    {"FrontArmor_Energy", &A::FrontArmor_Energy, Kind::kInt},
+    {"FrontArmor_Explosive", &A::FrontArmor_Explosive, Kind::kInt},
+    {"FrontArmor_Incendiary", &A::FrontArmor_Incendiary, Kind::kInt},
+    {"FrontArmor_Projectile", &A::FrontArmor_Projectile, Kind::kInt},
+    {"RearArmor_Blunt", &A::RearArmor_Blunt, Kind::kInt},
+    {"RearArmor_Edged", &A::RearArmor_Edged, Kind::kInt},
+    {"RearArmor_Energy", &A::RearArmor_Energy, Kind::kInt},
+    {"RearArmor_Explosive", &A::RearArmor_Explosive, Kind::kInt},
+    {"RearArmor_Incendiary", &A::RearArmor_Incendiary, Kind::kInt},
+    {"RearArmor_Projectile", &A::RearArmor_Projectile, Kind::kInt},
+    {"HasPersonalShield", &A::HasPersonalShield, Kind::kTrueFalse},
+    {"PersonalShieldSize", &A::PersonalShieldSize, Kind::kFloat},
+    {"PersonalShieldBrushCategory", &A::PersonalShieldBrushCategory, Kind::kText},
+    {"PersonalShieldBrushName", &A::PersonalShieldBrushName, Kind::kText},
+    {"PersonalShieldOpenSound", &A::PersonalShieldOpenSound, Kind::kText},
+    {"PersonalShieldCloseSound", &A::PersonalShieldCloseSound, Kind::kText},
+    {"PersonalShieldHitSound", &A::PersonalShieldHitSound, Kind::kText},
+    {"PersonalShieldHitParticleEffectCategory", &A::PersonalShieldHitParticleEffectCategory,
+     Kind::kText},
+    {"PersonalShieldHitParticleEffectName", &A::PersonalShieldHitParticleEffectName, Kind::kText},
+    {"PersonalShieldDamageCapacityTotal", &A::PersonalShieldDamageCapacityTotal, Kind::kInt},
+    {"PersonalShieldDamageCapacityRemaining", &A::PersonalShieldDamageCapacityRemaining,
+     Kind::kInt},
+    {"PersonalShieldEnergyCapacity", &A::PersonalShieldEnergyCapacity, Kind::kInt},
+    {"PersonalShieldEnergyReserves", &A::PersonalShieldEnergyReserves, Kind::kInt},
+    {"PersonalShieldEnergyCostPerTurn", &A::PersonalShieldEnergyCostPerTurn, Kind::kInt},
+    {"PersonalShieldDisabled", &A::PersonalShieldDisabled, Kind::kInt, 0, nullptr, {}, kCloneCopy},
 };
 
 // The shield sphere made at the shield size and painted with the shield brush; null without an
@@ -225,30 +217,19 @@ int VelmorArmor::ExportResourceList(std::map<std::string, std::string>& resource
 
 // ---- File ----
 
+void VelmorArmor::CopyRecordValuesTo(VelmorArmor& to) const {
+  velmor::world::CopyFields(*this, to, kArmourFields, velmor::world::kRecordCopy);
+}
+
 int VelmorArmor::SaveEntitySpecificsToNode(xmlNode* node) {
   VelmorInventoryEntity::SaveEntitySpecificsToNode(node);
-  SetAttribute(node, "CatalogueCategory", CatalogueCategory);
-  SetAttribute(node, "CatalogueName", CatalogueName);
-  for (const ArmorValue& v : kArmorValues)
-    SetAttribute(node, v.name, std::to_string(this->*v.field));
-  velmor::world::SetTrueFalseAttribute(node, "HasPersonalShield", HasPersonalShield);
-  velmor::world::SetFloatAttribute(node, "PersonalShieldSize", PersonalShieldSize);
-  for (const ShieldText& t : kShieldTexts) SetAttribute(node, t.name, this->*t.field);
-  for (const ArmorValue& v : kShieldValues)
-    SetAttribute(node, v.name, std::to_string(this->*v.field));
+  velmor::world::SaveFields(node, *this, kArmourFields);
   return 0;
 }
 
 int VelmorArmor::LoadEntitySpecificsFromNode(xmlNode* node) {
   VelmorInventoryEntity::LoadEntitySpecificsFromNode(node);
-  CatalogueCategory = velmor::xml::Attribute(node, "CatalogueCategory");
-  CatalogueName = velmor::xml::Attribute(node, "CatalogueName");
-  for (const ArmorValue& v : kArmorValues) this->*v.field = IntOf(node, v.name);
-  HasPersonalShield = velmor::xml::Attribute(node, "HasPersonalShield") == "True" ? 1 : 0;
-  PersonalShieldSize =
-      velmor::world::AttributeReader::Quiet(node).Float("PersonalShieldSize", 0.0f, false);
-  for (const ShieldText& t : kShieldTexts) this->*t.field = velmor::xml::Attribute(node, t.name);
-  for (const ArmorValue& v : kShieldValues) this->*v.field = IntOf(node, v.name);
+  velmor::world::LoadFields(velmor::world::AttributeReader::Quiet(node), *this, kArmourFields);
   if (HasPersonalShield == 1 && !PersonalShield)
     PersonalShield = VelmorPersonalShield::Create(PersonalShieldSize);
   return 0;
@@ -258,8 +239,7 @@ int VelmorArmor::CloneEntitySpecifics(VelmorEntity& target) {
   VelmorInventoryEntity::CloneEntitySpecifics(target);
   auto* armor = dynamic_cast<VelmorArmor*>(&target);
   if (!armor) return 0;
-  VelmorArmorStatistics::CopyValues(*this, *armor);
-  armor->PersonalShieldDisabled = PersonalShieldDisabled;
+  velmor::world::CopyFields(*this, *armor, kArmourFields, kCloneCopy);
   if (PersonalShield) armor->PersonalShield = VelmorPersonalShield::Create(PersonalShieldSize);
   return 0;
 }

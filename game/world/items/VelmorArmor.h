@@ -53,6 +53,10 @@ class VelmorArmor : public VelmorInventoryEntity {
   int Destroy() override;
   int ExportResourceList(std::map<std::string, std::string>& resources) override;
 
+  // The values the armour's library record carries (the armour values and the shield's settings)
+  // to another armour.
+  void CopyRecordValuesTo(VelmorArmor& to) const;
+
   int SaveEntitySpecificsToNode(xmlNode* node) override;
   int LoadEntitySpecificsFromNode(xmlNode* node) override;
   int CloneEntitySpecifics(VelmorEntity& target) override;

@@ -7,7 +7,6 @@
 
 #include <string>
 
-#include "engine/files/DataFiles.h"
 #include "engine/render/entities/Velmor3DMesh.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "engine/render/physics/VelmorRigidBody.h"
@@ -41,9 +40,21 @@ velmor::ClassStateReset g_reset("VelmorInventoryEntity", velmor::StateLayer::Gam
 int IntOf(const xmlNode* node, const char* name) {
   return velmor::world::AttributeReader::Quiet(node).Int(name, 0, false);
 }
-float FloatOf(const xmlNode* node, const char* name) {
-  return velmor::world::AttributeReader::Quiet(node).Float(name, 0.0f, false);
-}
+
+using Field = velmor::world::Field<VelmorInventoryEntity>;
+using Kind = velmor::world::FieldKind;
+using I = VelmorInventoryEntity;
+
+// The item's attributes on the entity element, in the order they are written; a clone takes them
+// all. Its place is written apart, in the "Location" child, from the live holder.
+const Field kItemFields[] = {
+    {"Description", &I::Description, Kind::kText},
+    {"InventoryImageSectionU1", &I::ImageSection<I, &qnUVSection::U1>, Kind::kFloat},
+    {"InventoryImageSectionV1", &I::ImageSection<I, &qnUVSection::V1>, Kind::kFloat},
+    {"InventoryImageSectionU2", &I::ImageSection<I, &qnUVSection::U2>, Kind::kFloat},
+    {"InventoryImageSectionV2", &I::ImageSection<I, &qnUVSection::V2>, Kind::kFloat},
+    {"InventoryImageName", &I::InventoryImageName, Kind::kPath},
+};
 
 std::shared_ptr<VelmorActor> BoundActor() {
   const auto& player = VelmorGame::CurrentPlayer;
@@ -578,13 +589,7 @@ int VelmorInventoryEntity::ExportResourceList(std::map<std::string, std::string>
 
 int VelmorInventoryEntity::SaveEntitySpecificsToNode(xmlNode* node) {
   using velmor::world::SetAttribute;
-  using velmor::world::SetFloatAttribute;
-  SetAttribute(node, "Description", Description);
-  SetFloatAttribute(node, "InventoryImageSectionU1", InventoryImageSection.U1);
-  SetFloatAttribute(node, "InventoryImageSectionV1", InventoryImageSection.V1);
-  SetFloatAttribute(node, "InventoryImageSectionU2", InventoryImageSection.U2);
-  SetFloatAttribute(node, "InventoryImageSectionV2", InventoryImageSection.V2);
-  SetAttribute(node, "InventoryImageName", InventoryImageName);
+  velmor::world::SaveFields(node, *this, kItemFields);
   xmlNode* location =
       xmlNewChild(node, nullptr, reinterpret_cast<const xmlChar*>("Location"), nullptr);
   SetAttribute(location, "Location", std::to_string(Location));
@@ -638,13 +643,7 @@ int VelmorInventoryEntity::SaveEntitySpecificsToNode(xmlNode* node) {
 }
 
 int VelmorInventoryEntity::LoadEntitySpecificsFromNode(xmlNode* node) {
-  Description = velmor::xml::Attribute(node, "Description");
-  InventoryImageSection.U1 = FloatOf(node, "InventoryImageSectionU1");
-  InventoryImageSection.V1 = FloatOf(node, "InventoryImageSectionV1");
-  InventoryImageSection.U2 = FloatOf(node, "InventoryImageSectionU2");
-  InventoryImageSection.V2 = FloatOf(node, "InventoryImageSectionV2");
-  InventoryImageName =
-      velmor::datafiles::ForwardSlashes(velmor::xml::Attribute(node, "InventoryImageName"));
+  velmor::world::LoadFields(velmor::world::AttributeReader::Quiet(node), *this, kItemFields);
   for (xmlNode* child : velmor::xml::ChildElements(node, "Location")) {
     Location = IntOf(child, "Location");
     LocationXIndex = IntOf(child, "LocationXIndex");
@@ -678,12 +677,6 @@ int VelmorInventoryEntity::LoadEntitySpecificsFromNode(xmlNode* node) {
 
 int VelmorInventoryEntity::CloneEntitySpecifics(VelmorEntity& target) {
   auto* item = dynamic_cast<VelmorInventoryEntity*>(&target);
-  if (!item) return 0;
-  item->Description = Description;
-  item->InventoryImageName = InventoryImageName;
-  item->InventoryImageSection.U1 = InventoryImageSection.U1;
-  item->InventoryImageSection.V1 = InventoryImageSection.V1;
-  item->InventoryImageSection.U2 = InventoryImageSection.U2;
-  item->InventoryImageSection.V2 = InventoryImageSection.V2;
+  if (item) velmor::world::CopyFields(*this, *item, kItemFields, velmor::world::kCloneCopy);
   return 0;
 }

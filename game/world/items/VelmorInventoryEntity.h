@@ -53,6 +53,12 @@ class VelmorInventoryEntity : public VelmorEntity {
   std::string LocationArmorActorName;
   int PhysicsEnabled = 0;
 
+  // A coordinate of the icon's section, as the field tables of the item and its kinds reach it.
+  template <class Item, float qnUVSection::*Coordinate>
+  static float& ImageSection(Item& item) {
+    return item.InventoryImageSection.*Coordinate;
+  }
+
   // Live items (constructed, not yet released).
   static int pGetResourceUse();
 

@@ -22,8 +22,6 @@ class VelmorWeaponStatistics {
   static int CopyToWeapon(VelmorWeapon& weapon, const VelmorWeaponStatistics& record);
   static int CheckWeaponAgainstLibrary(VelmorWeapon& weapon, const std::string& category,
                                        const std::string& name);
-  // The values a record carries, CurrentAmmo excepted, from one weapon to another.
-  static void CopyValues(const VelmorWeapon& from, VelmorWeapon& to);
 };
 
 class VelmorArmorStatistics {
@@ -37,5 +35,4 @@ class VelmorArmorStatistics {
   static int CopyToArmor(VelmorArmor& armor, const VelmorArmorStatistics& record);
   static int CheckArmorAgainstLibrary(VelmorArmor& armor, const std::string& category,
                                       const std::string& name);
-  static void CopyValues(const VelmorArmor& from, VelmorArmor& to);
 };

@@ -33,21 +33,26 @@ const char* const kDamageTypeText[] = {"Blunt",     "Edged",      "Energy",
 using Field = velmor::world::Field<VelmorWeapon>;
 using Kind = velmor::world::FieldKind;
 using W = VelmorWeapon;
+using velmor::world::kCloneCopy;
+using velmor::world::kNoCopy;
 
-// The weapon's part of the entity element, in the order it is written.
+// The weapon's part of the entity element, in the order it is written, then the values of the
+// entity and the item its library record carries as well. The record and a clone take the game
+// values; the weapon's own state (rounds loaded, stun, fire mode, eject point) only a clone takes,
+// and the catalogue entry and whether it is exploding neither: those are the entity's.
 const Field kWeaponFields[] = {
-    {"CatalogueCategory", &W::CatalogueCategory, Kind::kText},
-    {"CatalogueName", &W::CatalogueName, Kind::kText},
+    {"CatalogueCategory", &W::CatalogueCategory, Kind::kText, 0, nullptr, {}, kNoCopy},
+    {"CatalogueName", &W::CatalogueName, Kind::kText, 0, nullptr, {}, kNoCopy},
     {"FirearmFireSoundFilename", &W::FirearmFireSoundFilename, Kind::kText},
     {"FirearmReloadSoundFilename", &W::FirearmReloadSoundFilename, Kind::kText},
     {"ExplosionSoundFilename", &W::ExplosionSoundFilename, Kind::kText},
     {"WeaponType", &W::WeaponType, Kind::kChoiceOrKeep, 0, nullptr, kWeaponTypeText},
     {"FirearmType", &W::FirearmType, Kind::kChoiceOrKeep, W::FIREARMTYPE_NONE, nullptr,
      kFirearmTypeText},
-    {"Exploding", &W::Exploding, Kind::kTrueFalse},
+    {"Exploding", &W::Exploding, Kind::kTrueFalse, 0, nullptr, {}, kNoCopy},
     {"EvaluateAutoShotsOnce", &W::EvaluateAutoShotsOnce, Kind::kTrueFalse},
-    {"Stunned", &W::Stunned, Kind::kTrueElseFalse},
-    {"StunTurns", &W::StunTurns, Kind::kInt},
+    {"Stunned", &W::Stunned, Kind::kTrueElseFalse, 0, nullptr, {}, kCloneCopy},
+    {"StunTurns", &W::StunTurns, Kind::kInt, 0, nullptr, {}, kCloneCopy},
     {"AimedAPCost", &W::AimedAPCost, Kind::kInt},
     {"SnapAPCost", &W::SnapAPCost, Kind::kInt},
     {"AutoAPCost", &W::AutoAPCost, Kind::kInt},
@@ -70,13 +75,13 @@ const Field kWeaponFields[] = {
     {"TargetsAllies", &W::TargetsAllies, Kind::kCheckedFlag},
     {"CausesNoPain", &W::CausesNoPain, Kind::kCheckedFlag},
     {"UsesAmmo", &W::UsesAmmo, Kind::kTrueFalse},
-    {"CurrentAmmo", &W::CurrentAmmo, Kind::kInt},
+    {"CurrentAmmo", &W::CurrentAmmo, Kind::kInt, 0, nullptr, {}, kCloneCopy},
     {"MaximumAmmo", &W::MaximumAmmo, Kind::kInt},
     {"ReloadAPCost", &W::ReloadAPCost, Kind::kInt},
     {"AmmoClass", &W::AmmoClass, Kind::kText},
     {"NoiseRadius", &W::NoiseRadius, Kind::kFloat},
     {"NoiseVolume", &W::NoiseVolume, Kind::kFloat},
-    {"AutoFireModeEnabled", &W::AutoFireModeEnabled, Kind::kInt},
+    {"AutoFireModeEnabled", &W::AutoFireModeEnabled, Kind::kInt, 0, nullptr, {}, kCloneCopy},
     {"AutoFire", &W::bAutoFireAbility, Kind::kTrueFalseEmptyOrKeep},
     {"MuzzleOffsetX", &W::MuzzleOffsetX, Kind::kFloat},
     {"MuzzleOffsetY", &W::MuzzleOffsetY, Kind::kFloat},
@@ -84,9 +89,9 @@ const Field kWeaponFields[] = {
     {"MountOffsetX", &W::MountOffsetX, Kind::kFloat},
     {"MountOffsetY", &W::MountOffsetY, Kind::kFloat},
     {"MountOffsetZ", &W::MountOffsetZ, Kind::kFloat},
-    {"EjectOffsetX", &W::EjectOffsetX, Kind::kFloat},
-    {"EjectOffsetY", &W::EjectOffsetY, Kind::kFloat},
-    {"EjectOffsetZ", &W::EjectOffsetZ, Kind::kFloat},
+    {"EjectOffsetX", &W::EjectOffsetX, Kind::kFloat, 0, nullptr, {}, kCloneCopy},
+    {"EjectOffsetY", &W::EjectOffsetY, Kind::kFloat, 0, nullptr, {}, kCloneCopy},
+    {"EjectOffsetZ", &W::EjectOffsetZ, Kind::kFloat, 0, nullptr, {}, kCloneCopy},
     {"HasMuzzleFlash", &W::HasMuzzleFlash, Kind::kTrueFalseOrKeep},
     {"BulletTrailLength", &W::BulletTrailLength, Kind::kFloat, 1.0},
     {"HasBulletTrail", &W::HasBulletTrail, Kind::kTrueFalseOrKeep},
@@ -108,6 +113,18 @@ const Field kWeaponFields[] = {
     {"ImpactParticleEffectName", &W::ImpactParticleEffectName, Kind::kText},
     {"TrajectoryParticleEffectCategory", &W::TrajectoryParticleEffectCategory, Kind::kText},
     {"TrajectoryParticleEffectName", &W::TrajectoryParticleEffectName, Kind::kText},
+    {nullptr, &W::ExplosionType, Kind::kInt},
+    {nullptr, &W::ExplosionDuration, Kind::kFloat},
+    {nullptr, &W::ExplosionRadius, Kind::kFloat},
+    {nullptr, &W::ExplosionStrength, Kind::kFloat},
+    {nullptr, &W::ExplosionMassLimit, Kind::kFloat},
+    {nullptr, &W::DisplayName, Kind::kText},
+    {nullptr, &W::Description, Kind::kText},
+    {nullptr, &W::InventoryImageName, Kind::kPath},
+    {nullptr, &W::ImageSection<W, &qnUVSection::U1>, Kind::kFloat},
+    {nullptr, &W::ImageSection<W, &qnUVSection::V1>, Kind::kFloat},
+    {nullptr, &W::ImageSection<W, &qnUVSection::U2>, Kind::kFloat},
+    {nullptr, &W::ImageSection<W, &qnUVSection::V2>, Kind::kFloat},
 };
 
 }  // namespace
@@ -480,18 +497,15 @@ int VelmorWeapon::LoadEntitySpecificsFromNode(xmlNode* node) {
   return 0;
 }
 
+void VelmorWeapon::CopyRecordValuesTo(VelmorWeapon& to) const {
+  velmor::world::CopyFields(*this, to, kWeaponFields, velmor::world::kRecordCopy);
+}
+
 int VelmorWeapon::CloneEntitySpecifics(VelmorEntity& target) {
   VelmorInventoryEntity::CloneEntitySpecifics(target);
   auto* w = dynamic_cast<VelmorWeapon*>(&target);
   if (!w) return 0;
-  VelmorWeaponStatistics::CopyValues(*this, *w);
-  w->CurrentAmmo = CurrentAmmo;
-  w->Stunned = Stunned;
-  w->StunTurns = StunTurns;
-  w->AutoFireModeEnabled = AutoFireModeEnabled;
-  w->EjectOffsetX = EjectOffsetX;
-  w->EjectOffsetY = EjectOffsetY;
-  w->EjectOffsetZ = EjectOffsetZ;
+  velmor::world::CopyFields(*this, *w, kWeaponFields, kCloneCopy);
   if (HasMuzzleFlash == 1) w->MuzzleFlash = std::make_shared<VelmorMuzzleFlash>();
   auto cloneEffect = [](const std::shared_ptr<VelmorParticleSystem>& effect) {
     return effect ? effect->Clone(0) : nullptr;

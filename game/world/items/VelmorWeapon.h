@@ -190,6 +190,9 @@ class VelmorWeapon : public VelmorInventoryEntity {
   int ExportResourceList(std::map<std::string, std::string>& resources) override;
 
   // ---- File ----
+  // The values the weapon's library record carries (every game value, not the weapon's own state)
+  // to another weapon.
+  void CopyRecordValuesTo(VelmorWeapon& to) const;
   int SaveEntitySpecificsToNode(xmlNode* node) override;
   int LoadEntitySpecificsFromNode(xmlNode* node) override;
   int CloneEntitySpecifics(VelmorEntity& target) override;

@@ -2,7 +2,7 @@
 // Reading and writing the attributes of a level object's XML element: floats as "%#.9g", "True"
 // and "False", and warning lines that name the element's file and line, so that a damaged object
 // is reported and the rest of its file still loads. A saved class's attributes are listed once, in
-// a field table that both its save and its load walk (SaveFields, LoadFields).
+// a field table that its save, its load and its copies walk (SaveFields, LoadFields, CopyFields).
 
 #include <cstddef>
 #include <functional>
@@ -10,6 +10,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <variant>
 
@@ -75,7 +76,7 @@ class AttributeReader {
 
 // ---- Field tables ----
 // A saved class lists the attributes of its element once, in the order they are written, and its
-// save and its load both walk that one list, so that the two cannot drift apart.
+// save, its load and its copies all walk that one list, so that they cannot drift apart.
 
 enum class FieldKind {
   kName,           // the object's name, as text; warnings after it name the object by it
@@ -95,10 +96,21 @@ enum class FieldKind {
   kChoiceOrKeep,
 };
 
+// Which copies of an object take a field: a clone, and the library record that refreshes an item
+// stored in a level or carried through saved play. A field's default is every copy.
+enum FieldCopy : unsigned {
+  kNoCopy = 0,
+  kCloneCopy = 1,
+  kRecordCopy = 2,
+  kEveryCopy = kCloneCopy | kRecordCopy,
+};
+
 template <class Object>
 struct Field {
+  // Null for a value that is copied but not part of the element.
   const char* attribute;
-  std::variant<std::string Object::*, int Object::*, float Object::*> member;
+  // A member, or a function that reaches a value the object holds inside one of its members.
+  std::variant<std::string Object::*, int Object::*, float Object::*, float& (*)(Object&)> member;
   FieldKind kind;
   // What a number, flag or choice reads when its attribute is missing, or holds what is neither
   // "True" nor "False" (a flag) or none of the names (a choice). Text reads "" when missing.
@@ -107,6 +119,7 @@ struct Field {
   bool (*warnWhenMissing)(const Object&) = nullptr;
   // A choice's names by index; a null entry is an index that has none.
   std::span<const char* const> names = {};
+  unsigned copies = kEveryCopy;
 };
 
 template <class Object>
@@ -124,6 +137,15 @@ std::string ReadText(const AttributeReader& reader, const char* name, FieldKind 
 int ReadInt(const AttributeReader& reader, const char* name, FieldKind kind, double fallback,
             bool warn, std::span<const char* const> names);
 float ReadFloat(const AttributeReader& reader, const char* name, double fallback, bool warn);
+// The value a field's member names in the object.
+template <class Object, class T>
+T& At(Object& object, T Object::*member) {
+  return object.*member;
+}
+template <class Object>
+float& At(Object& object, float& (*reach)(Object&)) {
+  return reach(object);
+}
 // Whether the kind leaves its field as it was for text it does not know.
 constexpr bool KeepsOtherText(FieldKind kind) {
   return kind == FieldKind::kTrueFalseOrKeep || kind == FieldKind::kTrueFalseEmptyOrKeep ||
@@ -140,19 +162,21 @@ void SaveFields(xmlNode* element, Object& object, const Field<Object> (&table)[N
                 const std::function<void(const char*, int)>& oddFlag = {}) {
   if (!element) return;
   for (const Field<Object>& field : table) {
-    if (const auto* member = std::get_if<int Object::*>(&field.member)) {
-      int& value = object.*(*member);
-      if (field.kind == FieldKind::kCheckedFlag && value != 0 && value != 1) {
-        if (oddFlag) oddFlag(field.attribute, value);
-        value = 0;
-      }
-      fields::Write(element, field.attribute, field.kind, value, field.names);
-    } else if (const auto* text = std::get_if<std::string Object::*>(&field.member)) {
-      fields::Write(element, field.attribute, field.kind, object.*(*text));
-    } else {
-      fields::Write(element, field.attribute, field.kind,
-                    object.*std::get<float Object::*>(field.member));
-    }
+    if (!field.attribute) continue;
+    std::visit(
+        [&](auto member) {
+          auto& value = fields::At(object, member);
+          if constexpr (std::is_same_v<std::remove_reference_t<decltype(value)>, int>) {
+            if (field.kind == FieldKind::kCheckedFlag && value != 0 && value != 1) {
+              if (oddFlag) oddFlag(field.attribute, value);
+              value = 0;
+            }
+            fields::Write(element, field.attribute, field.kind, value, field.names);
+          } else {
+            fields::Write(element, field.attribute, field.kind, value);
+          }
+        },
+        field.member);
   }
 }
 
@@ -161,19 +185,36 @@ void SaveFields(xmlNode* element, Object& object, const Field<Object> (&table)[N
 template <class Object, std::size_t N>
 void LoadFields(AttributeReader reader, Object& object, const Field<Object> (&table)[N]) {
   for (const Field<Object>& field : table) {
+    if (!field.attribute) continue;
     const bool warn = field.warnWhenMissing != nullptr && field.warnWhenMissing(object);
-    if (const auto* member = std::get_if<int Object::*>(&field.member)) {
-      int& value = object.*(*member);
-      const double fallback = fields::KeepsOtherText(field.kind) ? value : field.fallback;
-      value = fields::ReadInt(reader, field.attribute, field.kind, fallback, warn, field.names);
-    } else if (const auto* text = std::get_if<std::string Object::*>(&field.member)) {
-      std::string& value = object.*(*text);
-      value = fields::ReadText(reader, field.attribute, field.kind, warn);
-      if (field.kind == FieldKind::kName) reader = reader.Naming(value);
-    } else {
-      object.*std::get<float Object::*>(field.member) =
-          fields::ReadFloat(reader, field.attribute, field.fallback, warn);
-    }
+    std::visit(
+        [&](auto member) {
+          auto& value = fields::At(object, member);
+          using Value = std::remove_reference_t<decltype(value)>;
+          if constexpr (std::is_same_v<Value, int>) {
+            const double fallback = fields::KeepsOtherText(field.kind) ? value : field.fallback;
+            value =
+                fields::ReadInt(reader, field.attribute, field.kind, fallback, warn, field.names);
+          } else if constexpr (std::is_same_v<Value, std::string>) {
+            value = fields::ReadText(reader, field.attribute, field.kind, warn);
+            if (field.kind == FieldKind::kName) reader = reader.Naming(value);
+          } else {
+            value = fields::ReadFloat(reader, field.attribute, field.fallback, warn);
+          }
+        },
+        field.member);
+  }
+}
+
+// Copies the table's fields that `copy` takes from one object to another.
+template <class Object, std::size_t N>
+void CopyFields(const Object& from, Object& to, const Field<Object> (&table)[N], FieldCopy copy) {
+  // The members are only read from `from`.
+  auto& source = const_cast<Object&>(from);
+  for (const Field<Object>& field : table) {
+    if ((field.copies & copy) == 0) continue;
+    std::visit([&](auto member) { fields::At(to, member) = fields::At(source, member); },
+               field.member);
   }
 }
 

@@ -141,5 +141,53 @@ TEST_F(ObjectFieldsTest, AQuietReaderReportsNothing) {
   EXPECT_EQ(Log().find("**Warning**"), std::string::npos) << Log();
 }
 
+// A table that copies as well: what each copy takes, a value held inside a member, and a value
+// that is copied but has no attribute.
+struct Pair {
+  float Low = 0.0f, High = 0.0f;
+};
+struct Held {
+  std::string Name, Note;
+  int Rounds = 0;
+  Pair Span;
+};
+
+float& HeldHigh(Held& held) {
+  return held.Span.High;
+}
+
+const world::Field<Held> kHeldFields[] = {
+    {"Name", &Held::Name, FieldKind::kText, 0, nullptr, {}, world::kNoCopy},
+    {"Rounds", &Held::Rounds, FieldKind::kInt, 0, nullptr, {}, world::kCloneCopy},
+    {"High", &HeldHigh, FieldKind::kFloat, 2.0},
+    {nullptr, &Held::Note, FieldKind::kText, 0, nullptr, {}, world::kRecordCopy},
+};
+
+TEST_F(ObjectFieldsTest, EachCopyTakesItsFieldsAndUnsavedFieldsAreOnlyCopied) {
+  const Held from{"Rifle", "Kept", 12, {0.5f, 4.5f}};
+  Held clone;
+  world::CopyFields(from, clone, kHeldFields, world::kCloneCopy);
+  EXPECT_EQ(clone.Name, "");
+  EXPECT_EQ(clone.Rounds, 12);
+  EXPECT_EQ(clone.Span.High, 4.5f);
+  EXPECT_EQ(clone.Span.Low, 0.0f);
+  EXPECT_EQ(clone.Note, "");
+  Held record;
+  world::CopyFields(from, record, kHeldFields, world::kRecordCopy);
+  EXPECT_EQ(record.Rounds, 0);
+  EXPECT_EQ(record.Span.High, 4.5f);
+  EXPECT_EQ(record.Note, "Kept");
+
+  Held saved = from;
+  XmlDocument doc = ParseNamed("<Held/>");
+  world::SaveFields(doc.Root(), saved, kHeldFields);
+  EXPECT_EQ(Dump(doc.Root()), "<Held Name=\"Rifle\" Rounds=\"12\" High=\"4.50000000\"/>");
+  XmlDocument bare = ParseNamed("<Held/>");
+  Held read{"", "Note", 0, {}};
+  world::LoadFields(world::AttributeReader::Quiet(bare.Root()), read, kHeldFields);
+  EXPECT_EQ(read.Span.High, 2.0f);
+  EXPECT_EQ(read.Note, "Note");
+}
+
 }  // namespace
 }  // namespace velmor::test

@@ -64,10 +64,7 @@ struct Row {
 };
 
 // The field `member` of the object, as a row reaches it.
-#define FIELD(member)    \
-  [](auto& o) -> auto& { \
-    return o.member;     \
-  }
+#define FIELD(member) ([](auto& o) -> auto& { return o.member; })
 
 template <class O, class F>
 Access<O> Reach(F f) {
@@ -75,11 +72,9 @@ Access<O> Reach(F f) {
   return std::function<T&(O&)>(f);
 }
 
-// A row of the object `O`: R(attribute, rule, member, cloned, recorded, ...).
-#define ROW(O, attribute, rule, member, ...)                    \
-  Row<O> {                                                      \
-    attribute, Rule::rule, Reach<O>(FIELD(member)), __VA_ARGS__ \
-  }
+// A row of the object `O`: ROW(O, attribute, rule, member, cloned, recorded[, fallback, words]).
+#define ROW(O, attribute, rule, member, ...) \
+  (Row<O>{attribute, Rule::rule, Reach<O>(FIELD(member)), __VA_ARGS__})
 
 const char* const kWeaponTypes[] = {nullptr, "Melee", "Firearm", nullptr, "Projectile"};
 const char* const kFirearmTypes[] = {"None", "Handgun", "Rifle"};

@@ -119,7 +119,8 @@ struct Field {
   bool (*warnWhenMissing)(const Object&) = nullptr;
   // A choice's names by index; a null entry is an index that has none.
   std::span<const char* const> names = {};
-  unsigned copies = kEveryCopy;
+  // The copies that take the field.
+  FieldCopy copies = kEveryCopy;
 };
 
 template <class Object>

@@ -113,6 +113,7 @@ const Field kWeaponFields[] = {
     {"ImpactParticleEffectName", &W::ImpactParticleEffectName, Kind::kText},
     {"TrajectoryParticleEffectCategory", &W::TrajectoryParticleEffectCategory, Kind::kText},
     {"TrajectoryParticleEffectName", &W::TrajectoryParticleEffectName, Kind::kText},
+    // Written by the entity and the item; here for the record.
     {nullptr, &W::ExplosionType, Kind::kInt},
     {nullptr, &W::ExplosionDuration, Kind::kFloat},
     {nullptr, &W::ExplosionRadius, Kind::kFloat},

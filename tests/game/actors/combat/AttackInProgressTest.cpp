@@ -143,6 +143,35 @@ TEST_F(AttackInProgressTest, ASecondHandFiresFromTheSameTriggers) {
   EXPECT_EQ(Trails(), 3) << "both hands forced at the end";
 }
 
+TEST_F(AttackInProgressTest, EachKindOfHandStrikesOnATriggerOrEndsWithTheAnimation) {
+  auto knife = std::make_shared<VelmorWeapon>();
+  knife->WeaponType = VelmorWeapon::WEAPONTYPE_MELEE;
+  auto grenade = std::make_shared<VelmorWeapon>();
+  grenade->WeaponType = VelmorWeapon::WEAPONTYPE_PROJECTILE;
+  struct Case {
+    const char* hand;
+    std::shared_ptr<VelmorWeapon> weapon;
+    int attackMode;
+    int doneOnTrigger;  // a hand that cannot strike spends the trigger and waits
+  };
+  for (const Case& c : {Case{"knife", knife, VelmorActor::ATTACKMODE_MELEE, 1},
+                        Case{"grenade", grenade, VelmorActor::ATTACKMODE_AIMED, 1},
+                        Case{"bare hand, not in melee mode", nullptr,
+                             VelmorActor::ATTACKMODE_AIMED, 0}}) {
+    SCOPED_TRACE(c.hand);
+    shooter_->Weapon = c.weapon;
+    shooter_->AttackMode = c.attackMode;
+    shooter_->AttacksTriggered = 0;
+    shots_ = 0;
+    EXPECT_EQ(Step(0, 0.5f), 0) << "no trigger yet";
+    EXPECT_EQ(Step(1, 0.5f), c.doneOnTrigger);
+    EXPECT_EQ(shooter_->AttacksTriggered, 0);
+    if (c.doneOnTrigger == 0) {
+      EXPECT_EQ(Step(0, 1.0f), 1) << "ends with the animation";
+    }
+  }
+}
+
 // ---- The same rules against an entity: timed by the soldier's attack times ----
 
 class EntityAttackTest : public AttackInProgressTest {
@@ -181,6 +210,21 @@ TEST_F(EntityAttackTest, AShotWaitsUntilTheAnimationHasPassedItsFirearmsAttackTi
     EXPECT_EQ(Trails(), 0);
     EXPECT_EQ(Fire(c.time + 0.01f), 1);
     EXPECT_EQ(Trails(), 1);
+  }
+}
+
+TEST_F(EntityAttackTest, ABlowOrAThrowFallsOnceTheAnimationHasPassedItsTime) {
+  auto knife = std::make_shared<VelmorWeapon>();
+  knife->WeaponType = VelmorWeapon::WEAPONTYPE_MELEE;
+  auto grenade = std::make_shared<VelmorWeapon>();
+  grenade->WeaponType = VelmorWeapon::WEAPONTYPE_PROJECTILE;
+  for (const auto& [weapon, time] : {std::pair{knife, 0.1f}, std::pair{grenade, 0.4f}}) {
+    SCOPED_TRACE(time);
+    shooter_->Weapon = weapon;
+    shots_ = 0;
+    EXPECT_EQ(Fire(time), 0);
+    EXPECT_EQ(Fire(time + 0.01f), 1);
+    EXPECT_EQ(shooter_->AttacksTriggered, 0) << "the triggers are the soldier attack's";
   }
 }
 

@@ -154,10 +154,10 @@ TEST_F(AttackInProgressTest, EachKindOfHandStrikesOnATriggerOrEndsWithTheAnimati
     int attackMode;
     int doneOnTrigger;  // a hand that cannot strike spends the trigger and waits
   };
-  for (const Case& c : {Case{"knife", knife, VelmorActor::ATTACKMODE_MELEE, 1},
-                        Case{"grenade", grenade, VelmorActor::ATTACKMODE_AIMED, 1},
-                        Case{"bare hand, not in melee mode", nullptr,
-                             VelmorActor::ATTACKMODE_AIMED, 0}}) {
+  for (const Case& c :
+       {Case{"knife", knife, VelmorActor::ATTACKMODE_MELEE, 1},
+        Case{"grenade", grenade, VelmorActor::ATTACKMODE_AIMED, 1},
+        Case{"bare hand, not in melee mode", nullptr, VelmorActor::ATTACKMODE_AIMED, 0}}) {
     SCOPED_TRACE(c.hand);
     shooter_->Weapon = c.weapon;
     shooter_->AttackMode = c.attackMode;
@@ -185,8 +185,8 @@ class EntityAttackTest : public AttackInProgressTest {
     shooter_->AttackAnimTimes[1] = {0.6f, 0.6f, 0.6f, 0.6f, 0.6f};
   }
   int Fire(float progress, const combat::UnarmedBlow& blow = nullptr) {
-    return combat::FireDueStrikes(shooter_, 1, {VelmorActor::ATTACKOBJECT_ENTITY, nullptr, crate_},
-                                  progress, shots_, blow);
+    return combat::FireOnAttackTimes(
+        shooter_, 1, {VelmorActor::ATTACKOBJECT_ENTITY, nullptr, crate_}, progress, shots_, blow);
   }
 
   std::shared_ptr<VelmorEntity> crate_;

@@ -277,5 +277,48 @@ TEST_F(EventKindsTest, EveryKindPlayedInTurnLeavesTheWorldAsItSays) {
   }
 }
 
+// A skipped glide puts the camera on its target at once, whatever the target's kind; an entity's
+// glide is started again instead, so the camera is still on its way.
+TEST_F(EventKindsTest, ASkippedCameraGlideEndsOnItsTargetButAnEntitysStartsAgain) {
+  VelmorGame& game = StartDemo();
+  Cutscene::SkipToEnd();
+  ASSERT_TRUE(PlayOut(game));
+  VelmorGame::GameCamera->SetCutsceneMode(0);
+  const auto raider = Actor("Raider");
+  auto voice = std::make_shared<VelmorInvisibleActor>();
+  voice->SetPosition(Tile(2, 8)->X, 0.0f, Tile(2, 8)->Z);
+  const std::vector<Kind> glides = {
+      {"MoveCameraToActor", [&] { Cutscene::MoveCameraToActor(0, raider, 5.0f, kEase); },
+       [&](int) { ExpectLookingAt(*raider); }},
+      {"MoveCameraToActorEx",
+       [&] { Cutscene::MoveCameraToActorEx(0, raider, 5.0f, kEase, 45.0f, -60.0f, 7.0f); },
+       [&](int) {
+         ExpectLookingAt(*raider);
+         EXPECT_FLOAT_EQ(VelmorGame::GameCamera->DefaultRadius, 7.0f);
+       }},
+      {"MoveCameraToPathNode",
+       [] { Cutscene::MoveCameraToPathNode(0, VirtualTile(5, 8), 5.0f, kEase); },
+       [](int) { ExpectLookingAt(Tile(5, 8)->X, Tile(5, 8)->Z); }},
+      {"ActorSpeak", [&] { Cutscene::ActorSpeak(0, raider, "Move.", 5.0f, kEase); },
+       [&](int) { ExpectLookingAt(*raider); }},
+      {"InvisibleActorSpeak",
+       [&] { Cutscene::InvisibleActorSpeak(0, voice, "Copy.", 5.0f, kEase); },
+       [](int) { ExpectLookingAt(Tile(2, 8)->X, Tile(2, 8)->Z); }},
+      {"MoveCameraToEntity", [] { Cutscene::MoveCameraToEntity(0, Entity("Crate"), 5.0f, kEase); },
+       [](int) {
+         ExpectLookingAt(Tile(0, 0)->X, Tile(0, 0)->Z);
+         EXPECT_EQ(VelmorGame::GameCamera->EaseMode, kEase) << "the glide has only begun";
+       }},
+  };
+  for (const Kind& glide : glides) {
+    SCOPED_TRACE(glide.name);
+    VelmorGame::GameCamera->SetToVirtualPathNode(*VirtualTile(0, 0), 0, 0);
+    glide.queue();
+    Cutscene::SkipToEnd();
+    VelmorDialogueBox::Disable();
+    glide.check(0);
+  }
+}
+
 }  // namespace
 }  // namespace velmor::test

@@ -86,6 +86,10 @@ int KillActor(const std::shared_ptr<VelmorActor>& actor, int instant) {
 
 }  // namespace
 
+int VelmorPlannedActorEvent::AffectsActor(const VelmorActor* actor) {
+  return actor && actor == Actor.get() ? 1 : 0;
+}
+
 // ---- Placing and facing ----
 
 int ActorPositionEvent::Start() {
@@ -95,10 +99,6 @@ int ActorPositionEvent::Start() {
   Actor->MatchUnseenMeshToActor();
   Actor->BeginIdleAnimation(1);
   return 0;
-}
-
-int ActorPositionEvent::AffectsActor(const VelmorActor* actor) {
-  return actor && actor == Actor.get() ? 1 : 0;
 }
 
 State ActorPositionEvent::GetActorState(const State& state) {
@@ -115,10 +115,6 @@ int ActorDirectionEvent::Start() {
   Actor->SetStandardDirection(Direction);
   Actor->BeginIdleAnimation(1);
   return 0;
-}
-
-int ActorDirectionEvent::AffectsActor(const VelmorActor* actor) {
-  return actor && actor == Actor.get() ? 1 : 0;
 }
 
 State ActorDirectionEvent::GetActorState(const State& state) {
@@ -169,10 +165,6 @@ int ActorSetAttackModeEvent::Start() {
 int ActorAttackActorEvent::Start() {
   if (Actor) Actor->BeginAttackAnimation(ClearLineOfSight);
   return 0;
-}
-
-int ActorAttackActorEvent::AffectsActor(const VelmorActor* actor) {
-  return actor && actor == Actor.get() ? 1 : 0;
 }
 
 // ---- Walking ----
@@ -233,10 +225,6 @@ int ActorWalkEvent::Finish() {
   return 0;
 }
 
-int ActorWalkEvent::AffectsActor(const VelmorActor* actor) {
-  return actor && actor == Actor.get() ? 1 : 0;
-}
-
 State ActorWalkEvent::GetActorState(const State& state) {
   State next = state.Clone();
   if (!state.PathNode) return next;
@@ -291,10 +279,6 @@ int ActorChangeStanceEvent::Finish() {
   return 0;
 }
 
-int ActorChangeStanceEvent::AffectsActor(const VelmorActor* actor) {
-  return actor && actor == Actor.get() ? 1 : 0;
-}
-
 State ActorChangeStanceEvent::GetActorState(const State& state) {
   State next = state.Clone();
   next.Stance = ToStance;
@@ -333,10 +317,6 @@ int ActorTurnEvent::Finish() {
   if (DoPos == 1) Actor->SetPosition(ToPos);
   Actor->SetQuaternion(ToQuat);
   return 0;
-}
-
-int ActorTurnEvent::AffectsActor(const VelmorActor* actor) {
-  return actor && actor == Actor.get() ? 1 : 0;
 }
 
 State ActorTurnEvent::GetActorState(const State& state) {
@@ -390,16 +370,10 @@ int EntityPositionEvent::Start() {
 
 // ---- Weapons ----
 
-int WeaponFireEvent::Start() {
+int VelmorWeaponFireEvent::Fire(const std::shared_ptr<VelmorActor>& targetActor,
+                                const std::shared_ptr<VelmorEntity>& targetEntity) {
   if (Weapon && VelmorCutscene::Hooks().WeaponAttack) {
-    VelmorCutscene::Hooks().WeaponAttack(Weapon, Actor, TargetActor, nullptr);
-  }
-  return 0;
-}
-
-int WeaponFireAtEntityEvent::Start() {
-  if (Weapon && VelmorCutscene::Hooks().WeaponAttack) {
-    VelmorCutscene::Hooks().WeaponAttack(Weapon, Actor, nullptr, TargetEntity);
+    VelmorCutscene::Hooks().WeaponAttack(Weapon, Actor, targetActor, targetEntity);
   }
   return 0;
 }

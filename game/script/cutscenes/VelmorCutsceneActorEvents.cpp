@@ -50,19 +50,6 @@ cTV_3DVECTOR TilePosition(const VelmorPathNode& node) {
   return {node.X, node.Y[0], node.Z};
 }
 
-float MoveTime(const VelmorActor& actor, int stance) {
-  switch (stance) {
-    case State::STANCE_RUNNING:
-      return actor.RunningMoveTime;
-    case State::STANCE_STANDING:
-      return actor.StandingMoveTime;
-    case State::STANCE_PRONE:
-      return actor.ProneMoveTime;
-    default:
-      return actor.DuckedMoveTime;
-  }
-}
-
 // The actor stands on the node: tile, last seen tile, position, a prone body's orientation.
 void PlaceOn(VelmorActor& actor, const std::shared_ptr<VelmorPathNode>& node) {
   actor.SetPathNode(node);
@@ -85,6 +72,19 @@ int KillActor(const std::shared_ptr<VelmorActor>& actor, int instant) {
 }
 
 }  // namespace
+
+float VelmorCutsceneMoveTime(const VelmorActor& actor, int stance) {
+  switch (stance) {
+    case State::STANCE_RUNNING:
+      return actor.RunningMoveTime;
+    case State::STANCE_STANDING:
+      return actor.StandingMoveTime;
+    case State::STANCE_PRONE:
+      return actor.ProneMoveTime;
+    default:
+      return actor.DuckedMoveTime;
+  }
+}
 
 int VelmorPlannedActorEvent::AffectsActor(const VelmorActor* actor) {
   return actor && actor == Actor.get() ? 1 : 0;
@@ -180,7 +180,7 @@ int ActorWalkEvent::Start() {
   const float distance = std::sqrt(dx * dx + dz * dz);
   Actor->SuspendOcclusion();
   if (Camera()) Camera()->SetBoundActorMode(Actor);
-  const float moveTime = MoveTime(*Actor, Actor->Stance);
+  const float moveTime = VelmorCutsceneMoveTime(*Actor, Actor->Stance);
   // A walk of no length or time plays the animation at its own speed.
   const float speed = distance > 0.0f && moveTime > 0.0f ? (Duration / distance) / moveTime : 1.0f;
   Actor->BeginWalkAnimation(speed);

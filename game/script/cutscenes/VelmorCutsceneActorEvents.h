@@ -11,6 +11,10 @@
 class VelmorPathNode;
 class VelmorWeapon;
 
+// The seconds the actor takes to walk one tile in a stance (VelmorProspectiveActorState's
+// STANCE_ values): a scripted walk's duration and its animation's speed are made from it.
+float VelmorCutsceneMoveTime(const VelmorActor& actor, int stance);
+
 // A step that affects its own actor: the timeline's planner reads it (GetActorState) when it plans
 // that actor's later steps.
 class VelmorPlannedActorEvent : public VelmorSubjectEvent<VelmorActor> {

@@ -28,19 +28,6 @@ cTV_3DQUATERNION CrawlQuat(const State& state, int direction) {
   return state.PathNode ? state.PathNode->CrawlQuat[Slot(direction)] : StandardQuat(direction);
 }
 
-float MoveTime(const VelmorActor& actor, int stance) {
-  switch (stance) {
-    case State::STANCE_RUNNING:
-      return actor.RunningMoveTime;
-    case State::STANCE_STANDING:
-      return actor.StandingMoveTime;
-    case State::STANCE_PRONE:
-      return actor.ProneMoveTime;
-    default:
-      return actor.DuckedMoveTime;
-  }
-}
-
 }  // namespace
 
 namespace {
@@ -301,7 +288,7 @@ float VelmorCutscene::ActorWalk(float time, const ActorPtr& actor, int xOffset, 
   e->ZOffset = zOffset;
   const auto dx = static_cast<float>(xOffset), dz = static_cast<float>(zOffset);
   const float length = std::sqrt(dx * dx + dz * dz);
-  e->Duration = actor ? length * MoveTime(*actor, state.Stance) : 0.0f;
+  e->Duration = actor ? length * VelmorCutsceneMoveTime(*actor, state.Stance) : 0.0f;
   return time + e->Duration;
 }
 

@@ -137,7 +137,7 @@ int VelmorActorUseEntityActionEvent::Start(const std::shared_ptr<VelmorActor>& a
 
 int VelmorActorAttackActionEvent::Start(const std::shared_ptr<VelmorActor>& actor) {
   VelmorActorActionEvent::Start(actor);
-  if (!actor) return 0;
+  if (!actor || CalledOff()) return 0;
   actor->SubtractAttackActionPoints();
   actor->BeginAttackAnimation(ClearLineOfSight);
   return 0;
@@ -150,10 +150,7 @@ float VelmorActorAttackActionEvent::Played(const VelmorActor& actor, float dt) {
 
 int VelmorActorAttackActorActionEvent::Start(const std::shared_ptr<VelmorActor>& actor) {
   if (actor && (actor->GetHitPoints() <= 0 || actor->IsStunned() != 0)) AttackerDeadOrStunned = 1;
-  if (AttackerDeadOrStunned != 1) return VelmorActorAttackActionEvent::Start(actor);
-  // Nothing is paid or played: the event ends at its first update.
-  VelmorActorActionEvent::Start(actor);
-  return 0;
+  return VelmorActorAttackActionEvent::Start(actor);
 }
 
 int VelmorActorAttackActorActionEvent::Update(const std::shared_ptr<VelmorActor>& actor, float dt) {

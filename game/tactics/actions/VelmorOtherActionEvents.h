@@ -94,6 +94,8 @@ class VelmorActorAttackActionEvent : public VelmorActorActionEvent {
   int PreventCameraMovingToBoundActor() override { return 1; }
 
  protected:
+  // An attack called off before it starts is neither paid nor played.
+  virtual bool CalledOff() const { return false; }
   // The share of the attack animation played once `dt` more seconds have passed.
   float Played(const VelmorActor& actor, float dt);
 };
@@ -106,6 +108,9 @@ class VelmorActorAttackActorActionEvent : public VelmorActorAttackActionEvent {
   int Start(const std::shared_ptr<VelmorActor>& actor) override;
   int Update(const std::shared_ptr<VelmorActor>& actor, float dt) override;
   std::string DebugMe() override { return "VelmorActorAttackActorActionEvent"; }
+
+ protected:
+  bool CalledOff() const override { return AttackerDeadOrStunned == 1; }
 };
 
 class VelmorActorAttackEntityActionEvent : public VelmorActorAttackActionEvent {

@@ -43,6 +43,11 @@ class AttackInProgressTest : public CombatTest {
     return shooter_->UpdateAttackInProgress(progress, target_, &shots_);
   }
   static int Trails() { return static_cast<int>(VelmorBulletTrail::All().size()); }
+  static std::shared_ptr<VelmorWeapon> OfType(int weaponType) {
+    auto weapon = std::make_shared<VelmorWeapon>();
+    weapon->WeaponType = weaponType;
+    return weapon;
+  }
 
   std::shared_ptr<VelmorActor> shooter_, target_;
   int shots_ = 0;
@@ -144,10 +149,8 @@ TEST_F(AttackInProgressTest, ASecondHandFiresFromTheSameTriggers) {
 }
 
 TEST_F(AttackInProgressTest, EachKindOfHandStrikesOnATriggerOrEndsWithTheAnimation) {
-  auto knife = std::make_shared<VelmorWeapon>();
-  knife->WeaponType = VelmorWeapon::WEAPONTYPE_MELEE;
-  auto grenade = std::make_shared<VelmorWeapon>();
-  grenade->WeaponType = VelmorWeapon::WEAPONTYPE_PROJECTILE;
+  const auto knife = OfType(VelmorWeapon::WEAPONTYPE_MELEE);
+  const auto grenade = OfType(VelmorWeapon::WEAPONTYPE_PROJECTILE);
   struct Case {
     const char* hand;
     std::shared_ptr<VelmorWeapon> weapon;
@@ -214,10 +217,8 @@ TEST_F(EntityAttackTest, AShotWaitsUntilTheAnimationHasPassedItsFirearmsAttackTi
 }
 
 TEST_F(EntityAttackTest, ABlowOrAThrowFallsOnceTheAnimationHasPassedItsTime) {
-  auto knife = std::make_shared<VelmorWeapon>();
-  knife->WeaponType = VelmorWeapon::WEAPONTYPE_MELEE;
-  auto grenade = std::make_shared<VelmorWeapon>();
-  grenade->WeaponType = VelmorWeapon::WEAPONTYPE_PROJECTILE;
+  const auto knife = OfType(VelmorWeapon::WEAPONTYPE_MELEE);
+  const auto grenade = OfType(VelmorWeapon::WEAPONTYPE_PROJECTILE);
   for (const auto& [weapon, time] : {std::pair{knife, 0.1f}, std::pair{grenade, 0.4f}}) {
     SCOPED_TRACE(time);
     shooter_->Weapon = weapon;
@@ -273,10 +274,8 @@ TEST_F(EntityAttackTest, ABlowFallsAtTheMeleeTimeAndNothingToStrikeWithEndsWithT
 }
 
 TEST_F(EntityAttackTest, EachHandKeepsItsOwnAttackTimes) {
-  auto knife = std::make_shared<VelmorWeapon>();
-  knife->WeaponType = VelmorWeapon::WEAPONTYPE_MELEE;
-  auto grenade = std::make_shared<VelmorWeapon>();
-  grenade->WeaponType = VelmorWeapon::WEAPONTYPE_PROJECTILE;
+  const auto knife = OfType(VelmorWeapon::WEAPONTYPE_MELEE);
+  const auto grenade = OfType(VelmorWeapon::WEAPONTYPE_PROJECTILE);
   for (const auto& [weapon, first] : {std::pair{knife, 0.1f}, std::pair{grenade, 0.4f}}) {
     shooter_->Weapon = shooter_->WeaponTwo = weapon;
     EXPECT_EQ(combat::StrikeTime(*shooter_, 1), first);

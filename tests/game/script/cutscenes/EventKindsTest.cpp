@@ -41,6 +41,14 @@ struct Kind {
 
 class EventKindsTest : public CutsceneGameTest {
  protected:
+  // The demo started, its opening skipped and played out; the camera in its game mode.
+  bool SettleAfterOpening() {
+    VelmorGame& game = StartDemo();
+    Cutscene::SkipToEnd();
+    if (!PlayOut(game)) return false;
+    VelmorGame::GameCamera->SetCutsceneMode(0);
+    return true;
+  }
   // Steps the timeline and the camera until nothing is queued or running, or a line waits for
   // the player; then lets the camera finish its glide. The steps the timeline took.
   static int Run() {
@@ -92,10 +100,7 @@ class EventKindsTest : public CutsceneGameTest {
 };
 
 TEST_F(EventKindsTest, EveryKindPlayedInTurnLeavesTheWorldAsItSays) {
-  VelmorGame& game = StartDemo();
-  Cutscene::SkipToEnd();
-  ASSERT_TRUE(PlayOut(game));
-  VelmorGame::GameCamera->SetCutsceneMode(0);
+  ASSERT_TRUE(SettleAfterOpening());
 
   const auto soldier = Actor("Soldier");
   const auto raider = Actor("Raider");
@@ -280,10 +285,7 @@ TEST_F(EventKindsTest, EveryKindPlayedInTurnLeavesTheWorldAsItSays) {
 // A skipped glide puts the camera on its target at once, whatever the target's kind; an entity's
 // glide is started again instead, so the camera is still on its way.
 TEST_F(EventKindsTest, ASkippedCameraGlideEndsOnItsTargetButAnEntitysStartsAgain) {
-  VelmorGame& game = StartDemo();
-  Cutscene::SkipToEnd();
-  ASSERT_TRUE(PlayOut(game));
-  VelmorGame::GameCamera->SetCutsceneMode(0);
+  ASSERT_TRUE(SettleAfterOpening());
   const auto raider = Actor("Raider");
   auto voice = std::make_shared<VelmorInvisibleActor>();
   voice->SetPosition(Tile(2, 8)->X, 0.0f, Tile(2, 8)->Z);

@@ -136,6 +136,15 @@ TEST_F(CutsceneBindingsTest, AnAttackReturnsTheBuildersEndTimeUnchanged) {
   VelmorCutscene::ClearEventQueue();
   EXPECT_TRUE(
       LuaTrue("VelmorCutscene_ActorAttackActor(1.0, 'Soldier', 'Raider', true) == " + Number(end)));
+  const float atCrate = VelmorCutscene::ActorAttackEntity(
+      1.0f, Actor("Soldier"), VelmorGame::CurrentLevel->GetEntity("Crate"), 0);
+  VelmorCutscene::ClearEventQueue();
+  EXPECT_TRUE(LuaTrue("VelmorCutscene_ActorAttackEntity(1.0, 'Soldier', 'Crate', false) == " +
+                      Number(atCrate)));
+  // A target of the other kind is not there: the step is skipped.
+  VelmorCutscene::ClearEventQueue();
+  EXPECT_TRUE(LuaTrue("VelmorCutscene_ActorAttackEntity(1.0, 'Soldier', 'Raider', false) == 1.0"));
+  EXPECT_TRUE(VelmorCutscene::QueuedEvents().empty());
 }
 
 TEST_F(CutsceneBindingsTest, NoActorHasEnteredAZoneBeforeAnyZoneFired) {

@@ -298,26 +298,19 @@ int ActorDirection(BindingCall& call) {
                    [&](const auto& actor) { Cutscene::ActorDirection(t, actor, direction); });
 }
 
-int ActorAttackActor(BindingCall& call) {
+// An actor's attack on a target of either kind; the result is the builder's end time as it is.
+template <class Target, float (*Builder)(float, const std::shared_ptr<VelmorActor>&,
+                                         const std::shared_ptr<Target>&, int)>
+int ActorAttack(BindingCall& call) {
   const float t = StartTime(call);
-  const std::string attackerName = call.Text(), targetName = call.Text();
+  const auto attackerName = Subject<VelmorActor>::Read(call);
+  const auto targetName = Subject<Target>::Read(call);
   const int moveCamera = call.Bool();
   call.Done();
-  const auto attacker = call.NamedOrSkip<VelmorActor>(attackerName, "actor");
-  const auto target = attacker ? call.NamedOrSkip<VelmorActor>(targetName, "actor") : nullptr;
+  const auto attacker = attackerName.Find(call);
+  const auto target = attacker ? targetName.Find(call) : nullptr;
   if (!attacker || !target) return call.ReturnFloat(t);
-  return call.ReturnFloat(Cutscene::ActorAttackActor(t, attacker, target, moveCamera));
-}
-
-int ActorAttackEntity(BindingCall& call) {
-  const float t = StartTime(call);
-  const std::string attackerName = call.Text(), targetName = call.Text();
-  const int moveCamera = call.Bool();
-  call.Done();
-  const auto attacker = call.NamedOrSkip<VelmorActor>(attackerName, "actor");
-  const auto target = attacker ? call.NamedOrSkip<VelmorEntity>(targetName, "entity") : nullptr;
-  if (!attacker || !target) return call.ReturnFloat(t);
-  return call.ReturnFloat(Cutscene::ActorAttackEntity(t, attacker, target, moveCamera));
+  return call.ReturnFloat(Builder(t, attacker, target, moveCamera));
 }
 
 int ActorSetAttackMode(BindingCall& call) {
@@ -418,8 +411,10 @@ int Lua_VelmorCutscene::Lua_Init(VelmorVirtualMachine* machine) {
   Register<"VelmorCutscene_ActorDisable", OneObject<VelmorActor, &Cutscene::ActorDisable>>(machine);
   Register<"VelmorCutscene_ActorDie", OneObject<VelmorActor, &Cutscene::ActorDie>>(machine);
   Register<"VelmorCutscene_ActorDestroy", OneObject<VelmorActor, &Cutscene::ActorDestroy>>(machine);
-  Register<"VelmorCutscene_ActorAttackActor", ActorAttackActor>(machine);
-  Register<"VelmorCutscene_ActorAttackEntity", ActorAttackEntity>(machine);
+  Register<"VelmorCutscene_ActorAttackActor",
+           ActorAttack<VelmorActor, &Cutscene::ActorAttackActor>>(machine);
+  Register<"VelmorCutscene_ActorAttackEntity",
+           ActorAttack<VelmorEntity, &Cutscene::ActorAttackEntity>>(machine);
   Register<"VelmorCutscene_ActorSetAttackMode", ActorSetAttackMode>(machine);
   Register<"VelmorCutscene_SetDynamicLighting", SetDynamicLighting>(machine);
   Register<"VelmorCutscene_UpdateLOS", TimeOnly<&Cutscene::UpdateLOS>>(machine);

@@ -125,8 +125,9 @@ int VelmorActor::UpdateAttackInProgressWeapon(float progress,
       std::dynamic_pointer_cast<VelmorActor>(weak_from_this().lock());
   if (!self) return 0;
   int counter = 0;
-  return velmor::combat::FireDueStrikes(self, slot, {ATTACKOBJECT_ACTOR, target, nullptr}, progress,
-                                        shots ? *shots : counter, &VelmorActor::MeleeAttack);
+  return velmor::combat::FireOnAnimationTriggers(self, slot, {ATTACKOBJECT_ACTOR, target, nullptr},
+                                                 progress, shots ? *shots : counter,
+                                                 &VelmorActor::MeleeAttack);
 }
 
 std::shared_ptr<VelmorWeapon> VelmorActor::GetWeapon(int slot) const {

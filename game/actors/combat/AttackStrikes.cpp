@@ -1,10 +1,11 @@
 // The per-weapon firing rules of an attack in progress, and when each strike falls due.
 //
 // The two kinds of attack are timed differently, and each keeps its timing so that games play
-// (and replay from a seed) as before: an attack on a soldier fires as the attack animation's
+// (and replay from a seed) the same: an attack on a soldier fires as the attack animation's
 // "Attack" triggers come (VelmorActor::UpdateAll counts them into AttacksTriggered), and once per
 // call after the animation's end; an attack on an entity fires once the animation passes the
-// soldier's attack time for the weapon (for a burst, the time of its next shot).
+// soldier's attack time for the weapon (for a burst, the time of its next shot). Both strike
+// through one step, StrikeOnce.
 
 #include "game/actors/combat/AttackStrikes.h"
 
@@ -16,10 +17,6 @@ namespace velmor::combat {
 namespace {
 
 constexpr int kBurstShots = 5;
-
-bool PacedByTriggers(const StrikeTarget& target) {
-  return target.Kind == VelmorActor::ATTACKOBJECT_ACTOR;
-}
 
 std::optional<float> StrikeTimeOf(const VelmorActor& attacker, int slot, int weaponType) {
   switch (weaponType) {
@@ -57,94 +54,105 @@ bool KnownFirearm(const VelmorWeapon& weapon) {
          weapon.FirearmType == VelmorWeapon::FIREARMTYPE_RIFLE;
 }
 
+enum class Struck {
+  Complete,     // the attack is over: its blow, shot, throw or a burst's last shot
+  BurstGoesOn,  // a burst's shot, more to come
+  Nothing,      // nothing in the hand can strike
+};
+
+// One strike of the weapon in the hand `slot`. Read the hand afresh before each: a shot may change
+// what it holds. A hand is of the firearm or thrown kind only while it holds a weapon.
+// `knownFirearmsOnly`: the soldier attack fires only the two firearms it knows; the entity
+// attack's timing reads any firearm but a handgun as a rifle, so such a weapon still fires there.
+Struck StrikeOnce(const std::shared_ptr<VelmorActor>& attacker, int slot,
+                  const StrikeTarget& target, int& shots, const UnarmedBlow& unarmedBlow,
+                  bool knownFirearmsOnly) {
+  VelmorActor& actor = *attacker;
+  const int weaponType = actor.GetWeaponType(slot);
+  const std::shared_ptr<VelmorWeapon> weapon = actor.GetWeapon(slot);
+  const auto attack = [&] {
+    weapon->Attack(attacker, target.Kind, target.Actor, target.Entity, 0, nullptr, nullptr, 0);
+  };
+  switch (weaponType) {
+    case VelmorWeapon::WEAPONTYPE_MELEE:
+      VelmorTutorialSystem::MeleeAttackHappens();
+      if (weapon) {
+        attack();
+      } else if (unarmedBlow) {
+        unarmedBlow(attacker, target.Kind, target.Actor, target.Entity, nullptr);
+      }
+      return Struck::Complete;
+    case VelmorWeapon::WEAPONTYPE_FIREARM:
+      if (knownFirearmsOnly && !KnownFirearm(*weapon)) return Struck::Nothing;
+      if (!FiresABurst(actor, weaponType)) {
+        attack();
+        return Struck::Complete;
+      }
+      if (weapon->EvaluateAutoShotsOnce == 1) {
+        if (shots == 0) {
+          weapon->AttackAuto(attacker, target.Kind, target.Actor, target.Entity);
+          VelmorTutorialSystem::AutoAttackHappens();
+        } else {
+          weapon->UsePrecalculatedAutoAttack(shots, nullptr);
+        }
+      } else {
+        VelmorTutorialSystem::AutoAttackHappens();
+        attack();
+      }
+      return ++shots >= kBurstShots ? Struck::Complete : Struck::BurstGoesOn;
+    case VelmorWeapon::WEAPONTYPE_PROJECTILE:
+      attack();
+      return Struck::Complete;
+    default:
+      return Struck::Nothing;
+  }
+}
+
 }  // namespace
 
 std::optional<float> StrikeTime(const VelmorActor& attacker, int slot) {
   return StrikeTimeOf(attacker, slot, attacker.GetWeaponType(slot));
 }
 
-int FireDueStrikes(const std::shared_ptr<VelmorActor>& attacker, int slot,
-                   const StrikeTarget& target, float progress, int& shots,
-                   const UnarmedBlow& unarmedBlow) {
+int FireOnAnimationTriggers(const std::shared_ptr<VelmorActor>& attacker, int slot,
+                            const StrikeTarget& target, float progress, int& shots,
+                            const UnarmedBlow& unarmedBlow) {
   VelmorActor& actor = *attacker;
-  const bool byTriggers = PacedByTriggers(target);
   // The end of the animation forces one pass even without a pending trigger.
-  bool forced = byTriggers && progress >= 1.0f;
-  // Set by a pass that found nothing in the hand able to strike (a firearm of no known kind, a
-  // hand of no weapon kind).
-  bool nothingStrikes = false;
-  for (;;) {
-    // Read again on every pass: a shot may change what the hand holds. A hand is of the firearm
-    // or thrown kind only while it holds a weapon.
-    const int weaponType = actor.GetWeaponType(slot);
-    const std::shared_ptr<VelmorWeapon> weapon = actor.GetWeapon(slot);
-    const auto attack = [&] {
-      weapon->Attack(attacker, target.Kind, target.Actor, target.Entity, 0, nullptr, nullptr, 0);
-    };
-    if (byTriggers) {
-      if (actor.AttacksTriggered <= 0 && !forced) break;
-      forced = false;
-      --actor.AttacksTriggered;
-    } else {
-      if (FiresABurst(actor, weaponType) && shots >= kBurstShots) return 1;
-      const std::optional<float> due = DueTime(actor, slot, weaponType, shots);
-      // An entity attack has no triggers to spend: with nothing that can strike it ends with its
-      // animation instead of holding the game busy for good.
-      if (!due) return progress >= 1.0f ? 1 : 0;
-      if (progress <= *due) return 0;
-    }
-    switch (weaponType) {
-      case VelmorWeapon::WEAPONTYPE_MELEE:
-        VelmorTutorialSystem::MeleeAttackHappens();
-        if (weapon) {
-          attack();
-        } else if (unarmedBlow) {
-          unarmedBlow(attacker, target.Kind, target.Actor, target.Entity, nullptr);
-        }
-        return 1;
-      case VelmorWeapon::WEAPONTYPE_FIREARM:
-        // A soldier attack fires only the two firearms it knows, spending the triggers of any
-        // other; the entity attack's timing reads any firearm but a handgun as a rifle, so such a
-        // weapon still fires at an entity.
-        if (byTriggers && !KnownFirearm(*weapon)) {
-          nothingStrikes = true;
-          break;
-        }
-        if (!FiresABurst(actor, weaponType)) {
-          attack();
-          return 1;
-        }
-        if (weapon->EvaluateAutoShotsOnce == 1) {
-          if (shots == 0) {
-            weapon->AttackAuto(attacker, target.Kind, target.Actor, target.Entity);
-            VelmorTutorialSystem::AutoAttackHappens();
-          } else {
-            weapon->UsePrecalculatedAutoAttack(shots, nullptr);
-          }
-        } else {
-          VelmorTutorialSystem::AutoAttackHappens();
-          attack();
-        }
-        if (++shots >= kBurstShots) return 1;
-        break;
-      case VelmorWeapon::WEAPONTYPE_PROJECTILE:
-        attack();
-        return 1;
-      default:
-        // A soldier attack spends the pass and waits for the next trigger.
-        nothingStrikes = true;
-        break;
-    }
-    // Once the animation has ended no trigger will come: an attack whose hand cannot strike ends
-    // with it, as the entity attack does, rather than keeping the game busy for good (a weapon
-    // whose data names no firearm kind would otherwise stall every turn after it).
-    if (nothingStrikes && progress >= 1.0f) {
+  bool forced = progress >= 1.0f;
+  while (actor.AttacksTriggered > 0 || forced) {
+    forced = false;
+    --actor.AttacksTriggered;
+    const Struck struck = StrikeOnce(attacker, slot, target, shots, unarmedBlow, true);
+    if (struck == Struck::Complete) return 1;
+    // A hand that cannot strike spends the trigger and waits for the next. Once the animation has
+    // ended no trigger will come: the attack ends with it, as the entity attack does, rather than
+    // keeping the game busy for good (a weapon whose data names no firearm kind would otherwise
+    // stall every turn after it).
+    if (struck == Struck::Nothing && progress >= 1.0f) {
       actor.AttacksTriggered = 0;
       return 1;
     }
   }
   actor.AttacksTriggered = 0;
   return 0;
+}
+
+int FireOnAttackTimes(const std::shared_ptr<VelmorActor>& attacker, int slot,
+                      const StrikeTarget& target, float progress, int& shots,
+                      const UnarmedBlow& unarmedBlow) {
+  for (;;) {
+    const int weaponType = attacker->GetWeaponType(slot);
+    if (FiresABurst(*attacker, weaponType) && shots >= kBurstShots) return 1;
+    const std::optional<float> due = DueTime(*attacker, slot, weaponType, shots);
+    // An entity attack has no triggers to spend: with nothing that can strike it ends with its
+    // animation instead of holding the game busy for good.
+    if (!due) return progress >= 1.0f ? 1 : 0;
+    if (progress <= *due) return 0;
+    if (StrikeOnce(attacker, slot, target, shots, unarmedBlow, false) != Struck::BurstGoesOn) {
+      return 1;
+    }
+  }
 }
 
 }  // namespace velmor::combat

@@ -32,11 +32,22 @@ using UnarmedBlow =
 // none when the hand holds nothing that can strike.
 std::optional<float> StrikeTime(const VelmorActor& attacker, int slot);
 
-// Fires what the attack animation has made due for the weapon in the attacker's hand `slot` at
+// Fire what the attack animation has made due for the weapon in the attacker's hand `slot` at
 // `progress`; `shots` counts a burst's shots across calls (start it at 0). 1 when the attack is
 // complete.
-int FireDueStrikes(const std::shared_ptr<VelmorActor>& attacker, int slot,
-                   const StrikeTarget& target, float progress, int& shots,
-                   const UnarmedBlow& unarmedBlow);
+//
+// The soldier's attack: a strike for each of the animation's "Attack" triggers the attacker has
+// pending (AttacksTriggered, all spent by the call), a burst one shot a trigger; from the
+// animation's end one strike a call, and a hand that cannot strike then ends the attack. Only a
+// handgun or a rifle fires.
+int FireOnAnimationTriggers(const std::shared_ptr<VelmorActor>& attacker, int slot,
+                            const StrikeTarget& target, float progress, int& shots,
+                            const UnarmedBlow& unarmedBlow);
+// The entity attack: the strike once `progress` has passed the attacker's attack time for the
+// weapon (StrikeTime), a burst each shot past its own time; with nothing that can strike the attack
+// ends with its animation.
+int FireOnAttackTimes(const std::shared_ptr<VelmorActor>& attacker, int slot,
+                      const StrikeTarget& target, float progress, int& shots,
+                      const UnarmedBlow& unarmedBlow);
 
 }  // namespace velmor::combat

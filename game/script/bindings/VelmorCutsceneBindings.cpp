@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <memory>
 #include <string>
-#include <type_traits>
 
 #include "game/actors/VelmorActor.h"
 #include "game/actors/VelmorInvisibleActor.h"
@@ -70,17 +69,72 @@ int TimeOnly(BindingCall& call) {
   return call.ReturnFloat(t + kStep);
 }
 
-// Steps that take the start time and one object by name.
+std::shared_ptr<VelmorVirtualPathNode> VirtualTile(BindingCall& call, int x, int z) {
+  if (!InGrid(call, x, z)) return nullptr;
+  std::unique_ptr<VelmorVirtualPathNode> node =
+      VelmorGame::CurrentLevel->PathSystem->GetVirtualNode(x, z);
+  return node ? std::shared_ptr<VelmorVirtualPathNode>(std::move(node)) : nullptr;
+}
+
+template <class Object>
+constexpr const char* kNoun = "actor";
+template <>
+constexpr const char* kNoun<VelmorEntity> = "entity";
+template <>
+constexpr const char* kNoun<VelmorInvisibleActor> = "invisible actor";
+
+// How a step names its subject, the argument after the start time: an actor, an entity or an
+// invisible actor by its name in the level, a tile by its x and z. Find skips the step, and
+// answers null, when there is none.
+template <class Object>
+struct Subject {
+  std::string name;
+  static Subject Read(BindingCall& call) { return {call.Text()}; }
+  std::shared_ptr<Object> Find(BindingCall& call) const {
+    return call.NamedOrSkip<Object>(name, kNoun<Object>);
+  }
+};
+
+template <>
+struct Subject<VelmorVirtualPathNode> {
+  int x = 0, z = 0;
+  static Subject Read(BindingCall& call) { return {call.Int(), call.Int()}; }
+  std::shared_ptr<VelmorVirtualPathNode> Find(BindingCall& call) const {
+    return VirtualTile(call, x, z);
+  }
+};
+
+// A glide's duration and ease mode.
+struct Glide {
+  float duration = 0.0f;
+  int ease = 0;
+  static Glide Read(BindingCall& call) { return {call.Time(), call.Int()}; }
+};
+
+// The horizontal and vertical angles and the radius a glide ends on.
+struct Framing {
+  float horizontal = 0.0f, vertical = 0.0f, radius = 0.0f;
+  static Framing Read(BindingCall& call) { return {call.Float(), call.Float(), call.Float()}; }
+};
+
+// Queues the step on its subject when the subject is there. The script's next step comes `lasts`
+// after this one's start (and a step more); a skipped step takes no time.
+template <class Object, class QueueStep>
+int OnSubject(BindingCall& call, float t, const Subject<Object>& subject, float lasts,
+              const QueueStep& queue) {
+  const auto object = subject.Find(call);
+  if (!object) return call.ReturnFloat(t);
+  queue(object);
+  return call.ReturnFloat(t + lasts + kStep);
+}
+
+// Steps that take the start time and their subject only.
 template <class Object, int (*Builder)(float, const std::shared_ptr<Object>&)>
 int OneObject(BindingCall& call) {
   const float t = StartTime(call);
-  const std::string name = call.Text();
+  const auto subject = Subject<Object>::Read(call);
   call.Done();
-  const auto object =
-      call.NamedOrSkip<Object>(name, std::is_same_v<Object, VelmorActor> ? "actor" : "entity");
-  if (!object) return call.ReturnFloat(t);
-  Builder(t, object);
-  return call.ReturnFloat(t + kStep);
+  return OnSubject(call, t, subject, 0.0f, [&](const auto& object) { Builder(t, object); });
 }
 
 int GetLastTriggeredActorName(BindingCall& call) {
@@ -96,95 +150,65 @@ int SetCameraDefaults(BindingCall& call) {
   return call.ReturnFloat(t + kStep);
 }
 
-int SetCameraToActor(BindingCall& call) {
+// The camera put on a subject at once, by the zoom and rotation flags.
+template <class Object, int (*Builder)(float, const std::shared_ptr<Object>&, int, int)>
+int SetCameraTo(BindingCall& call) {
   const float t = StartTime(call);
-  const std::string name = call.Text();
+  const auto subject = Subject<Object>::Read(call);
   const int zoom = call.Bool(), rotation = call.Bool();
   call.Done();
-  const auto actor = call.NamedOrSkip<VelmorActor>(name, "actor");
-  if (!actor) return call.ReturnFloat(t);
-  Cutscene::SetCameraToActor(t, actor, zoom, rotation);
-  return call.ReturnFloat(t + kStep);
+  return OnSubject(call, t, subject, 0.0f,
+                   [&](const auto& object) { Builder(t, object, zoom, rotation); });
 }
 
-int MoveCameraToActor(BindingCall& call) {
+// The camera's glide to a subject.
+template <class Object, int (*Builder)(float, const std::shared_ptr<Object>&, float, int)>
+int MoveCameraTo(BindingCall& call) {
   const float t = StartTime(call);
-  const std::string name = call.Text();
-  const float duration = call.Time();
-  const int ease = call.Int();
+  const auto subject = Subject<Object>::Read(call);
+  const Glide glide = Glide::Read(call);
   call.Done();
-  const auto actor = call.NamedOrSkip<VelmorActor>(name, "actor");
-  if (!actor) return call.ReturnFloat(t);
-  Cutscene::MoveCameraToActor(t, actor, duration, ease);
-  return call.ReturnFloat(t + duration + kStep);
+  return OnSubject(call, t, subject, glide.duration,
+                   [&](const auto& object) { Builder(t, object, glide.duration, glide.ease); });
 }
 
 int MoveCameraToActorEx(BindingCall& call) {
   const float t = StartTime(call);
-  const std::string name = call.Text();
-  const float duration = call.Time();
-  const int ease = call.Int();
-  const float h = call.Float(), v = call.Float(), r = call.Float();
+  const auto subject = Subject<VelmorActor>::Read(call);
+  const Glide glide = Glide::Read(call);
+  const Framing end = Framing::Read(call);
   call.Done();
-  const auto actor = call.NamedOrSkip<VelmorActor>(name, "actor");
-  if (!actor) return call.ReturnFloat(t);
-  Cutscene::MoveCameraToActorEx(t, actor, duration, ease, h, v, r);
-  return call.ReturnFloat(t + duration + kStep);
+  return OnSubject(call, t, subject, glide.duration, [&](const auto& actor) {
+    Cutscene::MoveCameraToActorEx(t, actor, glide.duration, glide.ease, end.horizontal,
+                                  end.vertical, end.radius);
+  });
 }
 
-int MoveCameraToEntity(BindingCall& call) {
+// The camera's glide to a speaker, then the speaker's line.
+template <class Speaker,
+          int (*Builder)(float, const std::shared_ptr<Speaker>&, const std::string&, float, int)>
+int Speak(BindingCall& call) {
   const float t = StartTime(call);
-  const std::string name = call.Text();
-  const float duration = call.Time();
-  const int ease = call.Int();
-  call.Done();
-  const auto entity = call.NamedOrSkip<VelmorEntity>(name, "entity");
-  if (!entity) return call.ReturnFloat(t);
-  Cutscene::MoveCameraToEntity(t, entity, duration, ease);
-  return call.ReturnFloat(t + duration + kStep);
-}
-
-std::shared_ptr<VelmorVirtualPathNode> VirtualTile(BindingCall& call, int x, int z) {
-  if (!InGrid(call, x, z)) return nullptr;
-  std::unique_ptr<VelmorVirtualPathNode> node =
-      VelmorGame::CurrentLevel->PathSystem->GetVirtualNode(x, z);
-  return node ? std::shared_ptr<VelmorVirtualPathNode>(std::move(node)) : nullptr;
-}
-
-int SetCameraToPathNode(BindingCall& call) {
-  const float t = StartTime(call);
-  const int x = call.Int(), z = call.Int();
-  const int zoom = call.Bool(), rotation = call.Bool();
-  call.Done();
-  const auto node = VirtualTile(call, x, z);
-  if (!node) return call.ReturnFloat(t);
-  Cutscene::SetCameraToPathNode(t, node, zoom, rotation);
-  return call.ReturnFloat(t + kStep);
-}
-
-int MoveCameraToPathNode(BindingCall& call) {
-  const float t = StartTime(call);
-  const int x = call.Int(), z = call.Int();
-  const float duration = call.Time();
-  const int ease = call.Int();
-  call.Done();
-  const auto node = VirtualTile(call, x, z);
-  if (!node) return call.ReturnFloat(t);
-  Cutscene::MoveCameraToPathNode(t, node, duration, ease);
-  return call.ReturnFloat(t + duration + kStep);
-}
-
-int InvisibleActorSpeak(BindingCall& call) {
-  const float t = StartTime(call);
-  const std::string name = call.Text();
-  const float duration = call.Time();
-  const int ease = call.Int();
+  const auto subject = Subject<Speaker>::Read(call);
+  const Glide glide = Glide::Read(call);
   const std::string text = call.Text();
   call.Done();
-  const auto actor = call.NamedOrSkip<VelmorInvisibleActor>(name, "invisible actor");
-  if (!actor) return call.ReturnFloat(t);
-  Cutscene::InvisibleActorSpeak(t, actor, text, duration, ease);
-  return call.ReturnFloat(t + duration + kStep);
+  return OnSubject(call, t, subject, glide.duration, [&](const auto& speaker) {
+    Builder(t, speaker, text, glide.duration, glide.ease);
+  });
+}
+
+int ActorSpeakEx(BindingCall& call) {
+  const float t = StartTime(call);
+  const auto subject = Subject<VelmorActor>::Read(call);
+  const Glide glide = Glide::Read(call);
+  const std::string text = call.Text();
+  const Framing end = Framing::Read(call);
+  call.Done();
+  return OnSubject(call, t, subject, glide.duration, [&](const auto& actor) {
+    Cutscene::ActorSpeakEx(t, actor, text, glide.duration, glide.ease, end.horizontal, end.vertical,
+                           end.radius);
+  });
 }
 
 int EntityMove(BindingCall& call) {
@@ -219,33 +243,6 @@ int EntityPosition(BindingCall& call) {
   if (!node) return call.ReturnFloat(t);
   Cutscene::EntityPosition(t, entity, node);
   return call.ReturnFloat(t + kStep);
-}
-
-int ActorSpeak(BindingCall& call) {
-  const float t = StartTime(call);
-  const std::string name = call.Text();
-  const float duration = call.Time();
-  const int ease = call.Int();
-  const std::string text = call.Text();
-  call.Done();
-  const auto actor = call.NamedOrSkip<VelmorActor>(name, "actor");
-  if (!actor) return call.ReturnFloat(t);
-  Cutscene::ActorSpeak(t, actor, text, duration, ease);
-  return call.ReturnFloat(t + duration + kStep);
-}
-
-int ActorSpeakEx(BindingCall& call) {
-  const float t = StartTime(call);
-  const std::string name = call.Text();
-  const float duration = call.Time();
-  const int ease = call.Int();
-  const std::string text = call.Text();
-  const float h = call.Float(), v = call.Float(), r = call.Float();
-  call.Done();
-  const auto actor = call.NamedOrSkip<VelmorActor>(name, "actor");
-  if (!actor) return call.ReturnFloat(t);
-  Cutscene::ActorSpeakEx(t, actor, text, duration, ease, h, v, r);
-  return call.ReturnFloat(t + duration + kStep);
 }
 
 int ActorWalk(BindingCall& call) {
@@ -294,35 +291,26 @@ int ActorPosition(BindingCall& call) {
 
 int ActorDirection(BindingCall& call) {
   const float t = StartTime(call);
-  const std::string name = call.Text();
+  const auto subject = Subject<VelmorActor>::Read(call);
   const int direction = call.Int();
   call.Done();
-  const auto actor = call.NamedOrSkip<VelmorActor>(name, "actor");
-  if (!actor) return call.ReturnFloat(t);
-  Cutscene::ActorDirection(t, actor, direction);
-  return call.ReturnFloat(t + kStep);
+  return OnSubject(call, t, subject, 0.0f,
+                   [&](const auto& actor) { Cutscene::ActorDirection(t, actor, direction); });
 }
 
-int ActorAttackActor(BindingCall& call) {
+// An actor's attack on a target of either kind; the result is the builder's end time as it is.
+template <class Target, float (*Builder)(float, const std::shared_ptr<VelmorActor>&,
+                                         const std::shared_ptr<Target>&, int)>
+int ActorAttack(BindingCall& call) {
   const float t = StartTime(call);
-  const std::string attackerName = call.Text(), targetName = call.Text();
+  const auto attackerName = Subject<VelmorActor>::Read(call);
+  const auto targetName = Subject<Target>::Read(call);
   const int moveCamera = call.Bool();
   call.Done();
-  const auto attacker = call.NamedOrSkip<VelmorActor>(attackerName, "actor");
-  const auto target = attacker ? call.NamedOrSkip<VelmorActor>(targetName, "actor") : nullptr;
+  const auto attacker = attackerName.Find(call);
+  const auto target = attacker ? targetName.Find(call) : nullptr;
   if (!attacker || !target) return call.ReturnFloat(t);
-  return call.ReturnFloat(Cutscene::ActorAttackActor(t, attacker, target, moveCamera));
-}
-
-int ActorAttackEntity(BindingCall& call) {
-  const float t = StartTime(call);
-  const std::string attackerName = call.Text(), targetName = call.Text();
-  const int moveCamera = call.Bool();
-  call.Done();
-  const auto attacker = call.NamedOrSkip<VelmorActor>(attackerName, "actor");
-  const auto target = attacker ? call.NamedOrSkip<VelmorEntity>(targetName, "entity") : nullptr;
-  if (!attacker || !target) return call.ReturnFloat(t);
-  return call.ReturnFloat(Cutscene::ActorAttackEntity(t, attacker, target, moveCamera));
+  return call.ReturnFloat(Builder(t, attacker, target, moveCamera));
 }
 
 int ActorSetAttackMode(BindingCall& call) {
@@ -386,15 +374,21 @@ int Lua_VelmorCutscene::Lua_Init(VelmorVirtualMachine* machine) {
   Register<"VelmorCutscene_SetCameraDefaults", SetCameraDefaults>(machine);
   Register<"VelmorCutscene_RestoreCameraDefaults", TimeOnly<&Cutscene::RestoreCameraDefaults>>(
       machine);
-  Register<"VelmorCutscene_SetCameraToActor", SetCameraToActor>(machine);
-  Register<"VelmorCutscene_MoveCameraToActor", MoveCameraToActor>(machine);
+  Register<"VelmorCutscene_SetCameraToActor",
+           SetCameraTo<VelmorActor, &Cutscene::SetCameraToActor>>(machine);
+  Register<"VelmorCutscene_MoveCameraToActor",
+           MoveCameraTo<VelmorActor, &Cutscene::MoveCameraToActor>>(machine);
   Register<"VelmorCutscene_MoveCameraToActorEx", MoveCameraToActorEx>(machine);
   Register<"VelmorCutscene_SetCameraToEntity",
            OneObject<VelmorEntity, &Cutscene::SetCameraToEntity>>(machine);
-  Register<"VelmorCutscene_MoveCameraToEntity", MoveCameraToEntity>(machine);
-  Register<"VelmorCutscene_SetCameraToPathNode", SetCameraToPathNode>(machine);
-  Register<"VelmorCutscene_MoveCameraToPathNode", MoveCameraToPathNode>(machine);
-  Register<"VelmorCutscene_InvisibleActorSpeak", InvisibleActorSpeak>(machine);
+  Register<"VelmorCutscene_MoveCameraToEntity",
+           MoveCameraTo<VelmorEntity, &Cutscene::MoveCameraToEntity>>(machine);
+  Register<"VelmorCutscene_SetCameraToPathNode",
+           SetCameraTo<VelmorVirtualPathNode, &Cutscene::SetCameraToPathNode>>(machine);
+  Register<"VelmorCutscene_MoveCameraToPathNode",
+           MoveCameraTo<VelmorVirtualPathNode, &Cutscene::MoveCameraToPathNode>>(machine);
+  Register<"VelmorCutscene_InvisibleActorSpeak",
+           Speak<VelmorInvisibleActor, &Cutscene::InvisibleActorSpeak>>(machine);
   Register<"VelmorCutscene_EntityOpen", OneObject<VelmorEntity, &Cutscene::EntityOpen>>(machine);
   Register<"VelmorCutscene_EntityClose", OneObject<VelmorEntity, &Cutscene::EntityClose>>(machine);
   Register<"VelmorCutscene_EntityMove", EntityMove>(machine);
@@ -407,7 +401,7 @@ int Lua_VelmorCutscene::Lua_Init(VelmorVirtualMachine* machine) {
       machine);
   Register<"VelmorCutscene_EntityDisable", OneObject<VelmorEntity, &Cutscene::EntityDisable>>(
       machine);
-  Register<"VelmorCutscene_ActorSpeak", ActorSpeak>(machine);
+  Register<"VelmorCutscene_ActorSpeak", Speak<VelmorActor, &Cutscene::ActorSpeak>>(machine);
   Register<"VelmorCutscene_ActorSpeakEx", ActorSpeakEx>(machine);
   Register<"VelmorCutscene_ActorWalk", ActorWalk>(machine);
   Register<"VelmorCutscene_ActorStance", ActorStance>(machine);
@@ -417,8 +411,10 @@ int Lua_VelmorCutscene::Lua_Init(VelmorVirtualMachine* machine) {
   Register<"VelmorCutscene_ActorDisable", OneObject<VelmorActor, &Cutscene::ActorDisable>>(machine);
   Register<"VelmorCutscene_ActorDie", OneObject<VelmorActor, &Cutscene::ActorDie>>(machine);
   Register<"VelmorCutscene_ActorDestroy", OneObject<VelmorActor, &Cutscene::ActorDestroy>>(machine);
-  Register<"VelmorCutscene_ActorAttackActor", ActorAttackActor>(machine);
-  Register<"VelmorCutscene_ActorAttackEntity", ActorAttackEntity>(machine);
+  Register<"VelmorCutscene_ActorAttackActor",
+           ActorAttack<VelmorActor, &Cutscene::ActorAttackActor>>(machine);
+  Register<"VelmorCutscene_ActorAttackEntity",
+           ActorAttack<VelmorEntity, &Cutscene::ActorAttackEntity>>(machine);
   Register<"VelmorCutscene_ActorSetAttackMode", ActorSetAttackMode>(machine);
   Register<"VelmorCutscene_SetDynamicLighting", SetDynamicLighting>(machine);
   Register<"VelmorCutscene_UpdateLOS", TimeOnly<&Cutscene::UpdateLOS>>(machine);

@@ -50,19 +50,6 @@ cTV_3DVECTOR TilePosition(const VelmorPathNode& node) {
   return {node.X, node.Y[0], node.Z};
 }
 
-float MoveTime(const VelmorActor& actor, int stance) {
-  switch (stance) {
-    case State::STANCE_RUNNING:
-      return actor.RunningMoveTime;
-    case State::STANCE_STANDING:
-      return actor.StandingMoveTime;
-    case State::STANCE_PRONE:
-      return actor.ProneMoveTime;
-    default:
-      return actor.DuckedMoveTime;
-  }
-}
-
 // The actor stands on the node: tile, last seen tile, position, a prone body's orientation.
 void PlaceOn(VelmorActor& actor, const std::shared_ptr<VelmorPathNode>& node) {
   actor.SetPathNode(node);
@@ -86,6 +73,23 @@ int KillActor(const std::shared_ptr<VelmorActor>& actor, int instant) {
 
 }  // namespace
 
+float VelmorCutsceneMoveTime(const VelmorActor& actor, int stance) {
+  switch (stance) {
+    case State::STANCE_RUNNING:
+      return actor.RunningMoveTime;
+    case State::STANCE_STANDING:
+      return actor.StandingMoveTime;
+    case State::STANCE_PRONE:
+      return actor.ProneMoveTime;
+    default:
+      return actor.DuckedMoveTime;
+  }
+}
+
+int VelmorPlannedActorEvent::AffectsActor(const VelmorActor* actor) {
+  return actor && actor == Actor.get() ? 1 : 0;
+}
+
 // ---- Placing and facing ----
 
 int ActorPositionEvent::Start() {
@@ -95,10 +99,6 @@ int ActorPositionEvent::Start() {
   Actor->MatchUnseenMeshToActor();
   Actor->BeginIdleAnimation(1);
   return 0;
-}
-
-int ActorPositionEvent::AffectsActor(const VelmorActor* actor) {
-  return actor && actor == Actor.get() ? 1 : 0;
 }
 
 State ActorPositionEvent::GetActorState(const State& state) {
@@ -115,10 +115,6 @@ int ActorDirectionEvent::Start() {
   Actor->SetStandardDirection(Direction);
   Actor->BeginIdleAnimation(1);
   return 0;
-}
-
-int ActorDirectionEvent::AffectsActor(const VelmorActor* actor) {
-  return actor && actor == Actor.get() ? 1 : 0;
 }
 
 State ActorDirectionEvent::GetActorState(const State& state) {
@@ -171,10 +167,6 @@ int ActorAttackActorEvent::Start() {
   return 0;
 }
 
-int ActorAttackActorEvent::AffectsActor(const VelmorActor* actor) {
-  return actor && actor == Actor.get() ? 1 : 0;
-}
-
 // ---- Walking ----
 
 int ActorWalkEvent::Start() {
@@ -188,7 +180,7 @@ int ActorWalkEvent::Start() {
   const float distance = std::sqrt(dx * dx + dz * dz);
   Actor->SuspendOcclusion();
   if (Camera()) Camera()->SetBoundActorMode(Actor);
-  const float moveTime = MoveTime(*Actor, Actor->Stance);
+  const float moveTime = VelmorCutsceneMoveTime(*Actor, Actor->Stance);
   // A walk of no length or time plays the animation at its own speed.
   const float speed = distance > 0.0f && moveTime > 0.0f ? (Duration / distance) / moveTime : 1.0f;
   Actor->BeginWalkAnimation(speed);
@@ -231,10 +223,6 @@ int ActorWalkEvent::Finish() {
   Actor->BeginIdleAnimation(1);
   if (Camera()) Camera()->SetCutsceneMode(0);
   return 0;
-}
-
-int ActorWalkEvent::AffectsActor(const VelmorActor* actor) {
-  return actor && actor == Actor.get() ? 1 : 0;
 }
 
 State ActorWalkEvent::GetActorState(const State& state) {
@@ -291,10 +279,6 @@ int ActorChangeStanceEvent::Finish() {
   return 0;
 }
 
-int ActorChangeStanceEvent::AffectsActor(const VelmorActor* actor) {
-  return actor && actor == Actor.get() ? 1 : 0;
-}
-
 State ActorChangeStanceEvent::GetActorState(const State& state) {
   State next = state.Clone();
   next.Stance = ToStance;
@@ -333,10 +317,6 @@ int ActorTurnEvent::Finish() {
   if (DoPos == 1) Actor->SetPosition(ToPos);
   Actor->SetQuaternion(ToQuat);
   return 0;
-}
-
-int ActorTurnEvent::AffectsActor(const VelmorActor* actor) {
-  return actor && actor == Actor.get() ? 1 : 0;
 }
 
 State ActorTurnEvent::GetActorState(const State& state) {
@@ -390,16 +370,10 @@ int EntityPositionEvent::Start() {
 
 // ---- Weapons ----
 
-int WeaponFireEvent::Start() {
+int VelmorWeaponFireEvent::Fire(const std::shared_ptr<VelmorActor>& targetActor,
+                                const std::shared_ptr<VelmorEntity>& targetEntity) {
   if (Weapon && VelmorCutscene::Hooks().WeaponAttack) {
-    VelmorCutscene::Hooks().WeaponAttack(Weapon, Actor, TargetActor, nullptr);
-  }
-  return 0;
-}
-
-int WeaponFireAtEntityEvent::Start() {
-  if (Weapon && VelmorCutscene::Hooks().WeaponAttack) {
-    VelmorCutscene::Hooks().WeaponAttack(Weapon, Actor, nullptr, TargetEntity);
+    VelmorCutscene::Hooks().WeaponAttack(Weapon, Actor, targetActor, targetEntity);
   }
   return 0;
 }

@@ -11,80 +11,79 @@
 class VelmorPathNode;
 class VelmorWeapon;
 
-class ActorPositionEvent : public VelmorCutsceneEvent {
+// The seconds the actor takes to walk one tile in a stance (VelmorProspectiveActorState's
+// STANCE_ values): a scripted walk's duration and its animation's speed are made from it.
+float VelmorCutsceneMoveTime(const VelmorActor& actor, int stance);
+
+// A step that affects its own actor: the timeline's planner reads it (GetActorState) when it plans
+// that actor's later steps.
+class VelmorPlannedActorEvent : public VelmorSubjectEvent<VelmorActor> {
  public:
-  std::shared_ptr<VelmorActor> Actor;
+  int AffectsActor(const VelmorActor* actor) override;
+};
+
+class ActorPositionEvent : public VelmorPlannedActorEvent {
+ public:
   int XPos = 0, ZPos = 0;
   int Start() override;
-  int AffectsActor(const VelmorActor* actor) override;
   VelmorProspectiveActorState GetActorState(const VelmorProspectiveActorState& state) override;
   std::string Kind() const override { return "ActorPosition"; }
 };
 
-class ActorDirectionEvent : public VelmorCutsceneEvent {
+class ActorDirectionEvent : public VelmorPlannedActorEvent {
  public:
-  std::shared_ptr<VelmorActor> Actor;
   int Direction = 0;
   int Start() override;
-  int AffectsActor(const VelmorActor* actor) override;
   VelmorProspectiveActorState GetActorState(const VelmorProspectiveActorState& state) override;
   std::string Kind() const override { return "ActorDirection"; }
 };
 
-class ActorEnableEvent : public VelmorCutsceneEvent {
+class ActorEnableEvent : public VelmorSubjectEvent<VelmorActor> {
  public:
-  std::shared_ptr<VelmorActor> Actor;
   int Start() override;
   std::string Kind() const override { return "ActorEnable"; }
 };
 
-class ActorDisableEvent : public VelmorCutsceneEvent {
+class ActorDisableEvent : public VelmorSubjectEvent<VelmorActor> {
  public:
-  std::shared_ptr<VelmorActor> Actor;
   int Start() override;
   std::string Kind() const override { return "ActorDisable"; }
 };
 
-class ActorDieEvent : public VelmorCutsceneEvent {
+class ActorDieEvent : public VelmorSubjectEvent<VelmorActor> {
  public:
-  std::shared_ptr<VelmorActor> Actor;
   int Start() override;
   int Skip() override;
   std::string Kind() const override { return "ActorDie"; }
 };
 
-class ActorDestroyEvent : public VelmorCutsceneEvent {
+class ActorDestroyEvent : public VelmorSubjectEvent<VelmorActor> {
  public:
-  std::shared_ptr<VelmorActor> Actor;
   int Start() override;
   std::string Kind() const override { return "ActorDestroy"; }
 };
 
-class ActorIdleEvent : public VelmorCutsceneEvent {
+class ActorIdleEvent : public VelmorSubjectEvent<VelmorActor> {
  public:
-  std::shared_ptr<VelmorActor> Actor;
   int Start() override;
   std::string Kind() const override { return "ActorIdle"; }
 };
 
-class ActorWalkEvent : public VelmorCutsceneEvent {
+class ActorWalkEvent : public VelmorPlannedActorEvent {
  public:
   std::shared_ptr<VelmorPathNode> StartNode, EndNode;
-  std::shared_ptr<VelmorActor> Actor;
   int XOffset = 0, ZOffset = 0;
   float AccumulatedTime = 0.0f;
   int Start() override;
   int Update(float dt) override;
   int Skip() override;
   int Finish() override;
-  int AffectsActor(const VelmorActor* actor) override;
   VelmorProspectiveActorState GetActorState(const VelmorProspectiveActorState& state) override;
   std::string Kind() const override { return "ActorWalk"; }
 };
 
-class ActorChangeStanceEvent : public VelmorCutsceneEvent {
+class ActorChangeStanceEvent : public VelmorPlannedActorEvent {
  public:
-  std::shared_ptr<VelmorActor> Actor;
   int FromStance = 0, ToStance = 0;
   cTV_3DQUATERNION FromQuat{0.0f, 0.0f, 0.0f, 1.0f}, ToQuat{0.0f, 0.0f, 0.0f, 1.0f},
       CurrentQuat{0.0f, 0.0f, 0.0f, 1.0f};
@@ -92,14 +91,12 @@ class ActorChangeStanceEvent : public VelmorCutsceneEvent {
   int Update(float dt) override;
   int Skip() override;
   int Finish() override;
-  int AffectsActor(const VelmorActor* actor) override;
   VelmorProspectiveActorState GetActorState(const VelmorProspectiveActorState& state) override;
   std::string Kind() const override { return "ActorChangeStance"; }
 };
 
-class ActorTurnEvent : public VelmorCutsceneEvent {
+class ActorTurnEvent : public VelmorPlannedActorEvent {
  public:
-  std::shared_ptr<VelmorActor> Actor;
   int ToDirection = 0, NumSteps = 0;
   cTV_3DQUATERNION FromQuat{0.0f, 0.0f, 0.0f, 1.0f}, ToQuat{0.0f, 0.0f, 0.0f, 1.0f},
       CurrentQuat{0.0f, 0.0f, 0.0f, 1.0f};
@@ -112,18 +109,15 @@ class ActorTurnEvent : public VelmorCutsceneEvent {
   int Update(float dt) override;
   int Skip() override;
   int Finish() override;
-  int AffectsActor(const VelmorActor* actor) override;
   VelmorProspectiveActorState GetActorState(const VelmorProspectiveActorState& state) override;
   std::string Kind() const override { return "ActorTurn"; }
 };
 
-class ActorAttackActorEvent : public VelmorCutsceneEvent {
+class ActorAttackActorEvent : public VelmorPlannedActorEvent {
  public:
-  std::shared_ptr<VelmorActor> Actor;
   int ClearLineOfSight = 0;
   int Start() override;
   int Skip() override { return 0; }
-  int AffectsActor(const VelmorActor* actor) override;
   std::string Kind() const override { return "ActorAttackActor"; }
 };
 
@@ -132,18 +126,16 @@ class ActorAttackEntityEvent : public ActorAttackActorEvent {
   std::string Kind() const override { return "ActorAttackEntity"; }
 };
 
-class ActorSetAttackModeEvent : public VelmorCutsceneEvent {
+class ActorSetAttackModeEvent : public VelmorSubjectEvent<VelmorActor> {
  public:
-  std::shared_ptr<VelmorActor> Actor;
   int NewAttackMode = 0;
   int Start() override;
   std::string Kind() const override { return "ActorSetAttackMode"; }
 };
 
 // The six entity steps differ only in what they ask of the entity.
-class EntityOpenEvent : public VelmorCutsceneEvent {
+class EntityOpenEvent : public VelmorSubjectEvent<VelmorEntity> {
  public:
-  std::shared_ptr<VelmorEntity> Entity;
   int Start() override;
   std::string Kind() const override { return "EntityOpen"; }
 };
@@ -178,29 +170,34 @@ class EntityDisableEvent : public EntityOpenEvent {
   std::string Kind() const override { return "EntityDisable"; }
 };
 
-class EntityPositionEvent : public VelmorCutsceneEvent {
+class EntityPositionEvent : public VelmorSubjectEvent<VelmorEntity> {
  public:
-  std::shared_ptr<VelmorEntity> Entity;
   std::shared_ptr<VelmorPathNode> PathNode;
   int Start() override;
   std::string Kind() const override { return "EntityPosition"; }
 };
 
-class WeaponFireEvent : public VelmorCutsceneEvent {
+// A scripted shot of the actor's weapon, fired through the cutscene's weapon-attack service.
+class VelmorWeaponFireEvent : public VelmorSubjectEvent<VelmorActor> {
  public:
   std::shared_ptr<VelmorWeapon> Weapon;
-  std::shared_ptr<VelmorActor> Actor, TargetActor;
-  int Start() override;
   int Skip() override { return 0; }
+
+ protected:
+  int Fire(const std::shared_ptr<VelmorActor>& targetActor,
+           const std::shared_ptr<VelmorEntity>& targetEntity);
+};
+
+class WeaponFireEvent : public VelmorWeaponFireEvent {
+ public:
+  std::shared_ptr<VelmorActor> TargetActor;
+  int Start() override { return Fire(TargetActor, nullptr); }
   std::string Kind() const override { return "WeaponFire"; }
 };
 
-class WeaponFireAtEntityEvent : public VelmorCutsceneEvent {
+class WeaponFireAtEntityEvent : public VelmorWeaponFireEvent {
  public:
-  std::shared_ptr<VelmorWeapon> Weapon;
-  std::shared_ptr<VelmorActor> Actor;
   std::shared_ptr<VelmorEntity> TargetEntity;
-  int Start() override;
-  int Skip() override { return 0; }
+  int Start() override { return Fire(nullptr, TargetEntity); }
   std::string Kind() const override { return "WeaponFireAtEntity"; }
 };

@@ -28,32 +28,60 @@ cTV_3DQUATERNION CrawlQuat(const State& state, int direction) {
   return state.PathNode ? state.PathNode->CrawlQuat[Slot(direction)] : StandardQuat(direction);
 }
 
-float MoveTime(const VelmorActor& actor, int stance) {
-  switch (stance) {
-    case State::STANCE_RUNNING:
-      return actor.RunningMoveTime;
-    case State::STANCE_STANDING:
-      return actor.StandingMoveTime;
-    case State::STANCE_PRONE:
-      return actor.ProneMoveTime;
-    default:
-      return actor.DuckedMoveTime;
-  }
+}  // namespace
+
+namespace {
+
+// A step on one subject of any kind; the caller fills in what its kind adds.
+template <class Event, class Object>
+std::shared_ptr<Event> QueueOn(float time, const std::shared_ptr<Object>& subject) {
+  auto event = VelmorCutscene::Queue<Event>(time);
+  event->Subject() = subject;
+  return event;
+}
+
+template <class Object>
+int QueueCameraSet(float time, const std::shared_ptr<Object>& subject, int changeZoom,
+                   int changeRotation) {
+  auto e = QueueOn<SetCameraToEvent<Object>>(time, subject);
+  e->ChangeZoom = changeZoom;
+  e->ChangeRotation = changeRotation;
+  return 0;
+}
+
+template <class Event, class Object>
+std::shared_ptr<Event> QueueGlide(float time, const std::shared_ptr<Object>& subject,
+                                  float duration, int easeMode) {
+  auto e = QueueOn<Event>(time, subject);
+  e->Duration = duration;
+  e->EaseMode = easeMode;
+  return e;
+}
+
+// A glide to an actor that ends on these angles and radius.
+template <class Event>
+void QueueFramedGlide(float time, const VelmorCutscene::ActorPtr& actor, float duration,
+                      int easeMode, float horizontal, float vertical, float radius) {
+  auto e = QueueGlide<Event>(time, actor, duration, easeMode);
+  e->HorizontalTargetAngle = horizontal;
+  e->VerticalTargetAngle = vertical;
+  e->TargetRadius = radius;
+}
+
+// The speaker's line, shown once the glide to the speaker is over.
+template <class Line, class Speaker>
+int QueueLine(float time, const std::shared_ptr<Speaker>& speaker, const std::string& text) {
+  QueueOn<Line>(time, speaker)->Dialogue = text;
+  return 0;
+}
+
+template <class Event, class Object>
+int QueueWith(float time, const std::shared_ptr<Object>& subject) {
+  QueueOn<Event>(time, subject);
+  return 0;
 }
 
 }  // namespace
-
-// Event kinds that only carry an actor or an entity.
-template <class Event, class Object>
-static int QueueWith(float time, const Object& object) {
-  auto event = VelmorCutscene::Queue<Event>(time);
-  if constexpr (requires { event->Actor; }) {
-    event->Actor = object;
-  } else {
-    event->Entity = object;
-  }
-  return 0;
-}
 
 int VelmorCutscene::RestoreCameraDefaults(float time) {
   Queue<RestoreCameraDefaultsEvent>(time);
@@ -70,63 +98,36 @@ int VelmorCutscene::SetCameraDefaults(float time, float horizontal, float vertic
 
 int VelmorCutscene::SetCameraToActor(float time, const ActorPtr& actor, int changeZoom,
                                      int changeRotation) {
-  auto e = Queue<SetCameraToActorEvent>(time);
-  e->Actor = actor;
-  e->ChangeZoom = changeZoom;
-  e->ChangeRotation = changeRotation;
-  return 0;
+  return QueueCameraSet(time, actor, changeZoom, changeRotation);
+}
+int VelmorCutscene::SetCameraToEntity(float time, const EntityPtr& entity) {
+  return QueueCameraSet(time, entity, 0, 0);
+}
+int VelmorCutscene::SetCameraToPathNode(float time, const VirtualNodePtr& node, int changeZoom,
+                                        int changeRotation) {
+  return QueueCameraSet(time, node, changeZoom, changeRotation);
 }
 
 int VelmorCutscene::MoveCameraToActor(float time, const ActorPtr& actor, float duration,
                                       int easeMode) {
-  auto e = Queue<MoveCameraToActorEvent>(time);
-  e->Actor = actor;
-  e->Duration = duration;
-  e->EaseMode = easeMode;
+  QueueGlide<MoveCameraToActorEvent>(time, actor, duration, easeMode);
   return 0;
 }
-
+int VelmorCutscene::MoveCameraToEntity(float time, const EntityPtr& entity, float duration,
+                                       int easeMode) {
+  QueueGlide<MoveCameraToEntityEvent>(time, entity, duration, easeMode);
+  return 0;
+}
+int VelmorCutscene::MoveCameraToPathNode(float time, const VirtualNodePtr& node, float duration,
+                                         int easeMode) {
+  QueueGlide<MoveCameraToPathNodeEvent>(time, node, duration, easeMode);
+  return 0;
+}
 int VelmorCutscene::MoveCameraToActorEx(float time, const ActorPtr& actor, float duration,
                                         int easeMode, float horizontal, float vertical,
                                         float radius) {
-  auto e = Queue<MoveCameraToActorExEvent>(time);
-  e->Actor = actor;
-  e->Duration = duration;
-  e->EaseMode = easeMode;
-  e->HorizontalTargetAngle = horizontal;
-  e->VerticalTargetAngle = vertical;
-  e->TargetRadius = radius;
-  return 0;
-}
-
-int VelmorCutscene::SetCameraToEntity(float time, const EntityPtr& entity) {
-  return QueueWith<SetCameraToEntityEvent>(time, entity);
-}
-
-int VelmorCutscene::MoveCameraToEntity(float time, const EntityPtr& entity, float duration,
-                                       int easeMode) {
-  auto e = Queue<MoveCameraToEntityEvent>(time);
-  e->Entity = entity;
-  e->Duration = duration;
-  e->EaseMode = easeMode;
-  return 0;
-}
-
-int VelmorCutscene::SetCameraToPathNode(float time, const VirtualNodePtr& node, int changeZoom,
-                                        int changeRotation) {
-  auto e = Queue<SetCameraToPathNodeEvent>(time);
-  e->PathNode = node;
-  e->ChangeZoom = changeZoom;
-  e->ChangeRotation = changeRotation;
-  return 0;
-}
-
-int VelmorCutscene::MoveCameraToPathNode(float time, const VirtualNodePtr& node, float duration,
-                                         int easeMode) {
-  auto e = Queue<MoveCameraToPathNodeEvent>(time);
-  e->PathNode = node;
-  e->Duration = duration;
-  e->EaseMode = easeMode;
+  QueueFramedGlide<MoveCameraToActorExEvent>(time, actor, duration, easeMode, horizontal, vertical,
+                                             radius);
   return 0;
 }
 
@@ -140,42 +141,22 @@ int VelmorCutscene::ShakeCamera(float time, float power, float duration, int wai
 
 int VelmorCutscene::ActorSpeak(float time, const ActorPtr& actor, const std::string& text,
                                float duration, int easeMode) {
-  auto glide = Queue<ActorSpeakEvent>(time);
-  glide->Actor = actor;
-  glide->Duration = duration;
-  glide->EaseMode = easeMode;
-  auto line = Queue<DisplayDialogueEvent>(time + duration);
-  line->Actor = actor;
-  line->Dialogue = text;
-  return 0;
+  QueueGlide<ActorSpeakEvent>(time, actor, duration, easeMode);
+  return QueueLine<DisplayDialogueEvent>(time + duration, actor, text);
 }
 
 int VelmorCutscene::ActorSpeakEx(float time, const ActorPtr& actor, const std::string& text,
                                  float duration, int easeMode, float horizontal, float vertical,
                                  float radius) {
-  auto glide = Queue<ActorSpeakExEvent>(time);
-  glide->Actor = actor;
-  glide->Duration = duration;
-  glide->EaseMode = easeMode;
-  glide->HorizontalTargetAngle = horizontal;
-  glide->VerticalTargetAngle = vertical;
-  glide->TargetRadius = radius;
-  auto line = Queue<DisplayDialogueEvent>(time + duration);
-  line->Actor = actor;
-  line->Dialogue = text;
-  return 0;
+  QueueFramedGlide<ActorSpeakExEvent>(time, actor, duration, easeMode, horizontal, vertical,
+                                      radius);
+  return QueueLine<DisplayDialogueEvent>(time + duration, actor, text);
 }
 
 int VelmorCutscene::InvisibleActorSpeak(float time, const InvisiblePtr& actor,
                                         const std::string& text, float duration, int easeMode) {
-  auto glide = Queue<InvisibleActorSpeakEvent>(time);
-  glide->Actor = actor;
-  glide->Duration = duration;
-  glide->EaseMode = easeMode;
-  auto line = Queue<DisplayInvisibleDialogueEvent>(time + duration);
-  line->Actor = actor;
-  line->Dialogue = text;
-  return 0;
+  QueueGlide<InvisibleActorSpeakEvent>(time, actor, duration, easeMode);
+  return QueueLine<DisplayInvisibleDialogueEvent>(time + duration, actor, text);
 }
 
 int VelmorCutscene::EntityOpen(float time, const EntityPtr& entity) {
@@ -198,23 +179,20 @@ int VelmorCutscene::EntityDisable(float time, const EntityPtr& entity) {
 }
 
 int VelmorCutscene::EntityPosition(float time, const EntityPtr& entity, const NodePtr& node) {
-  auto e = Queue<EntityPositionEvent>(time);
-  e->Entity = entity;
+  auto e = QueueOn<EntityPositionEvent>(time, entity);
   e->PathNode = node;
   return 0;
 }
 
 int VelmorCutscene::ActorPosition(float time, const ActorPtr& actor, int x, int z) {
-  auto e = Queue<ActorPositionEvent>(time);
-  e->Actor = actor;
+  auto e = QueueOn<ActorPositionEvent>(time, actor);
   e->XPos = x;
   e->ZPos = z;
   return 0;
 }
 
 int VelmorCutscene::ActorDirection(float time, const ActorPtr& actor, int direction) {
-  auto e = Queue<ActorDirectionEvent>(time);
-  e->Actor = actor;
+  auto e = QueueOn<ActorDirectionEvent>(time, actor);
   e->Direction = direction;
   return 0;
 }
@@ -233,8 +211,7 @@ int VelmorCutscene::ActorDestroy(float time, const ActorPtr& actor) {
 }
 
 int VelmorCutscene::ActorSetAttackMode(float time, const ActorPtr& actor, int attackMode) {
-  auto e = Queue<ActorSetAttackModeEvent>(time);
-  e->Actor = actor;
+  auto e = QueueOn<ActorSetAttackModeEvent>(time, actor);
   e->NewAttackMode = attackMode;
   return 0;
 }
@@ -242,8 +219,7 @@ int VelmorCutscene::ActorSetAttackMode(float time, const ActorPtr& actor, int at
 float VelmorCutscene::ActorTurn(float time, const ActorPtr& actor, int fromDirection,
                                 int toDirection, int steps) {
   const State state = GetActorStateAtTime(actor, time);
-  auto e = Queue<ActorTurnEvent>(time);
-  e->Actor = actor;
+  auto e = QueueOn<ActorTurnEvent>(time, actor);
   if (actor) {
     float turnTime = 0.0f;
     switch (state.Stance) {
@@ -288,8 +264,7 @@ float VelmorCutscene::ActorTurn(float time, const ActorPtr& actor, int fromDirec
 float VelmorCutscene::ActorChangeStance(float time, const ActorPtr& actor, int fromStance,
                                         int toStance) {
   const State state = GetActorStateAtTime(actor, time);
-  auto e = Queue<ActorChangeStanceEvent>(time);
-  e->Actor = actor;
+  auto e = QueueOn<ActorChangeStanceEvent>(time, actor);
   e->Duration = actor ? actor->GetStanceChangeAnimationDuration(fromStance, toStance) : 0.0f;
   e->FromStance = fromStance;
   e->ToStance = toStance;
@@ -308,28 +283,25 @@ float VelmorCutscene::ActorChangeStance(float time, const ActorPtr& actor, int f
 
 float VelmorCutscene::ActorWalk(float time, const ActorPtr& actor, int xOffset, int zOffset) {
   const State state = GetActorStateAtTime(actor, time);
-  auto e = Queue<ActorWalkEvent>(time);
-  e->Actor = actor;
+  auto e = QueueOn<ActorWalkEvent>(time, actor);
   e->XOffset = xOffset;
   e->ZOffset = zOffset;
   const auto dx = static_cast<float>(xOffset), dz = static_cast<float>(zOffset);
   const float length = std::sqrt(dx * dx + dz * dz);
-  e->Duration = actor ? length * MoveTime(*actor, state.Stance) : 0.0f;
+  e->Duration = actor ? length * VelmorCutsceneMoveTime(*actor, state.Stance) : 0.0f;
   return time + e->Duration;
 }
 
 float VelmorCutscene::ActorAttackActor(float time, const ActorPtr& attacker, const ActorPtr& target,
                                        int moveCamera) {
   if (moveCamera == 1) SetCameraToActor(time, attacker, 0, 0);
-  auto attack = Queue<ActorAttackActorEvent>(time + 0.1f);
-  attack->Actor = attacker;
+  auto attack = QueueOn<ActorAttackActorEvent>(time + 0.1f, attacker);
   attack->ClearLineOfSight = 1;
   float w = 0.0f;
   const bool armed = attacker && attacker->Weapon;
   if (armed) {
-    auto fire = Queue<WeaponFireEvent>(time + 0.2f);
+    auto fire = QueueOn<WeaponFireEvent>(time + 0.2f, attacker);
     fire->Weapon = attacker->Weapon;
-    fire->Actor = attacker;
     fire->TargetActor = target;
     float f = 0.0f;
     if (Hooks().AttackActorDuration) {
@@ -340,31 +312,27 @@ float VelmorCutscene::ActorAttackActor(float time, const ActorPtr& attacker, con
     ActorDie(time + f + 0.2f, target);
     w = f + (Hooks().DieAnimationLength && target ? Hooks().DieAnimationLength(target) : 0.0f);
   }
-  auto idle = Queue<ActorIdleEvent>(armed ? time + w + 0.3f : time + 0.1f);
-  idle->Actor = attacker;
+  QueueOn<ActorIdleEvent>(armed ? time + w + 0.3f : time + 0.1f, attacker);
   return time + w + 0.1f * static_cast<float>(moveCamera + 1);
 }
 
 float VelmorCutscene::ActorAttackEntity(float time, const ActorPtr& attacker,
                                         const EntityPtr& target, int moveCamera) {
   if (moveCamera == 1) SetCameraToActor(time, attacker, 0, 0);
-  auto attack = Queue<ActorAttackEntityEvent>(time + 0.1f);
-  attack->Actor = attacker;
+  auto attack = QueueOn<ActorAttackEntityEvent>(time + 0.1f, attacker);
   attack->ClearLineOfSight = 1;
   float w = 0.0f;
   const bool armed = attacker && attacker->Weapon;
   if (armed) {
-    auto fire = Queue<WeaponFireAtEntityEvent>(time + 0.2f);
+    auto fire = QueueOn<WeaponFireAtEntityEvent>(time + 0.2f, attacker);
     fire->Weapon = attacker->Weapon;
-    fire->Actor = attacker;
     fire->TargetEntity = target;
     if (Hooks().AttackEntityDuration) {
       w = Hooks().AttackEntityDuration(attacker->Weapon, attacker, target,
                                        GetActorStateAtTime(attacker, time + 0.2f));
     }
   }
-  auto idle = Queue<ActorIdleEvent>(armed ? time + w + 0.2f : time + 0.1f);
-  idle->Actor = attacker;
+  QueueOn<ActorIdleEvent>(armed ? time + w + 0.2f : time + 0.1f, attacker);
   return time + w + 0.1f * static_cast<float>(moveCamera + 2);
 }
 

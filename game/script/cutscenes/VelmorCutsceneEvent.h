@@ -56,6 +56,93 @@ class VelmorCutsceneEvent : public std::enable_shared_from_this<VelmorCutsceneEv
   virtual std::string Kind() const = 0;
 };
 
+// ---- Steps on one subject ----
+
+// A step on one actor, entity, tile or invisible actor, kept under its kind's own name. Subject()
+// reaches it whatever the kind; SubjectKind names the kind in the names of the steps' kinds.
+template <class Object>
+class VelmorSubjectEvent;
+
+template <>
+class VelmorSubjectEvent<VelmorActor> : public VelmorCutsceneEvent {
+ public:
+  std::shared_ptr<VelmorActor> Actor;
+  std::shared_ptr<VelmorActor>& Subject() { return Actor; }
+  static constexpr const char* SubjectKind = "Actor";
+};
+
+template <>
+class VelmorSubjectEvent<VelmorEntity> : public VelmorCutsceneEvent {
+ public:
+  std::shared_ptr<VelmorEntity> Entity;
+  std::shared_ptr<VelmorEntity>& Subject() { return Entity; }
+  static constexpr const char* SubjectKind = "Entity";
+};
+
+template <>
+class VelmorSubjectEvent<VelmorVirtualPathNode> : public VelmorCutsceneEvent {
+ public:
+  std::shared_ptr<VelmorVirtualPathNode> PathNode;
+  std::shared_ptr<VelmorVirtualPathNode>& Subject() { return PathNode; }
+  static constexpr const char* SubjectKind = "PathNode";
+};
+
+template <>
+class VelmorSubjectEvent<VelmorInvisibleActor> : public VelmorCutsceneEvent {
+ public:
+  std::shared_ptr<VelmorInvisibleActor> Actor;
+  std::shared_ptr<VelmorInvisibleActor>& Subject() { return Actor; }
+  static constexpr const char* SubjectKind = "InvisibleActor";
+};
+
+// The camera put on the subject at once, by the zoom and rotation flags (the entity's step leaves
+// them 0); a skip does the same.
+template <class Object>
+class SetCameraToEvent : public VelmorSubjectEvent<Object> {
+ public:
+  int ChangeZoom = 0, ChangeRotation = 0;
+  int Start() override;
+  std::string Kind() const override {
+    return std::string("SetCameraTo") + VelmorSubjectEvent<Object>::SubjectKind;
+  }
+};
+
+// The camera's glide to the subject over Duration, eased by EaseMode; a skip puts it there at
+// once, but starts an entity's glide again.
+template <class Object>
+class MoveCameraToEvent : public VelmorSubjectEvent<Object> {
+ public:
+  int Start() override;
+  int Skip() override;
+  std::string Kind() const override {
+    return std::string("MoveCameraTo") + VelmorSubjectEvent<Object>::SubjectKind;
+  }
+};
+
+template <>
+int MoveCameraToEvent<VelmorEntity>::Skip();
+
+// A line in the dialogue box, said by the subject: the timeline waits for the player to close it.
+template <class Speaker>
+class VelmorLineEvent : public VelmorSubjectEvent<Speaker> {
+ public:
+  std::string Dialogue;
+  int Start() override;
+  int Skip() override;
+  int Finish() override;
+};
+
+// The kinds and their Start, Skip and Finish are made once, in VelmorCutsceneEvents.cpp.
+extern template class SetCameraToEvent<VelmorActor>;
+extern template class SetCameraToEvent<VelmorEntity>;
+extern template class SetCameraToEvent<VelmorVirtualPathNode>;
+extern template class MoveCameraToEvent<VelmorActor>;
+extern template class MoveCameraToEvent<VelmorEntity>;
+extern template class MoveCameraToEvent<VelmorVirtualPathNode>;
+extern template class MoveCameraToEvent<VelmorInvisibleActor>;
+extern template class VelmorLineEvent<VelmorActor>;
+extern template class VelmorLineEvent<VelmorInvisibleActor>;
+
 // ---- Control and presentation ----
 
 class EndCutsceneEvent : public VelmorCutsceneEvent {
@@ -72,21 +159,12 @@ class UpdateLOSEvent : public VelmorCutsceneEvent {
   std::string Kind() const override { return "UpdateLOS"; }
 };
 
-class SetCameraToActorEvent : public VelmorCutsceneEvent {
- public:
-  std::shared_ptr<VelmorActor> Actor;
-  int ChangeZoom = 0, ChangeRotation = 0;
-  int Start() override;
-  std::string Kind() const override { return "SetCameraToActor"; }
-};
-
-class MoveCameraToActorEvent : public VelmorCutsceneEvent {
- public:
-  std::shared_ptr<VelmorActor> Actor;
-  int Start() override;
-  int Skip() override;
-  std::string Kind() const override { return "MoveCameraToActor"; }
-};
+using SetCameraToActorEvent = SetCameraToEvent<VelmorActor>;
+using SetCameraToEntityEvent = SetCameraToEvent<VelmorEntity>;
+using SetCameraToPathNodeEvent = SetCameraToEvent<VelmorVirtualPathNode>;
+using MoveCameraToActorEvent = MoveCameraToEvent<VelmorActor>;
+using MoveCameraToEntityEvent = MoveCameraToEvent<VelmorEntity>;
+using MoveCameraToPathNodeEvent = MoveCameraToEvent<VelmorVirtualPathNode>;
 
 // The camera glide that leads to a spoken line; the line itself is a DisplayDialogueEvent.
 class ActorSpeakEvent : public MoveCameraToActorEvent {
@@ -94,9 +172,10 @@ class ActorSpeakEvent : public MoveCameraToActorEvent {
   std::string Kind() const override { return "ActorSpeak"; }
 };
 
-class MoveCameraToActorExEvent : public VelmorCutsceneEvent {
+// The glide to an actor that ends on the given angles and radius; a skip makes them the camera's
+// defaults and puts it on the actor.
+class MoveCameraToActorExEvent : public VelmorSubjectEvent<VelmorActor> {
  public:
-  std::shared_ptr<VelmorActor> Actor;
   float VerticalTargetAngle = 0.0f, HorizontalTargetAngle = 0.0f, TargetRadius = 0.0f;
   int Start() override;
   int Skip() override;
@@ -108,61 +187,18 @@ class ActorSpeakExEvent : public MoveCameraToActorExEvent {
   std::string Kind() const override { return "ActorSpeakEx"; }
 };
 
-class SetCameraToEntityEvent : public VelmorCutsceneEvent {
+class InvisibleActorSpeakEvent : public MoveCameraToEvent<VelmorInvisibleActor> {
  public:
-  std::shared_ptr<VelmorEntity> Entity;
-  int Start() override;
-  std::string Kind() const override { return "SetCameraToEntity"; }
-};
-
-class MoveCameraToEntityEvent : public VelmorCutsceneEvent {
- public:
-  std::shared_ptr<VelmorEntity> Entity;
-  int Start() override;
-  std::string Kind() const override { return "MoveCameraToEntity"; }
-};
-
-class SetCameraToPathNodeEvent : public VelmorCutsceneEvent {
- public:
-  std::shared_ptr<VelmorVirtualPathNode> PathNode;
-  int ChangeRotation = 0, ChangeZoom = 0;
-  int Start() override;
-  std::string Kind() const override { return "SetCameraToPathNode"; }
-};
-
-class MoveCameraToPathNodeEvent : public VelmorCutsceneEvent {
- public:
-  std::shared_ptr<VelmorVirtualPathNode> PathNode;
-  int Start() override;
-  int Skip() override;
-  std::string Kind() const override { return "MoveCameraToPathNode"; }
-};
-
-class InvisibleActorSpeakEvent : public VelmorCutsceneEvent {
- public:
-  std::shared_ptr<VelmorInvisibleActor> Actor;
-  int Start() override;
-  int Skip() override;
   std::string Kind() const override { return "InvisibleActorSpeak"; }
 };
 
-class DisplayDialogueEvent : public VelmorCutsceneEvent {
+class DisplayDialogueEvent : public VelmorLineEvent<VelmorActor> {
  public:
-  std::shared_ptr<VelmorActor> Actor;
-  std::string Dialogue;
-  int Start() override;
-  int Skip() override;
-  int Finish() override;
   std::string Kind() const override { return "DisplayDialogue"; }
 };
 
-class DisplayInvisibleDialogueEvent : public VelmorCutsceneEvent {
+class DisplayInvisibleDialogueEvent : public VelmorLineEvent<VelmorInvisibleActor> {
  public:
-  std::shared_ptr<VelmorInvisibleActor> Actor;
-  std::string Dialogue;
-  int Start() override;
-  int Skip() override;
-  int Finish() override;
   std::string Kind() const override { return "DisplayInvisibleDialogue"; }
 };
 

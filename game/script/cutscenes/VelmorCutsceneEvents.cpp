@@ -116,20 +116,76 @@ int UpdateLOSEvent::Start() {
 
 // ---- Camera ----
 
-int SetCameraToActorEvent::Start() {
-  if (Camera() && Actor) Camera()->SetToActor(Actor, ChangeRotation, ChangeZoom);
+namespace {
+
+// The camera put on, or sent gliding to, each kind of subject.
+void SetOn(VelmorGameCamera& camera, const std::shared_ptr<VelmorActor>& actor, int rotation,
+           int zoom) {
+  camera.SetToActor(actor, rotation, zoom);
+}
+void SetOn(VelmorGameCamera& camera, const std::shared_ptr<VelmorEntity>& entity, int rotation,
+           int zoom) {
+  camera.SetToEntity(entity, rotation, zoom);
+}
+void SetOn(VelmorGameCamera& camera, const std::shared_ptr<VelmorVirtualPathNode>& node,
+           int rotation, int zoom) {
+  camera.SetToVirtualPathNode(*node, rotation, zoom);
+}
+void SetOn(VelmorGameCamera& camera, const std::shared_ptr<VelmorInvisibleActor>& actor,
+           int rotation, int zoom) {
+  camera.SetToInvisibleActor(actor, rotation, zoom);
+}
+void GlideTo(VelmorGameCamera& camera, const std::shared_ptr<VelmorActor>& actor, float duration,
+             int easeMode) {
+  camera.MoveToActor(actor, duration, easeMode, 0, 0);
+}
+void GlideTo(VelmorGameCamera& camera, const std::shared_ptr<VelmorEntity>& entity, float duration,
+             int easeMode) {
+  camera.MoveToEntity(entity, duration, easeMode, 0, 0);
+}
+void GlideTo(VelmorGameCamera& camera, const std::shared_ptr<VelmorVirtualPathNode>& node,
+             float duration, int easeMode) {
+  camera.MoveToVirtualPathNode(*node, duration, easeMode, 0, 0);
+}
+void GlideTo(VelmorGameCamera& camera, const std::shared_ptr<VelmorInvisibleActor>& actor,
+             float duration, int easeMode) {
+  camera.MoveToInvisibleActor(actor, duration, easeMode, 0, 0);
+}
+
+}  // namespace
+
+template <class Object>
+int SetCameraToEvent<Object>::Start() {
+  if (Camera() && this->Subject()) SetOn(*Camera(), this->Subject(), ChangeRotation, ChangeZoom);
   return 0;
 }
 
-int MoveCameraToActorEvent::Start() {
-  if (Camera() && Actor) Camera()->MoveToActor(Actor, Duration, EaseMode, 0, 0);
+template <class Object>
+int MoveCameraToEvent<Object>::Start() {
+  if (Camera() && this->Subject()) {
+    GlideTo(*Camera(), this->Subject(), this->Duration, this->EaseMode);
+  }
   return 0;
 }
 
-int MoveCameraToActorEvent::Skip() {
-  if (Camera() && Actor) Camera()->SetToActor(Actor, 0, 0);
+template <class Object>
+int MoveCameraToEvent<Object>::Skip() {
+  if (Camera() && this->Subject()) SetOn(*Camera(), this->Subject(), 0, 0);
   return 0;
 }
+
+template <>
+int MoveCameraToEvent<VelmorEntity>::Skip() {
+  return Start();
+}
+
+template class SetCameraToEvent<VelmorActor>;
+template class SetCameraToEvent<VelmorEntity>;
+template class SetCameraToEvent<VelmorVirtualPathNode>;
+template class MoveCameraToEvent<VelmorActor>;
+template class MoveCameraToEvent<VelmorEntity>;
+template class MoveCameraToEvent<VelmorVirtualPathNode>;
+template class MoveCameraToEvent<VelmorInvisibleActor>;
 
 int MoveCameraToActorExEvent::Start() {
   if (Camera() && Actor) {
@@ -143,41 +199,6 @@ int MoveCameraToActorExEvent::Skip() {
   if (!Camera()) return 0;
   Camera()->SetDefaults(HorizontalTargetAngle, VerticalTargetAngle, TargetRadius);
   if (Actor) Camera()->SetToActor(Actor, 0, 0);
-  return 0;
-}
-
-int SetCameraToEntityEvent::Start() {
-  if (Camera() && Entity) Camera()->SetToEntity(Entity, 0, 0);
-  return 0;
-}
-
-int MoveCameraToEntityEvent::Start() {
-  if (Camera() && Entity) Camera()->MoveToEntity(Entity, Duration, EaseMode, 0, 0);
-  return 0;
-}
-
-int SetCameraToPathNodeEvent::Start() {
-  if (Camera() && PathNode) Camera()->SetToVirtualPathNode(*PathNode, ChangeRotation, ChangeZoom);
-  return 0;
-}
-
-int MoveCameraToPathNodeEvent::Start() {
-  if (Camera() && PathNode) Camera()->MoveToVirtualPathNode(*PathNode, Duration, EaseMode, 0, 0);
-  return 0;
-}
-
-int MoveCameraToPathNodeEvent::Skip() {
-  if (Camera() && PathNode) Camera()->SetToVirtualPathNode(*PathNode, 0, 0);
-  return 0;
-}
-
-int InvisibleActorSpeakEvent::Start() {
-  if (Camera() && Actor) Camera()->MoveToInvisibleActor(Actor, Duration, EaseMode, 0, 0);
-  return 0;
-}
-
-int InvisibleActorSpeakEvent::Skip() {
-  if (Camera() && Actor) Camera()->SetToInvisibleActor(Actor, 0, 0);
   return 0;
 }
 
@@ -209,35 +230,37 @@ int ShakeCameraEvent::Update(float dt) {
 
 // ---- Dialogue ----
 
-int DisplayDialogueEvent::Start() {
-  VelmorCutscene::PauseEvents(Duration);
-  VelmorDialogueBox::Speak(Actor, Dialogue);
+namespace {
+
+void Say(const std::shared_ptr<VelmorActor>& actor, const std::string& line) {
+  VelmorDialogueBox::Speak(actor, line);
+}
+void Say(const std::shared_ptr<VelmorInvisibleActor>& actor, const std::string& line) {
+  VelmorDialogueBox::InvisibleSpeak(actor, line);
+}
+
+}  // namespace
+
+template <class Speaker>
+int VelmorLineEvent<Speaker>::Start() {
+  VelmorCutscene::PauseEvents(this->Duration);
+  Say(this->Subject(), Dialogue);
   return 0;
 }
 
-int DisplayDialogueEvent::Skip() {
+template <class Speaker>
+int VelmorLineEvent<Speaker>::Skip() {
   return VelmorDialogueBox::Disable();
 }
 
-int DisplayDialogueEvent::Finish() {
+template <class Speaker>
+int VelmorLineEvent<Speaker>::Finish() {
   VelmorDialogueBox::Disable();
   return 0;
 }
 
-int DisplayInvisibleDialogueEvent::Start() {
-  VelmorCutscene::PauseEvents(Duration);
-  VelmorDialogueBox::InvisibleSpeak(Actor, Dialogue);
-  return 0;
-}
-
-int DisplayInvisibleDialogueEvent::Skip() {
-  return VelmorDialogueBox::Disable();
-}
-
-int DisplayInvisibleDialogueEvent::Finish() {
-  VelmorDialogueBox::Disable();
-  return 0;
-}
+template class VelmorLineEvent<VelmorActor>;
+template class VelmorLineEvent<VelmorInvisibleActor>;
 
 // ---- Lights, fades, switches and music ----
 

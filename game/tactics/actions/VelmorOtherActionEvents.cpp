@@ -135,19 +135,27 @@ int VelmorActorUseEntityActionEvent::Start(const std::shared_ptr<VelmorActor>& a
 
 // ---- Attacks ----
 
-int VelmorActorAttackActorActionEvent::Start(const std::shared_ptr<VelmorActor>& actor) {
-  if (actor && (actor->GetHitPoints() <= 0 || actor->IsStunned() != 0)) AttackerDeadOrStunned = 1;
+int VelmorActorAttackActionEvent::Start(const std::shared_ptr<VelmorActor>& actor) {
   VelmorActorActionEvent::Start(actor);
-  if (!actor || AttackerDeadOrStunned == 1) return 0;
+  if (!actor || CalledOff()) return 0;
   actor->SubtractAttackActionPoints();
   actor->BeginAttackAnimation(ClearLineOfSight);
   return 0;
 }
 
+float VelmorActorAttackActionEvent::Played(const VelmorActor& actor, float dt) {
+  Time += dt;
+  return VelmorAttackAnimationProgress(actor, Time);
+}
+
+int VelmorActorAttackActorActionEvent::Start(const std::shared_ptr<VelmorActor>& actor) {
+  if (actor && (actor->GetHitPoints() <= 0 || actor->IsStunned() != 0)) AttackerDeadOrStunned = 1;
+  return VelmorActorAttackActionEvent::Start(actor);
+}
+
 int VelmorActorAttackActorActionEvent::Update(const std::shared_ptr<VelmorActor>& actor, float dt) {
   if (AttackerDeadOrStunned == 1 || !actor) return 1;
-  Time += dt;
-  const float progress = VelmorAttackAnimationProgress(*actor, Time);
+  const float progress = Played(*actor, dt);
   if (const auto& update = Queue::Hooks().UpdateAttackInProgress) {
     return update(actor, progress, TargetActor, &NextAttackIndex);
   }
@@ -155,22 +163,13 @@ int VelmorActorAttackActorActionEvent::Update(const std::shared_ptr<VelmorActor>
   return progress >= 1.0f ? 1 : 0;
 }
 
-int VelmorActorAttackEntityActionEvent::Start(const std::shared_ptr<VelmorActor>& actor) {
-  VelmorActorActionEvent::Start(actor);
-  if (!actor) return 0;
-  actor->SubtractAttackActionPoints();
-  actor->BeginAttackAnimation(ClearLineOfSight);
-  return 0;
-}
-
 int VelmorActorAttackEntityActionEvent::Update(const std::shared_ptr<VelmorActor>& actor,
                                                float dt) {
   if (!actor) return 1;
-  Time += dt;
   // An unarmed blow reaches the soldier's rules through the queue's hook, as a reaction's does.
-  return velmor::combat::FireDueStrikes(
-      actor, 1, {VelmorActor::ATTACKOBJECT_ENTITY, nullptr, TargetEntity},
-      VelmorAttackAnimationProgress(*actor, Time), NextAttackIndex, Queue::Hooks().MeleeAttack);
+  return velmor::combat::FireOnAttackTimes(
+      actor, 1, {VelmorActor::ATTACKOBJECT_ENTITY, nullptr, TargetEntity}, Played(*actor, dt),
+      NextAttackIndex, Queue::Hooks().MeleeAttack);
 }
 
 int VelmorActorPassiveAttackActorActionEvent::Start(const std::shared_ptr<VelmorActor>& actor) {

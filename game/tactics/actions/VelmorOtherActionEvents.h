@@ -78,38 +78,45 @@ class VelmorActorUseEntityActionEvent : public VelmorActorActionEvent {
   std::string DebugMe() override { return "VelmorActorUseEntityActionEvent"; }
 };
 
-// The attacks leave the camera where the attack's framing put it.
-class VelmorActorAttackActorActionEvent : public VelmorActorActionEvent {
+// What the attack on an actor and the attack on an entity share: the attack is paid and its
+// animation begun at the start, and it plays out to its end. The attacks leave the camera where
+// the attack's framing put it.
+class VelmorActorAttackActionEvent : public VelmorActorActionEvent {
  public:
-  std::shared_ptr<VelmorActor> TargetActor;
   int NextAttackIndex = 0;
   int ClearLineOfSight = 0;
+  int Start(const std::shared_ptr<VelmorActor>& actor) override;
+  int Skip(const std::shared_ptr<VelmorActor>& /*actor*/) override { return 0; }
+  // Resolving an attack at once would be skipping it: its points are paid when it starts, and a
+  // skip fires nothing. It plays out even while the hidden-movement screen hides the attacker.
+  int IsSkippable(const std::shared_ptr<VelmorActor>& /*actor*/) override { return 0; }
+  int BindCameraWhenDone() override { return 0; }
+  int PreventCameraMovingToBoundActor() override { return 1; }
+
+ protected:
+  // An attack called off before it starts is neither paid nor played.
+  virtual bool CalledOff() const { return false; }
+  // The share of the attack animation played once `dt` more seconds have passed.
+  float Played(const VelmorActor& actor, float dt);
+};
+
+class VelmorActorAttackActorActionEvent : public VelmorActorAttackActionEvent {
+ public:
+  std::shared_ptr<VelmorActor> TargetActor;
   // 1 when the attacker was killed or stunned before its turn came (by reaction fire).
   int AttackerDeadOrStunned = 0;
   int Start(const std::shared_ptr<VelmorActor>& actor) override;
   int Update(const std::shared_ptr<VelmorActor>& actor, float dt) override;
-  int Skip(const std::shared_ptr<VelmorActor>& /*actor*/) override { return 0; }
-  // Resolving an attack at once would be skipping it: its points are paid when it starts, and a
-  // skip fires nothing. It plays out even while the hidden-movement screen hides the attacker.
-  int IsSkippable(const std::shared_ptr<VelmorActor>& /*actor*/) override { return 0; }
-  int BindCameraWhenDone() override { return 0; }
-  int PreventCameraMovingToBoundActor() override { return 1; }
   std::string DebugMe() override { return "VelmorActorAttackActorActionEvent"; }
+
+ protected:
+  bool CalledOff() const override { return AttackerDeadOrStunned == 1; }
 };
 
-class VelmorActorAttackEntityActionEvent : public VelmorActorActionEvent {
+class VelmorActorAttackEntityActionEvent : public VelmorActorAttackActionEvent {
  public:
   std::shared_ptr<VelmorEntity> TargetEntity;
-  int NextAttackIndex = 0;
-  int ClearLineOfSight = 0;
-  int Start(const std::shared_ptr<VelmorActor>& actor) override;
   int Update(const std::shared_ptr<VelmorActor>& actor, float dt) override;
-  int Skip(const std::shared_ptr<VelmorActor>& /*actor*/) override { return 0; }
-  // Resolving an attack at once would be skipping it: its points are paid when it starts, and a
-  // skip fires nothing. It plays out even while the hidden-movement screen hides the attacker.
-  int IsSkippable(const std::shared_ptr<VelmorActor>& /*actor*/) override { return 0; }
-  int BindCameraWhenDone() override { return 0; }
-  int PreventCameraMovingToBoundActor() override { return 1; }
   std::string DebugMe() override { return "VelmorActorAttackEntityActionEvent"; }
 };
 

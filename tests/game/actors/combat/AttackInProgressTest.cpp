@@ -43,6 +43,11 @@ class AttackInProgressTest : public CombatTest {
     return shooter_->UpdateAttackInProgress(progress, target_, &shots_);
   }
   static int Trails() { return static_cast<int>(VelmorBulletTrail::All().size()); }
+  static std::shared_ptr<VelmorWeapon> OfType(int weaponType) {
+    auto weapon = std::make_shared<VelmorWeapon>();
+    weapon->WeaponType = weaponType;
+    return weapon;
+  }
 
   std::shared_ptr<VelmorActor> shooter_, target_;
   int shots_ = 0;
@@ -143,6 +148,33 @@ TEST_F(AttackInProgressTest, ASecondHandFiresFromTheSameTriggers) {
   EXPECT_EQ(Trails(), 3) << "both hands forced at the end";
 }
 
+TEST_F(AttackInProgressTest, EachKindOfHandStrikesOnATriggerOrEndsWithTheAnimation) {
+  const auto knife = OfType(VelmorWeapon::WEAPONTYPE_MELEE);
+  const auto grenade = OfType(VelmorWeapon::WEAPONTYPE_PROJECTILE);
+  struct Case {
+    const char* hand;
+    std::shared_ptr<VelmorWeapon> weapon;
+    int attackMode;
+    int doneOnTrigger;  // a hand that cannot strike spends the trigger and waits
+  };
+  for (const Case& c :
+       {Case{"knife", knife, VelmorActor::ATTACKMODE_MELEE, 1},
+        Case{"grenade", grenade, VelmorActor::ATTACKMODE_AIMED, 1},
+        Case{"bare hand, not in melee mode", nullptr, VelmorActor::ATTACKMODE_AIMED, 0}}) {
+    SCOPED_TRACE(c.hand);
+    shooter_->Weapon = c.weapon;
+    shooter_->AttackMode = c.attackMode;
+    shooter_->AttacksTriggered = 0;
+    shots_ = 0;
+    EXPECT_EQ(Step(0, 0.5f), 0) << "no trigger yet";
+    EXPECT_EQ(Step(1, 0.5f), c.doneOnTrigger);
+    EXPECT_EQ(shooter_->AttacksTriggered, 0);
+    if (c.doneOnTrigger == 0) {
+      EXPECT_EQ(Step(0, 1.0f), 1) << "ends with the animation";
+    }
+  }
+}
+
 // ---- The same rules against an entity: timed by the soldier's attack times ----
 
 class EntityAttackTest : public AttackInProgressTest {
@@ -156,8 +188,8 @@ class EntityAttackTest : public AttackInProgressTest {
     shooter_->AttackAnimTimes[1] = {0.6f, 0.6f, 0.6f, 0.6f, 0.6f};
   }
   int Fire(float progress, const combat::UnarmedBlow& blow = nullptr) {
-    return combat::FireDueStrikes(shooter_, 1, {VelmorActor::ATTACKOBJECT_ENTITY, nullptr, crate_},
-                                  progress, shots_, blow);
+    return combat::FireOnAttackTimes(
+        shooter_, 1, {VelmorActor::ATTACKOBJECT_ENTITY, nullptr, crate_}, progress, shots_, blow);
   }
 
   std::shared_ptr<VelmorEntity> crate_;
@@ -181,6 +213,19 @@ TEST_F(EntityAttackTest, AShotWaitsUntilTheAnimationHasPassedItsFirearmsAttackTi
     EXPECT_EQ(Trails(), 0);
     EXPECT_EQ(Fire(c.time + 0.01f), 1);
     EXPECT_EQ(Trails(), 1);
+  }
+}
+
+TEST_F(EntityAttackTest, ABlowOrAThrowFallsOnceTheAnimationHasPassedItsTime) {
+  const auto knife = OfType(VelmorWeapon::WEAPONTYPE_MELEE);
+  const auto grenade = OfType(VelmorWeapon::WEAPONTYPE_PROJECTILE);
+  for (const auto& [weapon, time] : {std::pair{knife, 0.1f}, std::pair{grenade, 0.4f}}) {
+    SCOPED_TRACE(time);
+    shooter_->Weapon = weapon;
+    shots_ = 0;
+    EXPECT_EQ(Fire(time), 0);
+    EXPECT_EQ(Fire(time + 0.01f), 1);
+    EXPECT_EQ(shooter_->AttacksTriggered, 0) << "the triggers are the soldier attack's";
   }
 }
 
@@ -229,10 +274,8 @@ TEST_F(EntityAttackTest, ABlowFallsAtTheMeleeTimeAndNothingToStrikeWithEndsWithT
 }
 
 TEST_F(EntityAttackTest, EachHandKeepsItsOwnAttackTimes) {
-  auto knife = std::make_shared<VelmorWeapon>();
-  knife->WeaponType = VelmorWeapon::WEAPONTYPE_MELEE;
-  auto grenade = std::make_shared<VelmorWeapon>();
-  grenade->WeaponType = VelmorWeapon::WEAPONTYPE_PROJECTILE;
+  const auto knife = OfType(VelmorWeapon::WEAPONTYPE_MELEE);
+  const auto grenade = OfType(VelmorWeapon::WEAPONTYPE_PROJECTILE);
   for (const auto& [weapon, first] : {std::pair{knife, 0.1f}, std::pair{grenade, 0.4f}}) {
     shooter_->Weapon = shooter_->WeaponTwo = weapon;
     EXPECT_EQ(combat::StrikeTime(*shooter_, 1), first);

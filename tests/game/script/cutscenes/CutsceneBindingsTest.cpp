@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "game/script/cutscenes/VelmorCutscene.h"
 #include "game/script/cutscenes/VelmorCutsceneEvent.h"
+#include "game/tactics/grid/VelmorPathNode.h"
+#include "game/tactics/grid/VelmorPathSystem.h"
 #include "tests/game/script/cutscenes/CutsceneTestSupport.h"
 
 namespace velmor::test {
@@ -132,6 +136,15 @@ TEST_F(CutsceneBindingsTest, AnAttackReturnsTheBuildersEndTimeUnchanged) {
   VelmorCutscene::ClearEventQueue();
   EXPECT_TRUE(
       LuaTrue("VelmorCutscene_ActorAttackActor(1.0, 'Soldier', 'Raider', true) == " + Number(end)));
+  const float atCrate = VelmorCutscene::ActorAttackEntity(
+      1.0f, Actor("Soldier"), VelmorGame::CurrentLevel->GetEntity("Crate"), 0);
+  VelmorCutscene::ClearEventQueue();
+  EXPECT_TRUE(LuaTrue("VelmorCutscene_ActorAttackEntity(1.0, 'Soldier', 'Crate', false) == " +
+                      Number(atCrate)));
+  // A target of the other kind is not there: the step is skipped.
+  VelmorCutscene::ClearEventQueue();
+  EXPECT_TRUE(LuaTrue("VelmorCutscene_ActorAttackEntity(1.0, 'Soldier', 'Raider', false) == 1.0"));
+  EXPECT_TRUE(VelmorCutscene::QueuedEvents().empty());
 }
 
 TEST_F(CutsceneBindingsTest, NoActorHasEnteredAZoneBeforeAnyZoneFired) {
@@ -146,6 +159,132 @@ TEST_F(CutsceneBindingsTest, AScriptSkipEndsThePlayingCutscene) {
   Lua("VelmorCutscene_Skip()");
   ASSERT_TRUE(PlayOut(game));
   EXPECT_TRUE(VelmorCutscene::QueuedEvents().empty());
+}
+
+// Each camera step in every target kind hands its arguments, in the script's order, to the event
+// it queues; a missing subject skips the step.
+TEST_F(CutsceneBindingsTest, CameraStepsHandTheirArgumentsToTheirEvents) {
+  StartAfterOpening();
+  const auto soldier = Actor("Soldier");
+  const auto crate = VelmorGame::CurrentLevel->GetEntity("Crate");
+  const auto tile = VelmorGame::CurrentLevel->PathSystem->GetNode(3, 4);
+  ASSERT_TRUE(soldier && crate && tile);
+  const auto expectGlide = [](VelmorCutsceneEvent& e, float duration, int ease) {
+    EXPECT_FLOAT_EQ(e.Duration, duration);
+    EXPECT_EQ(e.EaseMode, ease);
+  };
+  const auto expectFraming = [](const MoveCameraToActorExEvent& e) {
+    EXPECT_FLOAT_EQ(e.HorizontalTargetAngle, 10.0f);
+    EXPECT_FLOAT_EQ(e.VerticalTargetAngle, -20.0f);
+    EXPECT_FLOAT_EQ(e.TargetRadius, 30.0f);
+  };
+  struct Case {
+    std::string call;
+    float result;
+    std::vector<std::string> queued;  // newest first
+    std::function<void(VelmorCutsceneEvent& oldest)> check;
+  };
+  const std::vector<Case> cases = {
+      {"VelmorCutscene_SetCameraToActor(1.0, 'Soldier', true, false)",
+       1.1f,
+       {"SetCameraToActor"},
+       [&](VelmorCutsceneEvent& e) {
+         auto& set = dynamic_cast<SetCameraToActorEvent&>(e);
+         EXPECT_EQ(set.Actor, soldier);
+         EXPECT_EQ(set.ChangeZoom, 1);
+         EXPECT_EQ(set.ChangeRotation, 0);
+       }},
+      {"VelmorCutscene_MoveCameraToActor(1.0, 'Soldier', 0.5, 2)",
+       1.6f,
+       {"MoveCameraToActor"},
+       [&](VelmorCutsceneEvent& e) {
+         EXPECT_EQ(dynamic_cast<MoveCameraToActorEvent&>(e).Actor, soldier);
+         expectGlide(e, 0.5f, 2);
+       }},
+      {"VelmorCutscene_MoveCameraToActorEx(1.0, 'Soldier', 0.5, 2, 10, -20, 30)",
+       1.6f,
+       {"MoveCameraToActorEx"},
+       [&](VelmorCutsceneEvent& e) {
+         auto& move = dynamic_cast<MoveCameraToActorExEvent&>(e);
+         EXPECT_EQ(move.Actor, soldier);
+         expectGlide(e, 0.5f, 2);
+         expectFraming(move);
+       }},
+      {"VelmorCutscene_SetCameraToEntity(1.0, 'Crate')",
+       1.1f,
+       {"SetCameraToEntity"},
+       [&](VelmorCutsceneEvent& e) {
+         EXPECT_EQ(dynamic_cast<SetCameraToEntityEvent&>(e).Entity, crate);
+       }},
+      {"VelmorCutscene_MoveCameraToEntity(1.0, 'Crate', 0.5, 2)",
+       1.6f,
+       {"MoveCameraToEntity"},
+       [&](VelmorCutsceneEvent& e) {
+         EXPECT_EQ(dynamic_cast<MoveCameraToEntityEvent&>(e).Entity, crate);
+         expectGlide(e, 0.5f, 2);
+       }},
+      {"VelmorCutscene_SetCameraToPathNode(1.0, 3, 4, false, true)",
+       1.1f,
+       {"SetCameraToPathNode"},
+       [&](VelmorCutsceneEvent& e) {
+         auto& set = dynamic_cast<SetCameraToPathNodeEvent&>(e);
+         ASSERT_TRUE(set.PathNode);
+         EXPECT_FLOAT_EQ(set.PathNode->X, tile->X);
+         EXPECT_FLOAT_EQ(set.PathNode->Z, tile->Z);
+         EXPECT_EQ(set.ChangeZoom, 0);
+         EXPECT_EQ(set.ChangeRotation, 1);
+       }},
+      {"VelmorCutscene_MoveCameraToPathNode(1.0, 3, 4, 0.5, 2)",
+       1.6f,
+       {"MoveCameraToPathNode"},
+       [&](VelmorCutsceneEvent& e) {
+         auto& move = dynamic_cast<MoveCameraToPathNodeEvent&>(e);
+         ASSERT_TRUE(move.PathNode);
+         EXPECT_FLOAT_EQ(move.PathNode->X, tile->X);
+         EXPECT_FLOAT_EQ(move.PathNode->Z, tile->Z);
+         expectGlide(e, 0.5f, 2);
+       }},
+      {"VelmorCutscene_ActorSpeak(1.0, 'Soldier', 0.5, 2, 'Hello')",
+       1.6f,
+       {"DisplayDialogue", "ActorSpeak"},
+       [&](VelmorCutsceneEvent& e) {
+         EXPECT_EQ(dynamic_cast<ActorSpeakEvent&>(e).Actor, soldier);
+         expectGlide(e, 0.5f, 2);
+         auto& line = dynamic_cast<DisplayDialogueEvent&>(*VelmorCutscene::QueuedEvents().front());
+         EXPECT_EQ(line.Actor, soldier);
+         EXPECT_EQ(line.Dialogue, "Hello");
+         EXPECT_FLOAT_EQ(line.TimeRemaining, 1.5f);
+       }},
+      {"VelmorCutscene_ActorSpeakEx(1.0, 'Soldier', 0.5, 2, 'Hello', 10, -20, 30)",
+       1.6f,
+       {"DisplayDialogue", "ActorSpeakEx"},
+       [&](VelmorCutsceneEvent& e) {
+         auto& glide = dynamic_cast<ActorSpeakExEvent&>(e);
+         EXPECT_EQ(glide.Actor, soldier);
+         expectGlide(e, 0.5f, 2);
+         expectFraming(glide);
+         auto& line = dynamic_cast<DisplayDialogueEvent&>(*VelmorCutscene::QueuedEvents().front());
+         EXPECT_EQ(line.Dialogue, "Hello");
+       }},
+      // Subjects that are not there: the step is skipped.
+      {"VelmorCutscene_SetCameraToActor(1.0, 'Crate', true, true)", 1.0f, {}, nullptr},
+      {"VelmorCutscene_MoveCameraToActorEx(1.0, 'Nobody', 0.5, 2, 1, 2, 3)", 1.0f, {}, nullptr},
+      {"VelmorCutscene_MoveCameraToEntity(1.0, 'Soldier', 0.5, 2)", 1.0f, {}, nullptr},
+      {"VelmorCutscene_MoveCameraToPathNode(1.0, 3, 99, 0.5, 2)", 1.0f, {}, nullptr},
+      {"VelmorCutscene_ActorSpeakEx(1.0, 'Nobody', 0.5, 2, 'Hi', 1, 2, 3)", 1.0f, {}, nullptr},
+      {"VelmorCutscene_InvisibleActorSpeak(1.0, 'Nobody', 0.5, 2, 'Hi')", 1.0f, {}, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.call);
+    VelmorCutscene::ClearEventQueue();
+    EXPECT_TRUE(LuaTrue(c.call + " == " + Number(c.result)));
+    ASSERT_EQ(QueuedKinds(), c.queued);
+    if (c.check) {
+      VelmorCutsceneEvent& oldest = *VelmorCutscene::QueuedEvents().back();
+      EXPECT_FLOAT_EQ(oldest.TimeRemaining, 1.0f);
+      c.check(oldest);
+    }
+  }
 }
 
 }  // namespace

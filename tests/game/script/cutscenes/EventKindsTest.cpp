@@ -41,6 +41,14 @@ struct Kind {
 
 class EventKindsTest : public CutsceneGameTest {
  protected:
+  // The demo started, its opening skipped and played out; the camera in its game mode.
+  bool SettleAfterOpening() {
+    VelmorGame& game = StartDemo();
+    Cutscene::SkipToEnd();
+    if (!PlayOut(game)) return false;
+    VelmorGame::GameCamera->SetCutsceneMode(0);
+    return true;
+  }
   // Steps the timeline and the camera until nothing is queued or running, or a line waits for
   // the player; then lets the camera finish its glide. The steps the timeline took.
   static int Run() {
@@ -92,10 +100,7 @@ class EventKindsTest : public CutsceneGameTest {
 };
 
 TEST_F(EventKindsTest, EveryKindPlayedInTurnLeavesTheWorldAsItSays) {
-  VelmorGame& game = StartDemo();
-  Cutscene::SkipToEnd();
-  ASSERT_TRUE(PlayOut(game));
-  VelmorGame::GameCamera->SetCutsceneMode(0);
+  ASSERT_TRUE(SettleAfterOpening());
 
   const auto soldier = Actor("Soldier");
   const auto raider = Actor("Raider");
@@ -274,6 +279,46 @@ TEST_F(EventKindsTest, EveryKindPlayedInTurnLeavesTheWorldAsItSays) {
     kind.queue();
     kind.check(Run());
     ASSERT_FALSE(HasFatalFailure());
+  }
+}
+
+// A skipped glide puts the camera on its target at once, whatever the target's kind; an entity's
+// glide is started again instead, so the camera is still on its way.
+TEST_F(EventKindsTest, ASkippedCameraGlideEndsOnItsTargetButAnEntitysStartsAgain) {
+  ASSERT_TRUE(SettleAfterOpening());
+  const auto raider = Actor("Raider");
+  auto voice = std::make_shared<VelmorInvisibleActor>();
+  voice->SetPosition(Tile(2, 8)->X, 0.0f, Tile(2, 8)->Z);
+  const std::vector<Kind> glides = {
+      {"MoveCameraToActor", [&] { Cutscene::MoveCameraToActor(0, raider, 5.0f, kEase); },
+       [&](int) { ExpectLookingAt(*raider); }},
+      {"MoveCameraToActorEx",
+       [&] { Cutscene::MoveCameraToActorEx(0, raider, 5.0f, kEase, 45.0f, -60.0f, 7.0f); },
+       [&](int) {
+         ExpectLookingAt(*raider);
+         EXPECT_FLOAT_EQ(VelmorGame::GameCamera->DefaultRadius, 7.0f);
+       }},
+      {"MoveCameraToPathNode",
+       [] { Cutscene::MoveCameraToPathNode(0, VirtualTile(5, 8), 5.0f, kEase); },
+       [](int) { ExpectLookingAt(Tile(5, 8)->X, Tile(5, 8)->Z); }},
+      {"ActorSpeak", [&] { Cutscene::ActorSpeak(0, raider, "Move.", 5.0f, kEase); },
+       [&](int) { ExpectLookingAt(*raider); }},
+      {"InvisibleActorSpeak",
+       [&] { Cutscene::InvisibleActorSpeak(0, voice, "Copy.", 5.0f, kEase); },
+       [](int) { ExpectLookingAt(Tile(2, 8)->X, Tile(2, 8)->Z); }},
+      {"MoveCameraToEntity", [] { Cutscene::MoveCameraToEntity(0, Entity("Crate"), 5.0f, kEase); },
+       [](int) {
+         ExpectLookingAt(Tile(0, 0)->X, Tile(0, 0)->Z);
+         EXPECT_EQ(VelmorGame::GameCamera->EaseMode, kEase) << "the glide has only begun";
+       }},
+  };
+  for (const Kind& glide : glides) {
+    SCOPED_TRACE(glide.name);
+    VelmorGame::GameCamera->SetToVirtualPathNode(*VirtualTile(0, 0), 0, 0);
+    glide.queue();
+    Cutscene::SkipToEnd();
+    VelmorDialogueBox::Disable();
+    glide.check(0);
   }
 }
 

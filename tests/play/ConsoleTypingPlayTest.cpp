@@ -16,8 +16,8 @@
 #include "game/shell/app/VelmorGame.h"
 #include "gui/gadgets/VelmorGUIInputbox.h"
 #include "gui/system/VelmorInterfaceManager.h"
-#include "tests/game/shell/play/PlayTestSupport.h"
-#include "tests/game/shell/play/PlayerScriptSupport.h"
+#include "tests/play/PlayTestSupport.h"
+#include "tests/play/PlayerScriptSupport.h"
 #include "tests/support/Files.h"
 
 namespace velmor::test {

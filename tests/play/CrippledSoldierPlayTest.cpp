@@ -22,7 +22,7 @@
 #include "gui/gadgets/VelmorGUIImageMapItems.h"
 #include "gui/gadgets/VelmorGUILabel.h"
 #include "gui/system/VelmorInterfaceManager.h"
-#include "tests/game/shell/play/OutpostPlayTest.h"
+#include "tests/play/OutpostPlayTest.h"
 #include "tests/support/Files.h"
 
 namespace velmor::test {

@@ -22,7 +22,7 @@
 #include "game/world/objects/VelmorTriggerZone.h"
 #include "gui/system/VelmorInterface.h"
 #include "platform/gfx/surfaces/Image.h"
-#include "tests/game/shell/play/PlayTestSupport.h"
+#include "tests/play/PlayTestSupport.h"
 
 namespace velmor::test {
 namespace {

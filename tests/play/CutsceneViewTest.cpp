@@ -16,7 +16,7 @@
 #include "gui/gadgets/VelmorGUILabel.h"
 #include "gui/gadgets/VelmorGUIWindow.h"
 #include "gui/system/VelmorInterface.h"
-#include "tests/game/shell/play/PlayTestSupport.h"
+#include "tests/play/PlayTestSupport.h"
 
 namespace velmor::test {
 namespace {

@@ -25,8 +25,8 @@
 #include "gui/system/VelmorInterface.h"
 #include "gui/system/VelmorInterfaceManager.h"
 #include "platform/gfx/surfaces/Image.h"
-#include "tests/game/shell/play/PlayTestSupport.h"
-#include "tests/game/shell/play/PlayerScriptSupport.h"
+#include "tests/play/PlayTestSupport.h"
+#include "tests/play/PlayerScriptSupport.h"
 
 namespace velmor::test {
 namespace {

@@ -26,7 +26,7 @@
 #include "gui/gadgets/VelmorGUITextOverlay.h"
 #include "gui/system/VelmorInterfaceManager.h"
 #include "platform/gfx/surfaces/Image.h"
-#include "tests/game/shell/play/OutpostPlayTest.h"
+#include "tests/play/OutpostPlayTest.h"
 #include "tests/support/Files.h"
 
 namespace velmor::test {

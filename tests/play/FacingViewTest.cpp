@@ -21,7 +21,7 @@
 #include "game/world/mission/VelmorMission.h"
 #include "game/world/objects/VelmorBaseObject.h"
 #include "platform/gfx/surfaces/Image.h"
-#include "tests/game/shell/play/PlayTestSupport.h"
+#include "tests/play/PlayTestSupport.h"
 
 namespace velmor::test {
 namespace {

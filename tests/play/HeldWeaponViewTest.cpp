@@ -21,7 +21,7 @@
 #include "game/world/items/VelmorWeapon.h"
 #include "game/world/mission/VelmorMission.h"
 #include "platform/gfx/surfaces/Image.h"
-#include "tests/game/shell/play/PlayTestSupport.h"
+#include "tests/play/PlayTestSupport.h"
 
 namespace velmor::test {
 namespace {

@@ -18,7 +18,7 @@
 #include "gui/gadgets/VelmorGUILabel.h"
 #include "gui/system/VelmorInterface.h"
 #include "platform/gfx/surfaces/Image.h"
-#include "tests/game/shell/play/PlayTestSupport.h"
+#include "tests/play/PlayTestSupport.h"
 
 namespace velmor::test {
 namespace {

@@ -28,7 +28,7 @@
 #include "gui/gadgets/VelmorGUIImageMapItems.h"
 #include "gui/gadgets/VelmorGUITextOverlay.h"
 #include "platform/gfx/surfaces/Image.h"
-#include "tests/game/shell/play/PlayTestSupport.h"
+#include "tests/play/PlayTestSupport.h"
 
 namespace velmor::test {
 namespace {

@@ -20,7 +20,7 @@
 #include "game/world/level/VelmorArea.h"
 #include "game/world/level/VelmorLevel.h"
 #include "platform/gfx/surfaces/Image.h"
-#include "tests/game/shell/play/PlayTestSupport.h"
+#include "tests/play/PlayTestSupport.h"
 #include "tests/support/LevelCompiler.h"
 
 namespace velmor::test {

@@ -12,7 +12,7 @@
 #include "gui/gadgets/VelmorGUIGadgetItem.h"
 #include "gui/gadgets/VelmorGUIListbox.h"
 #include "gui/system/VelmorInterfaceManager.h"
-#include "tests/game/shell/play/ScreenTour.h"
+#include "tests/play/ScreenTour.h"
 
 namespace velmor::test {
 namespace {

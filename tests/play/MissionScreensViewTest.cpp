@@ -20,7 +20,7 @@
 #include "gui/gadgets/VelmorGUIImageMapItems.h"
 #include "gui/gadgets/VelmorGUIToolTip.h"
 #include "gui/system/VelmorInterfaceManager.h"
-#include "tests/game/shell/play/ScreenTour.h"
+#include "tests/play/ScreenTour.h"
 
 namespace velmor::test {
 namespace {

@@ -19,7 +19,7 @@
 #include "platform/audio/AudioTesting.h"
 #include "platform/gfx/surfaces/Image.h"
 #include "platform/os/Clock.h"
-#include "tests/game/shell/play/PlayTestSupport.h"
+#include "tests/play/PlayTestSupport.h"
 
 namespace velmor::test {
 namespace {

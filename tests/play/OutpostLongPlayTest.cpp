@@ -41,10 +41,10 @@
 #include "gui/system/VelmorInterfaceManager.h"
 #include "platform/gfx/surfaces/Image.h"
 #include "platform/os/Clock.h"
-#include "tests/game/shell/play/NewGameSupport.h"
-#include "tests/game/shell/play/PlayTestSupport.h"
-#include "tests/game/shell/play/PlayerScriptSupport.h"
-#include "tests/game/shell/play/ShotSupport.h"
+#include "tests/play/NewGameSupport.h"
+#include "tests/play/PlayTestSupport.h"
+#include "tests/play/PlayerScriptSupport.h"
+#include "tests/play/ShotSupport.h"
 #include "tests/support/Files.h"
 
 namespace velmor::test {

@@ -12,8 +12,8 @@
 #include "game/world/mission/VelmorMission.h"
 #include "gui/gadgets/VelmorGUIGadget.h"
 #include "gui/system/VelmorInterfaceManager.h"
-#include "tests/game/shell/play/PlayTestSupport.h"
-#include "tests/game/shell/play/PlayerScriptSupport.h"
+#include "tests/play/PlayTestSupport.h"
+#include "tests/play/PlayerScriptSupport.h"
 
 namespace velmor::test {
 

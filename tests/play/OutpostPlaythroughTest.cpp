@@ -45,8 +45,8 @@
 #include "gui/system/VelmorInterface.h"
 #include "gui/system/VelmorInterfaceManager.h"
 #include "platform/gfx/surfaces/Image.h"
-#include "tests/game/shell/play/PlayTestSupport.h"
-#include "tests/game/shell/play/PlayerScriptSupport.h"
+#include "tests/play/PlayTestSupport.h"
+#include "tests/play/PlayerScriptSupport.h"
 #include "tests/support/Files.h"
 
 namespace velmor::test {

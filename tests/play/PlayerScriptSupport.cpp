@@ -1,4 +1,4 @@
-#include "tests/game/shell/play/PlayerScriptSupport.h"
+#include "tests/play/PlayerScriptSupport.h"
 
 #include "foundation/tv3d65/core/CTVWindow.h"
 #include "platform/os/SdlWindow.h"

@@ -13,7 +13,7 @@
 #include "game/shell/app/VelmorGame.h"
 #include "game/tactics/VelmorPlayer.h"
 #include "game/world/mission/VelmorMission.h"
-#include "tests/game/shell/play/OutpostPlayTest.h"
+#include "tests/play/OutpostPlayTest.h"
 
 namespace velmor::test {
 namespace {

@@ -24,8 +24,8 @@
 #include "gui/gadgets/VelmorGUIImageMapItems.h"
 #include "gui/gadgets/VelmorGUIWindow.h"
 #include "gui/system/VelmorInterfaceManager.h"
-#include "tests/game/shell/play/PlayerScriptSupport.h"
-#include "tests/game/shell/play/ScreenTour.h"
+#include "tests/play/PlayerScriptSupport.h"
+#include "tests/play/ScreenTour.h"
 
 namespace velmor::test {
 namespace {

@@ -20,7 +20,7 @@
 #include "gui/gadgets/VelmorGUIGadget.h"
 #include "gui/input/VelmorGUIMouse.h"
 #include "gui/system/VelmorInterface.h"
-#include "tests/game/shell/play/PlayTestSupport.h"
+#include "tests/play/PlayTestSupport.h"
 
 namespace velmor::test {
 

@@ -26,7 +26,7 @@
 #include "game/world/particles/VelmorMuzzleFlash.h"
 #include "gui/gadgets/VelmorGUIImageMapItems.h"
 #include "platform/gfx/surfaces/Image.h"
-#include "tests/game/shell/play/PlayTestSupport.h"
+#include "tests/play/PlayTestSupport.h"
 
 namespace velmor::test {
 namespace {

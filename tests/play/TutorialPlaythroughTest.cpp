@@ -37,8 +37,8 @@
 #include "gui/system/VelmorInterfaceManager.h"
 #include "gui/system/qnGUISystem.h"
 #include "platform/gfx/surfaces/Image.h"
-#include "tests/game/shell/play/PlayTestSupport.h"
-#include "tests/game/shell/play/PlayerScriptSupport.h"
+#include "tests/play/PlayTestSupport.h"
+#include "tests/play/PlayerScriptSupport.h"
 
 namespace velmor::test {
 namespace {

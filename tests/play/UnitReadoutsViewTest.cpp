@@ -26,7 +26,7 @@
 #include "gui/system/VelmorGUIScripts.h"
 #include "gui/system/VelmorInterface.h"
 #include "platform/gfx/surfaces/Image.h"
-#include "tests/game/shell/play/PlayTestSupport.h"
+#include "tests/play/PlayTestSupport.h"
 
 namespace velmor::test {
 namespace {

@@ -22,7 +22,7 @@
 #include "gui/gadgets/VelmorGUIImageMapItems.h"
 #include "gui/gadgets/VelmorGUITextOverlay.h"
 #include "gui/system/VelmorInterfaceManager.h"
-#include "tests/game/shell/play/OutpostPlayTest.h"
+#include "tests/play/OutpostPlayTest.h"
 
 namespace velmor::test {
 namespace {

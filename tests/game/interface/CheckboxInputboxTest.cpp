@@ -8,7 +8,7 @@
 #include "gui/gadgets/GadgetSkin.h"
 #include "gui/gadgets/VelmorGUICheckbox.h"
 #include "gui/gadgets/VelmorGUIInputbox.h"
-#include "tests/gui/gadgets/GadgetPlaySupport.h"
+#include "tests/game/interface/GadgetPlaySupport.h"
 
 namespace velmor::test {
 namespace {

@@ -11,7 +11,7 @@
 
 #include "gui/system/VelmorInterface.h"
 #include "platform/gfx/core/Input.h"
-#include "tests/gui/MenuTestSupport.h"
+#include "tests/support/MenuTestSupport.h"
 
 namespace velmor::test {
 

@@ -11,8 +11,8 @@
 #include "gui/gadgets/VelmorGUILabel.h"
 #include "gui/gadgets/VelmorGUITextOverlay.h"
 #include "gui/system/VelmorInterface.h"
-#include "tests/gui/MenuTestSupport.h"
 #include "tests/support/Files.h"
+#include "tests/support/MenuTestSupport.h"
 
 namespace velmor::test {
 namespace {

@@ -10,7 +10,7 @@
 #include "gui/gadgets/VelmorGUIGadgetItem.h"
 #include "gui/gadgets/VelmorGUIListbox.h"
 #include "gui/gadgets/VelmorGUITextArea.h"
-#include "tests/gui/gadgets/GadgetPlaySupport.h"
+#include "tests/game/interface/GadgetPlaySupport.h"
 
 namespace velmor::test {
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "gui/gadgets/VelmorGUIProgressBar.h"
-#include "tests/gui/gadgets/GadgetPlaySupport.h"
+#include "tests/game/interface/GadgetPlaySupport.h"
 
 namespace velmor::test {
 namespace {

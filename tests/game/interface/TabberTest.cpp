@@ -7,7 +7,7 @@
 
 #include "gui/gadgets/VelmorGUICheckbox.h"
 #include "gui/gadgets/VelmorGUITabber.h"
-#include "tests/gui/gadgets/GadgetPlaySupport.h"
+#include "tests/game/interface/GadgetPlaySupport.h"
 
 namespace velmor::test {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "game/tactics/VelmorKeyResponseManager.h"
 #include "gui/input/VelmorGUIKeyboard.h"
-#include "tests/gui/GuiTestSupport.h"
+#include "tests/support/GuiTestSupport.h"
 
 namespace velmor::test {
 namespace {

@@ -9,7 +9,7 @@
 #include "gui/gadgets/VelmorGUIButton.h"
 #include "gui/gadgets/VelmorGUIGadgetItem.h"
 #include "gui/gadgets/VelmorGUIWindow.h"
-#include "tests/gui/GadgetTestSupport.h"
+#include "tests/gui/gadgets/GadgetTestSupport.h"
 
 namespace velmor::test {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "gui/gadgets/VelmorGUIToolTip.h"
-#include "tests/gui/GadgetTestSupport.h"
+#include "tests/gui/gadgets/GadgetTestSupport.h"
 
 namespace velmor::test {
 namespace {

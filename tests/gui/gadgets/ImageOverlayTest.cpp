@@ -18,7 +18,7 @@
 #include "gui/system/qnGUIEvent.h"
 #include "gui/system/qnGUISystem.h"
 #include "platform/gfx/surfaces/Draw2D.h"
-#include "tests/gui/GuiTestSupport.h"
+#include "tests/support/GuiTestSupport.h"
 
 namespace velmor::test {
 namespace {

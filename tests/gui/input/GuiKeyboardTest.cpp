@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "gui/input/VelmorGUIKeyboard.h"
-#include "tests/gui/GuiTestSupport.h"
+#include "tests/support/GuiTestSupport.h"
 
 namespace velmor::test {
 namespace {

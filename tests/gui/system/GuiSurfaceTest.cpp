@@ -13,8 +13,8 @@
 #include "gui/system/tTexturePack.h"
 #include "gui/text/qnGUIFont.h"
 #include "platform/gfx/surfaces/Draw2D.h"
-#include "tests/gui/GuiTestSupport.h"
 #include "tests/support/Files.h"
+#include "tests/support/GuiTestSupport.h"
 
 namespace velmor::test {
 namespace {

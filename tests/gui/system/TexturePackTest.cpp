@@ -6,7 +6,7 @@
 
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "gui/system/tTexturePack.h"
-#include "tests/gui/GuiTestSupport.h"
+#include "tests/support/GuiTestSupport.h"
 #include "tests/support/Logs.h"
 #include "tests/support/TempDir.h"
 

@@ -9,7 +9,7 @@
 #include "gui/system/qnGUISystem.h"
 #include "platform/gfx/surfaces/Draw2D.h"
 #include "platform/os/Cursor.h"
-#include "tests/gui/GuiTestSupport.h"
+#include "tests/support/GuiTestSupport.h"
 #include "tests/support/Logs.h"
 
 namespace velmor::test {

@@ -13,7 +13,7 @@
 #include "gui/gadgets/VelmorGUIWindow.h"
 #include "platform/os/Clock.h"
 #include "platform/os/Cursor.h"
-#include "tests/gui/MenuTestSupport.h"
+#include "tests/support/MenuTestSupport.h"
 
 namespace velmor::test {
 namespace {

@@ -18,7 +18,7 @@
 #include "gui/gadgets/VelmorGUIProgressBar.h"
 #include "gui/gadgets/VelmorGUITabber.h"
 #include "platform/gfx/core/Input.h"
-#include "tests/gui/MenuTestSupport.h"
+#include "tests/support/MenuTestSupport.h"
 
 namespace velmor::test {
 namespace {

@@ -13,7 +13,7 @@
 #include "gui/gadgets/VelmorGUIProgressBar.h"
 #include "gui/gadgets/VelmorGUITabber.h"
 #include "gui/gadgets/VelmorGUITextArea.h"
-#include "tests/gui/MenuTestSupport.h"
+#include "tests/support/MenuTestSupport.h"
 
 namespace velmor::test {
 namespace {

@@ -10,7 +10,7 @@
 #include "gui/gadgets/VelmorGUIImageMap.h"
 #include "gui/gadgets/VelmorGUIImageMapItems.h"
 #include "gui/input/VelmorMouseState.h"
-#include "tests/gui/MenuTestSupport.h"
+#include "tests/support/MenuTestSupport.h"
 
 namespace velmor::test {
 namespace {

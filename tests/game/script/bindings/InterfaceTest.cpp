@@ -19,8 +19,8 @@
 #include "gui/system/VelmorGUIScripts.h"
 #include "gui/text/qnGUIFont.h"
 #include "platform/os/MessageQueue.h"
-#include "tests/gui/GadgetTestSupport.h"
-#include "tests/gui/MenuTestSupport.h"
+#include "tests/gui/gadgets/GadgetTestSupport.h"
+#include "tests/support/MenuTestSupport.h"
 #include "tests/support/TestPaths.h"
 
 namespace velmor::test {

@@ -11,10 +11,11 @@
 #include "engine/host/EngineHost.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "game/shell/app/GameEngineHost.h"
+#include "game/shell/app/VelmorGame.h"
 #include "gui/system/qnGUIEvent.h"
 #include "gui/system/qnTV65GUISystem.h"
 #include "gui/text/qnGUIFont.h"
-#include "tests/gui/GuiTestSupport.h"
+#include "tests/support/GuiTestSupport.h"
 
 namespace velmor::test {
 namespace {
@@ -38,10 +39,12 @@ class FontRecordingHost final : public EngineHost {
   std::vector<std::string> loads;
 };
 
+// The GUI reached through the game's own engine host, whose GUI half the forwarders use.
 class GuiForwardersTest : public GuiTest {
  protected:
-  void TearDown() override {
-    GuiTest::TearDown();
+  void SetUp() override {
+    GuiTest::SetUp();
+    VelmorGame::DataFolder = dir.Dir();
     InstallGameEngineHost();
   }
 };

@@ -20,7 +20,7 @@
 #include "game/tactics/grid/VelmorPathSystem.h"
 #include "game/world/items/VelmorWeapon.h"
 #include "game/world/level/VelmorLevel.h"
-#include "tests/game/script/ai/SelfPlayTestSupport.h"
+#include "tests/game/tactics/control/SelfPlayTestSupport.h"
 
 namespace velmor::test {
 namespace {

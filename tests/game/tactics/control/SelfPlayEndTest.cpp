@@ -19,7 +19,7 @@
 #include "game/world/level/VelmorLevel.h"
 #include "gui/system/VelmorInterface.h"
 #include "gui/system/VelmorInterfaceManager.h"
-#include "tests/game/script/ai/SelfPlayTestSupport.h"
+#include "tests/game/tactics/control/SelfPlayTestSupport.h"
 
 namespace velmor::test {
 namespace {

@@ -103,13 +103,7 @@ TEST_F(ConsoleViewTest, ACommandTypedInTheConsoleIsAnsweredInItsTextAreaAndNoHud
   };
 
   player
-      .WaitUntil(
-          "the mission's opening",
-          [] {
-            const auto& screen = VelmorCutscene::CutsceneInterface;
-            return screen && screen->Hidden == 0 && !VelmorCutscene::ActiveEvents().empty();
-          },
-          900)
+      .WaitUntil("the mission's opening", IntroPlaying, 900)
       // The developer skips the opening, as a player may.
       .Press("Escape")
       .WaitUntil(

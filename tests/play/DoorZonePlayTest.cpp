@@ -111,14 +111,7 @@ TEST_F(DoorZonePlayTest, WalkingTheSergeantOntoTheZoneByMouseOpensTheDoor) {
   const auto shoot = [](const std::string& file) {
     VelmorGame::GraphicsEngine->TakeScreenshot(file, 3, nullptr);
   };
-  player
-      .WaitUntil(
-          "the opening",
-          [] {
-            const auto& screen = VelmorCutscene::CutsceneInterface;
-            return screen && screen->Hidden == 0 && !VelmorCutscene::ActiveEvents().empty();
-          },
-          600)
+  player.WaitUntil("the opening", IntroPlaying, 600)
       .Wait(20)
       .Press("Escape")
       .WaitUntil(

@@ -62,19 +62,6 @@ VelmorGUIGadget* WithCaption(const std::string& screen, const std::string& text)
   return nullptr;
 }
 
-// The mission has started and waits for the squad's orders.
-bool SquadsTurn() {
-  return VelmorGame::CurrentMission && VelmorGame::CurrentMission->Started == 1 &&
-         VelmorGame::ActionMode != VelmorGame::ACTIONMODE_CUTSCENE && VelmorGame::IsBusy() == 0 &&
-         VelmorGame::IsWaiting() == 0 && VelmorGame::CurrentPlayer &&
-         VelmorGame::CurrentPlayer->Team == 1;
-}
-
-bool IntroPlaying() {
-  const auto& screen = VelmorCutscene::CutsceneInterface;
-  return screen && screen->Hidden == 0 && !VelmorCutscene::ActiveEvents().empty();
-}
-
 std::vector<std::string> SeriousLines() {
   TDebugger::Flush();
   std::ifstream in(VelmorGame::DataFolder + "SeriousErrors.txt", std::ios::binary);

@@ -160,8 +160,7 @@ TEST_F(HotKeysPlayTest, EscapeSkipsTheOpeningAndEveryHotKeyDoesWhatItsButtonDoes
     ++waited;
     switch (phase) {
       case Phase::Intro: {
-        const auto& screen = VelmorCutscene::CutsceneInterface;
-        if (!screen || screen->Hidden != 0 || VelmorCutscene::ActiveEvents().empty()) return;
+        if (!IntroPlaying()) return;
         KeyEvent(SDL_SCANCODE_ESCAPE, true);
         skippedAt = frames;
         phase = Phase::EscapeUp;

@@ -24,11 +24,6 @@ namespace {
 constexpr int kD = 32;
 constexpr int kRightBracket = 27;
 
-std::string SelectedName() {
-  const auto actor = VelmorGame::SelectedActor();
-  return actor ? actor->getName() : std::string();
-}
-
 bool HudReady() {
   const auto hud = VelmorInterfaceManager::Get(VelmorInterfaceManager::MainGameHUD);
   return PlayerHasTurn() && hud && hud->Hidden == 0 &&

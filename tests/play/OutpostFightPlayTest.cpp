@@ -66,34 +66,8 @@ std::string Log() {
   return ReadFile(VelmorGame::DataFolder + "VDebug.txt");
 }
 
-bool MissionOver() {
-  return Shown(Screens::MissionComplete) || Shown(Screens::MissionFailed);
-}
-
-bool SquadsTurn() {
-  return !MissionOver() && PlayerHasTurn() &&
-         VelmorGame::ActionMode != VelmorGame::ACTIONMODE_CUTSCENE && VelmorGame::CurrentPlayer &&
-         VelmorGame::CurrentPlayer->Team == VelmorPlayer::TEAM_GOODIES;
-}
-
-bool ComputersTurn() {
-  return !MissionOver() && VelmorGame::CurrentPlayer &&
-         VelmorGame::CurrentPlayer->Team != VelmorPlayer::TEAM_GOODIES;
-}
-
 bool Fit(const ActorPtr& a) {
   return a && a->Enabled == 1 && a->IsDead() == 0 && a->IsStunned() == 0 && a->HitPoints > 0;
-}
-
-std::string SelectedName() {
-  const auto actor = VelmorGame::SelectedActor();
-  return actor ? actor->getName() : std::string();
-}
-
-std::pair<int, int> WorldPixel(float x, float y, float z) {
-  float sx = 0, sy = 0;
-  VelmorGame::GraphicsEngine->Project3DPointTo2D(x, y, z, sx, sy);
-  return {static_cast<int>(std::lround(sx)), static_cast<int>(std::lround(sy))};
 }
 
 std::pair<int, int> RaiderPixel(const VelmorActor& raider) {
@@ -397,7 +371,7 @@ TEST_F(OutpostFightPlayTest, ShotsInTheOpenOfferRealChancesAndTheGarrisonShootsA
            Fought(log, kKnife, VelmorActor::ATTACKMODE_MELEE);
   };
 
-  OpenANewGame(player, SquadsTurn);
+  OpenANewGame(player);
 
   for (int t = 0; t < kMostTurns; ++t) {
     player.OnlyIf(

@@ -69,37 +69,8 @@ constexpr int kTurnBackSteps = 6000;
 constexpr int kStepsPerFrameWatching = 8;
 const std::vector<std::string> kSquad = {"Hale", "Moss", "Reyes", "Vance"};
 
-std::string SelectedName() {
-  const auto actor = VelmorGame::SelectedActor();
-  return actor ? actor->getName() : std::string();
-}
-
-bool MissionOver() {
-  return Shown(Screens::MissionComplete) || Shown(Screens::MissionFailed);
-}
-
-// The squad has the turn and the game waits for the player's input.
-bool SquadsTurn() {
-  return !MissionOver() && VelmorGame::CurrentMission && VelmorGame::CurrentMission->Started == 1 &&
-         VelmorGame::ActionMode != VelmorGame::ACTIONMODE_CUTSCENE && VelmorGame::IsBusy() == 0 &&
-         VelmorGame::IsWaiting() == 0 && VelmorGame::CurrentPlayer &&
-         VelmorGame::CurrentPlayer->Team == VelmorPlayer::TEAM_GOODIES;
-}
-
-// The computer plays its turn; the player watches.
-bool ComputersTurn() {
-  return !MissionOver() && VelmorGame::CurrentPlayer &&
-         VelmorGame::CurrentPlayer->Team != VelmorPlayer::TEAM_GOODIES;
-}
-
 bool Fit(const ActorPtr& a) {
   return a && a->Enabled == 1 && a->IsDead() == 0 && a->IsStunned() == 0;
-}
-
-std::pair<int, int> WorldPixel(float x, float y, float z) {
-  float sx = 0, sy = 0;
-  VelmorGame::GraphicsEngine->Project3DPointTo2D(x, y, z, sx, sy);
-  return {static_cast<int>(std::lround(sx)), static_cast<int>(std::lround(sy))};
 }
 
 std::pair<int, int> TilePixel(const VelmorPathNode& node) {
@@ -276,32 +247,11 @@ void OverlaySamples(const VelmorActor& soldier, std::vector<std::pair<int, int>>
   }
 }
 
-// True when the whole box lies in the picture.
-bool Inside(const Image& image, const PixelBox& box) {
-  return box.x0 >= 0 && box.y0 >= 0 && box.x1 <= image.width && box.y1 <= image.height;
-}
-
 // The share of the box's pixels that differ clearly between the two pictures; 0 when either is
 // missing.
 double ChangeIn(const Image& a, const Image& b, const PixelBox& box) {
   if (a.Empty() || b.Empty() || !Inside(a, box) || !Inside(b, box)) return 0.0;
   return ChangedShare(a, b, box);
-}
-
-// The share of the box's pixels that are light (a caption's ink).
-double LightShare(const Image& image, const PixelBox& box) {
-  if (image.Empty() || !Inside(image, box)) return 0.0;
-  int light = 0;
-  for (int y = box.y0; y < box.y1; ++y) {
-    for (int x = box.x0; x < box.x1; ++x) {
-      const uint32_t p = image.At(x, y);
-      light += platform::gfx::RedOf(p) > 170 && platform::gfx::GreenOf(p) > 170 &&
-                       platform::gfx::BlueOf(p) > 170
-                   ? 1
-                   : 0;
-    }
-  }
-  return box.Area() == 0 ? 0.0 : static_cast<double>(light) / box.Area();
 }
 
 // What one squad turn showed and did.
@@ -662,7 +612,7 @@ TEST_F(OutpostLongPlayTest, FourFullRoundsThenOnToTheMissionsEndAndANewGame) {
   std::string freshState;
   PixelBox endPanel;
 
-  OpenANewGame(player, SquadsTurn);
+  OpenANewGame(player);
 
   for (int t = 0; t < kMostTurns; ++t) {
     Turn* turn = &turns[static_cast<std::size_t>(t)];
@@ -733,34 +683,23 @@ TEST_F(OutpostLongPlayTest, FourFullRoundsThenOnToTheMissionsEndAndANewGame) {
           },
           600)
       .Do([&] { backAtMenu = true; })
-      .Wait(5)
-      .Click([] { return GadgetMiddle(*Gadget(Screens::MainMenu, "NewGameButton")); })
-      .WaitUntil(
-          "the new game's intro",
-          [] {
-            const auto& screen = VelmorCutscene::CutsceneInterface;
-            return screen && screen->Hidden == 0 && !VelmorCutscene::ActiveEvents().empty();
-          },
-          900)
-      .Wait(10)
-      .Press("Escape")
-      .WaitUntil("the new game's first turn", SquadsTurn, 900)
-      .Do([&] {
-        // The new game is the mission from its start: turn 1, the whole squad fit on its first
-        // tiles with full points, no result screen, every raider back.
-        std::string state = "turn " + std::to_string(VelmorGame::TurnNumber);
-        int raiders = 0;
-        for (const auto& [name, object] : VelmorGame::CurrentLevel->ObjectList) {
-          const auto a = std::dynamic_pointer_cast<VelmorActor>(object);
-          if (!a) continue;
-          if (a->Team == VelmorPlayer::TEAM_BADDIES && Fit(a)) ++raiders;
-          if (a->Team != VelmorPlayer::TEAM_GOODIES) continue;
-          if (!Fit(a) || a->ActionPoints != a->MaximumActionPoints) state += " " + name + " unfit";
-        }
-        state += " raiders " + std::to_string(raiders);
-        freshState = state;
-        freshGame = state == "turn 1 raiders 4" && !MissionOver();
-      });
+      .Wait(5);
+  ClickNewGameAndSkipIntro(player).WaitUntil("the new game's first turn", SquadsTurn, 900).Do([&] {
+    // The new game is the mission from its start: turn 1, the whole squad fit on its first
+    // tiles with full points, no result screen, every raider back.
+    std::string state = "turn " + std::to_string(VelmorGame::TurnNumber);
+    int raiders = 0;
+    for (const auto& [name, object] : VelmorGame::CurrentLevel->ObjectList) {
+      const auto a = std::dynamic_pointer_cast<VelmorActor>(object);
+      if (!a) continue;
+      if (a->Team == VelmorPlayer::TEAM_BADDIES && Fit(a)) ++raiders;
+      if (a->Team != VelmorPlayer::TEAM_GOODIES) continue;
+      if (!Fit(a) || a->ActionPoints != a->MaximumActionPoints) state += " " + name + " unfit";
+    }
+    state += " raiders " + std::to_string(raiders);
+    freshState = state;
+    freshGame = state == "turn 1 raiders 4" && !MissionOver();
+  });
 
   const int code = Play({"--seed", "11"}, [&](const std::string& part) {
     if (part == "Update") ++steps_;

@@ -1,8 +1,7 @@
 #pragma once
 // The Outpost mission started from the command line and played by a script of the player's X
 // input (PlayerInput.h), its opening camera flight left out so that the squad's first turn starts
-// at once (the cutscene tests cover the flight); and steps of such scripts that any mission's
-// play tests share.
+// at once (the cutscene tests cover the flight).
 
 #include <functional>
 #include <string>
@@ -12,33 +11,11 @@
 #include "game/world/mission/VelmorMission.h"
 #include "gui/gadgets/VelmorGUIGadget.h"
 #include "gui/system/VelmorInterfaceManager.h"
+#include "tests/play/NewGameSupport.h"
 #include "tests/play/PlayTestSupport.h"
 #include "tests/play/PlayerScriptSupport.h"
 
 namespace velmor::test {
-
-// The squad has the turn and the game waits for the player's input.
-inline bool SquadsTurn() {
-  return PlayerHasTurn() && VelmorGame::ActionMode != VelmorGame::ACTIONMODE_CUTSCENE &&
-         VelmorGame::CurrentPlayer && VelmorGame::CurrentPlayer->Team == VelmorPlayer::TEAM_GOODIES;
-}
-
-// The mission's briefing, open at the start of any mission, put away with the HUD's button as a
-// player does when it covers what he wants to click.
-inline void PutBriefingAway(PlayerScript& player) {
-  player
-      .Click([] {
-        return GadgetMiddle(*Gadget(VelmorInterfaceManager::MainGameHUD, "ShowHideMissionButton"));
-      })
-      .WaitUntil(
-          "the briefing put away",
-          [] {
-            const VelmorGUIGadget* w =
-                Gadget(VelmorInterfaceManager::MainGameHUD, "CurrentMissionWindow");
-            return w && w->Hidden == 1;
-          },
-          30);
-}
 
 class OutpostPlayTest : public PlayTest {
  protected:

@@ -45,6 +45,7 @@
 #include "gui/system/VelmorInterface.h"
 #include "gui/system/VelmorInterfaceManager.h"
 #include "platform/gfx/surfaces/Image.h"
+#include "tests/play/NewGameSupport.h"
 #include "tests/play/PlayTestSupport.h"
 #include "tests/play/PlayerScriptSupport.h"
 #include "tests/support/Files.h"
@@ -54,44 +55,6 @@ namespace {
 
 using platform::gfx::Image;
 using Screens = VelmorInterfaceManager;
-
-std::string SelectedName() {
-  const auto actor = VelmorGame::SelectedActor();
-  return actor ? actor->getName() : std::string();
-}
-
-// The squad has the turn and the game waits for the player's input.
-bool SquadsTurn() {
-  return VelmorGame::CurrentMission && VelmorGame::CurrentMission->Started == 1 &&
-         VelmorGame::ActionMode != VelmorGame::ACTIONMODE_CUTSCENE && VelmorGame::IsBusy() == 0 &&
-         VelmorGame::IsWaiting() == 0 && VelmorGame::CurrentPlayer &&
-         VelmorGame::CurrentPlayer->Team == 1;
-}
-
-bool MissionOver() {
-  return Shown(Screens::MissionComplete) || Shown(Screens::MissionFailed);
-}
-
-std::pair<int, int> WorldPixel(float x, float y, float z) {
-  float sx = 0, sy = 0;
-  VelmorGame::GraphicsEngine->Project3DPointTo2D(x, y, z, sx, sy);
-  return {static_cast<int>(sx), static_cast<int>(sy)};
-}
-
-// The share of the box's pixels that are light (a caption's ink).
-double LightShare(const Image& image, const PixelBox& box) {
-  int light = 0;
-  for (int y = box.y0; y < box.y1; ++y) {
-    for (int x = box.x0; x < box.x1; ++x) {
-      const uint32_t p = image.At(x, y);
-      light += platform::gfx::RedOf(p) > 170 && platform::gfx::GreenOf(p) > 170 &&
-                       platform::gfx::BlueOf(p) > 170
-                   ? 1
-                   : 0;
-    }
-  }
-  return box.Area() == 0 ? 0.0 : static_cast<double>(light) / box.Area();
-}
 
 std::shared_ptr<VelmorInventoryEntity> YardClip() {
   return std::dynamic_pointer_cast<VelmorInventoryEntity>(
@@ -201,22 +164,7 @@ TEST_F(OutpostPlaythroughTest, FromTheMainMenuToTheMissionsEndByMouseAndKeys) {
   bool questionDuringComputersTurn = false;
   const float tileX = 6.5f, tileZ = 5.5f;
 
-  player
-      .WaitUntil(
-          "the main menu", [] { return Gadget(Screens::MainMenu, "NewGameButton") != nullptr; },
-          200)
-      .Wait(2)
-      .Click([] { return GadgetMiddle(*Gadget(Screens::MainMenu, "NewGameButton")); })
-      .WaitUntil(
-          "the intro",
-          [] {
-            const auto& screen = VelmorCutscene::CutsceneInterface;
-            return screen && screen->Hidden == 0 && !VelmorCutscene::ActiveEvents().empty();
-          },
-          900)
-      .Wait(10)
-      // Escape skips the intro as the cutscene's button would.
-      .Press("Escape")
+  StartANewGame(player)
       .WaitUntil(
           "the intro skipped",
           [] {

@@ -16,15 +16,18 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "foundation/tv3d65/core/CTVWindow.h"
 #include "foundation/tv3d65/core/TVValueRecords.h"
 #include "game/actors/VelmorActor.h"
+#include "game/script/cutscenes/VelmorCutscene.h"
 #include "game/shell/app/VelmorApplication.h"
 #include "game/shell/app/VelmorEngineModule.h"
 #include "game/shell/app/VelmorGame.h"
+#include "game/tactics/VelmorPlayer.h"
 #include "game/world/level/VelmorLevel.h"
 #include "game/world/mission/VelmorMission.h"
 #include "gui/gadgets/VelmorGUIGadget.h"
@@ -302,10 +305,48 @@ inline std::shared_ptr<VelmorActor> Actor(const std::string& name) {
   return VelmorGame::CurrentLevel ? VelmorGame::CurrentLevel->GetActor(name) : nullptr;
 }
 
+// The name of the soldier selected; empty without one.
+inline std::string SelectedName() {
+  const auto actor = VelmorGame::SelectedActor();
+  return actor ? actor->getName() : std::string();
+}
+
 // The mission has started and the game waits on the player: nothing playing out, nothing queued.
 inline bool PlayerHasTurn() {
   return VelmorGame::CurrentMission && VelmorGame::CurrentMission->Started == 1 &&
          VelmorGame::IsBusy() == 0 && VelmorGame::IsWaiting() == 0;
+}
+
+// A cutscene plays on its screen (a mission's intro or opening).
+inline bool IntroPlaying() {
+  const auto& screen = VelmorCutscene::CutsceneInterface;
+  return screen && screen->Hidden == 0 && !VelmorCutscene::ActiveEvents().empty();
+}
+
+// The mission's result is up: won or lost.
+inline bool MissionOver() {
+  return Shown(VelmorInterfaceManager::MissionComplete) ||
+         Shown(VelmorInterfaceManager::MissionFailed);
+}
+
+// The squad has the turn and the game waits for the player's orders: no cutscene, no result.
+inline bool SquadsTurn() {
+  return !MissionOver() && PlayerHasTurn() &&
+         VelmorGame::ActionMode != VelmorGame::ACTIONMODE_CUTSCENE && VelmorGame::CurrentPlayer &&
+         VelmorGame::CurrentPlayer->Team == VelmorPlayer::TEAM_GOODIES;
+}
+
+// The computer plays its turn; the player watches.
+inline bool ComputersTurn() {
+  return !MissionOver() && VelmorGame::CurrentPlayer &&
+         VelmorGame::CurrentPlayer->Team != VelmorPlayer::TEAM_GOODIES;
+}
+
+// The window pixel nearest to where the point of the world is drawn.
+inline std::pair<int, int> WorldPixel(float x, float y, float z) {
+  float sx = 0, sy = 0;
+  VelmorGame::GraphicsEngine->Project3DPointTo2D(x, y, z, sx, sy);
+  return {static_cast<int>(std::lround(sx)), static_cast<int>(std::lround(sy))};
 }
 
 class PlayTest : public FreshStateTest {

@@ -37,11 +37,6 @@ VelmorGUIGadget* HudGadget(const std::string& name) {
   return hud ? hud->GetGadgetByName(name) : nullptr;
 }
 
-std::string SelectedName() {
-  const auto actor = VelmorGame::SelectedActor();
-  return actor ? actor->getName() : std::string();
-}
-
 class PlayerInputTest : public PlayTest {};
 
 TEST_F(PlayerInputTest, ANewGameStartedAndASoldierSelectedByTheXServersPointer) {

@@ -79,6 +79,28 @@ inline PixelBox BoxOf(const VelmorGUIGadget& g) {
   return {x0, y0, x1, y1};
 }
 
+// True when the whole box lies in the picture.
+inline bool Inside(const platform::gfx::Image& image, const PixelBox& box) {
+  return box.x0 >= 0 && box.y0 >= 0 && box.x1 <= image.width && box.y1 <= image.height;
+}
+
+// The share of the box's pixels that are light (a caption's ink); 0 when the picture is missing
+// or the box leaves it.
+inline double LightShare(const platform::gfx::Image& image, const PixelBox& box) {
+  if (image.Empty() || !Inside(image, box)) return 0.0;
+  int light = 0;
+  for (int y = box.y0; y < box.y1; ++y) {
+    for (int x = box.x0; x < box.x1; ++x) {
+      const uint32_t p = image.At(x, y);
+      light += platform::gfx::RedOf(p) > 170 && platform::gfx::GreenOf(p) > 170 &&
+                       platform::gfx::BlueOf(p) > 170
+                   ? 1
+                   : 0;
+    }
+  }
+  return box.Area() == 0 ? 0.0 : static_cast<double>(light) / box.Area();
+}
+
 // The share of the box's pixels that differ clearly between the two pictures.
 inline double ChangedShare(const platform::gfx::Image& a, const platform::gfx::Image& b,
                            const PixelBox& box) {

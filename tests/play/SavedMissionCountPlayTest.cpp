@@ -30,10 +30,6 @@ namespace {
 
 using Screens = VelmorInterfaceManager;
 
-bool MissionOver() {
-  return Shown(Screens::MissionComplete) || Shown(Screens::MissionFailed);
-}
-
 // The middle of a gadget of a screen found by its name ("InGameMenu", "SaveGame"...).
 std::pair<int, int> Middle(const std::string& screen, const std::string& gadget) {
   const auto s = VelmorInterface::FindByName(screen);

@@ -63,24 +63,6 @@ std::string Message() {
   return screen && screen->Hidden == 0 && text ? text->GetCaption() : std::string();
 }
 
-// The player has the turn in the tutorial and the game waits for his input.
-bool PlayersTurn() {
-  return VelmorGame::CurrentMission && VelmorGame::CurrentMission->Started == 1 &&
-         VelmorGame::ActionMode != VelmorGame::ACTIONMODE_CUTSCENE && VelmorGame::IsBusy() == 0 &&
-         VelmorGame::IsWaiting() == 0 && VelmorGame::CurrentPlayer &&
-         VelmorGame::CurrentPlayer->Team == 1;
-}
-
-bool MissionOver() {
-  return Shown(Screens::MissionComplete) || Shown(Screens::MissionFailed);
-}
-
-std::pair<int, int> WorldPixel(float x, float y, float z) {
-  float sx = 0, sy = 0;
-  VelmorGame::GraphicsEngine->Project3DPointTo2D(x, y, z, sx, sy);
-  return {static_cast<int>(sx), static_cast<int>(sy)};
-}
-
 std::pair<int, int> ButtonMiddle(VelmorHUD::ActionButton which) {
   return GadgetMiddle(*VelmorHUD::Button(which));
 }
@@ -194,7 +176,7 @@ TEST_F(TutorialPlaythroughTest, FromTheMainMenuToTheTutorialsEndByMouseAndKeys) 
       .Wait(2)
       .Click([] { return GadgetMiddle(*Gadget(Screens::MainMenu, "TutorialButton")); })
       .WaitUntil(
-          "the tutorial's first step", [] { return PlayersTurn() && Step() == 1; }, 900)
+          "the tutorial's first step", [] { return SquadsTurn() && Step() == 1; }, 900)
       .Wait(10)
       .Do([&] {
         messages[1] = Message();
@@ -214,7 +196,7 @@ TEST_F(TutorialPlaythroughTest, FromTheMainMenuToTheTutorialsEndByMouseAndKeys) 
       })
       .Click([] { return SoldierPixel(*Actor("Soldier")); })
       .WaitUntil(
-          "the second step", [] { return Step() == 2 && PlayersTurn(); }, 300)
+          "the second step", [] { return Step() == 2 && SquadsTurn(); }, 300)
       .Wait(10)
       .Do([&] {
         messages[2] = Message();
@@ -238,7 +220,7 @@ TEST_F(TutorialPlaythroughTest, FromTheMainMenuToTheTutorialsEndByMouseAndKeys) 
       .Wait(5)
       .Click([&] { return WorldPixel(tileX, 0.0f, tileZ); })
       .WaitUntil(
-          "the third step", [] { return Step() == 3 && PlayersTurn(); }, 900)
+          "the third step", [] { return Step() == 3 && SquadsTurn(); }, 900)
       .Wait(10)
       .Do([&] {
         messages[3] = Message();
@@ -256,7 +238,7 @@ TEST_F(TutorialPlaythroughTest, FromTheMainMenuToTheTutorialsEndByMouseAndKeys) 
       })
       .Click([] { return ButtonMiddle(VelmorHUD::Ducked); })
       .WaitUntil(
-          "the fourth step", [] { return Step() == 4 && PlayersTurn(); }, 300)
+          "the fourth step", [] { return Step() == 4 && SquadsTurn(); }, 300)
       .Wait(10)
       .Do([&] { messages[4] = Message(); })
       // 4. Shoot: automatic fire is refused; the aimed shot at the raider is taken.
@@ -283,7 +265,7 @@ TEST_F(TutorialPlaythroughTest, FromTheMainMenuToTheTutorialsEndByMouseAndKeys) 
         return WorldPixel(raider->XPos, raider->YPos + 1.0f, raider->ZPos);
       })
       .WaitUntil(
-          "the fifth step", [] { return Step() == 5 && PlayersTurn(); }, 900)
+          "the fifth step", [] { return Step() == 5 && SquadsTurn(); }, 900)
       .Wait(10)
       .Do([&] { messages[5] = Message(); })
       // 5. End the turn from the HUD's button and answer its question; the raider's turn plays.

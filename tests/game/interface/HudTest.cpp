@@ -41,8 +41,8 @@
 #include "gui/gadgets/VelmorGUITextOverlay.h"
 #include "gui/input/VelmorMouseState.h"
 #include "gui/system/VelmorInterfaceManager.h"
-#include "tests/gui/MenuTestSupport.h"
 #include "tests/support/GameDefinition.h"
+#include "tests/support/MenuTestSupport.h"
 
 namespace velmor::test {
 namespace {

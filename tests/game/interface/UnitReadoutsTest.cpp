@@ -25,8 +25,8 @@
 #include "gui/gadgets/VelmorGUIImageOverlay.h"
 #include "platform/gfx/surfaces/Draw2D.h"
 #include "platform/gfx/surfaces/Textures.h"
-#include "tests/gui/MenuTestSupport.h"
 #include "tests/support/GameDefinition.h"
+#include "tests/support/MenuTestSupport.h"
 
 namespace velmor::test {
 namespace {

@@ -16,7 +16,7 @@
 #include "gui/system/VelmorInterface.h"
 #include "gui/system/qnGUIEvent.h"
 #include "platform/gfx/surfaces/Draw2D.h"
-#include "tests/gui/GuiTestSupport.h"
+#include "tests/support/GuiTestSupport.h"
 
 namespace velmor::test {
 
@@ -74,7 +74,7 @@ class GadgetKindTest : public GuiTest {
     VelmorGUIMouse::X = x;
     VelmorGUIMouse::Y = y;
     VelmorGUIMouse::Button1 = button;
-    if (VelmorGame::MouseState) VelmorGame::MouseState->ObstructedByGUI = 0;
+    if (VelmorMouseState::Current) VelmorMouseState::Current->ObstructedByGUI = 0;
     VelmorGUISystem::Update(elapsed);
   }
   static void Click(int x, int y) {

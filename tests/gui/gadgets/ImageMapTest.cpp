@@ -7,7 +7,6 @@
 #include <string>
 
 #include "engine/render/resources/VelmorTexture.h"
-#include "game/shell/app/VelmorGame.h"
 #include "gui/gadgets/VelmorGUIHotspot.h"
 #include "gui/gadgets/VelmorGUIImageMap.h"
 #include "gui/gadgets/VelmorGUIImageMapItems.h"
@@ -52,7 +51,7 @@ constexpr const char* kItems =
     " Caption=\"Legend\" FontName=\"Vera8\"/>";
 
 bool Obstructed() {
-  return VelmorGame::MouseState->ObstructedByGUI == 1;
+  return VelmorMouseState::Current->ObstructedByGUI == 1;
 }
 
 TEST_F(ImageMapTest, OnlyOpaquePixelsOfAShownEnabledObstructingMapKeepTheMouseFromTheWorld) {

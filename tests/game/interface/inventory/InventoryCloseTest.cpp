@@ -13,8 +13,8 @@
 #include "game/interface/inventory/VelmorGUIInventoryItem.h"
 #include "game/interface/inventory/VelmorGUIInventorySlot.h"
 #include "game/world/items/VelmorInventoryEntity.h"
-#include "tests/gui/MenuTestSupport.h"
 #include "tests/support/GameDefinition.h"
+#include "tests/support/MenuTestSupport.h"
 
 namespace velmor::test {
 namespace {

@@ -14,8 +14,8 @@
 #include "gui/gadgets/VelmorGUIGadget.h"
 #include "gui/system/VelmorInterface.h"
 #include "gui/system/VelmorInterfaceManager.h"
-#include "tests/gui/MenuTestSupport.h"
 #include "tests/support/GameDefinition.h"
+#include "tests/support/MenuTestSupport.h"
 
 namespace velmor::test {
 

@@ -23,10 +23,10 @@
 #include "gui/gadgets/VelmorGUITabber.h"
 #include "gui/system/VelmorInterface.h"
 #include "gui/system/VelmorInterfaceManager.h"
-#include "tests/gui/MenuTestSupport.h"
 #include "tests/support/Files.h"
 #include "tests/support/GameDefinition.h"
 #include "tests/support/Logs.h"
+#include "tests/support/MenuTestSupport.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TestPaths.h"
 

@@ -21,8 +21,8 @@
 #include "game/world/mission/VelmorMission.h"
 #include "gui/gadgets/VelmorGUILabel.h"
 #include "gui/gadgets/VelmorGUIWindow.h"
-#include "tests/gui/MenuTestSupport.h"
 #include "tests/support/GameDefinition.h"
+#include "tests/support/MenuTestSupport.h"
 
 namespace velmor::test {
 

@@ -24,7 +24,7 @@
 #include "gui/gadgets/VelmorGUIGadget.h"
 #include "gui/system/VelmorInterface.h"
 #include "platform/os/PlatformState.h"
-#include "tests/game/script/ai/SelfPlayTestSupport.h"
+#include "tests/game/tactics/control/SelfPlayTestSupport.h"
 
 namespace velmor::test {
 namespace {

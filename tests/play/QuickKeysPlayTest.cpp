@@ -1,0 +1,82 @@
+// Keys pressed one right after another, as a practised player types them, through the X server:
+// a stance key and then a mode key a few game steps later. Every key a player presses is taken,
+// in the order pressed, even while the first one's stance change still plays.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/actors/VelmorActor.h"
+#include "game/shell/app/VelmorGame.h"
+#include "game/tactics/VelmorPlayer.h"
+#include "game/world/mission/VelmorMission.h"
+#include "tests/play/OutpostPlayTest.h"
+
+namespace velmor::test {
+namespace {
+
+int SelectedStance() {
+  const auto actor = VelmorGame::SelectedActor();
+  return actor ? actor->Stance : -1;
+}
+
+class QuickKeysPlayTest : public OutpostPlayTest {};
+
+TEST_F(QuickKeysPlayTest, AModeKeyRightAfterAStanceKeyIsTakenToo) {
+  struct Pair {
+    const char* what;
+    const char* stanceKey;
+    int stance;
+    const char* modeKey;
+    int mode;
+  };
+  const std::vector<Pair> pairs = {
+      {"run, then turn", "r", VelmorActor::STANCE_RUNNING, "t", VelmorGame::ACTIONMODE_TURN},
+      {"walk, then move", "w", VelmorActor::STANCE_STANDING, "m", VelmorGame::ACTIONMODE_MOVE},
+      {"duck, then turn", "d", VelmorActor::STANCE_DUCKED, "t", VelmorGame::ACTIONMODE_TURN},
+      {"walk, then move", "w", VelmorActor::STANCE_STANDING, "m", VelmorGame::ACTIONMODE_MOVE},
+  };
+  XTestInput hands;
+  ASSERT_TRUE(hands.Ok()) << hands.Error();
+  PlayerScript player(hands);
+  std::vector<int> stances(pairs.size(), -1), modes(pairs.size(), -1);
+  player
+      .WaitUntil(
+          "the squad's first turn",
+          [] { return SquadsTurn() && VelmorGame::SelectedActor() != nullptr; }, 900)
+      .Wait(10);
+  for (std::size_t i = 0; i < pairs.size(); ++i) {
+    const Pair& p = pairs[i];
+    // The other mode first, so that the mode key has something to change.
+    const char* away = p.mode == VelmorGame::ACTIONMODE_MOVE ? "t" : "m";
+    player.Press(away)
+        .WaitUntil("the game idle", SquadsTurn, 300)
+        .Wait(10)
+        .Press(p.stanceKey)
+        // A tenth of a second later: ten game steps of the test's clock.
+        .Wait(10)
+        .Press(p.modeKey)
+        .Wait(5)
+        .WaitUntil("the game idle", SquadsTurn, 600)
+        .Wait(30)
+        .Do([&, i] {
+          stances[i] = SelectedStance();
+          modes[i] = VelmorGame::ActionMode;
+        });
+  }
+
+  const int code = PlayOutpost(hands, player, 6000);
+  ASSERT_EQ(code, 0);
+  EXPECT_EQ(player.Failure(), "");
+  for (std::size_t i = 0; i < pairs.size(); ++i) {
+    SCOPED_TRACE(pairs[i].what);
+    EXPECT_EQ(stances[i], pairs[i].stance);
+    EXPECT_EQ(modes[i], pairs[i].mode);
+  }
+}
+
+}  // namespace
+}  // namespace velmor::test

@@ -167,7 +167,6 @@ class VelmorGUIGadget : public VelmorScriptableObject {
   int DisableDebug(int recursive);
   static int DebugMoveBy(VelmorGUIGadget* gadget, int dx, int dy);
   static int SetDebuggingGadget(VelmorGUIGadget* gadget);
-  static VelmorGUIGadget* DebuggingGadget();
 
   // ---- Values of the value kinds ----
   virtual int GetBoolean() { return 0; }

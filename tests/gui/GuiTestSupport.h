@@ -31,7 +31,7 @@ inline std::string DemoDataFolder() {
 class GuiTest : public GraphicsTest {
  protected:
   void TearDown() override {
-    VelmorGame::MouseState.reset();
+    VelmorMouseState::Current.reset();
     GraphicsTest::TearDown();
     program_.reset();
   }
@@ -43,7 +43,7 @@ class GuiTest : public GraphicsTest {
     engine_->Initialize(DemoDataFolder(), width, height, windowed, 32, 1, 1, 0, 0, nullptr,
                         nullptr);
     started_ = true;
-    VelmorGame::MouseState = std::make_shared<VelmorMouseState>();
+    VelmorMouseState::Current = std::make_shared<VelmorMouseState>();
     Input().Reset();
     // The pointer is read from the screen: where the window's client area starts there.
     platform::os::Cursor::SetPosition(0, 0);
@@ -65,7 +65,7 @@ class GuiTest : public GraphicsTest {
   // keyboard.
   static void Step() {
     platform::os::Clock::Advance(VelmorGame::FixedDelta);
-    VelmorGame::MouseState->Update();
+    VelmorMouseState::Current->Update();
     qnGUISystem::UpdateInput(static_cast<float>(VelmorGame::FixedDelta));
   }
 

@@ -194,32 +194,8 @@ class VelmorBrush : public VelmorLibraryObject {
   std::shared_ptr<VelmorTexture> GetBaseTexture() {
     return BaseTexture;
   }
-  std::shared_ptr<VelmorTexture> GetNormalTexture() {
-    return NormalTexture;
-  }
-  std::shared_ptr<VelmorTexture> GetSpecularTexture() {
-    return SpecularTexture;
-  }
-  std::shared_ptr<VelmorTexture> GetBumpTexture() {
-    return BumpTexture;
-  }
-  std::shared_ptr<VelmorTexture> GetEmissiveTexture() {
-    return EmissiveTexture;
-  }
   std::shared_ptr<VelmorTexture> GetLightMapTexture() {
     return LightMapTexture;
-  }
-  std::shared_ptr<VelmorTexture> GetDetailTexture() {
-    return DetailTexture;
-  }
-  std::shared_ptr<VelmorTexture> GetHeightTexture() {
-    return HeightTexture;
-  }
-  std::shared_ptr<VelmorTexture> GetStage0Texture() {
-    return Stage0Texture;
-  }
-  std::shared_ptr<VelmorTexture> GetStage1Texture() {
-    return Stage1Texture;
   }
   std::shared_ptr<VelmorTexture> GetStage2Texture() {
     return Stage2Texture;
@@ -230,12 +206,6 @@ class VelmorBrush : public VelmorLibraryObject {
 
   // Stage texture effects are reached through StageEffect only: these answer none.
   std::shared_ptr<VelmorTextureEffect> GetStage0TextureEffect() {
-    return nullptr;
-  }
-  std::shared_ptr<VelmorTextureEffect> GetStage1TextureEffect() {
-    return nullptr;
-  }
-  std::shared_ptr<VelmorTextureEffect> GetStage2TextureEffect() {
     return nullptr;
   }
   std::shared_ptr<VelmorTextureEffect> GetStage3TextureEffect() {

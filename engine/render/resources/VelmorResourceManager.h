@@ -117,7 +117,7 @@ class VelmorResourceManager {
   static std::shared_ptr<VelmorTexture> ReloadAlphaTexture(const std::string& file,
                                                            const std::string& name);
   // Give the cached base a freshly loaded engine object (archives first); the old one is kept
-  // until the record goes. Nothing calls these; they answer null.
+  // until the record goes. Nothing in the game reloads a base in place; they answer null.
   static std::shared_ptr<Velmor3DMesh> ReloadMesh(const std::string& file, const std::string& name,
                                                   int a, int b);
   static std::shared_ptr<Velmor3DActor> ReloadActor(const std::string& file,

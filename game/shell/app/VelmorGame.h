@@ -116,9 +116,8 @@ class VelmorGame {
   // Standard textures of InitGame.
   inline static std::shared_ptr<VelmorTexture> InvisibleTexture;
   inline static std::shared_ptr<VelmorTexture> WhiteTexture;
-  // The GUI's text overlays draw their boxes with them, so they live with the GUI system.
-  inline static std::array<std::shared_ptr<VelmorTexture>, 12>& ColouredTextures =
-      qnGUISystem::ColouredTextures;
+  // The plain coloured textures are qnGUISystem::ColouredTextures: the GUI's text overlays draw
+  // their boxes with them, so they live with the GUI system.
   inline static std::shared_ptr<VelmorBrush> StandardBrush;
   inline static std::shared_ptr<VelmorBrush> UnseenActorBrush;
   inline static std::shared_ptr<VelmorBrush> UnseenActorFBBrush;
@@ -146,8 +145,8 @@ class VelmorGame {
   inline static int Quit = 0;
   inline static int Paused = 0;
   inline static float TurnTime = 0.0f;
-  // The GUI's gadgets read the same mouse, so it lives with them.
-  inline static std::shared_ptr<VelmorMouseState>& MouseState = VelmorMouseState::Current;
+  // The mouse snapshot of the step is VelmorMouseState::Current: the GUI's gadgets read the same
+  // mouse, so it lives with them.
   inline static int RightButtonTracking = 0;
   inline static int RightButtonTravel = 0;
 

@@ -48,7 +48,6 @@ class VelmorLineOfSightManager {
   static EntryPtr GetEntry(int team, const std::string& name);
 
   static int SetCompleteRecalculationPending();
-  static int IsCompleteRecalculationPending();
   // Runs a pending full recomputation: 1 when it ran.
   static int CheckForPendingUpdates(int flag);
   static int CalculateAllTeamsLineOfSight(int flag);

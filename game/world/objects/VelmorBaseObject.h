@@ -151,7 +151,6 @@ class VelmorBaseObject : public VelmorLibraryObject {
   // as GetDirectionString names it), for callers that index them by any code 0..8.
   static const std::array<cTV_3DQUATERNION, 9>& StandardDirectionQuats();
   static const std::array<cTV_3DQUATERNION, 9>& TiltQuats();
-  static cTV_3DQUATERNION IdentityQuat() { return {0.0f, 0.0f, 0.0f, 1.0f}; }
 
   // ---- Lifecycle and identity ----
   // Leaves the level's and the prefab's object maps, drops the script control system and the

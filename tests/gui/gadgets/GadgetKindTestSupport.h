@@ -12,6 +12,7 @@
 
 #include "foundation/xml/XmlDocument.h"
 #include "gui/input/VelmorGUIMouse.h"
+#include "gui/input/VelmorMouseState.h"
 #include "gui/system/VelmorGUISystem.h"
 #include "gui/system/VelmorInterface.h"
 #include "gui/system/qnGUIEvent.h"
@@ -74,7 +75,7 @@ class GadgetKindTest : public GuiTest {
     VelmorGUIMouse::X = x;
     VelmorGUIMouse::Y = y;
     VelmorGUIMouse::Button1 = button;
-    if (VelmorGame::MouseState) VelmorGame::MouseState->ObstructedByGUI = 0;
+    if (VelmorMouseState::Current) VelmorMouseState::Current->ObstructedByGUI = 0;
     VelmorGUISystem::Update(elapsed);
   }
   static void Click(int x, int y) {

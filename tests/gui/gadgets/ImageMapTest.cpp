@@ -52,7 +52,7 @@ constexpr const char* kItems =
     " Caption=\"Legend\" FontName=\"Vera8\"/>";
 
 bool Obstructed() {
-  return VelmorGame::MouseState->ObstructedByGUI == 1;
+  return VelmorMouseState::Current->ObstructedByGUI == 1;
 }
 
 TEST_F(ImageMapTest, OnlyOpaquePixelsOfAShownEnabledObstructingMapKeepTheMouseFromTheWorld) {

@@ -91,6 +91,7 @@ class VelmorResourceManager {
                                                         const std::string& name);
   static std::shared_ptr<VelmorTexture> FindAlphaTexture(const std::string& file,
                                                          const std::string& name);
+  // Nothing in the game calls these; they complete the class's operations.
   static std::shared_ptr<Velmor3DActor> DuplicateActor(const Velmor3DActor& actor);
   static std::shared_ptr<VelmorTexture> DuplicateTexture(const VelmorTexture& texture);
   static std::shared_ptr<VelmorTexture> DuplicateAlphaTexture(const VelmorTexture& texture);
@@ -129,6 +130,7 @@ class VelmorResourceManager {
   static int GetTextureMapSize();
   // Live texture records.
   static int GetResourceUse();
+  // Nothing in the game calls it; it completes the class's operations.
   static int DebugActors() { return 0; }
 
   // The records, for inspection.

@@ -40,6 +40,7 @@ class VelmorPath : public std::enable_shared_from_this<VelmorPath> {
 
   NodeList List() const;
   NodeList DisplayList() const;
+  // Nothing in the game calls it; it completes the class's operations.
   NodeList CopyList() const { return List(); }
   int ListSize() const { return listSize_; }
   int DisplayListSize() const { return displaySize_; }

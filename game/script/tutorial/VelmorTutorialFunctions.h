@@ -51,67 +51,53 @@ class VelmorTutorialFunctions {
   static int Permit(Flag flag);
   static int IsProhibited(Flag flag);
 
+  // Per flag: prohibit, permit and ask. The game asks; most of the per-flag setters have no
+  // caller and stay so that every flag can be set by its name alike.
   static int ProhibitMoving() { return Prohibit(MovementProhibited); }
-  // Nothing calls these: each flag keeps its Prohibit and Permit pair all the same.
   static int PermitMoving() { return Permit(MovementProhibited); }
   static int IsMovingProhibited() { return IsProhibited(MovementProhibited); }
-  // Nothing calls these: each flag keeps its Prohibit and Permit pair all the same.
   static int ProhibitTurning() { return Prohibit(TurningProhibited); }
   static int PermitTurning() { return Permit(TurningProhibited); }
   static int IsTurningProhibited() { return IsProhibited(TurningProhibited); }
-  // Nothing calls these: each flag keeps its Prohibit and Permit pair all the same.
   static int ProhibitInventory() { return Prohibit(InventoryProhibited); }
   static int PermitInventory() { return Permit(InventoryProhibited); }
   static int IsInventoryProhibited() { return IsProhibited(InventoryProhibited); }
-  // Nothing calls these: each flag keeps its Prohibit and Permit pair all the same.
   static int ProhibitUsing() { return Prohibit(UsingProhibited); }
   static int PermitUsing() { return Permit(UsingProhibited); }
   static int IsUsingProhibited() { return IsProhibited(UsingProhibited); }
-  // Nothing calls these: each flag keeps its Prohibit and Permit pair all the same.
   static int ProhibitAutoShot() { return Prohibit(AutoShotProhibited); }
   static int PermitAutoShot() { return Permit(AutoShotProhibited); }
   static int IsAutoShotProhibited() { return IsProhibited(AutoShotProhibited); }
-  // Nothing calls these: each flag keeps its Prohibit and Permit pair all the same.
   static int ProhibitAimedShot() { return Prohibit(AimedShotProhibited); }
   static int PermitAimedShot() { return Permit(AimedShotProhibited); }
   static int IsAimedShotProhibited() { return IsProhibited(AimedShotProhibited); }
-  // Nothing calls these: each flag keeps its Prohibit and Permit pair all the same.
   static int ProhibitSnapShot() { return Prohibit(SnapShotProhibited); }
   static int PermitSnapShot() { return Permit(SnapShotProhibited); }
   static int IsSnapShotProhibited() { return IsProhibited(SnapShotProhibited); }
-  // Nothing calls these: each flag keeps its Prohibit and Permit pair all the same.
   static int ProhibitMeleeAttack() { return Prohibit(MeleeAttackProhibited); }
   static int PermitMeleeAttack() { return Permit(MeleeAttackProhibited); }
   static int IsMeleeAttackProhibited() { return IsProhibited(MeleeAttackProhibited); }
-  // Nothing calls these: each flag keeps its Prohibit and Permit pair all the same.
   static int ProhibitRun() { return Prohibit(RunProhibited); }
   static int PermitRun() { return Permit(RunProhibited); }
   static int IsRunProhibited() { return IsProhibited(RunProhibited); }
-  // Nothing calls these: each flag keeps its Prohibit and Permit pair all the same.
   static int ProhibitWalk() { return Prohibit(WalkProhibited); }
   static int PermitWalk() { return Permit(WalkProhibited); }
   static int IsWalkProhibited() { return IsProhibited(WalkProhibited); }
   static int ProhibitDuck() { return Prohibit(DuckProhibited); }
-  // Nothing calls these: each flag keeps its Prohibit and Permit pair all the same.
   static int PermitDuck() { return Permit(DuckProhibited); }
   static int IsDuckProhibited() { return IsProhibited(DuckProhibited); }
-  // Nothing calls these: each flag keeps its Prohibit and Permit pair all the same.
   static int ProhibitCrawl() { return Prohibit(CrawlProhibited); }
   static int PermitCrawl() { return Permit(CrawlProhibited); }
   static int IsCrawlProhibited() { return IsProhibited(CrawlProhibited); }
-  // Nothing calls these: each flag keeps its Prohibit and Permit pair all the same.
   static int ProhibitNextUnit() { return Prohibit(NextUnitProhibited); }
   static int PermitNextUnit() { return Permit(NextUnitProhibited); }
   static int IsNextUnitProhibited() { return IsProhibited(NextUnitProhibited); }
-  // Nothing calls these: each flag keeps its Prohibit and Permit pair all the same.
   static int ProhibitPreviousUnit() { return Prohibit(PreviousUnitProhibited); }
   static int PermitPreviousUnit() { return Permit(PreviousUnitProhibited); }
   static int IsPreviousUnitProhibited() { return IsProhibited(PreviousUnitProhibited); }
-  // Nothing calls these: each flag keeps its Prohibit and Permit pair all the same.
   static int ProhibitPassiveAttack() { return Prohibit(PassiveAttackProhibited); }
   static int PermitPassiveAttack() { return Permit(PassiveAttackProhibited); }
   static int IsPassiveAttackProhibited() { return IsProhibited(PassiveAttackProhibited); }
-  // Nothing calls these: each flag keeps its Prohibit and Permit pair all the same.
   static int ProhibitPassiveDefense() { return Prohibit(PassiveDefenseProhibited); }
   static int PermitPassiveDefense() { return Permit(PassiveDefenseProhibited); }
   static int IsPassiveDefenseProhibited() { return IsProhibited(PassiveDefenseProhibited); }

@@ -38,14 +38,14 @@ struct BenchGui {
   int font = 0;
 
   BenchGui() {
-    VelmorGame::MouseState = std::make_shared<VelmorMouseState>();
+    VelmorMouseState::Current = std::make_shared<VelmorMouseState>();
     engine->InitGUI();
     piece = qnGUISystem::GetThemeImage("Button_middle_un.png");
     if (auto bold = qnGUIFont::GetFontByName("VeraBoldFont")) font = bold->FontID;
     qnGUISystem::SetRenderAllGadgetsCallback([this] { return DrawGadgets(); });
   }
   ~BenchGui() {
-    VelmorGame::MouseState.reset();
+    VelmorMouseState::Current.reset();
     std::filesystem::current_path(previous);
   }
 
@@ -64,7 +64,7 @@ struct BenchGui {
   }
 
   void StepAndFrame(bool changed) {
-    VelmorGame::MouseState->Update();
+    VelmorMouseState::Current->Update();
     qnGUISystem::UpdateInput(1.0f / 30.0f);
     if (changed) engine->TellGUIToRedraw();
     engine->RenderWorld(0.0f);

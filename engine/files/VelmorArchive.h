@@ -34,6 +34,7 @@ class VelmorAttachedArchive {
   virtual int Populate();
   // The entry for a request path (relative to the base folder, forward slashes), or null.
   virtual std::shared_ptr<VelmorAttachedArchiveEntry> FindArchivedFile(const std::string& name);
+  // Nothing in the game calls it; it completes the class's operations.
   virtual std::string GetInArchiveFilename(const std::string& name);
 
   // Absolute path of the ".pak" file, forward slashes.

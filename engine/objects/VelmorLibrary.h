@@ -73,6 +73,7 @@ class VelmorLibrary {
   // Writes the library to `path` (GetPathToLibrary when empty) on disk: 0, or -1 (logged) when the
   // file cannot be written, in which case the old file stays as it was.
   virtual int SaveLibrary(const std::string& path = "");
+  // Nothing in the game calls it; it completes the class's operations.
   virtual int SaveAndReloadLibrary();
   // The object's catalogue name and category; 1.
   virtual int GetObjectDetails(VelmorLibraryObject& object, std::string& name,
@@ -93,6 +94,7 @@ class VelmorLibrary {
   virtual Object CutObject(Entry& entry);
   virtual int SwapObject(Entry& entry, VelmorLibraryObject& object);
   // A copy of the entry's object; does not save.
+  // Nothing in the game calls it; it completes the class's operations.
   virtual Object CopyObject(Entry& entry);
   virtual NodePtr InsertNewCategory(Node* category, const std::string& name);
   virtual int DeleteObjectByEntry(Entry& entry);

@@ -92,7 +92,3 @@ std::shared_ptr<VelmorScriptableObject> VelmorScriptableObject::FromIntHandle(lo
   return std::shared_ptr<VelmorScriptableObject>(std::shared_ptr<VelmorScriptableObject>(),
                                                  it->second.object);
 }
-
-int VelmorScriptableObject::CountIntHandles() {
-  return static_cast<int>(Table().entries.size());
-}

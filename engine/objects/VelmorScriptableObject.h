@@ -36,6 +36,4 @@ class VelmorScriptableObject : public std::enable_shared_from_this<VelmorScripta
   // The live object of a handle; null for 0, negative, released or never-issued numbers. The
   // result shares ownership with the table when the object is shared-owned.
   static std::shared_ptr<VelmorScriptableObject> FromIntHandle(long long handle);
-  // Number of objects that hold a handle now.
-  static int CountIntHandles();
 };

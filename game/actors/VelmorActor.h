@@ -259,6 +259,7 @@ class VelmorActor : public VelmorBaseObject, public VelmorAnimationCategories {
   // Changes the stance without the queue, playing the transition; the game stays busy until the
   // transition's animation has played (then the inventory opens when `openInventory` was set).
   int SetStance(int stance, int proneRefusal, int openInventory);
+  // Nothing in the game calls it; it completes the class's operations.
   int SetStanceAndOpenInventory(int stance, int proneRefusal) {
     return SetStance(stance, proneRefusal, 1);
   }
@@ -305,6 +306,7 @@ class VelmorActor : public VelmorBaseObject, public VelmorAnimationCategories {
   int GetTargetType() override { return 2; }
   std::string GetStandardScriptFileLocation() override { return "Scripts/Behaviours/Actor.lua"; }
   int AcceptsOnCreateScripts() override { return 1; }
+  // Constant answers per class; nothing reads them.
   int AcceptsOnAttackedScripts() override { return 1; }
   int AcceptsOnDieScripts() override { return 1; }
   int AcceptsOnDestroyScripts() override { return 1; }
@@ -439,6 +441,7 @@ class VelmorActor : public VelmorBaseObject, public VelmorAnimationCategories {
   float GetWeaponRange() const;
   int IsCarryingEntity(const VelmorBaseObject* entity) const;
   // The zone's answer whether this soldier stands in it (active or not, whatever the team).
+  // Nothing in the game calls it; it completes the class's operations.
   int IsInTriggerZone(VelmorTriggerZone& zone);
   // A copy with the settings of the definition (no equipment, standing); flag 0 instantiates it
   // when this one is instantiated.
@@ -450,6 +453,7 @@ class VelmorActor : public VelmorBaseObject, public VelmorAnimationCategories {
   // A new soldier from its element (not instantiated; the shared base attributes are the level's
   // business). Problems are warning lines naming the element's file and line.
   static std::shared_ptr<VelmorActor> CreateFromNode(xmlNode* element);
+  // Nothing calls it: the level's readers make their objects through CreateFromNode.
   std::shared_ptr<VelmorBaseObject> CreateBaseFromNode(xmlNode* element) override {
     return CreateFromNode(element);
   }
@@ -474,11 +478,13 @@ class VelmorActor : public VelmorBaseObject, public VelmorAnimationCategories {
   std::shared_ptr<VelmorActorAnimation> GetAnimation(int index) const;
   std::string GetAnimationName(int index) const;
   int RenameAnimation(int index, const std::string& name);
+  // Nothing in the game calls it; it completes the class's operations.
   int ExtractAnimationSequence(int source, float start, float end, const std::string& name);
   int ExtractVirtualAnimationSequence(int source, float start, float end, const std::string& name);
   int DeleteAnimationSequence(int index);
   int SetAnimationSequence(float index);
   int PlayAnimation(float speed, int animation);
+  // Nothing in the game calls it; it completes the class's operations.
   int PlayCustomAnimation(float start, float end, float speed);
   int PauseAnimation();
   int StopAnimation();
@@ -487,10 +493,12 @@ class VelmorActor : public VelmorBaseObject, public VelmorAnimationCategories {
   int SetAnimationTime(float time);
   float GetAnimationTime() const;
   float GetCurrentAnimationLength() const;
+  // Nothing in the game calls it; it completes the class's operations.
   float GetCurrentAnimationTime() const { return GetAnimationTime(); }
   // Fires the triggers of the current category that playback passed since the last step.
   int UpdateAnimationTriggers();
   int SetAnimationCategory(int category, const std::string& name);
+  // Nothing in the game calls these; they complete the class's operations.
   int SetAnimationSpeed(int category, float speed);
   int SetAnimationBlendTime(int category, float time);
 
@@ -532,6 +540,7 @@ class VelmorActor : public VelmorBaseObject, public VelmorAnimationCategories {
   int LoadShadowActor(const std::string& file, const std::string& name, int ignored,
                       int usePreloaded);
   int DetermineStaticBoundings();
+  // Nothing in the game calls it; it completes the class's operations.
   int ReloadActors();
   int SetBaseActorOffset(float x, float y, float z);
   int SetShadowActorOffset(float x, float y, float z);
@@ -604,6 +613,7 @@ class VelmorActor : public VelmorBaseObject, public VelmorAnimationCategories {
   int ExportResourceList(std::map<std::string, std::string>& resources) override;
 
   // ---- Eyes, sight lists, prospective positions ----
+  // Nothing in the game calls it; it completes the class's operations.
   int CalculateEyeBoneOffsets();
   int SetReachPointState(const std::shared_ptr<VelmorPathNode>& node);
   std::shared_ptr<VelmorPathNode> GetReachPointNode() const;
@@ -646,12 +656,14 @@ class VelmorActor : public VelmorBaseObject, public VelmorAnimationCategories {
   int GetPassiveAttackActionPoints() const { return PassiveAttackActionPoints; }
   int GetPassiveDefenseActionPoints() const { return PassiveDefenseActionPoints; }
   int GetTeam() const { return Team; }
+  // Nothing in the game calls it; it completes the class's operations.
   int SetTeam(int team) {
     Team = team;
     return 0;
   }
   // Kept within 0..MaximumHitPoints.
   int SetHitPoints(int n);
+  // Nothing in the game calls it; it completes the class's operations.
   int SetMaximumHitPoints(int n);
   int SetMaximumActionPoints(int n);
   // Without limits: action points may go negative.
@@ -661,6 +673,7 @@ class VelmorActor : public VelmorBaseObject, public VelmorAnimationCategories {
   int SubtractPassiveDefenseActionPoints(int n);
   int CanAffordActionPoints(int n) const { return ActionPoints >= n ? 1 : 0; }
   int CanAffordPassiveAttackPoints(int n) const { return PassiveAttackActionPoints >= n ? 1 : 0; }
+  // Nothing in the game calls it; it completes the class's operations.
   int CanAffordPassiveDefensePoints(int n) const { return PassiveDefenseActionPoints >= n ? 1 : 0; }
   int CanTargetAllies() const;
   int CausesPain() const;
@@ -727,6 +740,7 @@ class VelmorActor : public VelmorBaseObject, public VelmorAnimationCategories {
   int IsHappyToEndTurn(int longWait) override;
   int ForceTurnEnd() override;
   float GetDieAnimationLength() const;
+  // Nothing in the game calls it; it completes the class's operations.
   int SetToEndCurrentAnimation();
   int TakeExplosionDamage(const cTV_3DVECTOR& centre, float radius, float edgeDamage,
                           float centreDamage) override;
@@ -818,6 +832,7 @@ class VelmorActor : public VelmorBaseObject, public VelmorAnimationCategories {
   float GetHandgunWeaponAttackAnimTime(int slot) const;
   float GetRangedWeaponAttackAnimTime(int slot) const;
   float GetProjectileUnderarmWeaponAttackAnimtime(int slot) const;
+  // Nothing in the game calls it; it completes the class's operations.
   float GetProjectileOverarmWeaponAttackAnimtime(int slot) const;
   float GetHandgunWeaponAutoAttackAnimTimes(int slot, int index) const;
   float GetRangedWeaponAutoAttackAnimTimes(int slot, int index) const;

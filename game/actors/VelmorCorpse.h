@@ -55,6 +55,7 @@ class VelmorCorpse : public VelmorBaseObject {
                                                        int direction);
   // From the level file's "Object" element (missing attributes read 0 or empty).
   static std::shared_ptr<VelmorCorpse> CreateFromNode(xmlNode* element);
+  // Nothing calls it: the level's readers make their objects through CreateFromNode.
   std::shared_ptr<VelmorBaseObject> CreateBaseFromNode(xmlNode* element) override {
     return CreateFromNode(element);
   }
@@ -67,6 +68,7 @@ class VelmorCorpse : public VelmorBaseObject {
   int CalculateSwitchTime();
   int SwitchActorForMesh();
   int CopyPaint();
+  // Nothing in the game calls it; it completes the class's operations.
   int CopyPaintBase(const std::shared_ptr<Velmor3DMesh>& /*model*/) { return CopyPaint(); }
 
   // ---- Files ----
@@ -104,6 +106,7 @@ class VelmorCorpse : public VelmorBaseObject {
   std::string GetStandardScriptFileLocation() override { return ""; }
   int AcceptsOnCreateScripts() override { return 0; }
   int AcceptsOnDestroyScripts() override { return 0; }
+  // Constant answers per class; nothing reads them.
   int AcceptsOnUpdateScripts() override { return 0; }
   int AcceptsOnTurnEndScripts() override { return 0; }
   int AcceptsOnCollisionScripts() override { return 0; }

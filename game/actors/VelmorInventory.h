@@ -42,6 +42,7 @@ class VelmorInventory {
 
   // One element `name` under parent with an "Item" (Name, IX, IY) per filled cell.
   int SaveToNode(xmlNode* parent, const std::string& name) const;
+  // Nothing in the game calls these; they complete the class's operations.
   static std::shared_ptr<VelmorInventory> CreateGroundFromNode(
       xmlNode* node, const std::shared_ptr<VelmorPathNode>& pathNode);
   static std::shared_ptr<VelmorInventory> CreateEntityFromNode(

@@ -39,6 +39,7 @@ class VelmorInvisibleActor : public VelmorMarkedObject {
                                                                const std::string& name);
   int SaveToNode(xmlNode* element) override;
   int ExportResourceList(std::map<std::string, std::string>& /*resources*/) override { return 0; }
+  // Nothing calls it: the level's readers make their objects through CreateFromNode.
   std::shared_ptr<VelmorBaseObject> CreateBaseFromNode(xmlNode* element) override {
     return CreateFromNode(element);
   }

@@ -68,8 +68,10 @@ class VelmorHUD {
   static int EnableAllButtons(int markRecent);
   static int DisableAllButtons(int keepMenuButtons);
   static int DisableStateAllButtons();
+  // Nothing in the game calls it; it completes the class's operations.
   static int EnableStateAllButtons();
   static int DisableAllWeaponButtons();
+  // Nothing in the game calls it; it completes the class's operations.
   static int EnableAllWeaponButtons();
 
   static int MoveButtonPressed(int x, int y);
@@ -112,5 +114,6 @@ class VelmorHUD {
   static int EnableAllKeyResponses();
 
   static int ScannerOn();
+  // Nothing in the game calls it; it completes the class's operations.
   static float ScannerAngle();
 };

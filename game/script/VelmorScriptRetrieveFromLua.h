@@ -42,6 +42,7 @@ class VelmorScriptRetrieveFromLua {
     return LuaVM ? velmor::script::ToBoolean(LuaVM, Index) : 0;
   }
   // As RetrieveString, for an error message.
+  // Nothing in the game calls it; it completes the class's operations.
   std::string RetrieveError();
   // Removes the values read from the top of the stack (never more than the frame holds).
   int FinishRetrieving() {

@@ -212,9 +212,6 @@ VelmorAITriggerManager::List& VelmorAITriggerManager::AllTriggers() {
 VelmorAITriggerManager::List& VelmorAITriggerManager::SoundTriggers() {
   return TheLists().sound;
 }
-VelmorAITriggerManager::List& VelmorAITriggerManager::InjuryTriggers() {
-  return TheLists().injury;
-}
 VelmorAITriggerManager::List& VelmorAITriggerManager::OldAllTriggers() {
   return TheLists().oldAll;
 }

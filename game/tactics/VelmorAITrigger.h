@@ -78,7 +78,6 @@ class VelmorAITriggerManager {
 
   static List& AllTriggers();
   static List& SoundTriggers();
-  static List& InjuryTriggers();
   static List& OldAllTriggers();
   static List& OldSoundTriggers();
   static List& OldInjuryTriggers();

@@ -120,6 +120,7 @@ class VelmorMousePickController {
   int DisableOnClickEvent();
   int TemporarilyDisable();
   int RestoreTempDisabled();
+  // Nothing in the game calls it; it completes the class's operations.
   int EnableGUIBlocking();
   int DisableGUIBlocking();
   int IsGUIBlockingEnabled() const { return GUIBlockingEnabled; }

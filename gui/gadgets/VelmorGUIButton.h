@@ -103,6 +103,7 @@ class VelmorGUISelectButton : public VelmorGUIGadget {
     LoopItems = 1;
     return 0;
   }
+  // Nothing in the game calls it; it completes the class's operations.
   int DisableLooping() {
     LoopItems = 0;
     return 0;

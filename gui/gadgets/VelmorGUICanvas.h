@@ -31,6 +31,7 @@ class VelmorGUIImageButton : public VelmorGUIGadget {
                                                          VelmorGUIGadget* parent, void* tree,
                                                          void* treeNode);
   xmlNode* SaveToNode(xmlNode* parent, const std::string& elementName) override;
+  // Nothing in the game calls these; they complete the class's operations.
   int SetUnselectedImage(const std::shared_ptr<VelmorTexture>& texture,
                          const std::shared_ptr<qnUVSection>& section);
   int SetSelectedImage(const std::shared_ptr<VelmorTexture>& texture,
@@ -72,6 +73,7 @@ class VelmorGUICanvas : public VelmorGUIGadget {
   xmlNode* SaveToNode(xmlNode* parent, const std::string& elementName) override;
   int SetImage(const std::shared_ptr<VelmorTexture>& texture,
                const std::shared_ptr<qnUVSection>& section);
+  // Nothing in the game calls it; it completes the class's operations.
   int LoadImage(const std::string& file);
   int SetAngle(float angle) {
     Angle = angle;
@@ -113,6 +115,7 @@ class VelmorGUIHeadingPanel : public VelmorGUIGadget {
   xmlNode* SaveToNode(xmlNode* parent, const std::string& elementName) override;
   int SetCaption(const std::string& text) override;
   int SetFont(const std::shared_ptr<qnGUIFont>& newFont);
+  // Nothing in the game calls it; it completes the class's operations.
   int SetBGCol(int colour) {
     BGCol = colour;
     return 0;

@@ -34,6 +34,7 @@ class VelmorGUICheckbox : public VelmorGUIGadget {
   xmlNode* SaveToNode(xmlNode* parent, const std::string& elementName) override;
 
   int check();
+  // Nothing in the game calls it; it completes the class's operations.
   int Uncheck();
   int ToggleChecked();
   int GetBoolean() override;

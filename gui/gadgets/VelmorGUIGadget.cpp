@@ -514,10 +514,6 @@ int VelmorGUIGadget::SetDebuggingGadget(VelmorGUIGadget* gadget) {
   return 0;
 }
 
-VelmorGUIGadget* VelmorGUIGadget::DebuggingGadget() {
-  return g_debugging;
-}
-
 int VelmorGUIGadget::DebugMoveBy(VelmorGUIGadget* gadget, int dx, int dy) {
   if (!gadget || gadget != g_debugging) return 0;
   ClampedMoveBy(*gadget, dx, dy);

@@ -130,6 +130,7 @@ class VelmorGUIGadget : public VelmorScriptableObject {
   virtual int ResizedCallback();
   int SetColor(int colour);
   int GetColor() const { return RenderColor; }
+  // Nothing in the game calls these; they complete the class's operations.
   virtual int SetStyle(int bits);
   int GetStyle() const { return style; }
   virtual int SetCaption(const std::string& text);
@@ -145,6 +146,7 @@ class VelmorGUIGadget : public VelmorScriptableObject {
   virtual int Disable(int recursive);
   int Lock();
   int Unlock();
+  // Nothing in the game calls it; it completes the class's operations.
   int ToggleLock();
   virtual int Activate() { return 0; }
   virtual int Deactivate() { return 0; }
@@ -167,7 +169,6 @@ class VelmorGUIGadget : public VelmorScriptableObject {
   int DisableDebug(int recursive);
   static int DebugMoveBy(VelmorGUIGadget* gadget, int dx, int dy);
   static int SetDebuggingGadget(VelmorGUIGadget* gadget);
-  static VelmorGUIGadget* DebuggingGadget();
 
   // ---- Values of the value kinds ----
   virtual int GetBoolean() { return 0; }
@@ -182,17 +183,21 @@ class VelmorGUIGadget : public VelmorScriptableObject {
                                         const std::string& extra, const std::string& selectEvent);
   VelmorGUIGadgetItem* GetGadgetItem(int index) const;
   int CountGadgetItems() const { return static_cast<int>(ItemList.size()); }
+  // Nothing in the game calls it; it completes the class's operations.
   int SortGadgetItems();
   int SortGadgetItemIndices();
   int ClearGadgetItems();
   int RemoveGadgetItem(int index);
+  // Nothing in the game calls it; it completes the class's operations.
   int RemoveGadgetItemByCaption(const std::string& caption);
   int ModifyGadgetItem(int index, const std::string& caption, const std::string& extra);
+  // Nothing in the game calls it; it completes the class's operations.
   int ModifyGadgetItemByCaption(const std::string& oldCaption, const std::string& newCaption,
                                 const std::string& extra);
   VelmorGUIGadgetItem* SelectedItem() const;
   int SelectedItemIndex() const;
   std::vector<VelmorGUIGadgetItem*> SelectedItems() const;
+  // Nothing in the game calls it; it completes the class's operations.
   std::vector<int> SelectedItemIndices() const;
   virtual int SelectGadgetItem(int /*index*/) { return 0; }
   virtual int GetSelectedGadgetItem() { return 0; }

@@ -34,6 +34,7 @@ class VelmorGUIGadgetItem : public VelmorScriptableObject {
     selected = 1 - selected;
     return 0;
   }
+  // Nothing in the game calls it; it completes the class's operations.
   int IsSelected() const { return selected; }
   // Orders items by caption.
   int Compare(const VelmorGUIGadgetItem& other) const { return Caption.compare(other.Caption); }

@@ -120,10 +120,6 @@ int VelmorGUIImageMapCircularRolloverButton::Shutdown() {
   return 0;
 }
 
-const std::shared_ptr<VelmorSoundSample>& VelmorGUIImageMapCircularRolloverButton::ClickSound() {
-  return Click();
-}
-
 std::shared_ptr<VelmorGUIImageMapItem> VelmorGUIImageMapCircularRolloverButton::CreateFromNode(
     VelmorInterface* layout, const xmlNode* element, VelmorGUIGadget* map, void* tree,
     void* treeNode) {

@@ -45,7 +45,6 @@ class VelmorGUIImageMapCircularRolloverButton : public VelmorGUIImageMapItem {
   // The click sound every rollover button and checkbox plays, loaded at start-up.
   static int Initialize();
   static int Shutdown();
-  static const std::shared_ptr<VelmorSoundSample>& ClickSound();
 
   static std::shared_ptr<VelmorGUIImageMapItem> CreateFromNode(VelmorInterface* layout,
                                                                const xmlNode* element,

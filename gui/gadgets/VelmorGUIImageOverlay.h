@@ -44,6 +44,7 @@ class VelmorGUIImageOverlay : public VelmorGUIGadget {
   // A missing section becomes the whole texture with no pixel size.
   int SetImage(const std::shared_ptr<VelmorTexture>& texture,
                const std::shared_ptr<qnUVSection>& section);
+  // Nothing in the game calls it; it completes the class's operations.
   int LoadImage(const std::string& file);
   int Set3DPosition(float x, float y, float z);
   // Projects the target point into GUI units and centres the image on it, kept inside the GUI

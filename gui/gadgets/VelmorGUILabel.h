@@ -38,6 +38,7 @@ class VelmorGUILabel : public VelmorGUIGadget {
 
   int SetCaption(const std::string& text) override;
   VelmorGUILabel* EnableWrapping(int wrapWidth);
+  // Nothing in the game calls it; it completes the class's operations.
   int DisableWrapping();
   int SetFont(const std::shared_ptr<qnGUIFont>& newFont);
   int SetHAlignStyle(int value);

@@ -35,6 +35,7 @@ class VelmorGUIListbox : public VelmorGUIScrolledGadget {
   xmlNode* SaveToNode(xmlNode* parent, const std::string& elementName) override;
 
   int AllowMultipleSelections();
+  // Nothing in the game calls these; they complete the class's operations.
   int DisallowMultipleSelections();
   int AreMultipleSelectionsAllowed() const { return PermitMultipleSelections; }
   int DeselectAllSlots();
@@ -89,6 +90,7 @@ class VelmorGUIListboxSlot : public VelmorGUIGadget {
   // The item shown while it is still one of the list box's items (items cleared from the list
   // are gone even when the row was not told), else null.
   VelmorGUIGadgetItem* ShownItem() const;
+  // Nothing in the game calls these; they complete the class's operations.
   int SelectItem();
   int DeselectItem();
   int ItemClicked();

@@ -40,6 +40,7 @@ class VelmorGUIObjectIndicator : public VelmorGUIGadget {
   xmlNode* SaveToNode(xmlNode* parent, const std::string& elementName) override;
   int SetImage(const std::shared_ptr<VelmorTexture>& texture,
                const std::shared_ptr<qnUVSection>& section);
+  // Nothing in the game calls it; it completes the class's operations.
   int LoadImage(const std::string& file);
   // Where the image is drawn at this point of the cycle.
   void ImagePosition(int& x, int& y) const;

@@ -28,6 +28,7 @@ class VelmorGUIProgressBar : public VelmorGUIGadget {
                                                          void* treeNode);
   xmlNode* SaveToNode(xmlNode* parent, const std::string& elementName) override;
 
+  // Nothing in the game calls it; it completes the class's operations.
   int SetPercentage(int percentage);
   int GetPercentage() const { return ProgressPercentage; }
   int AddToolTip(const std::string& /*text*/) { return 0; }

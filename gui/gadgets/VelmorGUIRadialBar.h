@@ -19,6 +19,7 @@ class VelmorGUIRadialBar : public velmor::gui::BarGadget {
 
   int SetBarColor(int colour) override;
   int SetRadius(float inner, float outer);
+  // Nothing in the game calls these; they complete the class's operations.
   int SetInnerRadius(float inner);
   int SetOuterRadius(float outer);
   int SetSegments(int count);

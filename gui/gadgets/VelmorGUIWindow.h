@@ -59,12 +59,14 @@ class VelmorGUIWindow : public VelmorGUIGadget {
   // Marks the game's mouse as obstructed while it is over an enabled, shown window that says so.
   static int UpdateAll();
 
+  // Nothing in the game calls it; it completes the class's operations.
   int SetOnClose(std::function<void()> callback);
   int CreateLockButtonHotSpot();
   int CreateMinimizeButtonHotSpot();
   int CreateCloseButtonHotSpot();
   int CreateWholeWindowHotSpot();
   int RepositionHotspots();
+  // Nothing in the game calls these; they complete the class's operations.
   int AddLockButton();
   int RemoveLockButton();
   int AddCloseButton();
@@ -88,6 +90,7 @@ class VelmorGUIWindow : public VelmorGUIGadget {
   int CloseClicked();
   int Destroy() override;
 
+  // Nothing in the game calls it; it completes the class's operations.
   int SetStyle(int /*bits*/) override { return 0; }
   int ResizedCallback() override;
   int UpdateHotspotLayers() override;

@@ -33,8 +33,10 @@ class VelmorGUIMouse {
   // Hides the system cursor and takes the cursor image from the theme.
   static int Init();
   static int Shutdown() { return 0; }
+  // Nothing in the game calls it; it completes the class's operations.
   static int ShowCursor();
   static int HideCursor();
+  // Nothing in the game calls it; it completes the class's operations.
   static int ToggleCursorHidden();
   static int GetXChange() { return X - PreviousX; }
   static int GetYChange() { return Y - PreviousY; }

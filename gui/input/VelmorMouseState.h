@@ -11,7 +11,7 @@
 class VelmorMouseState {
  public:
   // The mouse the game reads every step and the GUI's gadgets read too: made at the game's
-  // start-up, dropped at its shutdown, null before (the game names it VelmorGame::MouseState).
+  // start-up (InitializeInput), dropped at its shutdown, null before.
   inline static std::shared_ptr<VelmorMouseState> Current;
 
   inline static int X = 0;
@@ -25,11 +25,6 @@ class VelmorMouseState {
   // Takes a new snapshot from the graphics engine's input (nothing changes without an engine).
   int Update();
   int GetState(int& mx, int& my, int& mb1, int& mb2, int& mb3, int& mb4, int& roll) const;
-  int GetPositionOf(int& mx, int& my) const {
-    mx = MX;
-    my = MY;
-    return 0;
-  }
   int CopyCurrentToPrevious();
   // Holds the pointer for the next snapshot; call it before every step the hold should last.
   int HoldMousePosition() {

@@ -98,6 +98,7 @@ class VelmorInterface : public VelmorScriptableObject {
 
   int AutoFade(float fadeIn, float wait, float fadeOut);
   int Update(float elapsed);
+  // Nothing in the game calls these; they complete the class's operations.
   int SetOnShowEvent(const std::string& text);
   int SetOnHideEvent(const std::string& text);
   int setName(const std::string& text);
@@ -108,6 +109,7 @@ class VelmorInterface : public VelmorScriptableObject {
   int Enable(int recursive);
   int Disable(int recursive);
   int ToggleEnabled(int recursive);
+  // Nothing in the game calls it; it completes the class's operations.
   int SetGadgetRemovedCallback(std::function<void(VelmorGUIGadget*)> callback);
   int ChildGadgetHasBeenRemoved(VelmorGUIGadget* gadget);
   int AttachTreeView(void* tree, void* root);

@@ -92,6 +92,7 @@ class VelmorInterfaceManager {
   static int HideAndDisableMainGameGameInterface(int recursive) {
     return HideAndDisable(MainGameGame, recursive);
   }
+  // Nothing in the game calls these; they complete the class's operations.
   static int ShowAndEnableMainGameHUDInterface(int recursive) {
     return ShowAndEnable(MainGameHUD, recursive);
   }
@@ -110,12 +111,14 @@ class VelmorInterfaceManager {
   static int ShowAndEnableMissionCompleteInterface(int recursive) {
     return ShowAndEnable(MissionComplete, recursive);
   }
+  // Nothing in the game calls it; it completes the class's operations.
   static int HideAndDisableMissionCompleteInterface(int recursive) {
     return HideAndDisable(MissionComplete, recursive);
   }
   static int ShowAndEnableMissionFailedInterface(int recursive) {
     return ShowAndEnable(MissionFailed, recursive);
   }
+  // Nothing in the game calls it; it completes the class's operations.
   static int HideAndDisableMissionFailedInterface(int recursive) {
     return HideAndDisable(MissionFailed, recursive);
   }

@@ -9,16 +9,11 @@
 #include "foundation/core/ClassStateRegistry.h"
 #include "foundation/core/NumberText.h"
 #include "foundation/debug/TDebugger.h"
+#include "gui/gadgets/VelmorGUIToolTip.h"
 #include "gui/input/VelmorGUIKeyboard.h"
 #include "gui/input/VelmorGUIMouse.h"
 #include "gui/system/tTexturePack.h"
 #include "gui/text/qnGUIFont.h"
-
-// Tooltips come with the gadgets; until they do, a change of resolution has none to re-wrap.
-#if __has_include("gui/gadgets/VelmorGUIToolTip.h")
-#include "gui/gadgets/VelmorGUIToolTip.h"
-#define VELMOR_HAS_GUI_TOOLTIPS 1
-#endif
 
 int qnGUISystem::ScreenWidth = 0;
 int qnGUISystem::ScreenHeight = 0;
@@ -74,10 +69,8 @@ int Truncate(float v) {
 int qnGUISystem::ChangeResolution(int width, int height, int depth, int windowed) {
   TDebugger::DebugLog("CHANGING RESOLUTION");
   FitVirtualScreen(width, height, depth, windowed);
-#ifdef VELMOR_HAS_GUI_TOOLTIPS
   // Tooltips wrap their captions to the screen they show on.
   VelmorGUIToolTip::ResetAllCaptions();
-#endif
   return 0;
 }
 
@@ -112,11 +105,6 @@ int qnGUISystem::FitVirtualScreen(int width, int height, int depth, int windowed
   TDebugger::DebugLog("2D Drawing Scale X: " + velmor::FormatFloat(GUIScaleX));
   TDebugger::DebugLog("2D Drawing Scale Y: " + velmor::FormatFloat(GUIScaleY));
   return 0;
-}
-
-void qnGUISystem::VirtualToScreen(float x, float y, float& sx, float& sy) {
-  sx = static_cast<float>(GUIOffsetX) + x * GUIScaleX;
-  sy = static_cast<float>(GUIOffsetY) + y * GUIScaleY;
 }
 
 void qnGUISystem::ScreenToVirtual(int sx, int sy, int& x, int& y) {

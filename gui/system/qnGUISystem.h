@@ -93,7 +93,7 @@ class qnGUISystem {
   // number without a swatch or an atlas without the image.
   inline static std::array<std::shared_ptr<qnUVSection>, 20> ColorSwatches{};
   // The plain coloured textures text overlays draw their boxes with: loaded and released by the
-  // game with its standard textures (VelmorGame::ColouredTextures), empty before.
+  // game with its standard textures (InitGame, ShutdownGame), empty before.
   inline static std::array<std::shared_ptr<VelmorTexture>, 12> ColouredTextures{};
   // Draws every gadget into the surface and yields how many interfaces it drew.
   inline static std::function<int()> RenderAllGadgetsCallback;
@@ -116,8 +116,7 @@ class qnGUISystem {
     return 0;
   }
   static int SetRenderAllGadgetsCallback(std::function<int()> callback);
-  // Display pixel of a virtual point, and the virtual point of a display pixel (truncated).
-  static void VirtualToScreen(float x, float y, float& sx, float& sy);
+  // The virtual point of a display pixel (truncated).
   static void ScreenToVirtual(int sx, int sy, int& x, int& y);
 
   // ---- The system object's operations ----

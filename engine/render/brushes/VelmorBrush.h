@@ -73,21 +73,25 @@ class VelmorBrush : public VelmorLibraryObject {
   virtual int CloneBase(VelmorBrush& target);
   virtual std::shared_ptr<VelmorBrush> Clone();
   int Destroy() override;
+  // Nothing in the game calls it; it completes the class's operations.
   virtual int Preload() { return 0; }
 
   // Plain settings.
   virtual int SetLightingMode(int mode);
   virtual int GetLightingMode();
+  // Nothing in the game calls these; they complete the class's operations.
   virtual int EnableDepthWrite();
   virtual int DisableDepthWrite();
   virtual int ToggleDepthWrite();
   virtual int GetDepthWriteEnabled();
   virtual int SetMeshFormat(int format);
+  // Nothing in the game calls these; they complete the class's operations.
   virtual int GetMeshFormat();
   virtual int SetSimpleBlendingMode(int mode);
   virtual int SetSourceBlendingMode(int mode);
   virtual int SetDestBlendingMode(int mode);
   virtual int EnableTextureClamping();
+  // Nothing in the game calls it; it completes the class's operations.
   virtual int DisableTextureClamping();
   virtual int TextureClampingEnabled();
 
@@ -102,6 +106,7 @@ class VelmorBrush : public VelmorLibraryObject {
   virtual cTV_COLOR GetAmbient();
   virtual cTV_COLOR GetDiffuse();
   virtual cTV_COLOR GetEmissive();
+  // Nothing in the game calls these; they complete the class's operations.
   virtual int GetfSpecular(float& r, float& g, float& b, float& a);
   virtual int GetfAmbient(float& r, float& g, float& b, float& a);
   virtual int GetfDiffuse(float& r, float& g, float& b, float& a);
@@ -169,6 +174,7 @@ class VelmorBrush : public VelmorLibraryObject {
 
   // The remove family: the field and its file name are cleared (stages: the type too); the
   // texture is not given back.
+  // Nothing in the game calls it; it completes the class's operations.
   virtual int RemoveBase();
   virtual int RemoveNormal();
   virtual int RemoveSpecular();
@@ -178,6 +184,7 @@ class VelmorBrush : public VelmorLibraryObject {
   virtual int RemoveDetail();
   virtual int RemoveHeight();
   virtual int RemoveStage(int stage);
+  // Nothing in the game calls it; it completes the class's operations.
   int RemoveStage0() {
     return RemoveStage(0);
   }
@@ -191,51 +198,24 @@ class VelmorBrush : public VelmorLibraryObject {
     return RemoveStage(3);
   }
 
+  // Nothing in the game calls it; it completes the class's operations.
   std::shared_ptr<VelmorTexture> GetBaseTexture() {
     return BaseTexture;
-  }
-  std::shared_ptr<VelmorTexture> GetNormalTexture() {
-    return NormalTexture;
-  }
-  std::shared_ptr<VelmorTexture> GetSpecularTexture() {
-    return SpecularTexture;
-  }
-  std::shared_ptr<VelmorTexture> GetBumpTexture() {
-    return BumpTexture;
-  }
-  std::shared_ptr<VelmorTexture> GetEmissiveTexture() {
-    return EmissiveTexture;
   }
   std::shared_ptr<VelmorTexture> GetLightMapTexture() {
     return LightMapTexture;
   }
-  std::shared_ptr<VelmorTexture> GetDetailTexture() {
-    return DetailTexture;
-  }
-  std::shared_ptr<VelmorTexture> GetHeightTexture() {
-    return HeightTexture;
-  }
-  std::shared_ptr<VelmorTexture> GetStage0Texture() {
-    return Stage0Texture;
-  }
-  std::shared_ptr<VelmorTexture> GetStage1Texture() {
-    return Stage1Texture;
-  }
   std::shared_ptr<VelmorTexture> GetStage2Texture() {
     return Stage2Texture;
   }
+  // Nothing in the game calls it; it completes the class's operations.
   std::shared_ptr<VelmorTexture> GetStage3Texture() {
     return Stage3Texture;
   }
 
   // Stage texture effects are reached through StageEffect only: these answer none.
+  // Nothing in the game calls these; they complete the class's operations.
   std::shared_ptr<VelmorTextureEffect> GetStage0TextureEffect() {
-    return nullptr;
-  }
-  std::shared_ptr<VelmorTextureEffect> GetStage1TextureEffect() {
-    return nullptr;
-  }
-  std::shared_ptr<VelmorTextureEffect> GetStage2TextureEffect() {
     return nullptr;
   }
   std::shared_ptr<VelmorTextureEffect> GetStage3TextureEffect() {

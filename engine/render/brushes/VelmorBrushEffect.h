@@ -27,13 +27,16 @@ class VelmorBrushEffect {
 
   virtual int Init() = 0;
   virtual int ApplyToMesh(Velmor3DMesh& mesh, int group) = 0;
+  // Nothing in the game takes an effect off a mesh or actor; kept as the pair of putting it on.
   virtual int RemoveFromMesh(Velmor3DMesh& mesh, int group) = 0;
   virtual int ApplyToActor(Velmor3DActor& actor, int group) = 0;
+  // Nothing in the game calls these; they complete the effect's settings.
   virtual int RemoveFromActor(Velmor3DActor& actor, int group) = 0;
   virtual int UpdateShader() { return 0; }
   virtual int GetBrushEffectType() = 0;
   virtual int Update(Velmor3DEntity& entity);
   virtual std::shared_ptr<VelmorBrushEffect> Clone() = 0;
+  // Nothing in the game calls it; it completes the effect's settings.
   virtual int SupportsDynamicShadowMapping() { return 0; }
   virtual int GetDynamicShadowMappingDepthTextureChannel() { return -1; }
   virtual int GetDynamicShadowMappingShadowTextureChannel() { return -1; }

@@ -55,6 +55,7 @@ class VelmorLightCountEffect : public VelmorSharedEffect<VelmorLightCountEffect<
     velmor::effects::SetMeshFormat(mesh, 18);
     return 0;
   }
+  // Nothing in the game takes an effect off a mesh or actor; kept as the pair of putting it on.
   int RemoveFromMesh(Velmor3DMesh& mesh, int group) override {
     velmor::effects::SetMeshShader(mesh, nullptr, 0, group);
     velmor::effects::SetMeshFormat(mesh, 0);
@@ -109,6 +110,7 @@ class VelmorBrushEffect_ComplexLightingShader
     return 0;
   }
   int ApplyToMesh(Velmor3DMesh& mesh, int group) override;
+  // Nothing in the game takes an effect off a mesh or actor; kept as the pair of putting it on.
   int RemoveFromMesh(Velmor3DMesh& mesh, int group) override;
   int ApplyToActor(Velmor3DActor& actor, int group) override;
   int ExportToNode(xmlNode* node) override;
@@ -133,6 +135,7 @@ class VelmorBrushEffect_ActorNormalSpecularColorOneLightShader : public VelmorBr
   int GetBrushEffectType() override { return kType; }
   std::shared_ptr<VelmorBrushEffect> Clone() override { return Create(); }
   int ApplyToMesh(Velmor3DMesh& mesh, int group) override;
+  // Nothing in the game takes an effect off a mesh or actor; kept as the pair of putting it on.
   int RemoveFromMesh(Velmor3DMesh& mesh, int group) override;
   int ApplyToActor(Velmor3DActor& actor, int group) override;
   int RemoveFromActor(Velmor3DActor& actor, int group) override;

@@ -34,6 +34,7 @@ class VelmorMaterial {
   virtual float GetOpacity();
   virtual int SetPower(float p);
   virtual int SetOpacity(float o);
+  // Nothing in the game calls these; they complete the class's operations.
   virtual int GetfSpecular(float& r, float& g, float& b, float& a);
   virtual int GetfAmbient(float& r, float& g, float& b, float& a);
   virtual int GetfDiffuse(float& r, float& g, float& b, float& a);

@@ -32,11 +32,13 @@ class VelmorBrushEffect_GlassShader1 : public VelmorOwnShaderEffect {
   int GetBrushEffectType() override { return kType; }
   std::shared_ptr<VelmorBrushEffect> Clone() override;
   int ApplyToMesh(Velmor3DMesh& mesh, int group) override;
+  // Nothing in the game takes an effect off a mesh or actor; kept as the pair of putting it on.
   int RemoveFromMesh(Velmor3DMesh& mesh, int group) override;
   int ApplyToActor(Velmor3DActor& actor, int group) override;
   int RemoveFromActor(Velmor3DActor& actor, int group) override;
   int ExportToNode(xmlNode* node) override;
   int ImportFromNode(const xmlNode* node) override;
+  // Nothing in the game calls these; they complete the effect's settings.
   int SetContrast(float f) {
     ColorFactor = f;
     return 0;
@@ -63,21 +65,25 @@ class VelmorBrushEffect_FurShader1 : public VelmorOwnShaderEffect {
   int GetBrushEffectType() override { return kType; }
   std::shared_ptr<VelmorBrushEffect> Clone() override;
   int ApplyToMesh(Velmor3DMesh& mesh, int group) override;
+  // Nothing in the game takes an effect off a mesh or actor; kept as the pair of putting it on.
   int RemoveFromMesh(Velmor3DMesh& mesh, int group) override;
   int ApplyToActor(Velmor3DActor& actor, int group) override;
   int RemoveFromActor(Velmor3DActor& actor, int group) override;
   int ExportToNode(xmlNode* node) override;
   int ImportFromNode(const xmlNode* node) override;
   int SetLightRange(float f);
+  // Nothing in the game calls it; it completes the effect's settings.
   int SetFurHeight(float f);
   int SetU(float f);
   int SetV(float f);
   int SetUV(float u, float v);
   int SetLightPosition(float x, float y, float z, float w);
   int SetLightColor(float r, float g, float b, float a);
+  // Nothing in the game calls these; they complete the effect's settings.
   float GetLightRange() const { return LightRange; }
   float GetFurHeight() const { return FurHeight; }
   int GetUV(float& u, float& v) const;
+  // Nothing in the game calls these; they complete the effect's settings.
   int GetLightPosition(float& x, float& y, float& z, float& w) const;
   int GetLightColor(float& r, float& g, float& b, float& a) const;
 
@@ -98,11 +104,13 @@ class VelmorBrushEffect_FurShader2 : public VelmorOwnShaderEffect {
   int GetBrushEffectType() override { return kType; }
   std::shared_ptr<VelmorBrushEffect> Clone() override;
   int ApplyToMesh(Velmor3DMesh& mesh, int group) override;
+  // Nothing in the game takes an effect off a mesh or actor; kept as the pair of putting it on.
   int RemoveFromMesh(Velmor3DMesh& mesh, int group) override;
   int ApplyToActor(Velmor3DActor& actor, int group) override;
   int RemoveFromActor(Velmor3DActor& actor, int group) override;
   int ExportToNode(xmlNode* node) override;
   int ImportFromNode(const xmlNode* node) override;
+  // Nothing in the game calls these; they complete the effect's settings.
   int LoadFurTexture(const std::string& file);
   int SetFurParallax(float f) {
     ParallaxValue = f;
@@ -144,6 +152,7 @@ class VelmorBrushEffect_VelvetyPulseShader : public VelmorOwnShaderEffect {
   int GetBrushEffectType() override { return kType; }
   std::shared_ptr<VelmorBrushEffect> Clone() override;
   int ApplyToMesh(Velmor3DMesh& mesh, int group) override;
+  // Nothing in the game takes an effect off a mesh or actor; kept as the pair of putting it on.
   int RemoveFromMesh(Velmor3DMesh& mesh, int group) override;
   int ApplyToActor(Velmor3DActor& actor, int group) override;
   int RemoveFromActor(Velmor3DActor& actor, int group) override;
@@ -153,6 +162,7 @@ class VelmorBrushEffect_VelvetyPulseShader : public VelmorOwnShaderEffect {
     Technique = n;
     return 0;
   }
+  // Nothing in the game calls these; they complete the effect's settings.
   int SetPeriod(float p);
   float GetPeriod() const { return PulseRate; }
 };
@@ -176,6 +186,7 @@ class VelmorBrushEffect_ParallaxMap2 : public VelmorOwnShaderEffect {
   int GetBrushEffectType() override { return kType; }
   std::shared_ptr<VelmorBrushEffect> Clone() override;
   int ApplyToMesh(Velmor3DMesh& mesh, int group) override;
+  // Nothing in the game takes an effect off a mesh or actor; kept as the pair of putting it on.
   int RemoveFromMesh(Velmor3DMesh& mesh, int group) override;
   int ApplyToActor(Velmor3DActor& actor, int group) override;
   int RemoveFromActor(Velmor3DActor& actor, int group) override;
@@ -186,7 +197,9 @@ class VelmorBrushEffect_ParallaxMap2 : public VelmorOwnShaderEffect {
     return 0;
   }
   int SetHeight(float f);
+  // Nothing in the game calls it; it completes the effect's settings.
   int SetBiasHeight(float f);
   float GetHeight() const { return height; }
+  // Nothing in the game calls it; it completes the effect's settings.
   float GetBiasHeight() const { return BiasHeight; }
 };

@@ -16,6 +16,7 @@ class VelmorDepthEffect : public VelmorSharedEffect<Derived> {
   static constexpr bool kSharedInstance = true;
   static std::vector<std::string> Techniques() { return {"", "Depth", "Shadow"}; }
   static int EnableDepthRender() { return Base::SwitchTo("Depth"); }
+  // Nothing in the game calls these; they complete the effect's settings.
   static int EnableShadowRender() { return Base::SwitchTo("Shadow"); }
   int RemoveFromMesh(Velmor3DMesh& mesh, int group) override {
     velmor::effects::SetMeshShader(mesh, nullptr, 1, group);
@@ -97,6 +98,7 @@ class VelmorReceivingEffect : public VelmorSharedEffect<Derived> {
     velmor::effects::SetTechnique(Base::SharedShader, Current());
     return 0;
   }
+  // Nothing in the game takes an effect off a mesh or actor; kept as the pair of putting it on.
   int RemoveFromMesh(Velmor3DMesh& mesh, int group) override {
     velmor::effects::SetMeshShader(mesh, nullptr, 1, group);
     velmor::effects::SetMeshFormat(mesh, 0);
@@ -115,6 +117,7 @@ class VelmorReceivingEffect : public VelmorSharedEffect<Derived> {
     SharedTechnique = velmor::effects::ReadInt(node, "Technique");
     return SetSpecularPower(velmor::effects::ReadSpecularPower(node));
   }
+  // Nothing in the game calls it; it completes the effect's settings.
   int SupportsDynamicShadowMapping() override { return 1; }
   int GetDynamicShadowMappingDepthTextureChannel() override { return 2; }
   int GetDynamicShadowMappingShadowTextureChannel() override { return 3; }

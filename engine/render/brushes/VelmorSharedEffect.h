@@ -101,6 +101,7 @@ class VelmorSharedEffect : public VelmorBrushEffect {
     velmor::effects::SetMeshShader(mesh, SharedShader, 0, group);
     return 0;
   }
+  // Nothing in the game takes an effect off a mesh or actor; kept as the pair of putting it on.
   int RemoveFromMesh(Velmor3DMesh& mesh, int group) override {
     velmor::effects::SetMeshShader(mesh, nullptr, 0, group);
     return 0;
@@ -109,6 +110,7 @@ class VelmorSharedEffect : public VelmorBrushEffect {
     velmor::effects::SetActorShader(actor, SharedShader, 0, group);
     return 0;
   }
+  // Nothing in the game takes an effect off a mesh or actor; kept as the pair of putting it on.
   int RemoveFromActor(Velmor3DActor& actor, int group) override {
     velmor::effects::SetActorShader(actor, nullptr, 0, group);
     return 0;

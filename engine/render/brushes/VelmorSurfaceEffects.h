@@ -23,6 +23,7 @@ class VelmorFormat17Effect : public VelmorSharedEffect<Derived> {
     velmor::effects::SetMeshFormat(mesh, 17);
     return 0;
   }
+  // Nothing in the game takes an effect off a mesh or actor; kept as the pair of putting it on.
   int RemoveFromMesh(Velmor3DMesh& mesh, int group) override {
     velmor::effects::SetMeshShader(mesh, nullptr, 0, group);
     velmor::effects::SetMeshFormat(mesh, 0);
@@ -32,6 +33,7 @@ class VelmorFormat17Effect : public VelmorSharedEffect<Derived> {
     velmor::effects::SetActorShader(actor, Base::SharedShader, 1, group);
     return 0;
   }
+  // Nothing in the game takes an effect off a mesh or actor; kept as the pair of putting it on.
   int RemoveFromActor(Velmor3DActor& actor, int group) override {
     velmor::effects::SetActorShader(actor, nullptr, 1, group);
     return 0;
@@ -49,6 +51,7 @@ class VelmorFormatFirstEffect : public VelmorGlowSwitchedEffect<Derived> {
     velmor::effects::SetMeshShader(mesh, Base::SharedShader, 0, group);
     return 0;
   }
+  // Nothing in the game takes an effect off a mesh or actor; kept as the pair of putting it on.
   int RemoveFromMesh(Velmor3DMesh& mesh, int group) override {
     velmor::effects::SetMeshFormat(mesh, 0);
     velmor::effects::SetMeshShader(mesh, nullptr, 1, group);
@@ -58,6 +61,7 @@ class VelmorFormatFirstEffect : public VelmorGlowSwitchedEffect<Derived> {
     velmor::effects::SetActorShader(actor, Base::SharedShader, 1, group);
     return 0;
   }
+  // Nothing in the game takes an effect off a mesh or actor; kept as the pair of putting it on.
   int RemoveFromActor(Velmor3DActor& actor, int group) override {
     velmor::effects::SetActorShader(actor, nullptr, 1, group);
     return 0;
@@ -70,6 +74,7 @@ class VelmorBrushEffect_CelShader : public VelmorSharedEffect<VelmorBrushEffect_
   cTV_4DVECTOR LightPosition{10, 10, 0, 0};
   int Instantiate() override;
   int ApplyToMesh(Velmor3DMesh& mesh, int group) override;
+  // Nothing in the game takes an effect off a mesh or actor; kept as the pair of putting it on.
   int RemoveFromMesh(Velmor3DMesh& mesh, int group) override;
   int ApplyToActor(Velmor3DActor& actor, int group) override;
   int RemoveFromActor(Velmor3DActor& actor, int group) override;
@@ -94,6 +99,7 @@ class VelmorTechniqueEffect : public VelmorSharedEffect<Derived> {
     velmor::effects::SetTechnique(Base::SharedShader, Base::Technique(Technique));
     return 0;
   }
+  // Nothing in the game takes an effect off a mesh or actor; kept as the pair of putting it on.
   int RemoveFromMesh(Velmor3DMesh& mesh, int group) override {
     velmor::effects::SetMeshShader(mesh, nullptr, Derived::kRemoveFlag, group);
     return 0;
@@ -103,6 +109,7 @@ class VelmorTechniqueEffect : public VelmorSharedEffect<Derived> {
     velmor::effects::SetTechnique(Base::SharedShader, Base::Technique(Technique));
     return 0;
   }
+  // Nothing in the game takes an effect off a mesh or actor; kept as the pair of putting it on.
   int RemoveFromActor(Velmor3DActor& actor, int group) override {
     velmor::effects::SetActorShader(actor, nullptr, Derived::kRemoveFlag, group);
     return 0;
@@ -210,6 +217,7 @@ class VelmorBrushEffect_GrassShader
   cTV_4DVECTOR WindVector{1, 0, 0, 0};
   static std::string RestoreTechnique() { return "Grass"; }
   void AfterLoad();
+  // Nothing in the game calls these; they complete the effect's settings.
   int SetWindDirection(float x, float y, float z);
   int GetWindDirection(float& x, float& y, float& z) const;
   int ExportToNode(xmlNode* node) override;

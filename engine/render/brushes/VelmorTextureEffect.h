@@ -95,6 +95,7 @@ class VelmorTextureEffect {
   // The values copied and each aspect effect cloned.
   virtual std::shared_ptr<VelmorTextureEffect> Clone();
   virtual int ApplyToMesh(Velmor3DMesh& mesh, int group);
+  // Nothing in the game takes an effect off a mesh or actor; kept as the pair of putting it on.
   virtual int RemoveFromMesh(Velmor3DMesh& mesh, int group);
   // Moves the animated quantities to the system timer's time and hands them to the mesh's group
   // `a`, stage `b`.

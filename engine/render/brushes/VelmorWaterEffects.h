@@ -30,14 +30,17 @@ class VelmorWaterControls {
     velmor::effects::SetVector3(Self().Shader(), "waterDarkColor", Self().Look().DarkColor);
     return 0;
   }
+  // Nothing in the game calls it; it completes the effect's settings.
   int SetDarkColorR(float v) { return SetDarkColor(v, Dark().y, Dark().z); }
   int SetDarkColorG(float v) { return SetDarkColor(Dark().x, v, Dark().z); }
+  // Nothing in the game calls it; it completes the effect's settings.
   int SetDarkColorB(float v) { return SetDarkColor(Dark().x, Dark().y, v); }
   int SetLightColor(float r, float g, float b) {
     Self().Look().LightColor = {r, g, b};
     velmor::effects::SetVector3(Self().Shader(), "waterLightColor", Self().Look().LightColor);
     return 0;
   }
+  // Nothing in the game calls these; they complete the effect's settings.
   int SetLightColorR(float v) { return SetLightColor(v, Light().y, Light().z); }
   int SetLightColorG(float v) { return SetLightColor(Light().x, v, Light().z); }
   int SetLightColorB(float v) { return SetLightColor(Light().x, Light().y, v); }
@@ -46,6 +49,7 @@ class VelmorWaterControls {
     velmor::effects::SetFloat(Self().Shader(), "waveMovementSpeed", speed);
     return 0;
   }
+  // Nothing in the game calls these; they complete the effect's settings.
   int SetNormalTiling(float u, float v) {
     Self().Look().NormalTiling = {u, v};
     velmor::effects::SetVector2(Self().Shader(), "waveSize", Self().Look().NormalTiling);
@@ -61,14 +65,17 @@ class VelmorWaterControls {
     velmor::effects::SetVector3(Self().Shader(), "lightDir", Self().Look().LightingDir);
     return 0;
   }
+  // Nothing in the game calls it; it completes the effect's settings.
   int SetLightDirX(float v) { return SetLightDirection(v, Dir().y, Dir().z); }
   int SetLightDirY(float v) { return SetLightDirection(Dir().x, v, Dir().z); }
+  // Nothing in the game calls it; it completes the effect's settings.
   int SetLightDirZ(float v) { return SetLightDirection(Dir().x, Dir().y, v); }
   int SetLightingCol(float r, float g, float b) {
     Self().Look().LightingCol = {r, g, b};
     return 0;
   }
   int GetDarkColor(float& r, float& g, float& b) { return Out3(Dark(), r, g, b); }
+  // Nothing in the game calls these; they complete the effect's settings.
   int GetLightColor(float& r, float& g, float& b) { return Out3(Light(), r, g, b); }
   int GetLightDirection(float& x, float& y, float& z) { return Out3(Dir(), x, y, z); }
   int GetNormalTiling(float& u, float& v) {
@@ -80,8 +87,10 @@ class VelmorWaterControls {
     return 0;
   }
   float GetSpeed() { return Self().Speed; }
+  // Nothing in the game calls it; it completes the effect's settings.
   float GetLightDirX() { return Dir().x; }
   float GetLightDirY() { return Dir().y; }
+  // Nothing in the game calls it; it completes the effect's settings.
   float GetLightDirZ() { return Dir().z; }
 
  private:
@@ -126,6 +135,7 @@ class VelmorBrushEffect_EventHorizonShader
   std::shared_ptr<VelmorBrushEffect> Clone() override;
   int SetShaderParams();
   int ApplyToMesh(Velmor3DMesh& mesh, int group) override;
+  // Nothing in the game takes an effect off a mesh or actor; kept as the pair of putting it on.
   int RemoveFromMesh(Velmor3DMesh& mesh, int group) override;
   int ApplyToActor(Velmor3DActor& actor, int group) override;
   int RemoveFromActor(Velmor3DActor& actor, int group) override;
@@ -164,6 +174,7 @@ class VelmorBrushEffect_WaterShader : public VelmorSharedEffect<VelmorBrushEffec
   const std::shared_ptr<CTVShader>& Shader() const { return SharedShader; }
 
   int ApplyToMesh(Velmor3DMesh& mesh, int group) override;
+  // Nothing in the game takes an effect off a mesh or actor; kept as the pair of putting it on.
   int RemoveFromMesh(Velmor3DMesh& mesh, int group) override;
   int ApplyToActor(Velmor3DActor& actor, int group) override;
   int ExportToNode(xmlNode* node) override;

@@ -18,6 +18,7 @@ class Velmor2DText : public Velmor2DRenderableEntity {
   int SetName(const std::string& text);
   std::string GetName();
   std::string getName() override { return GetName(); }
+  // Nothing in the game calls it; it completes the class's operations.
   std::shared_ptr<qnGUIFont> GetFont();
   int SetFont(const std::shared_ptr<qnGUIFont>& font);
   int Render(int force) override;

@@ -38,6 +38,7 @@ class Velmor3DActor : public Velmor3DTransform<Velmor3DActor, Velmor3DRenderable
   using Velmor3DTransform::GetWorldPosition;
   int GetGlobalPosition(float& x, float& y, float& z) override;
   // The translation of the actor's world matrix, without the 3D engine's world-position query.
+  // Nothing in the game calls it; it completes the class's operations.
   int HovrinHack_GetWorldPosition(float& x, float& y, float& z);
   cTV_3DMATRIX GetMatrix() override;
   int SetMatrix(const cTV_3DMATRIX& m) override;
@@ -53,11 +54,13 @@ class Velmor3DActor : public Velmor3DTransform<Velmor3DActor, Velmor3DRenderable
   int Update();
   int SetBoneMode();
   int SetLightingMode(int mode, int a, int b) override;
+  // Nothing in the game calls it; it completes the class's operations.
   int SetManagedLighting(int a, int b);
   int UpdateNormals() override;
   int SetTextureClamping(int on) override;
   int SetTexture(const std::shared_ptr<VelmorTexture>& texture, int group) override;
   int SetMaterial(int material, int group) override;
+  // Nothing in the game calls it; it completes the class's operations.
   int SetBlendMode(int mode, int group) override;
   int SetAlphaTest(int on, int ref, int depthWrite, int group) override;
   int ShowBoundingBox(int flag) override;
@@ -69,6 +72,7 @@ class Velmor3DActor : public Velmor3DTransform<Velmor3DActor, Velmor3DRenderable
   int GetTexture(int group) override;
   int GetTextureEx(int layer, int group) override;
   int SetTextureEx(int layer, const std::shared_ptr<VelmorTexture>& texture, int group) override;
+  // Nothing in the game calls these; they complete the class's operations.
   int RemoveTextureEx(int layer, int group) override;
   int RemoveAllTextures() override;
   int SetShadowCast(int a, int b, int c);
@@ -108,6 +112,7 @@ class Velmor3DActor : public Velmor3DTransform<Velmor3DActor, Velmor3DRenderable
   int ExportAnimations(const std::string& file, int flag);
   int ImportAnimations(const std::string& file, int flag);
   float GetAnimationTime();
+  // Nothing in the game calls it; it completes the class's operations.
   float GetKeyframe();
   int SetAnimationTime(float t);
   int SetKeyFrame(float t);

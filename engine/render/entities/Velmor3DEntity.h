@@ -78,6 +78,7 @@ class Velmor3DEntity {
   virtual cTV_3DVECTOR GetScaleVector() = 0;
   virtual int SetRotation(float x, float y, float z) = 0;
   virtual int GetRotation(float& x, float& y, float& z) = 0;
+  // Nothing in the game calls it; it completes the class's operations.
   virtual int SetRotationVector(const cTV_3DVECTOR& v) = 0;
   virtual cTV_3DVECTOR GetRotationVector() = 0;
   virtual int Turn(float x, float y, float z) = 0;

@@ -60,11 +60,13 @@ class Velmor3DMesh : public Velmor3DTransform<Velmor3DMesh, Velmor3DRenderableEn
   int Render(int force) override;
   int RenderNoUpdate(int force) override;
   int SetLightingMode(int mode, int a, int b) override;
+  // Nothing in the game calls it; it completes the class's operations.
   int SetManagedLighting(int a, int b);
   int GetLightingMode();
   int SetTextureClamping(int on) override;
   int SetTexture(const std::shared_ptr<VelmorTexture>& texture, int group) override;
   int SetMaterial(int material, int group) override;
+  // Nothing in the game calls it; it completes the class's operations.
   int SetBlendMode(int mode, int group) override;
   int SetAlphaTest(int on, int ref, int depthWrite, int group) override;
   int ShowBoundingBox(int flag) override;
@@ -75,6 +77,7 @@ class Velmor3DMesh : public Velmor3DTransform<Velmor3DMesh, Velmor3DRenderableEn
   int GetTexture(int group) override;
   int GetTextureEx(int layer, int group) override;
   int SetTextureEx(int layer, const std::shared_ptr<VelmorTexture>& texture, int group) override;
+  // Nothing in the game calls these; they complete the class's operations.
   int RemoveTextureEx(int layer, int group) override;
   int RemoveAllTextures() override;
   int SetShadowCast(int a, int b);
@@ -88,8 +91,10 @@ class Velmor3DMesh : public Velmor3DTransform<Velmor3DMesh, Velmor3DRenderableEn
   int EnableOverlay(int kitOverlay) override;
   int DisableOverlay() override;
   int ApplyNoShader();
+  // Nothing in the game calls it; it completes the class's operations.
   int FindGroupByName(const std::string& name);
   // The centre of the box around the group's vertices, in the mesh's own space.
+  // Nothing in the game calls it; it completes the class's operations.
   cTV_3DVECTOR GetGroupPosition(int group, int unused);
   int OffsetMesh(float dx, float dy, float dz);
   int ScaleMesh(float sx, float sy, float sz);

@@ -64,6 +64,7 @@ class Velmor3DRenderableEntity : public Velmor3DEntity {
   virtual int SetTextureClamping(int on) = 0;
   virtual int SetTexture(const std::shared_ptr<VelmorTexture>& texture, int group) = 0;
   virtual int SetMaterial(int material, int group) = 0;
+  // Nothing in the game calls it; it completes the class's operations.
   virtual int SetBlendMode(int mode, int group) = 0;
   virtual int SetAlphaTest(int on, int ref, int depthWrite, int group) = 0;
   virtual int ShowBoundingBox(int flag) = 0;
@@ -74,6 +75,7 @@ class Velmor3DRenderableEntity : public Velmor3DEntity {
   virtual int GetTexture(int group) = 0;
   virtual int GetTextureEx(int layer, int group) = 0;
   virtual int SetTextureEx(int layer, const std::shared_ptr<VelmorTexture>& texture, int group) = 0;
+  // Nothing in the game calls these; they complete the class's operations.
   virtual int RemoveTextureEx(int layer, int group) = 0;
   virtual int RemoveAllTextures() = 0;
   virtual int DisableCollision(int group, int kind) = 0;

@@ -47,6 +47,7 @@ class Velmor3DTransform : public Base {
   cTV_3DVECTOR GetScaleVector() override;
   int SetRotation(float x, float y, float z) override;
   int GetRotation(float& x, float& y, float& z) override;
+  // Nothing in the game calls it; it completes the class's operations.
   int SetRotationVector(const cTV_3DVECTOR& v) override;
   cTV_3DVECTOR GetRotationVector() override;
   int Turn(float x, float y, float z) override;

@@ -17,9 +17,10 @@ VelmorGraphicsEngine* g_engine = nullptr;
 
 }  // namespace
 
-// The constructor and destructor live here until the engine's start-up grows its own file.
-// The newest engine lends its archive set to the data-files module; the member is read on every
-// lookup, so assigning or resetting `Archive` takes effect at once.
+// The constructor and destructor live beside the file members because their one job is the
+// archive slot those members read. The newest engine lends its archive set to the data-files
+// module; the member is read on every lookup, so assigning or resetting `Archive` takes effect at
+// once.
 VelmorGraphicsEngine::VelmorGraphicsEngine() {
   g_engine = this;
   datafiles::LendArchiveSlot(&Archive);

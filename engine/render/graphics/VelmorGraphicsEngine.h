@@ -191,6 +191,7 @@ class VelmorGraphicsEngine {
   int EnableShadowRendering();
   int DisableShadowRendering();
   int TellGUIToRedraw();
+  // Nothing in the game calls it; it keeps the engine's facade whole.
   int GUIInitialize();
   // The GUI's event queue and fonts, reached through the host (null where it has no GUI): the
   // queue's oldest event, left on it or taken off; a font loaded from its glyph and image files,
@@ -232,9 +233,11 @@ class VelmorGraphicsEngine {
   static int QuatToEuler(const cTV_3DQUATERNION& q, cTV_3DVECTOR& out);
   float GetDistance3D(float x1, float y1, float z1, float x2, float y2, float z2);
   cTV_3DVECTOR MoveAroundPoint(const cTV_3DVECTOR& point, float a, float b, float c);
+  // Nothing in the game calls it; it keeps the engine's facade whole.
   int QuaternionFromRotationMatrix(cTV_3DQUATERNION& q, const cTV_3DMATRIX& m);
   int SlerpQuaternion(cTV_3DQUATERNION& out, const cTV_3DQUATERNION& q1, const cTV_3DQUATERNION& q2,
                       float t);
+  // Nothing in the game calls it; it keeps the engine's facade whole.
   int MultiplyQuaternions(cTV_3DQUATERNION& out, const cTV_3DQUATERNION& a,
                           const cTV_3DQUATERNION& b);
   // Direction v out of orientation `from` and into orientation `to`; null skips that half.
@@ -243,6 +246,7 @@ class VelmorGraphicsEngine {
   // The same with the entities' orientations; null means world space.
   cTV_3DVECTOR TFormVector(const cTV_3DVECTOR& v, Velmor3DEntity* fromEntity,
                            Velmor3DEntity* toEntity);
+  // Nothing in the game calls these; they keep the engine's facade whole.
   cTV_3DVECTOR ReOrientPoint(const cTV_3DVECTOR& v, Velmor3DEntity* fromEntity,
                              Velmor3DEntity* toEntity);
   cTV_3DVECTOR TFormNormal(const cTV_3DVECTOR& v, Velmor3DEntity* fromEntity,
@@ -269,8 +273,10 @@ class VelmorGraphicsEngine {
   int InitializePhysics();
   int ShutdownPhysics();
   int UpdatePhysics(float dt);
+  // Nothing in the game calls it; it keeps the engine's facade whole.
   int UpdatePhysicsFixedStep(float dt, float step);
   int RenderDebugInfo(int flag);
+  // Nothing in the game calls these; they keep the engine's facade whole.
   int PhysicsExplosion(const cTV_3DVECTOR& position, float f1, float f2, int n, float f3);
   int SetPhysicsSolverModel(int model);
   int SetPhysicsFrictionModel(int model);
@@ -278,8 +284,10 @@ class VelmorGraphicsEngine {
   int SetPhysicsGlobalGravity(const cTV_3DVECTOR& gravity);
   int CountPhysicsEvents();
   int GetPhysicsEventType(int index);
+  // Nothing in the game calls it; it keeps the engine's facade whole.
   int GetActivePhysicsBodyCount();
   int GetPhysicsBodyCount();
+  // Nothing in the game calls it; it keeps the engine's facade whole.
   int GetPhysicsMemoryUsed();
 
   // ---- 2D drawing, text and the 4:3 target area ----
@@ -289,6 +297,7 @@ class VelmorGraphicsEngine {
   int EndText();
   int IntFromRGBA(float r, float g, float b, float a);
   int RGBAFromInt(int c, float& r, float& g, float& b, float& a);
+  // Nothing in the game calls these; they keep the engine's facade whole.
   int GetDrawingScaleFactor(float& x, float& y);
   int PixelCoordinatesFromGUIPos(float x, float y, int& px, int& py);
   int GetVirtualScreenResolution(int& w, int& h);
@@ -311,6 +320,7 @@ class VelmorGraphicsEngine {
                                    float x2, float y2, int c1, int c2, int c3, int c4, float u1,
                                    float v1, float u2, float v2);
   int DrawColor2D(float x1, float y1, float x2, float y2, int colour);
+  // Nothing in the game calls it; it keeps the engine's facade whole.
   int DrawDisabledColor2D(float x1, float y1, float x2, float y2, int colour);
   int DrawColor2DRotated(float x, float y, float w, float h, float angle, int colour);
   int DrawDisabledColor2DRotated(float x, float y, float w, float h, float angle, int colour);
@@ -389,8 +399,10 @@ class VelmorGraphicsEngine {
                     velmor::Grid2D<std::int32_t>& array);
 
   std::shared_ptr<CTVRenderSurface> CreateRenderSurface(int width, int height, int flag);
+  // Nothing in the game calls it; it keeps the engine's facade whole.
   std::shared_ptr<CTVRenderSurface> Create2DRenderSurface(int width, int height, int flag);
   std::shared_ptr<CTVRenderSurface> CreateAlphaRenderSurface(int width, int height, int flag);
+  // Nothing in the game calls it; it keeps the engine's facade whole.
   std::shared_ptr<CTVRenderSurface> Create2DAlphaRenderSurface(int width, int height, int flag);
 
   std::shared_ptr<Velmor3DMesh> LoadMesh(const std::string& file, const std::string& name, int a,
@@ -420,6 +432,7 @@ class VelmorGraphicsEngine {
   // The brush effect of a type id (null for an unknown one), a new stage texture effect, and an
   // aspect effect of a kind (1 to 4, else null) with its current value and four values.
   std::shared_ptr<VelmorBrushEffect> CreateBrushEffect(int type);
+  // Nothing in the game calls these; they keep the engine's facade whole.
   std::shared_ptr<VelmorTextureEffect> CreateTextureEffect();
   std::shared_ptr<VelmorTextureAspectEffect> CreateTextureAspectEffect(int kind, float a, float b,
                                                                        float c, float d, float e);
@@ -437,12 +450,14 @@ class VelmorGraphicsEngine {
                                                  float dz, float r, float g, float b, float f1,
                                                  float f2, float f3, const std::string& name,
                                                  float specular);
+  // Nothing in the game calls these; they keep the engine's facade whole.
   cTV_3DVECTOR CreateVector3D(float x, float y, float z);
   cTV_3DQUATERNION CreateQuaternion(float x, float y, float z, float w);
   cTV_COLOR CreateColor(float r, float g, float b, float a);
   int CreateIntColor(float r, float g, float b, float a);
   std::shared_ptr<CTVParticleSystem> CreateParticleSystem(const std::string& name);
   // Arrays of n empty elements.
+  // Nothing in the game calls these; they keep the engine's facade whole.
   std::vector<std::shared_ptr<cTV_PARTICLEEMITTER_KEYFRAME>> CreateParticleEmitterKeyFrameArray(
       int n);
   std::vector<std::shared_ptr<cTV_PARTICLE_KEYFRAME>> CreateParticleKeyFrameArray(int n);

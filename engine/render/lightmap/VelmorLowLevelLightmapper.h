@@ -90,6 +90,7 @@ class VelmorLowLevelLightmapper {
                                    int radius, int& count);
   static int FillBlankPixels(int texture, const TexelArray& source, TexelArray& target, int width,
                              int height);
+  // Nothing in the game calls these; they complete the class's operations.
   static int DoNotFillBlankPixels(int texture, const TexelArray& source, TexelArray& target,
                                   int width, int height);
   static int GetNearestPixelColorAverage(const TexelArray& pixels, int x, int y, int width,

@@ -37,6 +37,7 @@ class VelmorPhysicsBody {
   cTV_3DVECTOR GetForce(int world);
   int SetTorque(const cTV_3DVECTOR& torque, int world);
   cTV_3DVECTOR GetTorque(int world);
+  // Nothing in the game calls it; it completes the class's operations.
   cTV_3DVECTOR GetAngularVelocity(int world);
   cTV_3DVECTOR GetLinearVelocity(int world);
   int IsBodyFrozen();
@@ -52,6 +53,7 @@ class VelmorPhysicsBody {
   float GetMass();
   float GetTotalVolume();
   int SetCenterOfMass(const cTV_3DVECTOR& centre);
+  // Nothing in the game calls it; it completes the class's operations.
   cTV_3DVECTOR GetCenterOfMass();
 
   // The library material of the body's group; null in the default group.

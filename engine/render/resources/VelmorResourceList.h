@@ -13,6 +13,7 @@ class VelmorResourceList {
   static int LoadList(const std::string& file);
   // Writes the names in ascending order, then drops the list.
   static int SaveList(const std::string& file);
+  // Nothing in the game calls it; it completes the class's operations.
   static int LoadResource(const std::string& name);
   static int Clear();
 

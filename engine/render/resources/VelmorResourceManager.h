@@ -91,6 +91,7 @@ class VelmorResourceManager {
                                                         const std::string& name);
   static std::shared_ptr<VelmorTexture> FindAlphaTexture(const std::string& file,
                                                          const std::string& name);
+  // Nothing in the game calls these; they complete the class's operations.
   static std::shared_ptr<Velmor3DActor> DuplicateActor(const Velmor3DActor& actor);
   static std::shared_ptr<VelmorTexture> DuplicateTexture(const VelmorTexture& texture);
   static std::shared_ptr<VelmorTexture> DuplicateAlphaTexture(const VelmorTexture& texture);
@@ -117,7 +118,7 @@ class VelmorResourceManager {
   static std::shared_ptr<VelmorTexture> ReloadAlphaTexture(const std::string& file,
                                                            const std::string& name);
   // Give the cached base a freshly loaded engine object (archives first); the old one is kept
-  // until the record goes. Nothing calls these; they answer null.
+  // until the record goes. Nothing in the game reloads a base in place; they answer null.
   static std::shared_ptr<Velmor3DMesh> ReloadMesh(const std::string& file, const std::string& name,
                                                   int a, int b);
   static std::shared_ptr<Velmor3DActor> ReloadActor(const std::string& file,
@@ -129,6 +130,7 @@ class VelmorResourceManager {
   static int GetTextureMapSize();
   // Live texture records.
   static int GetResourceUse();
+  // Nothing in the game calls it; it completes the class's operations.
   static int DebugActors() { return 0; }
 
   // The records, for inspection.

@@ -43,11 +43,13 @@ class VelmorTexture : public std::enable_shared_from_this<VelmorTexture> {
   static int ForceablyReloadVolumeTexture(const std::string& file);
   static int ForceablyReloadTextureWithAlphaChannel(const std::string& file);
 
+  // Nothing in the game calls it; it completes the class's operations.
   virtual int GetActive() { return TextureInfo.Active; }
   virtual std::string getName() { return TextureInfo.Name; }
   virtual std::string GetFileName() { return TextureInfo.Filename; }
   virtual int GetWidth() { return TextureInfo.Width; }
   virtual int GetHeight() { return TextureInfo.Height; }
+  // Nothing in the game calls these; they complete the class's operations.
   virtual int GetSize() { return TextureInfo.Size; }
   virtual int GetBitDepth() { return TextureInfo.bitdepth; }
   virtual int GetColorKeyed() { return TextureInfo.colorkeyed; }

@@ -1,7 +1,7 @@
 // The per-weapon firing rules of an attack in progress, and when each strike falls due.
 //
-// The two kinds of attack are timed differently, and each keeps its timing so that games play
-// (and replay from a seed) the same: an attack on a soldier fires as the attack animation's
+// The two kinds of attack are timed differently, and each keeps its timing so that a game
+// replays alike from its seed: an attack on a soldier fires as the attack animation's
 // "Attack" triggers come (VelmorActor::UpdateAll counts them into AttacksTriggered), and once per
 // call after the animation's end; an attack on an entity fires once the animation passes the
 // soldier's attack time for the weapon (for a burst, the time of its next shot). Both strike

@@ -106,6 +106,7 @@ class VelmorAttackResult : public std::enable_shared_from_this<VelmorAttackResul
   static int CalculateActorHitDirection(VelmorActor& attacker, VelmorActor& target);
   static int CalculateExplosionHitDirection(float cx, float cz, VelmorActor& actor);
   static cTV_3DVECTOR CalculateActorHitNormal(VelmorActor& attacker, VelmorActor& target);
+  // Nothing in the game calls it; it completes the class's operations.
   static cTV_3DVECTOR CalculateEntityHitNormal(VelmorActor& attacker, VelmorEntity& target);
   static cTV_3DVECTOR CalculateExplosionNormal(float cx, float cz, VelmorActor& actor);
 

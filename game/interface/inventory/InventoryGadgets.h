@@ -19,6 +19,7 @@ void RegisterGadgetTypes();
 
 // A slot of the type at (x, y) in the interface with the grid indices set. A slot is always
 // 64 x 64: w and h are not used.
+// Nothing in the game calls these; they complete the class's operations.
 std::shared_ptr<VelmorGUIInventorySlot> AddGroundInventorySlot(VelmorInterface& layout, int x,
                                                                int y, int w, int h,
                                                                VelmorGUIGadget* parent, int xIndex,
@@ -39,6 +40,7 @@ std::shared_ptr<VelmorGUIInventorySlot> AddEntityInventorySlot(VelmorInterface& 
                                                                VelmorGUIGadget* parent, int xIndex,
                                                                int yIndex);
 // An item of 64 x 64 at (x, y) in the interface (w and h are not used).
+// Nothing in the game calls it; it completes the class's operations.
 std::shared_ptr<VelmorGUIInventoryItem> AddInventoryItem(VelmorInterface& layout, int x, int y,
                                                          int w, int h, VelmorGUIGadget* parent);
 

@@ -68,8 +68,10 @@ class VelmorGUIInventorySlot : public VelmorGUICanvas {
     YIndex = y;
     return 0;
   }
+  // Nothing in the game calls it; it completes the class's operations.
   int GetSlotType() const { return SlotType; }
   int IsGroundSlot() const { return SlotType == SLOTTYPE_GROUND ? 1 : 0; }
+  // Nothing in the game calls it; it completes the class's operations.
   int IsPlayerSlot() const { return SlotType == SLOTTYPE_PLAYER ? 1 : 0; }
   int IsWeaponSlot() const { return SlotType == SLOTTYPE_WEAPON ? 1 : 0; }
   int IsArmorSlot() const { return SlotType == SLOTTYPE_ARMOR ? 1 : 0; }

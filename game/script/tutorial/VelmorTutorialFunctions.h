@@ -51,6 +51,8 @@ class VelmorTutorialFunctions {
   static int Permit(Flag flag);
   static int IsProhibited(Flag flag);
 
+  // Per flag: prohibit, permit and ask. The game asks; most of the per-flag setters have no
+  // caller and stay so that every flag can be set by its name alike.
   static int ProhibitMoving() { return Prohibit(MovementProhibited); }
   static int PermitMoving() { return Permit(MovementProhibited); }
   static int IsMovingProhibited() { return IsProhibited(MovementProhibited); }

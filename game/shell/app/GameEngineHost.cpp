@@ -16,12 +16,7 @@
 #include "gui/system/qnGUIEvent.h"
 #include "gui/system/qnGUISystem.h"
 #include "gui/system/qnTV65GUISystem.h"
-
-// The GUI's bitmap fonts come with the GUI; until they do, every text draws with font 0.
-#if __has_include("gui/text/qnGUIFont.h")
 #include "gui/text/qnGUIFont.h"
-#define VELMOR_HAS_GUI_FONT 1
-#endif
 
 namespace velmor {
 namespace {
@@ -103,15 +98,7 @@ class GameEngineHost final : public EngineHost {
     out = {uv->U1, uv->V1, uv->U2, uv->V2};
     return true;
   }
-  int FontID(const qnGUIFont& font) override {
-#ifdef VELMOR_HAS_GUI_FONT
-    return font.FontID;
-#else
-    (void)font;
-    return 0;
-#endif
-  }
-#ifdef VELMOR_HAS_GUI_FONT
+  int FontID(const qnGUIFont& font) override { return font.FontID; }
   std::shared_ptr<qnGUIFont> LoadGUIFont(const std::string& glyphFile,
                                          const std::string& textureFile,
                                          const std::string& fontName) override {
@@ -122,23 +109,12 @@ class GameEngineHost final : public EngineHost {
                                            int antialias) override {
     return qnTV65GUIFont::Create(typeface, name, size, bold, underline, italic, antialias);
   }
-#endif
-  std::shared_ptr<qnGUIEvent> PeekGUIEvent() override {
-    return qnGUIEvent::Peek();
-  }
-  std::shared_ptr<qnGUIEvent> PopGUIEvent() override {
-    return qnGUIEvent::Pop();
-  }
+  std::shared_ptr<qnGUIEvent> PeekGUIEvent() override { return qnGUIEvent::Peek(); }
+  std::shared_ptr<qnGUIEvent> PopGUIEvent() override { return qnGUIEvent::Pop(); }
 
-  int KeyState(int code) override {
-    return Key(VelmorGUIKeyboard::KeyState, code);
-  }
-  int PreviousKeyState(int code) override {
-    return Key(VelmorGUIKeyboard::PreviousKeyState, code);
-  }
-  void MousePosition(int& x, int& y) override {
-    VelmorMouseState::GetPosition(x, y);
-  }
+  int KeyState(int code) override { return Key(VelmorGUIKeyboard::KeyState, code); }
+  int PreviousKeyState(int code) override { return Key(VelmorGUIKeyboard::PreviousKeyState, code); }
+  void MousePosition(int& x, int& y) override { VelmorMouseState::GetPosition(x, y); }
 
  private:
   template <typename Keys>

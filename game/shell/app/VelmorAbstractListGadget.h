@@ -11,6 +11,7 @@ class VelmorAbstractListGadget {
   virtual int Create(std::shared_ptr<void> hostObject) = 0;
   virtual int Empty() = 0;
   virtual int Add(const std::string& text, std::shared_ptr<void> userData) = 0;
+  // Nothing in the game calls it; it completes the class's operations.
   virtual int CountItems() = 0;
   virtual std::shared_ptr<void> GetUserData(int index) = 0;
 };

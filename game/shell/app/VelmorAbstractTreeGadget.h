@@ -11,6 +11,7 @@ class VelmorAbstractTreeGadget {
  public:
   virtual ~VelmorAbstractTreeGadget() = default;
   virtual int Create(std::shared_ptr<void> hostObject) = 0;
+  // Nothing in the game calls these; they complete the class's operations.
   virtual std::shared_ptr<VelmorAbstractTreeGadgetNode> FindUserDataNode(
       std::shared_ptr<void> userData) = 0;
   virtual int DeleteNode(const std::shared_ptr<VelmorAbstractTreeGadgetNode>& node) = 0;

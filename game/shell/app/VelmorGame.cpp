@@ -497,7 +497,7 @@ int velmor::ReadScriptInstructionBudget() {
 }
 
 int VelmorGame::InitializeInput() {
-  MouseState = std::make_shared<VelmorMouseState>();
+  VelmorMouseState::Current = std::make_shared<VelmorMouseState>();
   return 0;
 }
 
@@ -603,7 +603,8 @@ int VelmorGame::InitGame() {
                                                         "Textures/Essential/Invisible.png");
   WhiteTexture = engine.LoadTexture("Textures/Essential/White.png", "Interfaces/White.png");
   for (int i = 0; i < 12; ++i) {
-    ColouredTextures[i] = engine.LoadTexture(kColouredTextures[i], kColouredTextures[i]);
+    qnGUISystem::ColouredTextures[i] =
+        engine.LoadTexture(kColouredTextures[i], kColouredTextures[i]);
   }
 
   LoadStandardMeshes();
@@ -624,7 +625,7 @@ int VelmorGame::InitGame() {
 
 int VelmorGame::ShutdownGame() {
   Trace("ShutdownGame");
-  for (auto& texture : ColouredTextures) {
+  for (auto& texture : qnGUISystem::ColouredTextures) {
     if (texture) texture->Destroy(1, 0);
     texture.reset();
   }
@@ -763,7 +764,7 @@ void VelmorGame::ResetClassState() {
   MeshLoader.reset();
   InvisibleTexture.reset();
   WhiteTexture.reset();
-  for (auto& t : ColouredTextures) t.reset();
+  for (auto& t : qnGUISystem::ColouredTextures) t.reset();
   StandardBrush.reset();
   UnseenActorBrush.reset();
   UnseenActorFBBrush.reset();
@@ -786,7 +787,7 @@ void VelmorGame::ResetClassState() {
   Quit = 0;
   Paused = 0;
   TurnTime = 0.0f;
-  MouseState.reset();
+  VelmorMouseState::Current.reset();
   RightButtonTracking = 0;
   RightButtonTravel = 0;
   StepObserver = nullptr;

@@ -116,9 +116,8 @@ class VelmorGame {
   // Standard textures of InitGame.
   inline static std::shared_ptr<VelmorTexture> InvisibleTexture;
   inline static std::shared_ptr<VelmorTexture> WhiteTexture;
-  // The GUI's text overlays draw their boxes with them, so they live with the GUI system.
-  inline static std::array<std::shared_ptr<VelmorTexture>, 12>& ColouredTextures =
-      qnGUISystem::ColouredTextures;
+  // The plain coloured textures are qnGUISystem::ColouredTextures: the GUI's text overlays draw
+  // their boxes with them, so they live with the GUI system.
   inline static std::shared_ptr<VelmorBrush> StandardBrush;
   inline static std::shared_ptr<VelmorBrush> UnseenActorBrush;
   inline static std::shared_ptr<VelmorBrush> UnseenActorFBBrush;
@@ -146,8 +145,8 @@ class VelmorGame {
   inline static int Quit = 0;
   inline static int Paused = 0;
   inline static float TurnTime = 0.0f;
-  // The GUI's gadgets read the same mouse, so it lives with them.
-  inline static std::shared_ptr<VelmorMouseState>& MouseState = VelmorMouseState::Current;
+  // The mouse snapshot of the step is VelmorMouseState::Current: the GUI's gadgets read the same
+  // mouse, so it lives with them.
   inline static int RightButtonTracking = 0;
   inline static int RightButtonTravel = 0;
 
@@ -195,6 +194,7 @@ class VelmorGame {
   int LoadStandardMeshes();
   int UnloadStandardMeshes();
   int RunStartingScript();
+  // Nothing in the game calls it; it completes the class's operations.
   int SetStartingScript(const std::string& file);
   int InitiallyOpenDeveloperInterface();
 
@@ -271,11 +271,13 @@ class VelmorGame {
   static int RestoreActionMode(int force);
   static int SetBusy(int moveCamera);
   static int CancelBusy();
+  // Nothing in the game calls it; it completes the class's operations.
   static int ImmediatelyCancelBusy();
   static int ResetWaitingForTurnToEndTime();
   static int CompletelyCancelBusy(int checkWin);
   static int DoActionModeStuff(float delta);
   static int EnableMoveModeNeeded();
+  // Nothing in the game calls it; it completes the class's operations.
   static int DisablePathSystemNeeded();
   static int EnableMoveModeIfNeeded();
   static int CalculatePathsNeeded(const std::shared_ptr<VelmorActor>& actor, int n);
@@ -343,11 +345,13 @@ class VelmorGame {
 
   // ---- Mouse queries of the current step ----
   std::shared_ptr<VelmorMouseState> GetMouseState();
+  // Nothing calls these: the game reads VelmorMouseState::Current itself.
   int GetGlobalMouseX();
   int GetGlobalMouseY();
   int GetMouseX();
   int GetMouseY();
   int GetMousePosition(int& x, int& y);
+  // Nothing in the game calls these; they complete the class's operations.
   int GetMouseXChange();
   int GetMouseYChange();
   int GetMouseRoll();
@@ -415,12 +419,14 @@ class VelmorGame {
   static int InitDynamicShadows(int mode, const cTV_3DVECTOR& lightVector);
   // With shader version 2.0 and the dynamic-lighting setting on, releases the shadow map.
   static int ShutdownDynamicShadows();
+  // Nothing in the game calls these; they complete the class's operations.
   static int EnableGameMode();
   static int DisableGameMode();
   static int SetDevCamera(const std::shared_ptr<VelmorCamera>& camera);
   static int InitAllTabs();
   static int ShutdownAllTabs();
   // Plays an already loaded level in developer mode; returns the game camera.
+  // Nothing in the game calls it; it completes the class's operations.
   static std::shared_ptr<VelmorGameCamera> DevPlayMission(
       const std::shared_ptr<VelmorLevel>& level);
   // The ground box the shadow map is fitted to, for the game's or the developer's camera whose 3D

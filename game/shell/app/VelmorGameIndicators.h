@@ -17,8 +17,10 @@ int SetTargetIndicatorsAndMouseControllers();
 int SetUseIndicatorsAndMouseControllers();
 int DestroyTargetIndicators();
 int DestroyUseIndicators();
+// Nothing in the game calls it; it completes the class's operations.
 int EnableWeaponTargetMouseControllers();
 int DisableWeaponTargetMouseControllers();
+// Nothing in the game calls it; it completes the class's operations.
 int EnableUseMouseControllers();
 int DisableUseMouseControllers();
 // Every selection, weapon-target and use controller of the level's actors, areas and entities

@@ -338,10 +338,11 @@ int VelmorGame::Render() {
 // ---- Input ----
 
 int VelmorGame::UpdateInput(float delta) {
-  if (MouseState) MouseState->Update();
+  const std::shared_ptr<VelmorMouseState>& mouse = VelmorMouseState::Current;
+  if (mouse) mouse->Update();
   Engine().UpdateInput(delta);
-  if (!MouseState) return 0;
-  const VelmorMouseState& m = *MouseState;
+  if (!mouse) return 0;
+  const VelmorMouseState& m = *mouse;
   if (RightButtonTracking == 1) {
     if (m.MXC != 0 || m.MYC != 0) {
       RightButtonTravel += std::abs(m.MXC) + std::abs(m.MYC);
@@ -424,12 +425,12 @@ int VelmorGame::UnSuspend() {
 // ---- Mouse queries ----
 
 std::shared_ptr<VelmorMouseState> VelmorGame::GetMouseState() {
-  return MouseState;
+  return VelmorMouseState::Current;
 }
 
 namespace {
 const VelmorMouseState& Mouse() {
-  return *velmor::CheckNotNull(VelmorGame::MouseState, "mouse state");
+  return *velmor::CheckNotNull(VelmorMouseState::Current, "mouse state");
 }
 }  // namespace
 

@@ -4,9 +4,8 @@
 // that kind of the mod in play. Classes of static functions, never instantiated.
 //
 // Each kind of library is reached through `VelmorLibraryKinds`: the process-wide main and user
-// libraries of the kind and how a mod makes its library of the kind. The brush, actor and particle-
-// system kinds are filled from their libraries; the other kinds stay empty until their object
-// classes are library objects, and lookups of an empty kind find nothing.
+// libraries of the kind and how a mod makes its library of the kind. Every kind is filled from its
+// libraries; a kind whose library is not loaded finds nothing.
 
 #include <functional>
 #include <memory>
@@ -26,8 +25,7 @@ class VelmorLibraryKinds {
   // the kind has no mod library.
   using ModLibraryFactory = std::function<std::shared_ptr<VelmorLibrary>(const std::string& file)>;
 
-  // The kind's process-wide libraries; null when the kind has none. The brush kind answers the
-  // brush libraries unless a test replaced them.
+  // The kind's process-wide libraries: its own object libraries unless a test replaced them.
   static VelmorLibrary* Main(VelmorLibraryKind kind);
   static VelmorLibrary* User(VelmorLibraryKind kind);
   static void SetLibraries(VelmorLibraryKind kind, VelmorLibrary* main, VelmorLibrary* user);
@@ -53,8 +51,7 @@ class VelmorBrushLibraryIndex {
                               std::string& category);
 };
 
-// These hand out the library object as it is (a fresh copy of the prototype); the entity kind is
-// empty until entities are library objects.
+// These hand out the library object as it is (a fresh copy of the prototype).
 class VelmorEntityLibraryIndex {
  public:
   static VelmorLibrary::Object GetEntity(const std::string& category, const std::string& name);

@@ -94,12 +94,6 @@ int& VelmorActorActionQueue::HiddenMovementInterfaceShowing() {
 int VelmorActorActionQueue::CameraFlag() {
   return Q().cameraFlag;
 }
-int VelmorActorActionQueue::QuietFlag() {
-  return Q().quiet;
-}
-float VelmorActorActionQueue::LeftOver() {
-  return Q().leftOver;
-}
 
 void VelmorActorActionQueue::Reset() {
   // Events may hold actors that hold tiles: let go of them first.

@@ -152,8 +152,6 @@ class VelmorActorActionQueue {
   static std::string& PendingCutscene();
   static int& HiddenMovementInterfaceShowing();
   static int CameraFlag();
-  static int QuietFlag();
-  static float LeftOver();
 
   // Back to the state at start-up (the class-state reset).
   static void Reset();

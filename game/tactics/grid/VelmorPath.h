@@ -40,11 +40,10 @@ class VelmorPath : public std::enable_shared_from_this<VelmorPath> {
 
   NodeList List() const;
   NodeList DisplayList() const;
+  // Nothing in the game calls it; it completes the class's operations.
   NodeList CopyList() const { return List(); }
   int ListSize() const { return listSize_; }
   int DisplayListSize() const { return displaySize_; }
-  // The last tile of the display list, or null for an empty path.
-  const std::shared_ptr<VelmorPathNode>& LastDisplayNode() const { return node_; }
 
  private:
   std::shared_ptr<const VelmorPath> Shared() const;

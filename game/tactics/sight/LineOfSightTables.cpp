@@ -209,10 +209,6 @@ int Manager::SetCompleteRecalculationPending() {
   return 0;
 }
 
-int Manager::IsCompleteRecalculationPending() {
-  return State().pending;
-}
-
 int Manager::CheckForPendingUpdates(int flag) {
   if (!State().pending) return 0;
   State().pending = 0;

@@ -128,6 +128,7 @@ class VelmorLineOfSightEventManager {
   static int VisibleActorBecomesUnseen(const ActorPtr& seeing, const ActorPtr& seen,
                                        const std::shared_ptr<VelmorPathNode>& tile, int direction,
                                        int stance);
+  // Nothing in the game calls it; it completes the class's operations.
   static int VisibleActorBecomesInvisible(const ActorPtr& seeing, const ActorPtr& seen,
                                           const std::shared_ptr<VelmorPathNode>& tile,
                                           int direction, int stance);

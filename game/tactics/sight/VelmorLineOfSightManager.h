@@ -48,10 +48,10 @@ class VelmorLineOfSightManager {
   static EntryPtr GetEntry(int team, const std::string& name);
 
   static int SetCompleteRecalculationPending();
-  static int IsCompleteRecalculationPending();
   // Runs a pending full recomputation: 1 when it ran.
   static int CheckForPendingUpdates(int flag);
   static int CalculateAllTeamsLineOfSight(int flag);
+  // Nothing in the game calls it; it completes the class's operations.
   static int CalculateLineOfSight(const ActorPtr& viewer, int all, int& changed, int flag);
   // A soldier just enabled: filed against every other soldier, both ways.
   static int InsertActor(const ActorPtr& actor);
@@ -146,6 +146,7 @@ class VelmorLineOfSightManager {
   static int ReversePretendTeamUnseenActorBecomesVisible(int team, const ActorPtr& actor);
   static int PretendTeamUnseenActorBecomesInvisible(int team, const ActorPtr& actor);
   static int ReversePretendTeamUnseenActorBecomesInvisible(int team, const ActorPtr& actor);
+  // Nothing in the game calls it; it completes the class's operations.
   static int PretendTeamVisibleActorBecomesInvisible(int team, const ActorPtr& actor);
   static int PretendTeamVisibleActorBecomesUnseen(int team, const ActorPtr& actor);
   static int ReversePretendTeamVisibleActorBecomesUnseen(int team, const ActorPtr& actor);

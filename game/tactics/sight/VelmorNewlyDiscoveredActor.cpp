@@ -133,6 +133,3 @@ std::string VelmorNewlyDiscoveredActor::ButtonCaption() {
 int VelmorNewlyDiscoveredActor::ButtonShown() {
   return State().shown;
 }
-int VelmorNewlyDiscoveredActor::ButtonEnabled() {
-  return State().enabled;
-}

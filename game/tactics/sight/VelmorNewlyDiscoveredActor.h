@@ -29,5 +29,4 @@ class VelmorNewlyDiscoveredActor {
   // The new-enemies button as the HUD shows it.
   static std::string ButtonCaption();
   static int ButtonShown();
-  static int ButtonEnabled();
 };

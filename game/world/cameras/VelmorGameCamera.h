@@ -168,6 +168,7 @@ class VelmorGameCamera : public VelmorPanningOrbitCamera {
   // Snaps to the point: look-at and origin there, defaults taken when asked, eased moves stopped,
   // targets at the current values. The mode stays.
   int SetToAbsolutePosition(float x, float y, float z, int anglesFlag, int radiusFlag);
+  // Nothing in the game calls it; it completes the class's operations.
   int SetToBulletTrail(const std::shared_ptr<VelmorBulletTrail>& trail, int anglesFlag,
                        int radiusFlag);
   int SetToVirtualPathNode(const VelmorVirtualPathNode& node, int anglesFlag, int radiusFlag);
@@ -180,6 +181,7 @@ class VelmorGameCamera : public VelmorPanningOrbitCamera {
   // Eased moves to a target over `duration` seconds; they advance only in cutscene mode.
   int MoveToVirtualPathNode(const VelmorVirtualPathNode& node, float duration, int easeMode,
                             int anglesFlag, int radiusFlag);
+  // Nothing in the game calls it; it completes the class's operations.
   int MoveToPathNode(const std::shared_ptr<VelmorPathNode>& node, float duration, int easeMode,
                      int anglesFlag, int radiusFlag);
   int MoveToInvisibleActor(const std::shared_ptr<VelmorInvisibleActor>& actor, float duration,

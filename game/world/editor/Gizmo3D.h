@@ -52,6 +52,7 @@ class Gizmo3D {
   static int InitBrushes();
 
   static std::shared_ptr<Gizmo3D> create(const std::shared_ptr<CTVCamera>& camera);
+  // Nothing in the game calls it; it completes the class's operations.
   int SetClonedVelmorCallback(decltype(ClonedVelmorCallback) callback);
   int SetClonedQNCallback(decltype(ClonedQNCallback) callback);
   int Destroy();
@@ -65,16 +66,20 @@ class Gizmo3D {
 
   int AttachEntity(const std::shared_ptr<Velmor3DEntity>& entity);
   int AttachVelmorObject(const std::shared_ptr<VelmorBaseObject>& object);
+  // Nothing in the game calls these; they complete the class's operations.
   int AttachVelmorSound(const std::shared_ptr<VelmorBaseObject>& object);
   int RemoveAttached();
   int FitToNewEntity();
   int PaintGroups();
 
   int SetPosition(float x, float y, float z);
+  // Nothing in the game calls it; it completes the class's operations.
   int ResetPosition();
   int SetScale(float x, float y, float z);
+  // Nothing in the game calls it; it completes the class's operations.
   int GetAttachedEntityPosition(float& x, float& y, float& z) const;
   int SetAttachedEntityPosition(float x, float y, float z);
+  // Nothing in the game calls these; they complete the class's operations.
   int GetAttachedEntityScale(float& s) const;
   int SetAttachedEntityScale(float s);
   int GetAttachedEntityRotation(float& x, float& y, float& z, float& w) const;

@@ -143,6 +143,7 @@ class VelmorEntity : public VelmorBaseObject, public VelmorBrushInfo {
   // A new entity of the class the element's "EntityType" names, filled from the element; null
   // (with a log line naming the file and element) for a type that names no class.
   static std::shared_ptr<VelmorEntity> CreateFromNode(xmlNode* node);
+  // Nothing calls it: the level's readers make their objects through CreateFromNode.
   std::shared_ptr<VelmorBaseObject> CreateBaseFromNode(xmlNode* node) override {
     return CreateFromNode(node);
   }
@@ -190,6 +191,7 @@ class VelmorEntity : public VelmorBaseObject, public VelmorBrushInfo {
     return 0;
   }
   int GetMaximumHitPoints() const { return MaximumHitPoints; }
+  // Nothing in the game calls it; it completes the class's operations.
   int SetMaximumHitPoints(int value) {
     MaximumHitPoints = value;
     return 0;
@@ -199,6 +201,7 @@ class VelmorEntity : public VelmorBaseObject, public VelmorBrushInfo {
   int GetTargetType() override { return 1; }
   std::string GetStandardScriptFileLocation() override { return "Scripts/Behaviours/Entity.lua"; }
   int AcceptsOnCreateScripts() override { return 1; }
+  // Constant answers per class; nothing reads them.
   int AcceptsOnUpdateScripts() override { return 1; }
   int AcceptsOnTurnEndScripts() override { return 1; }
   int AcceptsOnCollisionScripts() override { return 1; }
@@ -256,6 +259,7 @@ class VelmorEntity : public VelmorBaseObject, public VelmorBrushInfo {
   int DetermineDynamicBoundingBox();
   int FinalizePosition() { return DetermineDynamicBoundingBox(); }
   int AddInventory();
+  // Nothing in the game calls it; it completes the class's operations.
   int RemoveInventory();
 
   // ---- Switches and transforms ----
@@ -320,6 +324,7 @@ class VelmorEntity : public VelmorBaseObject, public VelmorBrushInfo {
   int InstantiatePhysics();
   int RemovePhysics();
   int RemoveCurrentControl();
+  // Nothing in the game calls it; it completes the class's operations.
   int SetPhysicsControlNone();
   int SetPhysicsControlInventoryEntity(float x, float y, float z);
   int SetPhysicsControlAutoBoundingBox(float x, float y, float z, int removeFirst, int noControl);
@@ -329,12 +334,14 @@ class VelmorEntity : public VelmorBaseObject, public VelmorBrushInfo {
                                             int noControl);
   int SetPhysicsControlAutoConvexHull(float x, float y, float z, int removeFirst, int noControl);
   int SetPhysicsControlStaticConvexHull(float x, float y, float z, int removeFirst);
+  // Nothing in the game calls these; they complete the class's operations.
   int SetPhysicsControlManualBoundingBox(float x, float y, float z, int removeFirst);
   int SetPhysicsControlManualBoundingSphere(float x, float y, float z, int removeFirst);
   int MatchPhysicsBodyToObject() override;
   virtual int MatchObjectToPhysicsBody();
   virtual int Freeze();
   int FreezeAndEnableDebug();
+  // Nothing in the game calls it; it completes the class's operations.
   int SetPhysicsMaterial(const std::shared_ptr<VelmorPhysicsMaterial>& material);
   int PreventFallingThroughFloor();
   cTV_3DVECTOR GetLinearVelocity(int flag);
@@ -392,9 +399,11 @@ class VelmorEntity : public VelmorBaseObject, public VelmorBrushInfo {
   int IsNotWaking();
   int FreezeOrKillIfWaking();
   int FreezeOrKill();
+  // Nothing in the game calls it; it completes the class's operations.
   virtual int Wake() { return 0; }
   static int WakeLoose() { return 0; }
   static int CountWaking();
+  // Nothing in the game calls it; it completes the class's operations.
   static int NoneWaking();
   static int FreezeOrKillWaking();
 

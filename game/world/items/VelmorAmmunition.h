@@ -15,6 +15,7 @@ class VelmorAmmunition : public VelmorInventoryEntity {
   int Capacity = 0;
 
   const std::string& GetClass() const { return Class; }
+  // Nothing in the game calls it; it completes the class's operations.
   int GetCapacity() const { return Capacity; }
   // 1 when the clip holds more rounds than the weapon's magazine has room for.
   int ContainsMoreAmmoThanWeaponCanTake(const VelmorWeapon& weapon) const;

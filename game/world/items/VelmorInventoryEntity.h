@@ -65,6 +65,7 @@ class VelmorInventoryEntity : public VelmorEntity {
   // ---- Simple answers ----
   virtual std::string GetInventoryDescription() { return Description; }
   int ForceOcclusionOff();
+  // Nothing in the game calls it; it completes the class's operations.
   virtual int PreventActorCollisions() { return 0; }
   virtual int GetUseCost() { return PickupAPCost; }
   int AcceptsOnPickUpScripts() override { return 1; }
@@ -107,6 +108,7 @@ class VelmorInventoryEntity : public VelmorEntity {
   int DisablePhysicsBody();
   int EnablePhysicsBody(int push);
   int PausePhysicsBody();
+  // Nothing in the game calls these; they complete the class's operations.
   int UnpausePhysicsBody(int push);
   int Wake() override;
   int MatchObjectToPhysicsBody() override;

@@ -57,8 +57,6 @@ class VelmorPersonalShield : public std::enable_shared_from_this<VelmorPersonalS
   int ParentMeshToActor(const std::shared_ptr<VelmorActor>& actor);
   static int UpdateAll(float delta);
   int Update(float delta);
-  // The scale the sphere has now (the last one the animations gave it).
-  float CurrentScale() const { return scale_; }
 
  private:
   void SetScale(float scale);

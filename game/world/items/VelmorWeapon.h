@@ -127,6 +127,7 @@ class VelmorWeapon : public VelmorInventoryEntity {
     AmmoClass = ammoClass;
     return 0;
   }
+  // Nothing in the game calls it; it completes the class's operations.
   int SetMuzzleOffset(float x, float y, float z);
   std::string GetInventoryDescription() override;
 
@@ -170,6 +171,7 @@ class VelmorWeapon : public VelmorInventoryEntity {
                                             const VelmorProspectiveActorState& attackerState);
   static cTV_3DVECTOR CalculateThrowImpulse(float fx, float fy, float fz, float tx, float ty,
                                             float tz, float factor);
+  // Nothing in the game calls it; it completes the class's operations.
   cTV_3DVECTOR GetProjectileImpactPoint() const;
   // Thrown weapon in flight and exploding.
   int UpdateProjectileInMotion(float delta) override;

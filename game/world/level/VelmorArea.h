@@ -56,6 +56,7 @@ class VelmorArea : public VelmorBaseObject, public VelmorBrushInfo {
   // A copy of the area library's entry, or none.
   static std::shared_ptr<VelmorArea> LoadFromLibrary(const std::string& category,
                                                      const std::string& name);
+  // Nothing calls it: the level's readers make their objects through CreateFromNode.
   std::shared_ptr<VelmorBaseObject> CreateBaseFromNode(xmlNode* node) override {
     return CreateFromNode(node);
   }
@@ -86,6 +87,7 @@ class VelmorArea : public VelmorBaseObject, public VelmorBrushInfo {
   int InstantiateMeshes();
   int InstantiatePhysics();
   int ComputeBoundingBox();
+  // Nothing in the game calls it; it completes the class's operations.
   int SetPhysicsMaterial(const std::shared_ptr<VelmorPhysicsMaterial>& material);
 
   // ---- Switches and transforms ----
@@ -168,6 +170,7 @@ class VelmorArea : public VelmorBaseObject, public VelmorBrushInfo {
   int FinalizeShadowTransforms();
   int FinalizeFloorTransforms();
   int FinalizePhysicsTransforms();
+  // Nothing in the game calls it; it completes the class's operations.
   int CompileMeshes() { return 0; }
   // The path stored and the mesh written in the engine's mesh format.
   int SaveBaseMesh(const std::string& file);
@@ -198,6 +201,7 @@ class VelmorArea : public VelmorBaseObject, public VelmorBrushInfo {
   // The on-hit effect goes with the area into the level.
   int ParentToLevel(const std::shared_ptr<VelmorLevel>& level) override;
   std::string GetStandardScriptFileLocation() override { return "Scripts/Behaviours/Area.lua"; }
+  // Constant answers per class; nothing reads them.
   int AcceptsOnAttackedScripts() override { return 1; }
   int ExportResourceList(std::map<std::string, std::string>& resources) override;
 

@@ -97,6 +97,7 @@ class VelmorLevel : public VelmorBaseObject {
   // A new level read from a root element. Problems are logged with the document's name and line;
   // the rest still loads.
   static std::shared_ptr<VelmorLevel> CreateFromNode(_xmlNode* root);
+  // Nothing calls it: the level's readers make their objects through CreateFromNode.
   std::shared_ptr<VelmorBaseObject> CreateBaseFromNode(_xmlNode* element) override;
   // Writes the root attributes and one "LevelItem" per saved object onto the root element.
   int SaveToNode(_xmlNode* root) override;
@@ -191,6 +192,7 @@ class VelmorLevel : public VelmorBaseObject {
   std::shared_ptr<VelmorEntity> GetEntity(const std::string& name) const;
   std::shared_ptr<VelmorArea> GetArea(const std::string& name) const;
   std::shared_ptr<VelmorWeapon> GetWeapon(const std::string& name) const;
+  // Nothing in the game calls it; it completes the class's operations.
   std::shared_ptr<VelmorInventoryEntity> GetInventoryEntity(const std::string& name) const;
   std::shared_ptr<VelmorParticleSystem> GetParticleSystem(const std::string& name) const;
 

@@ -460,17 +460,6 @@ int VelmorLevel::PrepareForSaving() {
 
 namespace {
 
-// A reader that makes a new object of the class; the class's own attributes are its own reader's
-// business, the shared base attributes are read by the level.
-template <class T>
-VelmorLevel::ObjectReader PlainReader() {
-  return [](_xmlNode* objectElement) -> std::shared_ptr<VelmorBaseObject> {
-    auto object = std::make_shared<T>();
-    object->setName(xml::Attribute(objectElement, "Name"));
-    return object;
-  };
-}
-
 void RegisterStandardReaders() {
   auto& readers = Readers();
   readers.emplace("VelmorActor", [](_xmlNode* e) -> std::shared_ptr<VelmorBaseObject> {

@@ -66,6 +66,7 @@ class VelmorLight : public VelmorBaseObject {
   std::string GetStandardScriptFileLocation() override { return "Scripts/Behaviours/Light.lua"; }
   int AcceptsOnDestroyScripts() override { return 1; }
   int AcceptsOnCreateScripts() override { return 1; }
+  // Constant answers per class; nothing reads them.
   int AcceptsOnUpdateScripts() override { return 1; }
   int AcceptsOnTurnEndScripts() override { return 1; }
   int AcceptsOnCollisionScripts() override { return 1; }
@@ -113,11 +114,13 @@ class VelmorLight : public VelmorBaseObject {
   virtual std::shared_ptr<VelmorLight> Clone(int flag);
   virtual int EnableManagedLighting();
   virtual int DisableManagedLighting();
+  // Nothing in the game calls it; it completes the class's operations.
   virtual int IsManagedLightingEnabled() { return Managed; }
   virtual int SetDirection(float x, float y, float z);
   virtual int GetDirection(float& x, float& y, float& z);
   virtual int SetColor(float r, float g, float b);
   virtual int GetColor(float& r, float& g, float& b);
+  // Nothing in the game calls these; they complete the class's operations.
   virtual int SetAmbientColor(float r, float g, float b);
   virtual int GetAmbientColor(float& r, float& g, float& b);
   virtual int SetDiffuseColor(float r, float g, float b);
@@ -127,17 +130,21 @@ class VelmorLight : public VelmorBaseObject {
   virtual int SetRange(float range);
   virtual float GetRange() { return Radius; }
   virtual int EnableBumpSpecular();
+  // Nothing in the game calls these; they complete the class's operations.
   virtual int DisableBumpSpecular();
   virtual int IsBumpSpecularEnabled() { return BumpSpecularEnabled; }
   // Only the flag: it reaches the engine with the next bump-specular switch.
   virtual int EnablePointLightApproximation();
+  // Nothing in the game calls these; they complete the class's operations.
   virtual int DisablePointLightApproximation();
   virtual int IsPointLightApproximationEnabled() { return PointLightApproximationEnabled; }
   // Reads the light element's attributes into the fields (a number that does not read is 0 with
   // a warning naming the file and line; a flag other than True or False keeps its value).
   virtual int LoadFromNode(xmlNode* element);
+  // Nothing in the game calls it; it completes the class's operations.
   virtual std::shared_ptr<VelmorLight> CreateLightFromNode(xmlNode* /*element*/) { return nullptr; }
   virtual int EnableLightMapping();
+  // Nothing in the game calls these; they complete the class's operations.
   virtual int DisableLightMapping();
   virtual int IsLightMappingEnabled() { return LightMappingEnabled; }
 
@@ -160,6 +167,7 @@ class VelmorPointLight : public VelmorLight {
  public:
   VelmorPointLight() : VelmorLight(LIGHTTYPE_POINT) {}
   static std::shared_ptr<VelmorPointLight> CreateFromNode(xmlNode* node);
+  // Nothing in the game calls these; they complete the class's operations.
   std::shared_ptr<VelmorLight> CreateLightFromNode(xmlNode* node) override {
     return CreateFromNode(node);
   }
@@ -172,6 +180,7 @@ class VelmorSpotLight : public VelmorLight {
  public:
   VelmorSpotLight() : VelmorLight(LIGHTTYPE_SPOT) {}
   static std::shared_ptr<VelmorSpotLight> CreateFromNode(xmlNode* node);
+  // Nothing in the game calls these; they complete the class's operations.
   std::shared_ptr<VelmorLight> CreateLightFromNode(xmlNode* node) override {
     return CreateFromNode(node);
   }
@@ -184,6 +193,7 @@ class VelmorDirectionalLight : public VelmorLight {
  public:
   VelmorDirectionalLight() : VelmorLight(LIGHTTYPE_DIRECTIONAL) {}
   static std::shared_ptr<VelmorDirectionalLight> CreateFromNode(xmlNode* node);
+  // Nothing in the game calls these; they complete the class's operations.
   std::shared_ptr<VelmorLight> CreateLightFromNode(xmlNode* node) override {
     return CreateFromNode(node);
   }

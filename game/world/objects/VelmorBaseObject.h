@@ -151,7 +151,6 @@ class VelmorBaseObject : public VelmorLibraryObject {
   // as GetDirectionString names it), for callers that index them by any code 0..8.
   static const std::array<cTV_3DQUATERNION, 9>& StandardDirectionQuats();
   static const std::array<cTV_3DQUATERNION, 9>& TiltQuats();
-  static cTV_3DQUATERNION IdentityQuat() { return {0.0f, 0.0f, 0.0f, 1.0f}; }
 
   // ---- Lifecycle and identity ----
   // Leaves the level's and the prefab's object maps, drops the script control system and the
@@ -201,6 +200,7 @@ class VelmorBaseObject : public VelmorLibraryObject {
   virtual int GetTargetType() { return 0; }
   virtual int RemovePrefabParent();
   virtual int ParentToLevel(const std::shared_ptr<VelmorLevel>& level);
+  // Nothing in the game calls it; it completes the class's operations.
   virtual int RemoveLevelParent();
 
   // ---- Enabling, developer mode, shadows ----
@@ -215,6 +215,7 @@ class VelmorBaseObject : public VelmorLibraryObject {
   virtual int EnableShadowReceiving() { return 0; }
   virtual int DisableShadowReceiving() { return 0; }
   virtual int IsShadowReceivingEnabled() { return ShadowReceivingEnabled; }
+  // Nothing in the game calls it; it completes the class's operations.
   virtual int IsDevModeEnabled() { return DevModeEnabled; }
   virtual int IsInstantiated() { return Instantiated; }
 
@@ -255,6 +256,7 @@ class VelmorBaseObject : public VelmorLibraryObject {
   // The class's own attributes and children.
   virtual int SaveToNode(xmlNode* /*element*/) { return 0; }
   // A new object of the class read from the element; null where a class has no reader.
+  // Nothing calls it: the level's readers make their objects through CreateFromNode.
   virtual std::shared_ptr<VelmorBaseObject> CreateBaseFromNode(xmlNode* /*element*/) {
     return nullptr;
   }

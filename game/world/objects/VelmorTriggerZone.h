@@ -41,11 +41,13 @@ class VelmorTriggerZone : public VelmorMarkedObject {
   int Instantiate(int flag) override;
   int SaveToNode(xmlNode* element) override;
   int ExportResourceList(std::map<std::string, std::string>& /*resources*/) override { return 0; }
+  // Nothing calls it: the level's readers make their objects through CreateFromNode.
   std::shared_ptr<VelmorBaseObject> CreateBaseFromNode(xmlNode* element) override {
     return CreateFromNode(element);
   }
   int AcceptsOnCreateScripts() override { return 1; }
   int AcceptsOnDestroyScripts() override { return 1; }
+  // Constant answers per class; nothing reads them.
   int AcceptsOnUpdateScripts() override { return 1; }
   int AcceptsOnTurnEndScripts() override { return 1; }
   int AcceptsOnCollisionScripts() override { return 1; }

@@ -40,6 +40,7 @@ class VelmorParticleAttractor : public VelmorBaseObject {
   }
   int AcceptsOnCreateScripts() override { return 1; }
   int AcceptsOnDestroyScripts() override { return 1; }
+  // Constant answers per class; nothing reads them.
   int AcceptsOnUpdateScripts() override { return 1; }
   int AcceptsOnTurnEndScripts() override { return 1; }
   // Copies nothing of the attractor (attractors are copied by their system's clone): a new, empty
@@ -71,6 +72,7 @@ class VelmorParticleAttractor : public VelmorBaseObject {
   int SetFieldDirection(float x, float y, float z);
   int SetParameters(float constant, int velocityDependency);
   int SetRadius(float radius);
+  // Nothing in the game calls these; they complete the class's operations.
   cTV_3DVECTOR GetFieldDirection() const { return fFieldDirection; }
   float GetRepulsionConstant() const { return fAttractionRepulsionConstant; }
   int GetVelocityDependency() const { return eVelocityDependency; }

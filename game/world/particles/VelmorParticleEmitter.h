@@ -81,6 +81,7 @@ class VelmorParticleEmitter : public VelmorBaseObject {
   }
   int AcceptsOnCreateScripts() override { return 1; }
   int AcceptsOnDestroyScripts() override { return 1; }
+  // Constant answers per class; nothing reads them.
   int AcceptsOnUpdateScripts() override { return 1; }
   int AcceptsOnTurnEndScripts() override { return 1; }
   // An empty "VelmorParticleEmitter" element whose "Name" and "Texture" attributes name the
@@ -131,25 +132,31 @@ class VelmorParticleEmitter : public VelmorBaseObject {
   // These three change what the 3D engine's emitter is: an instantiated one is made anew.
   int SetBillboard(const std::string& path, float width, float height);
   int SetPointSprite(const std::string& path, float size);
+  // Nothing in the game calls it; it completes the class's operations.
   int SetMaxParticles(int count);
   // Point sprite: both the sprite size; billboard: width and height; mini mesh: untouched.
+  // Nothing in the game calls these; they complete the class's operations.
   int GetSize(float& a, float& b) const;
   int SetSize(float a, float b);
   // A new 3D-engine emitter with every setting.
   int Reset();
 
+  // Nothing in the game calls these; they complete the class's operations.
   int GetShape() const { return iShape; }
   int GetType() const { return iEmitterType; }
   std::string GetTexture() const { return sTex; }
   float GetPower() const { return fPower; }
+  // Nothing in the game calls these; they complete the class's operations.
   float GetLifetime() const { return fParticleLifeTime; }
   cTV_3DVECTOR GetBoxSize() const { return fBoxSize; }
   cTV_3DVECTOR GetDirection() const { return fMainDirection; }
+  // Nothing in the game calls these; they complete the class's operations.
   cTV_3DVECTOR GetRandomDirectionFactor() const { return fRandomDirectionFactor; }
   float GetSphereRadius() const { return fSphereRadius; }
   cTV_3DVECTOR GetGravity() const { return fGravity; }
   int GetAlphaBlending(int& change, int& blending) const;
   float GetSpeed() const { return fGenerationSpeedMS; }
+  // Nothing in the game calls these; they complete the class's operations.
   const std::vector<cTV_PARTICLEEMITTER_KEYFRAME>& GetEmitterKeyframeArray() const {
     return EmitterKeyframes;
   }

@@ -67,11 +67,13 @@ class VelmorEmitterKeyframe : public VelmorParticleKeyframeBase {
   }
 
   // Takes the emitter's current values.
+  // Nothing in the game calls it; it completes the class's operations.
   int CopyFromEmitter();
   // Moves the keyframe (and its record) to its place by the new key and re-sends the records.
   int SetKeyframeKey(float key);
   // The record's position is the system's world position plus (x, y, z).
   int SetKeyframeLocalPosition(float x, float y, float z);
+  // Nothing in the game calls these; they complete the class's operations.
   int SetKeyframeMainDirection(float x, float y, float z);
   int SetKeyframeBoxSize(float x, float y, float z);
   int SetKeyframeDefaultColor(float r, float g, float b, float a);
@@ -109,10 +111,13 @@ class VelmorParticleKeyframe : public VelmorParticleKeyframeBase {
 
   // Point sprite: every size axis takes the sprite size; billboard: x the width, y and z the
   // height; mini mesh: unchanged.
+  // Nothing in the game calls it; it completes the class's operations.
   int CopyFromEmitter();
   int SetKeyframeKey(float key);
+  // Nothing in the game calls it; it completes the class's operations.
   int SetKeyframeSize(float x, float y, float z);
   int SetKeyframeColor(float r, float g, float b, float a);
+  // Nothing in the game calls these; they complete the class's operations.
   int SetKeyframeRotation(float x, float y, float z);
   cTV_3DVECTOR GetKeyframeSize() const { return {SizeX, SizeY, SizeZ}; }
   cTV_COLOR GetKeyframeColor() const { return {ColorR, ColorG, ColorB, ColorA}; }

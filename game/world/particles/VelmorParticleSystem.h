@@ -74,6 +74,7 @@ class VelmorParticleSystem : public VelmorBaseObject {
     return "Scripts/Behaviours/ParticleSystem.lua";
   }
   int AcceptsOnCreateScripts() override { return 1; }
+  // Constant answers per class; nothing reads them.
   int AcceptsOnUpdateScripts() override { return 1; }
   int AcceptsOnTurnEndScripts() override { return 1; }
   int AcceptsOnDestroyScripts() override { return 1; }
@@ -105,6 +106,7 @@ class VelmorParticleSystem : public VelmorBaseObject {
   int Instantiate(int flag) override;
   int PreloadResources(int flag) override;
   int SaveToNode(xmlNode* node) override;
+  // Nothing calls it: the level's readers make their objects through CreateFromNode.
   std::shared_ptr<VelmorBaseObject> CreateBaseFromNode(xmlNode* node) override {
     return CreateFromNode(node);
   }

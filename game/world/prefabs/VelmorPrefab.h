@@ -53,6 +53,7 @@ class VelmorPrefab : public VelmorBaseObject {
   }
   std::string GetStandardScriptFileLocation() override { return "Scripts/Behaviours/Prefab.lua"; }
   int AcceptsOnCreateScripts() override { return 1; }
+  // Constant answers per class; nothing reads them.
   int AcceptsOnUpdateScripts() override { return 1; }
   int AcceptsOnTurnEndScripts() override { return 1; }
   int AcceptsOnCollisionScripts() override { return 1; }
@@ -83,6 +84,7 @@ class VelmorPrefab : public VelmorBaseObject {
   int DisableBoundingBoxes() override;
   int ExportResourceList(std::map<std::string, std::string>& resources) override;
   int SaveToNode(xmlNode* element) override;
+  // Nothing calls it: the level's readers make their objects through CreateFromNode.
   std::shared_ptr<VelmorBaseObject> CreateBaseFromNode(xmlNode* element) override {
     return CreateFromNode(element);
   }
@@ -109,6 +111,7 @@ class VelmorPrefab : public VelmorBaseObject {
   // Makes the object a member at the prefab's origin; a taken name gets the first free decimal
   // suffix (a second Crate becomes Crate1, a second Crate1 becomes Crate11).
   int AddObject(const std::shared_ptr<VelmorBaseObject>& object);
+  // Nothing in the game calls it; it completes the class's operations.
   int AddEntity(const std::shared_ptr<VelmorEntity>& entity);
   // A sound source becomes a member like any other.
   int AddSound(const std::shared_ptr<VelmorSoundEmitter>& sound);
@@ -121,6 +124,7 @@ class VelmorPrefab : public VelmorBaseObject {
     return 0;
   }
   // Every member leaves the prefab's pivot (the members stay in the map).
+  // Nothing in the game calls it; it completes the class's operations.
   int Decouple();
   // Writes a prefab file; nothing for an empty path. 0, or -1 when the file cannot be written.
   int SaveToFile(const std::string& path);

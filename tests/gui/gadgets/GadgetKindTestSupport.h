@@ -12,6 +12,7 @@
 
 #include "foundation/xml/XmlDocument.h"
 #include "gui/input/VelmorGUIMouse.h"
+#include "gui/input/VelmorMouseState.h"
 #include "gui/system/VelmorGUISystem.h"
 #include "gui/system/VelmorInterface.h"
 #include "gui/system/qnGUIEvent.h"

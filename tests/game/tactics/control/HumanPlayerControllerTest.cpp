@@ -21,6 +21,7 @@
 #include "game/tactics/actions/VelmorActorActionQueue.h"
 #include "game/tactics/control/VelmorHumanPlayerController.h"
 #include "game/world/cameras/VelmorGameCamera.h"
+#include "gui/input/VelmorMouseState.h"
 #include "tests/game/tactics/control/PickTestSupport.h"
 #include "tests/game/tactics/grid/GridTestSupport.h"
 
@@ -174,7 +175,7 @@ TEST_F(HumanPlayerControllerTest, ClicksOffTheOverlayOnTheInterfaceOrInAPausedSt
   int sx = 0, sy = 0;
   ScreenOf(3.5f, 1.5f, sx, sy);
   Input(sx, sy, true);
-  VelmorGame::MouseState->ObstructedByGUI = 1;
+  VelmorMouseState::Current->ObstructedByGUI = 1;
   controller_->Update(static_cast<float>(VelmorGame::FixedDelta));
   EXPECT_EQ(mover_->ClickingWalkTargetNode, nullptr);
   Input(sx, sy, false);
@@ -204,7 +205,7 @@ TEST_F(HumanPlayerControllerTest, TapsShorterThanAStepWorkWithTheOverlayHiddenIn
     input.MouseButton(0, false);
     for (int step = 0; step < 2; ++step) {
       platform::os::Clock::Advance(VelmorGame::FixedDelta);
-      VelmorGame::MouseState->Update();
+      VelmorMouseState::Current->Update();
       controller_->Update(static_cast<float>(VelmorGame::FixedDelta));
     }
   };

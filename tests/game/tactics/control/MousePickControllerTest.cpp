@@ -13,6 +13,7 @@
 #include "foundation/tv3d65/core/CTVScene.h"
 #include "game/actors/VelmorActor.h"
 #include "game/tactics/VelmorMousePickController.h"
+#include "gui/input/VelmorMouseState.h"
 #include "tests/game/tactics/control/PickTestSupport.h"
 
 namespace velmor::test {
@@ -209,7 +210,7 @@ TEST_F(MousePickControllerTest, AnInterfaceGadgetBlocksThePointerUnlessBlockingI
   through->DisableGUIBlocking();
   EXPECT_EQ(blocked->IsGUIBlockingEnabled(), 1);
   Input(kOnX, kOnY, false);
-  VelmorGame::MouseState->ObstructedByGUI = 1;
+  VelmorMouseState::Current->ObstructedByGUI = 1;
   MPC::UpdateAll();
   EXPECT_EQ(blocked->Over, 0);
   EXPECT_EQ(through->Over, 1);

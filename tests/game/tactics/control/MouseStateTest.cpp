@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "gui/input/VelmorMouseState.h"
 #include "platform/os/Cursor.h"
 #include "tests/game/tactics/control/PickTestSupport.h"
 
@@ -15,7 +16,7 @@ class MouseStateTest : public PickTest {
     PickTest::SetUp();
     StartPicking();
   }
-  VelmorMouseState& M() { return *VelmorGame::MouseState; }
+  VelmorMouseState& M() { return *VelmorMouseState::Current; }
 };
 
 TEST_F(MouseStateTest, ButtonsAndMovementChangeAgainstThePreviousStep) {

@@ -31,7 +31,7 @@ class GizmoTest : public GraphicsTest {
     engine_->Initialize(data, 800, 600, 1, 32, 0, 1, 0, 0, nullptr, nullptr);
     started_ = true;
     VelmorGame::GraphicsEngine = std::shared_ptr<VelmorGraphicsEngine>(engine_.get(), [](auto*) {});
-    VelmorGame::MouseState = std::make_shared<VelmorMouseState>();
+    VelmorMouseState::Current = std::make_shared<VelmorMouseState>();
     VelmorGame::DevPreferences = std::make_shared<VelmorDevPreferences>();
     qnGUISystem::ScreenWidth = 800;
     qnGUISystem::ScreenHeight = 600;
@@ -57,7 +57,7 @@ class GizmoTest : public GraphicsTest {
     engine_->Project3DPointTo2D(over.x, over.y, over.z, sx, sy);
     VelmorMouseState::X = static_cast<int>(std::lround(sx));
     VelmorMouseState::Y = static_cast<int>(std::lround(sy));
-    VelmorMouseState& mouse = *VelmorGame::MouseState;
+    VelmorMouseState& mouse = *VelmorMouseState::Current;
     mouse.MB1C = left;
     mouse.MB2C = right;
     gizmo_->Update();

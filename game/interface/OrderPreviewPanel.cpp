@@ -7,67 +7,69 @@
 #include "game/world/objects/VelmorOrderPreview.h"
 
 namespace velmor {
+namespace {
 
 using ActorPtr = VelmorOrderPreview::ActorPtr;
 using EntityPtr = VelmorOrderPreview::EntityPtr;
-using combat::ShowChanceOfSelected;
+using Panel = VelmorActionPreview;
+
+// A hook that shows the panel's display for its target, with the cost where it has one.
+template <int (*Display)(VelmorActor*)>
+int OnActor(const ActorPtr& actor) {
+  return Display(actor.get());
+}
+template <int (*Display)(VelmorActor*, int)>
+int OnActorAt(const ActorPtr& actor, int cost) {
+  return Display(actor.get(), cost);
+}
+template <int (*Display)(VelmorBaseObject*)>
+int OnEntity(const EntityPtr& entity) {
+  return Display(entity.get());
+}
+template <int (*Display)(VelmorBaseObject*, int)>
+int OnEntityAt(const EntityPtr& entity, int cost) {
+  return Display(entity.get(), cost);
+}
+// An attack's display over a soldier shows the selected soldier's chance to hit him as well.
+template <int (*Display)(VelmorActor*)>
+int AttackOnActor(const ActorPtr& actor) {
+  combat::ShowChanceOfSelected(actor);
+  return Display(actor.get());
+}
+int AttackOnActorAt(const ActorPtr& actor, int cost) {
+  combat::ShowChanceOfSelected(actor);
+  return Panel::DisplayAttackActorPreview(actor.get(), cost);
+}
+
+}  // namespace
 
 void InstallOrderPreviewPanel() {
-  using Panel = VelmorActionPreview;
   VelmorOrderPreview::Services& hooks = VelmorOrderPreview::Hooks();
-  hooks.DisplayAttackActorPreview = [](const ActorPtr& actor, int cost) {
-    ShowChanceOfSelected(actor);
-    return Panel::DisplayAttackActorPreview(actor.get(), cost);
-  };
-  hooks.DisplayInsufficientAPAttackActorPreview = [](const ActorPtr& actor) {
-    ShowChanceOfSelected(actor);
-    return Panel::DisplayInsufficientAPAttackActorPreview(actor.get());
-  };
-  hooks.DisplayNoLineOfSightAttackActorPreview = [](const ActorPtr& actor) {
-    ShowChanceOfSelected(actor);
-    return Panel::DisplayNoLineOfSightAttackActorPreview(actor.get());
-  };
-  hooks.DisplayOutOfRangeAttackActorPreview = [](const ActorPtr& actor) {
-    ShowChanceOfSelected(actor);
-    return Panel::DisplayOutOfRangeAttackActorPreview(actor.get());
-  };
-  hooks.DisplayAttackEntityPreview = [](const EntityPtr& entity, int cost) {
-    return Panel::DisplayAttackEntityPreview(entity.get(), cost);
-  };
-  hooks.DisplayInsufficientAPAttackEntityPreview = [](const EntityPtr& entity) {
-    return Panel::DisplayInsufficientAPAttackEntityPreview(entity.get());
-  };
-  hooks.DisplayNoLineOfSightAttackEntityPreview = [](const EntityPtr& entity) {
-    return Panel::DisplayNoLineOfSightAttackEntityPreview(entity.get());
-  };
-  hooks.DisplayOutOfRangeAttackEntityPreview = [](const EntityPtr& entity) {
-    return Panel::DisplayOutOfRangeAttackEntityPreview(entity.get());
-  };
-  hooks.DisplayUseActorPreview = [](const ActorPtr& actor, int cost) {
-    return Panel::DisplayUseActorPreview(actor.get(), cost);
-  };
-  hooks.DisplayUseEntityPreview = [](const EntityPtr& entity, int cost) {
-    return Panel::DisplayUseEntityPreview(entity.get(), cost);
-  };
-  hooks.DisplayInsufficientAPUseEntityPreview = [](const EntityPtr& entity) {
-    return Panel::DisplayInsufficientAPUseEntityPreview(entity.get());
-  };
-  hooks.DisplayCannotReachUseEntityPreview = [](const EntityPtr& entity) {
-    return Panel::DisplayCannotReachUseEntityPreview(entity.get());
-  };
-  hooks.DisplayPickupEntityPreview = [](const EntityPtr& entity, int cost) {
-    return Panel::DisplayPickupEntityPreview(entity.get(), cost);
-  };
-  hooks.DisplayReloadPreview = [](const ActorPtr& actor) {
-    return Panel::DisplayReloadPreview(actor.get());
-  };
-  hooks.DisplayInsufficientAPReloadPreview = [](const ActorPtr& actor) {
-    return Panel::DisplayInsufficientAPReloadPreview(actor.get());
-  };
-  hooks.DisplayInsufficientAmmoReloadPreview = [](const ActorPtr& actor) {
-    return Panel::DisplayInsufficientAmmoReloadPreview(actor.get());
-  };
-  hooks.HidePreview = [] { return Panel::HidePreview(); };
+  hooks.DisplayAttackActorPreview = AttackOnActorAt;
+  hooks.DisplayInsufficientAPAttackActorPreview =
+      AttackOnActor<&Panel::DisplayInsufficientAPAttackActorPreview>;
+  hooks.DisplayNoLineOfSightAttackActorPreview =
+      AttackOnActor<&Panel::DisplayNoLineOfSightAttackActorPreview>;
+  hooks.DisplayOutOfRangeAttackActorPreview =
+      AttackOnActor<&Panel::DisplayOutOfRangeAttackActorPreview>;
+  hooks.DisplayAttackEntityPreview = OnEntityAt<&Panel::DisplayAttackEntityPreview>;
+  hooks.DisplayInsufficientAPAttackEntityPreview =
+      OnEntity<&Panel::DisplayInsufficientAPAttackEntityPreview>;
+  hooks.DisplayNoLineOfSightAttackEntityPreview =
+      OnEntity<&Panel::DisplayNoLineOfSightAttackEntityPreview>;
+  hooks.DisplayOutOfRangeAttackEntityPreview =
+      OnEntity<&Panel::DisplayOutOfRangeAttackEntityPreview>;
+  hooks.DisplayUseActorPreview = OnActorAt<&Panel::DisplayUseActorPreview>;
+  hooks.DisplayUseEntityPreview = OnEntityAt<&Panel::DisplayUseEntityPreview>;
+  hooks.DisplayInsufficientAPUseEntityPreview =
+      OnEntity<&Panel::DisplayInsufficientAPUseEntityPreview>;
+  hooks.DisplayCannotReachUseEntityPreview = OnEntity<&Panel::DisplayCannotReachUseEntityPreview>;
+  hooks.DisplayPickupEntityPreview = OnEntityAt<&Panel::DisplayPickupEntityPreview>;
+  hooks.DisplayReloadPreview = OnActor<&Panel::DisplayReloadPreview>;
+  hooks.DisplayInsufficientAPReloadPreview = OnActor<&Panel::DisplayInsufficientAPReloadPreview>;
+  hooks.DisplayInsufficientAmmoReloadPreview =
+      OnActor<&Panel::DisplayInsufficientAmmoReloadPreview>;
+  hooks.HidePreview = &Panel::HidePreview;
 }
 
 }  // namespace velmor

@@ -167,9 +167,7 @@ TEST_F(DroppedItemPlayTest, AClipPutDownRestsOnTheFloorAndIsPickedUpAgain) {
       .Do([&] { pointsAfter = Actor("Hale")->ActionPoints; })
       .Drag(
           [] { return GadgetMiddle(*SlotOfClip(VelmorInventoryScreen::GetScreen().GroundSlots)); },
-          [] {
-            return GadgetMiddle(*FreeCell(VelmorInventoryScreen::GetScreen().InventorySlots));
-          })
+          [] { return GadgetMiddle(*FreeCell(VelmorInventoryScreen::GetScreen().InventorySlots)); })
       .Wait(5)
       .Click([] { return GadgetMiddle(*Gadget(Screens::Inventory, "CloseButton")); })
       .WaitUntil(

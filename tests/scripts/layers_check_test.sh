@@ -79,6 +79,8 @@ for c in "${cases[@]}"; do
     fail "'$line' in $file passes the check"
   elif ! grep -q "^  $file:2: " "$dir.out"; then
     fail "the check does not name $file:2 for '$line': $(cat "$dir.out")"
+  elif [[ $file == game/* ]] && ! grep -q "^includes of the game's screens from" "$dir.out"; then
+    fail "the check does not say what the include of the screens in $file breaks: $(cat "$dir.out")"
   fi
 done
 

@@ -585,7 +585,8 @@ class VelmorActor : public VelmorBaseObject, public VelmorAnimationCategories {
   int CreateUnseenUseMousePickController();
   // 1 when this soldier is the one bound to the current player's controller.
   int IsBound() const;
-  // The card over the soldier's head: portrait, name, hit and action points.
+  // The card over the soldier's head: portrait, name, hit and action points. The screens make it,
+  // redraw it, move it, show and hide it (told through ScreenNotices); the soldier only holds it.
   std::shared_ptr<VelmorActorIDCard> IDCard;
   // The floating "Stunned" note while stunned.
   std::shared_ptr<VelmorIndicator3D> StunIndicator;

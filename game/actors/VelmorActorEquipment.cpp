@@ -12,9 +12,9 @@
 #include "foundation/tv3d65/geometry/CTVMesh.h"
 #include "game/actors/VelmorActor.h"
 #include "game/actors/VelmorInventory.h"
-#include "game/interface/VelmorActorIDCard.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/tactics/VelmorPlayer.h"
+#include "game/world/ScreenNotices.h"
 #include "game/world/items/VelmorArmor.h"
 #include "game/world/items/VelmorPersonalShield.h"
 #include "game/world/items/VelmorWeapon.h"
@@ -26,8 +26,9 @@ namespace {
 constexpr int kAttachToActor = 2;
 constexpr int kAttachToNothing = 99;
 
-void MarkCard(const std::shared_ptr<VelmorActorIDCard>& card) {
-  if (card) card->MarkForUpdate();
+// The soldier's card shows his points: it redraws at its next update.
+void MarkCard(VelmorActor& actor) {
+  velmor::ScreenNotices::Get().ActorPointsChanged(actor);
 }
 
 void ShowMesh(const std::shared_ptr<Velmor3DMesh>& mesh, int show) {
@@ -62,25 +63,25 @@ int StanceOf(const VelmorWeapon& weapon) {
 // ---- Points ----
 
 int VelmorActor::SetHitPoints(int n) {
-  MarkCard(IDCard);
+  MarkCard(*this);
   HitPoints = n < 0 ? 0 : (n > MaximumHitPoints ? MaximumHitPoints : n);
   return 0;
 }
 
 int VelmorActor::SetMaximumHitPoints(int n) {
-  MarkCard(IDCard);
+  MarkCard(*this);
   MaximumHitPoints = n;
   return 0;
 }
 
 int VelmorActor::SetMaximumActionPoints(int n) {
-  MarkCard(IDCard);
+  MarkCard(*this);
   MaximumActionPoints = n;
   return 0;
 }
 
 int VelmorActor::SetActionPoints(int n) {
-  MarkCard(IDCard);
+  MarkCard(*this);
   ActionPoints = n;
   return 0;
 }

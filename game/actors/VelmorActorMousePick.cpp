@@ -7,7 +7,6 @@
 
 #include "engine/render/entities/Velmor3DActor.h"
 #include "game/actors/VelmorActor.h"
-#include "game/interface/VelmorActorIDCard.h"
 #include "game/script/VelmorTutorialSystem.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/tactics/VelmorMousePickController.h"
@@ -15,6 +14,7 @@
 #include "game/tactics/grid/VelmorPathNode.h"
 #include "game/tactics/grid/VelmorPathSystem.h"
 #include "game/tactics/sight/VelmorUnseenMesh.h"
+#include "game/world/ScreenNotices.h"
 #include "game/world/indicators/VelmorIndicator3D.h"
 #include "game/world/items/VelmorWeapon.h"
 #include "game/world/level/VelmorLevel.h"
@@ -140,7 +140,7 @@ int VelmorActor::HighlightActorCallback(int, int, const PickResult&,
   const std::shared_ptr<VelmorActor> a = ActorOf(o);
   if (!a || a->IsStunned() == 1 || a->IsBound() == 1) return 0;
   a->EnableHighlightOutline();
-  if (a->IDCard) a->IDCard->Show();
+  velmor::ScreenNotices::Get().ActorHovered(*a, true);
   return 0;
 }
 
@@ -150,7 +150,7 @@ int VelmorActor::UnhighlightActorCallback(int, int, const PickResult&,
   const std::shared_ptr<VelmorActor> a = ActorOf(o);
   if (!a || a->IsBound() == 1) return 0;
   a->DisableHighlightOutline();
-  if (a->IDCard) a->IDCard->Hide();
+  velmor::ScreenNotices::Get().ActorHovered(*a, false);
   return 0;
 }
 
@@ -173,7 +173,7 @@ int VelmorActor::ShowActorTargetInformationCallback(int, int, const PickResult&,
   const std::shared_ptr<VelmorActor> b = BoundActor();
   if (!t || !b) return 0;
   t->EnableTargetOutline();
-  if (t->IDCard) t->IDCard->Show();
+  velmor::ScreenNotices::Get().ActorHovered(*t, true);
   if (b->HasEnoughAmmoToAttack() != 0) {
     if (t != b) t->ShowTargetInformation(b, GetCurrentAttackCost());
   } else {
@@ -188,7 +188,7 @@ int VelmorActor::HideActorTargetInformationCallback(int, int, const PickResult&,
   const std::shared_ptr<VelmorActor> t = ActorOf(o);
   if (!t || !BoundActor()) return 0;
   t->DisableTargetOutline();
-  if (t->IDCard) t->IDCard->Hide();
+  velmor::ScreenNotices::Get().ActorHovered(*t, false);
   t->HideTargetInformation();
   return 0;
 }

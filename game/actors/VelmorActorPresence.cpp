@@ -17,7 +17,6 @@
 #include "game/actors/ActorBrushInfo.h"
 #include "game/actors/VelmorActor.h"
 #include "game/actors/VelmorActorStatistics.h"
-#include "game/interface/VelmorActorIDCard.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/shell/content/VelmorLibraryIndex.h"
 #include "game/tactics/VelmorAITrigger.h"
@@ -26,6 +25,7 @@
 #include "game/tactics/sight/VelmorLineOfSightManager.h"
 #include "game/tactics/sight/VelmorNewlyDiscoveredActor.h"
 #include "game/tactics/sight/VelmorUnseenMesh.h"
+#include "game/world/ScreenNotices.h"
 #include "game/world/indicators/VelmorIndicator3D.h"
 #include "game/world/items/VelmorArmor.h"
 #include "game/world/items/VelmorWeapon.h"
@@ -118,7 +118,7 @@ int VelmorActor::SetPosition(float x, float y, float z) {
   ZPos = z;
   if (Pivot) Pivot->SetPosition(x, y, z);
   if (Enabled == 0 && BaseActor) BaseActor->ForceMatrixUpdate();
-  if (IDCard) IDCard->SetPositionToActor(*this);
+  velmor::ScreenNotices::Get().ActorMoved(*this);
   return 0;
 }
 
@@ -421,7 +421,7 @@ int VelmorActor::InstantiateSounds() {
 }
 
 int VelmorActor::CreateIDCard() {
-  IDCard = VelmorActorIDCard::Create(*this);
+  velmor::ScreenNotices::Get().ActorPlaced(*this);
   return 0;
 }
 
@@ -486,7 +486,7 @@ int VelmorActor::PostInstantiate(int /*flag*/) {
 }
 
 int VelmorActor::Destroy() {
-  if (IDCard) IDCard->Destroy();
+  velmor::ScreenNotices::Get().ActorRemoved(*this);
   IDCard.reset();
   if (PathNode && PathNode->Actor.get() == this) PathNode->Actor.reset();
   PathNode.reset();

@@ -6,13 +6,13 @@
 
 #include "game/actors/ActorAnimationPlayback.h"
 #include "game/actors/VelmorActor.h"
-#include "game/interface/VelmorHUD.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/tactics/VelmorProneStance.h"
 #include "game/tactics/actions/VelmorActorActionQueue.h"
 #include "game/tactics/grid/VelmorPath.h"
 #include "game/tactics/grid/VelmorPathNode.h"
 #include "game/tactics/grid/VelmorPathSystem.h"
+#include "game/world/ScreenNotices.h"
 
 namespace {
 
@@ -55,7 +55,7 @@ int VelmorActor::SetStance(int stance, int proneRefusal, int openInventory) {
   if (cat < 0) {
     OldStance = Stance;
     Stance = stance;
-    if (self) VelmorHUD::SetToActor(self);
+    if (self) velmor::ScreenNotices::Get().StanceChanged(self);
     return 0;
   }
   CurrentAnimationCategory = cat;
@@ -71,7 +71,7 @@ int VelmorActor::SetStance(int stance, int proneRefusal, int openInventory) {
   OldStance = Stance;
   Stance = stance;
   // An actor the game does not hold (off the grid) has no HUD to show.
-  if (self) VelmorHUD::SetToActor(self);
+  if (self) velmor::ScreenNotices::Get().StanceChanged(self);
   VelmorGame::SetBusy(1);
   return 0;
 }

@@ -1,24 +1,18 @@
 #pragma once
 // The inventory screen's two sides: the acting soldier on the left and, on the right, the ground
-// under him, a container or a second soldier (a theme names them). The manager binds the screen's
-// slot gadgets once, fills them from the two grids (and the soldier's weapon and armour) when the
-// screen opens and writes them back when it closes; between the two the player drags items from
-// slot to slot (VelmorGUIInventoryItem).
+// under him, a container or a second soldier (a theme names them). The manager keeps the theme and
+// tells the screens (ScreenNotices) when the screen opens, to fill its slots from the two grids
+// (and the soldier's weapon and armour), and when it closes, to write them back; between the two
+// the player drags items from slot to slot (VelmorGUIInventoryItem). The slots themselves are the
+// screen's (VelmorInventoryScreen).
 
-#include <array>
 #include <memory>
 #include <string>
 
 class VelmorActor;
-class VelmorGUIGadget;
-class VelmorGUIInventorySlot;
-class VelmorInterface;
-class VelmorArmor;
 class VelmorEntity;
 class VelmorInventory;
-class VelmorInventoryEntity;
 class VelmorPathNode;
-class VelmorWeapon;
 
 class VelmorInventoryTheme {
  public:
@@ -46,21 +40,10 @@ class VelmorInventoryManager {
   static constexpr int SLOTTYPE_ARMOR = 4;
   static constexpr int SLOTTYPE_ENTITY = 5;
 
-  // The screen's slots by cell [x][y]; a gadget missing from the screen is none.
-  using Grid = std::array<std::array<std::shared_ptr<VelmorGUIInventorySlot>, 5>, 3>;
-  // The screen's gadgets, bound by InitInterface.
-  struct Screen {
-    std::shared_ptr<VelmorGUIGadget> PlayerNameLabel, GroundLabel;
-    Grid InventorySlots{}, GroundSlots{};
-    std::shared_ptr<VelmorGUIInventorySlot> WeaponSlot1, ArmorSlot1;
-  };
-
   static int SetTheme(const std::shared_ptr<VelmorInventoryTheme>& theme);
   static std::shared_ptr<VelmorInventoryTheme> GetTheme();
-  // Looks the screen's gadgets up by name: "PlayerNameLabel", "GroundLabel", "InventorySlot" and
-  // "GroundSlot" + (x + 3y + 1) for column x and row y, "WeaponSlot1" and "ArmorSlot1".
-  static int InitInterface(VelmorInterface* screen);
-  static Screen& GetScreen();
+  // With a theme set, the screens show its two sides (the screen opens) or write what they show
+  // back into them (it closes); nothing without a theme.
   static int PopulateInventoryToInterface();
   static int PopulateInventoryFromInterface();
 };

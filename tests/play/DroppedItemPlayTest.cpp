@@ -12,10 +12,10 @@
 #include "engine/render/entities/Velmor3DMesh.h"
 #include "foundation/debug/TDebugger.h"
 #include "game/actors/VelmorActor.h"
-#include "game/actors/VelmorInventoryManager.h"
 #include "game/interface/VelmorHUD.h"
 #include "game/interface/inventory/VelmorGUIInventoryItem.h"
 #include "game/interface/inventory/VelmorGUIInventorySlot.h"
+#include "game/interface/inventory/VelmorInventoryScreen.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/tactics/VelmorPlayer.h"
 #include "game/tactics/grid/VelmorPathNode.h"
@@ -40,7 +40,7 @@ std::shared_ptr<Item> Clip() {
 }
 
 // The cell of the open inventory screen that shows the clip, in the pack or on the ground.
-std::shared_ptr<VelmorGUIInventorySlot> SlotOfClip(const VelmorInventoryManager::Grid& grid) {
+std::shared_ptr<VelmorGUIInventorySlot> SlotOfClip(const VelmorInventoryScreen::Grid& grid) {
   for (const auto& column : grid) {
     for (const auto& slot : column) {
       if (slot && slot->GetItem() && slot->GetItem()->GetItem() == Clip()) return slot;
@@ -49,7 +49,7 @@ std::shared_ptr<VelmorGUIInventorySlot> SlotOfClip(const VelmorInventoryManager:
   return nullptr;
 }
 
-std::shared_ptr<VelmorGUIInventorySlot> FreeCell(const VelmorInventoryManager::Grid& grid) {
+std::shared_ptr<VelmorGUIInventorySlot> FreeCell(const VelmorInventoryScreen::Grid& grid) {
   for (const auto& column : grid) {
     for (const auto& slot : column) {
       if (slot && (!slot->GetItem() || !slot->GetItem()->GetItem())) return slot;
@@ -114,15 +114,15 @@ TEST_F(DroppedItemPlayTest, AClipPutDownRestsOnTheFloorAndIsPickedUpAgain) {
           "the inventory open",
           [] {
             return Shown(Screens::Inventory) &&
-                   SlotOfClip(VelmorInventoryManager::GetScreen().InventorySlots) != nullptr;
+                   SlotOfClip(VelmorInventoryScreen::GetScreen().InventorySlots) != nullptr;
           },
           120)
       .Wait(5)
       .Drag(
           [] {
-            return GadgetMiddle(*SlotOfClip(VelmorInventoryManager::GetScreen().InventorySlots));
+            return GadgetMiddle(*SlotOfClip(VelmorInventoryScreen::GetScreen().InventorySlots));
           },
-          [] { return GadgetMiddle(*FreeCell(VelmorInventoryManager::GetScreen().GroundSlots)); })
+          [] { return GadgetMiddle(*FreeCell(VelmorInventoryScreen::GetScreen().GroundSlots)); })
       .Wait(5)
       .Click([] { return GadgetMiddle(*Gadget(Screens::Inventory, "CloseButton")); })
       .WaitUntil(
@@ -160,16 +160,14 @@ TEST_F(DroppedItemPlayTest, AClipPutDownRestsOnTheFloorAndIsPickedUpAgain) {
           "the inventory open at the clip",
           [] {
             return Shown(Screens::Inventory) &&
-                   SlotOfClip(VelmorInventoryManager::GetScreen().GroundSlots) != nullptr;
+                   SlotOfClip(VelmorInventoryScreen::GetScreen().GroundSlots) != nullptr;
           },
           600)
       .Wait(5)
       .Do([&] { pointsAfter = Actor("Hale")->ActionPoints; })
       .Drag(
-          [] { return GadgetMiddle(*SlotOfClip(VelmorInventoryManager::GetScreen().GroundSlots)); },
-          [] {
-            return GadgetMiddle(*FreeCell(VelmorInventoryManager::GetScreen().InventorySlots));
-          })
+          [] { return GadgetMiddle(*SlotOfClip(VelmorInventoryScreen::GetScreen().GroundSlots)); },
+          [] { return GadgetMiddle(*FreeCell(VelmorInventoryScreen::GetScreen().InventorySlots)); })
       .Wait(5)
       .Click([] { return GadgetMiddle(*Gadget(Screens::Inventory, "CloseButton")); })
       .WaitUntil(

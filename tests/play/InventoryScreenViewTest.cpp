@@ -11,9 +11,9 @@
 
 #include "game/actors/VelmorActor.h"
 #include "game/actors/VelmorInventory.h"
-#include "game/actors/VelmorInventoryManager.h"
 #include "game/interface/inventory/VelmorGUIInventoryItem.h"
 #include "game/interface/inventory/VelmorGUIInventorySlot.h"
+#include "game/interface/inventory/VelmorInventoryScreen.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/tactics/VelmorPlayer.h"
 #include "game/tactics/VelmorPlayerController.h"
@@ -57,7 +57,7 @@ TEST_F(InventoryScreenViewTest, TheOpenedInventoryShowsItsSlotsAndTheItemInTheFi
           VelmorGame::CurrentPlayer->Controller->BindActor(soldier);
           VelmorGame::SetInventoryActionMode(1, 0);
           const auto screen = VelmorInterfaceManager::Get(VelmorInterfaceManager::Inventory);
-          const auto& slots = VelmorInventoryManager::GetScreen().InventorySlots;
+          const auto& slots = VelmorInventoryScreen::GetScreen().InventorySlots;
           opened = screen && screen->Hidden == 0 && slots[0][0] && slots[1][0] &&
                    slots[0][0]->Item->GetItem() == medkit;
           if (opened) {

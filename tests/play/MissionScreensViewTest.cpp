@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "game/actors/VelmorInventoryManager.h"
 #include "game/interface/VelmorHUD.h"
 #include "game/interface/inventory/VelmorGUIInventoryItem.h"
 #include "game/interface/inventory/VelmorGUIInventorySlot.h"
+#include "game/interface/inventory/VelmorInventoryScreen.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/world/items/VelmorInventoryEntity.h"
 #include "game/world/mission/VelmorMission.h"
@@ -57,7 +57,7 @@ using SlotPtr = std::shared_ptr<VelmorGUIInventorySlot>;
 // The soldier's slots and the ground's that hold an item.
 std::vector<SlotPtr> FilledSlots() {
   std::vector<SlotPtr> out;
-  auto& screen = VelmorInventoryManager::GetScreen();
+  auto& screen = VelmorInventoryScreen::GetScreen();
   for (auto* grid : {&screen.InventorySlots, &screen.GroundSlots}) {
     for (auto& column : *grid) {
       for (auto& slot : column) {
@@ -100,7 +100,7 @@ TEST_F(MissionScreensViewTest, TheInventoryShowsTitlesPicturesTheDraggedItemAndI
           items.push_back(GadgetBox(*slot->Item));
           itemNames.push_back(slot->Item->GetItem()->GetDisplayName());
         }
-        auto& screen = VelmorInventoryManager::GetScreen();
+        auto& screen = VelmorInventoryScreen::GetScreen();
         if (screen.PlayerNameLabel) {
           playerTitle = LabelBox(*screen.PlayerNameLabel);
           playerCaption = screen.PlayerNameLabel->Caption;

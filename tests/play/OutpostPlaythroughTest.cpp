@@ -22,10 +22,10 @@
 
 #include "foundation/debug/TDebugger.h"
 #include "game/actors/VelmorActor.h"
-#include "game/actors/VelmorInventoryManager.h"
 #include "game/interface/VelmorHUD.h"
 #include "game/interface/inventory/VelmorGUIInventoryItem.h"
 #include "game/interface/inventory/VelmorGUIInventorySlot.h"
+#include "game/interface/inventory/VelmorInventoryScreen.h"
 #include "game/script/VelmorVirtualMachine.h"
 #include "game/script/cutscenes/VelmorCutscene.h"
 #include "game/shell/app/PlaySwitches.h"
@@ -69,7 +69,7 @@ std::pair<int, int> ClipPixel() {
 
 // The ground cell of the open inventory screen that shows the clip, or null.
 std::shared_ptr<VelmorGUIInventorySlot> GroundSlotOfClip() {
-  for (const auto& column : VelmorInventoryManager::GetScreen().GroundSlots) {
+  for (const auto& column : VelmorInventoryScreen::GetScreen().GroundSlots) {
     for (const auto& slot : column) {
       if (slot && slot->Item && slot->Item->GetItem() == YardClip()) return slot;
     }
@@ -313,7 +313,7 @@ TEST_F(OutpostPlaythroughTest, FromTheMainMenuToTheMissionsEndByMouseAndKeys) {
         haleAtClip = Actor("Hale")->PathNode == YardClip()->GetUseNode(0);
       })
       .Drag([] { return GadgetMiddle(*GroundSlotOfClip()); },
-            [] { return GadgetMiddle(*VelmorInventoryManager::GetScreen().InventorySlots[2][0]); })
+            [] { return GadgetMiddle(*VelmorInventoryScreen::GetScreen().InventorySlots[2][0]); })
       .Wait(5)
       .Click([] { return GadgetMiddle(*Gadget(Screens::Inventory, "CloseButton")); })
       .WaitUntil(

@@ -10,10 +10,10 @@
 #include <utility>
 
 #include "game/actors/VelmorActor.h"
-#include "game/actors/VelmorInventoryManager.h"
 #include "game/interface/VelmorHUD.h"
 #include "game/interface/inventory/VelmorGUIInventoryItem.h"
 #include "game/interface/inventory/VelmorGUIInventorySlot.h"
+#include "game/interface/inventory/VelmorInventoryScreen.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/tactics/VelmorMousePickController.h"
 #include "game/world/entities/VelmorEntity.h"
@@ -50,7 +50,7 @@ std::string UseCaption(const char* name) {
 // The crate's clip shows in the ground cells of the open inventory screen.
 bool CrateOpen() {
   if (!Shown(Screens::Inventory)) return false;
-  for (const auto& column : VelmorInventoryManager::GetScreen().GroundSlots) {
+  for (const auto& column : VelmorInventoryScreen::GetScreen().GroundSlots) {
     for (const auto& slot : column) {
       if (slot && slot->GetItem() && slot->GetItem()->GetItem() &&
           slot->GetItem()->GetItem()->getName() == "CrateClip") {

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # scripts/check layers on small trees of its own: an include that points up a layer (the GUI
-# toolkit including the game, the engine including the GUI) fails the check and is named with its
-# file and line, an include down the layers passes, and a file not yet committed is checked too.
+# toolkit including the game, the engine including the GUI) or, inside the game, from the world,
+# the soldiers or the turns up to the game's screens fails the check and is named with its file and
+# line, an include down the layers passes, and a file not yet committed is checked too. The real
+# tree passes.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 tmp=$(mktemp -d)
@@ -17,7 +19,8 @@ fail() {
 make_tree() {
   local dir=$1
   mkdir -p "$dir/scripts" "$dir/platform/os" "$dir/foundation/core" "$dir/engine/host" \
-    "$dir/gui" "$dir/game/interface" "$dir/app"
+    "$dir/gui" "$dir/game/interface" "$dir/game/world" "$dir/game/actors" "$dir/game/tactics" \
+    "$dir/app"
   cp "$root/scripts/check" "$dir/scripts/check"
   printf '#pragma once\n' >"$dir/platform/os/Clock.h"
   printf '#include "platform/os/Clock.h"\n' >"$dir/foundation/core/Error.h"
@@ -25,6 +28,15 @@ make_tree() {
   printf '#include "engine/host/EngineHost.h"\n' >"$dir/gui/GUIHost.h"
   printf '#include "gui/system/GUIHost.h"\n#include "engine/host/EngineHost.h"\n' \
     >"$dir/game/interface/GameGUIHost.cpp"
+  # The world, the soldiers and the turns include each other and their notices to the screens;
+  # the screens include them.
+  printf '#pragma once\n' >"$dir/game/world/ScreenNotices.h"
+  printf '#include "game/world/ScreenNotices.h"\n#include "game/tactics/Turns.h"\n' \
+    >"$dir/game/actors/Actor.cpp"
+  printf '#include "game/actors/Actor.h"\n#include "game/interfaces/Old.h"\n' \
+    >"$dir/game/tactics/Turns.cpp"
+  printf '#include "game/actors/Actor.h"\n#include "game/world/ScreenNotices.h"\n' \
+    >"$dir/game/interface/GameScreenNotices.cpp"
   printf '#include "game/interface/GameGUIHost.h"\n' >"$dir/app/main.cpp"
   git -C "$dir" init -q
   git -C "$dir" add -A
@@ -48,6 +60,11 @@ cases=(
   'engine/render/Frame.cpp|#include "game/shell/app/VelmorGame.h"'
   'gui/VelmorGUIFont.cpp|#if __has_include("game/shell/content/Fonts.h")'
   'gui/system/VelmorInterface.cpp|#include "app/Main.h"'
+  'game/world/level/VelmorLevelFile.cpp|#include "game/interface/screens/VelmorMissionBriefing.h"'
+  'game/actors/VelmorActorStance.cpp|#include "game/interface/VelmorHUD.h"'
+  'game/actors/combat/TargetPreview.h|# include <game/interface/VelmorActionPreview.h>'
+  'game/tactics/sight/VelmorNewlyDiscoveredActor.cpp|#include "game/interface/VelmorHUD.h"'
+  'game/tactics/VelmorPlayer.cpp|#if __has_include("game/interface/VelmorHUD.h")'
 )
 n=0
 for c in "${cases[@]}"; do
@@ -62,7 +79,14 @@ for c in "${cases[@]}"; do
     fail "'$line' in $file passes the check"
   elif ! grep -q "^  $file:2: " "$dir.out"; then
     fail "the check does not name $file:2 for '$line': $(cat "$dir.out")"
+  elif [[ $file == game/* ]] && ! grep -q "^includes of the game's screens from" "$dir.out"; then
+    fail "the check does not say what the include of the screens in $file breaks: $(cat "$dir.out")"
   fi
 done
+
+# 3. The tree itself passes.
+if ! "$root/scripts/check" layers >"$tmp/tree.out" 2>&1; then
+  fail "the tree fails the check: $(cat "$tmp/tree.out")"
+fi
 
 if ((failures > 0)); then exit 1; fi

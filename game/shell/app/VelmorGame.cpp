@@ -32,6 +32,7 @@
 #include "game/actors/VelmorActor.h"
 #include "game/actors/combat/VelmorPassiveAttackers.h"
 #include "game/interface/GameGUIHost.h"
+#include "game/interface/GameScreenNotices.h"
 #include "game/interface/VelmorActorIDCard.h"
 #include "game/interface/VelmorUnitScanner.h"
 #include "game/script/VelmorScriptManager.h"
@@ -160,6 +161,8 @@ VelmorGame::VelmorGame() {
   Game = this;
   // The GUI reaches the game's scripts and texts only through its host.
   velmor::InstallGameGUIHost();
+  // The world, the soldiers and the turns tell the screens what changed only through the notices.
+  velmor::InstallGameScreenNotices();
   Preferences = std::make_shared<VelmorPreferences>();
   DevPreferences = std::make_shared<VelmorDevPreferences>();
 }

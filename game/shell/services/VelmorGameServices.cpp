@@ -3,12 +3,12 @@
 #include "engine/render/brushes/VelmorBrush.h"
 #include "engine/render/effects/VelmorPostProcessEffects.h"
 #include "game/actors/VelmorActorObjectLibrary.h"
-#include "game/actors/VelmorInventoryManager.h"
-#include "game/actors/combat/TargetPreview.h"
 #include "game/actors/combat/VelmorPassiveAttackers.h"
 #include "game/actors/combat/VelmorSkillRoll.h"
+#include "game/interface/OrderPreviewPanel.h"
 #include "game/interface/VelmorActionPreview.h"
 #include "game/interface/VelmorHUD.h"
+#include "game/interface/inventory/VelmorInventoryScreen.h"
 #include "game/interface/screens/VelmorMissionBriefing.h"
 #include "game/interface/screens/VelmorModHandler.h"
 #include "game/interface/screens/VelmorSaveGameHandler.h"
@@ -138,7 +138,7 @@ int LoadStandardInterfaces() {
   VelmorUserAccountManager::Init(WelcomeLabel(Screens::Get(Screens::MainMenu)),
                                  WelcomeLabel(Screens::Get(Screens::MainGameInGameMenu)));
   // The soldiers' and the entities' hover controls show their previews on this panel.
-  velmor::combat::InstallOrderPreview();
+  velmor::InstallOrderPreviewPanel();
   VelmorHUD::GetThirdPartyButtons();
   VelmorHUD::GetButtons();
   VelmorSaveGameHandler::BindPages(Screens::Get(Screens::SaveSavedGame),
@@ -155,7 +155,7 @@ int LoadStandardInterfaces() {
   VelmorFadingMessage::Initialize(hud);
   VelmorLoadingScreenTip::Init();
   VelmorCutscene::Initialize(VelmorInterfaceManager::Get(VelmorInterfaceManager::Cutscene));
-  return VelmorInventoryManager::InitInterface(
+  return VelmorInventoryScreen::InitInterface(
       VelmorInterfaceManager::Get(VelmorInterfaceManager::Inventory).get());
 }
 int UnloadStandardInterfaces() {

@@ -1,14 +1,14 @@
 #include "game/tactics/sight/VelmorNewlyDiscoveredActor.h"
 
+#include <string>
 #include <vector>
 
 #include "foundation/core/ClassStateRegistry.h"
 #include "game/actors/VelmorActor.h"
-#include "game/interface/VelmorHUD.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/tactics/VelmorPlayer.h"
+#include "game/world/ScreenNotices.h"
 #include "game/world/cameras/VelmorGameCamera.h"
-#include "gui/gadgets/VelmorGUIButton.h"
 
 namespace {
 
@@ -42,19 +42,10 @@ bool Listed(const VelmorActor* actor) {
   return false;
 }
 
-// The HUD's new-enemies button, when the HUD has one, shows what the list says.
+// The HUD's new-enemies button shows what the list says.
 void ApplyToButton() {
   const Discovered& s = State();
-  const std::shared_ptr<VelmorGUIButton> button = VelmorHUD::NewEnemiesButton();
-  if (!button) return;
-  if (s.shown == 1) {
-    button->SetCaption(s.caption);
-    button->Show();
-    button->Enable(1, 1);
-  } else {
-    button->Hide();
-    button->Disable(1);
-  }
+  velmor::ScreenNotices::Get().NewEnemies(s.shown == 1, s.caption);
 }
 
 void ShowButton() {

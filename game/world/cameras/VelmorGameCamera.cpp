@@ -9,13 +9,13 @@
 #include "foundation/easing/Easing.h"
 #include "game/actors/VelmorActor.h"
 #include "game/actors/VelmorInvisibleActor.h"
-#include "game/interface/VelmorUnitScanner.h"
 #include "game/script/VelmorTutorialSystem.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/shell/settings/VelmorGameSettings.h"
 #include "game/shell/settings/VelmorGraphicsSettings.h"
 #include "game/tactics/VelmorKeyResponseManager.h"
 #include "game/tactics/grid/VelmorPathNode.h"
+#include "game/world/ScreenNotices.h"
 #include "game/world/entities/VelmorEntity.h"
 #include "game/world/particles/VelmorBulletTrail.h"
 #include "gui/input/VelmorMouseState.h"
@@ -83,7 +83,7 @@ int VelmorGameCamera::Update(float dt) {
     const float heading =
         -std::atan2(OriginPos.z - CameraPos.z, OriginPos.x - CameraPos.x) / kRadiansPerDegree -
         90.0f;
-    VelmorUnitScanner::SetCameraAngle(heading);
+    velmor::ScreenNotices::Get().CameraHeading(heading);
   }
   if (Shaking == 1) Update_Shake(dt);
   switch (Mode) {

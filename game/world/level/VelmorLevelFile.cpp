@@ -19,7 +19,6 @@
 #include "game/actors/VelmorActor.h"
 #include "game/actors/VelmorCorpse.h"
 #include "game/actors/VelmorInvisibleActor.h"
-#include "game/interface/screens/VelmorMissionBriefing.h"
 #include "game/script/VelmorTutorialSystem.h"
 #include "game/script/named/VelmorNamedSwitch.h"
 #include "game/script/named/VelmorNamedValue.h"
@@ -28,6 +27,7 @@
 #include "game/shell/content/VelmorLibraryIndex.h"
 #include "game/tactics/VelmorAITrigger.h"
 #include "game/tactics/grid/VelmorPathSystem.h"
+#include "game/world/ScreenNotices.h"
 #include "game/world/entities/VelmorEntity.h"
 #include "game/world/level/VelmorArea.h"
 #include "game/world/level/VelmorLevel.h"
@@ -242,11 +242,10 @@ std::shared_ptr<VelmorLevel> VelmorLevel::CreateFromNode(_xmlNode* root) {
   level->Tutorial = xml::Attribute(root, "Tutorial") == "True" ? 1 : 0;
   if (level->Tutorial == 1) {
     VelmorTutorialSystem::Activate();
-    VelmorMissionBriefing::SetTutorial();
   } else {
     VelmorTutorialSystem::Deactivate();
-    VelmorMissionBriefing::SetMission();
   }
+  velmor::ScreenNotices::Get().LevelRead(level->Tutorial == 1);
 
   for (const FloatField& f : kColourFields) (*level).*(f.field) = FloatOf(root, f.attribute);
   level->WeatherPSCategory = xml::Attribute(root, "WeatherPSCategory");

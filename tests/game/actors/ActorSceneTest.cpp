@@ -23,6 +23,7 @@
 #include "game/actors/VelmorActor.h"
 #include "game/actors/VelmorActorObjectLibrary.h"
 #include "game/actors/combat/VelmorAttackResult.h"
+#include "game/interface/GameScreenNotices.h"
 #include "game/interface/VelmorActorIDCard.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/shell/services/VelmorGameServices.h"
@@ -34,6 +35,7 @@
 #include "game/tactics/control/VelmorHumanPlayerController.h"
 #include "game/tactics/grid/VelmorPathNode.h"
 #include "game/tactics/grid/VelmorPathSystem.h"
+#include "game/world/ScreenNotices.h"
 #include "game/world/entities/VelmorEntity.h"
 #include "game/world/level/VelmorArea.h"
 #include "game/world/level/VelmorLevel.h"
@@ -53,6 +55,8 @@ class ActorSceneTest : public DemoDataGraphicsTest {
  protected:
   void SetUp() override {
     DemoDataGraphicsTest::SetUp();
+    // The soldiers' cards are the screens': the game installs them when its game object is made.
+    InstallGameScreenNotices();
     // Animations at the speeds their files give.
     VelmorGameSettings::DisableFastMovement();
     // The soldiers' library, which the placed soldiers name, as the game loads it.
@@ -66,6 +70,7 @@ class ActorSceneTest : public DemoDataGraphicsTest {
     soldiers_.clear();
     bodies_.clear();
     meshes_.clear();
+    ScreenNotices::Install(nullptr);
     DemoDataGraphicsTest::TearDown();
   }
 

@@ -12,6 +12,7 @@
 #include "game/actors/VelmorInventoryManager.h"
 #include "game/interface/inventory/VelmorGUIInventoryItem.h"
 #include "game/interface/inventory/VelmorGUIInventorySlot.h"
+#include "game/interface/inventory/VelmorInventoryScreen.h"
 #include "game/world/items/VelmorInventoryEntity.h"
 #include "tests/support/GameDefinition.h"
 #include "tests/support/MenuTestSupport.h"
@@ -37,7 +38,7 @@ TEST_F(InventoryCloseTest, AnItemDraggedWithTheMouseIsWhereTheSoldierFindsItOnce
   ASSERT_NE(screen, nullptr);
   EXPECT_EQ(screen->Hidden, 1);
   EXPECT_EQ(Errors().find("Inventory"), std::string::npos) << Errors();
-  auto& shown = VelmorInventoryManager::GetScreen();
+  auto& shown = VelmorInventoryScreen::GetScreen();
   ASSERT_NE(shown.InventorySlots[2][4], nullptr);  // bound when the standard screens loaded
   ASSERT_NE(shown.ArmorSlot1, nullptr);
 

@@ -13,8 +13,10 @@
 #include "game/actors/VelmorInventory.h"
 #include "game/actors/VelmorInventoryManager.h"
 #include "game/interface/GameGUIHost.h"
+#include "game/interface/GameScreenNotices.h"
 #include "game/interface/inventory/VelmorGUIInventoryItem.h"
 #include "game/interface/inventory/VelmorGUIInventorySlot.h"
+#include "game/interface/inventory/VelmorInventoryScreen.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/tactics/VelmorPlayer.h"
 #include "game/tactics/VelmorPlayerController.h"
@@ -42,8 +44,10 @@ class InventoryScreenTest : public GadgetKindTest {
  protected:
   void SetUp() override {
     GadgetKindTest::SetUp();
-    // The slot kinds are the game's: it registers them with the GUI's factory at start-up.
+    // The slot kinds are the game's: it registers them with the GUI's factory at start-up, and
+    // installs the screens the inventory manager tells when the screen opens and closes.
     InstallGameGUIHost();
+    InstallGameScreenNotices();
     level_ = std::make_shared<VelmorLevel>();
     VelmorGame::CurrentLevel = level_;
     level_->PathSystem = FlatGrid(3, 3);
@@ -63,7 +67,7 @@ class InventoryScreenTest : public GadgetKindTest {
     level_->Destroy();
     VelmorGame::CurrentLevel.reset();
     VelmorGame::CurrentPlayer.reset();
-    VelmorInventoryManager::InitInterface(nullptr);
+    VelmorInventoryScreen::InitInterface(nullptr);
     VelmorInventoryManager::SetTheme(nullptr);
     GadgetKindTest::TearDown();
   }
@@ -80,14 +84,14 @@ class InventoryScreenTest : public GadgetKindTest {
   void Open() {
     screen_ = VelmorInterface::ImportInterface("Interfaces/Inventory.xml");
     ASSERT_NE(screen_, nullptr);
-    VelmorInventoryManager::InitInterface(screen_.get());
+    VelmorInventoryScreen::InitInterface(screen_.get());
     VelmorInventoryManager::SetTheme(
         VelmorInventoryTheme::CreateActorPathNode(hale_, hale_->PathNode));
     screen_->Show(0);
     VelmorInventoryManager::PopulateInventoryToInterface();
     screen_->Enable(1);
   }
-  static VelmorInventoryManager::Screen& Shown() { return VelmorInventoryManager::GetScreen(); }
+  static VelmorInventoryScreen::Screen& Shown() { return VelmorInventoryScreen::GetScreen(); }
   static std::shared_ptr<Item> In(const std::shared_ptr<Slot>& slot) {
     return slot->Item->GetItem();
   }
@@ -321,7 +325,7 @@ TEST_F(InventoryScreenTest, ItemsMoveBetweenTheSoldierAndAContainerWithTheirIcon
   hale_->EquipWeapon(pistol, 0);
   screen_ = VelmorInterface::ImportInterface("Interfaces/Inventory.xml");
   ASSERT_NE(screen_, nullptr);
-  VelmorInventoryManager::InitInterface(screen_.get());
+  VelmorInventoryScreen::InitInterface(screen_.get());
   VelmorInventoryManager::SetTheme(VelmorInventoryTheme::CreateActorEntity(hale_, crate));
   screen_->Show(0);
   VelmorInventoryManager::PopulateInventoryToInterface();

@@ -3,8 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "game/tactics/sight/VelmorNewlyDiscoveredActor.h"
 #include "game/tactics/sight/VelmorUnseenMesh.h"
+#include "game/world/ScreenNotices.h"
 #include "game/world/items/VelmorWeapon.h"
 #include "tests/game/tactics/sight/SightTestSupport.h"
 #include "tests/support/Files.h"
@@ -337,6 +342,14 @@ TEST_F(TeamTablesTest, UnknownSoldiersAndTeamsInLosXmlAreLoggedAndSkipped) {
 }
 
 TEST_F(TeamTablesTest, NewEnemiesButtonCyclesInDiscoveryOrder) {
+  // The HUD's button is told each change of the list.
+  struct Button final : ScreenNotices {
+    void NewEnemies(bool shown, const std::string& caption) override {
+      told.push_back(shown ? caption : "hidden");
+    }
+    std::vector<std::string> told;
+  } button;
+  ScreenNotices::Install(&button);
   auto f = Soldier("Foxtrot", 9, 6, 2, 3);
   auto g = Soldier("Golf", 9, 4, 2, 3);
   auto neutral = Soldier("Neutral", 8, 5, 0, 3);
@@ -359,6 +372,11 @@ TEST_F(TeamTablesTest, NewEnemiesButtonCyclesInDiscoveryOrder) {
   VelmorNewlyDiscoveredActor::Remove(f);
   VelmorNewlyDiscoveredActor::Remove(g);
   EXPECT_EQ(VelmorNewlyDiscoveredActor::ButtonShown(), 0);
+  ASSERT_FALSE(button.told.empty());
+  EXPECT_EQ(button.told.front(), "1 New Enemies");
+  EXPECT_EQ(button.told.back(), "hidden");
+  EXPECT_NE(std::find(button.told.begin(), button.told.end(), "3 New Enemies"), button.told.end());
+  ScreenNotices::Install(nullptr);
 }
 
 }  // namespace

@@ -2,14 +2,17 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "foundation/core/Random.h"
 #include "foundation/easing/Easing.h"
 #include "game/actors/VelmorActor.h"
 #include "game/shell/settings/VelmorGraphicsSettings.h"
 #include "game/tactics/grid/VelmorPathNode.h"
+#include "game/world/ScreenNotices.h"
 #include "game/world/cameras/VelmorGameCamera.h"
 #include "game/world/entities/VelmorEntity.h"
+#include "game/world/level/VelmorLevel.h"
 #include "game/world/particles/VelmorBulletTrail.h"
 #include "tests/game/world/cameras/CameraTestSupport.h"
 
@@ -380,6 +383,37 @@ TEST_F(GameCameraTest, KeyCallbacksSetTheFlagsOfTheGamesCamera) {
   auto rebound = Cam::create(0, 0, 0, 5.0f, -45.0f, 0.0f);
   EXPECT_EQ(rebound->KeypadRightKeyController->Key,
             VelmorGameSettings::KeyCodeFromKeyString("KEY_D"));
+}
+
+}  // namespace
+}  // namespace velmor::test
+
+namespace velmor::test {
+namespace {
+
+// The unit scanner turns its map with the camera: each step with a level loaded tells the screens
+// the camera's heading, a quarter turn of the camera a quarter turn of the heading; with no level
+// nothing is told.
+TEST_F(GameCameraTest, EachStepOverALevelTellsTheScreensTheHeading) {
+  struct Scanner final : ScreenNotices {
+    void CameraHeading(float degrees) override { told.push_back(degrees); }
+    std::vector<float> told;
+  } scanner;
+  ScreenNotices::Install(&scanner);
+  auto camera = MakeGameCamera();
+  camera->Update(0.1f);
+  EXPECT_TRUE(scanner.told.empty());
+
+  VelmorGame::CurrentLevel = std::make_shared<VelmorLevel>();
+  camera->Update(0.1f);
+  camera->HorizontalAngle = camera->HorizontalAngleTarget = 90.0f;
+  camera->Update(0.1f);
+  camera->Update(0.1f);
+  VelmorGame::CurrentLevel.reset();
+  ScreenNotices::Install(nullptr);
+  ASSERT_EQ(scanner.told.size(), 3u);
+  EXPECT_NEAR(std::fmod(scanner.told[2] - scanner.told[0] + 720.0f, 360.0f), 90.0f, 1e-3);
+  camera->Destroy();
 }
 
 }  // namespace

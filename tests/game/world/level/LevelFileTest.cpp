@@ -7,9 +7,11 @@
 #include <csignal>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "game/actors/VelmorActor.h"
 #include "game/shell/app/VelmorGame.h"
+#include "game/world/ScreenNotices.h"
 #include "game/world/entities/VelmorEntity.h"
 #include "game/world/level/VelmorArea.h"
 #include "game/world/level/VelmorLevel.h"
@@ -146,14 +148,23 @@ TEST_F(LevelFileTest, RootValuesReadAsTheFileGivesThem) {
       {"Tutorial=\"True\" GroundRed=\"0.5\"", 12.0f, 1, 0.5f},
       {"GroundRed=\"junk\" MaxMapHeight=\"7.25\"", 7.25f, 0, 0.0f},
   };
+  // The mission briefing is told, once per level read, whether to word itself for a tutorial.
+  struct Briefing final : ScreenNotices {
+    void LevelRead(bool tutorial) override { told.push_back(tutorial ? 1 : 0); }
+    std::vector<int> told;
+  } briefing;
+  ScreenNotices::Install(&briefing);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.attributes);
+    briefing.told.clear();
     auto level = Read("Root.xml", std::string("<VelmorLevel ") + c.attributes + "/>");
     ASSERT_TRUE(level);
     EXPECT_EQ(level->MaxMapHeight, c.maxMapHeight);
     EXPECT_EQ(level->Tutorial, c.tutorial);
     EXPECT_EQ(level->GroundRed, c.groundRed);
+    EXPECT_EQ(briefing.told, std::vector<int>{c.tutorial});
   }
+  ScreenNotices::Install(nullptr);
 }
 
 TEST_F(LevelFileTest, InDeveloperModeNoDirectionalLightsAreMade) {

@@ -151,6 +151,7 @@ void Write(xmlNode* element, const char* name, FieldKind kind, int value,
     case FieldKind::kCheckedFlag:
     case FieldKind::kTrueFalseOrKeep:
     case FieldKind::kTrueFalseEmptyOrKeep:
+    case FieldKind::kReportedTrueFalseOrKeep:
       SetTrueFalseAttribute(element, name, value);
       return;
     case FieldKind::kChoice:
@@ -170,15 +171,16 @@ void Write(xmlNode* element, const char* name, FieldKind /*kind*/, float value) 
   SetFloatAttribute(element, name, value);
 }
 
-std::string ReadText(const AttributeReader& reader, const char* name, FieldKind kind, bool warn) {
-  std::string text = reader.Text(name, "", warn);
+std::string ReadText(const AttributeReader& reader, const char* name, FieldKind kind, bool warn,
+                     const std::string& kept) {
+  std::string text = reader.Text(name, kind == FieldKind::kNameOrKeep ? kept : "", warn);
   if (kind == FieldKind::kPath) return datafiles::ForwardSlashes(std::move(text));
   if (kind == FieldKind::kBrushName && text.empty()) return "*";
   return text;
 }
 
 int ReadInt(const AttributeReader& reader, const char* name, FieldKind kind, double fallback,
-            bool warn, std::span<const char* const> names) {
+            bool warn, std::span<const char* const> names, int (*readAs)(int)) {
   const std::optional<std::string> text = reader.Get(name);
   if (!text) {
     if (warn) reader.Warn(std::string("attribute ") + name + " missing");
@@ -190,16 +192,25 @@ int ReadInt(const AttributeReader& reader, const char* name, FieldKind kind, dou
     case FieldKind::kCheckedFlag:
     case FieldKind::kTrueFalseOrKeep:
     case FieldKind::kTrueFalseEmptyOrKeep:
+    case FieldKind::kReportedTrueFalseOrKeep:
       if (*text == "True") return 1;
       if (*text == "False") return 0;
       if (kind == FieldKind::kTrueFalseEmptyOrKeep && text->empty()) return 0;
+      if (kind == FieldKind::kReportedTrueFalseOrKeep) {
+        reader.Warn(std::string("attribute ") + name + " \"" + *text +
+                    "\" is neither True nor False");
+      }
       return static_cast<int>(fallback);
     case FieldKind::kChoice:
     case FieldKind::kChoiceOrKeep:
       for (std::size_t i = 0; i < names.size(); ++i) {
-        if (names[i] && *text == names[i]) return static_cast<int>(i);
+        if (names[i] && *text == names[i]) {
+          return readAs ? readAs(static_cast<int>(i)) : static_cast<int>(i);
+        }
       }
       return static_cast<int>(fallback);
+    case FieldKind::kLeadingInt:
+      return ParseIntPrefix(*text);
     default:
       return reader.Int(name, static_cast<int>(fallback), false);
   }

@@ -93,12 +93,24 @@ enum class FieldKind {
   kTrueFalseOrKeep,
   kTrueFalseEmptyOrKeep,
   kChoiceOrKeep,
+  // As kTrueFalseOrKeep, with a warning for text that is neither word.
+  kReportedTrueFalseOrKeep,
+  // As kName, but no attribute leaves the name as it was.
+  kNameOrKeep,
+  // The integer at the front of the text ("$" hexadecimal, "%" binary; 0 when no digits lead it,
+  // and with no bounds or warnings), written in decimal: how the saved game's own state reads.
+  kLeadingInt,
+  // Written as kFloat, never read back.
+  kWrittenFloat,
 };
 
 template <class Object>
 struct Field {
   const char* attribute;
-  std::variant<std::string Object::*, int Object::*, float Object::*> member;
+  // A member, or a function that answers the field of an object (Part, Shared below).
+  std::variant<std::string Object::*, int Object::*, float Object::*, std::string& (*)(Object&),
+               int& (*)(Object&), float& (*)(Object&)>
+      member;
   FieldKind kind;
   // What a number, flag or choice reads when its attribute is missing, or holds what is neither
   // "True" nor "False" (a flag) or none of the names (a choice). Text reads "" when missing.
@@ -107,7 +119,30 @@ struct Field {
   bool (*warnWhenMissing)(const Object&) = nullptr;
   // A choice's names by index; a null entry is an index that has none.
   std::span<const char* const> names = {};
+  // What a choice read by its name becomes (a kind that files give in another form); null for
+  // the index itself.
+  int (*readAs)(int) = nullptr;
 };
+
+// A field inside a member: Part<&Object::Position, &Vector::x, Object> for a table's member.
+template <auto Outer, auto Inner, class Object>
+auto& Part(Object& object) {
+  return (object.*Outer).*Inner;
+}
+
+// A class-wide field, for the table of a class that saves its class-wide state.
+template <auto* Static, class Object>
+auto& Shared(Object& /*object*/) {
+  return *Static;
+}
+
+// The field of the object the table's row names; null when it is not of type T.
+template <class T, class Object, class Member>
+T* FieldOf(Object& object, const Member& member) {
+  if (const auto* pointer = std::get_if<T Object::*>(&member)) return &(object.*(*pointer));
+  if (const auto* answer = std::get_if<T& (*)(Object&)>(&member)) return &(*answer)(object);
+  return nullptr;
+}
 
 template <class Object>
 bool Always(const Object& /*object*/) {
@@ -120,14 +155,16 @@ void Write(xmlNode* element, const char* name, FieldKind kind, const std::string
 void Write(xmlNode* element, const char* name, FieldKind kind, int value,
            std::span<const char* const> names);
 void Write(xmlNode* element, const char* name, FieldKind kind, float value);
-std::string ReadText(const AttributeReader& reader, const char* name, FieldKind kind, bool warn);
+// `kept` is what a kind that keeps its field reads for no attribute.
+std::string ReadText(const AttributeReader& reader, const char* name, FieldKind kind, bool warn,
+                     const std::string& kept);
 int ReadInt(const AttributeReader& reader, const char* name, FieldKind kind, double fallback,
-            bool warn, std::span<const char* const> names);
+            bool warn, std::span<const char* const> names, int (*readAs)(int) = nullptr);
 float ReadFloat(const AttributeReader& reader, const char* name, double fallback, bool warn);
 // Whether the kind leaves its field as it was for text it does not know.
 constexpr bool KeepsOtherText(FieldKind kind) {
   return kind == FieldKind::kTrueFalseOrKeep || kind == FieldKind::kTrueFalseEmptyOrKeep ||
-         kind == FieldKind::kChoiceOrKeep;
+         kind == FieldKind::kChoiceOrKeep || kind == FieldKind::kReportedTrueFalseOrKeep;
 }
 
 }  // namespace fields
@@ -140,18 +177,16 @@ void SaveFields(xmlNode* element, Object& object, const Field<Object> (&table)[N
                 const std::function<void(const char*, int)>& oddFlag = {}) {
   if (!element) return;
   for (const Field<Object>& field : table) {
-    if (const auto* member = std::get_if<int Object::*>(&field.member)) {
-      int& value = object.*(*member);
-      if (field.kind == FieldKind::kCheckedFlag && value != 0 && value != 1) {
-        if (oddFlag) oddFlag(field.attribute, value);
-        value = 0;
+    if (int* value = FieldOf<int>(object, field.member)) {
+      if (field.kind == FieldKind::kCheckedFlag && *value != 0 && *value != 1) {
+        if (oddFlag) oddFlag(field.attribute, *value);
+        *value = 0;
       }
-      fields::Write(element, field.attribute, field.kind, value, field.names);
-    } else if (const auto* text = std::get_if<std::string Object::*>(&field.member)) {
-      fields::Write(element, field.attribute, field.kind, object.*(*text));
+      fields::Write(element, field.attribute, field.kind, *value, field.names);
+    } else if (const std::string* text = FieldOf<std::string>(object, field.member)) {
+      fields::Write(element, field.attribute, field.kind, *text);
     } else {
-      fields::Write(element, field.attribute, field.kind,
-                    object.*std::get<float Object::*>(field.member));
+      fields::Write(element, field.attribute, field.kind, *FieldOf<float>(object, field.member));
     }
   }
 }
@@ -161,17 +196,19 @@ void SaveFields(xmlNode* element, Object& object, const Field<Object> (&table)[N
 template <class Object, std::size_t N>
 void LoadFields(AttributeReader reader, Object& object, const Field<Object> (&table)[N]) {
   for (const Field<Object>& field : table) {
+    if (field.kind == FieldKind::kWrittenFloat) continue;
     const bool warn = field.warnWhenMissing != nullptr && field.warnWhenMissing(object);
-    if (const auto* member = std::get_if<int Object::*>(&field.member)) {
-      int& value = object.*(*member);
-      const double fallback = fields::KeepsOtherText(field.kind) ? value : field.fallback;
-      value = fields::ReadInt(reader, field.attribute, field.kind, fallback, warn, field.names);
-    } else if (const auto* text = std::get_if<std::string Object::*>(&field.member)) {
-      std::string& value = object.*(*text);
-      value = fields::ReadText(reader, field.attribute, field.kind, warn);
-      if (field.kind == FieldKind::kName) reader = reader.Naming(value);
+    if (int* value = FieldOf<int>(object, field.member)) {
+      const double fallback = fields::KeepsOtherText(field.kind) ? *value : field.fallback;
+      *value = fields::ReadInt(reader, field.attribute, field.kind, fallback, warn, field.names,
+                               field.readAs);
+    } else if (std::string* text = FieldOf<std::string>(object, field.member)) {
+      *text = fields::ReadText(reader, field.attribute, field.kind, warn, *text);
+      if (field.kind == FieldKind::kName || field.kind == FieldKind::kNameOrKeep) {
+        reader = reader.Naming(*text);
+      }
     } else {
-      object.*std::get<float Object::*>(field.member) =
+      *FieldOf<float>(object, field.member) =
           fields::ReadFloat(reader, field.attribute, field.fallback, warn);
     }
   }

@@ -137,38 +137,40 @@ void AttributeReader::Report(const std::string& problem) const {
 
 namespace fields {
 
-void Write(xmlNode* element, const char* name, FieldKind /*kind*/, const std::string& value) {
-  SetAttribute(element, name, value);
+std::optional<std::string> Written(FieldKind /*kind*/, const std::string& value) {
+  return value;
 }
 
-void Write(xmlNode* element, const char* name, FieldKind kind, int value,
-           std::span<const char* const> names) {
+std::optional<std::string> Written(FieldKind kind, int value, std::span<const char* const> names) {
   switch (kind) {
     case FieldKind::kTrueElseFalse:
-      SetAttribute(element, name, value == 1 ? "True" : "False");
-      return;
+      return value == 1 ? "True" : "False";
     case FieldKind::kTrueFalse:
     case FieldKind::kCheckedFlag:
     case FieldKind::kTrueFalseOrKeep:
     case FieldKind::kTrueFalseEmptyOrKeep:
     case FieldKind::kReportedTrueFalseOrKeep:
-      SetTrueFalseAttribute(element, name, value);
-      return;
+      if (value == 1) return "True";
+      if (value == 0) return "False";
+      return std::nullopt;
     case FieldKind::kChoice:
     case FieldKind::kChoiceOrKeep:
+    case FieldKind::kChoiceOrKeepWritingFirst:
       if (value >= 0 && static_cast<std::size_t>(value) < names.size() &&
           names[static_cast<std::size_t>(value)]) {
-        SetAttribute(element, name, names[static_cast<std::size_t>(value)]);
+        return names[static_cast<std::size_t>(value)];
       }
-      return;
+      if (kind == FieldKind::kChoiceOrKeepWritingFirst && !names.empty() && names[0]) {
+        return names[0];
+      }
+      return std::nullopt;
     default:
-      SetAttribute(element, name, std::to_string(value));
-      return;
+      return std::to_string(value);
   }
 }
 
-void Write(xmlNode* element, const char* name, FieldKind /*kind*/, float value) {
-  SetFloatAttribute(element, name, value);
+std::optional<std::string> Written(FieldKind /*kind*/, float value) {
+  return FormatFloat(value);
 }
 
 std::string ReadText(const AttributeReader& reader, const char* name, FieldKind kind, bool warn,
@@ -203,6 +205,7 @@ int ReadInt(const AttributeReader& reader, const char* name, FieldKind kind, dou
       return static_cast<int>(fallback);
     case FieldKind::kChoice:
     case FieldKind::kChoiceOrKeep:
+    case FieldKind::kChoiceOrKeepWritingFirst:
       for (std::size_t i = 0; i < names.size(); ++i) {
         if (names[i] && *text == names[i]) {
           return readAs ? readAs(static_cast<int>(i)) : static_cast<int>(i);

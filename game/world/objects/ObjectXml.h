@@ -13,6 +13,8 @@
 #include <utility>
 #include <variant>
 
+#include "foundation/xml/XmlText.h"
+
 struct _xmlNode;
 typedef struct _xmlNode xmlNode;
 
@@ -102,6 +104,8 @@ enum class FieldKind {
   kLeadingInt,
   // Written as kFloat, never read back.
   kWrittenFloat,
+  // As kChoiceOrKeep, but a value that has no name is written as the first name.
+  kChoiceOrKeepWritingFirst,
 };
 
 template <class Object>
@@ -151,10 +155,10 @@ bool Always(const Object& /*object*/) {
 
 namespace fields {
 
-void Write(xmlNode* element, const char* name, FieldKind kind, const std::string& value);
-void Write(xmlNode* element, const char* name, FieldKind kind, int value,
-           std::span<const char* const> names);
-void Write(xmlNode* element, const char* name, FieldKind kind, float value);
+// The text a value of the kind is written as; nothing for a value the kind does not write.
+std::optional<std::string> Written(FieldKind kind, const std::string& value);
+std::optional<std::string> Written(FieldKind kind, int value, std::span<const char* const> names);
+std::optional<std::string> Written(FieldKind kind, float value);
 // `kept` is what a kind that keeps its field reads for no attribute.
 std::string ReadText(const AttributeReader& reader, const char* name, FieldKind kind, bool warn,
                      const std::string& kept);
@@ -164,31 +168,52 @@ float ReadFloat(const AttributeReader& reader, const char* name, double fallback
 // Whether the kind leaves its field as it was for text it does not know.
 constexpr bool KeepsOtherText(FieldKind kind) {
   return kind == FieldKind::kTrueFalseOrKeep || kind == FieldKind::kTrueFalseEmptyOrKeep ||
-         kind == FieldKind::kChoiceOrKeep || kind == FieldKind::kReportedTrueFalseOrKeep;
+         kind == FieldKind::kChoiceOrKeep || kind == FieldKind::kReportedTrueFalseOrKeep ||
+         kind == FieldKind::kChoiceOrKeepWritingFirst;
 }
 
 }  // namespace fields
 
-// Writes the table's fields in its order (nothing without an element). A checked flag that holds
-// neither 0 nor 1 is passed to `oddFlag` (when there is one) with its attribute and value, and
-// made 0 before it is written.
-template <class Object, std::size_t N>
-void SaveFields(xmlNode* element, Object& object, const Field<Object> (&table)[N],
-                const std::function<void(const char*, int)>& oddFlag = {}) {
-  if (!element) return;
+// Hands `put` the attribute and text of each of the table's fields in its order. A checked flag
+// that holds neither 0 nor 1 is passed to `oddFlag` (when there is one) with its attribute and
+// value, and made 0 before it is written.
+template <class Object, std::size_t N, class Put>
+void WriteFields(const Put& put, Object& object, const Field<Object> (&table)[N],
+                 const std::function<void(const char*, int)>& oddFlag) {
   for (const Field<Object>& field : table) {
+    std::optional<std::string> text;
     if (int* value = FieldOf<int>(object, field.member)) {
       if (field.kind == FieldKind::kCheckedFlag && *value != 0 && *value != 1) {
         if (oddFlag) oddFlag(field.attribute, *value);
         *value = 0;
       }
-      fields::Write(element, field.attribute, field.kind, *value, field.names);
-    } else if (const std::string* text = FieldOf<std::string>(object, field.member)) {
-      fields::Write(element, field.attribute, field.kind, *text);
+      text = fields::Written(field.kind, *value, field.names);
+    } else if (const std::string* value = FieldOf<std::string>(object, field.member)) {
+      text = fields::Written(field.kind, *value);
     } else {
-      fields::Write(element, field.attribute, field.kind, *FieldOf<float>(object, field.member));
+      text = fields::Written(field.kind, *FieldOf<float>(object, field.member));
     }
+    if (text) put(field.attribute, *text);
   }
+}
+
+// Writes the table's fields as attributes of the element, in the table's order (nothing without
+// an element); see WriteFields.
+template <class Object, std::size_t N>
+void SaveFields(xmlNode* element, Object& object, const Field<Object> (&table)[N],
+                const std::function<void(const char*, int)>& oddFlag = {}) {
+  if (!element) return;
+  WriteFields(
+      [element](const char* name, const std::string& text) { SetAttribute(element, name, text); },
+      object, table, oddFlag);
+}
+
+// As above, for an element written as text.
+template <class Object, std::size_t N>
+void SaveFields(xml::XmlElementText& element, Object& object, const Field<Object> (&table)[N],
+                const std::function<void(const char*, int)>& oddFlag = {}) {
+  WriteFields([&element](const char* name, const std::string& text) { element.Set(name, text); },
+              object, table, oddFlag);
 }
 
 // Reads the table's fields in its order, reporting through `reader` (named by a kName field once

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/xml/XmlDocument.h"
+#include "foundation/xml/XmlText.h"
 #include "game/world/objects/ObjectXml.h"
 #include "tests/game/world/objects/ObjectTestSupport.h"
 #include "tests/support/Logs.h"
@@ -209,6 +210,12 @@ TEST_F(ObjectFieldsTest, KeepingKindsPartsAndClassWideFields) {
   EXPECT_EQ(Dump(doc.Root()),
             "<Keeper KeptName=\"New\" Whole=\"31\" Choice=\"Two\" PlaceY=\"2.50000000\" "
             "Shared=\"-4\" Unread=\"9.00000000\"/>");
+  // Written as text, the same attributes in the same order.
+  xml::XmlElementText text{"Keeper", {}, {}};
+  world::SaveFields(text, keeper, kKeeperFields);
+  EXPECT_EQ(xml::RenderDocument(text),
+            "<?xml version=\"1.0\"?>\n<Keeper KeptName=\"New\" Whole=\"31\" Choice=\"Two\" "
+            "PlaceY=\"2.50000000\" Shared=\"-4\" Unread=\"9.00000000\"/>\n");
   g_shared = 9;
 }
 

@@ -20,6 +20,7 @@
 #include "game/world/level/VelmorLevel.h"
 #include "tests/support/Files.h"
 #include "tests/support/Logs.h"
+#include "tests/support/XmlElements.h"
 
 namespace velmor::test {
 namespace {
@@ -249,10 +250,7 @@ TEST_F(ActorFileTest, EveryAttributeReadsByItsRule) {
   for (const Row& row : rows) {
     for (const Case& c : cases) {
       if (c.rule != row.rule) continue;
-      XmlDocument doc = XmlDocument::Parse("<VelmorActor/>", "x.xml");
-      if (c.text)
-        xmlSetProp(doc.Root(), reinterpret_cast<const xmlChar*>(row.attribute),
-                   reinterpret_cast<const xmlChar*>(c.text));
+      const XmlDocument doc = OneAttribute("VelmorActor", row.attribute, c.text);
       auto a = VelmorActor::CreateFromNode(doc.Root());
       std::ostringstream missing;
       missing << row.missing;
@@ -281,11 +279,9 @@ TEST_F(ActorFileTest, EveryAttributeReadsByItsRule) {
           {"7.5x", "7"},
           {"", "0"},
           {"x", "0"}}) {
-      XmlDocument doc = XmlDocument::Parse("<VelmorActor><Skills/></VelmorActor>", "x.xml");
-      if (text)
-        xmlSetProp(xmlFirstElementChild(doc.Root()),
-                   reinterpret_cast<const xmlChar*>(skill.attribute),
-                   reinterpret_cast<const xmlChar*>(text));
+      const XmlDocument doc = OneAttribute("VelmorActor", "", nullptr);
+      xmlAddChild(doc.Root(), xmlDocCopyNode(OneAttribute("Skills", skill.attribute, text).Root(),
+                                             doc.get(), 1));
       auto a = VelmorActor::CreateFromNode(doc.Root());
       const bool hearing = std::string(skill.attribute) == "Hearing";
       EXPECT_EQ(shown(*a, row), hearing && text && std::string(text) == "7.5x" ? "7.5" : expected)

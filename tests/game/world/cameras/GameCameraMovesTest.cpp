@@ -12,6 +12,7 @@
 #include "game/tactics/grid/VelmorPathNode.h"
 #include "game/world/cameras/VelmorGameCamera.h"
 #include "tests/game/world/cameras/CameraTestSupport.h"
+#include "tests/support/XmlElements.h"
 
 namespace velmor::test {
 namespace {
@@ -253,39 +254,22 @@ TEST_F(GameCameraMovesTest, EverySavedAttributeReadsByItsRule) {
   auto camera = MakeGameCamera();
   // The camera read from an element with the one attribute (none for a null text).
   const auto read = [&camera](const char* attribute, const char* text) {
-    XmlDocument doc(xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0")));
-    xmlNode* root = xmlNewDocNode(doc.get(), nullptr,
-                                  reinterpret_cast<const xmlChar*>("MainGameCamera"), nullptr);
-    xmlDocSetRootElement(doc.get(), root);
-    if (text)
-      xmlSetProp(root, reinterpret_cast<const xmlChar*>(attribute),
-                 reinterpret_cast<const xmlChar*>(text));
+    const XmlDocument doc = OneAttribute("MainGameCamera", attribute, text);
     camera->OriginPos = camera->CameraPos = camera->OriginChange = {7, 7, 7};
     camera->LookAtX = camera->Radius = camera->MaxRadius = camera->OriginTargetZ = 7;
     camera->Mode = camera->SmoothingEnabled = camera->WrapHorizontal = 7;
-    camera->LoadFromNode(root);
+    camera->LoadFromNode(doc.Root());
     return camera.get();
   };
-  struct NumberCase {
-    const char* text;
-    float expected;
-    bool warns;
-  };
-  const NumberCase numberCases[] = {
-      {nullptr, 0.0f, false},          {"2.5", 2.5f, false}, {" -1e2 ", -100.0f, false},
-      {"1.5e1x", 15.0f, true},         {"far", 0.0f, true},  {"", 0.0f, true},
-      {"1e39", 3.40282347e38f, false},
-  };
   for (const Number& n : numbers) {
-    for (const NumberCase& c : numberCases) {
+    for (const NumberReading& c : kNumberReadings) {
       SCOPED_TRACE(std::string(n.attribute) + " " + (c.text ? c.text : "(missing)"));
       const std::size_t before = Log().size();
       EXPECT_EQ(n.get(*read(n.attribute, c.text)), c.expected);
       const std::string said = Log().substr(before);
-      EXPECT_EQ(
-          said.find("(memory) line 0: game camera: attribute " + std::string(n.attribute) + " \"" +
-                    (c.text ? c.text : "") + "\" is not a number") != std::string::npos,
-          c.warns)
+      EXPECT_EQ(said.find("(memory) line 0: game camera: " + NotANumber(n.attribute, c.text)) !=
+                    std::string::npos,
+                c.warns)
           << said;
     }
   }
@@ -343,11 +327,7 @@ TEST_F(GameCameraMovesTest, TheElementIsWrittenInOneOrderAndForm) {
   camera->OriginTargetZ = 10.0f;
   XmlDocument doc = XmlDocument::Parse("<MainGameCamera/>", "Save.xml");
   camera->SaveToNode(doc.Root());
-  xmlBuffer* buffer = xmlBufferCreate();
-  xmlNodeDump(buffer, doc.get(), doc.Root(), 0, 0);
-  const std::string text(reinterpret_cast<const char*>(xmlBufferContent(buffer)));
-  xmlBufferFree(buffer);
-  EXPECT_EQ(text,
+  EXPECT_EQ(ElementText(doc.Root()),
             "<MainGameCamera OriginPosX=\"0.100000001\" OriginPosY=\"-1.00000000\" "
             "OriginPosZ=\"0.333333343\" CameraPosX=\"1.00000001e-07\" "
             "CameraPosY=\"123456792.\" CameraPosZ=\"-0.00000000\" LookAtX=\"1.50000000\" "

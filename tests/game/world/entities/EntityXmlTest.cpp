@@ -18,6 +18,7 @@
 #include "game/world/objects/VelmorBoundingBox.h"
 #include "tests/support/Files.h"
 #include "tests/support/ProgramFolderTestSupport.h"
+#include "tests/support/XmlElements.h"
 
 namespace velmor::test {
 namespace {
@@ -187,10 +188,7 @@ TEST_F(EntityXmlTest, BodyKindsReadAndWriteAsTheirTable) {
 // continuous collision, and written for every value.
 TEST_F(EntityXmlTest, ControlMechanismAttributesReadAndWriteByTheirRules) {
   const auto read = [](const char* attribute, const char* text) {
-    XmlDocument doc = XmlDocument::Parse("<ControlMechanism/>", "Entity.xml");
-    if (text)
-      xmlSetProp(doc.Root(), reinterpret_cast<const xmlChar*>(attribute),
-                 reinterpret_cast<const xmlChar*>(text));
+    const XmlDocument doc = OneAttribute("ControlMechanism", attribute, text);
     Mechanism m;
     m.BodyType = Mechanism::PHYSICSBODYTYPE_MANUALBOUNDINGBOX;
     m.ContinuousCollision = 1;
@@ -233,11 +231,7 @@ TEST_F(EntityXmlTest, ControlMechanismAttributesReadAndWriteByTheirRules) {
     m.BodyType = bodyType;
     m.ContinuousCollision = continuous;
     m.SaveToNode(doc.Root());
-    xmlBuffer* buffer = xmlBufferCreate();
-    xmlNodeDump(buffer, doc.get(), doc.Root(), 0, 0);
-    std::string text(reinterpret_cast<const char*>(xmlBufferContent(buffer)));
-    xmlBufferFree(buffer);
-    return text;
+    return ElementText(doc.Root());
   };
   EXPECT_EQ(written(1, 1), "<ControlMechanism BodyType=\"BOX\" ContinuousCollision=\"True\"/>");
   EXPECT_EQ(written(0, 0), "<ControlMechanism BodyType=\"NONE\" ContinuousCollision=\"False\"/>");

@@ -26,18 +26,10 @@
 #include "tests/support/Expect3D.h"
 #include "tests/support/Files.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/XmlElements.h"
 
 namespace velmor::test {
 namespace {
-
-// The element as text.
-std::string ElementText(xmlNode* element) {
-  xmlBuffer* buffer = xmlBufferCreate();
-  xmlNodeDump(buffer, element->doc, element, 0, 0);
-  std::string text(reinterpret_cast<const char*>(xmlBufferContent(buffer)));
-  xmlBufferFree(buffer);
-  return text;
-}
 
 class LightTest : public GameEngineTest {
  protected:
@@ -185,36 +177,19 @@ TEST_F(LightTest, EveryAttributeReadsByItsRule) {
     auto light = Named(VelmorLight::LIGHTTYPE_SPOT, "Lamp");
     for (const Number& n : numbers) *light.*n.field = 7.0f;
     for (const Flag& f : flags) *light.*f.field = 7;
-    XmlDocument doc(xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0")));
-    xmlNode* root =
-        xmlNewDocNode(doc.get(), nullptr, reinterpret_cast<const xmlChar*>("Object"), nullptr);
-    xmlDocSetRootElement(doc.get(), root);
-    if (text)
-      xmlSetProp(root, reinterpret_cast<const xmlChar*>(attribute),
-                 reinterpret_cast<const xmlChar*>(text));
-    light->LoadFromNode(root);
+    const XmlDocument doc = OneAttribute("Object", attribute, text);
+    light->LoadFromNode(doc.Root());
     return light;
   };
-  struct NumberCase {
-    const char* text;
-    float expected;
-    bool warns;
-  };
-  const NumberCase numberCases[] = {
-      {nullptr, 0.0f, false},          {"2.5", 2.5f, false},   {" -1e2 ", -100.0f, false},
-      {"1.5e1x", 15.0f, true},         {"bright", 0.0f, true}, {"", 0.0f, true},
-      {"1e39", 3.40282347e38f, false}, {"0x10", 0.0f, true},
-  };
   for (const Number& n : numbers) {
-    for (const NumberCase& c : numberCases) {
+    for (const NumberReading& c : kNumberReadings) {
       SCOPED_TRACE(std::string(n.attribute) + " " + (c.text ? c.text : "(missing)"));
       const std::size_t before = Log().size();
       EXPECT_EQ(*read(n.attribute, c.text).*n.field, c.expected);
       const std::string said = Log().substr(before);
-      EXPECT_EQ(
-          said.find("(memory) line 0: light \"Lamp\": attribute " + std::string(n.attribute) +
-                    " \"" + (c.text ? c.text : "") + "\" is not a number") != std::string::npos,
-          c.warns)
+      EXPECT_EQ(said.find("(memory) line 0: light \"Lamp\": " + NotANumber(n.attribute, c.text)) !=
+                    std::string::npos,
+                c.warns)
           << said;
     }
   }
@@ -273,12 +248,9 @@ TEST_F(LightTest, TheElementIsWrittenInOneOrderAndForm) {
   light->Theta = 15.5f;
   light->Enabled = 2;
   light->LightMappingEnabled = -1;
-  XmlDocument doc(xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0")));
-  xmlNode* root =
-      xmlNewDocNode(doc.get(), nullptr, reinterpret_cast<const xmlChar*>("Object"), nullptr);
-  xmlDocSetRootElement(doc.get(), root);
-  light->SaveToNode(root);
-  EXPECT_EQ(ElementText(root),
+  const XmlDocument doc = OneAttribute("Object", "", nullptr);
+  light->SaveToNode(doc.Root());
+  EXPECT_EQ(ElementText(doc.Root()),
             "<Object LightName=\"Lamp &lt;1&gt;\" XDirection=\"0.100000001\" "
             "YDirection=\"-1.00000000\" ZDirection=\"0.333333343\" ColorR=\"0.00000000\" "
             "ColorG=\"1.00000001e-07\" ColorB=\"123456792.\" AmbientColorR=\"2.50000000\" "

@@ -11,7 +11,6 @@
 #include <cstddef>
 #include <cstdlib>
 #include <string>
-#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -99,7 +98,9 @@ void Warn(const xmlNode* e, const VelmorActor& actor, const std::string& problem
 enum class Rule { kInt, kIntOrKeep, kFloat, kFlagOff, kFlagOn, kText, kTextIfAny, kFile, kStance };
 
 using A = VelmorActor;
-using Member = std::variant<int A::*, float A::*, std::string A::*, float& (*)(A&)>;
+// A member, or a function that answers the field (velmor::world::FieldOf reads either).
+using Member = std::variant<int A::*, float A::*, std::string A::*, int& (*)(A&), float& (*)(A&),
+                            std::string& (*)(A&)>;
 
 // One attribute stored by its own name. `cloned`: a copy of the soldier takes it (its
 // definition), where what only its game has made of it (its state, its memory of where others
@@ -235,15 +236,7 @@ const Attribute kSkills[] = {
     {"Strength", &A::StrengthSkill, Rule::kInt},
 };
 
-// The row's field of the soldier; null when it is not of type T.
-template <class T>
-T* FieldOf(A& a, const Member& field) {
-  if (const auto* member = std::get_if<T A::*>(&field)) return &(a.*(*member));
-  if constexpr (std::is_same_v<T, float>) {
-    if (const auto* answer = std::get_if<float& (*)(A&)>(&field)) return &(*answer)(a);
-  }
-  return nullptr;
-}
+using velmor::world::FieldOf;
 
 // Weapon kinds in the order of the bone attributes, and of the offset attributes, with their
 // mount index.

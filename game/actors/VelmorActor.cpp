@@ -186,14 +186,12 @@ int VelmorActor::CloneBaseBrushInfo(VelmorActor& target) const {
 
 std::shared_ptr<VelmorActor> VelmorActor::Clone(int doNotInstantiate) {
   auto c = std::make_shared<VelmorActor>();
-  c->AllOneBaseBrush = AllOneBaseBrush;
-  c->CatalogueCategory = CatalogueCategory;
-  c->CatalogueName = CatalogueName;
+  CopyStoredDefinitionTo(*c);
+  // Beside the stored attributes: the object's place and kind, the hands, the shared and copied
+  // resources, the brushes and the animation tables.
   c->ObjectType = ObjectType;
   c->Prefab = Prefab;
   c->DevModeEnabled = DevModeEnabled;
-  c->CopyAnimActorCategory = CopyAnimActorCategory;
-  c->CopyAnimActorName = CopyAnimActorName;
   c->XPos = XPos;
   c->YPos = YPos;
   c->ZPos = ZPos;
@@ -201,75 +199,7 @@ std::shared_ptr<VelmorActor> VelmorActor::Clone(int doNotInstantiate) {
   c->YOrientation = YOrientation;
   c->ZOrientation = ZOrientation;
   c->WOrientation = WOrientation;
-  c->Enabled = Enabled;
-  c->ShadowOffsetX = ShadowOffsetX;
-  c->ShadowOffsetY = ShadowOffsetY;
-  c->ShadowOffsetZ = ShadowOffsetZ;
-  c->BaseOffsetX = BaseOffsetX;
-  c->BaseOffsetY = BaseOffsetY;
-  c->BaseOffsetZ = BaseOffsetZ;
-  c->Attackable = Attackable;
-  c->DisplayName = DisplayName;
-  c->RunningMoveTime = RunningMoveTime;
-  c->StandingMoveTime = StandingMoveTime;
-  c->DuckedMoveTime = DuckedMoveTime;
-  c->ProneMoveTime = ProneMoveTime;
-  c->RunningTurnTime = RunningTurnTime;
-  c->StandingTurnTime = StandingTurnTime;
-  c->DuckedTurnTime = DuckedTurnTime;
-  c->ProneTurnTime = ProneTurnTime;
-  c->HandgunSkill = HandgunSkill;
-  c->RifleSkill = RifleSkill;
-  c->ThrowingSkill = ThrowingSkill;
-  c->MeleeSkill = MeleeSkill;
-  c->SpeedSkill = SpeedSkill;
-  c->ReactionsSkill = ReactionsSkill;
-  c->EnduranceSkill = EnduranceSkill;
-  c->AgilitySkill = AgilitySkill;
-  c->StrengthSkill = StrengthSkill;
-  c->HearingSkill = HearingSkill;
-  c->MeleeDamage = MeleeDamage;
-  c->EyeBoneOffsetsCalculated = EyeBoneOffsetsCalculated;
-  c->EyeBoneOffset = EyeBoneOffset;
-  c->GeneralAIFolder = GeneralAIFolder;
-  c->GeneralAIScriptPrefix = GeneralAIScriptPrefix;
-  c->AdditionalPathRadius = AdditionalPathRadius;
-  c->Electrical = Electrical;
-  c->Organic = Organic;
-  c->Stunned = Stunned;
-  c->StunTurns = StunTurns;
-  c->BaseScale = BaseScale;
-  c->ShadowScale = ShadowScale;
-  c->Name = Name;
-  c->HitPoints = HitPoints;
-  c->MaximumHitPoints = MaximumHitPoints;
-  c->ActionPoints = ActionPoints;
-  c->MaximumActionPoints = MaximumActionPoints;
-  c->Team = Team;
-  c->FrontArmor_Projectile = FrontArmor_Projectile;
-  c->FrontArmor_Energy = FrontArmor_Energy;
-  c->FrontArmor_Edged = FrontArmor_Edged;
-  c->FrontArmor_Blunt = FrontArmor_Blunt;
-  c->FrontArmor_Incendiary = FrontArmor_Incendiary;
-  c->FrontArmor_Explosive = FrontArmor_Explosive;
-  c->RearArmor_Projectile = RearArmor_Projectile;
-  c->RearArmor_Energy = RearArmor_Energy;
-  c->RearArmor_Edged = RearArmor_Edged;
-  c->RearArmor_Blunt = RearArmor_Blunt;
-  c->RearArmor_Incendiary = RearArmor_Incendiary;
-  c->RearArmor_Explosive = RearArmor_Explosive;
   c->PortraitTexture = PortraitTexture;
-  c->PortraitTextureFilename = PortraitTextureFilename;
-  c->PortraitU0 = PortraitU0;
-  c->PortraitV0 = PortraitV0;
-  c->PortraitU1 = PortraitU1;
-  c->PortraitV1 = PortraitV1;
-  c->Footstep1SoundFilename = Footstep1SoundFilename;
-  c->Footstep2SoundFilename = Footstep2SoundFilename;
-  c->HitSoundFilename = HitSoundFilename;
-  c->DieSoundFilename = DieSoundFilename;
-  c->HitFloorSoundFilename = HitFloorSoundFilename;
-  c->MeleeAttackSoundFilename = MeleeAttackSoundFilename;
   for (auto [from, to] :
        {std::pair{&Footstep1Sound, &c->Footstep1Sound},
         std::pair{&Footstep2Sound, &c->Footstep2Sound},
@@ -289,23 +219,11 @@ std::shared_ptr<VelmorActor> VelmorActor::Clone(int doNotInstantiate) {
     c->HandgunWeaponAutoAttackAnimTimes[hand] = firstFive(HandgunWeaponAutoAttackAnimTimes[hand]);
     c->RangedWeaponAutoAttackAnimTimes[hand] = firstFive(RangedWeaponAutoAttackAnimTimes[hand]);
   }
-  c->EyelineBoneID = EyelineBoneID;
-  c->EyelineBoneName = EyelineBoneName;
-  c->RunCapable = RunCapable;
-  c->WalkCapable = WalkCapable;
-  c->DuckCapable = DuckCapable;
-  c->ProneCapable = ProneCapable;
-  c->MeleeRange = MeleeRange;
-  c->MeleeAPCost = MeleeAPCost;
-  c->MeleeCapable = MeleeCapable;
-  c->HandgunCapable = HandgunCapable;
-  c->RifleCapable = RifleCapable;
-  c->ProjectileCapable = ProjectileCapable;
-  c->NumMeleeAttacks = NumMeleeAttacks;
   c->ShadowCastingEnabled = ShadowCastingEnabled;
   c->ShadowReceivingEnabled = ShadowReceivingEnabled;
   c->Playing = Playing;
   c->CurrentAnimation = CurrentAnimation;
+  c->AllOneBaseBrush = AllOneBaseBrush;
   CloneBaseBrushInfo(*c);
   c->AnimationList.clear();
   for (const auto& record : AnimationList) c->AnimationList.push_back(record->Clone());
@@ -314,8 +232,6 @@ std::shared_ptr<VelmorActor> VelmorActor::Clone(int doNotInstantiate) {
   c->AnimCategorySpeed = AnimCategorySpeed;
   c->AnimCategoryBlendTime = AnimCategoryBlendTime;
   c->AnimCategoryTriggers = AnimCategoryTriggers;
-  c->BaseActorFilenameAndPath = BaseActorFilenameAndPath;
-  c->ShadowActorFilenameAndPath = ShadowActorFilenameAndPath;
   if (doNotInstantiate == 0 && Instantiated == 1) {
     c->Instantiate(FinalReleaseMode);
     if (BaseActor && c->BaseActor && BaseActor->Enabled == 0) c->BaseActor->Disable(1);

@@ -448,6 +448,9 @@ class VelmorActor : public VelmorBaseObject, public VelmorAnimationCategories {
   std::shared_ptr<VelmorActor> Clone(int doNotInstantiate);
   std::shared_ptr<VelmorBaseObject> CloneBase(int flag) override { return Clone(flag); }
   int CloneBaseBrushInfo(VelmorActor& target) const;
+  // Gives `to` the definition's attributes and skills the element stores (not the state of this
+  // soldier's game), from the element's own list of them.
+  void CopyStoredDefinitionTo(VelmorActor& to);
 
   // ---- Definition file ----
   // A new soldier from its element (not instantiated; the shared base attributes are the level's

@@ -8,8 +8,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstddef>
 #include <cstdlib>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "engine/files/DataFiles.h"
@@ -88,107 +90,153 @@ void Warn(const xmlNode* e, const VelmorActor& actor, const std::string& problem
   velmor::world::AttributeReader(e, "VelmorActor \"" + actor.Name + "\"").Warn(problem);
 }
 
-// The int and float fields stored by their own names, in the writer's order.
-struct IntField {
+// How an attribute reads and is written: a whole number (the decimal number at the front of the
+// text, bounded to an Int; kIntOrKeep keeps the field when there is no attribute), a number (as the
+// C library reads one; `missing` when there is no attribute), a flag ("True" or "False", anything
+// else its default), text (kTextIfAny is written only when not empty), a file name (read with
+// forward slashes), or a stance by its word.
+enum class Rule { kInt, kIntOrKeep, kFloat, kFlagOff, kFlagOn, kText, kTextIfAny, kFile, kStance };
+
+using A = VelmorActor;
+// A member, or a function that answers the field (velmor::world::FieldOf reads either).
+using Member = std::variant<int A::*, float A::*, std::string A::*, int& (*)(A&), float& (*)(A&),
+                            std::string& (*)(A&)>;
+
+// One attribute stored by its own name. `cloned`: a copy of the soldier takes it (its
+// definition), where what only its game has made of it (its state, its memory of where others
+// were unseen) stays behind.
+struct Attribute {
   const char* name;
-  int VelmorActor::*field;
-};
-struct FloatField {
-  const char* name;
-  float VelmorActor::*field;
+  Member field;
+  Rule rule;
+  float missing = 0.0f;
+  bool cloned = true;
 };
 
-constexpr IntField kHitAndActionPoints[] = {
-    {"UseAPCost", &VelmorActor::UseAPCost},
-    {"MaximumHitPoints", &VelmorActor::MaximumHitPoints},
-    {"HitPoints", &VelmorActor::HitPoints},
-    {"MaximumActionPoints", &VelmorActor::MaximumActionPoints},
-    {"ActionPoints", &VelmorActor::ActionPoints},
-    {"Team", &VelmorActor::Team},
-    {"PassiveAttackActionPoints", &VelmorActor::PassiveAttackActionPoints},
-    {"PassiveDefenseActionPoints", &VelmorActor::PassiveDefenseActionPoints},
-    {"FrontArmor_Blunt", &VelmorActor::FrontArmor_Blunt},
-    {"FrontArmor_Edged", &VelmorActor::FrontArmor_Edged},
-    {"FrontArmor_Energy", &VelmorActor::FrontArmor_Energy},
-    {"FrontArmor_Explosive", &VelmorActor::FrontArmor_Explosive},
-    {"FrontArmor_Incendiary", &VelmorActor::FrontArmor_Incendiary},
-    {"FrontArmor_Projectile", &VelmorActor::FrontArmor_Projectile},
-    {"RearArmor_Blunt", &VelmorActor::RearArmor_Blunt},
-    {"RearArmor_Edged", &VelmorActor::RearArmor_Edged},
-    {"RearArmor_Energy", &VelmorActor::RearArmor_Energy},
-    {"RearArmor_Explosive", &VelmorActor::RearArmor_Explosive},
-    {"RearArmor_Incendiary", &VelmorActor::RearArmor_Incendiary},
-    {"RearArmor_Projectile", &VelmorActor::RearArmor_Projectile},
+template <std::size_t N>
+float& EyeBoneOffset(A& a) {
+  return a.EyeBoneOffset[N];
+}
+
+// The element's attributes in the writer's order, up to the hands' attributes and after them.
+const Attribute kAttributes[] = {
+    {"ActorName", &A::Name, Rule::kText},
+    {"DisplayName", &A::DisplayName, Rule::kText},
+    {"CatalogueCategory", &A::CatalogueCategory, Rule::kText},
+    {"CatalogueName", &A::CatalogueName, Rule::kText},
+    {"State", &A::State, Rule::kInt, 0, false},
+    {"CopyAnimActorCategory", &A::CopyAnimActorCategory, Rule::kTextIfAny},
+    {"CopyAnimActorName", &A::CopyAnimActorName, Rule::kTextIfAny},
+    {"Useable", &A::Useable, Rule::kFlagOff, 0, false},
+    {"NonCombatant", &A::NonCombatant, Rule::kFlagOff, 0, false},
+    {"Unmissable", &A::Unmissable, Rule::kFlagOff, 0, false},
+    {"Attackable", &A::Attackable, Rule::kFlagOn},
+    {"Enabled", &A::Enabled, Rule::kFlagOn},
+    {"UseAPCost", &A::UseAPCost, Rule::kInt, 0, false},
+    {"MaximumHitPoints", &A::MaximumHitPoints, Rule::kInt},
+    {"HitPoints", &A::HitPoints, Rule::kInt},
+    {"MaximumActionPoints", &A::MaximumActionPoints, Rule::kInt},
+    {"ActionPoints", &A::ActionPoints, Rule::kInt},
+    {"Team", &A::Team, Rule::kInt},
+    {"PassiveAttackActionPoints", &A::PassiveAttackActionPoints, Rule::kInt, 0, false},
+    {"PassiveDefenseActionPoints", &A::PassiveDefenseActionPoints, Rule::kInt, 0, false},
+    {"FrontArmor_Blunt", &A::FrontArmor_Blunt, Rule::kInt},
+    {"FrontArmor_Edged", &A::FrontArmor_Edged, Rule::kInt},
+    {"FrontArmor_Energy", &A::FrontArmor_Energy, Rule::kInt},
+    {"FrontArmor_Explosive", &A::FrontArmor_Explosive, Rule::kInt},
+    {"FrontArmor_Incendiary", &A::FrontArmor_Incendiary, Rule::kInt},
+    {"FrontArmor_Projectile", &A::FrontArmor_Projectile, Rule::kInt},
+    {"RearArmor_Blunt", &A::RearArmor_Blunt, Rule::kInt},
+    {"RearArmor_Edged", &A::RearArmor_Edged, Rule::kInt},
+    {"RearArmor_Energy", &A::RearArmor_Energy, Rule::kInt},
+    {"RearArmor_Explosive", &A::RearArmor_Explosive, Rule::kInt},
+    {"RearArmor_Incendiary", &A::RearArmor_Incendiary, Rule::kInt},
+    {"RearArmor_Projectile", &A::RearArmor_Projectile, Rule::kInt},
+    {"EyeBoneOffsetsCalculated", &A::EyeBoneOffsetsCalculated, Rule::kFlagOff},
+    {"EyeBoneOffset0", &EyeBoneOffset<0>, Rule::kFloat},
+    {"EyeBoneOffset1", &EyeBoneOffset<1>, Rule::kFloat},
+    {"EyeBoneOffset2", &EyeBoneOffset<2>, Rule::kFloat},
+    {"EyeBoneOffset3", &EyeBoneOffset<3>, Rule::kFloat},
+    {"EyeBoneOffset4", &EyeBoneOffset<4>, Rule::kFloat},
+    {"UnseenPathNodeMapX", &A::UnseenPathNodeMapX, Rule::kInt, 0, false},
+    {"UnseenPathNodeMapZ", &A::UnseenPathNodeMapZ, Rule::kInt, 0, false},
+    {"BaseActorFilenameAndPath", &A::BaseActorFilenameAndPath, Rule::kFile},
+    {"ShadowActorFilenameAndPath", &A::ShadowActorFilenameAndPath, Rule::kFile},
+    {"PortraitTextureFilename", &A::PortraitTextureFilename, Rule::kFile},
+    {"UnseenMeshPositionX", &A::UnseenMeshPositionX, Rule::kFloat, 1.0f, false},
+    {"UnseenMeshPositionY", &A::UnseenMeshPositionY, Rule::kFloat, 1.0f, false},
+    {"UnseenMeshPositionZ", &A::UnseenMeshPositionZ, Rule::kFloat, 1.0f, false},
+    {"UnseenMeshOrientationX", &A::UnseenMeshOrientationX, Rule::kFloat, 0.0f, false},
+    {"UnseenMeshOrientationY", &A::UnseenMeshOrientationY, Rule::kFloat, 0.0f, false},
+    {"UnseenMeshOrientationZ", &A::UnseenMeshOrientationZ, Rule::kFloat, 0.0f, false},
+    {"UnseenMeshOrientationW", &A::UnseenMeshOrientationW, Rule::kFloat, 1.0f, false},
+    {"PortraitU0", &A::PortraitU0, Rule::kFloat},
+    {"PortraitV0", &A::PortraitV0, Rule::kFloat},
+    {"PortraitU1", &A::PortraitU1, Rule::kFloat},
+    {"PortraitV1", &A::PortraitV1, Rule::kFloat},
+    {"Footstep1SoundFilename", &A::Footstep1SoundFilename, Rule::kFile},
+    {"Footstep2SoundFilename", &A::Footstep2SoundFilename, Rule::kFile},
+    {"HitSoundFilename", &A::HitSoundFilename, Rule::kFile},
+    {"MeleeAttackSoundFilename", &A::MeleeAttackSoundFilename, Rule::kFile},
+    {"DieSoundFilename", &A::DieSoundFilename, Rule::kFile},
+    {"HitFloorSoundFilename", &A::HitFloorSoundFilename, Rule::kFile},
+    {"GeneralAIFolder", &A::GeneralAIFolder, Rule::kFile},
+    {"GeneralAIScriptPrefix", &A::GeneralAIScriptPrefix, Rule::kText},
+    {"AdditionalPathRadius", &A::AdditionalPathRadius, Rule::kInt},
+    {"Organic", &A::Organic, Rule::kFlagOn},
+    {"Electrical", &A::Electrical, Rule::kFlagOff},
+    {"Stunned", &A::Stunned, Rule::kFlagOff},
+    {"StunTurns", &A::StunTurns, Rule::kInt},
+    {"Crippled", &A::Crippled, Rule::kInt, 0, false},
+    {"BaseOffsetX", &A::BaseOffsetX, Rule::kFloat},
+    {"BaseOffsetY", &A::BaseOffsetY, Rule::kFloat},
+    {"BaseOffsetZ", &A::BaseOffsetZ, Rule::kFloat},
+    {"BaseScale", &A::BaseScale, Rule::kFloat},
+    {"ShadowOffsetX", &A::ShadowOffsetX, Rule::kFloat},
+    {"ShadowOffsetY", &A::ShadowOffsetY, Rule::kFloat},
+    {"ShadowOffsetZ", &A::ShadowOffsetZ, Rule::kFloat},
+    {"ShadowScale", &A::ShadowScale, Rule::kFloat},
+    {"Stance", &A::Stance, Rule::kStance, 0, false},
+    {"RunningMoveTime", &A::RunningMoveTime, Rule::kFloat},
+    {"StandingMoveTime", &A::StandingMoveTime, Rule::kFloat},
+    {"DuckedMoveTime", &A::DuckedMoveTime, Rule::kFloat},
+    {"ProneMoveTime", &A::ProneMoveTime, Rule::kFloat},
+    {"RunningTurnTime", &A::RunningTurnTime, Rule::kFloat},
+    {"StandingTurnTime", &A::StandingTurnTime, Rule::kFloat},
+    {"DuckedTurnTime", &A::DuckedTurnTime, Rule::kFloat},
+    {"ProneTurnTime", &A::ProneTurnTime, Rule::kFloat},
+};
+const Attribute kAttributesAfterHands[] = {
+    {"MeleeRange", &A::MeleeRange, Rule::kFloat},
+    {"MeleeAPCost", &A::MeleeAPCost, Rule::kInt},
+    {"MeleeCapable", &A::MeleeCapable, Rule::kFlagOn},
+    {"HandgunCapable", &A::HandgunCapable, Rule::kFlagOn},
+    {"RifleCapable", &A::RifleCapable, Rule::kFlagOn},
+    {"ProjectileCapable", &A::ProjectileCapable, Rule::kFlagOn},
+    {"NumMeleeAttacks", &A::NumMeleeAttacks, Rule::kInt},
+    {"RunCapable", &A::RunCapable, Rule::kFlagOn},
+    {"WalkCapable", &A::WalkCapable, Rule::kFlagOn},
+    {"DuckCapable", &A::DuckCapable, Rule::kFlagOn},
+    {"ProneCapable", &A::ProneCapable, Rule::kFlagOn},
+    {"EyelineBoneID", &A::EyelineBoneID, Rule::kInt},
+    {"EyelineBoneName", &A::EyelineBoneName, Rule::kText},
+};
+// The "Skills" child's attributes; a missing melee damage keeps the reader's default.
+const Attribute kSkills[] = {
+    {"Handgun", &A::HandgunSkill, Rule::kInt},
+    {"Rifle", &A::RifleSkill, Rule::kInt},
+    {"Throwing", &A::ThrowingSkill, Rule::kInt},
+    {"Melee", &A::MeleeSkill, Rule::kInt},
+    {"MeleeDamage", &A::MeleeDamage, Rule::kIntOrKeep},
+    {"Speed", &A::SpeedSkill, Rule::kInt},
+    {"Hearing", &A::HearingSkill, Rule::kFloat},
+    {"Reactions", &A::ReactionsSkill, Rule::kInt},
+    {"Endurance", &A::EnduranceSkill, Rule::kInt},
+    {"Agility", &A::AgilitySkill, Rule::kInt},
+    {"Strength", &A::StrengthSkill, Rule::kInt},
 };
 
-struct FileField {
-  const char* name;
-  std::string VelmorActor::*field;
-};
-constexpr FileField kModelFiles[] = {
-    {"BaseActorFilenameAndPath", &VelmorActor::BaseActorFilenameAndPath},
-    {"ShadowActorFilenameAndPath", &VelmorActor::ShadowActorFilenameAndPath},
-    {"PortraitTextureFilename", &VelmorActor::PortraitTextureFilename},
-};
-constexpr FileField kSoundFiles[] = {
-    {"Footstep1SoundFilename", &VelmorActor::Footstep1SoundFilename},
-    {"Footstep2SoundFilename", &VelmorActor::Footstep2SoundFilename},
-    {"HitSoundFilename", &VelmorActor::HitSoundFilename},
-    {"MeleeAttackSoundFilename", &VelmorActor::MeleeAttackSoundFilename},
-    {"DieSoundFilename", &VelmorActor::DieSoundFilename},
-    {"HitFloorSoundFilename", &VelmorActor::HitFloorSoundFilename},
-};
-constexpr FloatField kUnseenPosition[] = {
-    {"UnseenMeshPositionX", &VelmorActor::UnseenMeshPositionX},
-    {"UnseenMeshPositionY", &VelmorActor::UnseenMeshPositionY},
-    {"UnseenMeshPositionZ", &VelmorActor::UnseenMeshPositionZ},
-};
-constexpr FloatField kUnseenOrientation[] = {
-    {"UnseenMeshOrientationX", &VelmorActor::UnseenMeshOrientationX},
-    {"UnseenMeshOrientationY", &VelmorActor::UnseenMeshOrientationY},
-    {"UnseenMeshOrientationZ", &VelmorActor::UnseenMeshOrientationZ},
-    {"UnseenMeshOrientationW", &VelmorActor::UnseenMeshOrientationW},
-};
-constexpr FloatField kPortrait[] = {
-    {"PortraitU0", &VelmorActor::PortraitU0},
-    {"PortraitV0", &VelmorActor::PortraitV0},
-    {"PortraitU1", &VelmorActor::PortraitU1},
-    {"PortraitV1", &VelmorActor::PortraitV1},
-};
-constexpr FloatField kBase[] = {
-    {"BaseOffsetX", &VelmorActor::BaseOffsetX},
-    {"BaseOffsetY", &VelmorActor::BaseOffsetY},
-    {"BaseOffsetZ", &VelmorActor::BaseOffsetZ},
-    {"BaseScale", &VelmorActor::BaseScale},
-};
-constexpr FloatField kShadow[] = {
-    {"ShadowOffsetX", &VelmorActor::ShadowOffsetX},
-    {"ShadowOffsetY", &VelmorActor::ShadowOffsetY},
-    {"ShadowOffsetZ", &VelmorActor::ShadowOffsetZ},
-    {"ShadowScale", &VelmorActor::ShadowScale},
-};
-constexpr FloatField kMoveTimes[] = {
-    {"RunningMoveTime", &VelmorActor::RunningMoveTime},
-    {"StandingMoveTime", &VelmorActor::StandingMoveTime},
-    {"DuckedMoveTime", &VelmorActor::DuckedMoveTime},
-    {"ProneMoveTime", &VelmorActor::ProneMoveTime},
-    {"RunningTurnTime", &VelmorActor::RunningTurnTime},
-    {"StandingTurnTime", &VelmorActor::StandingTurnTime},
-    {"DuckedTurnTime", &VelmorActor::DuckedTurnTime},
-    {"ProneTurnTime", &VelmorActor::ProneTurnTime},
-};
-constexpr IntField kCapabilities[] = {
-    {"MeleeCapable", &VelmorActor::MeleeCapable},
-    {"HandgunCapable", &VelmorActor::HandgunCapable},
-    {"RifleCapable", &VelmorActor::RifleCapable},
-    {"ProjectileCapable", &VelmorActor::ProjectileCapable},
-};
-constexpr IntField kMoveCapabilities[] = {
-    {"RunCapable", &VelmorActor::RunCapable},
-    {"WalkCapable", &VelmorActor::WalkCapable},
-    {"DuckCapable", &VelmorActor::DuckCapable},
-    {"ProneCapable", &VelmorActor::ProneCapable},
-};
+using velmor::world::FieldOf;
 
 // Weapon kinds in the order of the bone attributes, and of the offset attributes, with their
 // mount index.
@@ -242,6 +290,69 @@ int StanceCode(const std::string& text) {
   if (text == "Prone") return VelmorActor::STANCE_PRONE;
   if (text == "Unable") return VelmorActor::STANCE_UNABLETOLIEPRONE;
   return VelmorActor::STANCE_STANDING;
+}
+
+template <std::size_t N>
+void ReadAttributes(const xmlNode* e, A& a, const Attribute (&table)[N]) {
+  for (const Attribute& row : table) {
+    if (int* value = FieldOf<int>(a, row.field)) {
+      switch (row.rule) {
+        case Rule::kFlagOff:
+        case Rule::kFlagOn:
+          *value = Flag(e, row.name, row.rule == Rule::kFlagOn ? 1 : 0);
+          break;
+        case Rule::kStance:
+          *value = StanceCode(Text(e, row.name));
+          break;
+        case Rule::kIntOrKeep:
+          if (Has(e, row.name)) *value = Int(e, row.name);
+          break;
+        default:
+          *value = Int(e, row.name);
+      }
+    } else if (std::string* text = FieldOf<std::string>(a, row.field)) {
+      *text = row.rule == Rule::kFile ? FileName(e, row.name) : Text(e, row.name);
+    } else {
+      *FieldOf<float>(a, row.field) = Has(e, row.name) ? Float(e, row.name) : row.missing;
+    }
+  }
+}
+
+template <std::size_t N>
+void WriteAttributes(xmlNode* e, A& a, const Attribute (&table)[N]) {
+  for (const Attribute& row : table) {
+    if (const int* value = FieldOf<int>(a, row.field)) {
+      switch (row.rule) {
+        case Rule::kFlagOff:
+        case Rule::kFlagOn:
+          SetFlag(e, row.name, *value);
+          break;
+        case Rule::kStance:
+          SetAttribute(e, row.name, StanceText(*value));
+          break;
+        default:
+          SetInt(e, row.name, *value);
+      }
+    } else if (const std::string* text = FieldOf<std::string>(a, row.field)) {
+      if (row.rule != Rule::kTextIfAny || !text->empty()) SetAttribute(e, row.name, *text);
+    } else {
+      SetFloat(e, row.name, *FieldOf<float>(a, row.field));
+    }
+  }
+}
+
+template <std::size_t N>
+void CopyAttributes(A& from, A& to, const Attribute (&table)[N]) {
+  for (const Attribute& row : table) {
+    if (!row.cloned) continue;
+    if (int* value = FieldOf<int>(from, row.field)) {
+      *FieldOf<int>(to, row.field) = *value;
+    } else if (std::string* text = FieldOf<std::string>(from, row.field)) {
+      *FieldOf<std::string>(to, row.field) = *text;
+    } else {
+      *FieldOf<float>(to, row.field) = *FieldOf<float>(from, row.field);
+    }
+  }
 }
 
 // The hand's attack times, automatic shots, bones and offsets (rows 47 to 50, then 51 to 54).
@@ -315,34 +426,6 @@ void WriteHand(xmlNode* e, const VelmorActor& a, int hand) {
     SetFloat(e, p + "RotationY", m.RotationY);
     SetFloat(e, p + "RotationZ", m.RotationZ);
   }
-}
-
-void ReadSkills(const xmlNode* e, VelmorActor& a) {
-  a.HandgunSkill = Int(e, "Handgun");
-  a.RifleSkill = Int(e, "Rifle");
-  a.ThrowingSkill = Int(e, "Throwing");
-  a.MeleeSkill = Int(e, "Melee");
-  if (Has(e, "MeleeDamage")) a.MeleeDamage = Int(e, "MeleeDamage");
-  a.SpeedSkill = Int(e, "Speed");
-  a.HearingSkill = Float(e, "Hearing");
-  a.ReactionsSkill = Int(e, "Reactions");
-  a.EnduranceSkill = Int(e, "Endurance");
-  a.AgilitySkill = Int(e, "Agility");
-  a.StrengthSkill = Int(e, "Strength");
-}
-
-void WriteSkills(xmlNode* e, const VelmorActor& a) {
-  SetInt(e, "Handgun", a.HandgunSkill);
-  SetInt(e, "Rifle", a.RifleSkill);
-  SetInt(e, "Throwing", a.ThrowingSkill);
-  SetInt(e, "Melee", a.MeleeSkill);
-  SetInt(e, "MeleeDamage", a.MeleeDamage);
-  SetInt(e, "Speed", a.SpeedSkill);
-  SetFloat(e, "Hearing", a.HearingSkill);
-  SetInt(e, "Reactions", a.ReactionsSkill);
-  SetInt(e, "Endurance", a.EnduranceSkill);
-  SetInt(e, "Agility", a.AgilitySkill);
-  SetInt(e, "Strength", a.StrengthSkill);
 }
 
 void ReadAnimations(const xmlNode* e, VelmorActor& a) {
@@ -485,57 +568,14 @@ std::shared_ptr<VelmorActor> VelmorActor::CreateFromNode(xmlNode* e) {
   auto a = std::make_shared<VelmorActor>();
   if (!e) return a;
   VelmorActor& r = *a;
-  r.Name = Text(e, "ActorName");
-  r.DisplayName = Text(e, "DisplayName");
-  r.CatalogueCategory = Text(e, "CatalogueCategory");
-  r.CatalogueName = Text(e, "CatalogueName");
-  r.State = Int(e, "State");
-  r.CopyAnimActorCategory = Text(e, "CopyAnimActorCategory");
-  r.CopyAnimActorName = Text(e, "CopyAnimActorName");
-  r.Useable = Flag(e, "Useable", 0);
-  r.NonCombatant = Flag(e, "NonCombatant", 0);
-  r.Unmissable = Flag(e, "Unmissable", 0);
-  r.Attackable = Flag(e, "Attackable", 1);
-  r.Enabled = Flag(e, "Enabled", 1);
-  for (const IntField& f : kHitAndActionPoints) r.*f.field = Int(e, f.name);
-  r.EyeBoneOffsetsCalculated = Flag(e, "EyeBoneOffsetsCalculated", 0);
-  for (std::size_t s = 0; s < 5; ++s)
-    r.EyeBoneOffset[s] = Float(e, "EyeBoneOffset" + std::to_string(s));
-  r.UnseenPathNodeMapX = Int(e, "UnseenPathNodeMapX");
-  r.UnseenPathNodeMapZ = Int(e, "UnseenPathNodeMapZ");
-  for (const FileField& f : kModelFiles) r.*f.field = FileName(e, f.name);
-  for (const FloatField& f : kUnseenPosition) r.*f.field = Has(e, f.name) ? Float(e, f.name) : 1.0f;
-  for (const FloatField& f : kUnseenOrientation) {
-    const bool w = std::string(f.name) == "UnseenMeshOrientationW";
-    r.*f.field = Has(e, f.name) ? Float(e, f.name) : (w ? 1.0f : 0.0f);
-  }
-  for (const FloatField& f : kPortrait) r.*f.field = Float(e, f.name);
-  for (const FileField& f : kSoundFiles) r.*f.field = FileName(e, f.name);
-  r.GeneralAIFolder = FileName(e, "GeneralAIFolder");
-  r.GeneralAIScriptPrefix = Text(e, "GeneralAIScriptPrefix");
-  r.AdditionalPathRadius = Int(e, "AdditionalPathRadius");
-  r.Organic = Flag(e, "Organic", 1);
-  r.Electrical = Flag(e, "Electrical", 0);
-  r.Stunned = Flag(e, "Stunned", 0);
-  r.StunTurns = Int(e, "StunTurns");
-  r.Crippled = Int(e, "Crippled");
-  for (const FloatField& f : kBase) r.*f.field = Float(e, f.name);
-  for (const FloatField& f : kShadow) r.*f.field = Float(e, f.name);
+  ReadAttributes(e, r, kAttributes);
+  ReadHand(e, r, 0);
+  ReadHand(e, r, 1);
+  ReadAttributes(e, r, kAttributesAfterHands);
   // A model of scale 0 is invisible: the file keeps its value, but the reader says so.
   for (const char* scale : {"BaseScale", "ShadowScale"}) {
     if (!Has(e, scale)) Warn(e, r, std::string("no \"") + scale + "\": the model's scale is 0");
   }
-  r.Stance = StanceCode(Text(e, "Stance"));
-  for (const FloatField& f : kMoveTimes) r.*f.field = Float(e, f.name);
-  ReadHand(e, r, 0);
-  ReadHand(e, r, 1);
-  r.MeleeRange = Float(e, "MeleeRange");
-  r.MeleeAPCost = Int(e, "MeleeAPCost");
-  for (const IntField& f : kCapabilities) r.*f.field = Flag(e, f.name, 1);
-  r.NumMeleeAttacks = Int(e, "NumMeleeAttacks");
-  for (const IntField& f : kMoveCapabilities) r.*f.field = Flag(e, f.name, 1);
-  r.EyelineBoneID = Int(e, "EyelineBoneID");
-  r.EyelineBoneName = Text(e, "EyelineBoneName");
 
   r.HandgunSkill = r.RifleSkill = r.ThrowingSkill = r.MeleeSkill = r.SpeedSkill = 50;
   r.ReactionsSkill = r.EnduranceSkill = r.AgilitySkill = r.StrengthSkill = 50;
@@ -547,7 +587,7 @@ std::shared_ptr<VelmorActor> VelmorActor::CreateFromNode(xmlNode* e) {
     if (name == "AIInfo") {
       r.AIInfo = VelmorActorAIInfo::LoadFromNode(child);
     } else if (name == "Skills") {
-      ReadSkills(child, r);
+      ReadAttributes(child, r, kSkills);
     } else if (name == "Animations") {
       ReadAnimations(child, r);
     } else if (name == "BrushProperties") {
@@ -573,67 +613,33 @@ std::shared_ptr<VelmorActor> VelmorActor::CreateFromLevelNode(xmlNode* e) {
 
 int VelmorActor::SaveToNode(xmlNode* e) {
   if (!e) return 0;
-  SetAttribute(e, "ActorName", Name);
-  SetAttribute(e, "DisplayName", DisplayName);
-  SetAttribute(e, "CatalogueCategory", CatalogueCategory);
-  SetAttribute(e, "CatalogueName", CatalogueName);
-  SetInt(e, "State", State);
-  if (!CopyAnimActorCategory.empty())
-    SetAttribute(e, "CopyAnimActorCategory", CopyAnimActorCategory);
-  if (!CopyAnimActorName.empty()) SetAttribute(e, "CopyAnimActorName", CopyAnimActorName);
-  SetFlag(e, "Useable", Useable);
-  SetFlag(e, "NonCombatant", NonCombatant);
-  SetFlag(e, "Unmissable", Unmissable);
-  SetFlag(e, "Attackable", Attackable);
-  SetFlag(e, "Enabled", Enabled);
-  for (const IntField& f : kHitAndActionPoints) SetInt(e, f.name, this->*f.field);
-  SetFlag(e, "EyeBoneOffsetsCalculated", EyeBoneOffsetsCalculated);
-  for (std::size_t s = 0; s < 5; ++s)
-    SetFloat(e, "EyeBoneOffset" + std::to_string(s), EyeBoneOffset[s]);
-  SetInt(e, "UnseenPathNodeMapX", UnseenPathNodeMapX);
-  SetInt(e, "UnseenPathNodeMapZ", UnseenPathNodeMapZ);
+  // The attributes, then the children: each in its own order.
+  WriteAttributes(e, *this, kAttributes);
+  WriteHand(e, *this, 0);
+  WriteHand(e, *this, 1);
+  WriteAttributes(e, *this, kAttributesAfterHands);
   if (AIInfo) {
     velmor::xml::XmlElementText info{"AIInfo", {}, {}};
     AIInfo->SaveToNode(info);
     AppendElement(e, info);
   }
-  WriteSkills(xmlNewChild(e, nullptr, X("Skills"), nullptr), *this);
-  for (const FileField& f : kModelFiles) SetAttribute(e, f.name, this->*f.field);
-  for (const FloatField& f : kUnseenPosition) SetFloat(e, f.name, this->*f.field);
-  for (const FloatField& f : kUnseenOrientation) SetFloat(e, f.name, this->*f.field);
-  for (const FloatField& f : kPortrait) SetFloat(e, f.name, this->*f.field);
-  for (const FileField& f : kSoundFiles) SetAttribute(e, f.name, this->*f.field);
-  SetAttribute(e, "GeneralAIFolder", GeneralAIFolder);
-  SetAttribute(e, "GeneralAIScriptPrefix", GeneralAIScriptPrefix);
-  SetInt(e, "AdditionalPathRadius", AdditionalPathRadius);
-  SetFlag(e, "Organic", Organic);
-  SetFlag(e, "Electrical", Electrical);
-  SetFlag(e, "Stunned", Stunned);
-  SetInt(e, "StunTurns", StunTurns);
+  WriteAttributes(xmlNewChild(e, nullptr, X("Skills"), nullptr), *this, kSkills);
   SaveBrushInfoToNode(xmlNewChild(e, nullptr, X("BrushProperties"), nullptr));
   WriteAnimations(xmlNewChild(e, nullptr, X("Animations"), nullptr), *this);
-  SetInt(e, "Crippled", Crippled);
-  for (const FloatField& f : kBase) SetFloat(e, f.name, this->*f.field);
-  for (const FloatField& f : kShadow) SetFloat(e, f.name, this->*f.field);
-  SetAttribute(e, "Stance", StanceText(Stance));
-  for (const FloatField& f : kMoveTimes) SetFloat(e, f.name, this->*f.field);
-  WriteHand(e, *this, 0);
-  WriteHand(e, *this, 1);
-  SetFloat(e, "MeleeRange", MeleeRange);
-  SetInt(e, "MeleeAPCost", MeleeAPCost);
-  for (const IntField& f : kCapabilities) SetFlag(e, f.name, this->*f.field);
-  SetInt(e, "NumMeleeAttacks", NumMeleeAttacks);
-  for (const IntField& f : kMoveCapabilities) SetFlag(e, f.name, this->*f.field);
   WriteNames(e, "VisibleActors", VisibleActors);
   WriteNames(e, "InvisibleActors", InvisibleActors);
   WriteNames(e, "UnseenActors", UnseenVisibleActors);
-  SetInt(e, "EyelineBoneID", EyelineBoneID);
-  SetAttribute(e, "EyelineBoneName", EyelineBoneName);
   for (const auto& record : AnimationList) {
     if (const auto* v = dynamic_cast<const VelmorActorVirtualAnimation*>(record.get()))
       v->SaveToNode(xmlNewChild(e, nullptr, X("VirtualAnimation"), nullptr));
   }
   return 0;
+}
+
+void VelmorActor::CopyStoredDefinitionTo(VelmorActor& to) {
+  CopyAttributes(*this, to, kAttributes);
+  CopyAttributes(*this, to, kAttributesAfterHands);
+  CopyAttributes(*this, to, kSkills);
 }
 
 // ---- Files and the library ----

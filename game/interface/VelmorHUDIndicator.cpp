@@ -1,14 +1,12 @@
 #include "game/interface/VelmorHUDIndicator.h"
 
-#include <array>
 #include <string>
 
 #include "foundation/core/ClassStateRegistry.h"
-#include "foundation/core/NumberText.h"
 #include "foundation/debug/TDebugger.h"
-#include "foundation/xml/XmlDocument.h"
 #include "foundation/xml/XmlText.h"
 #include "game/interface/VelmorHUD.h"
+#include "game/world/objects/ObjectXml.h"
 #include "gui/gadgets/VelmorGUIImageMapItems.h"
 #include "gui/gadgets/VelmorGUIObjectIndicator.h"
 #include "gui/system/VelmorInterface.h"
@@ -25,7 +23,23 @@ const velmor::ClassStateReset kIndicatorState("VelmorHUDIndicator", velmor::Stat
   VelmorHUDIndicator::Width = VelmorHUDIndicator::Height = 0;
 });
 
-constexpr std::array<const char*, 5> kStateWords = {"Disabled", "Left", "Right", "Up", "Down"};
+constexpr const char* kStateWords[] = {"Disabled", "Left", "Right", "Up", "Down"};
+
+// The arrow's state in the tutorial's element, in the order it is written: the state by its word
+// (a state without one is written "Disabled"; a word that names none, or none, keeps the state)
+// and the numbers as the integer at the front of their text.
+struct ArrowState {};
+using Kind = velmor::world::FieldKind;
+using velmor::world::Shared;
+using I = VelmorHUDIndicator;
+const velmor::world::Field<ArrowState> kFields[] = {
+    {"HUDIndicatorState", &Shared<&I::State, ArrowState>, Kind::kChoiceOrKeepWritingFirst, 0,
+     nullptr, kStateWords},
+    {"HUDIndicatorPosX", &Shared<&I::PosX, ArrowState>, Kind::kLeadingInt},
+    {"HUDIndicatorPosY", &Shared<&I::PosY, ArrowState>, Kind::kLeadingInt},
+    {"HUDIndicatorWidth", &Shared<&I::Width, ArrowState>, Kind::kLeadingInt},
+    {"HUDIndicatorHeight", &Shared<&I::Height, ArrowState>, Kind::kLeadingInt},
+};
 constexpr int kScreenWidth = 1024;
 
 std::shared_ptr<VelmorGUIObjectIndicator>& Arrow(int state) {
@@ -115,28 +129,15 @@ int VelmorHUDIndicator::SetIndicator(int x, int y, int width, int /*height*/) {
 }
 
 int VelmorHUDIndicator::SaveToNode(velmor::xml::XmlElementText& node) {
-  const bool known = State >= INDICATORSTATE_DISABLED && State <= INDICATORSTATE_DOWN;
-  node.Set("HUDIndicatorState", known ? kStateWords[static_cast<std::size_t>(State)] : "Disabled");
-  node.SetInt("HUDIndicatorPosX", PosX);
-  node.SetInt("HUDIndicatorPosY", PosY);
-  node.SetInt("HUDIndicatorWidth", Width);
-  node.SetInt("HUDIndicatorHeight", Height);
+  ArrowState state;
+  velmor::world::SaveFields(node, state, kFields);
   return 0;
 }
 
 int VelmorHUDIndicator::LoadFromNode(const xmlNode* node) {
   if (!node) return 0;
-  const auto number = [node](const char* name) {
-    return velmor::ParseIntPrefix(velmor::xml::Attribute(node, name));
-  };
-  PosX = number("HUDIndicatorPosX");
-  PosY = number("HUDIndicatorPosY");
-  Width = number("HUDIndicatorWidth");
-  Height = number("HUDIndicatorHeight");
-  const std::string word = velmor::xml::Attribute(node, "HUDIndicatorState");
-  for (std::size_t k = 0; k < kStateWords.size(); ++k) {
-    if (word == kStateWords[k]) State = static_cast<int>(k);
-  }
+  ArrowState state;
+  velmor::world::LoadFields(velmor::world::AttributeReader::Quiet(node), state, kFields);
   return Restore();
 }
 

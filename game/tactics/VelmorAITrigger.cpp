@@ -16,6 +16,7 @@
 #include "game/tactics/LevelDataFiles.h"
 #include "game/tactics/grid/VelmorPathSystem.h"
 #include "game/world/level/VelmorLevel.h"
+#include "game/world/objects/ObjectXml.h"
 
 namespace xml = velmor::xml;
 using velmor::xml::XmlElementText;
@@ -412,24 +413,47 @@ int VelmorActorAIInfo::SetReachPointNode(const std::shared_ptr<VelmorPathNode>& 
   return 0;
 }
 
+namespace {
+
+// The AI information's attributes: the protected soldier's name, and the reach point's tile by its
+// two numbers (the integer at the front of each text). Each part is written only when what it
+// names is set, and read only when its first attribute is there, which marks it present.
+using Info = VelmorActorAIInfo;
+using Kind = velmor::world::FieldKind;
+const velmor::world::Field<Info> kProtectFields[] = {
+    {"ProtectActorName", &Info::ProtectActorName, Kind::kText},
+};
+const velmor::world::Field<Info> kReachFields[] = {
+    {"ReachPointNodeMapX", &Info::ReachPointNodeMapX, Kind::kLeadingInt},
+    {"ReachPointNodeMapZ", &Info::ReachPointNodeMapZ, Kind::kLeadingInt},
+};
+
+}  // namespace
+
 int VelmorActorAIInfo::SaveToNode(XmlElementText& e) const {
-  if (ProtectActor) e.Set("ProtectActorName", ProtectActor->getName());
+  // What the information points at now, not the names and numbers it was read with.
+  VelmorActorAIInfo now;
+  if (ProtectActor) {
+    now.ProtectActorName = ProtectActor->getName();
+    velmor::world::SaveFields(e, now, kProtectFields);
+  }
   if (ReachPointNode) {
-    e.SetInt("ReachPointNodeMapX", ReachPointNode->MapX);
-    e.SetInt("ReachPointNodeMapZ", ReachPointNode->MapZ);
+    now.ReachPointNodeMapX = ReachPointNode->MapX;
+    now.ReachPointNodeMapZ = ReachPointNode->MapZ;
+    velmor::world::SaveFields(e, now, kReachFields);
   }
   return 0;
 }
 
 std::shared_ptr<VelmorActorAIInfo> VelmorActorAIInfo::LoadFromNode(const xmlNode* e) {
   auto info = std::make_shared<VelmorActorAIInfo>();
-  if (e && xmlHasProp(e, reinterpret_cast<const xmlChar*>("ProtectActorName"))) {
-    info->ProtectActorName = xml::Attribute(e, "ProtectActorName");
+  const auto reader = velmor::world::AttributeReader::Quiet(e);
+  if (reader.Get(kProtectFields[0].attribute)) {
+    velmor::world::LoadFields(reader, *info, kProtectFields);
     info->ProtectActorPresent = 1;
   }
-  if (e && xmlHasProp(e, reinterpret_cast<const xmlChar*>("ReachPointNodeMapX"))) {
-    info->ReachPointNodeMapX = velmor::ParseIntPrefix(xml::Attribute(e, "ReachPointNodeMapX"));
-    info->ReachPointNodeMapZ = velmor::ParseIntPrefix(xml::Attribute(e, "ReachPointNodeMapZ"));
+  if (reader.Get(kReachFields[0].attribute)) {
+    velmor::world::LoadFields(reader, *info, kReachFields);
     info->ReachPointNodePresent = 1;
   }
   return info;

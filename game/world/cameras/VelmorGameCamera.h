@@ -137,7 +137,7 @@ class VelmorGameCamera : public VelmorPanningOrbitCamera {
   int DisableInput();
   int EnableInput();
   // Writes the camera's state as attributes of the element; reads it back (no clamping).
-  int SaveToNode(xmlNode* node) const;
+  int SaveToNode(xmlNode* node);
   int LoadFromNode(const xmlNode* node);
   int EnableSmoothing();
   int DisableSmoothing();

@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "foundation/core/NumberText.h"
 #include "foundation/debug/TDebugger.h"
 #include "foundation/easing/Easing.h"
 #include "game/actors/VelmorActor.h"
@@ -135,90 +134,61 @@ int VelmorGameCamera::Update_Cutscene(float dt) {
 
 namespace {
 
-void SetIntAttribute(xmlNode* node, const char* name, int value) {
-  velmor::world::SetAttribute(node, name, velmor::FormatInt(value));
-}
+// The camera element's attributes, in the order they are written. A missing number reads as 0;
+// the values go straight into their fields, unclamped. The defaults are written for the reader of
+// the file and never read: the game's settings give them.
+using Kind = velmor::world::FieldKind;
+using C = VelmorGameCamera;
+using velmor::world::Part;
+const velmor::world::Field<VelmorGameCamera> kFields[] = {
+    {"OriginPosX", &Part<&C::OriginPos, &cTV_3DVECTOR::x, C>, Kind::kFloat},
+    {"OriginPosY", &Part<&C::OriginPos, &cTV_3DVECTOR::y, C>, Kind::kFloat},
+    {"OriginPosZ", &Part<&C::OriginPos, &cTV_3DVECTOR::z, C>, Kind::kFloat},
+    {"CameraPosX", &Part<&C::CameraPos, &cTV_3DVECTOR::x, C>, Kind::kFloat},
+    {"CameraPosY", &Part<&C::CameraPos, &cTV_3DVECTOR::y, C>, Kind::kFloat},
+    {"CameraPosZ", &Part<&C::CameraPos, &cTV_3DVECTOR::z, C>, Kind::kFloat},
+    {"LookAtX", &C::LookAtX, Kind::kFloat},
+    {"LookAtY", &C::LookAtY, Kind::kFloat},
+    {"LookAtZ", &C::LookAtZ, Kind::kFloat},
+    {"CamPosX", &C::CamPosX, Kind::kFloat},
+    {"CamPosY", &C::CamPosY, Kind::kFloat},
+    {"CamPosZ", &C::CamPosZ, Kind::kFloat},
+    {"Radius", &C::Radius, Kind::kFloat},
+    {"VerticalAngle", &C::VerticalAngle, Kind::kFloat},
+    {"HorizontalAngle", &C::HorizontalAngle, Kind::kFloat},
+    {"MinVerticalAngle", &C::MinVerticalAngle, Kind::kFloat},
+    {"MaxVerticalAngle", &C::MaxVerticalAngle, Kind::kFloat},
+    {"WrapHorizontal", &C::WrapHorizontal, Kind::kLeadingInt},
+    {"MinRadius", &C::MinRadius, Kind::kFloat},
+    {"MaxRadius", &C::MaxRadius, Kind::kFloat},
+    {"DefaultVerticalAngle", &C::DefaultVerticalAngle, Kind::kWrittenFloat},
+    {"DefaultHorizontalAngle", &C::DefaultHorizontalAngle, Kind::kWrittenFloat},
+    {"DefaultRadius", &C::DefaultRadius, Kind::kWrittenFloat},
+    {"VerticalAngleLimittingEnabled", &C::VerticalAngleLimittingEnabled, Kind::kLeadingInt},
+    {"HorizontalAngleLimittingEnabled", &C::HorizontalAngleLimittingEnabled, Kind::kLeadingInt},
+    {"Mode", &C::Mode, Kind::kLeadingInt},
+    {"EaseMode", &C::EaseMode, Kind::kLeadingInt},
+    {"SmoothingEnabled", &C::SmoothingEnabled, Kind::kLeadingInt},
+    {"HorizontalAngleTarget", &C::HorizontalAngleTarget, Kind::kFloat},
+    {"VerticalAngleTarget", &C::VerticalAngleTarget, Kind::kFloat},
+    {"RadiusTarget", &C::RadiusTarget, Kind::kFloat},
+    {"OriginChangeX", &Part<&C::OriginChange, &cTV_3DVECTOR::x, C>, Kind::kFloat},
+    {"OriginChangeY", &Part<&C::OriginChange, &cTV_3DVECTOR::y, C>, Kind::kFloat},
+    {"OriginChangeZ", &Part<&C::OriginChange, &cTV_3DVECTOR::z, C>, Kind::kFloat},
+    {"OriginTargetX", &C::OriginTargetX, Kind::kFloat},
+    {"OriginTargetY", &C::OriginTargetY, Kind::kFloat},
+    {"OriginTargetZ", &C::OriginTargetZ, Kind::kFloat},
+};
 
 }  // namespace
 
-int VelmorGameCamera::SaveToNode(xmlNode* node) const {
-  if (!node) return 0;
-  using velmor::world::SetFloatAttribute;
-  SetFloatAttribute(node, "OriginPosX", OriginPos.x);
-  SetFloatAttribute(node, "OriginPosY", OriginPos.y);
-  SetFloatAttribute(node, "OriginPosZ", OriginPos.z);
-  SetFloatAttribute(node, "CameraPosX", CameraPos.x);
-  SetFloatAttribute(node, "CameraPosY", CameraPos.y);
-  SetFloatAttribute(node, "CameraPosZ", CameraPos.z);
-  SetFloatAttribute(node, "LookAtX", LookAtX);
-  SetFloatAttribute(node, "LookAtY", LookAtY);
-  SetFloatAttribute(node, "LookAtZ", LookAtZ);
-  SetFloatAttribute(node, "CamPosX", CamPosX);
-  SetFloatAttribute(node, "CamPosY", CamPosY);
-  SetFloatAttribute(node, "CamPosZ", CamPosZ);
-  SetFloatAttribute(node, "Radius", Radius);
-  SetFloatAttribute(node, "VerticalAngle", VerticalAngle);
-  SetFloatAttribute(node, "HorizontalAngle", HorizontalAngle);
-  SetFloatAttribute(node, "MinVerticalAngle", MinVerticalAngle);
-  SetFloatAttribute(node, "MaxVerticalAngle", MaxVerticalAngle);
-  SetIntAttribute(node, "WrapHorizontal", WrapHorizontal);
-  SetFloatAttribute(node, "MinRadius", MinRadius);
-  SetFloatAttribute(node, "MaxRadius", MaxRadius);
-  SetFloatAttribute(node, "DefaultVerticalAngle", DefaultVerticalAngle);
-  SetFloatAttribute(node, "DefaultHorizontalAngle", DefaultHorizontalAngle);
-  SetFloatAttribute(node, "DefaultRadius", DefaultRadius);
-  SetIntAttribute(node, "VerticalAngleLimittingEnabled", VerticalAngleLimittingEnabled);
-  SetIntAttribute(node, "HorizontalAngleLimittingEnabled", HorizontalAngleLimittingEnabled);
-  SetIntAttribute(node, "Mode", Mode);
-  SetIntAttribute(node, "EaseMode", EaseMode);
-  SetIntAttribute(node, "SmoothingEnabled", SmoothingEnabled);
-  SetFloatAttribute(node, "HorizontalAngleTarget", HorizontalAngleTarget);
-  SetFloatAttribute(node, "VerticalAngleTarget", VerticalAngleTarget);
-  SetFloatAttribute(node, "RadiusTarget", RadiusTarget);
-  SetFloatAttribute(node, "OriginChangeX", OriginChange.x);
-  SetFloatAttribute(node, "OriginChangeY", OriginChange.y);
-  SetFloatAttribute(node, "OriginChangeZ", OriginChange.z);
-  SetFloatAttribute(node, "OriginTargetX", OriginTargetX);
-  SetFloatAttribute(node, "OriginTargetY", OriginTargetY);
-  SetFloatAttribute(node, "OriginTargetZ", OriginTargetZ);
+int VelmorGameCamera::SaveToNode(xmlNode* node) {
+  velmor::world::SaveFields(node, *this, kFields);
   return 0;
 }
 
 int VelmorGameCamera::LoadFromNode(const xmlNode* node) {
   if (!node) return 0;
-  const velmor::world::AttributeReader in(node, "game camera");
-  // A missing attribute reads as 0; the values go straight into their fields, unclamped.
-  const auto f = [&](const char* name) { return in.Float(name, 0.0f, false); };
-  const auto i = [&](const char* name) {
-    return velmor::ParseIntPrefix(in.Get(name).value_or(""));
-  };
-  OriginPos = {f("OriginPosX"), f("OriginPosY"), f("OriginPosZ")};
-  CameraPos = {f("CameraPosX"), f("CameraPosY"), f("CameraPosZ")};
-  LookAtX = f("LookAtX");
-  LookAtY = f("LookAtY");
-  LookAtZ = f("LookAtZ");
-  CamPosX = f("CamPosX");
-  CamPosY = f("CamPosY");
-  CamPosZ = f("CamPosZ");
-  Radius = f("Radius");
-  VerticalAngle = f("VerticalAngle");
-  HorizontalAngle = f("HorizontalAngle");
-  MinVerticalAngle = f("MinVerticalAngle");
-  MaxVerticalAngle = f("MaxVerticalAngle");
-  WrapHorizontal = i("WrapHorizontal");
-  MinRadius = f("MinRadius");
-  MaxRadius = f("MaxRadius");
-  VerticalAngleLimittingEnabled = i("VerticalAngleLimittingEnabled");
-  HorizontalAngleLimittingEnabled = i("HorizontalAngleLimittingEnabled");
-  Mode = i("Mode");
-  EaseMode = i("EaseMode");
-  SmoothingEnabled = i("SmoothingEnabled");
-  HorizontalAngleTarget = f("HorizontalAngleTarget");
-  VerticalAngleTarget = f("VerticalAngleTarget");
-  RadiusTarget = f("RadiusTarget");
-  OriginChange = {f("OriginChangeX"), f("OriginChangeY"), f("OriginChangeZ")};
-  OriginTargetX = f("OriginTargetX");
-  OriginTargetY = f("OriginTargetY");
-  OriginTargetZ = f("OriginTargetZ");
+  velmor::world::LoadFields(velmor::world::AttributeReader(node, "game camera"), *this, kFields);
   return 0;
 }

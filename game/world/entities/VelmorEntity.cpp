@@ -96,44 +96,55 @@ void LoadParticleKey(const xmlNode* node, const char* prefix, std::string& categ
 
 // ---- Control mechanism ----
 
+namespace {
+
+using Mechanism = VelmorEntityControlMechanism;
+
+// The body kinds by their written names.
+constexpr const char* kBodyTypeText[] = {"NONE",
+                                         "BOX",
+                                         "SPHERE",
+                                         "CYLINDER",
+                                         "CONVEXHULL",
+                                         "MANUALBOUNDINGBOX",
+                                         "MANUALBOUNDINGSPHERE",
+                                         "NOCONTROLBOX",
+                                         "NOCONTROLSPHERE",
+                                         "NOCONTROLCYLINDER",
+                                         "NOCONTROLCONVEXHULL",
+                                         "STATICCONVEXHULL"};
+
+// A self-controlled body is only ever made by the game: a file gives its no-control form.
+int BodyTypeAsRead(int kind) {
+  const bool selfControlled = kind >= Mechanism::PHYSICSBODYTYPE_BOUNDINGBOX &&
+                              kind <= Mechanism::PHYSICSBODYTYPE_CONVEXHULL;
+  return selfControlled ? kind + 6 : kind;
+}
+
+// The "ControlMechanism" element's attributes: a body type's text that names no kind (or none)
+// leaves it alone; "ContinuousCollision" is 1 only for "True".
+using Kind = velmor::world::FieldKind;
+const velmor::world::Field<Mechanism> kMechanismFields[] = {
+    {"BodyType", &Mechanism::BodyType, Kind::kChoiceOrKeep, 0, nullptr, kBodyTypeText,
+     velmor::world::kEveryCopy,
+     &BodyTypeAsRead},
+    {"ContinuousCollision", &Mechanism::ContinuousCollision, Kind::kTrueFalse},
+};
+
+}  // namespace
+
 std::string VelmorEntityControlMechanism::BodyTypeText(int bodyType) {
-  static const char* const kText[] = {"NONE",
-                                      "BOX",
-                                      "SPHERE",
-                                      "CYLINDER",
-                                      "CONVEXHULL",
-                                      "MANUALBOUNDINGBOX",
-                                      "MANUALBOUNDINGSPHERE",
-                                      "NOCONTROLBOX",
-                                      "NOCONTROLSPHERE",
-                                      "NOCONTROLCYLINDER",
-                                      "NOCONTROLCONVEXHULL",
-                                      "STATICCONVEXHULL"};
   if (bodyType < 0 || bodyType > PHYSICSBODYTYPE_STATICCONVEXHULL) return "";
-  return kText[bodyType];
+  return kBodyTypeText[bodyType];
 }
 
-int VelmorEntityControlMechanism::BodyTypeFromText(const std::string& text) {
-  for (int kind = PHYSICSBODYTYPE_NONE; kind <= PHYSICSBODYTYPE_STATICCONVEXHULL; ++kind) {
-    if (BodyTypeText(kind) != text) continue;
-    // A self-controlled body is only ever made by the game: a file gives its no-control form.
-    if (kind >= PHYSICSBODYTYPE_BOUNDINGBOX && kind <= PHYSICSBODYTYPE_CONVEXHULL) return kind + 6;
-    return kind;
-  }
-  return -1;
-}
-
-int VelmorEntityControlMechanism::SaveToNode(xmlNode* node) const {
-  const std::string text = BodyTypeText(BodyType);
-  if (!text.empty()) velmor::world::SetAttribute(node, "BodyType", text);
-  velmor::world::SetTrueFalseAttribute(node, "ContinuousCollision", ContinuousCollision);
+int VelmorEntityControlMechanism::SaveToNode(xmlNode* node) {
+  velmor::world::SaveFields(node, *this, kMechanismFields);
   return 0;
 }
 
 int VelmorEntityControlMechanism::LoadFromNode(xmlNode* node) {
-  const int kind = BodyTypeFromText(velmor::xml::Attribute(node, "BodyType"));
-  if (kind >= 0) BodyType = kind;
-  ContinuousCollision = OnlyTrue(node, "ContinuousCollision");
+  velmor::world::LoadFields(velmor::world::AttributeReader::Quiet(node), *this, kMechanismFields);
   return 0;
 }
 

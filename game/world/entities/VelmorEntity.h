@@ -51,7 +51,7 @@ class VelmorEntityControlMechanism {
   // "BodyType" and "ContinuousCollision" of the "ControlMechanism" element. The self-controlled
   // kinds 1 to 4 are written under their short names and read back as the kinds 7 to 10; text
   // that names no kind leaves BodyType alone.
-  int SaveToNode(xmlNode* node) const;
+  int SaveToNode(xmlNode* node);
   int LoadFromNode(xmlNode* node);
   // BodyType as a 32-bit little-endian integer. Load leaves BodyType alone and answers -1 when the
   // stream ends first.
@@ -62,8 +62,6 @@ class VelmorEntityControlMechanism {
 
   // "NONE", "BOX" ... for a kind; "" for a value that is none.
   static std::string BodyTypeText(int bodyType);
-  // The kind text reads back as; -1 for text that names none.
-  static int BodyTypeFromText(const std::string& text);
 };
 
 class VelmorEntity : public VelmorBaseObject, public VelmorBrushInfo {

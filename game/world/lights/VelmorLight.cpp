@@ -60,30 +60,37 @@ CTVMathLibrary& Maths() {
   return standalone;
 }
 
-// The float attributes of the light element, in the order they are written.
-struct FloatAttribute {
-  const char* name;
-  float VelmorLight::*field;
+// The light element's attributes, in the order they are written. A number that does not read is
+// 0 with a warning; a flag other than "True" or "False", or none, keeps its value.
+using Kind = velmor::world::FieldKind;
+using L = VelmorLight;
+const velmor::world::Field<VelmorLight> kFields[] = {
+    {"LightName", &L::Name, Kind::kNameOrKeep},
+    {"XDirection", &L::XDirection, Kind::kFloat},
+    {"YDirection", &L::YDirection, Kind::kFloat},
+    {"ZDirection", &L::ZDirection, Kind::kFloat},
+    {"ColorR", &L::ColorR, Kind::kFloat},
+    {"ColorG", &L::ColorG, Kind::kFloat},
+    {"ColorB", &L::ColorB, Kind::kFloat},
+    {"AmbientColorR", &L::AmbientColorR, Kind::kFloat},
+    {"AmbientColorG", &L::AmbientColorG, Kind::kFloat},
+    {"AmbientColorB", &L::AmbientColorB, Kind::kFloat},
+    {"DiffuseColorR", &L::DiffuseColorR, Kind::kFloat},
+    {"DiffuseColorG", &L::DiffuseColorG, Kind::kFloat},
+    {"DiffuseColorB", &L::DiffuseColorB, Kind::kFloat},
+    {"SpecularColorR", &L::SpecularColorR, Kind::kFloat},
+    {"SpecularColorG", &L::SpecularColorG, Kind::kFloat},
+    {"SpecularColorB", &L::SpecularColorB, Kind::kFloat},
+    {"SpecularLevel", &L::SpecularLevel, Kind::kFloat},
+    {"BumpSpecularEnabled", &L::BumpSpecularEnabled, Kind::kReportedTrueFalseOrKeep},
+    {"PointLightApproximationEnabled", &L::PointLightApproximationEnabled,
+     Kind::kReportedTrueFalseOrKeep},
+    {"Radius", &L::Radius, Kind::kFloat},
+    {"Phi", &L::Phi, Kind::kFloat},
+    {"Theta", &L::Theta, Kind::kFloat},
+    {"Enabled", &L::Enabled, Kind::kReportedTrueFalseOrKeep},
+    {"LightMappingEnabled", &L::LightMappingEnabled, Kind::kReportedTrueFalseOrKeep},
 };
-const FloatAttribute kDirection[] = {{"XDirection", &VelmorLight::XDirection},
-                                     {"YDirection", &VelmorLight::YDirection},
-                                     {"ZDirection", &VelmorLight::ZDirection}};
-const FloatAttribute kColours[] = {
-    {"ColorR", &VelmorLight::ColorR},
-    {"ColorG", &VelmorLight::ColorG},
-    {"ColorB", &VelmorLight::ColorB},
-    {"AmbientColorR", &VelmorLight::AmbientColorR},
-    {"AmbientColorG", &VelmorLight::AmbientColorG},
-    {"AmbientColorB", &VelmorLight::AmbientColorB},
-    {"DiffuseColorR", &VelmorLight::DiffuseColorR},
-    {"DiffuseColorG", &VelmorLight::DiffuseColorG},
-    {"DiffuseColorB", &VelmorLight::DiffuseColorB},
-    {"SpecularColorR", &VelmorLight::SpecularColorR},
-    {"SpecularColorG", &VelmorLight::SpecularColorG},
-    {"SpecularColorB", &VelmorLight::SpecularColorB},
-    {"SpecularLevel", &VelmorLight::SpecularLevel},
-};
-const FloatAttribute kCone[] = {{"Phi", &VelmorLight::Phi}, {"Theta", &VelmorLight::Theta}};
 
 void Store3(float& a, float& b, float& c, float x, float y, float z) {
   a = x;
@@ -498,37 +505,13 @@ std::shared_ptr<VelmorLight> VelmorLight::Clone(int flag) {
 // ---- The light element ----
 
 int VelmorLight::SaveToNode(xmlNode* element) {
-  if (!element) return 0;
-  using velmor::world::SetFloatAttribute;
-  using velmor::world::SetTrueFalseAttribute;
-  velmor::world::SetAttribute(element, "LightName", Name);
-  for (const FloatAttribute& a : kDirection) SetFloatAttribute(element, a.name, this->*a.field);
-  for (const FloatAttribute& a : kColours) SetFloatAttribute(element, a.name, this->*a.field);
-  SetTrueFalseAttribute(element, "BumpSpecularEnabled", BumpSpecularEnabled);
-  SetTrueFalseAttribute(element, "PointLightApproximationEnabled", PointLightApproximationEnabled);
-  SetFloatAttribute(element, "Radius", Radius);
-  for (const FloatAttribute& a : kCone) SetFloatAttribute(element, a.name, this->*a.field);
-  SetTrueFalseAttribute(element, "Enabled", Enabled);
-  SetTrueFalseAttribute(element, "LightMappingEnabled", LightMappingEnabled);
+  velmor::world::SaveFields(element, *this, kFields);
   return 0;
 }
 
 int VelmorLight::LoadFromNode(xmlNode* element) {
   if (!element) return 0;
-  const velmor::world::AttributeReader reader(element, "light \"" + Name + "\"");
-  if (std::optional<std::string> name = reader.Get("LightName")) setName(*name);
-  const velmor::world::AttributeReader named(element, "light \"" + Name + "\"");
-  auto number = [&named, this](const FloatAttribute& a) {
-    this->*a.field = named.Float(a.name, 0.0f, false);
-  };
-  for (const FloatAttribute& a : kDirection) number(a);
-  for (const FloatAttribute& a : kColours) number(a);
-  named.TrueFalse("BumpSpecularEnabled", BumpSpecularEnabled);
-  named.TrueFalse("PointLightApproximationEnabled", PointLightApproximationEnabled);
-  Radius = named.Float("Radius", 0.0f, false);
-  for (const FloatAttribute& a : kCone) number(a);
-  named.TrueFalse("Enabled", Enabled);
-  named.TrueFalse("LightMappingEnabled", LightMappingEnabled);
+  velmor::world::LoadFields(velmor::world::AttributeReader(element, "light"), *this, kFields);
   return 0;
 }
 

@@ -137,48 +137,52 @@ void AttributeReader::Report(const std::string& problem) const {
 
 namespace fields {
 
-void Write(xmlNode* element, const char* name, FieldKind /*kind*/, const std::string& value) {
-  SetAttribute(element, name, value);
+std::optional<std::string> Written(FieldKind /*kind*/, const std::string& value) {
+  return value;
 }
 
-void Write(xmlNode* element, const char* name, FieldKind kind, int value,
-           std::span<const char* const> names) {
+std::optional<std::string> Written(FieldKind kind, int value, std::span<const char* const> names) {
   switch (kind) {
     case FieldKind::kTrueElseFalse:
-      SetAttribute(element, name, value == 1 ? "True" : "False");
-      return;
+      return value == 1 ? "True" : "False";
     case FieldKind::kTrueFalse:
     case FieldKind::kCheckedFlag:
     case FieldKind::kTrueFalseOrKeep:
     case FieldKind::kTrueFalseEmptyOrKeep:
-      SetTrueFalseAttribute(element, name, value);
-      return;
+    case FieldKind::kReportedTrueFalseOrKeep:
+      if (value == 1) return "True";
+      if (value == 0) return "False";
+      return std::nullopt;
     case FieldKind::kChoice:
     case FieldKind::kChoiceOrKeep:
+    case FieldKind::kChoiceOrKeepWritingFirst:
       if (value >= 0 && static_cast<std::size_t>(value) < names.size() &&
           names[static_cast<std::size_t>(value)]) {
-        SetAttribute(element, name, names[static_cast<std::size_t>(value)]);
+        return names[static_cast<std::size_t>(value)];
       }
-      return;
+      if (kind == FieldKind::kChoiceOrKeepWritingFirst && !names.empty() && names[0]) {
+        return names[0];
+      }
+      return std::nullopt;
     default:
-      SetAttribute(element, name, std::to_string(value));
-      return;
+      return std::to_string(value);
   }
 }
 
-void Write(xmlNode* element, const char* name, FieldKind /*kind*/, float value) {
-  SetFloatAttribute(element, name, value);
+std::optional<std::string> Written(FieldKind /*kind*/, float value) {
+  return FormatFloat(value);
 }
 
-std::string ReadText(const AttributeReader& reader, const char* name, FieldKind kind, bool warn) {
-  std::string text = reader.Text(name, "", warn);
+std::string ReadText(const AttributeReader& reader, const char* name, FieldKind kind, bool warn,
+                     const std::string& kept) {
+  std::string text = reader.Text(name, kind == FieldKind::kNameOrKeep ? kept : "", warn);
   if (kind == FieldKind::kPath) return datafiles::ForwardSlashes(std::move(text));
   if (kind == FieldKind::kBrushName && text.empty()) return "*";
   return text;
 }
 
 int ReadInt(const AttributeReader& reader, const char* name, FieldKind kind, double fallback,
-            bool warn, std::span<const char* const> names) {
+            bool warn, std::span<const char* const> names, int (*readAs)(int)) {
   const std::optional<std::string> text = reader.Get(name);
   if (!text) {
     if (warn) reader.Warn(std::string("attribute ") + name + " missing");
@@ -190,16 +194,26 @@ int ReadInt(const AttributeReader& reader, const char* name, FieldKind kind, dou
     case FieldKind::kCheckedFlag:
     case FieldKind::kTrueFalseOrKeep:
     case FieldKind::kTrueFalseEmptyOrKeep:
+    case FieldKind::kReportedTrueFalseOrKeep:
       if (*text == "True") return 1;
       if (*text == "False") return 0;
       if (kind == FieldKind::kTrueFalseEmptyOrKeep && text->empty()) return 0;
+      if (kind == FieldKind::kReportedTrueFalseOrKeep) {
+        reader.Warn(std::string("attribute ") + name + " \"" + *text +
+                    "\" is neither True nor False");
+      }
       return static_cast<int>(fallback);
     case FieldKind::kChoice:
     case FieldKind::kChoiceOrKeep:
+    case FieldKind::kChoiceOrKeepWritingFirst:
       for (std::size_t i = 0; i < names.size(); ++i) {
-        if (names[i] && *text == names[i]) return static_cast<int>(i);
+        if (names[i] && *text == names[i]) {
+          return readAs ? readAs(static_cast<int>(i)) : static_cast<int>(i);
+        }
       }
       return static_cast<int>(fallback);
+    case FieldKind::kLeadingInt:
+      return ParseIntPrefix(*text);
     default:
       return reader.Int(name, static_cast<int>(fallback), false);
   }

@@ -10,9 +10,10 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <type_traits>
 #include <utility>
 #include <variant>
+
+#include "foundation/xml/XmlText.h"
 
 struct _xmlNode;
 typedef struct _xmlNode xmlNode;
@@ -94,6 +95,17 @@ enum class FieldKind {
   kTrueFalseOrKeep,
   kTrueFalseEmptyOrKeep,
   kChoiceOrKeep,
+  // As kTrueFalseOrKeep, with a warning for text that is neither word.
+  kReportedTrueFalseOrKeep,
+  // As kName, but no attribute leaves the name as it was.
+  kNameOrKeep,
+  // The integer at the front of the text ("$" hexadecimal, "%" binary; 0 when no digits lead it,
+  // and with no bounds or warnings), written in decimal: how the saved game's own state reads.
+  kLeadingInt,
+  // Written as kFloat, never read back.
+  kWrittenFloat,
+  // As kChoiceOrKeep, but a value that has no name is written as the first name.
+  kChoiceOrKeepWritingFirst,
 };
 
 // Which copies of an object take a field: a clone, and the library record that refreshes an item
@@ -109,8 +121,10 @@ template <class Object>
 struct Field {
   // Null for a value that is copied but not part of the element.
   const char* attribute;
-  // A member, or a function that reaches a value the object holds inside one of its members.
-  std::variant<std::string Object::*, int Object::*, float Object::*, float& (*)(Object&)> member;
+  // A member, or a function that answers the field of an object (Part, Shared below).
+  std::variant<std::string Object::*, int Object::*, float Object::*, std::string& (*)(Object&),
+               int& (*)(Object&), float& (*)(Object&)>
+      member;
   FieldKind kind;
   // What a number, flag or choice reads when its attribute is missing, or holds what is neither
   // "True" nor "False" (a flag) or none of the names (a choice). Text reads "" when missing.
@@ -121,7 +135,30 @@ struct Field {
   std::span<const char* const> names = {};
   // The copies that take the field.
   FieldCopy copies = kEveryCopy;
+  // What a choice read by its name becomes (a kind that files give in another form); null for
+  // the index itself.
+  int (*readAs)(int) = nullptr;
 };
+
+// A field inside a member: Part<&Object::Position, &Vector::x, Object> for a table's member.
+template <auto Outer, auto Inner, class Object>
+auto& Part(Object& object) {
+  return (object.*Outer).*Inner;
+}
+
+// A class-wide field, for the table of a class that saves its class-wide state.
+template <auto* Static, class Object>
+auto& Shared(Object& /*object*/) {
+  return *Static;
+}
+
+// The field of the object the table's row names; null when it is not of type T.
+template <class T, class Object, class Member>
+T* FieldOf(Object& object, const Member& member) {
+  if (const auto* pointer = std::get_if<T Object::*>(&member)) return &(object.*(*pointer));
+  if (const auto* answer = std::get_if<T& (*)(Object&)>(&member)) return &(*answer)(object);
+  return nullptr;
+}
 
 template <class Object>
 bool Always(const Object& /*object*/) {
@@ -130,55 +167,66 @@ bool Always(const Object& /*object*/) {
 
 namespace fields {
 
-void Write(xmlNode* element, const char* name, FieldKind kind, const std::string& value);
-void Write(xmlNode* element, const char* name, FieldKind kind, int value,
-           std::span<const char* const> names);
-void Write(xmlNode* element, const char* name, FieldKind kind, float value);
-std::string ReadText(const AttributeReader& reader, const char* name, FieldKind kind, bool warn);
+// The text a value of the kind is written as; nothing for a value the kind does not write.
+std::optional<std::string> Written(FieldKind kind, const std::string& value);
+std::optional<std::string> Written(FieldKind kind, int value, std::span<const char* const> names);
+std::optional<std::string> Written(FieldKind kind, float value);
+// `kept` is what a kind that keeps its field reads for no attribute.
+std::string ReadText(const AttributeReader& reader, const char* name, FieldKind kind, bool warn,
+                     const std::string& kept);
 int ReadInt(const AttributeReader& reader, const char* name, FieldKind kind, double fallback,
-            bool warn, std::span<const char* const> names);
+            bool warn, std::span<const char* const> names, int (*readAs)(int) = nullptr);
 float ReadFloat(const AttributeReader& reader, const char* name, double fallback, bool warn);
-// The value a field's member names in the object.
-template <class Object, class T>
-T& At(Object& object, T Object::*member) {
-  return object.*member;
-}
-template <class Object>
-float& At(Object& object, float& (*reach)(Object&)) {
-  return reach(object);
-}
 // Whether the kind leaves its field as it was for text it does not know.
 constexpr bool KeepsOtherText(FieldKind kind) {
   return kind == FieldKind::kTrueFalseOrKeep || kind == FieldKind::kTrueFalseEmptyOrKeep ||
-         kind == FieldKind::kChoiceOrKeep;
+         kind == FieldKind::kChoiceOrKeep || kind == FieldKind::kReportedTrueFalseOrKeep ||
+         kind == FieldKind::kChoiceOrKeepWritingFirst;
 }
 
 }  // namespace fields
 
-// Writes the table's fields in its order (nothing without an element). A checked flag that holds
-// neither 0 nor 1 is passed to `oddFlag` (when there is one) with its attribute and value, and
-// made 0 before it is written.
+// Hands `put` the attribute and text of each of the table's fields in its order. A checked flag
+// that holds neither 0 nor 1 is passed to `oddFlag` (when there is one) with its attribute and
+// value, and made 0 before it is written.
+template <class Object, std::size_t N, class Put>
+void WriteFields(const Put& put, Object& object, const Field<Object> (&table)[N],
+                 const std::function<void(const char*, int)>& oddFlag) {
+  for (const Field<Object>& field : table) {
+    if (!field.attribute) continue;
+    std::optional<std::string> text;
+    if (int* value = FieldOf<int>(object, field.member)) {
+      if (field.kind == FieldKind::kCheckedFlag && *value != 0 && *value != 1) {
+        if (oddFlag) oddFlag(field.attribute, *value);
+        *value = 0;
+      }
+      text = fields::Written(field.kind, *value, field.names);
+    } else if (const std::string* value = FieldOf<std::string>(object, field.member)) {
+      text = fields::Written(field.kind, *value);
+    } else {
+      text = fields::Written(field.kind, *FieldOf<float>(object, field.member));
+    }
+    if (text) put(field.attribute, *text);
+  }
+}
+
+// Writes the table's fields as attributes of the element, in the table's order (nothing without
+// an element); see WriteFields.
 template <class Object, std::size_t N>
 void SaveFields(xmlNode* element, Object& object, const Field<Object> (&table)[N],
                 const std::function<void(const char*, int)>& oddFlag = {}) {
   if (!element) return;
-  for (const Field<Object>& field : table) {
-    if (!field.attribute) continue;
-    std::visit(
-        [&](auto member) {
-          auto& value = fields::At(object, member);
-          if constexpr (std::is_same_v<std::remove_reference_t<decltype(value)>, int>) {
-            if (field.kind == FieldKind::kCheckedFlag && value != 0 && value != 1) {
-              if (oddFlag) oddFlag(field.attribute, value);
-              value = 0;
-            }
-            fields::Write(element, field.attribute, field.kind, value, field.names);
-          } else {
-            fields::Write(element, field.attribute, field.kind, value);
-          }
-        },
-        field.member);
-  }
+  WriteFields(
+      [element](const char* name, const std::string& text) { SetAttribute(element, name, text); },
+      object, table, oddFlag);
+}
+
+// As above, for an element written as text.
+template <class Object, std::size_t N>
+void SaveFields(xml::XmlElementText& element, Object& object, const Field<Object> (&table)[N],
+                const std::function<void(const char*, int)>& oddFlag = {}) {
+  WriteFields([&element](const char* name, const std::string& text) { element.Set(name, text); },
+              object, table, oddFlag);
 }
 
 // Reads the table's fields in its order, reporting through `reader` (named by a kName field once
@@ -186,24 +234,21 @@ void SaveFields(xmlNode* element, Object& object, const Field<Object> (&table)[N
 template <class Object, std::size_t N>
 void LoadFields(AttributeReader reader, Object& object, const Field<Object> (&table)[N]) {
   for (const Field<Object>& field : table) {
-    if (!field.attribute) continue;
+    if (!field.attribute || field.kind == FieldKind::kWrittenFloat) continue;
     const bool warn = field.warnWhenMissing != nullptr && field.warnWhenMissing(object);
-    std::visit(
-        [&](auto member) {
-          auto& value = fields::At(object, member);
-          using Value = std::remove_reference_t<decltype(value)>;
-          if constexpr (std::is_same_v<Value, int>) {
-            const double fallback = fields::KeepsOtherText(field.kind) ? value : field.fallback;
-            value =
-                fields::ReadInt(reader, field.attribute, field.kind, fallback, warn, field.names);
-          } else if constexpr (std::is_same_v<Value, std::string>) {
-            value = fields::ReadText(reader, field.attribute, field.kind, warn);
-            if (field.kind == FieldKind::kName) reader = reader.Naming(value);
-          } else {
-            value = fields::ReadFloat(reader, field.attribute, field.fallback, warn);
-          }
-        },
-        field.member);
+    if (int* value = FieldOf<int>(object, field.member)) {
+      const double fallback = fields::KeepsOtherText(field.kind) ? *value : field.fallback;
+      *value = fields::ReadInt(reader, field.attribute, field.kind, fallback, warn, field.names,
+                               field.readAs);
+    } else if (std::string* text = FieldOf<std::string>(object, field.member)) {
+      *text = fields::ReadText(reader, field.attribute, field.kind, warn, *text);
+      if (field.kind == FieldKind::kName || field.kind == FieldKind::kNameOrKeep) {
+        reader = reader.Naming(*text);
+      }
+    } else {
+      *FieldOf<float>(object, field.member) =
+          fields::ReadFloat(reader, field.attribute, field.fallback, warn);
+    }
   }
 }
 
@@ -214,8 +259,13 @@ void CopyFields(const Object& from, Object& to, const Field<Object> (&table)[N],
   auto& source = const_cast<Object&>(from);
   for (const Field<Object>& field : table) {
     if ((field.copies & copy) == 0) continue;
-    std::visit([&](auto member) { fields::At(to, member) = fields::At(source, member); },
-               field.member);
+    if (int* value = FieldOf<int>(to, field.member)) {
+      *value = *FieldOf<int>(source, field.member);
+    } else if (std::string* text = FieldOf<std::string>(to, field.member)) {
+      *text = *FieldOf<std::string>(source, field.member);
+    } else {
+      *FieldOf<float>(to, field.member) = *FieldOf<float>(source, field.member);
+    }
   }
 }
 

@@ -258,6 +258,75 @@ TEST_F(ActorDataTest, CloneCopiesTheDefinitionNotTheState) {
   EXPECT_EQ(c->Instantiated, 0);
 }
 
+// A value of the field's type that no constructed actor holds, different for each `n`.
+void Distinct(int& field, int n) {
+  field = 1000 + n;
+}
+void Distinct(float& field, int n) {
+  field = 0.5f + static_cast<float>(n);
+}
+void Distinct(std::string& field, int n) {
+  field = "value " + std::to_string(n);
+}
+
+// Every field Clone lists is copied: each set to a value of its own, the clone holds the same.
+template <class... Members>
+void ExpectCloneCopies(Members... members) {
+  VelmorActor a;
+  int n = 0;
+  (Distinct(a.*members, ++n), ...);
+  auto c = a.Clone(1);
+  n = 0;
+  const auto same = [&n](const auto& copied, const auto& source) {
+    EXPECT_EQ(copied, source) << "field " << ++n;
+  };
+  (same((*c).*members, a.*members), ...);
+}
+
+TEST_F(ActorDataTest, CloneCopiesEveryListedField) {
+  using A = VelmorActor;
+  ExpectCloneCopies(
+      &A::AllOneBaseBrush, &A::CatalogueCategory, &A::CatalogueName, &A::ObjectType,
+      &A::DevModeEnabled, &A::CopyAnimActorCategory, &A::CopyAnimActorName, &A::XPos, &A::YPos,
+      &A::ZPos, &A::XOrientation, &A::YOrientation, &A::ZOrientation, &A::WOrientation, &A::Enabled,
+      &A::ShadowOffsetX, &A::ShadowOffsetY, &A::ShadowOffsetZ, &A::BaseOffsetX, &A::BaseOffsetY,
+      &A::BaseOffsetZ, &A::Attackable, &A::DisplayName, &A::RunningMoveTime, &A::StandingMoveTime,
+      &A::DuckedMoveTime, &A::ProneMoveTime, &A::RunningTurnTime, &A::StandingTurnTime,
+      &A::DuckedTurnTime, &A::ProneTurnTime, &A::HandgunSkill, &A::RifleSkill, &A::ThrowingSkill,
+      &A::MeleeSkill, &A::SpeedSkill, &A::ReactionsSkill, &A::EnduranceSkill, &A::AgilitySkill,
+      &A::StrengthSkill, &A::HearingSkill, &A::MeleeDamage, &A::EyeBoneOffsetsCalculated,
+      &A::GeneralAIFolder, &A::GeneralAIScriptPrefix, &A::AdditionalPathRadius, &A::Electrical,
+      &A::Organic, &A::Stunned, &A::StunTurns, &A::BaseScale, &A::ShadowScale, &A::Name,
+      &A::HitPoints, &A::MaximumHitPoints, &A::ActionPoints, &A::MaximumActionPoints, &A::Team,
+      &A::FrontArmor_Projectile, &A::FrontArmor_Energy, &A::FrontArmor_Edged, &A::FrontArmor_Blunt,
+      &A::FrontArmor_Incendiary, &A::FrontArmor_Explosive, &A::RearArmor_Projectile,
+      &A::RearArmor_Energy, &A::RearArmor_Edged, &A::RearArmor_Blunt, &A::RearArmor_Incendiary,
+      &A::RearArmor_Explosive, &A::PortraitTextureFilename, &A::PortraitU0, &A::PortraitV0,
+      &A::PortraitU1, &A::PortraitV1, &A::Footstep1SoundFilename, &A::Footstep2SoundFilename,
+      &A::HitSoundFilename, &A::DieSoundFilename, &A::HitFloorSoundFilename,
+      &A::MeleeAttackSoundFilename, &A::EyelineBoneID, &A::EyelineBoneName, &A::RunCapable,
+      &A::WalkCapable, &A::DuckCapable, &A::ProneCapable, &A::MeleeRange, &A::MeleeAPCost,
+      &A::MeleeCapable, &A::HandgunCapable, &A::RifleCapable, &A::ProjectileCapable,
+      &A::NumMeleeAttacks, &A::ShadowCastingEnabled, &A::ShadowReceivingEnabled, &A::Playing,
+      &A::CurrentAnimation, &A::BaseActorFilenameAndPath, &A::ShadowActorFilenameAndPath);
+
+  // The whole-value fields beside them.
+  VelmorActor a;
+  a.EyeBoneOffset = {1.5f, 2.5f, 3.5f, 4.5f, 5.5f};
+  a.WeaponMounts[1][2].ParentBoneName = "Hand";
+  a.AttackAnimTimes[1] = {0.1f, 0.2f, 0.3f, 0.4f, 0.5f};
+  a.AnimCategoryID[3] = 4;
+  a.AnimCategorySpeed[3] = 1.5f;
+  a.AnimCategoryBlendTime[3] = 0.25f;
+  auto c = a.Clone(1);
+  EXPECT_EQ(c->EyeBoneOffset, a.EyeBoneOffset);
+  EXPECT_EQ(c->WeaponMounts[1][2].ParentBoneName, "Hand");
+  EXPECT_EQ(c->AttackAnimTimes, a.AttackAnimTimes);
+  EXPECT_EQ(c->AnimCategoryID, a.AnimCategoryID);
+  EXPECT_EQ(c->AnimCategorySpeed, a.AnimCategorySpeed);
+  EXPECT_EQ(c->AnimCategoryBlendTime, a.AnimCategoryBlendTime);
+}
+
 // A soldier that records the trigger events it is sent.
 class RecordingSoldier : public VelmorActor {
  public:

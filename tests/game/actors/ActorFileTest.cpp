@@ -6,7 +6,10 @@
 #include <libxml/tree.h>
 
 #include <memory>
+#include <sstream>
 #include <string>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "foundation/xml/XmlDocument.h"
@@ -17,6 +20,7 @@
 #include "game/world/level/VelmorLevel.h"
 #include "tests/support/Files.h"
 #include "tests/support/Logs.h"
+#include "tests/support/XmlElements.h"
 
 namespace velmor::test {
 namespace {
@@ -91,6 +95,203 @@ TEST_F(ActorFileTest, SkillsFlagsStancesAndFileNames) {
         Read(std::string(R"(<VelmorActor BaseScale="1" ShadowScale="1" Stance=")") + text + "\"/>");
     EXPECT_EQ(s->Stance, code) << text;
   }
+}
+
+// The reading rules of every attribute of the element and of its skills, one row each: a whole
+// number reads as the decimal number at the front of its text (bounded to an Int), a number as
+// the C library reads one, a flag "True" or "False" (anything else its default), a file name with
+// forward slashes; all read as 0 or "" when missing, unless the row says otherwise.
+TEST_F(ActorFileTest, EveryAttributeReadsByItsRule) {
+  using A = VelmorActor;
+  enum Rule { kInt, kFloat, kFlagOff, kFlagOn, kText, kFile };
+  struct Row {
+    const char* attribute;
+    std::variant<int A::*, float A::*, std::string A::*> field;
+    Rule rule;
+    float missing = 0.0f;  // what a number reads when the attribute is missing
+  };
+  const Row rows[] = {
+      {"ActorName", &A::Name, kText},
+      {"DisplayName", &A::DisplayName, kText},
+      {"CatalogueCategory", &A::CatalogueCategory, kText},
+      {"CatalogueName", &A::CatalogueName, kText},
+      {"State", &A::State, kInt},
+      {"CopyAnimActorCategory", &A::CopyAnimActorCategory, kText},
+      {"CopyAnimActorName", &A::CopyAnimActorName, kText},
+      {"Useable", &A::Useable, kFlagOff},
+      {"NonCombatant", &A::NonCombatant, kFlagOff},
+      {"Unmissable", &A::Unmissable, kFlagOff},
+      {"Attackable", &A::Attackable, kFlagOn},
+      {"Enabled", &A::Enabled, kFlagOn},
+      {"UseAPCost", &A::UseAPCost, kInt},
+      {"MaximumHitPoints", &A::MaximumHitPoints, kInt},
+      {"HitPoints", &A::HitPoints, kInt},
+      {"MaximumActionPoints", &A::MaximumActionPoints, kInt},
+      {"ActionPoints", &A::ActionPoints, kInt},
+      {"Team", &A::Team, kInt},
+      {"PassiveAttackActionPoints", &A::PassiveAttackActionPoints, kInt},
+      {"PassiveDefenseActionPoints", &A::PassiveDefenseActionPoints, kInt},
+      {"FrontArmor_Blunt", &A::FrontArmor_Blunt, kInt},
+      {"FrontArmor_Edged", &A::FrontArmor_Edged, kInt},
+      {"FrontArmor_Energy", &A::FrontArmor_Energy, kInt},
+      {"FrontArmor_Explosive", &A::FrontArmor_Explosive, kInt},
+      {"FrontArmor_Incendiary", &A::FrontArmor_Incendiary, kInt},
+      {"FrontArmor_Projectile", &A::FrontArmor_Projectile, kInt},
+      {"RearArmor_Blunt", &A::RearArmor_Blunt, kInt},
+      {"RearArmor_Edged", &A::RearArmor_Edged, kInt},
+      {"RearArmor_Energy", &A::RearArmor_Energy, kInt},
+      {"RearArmor_Explosive", &A::RearArmor_Explosive, kInt},
+      {"RearArmor_Incendiary", &A::RearArmor_Incendiary, kInt},
+      {"RearArmor_Projectile", &A::RearArmor_Projectile, kInt},
+      {"EyeBoneOffsetsCalculated", &A::EyeBoneOffsetsCalculated, kFlagOff},
+      {"UnseenPathNodeMapX", &A::UnseenPathNodeMapX, kInt},
+      {"UnseenPathNodeMapZ", &A::UnseenPathNodeMapZ, kInt},
+      {"BaseActorFilenameAndPath", &A::BaseActorFilenameAndPath, kFile},
+      {"ShadowActorFilenameAndPath", &A::ShadowActorFilenameAndPath, kFile},
+      {"PortraitTextureFilename", &A::PortraitTextureFilename, kFile},
+      {"UnseenMeshPositionX", &A::UnseenMeshPositionX, kFloat, 1.0f},
+      {"UnseenMeshPositionY", &A::UnseenMeshPositionY, kFloat, 1.0f},
+      {"UnseenMeshPositionZ", &A::UnseenMeshPositionZ, kFloat, 1.0f},
+      {"UnseenMeshOrientationX", &A::UnseenMeshOrientationX, kFloat},
+      {"UnseenMeshOrientationY", &A::UnseenMeshOrientationY, kFloat},
+      {"UnseenMeshOrientationZ", &A::UnseenMeshOrientationZ, kFloat},
+      {"UnseenMeshOrientationW", &A::UnseenMeshOrientationW, kFloat, 1.0f},
+      {"PortraitU0", &A::PortraitU0, kFloat},
+      {"PortraitV0", &A::PortraitV0, kFloat},
+      {"PortraitU1", &A::PortraitU1, kFloat},
+      {"PortraitV1", &A::PortraitV1, kFloat},
+      {"Footstep1SoundFilename", &A::Footstep1SoundFilename, kFile},
+      {"Footstep2SoundFilename", &A::Footstep2SoundFilename, kFile},
+      {"HitSoundFilename", &A::HitSoundFilename, kFile},
+      {"MeleeAttackSoundFilename", &A::MeleeAttackSoundFilename, kFile},
+      {"DieSoundFilename", &A::DieSoundFilename, kFile},
+      {"HitFloorSoundFilename", &A::HitFloorSoundFilename, kFile},
+      {"GeneralAIFolder", &A::GeneralAIFolder, kFile},
+      {"GeneralAIScriptPrefix", &A::GeneralAIScriptPrefix, kText},
+      {"AdditionalPathRadius", &A::AdditionalPathRadius, kInt},
+      {"Organic", &A::Organic, kFlagOn},
+      {"Electrical", &A::Electrical, kFlagOff},
+      {"Stunned", &A::Stunned, kFlagOff},
+      {"StunTurns", &A::StunTurns, kInt},
+      {"Crippled", &A::Crippled, kInt},
+      {"BaseOffsetX", &A::BaseOffsetX, kFloat},
+      {"BaseOffsetY", &A::BaseOffsetY, kFloat},
+      {"BaseOffsetZ", &A::BaseOffsetZ, kFloat},
+      {"BaseScale", &A::BaseScale, kFloat},
+      {"ShadowOffsetX", &A::ShadowOffsetX, kFloat},
+      {"ShadowOffsetY", &A::ShadowOffsetY, kFloat},
+      {"ShadowOffsetZ", &A::ShadowOffsetZ, kFloat},
+      {"ShadowScale", &A::ShadowScale, kFloat},
+      {"RunningMoveTime", &A::RunningMoveTime, kFloat},
+      {"StandingMoveTime", &A::StandingMoveTime, kFloat},
+      {"DuckedMoveTime", &A::DuckedMoveTime, kFloat},
+      {"ProneMoveTime", &A::ProneMoveTime, kFloat},
+      {"RunningTurnTime", &A::RunningTurnTime, kFloat},
+      {"StandingTurnTime", &A::StandingTurnTime, kFloat},
+      {"DuckedTurnTime", &A::DuckedTurnTime, kFloat},
+      {"ProneTurnTime", &A::ProneTurnTime, kFloat},
+      {"MeleeRange", &A::MeleeRange, kFloat},
+      {"MeleeAPCost", &A::MeleeAPCost, kInt},
+      {"MeleeCapable", &A::MeleeCapable, kFlagOn},
+      {"HandgunCapable", &A::HandgunCapable, kFlagOn},
+      {"RifleCapable", &A::RifleCapable, kFlagOn},
+      {"ProjectileCapable", &A::ProjectileCapable, kFlagOn},
+      {"NumMeleeAttacks", &A::NumMeleeAttacks, kInt},
+      {"RunCapable", &A::RunCapable, kFlagOn},
+      {"WalkCapable", &A::WalkCapable, kFlagOn},
+      {"DuckCapable", &A::DuckCapable, kFlagOn},
+      {"ProneCapable", &A::ProneCapable, kFlagOn},
+      {"EyelineBoneID", &A::EyelineBoneID, kInt},
+      {"EyelineBoneName", &A::EyelineBoneName, kText},
+  };
+  struct Case {
+    const char* text;  // null: no attribute
+    Rule rule;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {nullptr, kInt, "0"},
+      {"12", kInt, "12"},
+      {" -3x", kInt, "-3"},
+      {"4.9", kInt, "4"},
+      {"$10", kInt, "0"},
+      {"1e3", kInt, "1"},
+      {"99999999999", kInt, "2147483647"},
+      {"-99999999999", kInt, "-2147483648"},
+      {"", kInt, "0"},
+      {nullptr, kFloat, "missing"},
+      {"2.5", kFloat, "2.5"},
+      {"1.5e1x", kFloat, "15"},
+      {"bright", kFloat, "0"},
+      {"0x10", kFloat, "16"},
+      {"", kFloat, "0"},
+      {nullptr, kFlagOff, "0"},
+      {"True", kFlagOff, "1"},
+      {"False", kFlagOff, "0"},
+      {"true", kFlagOff, "0"},
+      {"1", kFlagOff, "0"},
+      {nullptr, kFlagOn, "1"},
+      {"True", kFlagOn, "1"},
+      {"False", kFlagOn, "0"},
+      {"0", kFlagOn, "1"},
+      {"", kFlagOn, "1"},
+      {nullptr, kText, ""},
+      {"A\\B c", kText, "A\\B c"},
+      {nullptr, kFile, ""},
+      {"A\\B\\c.x", kFile, "A/B/c.x"},
+  };
+  const auto shown = [](const VelmorActor& a, const Row& row) {
+    if (const auto* i = std::get_if<int A::*>(&row.field)) return std::to_string(a.*(*i));
+    if (const auto* t = std::get_if<std::string A::*>(&row.field)) return a.*(*t);
+    std::ostringstream out;
+    out << a.*std::get<float A::*>(row.field);
+    return out.str();
+  };
+  for (const Row& row : rows) {
+    for (const Case& c : cases) {
+      if (c.rule != row.rule) continue;
+      const XmlDocument doc = OneAttribute("VelmorActor", row.attribute, c.text);
+      auto a = VelmorActor::CreateFromNode(doc.Root());
+      std::ostringstream missing;
+      missing << row.missing;
+      const std::string expected = c.expected == "missing" ? missing.str() : c.expected;
+      EXPECT_EQ(shown(*a, row), expected) << row.attribute << " " << (c.text ? c.text : "(none)");
+    }
+  }
+
+  // The skills: whole numbers but the hearing, the melee damage 10 unless given.
+  struct Skill {
+    const char* attribute;
+    std::variant<int A::*, float A::*, std::string A::*> field;
+    const char* missing;
+  };
+  const Skill skills[] = {
+      {"Handgun", &A::HandgunSkill, "0"},     {"Rifle", &A::RifleSkill, "0"},
+      {"Throwing", &A::ThrowingSkill, "0"},   {"Melee", &A::MeleeSkill, "0"},
+      {"MeleeDamage", &A::MeleeDamage, "10"}, {"Speed", &A::SpeedSkill, "0"},
+      {"Hearing", &A::HearingSkill, "0"},     {"Reactions", &A::ReactionsSkill, "0"},
+      {"Endurance", &A::EnduranceSkill, "0"}, {"Agility", &A::AgilitySkill, "0"},
+      {"Strength", &A::StrengthSkill, "0"}};
+  for (const Skill& skill : skills) {
+    const Row row{skill.attribute, skill.field, kInt};
+    for (const auto& [text, expected] :
+         {std::pair<const char*, std::string>{nullptr, skill.missing},
+          {"7.5x", "7"},
+          {"", "0"},
+          {"x", "0"}}) {
+      const XmlDocument doc = OneAttribute("VelmorActor", "", nullptr);
+      xmlAddChild(doc.Root(), xmlDocCopyNode(OneAttribute("Skills", skill.attribute, text).Root(),
+                                             doc.get(), 1));
+      auto a = VelmorActor::CreateFromNode(doc.Root());
+      const bool hearing = std::string(skill.attribute) == "Hearing";
+      EXPECT_EQ(shown(*a, row), hearing && text && std::string(text) == "7.5x" ? "7.5" : expected)
+          << skill.attribute << " " << (text ? text : "(none)");
+    }
+  }
+  // Without a skills element the skills are the reader's defaults.
+  auto bare = Read("<VelmorActor/>");
+  EXPECT_EQ(bare->HandgunSkill, 50);
+  EXPECT_EQ(bare->HearingSkill, 0.5f);
 }
 
 // Every field the file stores, set away from its default.

@@ -4,6 +4,7 @@
 // button and the tutorial's pointing arrow.
 
 #include <gtest/gtest.h>
+#include <libxml/tree.h>
 
 #include <algorithm>
 #include <functional>
@@ -11,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "foundation/core/ClassStateRegistry.h"
+#include "foundation/xml/XmlDocument.h"
+#include "foundation/xml/XmlText.h"
 #include "game/actors/VelmorActor.h"
 #include "game/actors/VelmorInventory.h"
 #include "game/actors/combat/VelmorAttackResult.h"
@@ -589,6 +593,64 @@ TEST_F(HudTest, TheTutorialArrowPointsBesideItsButtonAndComesBackFromTheTutorial
   const std::string saved = ReadFile(base_.File("U/Tutorial.xml"));
   EXPECT_NE(saved.find("HUDIndicatorState=\"Up\""), std::string::npos) << saved;
   EXPECT_NE(saved.find("HUDIndicatorHeight=\"16\""), std::string::npos) << saved;
+}
+
+// The tutorial arrow's attributes: the state by its word (anything else, or none, keeps it), the
+// numbers as the integer at the front of the text (0 when missing); written in one order, an
+// unknown state as "Disabled".
+TEST(HudIndicatorFileTest, AttributesReadAndWriteByTheirRules) {
+  ResetClassWideState();
+  struct Case {
+    const char* attribute;
+    const char* text;
+    int expected;  // 7: kept
+  };
+  const Case cases[] = {
+      {"HUDIndicatorState", nullptr, 7},   {"HUDIndicatorState", "Disabled", 0},
+      {"HUDIndicatorState", "Left", 1},    {"HUDIndicatorState", "Right", 2},
+      {"HUDIndicatorState", "Up", 3},      {"HUDIndicatorState", "Down", 4},
+      {"HUDIndicatorState", "up", 7},      {"HUDIndicatorState", "", 7},
+      {"HUDIndicatorPosX", nullptr, 0},    {"HUDIndicatorPosX", "300", 300},
+      {"HUDIndicatorPosY", " -12.9", -12}, {"HUDIndicatorWidth", "$10", 16},
+      {"HUDIndicatorHeight", "%11", 3},    {"HUDIndicatorHeight", "1e3", 1},
+      {"HUDIndicatorWidth", "wide", 0},
+  };
+  const auto field = [](const std::string& attribute) -> int& {
+    if (attribute == "HUDIndicatorState") return VelmorHUDIndicator::State;
+    if (attribute == "HUDIndicatorPosX") return VelmorHUDIndicator::PosX;
+    if (attribute == "HUDIndicatorPosY") return VelmorHUDIndicator::PosY;
+    if (attribute == "HUDIndicatorWidth") return VelmorHUDIndicator::Width;
+    return VelmorHUDIndicator::Height;
+  };
+  for (const Case& c : cases) {
+    XmlDocument doc = XmlDocument::Parse("<VelmorTutorial/>", "Tutorial.xml");
+    if (c.text)
+      xmlSetProp(doc.Root(), reinterpret_cast<const xmlChar*>(c.attribute),
+                 reinterpret_cast<const xmlChar*>(c.text));
+    VelmorHUDIndicator::State = VelmorHUDIndicator::PosX = VelmorHUDIndicator::PosY =
+        VelmorHUDIndicator::Width = VelmorHUDIndicator::Height = 7;
+    VelmorHUDIndicator::LoadFromNode(doc.Root());
+    EXPECT_EQ(field(c.attribute), c.expected) << c.attribute << " " << (c.text ? c.text : "");
+  }
+  const auto written = [] {
+    xml::XmlElementText element{"VelmorTutorial", {}, {}};
+    VelmorHUDIndicator::SaveToNode(element);
+    return xml::RenderDocument(element);
+  };
+  VelmorHUDIndicator::State = VelmorHUDIndicator::INDICATORSTATE_DOWN;
+  VelmorHUDIndicator::PosX = -5;
+  VelmorHUDIndicator::PosY = 600;
+  VelmorHUDIndicator::Width = 32;
+  VelmorHUDIndicator::Height = 0;
+  EXPECT_EQ(written(),
+            "<?xml version=\"1.0\"?>\n<VelmorTutorial HUDIndicatorState=\"Down\" "
+            "HUDIndicatorPosX=\"-5\" HUDIndicatorPosY=\"600\" HUDIndicatorWidth=\"32\" "
+            "HUDIndicatorHeight=\"0\"/>\n");
+  VelmorHUDIndicator::State = 9;
+  EXPECT_NE(written().find("HUDIndicatorState=\"Disabled\""), std::string::npos);
+  VelmorHUDIndicator::State = -1;
+  EXPECT_NE(written().find("HUDIndicatorState=\"Disabled\""), std::string::npos);
+  ResetClassWideState();
 }
 
 }  // namespace

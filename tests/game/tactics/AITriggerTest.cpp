@@ -205,5 +205,54 @@ TEST_F(AITriggerTest, ActorAIInfoKeepsItsTargetsByNameAndTile) {
   EXPECT_EQ(empty->ReachPointNodePresent, 0);
 }
 
+// The AI information's attributes: each is present or not; a tile is read only with its X, its
+// numbers as the integer at the front of the text.
+TEST_F(AITriggerTest, ActorAIInfoAttributesReadAndWriteByTheirRules) {
+  struct Case {
+    const char* element;
+    int protectPresent;
+    const char* protectName;
+    int reachPresent, x, z;
+  };
+  const Case cases[] = {
+      {"<AIInfo/>", 0, "", 0, 0, 0},
+      {"<AIInfo ProtectActorName=\"\"/>", 1, "", 0, 0, 0},
+      {"<AIInfo ProtectActorName=\"Brask &amp; co\"/>", 1, "Brask & co", 0, 0, 0},
+      {"<AIInfo ReachPointNodeMapZ=\"4\"/>", 0, "", 0, 0, 0},
+      {"<AIInfo ReachPointNodeMapX=\"3\"/>", 0, "", 1, 3, 0},
+      {"<AIInfo ReachPointNodeMapX=\"\" ReachPointNodeMapZ=\"x\"/>", 0, "", 1, 0, 0},
+      {"<AIInfo ReachPointNodeMapX=\"$1F\" ReachPointNodeMapZ=\" -2.9e1\"/>", 0, "", 1, 31, -2},
+      {"<AIInfo ReachPointNodeMapX=\"%11\" ReachPointNodeMapZ=\"12abc\"/>", 0, "", 1, 3, 12},
+  };
+  for (const Case& c : cases) {
+    const XmlDocument doc = XmlDocument::Parse(c.element, "Actor.xml");
+    auto info = VelmorActorAIInfo::LoadFromNode(doc.Root());
+    EXPECT_EQ(info->ProtectActorPresent, c.protectPresent) << c.element;
+    EXPECT_EQ(info->ProtectActorName, c.protectName) << c.element;
+    EXPECT_EQ(info->ReachPointNodePresent, c.reachPresent) << c.element;
+    EXPECT_EQ(info->ReachPointNodeMapX, c.x) << c.element;
+    EXPECT_EQ(info->ReachPointNodeMapZ, c.z) << c.element;
+  }
+  EXPECT_EQ(VelmorActorAIInfo::LoadFromNode(nullptr)->ProtectActorPresent, 0);
+
+  // Written from what the information points at, not from the names and numbers it read.
+  const auto written = [](const VelmorActorAIInfo& info) {
+    xml::XmlElementText element{"AIInfo", {}, {}};
+    info.SaveToNode(element);
+    return xml::RenderDocument(element);
+  };
+  VelmorActorAIInfo info;
+  info.ProtectActorName = "Stale";
+  info.ProtectActorPresent = 1;
+  info.ReachPointNodeMapX = 9;
+  info.ReachPointNodePresent = 1;
+  EXPECT_EQ(written(info), "<?xml version=\"1.0\"?>\n<AIInfo/>\n");
+  info.SetProtectActor(Place("Guard <2>", 3, 3));
+  info.SetReachPointNode(grid_->GetNode(5, 6));
+  EXPECT_EQ(written(info),
+            "<?xml version=\"1.0\"?>\n<AIInfo ProtectActorName=\"Guard &lt;2&gt;\" "
+            "ReachPointNodeMapX=\"5\" ReachPointNodeMapZ=\"6\"/>\n");
+}
+
 }  // namespace
 }  // namespace velmor::test

@@ -12,6 +12,7 @@
 #include "game/tactics/grid/VelmorPathNode.h"
 #include "game/world/cameras/VelmorGameCamera.h"
 #include "tests/game/world/cameras/CameraTestSupport.h"
+#include "tests/support/XmlElements.h"
 
 namespace velmor::test {
 namespace {
@@ -196,6 +197,153 @@ TEST_F(GameCameraMovesTest, SavedStateRestoresTheViewButNotTheDefaults) {
   EXPECT_FLOAT_EQ(loaded->OriginChange.z, -0.25f);
   EXPECT_FLOAT_EQ(loaded->OriginTargetZ, -4.0f);
   EXPECT_FLOAT_EQ(loaded->DefaultRadius, 11.0f);  // written, never read back
+}
+
+// The reading rules of every attribute of the camera element, one row each: a number reads as its
+// leading number (a warning naming the game camera when the text is not one number), a whole
+// number as the integer at the front of its text ("$" hexadecimal, "%" binary), both 0 when
+// missing; the defaults are written and never read.
+TEST_F(GameCameraMovesTest, EverySavedAttributeReadsByItsRule) {
+  using Get = float (*)(const Cam&);
+  struct Number {
+    const char* attribute;
+    Get get;
+  };
+  const Number numbers[] = {
+      {"OriginPosX", [](const Cam& c) { return c.OriginPos.x; }},
+      {"OriginPosY", [](const Cam& c) { return c.OriginPos.y; }},
+      {"OriginPosZ", [](const Cam& c) { return c.OriginPos.z; }},
+      {"CameraPosX", [](const Cam& c) { return c.CameraPos.x; }},
+      {"CameraPosY", [](const Cam& c) { return c.CameraPos.y; }},
+      {"CameraPosZ", [](const Cam& c) { return c.CameraPos.z; }},
+      {"LookAtX", [](const Cam& c) { return c.LookAtX; }},
+      {"LookAtY", [](const Cam& c) { return c.LookAtY; }},
+      {"LookAtZ", [](const Cam& c) { return c.LookAtZ; }},
+      {"CamPosX", [](const Cam& c) { return c.CamPosX; }},
+      {"CamPosY", [](const Cam& c) { return c.CamPosY; }},
+      {"CamPosZ", [](const Cam& c) { return c.CamPosZ; }},
+      {"Radius", [](const Cam& c) { return c.Radius; }},
+      {"VerticalAngle", [](const Cam& c) { return c.VerticalAngle; }},
+      {"HorizontalAngle", [](const Cam& c) { return c.HorizontalAngle; }},
+      {"MinVerticalAngle", [](const Cam& c) { return c.MinVerticalAngle; }},
+      {"MaxVerticalAngle", [](const Cam& c) { return c.MaxVerticalAngle; }},
+      {"MinRadius", [](const Cam& c) { return c.MinRadius; }},
+      {"MaxRadius", [](const Cam& c) { return c.MaxRadius; }},
+      {"HorizontalAngleTarget", [](const Cam& c) { return c.HorizontalAngleTarget; }},
+      {"VerticalAngleTarget", [](const Cam& c) { return c.VerticalAngleTarget; }},
+      {"RadiusTarget", [](const Cam& c) { return c.RadiusTarget; }},
+      {"OriginChangeX", [](const Cam& c) { return c.OriginChange.x; }},
+      {"OriginChangeY", [](const Cam& c) { return c.OriginChange.y; }},
+      {"OriginChangeZ", [](const Cam& c) { return c.OriginChange.z; }},
+      {"OriginTargetX", [](const Cam& c) { return c.OriginTargetX; }},
+      {"OriginTargetY", [](const Cam& c) { return c.OriginTargetY; }},
+      {"OriginTargetZ", [](const Cam& c) { return c.OriginTargetZ; }},
+  };
+  struct Whole {
+    const char* attribute;
+    int Cam::*field;
+  };
+  const Whole wholes[] = {
+      {"WrapHorizontal", &Cam::WrapHorizontal},
+      {"VerticalAngleLimittingEnabled", &Cam::VerticalAngleLimittingEnabled},
+      {"HorizontalAngleLimittingEnabled", &Cam::HorizontalAngleLimittingEnabled},
+      {"Mode", &Cam::Mode},
+      {"EaseMode", &Cam::EaseMode},
+      {"SmoothingEnabled", &Cam::SmoothingEnabled},
+  };
+  auto camera = MakeGameCamera();
+  // The camera read from an element with the one attribute (none for a null text).
+  const auto read = [&camera](const char* attribute, const char* text) {
+    const XmlDocument doc = OneAttribute("MainGameCamera", attribute, text);
+    camera->OriginPos = camera->CameraPos = camera->OriginChange = {7, 7, 7};
+    camera->LookAtX = camera->Radius = camera->MaxRadius = camera->OriginTargetZ = 7;
+    camera->Mode = camera->SmoothingEnabled = camera->WrapHorizontal = 7;
+    camera->LoadFromNode(doc.Root());
+    return camera.get();
+  };
+  for (const Number& n : numbers) {
+    for (const NumberReading& c : kNumberReadings) {
+      SCOPED_TRACE(std::string(n.attribute) + " " + (c.text ? c.text : "(missing)"));
+      const std::size_t before = Log().size();
+      EXPECT_EQ(n.get(*read(n.attribute, c.text)), c.expected);
+      const std::string said = Log().substr(before);
+      EXPECT_EQ(said.find("(memory) line 0: game camera: " + NotANumber(n.attribute, c.text)) !=
+                    std::string::npos,
+                c.warns)
+          << said;
+    }
+  }
+  struct WholeCase {
+    const char* text;
+    int expected;
+  };
+  const WholeCase wholeCases[] = {{nullptr, 0}, {"3", 3},    {" -2", -2}, {"4.9", 4}, {"1e3", 1},
+                                  {"$1F", 31},  {"%101", 5}, {"True", 0}, {"", 0}};
+  for (const Whole& w : wholes) {
+    for (const WholeCase& c : wholeCases) {
+      SCOPED_TRACE(std::string(w.attribute) + " " + (c.text ? c.text : "(missing)"));
+      const std::size_t before = Log().size();
+      EXPECT_EQ(read(w.attribute, c.text)->*w.field, c.expected);
+      EXPECT_EQ(Log().substr(before), "");
+    }
+  }
+  for (const char* unread : {"DefaultVerticalAngle", "DefaultHorizontalAngle", "DefaultRadius"}) {
+    camera->DefaultVerticalAngle = camera->DefaultHorizontalAngle = camera->DefaultRadius = 5;
+    read(unread, "1");
+    EXPECT_EQ(camera->DefaultVerticalAngle + camera->DefaultHorizontalAngle + camera->DefaultRadius,
+              15.0f)
+        << unread;
+  }
+}
+
+// The written element, byte for byte: attribute order, "%#.9g" numbers, whole numbers in decimal.
+TEST_F(GameCameraMovesTest, TheElementIsWrittenInOneOrderAndForm) {
+  auto camera = MakeGameCamera();
+  camera->OriginPos = {0.1f, -1.0f, 1.0f / 3.0f};
+  camera->CameraPos = {1e-7f, 123456789.0f, -0.0f};
+  camera->LookAtX = 1.5f;
+  camera->LookAtY = 2.5f;
+  camera->LookAtZ = -3.5f;
+  camera->CamPosX = 4.0f;
+  camera->CamPosY = 5.0f;
+  camera->CamPosZ = 6.0f;
+  camera->Radius = 7.25f;
+  camera->VerticalAngle = -60.0f;
+  camera->HorizontalAngle = 359.5f;
+  camera->DefaultVerticalAngle = -50.0f;
+  camera->DefaultHorizontalAngle = 45.0f;
+  camera->DefaultRadius = 9.0f;
+  camera->VerticalAngleLimittingEnabled = 1;
+  camera->HorizontalAngleLimittingEnabled = -3;
+  camera->Mode = Cam::MODE_BOUNDTOPATHNODE;
+  camera->EaseMode = Cam::EASEMODE_SINE;
+  camera->SmoothingEnabled = 0;
+  camera->HorizontalAngleTarget = 90.0f;
+  camera->VerticalAngleTarget = -70.0f;
+  camera->RadiusTarget = 3.40282347e38f;
+  camera->OriginChange = {0.5f, 0.0f, -0.25f};
+  camera->OriginTargetX = 8.0f;
+  camera->OriginTargetY = 9.0f;
+  camera->OriginTargetZ = 10.0f;
+  XmlDocument doc = XmlDocument::Parse("<MainGameCamera/>", "Save.xml");
+  camera->SaveToNode(doc.Root());
+  EXPECT_EQ(ElementText(doc.Root()),
+            "<MainGameCamera OriginPosX=\"0.100000001\" OriginPosY=\"-1.00000000\" "
+            "OriginPosZ=\"0.333333343\" CameraPosX=\"1.00000001e-07\" "
+            "CameraPosY=\"123456792.\" CameraPosZ=\"-0.00000000\" LookAtX=\"1.50000000\" "
+            "LookAtY=\"2.50000000\" LookAtZ=\"-3.50000000\" CamPosX=\"4.00000000\" "
+            "CamPosY=\"5.00000000\" CamPosZ=\"6.00000000\" Radius=\"7.25000000\" "
+            "VerticalAngle=\"-60.0000000\" HorizontalAngle=\"359.500000\" "
+            "MinVerticalAngle=\"-75.0000000\" MaxVerticalAngle=\"-45.0000000\" "
+            "WrapHorizontal=\"1\" MinRadius=\"4.00000000\" MaxRadius=\"15.0000000\" "
+            "DefaultVerticalAngle=\"-50.0000000\" DefaultHorizontalAngle=\"45.0000000\" "
+            "DefaultRadius=\"9.00000000\" VerticalAngleLimittingEnabled=\"1\" "
+            "HorizontalAngleLimittingEnabled=\"-3\" Mode=\"5\" EaseMode=\"11\" "
+            "SmoothingEnabled=\"0\" HorizontalAngleTarget=\"90.0000000\" "
+            "VerticalAngleTarget=\"-70.0000000\" RadiusTarget=\"3.40282347e+38\" "
+            "OriginChangeX=\"0.500000000\" OriginChangeY=\"0.00000000\" "
+            "OriginChangeZ=\"-0.250000000\" OriginTargetX=\"8.00000000\" "
+            "OriginTargetY=\"9.00000000\" OriginTargetZ=\"10.0000000\"/>");
 }
 
 TEST_F(GameCameraMovesTest, SavedGameCarriesTheCameraElementThroughSaveAndLoad) {

@@ -18,6 +18,7 @@
 #include "game/world/objects/VelmorBoundingBox.h"
 #include "tests/support/Files.h"
 #include "tests/support/ProgramFolderTestSupport.h"
+#include "tests/support/XmlElements.h"
 
 namespace velmor::test {
 namespace {
@@ -181,6 +182,78 @@ TEST_F(EntityXmlTest, BodyKindsReadAndWriteAsTheirTable) {
   m.ContinuousCollision = 1;
   EXPECT_EQ(m.Clone()->BodyType, 9);
   EXPECT_EQ(m.Clone()->ContinuousCollision, 0);
+}
+
+// The control mechanism's two attributes, read over a mechanism that holds a manual box and
+// continuous collision, and written for every value.
+TEST_F(EntityXmlTest, ControlMechanismAttributesReadAndWriteByTheirRules) {
+  const auto read = [](const char* attribute, const char* text) {
+    const XmlDocument doc = OneAttribute("ControlMechanism", attribute, text);
+    Mechanism m;
+    m.BodyType = Mechanism::PHYSICSBODYTYPE_MANUALBOUNDINGBOX;
+    m.ContinuousCollision = 1;
+    m.LoadFromNode(doc.Root());
+    return m;
+  };
+  struct Case {
+    const char* text;
+    int read;
+  };
+  const Case kinds[] = {{nullptr, 5},
+                        {"", 5},
+                        {"box", 5},
+                        {"NONE", 0},
+                        {"BOX", 7},
+                        {"SPHERE", 8},
+                        {"CYLINDER", 9},
+                        {"CONVEXHULL", 10},
+                        {"MANUALBOUNDINGSPHERE", 6},
+                        {"NOCONTROLBOX", 7},
+                        {"NOCONTROLSPHERE", 8},
+                        {"NOCONTROLCYLINDER", 9},
+                        {"NOCONTROLCONVEXHULL", 10},
+                        {"STATICCONVEXHULL", 11},
+                        {" BOX", 5}};
+  for (const Case& c : kinds) {
+    const Mechanism m = read("BodyType", c.text);
+    EXPECT_EQ(m.BodyType, c.read) << (c.text ? c.text : "(missing)");
+    EXPECT_EQ(m.ContinuousCollision, 0) << (c.text ? c.text : "(missing)");
+  }
+  const Case flags[] = {{nullptr, 0}, {"True", 1}, {"False", 0}, {"true", 0}, {"1", 0}, {"", 0}};
+  for (const Case& c : flags) {
+    const Mechanism m = read("ContinuousCollision", c.text);
+    EXPECT_EQ(m.ContinuousCollision, c.read) << (c.text ? c.text : "(missing)");
+    EXPECT_EQ(m.BodyType, 5) << (c.text ? c.text : "(missing)");
+  }
+  const auto written = [](int bodyType, int continuous) {
+    XmlDocument doc = XmlDocument::Parse("<ControlMechanism/>", "Entity.xml");
+    Mechanism m;
+    m.BodyType = bodyType;
+    m.ContinuousCollision = continuous;
+    m.SaveToNode(doc.Root());
+    return ElementText(doc.Root());
+  };
+  EXPECT_EQ(written(1, 1), "<ControlMechanism BodyType=\"BOX\" ContinuousCollision=\"True\"/>");
+  EXPECT_EQ(written(0, 0), "<ControlMechanism BodyType=\"NONE\" ContinuousCollision=\"False\"/>");
+  EXPECT_EQ(written(10, 2), "<ControlMechanism BodyType=\"NOCONTROLCONVEXHULL\"/>");
+  EXPECT_EQ(written(12, -1), "<ControlMechanism/>");
+  EXPECT_EQ(written(-1, 1), "<ControlMechanism ContinuousCollision=\"True\"/>");
+  const char* const names[] = {"NONE",
+                               "BOX",
+                               "SPHERE",
+                               "CYLINDER",
+                               "CONVEXHULL",
+                               "MANUALBOUNDINGBOX",
+                               "MANUALBOUNDINGSPHERE",
+                               "NOCONTROLBOX",
+                               "NOCONTROLSPHERE",
+                               "NOCONTROLCYLINDER",
+                               "NOCONTROLCONVEXHULL",
+                               "STATICCONVEXHULL"};
+  for (int kind = 0; kind < 12; ++kind) {
+    EXPECT_EQ(written(kind, 0), std::string("<ControlMechanism BodyType=\"") + names[kind] +
+                                    "\" ContinuousCollision=\"False\"/>");
+  }
 }
 
 TEST_F(EntityXmlTest, CloneCopiesWhatItShouldAndCloneToKeepsTheDisplayName) {

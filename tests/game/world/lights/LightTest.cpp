@@ -26,18 +26,10 @@
 #include "tests/support/Expect3D.h"
 #include "tests/support/Files.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/XmlElements.h"
 
 namespace velmor::test {
 namespace {
-
-// The element as text.
-std::string ElementText(xmlNode* element) {
-  xmlBuffer* buffer = xmlBufferCreate();
-  xmlNodeDump(buffer, element->doc, element, 0, 0);
-  std::string text(reinterpret_cast<const char*>(xmlBufferContent(buffer)));
-  xmlBufferFree(buffer);
-  return text;
-}
 
 class LightTest : public GameEngineTest {
  protected:
@@ -138,6 +130,137 @@ TEST_F(LightTest, ReadingKeepsFlagsOnOtherTextAndReadsMissingNumbersAsZero) {
                        "number"),
             std::string::npos)
       << Log();
+}
+
+// The reading rules of every attribute of the light element, one row each: a number reads as its
+// leading number (a warning when the text is not one number), 0 when missing; a flag reads "True"
+// and "False" and keeps its value for anything else (a warning) or no attribute.
+TEST_F(LightTest, EveryAttributeReadsByItsRule) {
+  struct Number {
+    const char* attribute;
+    float VelmorLight::*field;
+  };
+  const Number numbers[] = {
+      {"XDirection", &VelmorLight::XDirection},
+      {"YDirection", &VelmorLight::YDirection},
+      {"ZDirection", &VelmorLight::ZDirection},
+      {"ColorR", &VelmorLight::ColorR},
+      {"ColorG", &VelmorLight::ColorG},
+      {"ColorB", &VelmorLight::ColorB},
+      {"AmbientColorR", &VelmorLight::AmbientColorR},
+      {"AmbientColorG", &VelmorLight::AmbientColorG},
+      {"AmbientColorB", &VelmorLight::AmbientColorB},
+      {"DiffuseColorR", &VelmorLight::DiffuseColorR},
+      {"DiffuseColorG", &VelmorLight::DiffuseColorG},
+      {"DiffuseColorB", &VelmorLight::DiffuseColorB},
+      {"SpecularColorR", &VelmorLight::SpecularColorR},
+      {"SpecularColorG", &VelmorLight::SpecularColorG},
+      {"SpecularColorB", &VelmorLight::SpecularColorB},
+      {"SpecularLevel", &VelmorLight::SpecularLevel},
+      {"Radius", &VelmorLight::Radius},
+      {"Phi", &VelmorLight::Phi},
+      {"Theta", &VelmorLight::Theta},
+  };
+  struct Flag {
+    const char* attribute;
+    int VelmorLight::*field;
+  };
+  const Flag flags[] = {
+      {"BumpSpecularEnabled", &VelmorLight::BumpSpecularEnabled},
+      {"PointLightApproximationEnabled", &VelmorLight::PointLightApproximationEnabled},
+      {"Enabled", &VelmorLight::Enabled},
+      {"LightMappingEnabled", &VelmorLight::LightMappingEnabled},
+  };
+  // The light read from an element with the one attribute (none for a null text), over a light
+  // whose every field holds 7.
+  const auto read = [&numbers, &flags](const char* attribute, const char* text) {
+    auto light = Named(VelmorLight::LIGHTTYPE_SPOT, "Lamp");
+    for (const Number& n : numbers) *light.*n.field = 7.0f;
+    for (const Flag& f : flags) *light.*f.field = 7;
+    const XmlDocument doc = OneAttribute("Object", attribute, text);
+    light->LoadFromNode(doc.Root());
+    return light;
+  };
+  for (const Number& n : numbers) {
+    for (const NumberReading& c : kNumberReadings) {
+      SCOPED_TRACE(std::string(n.attribute) + " " + (c.text ? c.text : "(missing)"));
+      const std::size_t before = Log().size();
+      EXPECT_EQ(*read(n.attribute, c.text).*n.field, c.expected);
+      const std::string said = Log().substr(before);
+      EXPECT_EQ(said.find("(memory) line 0: light \"Lamp\": " + NotANumber(n.attribute, c.text)) !=
+                    std::string::npos,
+                c.warns)
+          << said;
+    }
+  }
+  struct FlagCase {
+    const char* text;
+    int expected;  // 7: kept
+    bool warns;
+  };
+  const FlagCase flagCases[] = {{nullptr, 7, false}, {"True", 1, false}, {"False", 0, false},
+                                {"true", 7, true},   {"1", 7, true},     {"", 7, true}};
+  for (const Flag& f : flags) {
+    for (const FlagCase& c : flagCases) {
+      SCOPED_TRACE(std::string(f.attribute) + " " + (c.text ? c.text : "(missing)"));
+      const std::size_t before = Log().size();
+      EXPECT_EQ(*read(f.attribute, c.text).*f.field, c.expected);
+      const std::string said = Log().substr(before);
+      EXPECT_EQ(
+          said.find("light \"Lamp\": attribute " + std::string(f.attribute) + " \"" +
+                    (c.text ? c.text : "") + "\" is neither True nor False") != std::string::npos,
+          c.warns)
+          << said;
+    }
+  }
+  // The name: kept when missing; once read, the warnings name the light by it.
+  EXPECT_EQ(read("LightName", nullptr)->getName(), "Lamp");
+  EXPECT_EQ(read("LightName", "")->getName(), "");
+  const XmlDocument named =
+      XmlDocument::Parse("<Object LightName=\"Beacon\" Radius=\"far\"/>", "Lights.xml");
+  auto beacon = Named(VelmorLight::LIGHTTYPE_POINT, "Old");
+  beacon->LoadFromNode(named.Root());
+  EXPECT_EQ(beacon->getName(), "Beacon");
+  EXPECT_NE(
+      Log().find("Lights.xml line 1: light \"Beacon\": attribute Radius \"far\" is not a number"),
+      std::string::npos)
+      << Log();
+  // Managed, the place and the orientation are no attributes of the element.
+  EXPECT_EQ(read("Managed", "False")->Managed, 1);
+}
+
+// The written element, byte for byte: attribute order, "%#.9g" numbers, "True"/"False", and
+// nothing for a flag that is neither 0 nor 1.
+TEST_F(LightTest, TheElementIsWrittenInOneOrderAndForm) {
+  auto light = Named(VelmorLight::LIGHTTYPE_POINT, "Lamp <1>");
+  light->XDirection = 0.1f;
+  light->YDirection = -1.0f;
+  light->ZDirection = 1.0f / 3.0f;
+  light->ColorR = 0.0f;
+  light->ColorG = 1e-7f;
+  light->ColorB = 123456789.0f;
+  light->AmbientColorR = 2.5f;
+  light->SpecularLevel = -0.0f;
+  light->BumpSpecularEnabled = 1;
+  light->PointLightApproximationEnabled = 0;
+  light->Radius = 3.40282347e38f;
+  light->Phi = 30.0f;
+  light->Theta = 15.5f;
+  light->Enabled = 2;
+  light->LightMappingEnabled = -1;
+  const XmlDocument doc = OneAttribute("Object", "", nullptr);
+  light->SaveToNode(doc.Root());
+  EXPECT_EQ(ElementText(doc.Root()),
+            "<Object LightName=\"Lamp &lt;1&gt;\" XDirection=\"0.100000001\" "
+            "YDirection=\"-1.00000000\" ZDirection=\"0.333333343\" ColorR=\"0.00000000\" "
+            "ColorG=\"1.00000001e-07\" ColorB=\"123456792.\" AmbientColorR=\"2.50000000\" "
+            "AmbientColorG=\"1.00000000\" AmbientColorB=\"1.00000000\" "
+            "DiffuseColorR=\"1.00000000\" DiffuseColorG=\"1.00000000\" "
+            "DiffuseColorB=\"1.00000000\" SpecularColorR=\"1.00000000\" "
+            "SpecularColorG=\"1.00000000\" SpecularColorB=\"1.00000000\" "
+            "SpecularLevel=\"-0.00000000\" BumpSpecularEnabled=\"True\" "
+            "PointLightApproximationEnabled=\"False\" Radius=\"3.40282347e+38\" "
+            "Phi=\"30.0000000\" Theta=\"15.5000000\"/>");
 }
 
 TEST_F(LightTest, ExportWritesOneLightDocument) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/xml/XmlDocument.h"
+#include "foundation/xml/XmlText.h"
 #include "game/world/objects/ObjectXml.h"
 #include "tests/game/world/objects/ObjectTestSupport.h"
 #include "tests/support/Logs.h"
@@ -187,6 +188,84 @@ TEST_F(ObjectFieldsTest, EachCopyTakesItsFieldsAndUnsavedFieldsAreOnlyCopied) {
   world::LoadFields(world::AttributeReader::Quiet(bare.Root()), read, kHeldFields);
   EXPECT_EQ(read.Span.High, 2.0f);
   EXPECT_EQ(read.Note, "Note");
+}
+
+// The kinds of the saved game's own state and of elements that keep what they do not name, with
+// fields inside members, class-wide fields and a choice whose names read as other values.
+struct Point {
+  float x = 0.0f, y = 0.0f;
+};
+struct Keeper {
+  std::string Name = "Old";
+  int Whole = 9, Flag = 9, Choice = 9;
+  Point Place;
+  float Unread = 9.0f;
+};
+int g_shared = 9;
+int TwoAsOne(int index) {
+  return index == 2 ? 1 : index;
+}
+const world::Field<Keeper> kKeeperFields[] = {
+    {"KeptName", &Keeper::Name, FieldKind::kNameOrKeep},
+    {"Whole", &Keeper::Whole, FieldKind::kLeadingInt},
+    {"Flag", &Keeper::Flag, FieldKind::kReportedTrueFalseOrKeep},
+    {"Choice", &Keeper::Choice, FieldKind::kChoiceOrKeep, 0, nullptr, kKinds, world::kEveryCopy,
+     &TwoAsOne},
+    {"PlaceY", &world::Part<&Keeper::Place, &Point::y, Keeper>, FieldKind::kFloat},
+    {"Shared", &world::Shared<&g_shared, Keeper>, FieldKind::kLeadingInt},
+    {"Unread", &Keeper::Unread, FieldKind::kWrittenFloat},
+};
+
+TEST_F(ObjectFieldsTest, KeepingKindsPartsAndClassWideFields) {
+  const auto read = [this](const std::string& element) {
+    docs_.push_back(ParseNamed(element, "Keeper.xml"));
+    Keeper keeper;
+    g_shared = 9;
+    world::LoadFields(world::AttributeReader(docs_.back().Root(), "keeper"), keeper, kKeeperFields);
+    return keeper;
+  };
+  const Keeper none = read("<Keeper/>");
+  EXPECT_EQ(none.Name, "Old");
+  EXPECT_EQ(none.Whole, 0);
+  EXPECT_EQ(none.Flag, 9);
+  EXPECT_EQ(none.Choice, 9);
+  EXPECT_EQ(none.Place.y, 0.0f);
+  EXPECT_EQ(g_shared, 0);
+  EXPECT_EQ(none.Unread, 9.0f);
+  const Keeper some = read(
+      "<Keeper KeptName=\"New\" Whole=\"$1F\" Flag=\"Yes\" Choice=\"Two\" PlaceY=\"2.5\" "
+      "Shared=\"%101\" Unread=\"1\"/>");
+  EXPECT_EQ(some.Name, "New");
+  EXPECT_EQ(some.Whole, 31);
+  EXPECT_EQ(some.Flag, 9);
+  EXPECT_EQ(some.Choice, 1);
+  EXPECT_EQ(some.Place.y, 2.5f);
+  EXPECT_EQ(g_shared, 5);
+  EXPECT_EQ(some.Unread, 9.0f);
+  EXPECT_NE(Log().find("Keeper.xml line 1: keeper \"New\": attribute Flag \"Yes\" is neither True "
+                       "nor False"),
+            std::string::npos)
+      << Log();
+  EXPECT_EQ(read("<Keeper Whole=\"1e3\" Flag=\"False\" Choice=\"Zero\"/>").Whole, 1);
+  EXPECT_EQ(read("<Keeper Flag=\"False\" Choice=\"Zero\"/>").Flag, 0);
+  EXPECT_EQ(read("<Keeper Choice=\"Zero\"/>").Choice, 0);
+
+  // Written by the index's own name; 1 has none, as 9 is no flag.
+  Keeper keeper = some;
+  keeper.Choice = 2;
+  g_shared = -4;
+  XmlDocument doc = ParseNamed("<Keeper/>");
+  world::SaveFields(doc.Root(), keeper, kKeeperFields);
+  EXPECT_EQ(Dump(doc.Root()),
+            "<Keeper KeptName=\"New\" Whole=\"31\" Choice=\"Two\" PlaceY=\"2.50000000\" "
+            "Shared=\"-4\" Unread=\"9.00000000\"/>");
+  // Written as text, the same attributes in the same order.
+  xml::XmlElementText text{"Keeper", {}, {}};
+  world::SaveFields(text, keeper, kKeeperFields);
+  EXPECT_EQ(xml::RenderDocument(text),
+            "<?xml version=\"1.0\"?>\n<Keeper KeptName=\"New\" Whole=\"31\" Choice=\"Two\" "
+            "PlaceY=\"2.50000000\" Shared=\"-4\" Unread=\"9.00000000\"/>\n");
+  g_shared = 9;
 }
 
 }  // namespace

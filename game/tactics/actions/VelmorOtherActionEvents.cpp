@@ -36,6 +36,17 @@ int MeleeAttack(const std::shared_ptr<VelmorActor>& attacker, int kind,
   return melee ? melee(attacker, kind, target, entity, completed) : 0;
 }
 
+// The camera's bound mode for each kind of target.
+void BindCamera(VelmorGameCamera& camera, const std::shared_ptr<VelmorActor>& actor) {
+  camera.SetBoundActorMode(actor);
+}
+void BindCamera(VelmorGameCamera& camera, const std::shared_ptr<VelmorEntity>& entity) {
+  camera.SetBoundEntityMode(entity);
+}
+void BindCamera(VelmorGameCamera& camera, const std::shared_ptr<VelmorPathNode>& node) {
+  camera.SetBoundPathNodeMode(node);
+}
+
 }  // namespace
 
 float VelmorAttackAnimationProgress(const VelmorActor& actor, float seconds) {
@@ -234,25 +245,16 @@ int VelmorActorSelectActorActionEvent::Skip(const std::shared_ptr<VelmorActor>& 
   return 0;
 }
 
-int VelmorBindCameraToActorEvent::Update(const std::shared_ptr<VelmorActor>& /*actor*/,
-                                         float /*dt*/) {
-  if (VelmorGame::GameCamera && TargetActor) VelmorGame::GameCamera->SetBoundActorMode(TargetActor);
-  return 1;
-}
-
-int VelmorBindCameraToEntityEvent::Update(const std::shared_ptr<VelmorActor>& /*actor*/,
+template <class Target>
+int VelmorBindCameraEvent<Target>::Update(const std::shared_ptr<VelmorActor>& /*actor*/,
                                           float /*dt*/) {
-  if (VelmorGame::GameCamera && TargetEntity) {
-    VelmorGame::GameCamera->SetBoundEntityMode(TargetEntity);
-  }
+  if (VelmorGame::GameCamera && this->Target()) BindCamera(*VelmorGame::GameCamera, this->Target());
   return 1;
 }
 
-int VelmorBindCameraToPathNodeEvent::Update(const std::shared_ptr<VelmorActor>& /*actor*/,
-                                            float /*dt*/) {
-  if (VelmorGame::GameCamera && PathNode) VelmorGame::GameCamera->SetBoundPathNodeMode(PathNode);
-  return 1;
-}
+template class VelmorBindCameraEvent<VelmorActor>;
+template class VelmorBindCameraEvent<VelmorEntity>;
+template class VelmorBindCameraEvent<VelmorPathNode>;
 
 // ---- The queue's actor, shields and modes ----
 

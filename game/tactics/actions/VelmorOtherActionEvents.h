@@ -181,29 +181,56 @@ class VelmorActorEnableMoveModeActionEvent : public VelmorActorInstantActionEven
   std::string DebugMe() override { return "VelmorActorEnableMoveModeActionEvent"; }
 };
 
-class VelmorBindCameraToActorEvent : public VelmorActorActionEvent {
+// A camera binding's target of one kind, kept under the kind's own name. Target() reaches it
+// whatever the kind; TargetKind names the kind in the event's name.
+template <class Target>
+class VelmorCameraTargetEvent;
+
+template <>
+class VelmorCameraTargetEvent<VelmorActor> : public VelmorActorActionEvent {
  public:
   std::shared_ptr<VelmorActor> TargetActor;
-  int Update(const std::shared_ptr<VelmorActor>& actor, float dt) override;
-  int Skip(const std::shared_ptr<VelmorActor>& /*actor*/) override { return 0; }
-  std::string DebugMe() override { return "VelmorBindCameraToActorEvent"; }
+  std::shared_ptr<VelmorActor>& Target() { return TargetActor; }
+  static constexpr const char* TargetKind = "Actor";
 };
 
-class VelmorBindCameraToEntityEvent : public VelmorActorActionEvent {
+template <>
+class VelmorCameraTargetEvent<VelmorEntity> : public VelmorActorActionEvent {
  public:
   std::shared_ptr<VelmorEntity> TargetEntity;
-  int Update(const std::shared_ptr<VelmorActor>& actor, float dt) override;
-  int Skip(const std::shared_ptr<VelmorActor>& /*actor*/) override { return 0; }
-  std::string DebugMe() override { return "VelmorBindCameraToEntityEvent"; }
+  std::shared_ptr<VelmorEntity>& Target() { return TargetEntity; }
+  static constexpr const char* TargetKind = "Entity";
 };
 
-class VelmorBindCameraToPathNodeEvent : public VelmorActorActionEvent {
+template <>
+class VelmorCameraTargetEvent<VelmorPathNode> : public VelmorActorActionEvent {
  public:
   std::shared_ptr<VelmorPathNode> PathNode;
+  std::shared_ptr<VelmorPathNode>& Target() { return PathNode; }
+  static constexpr const char* TargetKind = "PathNode";
+};
+
+// The game camera bound to the target in the first update; without a camera or a target, and when
+// skipped, the camera stays as it is.
+template <class Target>
+class VelmorBindCameraEvent : public VelmorCameraTargetEvent<Target> {
+ public:
   int Update(const std::shared_ptr<VelmorActor>& actor, float dt) override;
   int Skip(const std::shared_ptr<VelmorActor>& /*actor*/) override { return 0; }
-  std::string DebugMe() override { return "VelmorBindCameraToPathNodeEvent"; }
+  std::string DebugMe() override {
+    return std::string("VelmorBindCameraTo") + VelmorCameraTargetEvent<Target>::TargetKind +
+           "Event";
+  }
 };
+
+// The kinds are made once, in VelmorOtherActionEvents.cpp.
+extern template class VelmorBindCameraEvent<VelmorActor>;
+extern template class VelmorBindCameraEvent<VelmorEntity>;
+extern template class VelmorBindCameraEvent<VelmorPathNode>;
+
+using VelmorBindCameraToActorEvent = VelmorBindCameraEvent<VelmorActor>;
+using VelmorBindCameraToEntityEvent = VelmorBindCameraEvent<VelmorEntity>;
+using VelmorBindCameraToPathNodeEvent = VelmorBindCameraEvent<VelmorPathNode>;
 
 class VelmorActorSwitchProcessingActorActionEvent : public VelmorActorActionEvent {
  public:

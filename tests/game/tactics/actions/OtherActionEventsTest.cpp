@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game/actors/VelmorInventoryManager.h"
 #include "game/actors/combat/VelmorPassiveAttackers.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/tactics/VelmorPlayer.h"
@@ -346,6 +347,47 @@ TEST_F(OtherActionEventsTest, TheQueueWaitsAtAnOpenInventoryUntilTheScreenCloses
   EXPECT_EQ(crate->OpenStatus, 0);
   PlayOut({mover});
   EXPECT_EQ(mover->ActionPoints, 35);
+}
+
+TEST_F(OtherActionEventsTest, EachInventoryOpensOnItsKindPaidOnceAndHoldsTheQueueUntilClosed) {
+  struct Kind {
+    const char* with;
+    std::function<void(const State&)> queue;
+    std::function<bool(const VelmorInventoryTheme&)> other;
+  };
+  crate->HasInventory = 1;
+  const std::vector<Kind> kinds = {
+      {"the ground", [](const State& s) { Queue::QueueOpenInventory(s); },
+       [&](const VelmorInventoryTheme& t) { return t.PathNode2 == mover->PathNode; }},
+      {"a soldier", [&](const State& s) { Queue::QueueOpenActorInventory(enemy, s); },
+       [&](const VelmorInventoryTheme& t) { return t.Actor2 == enemy; }},
+      {"an entity",
+       [&](const State& /*s*/) {
+         auto open = std::make_shared<VelmorActorOpenEntityInventoryActionEvent>();
+         open->EntityWithInventory = crate;
+         Queue::QueueAction(open);
+       },
+       [&](const VelmorInventoryTheme& t) { return t.Entity2 == crate; }},
+  };
+  for (const Kind& k : kinds) {
+    SCOPED_TRACE(k.with);
+    VelmorInventoryManager::SetTheme(nullptr);
+    mover->ActionPoints = 40;
+    k.queue(mover->GetCurrentState());
+    Queue::Begin(mover, 0);
+    EXPECT_EQ(mover->ActionPoints, 35);
+    const auto theme = VelmorInventoryManager::GetTheme();
+    ASSERT_NE(theme, nullptr);
+    EXPECT_EQ(theme->Actor1, mover);
+    EXPECT_TRUE(k.other(*theme));
+    for (int i = 0; i < 10; ++i) Step({mover});
+    EXPECT_TRUE(Queue::IsProcessing());
+    // The screen's close.
+    Queue::FinishCurrent();
+    Step({mover});
+    EXPECT_FALSE(Queue::IsProcessing());
+    EXPECT_EQ(mover->ActionPoints, 35);
+  }
 }
 
 TEST_F(OtherActionEventsTest, AnInventoryThatCannotBeAffordedOpensNothingAndEndsInTheNextStep) {

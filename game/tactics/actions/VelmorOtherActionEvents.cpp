@@ -61,7 +61,7 @@ float VelmorAttackAnimationProgress(const VelmorActor& actor, float seconds) {
 
 // ---- Inventories ----
 
-int VelmorActorOpenInventoryBaseEvent::OpenScreen(const std::shared_ptr<VelmorActor>& actor) {
+int VelmorActorOpenInventoryBaseEvent::Start(const std::shared_ptr<VelmorActor>& actor) {
   VelmorActorActionEvent::Start(actor);
   if (!actor || actor->CanAffordActionPoints(InventoryAPCost) != 1) {
     Queue::FinishCurrent();
@@ -90,17 +90,13 @@ int VelmorActorOpenInventoryBaseEvent::Skip(const std::shared_ptr<VelmorActor>& 
   return 0;
 }
 
-int VelmorActorOpenActorInventoryActionEvent::Start(const std::shared_ptr<VelmorActor>& actor) {
-  return OpenScreen(actor);
-}
-
 int VelmorActorOpenActorInventoryActionEvent::MakeTheme(const std::shared_ptr<VelmorActor>& actor) {
   return VelmorInventoryManager::SetTheme(
       VelmorInventoryTheme::CreateActorActor(actor, ActorWithInventory));
 }
 
 int VelmorActorOpenEntityInventoryActionEvent::Start(const std::shared_ptr<VelmorActor>& actor) {
-  OpenScreen(actor);
+  VelmorActorOpenInventoryBaseEvent::Start(actor);
   if (HasBeenOverriden() == 0 && EntityWithInventory) EntityWithInventory->MakeOpenSound();
   return 0;
 }
@@ -117,10 +113,6 @@ int VelmorActorOpenEntityInventoryActionEvent::Skip(const std::shared_ptr<Velmor
       "HAVE AI CONTROL.",
       1);
   return 0;
-}
-
-int VelmorActorOpenInventoryActionEvent::Start(const std::shared_ptr<VelmorActor>& actor) {
-  return OpenScreen(actor);
 }
 
 int VelmorActorOpenInventoryActionEvent::MakeTheme(const std::shared_ptr<VelmorActor>& actor) {

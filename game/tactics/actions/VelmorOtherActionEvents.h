@@ -21,20 +21,19 @@ float VelmorAttackAnimationProgress(const VelmorActor& actor, float seconds);
 class VelmorActorOpenInventoryBaseEvent : public VelmorActorActionEvent {
  public:
   static constexpr int InventoryAPCost = 5;
+  // Pays, shows and fills the screen with the theme MakeTheme gives; ends at once when the actor
+  // cannot afford it.
+  int Start(const std::shared_ptr<VelmorActor>& actor) override;
   int Update(const std::shared_ptr<VelmorActor>& actor, float dt) override;
   int Skip(const std::shared_ptr<VelmorActor>& actor) override;
 
  protected:
-  // Pays, shows and fills the screen with the theme MakeTheme gives; ends at once when the actor
-  // cannot afford it.
-  int OpenScreen(const std::shared_ptr<VelmorActor>& actor);
   virtual int MakeTheme(const std::shared_ptr<VelmorActor>& actor) = 0;
 };
 
 class VelmorActorOpenActorInventoryActionEvent : public VelmorActorOpenInventoryBaseEvent {
  public:
   std::shared_ptr<VelmorActor> ActorWithInventory;
-  int Start(const std::shared_ptr<VelmorActor>& actor) override;
   std::string DebugMe() override { return "VelmorActorOpenActorInventoryActionEvent"; }
 
  protected:
@@ -54,7 +53,6 @@ class VelmorActorOpenEntityInventoryActionEvent : public VelmorActorOpenInventor
 
 class VelmorActorOpenInventoryActionEvent : public VelmorActorOpenInventoryBaseEvent {
  public:
-  int Start(const std::shared_ptr<VelmorActor>& actor) override;
   std::string DebugMe() override { return "VelmorActorOpenInventoryActionEvent"; }
 
  protected:

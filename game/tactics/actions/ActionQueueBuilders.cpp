@@ -22,6 +22,14 @@ State Append(const std::shared_ptr<VelmorActorActionEvent>& event, const State& 
   return state.Clone();
 }
 
+// A camera binding to the target, of whichever kind.
+template <class Target>
+State AppendCameraBinding(const std::shared_ptr<Target>& target, const State& state) {
+  auto event = std::make_shared<VelmorBindCameraEvent<Target>>();
+  event->Target() = target;
+  return Append(event, state);
+}
+
 }  // namespace
 
 State VelmorActorActionQueue::QueueAttackActor(const ActorPtr& attacker, const ActorPtr& target,
@@ -120,20 +128,14 @@ State VelmorActorActionQueue::QueueSetupPassiveDefense(const State& state) {
 }
 
 State VelmorActorActionQueue::QueueBindCameraToActor(const ActorPtr& actor, const State& state) {
-  auto event = std::make_shared<VelmorBindCameraToActorEvent>();
-  event->TargetActor = actor;
-  return Append(event, state);
+  return AppendCameraBinding(actor, state);
 }
 
 State VelmorActorActionQueue::QueueBindCameraToEntity(const EntityPtr& entity, const State& state) {
-  auto event = std::make_shared<VelmorBindCameraToEntityEvent>();
-  event->TargetEntity = entity;
-  return Append(event, state);
+  return AppendCameraBinding(entity, state);
 }
 
 State VelmorActorActionQueue::QueueBindCameraToPathNode(const std::shared_ptr<VelmorPathNode>& node,
                                                         const State& state) {
-  auto event = std::make_shared<VelmorBindCameraToPathNodeEvent>();
-  event->PathNode = node;
-  return Append(event, state);
+  return AppendCameraBinding(node, state);
 }

@@ -36,6 +36,17 @@ int MeleeAttack(const std::shared_ptr<VelmorActor>& attacker, int kind,
   return melee ? melee(attacker, kind, target, entity, completed) : 0;
 }
 
+// The camera's bound mode for each kind of target.
+void BindCamera(VelmorGameCamera& camera, const std::shared_ptr<VelmorActor>& actor) {
+  camera.SetBoundActorMode(actor);
+}
+void BindCamera(VelmorGameCamera& camera, const std::shared_ptr<VelmorEntity>& entity) {
+  camera.SetBoundEntityMode(entity);
+}
+void BindCamera(VelmorGameCamera& camera, const std::shared_ptr<VelmorPathNode>& node) {
+  camera.SetBoundPathNodeMode(node);
+}
+
 }  // namespace
 
 float VelmorAttackAnimationProgress(const VelmorActor& actor, float seconds) {
@@ -50,7 +61,7 @@ float VelmorAttackAnimationProgress(const VelmorActor& actor, float seconds) {
 
 // ---- Inventories ----
 
-int VelmorActorOpenInventoryBaseEvent::OpenScreen(const std::shared_ptr<VelmorActor>& actor) {
+int VelmorActorOpenInventoryBaseEvent::Start(const std::shared_ptr<VelmorActor>& actor) {
   VelmorActorActionEvent::Start(actor);
   if (!actor || actor->CanAffordActionPoints(InventoryAPCost) != 1) {
     Queue::FinishCurrent();
@@ -79,17 +90,13 @@ int VelmorActorOpenInventoryBaseEvent::Skip(const std::shared_ptr<VelmorActor>& 
   return 0;
 }
 
-int VelmorActorOpenActorInventoryActionEvent::Start(const std::shared_ptr<VelmorActor>& actor) {
-  return OpenScreen(actor);
-}
-
 int VelmorActorOpenActorInventoryActionEvent::MakeTheme(const std::shared_ptr<VelmorActor>& actor) {
   return VelmorInventoryManager::SetTheme(
       VelmorInventoryTheme::CreateActorActor(actor, ActorWithInventory));
 }
 
 int VelmorActorOpenEntityInventoryActionEvent::Start(const std::shared_ptr<VelmorActor>& actor) {
-  OpenScreen(actor);
+  VelmorActorOpenInventoryBaseEvent::Start(actor);
   if (HasBeenOverriden() == 0 && EntityWithInventory) EntityWithInventory->MakeOpenSound();
   return 0;
 }
@@ -106,10 +113,6 @@ int VelmorActorOpenEntityInventoryActionEvent::Skip(const std::shared_ptr<Velmor
       "HAVE AI CONTROL.",
       1);
   return 0;
-}
-
-int VelmorActorOpenInventoryActionEvent::Start(const std::shared_ptr<VelmorActor>& actor) {
-  return OpenScreen(actor);
 }
 
 int VelmorActorOpenInventoryActionEvent::MakeTheme(const std::shared_ptr<VelmorActor>& actor) {
@@ -234,25 +237,16 @@ int VelmorActorSelectActorActionEvent::Skip(const std::shared_ptr<VelmorActor>& 
   return 0;
 }
 
-int VelmorBindCameraToActorEvent::Update(const std::shared_ptr<VelmorActor>& /*actor*/,
-                                         float /*dt*/) {
-  if (VelmorGame::GameCamera && TargetActor) VelmorGame::GameCamera->SetBoundActorMode(TargetActor);
-  return 1;
-}
-
-int VelmorBindCameraToEntityEvent::Update(const std::shared_ptr<VelmorActor>& /*actor*/,
+template <class Target>
+int VelmorBindCameraEvent<Target>::Update(const std::shared_ptr<VelmorActor>& /*actor*/,
                                           float /*dt*/) {
-  if (VelmorGame::GameCamera && TargetEntity) {
-    VelmorGame::GameCamera->SetBoundEntityMode(TargetEntity);
-  }
+  if (VelmorGame::GameCamera && this->Target()) BindCamera(*VelmorGame::GameCamera, this->Target());
   return 1;
 }
 
-int VelmorBindCameraToPathNodeEvent::Update(const std::shared_ptr<VelmorActor>& /*actor*/,
-                                            float /*dt*/) {
-  if (VelmorGame::GameCamera && PathNode) VelmorGame::GameCamera->SetBoundPathNodeMode(PathNode);
-  return 1;
-}
+template class VelmorBindCameraEvent<VelmorActor>;
+template class VelmorBindCameraEvent<VelmorEntity>;
+template class VelmorBindCameraEvent<VelmorPathNode>;
 
 // ---- The queue's actor, shields and modes ----
 

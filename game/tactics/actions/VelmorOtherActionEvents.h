@@ -21,20 +21,19 @@ float VelmorAttackAnimationProgress(const VelmorActor& actor, float seconds);
 class VelmorActorOpenInventoryBaseEvent : public VelmorActorActionEvent {
  public:
   static constexpr int InventoryAPCost = 5;
+  // Pays, shows and fills the screen with the theme MakeTheme gives; ends at once when the actor
+  // cannot afford it.
+  int Start(const std::shared_ptr<VelmorActor>& actor) override;
   int Update(const std::shared_ptr<VelmorActor>& actor, float dt) override;
   int Skip(const std::shared_ptr<VelmorActor>& actor) override;
 
  protected:
-  // Pays, shows and fills the screen with the theme MakeTheme gives; ends at once when the actor
-  // cannot afford it.
-  int OpenScreen(const std::shared_ptr<VelmorActor>& actor);
   virtual int MakeTheme(const std::shared_ptr<VelmorActor>& actor) = 0;
 };
 
 class VelmorActorOpenActorInventoryActionEvent : public VelmorActorOpenInventoryBaseEvent {
  public:
   std::shared_ptr<VelmorActor> ActorWithInventory;
-  int Start(const std::shared_ptr<VelmorActor>& actor) override;
   std::string DebugMe() override { return "VelmorActorOpenActorInventoryActionEvent"; }
 
  protected:
@@ -54,7 +53,6 @@ class VelmorActorOpenEntityInventoryActionEvent : public VelmorActorOpenInventor
 
 class VelmorActorOpenInventoryActionEvent : public VelmorActorOpenInventoryBaseEvent {
  public:
-  int Start(const std::shared_ptr<VelmorActor>& actor) override;
   std::string DebugMe() override { return "VelmorActorOpenInventoryActionEvent"; }
 
  protected:
@@ -181,29 +179,56 @@ class VelmorActorEnableMoveModeActionEvent : public VelmorActorInstantActionEven
   std::string DebugMe() override { return "VelmorActorEnableMoveModeActionEvent"; }
 };
 
-class VelmorBindCameraToActorEvent : public VelmorActorActionEvent {
+// A camera binding's target of one kind, kept under the kind's own name. Target() reaches it
+// whatever the kind; TargetKind names the kind in the event's name.
+template <class Target>
+class VelmorCameraTargetEvent;
+
+template <>
+class VelmorCameraTargetEvent<VelmorActor> : public VelmorActorActionEvent {
  public:
   std::shared_ptr<VelmorActor> TargetActor;
-  int Update(const std::shared_ptr<VelmorActor>& actor, float dt) override;
-  int Skip(const std::shared_ptr<VelmorActor>& /*actor*/) override { return 0; }
-  std::string DebugMe() override { return "VelmorBindCameraToActorEvent"; }
+  std::shared_ptr<VelmorActor>& Target() { return TargetActor; }
+  static constexpr const char* TargetKind = "Actor";
 };
 
-class VelmorBindCameraToEntityEvent : public VelmorActorActionEvent {
+template <>
+class VelmorCameraTargetEvent<VelmorEntity> : public VelmorActorActionEvent {
  public:
   std::shared_ptr<VelmorEntity> TargetEntity;
-  int Update(const std::shared_ptr<VelmorActor>& actor, float dt) override;
-  int Skip(const std::shared_ptr<VelmorActor>& /*actor*/) override { return 0; }
-  std::string DebugMe() override { return "VelmorBindCameraToEntityEvent"; }
+  std::shared_ptr<VelmorEntity>& Target() { return TargetEntity; }
+  static constexpr const char* TargetKind = "Entity";
 };
 
-class VelmorBindCameraToPathNodeEvent : public VelmorActorActionEvent {
+template <>
+class VelmorCameraTargetEvent<VelmorPathNode> : public VelmorActorActionEvent {
  public:
   std::shared_ptr<VelmorPathNode> PathNode;
+  std::shared_ptr<VelmorPathNode>& Target() { return PathNode; }
+  static constexpr const char* TargetKind = "PathNode";
+};
+
+// The game camera bound to the target in the first update; without a camera or a target, and when
+// skipped, the camera stays as it is.
+template <class Target>
+class VelmorBindCameraEvent : public VelmorCameraTargetEvent<Target> {
+ public:
   int Update(const std::shared_ptr<VelmorActor>& actor, float dt) override;
   int Skip(const std::shared_ptr<VelmorActor>& /*actor*/) override { return 0; }
-  std::string DebugMe() override { return "VelmorBindCameraToPathNodeEvent"; }
+  std::string DebugMe() override {
+    return std::string("VelmorBindCameraTo") + VelmorCameraTargetEvent<Target>::TargetKind +
+           "Event";
+  }
 };
+
+// The kinds are made once, in VelmorOtherActionEvents.cpp.
+extern template class VelmorBindCameraEvent<VelmorActor>;
+extern template class VelmorBindCameraEvent<VelmorEntity>;
+extern template class VelmorBindCameraEvent<VelmorPathNode>;
+
+using VelmorBindCameraToActorEvent = VelmorBindCameraEvent<VelmorActor>;
+using VelmorBindCameraToEntityEvent = VelmorBindCameraEvent<VelmorEntity>;
+using VelmorBindCameraToPathNodeEvent = VelmorBindCameraEvent<VelmorPathNode>;
 
 class VelmorActorSwitchProcessingActorActionEvent : public VelmorActorActionEvent {
  public:

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game/actors/VelmorInventoryManager.h"
 #include "game/actors/combat/VelmorPassiveAttackers.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/tactics/VelmorPlayer.h"
@@ -252,6 +253,72 @@ TEST_F(OtherActionEventsTest, HiddenMovementEventsSwitchTheScreenAlsoWhenSkipped
   EXPECT_FALSE(Queue::IsProcessing());
 }
 
+TEST_F(OtherActionEventsTest, ACameraBindingFollowsItsKindOfTargetOnlyWhenPlayedWithBoth) {
+  // Each kind binds in its first update and asks for the camera back on the selected soldier when
+  // done; skipped (a computer soldier behind the hidden-movement screen), without a target or
+  // without a game camera it leaves the camera as it was and still ends in that step.
+  struct Kind {
+    const char* target;
+    std::function<void(bool, const State&)> queue;
+    std::string event;
+    int mode;
+    std::function<bool(const VelmorGameCamera&)> bound;
+  };
+  auto node = grid().GetNode(0, 2);
+  const std::vector<Kind> kinds = {
+      {"actor",
+       [&](bool with, const State& s) { Queue::QueueBindCameraToActor(with ? enemy : nullptr, s); },
+       "VelmorBindCameraToActorEvent", VelmorGameCamera::MODE_BOUNDTOACTOR,
+       [&](const VelmorGameCamera& camera) { return camera.BoundActor == enemy; }},
+      {"entity",
+       [&](bool with, const State& s) {
+         Queue::QueueBindCameraToEntity(with ? crate : nullptr, s);
+       },
+       "VelmorBindCameraToEntityEvent", VelmorGameCamera::MODE_BOUNDTOENTITY,
+       [&](const VelmorGameCamera& camera) { return camera.BoundEntity == crate; }},
+      {"tile",
+       [&](bool with, const State& s) {
+         Queue::QueueBindCameraToPathNode(with ? node : nullptr, s);
+       },
+       "VelmorBindCameraToPathNodeEvent", VelmorGameCamera::MODE_BOUNDTOPATHNODE,
+       [&](const VelmorGameCamera& camera) { return camera.BoundPathNode == node; }},
+  };
+  struct Way {
+    const char* how;
+    bool computer, target, camera, binds;
+  };
+  const std::vector<Way> ways = {
+      {"played", false, true, true, true},
+      {"skipped", true, true, true, false},
+      {"without a target", false, false, true, false},
+      {"without a camera", false, true, false, false},
+  };
+  std::vector<int> cameraWhenDone;
+  Queue::Hooks().SetBindCameraWhenDone = [&](int flag) { cameraWhenDone.push_back(flag); };
+  auto raider = Soldier(2, 2, 1, 2);
+  auto controller = VelmorGame::CurrentPlayer->Controller;
+  for (const Kind& k : kinds) {
+    for (const Way& w : ways) {
+      SCOPED_TRACE(std::string(k.target) + ", " + w.how);
+      cameraWhenDone.clear();
+      VelmorGame::GameCamera = w.camera ? std::make_shared<VelmorGameCamera>() : nullptr;
+      controller->HMInterfaceShowing = w.computer ? 1 : 0;
+      const auto& soldier = w.computer ? raider : mover;
+      k.queue(w.target, soldier->GetCurrentState());
+      EXPECT_EQ(Queued(), Strings{k.event});
+      Queue::Begin(soldier, 0);
+      EXPECT_EQ(Queue::CanSkip(), w.computer ? 1 : 0);
+      Step({soldier});
+      EXPECT_FALSE(Queue::IsProcessing());
+      EXPECT_EQ(cameraWhenDone, std::vector<int>{1});
+      if (!w.camera) continue;
+      const VelmorGameCamera& camera = *VelmorGame::GameCamera;
+      EXPECT_EQ(camera.GetMode(), w.binds ? k.mode : VelmorGameCamera::MODE_GAME);
+      EXPECT_EQ(k.bound(camera), w.binds);
+    }
+  }
+}
+
 TEST_F(OtherActionEventsTest, UsingAnEntityPaysItsCostWhenTheEventStarts) {
   crate->UseAPCost = 7;
   Queue::QueueUseEntity(crate, mover->GetCurrentState());
@@ -280,6 +347,47 @@ TEST_F(OtherActionEventsTest, TheQueueWaitsAtAnOpenInventoryUntilTheScreenCloses
   EXPECT_EQ(crate->OpenStatus, 0);
   PlayOut({mover});
   EXPECT_EQ(mover->ActionPoints, 35);
+}
+
+TEST_F(OtherActionEventsTest, EachInventoryOpensOnItsKindPaidOnceAndHoldsTheQueueUntilClosed) {
+  struct Kind {
+    const char* with;
+    std::function<void(const State&)> queue;
+    std::function<bool(const VelmorInventoryTheme&)> other;
+  };
+  crate->HasInventory = 1;
+  const std::vector<Kind> kinds = {
+      {"the ground", [](const State& s) { Queue::QueueOpenInventory(s); },
+       [&](const VelmorInventoryTheme& t) { return t.PathNode2 == mover->PathNode; }},
+      {"a soldier", [&](const State& s) { Queue::QueueOpenActorInventory(enemy, s); },
+       [&](const VelmorInventoryTheme& t) { return t.Actor2 == enemy; }},
+      {"an entity",
+       [&](const State& /*s*/) {
+         auto open = std::make_shared<VelmorActorOpenEntityInventoryActionEvent>();
+         open->EntityWithInventory = crate;
+         Queue::QueueAction(open);
+       },
+       [&](const VelmorInventoryTheme& t) { return t.Entity2 == crate; }},
+  };
+  for (const Kind& k : kinds) {
+    SCOPED_TRACE(k.with);
+    VelmorInventoryManager::SetTheme(nullptr);
+    mover->ActionPoints = 40;
+    k.queue(mover->GetCurrentState());
+    Queue::Begin(mover, 0);
+    EXPECT_EQ(mover->ActionPoints, 35);
+    const auto theme = VelmorInventoryManager::GetTheme();
+    ASSERT_NE(theme, nullptr);
+    EXPECT_EQ(theme->Actor1, mover);
+    EXPECT_TRUE(k.other(*theme));
+    for (int i = 0; i < 10; ++i) Step({mover});
+    EXPECT_TRUE(Queue::IsProcessing());
+    // The screen's close.
+    Queue::FinishCurrent();
+    Step({mover});
+    EXPECT_FALSE(Queue::IsProcessing());
+    EXPECT_EQ(mover->ActionPoints, 35);
+  }
 }
 
 TEST_F(OtherActionEventsTest, AnInventoryThatCannotBeAffordedOpensNothingAndEndsInTheNextStep) {

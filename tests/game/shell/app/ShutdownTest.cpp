@@ -126,8 +126,8 @@ TEST_F(ShutdownTest, ShutdownRunsEveryResetOnceAndLeavesNothingClassWide) {
 
 // The program's end and the tests' reset between tests are one list: a game on the demo mission
 // taken down by the application's shutdown, and another by the reset the fixtures run, record the
-// same steps in the same order, each once. The world goes before the graphics engine's shutdown,
-// which runs once (it once ran in two hand-made lists, in opposite orders).
+// same steps in the same order, each once: the graphics engine's shutdown among them, after the
+// world whose objects let go of it through the engine.
 TEST_F(ShutdownTest, TheProgramsEndAndTheTestsResetRunOneListEachStepOnce) {
   Loaded("Missions/Demo/Mission.xml");
   Ran().clear();
@@ -141,7 +141,8 @@ TEST_F(ShutdownTest, TheProgramsEndAndTheTestsResetRunOneListEachStepOnce) {
   Loaded("Missions/Demo/Mission.xml");
   ASSERT_TRUE(VelmorGame::CurrentLevel);
   Ran().clear();
-  FreshStateTest::TearDown();
+  // The reset every fixture runs before and after each test (FreshStateTest).
+  ResetClassWideState();
   started_ = false;
   const std::vector<std::string> byTests = TeardownLines(ReadLog(GameFolder()));
 

@@ -36,10 +36,11 @@ std::shared_ptr<VelmorScriptableObject> Release(int handle) {
 }
 
 // What scripts still hold goes with the rest of the class-wide state. The table holds objects of
-// the layers above (screens, gadgets, soldiers), so it lets them go with the highest layer, while
-// every list they leave is still there. Handle numbers go on counting: none is ever reused.
+// the layers above (screens, gadgets, soldiers), so it lets them go with the screens, before the
+// game and the toolkit, while every list they leave is still there. Handle numbers go on
+// counting: none is ever reused.
 const velmor::ClassStateReset kHandleState("VelmorScriptableObject handles",
-                                           velmor::StateLayer::Gui, [] {
+                                           velmor::StateLayer::Screens, [] {
                                              auto held = std::move(Table().entries);
                                              Table().entries.clear();
                                              for (auto& [handle, entry] : held) {

@@ -14,10 +14,30 @@
 
 namespace velmor {
 
-// Resets run from the highest layer down: what the GUI and the game hold goes before the engine it
-// lives in, the engine's before the bindings under it, and the stand-ins' own state last
+// The layers of the resets, named for what they take down; resets run from the highest layer down.
+// A reset's layer follows from what its state refers to, not from the library it sits in: each
+// layer lets go of its state while the state of the layers below, which it uses or is listed in, is
+// still there. After the lowest layer the stand-ins' own state goes
 // (platform::os::ResetPlatformState).
-enum class StateLayer { Foundation = 1, Engine = 2, Game = 3, Gui = 4 };
+enum class StateLayer {
+  // The bindings under the engine: the settings files, the debug log (which records the teardown
+  // to its end) and the window module.
+  Foundation = 1,
+  // The engine's own caches, devices and effects, which everything above draws and plays with.
+  Engine = 2,
+  // The toolkit's gadgets, interfaces, fonts and input: after the game that builds its screens of
+  // them, before the engine whose textures they draw.
+  Toolkit = 3,
+  // The game's libraries, rules, scripts, settings and the game object's own values.
+  Game = 4,
+  // What refers into the game and the toolkit without being part of either: the game's screens,
+  // overlays and messages, and the objects scripts hold by handle.
+  Screens = 5,
+  // The running game's own teardown, in its order (VelmorGame's list): the world it opened, the
+  // developer's tabs and preferences, the loaders and the graphics engine's shutdown. First, while
+  // every screen, list and cache those steps touch is still there.
+  Session = 6,
+};
 
 // Registers `reset` under `name` in `layer` for the rest of the run. Define one at namespace scope
 // in the .cpp that holds the state: it is linked in exactly when the state is (a header-only class

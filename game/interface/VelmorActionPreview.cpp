@@ -29,7 +29,7 @@ Preview& State() {
   return state;
 }
 
-const velmor::ClassStateReset kPreviewState("VelmorActionPreview", velmor::StateLayer::Gui,
+const velmor::ClassStateReset kPreviewState("VelmorActionPreview", velmor::StateLayer::Screens,
                                             [] { State() = Preview{}; });
 
 template <class T>

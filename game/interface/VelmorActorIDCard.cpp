@@ -40,7 +40,7 @@ CardStyle& Style() {
   return style;
 }
 
-velmor::ClassStateReset g_reset("VelmorActorIDCard", velmor::StateLayer::Gui, [] {
+velmor::ClassStateReset g_reset("VelmorActorIDCard", velmor::StateLayer::Screens, [] {
   VelmorActorIDCard::All().clear();
   Style() = CardStyle();
 });

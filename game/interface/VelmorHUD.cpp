@@ -108,7 +108,7 @@ Gadgets& State() {
   return state;
 }
 
-const velmor::ClassStateReset kHudState("VelmorHUD", velmor::StateLayer::Gui,
+const velmor::ClassStateReset kHudState("VelmorHUD", velmor::StateLayer::Screens,
                                         [] { State() = Gadgets{}; });
 
 // The HUD's gadget of that name as the kind given; none when it is missing or of another kind.

@@ -13,7 +13,7 @@
 
 namespace {
 
-const velmor::ClassStateReset kIndicatorState("VelmorHUDIndicator", velmor::StateLayer::Gui, [] {
+const velmor::ClassStateReset kIndicators("VelmorHUDIndicator", velmor::StateLayer::Screens, [] {
   VelmorHUDIndicator::LeftIndicator.reset();
   VelmorHUDIndicator::RightIndicator.reset();
   VelmorHUDIndicator::UpIndicator.reset();

@@ -34,7 +34,7 @@ ScannerState& State() {
   return state;
 }
 
-velmor::ClassStateReset g_reset("VelmorUnitScanner", velmor::StateLayer::Gui,
+velmor::ClassStateReset g_reset("VelmorUnitScanner", velmor::StateLayer::Screens,
                                 [] { State() = ScannerState(); });
 
 void Release(std::shared_ptr<VelmorTexture>& texture) {

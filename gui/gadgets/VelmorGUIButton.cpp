@@ -50,7 +50,7 @@ SelectClass& Selects() {
   return state;
 }
 
-const velmor::ClassStateReset kButtonState("VelmorGUIButton", velmor::StateLayer::Gui, [] {
+const velmor::ClassStateReset kButtonState("VelmorGUIButton", velmor::StateLayer::Toolkit, [] {
   Buttons() = ButtonClass{};
   Selects() = SelectClass{};
 });

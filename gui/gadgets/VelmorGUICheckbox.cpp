@@ -22,7 +22,7 @@ CheckboxClass& Checkboxes() {
   return state;
 }
 
-const velmor::ClassStateReset kCheckboxState("VelmorGUICheckbox", velmor::StateLayer::Gui,
+const velmor::ClassStateReset kCheckboxState("VelmorGUICheckbox", velmor::StateLayer::Toolkit,
                                              [] { Checkboxes() = CheckboxClass{}; });
 
 Piece Box(const char* name) {

@@ -37,7 +37,7 @@ void Redraw() {
 
 // The list itself is left alone: every gadget leaves it in its destructor, and gadgets that
 // outlive the reset (held by their creators) must still be found when their interface goes.
-const velmor::ClassStateReset kGadgetState("VelmorGUIGadget", velmor::StateLayer::Gui,
+const velmor::ClassStateReset kGadgetState("VelmorGUIGadget", velmor::StateLayer::Toolkit,
                                            [] { g_debugging = nullptr; });
 
 }  // namespace

@@ -16,7 +16,7 @@ std::vector<std::shared_ptr<VelmorGUIHotspot>>& Hotspots() {
 }
 VelmorGUIHotspot* g_active = nullptr;
 
-const velmor::ClassStateReset kHotspotState("VelmorGUIHotspot", velmor::StateLayer::Gui, [] {
+const velmor::ClassStateReset kHotspotState("VelmorGUIHotspot", velmor::StateLayer::Toolkit, [] {
   Hotspots().clear();
   g_active = nullptr;
 });

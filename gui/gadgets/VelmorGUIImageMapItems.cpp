@@ -21,7 +21,7 @@ std::shared_ptr<VelmorSoundSample>& Click() {
 }
 
 const velmor::ClassStateReset kClickState("VelmorGUIImageMapCircularRolloverButton",
-                                          velmor::StateLayer::Gui, [] { Click().reset(); });
+                                          velmor::StateLayer::Toolkit, [] { Click().reset(); });
 
 // A picture of the checkbox: prefix + the section, "TextureType" and "ImageName" attributes.
 Texture ReadPicture(const xmlNode* element, const std::string& prefix, SectionPtr& section) {

@@ -18,7 +18,7 @@ std::vector<VelmorGUIImageOverlay*>& Overlays() {
   return overlays;
 }
 
-const velmor::ClassStateReset kOverlayState("VelmorGUIImageOverlay", velmor::StateLayer::Gui,
+const velmor::ClassStateReset kOverlayState("VelmorGUIImageOverlay", velmor::StateLayer::Toolkit,
                                             [] { Overlays().clear(); });
 
 // Only a true flag or a false one is written; any other value leaves the attribute out.

@@ -32,7 +32,7 @@ InputboxClass& Boxes() {
   return state;
 }
 
-const velmor::ClassStateReset kInputboxState("VelmorGUIInputbox", velmor::StateLayer::Gui,
+const velmor::ClassStateReset kInputboxState("VelmorGUIInputbox", velmor::StateLayer::Toolkit,
                                              [] { Boxes() = InputboxClass{}; });
 
 void FillKeyTables(InputboxClass& c) {

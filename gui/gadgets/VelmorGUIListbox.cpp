@@ -26,7 +26,7 @@ SlotClass& SlotSkin() {
   return state;
 }
 
-const velmor::ClassStateReset kSlotState("VelmorGUIListboxSlot", velmor::StateLayer::Gui,
+const velmor::ClassStateReset kSlotState("VelmorGUIListboxSlot", velmor::StateLayer::Toolkit,
                                          [] { SlotSkin() = SlotClass{}; });
 
 int RowHeight() {

@@ -32,7 +32,7 @@ BarClasses& Bars() {
   return state;
 }
 
-const velmor::ClassStateReset kBarState("VelmorGUIProgressBar", velmor::StateLayer::Gui,
+const velmor::ClassStateReset kBarState("VelmorGUIProgressBar", velmor::StateLayer::Toolkit,
                                         [] { Bars() = BarClasses{}; });
 
 BarSkin LoadSkin() {

@@ -24,7 +24,7 @@ ScrollBarSkin& Skin() {
   return state;
 }
 
-const velmor::ClassStateReset kScrollState("VelmorGUIScrolledGadget", velmor::StateLayer::Gui,
+const velmor::ClassStateReset kScrollState("VelmorGUIScrolledGadget", velmor::StateLayer::Toolkit,
                                            [] { Skin() = ScrollBarSkin{}; });
 
 using Scrolled = VelmorGUIScrolledGadget;

@@ -29,7 +29,7 @@ TabClass& Tabs() {
   return state;
 }
 
-const velmor::ClassStateReset kTabState("VelmorGUITab", velmor::StateLayer::Gui,
+const velmor::ClassStateReset kTabState("VelmorGUITab", velmor::StateLayer::Toolkit,
                                         [] { Tabs() = TabClass{}; });
 
 int ThemeHeight(const char* name) {

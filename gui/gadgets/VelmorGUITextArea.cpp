@@ -16,7 +16,7 @@ velmor::gui::Piece& Body() {
   return body;
 }
 
-const velmor::ClassStateReset kTextAreaState("VelmorGUITextArea", velmor::StateLayer::Gui,
+const velmor::ClassStateReset kTextAreaState("VelmorGUITextArea", velmor::StateLayer::Toolkit,
                                              [] { Body().reset(); });
 
 bool TooWide(const std::string& text, float limit) {

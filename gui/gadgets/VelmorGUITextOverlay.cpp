@@ -16,7 +16,7 @@ std::vector<VelmorGUITextOverlay*>& Overlays() {
   return overlays;
 }
 
-const velmor::ClassStateReset kOverlayState("VelmorGUITextOverlay", velmor::StateLayer::Gui,
+const velmor::ClassStateReset kOverlayState("VelmorGUITextOverlay", velmor::StateLayer::Toolkit,
                                             [] { Overlays().clear(); });
 
 }  // namespace

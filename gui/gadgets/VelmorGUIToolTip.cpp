@@ -24,7 +24,7 @@ std::array<std::shared_ptr<qnUVSection>, 9>& Pieces() {
 
 // The list is left alone (every tooltip leaves it in its destructor), so that a tooltip that
 // outlives the reset still forgets an owner that goes.
-const velmor::ClassStateReset kToolTipState("VelmorGUIToolTip", velmor::StateLayer::Gui,
+const velmor::ClassStateReset kToolTipState("VelmorGUIToolTip", velmor::StateLayer::Toolkit,
                                             [] { Pieces() = {}; });
 
 int W(int i) {

@@ -31,7 +31,7 @@ WindowClass& Windows() {
   return state;
 }
 
-const velmor::ClassStateReset kWindowState("VelmorGUIWindow", velmor::StateLayer::Gui,
+const velmor::ClassStateReset kWindowState("VelmorGUIWindow", velmor::StateLayer::Toolkit,
                                            [] { Windows() = WindowClass{}; });
 
 const char* const kSkinNames[] = {

@@ -10,7 +10,7 @@
 
 namespace {
 
-const velmor::ClassStateReset kKeyboard("VelmorGUIKeyboard", velmor::StateLayer::Gui, [] {
+const velmor::ClassStateReset kKeyboard("VelmorGUIKeyboard", velmor::StateLayer::Toolkit, [] {
   VelmorGUIKeyboard::KeyIsDown.fill(0);
   VelmorGUIKeyboard::KeyWasDown.fill(0);
   VelmorGUIKeyboard::KeyHoldTime.fill(0.0f);

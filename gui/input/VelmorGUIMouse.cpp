@@ -12,7 +12,7 @@
 
 namespace {
 
-const velmor::ClassStateReset kMouse("VelmorGUIMouse", velmor::StateLayer::Gui, [] {
+const velmor::ClassStateReset kMouse("VelmorGUIMouse", velmor::StateLayer::Toolkit, [] {
   VelmorGUIMouse::CursorImage.reset();
   VelmorGUIMouse::Initialized = 0;
   VelmorGUIMouse::X = VelmorGUIMouse::Y = 0;

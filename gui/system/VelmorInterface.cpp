@@ -32,7 +32,7 @@ std::vector<std::shared_ptr<VelmorInterface>>& Interfaces() {
 }
 int g_initialized = 0;
 
-const velmor::ClassStateReset kInterfaceState("VelmorInterface", velmor::StateLayer::Gui, [] {
+const velmor::ClassStateReset kInterfaceState("VelmorInterface", velmor::StateLayer::Toolkit, [] {
   Interfaces().clear();
   VelmorInterface::LayersSorted = 0;
   VelmorInterface::RenderConsoleOnly = 0;

@@ -19,7 +19,7 @@ Screens& State() {
   return state;
 }
 
-const velmor::ClassStateReset kManagerState("VelmorInterfaceManager", velmor::StateLayer::Gui,
+const velmor::ClassStateReset kManagerState("VelmorInterfaceManager", velmor::StateLayer::Toolkit,
                                             [] { State() = Screens{}; });
 
 constexpr const char* kAttributes[VelmorInterfaceManager::ScreenCount] = {

@@ -14,7 +14,7 @@ std::deque<std::shared_ptr<qnGUIEvent>>& Queue() {
   return queue;
 }
 
-const velmor::ClassStateReset kQueue("qnGUIEvent", velmor::StateLayer::Gui,
+const velmor::ClassStateReset kQueue("qnGUIEvent", velmor::StateLayer::Toolkit,
                                      [] { Queue().clear(); });
 
 }  // namespace

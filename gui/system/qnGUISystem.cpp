@@ -43,7 +43,7 @@ const std::array<const char*, 20> qnGUISystem::ColorSwatchNames = {
 
 namespace {
 
-const velmor::ClassStateReset kGuiState("qnGUISystem", velmor::StateLayer::Gui, [] {
+const velmor::ClassStateReset kGuiState("qnGUISystem", velmor::StateLayer::Toolkit, [] {
   qnGUISystem::ScreenWidth = qnGUISystem::ScreenHeight = 0;
   qnGUISystem::ScreenDepth = qnGUISystem::Windowed = 0;
   qnGUISystem::GUIAreaWidth = qnGUISystem::GUIAreaHeight = 0;

@@ -18,7 +18,7 @@ std::map<std::string, std::shared_ptr<tTexturePack>>& Packs() {
   return packs;
 }
 
-const velmor::ClassStateReset kPacks("tTexturePack", velmor::StateLayer::Gui,
+const velmor::ClassStateReset kPacks("tTexturePack", velmor::StateLayer::Toolkit,
                                      [] { Packs().clear(); });
 
 int IntAttribute(const xmlNode* element, const char* name) {

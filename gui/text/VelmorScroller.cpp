@@ -36,7 +36,7 @@ void DestroyLines() {
   State().lines.clear();
 }
 
-const velmor::ClassStateReset kScrollerState("VelmorScroller", velmor::StateLayer::Gui, [] {
+const velmor::ClassStateReset kScrollerState("VelmorScroller", velmor::StateLayer::Toolkit, [] {
   DestroyLines();
   State() = Scroller{};
 });

@@ -17,7 +17,8 @@ std::map<std::string, std::shared_ptr<qnGUIFont>>& Fonts() {
   return fonts;
 }
 
-const velmor::ClassStateReset kFonts("qnGUIFont", velmor::StateLayer::Gui, [] { Fonts().clear(); });
+const velmor::ClassStateReset kFonts("qnGUIFont", velmor::StateLayer::Toolkit,
+                                     [] { Fonts().clear(); });
 
 constexpr std::size_t kRecordSize = 20;
 

@@ -22,7 +22,7 @@ Briefing& State() {
   return briefing;
 }
 
-const velmor::ClassStateReset kBriefingState("VelmorMissionBriefing", velmor::StateLayer::Gui,
+const velmor::ClassStateReset kBriefingState("VelmorMissionBriefing", velmor::StateLayer::Screens,
                                              [] { State() = Briefing{}; });
 
 }  // namespace

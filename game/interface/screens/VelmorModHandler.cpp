@@ -15,7 +15,7 @@ velmor::screens::PagedPreviews& Pages() {
   return pages;
 }
 
-const velmor::ClassStateReset kModState("VelmorModHandler", velmor::StateLayer::Gui,
+const velmor::ClassStateReset kModState("VelmorModHandler", velmor::StateLayer::Screens,
                                         [] { Pages() = velmor::screens::PagedPreviews{}; });
 
 std::shared_ptr<VelmorTexture> Load(const std::string& file) {

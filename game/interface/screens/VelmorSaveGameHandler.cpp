@@ -30,7 +30,7 @@ Handler& State() {
   return handler;
 }
 
-const velmor::ClassStateReset kSaveGameState("VelmorSaveGameHandler", velmor::StateLayer::Gui,
+const velmor::ClassStateReset kSaveGameState("VelmorSaveGameHandler", velmor::StateLayer::Screens,
                                              [] { State() = Handler{}; });
 
 constexpr const char* kBlack = "Textures/Essential/Black.png";

@@ -28,7 +28,7 @@ ConsoleState& State() {
   return state;
 }
 
-const velmor::ClassStateReset kConsoleState("VelmorConsole", velmor::StateLayer::Game,
+const velmor::ClassStateReset kConsoleState("VelmorConsole", velmor::StateLayer::Screens,
                                             [] { State() = ConsoleState{}; });
 
 // The transcript while there is no text area, kept as the text area keeps it (AppendCaption).

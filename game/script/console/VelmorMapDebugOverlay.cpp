@@ -22,7 +22,7 @@ Labels& State() {
   return labels;
 }
 
-const velmor::ClassStateReset kOverlayState("VelmorMapDebugOverlay", velmor::StateLayer::Game,
+const velmor::ClassStateReset kOverlayState("VelmorMapDebugOverlay", velmor::StateLayer::Screens,
                                             [] { State() = Labels{}; });
 
 std::shared_ptr<VelmorGUITextOverlay> MakeLabel(VelmorInterface& game, int number, float x,

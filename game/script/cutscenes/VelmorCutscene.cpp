@@ -28,7 +28,7 @@ TimelineState& T() {
   return state;
 }
 
-const velmor::ClassStateReset kReset("VelmorCutscene", velmor::StateLayer::Game,
+const velmor::ClassStateReset kReset("VelmorCutscene", velmor::StateLayer::Screens,
                                      &VelmorCutscene::Reset);
 
 bool Earlier(const std::shared_ptr<VelmorCutsceneEvent>& a,

@@ -36,7 +36,7 @@ VelmorGUICanvas*& SharedFadeCanvas() {
   return canvas;
 }
 
-const velmor::ClassStateReset kReset("VelmorCutscene fades", velmor::StateLayer::Gui,
+const velmor::ClassStateReset kReset("VelmorCutscene fades", velmor::StateLayer::Screens,
                                      [] { SharedFadeCanvas() = nullptr; });
 
 void FindFadeCanvas() {

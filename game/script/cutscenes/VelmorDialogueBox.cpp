@@ -15,7 +15,7 @@
 
 namespace {
 
-const velmor::ClassStateReset kReset("VelmorDialogueBox", velmor::StateLayer::Gui, [] {
+const velmor::ClassStateReset kReset("VelmorDialogueBox", velmor::StateLayer::Screens, [] {
   VelmorDialogueBox::InterfaceFile.clear();
   VelmorDialogueBox::BoxInterface.reset();
   VelmorDialogueBox::BoxWindow = nullptr;

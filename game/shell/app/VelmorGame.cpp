@@ -649,29 +649,9 @@ int VelmorGame::SendMessageToConsole(const std::string& text) {
 }
 
 int VelmorGame::Shutdown() {
-  Trace("Shutdown");
-  ReleaseWorld();
-  svc::MouseLagFixerShutdown();
-  if (MODE_DEV == 1) ShutdownAllTabs();
-  if (DevPreferences) DevPreferences->Save();
-  DevPreferences.reset();
-  ShutdownLoaders();
-  svc::ModHandlerShutdown();
-  svc::SaveGameHandlerShutdown();
-  VelmorActorIDCard::Shutdown();
-  VelmorUnitScanner::Shutdown();
-  if (MODE_GAME == 1) svc::PostProcessEffectsShutdown();
-  if (GraphicsEngine) {
-    GraphicsEngine->Shutdown();
-    GraphicsEngine->ReleaseAll();
-  }
-  INIFileManager::ClearAll();
-  INIFileManager::Shutdown();
-  Game = nullptr;
-  Trace("Shutdown: Done");
-  TDebugger::Flush();
-  // Whatever class-wide state the steps above leave goes now, in the registry's order, rather
-  // than in the undefined order of the static destructors after the process's exit.
+  // The program's end is the tests' reset: the running game's teardown (TearDownSession below),
+  // then every other class-wide state in the registry's order, rather than in the undefined order
+  // of the static destructors after the process's exit.
   velmor::ResetClassWideState();
   return 0;
 }
@@ -740,15 +720,10 @@ void VelmorGame::ReleaseInstanceLock() {
 }
 
 void VelmorGame::ResetClassState() {
-  if (GraphicsEngine) {
-    GraphicsEngine->Shutdown();
-    GraphicsEngine->ReleaseAll();
-  }
   GraphicsEngine.reset();
   SoundEngine.reset();
   InstanceLock.reset();
   VelmorLauncher::LaunchedGame.reset();
-  Game = nullptr;
   MODE_DEV = MODE_GAME = 0;
   BaseFolder.clear();
   DataFolder.clear();
@@ -771,8 +746,6 @@ void VelmorGame::ResetClassState() {
   StandardBrush.reset();
   UnseenActorBrush.reset();
   UnseenActorFBBrush.reset();
-  // The level's objects and tiles refer to each other; only the level's teardown frees them.
-  ReleaseWorld();
   GameCamera.reset();
   ActionMode = 0;
   TurnNumber = 1;
@@ -798,6 +771,78 @@ void VelmorGame::ResetClassState() {
 }
 
 namespace {
+
+// The running game's teardown, one step a line in the order they run. The class-state registry
+// runs it first of all, so the program's end (VelmorGame::Shutdown) and the tests' resets take the
+// game down through this one list; each step checks what it releases and does nothing where the
+// game never got that far. Every step is traced: a hang at exit shows where it stopped.
+struct TeardownStep {
+  const char* name;
+  void (*run)();
+};
+
+const TeardownStep kTeardown[] = {
+    // The world first, the graphics engine's shutdown last: the level's meshes, textures, lights
+    // and soldiers are the engine's objects and let go of them through it (the level's objects and
+    // tiles refer to each other, so only the level's own teardown frees them). After the engine's
+    // shutdown they would reach into factories and a scene that are gone.
+    {"world", &ReleaseWorld},
+    {"mouse lag fixer", [] { svc::MouseLagFixerShutdown(); }},
+    {"developer tabs",
+     [] {
+       if (VelmorGame::MODE_DEV == 1) VelmorGame::ShutdownAllTabs();
+     }},
+    {"developer preferences",
+     [] {
+       if (VelmorGame::DevPreferences) VelmorGame::DevPreferences->Save();
+       VelmorGame::DevPreferences.reset();
+     }},
+    {"loaders", [] { VelmorGame::ShutdownLoaders(); }},
+    {"mod and saved-game screens",
+     [] {
+       svc::ModHandlerShutdown();
+       svc::SaveGameHandlerShutdown();
+     }},
+    {"ID cards and unit scanner",
+     [] {
+       VelmorActorIDCard::Shutdown();
+       VelmorUnitScanner::Shutdown();
+     }},
+    {"post-process effects",
+     [] {
+       if (VelmorGame::MODE_GAME == 1) svc::PostProcessEffectsShutdown();
+     }},
+    {"graphics engine",
+     [] {
+       if (!VelmorGame::GraphicsEngine) return;
+       VelmorGame::GraphicsEngine->Shutdown();
+       VelmorGame::GraphicsEngine->ReleaseAll();
+     }},
+    {"settings files",
+     [] {
+       INIFileManager::ClearAll();
+       INIFileManager::Shutdown();
+     }},
+    {"game object", [] { VelmorGame::Game = nullptr; }},
+};
+
+void TearDownSession() {
+  Trace("Shutdown");
+  for (const TeardownStep& step : kTeardown) {
+    Trace(std::string("Shutdown: ") + step.name);
+    step.run();
+  }
+  Trace("Shutdown: Done");
+  // The log closes only with the registry's last layer: what led up to here is on disk already.
+  TDebugger::Flush();
+}
+
+const velmor::ClassStateReset kSessionState("VelmorGame teardown", velmor::StateLayer::Session,
+                                            &TearDownSession);
+// The game object's own values back at their start, with the rest of the game's state: the
+// engines it held were shut down and the game object let go of with the teardown above, the
+// pointers to the engines go here.
 const velmor::ClassStateReset kGameState("VelmorGame", velmor::StateLayer::Game,
                                          &VelmorGame::ResetClassState);
+
 }  // namespace

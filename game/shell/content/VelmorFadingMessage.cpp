@@ -19,7 +19,7 @@ Gadgets& Bound() {
   return gadgets;
 }
 
-const velmor::ClassStateReset kFadingState("VelmorFadingMessage", velmor::StateLayer::Gui, [] {
+const velmor::ClassStateReset kFadingState("VelmorFadingMessage", velmor::StateLayer::Screens, [] {
   Bound() = Gadgets{};
   VelmorFadingMessage::SmallCaption.clear();
   VelmorFadingMessage::BigCaption.clear();

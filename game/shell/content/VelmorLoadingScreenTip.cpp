@@ -14,7 +14,7 @@ std::weak_ptr<VelmorGUILabel>& TipLabel() {
   return label;
 }
 
-const velmor::ClassStateReset kTipState("VelmorLoadingScreenTip", velmor::StateLayer::Gui, [] {
+const velmor::ClassStateReset kTipState("VelmorLoadingScreenTip", velmor::StateLayer::Screens, [] {
   TipLabel().reset();
   VelmorLoadingScreenTip::TipCaption.clear();
 });

@@ -28,7 +28,12 @@ const velmor::ClassStateReset kFoundation("test foundation", StateLayer::Foundat
                                           [] { Ran().push_back("foundation"); });
 const platform::os::PlatformStateReset kPlatform("test platform",
                                                  [] { Ran().push_back("platform"); });
-const velmor::ClassStateReset kGui("test gui", StateLayer::Gui, [] { Ran().push_back("gui"); });
+const velmor::ClassStateReset kToolkit("test toolkit", StateLayer::Toolkit,
+                                       [] { Ran().push_back("toolkit"); });
+const velmor::ClassStateReset kScreens("test screens", StateLayer::Screens,
+                                       [] { Ran().push_back("screens"); });
+const velmor::ClassStateReset kSession("test session", StateLayer::Session,
+                                       [] { Ran().push_back("session"); });
 // Declared to follow "test engine b", which its name would put it before.
 const velmor::ClassStateReset kEngineA("test engine a", StateLayer::Engine,
                                        [] { Ran().push_back("engine a"); }, {"test engine b"});
@@ -37,19 +42,22 @@ const velmor::ClassStateReset kGame("test game", StateLayer::Game, [] { Ran().pu
 TEST(ClassStateRegistryTest, ResetsRunFromTheHighestLayerDownAndThePlatformLast) {
   Ran().clear();
   velmor::ResetClassWideState();
-  EXPECT_EQ(Ran(), (std::vector<std::string>{"gui", "game", "engine b", "engine a", "foundation",
-                                             "platform"}));
+  // The running game's own teardown, the screens over the game, the game over the toolkit it
+  // builds its screens of, the toolkit over the engine it draws with, the bindings under all.
+  EXPECT_EQ(Ran(), (std::vector<std::string>{"session", "screens", "game", "toolkit", "engine b",
+                                             "engine a", "foundation", "platform"}));
   // The order the registry reports is the one it runs (the program's own owners left out).
   std::vector<std::string> reported;
   for (const std::string& name : velmor::ClassWideResetOrder()) {
     if (name.rfind("test ", 0) == 0) reported.push_back(name);
   }
-  EXPECT_EQ(reported, (std::vector<std::string>{"test gui", "test game", "test engine b",
-                                                "test engine a", "test foundation"}));
+  EXPECT_EQ(reported,
+            (std::vector<std::string>{"test session", "test screens", "test game", "test toolkit",
+                                      "test engine b", "test engine a", "test foundation"}));
   // A second reset runs every owner again: a test may reset as often as it likes.
   Ran().clear();
   velmor::ResetClassWideState();
-  EXPECT_EQ(Ran().size(), 6u);
+  EXPECT_EQ(Ran().size(), 8u);
 }
 
 // The names of `entries` in the order OrderStateResets gives them.
@@ -68,7 +76,7 @@ struct OrderCase {
 TEST(ClassStateRegistryTest, DeclaredPredecessorsComeFirstAndNamesOrderTheRest) {
   const StateLayer G = StateLayer::Game;
   const StateLayer E = StateLayer::Engine;
-  const StateLayer U = StateLayer::Gui;
+  const StateLayer U = StateLayer::Screens;
   const std::vector<OrderCase> cases = {
       {"nothing declared: by layer, then by name",
        {{"b", E, {}}, {"c", G, {}}, {"a", E, {}}, {"d", U, {}}},

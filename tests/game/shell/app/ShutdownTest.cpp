@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "gui/system/VelmorInterface.h"
 #include "platform/os/PlatformState.h"
 #include "tests/game/tactics/control/SelfPlayTestSupport.h"
+#include "tests/support/Logs.h"
 
 namespace velmor::test {
 namespace {
@@ -34,17 +36,43 @@ std::vector<std::string>& Ran() {
   return ran;
 }
 
-// One owner per layer, as every class-wide state registers.
-const ClassStateReset kGuiOwner("shutdown test gui", StateLayer::Gui,
-                                [] { Ran().push_back("gui"); });
-const ClassStateReset kGameOwner("shutdown test game", StateLayer::Game,
-                                 [] { Ran().push_back("game"); });
-const ClassStateReset kEngineOwner("shutdown test engine", StateLayer::Engine,
-                                   [] { Ran().push_back("engine"); });
+// Each owner notes its run, and puts it in the debug log as well, among the lines of the game's
+// own teardown (the log is still open until the foundation's turn).
+template <const char* kName>
+void Note() {
+  Ran().emplace_back(kName);
+  TDebugger::DebugLog(std::string("Reset: ") + kName);
+}
+constexpr char kSession[] = "session";
+constexpr char kScreens[] = "screens";
+constexpr char kGame[] = "game";
+constexpr char kToolkit[] = "toolkit";
+constexpr char kEngine[] = "engine";
+constexpr char kFoundation[] = "foundation";
+
+// One owner per layer, as every class-wide state registers. The session owner names the game's
+// teardown, so it runs after it and shows where that ends.
+const ClassStateReset kSessionOwner("shutdown test session", StateLayer::Session, &Note<kSession>,
+                                    {"VelmorGame teardown"});
+const ClassStateReset kScreensOwner("shutdown test screens", StateLayer::Screens, &Note<kScreens>);
+const ClassStateReset kGameOwner("shutdown test game", StateLayer::Game, &Note<kGame>);
+const ClassStateReset kToolkitOwner("shutdown test toolkit", StateLayer::Toolkit, &Note<kToolkit>);
+const ClassStateReset kEngineOwner("shutdown test engine", StateLayer::Engine, &Note<kEngine>);
 const ClassStateReset kFoundationOwner("shutdown test foundation", StateLayer::Foundation,
-                                       [] { Ran().push_back("foundation"); });
+                                       &Note<kFoundation>);
 const platform::os::PlatformStateReset kPlatformOwner("shutdown test platform",
                                                       [] { Ran().push_back("platform"); });
+
+// The teardown as the debug log records it: the game's own steps and the layers' owners, in order.
+std::vector<std::string> TeardownLines(const std::string& log) {
+  std::vector<std::string> lines;
+  for (const std::string& line : LinesOf(log)) {
+    if (line.rfind("VelmorGame->Shutdown", 0) == 0 || line.rfind("Reset: ", 0) == 0) {
+      lines.push_back(line);
+    }
+  }
+  return lines;
+}
 
 // A game on the demo's own data, as the self-playing games start it.
 using ShutdownTest = SelfPlayTest;
@@ -71,7 +99,8 @@ TEST_F(ShutdownTest, ShutdownRunsEveryResetOnceAndLeavesNothingClassWide) {
   VelmorGame::Shutdown();
   started_ = false;
 
-  EXPECT_EQ(Ran(), (std::vector<std::string>{"gui", "game", "engine", "foundation", "platform"}));
+  EXPECT_EQ(Ran(), (std::vector<std::string>{"session", "screens", "game", "toolkit", "engine",
+                                             "foundation", "platform"}));
   EXPECT_EQ(VelmorGame::Game, nullptr);
   EXPECT_EQ(VelmorLauncher::LaunchedGame, nullptr);
   EXPECT_EQ(VelmorGame::GraphicsEngine, nullptr);
@@ -93,6 +122,59 @@ TEST_F(ShutdownTest, ShutdownRunsEveryResetOnceAndLeavesNothingClassWide) {
   EXPECT_FALSE(TDebugger::IsInitialized());
   EXPECT_NE(ReadLog(GameFolder()).find("VelmorGame->Shutdown: Done"), std::string::npos);
   EXPECT_EQ(ReadErrors(GameFolder()), errorsBefore);
+}
+
+// The program's end and the tests' reset between tests are one list: a game on the demo mission
+// taken down by the application's shutdown, and another by the reset the fixtures run, record the
+// same steps in the same order, each once: the graphics engine's shutdown among them, after the
+// world whose objects let go of it through the engine.
+TEST_F(ShutdownTest, TheProgramsEndAndTheTestsResetRunOneListEachStepOnce) {
+  Loaded("Missions/Demo/Mission.xml");
+  Ran().clear();
+  VelmorGame::Shutdown();
+  started_ = false;
+  const std::vector<std::string> byProgram = TeardownLines(ReadLog(GameFolder()));
+  const std::vector<std::string> ranByProgram = Ran();
+
+  ResetModules();
+  std::filesystem::remove_all(GameFolder());
+  Loaded("Missions/Demo/Mission.xml");
+  ASSERT_TRUE(VelmorGame::CurrentLevel);
+  Ran().clear();
+  // The reset every fixture runs before and after each test (FreshStateTest).
+  ResetClassWideState();
+  started_ = false;
+  const std::vector<std::string> byTests = TeardownLines(ReadLog(GameFolder()));
+
+  const std::vector<std::string> expected = {
+      "VelmorGame->Shutdown",
+      "VelmorGame->Shutdown: world",
+      "VelmorGame->Shutdown: mouse lag fixer",
+      "VelmorGame->Shutdown: developer tabs",
+      "VelmorGame->Shutdown: developer preferences",
+      "VelmorGame->Shutdown: loaders",
+      "VelmorGame->Shutdown: mod and saved-game screens",
+      "VelmorGame->Shutdown: ID cards and unit scanner",
+      "VelmorGame->Shutdown: post-process effects",
+      "VelmorGame->Shutdown: graphics engine",
+      "VelmorGame->Shutdown: settings files",
+      "VelmorGame->Shutdown: game object",
+      "VelmorGame->Shutdown: Done",
+      "Reset: session",
+      "Reset: screens",
+      "Reset: game",
+      "Reset: toolkit",
+      "Reset: engine",
+  };
+  EXPECT_EQ(byProgram, expected);
+  EXPECT_EQ(byTests, byProgram);
+  EXPECT_EQ(ranByProgram, (std::vector<std::string>{"session", "screens", "game", "toolkit",
+                                                    "engine", "foundation", "platform"}));
+  EXPECT_EQ(Ran(), ranByProgram);
+  // Both left the world and the engine gone.
+  EXPECT_EQ(VelmorGame::CurrentLevel, nullptr);
+  EXPECT_EQ(VelmorGame::GraphicsEngine, nullptr);
+  EXPECT_TRUE(VelmorActor::AllActors.empty());
 }
 
 }  // namespace

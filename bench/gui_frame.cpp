@@ -19,6 +19,7 @@
 #include "engine/render/resources/VelmorTexture.h"
 #include "game/shell/app/VelmorGame.h"
 #include "gui/input/VelmorMouseState.h"
+#include "gui/system/GUIHost.h"
 #include "gui/system/qnGUISystem.h"
 #include "gui/text/qnGUIFont.h"
 
@@ -26,6 +27,13 @@ namespace {
 
 constexpr int kPieces = 200;
 constexpr int kCaptions = 20;
+
+// Nothing above the toolkit but the benchmark's own mouse state, which the GUI's mouse reads.
+class BenchGUIHost final : public velmor::GUIHost {
+ public:
+  VelmorMouseState* MouseState() override { return &mouse; }
+  VelmorMouseState mouse;
+};
 
 struct BenchGui {
   std::filesystem::path previous = std::filesystem::current_path();
@@ -36,16 +44,17 @@ struct BenchGui {
                                                .RunFromData()};
   std::shared_ptr<qnUVSection> piece;
   int font = 0;
+  BenchGUIHost host;
 
   BenchGui() {
-    VelmorMouseState::Current = std::make_shared<VelmorMouseState>();
+    velmor::GUIHost::Install(&host);
     engine->InitGUI();
     piece = qnGUISystem::GetThemeImage("Button_middle_un.png");
     if (auto bold = qnGUIFont::GetFontByName("VeraBoldFont")) font = bold->FontID;
     qnGUISystem::SetRenderAllGadgetsCallback([this] { return DrawGadgets(); });
   }
   ~BenchGui() {
-    VelmorMouseState::Current.reset();
+    velmor::GUIHost::Install(nullptr);
     std::filesystem::current_path(previous);
   }
 
@@ -64,7 +73,7 @@ struct BenchGui {
   }
 
   void StepAndFrame(bool changed) {
-    VelmorMouseState::Current->Update();
+    host.mouse.Update();
     qnGUISystem::UpdateInput(1.0f / 30.0f);
     if (changed) engine->TellGUIToRedraw();
     engine->RenderWorld(0.0f);

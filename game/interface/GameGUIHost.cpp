@@ -7,6 +7,7 @@
 #include "game/script/VelmorVirtualMachine.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/shell/content/VelmorLocalizationManager.h"
+#include "gui/input/VelmorMouseState.h"
 #include "gui/system/GUIHost.h"
 
 namespace velmor {
@@ -40,6 +41,7 @@ class GameGUIHost final : public GUIHost {
   std::string TranslateText(const std::string& text, int& index) override {
     return VelmorLocalizationManager::TranslateText(text, index);
   }
+  VelmorMouseState* MouseState() override { return VelmorGame::MouseState.get(); }
 };
 
 }  // namespace

@@ -1,7 +1,8 @@
 #pragma once
 // The game's answer to the GUI host: the game's main script machine runs the screens' scripts and
-// events, and the localisation manager translates their captions; with it come the gadget kinds
-// the game adds to the toolkit's factory (the inventory's slots).
+// events, the localisation manager translates their captions, and the game's mouse state is the
+// one the gadgets read and mark; with it come the gadget kinds the game adds to the toolkit's
+// factory (the inventory's slots).
 
 namespace velmor {
 

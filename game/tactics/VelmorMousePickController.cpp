@@ -45,7 +45,7 @@ struct Pointer {
 
 Pointer ReadPointer() {
   Pointer p;
-  const auto& m = VelmorMouseState::Current;
+  const auto& m = VelmorGame::MouseState;
   if (!m) return p;
   p.mx = m->MX;
   p.my = m->MY;

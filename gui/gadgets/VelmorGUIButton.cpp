@@ -18,6 +18,7 @@
 #include "gui/gadgets/VelmorGUIHotspot.h"
 #include "gui/input/VelmorGUIMouse.h"
 #include "gui/input/VelmorMouseState.h"
+#include "gui/system/GUIHost.h"
 #include "gui/system/VelmorGUIScripts.h"
 #include "gui/system/qnGUISystem.h"
 #include "gui/text/qnGUIFont.h"
@@ -166,7 +167,7 @@ xmlNode* VelmorGUIButton::SaveToNode(xmlNode* parent, const std::string& element
 }
 
 int VelmorGUIButton::UpdateAll() {
-  VelmorMouseState* mouse = VelmorMouseState::Current.get();
+  VelmorMouseState* mouse = velmor::GUIHost::Get().MouseState();
   if (!mouse) return 0;
   const int mx = VelmorGUIMouse::X, my = VelmorGUIMouse::Y;
   for (VelmorGUIButton* b : Buttons().buttons) {

@@ -13,6 +13,7 @@
 #include "gui/gadgets/VelmorGUIImageMapItems.h"
 #include "gui/input/VelmorGUIMouse.h"
 #include "gui/input/VelmorMouseState.h"
+#include "gui/system/GUIHost.h"
 #include "gui/system/VelmorGUIScripts.h"
 #include "gui/system/VelmorGUISystem.h"
 #include "gui/system/qnGUISystem.h"
@@ -66,7 +67,7 @@ const std::vector<VelmorGUIImageMap*>& VelmorGUIImageMap::All() {
 }
 
 int VelmorGUIImageMap::UpdateAll() {
-  VelmorMouseState* mouse = VelmorMouseState::Current.get();
+  VelmorMouseState* mouse = velmor::GUIHost::Get().MouseState();
   if (!mouse) return 0;
   for (const VelmorGUIImageMap* map : Maps()) {
     if (map->Enabled == 1 && map->Hidden == 0 && map->ObstructsMouse == 1 &&

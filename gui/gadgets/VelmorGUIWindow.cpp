@@ -11,6 +11,7 @@
 #include "gui/gadgets/VelmorGUIHotspot.h"
 #include "gui/input/VelmorGUIMouse.h"
 #include "gui/input/VelmorMouseState.h"
+#include "gui/system/GUIHost.h"
 #include "gui/system/VelmorGUIScripts.h"
 #include "gui/system/qnGUIEvent.h"
 #include "gui/system/qnGUISystem.h"
@@ -143,7 +144,7 @@ xmlNode* VelmorGUIWindow::SaveToNode(xmlNode* parent, const std::string& element
 }
 
 int VelmorGUIWindow::UpdateAll() {
-  VelmorMouseState* mouse = VelmorMouseState::Current.get();
+  VelmorMouseState* mouse = velmor::GUIHost::Get().MouseState();
   if (!mouse) return 0;
   const int mx = VelmorGUIMouse::X, my = VelmorGUIMouse::Y;
   for (VelmorGUIWindow* w : Windows().windows) {

@@ -7,6 +7,7 @@
 #include "foundation/core/ClassStateRegistry.h"
 #include "foundation/tv3d65/core/CTVEngine.h"
 #include "gui/input/VelmorMouseState.h"
+#include "gui/system/GUIHost.h"
 #include "gui/system/qnGUISystem.h"
 #include "platform/os/Cursor.h"
 
@@ -94,9 +95,10 @@ int VelmorGUIMouse::Update() {
   PreviousButton3 = Button3;
   PreviousButton4 = Button4;
   PreviousWheel = Wheel;
-  if (!VelmorMouseState::Current) return 0;
+  const VelmorMouseState* mouse = velmor::GUIHost::Get().MouseState();
+  if (!mouse) return 0;
   int x = 0, y = 0;
-  VelmorMouseState::Current->GetState(x, y, Button1, Button2, Button3, Button4, Wheel);
+  mouse->GetState(x, y, Button1, Button2, Button3, Button4, Wheel);
   qnGUISystem::ScreenToVirtual(x, y, X, Y);
   return 0;
 }

@@ -4,16 +4,11 @@
 // this step, -1 released, 0 unchanged), the previous step's values, and the flag the interface
 // sets when the pointer is over one of its gadgets. A caller can hold the pointer in place for a
 // step (camera dragging): the step then reports the movement away from the hold point and puts
-// the pointer back. The class-wide position is what mouse picking asks for.
-
-#include <memory>
+// the pointer back. The class-wide position is what mouse picking asks for. The program above the
+// toolkit owns the snapshot; the GUI reaches it through its host (GUIHost::MouseState).
 
 class VelmorMouseState {
  public:
-  // The mouse the game reads every step and the GUI's gadgets read too: made at the game's
-  // start-up (InitializeInput), dropped at its shutdown, null before.
-  inline static std::shared_ptr<VelmorMouseState> Current;
-
   inline static int X = 0;
   inline static int Y = 0;
   static int GetPosition(int& x, int& y) {

@@ -5,13 +5,15 @@
 // whole of what it asks for.
 //
 // The base class is the host with nothing above it: no script machine (script events, an
-// interface's registration calls and its script file do nothing) and no translation (a caption
-// stays as written). It serves while no host is installed. Keep it to what the toolkit calls; a
+// interface's registration calls and its script file do nothing), no translation (a caption
+// stays as written) and no mouse state (the gadgets mark nothing and the GUI's mouse keeps its
+// last reading). It serves while no host is installed. Keep it to what the toolkit calls; a
 // toolkit feature that needs more of the game widens it then.
 
 #include <memory>
 #include <string>
 
+class VelmorMouseState;
 class VelmorScriptableObject;
 
 namespace velmor {
@@ -41,6 +43,11 @@ class GUIHost {
   // The caption in the player's language; `index` becomes the word table's index of a caption it
   // knows and is left alone otherwise. An unknown caption comes back unchanged.
   virtual std::string TranslateText(const std::string& text, int& /*index*/) { return text; }
+
+  // ---- Input ----
+  // The mouse snapshot of the program's step, which the GUI's mouse reads and a gadget under the
+  // pointer marks as obstructed; null while the program has none. The host keeps it alive.
+  virtual VelmorMouseState* MouseState() { return nullptr; }
 };
 
 }  // namespace velmor

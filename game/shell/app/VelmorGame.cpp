@@ -500,7 +500,7 @@ int velmor::ReadScriptInstructionBudget() {
 }
 
 int VelmorGame::InitializeInput() {
-  VelmorMouseState::Current = std::make_shared<VelmorMouseState>();
+  MouseState = std::make_shared<VelmorMouseState>();
   return 0;
 }
 
@@ -763,7 +763,7 @@ void VelmorGame::ResetClassState() {
   Quit = 0;
   Paused = 0;
   TurnTime = 0.0f;
-  VelmorMouseState::Current.reset();
+  MouseState.reset();
   RightButtonTracking = 0;
   RightButtonTravel = 0;
   StepObserver = nullptr;

@@ -145,8 +145,10 @@ class VelmorGame {
   inline static int Quit = 0;
   inline static int Paused = 0;
   inline static float TurnTime = 0.0f;
-  // The mouse snapshot of the step is VelmorMouseState::Current: the GUI's gadgets read the same
-  // mouse, so it lives with them.
+  // The mouse snapshot of the step: made at start-up (InitializeInput), dropped at shutdown, null
+  // before. The GUI's gadgets read and mark the same snapshot, reaching it through the game's GUI
+  // host.
+  inline static std::shared_ptr<VelmorMouseState> MouseState;
   inline static int RightButtonTracking = 0;
   inline static int RightButtonTravel = 0;
 
@@ -345,7 +347,7 @@ class VelmorGame {
 
   // ---- Mouse queries of the current step ----
   std::shared_ptr<VelmorMouseState> GetMouseState();
-  // Nothing calls these: the game reads VelmorMouseState::Current itself.
+  // Nothing calls these: the game reads MouseState itself.
   int GetGlobalMouseX();
   int GetGlobalMouseY();
   int GetMouseX();

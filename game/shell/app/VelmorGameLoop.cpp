@@ -338,7 +338,7 @@ int VelmorGame::Render() {
 // ---- Input ----
 
 int VelmorGame::UpdateInput(float delta) {
-  const std::shared_ptr<VelmorMouseState>& mouse = VelmorMouseState::Current;
+  const std::shared_ptr<VelmorMouseState>& mouse = MouseState;
   if (mouse) mouse->Update();
   Engine().UpdateInput(delta);
   if (!mouse) return 0;
@@ -425,12 +425,12 @@ int VelmorGame::UnSuspend() {
 // ---- Mouse queries ----
 
 std::shared_ptr<VelmorMouseState> VelmorGame::GetMouseState() {
-  return VelmorMouseState::Current;
+  return MouseState;
 }
 
 namespace {
 const VelmorMouseState& Mouse() {
-  return *velmor::CheckNotNull(VelmorMouseState::Current, "mouse state");
+  return *velmor::CheckNotNull(VelmorGame::MouseState, "mouse state");
 }
 }  // namespace
 

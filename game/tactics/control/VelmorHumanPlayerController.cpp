@@ -85,7 +85,7 @@ int VelmorHumanPlayerController::UnbindActor() {
 int VelmorHumanPlayerController::UpdateAllVelmorActors() {
   // Held for the step: an order may change what the controller is bound to.
   const std::shared_ptr<VelmorActor> actor = BoundActor;
-  const auto& mouse = VelmorMouseState::Current;
+  const auto& mouse = VelmorGame::MouseState;
   if (!actor || !mouse || mouse->ObstructedByGUI != 0) return 0;
   // A tutorial may forbid an order after its mode was chosen: the clicks then order nothing.
   if (actor->ActionMode == VelmorActor::ACTIONMODE_MOVE && VelmorGame::IsMoveActionModeSet() == 1) {
@@ -114,7 +114,7 @@ std::shared_ptr<VelmorPathNode> VelmorHumanPlayerController::PickTile() {
 }
 
 void VelmorHumanPlayerController::MoveMode(VelmorActor& actor) {
-  const VelmorMouseState& mouse = *VelmorMouseState::Current;
+  const VelmorMouseState& mouse = *VelmorGame::MouseState;
   VelmorPathSystem* grid = CurrentGrid();
   if (!grid) return;
   if (mouse.MB1 == 1 && mouse.previous_MB1 == 0) {
@@ -151,7 +151,7 @@ void VelmorHumanPlayerController::MoveMode(VelmorActor& actor) {
 }
 
 void VelmorHumanPlayerController::TurnMode(VelmorActor& actor) {
-  const VelmorMouseState& mouse = *VelmorMouseState::Current;
+  const VelmorMouseState& mouse = *VelmorGame::MouseState;
   const auto& engine = VelmorGame::GraphicsEngine;
   if (mouse.MB1 != 0 || mouse.previous_MB1 != 1 || !engine || !actor.PathNode) return;
   float x = 0.0f, z = 0.0f;

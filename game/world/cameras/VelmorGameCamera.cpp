@@ -137,7 +137,7 @@ int VelmorGameCamera::GetWorldPosition(float& x, float& y, float& z) const {
 
 int VelmorGameCamera::Update_GameMode(float dt) {
   VelmorGraphicsEngine* engine = VelmorGraphicsEngine::Get();
-  const VelmorMouseState* mouse = VelmorMouseState::Current.get();
+  const VelmorMouseState* mouse = VelmorGame::MouseState.get();
   const VelmorGraphicsSettings::Values& borders = VelmorGraphicsSettings::Game;
   const int rightButton = mouse ? mouse->MB2 : 0;
 

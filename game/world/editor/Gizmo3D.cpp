@@ -280,7 +280,7 @@ bool Gizmo3D::AnyHeld() const {
 int Gizmo3D::UpdateHighlightedAndHeldAxes() {
   auto w = CurrentWidget();
   if (!w) return 0;
-  const VelmorMouseState* mouse = VelmorMouseState::Current.get();
+  const VelmorMouseState* mouse = VelmorGame::MouseState.get();
   const int leftChange = mouse ? mouse->MB1C : 0, rightChange = mouse ? mouse->MB2C : 0;
   // In scale mode the two other handles light up with the held one: the scale is uniform.
   auto showUniform = [&](int heldGroup, bool on) {

@@ -13,6 +13,7 @@
 #include "foundation/xml/XmlDocument.h"
 #include "gui/input/VelmorGUIMouse.h"
 #include "gui/input/VelmorMouseState.h"
+#include "gui/system/GUIHost.h"
 #include "gui/system/VelmorGUISystem.h"
 #include "gui/system/VelmorInterface.h"
 #include "gui/system/qnGUIEvent.h"
@@ -75,7 +76,7 @@ class GadgetKindTest : public GuiTest {
     VelmorGUIMouse::X = x;
     VelmorGUIMouse::Y = y;
     VelmorGUIMouse::Button1 = button;
-    if (VelmorMouseState::Current) VelmorMouseState::Current->ObstructedByGUI = 0;
+    if (VelmorMouseState* mouse = GUIHost::Get().MouseState()) mouse->ObstructedByGUI = 0;
     VelmorGUISystem::Update(elapsed);
   }
   static void Click(int x, int y) {

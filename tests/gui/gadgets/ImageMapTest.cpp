@@ -13,6 +13,7 @@
 #include "gui/gadgets/VelmorGUILabel.h"
 #include "gui/gadgets/VelmorGUIToolTip.h"
 #include "gui/input/VelmorMouseState.h"
+#include "gui/system/GUIHost.h"
 #include "tests/gui/gadgets/GadgetKindTestSupport.h"
 
 namespace velmor::test {
@@ -51,7 +52,7 @@ constexpr const char* kItems =
     " Caption=\"Legend\" FontName=\"Vera8\"/>";
 
 bool Obstructed() {
-  return VelmorMouseState::Current->ObstructedByGUI == 1;
+  return GUIHost::Get().MouseState()->ObstructedByGUI == 1;
 }
 
 TEST_F(ImageMapTest, OnlyOpaquePixelsOfAShownEnabledObstructingMapKeepTheMouseFromTheWorld) {

@@ -58,16 +58,16 @@ TEST_F(ImageMapScriptTest, RolloverItemsRaiseTheirActionFunctionsWhenClicked) {
   // The mouse over an opaque pixel is kept from the world. The offset into the map is the pixel
   // of the texture, unscaled: the map's 4 x 4 texture covers its top-left corner only.
   Step(game, 102, 502, false);
-  EXPECT_EQ(VelmorMouseState::Current->ObstructedByGUI, 1);
+  EXPECT_EQ(VelmorGame::MouseState->ObstructedByGUI, 1);
   Step(game, 250, 650, false);
-  EXPECT_EQ(VelmorMouseState::Current->ObstructedByGUI, 0);
+  EXPECT_EQ(VelmorGame::MouseState->ObstructedByGUI, 0);
   map->Hide(0);
   Step(game, 102, 502, false);
-  EXPECT_EQ(VelmorMouseState::Current->ObstructedByGUI,
+  EXPECT_EQ(VelmorGame::MouseState->ObstructedByGUI,
             1);  // hiding the screen is not hiding the map
   map->GetGadgetByName("Chart")->Hide();
   Step(game, 102, 502, false);
-  EXPECT_EQ(VelmorMouseState::Current->ObstructedByGUI, 0);
+  EXPECT_EQ(VelmorGame::MouseState->ObstructedByGUI, 0);
 }
 
 }  // namespace

@@ -92,8 +92,8 @@ TEST_P(MousePercentTest, ThePointerIsPlacedInTheTargetAreaAndClamped) {
   engine.VirtualScreenResY = 600.0f;
   engine.UMSTargetAreaX = 100;
   engine.UMSTargetAreaY = 0;
-  VelmorMouseState::Current->MX = GetParam().mx;
-  VelmorMouseState::Current->MY = GetParam().my;
+  VelmorGame::MouseState->MX = GetParam().mx;
+  VelmorGame::MouseState->MY = GetParam().my;
   float x = -1, y = -1;
   game.GetMousePercentages(x, y);
   EXPECT_FLOAT_EQ(x, GetParam().x);

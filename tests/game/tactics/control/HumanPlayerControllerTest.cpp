@@ -15,6 +15,7 @@
 #include "foundation/tv3d65/core/CTVScene.h"
 #include "foundation/tv3d65/surfaces/CTVScreen2DImmediate.h"
 #include "game/actors/VelmorActor.h"
+#include "game/shell/app/VelmorGame.h"
 #include "game/shell/content/VelmorFadingMessage.h"
 #include "game/shell/settings/VelmorGameSettings.h"
 #include "game/tactics/VelmorPlayer.h"
@@ -175,7 +176,7 @@ TEST_F(HumanPlayerControllerTest, ClicksOffTheOverlayOnTheInterfaceOrInAPausedSt
   int sx = 0, sy = 0;
   ScreenOf(3.5f, 1.5f, sx, sy);
   Input(sx, sy, true);
-  VelmorMouseState::Current->ObstructedByGUI = 1;
+  VelmorGame::MouseState->ObstructedByGUI = 1;
   controller_->Update(static_cast<float>(VelmorGame::FixedDelta));
   EXPECT_EQ(mover_->ClickingWalkTargetNode, nullptr);
   Input(sx, sy, false);
@@ -205,7 +206,7 @@ TEST_F(HumanPlayerControllerTest, TapsShorterThanAStepWorkWithTheOverlayHiddenIn
     input.MouseButton(0, false);
     for (int step = 0; step < 2; ++step) {
       platform::os::Clock::Advance(VelmorGame::FixedDelta);
-      VelmorMouseState::Current->Update();
+      VelmorGame::MouseState->Update();
       controller_->Update(static_cast<float>(VelmorGame::FixedDelta));
     }
   };

@@ -12,6 +12,7 @@
 #include "foundation/tv3d65/core/CTVCollisionResult.h"
 #include "foundation/tv3d65/core/CTVScene.h"
 #include "game/actors/VelmorActor.h"
+#include "game/shell/app/VelmorGame.h"
 #include "game/tactics/VelmorMousePickController.h"
 #include "gui/input/VelmorMouseState.h"
 #include "tests/game/tactics/control/PickTestSupport.h"
@@ -210,7 +211,7 @@ TEST_F(MousePickControllerTest, AnInterfaceGadgetBlocksThePointerUnlessBlockingI
   through->DisableGUIBlocking();
   EXPECT_EQ(blocked->IsGUIBlockingEnabled(), 1);
   Input(kOnX, kOnY, false);
-  VelmorMouseState::Current->ObstructedByGUI = 1;
+  VelmorGame::MouseState->ObstructedByGUI = 1;
   MPC::UpdateAll();
   EXPECT_EQ(blocked->Over, 0);
   EXPECT_EQ(through->Over, 1);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/shell/app/VelmorGame.h"
 #include "gui/input/VelmorMouseState.h"
 #include "platform/os/Cursor.h"
 #include "tests/game/tactics/control/PickTestSupport.h"
@@ -16,7 +17,7 @@ class MouseStateTest : public PickTest {
     PickTest::SetUp();
     StartPicking();
   }
-  VelmorMouseState& M() { return *VelmorMouseState::Current; }
+  VelmorMouseState& M() { return *VelmorGame::MouseState; }
 };
 
 TEST_F(MouseStateTest, ButtonsAndMovementChangeAgainstThePreviousStep) {

@@ -23,7 +23,7 @@ class PickTest : public GraphicsTest {
     engine_->InitGUI();
     // The game's engine reference, lent without ownership.
     VelmorGame::GraphicsEngine = std::shared_ptr<VelmorGraphicsEngine>(engine_.get(), [](auto*) {});
-    VelmorMouseState::Current = std::make_shared<VelmorMouseState>();
+    VelmorGame::MouseState = std::make_shared<VelmorMouseState>();
     platform::gfx::InputState::Instance().Reset();
     // Where the window's client area starts on the screen: the pointer is read from the screen.
     platform::os::Cursor::SetPosition(0, 0);
@@ -33,7 +33,7 @@ class PickTest : public GraphicsTest {
     originY_ = -y;
   }
   void TearDown() override {
-    VelmorMouseState::Current.reset();
+    VelmorGame::MouseState.reset();
     VelmorGame::GraphicsEngine.reset();
     GraphicsTest::TearDown();
   }
@@ -45,7 +45,7 @@ class PickTest : public GraphicsTest {
     platform::os::Cursor::SetPosition(x + originX_, y + originY_);
     input.MouseButton(0, left);
     platform::os::Clock::Advance(VelmorGame::FixedDelta);
-    VelmorMouseState::Current->Update();
+    VelmorGame::MouseState->Update();
     ++step_;
   }
   // One step of mouse picking with the pointer at (x, y).

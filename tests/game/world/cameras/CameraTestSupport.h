@@ -27,7 +27,7 @@ class CameraTest : public GraphicsTest {
   void SetUp() override {
     GraphicsTest::SetUp();
     Start(1024, 768, 1);
-    VelmorMouseState::Current = std::make_shared<VelmorMouseState>();
+    VelmorGame::MouseState = std::make_shared<VelmorMouseState>();
     engine_->GetVirtualScreenResolution(width, height);
     CentreMouse();
   }
@@ -35,7 +35,7 @@ class CameraTest : public GraphicsTest {
   void TearDown() override {
     ReleaseKeys();
     VelmorGame::GameCamera.reset();
-    VelmorMouseState::Current.reset();
+    VelmorGame::MouseState.reset();
     GraphicsTest::TearDown();
   }
 
@@ -50,7 +50,7 @@ class CameraTest : public GraphicsTest {
     return camera;
   }
 
-  VelmorMouseState& Mouse() { return *VelmorMouseState::Current; }
+  VelmorMouseState& Mouse() { return *VelmorGame::MouseState; }
   void CentreMouse() {
     Mouse().MX = width / 2;
     Mouse().MY = height / 2;

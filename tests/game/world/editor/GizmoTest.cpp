@@ -11,6 +11,7 @@
 #include "engine/render/entities/Velmor3DMesh.h"
 #include "foundation/tv3d65/core/CTVCamera.h"
 #include "foundation/tv3d65/core/CTVScene.h"
+#include "game/shell/app/VelmorGame.h"
 #include "game/shell/settings/VelmorDevPreferences.h"
 #include "game/world/editor/Gizmo3D.h"
 #include "gui/input/VelmorGUIKeyboard.h"
@@ -31,7 +32,7 @@ class GizmoTest : public GraphicsTest {
     engine_->Initialize(data, 800, 600, 1, 32, 0, 1, 0, 0, nullptr, nullptr);
     started_ = true;
     VelmorGame::GraphicsEngine = std::shared_ptr<VelmorGraphicsEngine>(engine_.get(), [](auto*) {});
-    VelmorMouseState::Current = std::make_shared<VelmorMouseState>();
+    VelmorGame::MouseState = std::make_shared<VelmorMouseState>();
     VelmorGame::DevPreferences = std::make_shared<VelmorDevPreferences>();
     qnGUISystem::ScreenWidth = 800;
     qnGUISystem::ScreenHeight = 600;
@@ -57,7 +58,7 @@ class GizmoTest : public GraphicsTest {
     engine_->Project3DPointTo2D(over.x, over.y, over.z, sx, sy);
     VelmorMouseState::X = static_cast<int>(std::lround(sx));
     VelmorMouseState::Y = static_cast<int>(std::lround(sy));
-    VelmorMouseState& mouse = *VelmorMouseState::Current;
+    VelmorMouseState& mouse = *VelmorGame::MouseState;
     mouse.MB1C = left;
     mouse.MB2C = right;
     gizmo_->Update();

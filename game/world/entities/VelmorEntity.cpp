@@ -126,8 +126,7 @@ int BodyTypeAsRead(int kind) {
 using Kind = velmor::world::FieldKind;
 const velmor::world::Field<Mechanism> kMechanismFields[] = {
     {"BodyType", &Mechanism::BodyType, Kind::kChoiceOrKeep, 0, nullptr, kBodyTypeText,
-     velmor::world::kEveryCopy,
-     &BodyTypeAsRead},
+     velmor::world::kEveryCopy, &BodyTypeAsRead},
     {"ContinuousCollision", &Mechanism::ContinuousCollision, Kind::kTrueFalse},
 };
 

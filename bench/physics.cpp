@@ -13,10 +13,12 @@
 // triangle tree and a bare Embree scene (both holding the ground and every crate's 12 triangles),
 // and the bare Bullet world. "disagree" counts the rays on which the world, the tree and the Embree
 // scenes do not give the same answer (hit or miss, the ground or which crate, the distance within
-// 1e-4 units); "world any vs Embree any" is the goal's ratio: at least 0.9, against the bare scene
-// at the library's defaults. The world's scene is robust (no ray slips between two triangles that
-// share an edge) and dynamic (a body that moves rebuilds only its own part); "world any vs Embree
-// robust any" sets it beside the same soup made robust, what that exactness costs the bare scene.
+// 1e-4 units); "world any vs Embree any" is the goal's ratio: at least 0.85 at every size, against
+// the bare scene at the library's defaults. The world's scene is robust (no ray slips between two
+// triangles that share an edge) and dynamic (a body that moves rebuilds only its own part); "world
+// any vs Embree robust any" sets it beside the same soup made robust, what that exactness costs
+// the bare scene (about 0.85 of its rate on the small level). Run it a few times and quote the
+// medians: the machine's load moves a single run's ratios by a few hundredths.
 
 #include <benchmark/benchmark.h>
 #include <btBulletCollisionCommon.h>

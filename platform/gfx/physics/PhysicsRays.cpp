@@ -10,6 +10,8 @@
 #include <BulletCollision/CollisionShapes/btCylinderShape.h>
 #include <BulletCollision/CollisionShapes/btMultiSphereShape.h>
 
+#include <immintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -534,43 +536,50 @@ void PhysicsWorld::Impl::SyncRays() {
 
 namespace {
 
-// The ray core takes no ray whose start or direction has a coordinate that is not a number or is
-// beyond about 1.8e18 (it stops the process on one); every query here refuses an end beyond
-// kLargestRayCoordinate first, which keeps the direction within twice that. A position read as the
-// largest Float from a hostile level must miss, not abort the game.
-bool Finite(const Vec3& a, const Vec3& b) {
-  constexpr float kLargest = PhysicsWorld::kLargestRayCoordinate;
-  for (const float v : {a.x, a.y, a.z, b.x, b.y, b.z}) {
-    if (!(std::fabs(v) <= kLargest)) return false;
-  }
-  return true;
-}
+// A query's segment as the ray core takes it: a ray of parameter 0 to 1, its start and direction
+// each held as four lanes (x y z and 0, the ray's tnear and time).
+struct Segment {
+  __m128 from, dir;
+  Segment(const Vec3& a, const Vec3& b)
+      : from(_mm_setr_ps(a.x, a.y, a.z, 0)), dir(_mm_sub_ps(_mm_setr_ps(b.x, b.y, b.z, 0), from)) {}
 
-RTCRay SegmentRay(const Vec3& from, const Vec3& to) {
-  RTCRay r{};
-  r.org_x = from.x;
-  r.org_y = from.y;
-  r.org_z = from.z;
-  const Vec3 d = to - from;
-  r.dir_x = d.x;
-  r.dir_y = d.y;
-  r.dir_z = d.z;
-  r.tnear = 0;
-  r.tfar = 1;
-  r.mask = 0xFFFFFFFFu;
-  return r;
-}
+  // The ray core takes no ray whose start or direction has a coordinate that is not a number or
+  // is beyond about 1.8e18 (it stops the process on one); every query here refuses an end beyond
+  // kLargestRayCoordinate first, which keeps the direction within twice that. A position read as
+  // the largest Float from a hostile level must miss, not abort the game. A segment of no length
+  // meets nothing either. Every ray pays this test: it is taken on all coordinates at once, not a
+  // branch for each.
+  static bool Castable(const Vec3& a, const Vec3& b) {
+    const __m128 pa = _mm_setr_ps(a.x, a.y, a.z, 0), pb = _mm_setr_ps(b.x, b.y, b.z, 0);
+    const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
+    const __m128 largest = _mm_set1_ps(PhysicsWorld::kLargestRayCoordinate);
+    // Ordered comparisons: a coordinate that is not a number is out of range.
+    const __m128 inRange = _mm_and_ps(_mm_cmple_ps(_mm_and_ps(pa, magnitude), largest),
+                                      _mm_cmple_ps(_mm_and_ps(pb, magnitude), largest));
+    return _mm_movemask_ps(inRange) == 0xF && _mm_movemask_ps(_mm_cmpneq_ps(pa, pb)) != 0;
+  }
+
+  // The ray written as the core reads it: the start with tnear, the direction with time, and
+  // tfar with the mask, id and flags, each 16 bytes stored whole. The core reads each of them in
+  // one load, and a load pieced together from several smaller stores waits for all of them.
+  void Write(RTCRay& r) const {
+    _mm_storeu_ps(&r.org_x, from);
+    _mm_storeu_ps(&r.dir_x, dir);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(&r.tfar),
+                     _mm_setr_epi32(0x3F800000 /* 1.0f */, -1, 0, 0));
+  }
+};
 
 }  // namespace
 
 PhysicsRayHit PhysicsWorld::RayCast(const Vec3& from, const Vec3& to) const {
   PhysicsRayHit hit;
-  if (from == to || !Finite(from, to)) return hit;
+  if (!Segment::Castable(from, to)) return hit;
   impl_->SyncRaysIfChanged();
   RTCIntersectContext context;
   rtcInitIntersectContext(&context);
   RTCRayHit rh{};
-  rh.ray = SegmentRay(from, to);
+  Segment(from, to).Write(rh.ray);
   rh.hit.geomID = RTC_INVALID_GEOMETRY_ID;
   rh.hit.instID[0] = RTC_INVALID_GEOMETRY_ID;
   // The still scene first, then the rest of the world nearer than what it found (a face of
@@ -607,11 +616,12 @@ PhysicsRayHit PhysicsWorld::RayCast(const Vec3& from, const Vec3& to) const {
 }
 
 bool PhysicsWorld::RayBlocked(const Vec3& from, const Vec3& to) const {
-  if (from == to || !Finite(from, to)) return false;
+  if (!Segment::Castable(from, to)) return false;
   impl_->SyncRaysIfChanged();
   RTCIntersectContext context;
   rtcInitIntersectContext(&context);
-  RTCRay ray = SegmentRay(from, to);
+  RTCRay ray{};
+  Segment(from, to).Write(ray);
   rtcOccluded1(impl_->rayStill, &context, &ray);
   if (ray.tfar < 0 || impl_->rayGeometries == 0) return ray.tfar < 0;
   rtcInitIntersectContext(&context);

@@ -400,6 +400,54 @@ TEST(PhysicsRayShapes, NonFiniteInputMissesQuietly) {
   EXPECT_FALSE(physics::IntersectRayShape(s, {-5, 0, 0}, {10, 0, 0}, 1, h));
 }
 
+// The ends every query checks before it casts, each coordinate of either end on its own: one not a
+// number or beyond kLargestRayCoordinate misses, one at it is cast, and a segment of no length
+// (+0 and -0 the same place) meets nothing even inside a box.
+TEST(PhysicsRayShapes, EveryCoordinateOfEitherEndIsChecked) {
+  PhysicsWorld w;
+  const int crate = w.CreateBody(0);
+  w.AddBox(crate, {-1, -1, -1}, {1, 1, 1});
+  const float far = PhysicsWorld::kLargestRayCoordinate;
+  const float beyond = std::nextafter(far, std::numeric_limits<float>::infinity());
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  for (int end = 0; end < 2; ++end)
+    for (int axis = 0; axis < 3; ++axis) {
+      // Along the axis through the box, the checked coordinate set on the end that leaves from
+      // the far side: at the limit the segment still passes through the box.
+      auto segment = [&](float value) {
+        Vec3 from{0.25f, 0.25f, 0.25f}, to{0.25f, 0.25f, 0.25f};
+        float* f = axis == 0 ? &from.x : axis == 1 ? &from.y : &from.z;
+        float* t = axis == 0 ? &to.x : axis == 1 ? &to.y : &to.z;
+        *f = end == 0 ? -value : -5;
+        *t = end == 0 ? 5 : value;
+        return std::pair{from, to};
+      };
+      SCOPED_TRACE(testing::Message() << "end " << end << " axis " << axis);
+      for (const float v : {far, 5.0f}) {
+        const auto [from, to] = segment(v);
+        EXPECT_TRUE(w.RayBlocked(from, to));
+        EXPECT_TRUE(w.RayCast(from, to).hit);
+      }
+      for (const float v : {beyond, nan, std::numeric_limits<float>::infinity()}) {
+        const auto [from, to] = segment(v);
+        EXPECT_FALSE(w.RayBlocked(from, to));
+        EXPECT_FALSE(w.RayCast(from, to).hit);
+      }
+    }
+  for (const auto& [from, to] : std::vector<std::pair<Vec3, Vec3>>{
+           {{0.5f, 0.5f, 0.5f}, {0.5f, 0.5f, 0.5f}}, {{-0.0f, 0.0f, -0.0f}, {0.0f, -0.0f, 0.0f}}}) {
+    EXPECT_FALSE(w.RayBlocked(from, to));
+    EXPECT_FALSE(w.RayCast(from, to).hit);
+  }
+  // Apart in one coordinate only: a segment, cast.
+  for (int axis = 0; axis < 3; ++axis) {
+    Vec3 to{0.5f, 0.5f, 0.5f};
+    (axis == 0 ? to.x : axis == 1 ? to.y : to.z) = 5;
+    EXPECT_TRUE(w.RayBlocked({0.5f, 0.5f, 0.5f}, to)) << axis;
+    EXPECT_TRUE(w.RayCast({0.5f, 0.5f, 0.5f}, to).hit) << axis;
+  }
+}
+
 // A world with no bodies, or whose only body has no shapes, answers every ray "no hit" and says
 // nothing: the ray core is never asked about a scene it was not given.
 TEST(PhysicsRayShapes, EmptyWorldMissesQuietly) {

@@ -225,9 +225,13 @@ struct World {
   }
 };
 
-// One world at a time, made afresh for another team size.
+// One world at a time, made afresh for another team size. It is given up before the program's
+// exit (main, below): the game's class-wide state it uses (the sight tables among them) is made
+// while the world is built, so as statics it would go first and leave the world's own teardown
+// reaching into freed tables.
+std::unique_ptr<World> world;
+
 World& TheWorld(int perTeam = 12) {
-  static std::unique_ptr<World> world;
   if (!world || world->perTeam != perTeam) {
     world.reset();
     world = std::make_unique<World>(perTeam);
@@ -332,4 +336,8 @@ BENCHMARK(BM_PlanWalk20Tiles24)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-VELMOR_BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  const int status = velmor::bench::RunBenchmarks(argc, argv);
+  world.reset();
+  return status;
+}

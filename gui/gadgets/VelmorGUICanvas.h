@@ -38,6 +38,7 @@ class VelmorGUIImageButton : public VelmorGUIGadget {
                        const std::shared_ptr<qnUVSection>& section);
   int SetHighlightedImage(const std::shared_ptr<VelmorTexture>& texture,
                           const std::shared_ptr<qnUVSection>& section);
+
   int AddToolTip(const std::string& text);
   int Destroy() override;
 

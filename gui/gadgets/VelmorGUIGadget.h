@@ -133,6 +133,7 @@ class VelmorGUIGadget : public VelmorScriptableObject {
   // Nothing in the game calls these; they complete the class's operations.
   virtual int SetStyle(int bits);
   int GetStyle() const { return style; }
+
   virtual int SetCaption(const std::string& text);
   virtual std::string GetCaption() const { return Caption; }
 

@@ -38,6 +38,7 @@ class VelmorGUIListbox : public VelmorGUIScrolledGadget {
   // Nothing in the game calls these; they complete the class's operations.
   int DisallowMultipleSelections();
   int AreMultipleSelectionsAllowed() const { return PermitMultipleSelections; }
+
   int DeselectAllSlots();
   int ScrollUp();
   int ScrollDown();
@@ -93,6 +94,7 @@ class VelmorGUIListboxSlot : public VelmorGUIGadget {
   // Nothing in the game calls these; they complete the class's operations.
   int SelectItem();
   int DeselectItem();
+
   int ItemClicked();
   int Destroy() override;
 

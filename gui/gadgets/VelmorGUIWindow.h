@@ -79,6 +79,7 @@ class VelmorGUIWindow : public VelmorGUIGadget {
   int UnsetHiddenOnCreation() { return style &= ~STYLE_CREATEHIDDEN, 0; }
   int SizeClientCoords();
   int SizeNotClientCoords();
+
   int Lock();
   int Unlock();
   int ToggleLocked();

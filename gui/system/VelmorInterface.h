@@ -101,6 +101,7 @@ class VelmorInterface : public VelmorScriptableObject {
   // Nothing in the game calls these; they complete the class's operations.
   int SetOnShowEvent(const std::string& text);
   int SetOnHideEvent(const std::string& text);
+
   int setName(const std::string& text);
   std::string getName() const { return Name; }
   int EnableDebug(int recursive);

@@ -84,6 +84,7 @@ class VelmorBrush : public VelmorLibraryObject {
   virtual int DisableDepthWrite();
   virtual int ToggleDepthWrite();
   virtual int GetDepthWriteEnabled();
+
   virtual int SetMeshFormat(int format);
   // Nothing in the game calls these; they complete the class's operations.
   virtual int GetMeshFormat();
@@ -111,6 +112,7 @@ class VelmorBrush : public VelmorLibraryObject {
   virtual int GetfAmbient(float& r, float& g, float& b, float& a);
   virtual int GetfDiffuse(float& r, float& g, float& b, float& a);
   virtual int GetfEmissive(float& r, float& g, float& b, float& a);
+
   virtual float GetPower();
 
   // Each step of the holder of a painted entity: the effect's update, then (meshes only) the stage

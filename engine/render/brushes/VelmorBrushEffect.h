@@ -33,6 +33,7 @@ class VelmorBrushEffect {
   // Nothing in the game calls these; they complete the effect's settings.
   virtual int RemoveFromActor(Velmor3DActor& actor, int group) = 0;
   virtual int UpdateShader() { return 0; }
+
   virtual int GetBrushEffectType() = 0;
   virtual int Update(Velmor3DEntity& entity);
   virtual std::shared_ptr<VelmorBrushEffect> Clone() = 0;

@@ -128,6 +128,7 @@ class VelmorBrushEffect_FurShader2 : public VelmorOwnShaderEffect {
     LightLeakingValue = f;
     return 0;
   }
+
   int SetLightDirection(float x, float y, float z) {
     LightVector = {x, y, z, 0};
     return 0;

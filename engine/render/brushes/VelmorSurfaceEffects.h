@@ -220,6 +220,7 @@ class VelmorBrushEffect_GrassShader
   // Nothing in the game calls these; they complete the effect's settings.
   int SetWindDirection(float x, float y, float z);
   int GetWindDirection(float& x, float& y, float& z) const;
+
   int ExportToNode(xmlNode* node) override;
   int ImportFromNode(const xmlNode* node) override;
 };

@@ -60,6 +60,7 @@ class VelmorWaterControls {
     velmor::effects::SetVector2(Self().Shader(), "sparkleSize", Self().Look().SpecularTiling);
     return 0;
   }
+
   int SetLightDirection(float x, float y, float z) {
     Self().Look().LightingDir = {x, y, z};
     velmor::effects::SetVector3(Self().Shader(), "lightDir", Self().Look().LightingDir);

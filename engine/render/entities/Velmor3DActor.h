@@ -76,6 +76,7 @@ class Velmor3DActor : public Velmor3DTransform<Velmor3DActor, Velmor3DRenderable
   int RemoveTextureEx(int layer, int group) override;
   int RemoveAllTextures() override;
   int SetShadowCast(int a, int b, int c);
+
   int DisableCollision(int group, int kind) override;
   int EnableCollision(int group, int kind) override;
   int EnableOverlay(int kitOverlay) override;

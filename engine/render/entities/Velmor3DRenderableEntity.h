@@ -78,6 +78,7 @@ class Velmor3DRenderableEntity : public Velmor3DEntity {
   // Nothing in the game calls these; they complete the class's operations.
   virtual int RemoveTextureEx(int layer, int group) = 0;
   virtual int RemoveAllTextures() = 0;
+
   virtual int DisableCollision(int group, int kind) = 0;
   virtual int EnableCollision(int group, int kind) = 0;
   virtual int EnableOutline();

@@ -253,6 +253,7 @@ class VelmorGraphicsEngine {
                            Velmor3DEntity* toEntity);
   cTV_3DVECTOR TFormPoint(const cTV_3DVECTOR& p, Velmor3DEntity* fromEntity,
                           Velmor3DEntity* toEntity);
+
   int SetCamera(const std::shared_ptr<CTVCamera>& camera);
   std::shared_ptr<CTVCamera> GetCamera();
   int SimpleLinePick(float x1, float y1, float z1, float x2, float y2, float z2, int objectTypes,
@@ -282,6 +283,7 @@ class VelmorGraphicsEngine {
   int SetPhysicsFrictionModel(int model);
   int SetPhysicsWorldSize(const cTV_3DVECTOR& min, const cTV_3DVECTOR& max);
   int SetPhysicsGlobalGravity(const cTV_3DVECTOR& gravity);
+
   int CountPhysicsEvents();
   int GetPhysicsEventType(int index);
   // Nothing in the game calls it; it keeps the engine's facade whole.
@@ -300,6 +302,7 @@ class VelmorGraphicsEngine {
   // Nothing in the game calls these; they keep the engine's facade whole.
   int GetDrawingScaleFactor(float& x, float& y);
   int PixelCoordinatesFromGUIPos(float x, float y, int& px, int& py);
+
   int GetVirtualScreenResolution(int& w, int& h);
   int GetUMSBorderSize(int& x, int& y);
   // Centres a 4:3 area on screens of another shape and narrows the viewport to it.
@@ -436,6 +439,7 @@ class VelmorGraphicsEngine {
   std::shared_ptr<VelmorTextureEffect> CreateTextureEffect();
   std::shared_ptr<VelmorTextureAspectEffect> CreateTextureAspectEffect(int kind, float a, float b,
                                                                        float c, float d, float e);
+
   std::shared_ptr<VelmorMaterial> CreateMaterial(const std::string& name);
   std::shared_ptr<VelmorMaterial> CreateDefaultMaterial();
   std::shared_ptr<VelmorMaterial> CloneDefaultMaterial();
@@ -455,6 +459,7 @@ class VelmorGraphicsEngine {
   cTV_3DQUATERNION CreateQuaternion(float x, float y, float z, float w);
   cTV_COLOR CreateColor(float r, float g, float b, float a);
   int CreateIntColor(float r, float g, float b, float a);
+
   std::shared_ptr<CTVParticleSystem> CreateParticleSystem(const std::string& name);
   // Arrays of n empty elements.
   // Nothing in the game calls these; they keep the engine's facade whole.

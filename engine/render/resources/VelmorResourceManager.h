@@ -94,6 +94,7 @@ class VelmorResourceManager {
   // Nothing in the game calls these; they complete the class's operations.
   static std::shared_ptr<Velmor3DActor> DuplicateActor(const Velmor3DActor& actor);
   static std::shared_ptr<VelmorTexture> DuplicateTexture(const VelmorTexture& texture);
+
   static std::shared_ptr<VelmorTexture> DuplicateAlphaTexture(const VelmorTexture& texture);
 
   // Giving back: counts down; the last one destroys the base's engine object and every retired

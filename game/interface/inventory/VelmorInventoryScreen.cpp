@@ -23,7 +23,9 @@ VelmorInventoryScreen::Screen& TheScreen() {
   return screen;
 }
 
-velmor::ClassStateReset g_reset("VelmorInventoryScreen", velmor::StateLayer::Game,
+// The screen's slots are toolkit gadgets bound to the game's inventories: they go with the other
+// screens, before the game and the toolkit.
+velmor::ClassStateReset g_reset("VelmorInventoryScreen", velmor::StateLayer::Screens,
                                 [] { TheScreen() = VelmorInventoryScreen::Screen{}; });
 
 // A side's grid: the soldier's or the container's inventory, or the tile's ground inventory.

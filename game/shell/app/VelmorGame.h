@@ -426,6 +426,7 @@ class VelmorGame {
   static int DisableGameMode();
   static int SetDevCamera(const std::shared_ptr<VelmorCamera>& camera);
   static int InitAllTabs();
+
   static int ShutdownAllTabs();
   // Plays an already loaded level in developer mode; returns the game camera.
   // Nothing in the game calls it; it completes the class's operations.

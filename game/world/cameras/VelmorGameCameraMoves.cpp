@@ -139,14 +139,14 @@ namespace {
 // the file and never read: the game's settings give them.
 using Kind = velmor::world::FieldKind;
 using C = VelmorGameCamera;
-using velmor::world::Part;
+using velmor::world::Inside;
 const velmor::world::Field<VelmorGameCamera> kFields[] = {
-    {"OriginPosX", &Part<&C::OriginPos, &cTV_3DVECTOR::x, C>, Kind::kFloat},
-    {"OriginPosY", &Part<&C::OriginPos, &cTV_3DVECTOR::y, C>, Kind::kFloat},
-    {"OriginPosZ", &Part<&C::OriginPos, &cTV_3DVECTOR::z, C>, Kind::kFloat},
-    {"CameraPosX", &Part<&C::CameraPos, &cTV_3DVECTOR::x, C>, Kind::kFloat},
-    {"CameraPosY", &Part<&C::CameraPos, &cTV_3DVECTOR::y, C>, Kind::kFloat},
-    {"CameraPosZ", &Part<&C::CameraPos, &cTV_3DVECTOR::z, C>, Kind::kFloat},
+    {"OriginPosX", &Inside<&C::OriginPos, &cTV_3DVECTOR::x, C>, Kind::kFloat},
+    {"OriginPosY", &Inside<&C::OriginPos, &cTV_3DVECTOR::y, C>, Kind::kFloat},
+    {"OriginPosZ", &Inside<&C::OriginPos, &cTV_3DVECTOR::z, C>, Kind::kFloat},
+    {"CameraPosX", &Inside<&C::CameraPos, &cTV_3DVECTOR::x, C>, Kind::kFloat},
+    {"CameraPosY", &Inside<&C::CameraPos, &cTV_3DVECTOR::y, C>, Kind::kFloat},
+    {"CameraPosZ", &Inside<&C::CameraPos, &cTV_3DVECTOR::z, C>, Kind::kFloat},
     {"LookAtX", &C::LookAtX, Kind::kFloat},
     {"LookAtY", &C::LookAtY, Kind::kFloat},
     {"LookAtZ", &C::LookAtZ, Kind::kFloat},
@@ -172,9 +172,9 @@ const velmor::world::Field<VelmorGameCamera> kFields[] = {
     {"HorizontalAngleTarget", &C::HorizontalAngleTarget, Kind::kFloat},
     {"VerticalAngleTarget", &C::VerticalAngleTarget, Kind::kFloat},
     {"RadiusTarget", &C::RadiusTarget, Kind::kFloat},
-    {"OriginChangeX", &Part<&C::OriginChange, &cTV_3DVECTOR::x, C>, Kind::kFloat},
-    {"OriginChangeY", &Part<&C::OriginChange, &cTV_3DVECTOR::y, C>, Kind::kFloat},
-    {"OriginChangeZ", &Part<&C::OriginChange, &cTV_3DVECTOR::z, C>, Kind::kFloat},
+    {"OriginChangeX", &Inside<&C::OriginChange, &cTV_3DVECTOR::x, C>, Kind::kFloat},
+    {"OriginChangeY", &Inside<&C::OriginChange, &cTV_3DVECTOR::y, C>, Kind::kFloat},
+    {"OriginChangeZ", &Inside<&C::OriginChange, &cTV_3DVECTOR::z, C>, Kind::kFloat},
     {"OriginTargetX", &C::OriginTargetX, Kind::kFloat},
     {"OriginTargetY", &C::OriginTargetY, Kind::kFloat},
     {"OriginTargetZ", &C::OriginTargetZ, Kind::kFloat},

@@ -335,6 +335,7 @@ class VelmorEntity : public VelmorBaseObject, public VelmorBrushInfo {
   // Nothing in the game calls these; they complete the class's operations.
   int SetPhysicsControlManualBoundingBox(float x, float y, float z, int removeFirst);
   int SetPhysicsControlManualBoundingSphere(float x, float y, float z, int removeFirst);
+
   int MatchPhysicsBodyToObject() override;
   virtual int MatchObjectToPhysicsBody();
   virtual int Freeze();

@@ -111,6 +111,7 @@ class VelmorInventoryEntity : public VelmorEntity {
   // Nothing in the game calls these; they complete the class's operations.
   int UnpausePhysicsBody(int push);
   int Wake() override;
+
   int MatchObjectToPhysicsBody() override;
   int UpdateEntitySpecifics() override;
 

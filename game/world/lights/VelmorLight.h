@@ -120,7 +120,8 @@ class VelmorLight : public VelmorBaseObject {
   virtual int GetDirection(float& x, float& y, float& z);
   virtual int SetColor(float r, float g, float b);
   virtual int GetColor(float& r, float& g, float& b);
-  // Nothing in the game calls these; they complete the class's operations.
+  // Nothing in the game calls these but GetDiffuseColor and GetRange (the engine's dynamic point
+  // lights read them); they complete the class's operations.
   virtual int SetAmbientColor(float r, float g, float b);
   virtual int GetAmbientColor(float& r, float& g, float& b);
   virtual int SetDiffuseColor(float r, float g, float b);

@@ -121,7 +121,7 @@ template <class Object>
 struct Field {
   // Null for a value that is copied but not part of the element.
   const char* attribute;
-  // A member, or a function that answers the field of an object (Part, Shared below).
+  // A member, or a function that answers the field of an object (Inside, Shared below).
   std::variant<std::string Object::*, int Object::*, float Object::*, std::string& (*)(Object&),
                int& (*)(Object&), float& (*)(Object&)>
       member;
@@ -140,9 +140,9 @@ struct Field {
   int (*readAs)(int) = nullptr;
 };
 
-// A field inside a member: Part<&Object::Position, &Vector::x, Object> for a table's member.
+// A field inside a member: Inside<&Object::Position, &Vector::x, Object> for a table's member.
 template <auto Outer, auto Inner, class Object>
-auto& Part(Object& object) {
+auto& Inside(Object& object) {
   return (object.*Outer).*Inner;
 }
 

@@ -211,7 +211,7 @@ const world::Field<Keeper> kKeeperFields[] = {
     {"Flag", &Keeper::Flag, FieldKind::kReportedTrueFalseOrKeep},
     {"Choice", &Keeper::Choice, FieldKind::kChoiceOrKeep, 0, nullptr, kKinds, world::kEveryCopy,
      &TwoAsOne},
-    {"PlaceY", &world::Part<&Keeper::Place, &Point::y, Keeper>, FieldKind::kFloat},
+    {"PlaceY", &world::Inside<&Keeper::Place, &Point::y, Keeper>, FieldKind::kFloat},
     {"Shared", &world::Shared<&g_shared, Keeper>, FieldKind::kLeadingInt},
     {"Unread", &Keeper::Unread, FieldKind::kWrittenFloat},
 };

@@ -1,5 +1,7 @@
 #include "engine/render/entities/Velmor3DTweenRecords.h"
 
+#include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -49,23 +51,26 @@ void CopyParts(Velmor3DPose& to, const Velmor3DPose& from, bool scale) {
 [[gnu::always_inline]] inline bool Velmor3DTweenRecords::Write(Slot& s, const Velmor3DPose& pose,
                                                                unsigned parts) {
   Velmor3DTweenRecord& r = s.r;
-  Velmor3DTweenPoses& p = s.p;
-  if ((s.flags & kReach) == 0) return r.Kind->Write(*r.Entity, pose, parts, p.Shown);
+  if ((s.flags & kReach) == 0) return r.Kind->Write(*r.Entity, pose, parts, s.shown);
   if (!Reached(s)) return false;
   platform::gfx::TransformValues* t = s.target.Transform;
-  if (parts & Kind::kPosition) {
-    if (t) t->SetPosition(ToGfx(pose.Position));
-    p.Shown.Position = pose.Position;
+  if (!t) {
+    // A dead handle takes no writes; what it was given counts as shown, as for any object.
+    if (parts & Kind::kPosition) s.shown.Position = pose.Position;
+    if (parts & Kind::kRotation) s.shown.Rotation = pose.Rotation;
+    if ((s.flags & kScale) && (parts & Kind::kScale)) s.shown.Scale = pose.Scale;
+    s.target.Seen = 0;
+    return true;
   }
-  if (parts & Kind::kRotation) {
-    if (t) t->SetRotation(ToGfx(pose.Rotation));
-    p.Shown.Rotation = pose.Rotation;
+  if ((s.flags & kScale) == 0) parts &= ~Kind::kScale;
+  if (parts != 0) {
+    const platform::gfx::Vec3 position = ToGfx(pose.Position), scale = ToGfx(pose.Scale);
+    const platform::gfx::Quat rotation = ToGfx(pose.Rotation);
+    t->SetParts(parts & Kind::kPosition ? &position : nullptr,
+                parts & Kind::kRotation ? &rotation : nullptr,
+                parts & Kind::kScale ? &scale : nullptr);
   }
-  if ((s.flags & kScale) && (parts & Kind::kScale)) {
-    if (t) t->SetScale(ToGfx(pose.Scale));
-    p.Shown.Scale = pose.Scale;
-  }
-  s.target.Seen = t ? t->LastChange() : 0;
+  s.target.Seen = t->LastChange();
   return true;
 }
 
@@ -78,16 +83,10 @@ void CopyParts(Velmor3DPose& to, const Velmor3DPose& from, bool scale) {
   } else {
     if (!Reached(s)) return false;
     if (const platform::gfx::TransformValues* t = s.target.Transform) {
-      // Both copies load from the object itself: copying the record's just-stored fields as whole
-      // values stalls on the store buffer, which showed as most of a capture walk's time.
+      // The transform itself is what the record takes as shown from now on.
       p.TweenTo.Position = FromGfx(t->Position());
-      p.Shown.Position = FromGfx(t->Position());
       p.TweenTo.Rotation = FromGfx(t->Rotation());
-      p.Shown.Rotation = FromGfx(t->Rotation());
-      if (scale) {
-        p.TweenTo.Scale = FromGfx(t->Scale());
-        p.Shown.Scale = FromGfx(t->Scale());
-      }
+      if (scale) p.TweenTo.Scale = FromGfx(t->Scale());
       s.target.Seen = t->LastChange();
       return true;
     }
@@ -97,8 +96,36 @@ void CopyParts(Velmor3DPose& to, const Velmor3DPose& from, bool scale) {
     now.Scale = {};
   }
   CopyParts(p.TweenTo, now, scale);
-  CopyParts(p.Shown, now, scale);
+  CopyParts(s.shown, now, scale);
   return true;
+}
+
+[[gnu::always_inline]] inline const platform::gfx::TransformValues*
+Velmor3DTweenRecords::ShownValues(Slot& s) {
+  // A record that knows its object reached it while the target stamp was what it is now (an epoch
+  // lasts no longer than a stamp), so this finds the target good and reaches nothing.
+  if ((s.flags & kReach) == 0 || !Reached(s)) return nullptr;
+  return s.target.Transform;
+}
+
+[[gnu::always_inline]] inline unsigned Velmor3DTweenRecords::DifferingFromShown(
+    Slot& s, const Velmor3DPose& next, bool scale) {
+  const platform::gfx::TransformValues* t = ShownValues(s);
+  if (!t) return Differing(s.shown, next, scale);
+  unsigned parts = 0;
+  if (!Same(FromGfx(t->Position()), next.Position)) parts |= Kind::kPosition;
+  if (!Same(FromGfx(t->Rotation()), next.Rotation)) parts |= Kind::kRotation;
+  if (scale && !Same(FromGfx(t->Scale()), next.Scale)) parts |= Kind::kScale;
+  return parts;
+}
+
+[[gnu::always_inline]] inline void Velmor3DTweenRecords::CopyShown(Slot& s, Velmor3DPose& to,
+                                                                   bool scale) {
+  const platform::gfx::TransformValues* t = ShownValues(s);
+  if (!t) return CopyParts(to, s.shown, scale);
+  to.Position = FromGfx(t->Position());
+  to.Rotation = FromGfx(t->Rotation());
+  if (scale) to.Scale = FromGfx(t->Scale());
 }
 
 // Never destroyed: an entity released during static destruction still finds its record. Not
@@ -116,6 +143,7 @@ int Velmor3DTweenRecords::Add(Velmor3DEntity& entity, const Velmor3DTweenKind* k
     poses_.push_back(*poses);
   else
     poses_.emplace_back();
+  shown_.emplace_back();
   marks_.push_back(0);
   targets_.emplace_back();
   r.Entity = &entity;
@@ -130,6 +158,7 @@ void Velmor3DTweenRecords::Remove(int slot) {
   if (at + 1 != records_.size()) {
     records_[at] = records_.back();
     poses_[at] = poses_.back();
+    shown_[at] = shown_.back();
     marks_[at] = marks_.back();
     targets_[at] = targets_.back();
     flags_[at] = flags_.back();
@@ -137,6 +166,7 @@ void Velmor3DTweenRecords::Remove(int slot) {
   }
   records_.pop_back();
   poses_.pop_back();
+  shown_.pop_back();
   marks_.pop_back();
   targets_.pop_back();
   flags_.pop_back();
@@ -201,14 +231,14 @@ void Velmor3DTweenRecords::CaptureBegin(std::size_t index) {
   if (s.flags & kFresh) {
     // Fresh records: what the engine object holds now.
     if (Knows(s)) {
-      CopyParts(p.TweenTo, p.Shown, scale);
+      CopyShown(s, p.TweenTo, scale);
     } else {
       if (!ReadInto(s, scale)) return Forget(s);
       Learn(s);
     }
   }
   // The last frame's tween overwrote the engine object: the step starts from the true state.
-  const unsigned parts = Knows(s) ? Differing(p.Shown, p.TweenTo, scale) : AllParts(scale);
+  const unsigned parts = Knows(s) ? DifferingFromShown(s, p.TweenTo, scale) : AllParts(scale);
   if (parts != 0 && !Write(s, p.TweenTo, parts)) return Forget(s);
   CopyParts(p.TweenFrom, p.TweenTo, scale);
   Learn(s);
@@ -221,8 +251,8 @@ void Velmor3DTweenRecords::CaptureEnd(std::size_t index) {
   if (!Refresh(s)) SetSettled(s, false);
   if (Knows(s)) {
     // Nothing changed a transform since this record last saw its object (a settled record's
-    // TweenTo is Shown already).
-    if (!Settled(s)) CopyParts(p.TweenTo, p.Shown, scale);
+    // TweenTo is what it shows already).
+    if (!Settled(s)) CopyShown(s, p.TweenTo, scale);
   } else {
     if (!ReadInto(s, scale)) return Forget(s);
     Learn(s);
@@ -238,14 +268,21 @@ void Velmor3DTweenRecords::CaptureEnd(std::size_t index) {
 
 void Velmor3DTweenRecords::Tween(std::size_t index, float f) {
   Slot s = At(index);
-  Velmor3DTweenPoses& p = s.p;
   // A lerp between equal values gives the same value for every fraction of 0 or more.
   const bool plainFraction = std::isfinite(f) && f >= 0;
   if (Settled(s) && plainFraction && Refresh(s)) return;
+  Tweened t;
+  TweenArithmetic(s, f, t);
+  TweenShow(s, f, t);
+}
+
+[[gnu::always_inline]] inline void Velmor3DTweenRecords::TweenArithmetic(Slot& s, float f,
+                                                                         Tweened& out) const {
+  Velmor3DTweenPoses& p = s.p;
   const bool scale = (s.flags & kScale) != 0;
   const bool normalise = (s.flags & kNormalise) != 0;
   CTVMathLibrary& maths = *maths_;
-  Velmor3DPose result;
+  Velmor3DPose& result = out.pose;
   maths.TVVec3Lerp(result.Position, p.TweenFrom.Position, p.TweenTo.Position, f);
   // Worked on as locals and stored once (stores read back at once stall, as in ReadInto).
   cTV_3DQUATERNION from = p.TweenFrom.Rotation;
@@ -268,14 +305,23 @@ void Velmor3DTweenRecords::Tween(std::size_t index, float f) {
   p.TweenFrom.Rotation = from;
   p.TweenTo.Rotation = to;
   if (scale) maths.TVVec3Lerp(result.Scale, p.TweenFrom.Scale, p.TweenTo.Scale, f);
+  out.turning = turning;
+  out.toKept = Same(toBefore, to);
+}
+
+[[gnu::always_inline]] inline void Velmor3DTweenRecords::TweenShow(Slot& s, float f,
+                                                                   const Tweened& t) {
+  const Velmor3DTweenPoses& p = s.p;
+  const Velmor3DPose& result = t.pose;
+  const bool plainFraction = std::isfinite(f) && f >= 0;
+  const bool scale = (s.flags & kScale) != 0;
   const bool knew = Refresh(s);
-  const unsigned parts = knew ? Differing(p.Shown, result, scale) : AllParts(scale);
+  const unsigned parts = knew ? DifferingFromShown(s, result, scale) : AllParts(scale);
   // Settled: the inputs stay as they are and the result is the end of the step, already shown
   // (looked at only when nothing is to be written, unlike on every moving entity).
   const bool settled =
-      knew && parts == 0 && plainFraction && (s.flags & kFresh) == 0 && !turning &&
-      Same(toBefore, to) && Same(p.TweenFrom.Position, p.TweenTo.Position) &&
-      Same(result.Position, p.TweenTo.Position) &&
+      knew && parts == 0 && plainFraction && (s.flags & kFresh) == 0 && !t.turning && t.toKept &&
+      Same(p.TweenFrom.Position, p.TweenTo.Position) && Same(result.Position, p.TweenTo.Position) &&
       (!scale || (Same(p.TweenFrom.Scale, p.TweenTo.Scale) && Same(result.Scale, p.TweenTo.Scale)));
   SetSettled(s, settled);
   if (parts == 0) return;
@@ -296,6 +342,21 @@ namespace {
 
 constexpr std::size_t kPrefetchAhead = 8;
 
+// The records are contiguous, the transforms they reach are not: ask for the transform of a record
+// a few places ahead while this one is worked on, for writing (a record that did not settle is
+// written back by both the capture's start and the tween), unless no step will read or write it
+// there (the record settled and its transform has not changed since the record saw it). A stale
+// address is harmless here: a prefetch never faults, and the change counts live in pool blocks
+// that are never freed.
+[[gnu::always_inline]] inline void PrefetchAhead(const Velmor3DTweenRecords& store, std::size_t i,
+                                                 std::size_t count) {
+  if (i + kPrefetchAhead < count && !store.Idle(i + kPrefetchAhead)) {
+    const Velmor3DTweenTarget& ahead = store.TargetAt(i + kPrefetchAhead);
+    if (!store.SettledAt(i + kPrefetchAhead) || !ahead.Change || *ahead.Change != ahead.Seen)
+      __builtin_prefetch(ahead.Transform, 1);
+  }
+}
+
 // skipSettled: the step does nothing on a record that is settled and knows its object (true of
 // both captures, and of a tween by a fraction of 0 or more: see Velmor3DTweenRecords), and most
 // walks find most records so, so the walk passes them over itself instead of calling the step;
@@ -306,17 +367,30 @@ int WalkRecords(Velmor3DTweenRecords& store, bool skipSettled, Step step) {
   store.BeginWalk();
   int visited = 0;
   for (std::size_t i = 0; i < records.size(); ++i, ++visited) {
-    // The records are contiguous, the transforms they reach are not: ask for the transform of a
-    // record a few places ahead while this one is worked on, for writing (a record that did not
-    // settle is written back by both the capture's start and the tween), unless no step will read
-    // or write it there (the record settled and its transform has not changed since the record
-    // saw it). A stale address is harmless here: a prefetch never faults, and the change counts
-    // live in pool blocks that are never freed.
-    if (i + kPrefetchAhead < records.size() && !store.Idle(i + kPrefetchAhead)) {
-      const Velmor3DTweenTarget& ahead = store.TargetAt(i + kPrefetchAhead);
-      if (!store.SettledAt(i + kPrefetchAhead) || !ahead.Change || *ahead.Change != ahead.Seen)
-        __builtin_prefetch(ahead.Transform, 1);
-    }
+    PrefetchAhead(store, i, records.size());
+    if (skipSettled && store.IdleAfterRefresh(i)) continue;
+    step(i);
+  }
+  store.EndWalk();
+  return visited;
+}
+
+[[gnu::always_inline]] inline void PrefetchBehind(const Velmor3DTweenRecords& store,
+                                                  std::size_t i) {
+  if (i >= kPrefetchAhead && !store.Idle(i - kPrefetchAhead)) {
+    const Velmor3DTweenTarget& ahead = store.TargetAt(i - kPrefetchAhead);
+    if (!store.SettledAt(i - kPrefetchAhead) || !ahead.Change || *ahead.Change != ahead.Seen)
+      __builtin_prefetch(ahead.Transform, 1);
+  }
+}
+
+template <class Step>
+int WalkRecordsBackward(Velmor3DTweenRecords& store, bool skipSettled, Step step) {
+  std::vector<Velmor3DTweenRecord>& records = store.Records();
+  store.BeginWalk();
+  int visited = 0;
+  for (std::size_t i = records.size(); i-- > 0; ++visited) {
+    PrefetchBehind(store, i);
     if (skipSettled && store.IdleAfterRefresh(i)) continue;
     step(i);
   }
@@ -327,7 +401,7 @@ int WalkRecords(Velmor3DTweenRecords& store, bool skipSettled, Step step) {
 }  // namespace
 
 [[gnu::flatten]] void Velmor3DTweenRecords::CaptureBeginAll() {
-  WalkRecords(*this, true, [this](std::size_t i) {
+  WalkRecordsBackward(*this, true, [this](std::size_t i) {
     if (HasKind(i))
       CaptureBegin(i);
     else
@@ -336,7 +410,7 @@ int WalkRecords(Velmor3DTweenRecords& store, bool skipSettled, Step step) {
 }
 
 [[gnu::flatten]] void Velmor3DTweenRecords::CaptureEndAll() {
-  WalkRecords(*this, true, [this](std::size_t i) {
+  WalkRecordsBackward(*this, true, [this](std::size_t i) {
     if (HasKind(i))
       CaptureEnd(i);
     else
@@ -344,11 +418,49 @@ int WalkRecords(Velmor3DTweenRecords& store, bool skipSettled, Step step) {
   });
 }
 
+// The tween walk takes the records in runs: first the arithmetic of every record in the run that
+// did not settle (the one part of a tween that is a function of the record alone, and most of its
+// work: worked out back to back, the records' chains of dependent operations overlap), then the
+// rest of each record's tween in turn, exactly as the walk over single records does it. A record
+// that settled is left to the second pass (its arithmetic would store back what its poses hold
+// already, and most settled records are passed over). A run ends before a record without a kind,
+// whose own virtual member may add or remove records.
 [[gnu::flatten]] int Velmor3DTweenRecords::TweenAll(float f) {
-  return WalkRecords(*this, std::isfinite(f) && f >= 0, [this, f](std::size_t i) {
-    if (HasKind(i))
-      Tween(i, f);
-    else
-      records_[i].Entity->Tween(f);
-  });
+  constexpr std::size_t kRun = 32;
+  const bool skipSettled = std::isfinite(f) && f >= 0;
+  BeginWalk();
+  std::array<Tweened, kRun> worked;
+  std::array<bool, kRun> done{};
+  int visited = 0;
+  std::size_t i = 0;
+  while (i < records_.size()) {
+    const std::size_t end = std::min(records_.size(), i + kRun);
+    std::size_t runEnd = i;
+    for (; runEnd < end && HasKind(runEnd); ++runEnd) {
+      done[runEnd - i] = !SettledAt(runEnd);
+      if (!done[runEnd - i]) continue;
+      Slot s = At(runEnd);
+      TweenArithmetic(s, f, worked[runEnd - i]);
+    }
+    for (std::size_t k = i; k < runEnd; ++k, ++visited) {
+      PrefetchAhead(*this, k, records_.size());
+      if (skipSettled && IdleAfterRefresh(k)) continue;
+      if (done[k - i]) {
+        Slot s = At(k);
+        TweenShow(s, f, worked[k - i]);
+      } else {
+        Tween(k, f);
+      }
+    }
+    i = runEnd;
+    if (runEnd < end) {
+      // A record without a kind: its own member, alone.
+      PrefetchAhead(*this, i, records_.size());
+      ++visited;
+      if (!(skipSettled && IdleAfterRefresh(i))) records_[i].Entity->Tween(f);
+      ++i;
+    }
+  }
+  EndWalk();
+  return visited;
 }

@@ -342,57 +342,53 @@ namespace {
 
 constexpr std::size_t kPrefetchAhead = 8;
 
-// The records are contiguous, the transforms they reach are not: ask for the transform of a record
-// a few places ahead while this one is worked on, for writing (a record that did not settle is
+// The records are contiguous, the transforms they reach are not: ask for the transform of the
+// record a few places ahead of the one worked on, for writing (a record that did not settle is
 // written back by both the capture's start and the tween), unless no step will read or write it
 // there (the record settled and its transform has not changed since the record saw it). A stale
 // address is harmless here: a prefetch never faults, and the change counts live in pool blocks
 // that are never freed.
-[[gnu::always_inline]] inline void PrefetchAhead(const Velmor3DTweenRecords& store, std::size_t i,
-                                                 std::size_t count) {
-  if (i + kPrefetchAhead < count && !store.Idle(i + kPrefetchAhead)) {
-    const Velmor3DTweenTarget& ahead = store.TargetAt(i + kPrefetchAhead);
-    if (!store.SettledAt(i + kPrefetchAhead) || !ahead.Change || *ahead.Change != ahead.Seen)
-      __builtin_prefetch(ahead.Transform, 1);
-  }
+[[gnu::always_inline]] inline void PrefetchTransform(const Velmor3DTweenRecords& store,
+                                                     std::size_t ahead) {
+  if (store.Idle(ahead)) return;
+  const Velmor3DTweenTarget& target = store.TargetAt(ahead);
+  if (!store.SettledAt(ahead) || !target.Change || *target.Change != target.Seen)
+    __builtin_prefetch(target.Transform, 1);
 }
 
 // skipSettled: the step does nothing on a record that is settled and knows its object (true of
 // both captures, and of a tween by a fraction of 0 or more: see Velmor3DTweenRecords), and most
 // walks find most records so, so the walk passes them over itself instead of calling the step;
 // a settled record that learns again from its target alone (IdleAfterRefresh) is passed too.
+//
+// backward: from the last record to the first. The captures walk backward and the tween forward,
+// so that each walk of a step starts where the one before it ended (the tween's end is the
+// capture's start; the game's own moves, mostly in the order its entities were made, end where
+// the closing capture starts, and that capture ends where the frame's tween starts): what a walk
+// meets first is what was touched last, still in the cache, where 10,000 entities' records and
+// transforms are more than it holds. Every record is visited once either way, and no record's
+// step depends on another's.
 template <class Step>
-int WalkRecords(Velmor3DTweenRecords& store, bool skipSettled, Step step) {
+int WalkRecords(Velmor3DTweenRecords& store, bool skipSettled, bool backward, Step step) {
   std::vector<Velmor3DTweenRecord>& records = store.Records();
   store.BeginWalk();
   int visited = 0;
-  for (std::size_t i = 0; i < records.size(); ++i, ++visited) {
-    PrefetchAhead(store, i, records.size());
-    if (skipSettled && store.IdleAfterRefresh(i)) continue;
+  // `ahead` past either end (below 0 it wraps to a very large index) asks for nothing.
+  auto visit = [&](std::size_t i, std::size_t ahead) {
+    ++visited;
+    if (ahead < records.size()) PrefetchTransform(store, ahead);
+    if (skipSettled && store.IdleAfterRefresh(i)) return;
     step(i);
-  }
-  store.EndWalk();
-  return visited;
-}
-
-[[gnu::always_inline]] inline void PrefetchBehind(const Velmor3DTweenRecords& store,
-                                                  std::size_t i) {
-  if (i >= kPrefetchAhead && !store.Idle(i - kPrefetchAhead)) {
-    const Velmor3DTweenTarget& ahead = store.TargetAt(i - kPrefetchAhead);
-    if (!store.SettledAt(i - kPrefetchAhead) || !ahead.Change || *ahead.Change != ahead.Seen)
-      __builtin_prefetch(ahead.Transform, 1);
-  }
-}
-
-template <class Step>
-int WalkRecordsBackward(Velmor3DTweenRecords& store, bool skipSettled, Step step) {
-  std::vector<Velmor3DTweenRecord>& records = store.Records();
-  store.BeginWalk();
-  int visited = 0;
-  for (std::size_t i = records.size(); i-- > 0; ++visited) {
-    PrefetchBehind(store, i);
-    if (skipSettled && store.IdleAfterRefresh(i)) continue;
-    step(i);
+  };
+  if (backward) {
+    // A record's own virtual member may remove records: never start past the end.
+    for (std::size_t i = records.size(); i > 0;) {
+      i = std::min(i, records.size());
+      if (i-- == 0) break;
+      visit(i, i - kPrefetchAhead);
+    }
+  } else {
+    for (std::size_t i = 0; i < records.size(); ++i) visit(i, i + kPrefetchAhead);
   }
   store.EndWalk();
   return visited;
@@ -401,7 +397,7 @@ int WalkRecordsBackward(Velmor3DTweenRecords& store, bool skipSettled, Step step
 }  // namespace
 
 [[gnu::flatten]] void Velmor3DTweenRecords::CaptureBeginAll() {
-  WalkRecordsBackward(*this, true, [this](std::size_t i) {
+  WalkRecords(*this, true, true, [this](std::size_t i) {
     if (HasKind(i))
       CaptureBegin(i);
     else
@@ -410,7 +406,7 @@ int WalkRecordsBackward(Velmor3DTweenRecords& store, bool skipSettled, Step step
 }
 
 [[gnu::flatten]] void Velmor3DTweenRecords::CaptureEndAll() {
-  WalkRecordsBackward(*this, true, [this](std::size_t i) {
+  WalkRecords(*this, true, true, [this](std::size_t i) {
     if (HasKind(i))
       CaptureEnd(i);
     else
@@ -418,13 +414,13 @@ int WalkRecordsBackward(Velmor3DTweenRecords& store, bool skipSettled, Step step
   });
 }
 
-// The tween walk takes the records in runs: first the arithmetic of every record in the run that
-// did not settle (the one part of a tween that is a function of the record alone, and most of its
-// work: worked out back to back, the records' chains of dependent operations overlap), then the
-// rest of each record's tween in turn, exactly as the walk over single records does it. A record
-// that settled is left to the second pass (its arithmetic would store back what its poses hold
-// already, and most settled records are passed over). A run ends before a record without a kind,
-// whose own virtual member may add or remove records.
+// The tween walk takes the records, first to last, in runs: first the arithmetic of every record in
+// the run that did not settle (the one part of a tween that is a function of the record alone, and
+// most of its work: worked out back to back, the records' chains of dependent operations overlap),
+// then the rest of each record's tween in turn, exactly as the walk over single records does it. A
+// record that settled is left to the second pass (its arithmetic would store back what its poses
+// hold already, and most settled records are passed over). A run ends before a record without a
+// kind, whose own virtual member may add or remove records.
 [[gnu::flatten]] int Velmor3DTweenRecords::TweenAll(float f) {
   constexpr std::size_t kRun = 32;
   const bool skipSettled = std::isfinite(f) && f >= 0;
@@ -443,7 +439,7 @@ int WalkRecordsBackward(Velmor3DTweenRecords& store, bool skipSettled, Step step
       TweenArithmetic(s, f, worked[runEnd - i]);
     }
     for (std::size_t k = i; k < runEnd; ++k, ++visited) {
-      PrefetchAhead(*this, k, records_.size());
+      if (k + kPrefetchAhead < records_.size()) PrefetchTransform(*this, k + kPrefetchAhead);
       if (skipSettled && IdleAfterRefresh(k)) continue;
       if (done[k - i]) {
         Slot s = At(k);
@@ -455,7 +451,7 @@ int WalkRecordsBackward(Velmor3DTweenRecords& store, bool skipSettled, Step step
     i = runEnd;
     if (runEnd < end) {
       // A record without a kind: its own member, alone.
-      PrefetchAhead(*this, i, records_.size());
+      if (i + kPrefetchAhead < records_.size()) PrefetchTransform(*this, i + kPrefetchAhead);
       ++visited;
       if (!(skipSettled && IdleAfterRefresh(i))) records_[i].Entity->Tween(f);
       ++i;

@@ -1,7 +1,5 @@
 #include "engine/render/entities/Velmor3DTweenRecords.h"
 
-#include <algorithm>
-#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -268,21 +266,14 @@ void Velmor3DTweenRecords::CaptureEnd(std::size_t index) {
 
 void Velmor3DTweenRecords::Tween(std::size_t index, float f) {
   Slot s = At(index);
+  Velmor3DTweenPoses& p = s.p;
   // A lerp between equal values gives the same value for every fraction of 0 or more.
   const bool plainFraction = std::isfinite(f) && f >= 0;
   if (Settled(s) && plainFraction && Refresh(s)) return;
-  Tweened t;
-  TweenArithmetic(s, f, t);
-  TweenShow(s, f, t);
-}
-
-[[gnu::always_inline]] inline void Velmor3DTweenRecords::TweenArithmetic(Slot& s, float f,
-                                                                         Tweened& out) const {
-  Velmor3DTweenPoses& p = s.p;
   const bool scale = (s.flags & kScale) != 0;
   const bool normalise = (s.flags & kNormalise) != 0;
   CTVMathLibrary& maths = *maths_;
-  Velmor3DPose& result = out.pose;
+  Velmor3DPose result;
   maths.TVVec3Lerp(result.Position, p.TweenFrom.Position, p.TweenTo.Position, f);
   // Worked on as locals and stored once (stores read back at once stall, as in ReadInto).
   cTV_3DQUATERNION from = p.TweenFrom.Rotation;
@@ -305,23 +296,14 @@ void Velmor3DTweenRecords::Tween(std::size_t index, float f) {
   p.TweenFrom.Rotation = from;
   p.TweenTo.Rotation = to;
   if (scale) maths.TVVec3Lerp(result.Scale, p.TweenFrom.Scale, p.TweenTo.Scale, f);
-  out.turning = turning;
-  out.toKept = Same(toBefore, to);
-}
-
-[[gnu::always_inline]] inline void Velmor3DTweenRecords::TweenShow(Slot& s, float f,
-                                                                   const Tweened& t) {
-  const Velmor3DTweenPoses& p = s.p;
-  const Velmor3DPose& result = t.pose;
-  const bool plainFraction = std::isfinite(f) && f >= 0;
-  const bool scale = (s.flags & kScale) != 0;
   const bool knew = Refresh(s);
   const unsigned parts = knew ? DifferingFromShown(s, result, scale) : AllParts(scale);
   // Settled: the inputs stay as they are and the result is the end of the step, already shown
   // (looked at only when nothing is to be written, unlike on every moving entity).
   const bool settled =
-      knew && parts == 0 && plainFraction && (s.flags & kFresh) == 0 && !t.turning && t.toKept &&
-      Same(p.TweenFrom.Position, p.TweenTo.Position) && Same(result.Position, p.TweenTo.Position) &&
+      knew && parts == 0 && plainFraction && (s.flags & kFresh) == 0 && !turning &&
+      Same(toBefore, to) && Same(p.TweenFrom.Position, p.TweenTo.Position) &&
+      Same(result.Position, p.TweenTo.Position) &&
       (!scale || (Same(p.TweenFrom.Scale, p.TweenTo.Scale) && Same(result.Scale, p.TweenTo.Scale)));
   SetSettled(s, settled);
   if (parts == 0) return;
@@ -342,53 +324,29 @@ namespace {
 
 constexpr std::size_t kPrefetchAhead = 8;
 
-// The records are contiguous, the transforms they reach are not: ask for the transform of the
-// record a few places ahead of the one worked on, for writing (a record that did not settle is
-// written back by both the capture's start and the tween), unless no step will read or write it
-// there (the record settled and its transform has not changed since the record saw it). A stale
-// address is harmless here: a prefetch never faults, and the change counts live in pool blocks
-// that are never freed.
-[[gnu::always_inline]] inline void PrefetchTransform(const Velmor3DTweenRecords& store,
-                                                     std::size_t ahead) {
-  if (store.Idle(ahead)) return;
-  const Velmor3DTweenTarget& target = store.TargetAt(ahead);
-  if (!store.SettledAt(ahead) || !target.Change || *target.Change != target.Seen)
-    __builtin_prefetch(target.Transform, 1);
-}
-
 // skipSettled: the step does nothing on a record that is settled and knows its object (true of
 // both captures, and of a tween by a fraction of 0 or more: see Velmor3DTweenRecords), and most
 // walks find most records so, so the walk passes them over itself instead of calling the step;
 // a settled record that learns again from its target alone (IdleAfterRefresh) is passed too.
-//
-// backward: from the last record to the first. The captures walk backward and the tween forward,
-// so that each walk of a step starts where the one before it ended (the tween's end is the
-// capture's start; the game's own moves, mostly in the order its entities were made, end where
-// the closing capture starts, and that capture ends where the frame's tween starts): what a walk
-// meets first is what was touched last, still in the cache, where 10,000 entities' records and
-// transforms are more than it holds. Every record is visited once either way, and no record's
-// step depends on another's.
 template <class Step>
-int WalkRecords(Velmor3DTweenRecords& store, bool skipSettled, bool backward, Step step) {
+int WalkRecords(Velmor3DTweenRecords& store, bool skipSettled, Step step) {
   std::vector<Velmor3DTweenRecord>& records = store.Records();
   store.BeginWalk();
   int visited = 0;
-  // `ahead` past either end (below 0 it wraps to a very large index) asks for nothing.
-  auto visit = [&](std::size_t i, std::size_t ahead) {
-    ++visited;
-    if (ahead < records.size()) PrefetchTransform(store, ahead);
-    if (skipSettled && store.IdleAfterRefresh(i)) return;
-    step(i);
-  };
-  if (backward) {
-    // A record's own virtual member may remove records: never start past the end.
-    for (std::size_t i = records.size(); i > 0;) {
-      i = std::min(i, records.size());
-      if (i-- == 0) break;
-      visit(i, i - kPrefetchAhead);
+  for (std::size_t i = 0; i < records.size(); ++i, ++visited) {
+    // The records are contiguous, the transforms they reach are not: ask for the transform of a
+    // record a few places ahead while this one is worked on, for writing (a record that did not
+    // settle is written back by both the capture's start and the tween), unless no step will read
+    // or write it there (the record settled and its transform has not changed since the record
+    // saw it). A stale address is harmless here: a prefetch never faults, and the change counts
+    // live in pool blocks that are never freed.
+    if (i + kPrefetchAhead < records.size() && !store.Idle(i + kPrefetchAhead)) {
+      const Velmor3DTweenTarget& ahead = store.TargetAt(i + kPrefetchAhead);
+      if (!store.SettledAt(i + kPrefetchAhead) || !ahead.Change || *ahead.Change != ahead.Seen)
+        __builtin_prefetch(ahead.Transform, 1);
     }
-  } else {
-    for (std::size_t i = 0; i < records.size(); ++i) visit(i, i + kPrefetchAhead);
+    if (skipSettled && store.IdleAfterRefresh(i)) continue;
+    step(i);
   }
   store.EndWalk();
   return visited;
@@ -397,7 +355,7 @@ int WalkRecords(Velmor3DTweenRecords& store, bool skipSettled, bool backward, St
 }  // namespace
 
 [[gnu::flatten]] void Velmor3DTweenRecords::CaptureBeginAll() {
-  WalkRecords(*this, true, true, [this](std::size_t i) {
+  WalkRecords(*this, true, [this](std::size_t i) {
     if (HasKind(i))
       CaptureBegin(i);
     else
@@ -406,7 +364,7 @@ int WalkRecords(Velmor3DTweenRecords& store, bool skipSettled, bool backward, St
 }
 
 [[gnu::flatten]] void Velmor3DTweenRecords::CaptureEndAll() {
-  WalkRecords(*this, true, true, [this](std::size_t i) {
+  WalkRecords(*this, true, [this](std::size_t i) {
     if (HasKind(i))
       CaptureEnd(i);
     else
@@ -414,49 +372,11 @@ int WalkRecords(Velmor3DTweenRecords& store, bool skipSettled, bool backward, St
   });
 }
 
-// The tween walk takes the records, first to last, in runs: first the arithmetic of every record in
-// the run that did not settle (the one part of a tween that is a function of the record alone, and
-// most of its work: worked out back to back, the records' chains of dependent operations overlap),
-// then the rest of each record's tween in turn, exactly as the walk over single records does it. A
-// record that settled is left to the second pass (its arithmetic would store back what its poses
-// hold already, and most settled records are passed over). A run ends before a record without a
-// kind, whose own virtual member may add or remove records.
 [[gnu::flatten]] int Velmor3DTweenRecords::TweenAll(float f) {
-  constexpr std::size_t kRun = 32;
-  const bool skipSettled = std::isfinite(f) && f >= 0;
-  BeginWalk();
-  std::array<Tweened, kRun> worked;
-  std::array<bool, kRun> done{};
-  int visited = 0;
-  std::size_t i = 0;
-  while (i < records_.size()) {
-    const std::size_t end = std::min(records_.size(), i + kRun);
-    std::size_t runEnd = i;
-    for (; runEnd < end && HasKind(runEnd); ++runEnd) {
-      done[runEnd - i] = !SettledAt(runEnd);
-      if (!done[runEnd - i]) continue;
-      Slot s = At(runEnd);
-      TweenArithmetic(s, f, worked[runEnd - i]);
-    }
-    for (std::size_t k = i; k < runEnd; ++k, ++visited) {
-      if (k + kPrefetchAhead < records_.size()) PrefetchTransform(*this, k + kPrefetchAhead);
-      if (skipSettled && IdleAfterRefresh(k)) continue;
-      if (done[k - i]) {
-        Slot s = At(k);
-        TweenShow(s, f, worked[k - i]);
-      } else {
-        Tween(k, f);
-      }
-    }
-    i = runEnd;
-    if (runEnd < end) {
-      // A record without a kind: its own member, alone.
-      if (i + kPrefetchAhead < records_.size()) PrefetchTransform(*this, i + kPrefetchAhead);
-      ++visited;
-      if (!(skipSettled && IdleAfterRefresh(i))) records_[i].Entity->Tween(f);
-      ++i;
-    }
-  }
-  EndWalk();
-  return visited;
+  return WalkRecords(*this, std::isfinite(f) && f >= 0, [this, f](std::size_t i) {
+    if (HasKind(i))
+      Tween(i, f);
+    else
+      records_[i].Entity->Tween(f);
+  });
 }

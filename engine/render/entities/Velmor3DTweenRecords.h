@@ -204,20 +204,6 @@ class Velmor3DTweenRecords {
   static void SetSettled(Slot& s, bool settled) {
     s.mark = (s.mark & ~kSettled) | (settled ? kSettled : 0);
   }
-  // What a tween works out for a record from its poses alone, before it looks at its object.
-  struct Tweened {
-    Velmor3DPose pose;
-    bool turning = false;
-    // The end rotation came out of its normalisation as it went in.
-    bool toKept = false;
-  };
-  // The arithmetic of a tween (it stores the normalised rotations back into the poses, and reads
-  // and writes nothing else): a function of the record's poses, flags and `f` alone, so the tween
-  // walk works it out for a run of records ahead of their objects (TweenAll).
-  void TweenArithmetic(Slot& s, float f, Tweened& out) const;
-  // The rest of a tween: the result against what the object shows, written where it differs.
-  void TweenShow(Slot& s, float f, const Tweened& t);
-
   // Knows, or learns again when the record's own object has not changed since it last saw it
   // (other transforms moved: a camera, the few entities that moved during a step).
   bool Refresh(Slot& s);

@@ -185,6 +185,44 @@ BENCHMARK(BM_StepCaptureAndFrameTween)
     ->Args({100000, 1, 1})
     ->Unit(benchmark::kMicrosecond);
 
+// What the whole step of BM_StepCaptureAndFrameTween (all moving and turning) spends where: the
+// medians over 101 rounds of each part in this thread's processor time, in microseconds ("begin":
+// the capture walk before the step, "moves": the game's own moves and turns, "end": the capture
+// walk after it, "tween": one frame's tween walk).
+void BM_StepParts(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  World w(count);
+  float t = 0;
+  for (auto _ : state) EngineStep(w, t += 0.01f, 1, true);
+  std::vector<double> parts[4];
+  for (int round = 0; round < 101; ++round) {
+    t += 0.01f;
+    const double t0 = velmor::bench::ThreadSeconds();
+    Velmor3DEntity::CaptureAllDynamic_Begin();
+    const double t1 = velmor::bench::ThreadSeconds();
+    const cTV_3DQUATERNION q{0, std::sin(t), 0, std::cos(t)};
+    for (auto& mesh : w.meshes) {
+      mesh->SetPosition(t, 0, t);
+      mesh->SetQuaternion(q);
+    }
+    const double t2 = velmor::bench::ThreadSeconds();
+    Velmor3DEntity::CaptureAllDynamic_End();
+    const double t3 = velmor::bench::ThreadSeconds();
+    benchmark::DoNotOptimize(Velmor3DEntity::TweenAll(0.5f));
+    const double t4 = velmor::bench::ThreadSeconds();
+    parts[0].push_back(t1 - t0);
+    parts[1].push_back(t2 - t1);
+    parts[2].push_back(t3 - t2);
+    parts[3].push_back(t4 - t3);
+  }
+  const char* names[4] = {"begin us", "moves us", "end us", "tween us"};
+  for (int k = 0; k < 4; ++k) {
+    std::sort(parts[k].begin(), parts[k].end());
+    state.counters[names[k]] = parts[k][parts[k].size() / 2] * 1e6;
+  }
+}
+BENCHMARK(BM_StepParts)->ArgName("entities")->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
 void BM_FrameTweenOnly(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   World w(count);

@@ -22,20 +22,29 @@ constexpr bool kHasTransform = requires(O& o) {
 // K: the kind, B: its base, O: its engine object, R: its rules.
 
 template <class K, class B, class O, Velmor3DTransformRules R>
-bool Velmor3DTransform<K, B, O, R>::KnownValues(platform::gfx::TransformValues*& values) {
+inline bool Velmor3DTransform<K, B, O, R>::KnownValues(platform::gfx::TransformValues*& values) {
   // An object that normalises what it is given must be given it through its setters.
   if constexpr (kHasTransform<O> && !R.ObjectNormalisesRotation) {
-    const std::uint64_t stamp = Velmor3DTweenRecords::TargetStamp();
-    if (this->KnownStamp != stamp) {
-      O* o = Object();
-      if (!o) return false;
-      this->KnownTransform = o->Transform();
-      this->KnownStamp = stamp;
-    }
+    if (this->KnownStamp != Velmor3DTweenRecords::TargetStamp() && !FindValues()) return false;
     values = this->KnownTransform;
     return true;
   }
   (void)values;
+  return false;
+}
+
+// Apart from KnownValues and out of line: a move of many entities runs the few instructions of
+// the known case alone, so the processor has the moves of more entities in flight at once (each
+// waits on its entity's memory).
+template <class K, class B, class O, Velmor3DTransformRules R>
+bool Velmor3DTransform<K, B, O, R>::FindValues() {
+  if constexpr (kHasTransform<O>) {
+    O* o = Object();
+    if (!o) return false;
+    this->KnownTransform = o->Transform();
+    this->KnownStamp = Velmor3DTweenRecords::TargetStamp();
+    return true;
+  }
   return false;
 }
 

@@ -73,6 +73,8 @@ class Velmor3DTransform : public Base {
   // wrapper, its table or the engine object (false: the entity has no engine object, or its kind
   // no scene transform; go through the object).
   bool KnownValues(platform::gfx::TransformValues*& values);
+  // KnownValues when the stamp has changed: finds the values again (false: no engine object).
+  [[gnu::noinline]] bool FindValues();
   // The kind's way to its engine object for the class-wide capture and tween walks.
   static bool Reach(Velmor3DEntity& entity, Velmor3DTweenTarget& target);
   static bool ReadPose(Velmor3DEntity& entity, Velmor3DPose& pose);

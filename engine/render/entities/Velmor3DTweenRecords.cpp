@@ -49,23 +49,26 @@ void CopyParts(Velmor3DPose& to, const Velmor3DPose& from, bool scale) {
 [[gnu::always_inline]] inline bool Velmor3DTweenRecords::Write(Slot& s, const Velmor3DPose& pose,
                                                                unsigned parts) {
   Velmor3DTweenRecord& r = s.r;
-  Velmor3DTweenPoses& p = s.p;
-  if ((s.flags & kReach) == 0) return r.Kind->Write(*r.Entity, pose, parts, p.Shown);
+  if ((s.flags & kReach) == 0) return r.Kind->Write(*r.Entity, pose, parts, s.shown);
   if (!Reached(s)) return false;
   platform::gfx::TransformValues* t = s.target.Transform;
-  if (parts & Kind::kPosition) {
-    if (t) t->SetPosition(ToGfx(pose.Position));
-    p.Shown.Position = pose.Position;
+  if (!t) {
+    // A dead handle takes no writes; what it was given counts as shown, as for any object.
+    if (parts & Kind::kPosition) s.shown.Position = pose.Position;
+    if (parts & Kind::kRotation) s.shown.Rotation = pose.Rotation;
+    if ((s.flags & kScale) && (parts & Kind::kScale)) s.shown.Scale = pose.Scale;
+    s.target.Seen = 0;
+    return true;
   }
-  if (parts & Kind::kRotation) {
-    if (t) t->SetRotation(ToGfx(pose.Rotation));
-    p.Shown.Rotation = pose.Rotation;
+  if ((s.flags & kScale) == 0) parts &= ~Kind::kScale;
+  if (parts != 0) {
+    const platform::gfx::Vec3 position = ToGfx(pose.Position), scale = ToGfx(pose.Scale);
+    const platform::gfx::Quat rotation = ToGfx(pose.Rotation);
+    t->SetParts(parts & Kind::kPosition ? &position : nullptr,
+                parts & Kind::kRotation ? &rotation : nullptr,
+                parts & Kind::kScale ? &scale : nullptr);
   }
-  if ((s.flags & kScale) && (parts & Kind::kScale)) {
-    if (t) t->SetScale(ToGfx(pose.Scale));
-    p.Shown.Scale = pose.Scale;
-  }
-  s.target.Seen = t ? t->LastChange() : 0;
+  s.target.Seen = t->LastChange();
   return true;
 }
 
@@ -78,16 +81,10 @@ void CopyParts(Velmor3DPose& to, const Velmor3DPose& from, bool scale) {
   } else {
     if (!Reached(s)) return false;
     if (const platform::gfx::TransformValues* t = s.target.Transform) {
-      // Both copies load from the object itself: copying the record's just-stored fields as whole
-      // values stalls on the store buffer, which showed as most of a capture walk's time.
+      // The transform itself is what the record takes as shown from now on.
       p.TweenTo.Position = FromGfx(t->Position());
-      p.Shown.Position = FromGfx(t->Position());
       p.TweenTo.Rotation = FromGfx(t->Rotation());
-      p.Shown.Rotation = FromGfx(t->Rotation());
-      if (scale) {
-        p.TweenTo.Scale = FromGfx(t->Scale());
-        p.Shown.Scale = FromGfx(t->Scale());
-      }
+      if (scale) p.TweenTo.Scale = FromGfx(t->Scale());
       s.target.Seen = t->LastChange();
       return true;
     }
@@ -97,8 +94,36 @@ void CopyParts(Velmor3DPose& to, const Velmor3DPose& from, bool scale) {
     now.Scale = {};
   }
   CopyParts(p.TweenTo, now, scale);
-  CopyParts(p.Shown, now, scale);
+  CopyParts(s.shown, now, scale);
   return true;
+}
+
+[[gnu::always_inline]] inline const platform::gfx::TransformValues*
+Velmor3DTweenRecords::ShownValues(Slot& s) {
+  // A record that knows its object reached it while the target stamp was what it is now (an epoch
+  // lasts no longer than a stamp), so this finds the target good and reaches nothing.
+  if ((s.flags & kReach) == 0 || !Reached(s)) return nullptr;
+  return s.target.Transform;
+}
+
+[[gnu::always_inline]] inline unsigned Velmor3DTweenRecords::DifferingFromShown(
+    Slot& s, const Velmor3DPose& next, bool scale) {
+  const platform::gfx::TransformValues* t = ShownValues(s);
+  if (!t) return Differing(s.shown, next, scale);
+  unsigned parts = 0;
+  if (!Same(FromGfx(t->Position()), next.Position)) parts |= Kind::kPosition;
+  if (!Same(FromGfx(t->Rotation()), next.Rotation)) parts |= Kind::kRotation;
+  if (scale && !Same(FromGfx(t->Scale()), next.Scale)) parts |= Kind::kScale;
+  return parts;
+}
+
+[[gnu::always_inline]] inline void Velmor3DTweenRecords::CopyShown(Slot& s, Velmor3DPose& to,
+                                                                   bool scale) {
+  const platform::gfx::TransformValues* t = ShownValues(s);
+  if (!t) return CopyParts(to, s.shown, scale);
+  to.Position = FromGfx(t->Position());
+  to.Rotation = FromGfx(t->Rotation());
+  if (scale) to.Scale = FromGfx(t->Scale());
 }
 
 // Never destroyed: an entity released during static destruction still finds its record. Not
@@ -116,6 +141,7 @@ int Velmor3DTweenRecords::Add(Velmor3DEntity& entity, const Velmor3DTweenKind* k
     poses_.push_back(*poses);
   else
     poses_.emplace_back();
+  shown_.emplace_back();
   marks_.push_back(0);
   targets_.emplace_back();
   r.Entity = &entity;
@@ -130,6 +156,7 @@ void Velmor3DTweenRecords::Remove(int slot) {
   if (at + 1 != records_.size()) {
     records_[at] = records_.back();
     poses_[at] = poses_.back();
+    shown_[at] = shown_.back();
     marks_[at] = marks_.back();
     targets_[at] = targets_.back();
     flags_[at] = flags_.back();
@@ -137,6 +164,7 @@ void Velmor3DTweenRecords::Remove(int slot) {
   }
   records_.pop_back();
   poses_.pop_back();
+  shown_.pop_back();
   marks_.pop_back();
   targets_.pop_back();
   flags_.pop_back();
@@ -201,14 +229,14 @@ void Velmor3DTweenRecords::CaptureBegin(std::size_t index) {
   if (s.flags & kFresh) {
     // Fresh records: what the engine object holds now.
     if (Knows(s)) {
-      CopyParts(p.TweenTo, p.Shown, scale);
+      CopyShown(s, p.TweenTo, scale);
     } else {
       if (!ReadInto(s, scale)) return Forget(s);
       Learn(s);
     }
   }
   // The last frame's tween overwrote the engine object: the step starts from the true state.
-  const unsigned parts = Knows(s) ? Differing(p.Shown, p.TweenTo, scale) : AllParts(scale);
+  const unsigned parts = Knows(s) ? DifferingFromShown(s, p.TweenTo, scale) : AllParts(scale);
   if (parts != 0 && !Write(s, p.TweenTo, parts)) return Forget(s);
   CopyParts(p.TweenFrom, p.TweenTo, scale);
   Learn(s);
@@ -221,8 +249,8 @@ void Velmor3DTweenRecords::CaptureEnd(std::size_t index) {
   if (!Refresh(s)) SetSettled(s, false);
   if (Knows(s)) {
     // Nothing changed a transform since this record last saw its object (a settled record's
-    // TweenTo is Shown already).
-    if (!Settled(s)) CopyParts(p.TweenTo, p.Shown, scale);
+    // TweenTo is what it shows already).
+    if (!Settled(s)) CopyShown(s, p.TweenTo, scale);
   } else {
     if (!ReadInto(s, scale)) return Forget(s);
     Learn(s);
@@ -269,7 +297,7 @@ void Velmor3DTweenRecords::Tween(std::size_t index, float f) {
   p.TweenTo.Rotation = to;
   if (scale) maths.TVVec3Lerp(result.Scale, p.TweenFrom.Scale, p.TweenTo.Scale, f);
   const bool knew = Refresh(s);
-  const unsigned parts = knew ? Differing(p.Shown, result, scale) : AllParts(scale);
+  const unsigned parts = knew ? DifferingFromShown(s, result, scale) : AllParts(scale);
   // Settled: the inputs stay as they are and the result is the end of the step, already shown
   // (looked at only when nothing is to be written, unlike on every moving entity).
   const bool settled =

@@ -4,13 +4,14 @@
 // per-frame tween walk this array instead of the entities, so the walks read contiguous memory
 // and reach an entity's engine object only when there is something to read or write there:
 //
-// - Each record remembers the transform it last read from or wrote to its engine object
-//   (`Shown`). That memory holds at once while no scene transform anywhere has changed since the
-//   entity system's last walk (platform::gfx::SceneTransform::ChangeCount) and no target may have
-//   gone stale (Velmor3DTweenRecords::TargetStamp). After either, a record of a mesh or an actor
-//   checks its own object's transform (its last change against the one the record saw,
-//   `Velmor3DTweenTarget`), so entities that did not move are not read or written again; other
-//   kinds read and write everything.
+// - Each record knows the transform it last read from or wrote to its engine object (for meshes
+//   and actors, the object's transform values themselves). That knowledge holds at once while no
+//   scene transform anywhere has changed since the entity system's last walk
+//   (platform::gfx::SceneTransform::ChangeCount) and no target may have gone stale
+//   (Velmor3DTweenRecords::TargetStamp). After either, a record of a mesh or an actor checks its
+//   own object's transform (its last change against the one the record saw, `Velmor3DTweenTarget`),
+//   so entities that did not move are not read or written again; other kinds read and write
+//   everything.
 // - Meshes and actors keep where their object's transform values live (`Velmor3DTweenTarget`; the
 //   values of objects made one after another lie side by side), so the walks reach them without
 //   the entity, the wrapper and its table while no engine object comes or goes, no wrapper goes
@@ -52,7 +53,7 @@ struct Velmor3DTweenTarget {
   const std::uint64_t* Change = nullptr;
   std::uint64_t Stamp = 0;
   // The transform's LastChange when the record last read or wrote it (0: none): while the two are
-  // alike the record's `Shown` is what the object holds, whatever else moved since.
+  // alike the record knows what the object holds, whatever else moved since.
   std::uint64_t Seen = 0;
 };
 
@@ -87,23 +88,24 @@ struct Velmor3DTweenRecord {
   Velmor3DEntity* Entity = nullptr;
 };
 
-// One record's transforms.
-struct alignas(64) Velmor3DTweenPoses {
-  // Transform at the start and at the end of the last logic step.
+// One record's transforms: at the start and at the end of the last logic step. What its engine
+// object shows is not kept here: a record of a kind that reaches the object's transform reads it
+// there, others keep it apart (Velmor3DTweenRecords), so a walk over moving meshes streams 80
+// bytes of poses per record instead of 120.
+struct Velmor3DTweenPoses {
   Velmor3DPose TweenFrom;
   Velmor3DPose TweenTo;
-  // What the engine object held after the last walk that read or wrote it.
-  Velmor3DPose Shown;
 };
-static_assert(sizeof(Velmor3DTweenPoses) == 128, "two whole cache lines");
 
 // The class-wide store: the records in no particular order (a leaving entity's place is taken by
 // the last record), each one's poses, target and mark at the same index, and the epoch that tells
 // which records still know what their object shows. A record knows while its mark holds the current
-// epoch: its `Shown` is then what the engine object holds. A record is settled when the last tween
-// found nothing to do and left it as it was (its three transforms alike and shown): while it knows
-// its object, the next tween (by a fraction of 0 or more) would find the same, and neither capture
-// has anything to do.
+// epoch: what it takes as shown is then what the engine object holds (the object's transform
+// values, found through its target, for a record of a kind with Reach whose object has them; else
+// what the record last read from or wrote to its object, kept in `shown_`). A record is settled
+// when the last tween found nothing to do and left it as it was (its two poses alike and shown):
+// while it knows its object, the next tween (by a fraction of 0 or more) would find the same, and
+// neither capture has anything to do.
 class Velmor3DTweenRecords {
  public:
   static Velmor3DTweenRecords& Get();
@@ -178,6 +180,8 @@ class Velmor3DTweenRecords {
   struct Slot {
     Velmor3DTweenRecord& r;
     Velmor3DTweenPoses& p;
+    // What the object shows, for a record that does not read it from the object's transform.
+    Velmor3DPose& shown;
     Velmor3DTweenTarget& target;
     std::uint64_t& mark;
     std::uint8_t& flags;
@@ -185,7 +189,8 @@ class Velmor3DTweenRecords {
     bool reached = false;
   };
   Slot At(std::size_t index) {
-    return {records_[index], poses_[index], targets_[index], marks_[index], flags_[index]};
+    return {records_[index], poses_[index], shown_[index],
+            targets_[index], marks_[index], flags_[index]};
   }
 
   bool Knows(const Slot& s) const { return (s.mark >> 1) == epoch_; }
@@ -208,11 +213,24 @@ class Velmor3DTweenRecords {
   // of one record can change the entity's engine object), and not at all while the record's target
   // is good.
   static bool Reached(Slot& s);
-  // Reads the engine object into TweenTo and Shown (false: no engine object).
+  // Reads the engine object into TweenTo and what the record takes as shown (false: no engine
+  // object).
   static bool ReadInto(Slot& s, bool scale);
+  // The transform values that show the record's object, for a record that knows its object (null:
+  // what it shows is in `s.shown`, for kinds without Reach and dead handles).
+  static const platform::gfx::TransformValues* ShownValues(Slot& s);
+  // The parts of `next` that differ, bit for bit, from what the object of a record that knows it
+  // shows.
+  static unsigned DifferingFromShown(Slot& s, const Velmor3DPose& next, bool scale);
+  // Copies what the object of a record that knows it shows into `to`.
+  static void CopyShown(Slot& s, Velmor3DPose& to, bool scale);
 
   std::vector<Velmor3DTweenRecord> records_;
   std::vector<Velmor3DTweenPoses> poses_;
+  // One per record, at the same index: what its object showed after the last walk that read or
+  // wrote it, kept only where the walks cannot read it from the object's transform (kinds without
+  // Reach, dead handles); the walks over meshes and actors never touch it.
+  std::vector<Velmor3DPose> shown_;
   // One per record, at the same index (see Velmor3DTweenTarget). Apart from the records, so that
   // the check of whether the object of a record that did not move moved reads only this.
   std::vector<Velmor3DTweenTarget> targets_;

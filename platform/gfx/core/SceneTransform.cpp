@@ -9,6 +9,11 @@
 
 namespace platform::gfx {
 
+void TransformValues::NoteMove() {
+  noted_ = true;
+  owner_->NoteMoved(ownerId_);
+}
+
 namespace {
 
 constexpr int kMaxDepth = 64;

@@ -66,6 +66,14 @@ class alignas(64) TransformValues {
     scale_ = s;
     Moved();
   }
+  // The parts given (not null) at once, as one change: a walk that moves and turns many objects
+  // counts each object's change once instead of once per part. At least one part is given.
+  void SetParts(const Vec3* position, const Quat* rotation, const Vec3* scale) {
+    if (position) position_ = *position;
+    if (rotation) rotation_ = *rotation;
+    if (scale) scale_ = *scale;
+    Moved();
+  }
 
  private:
   friend class SceneTransform;
@@ -73,6 +81,9 @@ class alignas(64) TransformValues {
   // Only the pool makes values, each with its place for LastChange.
   TransformValues() = default;
   inline void Moved();
+  // Hands the move to the watching owner: out of line, so that the many moves no table watches
+  // run only the few instructions of the check.
+  [[gnu::noinline]] void NoteMove();
 
   Vec3 position_;
   Quat rotation_;
@@ -148,10 +159,7 @@ class SceneTransform {
 
 void TransformValues::Moved() {
   *lastChange_ = ++SceneTransform::changeCount_;
-  if (owner_ && !noted_ && owner_->WatchingMoves()) {
-    noted_ = true;
-    owner_->NoteMoved(ownerId_);
-  }
+  if (owner_ && !noted_ && owner_->WatchingMoves()) NoteMove();
 }
 
 // The kind that the engine's parent-type numbers name: 1 mesh, 2 actor, 3 camera, 4 node; others

@@ -73,14 +73,28 @@ TEST(SceneTransform, MovesAreNotedInTheOwningTableOncePerObject) {
   nodes.WatchMoves();
   SceneTransform& t = nodes.Find(a)->transform;
   const std::vector<std::function<void()>> writes{
-      [&] { t.SetPosition({2, 0, 0}); },
-      [&] { t.SetRotation(QuatFromAxisAngle({0, 1, 0}, 1)); },
-      [&] { t.SetScale({2, 2, 2}); },
-      [&] { t.SetParent({ObjectKind::Node, b, -1}); },
+      [&] {
+        t.SetPosition({2, 0, 0});
+      },
+      [&] {
+        t.SetRotation(QuatFromAxisAngle({0, 1, 0}, 1));
+      },
+      [&] {
+        t.SetScale({2, 2, 2});
+      },
+      [&] {
+        t.SetParent({ObjectKind::Node, b, -1});
+      },
       [&] { t.SetLocal(Mat4::Identity()); },
       [&] { t.Touch(); },
       [&] { t = nodes.Find(b)->transform; },
-      [&] { t.Values().SetPosition({5, 0, 0}); },
+      [&] {
+        t.Values().SetPosition({5, 0, 0});
+      },
+      [&] {
+        const Vec3 p{6, 0, 0};
+        t.Values().SetParts(&p, nullptr, nullptr);
+      },
   };
   for (std::size_t k = 0; k < writes.size(); ++k) {
     SCOPED_TRACE(k);
@@ -102,6 +116,37 @@ TEST(SceneTransform, MovesAreNotedInTheOwningTableOncePerObject) {
   nodes.Find(a)->transform.SetPosition({4, 0, 0});
   nodes.Destroy(a);
   EXPECT_EQ(nodes.TakeMoved(moved), (std::vector<int>{c, b}));
+}
+
+// Several parts written at once (the entity walks' restore and tween) are one change: the parts
+// given and no other, one step of the change count, and the transform's last change that step.
+TEST(SceneTransform, PartsWrittenAtOnceAreOneChangeOfJustThoseParts) {
+  ObjectTable<Holder> nodes(ObjectKind::Node);
+  SceneTransform& t = nodes.Find(nodes.Emplace())->transform;
+  t.SetPosition({1, 2, 3});
+  t.SetScale({2, 2, 2});
+  const Vec3 position{4, 5, 6}, scale{3, 3, 3};
+  const Quat rotation = QuatFromAxisAngle({0, 1, 0}, 1);
+  struct Case {
+    const Vec3* position;
+    const Quat* rotation;
+    const Vec3* scale;
+  };
+  for (const Case& c : {Case{&position, nullptr, nullptr}, Case{nullptr, &rotation, &scale},
+                        Case{&position, &rotation, &scale}}) {
+    const Vec3 positionBefore = t.Position(), scaleBefore = t.Scale();
+    const Quat rotationBefore = t.Rotation();
+    const std::uint64_t before = SceneTransform::ChangeCount();
+    t.Values().SetParts(c.position, c.rotation, c.scale);
+    ExpectNear(t.Position(), c.position ? position : positionBefore);
+    ExpectNear(t.Scale(), c.scale ? scale : scaleBefore);
+    const Quat expected = c.rotation ? rotation : rotationBefore;
+    EXPECT_EQ(t.Rotation().x, expected.x);
+    EXPECT_EQ(t.Rotation().y, expected.y);
+    EXPECT_EQ(t.Rotation().w, expected.w);
+    EXPECT_EQ(SceneTransform::ChangeCount(), before + 1);
+    EXPECT_EQ(t.LastChange(), before + 1);
+  }
 }
 
 // The values live apart from their transform, in places that are handed out again once their

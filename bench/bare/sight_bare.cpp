@@ -105,6 +105,8 @@ double Median(std::vector<double> v) {
 // Times the dump's segments through a bare scene of its triangles; false when the answers differ
 // from the game's.
 bool Run(const std::string& file, const Dump& dump, int passes) {
+  // The scene of bench/BenchEmbree.h, written out again rather than included: this program shares
+  // no code with the one it checks.
   RTCDevice device = rtcNewDevice("threads=1");
   RTCScene scene = rtcNewScene(device);
   rtcSetSceneFlags(scene, RTC_SCENE_FLAG_ROBUST);

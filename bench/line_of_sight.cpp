@@ -7,9 +7,14 @@
 //
 // The bare baseline: the rays the run casts, recorded once, through a bare Embree scene of the
 // triangles the world's rays meet (robust, as the world's scene is), built from a plain array of
-// corners. The run and the bare rays are taken in turns, nine rounds each, in this thread's
-// processor time: "run ms" and "Embree ms" are the medians, "vs Embree" the one over the other
-// (goal: at most 3 at every team size, flat as the teams grow).
+// corners. The run and the bare rays are taken in turns, nine rounds each, each side timed on its
+// second pass in a row, in this thread's processor time: "run ms" and "Embree ms" are the medians,
+// "vs Embree" the one over the other (goal: at most 3 at every team size, flat as the teams grow).
+// A full recompute's rows check that bare baseline against a program of Embree alone: its rays and
+// triangles go to a file that bench_sight_bare (bench/bare/, nothing of the project in it) times
+// in a process of its own; "bare program ms" is its median and "Embree vs program" this program's
+// bare median over it (1 when both measure the same thing). --dump-rays=DIR keeps those files
+// (sight-rays-<per team>.bin) for running bench_sight_bare by hand.
 //
 // The rays go the game's own way (VelmorGame::GraphicsEngine's physics, CTVPhysics::RayBlocked,
 // the any-hit query). Beside each run the same rays, recorded once, are cast through that ray
@@ -24,12 +29,18 @@
 // nine points of each body box), so most meet a crate, a wall or the ground on the way.
 
 #include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <random>
 #include <string>
@@ -263,33 +274,116 @@ double Median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
+// Where --dump-rays=DIR keeps each recompute's rays (sight-rays-<per team>.bin); empty: they go to
+// a file of the run's own, given up once the bare program has read it.
+std::filesystem::path dumpFolder;
+
+// The rays of one recompute and the triangles they meet, as bench_sight_bare reads them (its
+// opening comment has the layout).
+bool WriteRays(const std::filesystem::path& file, int perTeam, const std::vector<float>& corners,
+               const std::vector<Manager::Ray>& rays, int blocked) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  const std::uint32_t head[4] = {
+      static_cast<std::uint32_t>(perTeam), static_cast<std::uint32_t>(corners.size() / 9),
+      static_cast<std::uint32_t>(rays.size()), static_cast<std::uint32_t>(blocked)};
+  out.write("VSIGHT1\n", 8);
+  out.write(reinterpret_cast<const char*>(head), sizeof head);
+  out.write(reinterpret_cast<const char*>(corners.data()),
+            static_cast<std::streamsize>(corners.size() * sizeof(float)));
+  for (const auto& [from, to] : rays) {
+    const float segment[6] = {from.x, from.y, from.z, to.x, to.y, to.z};
+    out.write(reinterpret_cast<const char*>(segment), sizeof segment);
+  }
+  return static_cast<bool>(out.flush());
+}
+
+// Runs bench_sight_bare (beside this program) on a dump and answers the median it prints, in its
+// thread's processor time; a negative number when it could not be run or failed.
+double BareProgramMs(const std::filesystem::path& dump) {
+  std::error_code error;
+  const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) return -1;
+  const std::string program = (self.parent_path() / "bench_sight_bare").string();
+  const std::string file = dump.string();
+  int pipe[2];
+  if (::pipe(pipe) != 0) return -1;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipe[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, pipe[0]);
+  char* const args[] = {const_cast<char*>(program.c_str()), const_cast<char*>(file.c_str()),
+                        nullptr};
+  pid_t child = 0;
+  const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, args, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(pipe[1]);
+  std::string output;
+  char buffer[512];
+  for (ssize_t got; (got = ::read(pipe[0], buffer, sizeof buffer)) > 0;)
+    output.append(buffer, static_cast<std::size_t>(got));
+  ::close(pipe[0]);
+  if (spawned != 0) return -1;
+  int status = 0;
+  if (::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    return -1;
+  const std::size_t at = output.find(" passes ");
+  return at == std::string::npos ? -1 : std::strtod(output.c_str() + at + 8, nullptr);
+}
+
 template <class F>
-void Report(benchmark::State& state, const World& world, F&& run) {
+void Report(benchmark::State& state, const World& world, F&& run, bool withBareProgram = false) {
   std::vector<Manager::Ray> rays;
   Manager::RecordRaysInto(&rays);
   run();
   Manager::RecordRaysInto(nullptr);
   // The bare baseline: the same rays through a bare Embree scene of the triangles the world's
   // rays meet (robust, as the world's scene is), the run and the bare rays taken in turns, the
-  // median of each.
-  const velmor::bench::BareEmbreeScene bare(velmor::bench::WorldCorners(*world.Physics(), nullptr),
-                                            RTC_SCENE_FLAG_ROBUST, false);
-  std::vector<double> runTimes, embreeTimes;
+  // median of each. Each side is timed on its second pass in a row: the first pass after the other
+  // side's brings its own scene and data back into the processor's caches (some 3 to 12 percent
+  // more, measured), a cost of the switch that neither a run in play nor a program casting these
+  // rays alone pays, and that, charged to the bare side, made it slower here than in
+  // bench_sight_bare.
+  const std::vector<float> corners = velmor::bench::WorldCorners(*world.Physics(), nullptr);
+  const velmor::bench::BareEmbreeScene bare(corners, RTC_SCENE_FLAG_ROBUST, false);
   int embreeHits = 0;
+  const auto bareRays = [&] {
+    embreeHits = 0;
+    for (const auto& [from, to] : rays) embreeHits += bare.Any(from, to);
+  };
+  std::vector<double> runTimes, embreeTimes;
   for (int round = 0; round < 9; ++round) {
+    run();
     double t0 = ThreadSeconds();
     run();
     runTimes.push_back(ThreadSeconds() - t0);
+    bareRays();
     t0 = ThreadSeconds();
-    embreeHits = 0;
-    for (const auto& [from, to] : rays) embreeHits += bare.Any(from, to);
+    bareRays();
     embreeTimes.push_back(ThreadSeconds() - t0);
   }
-  if (embreeHits != world.BareRays(rays))
+  const int gameBlocked = world.BareRays(rays);
+  if (embreeHits != gameBlocked)
     state.SkipWithError("the world and the bare Embree scene disagree on the rays");
   state.counters["run ms"] = Median(runTimes) * 1e3;
   state.counters["Embree ms"] = Median(embreeTimes) * 1e3;
   state.counters["vs Embree"] = Median(runTimes) / Median(embreeTimes);
+  if (withBareProgram) {
+    const bool keep = !dumpFolder.empty();
+    const std::filesystem::path folder = keep ? dumpFolder : world.folder;
+    const auto file = folder / ("sight-rays-" + std::to_string(world.perTeam) + ".bin");
+    if (!WriteRays(file, world.perTeam, corners, rays, gameBlocked)) {
+      state.SkipWithError("the rays could not be written for the bare program");
+      return;
+    }
+    const double ms = BareProgramMs(file);
+    if (!keep) std::filesystem::remove(file);
+    if (ms < 0) {
+      state.SkipWithError("bench_sight_bare did not run, or answered the rays differently");
+      return;
+    }
+    state.counters["bare program ms"] = ms;
+    state.counters["Embree vs program"] = Median(embreeTimes) * 1e3 / ms;
+  }
   const double runSeconds = BestSeconds(run);
   const double bareSeconds = BestSeconds([&] { benchmark::DoNotOptimize(world.BareRays(rays)); });
   const double n = static_cast<double>(rays.size());
@@ -306,7 +400,8 @@ void Report(benchmark::State& state, const World& world, F&& run) {
 void BM_FullRecompute(benchmark::State& state) {
   World& world = TheWorld(static_cast<int>(state.range(0)));
   for (auto _ : state) Manager::CalculateAllTeamsLineOfSight(0);
-  Report(state, world, [] { Manager::CalculateAllTeamsLineOfSight(0); });
+  Report(
+      state, world, [] { Manager::CalculateAllTeamsLineOfSight(0); }, true);
   state.counters["triangles"] = world.triangles;
 }
 BENCHMARK(BM_FullRecompute)
@@ -337,7 +432,18 @@ BENCHMARK(BM_PlanWalk20Tiles24)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int status = velmor::bench::RunBenchmarks(argc, argv);
+  // --dump-rays=DIR is this program's own flag, taken off before Google Benchmark reads the rest.
+  int kept = 1;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--dump-rays=", 12) == 0) {
+      dumpFolder = argv[i] + 12;
+      std::filesystem::create_directories(dumpFolder);
+    } else {
+      argv[kept++] = argv[i];
+    }
+  }
+  argv[kept] = nullptr;
+  const int status = velmor::bench::RunBenchmarks(kept, argv);
   world.reset();
   return status;
 }

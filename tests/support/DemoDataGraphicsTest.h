@@ -9,6 +9,7 @@
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "game/actors/VelmorActor.h"
 #include "game/shell/app/VelmorGame.h"
+#include "game/world/level/VelmorLevel.h"
 #include "tests/support/DemoData.h"
 #include "tests/support/GraphicsTestSupport.h"
 #include "tests/support/TempDir.h"
@@ -35,6 +36,35 @@ class DemoDataGraphicsTest : public GraphicsTest {
   }
 
   std::unique_ptr<WorkingFolder> working_;
+};
+
+// The same, with the demo's level read and made current as a mission makes it, and taken down
+// after each test.
+class DemoLevelGraphicsTest : public DemoDataGraphicsTest {
+ protected:
+  void TearDown() override {
+    VelmorGame::CurrentLevel.reset();
+    if (level_) level_->Destroy();
+    level_.reset();
+    DemoDataGraphicsTest::TearDown();
+  }
+
+  // The demo level read and made current, not yet instantiated.
+  void ImportDemo() {
+    level_ = VelmorLevel::ImportFromFile("Levels/Demo/Level.xml", "Levels/Demo/Demo.lua");
+    EXPECT_TRUE(level_);
+    VelmorGame::CurrentLevel = level_;
+  }
+  // Read, preloaded as a mission does (editing skips it) and instantiated in `mode` (0 keeps the
+  // meshes an editor needs, 1 is play).
+  VelmorLevel& LoadDemo(int mode, bool preload = true) {
+    ImportDemo();
+    if (preload) level_->PreloadResources(0);
+    level_->Instantiate(mode);
+    return *level_;
+  }
+
+  std::shared_ptr<VelmorLevel> level_;
 };
 
 }  // namespace velmor::test

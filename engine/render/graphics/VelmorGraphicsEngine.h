@@ -256,6 +256,7 @@ class VelmorGraphicsEngine {
 
   int SetCamera(const std::shared_ptr<CTVCamera>& camera);
   std::shared_ptr<CTVCamera> GetCamera();
+  // Nothing in the game calls it; it completes the class's operations.
   int SimpleLinePick(float x1, float y1, float z1, float x2, float y2, float z2, int objectTypes,
                      int testType);
   // The nearest hit, or null when the ray hits nothing.

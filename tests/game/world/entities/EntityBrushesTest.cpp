@@ -29,10 +29,10 @@
 namespace velmor::test {
 namespace {
 
-class EntityBrushesTest : public DemoDataGraphicsTest {
+class EntityBrushesTest : public DemoLevelGraphicsTest {
  protected:
   void SetUp() override {
-    DemoDataGraphicsTest::SetUp();
+    DemoLevelGraphicsTest::SetUp();
     VelmorBrushObjectLibrary::Main().LoadLibrary();
     // A device with shader model 3 and the game's brushes, as the game fetches them at start.
     VelmorEngineCaps::PSVersion = VelmorEngineCaps::VSVersion = 3.0f;
@@ -44,22 +44,8 @@ class EntityBrushesTest : public DemoDataGraphicsTest {
     VelmorShadowMappingSystem::ShadowCasterBrush =
         VelmorBrushLibraryIndex::GetBrush("EngineBrushes", "ShadowCasterBrush");
   }
-  void TearDown() override {
-    VelmorGame::CurrentLevel.reset();
-    if (level_) level_->Destroy();
-    level_.reset();
-    DemoDataGraphicsTest::TearDown();
-  }
-
   // The demo level made current, preloaded and instantiated as a mission does it.
-  VelmorLevel& Demo() {
-    level_ = VelmorLevel::ImportFromFile("Levels/Demo/Level.xml", "Levels/Demo/Demo.lua");
-    EXPECT_TRUE(level_);
-    VelmorGame::CurrentLevel = level_;
-    level_->PreloadResources(0);
-    level_->Instantiate(1);
-    return *level_;
-  }
+  VelmorLevel& Demo() { return LoadDemo(1); }
   template <class T>
   T* Object(const std::string& name) {
     auto it = level_->ObjectList.find(name);
@@ -70,8 +56,6 @@ class EntityBrushesTest : public DemoDataGraphicsTest {
     if (brush) VelmorBrushLibraryIndex::GetObjectDetails(*brush, name, category);
     return category + name;
   }
-
-  std::shared_ptr<VelmorLevel> level_;
 };
 
 TEST_F(EntityBrushesTest, PropsAndAreasWearTheirSurfacesAndTheirShadowMeshesCastShadows) {

@@ -24,30 +24,15 @@ namespace {
 
 using MeshOf = std::function<std::shared_ptr<Velmor3DMesh>(VelmorEntity&)>;
 
-class EntityMeshEditingTest : public DemoDataGraphicsTest {
+class EntityMeshEditingTest : public DemoLevelGraphicsTest {
  protected:
-  void TearDown() override {
-    VelmorGame::CurrentLevel.reset();
-    if (level_) level_->Destroy();
-    level_.reset();
-    DemoDataGraphicsTest::TearDown();
-  }
-
   // The demo's crate, instantiated for editing (mode 0 keeps all three meshes).
-  VelmorEntity& Crate() {
-    level_ = VelmorLevel::ImportFromFile("Levels/Demo/Level.xml", "Levels/Demo/Demo.lua");
-    EXPECT_TRUE(level_);
-    VelmorGame::CurrentLevel = level_;
-    level_->Instantiate(0);
-    return *level_->GetEntity("Crate");
-  }
+  VelmorEntity& Crate() { return *LoadDemo(0, false).GetEntity("Crate"); }
 
   static int BoxShown(const std::shared_ptr<Velmor3DMesh>& mesh) {
     auto* object = platform::gfx::MeshTable().Find(mesh->TVMeshHandle.get()->WrapperHandle);
     return object ? object->boundingBoxShown : -1;
   }
-
-  std::shared_ptr<VelmorLevel> level_;
 };
 
 struct MeshKind {

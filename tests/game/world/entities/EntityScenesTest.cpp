@@ -31,25 +31,11 @@ namespace {
 using Mechanism = VelmorEntityControlMechanism;
 constexpr float kStep = 1.0f / 30.0f;
 
-class EntityScenesTest : public DemoDataGraphicsTest {
+class EntityScenesTest : public DemoLevelGraphicsTest {
  protected:
-  void TearDown() override {
-    VelmorGame::CurrentLevel.reset();
-    if (level_) level_->Destroy();
-    level_.reset();
-    DemoDataGraphicsTest::TearDown();
-  }
-
   // The demo level made current and instantiated; mode 0 keeps the entities' physics meshes, from
   // which a controlled body is measured.
-  VelmorLevel& Demo(int mode) {
-    level_ = VelmorLevel::ImportFromFile("Levels/Demo/Level.xml", "Levels/Demo/Demo.lua");
-    EXPECT_TRUE(level_);
-    VelmorGame::CurrentLevel = level_;
-    level_->PreloadResources(0);
-    level_->Instantiate(mode);
-    return *level_;
-  }
+  VelmorLevel& Demo(int mode) { return LoadDemo(mode); }
 
   // One game step of the physics world and the entities.
   void Step(int steps = 1) {
@@ -70,8 +56,6 @@ class EntityScenesTest : public DemoDataGraphicsTest {
   static float GroundDistance(const VelmorEntity& a, float x, float z) {
     return std::hypot(a.XPos - x, a.ZPos - z);
   }
-
-  std::shared_ptr<VelmorLevel> level_;
 };
 
 TEST_F(EntityScenesTest, EveryPropLoadsStandingOnItsPivotWithItsSize) {
@@ -227,9 +211,8 @@ TEST_F(EntityScenesTest, TheDoorOpensAndUnblocksItsTileAndClosesAgain) {
 // In play an entity keeps no physics mesh: the body is built from it, and an empty pivot takes
 // its place at the physics offset. Editing (mode 0) keeps the mesh.
 TEST_F(EntityScenesTest, InPlayThePhysicsMeshGivesWayToAPivotAtThePhysicsOffset) {
-  level_ = VelmorLevel::ImportFromFile("Levels/Demo/Level.xml", "Levels/Demo/Demo.lua");
+  ImportDemo();
   ASSERT_TRUE(level_);
-  VelmorGame::CurrentLevel = level_;
   auto crate = level_->GetEntity("Crate");
   ASSERT_TRUE(crate);
   crate->PhysicsOffsetY = 0.25f;

@@ -24,23 +24,9 @@ namespace {
 using Item = VelmorInventoryEntity;
 constexpr float kStep = 1.0f / 30.0f;
 
-class FallingItemTest : public DemoDataGraphicsTest {
+class FallingItemTest : public DemoLevelGraphicsTest {
  protected:
-  void TearDown() override {
-    VelmorGame::CurrentLevel.reset();
-    if (level_) level_->Destroy();
-    level_.reset();
-    DemoDataGraphicsTest::TearDown();
-  }
-
-  VelmorLevel& Demo() {
-    level_ = VelmorLevel::ImportFromFile("Levels/Demo/Level.xml", "Levels/Demo/Demo.lua");
-    EXPECT_TRUE(level_);
-    VelmorGame::CurrentLevel = level_;
-    level_->PreloadResources(0);
-    level_->Instantiate(0);
-    return *level_;
-  }
+  VelmorLevel& Demo() { return LoadDemo(0); }
 
   // The soldier moved to the tile (column, row), as a walk leaves him.
   std::shared_ptr<VelmorPathNode> MoveTo(VelmorActor& soldier, int column, int row) {
@@ -51,8 +37,6 @@ class FallingItemTest : public DemoDataGraphicsTest {
     soldier.SetPathNode(node);
     return node;
   }
-
-  std::shared_ptr<VelmorLevel> level_;
 };
 
 struct FallCase {

@@ -49,7 +49,11 @@ void CopyParts(Velmor3DPose& to, const Velmor3DPose& from, bool scale) {
 [[gnu::always_inline]] inline bool Velmor3DTweenRecords::Write(Slot& s, const Velmor3DPose& pose,
                                                                unsigned parts) {
   Velmor3DTweenRecord& r = s.r;
-  if ((s.flags & kReach) == 0) return r.Kind->Write(*r.Entity, pose, parts, s.shown);
+  if ((s.flags & kReach) == 0) {
+    const bool written = r.Kind->Write(*r.Entity, pose, parts, s.shown);
+    stamp_ = TargetStamp();
+    return written;
+  }
   if (!Reached(s)) return false;
   platform::gfx::TransformValues* t = s.target.Transform;
   if (!t) {
@@ -77,7 +81,9 @@ void CopyParts(Velmor3DPose& to, const Velmor3DPose& from, bool scale) {
   Velmor3DTweenPoses& p = s.p;
   Velmor3DPose now = p.TweenTo;
   if ((s.flags & kReach) == 0) {
-    if (!r.Kind->Read(*r.Entity, now)) return false;
+    const bool read = r.Kind->Read(*r.Entity, now);
+    stamp_ = TargetStamp();
+    if (!read) return false;
   } else {
     if (!Reached(s)) return false;
     if (const platform::gfx::TransformValues* t = s.target.Transform) {
@@ -187,6 +193,7 @@ std::uint8_t Velmor3DTweenRecords::KindFlags(const Velmor3DTweenKind* kind) {
 
 void Velmor3DTweenRecords::BeginWalk() {
   maths_ = &Velmor3DEntity::Maths();
+  stamp_ = TargetStamp();
   // A hold pointed at another engine object moves no transform, but the record no longer knows
   // what its object shows.
   if (platform::gfx::SceneTransform::ChangeCount() != changesAfterLastWalk_ ||
@@ -202,8 +209,11 @@ void Velmor3DTweenRecords::EndWalk() {
 [[gnu::always_inline]] inline bool Velmor3DTweenRecords::Reached(Slot& s) {
   if (s.reached) return true;
   // A target found while the stamp was what it is now still names what the entity holds.
-  const bool good = s.target.Stamp == TargetStamp();
-  if (!good && !s.r.Kind->Reach(*s.r.Entity, s.target)) return false;
+  if (s.target.Stamp != stamp_) {
+    const bool found = s.r.Kind->Reach(*s.r.Entity, s.target);
+    stamp_ = TargetStamp();
+    if (!found) return false;
+  }
   s.reached = true;
   return true;
 }
@@ -358,8 +368,10 @@ int WalkRecords(Velmor3DTweenRecords& store, bool skipSettled, Step step) {
   WalkRecords(*this, true, [this](std::size_t i) {
     if (HasKind(i))
       CaptureBegin(i);
-    else
+    else {
       records_[i].Entity->Capture_Begin();
+      stamp_ = TargetStamp();
+    }
   });
 }
 
@@ -367,8 +379,10 @@ int WalkRecords(Velmor3DTweenRecords& store, bool skipSettled, Step step) {
   WalkRecords(*this, true, [this](std::size_t i) {
     if (HasKind(i))
       CaptureEnd(i);
-    else
+    else {
       records_[i].Entity->Capture_End();
+      stamp_ = TargetStamp();
+    }
   });
 }
 
@@ -376,7 +390,9 @@ int WalkRecords(Velmor3DTweenRecords& store, bool skipSettled, Step step) {
   return WalkRecords(*this, std::isfinite(f) && f >= 0, [this, f](std::size_t i) {
     if (HasKind(i))
       Tween(i, f);
-    else
+    else {
       records_[i].Entity->Tween(f);
+      stamp_ = TargetStamp();
+    }
   });
 }

@@ -143,7 +143,7 @@ class Velmor3DTweenRecords {
     // A current stamp is only ever given by a kind's Reach, together with what it found, and a
     // record's Seen is not 0 only while its target has a transform (Reach, Write and ReadInto).
     const Velmor3DTweenTarget& t = targets_[index];
-    if (t.Seen == 0 || t.Stamp != TargetStamp() || *t.Change != t.Seen) return false;
+    if (t.Seen == 0 || t.Stamp != stamp_ || *t.Change != t.Seen) return false;
     marks_[index] = (epoch_ << 1) | kSettled;
     return true;
   }
@@ -185,16 +185,19 @@ class Velmor3DTweenRecords {
     Velmor3DTweenTarget& target;
     std::uint64_t& mark;
     std::uint8_t& flags;
+    // The walk's epoch, as a value: the step's stores to marks and counts (all 64-bit) would
+    // otherwise have it read again from the store after each.
+    std::uint64_t epoch;
     // The kind's Reach was done in this step (see Reached).
     bool reached = false;
   };
   Slot At(std::size_t index) {
-    return {records_[index], poses_[index], shown_[index],
-            targets_[index], marks_[index], flags_[index]};
+    return {records_[index], poses_[index], shown_[index], targets_[index],
+            marks_[index],   flags_[index], epoch_};
   }
 
-  bool Knows(const Slot& s) const { return (s.mark >> 1) == epoch_; }
-  void Learn(Slot& s) const { s.mark = (epoch_ << 1) | (s.mark & kSettled); }
+  static bool Knows(const Slot& s) { return (s.mark >> 1) == s.epoch; }
+  static void Learn(Slot& s) { s.mark = (s.epoch << 1) | (s.mark & kSettled); }
   // An entity without an engine object: whatever it gets next is unknown.
   static void Forget(Slot& s) {
     s.mark &= kSettled;
@@ -212,18 +215,18 @@ class Velmor3DTweenRecords {
   // The kind's Reach, at most once per record and step (nothing between a step's reads and writes
   // of one record can change the entity's engine object), and not at all while the record's target
   // is good.
-  static bool Reached(Slot& s);
+  bool Reached(Slot& s);
   // Reads the engine object into TweenTo and what the record takes as shown (false: no engine
   // object).
-  static bool ReadInto(Slot& s, bool scale);
+  bool ReadInto(Slot& s, bool scale);
   // The transform values that show the record's object, for a record that knows its object (null:
   // what it shows is in `s.shown`, for kinds without Reach and dead handles).
-  static const platform::gfx::TransformValues* ShownValues(Slot& s);
+  const platform::gfx::TransformValues* ShownValues(Slot& s);
   // The parts of `next` that differ, bit for bit, from what the object of a record that knows it
   // shows.
-  static unsigned DifferingFromShown(Slot& s, const Velmor3DPose& next, bool scale);
+  unsigned DifferingFromShown(Slot& s, const Velmor3DPose& next, bool scale);
   // Copies what the object of a record that knows it shows into `to`.
-  static void CopyShown(Slot& s, Velmor3DPose& to, bool scale);
+  void CopyShown(Slot& s, Velmor3DPose& to, bool scale);
 
   std::vector<Velmor3DTweenRecord> records_;
   std::vector<Velmor3DTweenPoses> poses_;
@@ -245,6 +248,10 @@ class Velmor3DTweenRecords {
   std::uint64_t epoch_ = 1;
   std::uint64_t changesAfterLastWalk_ = ~std::uint64_t{0};
   std::uint64_t stampAfterLastWalk_ = ~std::uint64_t{0};
+  // TargetStamp as the walk last read it: at its start and after each call out of the store (a
+  // kind's Reach, Read or Write, an entity's own virtual member), the only things that can change
+  // it during a walk. Kept so that a step over a good target reads no count.
+  std::uint64_t stamp_ = 0;
   // The engine's maths object, looked up once per walk rather than once per record.
   CTVMathLibrary* maths_ = nullptr;
 };

@@ -49,22 +49,22 @@ void CopyParts(Velmor3DPose& to, const Velmor3DPose& from, bool scale) {
 [[gnu::always_inline]] inline bool Velmor3DTweenRecords::Write(Slot& s, const Velmor3DPose& pose,
                                                                unsigned parts) {
   Velmor3DTweenRecord& r = s.r;
-  if ((s.flags & kReach) == 0) {
+  if (!s.Has(kReach)) {
     const bool written = r.Kind->Write(*r.Entity, pose, parts, s.shown);
     stamp_ = TargetStamp();
     return written;
   }
   if (!Reached(s)) return false;
   platform::gfx::TransformValues* t = s.target.Transform;
-  if (!t) {
+  if (s.known == 0 && !t) {
     // A dead handle takes no writes; what it was given counts as shown, as for any object.
     if (parts & Kind::kPosition) s.shown.Position = pose.Position;
     if (parts & Kind::kRotation) s.shown.Rotation = pose.Rotation;
-    if ((s.flags & kScale) && (parts & Kind::kScale)) s.shown.Scale = pose.Scale;
+    if (s.Has(kScale) && (parts & Kind::kScale)) s.shown.Scale = pose.Scale;
     s.target.Seen = 0;
     return true;
   }
-  if ((s.flags & kScale) == 0) parts &= ~Kind::kScale;
+  if (!s.Has(kScale)) parts &= ~Kind::kScale;
   if (parts != 0) {
     const platform::gfx::Vec3 position = ToGfx(pose.Position), scale = ToGfx(pose.Scale);
     const platform::gfx::Quat rotation = ToGfx(pose.Rotation);
@@ -80,13 +80,13 @@ void CopyParts(Velmor3DPose& to, const Velmor3DPose& from, bool scale) {
   Velmor3DTweenRecord& r = s.r;
   Velmor3DTweenPoses& p = s.p;
   Velmor3DPose now = p.TweenTo;
-  if ((s.flags & kReach) == 0) {
+  if (!s.Has(kReach)) {
     const bool read = r.Kind->Read(*r.Entity, now);
     stamp_ = TargetStamp();
     if (!read) return false;
   } else {
     if (!Reached(s)) return false;
-    if (const platform::gfx::TransformValues* t = s.target.Transform) {
+    if (const platform::gfx::TransformValues* t = s.target.Transform; s.known != 0 || t) {
       // The transform itself is what the record takes as shown from now on.
       p.TweenTo.Position = FromGfx(t->Position());
       p.TweenTo.Rotation = FromGfx(t->Rotation());
@@ -108,14 +108,14 @@ void CopyParts(Velmor3DPose& to, const Velmor3DPose& from, bool scale) {
 Velmor3DTweenRecords::ShownValues(Slot& s) {
   // A record that knows its object reached it while the target stamp was what it is now (an epoch
   // lasts no longer than a stamp), so this finds the target good and reaches nothing.
-  if ((s.flags & kReach) == 0 || !Reached(s)) return nullptr;
+  if (!s.Has(kReach) || !Reached(s)) return nullptr;
   return s.target.Transform;
 }
 
 [[gnu::always_inline]] inline unsigned Velmor3DTweenRecords::DifferingFromShown(
     Slot& s, const Velmor3DPose& next, bool scale) {
   const platform::gfx::TransformValues* t = ShownValues(s);
-  if (!t) return Differing(s.shown, next, scale);
+  if (s.known == 0 && !t) return Differing(s.shown, next, scale);
   unsigned parts = 0;
   if (!Same(FromGfx(t->Position()), next.Position)) parts |= Kind::kPosition;
   if (!Same(FromGfx(t->Rotation()), next.Rotation)) parts |= Kind::kRotation;
@@ -126,7 +126,7 @@ Velmor3DTweenRecords::ShownValues(Slot& s) {
 [[gnu::always_inline]] inline void Velmor3DTweenRecords::CopyShown(Slot& s, Velmor3DPose& to,
                                                                    bool scale) {
   const platform::gfx::TransformValues* t = ShownValues(s);
-  if (!t) return CopyParts(to, s.shown, scale);
+  if (s.known == 0 && !t) return CopyParts(to, s.shown, scale);
   to.Position = FromGfx(t->Position());
   to.Rotation = FromGfx(t->Rotation());
   if (scale) to.Scale = FromGfx(t->Scale());
@@ -207,7 +207,8 @@ void Velmor3DTweenRecords::EndWalk() {
 }
 
 [[gnu::always_inline]] inline bool Velmor3DTweenRecords::Reached(Slot& s) {
-  if (s.reached) return true;
+  // A known kind's target was found good before the step, and nothing in a step changes that.
+  if (s.known != 0 || s.reached) return true;
   // A target found while the stamp was what it is now still names what the entity holds.
   if (s.target.Stamp != stamp_) {
     const bool found = s.r.Kind->Reach(*s.r.Entity, s.target);
@@ -221,18 +222,21 @@ void Velmor3DTweenRecords::EndWalk() {
 [[gnu::always_inline]] inline bool Velmor3DTweenRecords::Refresh(Slot& s) {
   if (Knows(s)) return true;
   const Velmor3DTweenTarget& target = s.target;
-  if (target.Seen == 0 || (s.flags & kReach) == 0 || !Reached(s)) return false;
+  if (target.Seen == 0 || !s.Has(kReach) || !Reached(s)) return false;
   // Reach has set Seen back to 0 if the entity's object keeps its transform elsewhere now; a place
   // handed to another transform has a newer last change than any the record saw.
-  if (!target.Change || target.Seen != *target.Change) return false;
+  if ((s.known == 0 && !target.Change) || target.Seen != *target.Change) return false;
   Learn(s);
   return true;
 }
 
-void Velmor3DTweenRecords::CaptureBegin(std::size_t index) {
-  Slot s = At(index);
+void Velmor3DTweenRecords::CaptureBegin(std::size_t index) { CaptureBeginAs<0>(index); }
+
+template <std::uint8_t kKnown>
+[[gnu::always_inline]] inline void Velmor3DTweenRecords::CaptureBeginAs(std::size_t index) {
+  Slot s = At(index, kKnown);
   Velmor3DTweenPoses& p = s.p;
-  const bool scale = (s.flags & kScale) != 0;
+  const bool scale = s.Has(kScale);
   if (!Refresh(s)) SetSettled(s, false);
   // Settled and known: its three transforms are alike and its object shows them, nothing changes.
   if (Settled(s)) return;
@@ -252,10 +256,13 @@ void Velmor3DTweenRecords::CaptureBegin(std::size_t index) {
   Learn(s);
 }
 
-void Velmor3DTweenRecords::CaptureEnd(std::size_t index) {
-  Slot s = At(index);
+void Velmor3DTweenRecords::CaptureEnd(std::size_t index) { CaptureEndAs<0>(index); }
+
+template <std::uint8_t kKnown>
+[[gnu::always_inline]] inline void Velmor3DTweenRecords::CaptureEndAs(std::size_t index) {
+  Slot s = At(index, kKnown);
   Velmor3DTweenPoses& p = s.p;
-  const bool scale = (s.flags & kScale) != 0;
+  const bool scale = s.Has(kScale);
   if (!Refresh(s)) SetSettled(s, false);
   if (Knows(s)) {
     // Nothing changed a transform since this record last saw its object (a settled record's
@@ -275,13 +282,19 @@ void Velmor3DTweenRecords::CaptureEnd(std::size_t index) {
 }
 
 void Velmor3DTweenRecords::Tween(std::size_t index, float f) {
-  Slot s = At(index);
+  TweenAs<0>(index, f, std::isfinite(f) && f >= 0);
+}
+
+template <std::uint8_t kKnown>
+[[gnu::always_inline]] inline void Velmor3DTweenRecords::TweenAs(std::size_t index, float f,
+                                                                 bool plainFraction) {
+  Slot s = At(index, kKnown);
   Velmor3DTweenPoses& p = s.p;
-  // A lerp between equal values gives the same value for every fraction of 0 or more.
-  const bool plainFraction = std::isfinite(f) && f >= 0;
+  // plainFraction: f is finite and 0 or more, and a lerp between equal values gives the same value
+  // for every such fraction.
   if (Settled(s) && plainFraction && Refresh(s)) return;
-  const bool scale = (s.flags & kScale) != 0;
-  const bool normalise = (s.flags & kNormalise) != 0;
+  const bool scale = s.Has(kScale);
+  const bool normalise = s.Has(kNormalise);
   CTVMathLibrary& maths = *maths_;
   Velmor3DPose result;
   maths.TVVec3Lerp(result.Position, p.TweenFrom.Position, p.TweenTo.Position, f);
@@ -367,7 +380,7 @@ int WalkRecords(Velmor3DTweenRecords& store, bool skipSettled, Step step) {
 [[gnu::flatten]] void Velmor3DTweenRecords::CaptureBeginAll() {
   WalkRecords(*this, true, [this](std::size_t i) {
     if (HasKind(i))
-      CaptureBegin(i);
+      ByKind(i, [this](std::size_t j, auto known) { CaptureBeginAs<known()>(j); });
     else {
       records_[i].Entity->Capture_Begin();
       stamp_ = TargetStamp();
@@ -378,7 +391,7 @@ int WalkRecords(Velmor3DTweenRecords& store, bool skipSettled, Step step) {
 [[gnu::flatten]] void Velmor3DTweenRecords::CaptureEndAll() {
   WalkRecords(*this, true, [this](std::size_t i) {
     if (HasKind(i))
-      CaptureEnd(i);
+      ByKind(i, [this](std::size_t j, auto known) { CaptureEndAs<known()>(j); });
     else {
       records_[i].Entity->Capture_End();
       stamp_ = TargetStamp();
@@ -387,9 +400,12 @@ int WalkRecords(Velmor3DTweenRecords& store, bool skipSettled, Step step) {
 }
 
 [[gnu::flatten]] int Velmor3DTweenRecords::TweenAll(float f) {
-  return WalkRecords(*this, std::isfinite(f) && f >= 0, [this, f](std::size_t i) {
+  const bool plainFraction = std::isfinite(f) && f >= 0;
+  return WalkRecords(*this, plainFraction, [this, f, plainFraction](std::size_t i) {
     if (HasKind(i))
-      Tween(i, f);
+      ByKind(i, [this, f, plainFraction](std::size_t j, auto known) {
+        TweenAs<known()>(j, f, plainFraction);
+      });
     else {
       records_[i].Entity->Tween(f);
       stamp_ = TargetStamp();

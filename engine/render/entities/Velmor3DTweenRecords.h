@@ -24,6 +24,7 @@
 // The values every walk computes are those of reading and writing every entity in turn.
 
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 #include "engine/render/entities/Velmor3DObjectHandle.h"
@@ -188,13 +189,50 @@ class Velmor3DTweenRecords {
     // The walk's epoch, as a value: the step's stores to marks and counts (all 64-bit) would
     // otherwise have it read again from the store after each.
     std::uint64_t epoch;
+    // The kind's flags when the step knows them beforehand, 0 when it reads them (see ByKind).
+    std::uint8_t known = 0;
     // The kind's Reach was done in this step (see Reached).
     bool reached = false;
+    // Whether the record's kind asks for `bit` (one of kReach, kScale, kNormalise).
+    bool Has(std::uint8_t bit) const { return ((known != 0 ? known : flags) & bit) != 0; }
   };
-  Slot At(std::size_t index) {
+  Slot At(std::size_t index, std::uint8_t known = 0) {
     return {records_[index], poses_[index], shown_[index], targets_[index],
-            marks_[index],   flags_[index], epoch_};
+            marks_[index],   flags_[index], epoch_,          known};
   }
+
+  // The kinds of nearly every record, meshes and actors: a step on a record of one of these whose
+  // target is good and has a transform (see ByKind) is worked with the kind known beforehand, so
+  // that the tests of kind, target and dead handle fall away from the steps every moving entity
+  // takes.
+  static constexpr std::uint8_t kMeshLike = kHasKind | kReach | kScale | kNormalise;
+  static constexpr std::uint8_t kActorLike = kHasKind | kReach | kScale;
+  // Which of the above the record at `index` may be worked as (0: neither).
+  std::uint8_t KnownKind(std::size_t index) const {
+    const auto kind = static_cast<std::uint8_t>(flags_[index] & ~kFresh);
+    if (kind != kMeshLike && kind != kActorLike) return 0;
+    const Velmor3DTweenTarget& t = targets_[index];
+    return t.Stamp == stamp_ && t.Transform != nullptr ? kind : 0;
+  }
+  // Runs `step(index, known)` with `known` a std::integral_constant of the record's KnownKind.
+  template <class Step>
+  void ByKind(std::size_t index, Step step) {
+    switch (KnownKind(index)) {
+      case kMeshLike:
+        return step(index, std::integral_constant<std::uint8_t, kMeshLike>{});
+      case kActorLike:
+        return step(index, std::integral_constant<std::uint8_t, kActorLike>{});
+      default:
+        return step(index, std::integral_constant<std::uint8_t, 0>{});
+    }
+  }
+  template <std::uint8_t kKnown>
+  void CaptureBeginAs(std::size_t index);
+  template <std::uint8_t kKnown>
+  void CaptureEndAs(std::size_t index);
+  // plainFraction: f is finite and 0 or more.
+  template <std::uint8_t kKnown>
+  void TweenAs(std::size_t index, float f, bool plainFraction);
 
   static bool Knows(const Slot& s) { return (s.mark >> 1) == s.epoch; }
   static void Learn(Slot& s) { s.mark = (s.epoch << 1) | (s.mark & kSettled); }

@@ -180,7 +180,8 @@ void Velmor3DTweenRecords::SetKind(int slot, const Velmor3DTweenKind* kind) {
   const auto at = static_cast<std::size_t>(slot);
   records_[at].Kind = kind;
   flags_[at] = KindFlags(kind) | (flags_[at] & kFresh);
-  // A target and what it saw belong to the kind that reached it (IdleAfterRefresh relies on it).
+  // A target and what it saw belong to the kind that reached it (the walk passing over settled
+  // records relies on it).
   targets_[at] = {};
   marks_[at] = 0;
 }
@@ -343,42 +344,51 @@ template <std::uint8_t kKnown>
 // and take them in whole (flatten): a call per record and step cost a tenth of a step of many
 // moving entities.
 
-namespace {
-
-constexpr std::size_t kPrefetchAhead = 8;
-
 // skipSettled: the step does nothing on a record that is settled and knows its object (true of
 // both captures, and of a tween by a fraction of 0 or more: see Velmor3DTweenRecords), and most
-// walks find most records so, so the walk passes them over itself instead of calling the step;
-// a settled record that learns again from its target alone (IdleAfterRefresh) is passed too.
+// walks find most records so, so the walk passes them over itself instead of calling the step.
+// So is a record that is settled and learns again that its object has not changed since it last
+// saw it (as every step's own check would), from its target and mark alone: a step in which a few
+// entities moved does not visit the records of the many that did not.
 template <class Step>
-int WalkRecords(Velmor3DTweenRecords& store, bool skipSettled, Step step) {
-  std::vector<Velmor3DTweenRecord>& records = store.Records();
-  store.BeginWalk();
+int Velmor3DTweenRecords::Walk(bool skipSettled, Step step) {
+  constexpr std::size_t kPrefetchAhead = 8;
+  BeginWalk();
+  // The mark of a record that is settled and knows its object, as a value: every store to a mark
+  // or a count (all 64-bit) would otherwise have the epoch read again.
+  const std::uint64_t idle = (epoch_ << 1) | kSettled;
   int visited = 0;
-  for (std::size_t i = 0; i < records.size(); ++i, ++visited) {
+  for (std::size_t i = 0; i < records_.size(); ++i, ++visited) {
     // The records are contiguous, the transforms they reach are not: ask for the transform of a
     // record a few places ahead while this one is worked on, for writing (a record that did not
     // settle is written back by both the capture's start and the tween), unless no step will read
     // or write it there (the record settled and its transform has not changed since the record
     // saw it). A stale address is harmless here: a prefetch never faults, and the change counts
     // live in pool blocks that are never freed.
-    if (i + kPrefetchAhead < records.size() && !store.Idle(i + kPrefetchAhead)) {
-      const Velmor3DTweenTarget& ahead = store.TargetAt(i + kPrefetchAhead);
-      if (!store.SettledAt(i + kPrefetchAhead) || !ahead.Change || *ahead.Change != ahead.Seen)
-        __builtin_prefetch(ahead.Transform, 1);
+    if (const std::size_t ahead = i + kPrefetchAhead;
+        ahead < records_.size() && marks_[ahead] != idle) {
+      const Velmor3DTweenTarget& t = targets_[ahead];
+      if ((marks_[ahead] & kSettled) == 0 || !t.Change || *t.Change != t.Seen)
+        __builtin_prefetch(t.Transform, 1);
     }
-    if (skipSettled && store.IdleAfterRefresh(i)) continue;
+    if (skipSettled && (marks_[i] & kSettled) != 0) {
+      if (marks_[i] == idle) continue;
+      // A current stamp is only ever given by a kind's Reach, together with what it found, and a
+      // record's Seen is not 0 only while its target has a transform (Reach, Write and ReadInto).
+      const Velmor3DTweenTarget& t = targets_[i];
+      if (t.Seen != 0 && t.Stamp == stamp_ && *t.Change == t.Seen) {
+        marks_[i] = idle;
+        continue;
+      }
+    }
     step(i);
   }
-  store.EndWalk();
+  EndWalk();
   return visited;
 }
 
-}  // namespace
-
 [[gnu::flatten]] void Velmor3DTweenRecords::CaptureBeginAll() {
-  WalkRecords(*this, true, [this](std::size_t i) {
+  Walk(true, [this](std::size_t i) {
     if (HasKind(i))
       ByKind(i, [this](std::size_t j, auto known) { CaptureBeginAs<known()>(j); });
     else {
@@ -389,7 +399,7 @@ int WalkRecords(Velmor3DTweenRecords& store, bool skipSettled, Step step) {
 }
 
 [[gnu::flatten]] void Velmor3DTweenRecords::CaptureEndAll() {
-  WalkRecords(*this, true, [this](std::size_t i) {
+  Walk(true, [this](std::size_t i) {
     if (HasKind(i))
       ByKind(i, [this](std::size_t j, auto known) { CaptureEndAs<known()>(j); });
     else {
@@ -401,7 +411,7 @@ int WalkRecords(Velmor3DTweenRecords& store, bool skipSettled, Step step) {
 
 [[gnu::flatten]] int Velmor3DTweenRecords::TweenAll(float f) {
   const bool plainFraction = std::isfinite(f) && f >= 0;
-  return WalkRecords(*this, plainFraction, [this, f, plainFraction](std::size_t i) {
+  return Walk(plainFraction, [this, f, plainFraction](std::size_t i) {
     if (HasKind(i))
       ByKind(i, [this, f, plainFraction](std::size_t j, auto known) {
         TweenAs<known()>(j, f, plainFraction);

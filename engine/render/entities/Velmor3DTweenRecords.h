@@ -128,26 +128,9 @@ class Velmor3DTweenRecords {
   // (TargetStamp).
   void BeginWalk();
   void EndWalk();
-  // The record at `index` is settled and knows its object: no step has anything to do there.
-  bool Idle(std::size_t index) const { return marks_[index] == ((epoch_ << 1) | kSettled); }
-  // The record at `index` settled in the last tween (whether or not it still knows its object).
-  bool SettledAt(std::size_t index) const { return (marks_[index] & kSettled) != 0; }
   // The record at `index` has a kind, and the steps below run on it; else its entity's own
   // virtual members capture and tween it.
   bool HasKind(std::size_t index) const { return (flags_[index] & kHasKind) != 0; }
-  // Idle, or settled and learns again that its object has not changed since it last saw it (as
-  // every step's own check would), from the record's target and mark alone: a step in which a
-  // few entities moved does not visit the records of the many that did not.
-  bool IdleAfterRefresh(std::size_t index) {
-    if (Idle(index)) return true;
-    if ((marks_[index] & kSettled) == 0) return false;
-    // A current stamp is only ever given by a kind's Reach, together with what it found, and a
-    // record's Seen is not 0 only while its target has a transform (Reach, Write and ReadInto).
-    const Velmor3DTweenTarget& t = targets_[index];
-    if (t.Seen == 0 || t.Stamp != stamp_ || *t.Change != t.Seen) return false;
-    marks_[index] = (epoch_ << 1) | kSettled;
-    return true;
-  }
 
   // What a cached target is good for: it changes whenever an engine object comes or goes, a mesh
   // or actor wrapper goes, or an entity's hold on its engine object is pointed elsewhere.
@@ -172,6 +155,10 @@ class Velmor3DTweenRecords {
   int TweenAll(float f);
 
  private:
+  // Runs `step(index)` on every record in turn between BeginWalk and EndWalk, and answers the
+  // number of records visited (see the .cpp).
+  template <class Step>
+  int Walk(bool skipSettled, Step step);
   static constexpr std::uint64_t kSettled = 1;
   // A record's kind and DoNotTween as the walks read them (flags_).
   static constexpr std::uint8_t kHasKind = 1, kReach = 2, kScale = 4, kNormalise = 8, kFresh = 16;
@@ -194,37 +181,32 @@ class Velmor3DTweenRecords {
     // The kind's Reach was done in this step (see Reached).
     bool reached = false;
     // Whether the record's kind asks for `bit` (one of kReach, kScale, kNormalise).
-    bool Has(std::uint8_t bit) const { return ((known != 0 ? known : flags) & bit) != 0; }
+    bool Has(std::uint8_t bit) const { return ((known & bit) | (flags & bit)) != 0; }
   };
   Slot At(std::size_t index, std::uint8_t known = 0) {
     return {records_[index], poses_[index], shown_[index], targets_[index],
             marks_[index],   flags_[index], epoch_,          known};
   }
 
-  // The kinds of nearly every record, meshes and actors: a step on a record of one of these whose
-  // target is good and has a transform (see ByKind) is worked with the kind known beforehand, so
-  // that the tests of kind, target and dead handle fall away from the steps every moving entity
-  // takes.
-  static constexpr std::uint8_t kMeshLike = kHasKind | kReach | kScale | kNormalise;
-  static constexpr std::uint8_t kActorLike = kHasKind | kReach | kScale;
-  // Which of the above the record at `index` may be worked as (0: neither).
-  std::uint8_t KnownKind(std::size_t index) const {
-    const auto kind = static_cast<std::uint8_t>(flags_[index] & ~kFresh);
-    if (kind != kMeshLike && kind != kActorLike) return 0;
+  // What the kinds of nearly every record, meshes and actors, ask: a step on a record of such a
+  // kind whose target is good and has a transform is worked with that known beforehand (see
+  // ByKind), so that the tests of kind, target and dead handle fall away from the steps every
+  // moving entity takes. Whether they normalise is still read.
+  static constexpr std::uint8_t kTransformKind = kHasKind | kReach | kScale;
+  // The record at `index` may be worked as of kTransformKind.
+  bool TransformKind(std::size_t index) const {
+    if ((flags_[index] & ~(kFresh | kNormalise)) != kTransformKind) return false;
     const Velmor3DTweenTarget& t = targets_[index];
-    return t.Stamp == stamp_ && t.Transform != nullptr ? kind : 0;
+    return t.Stamp == stamp_ && t.Transform != nullptr;
   }
-  // Runs `step(index, known)` with `known` a std::integral_constant of the record's KnownKind.
+  // Runs `step(index, known)` with `known` a std::integral_constant: kTransformKind where the
+  // record may be worked so, else 0.
   template <class Step>
   void ByKind(std::size_t index, Step step) {
-    switch (KnownKind(index)) {
-      case kMeshLike:
-        return step(index, std::integral_constant<std::uint8_t, kMeshLike>{});
-      case kActorLike:
-        return step(index, std::integral_constant<std::uint8_t, kActorLike>{});
-      default:
-        return step(index, std::integral_constant<std::uint8_t, 0>{});
-    }
+    if (TransformKind(index))
+      step(index, std::integral_constant<std::uint8_t, kTransformKind>{});
+    else
+      step(index, std::integral_constant<std::uint8_t, 0>{});
   }
   template <std::uint8_t kKnown>
   void CaptureBeginAs(std::size_t index);

@@ -231,7 +231,9 @@ void Velmor3DTweenRecords::EndWalk() {
   return true;
 }
 
-void Velmor3DTweenRecords::CaptureBegin(std::size_t index) { CaptureBeginAs<0>(index); }
+void Velmor3DTweenRecords::CaptureBegin(std::size_t index) {
+  CaptureBeginAs<0>(index);
+}
 
 template <std::uint8_t kKnown>
 [[gnu::always_inline]] inline void Velmor3DTweenRecords::CaptureBeginAs(std::size_t index) {
@@ -257,7 +259,9 @@ template <std::uint8_t kKnown>
   Learn(s);
 }
 
-void Velmor3DTweenRecords::CaptureEnd(std::size_t index) { CaptureEndAs<0>(index); }
+void Velmor3DTweenRecords::CaptureEnd(std::size_t index) {
+  CaptureEndAs<0>(index);
+}
 
 template <std::uint8_t kKnown>
 [[gnu::always_inline]] inline void Velmor3DTweenRecords::CaptureEndAs(std::size_t index) {

@@ -185,7 +185,7 @@ class Velmor3DTweenRecords {
   };
   Slot At(std::size_t index, std::uint8_t known = 0) {
     return {records_[index], poses_[index], shown_[index], targets_[index],
-            marks_[index],   flags_[index], epoch_,          known};
+            marks_[index],   flags_[index], epoch_,        known};
   }
 
   // What the kinds of nearly every record, meshes and actors, ask: a step on a record of such a

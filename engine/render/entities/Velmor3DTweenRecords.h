@@ -159,6 +159,7 @@ class Velmor3DTweenRecords {
   // number of records visited (see the .cpp).
   template <class Step>
   int Walk(bool skipSettled, Step step);
+
   static constexpr std::uint64_t kSettled = 1;
   // A record's kind and DoNotTween as the walks read them (flags_).
   static constexpr std::uint8_t kHasKind = 1, kReach = 2, kScale = 4, kNormalise = 8, kFresh = 16;
@@ -193,7 +194,7 @@ class Velmor3DTweenRecords {
   // ByKind), so that the tests of kind, target and dead handle fall away from the steps every
   // moving entity takes. Whether they normalise is still read.
   static constexpr std::uint8_t kTransformKind = kHasKind | kReach | kScale;
-  // The record at `index` may be worked as of kTransformKind.
+  // The record at `index` is of such a kind and its target is good.
   bool TransformKind(std::size_t index) const {
     if ((flags_[index] & ~(kFresh | kNormalise)) != kTransformKind) return false;
     const Velmor3DTweenTarget& t = targets_[index];

@@ -3,6 +3,7 @@
 #include "engine/render/brushes/VelmorBrush.h"
 #include "engine/render/brushes/VelmorBrushEffect.h"
 #include "engine/render/brushes/VelmorMaterial.h"
+#include "engine/render/entities/Velmor3DEntityMemory.h"
 #include "engine/render/entities/Velmor3DMesh.h"
 #include "engine/render/graphics/VelmorEngineCaps.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
@@ -203,7 +204,7 @@ int Velmor3DActor::GetBoundingSphere(cTV_3DVECTOR& centre, float& radius, int lo
 }
 
 std::shared_ptr<Velmor3DEntity> Velmor3DActor::Duplicate(const std::string& name, int /*flag*/) {
-  auto copy = std::make_shared<Velmor3DActor>();
+  auto copy = velmor::MakeEntity<Velmor3DActor>();
   copy->Filename = Filename;
   if (TVActorHandle) copy->TVActorHandle = TVActorHandle->Duplicate(name);
   copy->CalculateGroups();
@@ -213,7 +214,7 @@ std::shared_ptr<Velmor3DEntity> Velmor3DActor::Duplicate(const std::string& name
 }
 
 std::shared_ptr<Velmor3DMesh> Velmor3DActor::GetDeformedMesh() {
-  auto mesh = std::make_shared<Velmor3DMesh>();
+  auto mesh = velmor::MakeEntity<Velmor3DMesh>();
   if (TVActorHandle) mesh->TVMeshHandle = TVActorHandle->GetDeformedMesh();
   mesh->CalculateGroups();
   mesh->PaintWithDefaultBrush();

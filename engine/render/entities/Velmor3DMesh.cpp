@@ -6,6 +6,7 @@
 #include "engine/render/brushes/VelmorBrushEffect.h"
 #include "engine/render/brushes/VelmorMaterial.h"
 #include "engine/render/entities/Velmor3DActor.h"
+#include "engine/render/entities/Velmor3DEntityMemory.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "engine/render/resources/VelmorResourceManager.h"
 #include "engine/render/resources/VelmorTexture.h"
@@ -248,7 +249,7 @@ int Velmor3DMesh::GetBoundingSphere(cTV_3DVECTOR& centre, float& radius, int loc
 }
 
 std::shared_ptr<Velmor3DEntity> Velmor3DMesh::Duplicate(const std::string& name, int flag) {
-  auto copy = std::make_shared<Velmor3DMesh>();
+  auto copy = velmor::MakeEntity<Velmor3DMesh>();
   if (TVMeshHandle) {
     copy->TVMeshHandle = TVMeshHandle->Duplicate(name, flag);
     copy->TVMeshHandle->SetMeshName(getName());

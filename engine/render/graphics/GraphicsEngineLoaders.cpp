@@ -15,6 +15,7 @@
 #include "engine/render/entities/BulletTrail.h"
 #include "engine/render/entities/Velmor3DActor.h"
 #include "engine/render/entities/Velmor3DCamera.h"
+#include "engine/render/entities/Velmor3DEntityMemory.h"
 #include "engine/render/entities/Velmor3DLight.h"
 #include "engine/render/entities/Velmor3DMesh.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
@@ -104,7 +105,7 @@ void FinishMesh(Velmor3DMesh& mesh) {
 }
 
 std::shared_ptr<Velmor3DMesh> NewMesh(VelmorGraphicsEngine& engine, const std::string& name) {
-  auto mesh = std::make_shared<Velmor3DMesh>();
+  auto mesh = velmor::MakeEntity<Velmor3DMesh>();
   mesh->TVMeshHandle = Scene(engine).CreateMeshBuilder(name);
   return mesh;
 }
@@ -356,7 +357,7 @@ std::shared_ptr<Velmor3DActor> VelmorGraphicsEngine::LoadActorFromFile(const std
                                                                        const std::string& name,
                                                                        int a, int b,
                                                                        int sourceKind) {
-  auto actor = std::make_shared<Velmor3DActor>();
+  auto actor = velmor::MakeEntity<Velmor3DActor>();
   actor->TVActorHandle = Scene(*this).CreateActor(name);
   actor->SetBoneMode();
   int kind = sourceKind;

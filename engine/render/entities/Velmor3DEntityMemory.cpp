@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <mutex>
 #include <new>
-#include <vector>
 
 namespace velmor {
 
@@ -19,14 +18,19 @@ constexpr std::size_t kBlock = std::size_t{2} << 20;
 // Larger places come from the general heap: a block would hold few of them.
 constexpr std::size_t kLargest = 4096;
 
+struct FreePlace {
+  FreePlace* next;
+};
+
 // Never destroyed: entities released during static destruction give their places back.
 struct Blocks {
   std::mutex lock;
   // The rest of the newest block.
   std::byte* next = nullptr;
   std::byte* end = nullptr;
-  // Per size in cache lines, the places given back.
-  std::array<std::vector<void*>, kLargest / kLine + 1> free;
+  // Per size in cache lines, the places given back, each holding the next: giving a place back
+  // asks for no memory, so it cannot fail.
+  std::array<FreePlace*, kLargest / kLine + 1> free{};
 };
 
 Blocks& TheBlocks() {
@@ -46,9 +50,10 @@ void* TakeEntityPlace(std::size_t bytes, std::size_t align) {
   Blocks& b = TheBlocks();
   const std::lock_guard<std::mutex> hold(b.lock);
   void* place = nullptr;
-  if (!b.free[lines].empty()) {
-    place = b.free[lines].back();
-    b.free[lines].pop_back();
+  if (FreePlace* given = b.free[lines]) {
+    ASAN_UNPOISON_MEMORY_REGION(given, sizeof(FreePlace));
+    b.free[lines] = given->next;
+    place = given;
   } else {
     if (b.next == nullptr || static_cast<std::size_t>(b.end - b.next) < lines * kLine) {
       // The rest of the old block, too small for this place, stays unused.
@@ -75,9 +80,11 @@ void GiveEntityPlaceBack(void* place, std::size_t bytes, std::size_t align) {
   const std::size_t lines = (bytes + kLine - 1) / kLine;
   Blocks& b = TheBlocks();
   const std::lock_guard<std::mutex> hold(b.lock);
+  auto* given = static_cast<FreePlace*>(place);
+  given->next = b.free[lines];
+  b.free[lines] = given;
   // Under the address sanitizer a given-back place reads as freed memory until it is taken again.
   ASAN_POISON_MEMORY_REGION(place, lines * kLine);
-  b.free[lines].push_back(place);
 }
 
 }  // namespace velmor

@@ -660,13 +660,22 @@ bool ZipReader::ExtractInto(const std::string& name, int caseSensitive, const st
     }
     stored.erase(stored.begin(), stored.begin() + kEncryptionHeaderSize);
   }
+  // The check byte lets one wrong password in 256 through: an encrypted entry that then does not
+  // inflate or add up may as well have been opened with a wrong password as be damaged.
+  const auto logProblem = [&](const std::string& problem) {
+    LogZipError(m_name, entry,
+                (c.flags & 0x1) ? "cannot be decrypted: the password is wrong or the data is "
+                                  "corrupt (" +
+                                      problem + ")"
+                                : problem);
+  };
   if (c.method == 0) {
     out = std::move(stored);
   } else {
     out.assign(static_cast<std::size_t>(c.uncompressedSize), 0);
     std::string problem = Inflate(stored, out);
     if (!problem.empty()) {
-      LogZipError(m_name, entry, problem);
+      logProblem(problem);
       out.clear();
       return false;
     }
@@ -678,7 +687,7 @@ bool ZipReader::ExtractInto(const std::string& name, int caseSensitive, const st
     at += n;
   }
   if (static_cast<std::uint32_t>(crc) != c.crc) {
-    LogZipError(m_name, entry, "CRC mismatch: the data is corrupt");
+    logProblem("CRC mismatch: the data is corrupt");
     out.clear();
     return false;
   }

@@ -145,6 +145,17 @@ TEST_F(ZipTest, AnEntryEncryptedByAnotherToolOpensWithItsPassword) {
   ASSERT_NE(opened, nullptr) << Errors();
   EXPECT_EQ(opened->ReadAll(), "known words");
   EXPECT_EQ(reader.ExtractFile("k.txt", 1, "pv"), nullptr);
+  EXPECT_NE(Errors().find("entry \"k.txt\": cannot be decrypted: the password is wrong"),
+            std::string::npos)
+      << Errors();
+
+  // "wrong0" passes the one-byte check of this entry's header, as one wrong password in 256 does:
+  // the data then does not add up, and the error still names the password.
+  EXPECT_EQ(reader.ExtractFile("k.txt", 1, "wrong0"), nullptr);
+  EXPECT_NE(Errors().find("entry \"k.txt\": cannot be decrypted: the password is wrong or the "
+                          "data is corrupt (CRC mismatch"),
+            std::string::npos)
+      << Errors();
 }
 
 TEST_F(ZipTest, InvalidIndexAndShortBanksRaiseTheirErrors) {

@@ -360,7 +360,7 @@ int Velmor3DTweenRecords::Walk(bool skipSettled, Step step) {
   BeginWalk();
   // The mark of a record that is settled and knows its object, as a value: every store to a mark
   // or a count (all 64-bit) would otherwise have the epoch read again.
-  const std::uint64_t idle = (epoch_ << 1) | kSettled;
+  std::uint64_t idle = (epoch_ << 1) | kSettled;
   int visited = 0;
   for (std::size_t i = 0; i < records_.size(); ++i, ++visited) {
     // The records are contiguous, the transforms they reach are not: ask for the transform of a
@@ -385,7 +385,11 @@ int Velmor3DTweenRecords::Walk(bool skipSettled, Step step) {
         continue;
       }
     }
+    // An entity's own virtual member may bracket a step on its own record as a walk, which moves
+    // the epoch on.
+    const bool ownMember = !HasKind(i);
     step(i);
+    if (ownMember) idle = (epoch_ << 1) | kSettled;
   }
   EndWalk();
   return visited;

@@ -183,22 +183,12 @@ TEST_F(CorpseSceneTest, ASavedCorpseComesBackWithItsModelPosedAndItsSettings) {
 
 // The demo level as the game reads it: the raider shot dead by the sergeant falls, runs the level's
 // death event, makes the noise the AI hears and leaves the level with no enemy but a corpse.
-class DemoDeathTest : public DemoDataGraphicsTest {
- protected:
-  void TearDown() override {
-    VelmorGame::CurrentLevel.reset();
-    if (level_) level_->Destroy();
-    level_.reset();
-    DemoDataGraphicsTest::TearDown();
-  }
-  std::shared_ptr<VelmorLevel> level_;
-};
+class DemoDeathTest : public DemoLevelGraphicsTest {};
 
 TEST_F(DemoDeathTest, TheRaiderShotDeadRunsItsDeathEventAndLeavesACorpse) {
   ManualClock clock(100.0);
-  level_ = VelmorLevel::ImportFromFile("Levels/Demo/Level.xml", "Levels/Demo/Demo.lua");
+  ImportDemo();
   ASSERT_TRUE(level_ && level_->VM);
-  VelmorGame::CurrentLevel = level_;
   level_->PreloadResources(0);
   level_->Instantiate(0);
   auto raider = level_->GetActor("Raider");

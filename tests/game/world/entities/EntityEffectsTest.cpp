@@ -32,15 +32,8 @@ namespace {
 
 constexpr float kStep = 1.0f / 30.0f;
 
-class EntityEffectsTest : public DemoDataGraphicsTest {
+class EntityEffectsTest : public DemoLevelGraphicsTest {
  protected:
-  void TearDown() override {
-    VelmorGame::CurrentLevel.reset();
-    if (level_) level_->Destroy();
-    level_.reset();
-    DemoDataGraphicsTest::TearDown();
-  }
-
   // A drum that smokes when hit and when destroyed and blows up with the library's explosion,
   // with a use and an open sound, placed in the demo level beside the barrel.
   std::shared_ptr<VelmorEntity> DrumInTheDemo(const std::string& useSound,
@@ -62,9 +55,7 @@ class EntityEffectsTest : public DemoDataGraphicsTest {
     auto drum = VelmorEntity::CreateFromNode(doc.Root());
     EXPECT_TRUE(drum);
     drum->LoadBaseFromNode(doc.Root());
-    level_ = VelmorLevel::ImportFromFile("Levels/Demo/Level.xml", "Levels/Demo/Demo.lua");
-    EXPECT_TRUE(level_);
-    VelmorGame::CurrentLevel = level_;
+    ImportDemo();
     level_->AddObject(drum);
     level_->PreloadResources(0);
     level_->Instantiate(1);
@@ -97,7 +88,6 @@ class EntityEffectsTest : public DemoDataGraphicsTest {
   }
 
   TempDir sounds_;
-  std::shared_ptr<VelmorLevel> level_;
 };
 
 TEST_F(EntityEffectsTest, TheThreeEffectsArePlacedInTheLevelAndSetOffByHitBlastAndDestruction) {

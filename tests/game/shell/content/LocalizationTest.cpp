@@ -79,7 +79,8 @@ TEST_F(LocalizationTest, EveryRequestIsLogged) {
 }
 
 // Every interface load asks for its captions again: a text without a translation is said once a
-// run, each other text once too, and the requests are still traced every time.
+// run, each other text once too, an empty caption once, and the requests are still traced every
+// time.
 TEST_F(LocalizationTest, AnUntranslatedTextIsSaidOnceARun) {
   Use("GameText.xml");
   VelmorLocalizationManager::SetLanguage("French");
@@ -88,6 +89,7 @@ TEST_F(LocalizationTest, AnUntranslatedTextIsSaidOnceARun) {
   for (int load = 0; load < 3; ++load) {
     EXPECT_EQ("Nothing", VelmorLocalizationManager::TranslateText("Nothing", id));
     EXPECT_EQ("Else", VelmorLocalizationManager::TranslateText("Else", id));
+    EXPECT_EQ("", VelmorLocalizationManager::TranslateText("", id));
   }
   const std::string log = Log();
   for (const char* text : {"Nothing", "Else"}) {
@@ -98,6 +100,7 @@ TEST_F(LocalizationTest, AnUntranslatedTextIsSaidOnceARun) {
     EXPECT_EQ(CountOf(log, warning), 1) << text;
     EXPECT_EQ(CountOf(log, request), 3) << text;
   }
+  EXPECT_EQ(CountOf(log, "Warning: Null translation requested!\r\n"), 1);
   // A new run (the game taken down and started again) says it again.
   VelmorLocalizationManager::Shutdown();
   VelmorLocalizationManager::LoadAllText();

@@ -163,10 +163,10 @@ std::string BackupDiskPath(const std::string& path) {
   std::size_t start = 0;
   while (start <= p.size()) {
     const std::size_t end = std::min(p.find('/', start), p.size());
-    if (p.compare(start, end - start, "..") == 0 && end - start == 2) return "";
+    if (p.compare(start, end - start, "..") == 0) return "";
     start = end + 1;
   }
-  const std::string disk = g_backupFolder + p;
+  std::string disk = g_backupFolder + p;
   platform::os::CreateFolders(disk.substr(0, disk.rfind('/')));
   return disk;
 }

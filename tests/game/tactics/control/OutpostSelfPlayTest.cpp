@@ -1,9 +1,10 @@
 // The Outpost mission played by the computer on both sides, headless, as a user starts it with
 // "--mission Missions/Outpost/Mission.xml --ai-versus-ai --seed 1" (the mission loaded as that
-// switch loads it): it plays to its end (the
-// garrison down or the radio room reached, or the whole squad down or the garrison's relief after
-// its 12th turn) within the turn limit, every soldier of both sides takes part, and the same seed
-// plays the same game again: the same winner and, order for order, the same log of orders.
+// switch loads it): it plays to the end the seed gives (one of the garrison down, the radio room
+// reached, the whole squad down or the garrison's relief after its 12th turn; the ending, its
+// reason and its turn are pinned) within the turn limit, every soldier of both sides takes part,
+// and the same seed plays the same game again: the same winner and, order for order, the same log
+// of orders.
 
 #include <gtest/gtest.h>
 

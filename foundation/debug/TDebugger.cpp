@@ -8,12 +8,13 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <mutex>
 
 #include "foundation/core/ClassStateRegistry.h"
 #include "foundation/debug/LogLimits.h"
+#include "platform/os/Clock.h"
 #include "platform/os/FileReplace.h"
 
 namespace {
@@ -34,9 +35,10 @@ std::uint64_t g_logSize = 0;  // bytes in the file and the buffer
 char g_buffer[1 << 16];
 std::size_t g_buffered = 0;
 // When the oldest line still in the buffer was written to it.
-using Clock = std::chrono::steady_clock;
-constexpr Clock::duration kMostBufferedTime = std::chrono::seconds(1);
-Clock::time_point g_oldestBuffered;
+// On the process's one clock (a test drives it by hand), in its ticks.
+using platform::os::Clock;
+const std::int64_t kMostBufferedTicks = Clock::CounterFrequency();
+std::int64_t g_oldestBuffered = 0;
 
 // The serious channel; g_tailStart is where the latest lines begin once the limit was reached.
 int g_errorFd = -1;
@@ -266,7 +268,7 @@ void WriteNormal(const std::string& line) {
   if (line.size() > sizeof g_buffer) {
     WriteAll(g_logFd, line.data(), line.size());
   } else {
-    if (g_buffered == 0) g_oldestBuffered = Clock::now();
+    if (g_buffered == 0) g_oldestBuffered = Clock::Counter();
     std::copy(line.begin(), line.end(), g_buffer + g_buffered);
     g_buffered += line.size();
   }
@@ -274,7 +276,7 @@ void WriteNormal(const std::string& line) {
 }
 
 void FlushBufferIfDue() {
-  if (g_buffered > 0 && Clock::now() - g_oldestBuffered >= kMostBufferedTime) FlushBuffer();
+  if (g_buffered > 0 && Clock::Counter() - g_oldestBuffered >= kMostBufferedTicks) FlushBuffer();
 }
 
 // The text as one line of a file with that limit: at most a quarter of it, less `reserved`.

@@ -2,7 +2,10 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <deque>
+#include <string>
 
 #include <unistd.h>
 
@@ -121,6 +124,25 @@ bool MessageQueue::Peek(Message& out, bool remove) {
 
 bool QuitSignalReceived() {
   return g_quitSignalReceived != 0;
+}
+
+void QuitTestPoint(const char* loop) {
+  struct Hook {
+    std::string loop;
+    long at = 0;
+    long steps = 0;
+  };
+  static Hook hook = [] {
+    Hook h;
+    const char* value = std::getenv("VELMOR_TEST_QUIT_AT");
+    const char* colon = value ? std::strrchr(value, ':') : nullptr;
+    if (colon) {
+      h.loop.assign(value, colon);
+      h.at = std::strtol(colon + 1, nullptr, 10);
+    }
+    return h;
+  }();
+  if (hook.at > 0 && hook.loop == loop && ++hook.steps == hook.at) std::raise(SIGINT);
 }
 
 int MessageQueue::Pending() {

@@ -8,4 +8,10 @@ namespace platform::os {
 
 bool QuitSignalReceived();
 
+// A test's hook at each step of a long loop named `loop` ("level objects", "level rows"): with
+// VELMOR_TEST_QUIT_AT="<loop>:<n>" in the environment, the loop's <n>th step raises SIGINT, as a
+// Ctrl-C pressed right then, so that a test stops a long load at a known point however fast the
+// machine makes it. Without the variable it does nothing.
+void QuitTestPoint(const char* loop);
+
 }  // namespace platform::os

@@ -15,6 +15,7 @@
 #include <regex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "tests/support/Files.h"
@@ -82,6 +83,7 @@ class GameProcessTest : public testing::Test {
         ::unsetenv("DISPLAY");
         ::unsetenv("WAYLAND_DISPLAY");
       }
+      for (const auto& [name, value] : env_) ::setenv(name.c_str(), value.c_str(), 1);
       ::dup2(input_[0], 0);
       ::dup2(file, 1);
       ::dup2(file, 2);
@@ -163,6 +165,8 @@ class GameProcessTest : public testing::Test {
   int ExitCode() const { return WIFEXITED(status_) ? WEXITSTATUS(status_) : -WTERMSIG(status_); }
 
   TempDir dir_;
+  // More of the game's environment.
+  std::vector<std::pair<std::string, std::string>> env_;
   int input_[2] = {-1, -1};
   pid_t pid_ = -1;
   int status_ = 0;
@@ -391,14 +395,14 @@ class LongLoadTest : public GameProcessTest {
                      ".xml')\n");
   }
 
-  // Ctrl-C `after` the level was read: the game ends in order (exit code 0, where the hard end
-  // would give 130), and its log says where the load stopped.
-  void ExpectCtrlCEndsTheLoad(Clock::duration after, const std::string& stopped) {
+  // Ctrl-C in the middle of the load, from inside its loop `loop` at its `at`th step: the game
+  // ends in order (exit code 0, where the hard end would give 130), and its log says where the
+  // load stopped.
+  void ExpectCtrlCEndsTheLoad(const std::string& loop, int at, const std::string& stopped) {
+    env_ = {{"VELMOR_TEST_QUIT_AT", loop + ":" + std::to_string(at)}};
     StartGame({"--headless"});
     ASSERT_TRUE(WaitForReady()) << Output();
     ASSERT_TRUE(WaitForPipe("loading")) << Output();
-    std::this_thread::sleep_for(after);
-    ::kill(pid_, SIGINT);
     ASSERT_TRUE(WaitForEnd(kEndTime)) << "still running after Ctrl-C";
     EXPECT_EQ(ExitCode(), 0) << Output();
     EXPECT_NE(ReadFileIfAny(UserFolder() + "VDebug.txt").find(stopped), std::string::npos);
@@ -424,7 +428,7 @@ TEST_F(LongLoadTest, CtrlCEndsTheLoadOfALevelWithThousandsOfItemsInOrder) {
     changed.insert(changed.rfind("</VelmorLevel>"), heap);
     return changed;
   });
-  ExpectCtrlCEndsTheLoad(std::chrono::milliseconds(200), "instantiating stopped");
+  ExpectCtrlCEndsTheLoad("level objects", 1000, "instantiating stopped");
 }
 
 // A level saved uncompiled with a floor of over two hundred tiles a side compiles as it loads.
@@ -438,7 +442,7 @@ TEST_F(LongLoadTest, CtrlCEndsTheCompileOfALargeLevelInOrder) {
     }
     return level;
   });
-  ExpectCtrlCEndsTheLoad(seconds(3), "compiling stopped");
+  ExpectCtrlCEndsTheLoad("level rows", 50, "compiling stopped");
 }
 
 }  // namespace

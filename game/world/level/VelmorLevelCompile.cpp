@@ -155,6 +155,7 @@ int VelmorLevel::CreatePathSystem() {
   grid.GlobalOffSetX = Origin(minX);
   grid.GlobalOffsetZ = Origin(minZ);
   for (int i = 0; i < height && engine; ++i) {
+    platform::os::QuitTestPoint("level rows");
     // Ctrl-C stops a long compile between rows; the level is left without a grid and the game
     // goes on to its loop, which takes the quit.
     if (platform::os::QuitSignalReceived()) {

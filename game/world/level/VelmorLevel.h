@@ -122,6 +122,9 @@ class VelmorLevel : public VelmorBaseObject {
   // forced; an unsaved level shows a notice and stays uncompiled.
   int Compile(int force);
   int CreatePathSystem();
+  // Why the last compile made no grid at all (the floors beyond the largest span a level may
+  // compile), for the level compiler to tell its user; empty when it made one.
+  std::string GridRefusal;
   // Lightmaps the areas into the save folder unless done already (force 1 bakes again).
   int Lightmap(int force);
   // Bakes every area's base mesh, numbered from 0 in the level's order, into files under folder.

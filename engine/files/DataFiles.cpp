@@ -234,6 +234,14 @@ std::unique_ptr<FileStream> OpenDiskFile(const std::string& path) {
 
 }  // namespace
 
+std::int64_t LargestOfKind(const std::string& path) {
+  const std::string kind = UpperExtension(path);
+  if (kind == "XML") return std::int64_t{128} << 20;
+  if (kind == "LUA") return std::int64_t{16} << 20;
+  if (kind == "INI") return std::int64_t{1} << 20;
+  return std::int64_t{1} << 30;
+}
+
 std::unique_ptr<DataStream> Open(const std::string& path) {
   if (VelmorArchive* archive = Archive()) {
     if (auto stream = archive->OpenStream(path)) return stream;
@@ -287,6 +295,19 @@ XmlDocument ParseXml(const std::string& path) {
   // so both decode the same way.
   auto stream = Open(path);
   if (!stream) return nullptr;
+  if (stream->Size() > LargestOfKind(path)) {
+    TDebugger::DebugLog("XML file " + path + ": " + std::to_string(stream->Size()) +
+                            " bytes, beyond the " + std::to_string(LargestOfKind(path) >> 20) +
+                            " MiB a document may hold",
+                        1);
+    return nullptr;
+  }
+  // An archived entry is in memory already: parsed where it lies rather than copied first.
+  if (const auto* inMemory = dynamic_cast<const ZipRamStream*>(stream.get())) {
+    return XmlDocument::Parse(std::string_view(reinterpret_cast<const char*>(inMemory->Buffer()),
+                                               inMemory->Bytes().size()),
+                              path);
+  }
   std::vector<std::uint8_t> bytes;
   if (!ReadWhole(*stream, bytes) || bytes.size() > static_cast<std::size_t>(INT_MAX)) {
     TDebugger::DebugLog("XML file " + path + ": cannot be read", 1);

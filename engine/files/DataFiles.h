@@ -58,6 +58,13 @@ std::string ResolveDiskPath(const std::string& path);
 // format by it, the same way.
 std::string UpperExtension(const std::string& path);
 
+// The most bytes a file of its kind (by its extension) may hold: an archived entry whose recorded
+// size says more is refused before it is inflated, and a document read whole beyond it is refused
+// (a 0.9 MB entry of a level followed by 900 MB of spaces cost 2.7 GB). XML 128 MiB (the node map
+// of the largest grid a level compiles is about 113 MB), scripts 16 MiB (what `load` takes), INI
+// 1 MiB; other kinds keep the archive's own bound of 1 GiB.
+std::int64_t LargestOfKind(const std::string& path);
+
 // A stream over the whole file, positioned at its start, or null when neither the archives nor the
 // disk hold it.
 std::unique_ptr<DataStream> Open(const std::string& path);

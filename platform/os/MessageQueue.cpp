@@ -184,6 +184,9 @@ void InstallQuitSignals() {
   action.sa_flags = SA_RESTART;
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
+  // The terminal closed or the ssh session dropped: a quit like any other, not the default end
+  // that cuts the log short.
+  sigaction(SIGHUP, &action, nullptr);
   struct sigaction deadline {};
   deadline.sa_handler = &OnQuitDeadline;
   sigemptyset(&deadline.sa_mask);

@@ -1,6 +1,6 @@
-// The game program itself in a child process, on the fixture game: Ctrl-C and SIGTERM end it in
-// every state a shared script or settings file can put it in, and a display that goes away ends
-// it with exit code 1 rather than a crash.
+// The game program itself in a child process, on the fixture game: Ctrl-C, SIGTERM and SIGHUP end
+// it in every state a shared script or settings file can put it in, and a display that goes away
+// ends it with exit code 1 rather than a crash.
 
 #include <gtest/gtest.h>
 
@@ -232,6 +232,21 @@ TEST_F(GameProcessTest, TheHardEndAfterAQuitSignalKeepsTheLogsLastLines) {
   ASSERT_TRUE(WaitForEnd(seconds(5))) << "still running after the second SIGTERM";
   EXPECT_EQ(ExitCode(), 128 + SIGTERM);
   EXPECT_NE(ReadFileIfAny(UserFolder() + "VDebug.txt").find("the line before the finaliser\r\n"),
+            std::string::npos)
+      << ReadFileIfAny(UserFolder() + "VDebug.txt");
+}
+
+// The terminal the game was started from closes (SIGHUP): the game ends in order, as for Ctrl-C,
+// and the line the script logged just before (still in the log's buffer) is in the file.
+TEST_F(GameProcessTest, AHangupEndsTheGameInOrderAndKeepsTheLogsLastLines) {
+  WriteStartScript("DebugLog('the line before the hangup')\n" + std::string(kReady));
+  StartGame({"--headless"});
+  ASSERT_TRUE(WaitForReady()) << Output();
+  ::kill(pid_, SIGHUP);
+  ASSERT_TRUE(WaitForEnd(kEndTime)) << "still running after SIGHUP";
+  EXPECT_EQ(ExitCode(), 0) << Output();
+  EXPECT_EQ(Output().find("did not end in order"), std::string::npos) << Output();
+  EXPECT_NE(ReadFileIfAny(UserFolder() + "VDebug.txt").find("the line before the hangup\r\n"),
             std::string::npos)
       << ReadFileIfAny(UserFolder() + "VDebug.txt");
 }

@@ -259,7 +259,16 @@ void ReadEmitter(xmlNode* node, VelmorParticleSystem& system) {
   e->SetTexture(velmor::datafiles::ForwardSlashes(Attribute(node, "texture")));
   const cTV_COLOR colour = ReadColour(node, "color");
   e->SetParticleDefaultColorValues(colour.r, colour.g, colour.b, colour.a);
-  e->SetSpeed(static_cast<int>(std::trunc(Number(node, "speed"))));
+  // Milliseconds between particles, as an int: a number past its range is held at its end (its
+  // cast would be undefined).
+  const float speed = std::trunc(Number(node, "speed"));
+  constexpr float kLongest = 2147483520.0f;  // the largest float an int holds
+  if (std::fabs(speed) > kLongest) {
+    Warn(node, system.Name,
+         "emitter speed " + Attribute(node, "speed") + " is beyond an int; it is read as " +
+             velmor::FormatInt(static_cast<int>(std::copysign(kLongest, speed))));
+  }
+  e->SetSpeed(static_cast<int>(std::clamp(speed, -kLongest, kLongest)));
   const cTV_3DVECTOR gravity = ReadVector(node, "gravity");
   e->SetGravity(Attribute(node, "usegravity") == "True" ? 1 : 0, gravity.x, gravity.y, gravity.z);
   e->SetAlphaBlending(Integer(node, "alphachange"), Integer(node, "alphablending"));

@@ -96,6 +96,29 @@ TEST_F(ParticleFileTest, SizesAreCompletedAndValuesReadLeniently) {
   EXPECT_FLOAT_EQ(e.fGravity.y, -9.8f);
 }
 
+// The speed is a whole number of milliseconds: one past an int's range was cast unchecked
+// (undefined). It is held at the range's end, with a line naming file, system and value.
+TEST_F(ParticleFileTest, ASpeedPastAnIntIsHeldAtItsEndWithALine) {
+  struct Case {
+    const char* speed;
+    float read;
+  } cases[] = {{"3e9", 2147483520.0f},
+               {"1e39", 2147483520.0f},
+               {"-3e9", -2147483520.0f},
+               {"2147483000", 2147483008.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.speed);
+    auto s = Read(std::string("<p SystemName=\"Jet\">\n<emitter speed=\"") + c.speed + "\"/></p>",
+                  "Jet.xml");
+    EXPECT_EQ(s->EmitterList.at(0)->fGenerationSpeedMS, c.read);
+    const bool past = c.read != 2147483008.0f;
+    EXPECT_EQ(Log().find(std::string("Jet.xml line 2: particle system \"Jet\": emitter speed ") +
+                         c.speed + " is beyond an int") != std::string::npos,
+              past)
+        << Log();
+  }
+}
+
 TEST_F(ParticleFileTest, EmitterKeyframesComeInIdOrderParticleKeyframesInDocumentOrder) {
   auto s = Read(
       "<p><emitter><emitter-keyframes>"

@@ -430,6 +430,7 @@ class VelmorGame {
   static int EnableGameMode();
   static int DisableGameMode();
   static int SetDevCamera(const std::shared_ptr<VelmorCamera>& camera);
+
   static int InitAllTabs();
 
   static int ShutdownAllTabs();

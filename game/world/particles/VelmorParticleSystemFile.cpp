@@ -29,10 +29,11 @@ using velmor::xml::IsElement;
 
 // ---- Writing ----
 
-// Nine significant digits in the C locale: read back, every number is the one written. (Six
-// decimals wrote 1e-7 as "0." and then "0", so a file drifted each time it was saved.)
+// The shortest plain decimal that reads back as the same number: a whole value as integer text
+// ("24"), an ordinary one as short as it is written by hand ("0.8"), and a tiny one exactly
+// ("0.0000001"; six decimals wrote it "0." and a file drifted each time it was saved).
 std::string Text(float x) {
-  return velmor::FormatFloat(x);
+  return velmor::FormatFloatShortest(x);
 }
 
 std::string Vector(float x, float y, float z) {

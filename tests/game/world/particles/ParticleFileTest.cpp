@@ -227,6 +227,38 @@ TEST_F(ParticleFileTest, ExportedNumbersReadBackAsTheyWereWritten) {
   second->Destroy();
 }
 
+// Numbers are written as short as they read back the same: whole values as integers, ordinary
+// ones as a person writes them, tiny and many-digit ones exactly, never with an exponent.
+TEST_F(ParticleFileTest, NumbersAreWrittenInTheirShortestFormAndReadBackTheSame) {
+  VelmorParticleSystem s;
+  s.Name = "Short";
+  auto e = s.CreateEmitter(Emitter::EMITTERTYPE_POINTSPRITE, 10);
+  e->fDefaultSize = 24;
+  e->SetPower(1e-7f, 0.8f);
+  e->SetLocalPosition(0.1f, -2.5f, 16777216);
+  e->SetParticleDefaultColorValues(1, 0.6f, 0.2f, 0.1234567f);
+  e->SetSphereRadius(1e9f);
+  ASSERT_EQ(s.Export(dir.File("Short.xml")), 0);
+  const std::string text = ReadFile(dir.File("Short.xml"));
+  for (const char* written :
+       {"size=\"24\"", "lifetime=\"0.8\"", "power=\"0.0000001\"", "location=\"0.1/-2.5/16777216\"",
+        "color=\"1,0.6,0.2,0.1234567\"", "sphereradius=\"1000000000\""}) {
+    EXPECT_NE(text.find(written), std::string::npos) << written << " not in\n" << text;
+  }
+  auto back = VelmorParticleSystem::ImportFromFile(dir.File("Short.xml"));
+  ASSERT_TRUE(back);
+  const Emitter& r = *back->EmitterList.at(0);
+  EXPECT_EQ(r.fDefaultSize, 24.0f);
+  EXPECT_EQ(r.fPower, 1e-7f);
+  EXPECT_EQ(r.fParticleLifeTime, 0.8f);
+  EXPECT_EQ(r.fLocalPosition.x, 0.1f);
+  EXPECT_EQ(r.fLocalPosition.z, 16777216.0f);
+  EXPECT_EQ(r.fColor.g, 0.6f);
+  EXPECT_EQ(r.fColor.a, 0.1234567f);
+  EXPECT_EQ(r.fSphereRadius, 1e9f);
+  back->Destroy();
+}
+
 TEST_F(ParticleFileTest, EveryValueSurvivesTheRoundTripButSpeedIsWholeAndRotationIsLost) {
   VelmorParticleSystem s;
   s.Name = "Everything";

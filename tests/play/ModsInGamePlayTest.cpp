@@ -1,6 +1,6 @@
 // The in-game menu's mod page played through the X server: a mod's Play inside a mission leaves the
 // mission, so it asks the question the menu's Main Menu button asks, over the page; No keeps the
-// mission and the page, Yes starts the mod.
+// mission and the page, Yes starts the mod, whose yard shows its rusted crates.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,8 @@
 #include <string>
 
 #include "game/shell/app/VelmorGame.h"
+#include "game/world/entities/VelmorEntity.h"
+#include "game/world/level/VelmorLevel.h"
 #include "game/world/mission/VelmorMission.h"
 #include "gui/gadgets/VelmorGUIGadget.h"
 #include "gui/system/VelmorInterface.h"
@@ -43,7 +45,7 @@ TEST_F(ModsInGamePlayTest, PlayingAModFromTheMissionAsksBeforeLeavingIt) {
   XTestInput hands;
   ASSERT_TRUE(hands.Ok()) << hands.Error();
   PlayerScript player(hands);
-  std::string question;
+  std::string question, modMission, crateBrushes;
   bool pageUnderQuestion = false, keptAfterNo = false, leftAfterYes = false;
   const VelmorMission* mission = nullptr;
   player
@@ -80,8 +82,23 @@ TEST_F(ModsInGamePlayTest, PlayingAModFromTheMissionAsksBeforeLeavingIt) {
       .Wait(2)
       .Click([] { return GadgetMiddle(*Question("YesButton")); })
       .WaitUntil(
-          "the mod's mission", [] { return VelmorGame::ModIndex == 1 && SquadsTurn(); }, 1500)
-      .Do([&] { leftAfterYes = !Shown(Screens::LoadModInGame) && !Asked(); });
+          "the mod's mission",
+          [&] {
+            return VelmorGame::CurrentMission && VelmorGame::CurrentMission.get() != mission &&
+                   (SquadsTurn() || IntroPlaying());
+          },
+          3000)
+      .Do([&] {
+        leftAfterYes = !Shown(Screens::LoadModInGame) && !Asked();
+        modMission = VelmorGame::CurrentMission ? VelmorGame::CurrentMission->Name : "";
+        for (const char* name : {"Crate", "Crate1"}) {
+          const auto crate = VelmorGame::CurrentLevel->GetEntity(name);
+          crateBrushes +=
+              (crate && !crate->BaseBrushNameInfo.empty() ? crate->BaseBrushNameInfo.front()
+                                                          : std::string("-")) +
+              " ";
+        }
+      });
 
   const int code = Play({"--mission", "Missions/Demo/Mission.xml"}, [&](const std::string& part) {
     if (part != "Render") return;
@@ -94,6 +111,9 @@ TEST_F(ModsInGamePlayTest, PlayingAModFromTheMissionAsksBeforeLeavingIt) {
   EXPECT_TRUE(pageUnderQuestion);
   EXPECT_TRUE(keptAfterNo);
   EXPECT_TRUE(leftAfterYes);
+  // The mod's mission shows what the mod is for: the yard's crates wear its rusted brush.
+  EXPECT_EQ(modMission, "Rusted Crates");
+  EXPECT_EQ(crateBrushes, "RustedCrate RustedCrate ");
 }
 
 }  // namespace

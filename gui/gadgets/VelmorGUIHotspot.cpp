@@ -7,6 +7,7 @@
 #include "gui/gadgets/VelmorGUIGadget.h"
 #include "gui/gadgets/VelmorGUIToolTip.h"
 #include "gui/input/VelmorGUIMouse.h"
+#include "gui/system/VelmorInterface.h"
 
 namespace {
 
@@ -48,6 +49,7 @@ void VelmorGUIHotspot::Raise(const Callback& callback) {
 }
 
 int VelmorGUIHotspot::MouseIsInside(int x, int y) const {
+  if (Owner && Owner->Layout && Owner->Layout->Covered != 0) return 0;
   if (!SimpleMouseIsInside(x, y)) return 0;
   for (const auto& hole : AntiHotSpotList) {
     if (hole && hole->SimpleMouseIsInside(x, y)) return 0;

@@ -23,6 +23,7 @@
 #include "game/actors/VelmorCorpse.h"
 #include "game/interface/VelmorActorIDCard.h"
 #include "game/interface/VelmorHUD.h"
+#include "game/interface/VelmorHUDCover.h"
 #include "game/interface/VelmorUnitScanner.h"
 #include "game/script/VelmorTutorialSystem.h"
 #include "game/shell/app/VelmorGame.h"
@@ -285,6 +286,7 @@ int VelmorGame::Update() {
       Observe("MissionLoading");
       CheckMissionLoading();
       Observe("GUI");
+      VelmorHUDCover::Update(r);
       VelmorGUISystem::Update(d);
       VelmorHUD::UpdateDisabledButtons();
       VelmorMousePickController::UpdateAll();

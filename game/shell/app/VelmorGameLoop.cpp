@@ -25,6 +25,7 @@
 #include "game/interface/VelmorHUD.h"
 #include "game/interface/VelmorHUDCover.h"
 #include "game/interface/VelmorUnitScanner.h"
+#include "game/interface/screens/VelmorKeysPage.h"
 #include "game/script/VelmorTutorialSystem.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/shell/app/VelmorLauncher.h"
@@ -288,6 +289,7 @@ int VelmorGame::Update() {
       Observe("GUI");
       VelmorHUDCover::Update(r);
       VelmorGUISystem::Update(d);
+      VelmorKeysPage::Update();
       VelmorHUD::UpdateDisabledButtons();
       VelmorMousePickController::UpdateAll();
       VelmorKeyResponseManager::UpdateAll();

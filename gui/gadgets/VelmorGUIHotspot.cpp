@@ -91,6 +91,12 @@ int VelmorGUIHotspot::Disable() {
   if (OnMouseLeave && MouseIsInside(VelmorGUIMouse::PreviousX, VelmorGUIMouse::PreviousY) == 1) {
     Raise(OnMouseLeave);
   }
+  // A disabled hotspot is no longer looked at: a tooltip it shows would stay drawn (the HUD taken
+  // out of play under a mission's result, the pointer on one of its buttons).
+  if (ToolTipActive == 1) {
+    ToolTipActive = 0;
+    if (ToolTip) ToolTip->UpdateNotOver();
+  }
   return 0;
 }
 

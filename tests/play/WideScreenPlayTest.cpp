@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +19,7 @@
 #include "gui/gadgets/VelmorGUIButton.h"
 #include "gui/gadgets/VelmorGUIImageMapItems.h"
 #include "gui/gadgets/VelmorGUITextOverlay.h"
+#include "gui/input/VelmorGUIMouse.h"
 #include "gui/system/qnGUISystem.h"
 #include "platform/gfx/surfaces/Image.h"
 #include "tests/play/PlayTestSupport.h"
@@ -34,6 +36,11 @@ struct Screen {
 std::string GameLog() {
   TDebugger::Flush();
   return ReadFile(VelmorGame::DataFolder + "VDebug.txt");
+}
+
+// A pixel of a caption's white letters.
+bool White(uint32_t p) {
+  return std::min({RedOf(p), GreenOf(p), BlueOf(p)}) > 235;
 }
 
 // A pixel of the raiders' red paint.
@@ -67,7 +74,8 @@ TEST_P(WideScreenPlayTest, TheWorldIsDrawnInThe4To3AreaAndTheRaidersDrawnBodyAns
   ASSERT_TRUE(hands.Ok()) << hands.Error();
   PlayerScript player(hands);
   const std::string shotFile = out_.File("wide.png");
-  Image shot;
+  const std::string hoverFile = out_.File("hover.png");
+  Image shot, hover;
   Box body;       // the window pixels around the raider's model, where his red is looked for
   int bandX = 0;  // the width of each band beside the 4:3 area
   int drawnX = -1, drawnY = -1;
@@ -83,7 +91,10 @@ TEST_P(WideScreenPlayTest, TheWorldIsDrawnInThe4To3AreaAndTheRaidersDrawnBodyAns
   const float centre = static_cast<float>(screen.width) / 2.0f;
   const float quarter = static_cast<float>(screen.height) * 4.0f / 3.0f / 4.0f;
 
-  player.WaitUntil("the squad's turn", PlayerHasTurn, 900).Wait(5);
+  player.WaitUntil("the squad's turn", PlayerHasTurn, 900)
+      .Wait(5)
+      // The pointer is not drawn: the pictures show the game alone.
+      .Do([] { VelmorGUIMouse::HideCursor(); });
   // The briefing put away; the new-enemies button brings the camera to the raider.
   player.Click([] {
     return GadgetMiddle(*Gadget(VelmorInterfaceManager::MainGameHUD, "ShowHideMissionButton"));
@@ -132,7 +143,10 @@ TEST_P(WideScreenPlayTest, TheWorldIsDrawnInThe4To3AreaAndTheRaidersDrawnBodyAns
                       if (captionOnHover) caption = overlay->GetCaption();
                       shooter = SelectedName();
                       logBefore = GameLog().size();
+                      VelmorGame::GraphicsEngine->TakeScreenshot(hoverFile, 3, nullptr);
                     })
+                    .Wait(3)
+                    .Do([&] { hover = ReadPng(hoverFile); })
                     // ...and a click there fires at him.
                     .Click([&] { return std::make_pair(drawnX, drawnY); })
                     .WaitUntil(
@@ -156,7 +170,7 @@ TEST_P(WideScreenPlayTest, TheWorldIsDrawnInThe4To3AreaAndTheRaidersDrawnBodyAns
   ASSERT_EQ(code, 0);
 
   // The world keeps to the centred 4:3 area: the bands beside it hold the clear colour (the
-  // pointer stands inside the area).
+  // pointer is not drawn).
   ASSERT_FALSE(shot.Empty());
   ASSERT_GE(shot.width, screen.width);
   EXPECT_EQ(bandX, (screen.width - screen.height * 4 / 3) / 2);
@@ -173,6 +187,11 @@ TEST_P(WideScreenPlayTest, TheWorldIsDrawnInThe4To3AreaAndTheRaidersDrawnBodyAns
   EXPECT_TRUE(captionOnHover) << "no hit chance over the raider's drawn body at " << drawnX << ","
                               << drawnY;
   EXPECT_EQ(caption.empty() ? ' ' : caption.back(), '%') << caption;
+  // The caption is written on him, where he is drawn.
+  ASSERT_FALSE(hover.Empty());
+  const Box on = Around(drawnX, drawnY, 40);
+  EXPECT_GT(CountWhere(hover, on, White) - CountWhere(shot, on, White), 6)
+      << "no caption written over the raider's drawn body";
   EXPECT_TRUE(attackLine.rfind("Attack: " + shooter + " hit Raider", 0) == 0 ||
               attackLine == "Attack: " + shooter + " missed Raider")
       << attackLine;

@@ -17,9 +17,14 @@ SECTION = ('SectionU1="0.000000000" SectionV1="0.000000000" SectionU2="1.0000000
            'SectionV2="1.00000000" SectionWidth="0" SectionHeight="0" SectionTextureType="0"')
 
 
-def panel(name, x, y, w, h, caption):
+# The panels' colours: the theme's shaded black, which lets what lies under it show, and its
+# plain black.
+SHADED_BLACK, BLACK = 18, 8
+
+
+def panel(name, x, y, w, h, caption, colour=SHADED_BLACK):
     return (f'<Child GadgetType="HeadingPanel" GadgetName="{name}" XPosition="{x}" '
-            f'YPosition="{y}" Width="{w}" Height="{h}" Caption="{caption}" BGCol="18" '
+            f'YPosition="{y}" Width="{w}" Height="{h}" Caption="{caption}" BGCol="{colour}" '
             'BGAlpha="0.500000000" FontName="VeraBoldFont"/>')
 
 
@@ -105,13 +110,15 @@ def notice(name, layer, caption, with_button, ends_mission=False, says_why=False
     return interface(name, layer, children)
 
 
-def confirmation(name, layer, question, dims=False):
+def confirmation(name, layer, question, dims=False, opaque=True):
     """A question over the screen it was asked from, answered by Yes or No; one that `dims` darkens
-    what lies under it, so that the question is read on its own."""
+    what lies under it, so that the question is read on its own. The question's box is opaque, so
+    that nothing under it shows through its words, except where `opaque` is False (the end of a
+    turn, asked over the game the player is still looking at)."""
     backdrop = [canvas(f"{name}Backdrop", 0, 0, 1024, 768, "Interfaces/Black75.dds", True)] \
         if dims else []
     return interface(name, layer, backdrop + [
-        panel(f"{name}Panel", 312, 300, 400, 80, question),
+        panel(f"{name}Panel", 312, 300, 400, 80, question, BLACK if opaque else SHADED_BLACK),
         # Left of where the pages' entry buttons stand, so that no answer lies over one.
         button("YesButton", 342, 400, 120, "Yes"),
         button("NoButton", 482, 400, 120, "No"),
@@ -150,7 +157,7 @@ def main(root):
         "LoadGameDelete.xml": confirmation("LoadGameDelete", 8, "Delete this saved game?"),
         "LoadGameInGameDelete.xml": confirmation("LoadGameInGameDelete", 8,
                                                  "Delete this saved game?"),
-        "EndTurn.xml": confirmation("EndTurn", 6, "End the turn?"),
+        "EndTurn.xml": confirmation("EndTurn", 6, "End the turn?", opaque=False),
         "QuitGame.xml": confirmation("QuitGame", 8, "Quit the game?"),
         "LeaveMission.xml": confirmation("LeaveMission", 8,
                                          "Leave the mission? Unsaved progress is lost.", True),

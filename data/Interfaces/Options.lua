@@ -107,8 +107,33 @@ local function ShowKeyRows()
   end
 end
 
+-- Only the camera's keys are read by the game for now; the HUD's hot keys are fixed, and what
+-- the page binds to its actions is kept for later.
+local function KeptForLater(action)
+  return string.sub(action, 1, 3) == "HUD"
+end
+
+-- The other actions bound to the same key, by the names the page gives them.
+local function SharingTheKey(action)
+  local key = VelmorGameSettings_GetKeyBinding(action)
+  local others = {}
+  if key == "" then return others end
+  for _, other in ipairs(OptionsKeyActions) do
+    if other ~= action and VelmorGameSettings_GetKeyBinding(other) == key then
+      others[#others + 1] = KeyActionNames[other] or other
+    end
+  end
+  return others
+end
+
+-- Beside the name box: the picked action and its key, whether the game uses it yet, and any
+-- other action that the same key is bound to.
 local function ShowKey(action)
-  VelmorGUIGadget_SetCaption(Gadget("KeyShown"), KeyRow(action))
+  local text = KeyRow(action)
+  if KeptForLater(action) then text = text .. " (kept for later)" end
+  local others = SharingTheKey(action)
+  if #others > 0 then text = text .. " - also " .. table.concat(others, ", ") end
+  VelmorGUIGadget_SetCaption(Gadget("KeyShown"), text)
   ShowKeyRows()
 end
 
@@ -275,6 +300,22 @@ end
 
 function Options_Force2D_OnAction()
   VelmorAudioSettings_SetForce2DAudio(VelmorGUIGadget_GetBoolean(Gadget("Force2D")))
+end
+
+-- An action picked in the list (the game tells the page, which the list itself does not; a pick
+-- scrolled out of view is let go first): the name box is emptied for the new key's name and takes
+-- the keyboard, and the action's key is shown beside it.
+function Options_KeyActionPicked()
+  local row = VelmorGUIGadget_GetSelectedGadgetItem(Gadget("KeyActions"))
+  local action = OptionsKeyActions[row + 1]
+  VelmorGUIGadget_SetCaption(Gadget("KeyName"), "")
+  if action == nil then
+    VelmorGUIGadget_Deactivate(Gadget("KeyName"))
+    VelmorGUIGadget_SetCaption(Gadget("KeyShown"), "Pick an action first")
+    return
+  end
+  VelmorGUIGadget_Activate(Gadget("KeyName"))
+  ShowKey(action)
 end
 
 function Options_KeyName_OnAction()

@@ -7,6 +7,7 @@
 #include "gui/gadgets/VelmorGUIGadget.h"
 #include "gui/gadgets/VelmorGUIToolTip.h"
 #include "gui/input/VelmorGUIMouse.h"
+#include "gui/system/VelmorInterface.h"
 
 namespace {
 
@@ -48,6 +49,7 @@ void VelmorGUIHotspot::Raise(const Callback& callback) {
 }
 
 int VelmorGUIHotspot::MouseIsInside(int x, int y) const {
+  if (Owner && Owner->Layout && Owner->Layout->Covered != 0) return 0;
   if (!SimpleMouseIsInside(x, y)) return 0;
   for (const auto& hole : AntiHotSpotList) {
     if (hole && hole->SimpleMouseIsInside(x, y)) return 0;
@@ -88,6 +90,12 @@ int VelmorGUIHotspot::Disable() {
   Enabled = 0;
   if (OnMouseLeave && MouseIsInside(VelmorGUIMouse::PreviousX, VelmorGUIMouse::PreviousY) == 1) {
     Raise(OnMouseLeave);
+  }
+  // A disabled hotspot is no longer looked at: a tooltip it shows would stay drawn (the HUD taken
+  // out of play under a mission's result, the pointer on one of its buttons).
+  if (ToolTipActive == 1) {
+    ToolTipActive = 0;
+    if (ToolTip) ToolTip->UpdateNotOver();
   }
   return 0;
 }

@@ -160,6 +160,12 @@ int VelmorGUIInputbox::Deactivate() {
   return 0;
 }
 
+int VelmorGUIInputbox::SetCaption(const std::string& text) {
+  VelmorGUIGadget::SetCaption(text);
+  if (Boxes().focused == this) Boxes().cursor = static_cast<int>(Caption.size());
+  return CalculateTextDrawing();
+}
+
 int VelmorGUIInputbox::Update() {
   VelmorGUIInputbox* box = Boxes().focused;
   if (!box) return 0;

@@ -55,6 +55,9 @@ class VelmorGUIInputbox : public VelmorGUIGadget {
 
   int Activate() override;
   int Deactivate() override;
+  // A text set from outside (a script clearing the box once its line has run) shows at once;
+  // in the focused box the cursor goes to its end.
+  int SetCaption(const std::string& text) override;
   int CalculateTextDrawing();
   int ResizedCallback() override;
   int ResizeHotspots();

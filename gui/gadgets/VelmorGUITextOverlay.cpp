@@ -118,6 +118,11 @@ int VelmorGUITextOverlay::CreateCaption() {
 int VelmorGUITextOverlay::Update() {
   velmor::gui::GuiProjection p;
   if (!velmor::gui::ProjectToGui(TargetX, TargetY, TargetZ, p)) return 0;
+  // The caption and its box are drawn through the absolute variants, which take the GUI area's
+  // offset off a screen pixel: the point is put back into those terms, so that on a screen wider
+  // or taller than 4:3 the caption stays on what it names.
+  p.x += static_cast<float>(qnGUISystem::GUIOffsetX);
+  p.y += static_cast<float>(qnGUISystem::GUIOffsetY);
   if (p.x == TwoDeeX && p.y == TwoDeeY) return 0;
   TwoDeeX = p.x;
   TwoDeeY = p.y;

@@ -26,8 +26,10 @@ bool ProjectToGui(float x, float y, float z, GuiProjection& out) {
   engine->Project3DPointTo2D(x, y, z, out.x, out.y);
   out.scaleX = qnGUISystem::GUIScaleX != 0.0f ? qnGUISystem::GUIScaleX : 1.0f;
   out.scaleY = qnGUISystem::GUIScaleY != 0.0f ? qnGUISystem::GUIScaleY : 1.0f;
-  out.x /= out.scaleX;
-  out.y /= out.scaleY;
+  // The projection answers window pixels; the GUI's units start at its area's corner (the centred
+  // 4:3 area of a screen of another shape), where the scene is drawn too.
+  out.x = (out.x - static_cast<float>(qnGUISystem::GUIOffsetX)) / out.scaleX;
+  out.y = (out.y - static_cast<float>(qnGUISystem::GUIOffsetY)) / out.scaleY;
   return true;
 }
 

@@ -49,6 +49,9 @@ class VelmorInterface : public VelmorScriptableObject {
   std::string Name;
   int Hidden = 0;
   int Enabled = 1;
+  // 1 while another screen lies over this one and takes the input: to its gadgets the mouse is
+  // elsewhere (no hover, no tooltip, no press), whatever their own enabled states.
+  int Covered = 0;
   // The origin top-level gadgets are relative to: always (0, 0).
   int X = 0, Y = 0;
   std::function<void(VelmorGUIGadget*)> GadgetRemovedCallback;

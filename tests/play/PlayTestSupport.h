@@ -353,6 +353,10 @@ class PlayTest : public FreshStateTest {
  protected:
   static constexpr int kWidth = 1024, kHeight = 768;
 
+  PlayTest() = default;
+  // A desktop of another size (the game's window takes the size its settings name).
+  PlayTest(int width, int height) : display_{width, height} {}
+
   void SetUp() override {
     FreshStateTest::SetUp();
     EngineModuleInit();

@@ -8,6 +8,7 @@
 #include "foundation/tv3d65/geometry/CTVMesh.h"
 #include "foundation/tv3d65/surfaces/CTVRenderSurface.h"
 #include "foundation/tv3d65/surfaces/TVSurfaceSupport.h"
+#include "platform/gfx/core/Camera.h"
 #include "platform/gfx/core/Carried.h"
 #include "platform/gfx/surfaces/Draw2D.h"
 #include "platform/gfx/surfaces/RenderSurfaces.h"
@@ -117,12 +118,18 @@ int CTVGraphicEffect::DrawGlow() {
   settings.alphaBlending = 1;
   settings.blendMode = 2;  // additive
   settings.alphaTest = 0;
+  // Over the frame where the scene is drawn: the viewport's target area (the centred 4:3 area of
+  // a wider screen; the bands beside it keep the clear colour).
   const gfx::RenderTargets& frame = gfx::RenderTargets::Instance();
+  float x0 = 0, y0 = 0;
+  auto x1 = float(frame.BackBufferWidth()), y1 = float(frame.BackBufferHeight());
+  if (const gfx::ViewportObject* v = gfx::CurrentViewport(); v && v->width > 0 && v->height > 0) {
+    x0 = float(v->x), y0 = float(v->y), x1 = x0 + float(v->width), y1 = y0 + float(v->height);
+  }
   using A = gfx::DrawArg;
   gfx::DrawLog::Instance().Record(
-      "Draw_Texture", {A::I(texture), A::F(0), A::F(0), A::F(float(frame.BackBufferWidth())),
-                       A::F(float(frame.BackBufferHeight())), A::I(tint), A::I(tint), A::I(tint),
-                       A::I(tint), A::F(0), A::F(0), A::F(1), A::F(1)});
+      "Draw_Texture", {A::I(texture), A::F(x0), A::F(y0), A::F(x1), A::F(y1), A::I(tint),
+                       A::I(tint), A::I(tint), A::I(tint), A::F(0), A::F(0), A::F(1), A::F(1)});
   settings = saved;
   return 0;
 }

@@ -47,7 +47,11 @@ std::shared_ptr<VelmorInventory> SideInventory(int type, const std::shared_ptr<V
 std::string SideLabel(int type, const std::shared_ptr<VelmorActor>& actor,
                       const std::shared_ptr<VelmorEntity>& entity) {
   if (type == VelmorInventory::TYPE_ACTOR && actor) return actor->GetDisplayName();
-  if (type == VelmorInventory::TYPE_ENTITY && entity) return entity->GetDisplayName();
+  // A container the level gives no name of its own (the shipped crates) still titles its side.
+  if (type == VelmorInventory::TYPE_ENTITY && entity) {
+    const std::string name = entity->GetDisplayName();
+    return name.empty() ? "Contents" : name;
+  }
   if (type == VelmorInventory::TYPE_PATHNODE) return "Ground";
   return "";
 }

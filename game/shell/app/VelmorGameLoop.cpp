@@ -23,7 +23,9 @@
 #include "game/actors/VelmorCorpse.h"
 #include "game/interface/VelmorActorIDCard.h"
 #include "game/interface/VelmorHUD.h"
+#include "game/interface/VelmorHUDCover.h"
 #include "game/interface/VelmorUnitScanner.h"
+#include "game/interface/screens/VelmorKeysPage.h"
 #include "game/script/VelmorTutorialSystem.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/shell/app/VelmorLauncher.h"
@@ -285,7 +287,9 @@ int VelmorGame::Update() {
       Observe("MissionLoading");
       CheckMissionLoading();
       Observe("GUI");
+      VelmorHUDCover::Update(r);
       VelmorGUISystem::Update(d);
+      VelmorKeysPage::Update();
       VelmorHUD::UpdateDisabledButtons();
       VelmorMousePickController::UpdateAll();
       VelmorKeyResponseManager::UpdateAll();

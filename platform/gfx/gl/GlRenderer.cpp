@@ -253,6 +253,12 @@ class GlRenderer final : public Renderer {
   GpuSurface* Surface(int surface);
   bool BindTarget(int target);
   void TargetSize(int target, int& width, int& height);
+  // Where the scene lands in the target: a render surface whole; the back buffer in the current
+  // viewport's target area (on a screen that is not 4:3 the centred 4:3 area, the bands beside it
+  // keep the clear colour), clipped to the buffer. Picking and projecting use the same area.
+  ViewportObject SceneArea(int target);
+  // Binds the target and draws into that area of it.
+  bool BindScene(int target, const ViewportObject& area);
   bool ReadTarget(const GpuSurface& s, Image& out);
   // Textures.
   GLuint TextureId(int texture);
@@ -297,6 +303,8 @@ class GlRenderer final : public Renderer {
   // The camera a draw into `target` sees through, and its view and projection.
   CameraObject* TargetCamera(int target) const;
   Mat4 ViewProjection(int target, int width, int height, Vec3* eye = nullptr) const;
+  // The target bound for a 3D draw into its scene area, and the view and projection there.
+  Mat4 SceneViewProjection(int target);
   void CountDraw() { ++drawCalls_; }
   int geometryUploads_ = 0;
 
@@ -321,6 +329,7 @@ class GlRenderer final : public Renderer {
   std::map<const void*, GpuGeometry> geometries_;
   std::vector<SceneItem> batch_;
   int batchTarget_ = 0;
+  ViewportObject batchArea_;  // where the waiting batch lands in its target
   int drawCalls_ = 0;
   int lastMaterial_ = -1;
   int presentedFrames_ = 0;
@@ -497,6 +506,27 @@ void GlRenderer::TargetSize(int target, int& width, int& height) {
   const GpuSurface* s = target == 0 ? &back_ : Surface(target);
   width = s ? s->width : 0;
   height = s ? s->height : 0;
+}
+
+ViewportObject GlRenderer::SceneArea(int target) {
+  int width = 0, height = 0;
+  TargetSize(target, width, height);
+  ViewportObject area;
+  area.width = width, area.height = height;
+  const ViewportObject* v = target == 0 ? CurrentViewport() : nullptr;
+  if (!v) return area;
+  const int x0 = std::clamp(v->x, 0, width), y0 = std::clamp(v->y, 0, height);
+  const int x1 = std::clamp(v->x + v->width, 0, width),
+            y1 = std::clamp(v->y + v->height, 0, height);
+  if (x1 <= x0 || y1 <= y0) return area;
+  area.x = x0, area.y = y0, area.width = x1 - x0, area.height = y1 - y0;
+  return area;
+}
+
+bool GlRenderer::BindScene(int target, const ViewportObject& area) {
+  if (!BindTarget(target)) return false;
+  state_.SetViewport(area.x, area.y, area.width, area.height);
+  return true;
 }
 
 bool GlRenderer::BindTarget(int target) {
@@ -999,6 +1029,12 @@ Mat4 GlRenderer::ViewProjection(int target, int width, int height, Vec3* eye) co
   return CameraViewMatrix(*camera) * CameraProjectionMatrix(*camera, CameraAspect(*camera, &area));
 }
 
+Mat4 GlRenderer::SceneViewProjection(int target) {
+  const ViewportObject area = SceneArea(target);
+  BindScene(target, area);
+  return ViewProjection(target, area.width, area.height);
+}
+
 Mat4 GlRenderer::Ortho(int width, int height) const {
   Mat4 m;
   m.m[0][0] = 2.0f / float(std::max(width, 1));
@@ -1012,9 +1048,8 @@ void GlRenderer::Flush() {
   if (batch_.empty()) return;
   std::vector<SceneItem> items;
   items.swap(batch_);
-  if (!BindTarget(batchTarget_)) return;
-  int width = 0, height = 0;
-  TargetSize(batchTarget_, width, height);
+  if (!BindScene(batchTarget_, batchArea_)) return;
+  const int width = batchArea_.width, height = batchArea_.height;
   state_.UseProgram(sceneProgram_);
   SetSceneUniforms(width, height);
   // Opaque groups by program, texture and geometry, so that each switch happens once; blended
@@ -1209,8 +1244,13 @@ void GlRenderer::Draw(const DrawCall& call) {
   if (!Current()) return;
   if (call.call == "Mesh_Render" || call.call == "Actor_Render") {
     if (call.args.empty()) return;
-    if (call.target != batchTarget_) Flush();
+    const ViewportObject area = SceneArea(call.target);
+    if (call.target != batchTarget_ || area.x != batchArea_.x || area.y != batchArea_.y ||
+        area.width != batchArea_.width || area.height != batchArea_.height) {
+      Flush();
+    }
     batchTarget_ = call.target;
+    batchArea_ = area;
     if (call.call == "Mesh_Render")
       QueueMesh(call.args[0].i);
     else
@@ -1345,7 +1385,7 @@ void GlRenderer::Draw2D(const DrawCall& call) {
   } else if (name == "Draw_Line3D") {
     v.push_back({a.F(0), a.F(1), a.F(2), 0, 0, a.C(6)});
     v.push_back({a.F(3), a.F(4), a.F(5), 0, 0, a.C(7)});
-    FlatBegin(ViewProjection(call.target, width, height), true, 0, blend, 0);
+    FlatBegin(SceneViewProjection(call.target), true, 0, blend, 0);
     FlatDraw(GL_LINES, v);
   } else if (name == "Glow_Update") {
     BlurTexture(a.I(0), a.F(1));
@@ -1427,15 +1467,14 @@ void GlRenderer::Draw2D(const DrawCall& call) {
           v.push_back({p.x, p.y, p.z, 0, 0, color});
           v.push_back({q.x, q.y, q.z, 0, 0, color});
         }
-    FlatBegin(ViewProjection(call.target, width, height), true, 0, blend, 0);
+    FlatBegin(SceneViewProjection(call.target), true, 0, blend, 0);
     FlatDraw(GL_LINES, v);
   } else if (name == "TextureFont_DrawBillboardText") {
     // Centred on where the point shows, at `scale`; nothing for a point behind the camera.
     CameraObject* camera = TargetCamera(call.target);
     Font* font = FontStore::Instance().Get(a.I(5));
     if (!camera || !font) return;
-    ViewportObject area;
-    area.width = width, area.height = height;
+    const ViewportObject area = SceneArea(call.target);
     Vec3 screen;
     if (!ProjectPoint(*camera, area, {a.F(1), a.F(2), a.F(3)}, screen)) return;
     const float scale = a.F(6) > 0 ? a.F(6) : 1;
@@ -1494,9 +1533,8 @@ void GlRenderer::DrawParticles(int system) {
   CameraObject* camera = TargetCamera(target);
   if (!ps || !ps->enabled || !camera || !Current()) return;
   Flush();
-  if (!BindTarget(target)) return;
-  int width = 0, height = 0;
-  TargetSize(target, width, height);
+  const ViewportObject area = SceneArea(target);
+  if (!BindScene(target, area)) return;
   // Billboards face the camera: its right and up axes in the world.
   Mat4 cw = CameraWorldMatrix(*camera);
   Vec3 right{cw.m[0][0], cw.m[0][1], cw.m[0][2]}, up{cw.m[1][0], cw.m[1][1], cw.m[1][2]};
@@ -1525,7 +1563,7 @@ void GlRenderer::DrawParticles(int system) {
     GlBlend blend = !e.alphaBlending           ? GlBlend::Off
                     : e.blendMode == kBlendAdd ? GlBlend::Add
                                                : GlBlend::Alpha;
-    FlatBegin(ViewProjection(target, width, height), true, tex, blend,
+    FlatBegin(ViewProjection(target, area.width, area.height), true, tex, blend,
               e.alphaTest ? e.alphaRef : 0);
     state_.SetDepth(true, false);  // particles never hide each other
     FlatDraw(GL_TRIANGLES, v);

@@ -59,10 +59,14 @@ class GlStateCache {
       fbo_ = fbo;
       ++changes_;
     }
-    if (width != viewportW_ || height != viewportH_) {
-      glViewport(0, 0, width, height);
-      viewportW_ = width, viewportH_ = height;
-    }
+    SetViewport(0, 0, width, height);
+  }
+  // The part of the bound target drawn into, in its pixels (rows from the top: the image is drawn
+  // upside down, see uFlipY).
+  void SetViewport(int x, int y, int width, int height) {
+    if (x == viewportX_ && y == viewportY_ && width == viewportW_ && height == viewportH_) return;
+    glViewport(x, y, width, height);
+    viewportX_ = x, viewportY_ = y, viewportW_ = width, viewportH_ = height;
   }
   // Blend: custom factors are GL enums (used only with GlBlend::Custom).
   void SetBlend(GlBlend blend, GLenum src = GL_ONE, GLenum dst = GL_ZERO) {
@@ -136,7 +140,7 @@ class GlStateCache {
   GLuint program_ = 0, vao_ = 0, fbo_ = 0;
   GLuint textures_[kGlTextureUnits] = {};
   int activeUnit_ = 0;
-  int viewportW_ = -1, viewportH_ = -1;
+  int viewportX_ = -1, viewportY_ = -1, viewportW_ = -1, viewportH_ = -1;
   GlBlend blend_ = GlBlend::Off;
   GLenum src_ = GL_ONE, dst_ = GL_ZERO;
   bool depthTest_ = false, depthWrite_ = true;

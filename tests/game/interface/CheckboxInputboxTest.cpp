@@ -129,6 +129,32 @@ TEST_F(InputboxTest, TypedKeysEditTheTextAtTheCursorWithTheKeyboardsLayout) {
   EXPECT_EQ(VelmorGUIInputbox::Focused(), nullptr);
 }
 
+// A script that sets the text (as the console empties its box once a line has run, the box
+// keeping the keyboard) has it drawn at once, not when the next key arrives.
+TEST_F(InputboxTest, ATextSetByAScriptIsDrawnAtOnce) {
+  Load("Values", kInputXml,
+       "function Values_Name_OnAction()\n"
+       "  VelmorGUIGadget_SetCaption(VelmorInterface_GetGadgetByName(VelmorInterfaces['Values'], "
+       "'Name'), '')\n"
+       "end\n");
+  auto& box = Get<VelmorGUIInputbox>("Name");
+  box.KeepsFocusOnReturn = 1;
+  ClickAt(110, 210);
+  Key(kKeyC);
+  EXPECT_EQ(box.PrintCaption, "abc|");
+  Key(kReturn);
+  EXPECT_EQ(box.Caption, "");
+  EXPECT_EQ(box.PrintCaption, "|");
+  EXPECT_EQ(VelmorGUIInputbox::CursorPosition(), 0);
+  Key(kKeyA);
+  EXPECT_EQ(box.Caption, "a");
+
+  // Without the keyboard: the text alone.
+  ClickAt(600, 600);
+  box.SetCaption("xyz");
+  EXPECT_EQ(box.PrintCaption, "xyz");
+}
+
 TEST_F(InputboxTest, ATextWiderThanTheFieldScrollsToKeepTheCursorInView) {
   const std::string text = "abcdefghijklmnopqrstuvwxyz0123456789";
   Load("Values",

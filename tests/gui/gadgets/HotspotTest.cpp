@@ -148,6 +148,39 @@ TEST_F(HotspotTest, ATooltipShowsAfterTwoSecondsOfRestAndGoesAtOnce) {
   EXPECT_EQ(tip->ToolTipAlpha, 0);
 }
 
+// An interface covered by another screen is out of the mouse's reach: its tooltip goes, the
+// mouse has left it and a press reaches nothing; uncovered, it takes them again. A tooltip also
+// goes with its hotspot when the interface is disabled.
+TEST_F(HotspotTest, ACoveredInterfaceTakesNoHoverTooltipOrPressAndADisabledOneKeepsNoTooltip) {
+  auto g = PlainGadget::Make(ui.get(), 100, 100, 100, 40, nullptr);
+  Watch(*g, "g");
+  g->Spot->AddToolTip("Hello");
+  auto tip = g->Spot->ToolTip;
+  ASSERT_NE(tip, nullptr);
+  for (int i = 0; i < 10; ++i) Step(150, 120, 0, 0.25f);
+  ASSERT_EQ(tip->Showing, 1);
+
+  ui->Covered = 1;
+  Step(150, 120, 0);
+  EXPECT_EQ(tip->Showing, 0);
+  EXPECT_EQ(Only(":leave").size(), 1u);
+  Drag(150, 120, 150, 120);
+  EXPECT_TRUE(Only(":clicked").empty());
+  for (int i = 0; i < 10; ++i) Step(150, 120, 0, 0.25f);
+  EXPECT_EQ(tip->Showing, 0);
+
+  ui->Covered = 0;
+  Drag(150, 120, 150, 120);
+  EXPECT_EQ(Only(":clicked").size(), 1u);
+
+  for (int i = 0; i < 10; ++i) Step(150, 120, 0, 0.25f);
+  ASSERT_EQ(tip->Showing, 1);
+  ui->Disable(1);
+  EXPECT_EQ(tip->Showing, 0);
+  Step(150, 120, 0);
+  EXPECT_EQ(tip->Showing, 0);
+}
+
 TEST_F(HotspotTest, CallbacksOfADestroyedGadgetAreNeverRaised) {
   auto g = PlainGadget::Make(ui.get(), 0, 0, 100, 100, nullptr);
   int clicks = 0;

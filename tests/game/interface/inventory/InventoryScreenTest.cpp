@@ -355,6 +355,11 @@ TEST_F(InventoryScreenTest, ItemsMoveBetweenTheSoldierAndAContainerWithTheirIcon
   EXPECT_EQ(crate->Inventory->GetEntity(1, 1), pistol);
   EXPECT_EQ(hale_->Inventory->GetEntity(0, 0), nullptr);
   EXPECT_EQ(hale_->Weapon, rifle);
+
+  // A crate the level gives no name of its own: its side is still titled.
+  crate->DisplayName.clear();
+  VelmorInventoryManager::PopulateInventoryToInterface();
+  EXPECT_EQ(s.GroundLabel->GetCaption(), "Contents");
 }
 
 TEST_F(InventoryScreenTest, AnIconDraggedPastTheRightEdgeStopsThereAndPullsTheMouseBack) {

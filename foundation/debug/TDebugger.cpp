@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <mutex>
+#include <string_view>
 
 #include "foundation/core/ClassStateRegistry.h"
 #include "foundation/debug/LogLimits.h"
@@ -34,9 +36,17 @@ std::uint64_t g_logSize = 0;  // bytes in the file and the buffer
 char g_buffer[1 << 16];
 std::size_t g_buffered = 0;
 // When the oldest line still in the buffer was written to it.
-using Clock = std::chrono::steady_clock;
-constexpr Clock::duration kMostBufferedTime = std::chrono::seconds(1);
-Clock::time_point g_oldestBuffered;
+// Read after every line: the coarse monotonic clock (a few milliseconds fine, a fraction of the
+// precise clock's cost) is fine enough for a bound of a second.
+struct Clock {
+  static std::chrono::nanoseconds now() {
+    timespec t{};
+    ::clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
+    return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
+  }
+};
+constexpr std::chrono::nanoseconds kMostBufferedTime = std::chrono::seconds(1);
+std::chrono::nanoseconds g_oldestBuffered{};
 
 // The serious channel; g_tailStart is where the latest lines begin once the limit was reached.
 int g_errorFd = -1;
@@ -256,21 +266,30 @@ void RotateLog() {
   g_logSize = 0;
 }
 
-void WriteNormal(const std::string& line) {
+// The text as one line of the normal file: at most a quarter of its limit, then CR LF. Written
+// straight into the buffer, so that a line costs no allocation (sight writes two per pair of
+// soldiers in reach).
+void WriteNormal(std::string_view text) {
   if (g_logFd < 0) return;
-  if (g_logSize > 0 && g_logSize + line.size() > g_logLimit) {
+  const std::size_t most = static_cast<std::size_t>(g_logLimit / 4) - 2;
+  if (text.size() > most) text = text.substr(0, most);
+  const std::size_t size = text.size() + 2;
+  if (g_logSize > 0 && g_logSize + size > g_logLimit) {
     RotateLog();
     if (g_logFd < 0) return;
   }
-  if (g_buffered + line.size() > sizeof g_buffer) FlushBuffer();
-  if (line.size() > sizeof g_buffer) {
-    WriteAll(g_logFd, line.data(), line.size());
+  if (g_buffered + size > sizeof g_buffer) FlushBuffer();
+  if (size > sizeof g_buffer) {
+    WriteAll(g_logFd, text.data(), text.size());
+    WriteAll(g_logFd, "\r\n", 2);
   } else {
     if (g_buffered == 0) g_oldestBuffered = Clock::now();
-    std::copy(line.begin(), line.end(), g_buffer + g_buffered);
-    g_buffered += line.size();
+    std::copy(text.begin(), text.end(), g_buffer + g_buffered);
+    g_buffer[g_buffered + text.size()] = '\r';
+    g_buffer[g_buffered + text.size() + 1] = '\n';
+    g_buffered += size;
   }
-  g_logSize += line.size();
+  g_logSize += size;
 }
 
 void FlushBufferIfDue() {
@@ -320,9 +339,17 @@ int TDebugger::DebugLog(const std::string& text, int serious) {
       g_lastSeriousPath = g_errorPath;
     }
   } else {
-    WriteNormal(Line(text, g_logLimit, 0));
+    WriteNormal(text);
     FlushBufferIfDue();
   }
+  return 0;
+}
+
+int TDebugger::DebugLogLines(std::initializer_list<std::string_view> lines) {
+  const std::lock_guard<std::mutex> lock(g_mutex);
+  if (!g_initialized) return 0;
+  for (const std::string_view line : lines) WriteNormal(line);
+  FlushBufferIfDue();
   return 0;
 }
 

@@ -1,9 +1,12 @@
 // The sight test between two soldiers: the view cone (ground distance, then bearing) and the rays
 // from the viewer's eye to the target's body through the physics world.
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <numbers>
+#include <string_view>
 
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "foundation/debug/TDebugger.h"
@@ -27,15 +30,17 @@ bool WithinTheWorld(const cTV_3DVECTOR& p) {
   return std::fabs(p.x) <= kReach && std::fabs(p.y) <= kReach && std::fabs(p.z) <= kReach;
 }
 
-// "x,y,z", each in its shortest exact form, whatever the locale.
-std::string At(const cTV_3DVECTOR& p) {
-  char text[96];
-  char* end = text;
+// `head` then "x,y,z", each in its shortest exact form, whatever the locale, in `text` (a float
+// takes at most 15 characters in that form). Formatted in place: a full recomputation writes two
+// such lines for every pair in reach.
+std::string_view AtLine(std::array<char, 96>& text, std::string_view head, const cTV_3DVECTOR& p) {
+  char* end = std::copy(head.begin(), head.end(), text.data());
+  char* const last = text.data() + text.size();
   for (const float v : {p.x, p.y, p.z}) {
-    if (end != text) *end++ = ',';
-    end = std::to_chars(end, text + sizeof text, v).ptr;
+    if (end != text.data() + head.size()) *end++ = ',';
+    end = std::to_chars(end, last, v).ptr;
   }
-  return std::string(text, end);
+  return {text.data(), static_cast<std::size_t>(end - text.data())};
 }
 
 // The bearing from the viewer to a point against the facing: inside the window either side of it,
@@ -62,8 +67,9 @@ int Manager::PointIsInCone(const cTV_3DVECTOR& target, int radius, const cTV_3DV
     return 0;
   }
   // Buffered normal channel: a full recomputation writes two lines per pair.
-  TDebugger::DebugLog("Actor A is at " + At(target));
-  TDebugger::DebugLog("Actor B is at " + At(viewer));
+  std::array<char, 96> a{}, b{};
+  TDebugger::DebugLogLines(
+      {AtLine(a, "Actor A is at ", target), AtLine(b, "Actor B is at ", viewer)});
   const double facing = StandardDirectionFacingAngle(direction);
   if (radius == 0) return BearingInCone(target.x, target.z, viewer, facing) ? 1 : 0;
   const double r = radius;

@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <string_view>
 
@@ -30,16 +32,41 @@ bool WithinTheWorld(const cTV_3DVECTOR& p) {
   return std::fabs(p.x) <= kReach && std::fabs(p.y) <= kReach && std::fabs(p.z) <= kReach;
 }
 
-// `head` then "x,y,z", each in its shortest exact form, whatever the locale, in `text` (a float
-// takes at most 15 characters in that form). Formatted in place: a full recomputation writes two
-// such lines for every pair in reach.
-std::string_view AtLine(std::array<char, 96>& text, std::string_view head, const cTV_3DVECTOR& p) {
-  char* end = std::copy(head.begin(), head.end(), text.data());
-  char* const last = text.data() + text.size();
-  for (const float v : {p.x, p.y, p.z}) {
-    if (end != text.data() + head.size()) *end++ = ',';
-    end = std::to_chars(end, last, v).ptr;
+// "x,y,z", each in its shortest exact form, whatever the locale (a float takes at most 15
+// characters in that form). A full recomputation writes every soldier's place once for every
+// soldier in reach of it, so the texts are kept, by the exact bits of the place, in a small table
+// (a place that finds another in its slot is formatted again and takes the slot).
+std::string_view PlaceText(const cTV_3DVECTOR& p) {
+  struct Slot {
+    std::array<std::uint32_t, 3> bits{};
+    std::uint8_t size = 0;  // 0: empty
+    std::array<char, 48> text{};
+  };
+  thread_local std::array<Slot, 256> slots;
+  const std::array<std::uint32_t, 3> bits = {std::bit_cast<std::uint32_t>(p.x),
+                                             std::bit_cast<std::uint32_t>(p.y),
+                                             std::bit_cast<std::uint32_t>(p.z)};
+  const std::uint32_t hash =
+      (bits[0] * 0x9E3779B1u) ^ (bits[1] * 0x85EBCA77u) ^ (bits[2] * 0xC2B2AE3Du);
+  Slot& slot = slots[hash >> 24];
+  if (slot.size == 0 || slot.bits != bits) {
+    char* end = slot.text.data();
+    char* const last = slot.text.data() + slot.text.size();
+    for (const float v : {p.x, p.y, p.z}) {
+      if (end != slot.text.data()) *end++ = ',';
+      end = std::to_chars(end, last, v).ptr;
+    }
+    slot.bits = bits;
+    slot.size = static_cast<std::uint8_t>(end - slot.text.data());
   }
+  return {slot.text.data(), slot.size};
+}
+
+// `head` then the place's text, in `text`.
+std::string_view AtLine(std::array<char, 96>& text, std::string_view head, const cTV_3DVECTOR& p) {
+  const std::string_view place = PlaceText(p);
+  char* end = std::copy(head.begin(), head.end(), text.data());
+  end = std::copy(place.begin(), place.end(), end);
   return {text.data(), static_cast<std::size_t>(end - text.data())};
 }
 

@@ -136,6 +136,8 @@ struct Body {
   bool rayInStill = false;
   std::unique_ptr<StillPart> rayStillPart;
   bool rayPlaced = false;  // placed once since the last build
+  // A body of many triangles switched off where it stands in the still scene: passed over there.
+  bool rayStillOff = false;
   // A still body of many triangles that is moved or switched on or off after its first placing
   // goes back to the instance, which a move or a switch does not rebuild.
   bool rayMovesOften = false;
@@ -263,7 +265,11 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
   std::vector<char> rayStillPassedOver;
   int rayStillPassedOverCount = 0;
   std::size_t rayStillCorners = 0;
-  std::size_t rayStillRetiredCorners = 0;
+  std::size_t rayStillRetiredCorners = 0;  // of parts passed over until the next build
+  std::size_t rayStillOffCorners = 0;      // of bodies switched off where they stand
+  std::size_t StillPassedOverCorners() const { return rayStillRetiredCorners + rayStillOffCorners; }
+  // Marks the still scene's geometry `id` passed over by the rays' filter, or not.
+  void PassOver(unsigned id, bool over);
   // Notes that the body moved, changed its shapes (`rebuild`) or was switched on or off.
   void QueueRays(Body* b, bool rebuild);
   void SyncRays();

@@ -341,6 +341,14 @@ void PhysicsWorld::Impl::EndRays() {
   rtcReleaseScene(rayStill);
 }
 
+void PhysicsWorld::Impl::PassOver(unsigned id, bool over) {
+  if (rayStillPassedOver.size() <= id) rayStillPassedOver.resize(id + 1);
+  char& flag = rayStillPassedOver[id];
+  if ((flag != 0) == over) return;
+  flag = over ? 1 : 0;
+  rayStillPassedOverCount += over ? 1 : -1;
+}
+
 void PhysicsWorld::Impl::QueueRays(Body* b, bool rebuild) {
   b->rayRebuild = b->rayRebuild || rebuild;
   if (b->rayQueued) return;
@@ -362,6 +370,9 @@ void PhysicsWorld::Impl::DropRays(Body* b) {
   drop(b->rayShapes, b->rayShapesId);
   drop(b->rayInstance, b->rayInstanceId);
   if (b->rayFlat && b->rayInStill) {
+    // Switched off where it stood: its passed-over triangles are now those of a body gone.
+    if (b->rayStillOff) rayStillOffCorners -= b->rayCorners;
+    b->rayStillOff = false;
     rayStillBody[b->rayFlatId] = nullptr;
     if (--rayStillLive == 0) rayStillSealed = false;
     if (b->rayStillPart) {
@@ -369,17 +380,16 @@ void PhysicsWorld::Impl::DropRays(Body* b) {
       b->rayStillPart->live = false;
       rayStillRetired.emplace_back(b->rayFlatId, std::move(b->rayStillPart));
       rayStillRetiredCorners += b->rayCorners;
-    } else if (4 * (rayStillRetiredCorners + b->rayCorners) <= rayStillCorners) {
+    } else if (StillPassedOverCorners() + b->rayCorners <= rayStillCorners / 4) {
       // A body of many triangles is passed over the same way, by the rays' own filter while any
       // is (a filter of its own would be called on every ray that meets it, moved or not). Its
       // triangles cost the rays that cross them a look each until the next build: a quarter of
       // the scene at most, beyond which the scene is built again.
-      if (rayStillPassedOver.size() <= b->rayFlatId) rayStillPassedOver.resize(b->rayFlatId + 1);
-      rayStillPassedOver[b->rayFlatId] = 1;
-      ++rayStillPassedOverCount;
+      PassOver(b->rayFlatId, true);
       rayStillRetired.emplace_back(b->rayFlatId, nullptr);
       rayStillRetiredCorners += b->rayCorners;
     } else {
+      PassOver(b->rayFlatId, false);
       rtcDetachGeometry(rayStill, b->rayFlatId);
       --rayStillGeometries;
       rayStillCorners -= b->rayCorners;
@@ -507,6 +517,25 @@ void PhysicsWorld::Impl::PlaceRays(Body* b) {
   // body of many triangles leaves it the same way (see DropRays) and takes the instance from
   // then on.
   if (b->rayPlaced && b->rayInStill) {
+    // A body of many triangles switched off where it stands stays in the still scene, passed over
+    // while it is off (within the passed-over quarter), and is taken back when switched on.
+    if (!b->rayStillPart && !moved) {
+      if (!enabled && b->rayEnabled &&
+          StillPassedOverCorners() + b->rayCorners <= rayStillCorners / 4) {
+        PassOver(b->rayFlatId, true);
+        rayStillOffCorners += b->rayCorners;
+        b->rayStillOff = true;
+        b->rayEnabled = false;
+        return;
+      }
+      if (enabled && b->rayStillOff) {
+        PassOver(b->rayFlatId, false);
+        rayStillOffCorners -= b->rayCorners;
+        b->rayStillOff = false;
+        b->rayEnabled = true;
+        return;
+      }
+    }
     if (!b->rayStillPart) b->rayMovesOften = true;
     BuildRays(b);
     return;
@@ -558,13 +587,12 @@ void PhysicsWorld::Impl::SyncRays() {
     for (const auto& [id, part] : rayStillRetired) {
       rtcDetachGeometry(rayStill, id);
       // The identity may be given to another geometry from now on.
-      if (id < rayStillPassedOver.size()) rayStillPassedOver[id] = 0;
+      PassOver(id, false);
     }
     rayStillGeometries -= static_cast<int>(rayStillRetired.size());
     rayStillRetired.clear();
     rayStillCorners -= rayStillRetiredCorners;
     rayStillRetiredCorners = 0;
-    rayStillPassedOverCount = 0;
     rtcCommitScene(rayStill);
     rayStillCommit = false;
     rayStillSealed = rayStillSealed || rayStillLive > 0;

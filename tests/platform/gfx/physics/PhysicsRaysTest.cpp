@@ -686,7 +686,7 @@ TEST(PhysicsRays, ChangesBetweenRaysAnswerAsAWorldBuiltAfresh) {
 }
 
 // Detailed level pieces (still bodies of more triangles than a prop, fewer than the ground) moved,
-// switched off and on, destroyed and made in play after the level was prepared: after each change
+// switched off and on, moved while off, destroyed and made in play after the level was prepared: after each change
 // every ray answers as a world built afresh with each body where it now stands does. The ground
 // then moves too (most of the level: the level's triangles are laid out again), and the pieces
 // change once more.
@@ -742,6 +742,9 @@ TEST(PhysicsRays, LargeBodiesChangedBetweenRaysAnswerAsAWorldBuiltAfresh) {
       {"another wall switched off", 2, Change::kOff, {}},
       {"a third wall destroyed", 3, Change::kDestroy, {}},
       {"the second switched on", 2, Change::kOn, {}},
+      {"the second switched off again", 2, Change::kOff, {}},
+      {"the second moved while off", 2, Change::kMove, {16, 0.5f, 20}},
+      {"the second switched on where it now stands", 2, Change::kOn, {}},
       {"the first moved again", 1, Change::kMove, {10, 0.5f, 14}},
       {"a wall made in play", 4, Change::kMake, {12, 0, 8}},
       {"the ground moved", 0, Change::kMove, {0.5f, -0.25f, 0.25f}},

@@ -686,10 +686,10 @@ TEST(PhysicsRays, ChangesBetweenRaysAnswerAsAWorldBuiltAfresh) {
 }
 
 // Detailed level pieces (still bodies of more triangles than a prop, fewer than the ground) moved,
-// switched off and on, moved while off, destroyed and made in play after the level was prepared: after each change
-// every ray answers as a world built afresh with each body where it now stands does. The ground
-// then moves too (most of the level: the level's triangles are laid out again), and the pieces
-// change once more.
+// switched off and on, moved while off, destroyed and made in play after the level was prepared:
+// after each change every ray answers as a world built afresh with each body where it now stands
+// does. The ground then moves too (most of the level: the level's triangles are laid out again),
+// and the pieces change once more.
 TEST(PhysicsRays, LargeBodiesChangedBetweenRaysAnswerAsAWorldBuiltAfresh) {
   const MeshGeometry terrain = Terrain();
   // A wall 6 wide and 3 high of 12 x 15 cells (360 triangles), bulging a little, in its own frame.

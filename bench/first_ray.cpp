@@ -248,6 +248,10 @@ class BareTwoLevel {
   }
   ~BareTwoLevel() {
     for (RTCGeometry box : boxes_) rtcReleaseGeometry(box);
+    for (const Instance& piece : pieces_) {
+      rtcReleaseGeometry(piece.geometry);
+      rtcReleaseScene(piece.scene);
+    }
     rtcReleaseScene(top_);
     rtcReleaseScene(still_);
     rtcReleaseDevice(device_);
@@ -271,6 +275,52 @@ class BareTwoLevel {
     rtcCommitGeometry(g);
     changed_ = true;
   }
+  // A body of its own triangles (`corners`, in its own frame), built once into a scene of its own
+  // and instanced in the top scene at (x, y, z): the bare form of a large body that may change.
+  int AddPiece(const std::vector<float>& corners, float x, float y, float z) {
+    RTCScene scene = rtcNewScene(device_);
+    rtcSetSceneFlags(scene, RTC_SCENE_FLAG_ROBUST);
+    rtcSetSceneBuildQuality(scene, RTC_BUILD_QUALITY_HIGH);
+    const std::size_t n = corners.size() / 9;
+    RTCGeometry g = rtcNewGeometry(device_, RTC_GEOMETRY_TYPE_TRIANGLE);
+    auto* v = static_cast<float*>(
+        rtcSetNewGeometryBuffer(g, RTC_BUFFER_TYPE_VERTEX, 0, RTC_FORMAT_FLOAT3, 12, 3 * n));
+    auto* index = static_cast<unsigned*>(
+        rtcSetNewGeometryBuffer(g, RTC_BUFFER_TYPE_INDEX, 0, RTC_FORMAT_UINT3, 12, n));
+    std::copy(corners.begin(), corners.end(), v);
+    for (std::size_t i = 0; i < 3 * n; ++i) index[i] = static_cast<unsigned>(i);
+    rtcCommitGeometry(g);
+    rtcAttachGeometry(scene, g);
+    rtcReleaseGeometry(g);
+    rtcCommitScene(scene);
+    RTCGeometry instance = rtcNewGeometry(device_, RTC_GEOMETRY_TYPE_INSTANCE);
+    rtcSetGeometryInstancedScene(instance, scene);
+    const unsigned id = rtcAttachGeometry(top_, instance);
+    pieces_.push_back({scene, instance, id});
+    PlacePiece(static_cast<int>(pieces_.size()) - 1, x, y, z);
+    return static_cast<int>(pieces_.size()) - 1;
+  }
+  void PlacePiece(int piece, float x, float y, float z) {
+    RTCGeometry g = pieces_[static_cast<std::size_t>(piece)].geometry;
+    const float transform[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, x, y, z};
+    rtcSetGeometryTransform(g, 0, RTC_FORMAT_FLOAT3X4_COLUMN_MAJOR, transform);
+    rtcCommitGeometry(g);
+    changed_ = true;
+  }
+  void SwitchPiece(int piece, bool on) {
+    RTCGeometry g = pieces_[static_cast<std::size_t>(piece)].geometry;
+    if (on)
+      rtcEnableGeometry(g);
+    else
+      rtcDisableGeometry(g);
+    rtcCommitGeometry(g);
+    changed_ = true;
+  }
+  void RemovePiece(int piece) {
+    rtcDetachGeometry(top_, pieces_[static_cast<std::size_t>(piece)].id);
+    changed_ = true;
+  }
+
   bool Any(const cTV_3DVECTOR& a, const cTV_3DVECTOR& b) {
     if (changed_) rtcCommitScene(top_);
     changed_ = false;
@@ -285,6 +335,12 @@ class BareTwoLevel {
   RTCDevice device_;
   RTCScene top_, still_;
   std::vector<RTCGeometry> boxes_;
+  struct Instance {
+    RTCScene scene;
+    RTCGeometry geometry;
+    unsigned id;
+  };
+  std::vector<Instance> pieces_;
   bool changed_ = true;
 };
 
@@ -427,6 +483,281 @@ void BM_RayAfterMove(benchmark::State& state) {
   state.counters["stepped vs bare"] = Median(engine.stepped) / Median(bare.stepped);
 }
 BENCHMARK(BM_RayAfterMove)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// A large still body's first change: two detailed level pieces (walls of 2,400 triangles each,
+// static mesh bodies as a level's areas make them) stand on the same level, prepared; then the
+// first piece is moved, switched off or destroyed for the first time, a ray; the second piece the
+// same, a ray (a second body's first change); then the first piece moved back, switched on again
+// and moved back, a ray (a later change; a destroyed piece has none). Each timed as the change and
+// the ray after it, in this thread's processor time, on a fresh load per round. Beside it, the bare
+// baseline: the two-level Embree scene above, each piece a scene of its own built once and
+// instanced in the top scene; the same change made to its instance (a new transform, disabled, or
+// detached) and the top scene committed, then the same ray. Goal: each "vs bare" at most 2.
+constexpr int kPieceColumns = 40, kPieceRows = 30;
+constexpr float kPieceWidth = 6, kPieceHeight = 3;
+
+enum class Change { kMoved, kSwitched, kDestroyed };
+
+// A wall in its own frame: a grid of cells in the x-y plane, each cell's middle bulging a little
+// toward -z, so that no two triangles are alike (a level piece modelled in detail).
+struct Piece {
+  std::shared_ptr<CTVMesh> mesh;
+  std::vector<float> corners;
+  int triangles = 0;
+
+  explicit Piece(CTVScene& scene) {
+    mesh = scene.CreateMeshBuilder("Piece");
+    mesh->AddFace(0);
+    const float w = kPieceWidth / kPieceColumns, h = kPieceHeight / kPieceRows;
+    auto corner = [&](float x, float y) {
+      const float z = -0.05f * std::sin(x * 3.1f) * std::sin(y * 2.3f);
+      mesh->AddVertex(x, y, z, 0, 0, -1, 0, 0, 0, 0);
+      corners.insert(corners.end(), {x, y, z});
+    };
+    for (int i = 0; i < kPieceColumns; ++i)
+      for (int j = 0; j < kPieceRows; ++j) {
+        const float x0 = static_cast<float>(i) * w, y0 = static_cast<float>(j) * h;
+        corner(x0, y0), corner(x0, y0 + h), corner(x0 + w, y0 + h);
+        corner(x0, y0), corner(x0 + w, y0 + h), corner(x0 + w, y0);
+      }
+    triangles = mesh->GetTriangleCount();
+  }
+};
+
+Piece& ThePiece() {
+  static Piece piece(*Data().scene);
+  return piece;
+}
+
+// Where the pieces stand: across the middle, where the rays pass, and where the first moves to.
+struct Place {
+  float x, z;
+};
+constexpr Place kPiecePlaces[2] = {{50, 56}, {62, 50}};
+constexpr Place kPieceMoved = {52, 58};
+
+// A ray across where piece `p` first stood, a metre in from its left end, at half its height: met
+// by the piece there, missed once it has moved, been switched off or destroyed.
+std::pair<cTV_3DVECTOR, cTV_3DVECTOR> AcrossPiece(int p) {
+  const Place& at = kPiecePlaces[p];
+  const float y = Height(at.x, at.z) + kPieceHeight / 2;
+  return {MakeVector3(at.x + 1, y, at.z - 4), MakeVector3(at.x + 1, y, at.z + 4)};
+}
+
+struct PieceTimes {
+  std::vector<double> first, second, later;
+  int hits[3] = {0, 0, 0};
+};
+
+template <class Apply, class Ray>
+void TimeFirstChanges(Apply&& apply, Ray&& ray, PieceTimes& t) {
+  double t0 = ThreadSeconds();
+  apply(0);
+  t.hits[0] += ray(AcrossPiece(0));
+  t.first.push_back(ThreadSeconds() - t0);
+  t0 = ThreadSeconds();
+  apply(1);
+  t.hits[1] += ray(AcrossPiece(1));
+  t.second.push_back(ThreadSeconds() - t0);
+}
+
+void EnginePieceChanges(const LevelData& data, const Piece& piece, Change change, PieceTimes& t) {
+  auto physics = CTVPhysics::Create();
+  physics->Initialize();
+  const int ground = physics->CreateStaticMeshBody(data.ground);
+  physics->SetBodyPosition(ground, 0, 0, 0);
+  for (const Crate& c : data.crates) {
+    const int b = physics->CreateBody(0);
+    physics->AddBox(b, MakeVector3(-0.5f, 0, -0.5f), MakeVector3(0.5f, 1.2f, 0.5f));
+    physics->SetBodyPosition(b, c.x, Height(c.x, c.z), c.z);
+  }
+  int pieces[2];
+  for (int p = 0; p < 2; ++p) {
+    const Place& at = kPiecePlaces[p];
+    pieces[p] = physics->CreateStaticMeshBody(piece.mesh);
+    physics->SetBodyPosition(pieces[p], at.x, Height(at.x, at.z), at.z);
+  }
+  physics->PrepareRays();
+  physics->RayBlocked(data.rays[0].first, data.rays[0].second);
+  const auto ray = [&](const auto& r) { return physics->RayBlocked(r.first, r.second); };
+  TimeFirstChanges(
+      [&](int p) {
+        const int body = pieces[p];
+        if (change == Change::kMoved) {
+          const Place at = p == 0 ? kPieceMoved : Place{kPiecePlaces[1].x + 2, kPiecePlaces[1].z};
+          physics->SetBodyPosition(body, at.x, Height(at.x, at.z), at.z);
+        } else if (change == Change::kSwitched) {
+          physics->SetBodyCollidable(body, 0);
+        } else {
+          physics->DestroyBody(body);
+        }
+      },
+      ray, t);
+  // A later change of the first piece: moved back (switched on again); a destroyed piece has none.
+  if (change == Change::kDestroyed) return;
+  const double t0 = ThreadSeconds();
+  if (change == Change::kSwitched) physics->SetBodyCollidable(pieces[0], 1);
+  const Place& at = kPiecePlaces[0];
+  physics->SetBodyPosition(pieces[0], at.x, Height(at.x, at.z), at.z);
+  t.hits[2] += ray(AcrossPiece(0));
+  t.later.push_back(ThreadSeconds() - t0);
+}
+
+void BarePieceChanges(const LevelData& data, const Piece& piece, Change change, PieceTimes& t) {
+  BareTwoLevel scene(data.corners, 0);
+  for (const Place& at : kPiecePlaces)
+    scene.AddPiece(piece.corners, at.x, Height(at.x, at.z), at.z);
+  scene.Any(data.rays[0].first, data.rays[0].second);
+  const auto ray = [&](const auto& r) { return scene.Any(r.first, r.second); };
+  TimeFirstChanges(
+      [&](int p) {
+        if (change == Change::kMoved) {
+          const Place at = p == 0 ? kPieceMoved : Place{kPiecePlaces[1].x + 2, kPiecePlaces[1].z};
+          scene.PlacePiece(p, at.x, Height(at.x, at.z), at.z);
+        } else if (change == Change::kSwitched) {
+          scene.SwitchPiece(p, false);
+        } else {
+          scene.RemovePiece(p);
+        }
+      },
+      ray, t);
+  if (change == Change::kDestroyed) return;
+  const double t0 = ThreadSeconds();
+  if (change == Change::kSwitched) scene.SwitchPiece(0, true);
+  const Place& at = kPiecePlaces[0];
+  scene.PlacePiece(0, at.x, Height(at.x, at.z), at.z);
+  t.hits[2] += ray(AcrossPiece(0));
+  t.later.push_back(ThreadSeconds() - t0);
+}
+
+void BM_LargeBodyFirstChange(benchmark::State& state) {
+  const LevelData& data = Data();
+  const Piece& piece = ThePiece();
+  const auto change = static_cast<Change>(state.range(0));
+  PieceTimes engine, bare;
+  for (auto _ : state) {
+    for (int round = 0; round < kRounds; ++round) {
+      EnginePieceChanges(data, piece, change, engine);
+      BarePieceChanges(data, piece, change, bare);
+    }
+    state.SetIterationTime(Median(engine.first));
+  }
+  for (int k = 0; k < 3; ++k)
+    if (engine.hits[k] != bare.hits[k])
+      state.SkipWithError("the engine and the bare scene disagree on the rays");
+  auto us = [](const std::vector<double>& v) { return Median(v) * 1e6; };
+  state.counters["triangles"] = data.triangles + 12 * kCrates + 2 * piece.triangles;
+  state.counters["piece triangles"] = piece.triangles;
+  state.counters["first us"] = us(engine.first);
+  state.counters["bare first us"] = us(bare.first);
+  state.counters["first vs bare"] = Median(engine.first) / Median(bare.first);
+  state.counters["second body us"] = us(engine.second);
+  state.counters["bare second us"] = us(bare.second);
+  state.counters["second vs bare"] = Median(engine.second) / Median(bare.second);
+  if (engine.later.empty()) return;
+  state.counters["later us"] = us(engine.later);
+  state.counters["bare later us"] = us(bare.later);
+  state.counters["later vs bare"] = Median(engine.later) / Median(bare.later);
+}
+BENCHMARK(BM_LargeBodyFirstChange)
+    ->ArgName("moved0_switched1_destroyed2")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+// A change after many moves: 500 more crates (props) on the same level, each moved once with a
+// ray after it (untimed), then further moves of those crates, each timed with the ray after it.
+// Beside it, the bare baseline: the two-level scene with the same 500 crates as geometries of
+// their own in the top scene (the same changing bodies), the same moves. Goal: "vs bare" at
+// most 2.
+constexpr int kProps = 500;
+
+Crate PropPlace(int k, bool moved) {
+  const int columns = 25;
+  const float x = 8 + 4 * static_cast<float>(k % columns) + (moved ? 1.5f : 0);
+  const float z = 8 + 4.5f * static_cast<float>(k / columns) + (moved ? 1.5f : 0);
+  return {x, z};
+}
+
+void EngineManyMoves(const LevelData& data, MoveTimes& t) {
+  auto physics = CTVPhysics::Create();
+  physics->Initialize();
+  const int ground = physics->CreateStaticMeshBody(data.ground);
+  physics->SetBodyPosition(ground, 0, 0, 0);
+  for (const Crate& c : data.crates) {
+    const int b = physics->CreateBody(0);
+    physics->AddBox(b, MakeVector3(-0.5f, 0, -0.5f), MakeVector3(0.5f, 1.2f, 0.5f));
+    physics->SetBodyPosition(b, c.x, Height(c.x, c.z), c.z);
+  }
+  std::vector<int> props;
+  for (int k = 0; k < kProps; ++k) {
+    const Crate c = PropPlace(k, false);
+    const int b = physics->CreateBody(0);
+    physics->AddBox(b, MakeVector3(-0.5f, 0, -0.5f), MakeVector3(0.5f, 1.2f, 0.5f));
+    physics->SetBodyPosition(b, c.x, Height(c.x, c.z), c.z);
+    props.push_back(b);
+  }
+  physics->PrepareRays();
+  for (int k = 0; k < kProps; ++k) {
+    const Crate c = PropPlace(k, true);
+    physics->SetBodyPosition(props[static_cast<std::size_t>(k)], c.x, Height(c.x, c.z), c.z);
+    physics->RayBlocked(RayEnd(data, k, false), RayEnd(data, k, true));
+  }
+  for (int k = 0; k < kMoves; ++k) {
+    const Crate c = PropPlace(k * 37 % kProps, false);
+    const double t0 = ThreadSeconds();
+    physics->SetBodyPosition(props[static_cast<std::size_t>(k * 37 % kProps)], c.x,
+                             Height(c.x, c.z), c.z);
+    t.hits[0] += physics->RayBlocked(RayEnd(data, k, false), RayEnd(data, k, true));
+    t.moved.push_back(ThreadSeconds() - t0);
+  }
+}
+
+void BareManyMoves(const LevelData& data, MoveTimes& t) {
+  BareTwoLevel scene(data.corners, kProps);
+  auto place = [&](int k, bool moved) {
+    const Crate c = PropPlace(k, moved);
+    const float y = Height(c.x, c.z);
+    const float lo[3] = {c.x - 0.5f, y, c.z - 0.5f}, hi[3] = {c.x + 0.5f, y + 1.2f, c.z + 0.5f};
+    scene.Place(k, lo, hi);
+  };
+  for (int k = 0; k < kProps; ++k) place(k, false);
+  scene.Any(data.rays[0].first, data.rays[0].second);
+  for (int k = 0; k < kProps; ++k) {
+    place(k, true);
+    scene.Any(RayEnd(data, k, false), RayEnd(data, k, true));
+  }
+  for (int k = 0; k < kMoves; ++k) {
+    const double t0 = ThreadSeconds();
+    place(k * 37 % kProps, false);
+    t.hits[0] += scene.Any(RayEnd(data, k, false), RayEnd(data, k, true));
+    t.moved.push_back(ThreadSeconds() - t0);
+  }
+}
+
+void BM_RayAfterManyMoves(benchmark::State& state) {
+  const LevelData& data = Data();
+  MoveTimes engine, bare;
+  for (auto _ : state) {
+    for (int round = 0; round < kRounds; ++round) {
+      EngineManyMoves(data, engine);
+      BareManyMoves(data, bare);
+    }
+    state.SetIterationTime(Median(engine.moved));
+  }
+  if (engine.hits[0] != bare.hits[0])
+    state.SkipWithError("the engine and the bare scene disagree on the rays");
+  auto us = [](const std::vector<double>& v) { return Median(v) * 1e6; };
+  state.counters["triangles"] = data.triangles + 12 * (kCrates + kProps);
+  state.counters["moved props"] = kProps;
+  state.counters["moved us"] = us(engine.moved);
+  state.counters["bare moved us"] = us(bare.moved);
+  state.counters["moved vs bare"] = Median(engine.moved) / Median(bare.moved);
+}
+BENCHMARK(BM_RayAfterManyMoves)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

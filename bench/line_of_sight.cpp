@@ -2,19 +2,21 @@
 // triangles) over 112 x 112 tiles with 200 crates and 40 wall pieces, and two teams of 12 soldiers
 // (BM_FullRecompute: 12, 24, 48 and 96 a side, each further twelve a column further back) facing
 // each other across the middle, the debug log open (the cone test writes two lines per pair in
-// reach). Goals: a full recomputation for the 24 soldiers under 5 ms; planning a 20-tile walk of
+// reach). BM_FullRecomputeInReach: the same team sizes in two facing blocks of twelve rows, each
+// further twelve a column further back, close enough that every pair is in reach and in the cone.
+// Goals: a full recomputation for the 24 soldiers under 5 ms; planning a 20-tile walk of
 // one soldier among them (every step predicted, none cut) under 15 ms.
 //
 // The bare baseline: the rays the run casts, recorded once, through a bare Embree scene of the
 // triangles the world's rays meet (robust, as the world's scene is), built from a plain array of
 // corners. The run and the bare rays are taken in turns, nine rounds each, each side timed on its
 // second pass in a row, in this thread's processor time: "run ms" and "Embree ms" are the medians,
-// "vs Embree" the one over the other (goal: at most 3 at every team size, flat as the teams grow).
+// "vs Embree" the one over the other (goal: at most 2.5 at every team size, in both layouts).
 // A full recompute's rows check that bare baseline against a program of Embree alone: its rays and
 // triangles go to a file that bench_sight_bare (bench/bare/, nothing of the project in it) times
 // in a process of its own; "bare program ms" is its median and "Embree vs program" this program's
 // bare median over it (1 when both measure the same thing). --dump-rays=DIR keeps those files
-// (sight-rays-<per team>.bin) for running bench_sight_bare by hand.
+// (sight-rays-<per team>[-in-reach].bin) for running bench_sight_bare by hand.
 //
 // The rays go the game's own way (VelmorGame::GraphicsEngine's physics, CTVPhysics::RayBlocked,
 // the any-hit query). Beside each run the same rays, recorded once, are cast through that ray
@@ -73,6 +75,7 @@ constexpr int kWalk = 20;
 
 struct World {
   int perTeam = 12;
+  bool inReach = false;
   std::filesystem::path folder;
   std::shared_ptr<CTVScene> scene = CTVScene::create();
   std::shared_ptr<VelmorLevel> level = std::make_shared<VelmorLevel>();
@@ -80,7 +83,7 @@ struct World {
   std::vector<std::shared_ptr<VelmorActor>> soldiers;
   int triangles = 0;
 
-  explicit World(int soldiersPerTeam) : perTeam(soldiersPerTeam) {
+  World(int soldiersPerTeam, bool allInReach) : perTeam(soldiersPerTeam), inReach(allInReach) {
     folder =
         std::filesystem::temp_directory_path() / ("velmor-bench-los-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
@@ -172,8 +175,14 @@ struct World {
         // Soldiers in play are enabled; a disabled one is left out of every sight test.
         actor->Enabled = 1;
         const int back = 3 * (i / 12);
-        const int x = team == 1 ? 38 + (i % 3) * 2 - back : 64 - (i % 3) * 2 + back;
-        const int z = 34 + (i % 12) * 4;
+        int x = team == 1 ? 38 + (i % 3) * 2 - back : 64 - (i % 3) * 2 + back;
+        int z = 34 + (i % 12) * 4;
+        if (inReach) {
+          // Blocks 13 tiles apart, 8 columns and 12 rows at most: at most 29.2 apart and 40
+          // degrees off the facing.
+          x = team == 1 ? 47 - i / 12 : 60 + i / 12;
+          z = 50 + i % 12;
+        }
         actor->PathNode = grid->GetNode(x, z);
         actor->XPos = static_cast<float>(x) + 0.5f;
         actor->ZPos = static_cast<float>(z) + 0.5f;
@@ -242,10 +251,10 @@ struct World {
 // reaching into freed tables.
 std::unique_ptr<World> world;
 
-World& TheWorld(int perTeam = 12) {
-  if (!world || world->perTeam != perTeam) {
+World& TheWorld(int perTeam = 12, bool inReach = false) {
+  if (!world || world->perTeam != perTeam || world->inReach != inReach) {
     world.reset();
-    world = std::make_unique<World>(perTeam);
+    world = std::make_unique<World>(perTeam, inReach);
   }
   return *world;
 }
@@ -370,7 +379,8 @@ void Report(benchmark::State& state, const World& world, F&& run, bool withBareP
   if (withBareProgram) {
     const bool keep = !dumpFolder.empty();
     const std::filesystem::path folder = keep ? dumpFolder : world.folder;
-    const auto file = folder / ("sight-rays-" + std::to_string(world.perTeam) + ".bin");
+    const auto file = folder / ("sight-rays-" + std::to_string(world.perTeam) +
+                                (world.inReach ? "-in-reach" : "") + ".bin");
     if (!WriteRays(file, world.perTeam, corners, rays, gameBlocked)) {
       state.SkipWithError("the rays could not be written for the bare program");
       return;
@@ -405,6 +415,21 @@ void BM_FullRecompute(benchmark::State& state) {
   state.counters["triangles"] = world.triangles;
 }
 BENCHMARK(BM_FullRecompute)
+    ->ArgName("per_team")
+    ->Arg(12)
+    ->Arg(24)
+    ->Arg(48)
+    ->Arg(96)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_FullRecomputeInReach(benchmark::State& state) {
+  World& world = TheWorld(static_cast<int>(state.range(0)), true);
+  for (auto _ : state) Manager::CalculateAllTeamsLineOfSight(0);
+  Report(
+      state, world, [] { Manager::CalculateAllTeamsLineOfSight(0); }, true);
+  state.counters["triangles"] = world.triangles;
+}
+BENCHMARK(BM_FullRecomputeInReach)
     ->ArgName("per_team")
     ->Arg(12)
     ->Arg(24)

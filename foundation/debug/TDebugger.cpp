@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <mutex>
+#include <string_view>
 
 #include "foundation/core/ClassStateRegistry.h"
 #include "foundation/debug/LogLimits.h"
@@ -258,21 +260,30 @@ void RotateLog() {
   g_logSize = 0;
 }
 
-void WriteNormal(const std::string& line) {
+// The text as one line of the normal file: at most a quarter of its limit, then CR LF. Written
+// straight into the buffer, so that a line costs no allocation (sight writes two per pair of
+// soldiers in reach).
+void WriteNormal(std::string_view text) {
   if (g_logFd < 0) return;
-  if (g_logSize > 0 && g_logSize + line.size() > g_logLimit) {
+  const std::size_t most = static_cast<std::size_t>(g_logLimit / 4) - 2;
+  if (text.size() > most) text = text.substr(0, most);
+  const std::size_t size = text.size() + 2;
+  if (g_logSize > 0 && g_logSize + size > g_logLimit) {
     RotateLog();
     if (g_logFd < 0) return;
   }
-  if (g_buffered + line.size() > sizeof g_buffer) FlushBuffer();
-  if (line.size() > sizeof g_buffer) {
-    WriteAll(g_logFd, line.data(), line.size());
+  if (g_buffered + size > sizeof g_buffer) FlushBuffer();
+  if (size > sizeof g_buffer) {
+    WriteAll(g_logFd, text.data(), text.size());
+    WriteAll(g_logFd, "\r\n", 2);
   } else {
     if (g_buffered == 0) g_oldestBuffered = Clock::Counter();
-    std::copy(line.begin(), line.end(), g_buffer + g_buffered);
-    g_buffered += line.size();
+    std::copy(text.begin(), text.end(), g_buffer + g_buffered);
+    g_buffer[g_buffered + text.size()] = '\r';
+    g_buffer[g_buffered + text.size() + 1] = '\n';
+    g_buffered += size;
   }
-  g_logSize += line.size();
+  g_logSize += size;
 }
 
 void FlushBufferIfDue() {
@@ -322,9 +333,17 @@ int TDebugger::DebugLog(const std::string& text, int serious) {
       g_lastSeriousPath = g_errorPath;
     }
   } else {
-    WriteNormal(Line(text, g_logLimit, 0));
+    WriteNormal(text);
     FlushBufferIfDue();
   }
+  return 0;
+}
+
+int TDebugger::DebugLogLines(std::initializer_list<std::string_view> lines) {
+  const std::lock_guard<std::mutex> lock(g_mutex);
+  if (!g_initialized) return 0;
+  for (const std::string_view line : lines) WriteNormal(line);
+  FlushBufferIfDue();
   return 0;
 }
 

@@ -7,7 +7,9 @@
 // longer than a second: someone reading the file during play sees what the game is doing now. The
 // serious channel is flushed after every line, so the last lines before a crash are not lost.
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 class TDebugger {
  public:
@@ -18,6 +20,9 @@ class TDebugger {
   // One line to the serious channel when `serious` is non-zero, else to the normal channel.
   // Dropped before Initialize, and dropped when that channel's file could not be opened.
   static int DebugLog(const std::string& text, int serious = 0);
+  // Lines to the normal channel, as DebugLog writes each, under one lock and one look at the
+  // clock, without copying them: for lines written at a high rate.
+  static int DebugLogLines(std::initializer_list<std::string_view> lines);
   // Closes both files and returns the module to its state before Initialize.
   static int Shutdown();
   // Pushes the normal channel's buffered lines to the file.

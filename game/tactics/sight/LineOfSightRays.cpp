@@ -1,9 +1,14 @@
 // The sight test between two soldiers: the view cone (ground distance, then bearing) and the rays
 // from the viewer's eye to the target's body through the physics world.
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
+#include <string_view>
 
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "foundation/debug/TDebugger.h"
@@ -27,15 +32,42 @@ bool WithinTheWorld(const cTV_3DVECTOR& p) {
   return std::fabs(p.x) <= kReach && std::fabs(p.y) <= kReach && std::fabs(p.z) <= kReach;
 }
 
-// "x,y,z", each in its shortest exact form, whatever the locale.
-std::string At(const cTV_3DVECTOR& p) {
-  char text[96];
-  char* end = text;
-  for (const float v : {p.x, p.y, p.z}) {
-    if (end != text) *end++ = ',';
-    end = std::to_chars(end, text + sizeof text, v).ptr;
+// "x,y,z", each in its shortest exact form, whatever the locale (a float takes at most 15
+// characters in that form). A full recomputation writes every soldier's place once for every
+// soldier in reach of it, so the texts are kept, by the exact bits of the place, in a small table
+// (a place that finds another in its slot is formatted again and takes the slot).
+std::string_view PlaceText(const cTV_3DVECTOR& p) {
+  struct Slot {
+    std::array<std::uint32_t, 3> bits{};
+    std::uint8_t size = 0;  // 0: empty
+    std::array<char, 48> text{};
+  };
+  thread_local std::array<Slot, 256> slots;
+  const std::array<std::uint32_t, 3> bits = {std::bit_cast<std::uint32_t>(p.x),
+                                             std::bit_cast<std::uint32_t>(p.y),
+                                             std::bit_cast<std::uint32_t>(p.z)};
+  const std::uint32_t hash =
+      (bits[0] * 0x9E3779B1u) ^ (bits[1] * 0x85EBCA77u) ^ (bits[2] * 0xC2B2AE3Du);
+  Slot& slot = slots[hash >> 24];
+  if (slot.size == 0 || slot.bits != bits) {
+    char* end = slot.text.data();
+    char* const last = slot.text.data() + slot.text.size();
+    for (const float v : {p.x, p.y, p.z}) {
+      if (end != slot.text.data()) *end++ = ',';
+      end = std::to_chars(end, last, v).ptr;
+    }
+    slot.bits = bits;
+    slot.size = static_cast<std::uint8_t>(end - slot.text.data());
   }
-  return std::string(text, end);
+  return {slot.text.data(), slot.size};
+}
+
+// `head` then the place's text, in `text`.
+std::string_view AtLine(std::array<char, 96>& text, std::string_view head, const cTV_3DVECTOR& p) {
+  const std::string_view place = PlaceText(p);
+  char* end = std::copy(head.begin(), head.end(), text.data());
+  end = std::copy(place.begin(), place.end(), end);
+  return {text.data(), static_cast<std::size_t>(end - text.data())};
 }
 
 // The bearing from the viewer to a point against the facing: inside the window either side of it,
@@ -62,8 +94,9 @@ int Manager::PointIsInCone(const cTV_3DVECTOR& target, int radius, const cTV_3DV
     return 0;
   }
   // Buffered normal channel: a full recomputation writes two lines per pair.
-  TDebugger::DebugLog("Actor A is at " + At(target));
-  TDebugger::DebugLog("Actor B is at " + At(viewer));
+  std::array<char, 96> a{}, b{};
+  TDebugger::DebugLogLines(
+      {AtLine(a, "Actor A is at ", target), AtLine(b, "Actor B is at ", viewer)});
   const double facing = StandardDirectionFacingAngle(direction);
   if (radius == 0) return BearingInCone(target.x, target.z, viewer, facing) ? 1 : 0;
   const double r = radius;

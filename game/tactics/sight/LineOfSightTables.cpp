@@ -1,6 +1,7 @@
 // The team tables: full recomputation, soldiers that appear or die, the bookkeeping of state
 // changes, the display of the level as a team knows it, and the consistency check.
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/render/entities/Velmor3DActor.h"
@@ -93,9 +94,16 @@ struct Filed {
   bool visible;
 };
 
+// Points the entry at the soldier; one already pointing at it is left alone.
+void PointAt(std::weak_ptr<VelmorActor>& entry, const ActorPtr& actor) {
+  if (entry.owner_before(actor) || actor.owner_before(entry)) entry = actor;
+}
+
 // Whether the viewer's lists already hold exactly `filed`, in its order (nothing remembered
-// unseen); the entries then only need to point at the soldiers.
-bool ListsHold(const VelmorActor& viewer, const std::vector<Filed>& filed) {
+// unseen), pointing their entries at the soldiers on the way (in one walk of the lists: a
+// recomputation makes it for every pair). False leaves some entries pointed, as Refile would
+// point them.
+bool ListsHoldPointing(VelmorActor& viewer, const std::vector<Filed>& filed) {
   if (!viewer.UnseenVisibleActors.empty()) return false;
   auto visible = viewer.VisibleActors.begin();
   auto invisible = viewer.InvisibleActors.begin();
@@ -103,14 +111,10 @@ bool ListsHold(const VelmorActor& viewer, const std::vector<Filed>& filed) {
     auto& at = f.visible ? visible : invisible;
     const auto end = f.visible ? viewer.VisibleActors.end() : viewer.InvisibleActors.end();
     if (at == end || at->first != (*f.actor)->Name) return false;
+    PointAt(at->second, *f.actor);
     ++at;
   }
   return visible == viewer.VisibleActors.end() && invisible == viewer.InvisibleActors.end();
-}
-
-// Points the entry at the soldier; one already pointing at it is left alone.
-void PointAt(std::weak_ptr<VelmorActor>& entry, const ActorPtr& actor) {
-  if (entry.owner_before(actor) || actor.owner_before(entry)) entry = actor;
 }
 
 // Writes the viewer's lists afresh from `filed`, as if cleared and filled again in its order. The
@@ -148,29 +152,75 @@ void Refile(VelmorActor& viewer, const std::vector<Filed>& filed) {
   }
 }
 
-// The viewer's sight of every other soldier in `actors`, its lists written afresh. A
+// The level's soldiers as one recomputation reads them: where each stands (read once, not once
+// for every viewer), and its body's box once a viewer's cone first takes it in. Nothing moves
+// during a recomputation.
+class Bodies {
+ public:
+  struct Place {
+    cTV_3DVECTOR at;
+    bool boxed = false;
+    cTV_3DVECTOR min, max;
+  };
+
+  explicit Bodies(const std::vector<ActorPtr>& actors) : actors_(actors) {
+    places_.reserve(actors.size());
+    for (const ActorPtr& actor : actors) {
+      Place place;
+      actor->GetGlobalPosition(place.at.x, place.at.y, place.at.z);
+      places_.push_back(place);
+    }
+  }
+  const std::vector<ActorPtr>& Actors() const { return actors_; }
+  const cTV_3DVECTOR& At(std::size_t i) const { return places_[i].at; }
+  const Place& Box(std::size_t i) {
+    Place& place = places_[i];
+    if (!place.boxed) actors_[i]->GetBodyBoundingBox(place.min, place.max);
+    place.boxed = true;
+    return place;
+  }
+
+ private:
+  const std::vector<ActorPtr>& actors_;
+  std::vector<Place> places_;
+};
+
+// The viewer's sight of every other soldier in `bodies`, its lists written afresh. A
 // recomputation mostly finds every soldier where the last one filed it: the lists are then left
 // as they are. The level's soldiers come in the order of their names (the object list's), the
-// lists' own order.
-void Recalculate(const ActorPtr& viewer, const std::vector<ActorPtr>& actors) {
+// lists' own order. The tests are ActorIsInActorsConeOfView's and ActorCanSeeActor's, on the
+// places and boxes read once.
+void Recalculate(std::size_t viewerIndex, Bodies& bodies) {
+  const std::vector<ActorPtr>& actors = bodies.Actors();
+  const ActorPtr& viewer = actors[viewerIndex];
+  const cTV_3DVECTOR& viewerAt = bodies.At(viewerIndex);
+  bool eyeRead = false;
+  cTV_3DVECTOR eye;
   std::vector<Filed> filed;
   filed.reserve(actors.size());
-  for (const ActorPtr& other : actors) {
+  for (std::size_t i = 0; i < actors.size(); ++i) {
+    const ActorPtr& other = actors[i];
     if (!other->Enabled || other->Team == viewer->Team) continue;
-    const bool visible = Sees(*viewer, *other) != 0;
+    bool visible = Manager::PointIsInCone(bodies.At(i), other->AdditionalPathRadius, viewerAt,
+                                          viewer->StandardDirection) != 0;
+    if (visible) {
+      if (!eyeRead) eye = viewer->GetCurrentEyePosition();
+      eyeRead = true;
+      const auto& box = bodies.Box(i);
+      visible = Manager::EyeSeesBox(eye, box.min, box.max) != 0;
+    }
     if (visible) {
       VelmorNewlyDiscoveredActor::Add(other, viewer);
       Manager::AddTeamVisibleActor(viewer->Team, other);
     }
     filed.push_back({&other, visible});
   }
-  if (!ListsHold(*viewer, filed)) {
-    Refile(*viewer, filed);
-    return;
-  }
-  auto visible = viewer->VisibleActors.begin();
-  auto invisible = viewer->InvisibleActors.begin();
-  for (const Filed& f : filed) PointAt((f.visible ? visible++ : invisible++)->second, *f.actor);
+  if (!ListsHoldPointing(*viewer, filed)) Refile(*viewer, filed);
+}
+
+// The viewer's place among the level's soldiers.
+std::size_t IndexOf(const std::vector<ActorPtr>& actors, const ActorPtr& viewer) {
+  return static_cast<std::size_t>(std::find(actors.begin(), actors.end(), viewer) - actors.begin());
 }
 
 }  // namespace
@@ -221,8 +271,9 @@ int Manager::CalculateAllTeamsLineOfSight(int /*flag*/) {
   if (!VelmorGame::CurrentLevel) return 0;
   // The level's soldiers gathered once for every viewer, not once per viewer.
   const std::vector<ActorPtr> actors = LevelActors();
-  for (const ActorPtr& viewer : actors) {
-    if (viewer->Enabled) Recalculate(viewer, actors);
+  Bodies bodies(actors);
+  for (std::size_t i = 0; i < actors.size(); ++i) {
+    if (actors[i]->Enabled) Recalculate(i, bodies);
   }
   return 0;
 }
@@ -230,7 +281,11 @@ int Manager::CalculateAllTeamsLineOfSight(int /*flag*/) {
 int Manager::CalculateLineOfSight(const ActorPtr& viewer, int /*all*/, int& changed, int /*flag*/) {
   changed = 1;
   if (!viewer) return 0;
-  Recalculate(viewer, LevelActors());
+  std::vector<ActorPtr> actors = LevelActors();
+  // A viewer not in the level's list (not filed there yet) is read with the others.
+  if (IndexOf(actors, viewer) == actors.size()) actors.push_back(viewer);
+  Bodies bodies(actors);
+  Recalculate(IndexOf(actors, viewer), bodies);
   return 0;
 }
 

@@ -136,6 +136,8 @@ struct Body {
   bool rayInStill = false;
   std::unique_ptr<StillPart> rayStillPart;
   bool rayPlaced = false;  // placed once since the last build
+  // A body of many triangles switched off where it stands in the still scene: passed over there.
+  bool rayStillOff = false;
   // A still body of many triangles that is moved or switched on or off after its first placing
   // goes back to the instance, which a move or a switch does not rebuild.
   bool rayMovesOften = false;
@@ -242,12 +244,13 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
   // door switched beside a million triangles of ground in the same scene would cost a full build.
   // Here a prop that moves, is switched or goes leaves its triangles in the still scene, passed
   // over by its filter, and takes its place in the ray scene; a body of many triangles that does
-  // builds the still scene again once and takes an instance of its own. Bodies made once the still
-  // scene holds the level (`rayStillSealed`) go to the ray scene, those of many triangles as an
-  // instance of their own; once none of the level is left in it (the level taken down body by body,
-  // as the game does between missions), the next level's bodies go to it again. Two scenes side by
-  // side rather than the still one instanced in the other: no placing to undo on every ray, and a
-  // level that nothing has changed costs a ray one scene, as a bare one does.
+  // is passed over too while the passed-over triangles are a quarter of the scene at most (beyond
+  // that it builds the still scene again), and takes an instance of its own. Bodies made once the
+  // still scene holds the level (`rayStillSealed`) go to the ray scene, those of many triangles as
+  // an instance of their own; once none of the level is left in it (the level taken down body by
+  // body, as the game does between missions), the next level's bodies go to it again. Two scenes
+  // side by side rather than the still one instanced in the other: no placing to undo on every ray,
+  // and a level that nothing has changed costs a ray one scene, as a bare one does.
   RTCScene rayStill = nullptr;
   std::vector<Body*> rayStillBody;  // by geometry identity in the still scene
   bool rayStillCommit = true;
@@ -257,6 +260,16 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
   int rayGeometries = 0;       // attached to the ray scene
   // Passed-over parts, detached when the still scene is next built.
   std::vector<std::pair<unsigned, std::unique_ptr<physics::StillPart>>> rayStillRetired;
+  // Passed-over bodies of many triangles, by geometry identity (the rays' filter reads it while
+  // any is), and the corners of the scene and of its passed-over parts.
+  std::vector<char> rayStillPassedOver;
+  int rayStillPassedOverCount = 0;
+  std::size_t rayStillCorners = 0;
+  std::size_t rayStillRetiredCorners = 0;  // of parts passed over until the next build
+  std::size_t rayStillOffCorners = 0;      // of bodies switched off where they stand
+  std::size_t StillPassedOverCorners() const { return rayStillRetiredCorners + rayStillOffCorners; }
+  // Marks the still scene's geometry `id` passed over by the rays' filter, or not.
+  void PassOver(unsigned id, bool over);
   // Notes that the body moved, changed its shapes (`rebuild`) or was switched on or off.
   void QueueRays(Body* b, bool rebuild);
   void SyncRays();

@@ -294,6 +294,26 @@ void StillFilter(const RTCFilterFunctionNArguments* args) {
   if (!static_cast<const StillPart*>(args->geometryUserPtr)->live) args->valid[0] = 0;
 }
 
+// A query's context on the still scene: while bodies of many triangles are passed over there, its
+// filter leaves their triangles out.
+struct StillContext {
+  RTCIntersectContext context;
+  const std::vector<char>* passedOver;
+};
+
+void PassOverFilter(const RTCFilterFunctionNArguments* args) {
+  const auto* still = reinterpret_cast<const StillContext*>(args->context);
+  const unsigned id = RTCHitN_geomID(args->hit, args->N, 0);
+  if (id < still->passedOver->size() && (*still->passedOver)[id]) args->valid[0] = 0;
+}
+
+StillContext StillQuery(const PhysicsWorld::Impl& w) {
+  StillContext still{{}, &w.rayStillPassedOver};
+  rtcInitIntersectContext(&still.context);
+  if (w.rayStillPassedOverCount > 0) still.context.filter = &PassOverFilter;
+  return still;
+}
+
 void SetEnabled(RTCGeometry g, bool on) {
   if (!g) return;
   if (on)
@@ -312,13 +332,21 @@ void PhysicsWorld::Impl::StartRays() {
   // Robust: exact on shared edges, so a sight ray never slips between two triangles of the ground.
   rtcSetSceneFlags(rayScene, RTC_SCENE_FLAG_DYNAMIC | RTC_SCENE_FLAG_ROBUST);
   rayStill = rtcNewScene(device);
-  rtcSetSceneFlags(rayStill, RTC_SCENE_FLAG_ROBUST);
+  rtcSetSceneFlags(rayStill, RTC_SCENE_FLAG_ROBUST | RTC_SCENE_FLAG_CONTEXT_FILTER_FUNCTION);
   rtcSetSceneBuildQuality(rayStill, RTC_BUILD_QUALITY_HIGH);
 }
 
 void PhysicsWorld::Impl::EndRays() {
   rtcReleaseScene(rayScene);
   rtcReleaseScene(rayStill);
+}
+
+void PhysicsWorld::Impl::PassOver(unsigned id, bool over) {
+  if (rayStillPassedOver.size() <= id) rayStillPassedOver.resize(id + 1);
+  char& flag = rayStillPassedOver[id];
+  if ((flag != 0) == over) return;
+  flag = over ? 1 : 0;
+  rayStillPassedOverCount += over ? 1 : -1;
 }
 
 void PhysicsWorld::Impl::QueueRays(Body* b, bool rebuild) {
@@ -342,15 +370,29 @@ void PhysicsWorld::Impl::DropRays(Body* b) {
   drop(b->rayShapes, b->rayShapesId);
   drop(b->rayInstance, b->rayInstanceId);
   if (b->rayFlat && b->rayInStill) {
+    // Switched off where it stood: its passed-over triangles are now those of a body gone.
+    if (b->rayStillOff) rayStillOffCorners -= b->rayCorners;
+    b->rayStillOff = false;
     rayStillBody[b->rayFlatId] = nullptr;
     if (--rayStillLive == 0) rayStillSealed = false;
     if (b->rayStillPart) {
       // Passed over from now on; detached at the still scene's next build.
       b->rayStillPart->live = false;
       rayStillRetired.emplace_back(b->rayFlatId, std::move(b->rayStillPart));
+      rayStillRetiredCorners += b->rayCorners;
+    } else if (StillPassedOverCorners() + b->rayCorners <= rayStillCorners / 4) {
+      // A body of many triangles is passed over the same way, by the rays' own filter while any
+      // is (a filter of its own would be called on every ray that meets it, moved or not). Its
+      // triangles cost the rays that cross them a look each until the next build: a quarter of
+      // the scene at most, beyond which the scene is built again.
+      PassOver(b->rayFlatId, true);
+      rayStillRetired.emplace_back(b->rayFlatId, nullptr);
+      rayStillRetiredCorners += b->rayCorners;
     } else {
+      PassOver(b->rayFlatId, false);
       rtcDetachGeometry(rayStill, b->rayFlatId);
       --rayStillGeometries;
+      rayStillCorners -= b->rayCorners;
       rayStillCommit = true;
     }
     rtcReleaseGeometry(b->rayFlat);
@@ -441,6 +483,7 @@ void PhysicsWorld::Impl::BuildRays(Body* b) {
         b->rayFlatId = Attach(rayStill, rayStillBody, mesh, b);
         ++rayStillGeometries;
         ++rayStillLive;
+        rayStillCorners += corners;
       } else {
         b->rayFlatId = Attach(*this, mesh, b);
       }
@@ -471,8 +514,28 @@ void PhysicsWorld::Impl::PlaceRays(Body* b) {
   if (!moved && enabled == b->rayEnabled) return;
   // Changing the still scene would build it again whole. A prop of it that moves or is switched
   // after its first placing leaves it for the ray scene (its triangles there passed over); a
-  // body of many triangles builds it again once and takes the instance from then on.
+  // body of many triangles leaves it the same way (see DropRays) and takes the instance from
+  // then on.
   if (b->rayPlaced && b->rayInStill) {
+    // A body of many triangles switched off where it stands stays in the still scene, passed over
+    // while it is off (within the passed-over quarter), and is taken back when switched on.
+    if (!b->rayStillPart && !moved) {
+      if (!enabled && b->rayEnabled &&
+          StillPassedOverCorners() + b->rayCorners <= rayStillCorners / 4) {
+        PassOver(b->rayFlatId, true);
+        rayStillOffCorners += b->rayCorners;
+        b->rayStillOff = true;
+        b->rayEnabled = false;
+        return;
+      }
+      if (enabled && b->rayStillOff) {
+        PassOver(b->rayFlatId, false);
+        rayStillOffCorners -= b->rayCorners;
+        b->rayStillOff = false;
+        b->rayEnabled = true;
+        return;
+      }
+    }
     if (!b->rayStillPart) b->rayMovesOften = true;
     BuildRays(b);
     return;
@@ -521,9 +584,15 @@ void PhysicsWorld::Impl::SyncRays() {
   }
   rayQueue.clear();
   if (rayStillCommit) {
-    for (const auto& [id, part] : rayStillRetired) rtcDetachGeometry(rayStill, id);
+    for (const auto& [id, part] : rayStillRetired) {
+      rtcDetachGeometry(rayStill, id);
+      // The identity may be given to another geometry from now on.
+      PassOver(id, false);
+    }
     rayStillGeometries -= static_cast<int>(rayStillRetired.size());
     rayStillRetired.clear();
+    rayStillCorners -= rayStillRetiredCorners;
+    rayStillRetiredCorners = 0;
     rtcCommitScene(rayStill);
     rayStillCommit = false;
     rayStillSealed = rayStillSealed || rayStillLive > 0;
@@ -576,8 +645,8 @@ PhysicsRayHit PhysicsWorld::RayCast(const Vec3& from, const Vec3& to) const {
   PhysicsRayHit hit;
   if (!Segment::Castable(from, to)) return hit;
   impl_->SyncRaysIfChanged();
-  RTCIntersectContext context;
-  rtcInitIntersectContext(&context);
+  StillContext still = StillQuery(*impl_);
+  RTCIntersectContext& context = still.context;
   RTCRayHit rh{};
   Segment(from, to).Write(rh.ray);
   rh.hit.geomID = RTC_INVALID_GEOMETRY_ID;
@@ -586,19 +655,20 @@ PhysicsRayHit PhysicsWorld::RayCast(const Vec3& from, const Vec3& to) const {
   // the rest at the same distance answers).
   rtcIntersect1(impl_->rayStill, &context, &rh);
   const RTCHit stillHit = rh.hit;
+  context.filter = nullptr;
   rh.hit.geomID = RTC_INVALID_GEOMETRY_ID;
   rh.hit.instID[0] = RTC_INVALID_GEOMETRY_ID;
   if (impl_->rayGeometries > 0) {
     rtcInitIntersectContext(&context);
     rtcIntersect1(impl_->rayScene, &context, &rh);
   }
-  const bool still = rh.hit.geomID == RTC_INVALID_GEOMETRY_ID;
-  if (still) rh.hit = stillHit;
+  const bool inStill = rh.hit.geomID == RTC_INVALID_GEOMETRY_ID;
+  if (inStill) rh.hit = stillHit;
   if (rh.hit.geomID == RTC_INVALID_GEOMETRY_ID) return hit;
   const unsigned instance = rh.hit.instID[0];
   // Triangles answer in their body's space, those of the still scene in world space.
   const bool placed = instance != RTC_INVALID_GEOMETRY_ID;
-  const Body* body = still    ? impl_->rayStillBody[rh.hit.geomID]
+  const Body* body = inStill  ? impl_->rayStillBody[rh.hit.geomID]
                      : placed ? impl_->rayGeometryBody[instance]
                               : impl_->rayGeometryBody[rh.hit.geomID];
   if (!body) return hit;
@@ -618,8 +688,8 @@ PhysicsRayHit PhysicsWorld::RayCast(const Vec3& from, const Vec3& to) const {
 bool PhysicsWorld::RayBlocked(const Vec3& from, const Vec3& to) const {
   if (!Segment::Castable(from, to)) return false;
   impl_->SyncRaysIfChanged();
-  RTCIntersectContext context;
-  rtcInitIntersectContext(&context);
+  StillContext still = StillQuery(*impl_);
+  RTCIntersectContext& context = still.context;
   RTCRay ray{};
   Segment(from, to).Write(ray);
   rtcOccluded1(impl_->rayStill, &context, &ray);

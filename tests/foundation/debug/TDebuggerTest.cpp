@@ -92,6 +92,21 @@ TEST_F(TDebuggerTest, EachLineGoesToExactlyOneChannelWithCrLf) {
   EXPECT_EQ(ReadFile(errors), "serious\r\nalso serious\r\n");
 }
 
+// Lines written together come out as the same lines written one by one: each with CR LF, each cut
+// to a quarter of the limit, nothing before Initialize.
+TEST_F(TDebuggerTest, LinesWrittenTogetherAreTheLinesWrittenOneByOne) {
+  TDebugger::DebugLogLines({"before", "Initialize"});
+  TDebugger::Initialize(log, errors);
+  velmor::debuglog::SetLimits(4096, 4096);
+  const std::string tooLong(2000, 'y');
+  TDebugger::DebugLogLines({"Actor A is at 1,2,3", "", tooLong});
+  TDebugger::DebugLog(tooLong, 0);
+  TDebugger::DebugLogLines({});
+  TDebugger::Flush();
+  const std::string cut = std::string(1022, 'y') + "\r\n";
+  EXPECT_EQ(ReadFile(log), "Actor A is at 1,2,3\r\n\r\n" + cut + cut);
+}
+
 TEST_F(TDebuggerTest, SecondInitializeKeepsTheFirstFiles) {
   TDebugger::Initialize(log, errors);
   TDebugger::Initialize(dir.File("other.txt"), dir.File("other-errors.txt"));

@@ -684,3 +684,120 @@ TEST(PhysicsRays, ChangesBetweenRaysAnswerAsAWorldBuiltAfresh) {
   live.SetCollidable(hills, false);
   EXPECT_EQ(live.RayCast({3, 20, 3}, {3, -10, 3}).body, floor);
 }
+
+// Detailed level pieces (still bodies of more triangles than a prop, fewer than the ground) moved,
+// switched off and on, moved while off, destroyed and made in play after the level was prepared:
+// after each change every ray answers as a world built afresh with each body where it now stands
+// does. The ground then moves too (most of the level: the level's triangles are laid out again),
+// and the pieces change once more.
+TEST(PhysicsRays, LargeBodiesChangedBetweenRaysAnswerAsAWorldBuiltAfresh) {
+  const MeshGeometry terrain = Terrain();
+  // A wall 6 wide and 3 high of 12 x 15 cells (360 triangles), bulging a little, in its own frame.
+  MeshGeometry wall;
+  wall.groupNames = {"wall"};
+  const auto bulge = [](float x, float y) { return Vec3{x, y, 0.1f * std::sin(x * 3 + y * 2)}; };
+  for (int i = 0; i < 12; ++i)
+    for (int j = 0; j < 15; ++j) {
+      const float x0 = 0.5f * static_cast<float>(i), y0 = 0.2f * static_cast<float>(j);
+      const float x1 = x0 + 0.5f, y1 = y0 + 0.2f;
+      wall.AddQuad(bulge(x0, y0), bulge(x0, y1), bulge(x1, y1), bulge(x1, y0), 0);
+    }
+  ASSERT_GT(wall.triangles.size(), 256u);
+  struct Placing {
+    bool wall;  // else the ground
+    Vec3 at;
+    bool on = true;
+    bool exists = true;
+  };
+  std::vector<Placing> now{{false, {0, 0, 0}},
+                           {true, {5, Height(5, 10), 10}},
+                           {true, {15, Height(15, 18), 18}},
+                           {true, {8, Height(8, 22), 22}}};
+  // The bodies that exist, made in order; ids[i] is body i's, -1 for one destroyed.
+  auto build = [&](PhysicsWorld& w, const std::vector<Placing>& bodies) {
+    std::vector<int> ids;
+    for (const Placing& p : bodies) {
+      if (!p.exists) {
+        ids.push_back(-1);
+        continue;
+      }
+      ids.push_back(w.CreateStaticMeshBody(p.wall ? wall : terrain, Mat4::Identity()));
+      w.SetPosition(ids.back(), p.at);
+      w.SetCollidable(ids.back(), p.on);
+    }
+    return ids;
+  };
+  PhysicsWorld live;
+  std::vector<int> ids = build(live, now);
+  live.PrepareRays();
+
+  struct Change {
+    const char* what;
+    std::size_t body;
+    enum { kMove, kOff, kOn, kDestroy, kMake } kind;
+    Vec3 to;
+  };
+  const Change changes[] = {
+      {"a wall moved", 1, Change::kMove, {6, 1, 12}},
+      {"another wall switched off", 2, Change::kOff, {}},
+      {"a third wall destroyed", 3, Change::kDestroy, {}},
+      {"the second switched on", 2, Change::kOn, {}},
+      {"the second switched off again", 2, Change::kOff, {}},
+      {"the second moved while off", 2, Change::kMove, {16, 0.5f, 20}},
+      {"the second switched on where it now stands", 2, Change::kOn, {}},
+      {"the first moved again", 1, Change::kMove, {10, 0.5f, 14}},
+      {"a wall made in play", 4, Change::kMake, {12, 0, 8}},
+      {"the ground moved", 0, Change::kMove, {0.5f, -0.25f, 0.25f}},
+      {"the second moved", 2, Change::kMove, {14, 1, 16}},
+      {"the first switched off", 1, Change::kOff, {}},
+  };
+  std::mt19937 rng(23);
+  std::uniform_real_distribution<float> pos(1, 29), up(-1, 4);
+  int hits = 0, wallHits = 0;
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    switch (c.kind) {
+      case Change::kMove:
+        live.SetPosition(ids[c.body], c.to);
+        now[c.body].at = c.to;
+        break;
+      case Change::kOff:
+      case Change::kOn:
+        live.SetCollidable(ids[c.body], c.kind == Change::kOn);
+        now[c.body].on = c.kind == Change::kOn;
+        break;
+      case Change::kDestroy:
+        live.DestroyBody(ids[c.body]);
+        ids[c.body] = -1;
+        now[c.body].exists = false;
+        break;
+      case Change::kMake:
+        ids.push_back(live.CreateStaticMeshBody(wall, Mat4::Identity()));
+        live.SetPosition(ids.back(), c.to);
+        now.push_back({true, c.to});
+        break;
+    }
+    PhysicsWorld fresh;
+    const std::vector<int> freshIds = build(fresh, now);
+    const auto index = [](const std::vector<int>& in, int id) {
+      return std::find(in.begin(), in.end(), id) - in.begin();
+    };
+    for (int r = 0; r < 300; ++r) {
+      const Vec3 from{pos(rng), up(rng), pos(rng)}, to{pos(rng), up(rng), pos(rng)};
+      const PhysicsRayHit a = live.RayCast(from, to), b = fresh.RayCast(from, to);
+      SCOPED_TRACE(r);
+      ASSERT_EQ(a.hit, b.hit);
+      EXPECT_EQ(live.RayBlocked(from, to), fresh.RayBlocked(from, to));
+      if (!a.hit) continue;
+      ++hits;
+      EXPECT_EQ(index(ids, a.body), index(freshIds, b.body));
+      wallHits += index(ids, a.body) != 0;
+      EXPECT_NEAR(a.distance, b.distance, 1e-4f);
+      EXPECT_NEAR(a.normal.x, b.normal.x, 1e-4f);
+      EXPECT_NEAR(a.normal.y, b.normal.y, 1e-4f);
+      EXPECT_NEAR(a.normal.z, b.normal.z, 1e-4f);
+    }
+  }
+  EXPECT_GT(hits, 1000);
+  EXPECT_GT(wallHits, 50) << "the rays meet the walls";
+}

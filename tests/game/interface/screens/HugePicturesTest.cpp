@@ -91,5 +91,21 @@ TEST_F(HugePicturesTest, FiveHugeSaveScreenshotsOpenTheLoadPageWithinItsBound) {
   }
 }
 
+// A mod's preview is held to the same bound: the mod page shows black in its place.
+TEST_F(HugePicturesTest, AHugeModPreviewIsRefusedAndShownBlack) {
+  WriteFile(base_.File("Mods/Demo/Crates/Preview.png"), UniformPng(kHuge, kHuge));
+  VelmorGame& game = StartAtMenu();
+  ClickGadget(game, *MenuGadget("ModsButton"));
+  ASSERT_TRUE(Shown(Screens::LoadMod));
+  auto* canvas = dynamic_cast<VelmorGUICanvas*>(Gadget(Screens::LoadMod, "Mod1PreviewCanvas"));
+  ASSERT_NE(canvas, nullptr);
+  ASSERT_NE(canvas->Image, nullptr);
+  EXPECT_EQ(canvas->Image->FilenameAndPath, "Textures/Essential/Black.png");
+  EXPECT_NE(Errors().find("Preview picture \"Mods/Demo/Crates/Preview.png\" is 16384 x 16384, "
+                          "larger than the 2048 x 2048 a preview may be: not shown"),
+            std::string::npos)
+      << Errors();
+}
+
 }  // namespace
 }  // namespace velmor::test

@@ -21,14 +21,18 @@
 #include "foundation/zipengine/ZipEngine.h"
 #include "platform/os/ContentFolders.h"
 #include "platform/os/FileReplace.h"
+#include "platform/os/Folders.h"
 
 namespace velmor::datafiles {
 
 namespace {
 
 std::string g_baseFolder;
-const ClassStateReset kBaseFolderState("data files", StateLayer::Engine,
-                                       [] { g_baseFolder.clear(); });
+std::string g_backupFolder;
+const ClassStateReset kBaseFolderState("data files", StateLayer::Engine, [] {
+  g_baseFolder.clear();
+  g_backupFolder.clear();
+});
 const std::shared_ptr<VelmorArchive>* g_archiveSlot = nullptr;
 
 FileType DiskType(const std::string& path) {
@@ -142,6 +146,30 @@ const std::string& BaseFolder() {
 void SetBaseFolder(const std::string& folder) {
   g_baseFolder = ForwardSlashes(folder);
   if (!g_baseFolder.empty() && g_baseFolder.back() != '/') g_baseFolder += '/';
+}
+
+const std::string& BackupFolder() {
+  return g_backupFolder;
+}
+
+void SetBackupFolder(const std::string& folder) {
+  g_backupFolder = ForwardSlashes(folder);
+  if (!g_backupFolder.empty() && g_backupFolder.back() != '/') g_backupFolder += '/';
+}
+
+std::string BackupDiskPath(const std::string& path) {
+  if (g_backupFolder.empty()) return ResolveDiskPath(path);
+  const std::string p = ForwardSlashes(path);
+  if (p.empty() || p[0] == '/') return "";
+  std::size_t start = 0;
+  while (start <= p.size()) {
+    const std::size_t end = std::min(p.find('/', start), p.size());
+    if (p.compare(start, end - start, "..") == 0) return "";
+    start = end + 1;
+  }
+  std::string disk = g_backupFolder + p;
+  platform::os::CreateFolders(disk.substr(0, disk.rfind('/')));
+  return disk;
 }
 
 void LendArchiveSlot(const std::shared_ptr<VelmorArchive>* slot) {

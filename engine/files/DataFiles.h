@@ -27,6 +27,17 @@ namespace velmor::datafiles {
 const std::string& BaseFolder();
 void SetBaseFolder(const std::string& folder);
 
+// Where the object libraries' rotating backups go: the player's own folder (the game names its
+// per-user data folder's "Backups/" at start-up), so that playing never writes into the game's
+// folder, which may be shared, read-only or a source tree. Empty (the default, and what the
+// engine's own tests keep): beside each library. Setting it adds the trailing slash.
+const std::string& BackupFolder();
+void SetBackupFolder(const std::string& folder);
+// The disk path of the backup whose data path is `path`: the same relative path under the backup
+// folder when one is set ("" for an absolute path or one that climbs out of it: no backup), else
+// the path as ResolveDiskPath gives it. The backup folder's sub-folders are made as needed.
+std::string BackupDiskPath(const std::string& path);
+
 // The archive set that reads consult before the disk is the one held in `*slot`, read afresh on
 // every lookup, so that replacing or resetting the holder's pointer takes effect at once. The
 // newest slot wins; releasing a slot that is no longer the current one changes nothing.

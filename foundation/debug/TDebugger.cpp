@@ -40,7 +40,12 @@ Clock::time_point g_oldestBuffered;
 
 // The serious channel; g_tailStart is where the latest lines begin once the limit was reached.
 int g_errorFd = -1;
+std::string g_errorPath;
 std::uint64_t g_errorSize = 0;
+// Kept across Shutdown: the process entry reads them once the game has gone down.
+int g_seriousWritten = 0;
+std::string g_lastSeriousPath;
+TDebugger::SeriousLineNotice g_seriousNotice = nullptr;
 std::uint64_t g_tailStart = 0;
 
 struct sigaction g_previous[kCrashSignals.size()];
@@ -136,6 +141,7 @@ void CloseFiles() {
   if (g_errorFd >= 0) ::close(g_errorFd);
   g_logFd = g_errorFd = -1;
   g_logPath.clear();
+  g_errorPath.clear();
   g_logSize = g_errorSize = g_tailStart = 0;
 }
 
@@ -231,6 +237,7 @@ void OpenSeriousFile(const std::string& path) {
   if (!file.Write(kept)) return;
   g_errorFd = file.CommitKeepingOpen();
   if (g_errorFd < 0) return;
+  g_errorPath = path;
   g_errorSize = kept.size();
   g_tailStart = tailStart;
 }
@@ -308,6 +315,10 @@ int TDebugger::DebugLog(const std::string& text, int serious) {
     // The left-out line is kept out of the line's share, so first lines, left-out line, latest
     // lines and this line together stay within the limit.
     WriteSerious(Line(text, g_seriousLimit, LeftOutLine().size()));
+    if (g_errorFd >= 0) {
+      if (g_seriousWritten++ == 0 && g_seriousNotice) g_seriousNotice(g_errorPath, text);
+      g_lastSeriousPath = g_errorPath;
+    }
   } else {
     WriteNormal(Line(text, g_logLimit, 0));
     FlushBufferIfDue();
@@ -342,6 +353,21 @@ void TDebugger::FlushFromSignal() {
 void TDebugger::FlushIfDue() {
   const std::lock_guard<std::mutex> lock(g_mutex);
   FlushBufferIfDue();
+}
+
+void TDebugger::SetFirstSeriousLineNotice(SeriousLineNotice notice) {
+  const std::lock_guard<std::mutex> lock(g_mutex);
+  g_seriousNotice = notice;
+}
+
+int TDebugger::SeriousLinesWritten() {
+  const std::lock_guard<std::mutex> lock(g_mutex);
+  return g_seriousWritten;
+}
+
+std::string TDebugger::SeriousFile() {
+  const std::lock_guard<std::mutex> lock(g_mutex);
+  return g_lastSeriousPath;
 }
 
 bool TDebugger::IsInitialized() {

@@ -30,7 +30,7 @@ class LevelResourceFoldersTest : public GameTest {
   }
 };
 
-TEST_F(LevelResourceFoldersTest, AMeshNamedOutsideTheGameIsRefusedByNameAndTheLevel) {
+TEST_F(LevelResourceFoldersTest, AMeshNamedOutsideTheGameIsRefusedByNameAndItsLevelWithIt) {
   TempDir outside;
   fs::copy_file(base_.Path() / "Levels/Demo/Floor.x", outside.Path() / "Floor.x");
   const std::string absolute = outside.File("Floor.x");

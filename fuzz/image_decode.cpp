@@ -1,5 +1,6 @@
 // Textures: PNG and DDS by extension, and memory sources judged by their content. The first byte
-// picks which of the three ways the rest is read.
+// picks which of the three ways the rest is read. The size a header claims, read before a preview
+// or an interface picture is loaded, is read from every input as well.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -16,5 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   platform::gfx::Image image;
   std::string error;
   (void)platform::gfx::DecodeImageFile(name, bytes, image, error);
+  int width = 0, height = 0;
+  (void)platform::gfx::ReadImageSize(bytes, width, height);
   return 0;
 }

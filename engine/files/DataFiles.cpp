@@ -19,6 +19,7 @@
 #include "foundation/core/ClassStateRegistry.h"
 #include "foundation/debug/TDebugger.h"
 #include "foundation/zipengine/ZipEngine.h"
+#include "platform/os/ContentFolders.h"
 #include "platform/os/FileReplace.h"
 #include "platform/os/Folders.h"
 
@@ -211,9 +212,11 @@ std::string ResolveDiskPath(const std::string& path) {
 namespace {
 
 // The disk file as a stream. A missing file is null without a word (callers probe); a folder, a
-// device or a file that cannot be opened is null with a line saying so.
+// device, a file outside the game's folders (told by the rule) or a file that cannot be opened is
+// null with a line saying so.
 std::unique_ptr<FileStream> OpenDiskFile(const std::string& path) {
   const std::string disk = ResolveDiskPath(path);
+  if (!platform::os::ContentMayRead(path)) return nullptr;
   struct stat st;
   if (::stat(disk.c_str(), &st) != 0) {
     if (errno != ENOENT && errno != ENOTDIR) {

@@ -10,6 +10,7 @@
 #include "engine/files/DataFiles.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "foundation/debug/TDebugger.h"
+#include "platform/os/ContentFolders.h"
 #include "platform/os/FileReplace.h"
 
 namespace {
@@ -143,6 +144,7 @@ int VelmorLibrary::LoadLibrary(const std::string& path) {
   }
   unparsedFile_.clear();
   BackupLibrary();
+  const platform::os::ContentFileScope reading(file);
 
   const std::string className = GetClassName();
   for (xmlNode* element : velmor::xml::ChildElements(doc.Root(), className)) {

@@ -3,7 +3,9 @@
 #include <memory>
 #include <string>
 
+#include "foundation/debug/TDebugger.h"
 #include "game/interface/inventory/InventoryGadgets.h"
+#include "game/script/ScriptReadPolicy.h"
 #include "game/script/VelmorVirtualMachine.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/shell/content/VelmorLocalizationManager.h"
@@ -37,6 +39,14 @@ class GameGUIHost final : public GUIHost {
   }
   void RunScriptFile(const std::string& path) override {
     if (const auto machine = MainMachine()) machine->RunLuaScriptFromDisk(path);
+  }
+  // An interface's script runs only where scripts themselves may read: the interface may come
+  // with a mod or a saved game, and its script lies beside it.
+  bool MayRunScriptFile(const std::string& path) override {
+    if (script::ScriptMayRead(path)) return true;
+    TDebugger::DebugLog(
+        "Interface script \"" + path + "\" is " + script::kScriptReadRefusal + ": not run", 1);
+    return false;
   }
   std::string TranslateText(const std::string& text, int& index) override {
     return VelmorLocalizationManager::TranslateText(text, index);

@@ -1,17 +1,38 @@
 #include "gui/gadgets/GadgetPictures.h"
 
+#include "engine/render/graphics/PictureSize.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "engine/render/resources/VelmorTexture.h"
+#include "foundation/debug/TDebugger.h"
 #include "gui/gadgets/VelmorGUIGadget.h"
 #include "gui/gadgets/VelmorGUIHotspot.h"
 #include "gui/system/VelmorGUIScripts.h"
+#include "gui/system/VelmorGUISystem.h"
 #include "gui/system/qnGUISystem.h"
 
 namespace velmor::gui {
 
+namespace {
+
+bool PictureFits(const std::string& image) {
+  int width = 0, height = 0;
+  // A picture whose size cannot be told is left to the loader, which says what is wrong with it.
+  if (!velmor::pictures::ReadPictureSize(image, width, height)) return true;
+  if (width <= kLargestPicture && height <= kLargestPicture) return true;
+  const std::string& file = VelmorGUISystem::LoadingFile;
+  TDebugger::DebugLog(
+      (file.empty() ? "" : file + ": ") + "picture \"" + image + "\" is " + std::to_string(width) +
+          " x " + std::to_string(height) + ", larger than the " + std::to_string(kLargestPicture) +
+          " x " + std::to_string(kLargestPicture) + " an interface picture may be: not loaded",
+      1);
+  return false;
+}
+
+}  // namespace
+
 std::shared_ptr<VelmorTexture> LoadPictureByType(int type, const std::string& image, bool alpha) {
   VelmorGraphicsEngine* engine = Engine();
-  if (!engine || image.empty()) return nullptr;
+  if (!engine || image.empty() || !PictureFits(image)) return nullptr;
   switch (type) {
     case 0:
       return alpha ? engine->LoadTextureWithAlphaChannel(image, "")

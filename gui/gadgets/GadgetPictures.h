@@ -17,8 +17,13 @@ typedef struct _xmlNode xmlNode;
 namespace velmor::gui {
 
 // The loaders by texture type: 0 (with an alpha channel when `alpha`, else without) and 5 with an
-// alpha channel, 1 bump (20.0), 2 DUDV, 3 volume, 4 cube. None for an empty name or another type.
+// alpha channel, 1 bump (20.0), 2 DUDV, 3 volume, 4 cube. None for an empty name or another type,
+// and none for a picture larger than kLargestPicture a side (said in the serious-error log, with
+// the interface file being read).
 std::shared_ptr<VelmorTexture> LoadPictureByType(int type, const std::string& image, bool alpha);
+// Interfaces come with mods, and a picture is kept whole as pixels (a 16384 x 16384 one is a
+// gigabyte, for a bar a few hundred pixels wide): the game's own are at most 1024 a side.
+inline constexpr int kLargestPicture = 4096;
 // prefix + "SectionU1" ... "SectionHeight".
 std::shared_ptr<qnUVSection> ReadSection(const xmlNode* element, const std::string& prefix);
 void WriteSection(xmlNode* element, const std::string& prefix,

@@ -104,13 +104,14 @@ int VelmorGUIImageMap::CalculateAlphaMap() {
   const int columns = std::min(width, textureWidth - x0);
   const int rows = std::min(height, textureHeight - y0);
   if (columns <= 0 || rows <= 0) return 0;
-  const velmor::Grid2D<std::int32_t> pixels = engine->GetTextureArray(*Image);
-  if (pixels.DimN() < x0 + columns || pixels.DimM() < y0 + rows) return 0;
+  // Only that block is read: the picture may be an atlas far larger than the gadget.
+  velmor::Grid2D<std::int32_t> pixels(columns, rows);
+  engine->GetPixelArray(*Image, x0, y0, columns, rows, pixels);
   AlphaMap.Resize(columns, rows);
   for (int cx = 0; cx < columns; ++cx) {
     for (int cy = 0; cy < rows; ++cy) {
       float r = 0, g = 0, b = 0, a = 0;
-      engine->RGBAFromInt(pixels(x0 + cx, y0 + cy), r, g, b, a);
+      engine->RGBAFromInt(pixels(cx, cy), r, g, b, a);
       AlphaMap(cx, cy) = a > 0.5f ? 1 : 0;
     }
   }

@@ -38,6 +38,9 @@ class GUIHost {
       const std::string& /*name*/, const std::shared_ptr<VelmorScriptableObject>& /*object*/) {}
   // Runs the script file (a data path): the script that comes with an interface file.
   virtual void RunScriptFile(const std::string& /*path*/) {}
+  // Whether that script may be run and read for its event names (where the game's scripts may
+  // read); a refusal is the host's to report.
+  virtual bool MayRunScriptFile(const std::string& /*path*/) { return true; }
 
   // ---- Text ----
   // The caption in the player's language; `index` becomes the word table's index of a caption it

@@ -23,6 +23,7 @@
 #include "gui/system/VelmorGUIScripts.h"
 #include "gui/system/VelmorGUISystem.h"
 #include "gui/system/VelmorInterfaceManager.h"
+#include "platform/os/ContentFolders.h"
 
 namespace {
 
@@ -125,6 +126,8 @@ std::shared_ptr<VelmorInterface> VelmorInterface::ImportInterface(const std::str
   if (velmor::datafiles::GetFileType(file) == velmor::datafiles::kFile) {
     const velmor::XmlDocument doc = velmor::datafiles::ParseXml(file);
     if (doc.Root()) {
+      // The pictures and sounds its gadgets name are refused in its name.
+      const platform::os::ContentFileScope reading(file);
       VelmorGUISystem::LoadingFile = file;
       made = CreateFromNode(doc.Root(), tree, root);
       VelmorGUISystem::LoadingFile.clear();
@@ -139,7 +142,10 @@ std::shared_ptr<VelmorInterface> VelmorInterface::ImportInterface(const std::str
   }
   const std::string script =
       file.size() >= 4 ? file.substr(0, file.size() - 4) + ".lua" : file + ".lua";
-  if (velmor::datafiles::GetFileType(script) == velmor::datafiles::kFile) {
+  // A script outside the game, or one the scripts' own rule refuses (a link out of the game beside
+  // a mod's interface), is neither run nor read for its event names.
+  if (velmor::datafiles::GetFileType(script) == velmor::datafiles::kFile &&
+      platform::os::ContentMayRead(script) && velmor::GUIHost::Get().MayRunScriptFile(script)) {
     velmor::GUIHost::Get().RunScriptFile(script);
     if (made && !made->Destroyed) made->BindScriptEvents(file, script, gadgets);
   }

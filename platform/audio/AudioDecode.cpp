@@ -8,6 +8,8 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/os/ContentFolders.h"
+
 namespace platform::audio::detail {
 namespace {
 
@@ -121,6 +123,10 @@ sf_count_t VioTell(void* user) {
 
 std::unique_ptr<ByteSource> OpenFileSource(const std::string& path, std::uint64_t offset,
                                            std::uint64_t length, int* error) {
+  if (!platform::os::ContentMayRead(path)) {
+    *error = kErrorFileOpen;
+    return nullptr;
+  }
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) {
     *error = kErrorFileOpen;

@@ -1,12 +1,14 @@
 #pragma once
 // One element as a file holds it, and elements of one attribute, for the tests that pin how a
-// saved class reads and writes its element; and how a number attribute of the object readers
-// reads, which several of those classes share.
+// saved class reads and writes its element; how a number attribute of the object readers reads,
+// which several of those classes share; and an attribute changed in a data file by name.
 
+#include <gtest/gtest.h>
 #include <libxml/tree.h>
 
 #include <string>
 
+#include "engine/files/DataFiles.h"
 #include "foundation/xml/XmlDocument.h"
 
 namespace velmor::test {
@@ -50,6 +52,30 @@ inline constexpr NumberReading kNumberReadings[] = {
 // The warning's words for a text that is not a number.
 inline std::string NotANumber(const std::string& attribute, const char* text) {
   return "attribute " + attribute + " \"" + (text ? text : "") + "\" is not a number";
+}
+
+// Sets the attribute on every element `tag` whose attribute `key` is `name`, in the data file
+// `path` (read and written with the game's own XML reader and writer); a test fails without one.
+inline void SetAttributeInFile(const std::string& path, const char* tag, const char* key,
+                               const std::string& name, const char* attribute,
+                               const std::string& value) {
+  const XmlDocument doc = datafiles::ParseXml(path);
+  ASSERT_TRUE(doc) << path;
+  bool found = false;
+  auto walk = [&](auto&& self, xmlNode* node) -> void {
+    for (; node; node = node->next) {
+      if (node->type != XML_ELEMENT_NODE) continue;
+      if (xml::Attribute(node, key) == name &&
+          std::string(reinterpret_cast<const char*>(node->name)) == tag) {
+        xmlSetProp(node, BAD_CAST attribute, BAD_CAST value.c_str());
+        found = true;
+      }
+      self(self, node->children);
+    }
+  };
+  walk(walk, doc.Root());
+  ASSERT_TRUE(found) << tag << " " << key << "=" << name << " in " << path;
+  ASSERT_EQ(datafiles::SaveXml(doc, path), 0);
 }
 
 }  // namespace velmor::test

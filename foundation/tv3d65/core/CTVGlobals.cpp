@@ -10,6 +10,7 @@
 #include "platform/gfx/core/MemorySources.h"
 #include "platform/gfx/core/ObjectTable.h"
 #include "platform/gfx/math/ColorPacking.h"
+#include "platform/os/ContentFolders.h"
 #include "platform/os/Window.h"
 
 namespace gfx = platform::gfx;
@@ -126,6 +127,7 @@ std::string CTVGlobals::GetDataSourceFromFilePart(const std::string& file, int o
   // Only a part a regular file holds: the size is checked against the file before it is
   // allocated (a folder or a device reports no size that could be read).
   const std::string path = gfx::NormalizeSlashes(file);
+  if (!platform::os::ContentMayRead(path)) return {};
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) return {};
   const std::uintmax_t length = std::filesystem::file_size(path, ec);

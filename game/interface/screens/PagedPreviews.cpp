@@ -1,6 +1,8 @@
 #include "game/interface/screens/PagedPreviews.h"
 
+#include "engine/render/graphics/PictureSize.h"
 #include "engine/render/resources/VelmorTexture.h"
+#include "foundation/debug/TDebugger.h"
 #include "gui/gadgets/VelmorGUICanvas.h"
 #include "gui/gadgets/VelmorGUILabel.h"
 #include "gui/system/GadgetLookup.h"
@@ -73,6 +75,20 @@ void PagedPreviews::ReleasePreviews() {
     if (preview) preview->Destroy(1, 0);
     preview.reset();
   }
+}
+
+bool PagedPreviews::PreviewFits(const std::string& file) {
+  int width = 0, height = 0;
+  if (!velmor::pictures::ReadPictureSize(file, width, height)) return true;
+  if (width <= kLargestPreview && height <= kLargestPreview) return true;
+  if (refused_.insert(file).second) {
+    TDebugger::DebugLog("Preview picture \"" + file + "\" is " + std::to_string(width) + " x " +
+                            std::to_string(height) + ", larger than the " +
+                            std::to_string(kLargestPreview) + " x " +
+                            std::to_string(kLargestPreview) + " a preview may be: not shown",
+                        1);
+  }
+  return false;
 }
 
 }  // namespace velmor::screens

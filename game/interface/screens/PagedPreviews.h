@@ -5,6 +5,7 @@
 
 #include <array>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,14 @@ class PagedPreviews {
   // Releases the five preview textures.
   void ReleasePreviews();
 
+  // Whether the picture may be loaded as a preview: saved games and mods are shared, and a
+  // picture is kept whole as pixels though it is shown 128 wide. One larger than kLargestPreview
+  // a side is refused, said once in the serious-error log; a picture whose size cannot be told is
+  // left to the loader.
+  bool PreviewFits(const std::string& file);
+  // The game writes its previews 128 x 128; this leaves room for a mod's full-screen shot.
+  static constexpr int kLargestPreview = 2048;
+
   int Initialized = 0;
 
  private:
@@ -50,6 +59,7 @@ class PagedPreviews {
     std::array<std::weak_ptr<VelmorGUICanvas>, EntriesPerPage> canvases;
   };
   std::vector<Set> sets_;
+  std::set<std::string> refused_;
   std::array<std::shared_ptr<VelmorTexture>, EntriesPerPage> previews_;
   std::shared_ptr<qnUVSection> section_ =
       std::make_shared<qnUVSection>(qnUVSection{0.0f, 0.0f, 1.0f, 1.0f, 128, 128});

@@ -26,7 +26,9 @@ std::shared_ptr<VelmorTexture> Load(const std::string& file) {
 // Item n's preview picture: the mod's, or black where the list has no such mod.
 std::shared_ptr<VelmorTexture> Preview(int n) {
   const std::shared_ptr<VelmorAvailableMod> mod = VelmorAvailableMod::GetByIndex(n);
-  return Load(mod ? mod->GetPreviewScreenFilename() : "Textures/Essential/Black.png");
+  const std::string preview = mod ? mod->GetPreviewScreenFilename() : "";
+  return Load(!preview.empty() && Pages().PreviewFits(preview) ? preview
+                                                               : "Textures/Essential/Black.png");
 }
 
 }  // namespace

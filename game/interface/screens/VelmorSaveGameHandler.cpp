@@ -61,6 +61,11 @@ std::shared_ptr<VelmorTexture> Load(const std::string& file, bool reload) {
   return reload ? engine->ReloadTexture(file, file) : engine->LoadTexture(file, file);
 }
 
+// A slot's screenshot, or black where it is too large to be a preview.
+std::shared_ptr<VelmorTexture> LoadShot(const std::string& shot, bool reload) {
+  return State().pages.PreviewFits(shot) ? Load(shot, reload) : Load(kBlack, false);
+}
+
 }  // namespace
 
 int VelmorSaveGameHandler::BindPages(const std::shared_ptr<VelmorInterface>& savePage,
@@ -93,7 +98,7 @@ int VelmorSaveGameHandler::Initialize() {
   if (!std::filesystem::is_directory(saves, ec)) std::filesystem::create_directory(saves, ec);
   for (int e = 0; e < velmor::screens::PagedPreviews::EntriesPerPage; ++e) {
     const std::string shot = SlotFolder(e + 1) + "Screenshot.png";
-    if (IsFile(shot)) State().pages.SetPreview(e, Load(shot, false));
+    if (IsFile(shot)) State().pages.SetPreview(e, LoadShot(shot, false));
   }
   State().pages.Initialized = 1;
   return 0;
@@ -112,8 +117,8 @@ int VelmorSaveGameHandler::UpdatePreviews() {
     const std::string shot = SlotFolder(slot) + "Screenshot.png";
     if (InRange(slot) && IsFile(shot)) {
       // A screenshot overwritten by a new save is read again.
-      std::shared_ptr<VelmorTexture> texture = Load(shot, true);
-      if (!texture) texture = Load(shot, true);
+      std::shared_ptr<VelmorTexture> texture = LoadShot(shot, true);
+      if (!texture) texture = LoadShot(shot, true);
       pages.SetPreview(e, texture);
     } else {
       pages.SetPreview(e, Load(kBlack, false));

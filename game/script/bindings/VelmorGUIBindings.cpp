@@ -25,7 +25,7 @@ namespace {
 // ---- Interfaces ----
 
 int ImportInterface(BindingCall& call) {
-  const std::string file = call.Text();
+  const std::string file = call.Path("interface file");
   call.Done();
   std::shared_ptr<VelmorInterface> screen = VelmorInterface::ImportInterface(file);
   if (screen) call.Machine().ImportedScreens.push_back(screen);

@@ -73,6 +73,7 @@
 #include "gui/system/VelmorInterfaceManager.h"
 #include "gui/system/qnGUISystem.h"
 #include "platform/os/Clock.h"
+#include "platform/os/ContentFolders.h"
 #include "platform/os/FileReplace.h"
 #include "platform/os/Folders.h"
 
@@ -228,6 +229,11 @@ int VelmorGame::Init() {
                    << " (VDebug.txt and GEDebug.txt; serious errors in SeriousErrors.txt)"
                    << std::endl;
   }
+  // From here on every file content names is read only inside the game: the data folder (the
+  // mods are below it) and the per-user folder (saved games, the user's libraries).
+  platform::os::SetContentRefusalReport(
+      [](const std::string& text) { TDebugger::DebugLog(text, 1); });
+  platform::os::SetContentFolders({BaseFolder, DataFolder});
   VelmorAvailableMod::LogHeldLines();
   Trace("Init: DataFolder " + DataFolder);
   Trace("Init: INIManager");

@@ -36,6 +36,7 @@
 #include "game/world/lights/VelmorLight.h"
 #include "game/world/objects/VelmorTriggerZone.h"
 #include "game/world/particles/VelmorParticleSystem.h"
+#include "platform/os/ContentFolders.h"
 #include "platform/os/QuitSignal.h"
 
 namespace xml = velmor::xml;
@@ -344,6 +345,7 @@ std::shared_ptr<VelmorLevel> VelmorLevel::ImportFromFile(const std::string& path
     TDebugger::DebugLog("**Warning** - Level file " + path + " does not parse; no level loaded", 1);
     return nullptr;
   }
+  const platform::os::ContentFileScope reading(path);
   std::shared_ptr<VelmorLevel> level = CreateFromNode(doc.Root());
   level->ParseLevelScripts(scriptPath);
   level->SaveName = datafiles::ForwardSlashes(path);

@@ -25,6 +25,7 @@
 #include "game/world/items/VelmorInventoryEntity.h"
 #include "game/world/level/VelmorLevel.h"
 #include "game/world/particles/VelmorParticleSystem.h"
+#include "platform/os/ContentFolders.h"
 #include "platform/os/QuitSignal.h"
 
 namespace {
@@ -63,6 +64,7 @@ void LimitAIMachine(VelmorVirtualMachine& machine) {
 }  // namespace
 
 int VelmorLevel::PreloadResources(int flag) {
+  const platform::os::ContentFileScope reading(SaveName);
   TDebugger::DebugLog("<Level->PreloadResources");
   ForEachObject([flag](VelmorBaseObject& o) {
     TDebugger::DebugLog("Preloading Resources for :" + o.getName());
@@ -75,6 +77,7 @@ int VelmorLevel::PreloadResources(int flag) {
 
 int VelmorLevel::Instantiate(int flag) {
   if (Instantiated == 1) return 0;
+  const platform::os::ContentFileScope reading(SaveName);
   if (VelmorGame::GraphicsEngine)
     Pivot = VelmorGame::GraphicsEngine->CreateMeshPivot("VelmorLevel");
   if (Compiled == 1) {

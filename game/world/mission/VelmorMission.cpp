@@ -21,6 +21,7 @@
 #include "game/tactics/sight/VelmorLineOfSightManager.h"
 #include "game/world/level/VelmorLevel.h"
 #include "game/world/mission/VelmorMissionLevel.h"
+#include "platform/os/ContentFolders.h"
 
 namespace missionlevel = velmor::missionlevel;
 namespace xml = velmor::xml;
@@ -91,6 +92,7 @@ std::shared_ptr<VelmorMission> VelmorMission::ImportFromFile(const std::string& 
     TDebugger::DebugLog("Mission file " + path + " does not parse", 1);
     return nullptr;
   }
+  const platform::os::ContentFileScope reading(path);
   return CreateFromNode(doc.Root());
 }
 

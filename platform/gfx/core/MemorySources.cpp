@@ -10,6 +10,8 @@
 #include <map>
 #include <mutex>
 
+#include "platform/os/ContentFolders.h"
+
 namespace platform::gfx {
 
 namespace {
@@ -95,6 +97,10 @@ bool ReadSource(const std::string& pathOrName, ByteBuffer& out, std::string& err
     return true;
   }
   const std::string path = NormalizeSlashes(pathOrName);
+  if (!os::ContentMayRead(path)) {
+    error = os::kContentReadRefusal;
+    return false;
+  }
   // Only a regular file is read: a folder reports a size that is no file size, and a device or
   // pipe may never end (or do something when opened). Checked before opening and again on what
   // was opened; non-blocking, so that a pipe put in its place cannot make the open wait.

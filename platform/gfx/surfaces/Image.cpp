@@ -178,6 +178,33 @@ ImageFormat DetectImageFormat(std::string_view bytes) {
   return ImageFormat::Unknown;
 }
 
+bool ReadImageSize(std::string_view bytes, int& width, int& height) {
+  auto big = [&](size_t at) {
+    return (uint32_t(uint8_t(bytes[at])) << 24) | (uint32_t(uint8_t(bytes[at + 1])) << 16) |
+           (uint32_t(uint8_t(bytes[at + 2])) << 8) | uint32_t(uint8_t(bytes[at + 3]));
+  };
+  uint32_t w = 0, h = 0;
+  switch (DetectImageFormat(bytes)) {
+    case ImageFormat::Png:
+      // The first chunk is the header: its length, "IHDR", then width and height.
+      if (bytes.size() < 24 || bytes.substr(12, 4) != "IHDR") return false;
+      w = big(16);
+      h = big(20);
+      break;
+    case ImageFormat::Dds:
+      if (bytes.size() < 20) return false;
+      h = ReadU32(bytes, 12);
+      w = ReadU32(bytes, 16);
+      break;
+    default:
+      return false;
+  }
+  constexpr uint32_t kLargest = 0x7FFFFFFF;
+  width = int(std::min(w, kLargest));
+  height = int(std::min(h, kLargest));
+  return true;
+}
+
 bool DecodePng(std::string_view bytes, Image& out, std::string& error) {
   out = Image();
   if (DetectImageFormat(bytes) != ImageFormat::Png) {

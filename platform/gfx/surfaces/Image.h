@@ -50,6 +50,11 @@ ImageFormat DetectImageFormat(std::string_view bytes);
 // reason and returns false. None throws on malformed input.
 bool DecodePng(std::string_view bytes, Image& out, std::string& error);
 bool DecodeDds(std::string_view bytes, Image& out, std::string& error);
+// The size the header of a PNG or DDS claims, read from the leading bytes alone (the first 32
+// suffice), so that a picture can be judged before it is decoded. False when the bytes are neither
+// or too short to tell; the size is not checked against the decoders' limits.
+bool ReadImageSize(std::string_view bytes, int& width, int& height);
+
 // By the detected format.
 bool DecodeImage(std::string_view bytes, Image& out, std::string& error);
 // The bytes of the file or source `name`, in the format its extension names (".png", ".dds", any

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "platform/os/MessageQueue.h"
 #include "tests/gui/gadgets/GadgetTestSupport.h"
 #include "tests/support/MenuTestSupport.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/TestPaths.h"
 
 namespace velmor::test {
@@ -72,6 +74,56 @@ TEST_F(InterfaceTest, ABrokenGadgetIsLoggedWithItsLineAndTheRestLoads) {
   // The script's error names its file and line; the names it holds still bind.
   EXPECT_NE(errors.find("Broken.lua:2"), std::string::npos) << errors;
   EXPECT_EQ(fine->OnActionEventName, "Broken_Fine_OnAction");
+}
+
+// Interfaces come with mods and saved games, and scripts import them by name: a name that leads
+// out of the game (absolute, or climbing out with "..") is a script error naming it, the outside
+// file is not read and the script beside it does not run; the game's own list or a dialogue box
+// naming one is refused by the same folders. A script beside an interface inside the game that is
+// a link out of it is not run either.
+TEST_F(InterfaceTest, AnInterfaceOutsideTheGameIsNotImportedAndItsScriptNotRun) {
+  StartAtMenu();
+  TempDir outside;
+  WriteFile(outside.File("Outside.xml"),
+            "<?xml version=\"1.0\"?>\n<VelmorInterface InterfaceName=\"Outside\">\n"
+            "  <Child GadgetType=\"Label\" GadgetName=\"Secret\" Caption=\"secret text\"/>\n"
+            "</VelmorInterface>\n");
+  WriteFile(outside.File("Outside.lua"), "OutsideRan = true\n");
+  const std::string absolute = outside.File("Outside.xml");
+  const std::string climbing =
+      std::filesystem::relative(outside.Path() / "Outside.xml", base_.Path()).string();
+  ASSERT_EQ(climbing.rfind("../", 0), 0u) << climbing;
+  for (const std::string& name : {absolute, climbing}) {
+    const std::string error = VelmorGame::Game->Script->RunLuaScriptFromString(
+        "VelmorInterface_ImportInterface('" + name + "')");
+    EXPECT_NE(error.find("argument 1 (interface file) \"" + name +
+                         "\" is outside the folders scripts may read"),
+              std::string::npos)
+        << error;
+  }
+  EXPECT_EQ(VelmorInterface::FindByName("Outside"), nullptr);
+  EXPECT_TRUE(LuaTrue("OutsideRan == nil"));
+
+  EXPECT_EQ(VelmorInterface::ImportInterface(absolute), nullptr);
+  EXPECT_TRUE(LuaTrue("OutsideRan == nil"));
+  EXPECT_NE(Errors().find("File \"" + absolute +
+                          "\" is outside the game's data, mod and per-user folders: not read"),
+            std::string::npos)
+      << Errors();
+
+  Write("Interfaces/Linked.xml",
+        "<?xml version=\"1.0\"?>\n<VelmorInterface InterfaceName=\"Linked\">\n"
+        "  <Child GadgetType=\"Label\" GadgetName=\"Title\" Caption=\"inside\"/>\n"
+        "</VelmorInterface>\n");
+  std::filesystem::create_symlink(outside.Path() / "Outside.lua",
+                                  base_.Path() / "Interfaces/Linked.lua");
+  Lua("Linked = VelmorInterface_ImportInterface('Interfaces/Linked.xml')");
+  EXPECT_TRUE(LuaTrue("Linked ~= nil"));
+  EXPECT_TRUE(LuaTrue("OutsideRan == nil"));
+  EXPECT_NE(Errors().find("Interface script \"Interfaces/Linked.lua\" is outside the folders "
+                          "scripts may read: not run"),
+            std::string::npos)
+      << Errors();
 }
 
 // An interface's script that gives a proxy the file handles' metatable: a script error naming the

@@ -550,7 +550,9 @@ namespace {
 // each item record and file), as the screen would only show an empty slot.
 std::shared_ptr<VelmorTexture> LoadInventoryImage(const VelmorInventoryEntity& item) {
   if (VelmorGraphicsEngine::GetFileType(item.InventoryImageName) != 1) {
-    velmor::xml::WarnOnce("**Warning** - item " + item.CatalogueCategory + "/" +
+    const std::string& category = item.CatalogueCategory;
+    const bool ended = !category.empty() && (category.back() == '\\' || category.back() == '/');
+    velmor::xml::WarnOnce("**Warning** - item " + category + (ended ? "" : "\\") +
                           item.CatalogueName + " \"" + item.Name +
                           "\": attribute InventoryImageName names a picture that is not there (" +
                           item.InventoryImageName + "); the inventory shows none");

@@ -118,7 +118,8 @@ std::shared_ptr<VelmorMission> VelmorMission::ReadFromNode(const xmlNode* elemen
   auto mission = std::make_shared<VelmorMission>();
   if (!element) return mission;
   auto attribute = [element](const char* name) { return xml::Attribute(element, name); };
-  const velmor::world::AttributeReader reader(element, "Mission");
+  const velmor::world::AttributeReader reader(
+      element, "element " + std::string(reinterpret_cast<const char*>(element->name)));
   mission->Name = attribute("Name");
   // Without it the mission has no level to play: said here, where the file and line are known.
   if (!xml::HasAttribute(element, "LevelFile")) reader.Warn("attribute LevelFile missing");

@@ -17,7 +17,9 @@
 #include "game/actors/VelmorActorObjectLibrary.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/shell/content/VelmorAvailableMod.h"
+#include "game/world/entities/VelmorEntity.h"
 #include "game/world/entities/VelmorEntityObjectLibrary.h"
+#include "game/world/items/VelmorInventoryEntity.h"
 #include "game/world/level/VelmorLevel.h"
 #include "game/world/mission/VelmorMission.h"
 #include "game/world/particles/VelmorParticleSystemObjectLibrary.h"
@@ -38,8 +40,11 @@ class ShippedDataTest : public GraphicsTest {
     working = std::make_unique<WorkingFolder>(DemoDataFolder());
     VelmorGraphicsEngine::SetBaseFolder(DemoDataFolder());
     engine_->Archive = std::make_shared<VelmorArchive>();
+    // The game's engine, which the items load their inventory pictures through (not owned here).
+    VelmorGame::GraphicsEngine = std::shared_ptr<VelmorGraphicsEngine>(engine_.get(), [](auto*) {});
   }
   void TearDown() override {
+    VelmorGame::GraphicsEngine.reset();
     VelmorGame::CurrentLevel.reset();
     for (auto& level : levels) level->Destroy();
     levels.clear();
@@ -99,6 +104,30 @@ TEST_F(ShippedDataTest, EveryLibraryMissionLevelAndModReadsWithoutAWarning) {
     if (line.find("Warning") != std::string::npos) warnings.push_back(line);
   }
   EXPECT_EQ(warnings, std::vector<std::string>()) << Log();
+}
+
+// An inventory picture that is not there would only show as an empty slot: the item says so, once,
+// naming the attribute and the file, and still loads.
+TEST_F(ShippedDataTest, AMissingInventoryPictureIsReportedOnce) {
+  VelmorEntityObjectLibrary::Main().LoadLibrary();
+  for (int copy = 0; copy < 2; ++copy) {
+    auto medkit = VelmorEntity::LoadFromLibrary("\\Items\\Equipment\\", "Medkit");
+    ASSERT_TRUE(medkit);
+    auto* item = dynamic_cast<VelmorInventoryEntity*>(medkit.get());
+    ASSERT_NE(item, nullptr);
+    item->InventoryImageName = "Textures/Items/Gone.png";
+    medkit->PreloadResources(0);
+    EXPECT_EQ(medkit->Preloaded, 1);
+    medkit->Destroy();
+  }
+  std::vector<std::string> warnings;
+  for (const std::string& line : LogLines()) {
+    if (line.find("Warning") != std::string::npos) warnings.push_back(line);
+  }
+  EXPECT_EQ(warnings, std::vector<std::string>{
+                          "**Warning** - item \\Items\\Equipment\\Medkit \"Medkit\": attribute "
+                          "InventoryImageName names a picture that is not there "
+                          "(Textures/Items/Gone.png); the inventory shows none"});
 }
 
 }  // namespace

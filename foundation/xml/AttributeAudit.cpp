@@ -23,7 +23,7 @@ const velmor::ClassStateReset kOnceState("AttributeAudit", velmor::StateLayer::F
   loggedOnce.clear();
 });
 
-std::string NameOf(const xmlNode* node) {
+std::string TagOf(const xmlNode* node) {
   return node && node->name ? reinterpret_cast<const char*>(node->name) : "";
 }
 
@@ -52,15 +52,15 @@ void AttributeAudit::Asked(const xmlNode* element, const std::string& name) {
 void AttributeAudit::Report() const {
   for (const auto& [element, asked] : asked_) {
     for (const xmlAttr* attribute = element->properties; attribute; attribute = attribute->next) {
-      const std::string name = NameOf(reinterpret_cast<const xmlNode*>(attribute));
+      const std::string name = TagOf(reinterpret_cast<const xmlNode*>(attribute));
       if (asked.contains(name)) continue;
       const char* url = element->doc && element->doc->URL
                             ? reinterpret_cast<const char*>(element->doc->URL)
                             : "(memory)";
       WarnOnce("**Warning** - " + std::string(url) + " line " +
-               std::to_string(xmlGetLineNo(element)) + ": element " + NameOf(element) +
-               ": attribute " + name + " is not one the game reads; ignored",
-           sink_);
+                   std::to_string(xmlGetLineNo(element)) + ": element " + TagOf(element) +
+                   ": attribute " + name + " is not one the game reads; ignored",
+               sink_);
     }
   }
 }

@@ -216,16 +216,19 @@ std::shared_ptr<VelmorLevel> VelmorMission::LoadLevel(const std::string& folder)
   TDebugger::DebugLog("<VelmorMission->LoadLevel", 0);
   if (LevelFile.empty()) {
     // Importing the bare folder would only say "Level file  not found", naming nothing.
-    TDebugger::DebugLog("**Warning** - Mission " + Name +
-                            ": no level to load: its attribute LevelFile is missing or empty",
-                        1);
+    TDebugger::DebugLog(
+        "**Warning** - Mission " + Name +
+            ": no level to load: its attribute LevelFile is missing, empty or refused",
+        1);
     Level = nullptr;
   } else {
     Level = missionlevel::Import(folder + LevelFile, AccompanyingScriptFile);
   }
-  if (!Level && !LevelFile.empty()) {
-    TDebugger::DebugLog(
-        "Mission " + Name + ": level " + folder + LevelFile + " could not be loaded", 1);
+  if (!Level) {
+    if (!LevelFile.empty()) {
+      TDebugger::DebugLog(
+          "Mission " + Name + ": level " + folder + LevelFile + " could not be loaded", 1);
+    }
   } else if (WinConditions == WINCONDITION_SCRIPT && !WinConditionScript.empty()) {
     if (auto vm = missionlevel::ScriptMachine(*Level)) vm->RunLuaScriptFromDisk(WinConditionScript);
   }

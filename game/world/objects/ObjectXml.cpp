@@ -40,10 +40,10 @@ AttributeReader::AttributeReader(const xmlNode* element, std::string what)
     : element_(element), what_(std::move(what)) {}
 
 AttributeReader AttributeReader::Quiet(const xmlNode* element) {
-  AttributeReader reader(element, element && element->name
-                                      ? "element " + std::string(reinterpret_cast<const char*>(
-                                                         element->name))
-                                      : "");
+  AttributeReader reader(
+      element, element && element->name
+                   ? "element " + std::string(reinterpret_cast<const char*>(element->name))
+                   : "");
   reader.quiet_ = true;
   return reader;
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/core/ClassStateRegistry.h"
 #include "game/actors/VelmorActor.h"
 #include "game/actors/VelmorActorObjectLibrary.h"
 #include "game/shell/content/VelmorAvailableMod.h"
@@ -19,7 +20,6 @@
 #include "game/world/items/VelmorWeapon.h"
 #include "game/world/level/VelmorLevel.h"
 #include "game/world/mission/VelmorMission.h"
-#include "foundation/core/ClassStateRegistry.h"
 #include "tests/support/ProgramFolderTestSupport.h"
 
 namespace velmor::test {
@@ -32,15 +32,16 @@ std::string Swap(std::string text, const std::string& from, const std::string& t
 
 // Every attribute of a level's root, so that only the case's own mistake is reported.
 std::string LevelRoot(const std::string& mistake, const std::string& items = "") {
-  std::string root = "<VelmorLevel Name=\"Yard\" Tutorial=\"False\" WeatherPSCategory=\"\" "
-                     "WeatherPSName=\"\" MaxMapHeight=\"12\" Compiled=\"False\" "
-                     "LightmapsCompiled=\"False\" PathSystemCompiled=\"False\"";
+  std::string root =
+      "<VelmorLevel Name=\"Yard\" Tutorial=\"False\" WeatherPSCategory=\"\" "
+      "WeatherPSName=\"\" MaxMapHeight=\"12\" Compiled=\"False\" "
+      "LightmapsCompiled=\"False\" PathSystemCompiled=\"False\"";
   for (const char* colour :
-       {"AmbientRed", "AmbientGreen", "AmbientBlue", "GroundRed", "GroundGreen", "GroundBlue",
-        "SkyRed", "SkyGreen", "SkyBlue", "DirLight1Red", "DirLight1Green", "DirLight1Blue",
-        "DirLight1X", "DirLight1Y", "DirLight1Z", "DirLight2Red", "DirLight2Green",
-        "DirLight2Blue", "DirLight2X", "DirLight2Y", "DirLight2Z", "WindVectorX", "WindVectorY",
-        "WindVectorZ"}) {
+       {"AmbientRed",     "AmbientGreen",   "AmbientBlue",   "GroundRed",  "GroundGreen",
+        "GroundBlue",     "SkyRed",         "SkyGreen",      "SkyBlue",    "DirLight1Red",
+        "DirLight1Green", "DirLight1Blue",  "DirLight1X",    "DirLight1Y", "DirLight1Z",
+        "DirLight2Red",   "DirLight2Green", "DirLight2Blue", "DirLight2X", "DirLight2Y",
+        "DirLight2Z",     "WindVectorX",    "WindVectorY",   "WindVectorZ"}) {
     if (mistake.find(std::string(colour) + "=") == std::string::npos) {
       root += std::string(" ") + colour + "=\"0.5\"";
     }
@@ -52,15 +53,16 @@ std::string LevelRoot(const std::string& mistake, const std::string& items = "")
 
 // A level holding one rifle on the ground, with the case's mistake in the rifle's element.
 std::string LevelWithRifle(const std::string& mistake) {
-  return LevelRoot("",
-                   "  <LevelItem>\n    <VelmorEntity>\n"
-                   "      <Object EntityName=\"Rifle\" EntityType=\"Weapon\" WeaponType=\"Firearm\" "
-                   "FirearmType=\"Rifle\" MinimumDamage=\"10\" MaximumDamage=\"18\" " +
-                       mistake +
-                       " XPosition=\"1\" YPosition=\"0\" ZPosition=\"1\" XOrientation=\"0\" "
-                       "YOrientation=\"0\" ZOrientation=\"0\" WOrientation=\"1\" XScale=\"1\" "
-                       "YScale=\"1\" ZScale=\"1\"/>\n"
-                       "    </VelmorEntity>\n  </LevelItem>\n");
+  return LevelRoot(
+      "",
+      "  <LevelItem>\n    <VelmorEntity>\n"
+      "      <Object EntityName=\"Rifle\" EntityType=\"Weapon\" WeaponType=\"Firearm\" "
+      "FirearmType=\"Rifle\" MinimumDamage=\"10\" MaximumDamage=\"18\" " +
+          mistake +
+          " XPosition=\"1\" YPosition=\"0\" ZPosition=\"1\" XOrientation=\"0\" "
+          "YOrientation=\"0\" ZOrientation=\"0\" WOrientation=\"1\" XScale=\"1\" "
+          "YScale=\"1\" ZScale=\"1\"/>\n"
+          "    </VelmorEntity>\n  </LevelItem>\n");
 }
 
 std::string EntityLibrary(const std::string& mistake) {
@@ -115,8 +117,8 @@ std::string ReadLevel(const char* value) {
 
 std::string ReadEntityLibrary(const char* value) {
   VelmorEntityObjectLibrary::Main().LoadLibrary();
-  auto rifle =
-      std::dynamic_pointer_cast<VelmorWeapon>(VelmorEntity::LoadFromLibrary("\\Weapons\\", "Rifle"));
+  auto rifle = std::dynamic_pointer_cast<VelmorWeapon>(
+      VelmorEntity::LoadFromLibrary("\\Weapons\\", "Rifle"));
   if (!rifle) return "no rifle";
   const std::string name = value;
   if (name == "MinimumDamage") return Describe(value, rifle->MinimumDamage);
@@ -163,13 +165,15 @@ TEST_F(DataMistakesTest, EachMistakeIsReportedOnceAndTheFileStillReadsAsBefore) 
        "the game reads; ignored"},
       {"mission", "Missions/Yard/Mission.xml", Mission("DifficultyLevel=\"hard\""),
        "DifficultyLevel", ReadMission, Describe("DifficultyLevel", 0),
-       "Missions/Yard/Mission.xml line 1: element VelmorMission: attribute DifficultyLevel \"hard\" is not a "
+       "Missions/Yard/Mission.xml line 1: element VelmorMission: attribute DifficultyLevel "
+       "\"hard\" is not a "
        "number; read as 0"},
       {"mission", "Missions/Yard/Mission.xml",
        "<VelmorMission Name=\"Yard\" LevelFile=\"Levels/Yard/Level.xml\" "
        "WinConditions=\"Script\"/>\n",
        "WinConditions", ReadMission, Describe("WinConditions", 0),
-       "Missions/Yard/Mission.xml line 1: element VelmorMission: attribute WinConditions \"Script\" is none of "
+       "Missions/Yard/Mission.xml line 1: element VelmorMission: attribute WinConditions "
+       "\"Script\" is none of "
        "ALLDEAD, SCRIPT or NONE; read as NONE: the mission cannot be won"},
       // A level's root.
       {"level", "Levels/Yard/Level.xml", LevelRoot("AmbientRedd=\"1\""), "AmbientRed", ReadLevel,
@@ -177,8 +181,9 @@ TEST_F(DataMistakesTest, EachMistakeIsReportedOnceAndTheFileStillReadsAsBefore) 
        "Levels/Yard/Level.xml line 1: element VelmorLevel: attribute AmbientRedd is not one the "
        "game reads; ignored"},
       {"level", "Levels/Yard/Level.xml", LevelRoot("SkyRed=\"blue\""), "SkyRed", ReadLevel,
-       Describe("SkyRed", 0), "Levels/Yard/Level.xml line 1: element VelmorLevel: attribute SkyRed "
-                              "\"blue\" is not a number; read as 0.00000000"},
+       Describe("SkyRed", 0),
+       "Levels/Yard/Level.xml line 1: element VelmorLevel: attribute SkyRed "
+       "\"blue\" is not a number; read as 0.00000000"},
       {"level", "Levels/Yard/Level.xml", LevelRoot("Tutorial=\"Yes\""), "Tutorial", ReadLevel,
        Describe("Tutorial", 0),
        "Levels/Yard/Level.xml line 1: element VelmorLevel: attribute Tutorial \"Yes\" is neither "
@@ -189,13 +194,13 @@ TEST_F(DataMistakesTest, EachMistakeIsReportedOnceAndTheFileStillReadsAsBefore) 
        "Levels/Yard/Level.xml line 4: element Object: attribute MaximumDamge is not one the game "
        "reads; ignored"},
       {"level item", "Levels/Yard/Level.xml",
-       Swap(LevelWithRifle(""), "MinimumDamage=\"10\"", "MinimumDamage=\"lots\""),
-       "MinimumDamage", ReadLevel, Describe("MinimumDamage", 0),
+       Swap(LevelWithRifle(""), "MinimumDamage=\"10\"", "MinimumDamage=\"lots\""), "MinimumDamage",
+       ReadLevel, Describe("MinimumDamage", 0),
        "Levels/Yard/Level.xml line 4: element Object: attribute MinimumDamage \"lots\" is not a "
        "number; read as 0"},
       {"level item", "Levels/Yard/Level.xml",
-       Swap(LevelWithRifle(""), "FirearmType=\"Rifle\"", "FirearmType=\"Laser\""),
-       "FirearmType", ReadLevel, Describe("FirearmType", 0),
+       Swap(LevelWithRifle(""), "FirearmType=\"Rifle\"", "FirearmType=\"Laser\""), "FirearmType",
+       ReadLevel, Describe("FirearmType", 0),
        "Levels/Yard/Level.xml line 4: element Object: attribute FirearmType \"Laser\" is none of "
        "None, Handgun or Rifle; read as None"},
       // The entity library.
@@ -204,13 +209,13 @@ TEST_F(DataMistakesTest, EachMistakeIsReportedOnceAndTheFileStillReadsAsBefore) 
        "Entities/EntityLibrary.xml line 2: element VelmorEntity: attribute MaximumDamge is not "
        "one the game reads; ignored"},
       {"entity library", "Entities/EntityLibrary.xml",
-       Swap(EntityLibrary(""), "MinimumDamage=\"10\"", "MinimumDamage=\"lots\""),
-       "MinimumDamage", ReadEntityLibrary, Describe("MinimumDamage", 0),
+       Swap(EntityLibrary(""), "MinimumDamage=\"10\"", "MinimumDamage=\"lots\""), "MinimumDamage",
+       ReadEntityLibrary, Describe("MinimumDamage", 0),
        "Entities/EntityLibrary.xml line 2: element VelmorEntity: attribute MinimumDamage \"lots\" "
        "is not a number; read as 0"},
       {"entity library", "Entities/EntityLibrary.xml",
-       Swap(EntityLibrary(""), "WeaponType=\"Firearm\"", "WeaponType=\"Laser\""),
-       "WeaponType", ReadEntityLibrary, Describe("WeaponType", 0),
+       Swap(EntityLibrary(""), "WeaponType=\"Firearm\"", "WeaponType=\"Laser\""), "WeaponType",
+       ReadEntityLibrary, Describe("WeaponType", 0),
        "Entities/EntityLibrary.xml line 2: element VelmorEntity: attribute WeaponType \"Laser\" is "
        "none of Melee, Firearm or Projectile; read as 0"},
       // The actor library.
@@ -219,8 +224,8 @@ TEST_F(DataMistakesTest, EachMistakeIsReportedOnceAndTheFileStillReadsAsBefore) 
        "Actors/ActorLibrary.xml line 2: element VelmorActor: attribute MaximumHitPointz is not "
        "one the game reads; ignored"},
       {"actor library", "Actors/ActorLibrary.xml",
-       Swap(ActorLibrary(""), "Team=\"1\"", "Team=\"red\""), "Team",
-       ReadActorLibrary, Describe("Team", 0),
+       Swap(ActorLibrary(""), "Team=\"1\"", "Team=\"red\""), "Team", ReadActorLibrary,
+       Describe("Team", 0),
        "Actors/ActorLibrary.xml line 2: element VelmorActor: attribute Team \"red\" is not a "
        "number; read as 0"},
       {"actor library", "Actors/ActorLibrary.xml", ActorLibrary("Stance=\"Crouching\""), "Stance",

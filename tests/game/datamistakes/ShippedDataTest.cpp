@@ -1,5 +1,6 @@
 // Every file the game ships, read as the game reads it: the libraries, the missions and their
-// levels, and the demo mod with its descriptor, libraries and mission. A data mistake is reported
+// levels (and each level as a saved game writes and reads it again), and the demo mod with its
+// descriptor, libraries and mission. A data mistake is reported
 // with a "**Warning**" line, so the shipped data must give none: a warning here is either a
 // mistake in data/ (mend its generator in tools/) or a reader that does not know an attribute it
 // reads by hand.
@@ -63,6 +64,12 @@ class ShippedDataTest : public GraphicsTest {
     VelmorGame::CurrentLevel = level;
     level->PreloadResources(0);
     level->Instantiate(1);
+    // As a saved game writes the level and reads it back: what the game writes, it reads.
+    ASSERT_EQ(level->SaveToFile("Saved/Level.xml", ""), 0);
+    auto saved = VelmorLevel::ImportFromFile("Saved/Level.xml", mission->AccompanyingScriptFile);
+    ASSERT_TRUE(saved);
+    saved->Destroy();
+    std::filesystem::remove_all(DemoDataFolder() + "Saved");
     level->Destroy();
     levels.pop_back();
     VelmorGame::CurrentLevel.reset();

@@ -560,7 +560,8 @@ TEST_F(TurnFlowTest, AMissionWithoutItsLevelFileAttributeNamesIt) {
   EXPECT_FALSE(VelmorGame::CurrentLevel);
   EXPECT_EQ(VelmorInterfaceManager::IsShown(VelmorInterfaceManager::MainMenu), 1);
   const std::string log = Log();
-  EXPECT_NE(log.find("**Warning** - Missions/NoLevelFile.xml line 1: element VelmorMission: attribute LevelFile "
+  EXPECT_NE(log.find("**Warning** - Missions/NoLevelFile.xml line 1: element VelmorMission: "
+                     "attribute LevelFile "
                      "missing"),
             std::string::npos)
       << log;
@@ -568,8 +569,8 @@ TEST_F(TurnFlowTest, AMissionWithoutItsLevelFileAttributeNamesIt) {
                      "attribute LevelFiel is not one the game reads; ignored"),
             std::string::npos)
       << log;
-  EXPECT_NE(Errors().find("Mission Typo: no level to load: its attribute LevelFile is missing or "
-                          "empty"),
+  EXPECT_NE(Errors().find("Mission Typo: no level to load: its attribute LevelFile is missing, "
+                          "empty or refused"),
             std::string::npos)
       << Errors();
   EXPECT_EQ(Errors().find("Level file  not found"), std::string::npos) << Errors();

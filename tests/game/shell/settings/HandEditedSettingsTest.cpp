@@ -71,7 +71,8 @@ void PrintTo(const SettingsMistake& c, std::ostream* out) {
   *out << c.name;
 }
 
-class SettingsMistakeTest : public GameTest, public ::testing::WithParamInterface<SettingsMistake> {};
+class SettingsMistakeTest : public GameTest,
+                            public ::testing::WithParamInterface<SettingsMistake> {};
 
 TEST_P(SettingsMistakeTest, IsReportedOnceAndTheSettingReadsAsBefore) {
   const SettingsMistake& c = GetParam();
@@ -103,7 +104,8 @@ INSTANTIATE_TEST_SUITE_P(
                         "**Warning** - Game.ini: [Audio] Force2D \"1x\" is not a number; read as 1",
                         1},
         SettingsMistake{"OutsideItsRange", "[Audio]\r\nForce2D=7\r\n", "Force2D",
-                        "**Warning** - Game setting Audio/Force2D 7 is outside 0 .. 1; using 0", 0}),
+                        "**Warning** - Game setting Audio/Force2D 7 is outside 0 .. 1; using 0",
+                        0}),
     [](const ::testing::TestParamInfo<SettingsMistake>& info) { return info.param.name; });
 
 }  // namespace

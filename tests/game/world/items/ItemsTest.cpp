@@ -193,8 +193,8 @@ TEST_F(ItemsTest, WholeNumbersBeyondAnIntReadAsTheNearerEndAndAreReported) {
     EXPECT_EQ(c.value(*e), c.expected) << c.element;
     const std::string log = Log();
     // The line names the file, the line, the element and the attribute.
-    const std::string element = c.attribute == std::string("LocationXIndex") ? "Location"
-                                                                              : "VelmorEntity";
+    const std::string element =
+        c.attribute == std::string("LocationXIndex") ? "Location" : "VelmorEntity";
     EXPECT_NE(log.find("Item.xml line 1: element " + element + ": attribute " + c.attribute),
               std::string::npos)
         << c.element << "\n"

@@ -123,6 +123,8 @@ std::string ReadEntityLibrary(const char* value) {
   const std::string name = value;
   if (name == "MinimumDamage") return Describe(value, rifle->MinimumDamage);
   if (name == "MaximumDamage") return Describe(value, rifle->MaximumDamage);
+  if (name == "UnMissable") return Describe(value, rifle->UnMissable);
+  if (name == "BaseScale") return Describe(value, rifle->BaseScale);
   return Describe(value, rifle->WeaponType);
 }
 
@@ -218,6 +220,15 @@ TEST_F(DataMistakesTest, EachMistakeIsReportedOnceAndTheFileStillReadsAsBefore) 
        ReadEntityLibrary, Describe("WeaponType", 0),
        "Entities/EntityLibrary.xml line 2: element VelmorEntity: attribute WeaponType \"Laser\" is "
        "none of Melee, Firearm or Projectile; read as 0"},
+      // What every entity holds, read by hand rather than through a table.
+      {"entity library", "Entities/EntityLibrary.xml", EntityLibrary("BaseScale=\"big\""),
+       "BaseScale", ReadEntityLibrary, Describe("BaseScale", 0),
+       "Entities/EntityLibrary.xml line 2: element VelmorEntity: attribute BaseScale \"big\" is "
+       "not a number; read as 0.00000000"},
+      {"entity library", "Entities/EntityLibrary.xml", EntityLibrary("UnMissable=\"Yes\""),
+       "UnMissable", ReadEntityLibrary, Describe("UnMissable", 0),
+       "Entities/EntityLibrary.xml line 2: element VelmorEntity: attribute UnMissable \"Yes\" is "
+       "neither True nor False; read as False"},
       // The actor library.
       {"actor library", "Actors/ActorLibrary.xml", ActorLibrary("MaximumHitPointz=\"60\""),
        "MaximumHitPoints", ReadActorLibrary, Describe("MaximumHitPoints", 0),

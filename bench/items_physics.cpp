@@ -1,12 +1,15 @@
 // Items on the ground: the physics bodies a mission's load makes for n items, built call by call
-// as an item builds its body (a box of mass 1, placed, set to freeze, in the items' kin group,
-// given its material and continuous collision, put to rest), then one step of the world, which
-// takes them in, and all of them destroyed again. The items lie on a floor either spread over a
-// 12 x 12 grid of tiles or all on one spot. The bare baseline is Bullet alone on the same task: a
-// dynamics world, one box body per item added once, one step, removed again.
+// as an item builds its body (a box of mass 1, placed, set to freeze, given the Metal material and
+// continuous collision, put to rest), then the steps of half a second of play, the first of which
+// takes them in, and all of them destroyed again. Items meet items as the shipped material library
+// says (Metal against Metal collides) and meet the floor. The items lie on a floor either spread
+// over a 12 x 12 grid of tiles or all on one spot. The bare baseline is Bullet alone on the same
+// task under the same collision rules (every body meets every other): a dynamics world, one
+// sleeping box body per item added once, the same steps, removed again.
 //
 // "us/item" is each one's time per item; near linear when it stays flat as n doubles. "vs bare" is
-// the binding's time over the bare world's (above 1: slower).
+// the binding's time over the bare world's (above 1: slower); the goal for 2,000 items on one spot
+// is 1.5 at most.
 
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
@@ -25,6 +28,8 @@ namespace gfx = platform::gfx;
 using Clock = std::chrono::steady_clock;
 
 constexpr float kHalf = 0.15f;  // an item's half size
+constexpr float kStep = 1.0f / 60;
+constexpr int kSteps = 30;  // half a second of play: the load, then the heap settles
 
 gfx::Vec3 Place(int i, bool spread) {
   if (!spread) return {3.5f, kHalf, 3.5f};
@@ -36,6 +41,8 @@ double GameItems(int n, bool spread) {
   gfx::PhysicsWorld world;
   world.SetGravity({0, -9.81f, 0});
   const int metal = world.CreateMaterialGroup("Metal");
+  // The shipped library's Metal/Metal row: the items of a heap meet one another.
+  world.Interaction(metal, metal).collide = true;
   gfx::MeshGeometry floor;
   floor.groupNames = {"floor"};
   floor.AddQuad({-20, 0, -20}, {-20, 0, 20}, {20, 0, 20}, {20, 0, -20}, 0);
@@ -49,12 +56,11 @@ double GameItems(int n, bool spread) {
     world.SetPosition(b, Place(i, spread));
     world.Freeze(b);
     world.SetAutoFreeze(b, true, 0.001f, 0.5f, 2);
-    world.SetKinGroup(b, 1);
     world.SetContinuousCollision(b, true);
     world.SetMaterialGroup(b, metal);
     bodies.push_back(b);
   }
-  world.Simulate(1.0f / 60);
+  for (int s = 0; s < kSteps; ++s) world.Simulate(kStep);
   for (const int b : bodies) world.DestroyBody(b);
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
@@ -83,7 +89,7 @@ double BareItems(int n, bool spread) {
     bodies.back()->setActivationState(ISLAND_SLEEPING);
     world.addRigidBody(bodies.back().get());
   }
-  world.stepSimulation(1.0f / 60, 1, 1.0f / 60);
+  for (int s = 0; s < kSteps; ++s) world.stepSimulation(kStep, 1, kStep);
   for (auto& b : bodies) world.removeRigidBody(b.get());
   world.removeRigidBody(&floor);
   return std::chrono::duration<double>(Clock::now() - start).count();

@@ -11,8 +11,9 @@
 // machine's cores by default). Progress lines go to the console.
 //
 // The engine's settings and logs go to a scratch folder that is removed afterwards. Exit code 0
-// on success, 1 when the level cannot be read or yields no walkable tile (or, lightmapping, has no
-// area), 2 for a bad command line.
+// on success, 1 when the level cannot be read, its floors span more than a grid may (the message
+// names the largest span) or it yields no walkable tile (or, lightmapping, has no area), 2 for a
+// bad command line.
 
 #include <unistd.h>
 
@@ -46,9 +47,13 @@ int WalkableTiles(const VelmorPathSystem& grid) {
   return count;
 }
 
-// Saves the grid the level compiled; 0, or 1 when it has no walkable tile.
+// Saves the grid the level compiled; 0, or 1 when it made none or one without a walkable tile.
 int Grid(VelmorLevel& level, const std::string& file) {
   const int walkable = level.PathSystem ? WalkableTiles(*level.PathSystem) : 0;
+  if (!level.PathSystem && !level.GridRefusal.empty()) {
+    std::cerr << file << ": no tile grid: " << level.GridRefusal << "\n";
+    return 1;
+  }
   if (walkable == 0) {
     std::cerr << file << ": no walkable tile (does an area have a floor mesh?)\n";
     return 1;

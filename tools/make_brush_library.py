@@ -254,15 +254,16 @@ def main():
     crate = brush("\\Surfaces\\", "RustedCrate", "Mods/Demo/Crates/Textures/RustedCrate.png",
                   effect=BASIC_MATERIAL)
     write(os.path.join(mod, "Brushes.xml"), library(with_fallbacks([crate])))
-    # Every file the descriptor names is in the mod's folder: its first mission is the demo yard
-    # (level and scripts from the game's data) played with the mod's brushes, and its preview a
+    # Every file the descriptor names is in the mod's folder: its first mission is the mod's own
+    # copy of the demo yard, whose crates wear the mod's brush (tools/make_demo_mod_level.py writes
+    # it once the demo level is compiled; scripts from the game's data), and its preview a
     # rust-coloured card.
     png_image(os.path.join(mod, "Preview.png"), 128, 128,
               lambda x, y: (140, 70, 30, 255) if 8 <= x < 120 and 8 <= y < 120
               else (60, 30, 15, 255))
     write(os.path.join(mod, "Missions/Start.xml"),
           '<?xml version="1.0"?>\n'
-          '<VelmorMission Name="Rusted Crates" LevelFile="Levels/Demo/Level.xml"'
+          '<VelmorMission Name="Rusted Crates" LevelFile="Mods/Demo/Crates/Levels/Yard/Level.xml"'
           ' AccompanyingScriptFile="Levels/Demo/Demo.lua" NextMission=""'
           ' OnLoadScript="Missions/Demo/OnLoad.lua" OnStartScript="Missions/Demo/OnStart.lua"'
           ' OnStartCutscene="Missions/Demo/Intro.lua" MusicFilename="" DifficultyLevel="1"'

@@ -137,7 +137,11 @@ ITEMS = {
         ("Description", "A combat knife."), ("CatalogueCategory", "\\Items\\Weapons\\"),
         ("CatalogueName", "Knife"), ("WeaponType", "Melee"), ("FirearmType", "None"),
         ("MeleeAPCost", "8"), ("MinimumDamage", "8"), ("MaximumDamage", "16"),
-        ("DamageType", "Edged"), ("UsesAmmo", "False")]),
+        ("DamageType", "Edged"), ("UsesAmmo", "False"),
+        # A blade reaches the tiles beside its bearer, the diagonal ones (1.41 apart) too, and no
+        # farther; beside him a blow is likelier than a shot from afar, a diagonal one a little less.
+        ("NearAccuracy", f(0.85)), ("MiddleAccuracy", f(0.8)), ("FarAccuracy", f(0.7)),
+        ("Range", f(1.5))]),
     "Grenade": (grenade, "MetalCrate", "\\Items\\Weapons\\", "Weapon", [
         ("Description", "A fragmentation grenade."), ("CatalogueCategory", "\\Items\\Weapons\\"),
         ("CatalogueName", "Grenade"), ("WeaponType", "Projectile"), ("FirearmType", "None"),

@@ -11,6 +11,7 @@ one. Their textures are small solid images under
 Textures/Particles/.
 """
 import argparse
+import decimal
 import os
 import struct
 
@@ -23,9 +24,20 @@ TEXTURES = {
 }
 
 
+def single(value):
+    """The value rounded to a Float."""
+    return struct.unpack("<f", struct.pack("<f", value))[0]
+
+
 def num(value):
-    """A number as the engine writes it: the Float's nine significant digits ("%#.9g")."""
-    return "%#.9g" % struct.unpack("<f", struct.pack("<f", value))[0]
+    """A number as the engine writes it: the shortest plain decimal (no exponent) that reads back
+    as the same Float ("24", "0.8", "0.0000001")."""
+    f = single(value)
+    for digits in range(1, 10):
+        text = "%.*e" % (digits - 1, f)
+        if single(float(text)) == f:
+            return format(decimal.Decimal(text), "f")
+    raise ValueError(value)
 
 
 def vec(x, y, z):

@@ -11,7 +11,8 @@ the button the step asks for:
 1. select the soldier (click him),
 2. move him (the Move button, then a tile clicked twice),
 3. take cover behind the crate (duck),
-4. shoot the target (the raider, with an aimed shot),
+4. shoot the target (the raider, with an aimed shot); where the walk of step 2 ended out of his
+   sight or short of points, moving on and ending the turn stay open until the shot is fired,
 5. end the turn; the tutorial is won once the opponents' turn has ended too.
 
 The mission's load script gives the briefing window, which a tutorial level opens, its text. The
@@ -75,13 +76,19 @@ function Tutorial_Step3_Cover()
   Say("Step 3 of 5: take cover behind the crate: press Duck.")
 end
 
+-- The walk of step 2 may end where the yard wall hides the raider, or leave too few points for the
+-- shot: walking on and ending the turn stay open, so the shot can always be reached.
 function Tutorial_Step4_Shoot()
   TutorialStep = 4
-  Only(function() VelmorTutorialFunctions_SetAimedShotProhibited(false) end)
+  Only(function()
+    VelmorTutorialFunctions_SetAimedShotProhibited(false)
+    VelmorTutorialFunctions_SetMovementProhibited(false)
+    VelmorTutorialFunctions_SetTurnEndingProhibited(false)
+  end)
   VelmorTutorialSystem_SetFirearmFiredCallback("Tutorial_Step5_EndTurn")
   VelmorTutorialSystem_EnableFirearmFired()
   Point(VelmorHUDIndicator_HighlightAimedShotButton)
-  Say("Step 4 of 5: press Aimed Shot and click the raider to shoot him.")
+  Say("Step 4 of 5: press Aimed Shot and click the raider (hidden? Move first).")
 end
 
 function Tutorial_Step5_EndTurn()

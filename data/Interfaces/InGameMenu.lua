@@ -29,7 +29,7 @@ end
 
 -- Leaving for the main menu asks first (LeaveMission.lua answers).
 function InGameMenu_MainMenuButton_OnAction()
-  VelmorScreen_Ask("LeaveMission", "InGameMenu")
+  LeaveMission_Ask("InGameMenu")
 end
 
 function InGameMenu_ModsButton_OnAction()

@@ -20,14 +20,18 @@
 #include "foundation/debug/TDebugger.h"
 #include "foundation/zipengine/ZipEngine.h"
 #include "platform/os/FileReplace.h"
+#include "platform/os/Folders.h"
 
 namespace velmor::datafiles {
 
 namespace {
 
 std::string g_baseFolder;
-const ClassStateReset kBaseFolderState("data files", StateLayer::Engine,
-                                       [] { g_baseFolder.clear(); });
+std::string g_backupFolder;
+const ClassStateReset kBaseFolderState("data files", StateLayer::Engine, [] {
+  g_baseFolder.clear();
+  g_backupFolder.clear();
+});
 const std::shared_ptr<VelmorArchive>* g_archiveSlot = nullptr;
 
 FileType DiskType(const std::string& path) {
@@ -143,6 +147,30 @@ void SetBaseFolder(const std::string& folder) {
   if (!g_baseFolder.empty() && g_baseFolder.back() != '/') g_baseFolder += '/';
 }
 
+const std::string& BackupFolder() {
+  return g_backupFolder;
+}
+
+void SetBackupFolder(const std::string& folder) {
+  g_backupFolder = ForwardSlashes(folder);
+  if (!g_backupFolder.empty() && g_backupFolder.back() != '/') g_backupFolder += '/';
+}
+
+std::string BackupDiskPath(const std::string& path) {
+  if (g_backupFolder.empty()) return ResolveDiskPath(path);
+  const std::string p = ForwardSlashes(path);
+  if (p.empty() || p[0] == '/') return "";
+  std::size_t start = 0;
+  while (start <= p.size()) {
+    const std::size_t end = std::min(p.find('/', start), p.size());
+    if (p.compare(start, end - start, "..") == 0) return "";
+    start = end + 1;
+  }
+  std::string disk = g_backupFolder + p;
+  platform::os::CreateFolders(disk.substr(0, disk.rfind('/')));
+  return disk;
+}
+
 void LendArchiveSlot(const std::shared_ptr<VelmorArchive>* slot) {
   g_archiveSlot = slot;
 }
@@ -206,6 +234,14 @@ std::unique_ptr<FileStream> OpenDiskFile(const std::string& path) {
 
 }  // namespace
 
+std::int64_t LargestOfKind(const std::string& path) {
+  const std::string kind = UpperExtension(path);
+  if (kind == "XML") return std::int64_t{128} << 20;
+  if (kind == "LUA") return std::int64_t{16} << 20;
+  if (kind == "INI") return std::int64_t{1} << 20;
+  return std::int64_t{1} << 30;
+}
+
 std::unique_ptr<DataStream> Open(const std::string& path) {
   if (VelmorArchive* archive = Archive()) {
     if (auto stream = archive->OpenStream(path)) return stream;
@@ -259,6 +295,19 @@ XmlDocument ParseXml(const std::string& path) {
   // so both decode the same way.
   auto stream = Open(path);
   if (!stream) return nullptr;
+  if (stream->Size() > LargestOfKind(path)) {
+    TDebugger::DebugLog("XML file " + path + ": " + std::to_string(stream->Size()) +
+                            " bytes, beyond the " + std::to_string(LargestOfKind(path) >> 20) +
+                            " MiB a document may hold",
+                        1);
+    return nullptr;
+  }
+  // An archived entry is in memory already: parsed where it lies rather than copied first.
+  if (const auto* inMemory = dynamic_cast<const ZipRamStream*>(stream.get())) {
+    return XmlDocument::Parse(std::string_view(reinterpret_cast<const char*>(inMemory->Buffer()),
+                                               inMemory->Bytes().size()),
+                              path);
+  }
   std::vector<std::uint8_t> bytes;
   if (!ReadWhole(*stream, bytes) || bytes.size() > static_cast<std::size_t>(INT_MAX)) {
     TDebugger::DebugLog("XML file " + path + ": cannot be read", 1);

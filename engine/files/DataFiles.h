@@ -27,6 +27,17 @@ namespace velmor::datafiles {
 const std::string& BaseFolder();
 void SetBaseFolder(const std::string& folder);
 
+// Where the object libraries' rotating backups go: the player's own folder (the game names its
+// per-user data folder's "Backups/" at start-up), so that playing never writes into the game's
+// folder, which may be shared, read-only or a source tree. Empty (the default, and what the
+// engine's own tests keep): beside each library. Setting it adds the trailing slash.
+const std::string& BackupFolder();
+void SetBackupFolder(const std::string& folder);
+// The disk path of the backup whose data path is `path`: the same relative path under the backup
+// folder when one is set ("" for an absolute path or one that climbs out of it: no backup), else
+// the path as ResolveDiskPath gives it. The backup folder's sub-folders are made as needed.
+std::string BackupDiskPath(const std::string& path);
+
 // The archive set that reads consult before the disk is the one held in `*slot`, read afresh on
 // every lookup, so that replacing or resetting the holder's pointer takes effect at once. The
 // newest slot wins; releasing a slot that is no longer the current one changes nothing.
@@ -46,6 +57,13 @@ std::string ResolveDiskPath(const std::string& path);
 // The text after a path's last dot, in upper case ("" without one). Every loader decides a file's
 // format by it, the same way.
 std::string UpperExtension(const std::string& path);
+
+// The most bytes a file of its kind (by its extension) may hold: an archived entry whose recorded
+// size says more is refused before it is inflated, and a document read whole beyond it is refused
+// (a 0.9 MB entry of a level followed by 900 MB of spaces cost 2.7 GB). XML 128 MiB (the node map
+// of the largest grid a level compiles is about 113 MB), scripts 16 MiB (what `load` takes), INI
+// 1 MiB; other kinds keep the archive's own bound of 1 GiB.
+std::int64_t LargestOfKind(const std::string& path);
 
 // A stream over the whole file, positioned at its start, or null when neither the archives nor the
 // disk hold it.

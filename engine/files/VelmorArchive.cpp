@@ -172,10 +172,29 @@ std::shared_ptr<VelmorAttachedArchive> VelmorArchive::FindArchivedFile(const std
   return nullptr;
 }
 
+namespace {
+
+// Whether the entry's size is within what a file of its kind may hold; logged when it is not. The
+// size is the one the archive records, checked before anything is inflated.
+bool WithinItsKind(VelmorAttachedArchive& archive, const std::string& name,
+                   const std::string& inArchive) {
+  const std::int64_t size = archive.ArchiveReader->EntryUncompressedSize(inArchive);
+  const std::int64_t largest = velmor::datafiles::LargestOfKind(name);
+  if (size <= largest) return true;
+  TDebugger::DebugLog("Archive " + archive.FullArchivePath + ": entry " + inArchive +
+                          " refused: " + std::to_string(size) + " bytes, beyond the " +
+                          std::to_string(largest >> 20) + " MiB a " +
+                          velmor::datafiles::UpperExtension(name) + " file may hold",
+                      1);
+  return false;
+}
+
+}  // namespace
+
 std::unique_ptr<ZipRamStream> VelmorArchive::OpenStream(const std::string& name) {
   std::string inArchive;
   auto archive = FindArchivedFile(name, inArchive);
-  if (!archive) return nullptr;
+  if (!archive || !WithinItsKind(*archive, name, inArchive)) return nullptr;
   return archive->ArchiveReader->ExtractFile(inArchive, 0, Password);
 }
 
@@ -187,7 +206,7 @@ int VelmorArchive::StreamAvailable(const std::string& name) {
 std::shared_ptr<velmor::MemoryBank> VelmorArchive::OpenBank(const std::string& name) {
   std::string inArchive;
   auto archive = FindArchivedFile(name, inArchive);
-  if (!archive) return nullptr;
+  if (!archive || !WithinItsKind(*archive, name, inArchive)) return nullptr;
   return archive->ArchiveReader->ExtractFileToBank(inArchive, 0, Password);
 }
 

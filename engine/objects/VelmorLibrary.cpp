@@ -29,13 +29,14 @@ std::string DiskName(const std::string& path) {
   return velmor::datafiles::ResolveDiskPath(path);
 }
 
-// Whether the folder the file `path` goes into is inside the game's base folder once links are
-// followed. Libraries and their backups live under the base folder; a folder of the data (or a
+// Whether the folder the file `path` goes into is inside the folder backups go to (the game's base
+// folder when they go beside the libraries) once links are followed. A folder of the data (or a
 // mod's folder) that is a link to one elsewhere must not have files written into it.
-bool FolderStaysInBase(const std::string& path) {
+bool FolderStaysInBackupRoot(const std::string& path) {
   namespace fs = std::filesystem;
   std::error_code ec;
-  const std::string& baseName = velmor::datafiles::BaseFolder();
+  const std::string& backups = velmor::datafiles::BackupFolder();
+  const std::string& baseName = backups.empty() ? velmor::datafiles::BaseFolder() : backups;
   const fs::path base =
       fs::canonical(baseName.empty() ? fs::current_path(ec) : fs::path(baseName), ec);
   if (ec) return false;
@@ -44,13 +45,15 @@ bool FolderStaysInBase(const std::string& path) {
   return std::mismatch(base.begin(), base.end(), folder.begin(), folder.end()).first == base.end();
 }
 
-// Copies `from` over `to` when `from` is a file on disk. The copy replaces `to` rather than writing
-// through it, so a backup name that is a link (a level pack unpacked over the data folder may carry
-// one) is replaced by a file and whatever it pointed at is left alone; a link in place of the
-// source is not followed either.
-void CopyOver(const std::string& from, const std::string& to) {
-  if (!IsDiskFile(from)) return;
-  if (!FolderStaysInBase(DiskName(to))) {
+// Copies `from` (the library, or a backup when `fromBackup`) over the backup `to` when `from` is a
+// file on disk. The copy replaces `to` rather than writing through it, so a backup name that is a
+// link (a level pack unpacked over the data folder may carry one) is replaced by a file and
+// whatever it pointed at is left alone; a link in place of the source is not followed either.
+void CopyOver(const std::string& from, bool fromBackup, const std::string& to) {
+  const std::string source = fromBackup ? velmor::datafiles::BackupDiskPath(from) : DiskName(from);
+  if (source.empty() || !IsDiskFile(source)) return;
+  const std::string target = velmor::datafiles::BackupDiskPath(to);
+  if (target.empty() || !FolderStaysInBackupRoot(target)) {
     TDebugger::DebugLog("Library backup " + to +
                             " was not written: its folder is a link to a place outside the game's "
                             "folder",
@@ -58,14 +61,14 @@ void CopyOver(const std::string& from, const std::string& to) {
     return;
   }
   std::string bytes;
-  if (!platform::os::ReadRegularFile(DiskName(from), bytes)) {
+  if (!platform::os::ReadRegularFile(source, bytes)) {
     TDebugger::DebugLog("Library backup " + to + " was not written: " + from +
                             " is not a regular file or cannot be read",
                         1);
     return;
   }
   std::string error;
-  if (!platform::os::ReplaceFile(DiskName(to), bytes, &error)) {
+  if (!platform::os::ReplaceFile(target, bytes, &error)) {
     TDebugger::DebugLog("Library backup " + to + " could not be written: " + error, 1);
   }
 }
@@ -104,9 +107,9 @@ std::string VelmorLibrary::UnparsedSavePath(const std::string& path) {
 }
 
 int VelmorLibrary::BackupLibrary() {
-  CopyOver(GetPathToBackup2(), GetPathToBackup3());
-  CopyOver(GetPathToBackup1(), GetPathToBackup2());
-  CopyOver(GetPathToLibrary(), GetPathToBackup1());
+  CopyOver(GetPathToBackup2(), true, GetPathToBackup3());
+  CopyOver(GetPathToBackup1(), true, GetPathToBackup2());
+  CopyOver(GetPathToLibrary(), false, GetPathToBackup1());
   return 0;
 }
 

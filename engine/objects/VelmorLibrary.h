@@ -96,6 +96,7 @@ class VelmorLibrary {
   // A copy of the entry's object; does not save.
   // Nothing in the game calls it; it completes the class's operations.
   virtual Object CopyObject(Entry& entry);
+
   virtual NodePtr InsertNewCategory(Node* category, const std::string& name);
   virtual int DeleteObjectByEntry(Entry& entry);
   virtual int DeleteCategoryByNode(Node* category);

@@ -72,6 +72,10 @@ void ProbeDetail(const std::string& text) {
 struct ProbeChain {
   std::set<std::tuple<int, int, int, int, int>> tried;
   std::set<std::tuple<int, int, int, int, int>> freedFor;
+  // The errors whose failed attempt the log has shown. A machine without sound fails the same way
+  // on every device of the chain: the later attempts that fail alike are only counted.
+  std::set<int> shownErrors;
+  int failedAlike = 0;
 };
 
 int NextLowerRate(int rate) {
@@ -150,15 +154,20 @@ std::shared_ptr<VelmorSoundCapsInfo> Attempt(ProbeChain& chain, std::intptr_t wi
     return caps;
   }
 
-  ProbeDetail("AttemptToInitBass Failed [Settings] HWND:" + std::to_string(window) +
-              "Device:" + std::to_string(device) + "SR:" + std::to_string(sampleRate) +
-              " Use3D:" + std::to_string(use3D) + " TestLcy:" + std::to_string(testLatency) +
-              "Last Ditch:" + std::to_string(lastDitch));
   const int code = TBass::ErrorGetCode();
+  const bool shown = chain.shownErrors.insert(code).second;
+  if (!shown) ++chain.failedAlike;
+  auto detail = [shown](const std::string& text) {
+    if (shown) ProbeDetail(text);
+  };
+  detail("AttemptToInitBass Failed [Settings] HWND:" + std::to_string(window) +
+         "Device:" + std::to_string(device) + "SR:" + std::to_string(sampleRate) +
+         " Use3D:" + std::to_string(use3D) + " TestLcy:" + std::to_string(testLatency) +
+         "Last Ditch:" + std::to_string(lastDitch));
   switch (code) {
     case kErrorDevice:
     case kErrorDriver: {
-      ProbeDetail(code == kErrorDevice ? "Error:BASS_ERROR_DEVICE" : "Error:BASS_ERROR_DRIVER");
+      detail(code == kErrorDevice ? "Error:BASS_ERROR_DEVICE" : "Error:BASS_ERROR_DRIVER");
       // The chain of devices ends on the no-sound device (0); when even that fails there is none
       // left.
       if (device == 0) return RunWithoutSound(sampleRate);
@@ -166,7 +175,7 @@ std::shared_ptr<VelmorSoundCapsInfo> Attempt(ProbeChain& chain, std::intptr_t wi
       return Attempt(chain, window, next, sampleRate, use3D, testLatency, 0);
     }
     case kErrorAlready: {
-      ProbeDetail("Error:BASS_ERROR_ALREADY");
+      detail("Error:BASS_ERROR_ALREADY");
       // Free and try the same once more; a second "already" after freeing cannot be helped.
       if (!chain.freedFor.insert(key).second) return RunWithoutSound(sampleRate);
       TBass::SetDevice(device);
@@ -175,7 +184,7 @@ std::shared_ptr<VelmorSoundCapsInfo> Attempt(ProbeChain& chain, std::intptr_t wi
       return Attempt(chain, window, device, sampleRate, use3D, testLatency, lastDitch);
     }
     case kErrorFormat: {
-      ProbeDetail("Error:BASS_ERROR_FORMAT");
+      detail("Error:BASS_ERROR_FORMAT");
       if (sampleRate == 8000) return Attempt(chain, window, 1, 44100, use3D, testLatency, 0);
       const int lower = NextLowerRate(sampleRate);
       if (lower == 0) return RunWithoutSound(sampleRate);
@@ -186,10 +195,10 @@ std::shared_ptr<VelmorSoundCapsInfo> Attempt(ProbeChain& chain, std::intptr_t wi
       TDebugger::DebugLog("Insufficient memory to load sound engine!", 1);
       throw velmor::RuntimeError("Insufficient memory to load sound engine!");
     case kErrorNo3D:
-      ProbeDetail("Error:BASS_ERROR_NO3D");
+      detail("Error:BASS_ERROR_NO3D");
       return Attempt(chain, window, device, sampleRate, 0, testLatency, 0);
     case kErrorUnknown:
-      ProbeDetail("Error:BASS_ERROR_UNKNOWN");
+      detail("Error:BASS_ERROR_UNKNOWN");
       if (lastDitch == 0) return Attempt(chain, window, 1, sampleRate, use3D, testLatency, 1);
       TDebugger::DebugLog("Cannot Initialize at all - Even with no output!", 1);
       throw velmor::RuntimeError("Cannot Initialize at all - Even with no output!");
@@ -250,7 +259,12 @@ int VelmorSoundEngine::GetCaps(int& threeD, int& latency, int& minBuffer, int& s
 std::shared_ptr<VelmorSoundCapsInfo> VelmorSoundEngine::AttemptToInitBass(
     std::intptr_t window, int device, int sampleRate, int use3D, int testLatency, int lastDitch) {
   ProbeChain chain;
-  return Attempt(chain, window, device, sampleRate, use3D, testLatency, lastDitch);
+  auto caps = Attempt(chain, window, device, sampleRate, use3D, testLatency, lastDitch);
+  if (chain.failedAlike > 0) {
+    ProbeDetail("AttemptToInitBass: " + std::to_string(chain.failedAlike) +
+                " more attempts failed with an error shown above");
+  }
+  return caps;
 }
 
 int VelmorSoundEngine::InitBass() {

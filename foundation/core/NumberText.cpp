@@ -56,6 +56,15 @@ std::string FormatFloat(double value) {
   return buf;
 }
 
+std::string FormatFloatShortest(float value) {
+  // to_chars never looks at the locale. The shortest fixed form of a float has at most 39 integer
+  // digits (the largest float) or 45 decimals (the smallest), so it always fits.
+  char buf[64];
+  const std::to_chars_result r =
+      std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
+  return std::string(buf, r.ptr);
+}
+
 std::string FormatInt(long long value) {
   return std::to_string(value);
 }

@@ -11,6 +11,11 @@ namespace velmor {
 // (0.5 -> "0.500000000", 0.1f -> "0.100000001", 1024 -> "1024.00000").
 std::string FormatFloat(double value);
 
+// The shortest plain decimal text (no exponent) that reads back as the same float, whatever the
+// process locale: 24 -> "24", 0.8f -> "0.8", 1e-7f -> "0.0000001", 1e9f -> "1000000000";
+// infinities and NaN as "inf", "-inf" and "nan".
+std::string FormatFloatShortest(float value);
+
 // Plain decimal integer text.
 std::string FormatInt(long long value);
 

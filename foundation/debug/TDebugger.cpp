@@ -8,12 +8,13 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <mutex>
 
 #include "foundation/core/ClassStateRegistry.h"
 #include "foundation/debug/LogLimits.h"
+#include "platform/os/Clock.h"
 #include "platform/os/FileReplace.h"
 
 namespace {
@@ -34,13 +35,19 @@ std::uint64_t g_logSize = 0;  // bytes in the file and the buffer
 char g_buffer[1 << 16];
 std::size_t g_buffered = 0;
 // When the oldest line still in the buffer was written to it.
-using Clock = std::chrono::steady_clock;
-constexpr Clock::duration kMostBufferedTime = std::chrono::seconds(1);
-Clock::time_point g_oldestBuffered;
+// On the process's one clock (a test drives it by hand), in its ticks.
+using platform::os::Clock;
+const std::int64_t kMostBufferedTicks = Clock::CounterFrequency();
+std::int64_t g_oldestBuffered = 0;
 
 // The serious channel; g_tailStart is where the latest lines begin once the limit was reached.
 int g_errorFd = -1;
+std::string g_errorPath;
 std::uint64_t g_errorSize = 0;
+// Kept across Shutdown: the process entry reads them once the game has gone down.
+int g_seriousWritten = 0;
+std::string g_lastSeriousPath;
+TDebugger::SeriousLineNotice g_seriousNotice = nullptr;
 std::uint64_t g_tailStart = 0;
 
 struct sigaction g_previous[kCrashSignals.size()];
@@ -136,6 +143,7 @@ void CloseFiles() {
   if (g_errorFd >= 0) ::close(g_errorFd);
   g_logFd = g_errorFd = -1;
   g_logPath.clear();
+  g_errorPath.clear();
   g_logSize = g_errorSize = g_tailStart = 0;
 }
 
@@ -231,6 +239,7 @@ void OpenSeriousFile(const std::string& path) {
   if (!file.Write(kept)) return;
   g_errorFd = file.CommitKeepingOpen();
   if (g_errorFd < 0) return;
+  g_errorPath = path;
   g_errorSize = kept.size();
   g_tailStart = tailStart;
 }
@@ -259,7 +268,7 @@ void WriteNormal(const std::string& line) {
   if (line.size() > sizeof g_buffer) {
     WriteAll(g_logFd, line.data(), line.size());
   } else {
-    if (g_buffered == 0) g_oldestBuffered = Clock::now();
+    if (g_buffered == 0) g_oldestBuffered = Clock::Counter();
     std::copy(line.begin(), line.end(), g_buffer + g_buffered);
     g_buffered += line.size();
   }
@@ -267,7 +276,7 @@ void WriteNormal(const std::string& line) {
 }
 
 void FlushBufferIfDue() {
-  if (g_buffered > 0 && Clock::now() - g_oldestBuffered >= kMostBufferedTime) FlushBuffer();
+  if (g_buffered > 0 && Clock::Counter() - g_oldestBuffered >= kMostBufferedTicks) FlushBuffer();
 }
 
 // The text as one line of a file with that limit: at most a quarter of it, less `reserved`.
@@ -308,6 +317,10 @@ int TDebugger::DebugLog(const std::string& text, int serious) {
     // The left-out line is kept out of the line's share, so first lines, left-out line, latest
     // lines and this line together stay within the limit.
     WriteSerious(Line(text, g_seriousLimit, LeftOutLine().size()));
+    if (g_errorFd >= 0) {
+      if (g_seriousWritten++ == 0 && g_seriousNotice) g_seriousNotice(g_errorPath, text);
+      g_lastSeriousPath = g_errorPath;
+    }
   } else {
     WriteNormal(Line(text, g_logLimit, 0));
     FlushBufferIfDue();
@@ -342,6 +355,21 @@ void TDebugger::FlushFromSignal() {
 void TDebugger::FlushIfDue() {
   const std::lock_guard<std::mutex> lock(g_mutex);
   FlushBufferIfDue();
+}
+
+void TDebugger::SetFirstSeriousLineNotice(SeriousLineNotice notice) {
+  const std::lock_guard<std::mutex> lock(g_mutex);
+  g_seriousNotice = notice;
+}
+
+int TDebugger::SeriousLinesWritten() {
+  const std::lock_guard<std::mutex> lock(g_mutex);
+  return g_seriousWritten;
+}
+
+std::string TDebugger::SeriousFile() {
+  const std::lock_guard<std::mutex> lock(g_mutex);
+  return g_lastSeriousPath;
 }
 
 bool TDebugger::IsInitialized() {

@@ -29,6 +29,16 @@ class TDebugger {
   // nothing for a while.
   static void FlushIfDue();
   static bool IsInitialized();
+
+  // Called with the serious file's path and the line for the first serious line of the process,
+  // so that the process entry can tell whoever watches the terminal at once that the file has
+  // something to read (nothing reads it otherwise). Null, the default, says nothing. It runs under
+  // the log's lock: it must not log.
+  using SeriousLineNotice = void (*)(const std::string& file, const std::string& text);
+  static void SetFirstSeriousLineNotice(SeriousLineNotice notice);
+  // The serious lines written since the process started, and the file the latest went to.
+  static int SeriousLinesWritten();
+  static std::string SeriousFile();
 };
 
 // A normal-channel line.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -95,8 +94,6 @@ struct Gadgets {
   std::shared_ptr<VelmorGUIHorizontalBar> hitPoints, projectileBar, energyBar, edgedBar;
   std::shared_ptr<VelmorGUIRadialBar> actionPointBar;
   std::vector<std::shared_ptr<VelmorKeyResponse>> keys;
-  // Hot keys (their buttons) released while the player's own order played, oldest first.
-  std::deque<int> heldKeys;
   int scannerOn = 0;
   float scannerAngle = 0.0f;
   // The disabled button whose hint the preview shows; -1 for none.
@@ -858,12 +855,7 @@ std::string VelmorHUD::DisabledReason(ActionButton button) {
   return "Not available while orders play out";
 }
 
-namespace {
-int PlayHeldKeys();
-}  // namespace
-
 int VelmorHUD::UpdateDisabledButtons() {
-  PlayHeldKeys();
   Gadgets& s = State();
   // The HUD under a mission's result stays out of play, whichever turn's end enabled it again.
   if (MissionResultShown()) {
@@ -918,10 +910,6 @@ std::array<Pressed, VelmorHUD::ActionButtonCount> ButtonFunctions() {
       &H::PassiveDefendButtonPressed};
 }
 
-// A key is held back at most this many times over: a player types ahead a few keys, and a key
-// stuck down by a broken keyboard must not grow the queue without end.
-constexpr std::size_t kMostHeldKeys = 16;
-
 bool LocalPlayersTurn() {
   const auto& player = VelmorGame::CurrentPlayer;
   return player && player->Control == VelmorPlayer::CONTROL_LOCAL && VelmorGame::CurrentLevel;
@@ -932,13 +920,6 @@ bool OwnOrderPlaying() {
   return LocalPlayersTurn() && (VelmorGame::IsBusy() == 1 || VelmorGame::IsWaiting() == 1);
 }
 
-// The HUD is up and the game waits on the player: a key does now what its button does.
-bool HudTakesKeys() {
-  const std::shared_ptr<VelmorInterface> hud = VelmorHUD::Interface();
-  return LocalPlayersTurn() && VelmorGame::IsBusy() == 0 && VelmorGame::IsWaiting() == 0 && hud &&
-         hud->Hidden == 0;
-}
-
 // A key acts only while its button is enabled, so whatever disables a button (the soldier's
 // state, a tutorial prohibition) also blocks its key.
 int PressButton(int button) {
@@ -947,28 +928,11 @@ int PressButton(int button) {
   return ButtonFunctions()[static_cast<std::size_t>(button)](0, 0);
 }
 
-// The keys held back, in the order pressed, for as long as the HUD takes them; a key whose order
-// makes the game busy again leaves the rest for when that order is over.
-int PlayHeldKeys() {
-  std::deque<int>& held = State().heldKeys;
-  if (!LocalPlayersTurn()) held.clear();
-  while (!held.empty() && HudTakesKeys()) {
-    const int button = held.front();
-    held.pop_front();
-    PressButton(button);
-  }
-  return 0;
-}
-
-// A hot key released: acted on at once when the HUD takes keys and none waits before it; held
-// back while the player's own order plays (the HUD is hidden until it is over) or while older keys
-// wait, so that a key typed right after a stance key is not lost.
+// A hot key released acts now or never: while the player's own order plays (the HUD is hidden
+// until it is over) it is dropped, not kept for later, since what its button may do (a tutorial's
+// permission, the soldier's points) is what holds at the press.
 int HotKeyReleased(int button) {
-  std::deque<int>& held = State().heldKeys;
-  if (OwnOrderPlaying() || !held.empty()) {
-    if (held.size() < kMostHeldKeys) held.push_back(button);
-    return PlayHeldKeys();
-  }
+  if (OwnOrderPlaying()) return 0;
   return PressButton(button);
 }
 

@@ -3,9 +3,11 @@
 #include "game/script/ScriptPatterns.h"
 #include "game/script/ScriptReadPolicy.h"
 #include "game/script/ScriptStackChecks.h"
+#include "game/script/VelmorVirtualMachine.h"
 
 #include <lua5.1/lua.hpp>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -26,12 +28,36 @@ constexpr int kDefaultInputSlot = 1;
 // What `load` takes from a reader function at most.
 constexpr std::size_t kMaxLoadedChunk = std::size_t{16} << 20;
 
+// What a call of `load`'s reader function counts against the instruction budget: the call into
+// the script and back and the lexer's refill, which the instruction hook does not see (about as
+// long as thirty instructions). A reader that hands out a byte a call makes 16 million of them on
+// a few instructions each; a C function as the reader runs none at all.
+constexpr long long kReaderCallCost = 32;
+
+// `require`'s search: the most templates package.path may list, the most bytes it may hold, the
+// longest file name a template may make of a module's name, and what trying one template counts
+// against the instruction budget (an attempt to open a file, which the hook does not see). A path
+// of a hundred thousand templates took the searcher past a minute in one C call.
+constexpr int kMaxSearchTemplates = 64;
+constexpr std::size_t kMaxSearchPath = 8192;
+constexpr std::size_t kMaxSearchFileName = 4096;
+constexpr long long kSearchTemplateCost = 1000;
+
+// The collector's tuning as scripts may set it (percent). A pause at or below 100 starts a new
+// cycle at once, and with a large step multiplier every allocation runs a whole collection: the
+// script's run grows quadratic inside calls the hook cannot stop. Values outside are clamped.
+constexpr int kLeastCollectorPause = 110;
+constexpr int kMostCollectorPause = 1000;
+constexpr int kLeastCollectorStep = 100;
+constexpr int kMostCollectorStep = 1000;
+
 // The library's own io.open, looked up once from the first state opened (the same C function
 // serves every state). It is kept here, not in the state: scripts reach every upvalue and the
 // registry through the debug library.
 lua_CFunction g_originalOpen = nullptr;
 lua_CFunction g_originalLines = nullptr;
 lua_CFunction g_originalInput = nullptr;
+lua_CFunction g_originalCollect = nullptr;
 
 // True when a script may read the file; false with the refusal pushed.
 bool MayRead(lua_State* L, const char* path) {
@@ -77,6 +103,24 @@ int CheckedLines(lua_State* L) {
 int CheckedInput(lua_State* L) {
   if (lua_type(L, 1) == LUA_TSTRING && !MayRead(L, lua_tostring(L, 1))) lua_error(L);
   return CallOriginal(L, g_originalInput);
+}
+
+// collectgarbage with the collector's tuning held within bounds; everything else as the library.
+int CheckedCollect(lua_State* L) {
+  const char* option = lua_tostring(L, 1);
+  if (option && lua_isnumber(L, 2)) {
+    const bool pause = std::strcmp(option, "setpause") == 0;
+    if (pause || std::strcmp(option, "setstepmul") == 0) {
+      const lua_Number asked = lua_tonumber(L, 2);
+      const int least = pause ? kLeastCollectorPause : kLeastCollectorStep;
+      const int most = pause ? kMostCollectorPause : kMostCollectorStep;
+      // NaN compares false both ways and takes the least.
+      const lua_Number held = asked >= least ? (asked <= most ? asked : most) : least;
+      lua_pushnumber(L, held);
+      lua_replace(L, 2);
+    }
+  }
+  return CallOriginal(L, g_originalCollect);
 }
 
 // Takes table.field's C function into `slot`, and puts `replacement` in its place.
@@ -162,6 +206,7 @@ struct ReaderState {
 // Pieces from the script's reader function (argument 1); slot 3 keeps the current piece alive.
 const char* SafeReader(lua_State* L, void* data, size_t* size) {
   auto* state = static_cast<ReaderState*>(data);
+  VelmorVirtualMachine::ChargeWork(L, kReaderCallCost);
   luaL_checkstack(L, 2, "too many nested functions");
   lua_pushvalue(L, 1);
   lua_call(L, 0, 1);
@@ -217,17 +262,40 @@ bool Readable(const char* path) {
 int SafeLuaSearcher(lua_State* L) {
   const char* name = luaL_checkstring(L, 1);
   lua_getfield(L, lua_upvalueindex(1), "path");
-  const char* path = lua_tostring(L, -1);
+  std::size_t pathSize = 0;
+  const char* path = lua_tolstring(L, -1, &pathSize);
   if (!path) luaL_error(L, "'package.path' must be a string");
+  if (pathSize > kMaxSearchPath) {
+    luaL_error(L, "'package.path' is longer than %d bytes", static_cast<int>(kMaxSearchPath));
+  }
   const char* fileName = luaL_gsub(L, name, ".", LUA_DIRSEP);  // module name as a file name
-  lua_pushliteral(L, "");                                      // the "no file" list
+  const std::size_t fileNameSize = std::strlen(fileName);
+  lua_pushliteral(L, "");  // the "no file" list
   const char* found = nullptr;
+  int templates = 0;
   while (*path) {
     while (*path == *LUA_PATHSEP) ++path;
     if (!*path) break;
+    if (++templates > kMaxSearchTemplates) {
+      luaL_error(L, "'package.path' lists more than %d templates", kMaxSearchTemplates);
+    }
+    VelmorVirtualMachine::ChargeWork(L, kSearchTemplateCost);
     const char* end = std::strchr(path, *LUA_PATHSEP);
     if (!end) end = path + std::strlen(path);
-    lua_pushlstring(L, path, static_cast<size_t>(end - path));
+    const auto size = static_cast<std::size_t>(end - path);
+    const auto marks = static_cast<std::size_t>(std::count(path, end, *LUA_PATH_MARK));
+    lua_pushlstring(L, path, size);
+    // Each mark takes the whole name: a long name in a template of many marks would make a name
+    // of gigabytes.
+    if (size - marks > kMaxSearchFileName ||
+        (fileNameSize > 0 && marks > (kMaxSearchFileName - (size - marks)) / fileNameSize)) {
+      lua_pushfstring(L, "\n\tno file for template '%s' (the name would be longer than %d bytes)",
+                      lua_tostring(L, -1), static_cast<int>(kMaxSearchFileName));
+      lua_remove(L, -2);
+      lua_concat(L, 2);
+      path = end;
+      continue;
+    }
     const char* candidate = luaL_gsub(L, lua_tostring(L, -1), LUA_PATH_MARK, fileName);
     lua_remove(L, -2);
     path = end;
@@ -349,6 +417,9 @@ int OpenSafeLibraries(lua_State* L) {
   }
   lua_settop(L, io - 1);
   RemoveField(L, "package", "loadlib");
+  lua_pushvalue(L, LUA_GLOBALSINDEX);
+  Replace(L, lua_gettop(L), "collectgarbage", g_originalCollect, CheckedCollect);
+  lua_pop(L, 1);
 
   // The library's matcher cannot be interrupted; ours counts its steps.
   lua_getglobal(L, "string");

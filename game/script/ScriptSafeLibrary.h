@@ -14,8 +14,12 @@ namespace velmor::script {
 // refuse it), hides the file handles' metatable,
 // removes package.loadlib and the C-module searchers, and puts checked versions in place of load,
 // loadstring, loadfile, dofile and the Lua file searcher. `load` refuses a chunk of more than
-// 16 MiB. Files are read only where ScriptReadPolicy.h allows, by every route (io.open, io.lines,
-// io.input, loadfile, dofile, require). string.find, match, gmatch and gsub are our own
+// 16 MiB and counts each call of its reader against the instruction budget; the searcher refuses a
+// package.path of more than 64 templates or 8 KiB, skips a template that would make a file name
+// longer than 4 KiB, and counts each template tried against the budget (both look at the quit
+// signal too). collectgarbage holds the collector's pause within 110-1000 and its step multiplier
+// within 100-1000. Files are read only where ScriptReadPolicy.h allows, by every route (io.open,
+// io.lines, io.input, loadfile, dofile, require). string.find, match, gmatch and gsub are our own
 // (ScriptPatterns.h): bounded patterns and subjects, and a step budget per call; unpack, select,
 // string.rep, table.concat and table.insert are checked forms (ScriptStackChecks.h). Of `debug`
 // only traceback stays. Raises Lua errors: call it inside a protected call.

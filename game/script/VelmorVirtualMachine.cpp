@@ -313,6 +313,8 @@ struct VelmorNativeCall {
     return vm.NativeAt(index);
   }
 
+  static void StopAtQuit(VelmorVirtualMachine& vm, lua_State* L) { vm.StopAtQuit(L); }
+
   // Points the value objects at the calling thread (a native may be called inside a coroutine),
   // one native-call level deeper, with fresh readers and an empty queue of its own.
   static void Begin(VelmorVirtualMachine& vm, lua_State* L) {
@@ -345,6 +347,10 @@ int NativeCall(lua_State* L) {
   VelmorNativeFunction function =
       VelmorNativeCall::Lookup(*vm, lua_tointeger(L, lua_upvalueindex(1)));
   if (!function) return 0;
+  // A native may take long (a save, a level): a script calling one in a loop would otherwise see
+  // the quit only every kInstructionsPerCheck instructions, minutes later. Raises before any
+  // object with a destructor lives in this frame.
+  VelmorNativeCall::StopAtQuit(*vm, L);
   int results = 0;
   bool failed = false;
   char message[1024];
@@ -476,6 +482,9 @@ class VelmorVirtualMachine::CallScope {
     if (vm_.running_ == 0 && vm_.depth_ == 0) {
       vm_.instructionsRun_ = 0;
       vm_.stopReason_ = nullptr;
+      // A call the engine makes once the quit has come (the shutdown's own) is ended by the
+      // instruction checks alone; one that was running when it came stops at its next native.
+      vm_.quitAtStart_ = platform::os::QuitSignalReceived();
       // A call that stopped left the state looking at every instruction.
       if (vm_.LuaVM && lua_gethookcount(vm_.LuaVM) != kInstructionsPerCheck)
         lua_sethook(vm_.LuaVM, &CountHook, LUA_MASKCOUNT, kInstructionsPerCheck);
@@ -598,6 +607,10 @@ bool PushGlobalName(lua_State* L) {
 
 const char* VelmorVirtualMachine::StopReason(lua_State* L) {
   instructionsRun_ += lua_gethookcount(L);
+  return CheckStop();
+}
+
+const char* VelmorVirtualMachine::CheckStop() {
   if (!stopReason_) {
     if (platform::os::QuitSignalReceived())
       stopReason_ = kQuitRequested;
@@ -616,6 +629,38 @@ void VelmorVirtualMachine::CountHook(lua_State* L, lua_Debug* where) {
       lua_sethook(L, &CountHook, LUA_MASKCOUNT, kInstructionsPerCheck);
     return;
   }
+  vm->RaiseStop(L, where, reason);
+}
+
+void VelmorVirtualMachine::ChargeWork(lua_State* L, long long instructions) {
+  VelmorVirtualMachine* vm = VelmorScriptManager::GetVirtualMachine(L);
+  if (!vm) return;
+  vm->instructionsRun_ += instructions;
+  if (const char* reason = vm->CheckStop()) vm->RaiseStopInLibrary(L, reason);
+}
+
+void VelmorVirtualMachine::StopAtQuit(lua_State* L) {
+  if (quitAtStart_ || !platform::os::QuitSignalReceived()) return;
+  stopReason_ = kQuitRequested;
+  RaiseStopInLibrary(L, kQuitRequested);
+}
+
+void VelmorVirtualMachine::RaiseStopInLibrary(lua_State* L, const char* reason) {
+  // The error names the script function that called into the library: the first frame up the
+  // stack that is not a C function.
+  lua_Debug where;
+  for (int level = 0; lua_getstack(L, level, &where) != 0; ++level) {
+    lua_getinfo(L, "S", &where);
+    if (*where.what != 'C') {
+      RaiseStop(L, &where, reason);
+      return;
+    }
+  }
+  lua_sethook(L, &CountHook, LUA_MASKCOUNT, 1);
+  luaL_error(L, "script stopped: %s", reason);
+}
+
+void VelmorVirtualMachine::RaiseStop(lua_State* L, lua_Debug* where, const char* reason) {
   // From now on this thread stops at every instruction until the call returns.
   lua_sethook(L, &CountHook, LUA_MASKCOUNT, 1);
   lua_getinfo(L, "nSlf", where);
@@ -632,7 +677,7 @@ void VelmorVirtualMachine::CountHook(lua_State* L, lua_Debug* where) {
   if (reason == kOverBudget) {
     lua_pushfstring(L, "%s:%d: script stopped in %s of %s: %s %f instructions", where->short_src,
                     where->currentline, function, where->short_src, reason,
-                    static_cast<lua_Number>(vm->instructionLimit_));
+                    static_cast<lua_Number>(instructionLimit_));
   } else {
     lua_pushfstring(L, "%s:%d: script stopped in %s of %s: %s", where->short_src,
                     where->currentline, function, where->short_src, reason);

@@ -7,7 +7,7 @@
 // Script text is outside input (mods and saved games bring their own), so every machine refuses
 // precompiled chunks, cannot touch the system or write files (ScriptSafeLibrary.h), matches only
 // bounded patterns, and has the manager's memory cap and instruction budget (a count hook, which
-// also ends a running script on SIGINT or SIGTERM); the rest of the standard library is open. A
+// also ends a running script on a quit signal); the rest of the standard library is open. A
 // script error never raises anything in the engine: it is written to the serious-error log and the
 // failing call returns the message.
 //
@@ -98,12 +98,17 @@ class VelmorVirtualMachine : public std::enable_shared_from_this<VelmorVirtualMa
   void SetMemoryLimit(std::size_t bytes) { memoryLimit_ = bytes; }
   // Ends an engine call into the scripts (with every script call and native call-back inside it)
   // that runs more than this many Lua instructions, with a script error naming the script and
-  // function; 0 for no limit. Once SIGINT or SIGTERM has come, a running script ends the same way
+  // function; 0 for no limit. Once a quit signal has come, a running script ends the same way
   // at its next check, so the game gets to its orderly shutdown. Either way the call keeps failing
   // at every instruction until it returns: a script's pcall cannot catch its way on.
   void SetInstructionLimit(long long instructions) { instructionLimit_ = instructions; }
   // Lua instructions between two looks at the budget and the quit signal.
   static constexpr int kInstructionsPerCheck = 10'000;
+  // Counts work a library function does inside one C call (a loader's reader call, a searcher's
+  // template), which the instruction hook cannot see, as `instructions` of the running call's
+  // budget, and looks at the quit signal: once the call must stop, raises the script error as the
+  // hook does (a Lua error: call it only where the library may raise).
+  static void ChargeWork(lua_State* state, long long instructions);
 
  private:
   friend class VelmorScriptManager;
@@ -162,8 +167,17 @@ class VelmorVirtualMachine : public std::enable_shared_from_this<VelmorVirtualMa
   // The count hook of every thread of the state (threads inherit it): adds up the instructions and
   // raises the script error once the call must stop (see SetInstructionLimit). Raises Lua errors.
   static void CountHook(lua_State* state, lua_Debug* where);
-  // Why the running call must stop, or null.
+  // Why the running call must stop, or null: StopReason counts the instructions since the last
+  // check first.
   const char* StopReason(lua_State* state);
+  const char* CheckStop();
+  // Raises the script error that stops the call, naming the script function at `where` (from the
+  // hook or lua_getstack); the thread then fails at every instruction until the call returns.
+  void RaiseStop(lua_State* state, lua_Debug* where, const char* reason);
+  // The same from inside a C function: names the nearest script function up the stack.
+  void RaiseStopInLibrary(lua_State* state, const char* reason);
+  // Raises the quit's stop error when the quit signal came while the outermost call ran.
+  void StopAtQuit(lua_State* state);
   // An error is logged as a serious line after `logPrefix`; not at all for an empty prefix.
   std::string RunChunk(const std::string& bytes, const std::string& chunkName,
                        const std::string& logPrefix);
@@ -238,4 +252,6 @@ class VelmorVirtualMachine : public std::enable_shared_from_this<VelmorVirtualMa
   // Instructions of the outermost engine call in progress, and why it must stop (null: it runs).
   long long instructionsRun_ = 0;
   const char* stopReason_ = nullptr;
+  // Whether the quit signal had come when the outermost engine call began.
+  bool quitAtStart_ = false;
 };

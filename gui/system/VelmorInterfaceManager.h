@@ -92,7 +92,7 @@ class VelmorInterfaceManager {
   static int HideAndDisableMainGameGameInterface(int recursive) {
     return HideAndDisable(MainGameGame, recursive);
   }
-  // Nothing in the game calls these; they complete the class's operations.
+  // The turn code's busy and settle steps and the computer's turns take the HUD out and back.
   static int ShowAndEnableMainGameHUDInterface(int recursive) {
     return ShowAndEnable(MainGameHUD, recursive);
   }
@@ -111,14 +111,13 @@ class VelmorInterfaceManager {
   static int ShowAndEnableMissionCompleteInterface(int recursive) {
     return ShowAndEnable(MissionComplete, recursive);
   }
-  // Nothing in the game calls it; it completes the class's operations.
+  // Loading the standard screens hides the two result screens through HideAndDisable (screen).
   static int HideAndDisableMissionCompleteInterface(int recursive) {
     return HideAndDisable(MissionComplete, recursive);
   }
   static int ShowAndEnableMissionFailedInterface(int recursive) {
     return ShowAndEnable(MissionFailed, recursive);
   }
-  // Nothing in the game calls it; it completes the class's operations.
   static int HideAndDisableMissionFailedInterface(int recursive) {
     return HideAndDisable(MissionFailed, recursive);
   }

@@ -2,7 +2,10 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <deque>
+#include <string>
 
 #include <unistd.h>
 
@@ -123,6 +126,25 @@ bool QuitSignalReceived() {
   return g_quitSignalReceived != 0;
 }
 
+void QuitTestPoint(const char* loop) {
+  struct Hook {
+    std::string loop;
+    long at = 0;
+    long steps = 0;
+  };
+  static Hook hook = [] {
+    Hook h;
+    const char* value = std::getenv("VELMOR_TEST_QUIT_AT");
+    const char* colon = value ? std::strrchr(value, ':') : nullptr;
+    if (colon) {
+      h.loop.assign(value, colon);
+      h.at = std::strtol(colon + 1, nullptr, 10);
+    }
+    return h;
+  }();
+  if (hook.at > 0 && hook.loop == loop && ++hook.steps == hook.at) std::raise(SIGINT);
+}
+
 int MessageQueue::Pending() {
   return static_cast<int>(State().posted.size());
 }
@@ -162,6 +184,9 @@ void InstallQuitSignals() {
   action.sa_flags = SA_RESTART;
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
+  // The terminal closed or the ssh session dropped: a quit like any other, not the default end
+  // that cuts the log short.
+  sigaction(SIGHUP, &action, nullptr);
   struct sigaction deadline {};
   deadline.sa_handler = &OnQuitDeadline;
   sigemptyset(&deadline.sa_mask);

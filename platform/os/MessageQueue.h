@@ -4,7 +4,7 @@
 // system command 0x112, destruction 2, quit 18).
 //
 // The quit message follows the usual rule: PostQuit only raises a flag, and Peek hands out the quit
-// message once every posted message before it has been taken. SIGINT and SIGTERM (after
+// message once every posted message before it has been taken. SIGINT, SIGTERM and SIGHUP (after
 // InstallQuitSignals) raise the same flag from the signal handler (an async-signal-safe
 // sig_atomic_t store), so Ctrl-C ends the program through its orderly shutdown.
 //
@@ -60,10 +60,10 @@ class MessageQueue {
   static void Clear();
 };
 
-// SIGINT and SIGTERM post the quit message (exit code 128 + the signal number). Should the orderly
-// path not end the process, a second quit signal, or kOrderlyQuitSeconds after the first (SIGALRM),
-// ends it at once with the same exit code and a line on the standard error. Clear takes the
-// deadline back. Installing twice changes nothing.
+// SIGINT, SIGTERM and SIGHUP post the quit message (exit code 128 + the signal number). Should the
+// orderly path not end the process, a second quit signal, or kOrderlyQuitSeconds after the first
+// (SIGALRM), ends it at once with the same exit code and a line on the standard error. Clear takes
+// the deadline back. Installing twice changes nothing.
 inline constexpr unsigned kOrderlyQuitSeconds = 10;
 void InstallQuitSignals();
 // Called by that hard end, from the signal handler, just before the process ends: it must be

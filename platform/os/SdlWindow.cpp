@@ -494,7 +494,7 @@ int ScanCodeFromSdl(int sdlScancode) {
 
 bool StartSdlWindows(InputObserver observer, std::string& error) {
   if (g_active) return true;
-  // The program's own SIGINT/SIGTERM handling (InstallQuitSignals) ends it in order; SDL's would
+  // The program's own quit-signal handling (InstallQuitSignals) ends it in order; SDL's would
   // turn the signals into events only a pumping loop sees.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // Only a desktop display will do: left to itself SDL would go on to a console or off-screen

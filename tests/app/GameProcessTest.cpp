@@ -1,6 +1,6 @@
-// The game program itself in a child process, on the fixture game: Ctrl-C and SIGTERM end it in
-// every state a shared script or settings file can put it in, and a display that goes away ends
-// it with exit code 1 rather than a crash.
+// The game program itself in a child process, on the fixture game: Ctrl-C, SIGTERM and SIGHUP end
+// it in every state a shared script or settings file can put it in, and a display that goes away
+// ends it with exit code 1 rather than a crash.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +15,7 @@
 #include <regex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "tests/support/Files.h"
@@ -65,13 +66,24 @@ class GameProcessTest : public testing::Test {
 
   // Starts the game with `args`, its standard input the read end of a pipe this test keeps open
   // (a terminal no one types in), its output into a file.
-  void StartGame(const std::vector<std::string>& args) {
-    const std::string out = dir_.File("output.txt");
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      const int file = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      if (file < 0 || ::chdir(dir_.File("base").c_str()) != 0) ::_exit(126);
+  void StartGame(const std::vector<std::string>& args) { pid_ = Launch(args, "output.txt"); }
+
+  // Starts a copy of the game in `folder` (the fixture game's base folder by default) with its
+  // standard output and error into the test's file `out`; without a display when `noDisplay`.
+  pid_t Launch(const std::vector<std::string>& args, const std::string& out,
+               const std::string& folder = "", bool noDisplay = false) {
+    const std::string output = dir_.File(out);
+    const std::string base = folder.empty() ? dir_.File("base") : folder;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      const int file = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (file < 0 || ::chdir(base.c_str()) != 0) ::_exit(126);
       ::setenv("XDG_DATA_HOME", dir_.File("user").c_str(), 1);
+      if (noDisplay) {
+        ::unsetenv("DISPLAY");
+        ::unsetenv("WAYLAND_DISPLAY");
+      }
+      for (const auto& [name, value] : env_) ::setenv(name.c_str(), value.c_str(), 1);
       ::dup2(input_[0], 0);
       ::dup2(file, 1);
       ::dup2(file, 2);
@@ -81,7 +93,32 @@ class GameProcessTest : public testing::Test {
       ::execv(VELMOR_GAME_PROGRAM, argv.data());
       ::_exit(127);
     }
-    ASSERT_GT(pid_, 0);
+    EXPECT_GT(pid, 0);
+    return pid;
+  }
+
+  // Runs a copy of the game that should end by itself, up to kEndTime; its exit code, or -1 when
+  // it did not end (it is killed then).
+  int RunToEnd(const std::vector<std::string>& args, const std::string& out,
+               const std::string& folder = "") {
+    const pid_t pid = Launch(args, out, folder);
+    const auto end = Clock::now() + kEndTime;
+    int status = 0;
+    while (Clock::now() < end) {
+      if (::waitpid(pid, &status, WNOHANG) == pid)
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    return -1;
+  }
+
+  // Ends the running game with one signal, as a player's Ctrl-C does, and expects exit code 0.
+  void EndInOrder(int signal = SIGINT) {
+    ::kill(pid_, signal);
+    ASSERT_TRUE(WaitForEnd(kEndTime)) << "still running after the signal";
+    EXPECT_EQ(ExitCode(), 0) << Output();
   }
 
   // Waits until the starting script has opened the data folder's "ready", a named pipe (kReady
@@ -128,6 +165,8 @@ class GameProcessTest : public testing::Test {
   int ExitCode() const { return WIFEXITED(status_) ? WEXITSTATUS(status_) : -WTERMSIG(status_); }
 
   TempDir dir_;
+  // More of the game's environment.
+  std::vector<std::pair<std::string, std::string>> env_;
   int input_[2] = {-1, -1};
   pid_t pid_ = -1;
   int status_ = 0;
@@ -197,6 +236,21 @@ TEST_F(GameProcessTest, TheHardEndAfterAQuitSignalKeepsTheLogsLastLines) {
       << ReadFileIfAny(UserFolder() + "VDebug.txt");
 }
 
+// The terminal the game was started from closes (SIGHUP): the game ends in order, as for Ctrl-C,
+// and the line the script logged just before (still in the log's buffer) is in the file.
+TEST_F(GameProcessTest, AHangupEndsTheGameInOrderAndKeepsTheLogsLastLines) {
+  WriteStartScript("DebugLog('the line before the hangup')\n" + std::string(kReady));
+  StartGame({"--headless"});
+  ASSERT_TRUE(WaitForReady()) << Output();
+  ::kill(pid_, SIGHUP);
+  ASSERT_TRUE(WaitForEnd(kEndTime)) << "still running after SIGHUP";
+  EXPECT_EQ(ExitCode(), 0) << Output();
+  EXPECT_EQ(Output().find("did not end in order"), std::string::npos) << Output();
+  EXPECT_NE(ReadFileIfAny(UserFolder() + "VDebug.txt").find("the line before the hangup\r\n"),
+            std::string::npos)
+      << ReadFileIfAny(UserFolder() + "VDebug.txt");
+}
+
 // A resolution no display offers in the player's settings: the game starts all the same (at the
 // default one) and SIGTERM ends it in order.
 TEST_F(GameProcessTest, AHugeResolutionInTheSettingsStillStartsTheGame) {
@@ -212,6 +266,98 @@ TEST_F(GameProcessTest, AHugeResolutionInTheSettingsStillStartsTheGame) {
     EXPECT_NE(ReadFileIfAny(UserFolder() + "VDebug.txt").find("is outside 320 .. 7680"),
               std::string::npos);
   }
+}
+
+// A developer's Ctrl-C of the sanitizer build in a window: the display's drivers stay loaded to the
+// end, so the leak checker finds their lifetime blocks reachable (or names their library) and the
+// game ends with 0 and no report.
+TEST_F(GameProcessTest, CtrlCEndsTheGameInAWindowWithExitCodeZeroAndNoLeakReport) {
+  VirtualDisplay display;
+  ASSERT_TRUE(display.Ok()) << display.Error();
+  WriteStartScript(kReady);
+  StartGame({});
+  ASSERT_TRUE(WaitForReady()) << Output();
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  EndInOrder();
+  const std::string output = Output();
+  EXPECT_EQ(output.find("No window ("), std::string::npos) << output;
+  EXPECT_EQ(output.find("LeakSanitizer"), std::string::npos) << output;
+  EXPECT_EQ(output.find("<unknown module>"), std::string::npos) << output;
+}
+
+// Where the logs are, on standard error at every start; the first serious line said there at
+// once with the file it went to, and the count of them at the end.
+TEST_F(GameProcessTest, TheLogsFolderAndTheSeriousLinesAreSaidOnStandardError) {
+  WriteStartScript(std::string(kReady) + "NoSuchFunction()\n");
+  StartGame({"--headless"});
+  ASSERT_TRUE(WaitForReady()) << Output();
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EndInOrder(SIGTERM);
+  const std::string output = Output();
+  const std::string serious = UserFolder() + "SeriousErrors.txt";
+  EXPECT_NE(output.find("Logs: " + UserFolder() +
+                        " (VDebug.txt and GEDebug.txt; serious errors "
+                        "in SeriousErrors.txt)\n"),
+            std::string::npos)
+      << output;
+  const std::size_t first = output.find("Serious error, logged in " + serious + ": ");
+  EXPECT_NE(first, std::string::npos) << output;
+  EXPECT_EQ(output.find("Serious error, logged in", first + 1), std::string::npos) << output;
+  EXPECT_TRUE(std::regex_search(
+      output,
+      std::regex("\n[0-9]+ serious errors? (was|were) logged in " + serious + " this run\n")))
+      << output;
+}
+
+// Starts that end or go on in a way the player did not ask for each say so in one line on standard
+// error: a second copy on the same per-user folder, no display at all, a headless screenshot and a
+// start outside the game's folder.
+TEST_F(GameProcessTest, AStartThatCannotDoWhatWasAskedSaysWhatHappened) {
+  WriteStartScript(kReady);
+  pid_ = Launch({"--headless"}, "output.txt", "", true);
+  ASSERT_TRUE(WaitForReady()) << Output();
+
+  // The second copy ends at once with 0, as before, but not without a word.
+  EXPECT_EQ(RunToEnd({"--headless"}, "second.txt"), 0);
+  const std::string second = ReadFile(dir_.File("second.txt"));
+  EXPECT_NE(second.find("Another copy of the game is running with the per-user folder " +
+                        UserFolder() + "; this one ends"),
+            std::string::npos)
+      << second;
+  EndInOrder(SIGTERM);
+  EXPECT_EQ(Output().find("No display"), std::string::npos) << Output();
+
+  // No display and no --headless: headless all the same, and how to get a window.
+  pid_ = Launch({}, "output.txt", "", true);
+  ASSERT_TRUE(WaitForReady()) << Output();
+  EndInOrder(SIGTERM);
+  EXPECT_NE(Output().find("No display (DISPLAY and WAYLAND_DISPLAY are not set): the game runs "
+                          "headless, with no window; start it from a desktop session"),
+            std::string::npos)
+      << Output();
+
+  // A headless screenshot is still written (scripts time a start-up to it), and said to be black.
+  pid_ = Launch({"--headless", "--screenshot", dir_.File("shot.png"), "--screenshot-frame", "1"},
+                "output.txt", "", true);
+  ASSERT_TRUE(WaitForReady()) << Output();
+  const auto end = Clock::now() + kStartTime;
+  while (!fs::exists(dir_.File("shot.png")) && Clock::now() < end)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EndInOrder(SIGTERM);
+  EXPECT_NE(Output().find("--screenshot " + dir_.File("shot.png") +
+                          ": a headless game draws no picture, so the screenshot is all black"),
+            std::string::npos)
+      << Output();
+
+  // Outside the game's folder: exit code 1, and where to start it from.
+  const std::string elsewhere = dir_.File("elsewhere");
+  fs::create_directories(elsewhere);
+  EXPECT_EQ(RunToEnd({"--headless"}, "outside.txt", elsewhere), 1);
+  const std::string outside = ReadFile(dir_.File("outside.txt"));
+  EXPECT_NE(outside.find("The game definition \"Game.XML\" was not found in " + elsewhere +
+                         "/: start the game from its data folder (cd data), or with scripts/play"),
+            std::string::npos)
+      << outside;
 }
 
 // The X server goes away under the running game: exit code 1 and a line that says why, not a
@@ -264,14 +410,14 @@ class LongLoadTest : public GameProcessTest {
                      ".xml')\n");
   }
 
-  // Ctrl-C `after` the level was read: the game ends in order (exit code 0, where the hard end
-  // would give 130), and its log says where the load stopped.
-  void ExpectCtrlCEndsTheLoad(Clock::duration after, const std::string& stopped) {
+  // Ctrl-C in the middle of the load, from inside its loop `loop` at its `at`th step: the game
+  // ends in order (exit code 0, where the hard end would give 130), and its log says where the
+  // load stopped.
+  void ExpectCtrlCEndsTheLoad(const std::string& loop, int at, const std::string& stopped) {
+    env_ = {{"VELMOR_TEST_QUIT_AT", loop + ":" + std::to_string(at)}};
     StartGame({"--headless"});
     ASSERT_TRUE(WaitForReady()) << Output();
     ASSERT_TRUE(WaitForPipe("loading")) << Output();
-    std::this_thread::sleep_for(after);
-    ::kill(pid_, SIGINT);
     ASSERT_TRUE(WaitForEnd(kEndTime)) << "still running after Ctrl-C";
     EXPECT_EQ(ExitCode(), 0) << Output();
     EXPECT_NE(ReadFileIfAny(UserFolder() + "VDebug.txt").find(stopped), std::string::npos);
@@ -297,7 +443,7 @@ TEST_F(LongLoadTest, CtrlCEndsTheLoadOfALevelWithThousandsOfItemsInOrder) {
     changed.insert(changed.rfind("</VelmorLevel>"), heap);
     return changed;
   });
-  ExpectCtrlCEndsTheLoad(std::chrono::milliseconds(200), "instantiating stopped");
+  ExpectCtrlCEndsTheLoad("level objects", 1000, "instantiating stopped");
 }
 
 // A level saved uncompiled with a floor of over two hundred tiles a side compiles as it loads.
@@ -311,7 +457,7 @@ TEST_F(LongLoadTest, CtrlCEndsTheCompileOfALargeLevelInOrder) {
     }
     return level;
   });
-  ExpectCtrlCEndsTheLoad(seconds(3), "compiling stopped");
+  ExpectCtrlCEndsTheLoad("level rows", 50, "compiling stopped");
 }
 
 }  // namespace

@@ -5,10 +5,11 @@
 // raider when one is in sight and ends the turn from the HUD; after each of the garrison's turns
 // the test checks, in the window and in the game, that the player's turn is back within a bound,
 // that the turn message shows, that a soldier clicked shows his refilled points and that the
-// overlay shows his reachable tiles. Then the player ends turn after turn until the mission ends,
-// whichever way it ends (the garrison's relief after its 12th turn, the squad all down, or the
-// squad's win): the result screen shows, its "Main Menu" button leads back to the main menu, and
-// a new game from there starts afresh, on its first turn. A run takes about four minutes under
+// overlay shows his reachable tiles. Then the player ends turn after turn until the mission ends
+// as its seed plays it out (the garrison's relief after its 12th turn, the squad all down, or the
+// squad's win; the ending, its reason and its turn are pinned): the result screen shows, its
+// "Main Menu" button leads back to the main menu, and a new game from there starts afresh, on its
+// first turn. A run takes about four minutes under
 // the sanitizers.
 
 #include <gtest/gtest.h>
@@ -45,15 +46,15 @@
 #include "tests/play/PlayTestSupport.h"
 #include "tests/play/PlayerScriptSupport.h"
 #include "tests/play/ShotSupport.h"
+#include "tests/play/SquadMoveSupport.h"
 #include "tests/support/Files.h"
+#include "tests/support/OutpostEndTestSupport.h"
 
 namespace velmor::test {
 namespace {
 
 using platform::gfx::Image;
 using Screens = VelmorInterfaceManager;
-using ActorPtr = std::shared_ptr<VelmorActor>;
-using NodePtr = std::shared_ptr<VelmorPathNode>;
 
 // The rounds played in full (two soldiers walked, a raider shot at when in sight).
 constexpr int kFullRounds = 4;
@@ -67,130 +68,11 @@ constexpr int kTurnBackSteps = 6000;
 // frames are what a run under the sanitizers spends its time on). Its own turns, where he points
 // and clicks, are drawn every step.
 constexpr int kStepsPerFrameWatching = 8;
+// What seed 11 plays out with the player's turns as this test plays them: the result screen, why
+// and the game's turn (OutpostEndTestSupport.h). A change of the rules or the data that changes the
+// game the seed gives is this one line.
+constexpr const char* kSeedElevenEnding = "Mission Failed: the garrison's relief arrived, turn 12";
 const std::vector<std::string> kSquad = {"Hale", "Moss", "Reyes", "Vance"};
-
-bool Fit(const ActorPtr& a) {
-  return a && a->Enabled == 1 && a->IsDead() == 0 && a->IsStunned() == 0;
-}
-
-std::pair<int, int> TilePixel(const VelmorPathNode& node) {
-  return WorldPixel(node.X, node.Y[0] + 0.02f, node.Z);
-}
-
-// The top of the HUD's bar along the window's foot: clicks and samples of the scene stay above.
-int SceneBottom() {
-  int top = VelmorGame::GraphicsEngine->gHeight;
-  for (const char* name : {"UnitNameLabel", "MoveCaption"}) {
-    if (const VelmorGUIGadget* g = Gadget(Screens::MainGameHUD, name)) {
-      top = std::min(top, BoxOf(*g).y0);
-    }
-  }
-  if (const auto end = VelmorHUD::EndTurnButton()) top = std::min(top, BoxOf(*end).y0);
-  return top - 24;
-}
-
-// A pixel of the scene a click reaches: inside the window, above the HUD, clear of the windows the
-// HUD may show over the scene.
-bool InScene(std::pair<int, int> p) {
-  if (!(p.first > 16 && p.first < VelmorGame::GraphicsEngine->gWidth - 16 && p.second > 16 &&
-        p.second < SceneBottom())) {
-    return false;
-  }
-  // The action preview's box comes up over the scene with a walk's preview: the click that
-  // confirms the walk would land on it. The turn message and the briefing cover it while shown.
-  for (const char* name : {"ActionPreviewCanvas", "ShowHideMissionButton", "MenuButton",
-                           "ScannerButton", "BigFadingMessageWindow", "CurrentMissionWindow"}) {
-    const VelmorGUIGadget* g = Gadget(Screens::MainGameHUD, name);
-    if (!g) continue;
-    const bool always = std::string(name) == "ActionPreviewCanvas";
-    if (!always && g->Hidden != 0) continue;
-    const PixelBox box = BoxOf(*g);
-    if (p.first > box.x0 - 12 && p.first < box.x1 + 12 && p.second > box.y0 - 12 &&
-        p.second < box.y1 + 12) {
-      return false;
-    }
-  }
-  return true;
-}
-
-double Distance(std::pair<int, int> a, std::pair<int, int> b) {
-  return std::hypot(a.first - b.first, a.second - b.second);
-}
-
-// Every soldier's pixel, of both sides: tiles sampled or clicked keep clear of them.
-std::vector<std::pair<int, int>> SoldierPixels() {
-  std::vector<std::pair<int, int>> out;
-  if (!VelmorGame::CurrentLevel) return out;
-  for (const auto& [name, object] : VelmorGame::CurrentLevel->ObjectList) {
-    const auto actor = std::dynamic_pointer_cast<VelmorActor>(object);
-    if (!actor || actor->Enabled == 0 || !actor->PathNode) continue;
-    out.push_back(TilePixel(*actor->PathNode));
-    out.push_back(SoldierPixel(*actor));
-  }
-  return out;
-}
-
-bool ClearOfSoldiers(std::pair<int, int> p, double margin) {
-  for (const auto& s : SoldierPixels()) {
-    if (Distance(p, s) < margin) return false;
-  }
-  return true;
-}
-
-bool Occupied(const VelmorPathNode& node) {
-  return node.OccupiedByVisibleActor != 0 || node.OccupiedByInvisibleActor != 0 ||
-         node.OccupiedByUnseenActor != 0 || node.OccupiedByEntity != 0;
-}
-
-// The raiders the soldier sees now, fit to be shot at and where the player can point at them.
-std::vector<ActorPtr> RaidersInSight(const VelmorActor& soldier) {
-  std::vector<ActorPtr> out;
-  for (const auto& [name, seen] : soldier.VisibleActors) {
-    const auto actor = seen.lock();
-    if (actor && actor->Team == VelmorPlayer::TEAM_BADDIES && Fit(actor) && actor->Visible == 1 &&
-        InScene(WorldPixel(actor->XPos, actor->YPos + 1.0f, actor->ZPos))) {
-      out.push_back(actor);
-    }
-  }
-  return out;
-}
-
-// In attack mode, with the pointer on the raider: his caption shows a hit chance, which is where
-// a click fires (otherwise it names why not: no line of sight, out of range...).
-bool ShotOffered(const VelmorActor& raider) {
-  const auto& caption = raider.TargetTextOverlay;
-  if (!caption || caption->Hidden != 0) return false;
-  const std::string text = caption->GetCaption();
-  return !text.empty() && text.back() == '%';
-}
-
-// The tile a player would walk the soldier to: reachable, on toward the barracks in the north-east,
-// its walk leaving points for an aimed shot, free, where a click finds it, and not tried before.
-NodePtr WalkTarget(const VelmorActor& soldier, const std::vector<NodePtr>& tried) {
-  const auto& grid = *VelmorGame::CurrentLevel->PathSystem;
-  NodePtr best;
-  for (const auto& node : grid.ViableNodes) {
-    if (!node || node == soldier.PathNode || Occupied(*node)) continue;
-    if (std::find(tried.begin(), tried.end(), node) != tried.end()) continue;
-    const int cost = VelmorPathSystem::GetMoveCost(*node);
-    if (cost < 4 || soldier.ActionPoints - cost < 24) continue;
-    const auto pixel = TilePixel(*node);
-    if (!InScene(pixel) || !ClearOfSoldiers(pixel, 28)) continue;
-    if (!best || node->MapX + node->MapZ > best->MapX + best->MapZ) best = node;
-  }
-  return best;
-}
-
-// The walk's preview is up: the tile it ends on and its cost.
-bool Previewed(const VelmorActor& soldier) {
-  const auto& grid = *VelmorGame::CurrentLevel->PathSystem;
-  return grid.CurrentEndNode && grid.CurrentEndNode != soldier.PathNode && !grid.APCostText.empty();
-}
-
-// Where the player points at a raider: his body, a metre above his feet.
-std::pair<int, int> RaiderPixel(const VelmorActor& raider) {
-  return WorldPixel(raider.XPos, raider.YPos + 1.0f, raider.ZPos);
-}
 
 // How much greener than red the scene is around the pixels (the overlay tints the floor of a
 // reachable tile green where an aimed shot is left after the walk).
@@ -609,7 +491,7 @@ TEST_F(OutpostLongPlayTest, FourFullRoundsThenOnToTheMissionsEndAndANewGame) {
   int yesStep = -1, squadTurns = 0, garrisonTurns = 0;
   bool won = false, failed = false, endInk = false, backAtMenu = false, freshGame = false;
   double endPanelChange = 0;
-  std::string freshState;
+  std::string freshState, ending;
   PixelBox endPanel;
 
   OpenANewGame(player);
@@ -660,6 +542,7 @@ TEST_F(OutpostLongPlayTest, FourFullRoundsThenOnToTheMissionsEndAndANewGame) {
       .Do([&] {
         won = Shown(Screens::MissionComplete);
         failed = Shown(Screens::MissionFailed);
+        ending = OutpostEnding();
         endPanel = BoxOf(*Gadget(won ? Screens::MissionComplete : Screens::MissionFailed,
                                  won ? "MissionCompletePanel" : "MissionFailedPanel"));
         Shoot(out_.File("end.png"));
@@ -783,6 +666,7 @@ TEST_F(OutpostLongPlayTest, FourFullRoundsThenOnToTheMissionsEndAndANewGame) {
   // The result screen covered the scene with its panel and caption; "Main Menu" led back to the
   // menu, and the new game started afresh.
   EXPECT_TRUE(won || failed);
+  EXPECT_EQ(ending, kSeedElevenEnding);
   ASSERT_GT(endPanel.Area(), 1000);
   EXPECT_TRUE(endInk);
   EXPECT_GT(endPanelChange, 0.3);

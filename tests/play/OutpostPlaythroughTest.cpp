@@ -1,14 +1,17 @@
 // The Outpost mission played from the main menu to its end as a player plays it, every step a
-// mouse move, click or key press through the X server: a new game from the menu's button, the
-// intro skipped with Escape and the briefing put away, a private put into a passive stance from the
-// HUD (no tile reachable after it, the clip lying in the yard beyond his points), the sergeant sent
-// to pick that clip up (walked there, his inventory opened, the clip dragged into it), a soldier
-// selected by clicking him, a tile
-// clicked twice to walk there (and again where a raider coming into view stops the walk), an enemy
-// clicked in attack mode, the turn ended from the HUD's button and its question answered, the
-// garrison's turns played by the computer, until the mission ends. The player keeps the
-// reachable-tile overlay switched off in the options, so tiles are clicked where it is not drawn.
-// The game runs from a fixed seed; screenshots at the start, after the first shot and at the end
+// mouse move, click or key press through the X server, the mission's data and rules as they ship:
+// a new game from the menu's button, the intro skipped with Escape and the briefing put away, a
+// private put into a passive stance from the HUD (no tile reachable after it, the clip lying in the
+// yard beyond his points), the sergeant sent to pick that clip up (walked there, his inventory
+// opened, the clip dragged into it), a soldier selected by clicking him, a tile clicked twice to
+// walk there (and again where a raider coming into view stops the walk); then, each squad turn
+// until he has fired, that corporal shoots at a raider in his sight (the scene scrolled to the
+// raider with the pointer at the window's edge, the raider clicked in attack mode), the turn is
+// ended from the HUD's button and its question answered, and the garrison's turns are played by
+// the computer, until the mission ends. The player keeps the reachable-tile overlay switched off
+// in the options, so tiles are clicked where it is not drawn. The game runs from a fixed seed,
+// which fixes what the player gets: the walks ordered, the shot's turn, target and outcome, and
+// the mission's end, each pinned below. Screenshots at the start, after the shot and at the end
 // are checked against the scene.
 
 #include <gtest/gtest.h>
@@ -45,10 +48,13 @@
 #include "gui/system/VelmorInterface.h"
 #include "gui/system/VelmorInterfaceManager.h"
 #include "platform/gfx/surfaces/Image.h"
+#include "platform/os/Clock.h"
 #include "tests/play/NewGameSupport.h"
 #include "tests/play/PlayTestSupport.h"
 #include "tests/play/PlayerScriptSupport.h"
+#include "tests/play/SquadMoveSupport.h"
 #include "tests/support/Files.h"
+#include "tests/support/OutpostEndTestSupport.h"
 
 namespace velmor::test {
 namespace {
@@ -111,34 +117,36 @@ std::vector<std::string> RaidersInTheFight() {
   return names;
 }
 
+// What seed 7 gives the player as this test plays, one pin a line: a change of the rules or the
+// data that changes the game the seed gives is updated here.
+// The walks ordered to take the sergeant to the clip and the corporal to his tile (a walk a
+// raider coming into view stops short is ordered again).
+constexpr int kPickWalkOrders = 2;
+constexpr int kMossWalkOrders = 2;
+// The squad turn of the corporal's shot and its resolution, as the debug log gives it.
+constexpr const char* kShot = "turn 1: Attack: Moss hit Orsk: 16 HP lost, 44 HP left";
+// The result screen, why and the game's turn (OutpostEndTestSupport.h).
+constexpr const char* kEnding = "Mission Failed: the garrison's relief arrived, turn 12";
+// The most squad turns a mission can have: the garrison's relief ends it after its 12th turn.
+constexpr int kMostTurns = 13;
+// While the computer plays its turn the player only watches: the game draws a frame every few
+// steps then (OutpostLongPlayTest.cpp says why).
+constexpr int kStepsPerFrameWatching = 8;
+
+// Where the pointer scrolls the scene toward a point outside it: the window's edge (or corner) on
+// the point's side.
+std::pair<int, int> EdgeToward(std::pair<int, int> p) {
+  const int w = VelmorGame::GraphicsEngine->gWidth, h = VelmorGame::GraphicsEngine->gHeight;
+  const int x = p.first < 16 ? 0 : p.first > w - 16 ? w - 1 : w / 2;
+  const int y = p.second < 16 ? 0 : p.second >= SceneBottom() ? h - 1 : h / 3;
+  return {x, y};
+}
+
 class OutpostPlaythroughTest : public PlayTest {
  protected:
   void SetUp() override {
     PlayTest::SetUp();
     playswitches::Register();
-    // The raider Kell keeps watch in front of the squad, in its sight, rather than in the radio
-    // room across the yard, so that the first turn has a shot to take.
-    const std::string levelFile = (base_.Path() / "Levels/Outpost/Level.xml").string();
-    std::string level = ReadFile(levelFile);
-    const std::string far =
-        R"(XPosition="24.5000000" YPosition="0.00000000" ZPosition="25.5000000")";
-    const std::size_t at = level.find(far, level.find("ActorName=\"Kell\""));
-    ASSERT_NE(at, std::string::npos);
-    level.replace(at, far.size(),
-                  R"(XPosition="7.50000000" YPosition="0.00000000" ZPosition="9.50000000")");
-    // He looks toward the barracks, his back to the squad: no reaction fire cuts the walk short.
-    const std::string facing =
-        R"(YOrientation="0.00000000" ZOrientation="0.00000000" WOrientation="1.00000000")";
-    const std::size_t turned = level.find(facing, level.find("ActorName=\"Kell\""));
-    ASSERT_NE(turned, std::string::npos);
-    level.replace(
-        turned, facing.size(),
-        R"(YOrientation="1.00000000" ZOrientation="0.00000000" WOrientation="0.00000000")");
-    const std::string down = R"(StandardDirection="Down")";
-    const std::size_t faces = level.find(down, level.find("ActorName=\"Kell\""));
-    ASSERT_NE(faces, std::string::npos);
-    level.replace(faces, down.size(), R"(StandardDirection="Up")");
-    WriteFile(levelFile, level);
   }
 };
 
@@ -154,12 +162,12 @@ TEST_F(OutpostPlaythroughTest, FromTheMainMenuToTheMissionsEndByMouseAndKeys) {
   };
 
   PixelBox haleAtStart, mossAtStart, mossAfterShot, haleAfterShot, endPanel;
-  std::string costText, logAfterShot;
+  std::string costText, ending;
   int pointsBefore = -1, pointsAfterWalk = -1, walkCost = -1;
   int squadTurns = 0, computerTurns = 0, walkOrders = 0;
   // The computer's turns the player tried to end from the hidden HUD, and the raiders that gave no
   // order in such a turn.
-  int turnsClickedAt = 0;
+  int turnsClickedAt = 0, pickOrders = 0;
   std::vector<std::string> raiders, idleRaiders;
   bool questionDuringComputersTurn = false;
   const float tileX = 6.5f, tileZ = 5.5f;
@@ -178,12 +186,6 @@ TEST_F(OutpostPlaythroughTest, FromTheMainMenuToTheMissionsEndByMouseAndKeys) {
                    Gadget(Screens::MainGameHUD, "ShowHideMissionButton");
           },
           900)
-      // The garrison's relief comes after its second turn rather than its twelfth, so that the
-      // mission ends within a few turns.
-      .Do([] {
-        VelmorGame::CurrentLevel->VM->RunLuaScriptFromString(
-            "VelmorNamedValue_SetValue(\"OutpostGarrisonTurns\", OutpostTurnLimit - 2)");
-      })
       // The briefing opens with the mission; the player puts it away with the HUD's button.
       .Click([] { return GadgetMiddle(*Gadget(Screens::MainGameHUD, "ShowHideMissionButton")); })
       .WaitUntil(
@@ -296,6 +298,7 @@ TEST_F(OutpostPlaythroughTest, FromTheMainMenuToTheMissionsEndByMouseAndKeys) {
                   60)
               .Do([&] {
                 pickCaption = ClipCaption();
+                ++pickOrders;
                 const auto node = YardClip()->GetUseNode(0);
                 pickCost = VelmorPathSystem::GetMoveCost(*node) + 5;
                 halePoints = Actor("Hale")->ActionPoints;
@@ -385,91 +388,219 @@ TEST_F(OutpostPlaythroughTest, FromTheMainMenuToTheMissionsEndByMouseAndKeys) {
           "Moss on his tile", [&] { return SquadsTurn() && onTile(); }, 30)
       .Do([&] { pointsAfterWalk = Actor("Moss")->ActionPoints; });
 
-  player
-      // Attack mode from the HUD's aimed-shot button; the raider, clicked, is shot at.
-      .Click([] { return GadgetMiddle(*VelmorHUD::Button(VelmorHUD::AimedShot)); })
-      .WaitUntil(
-          "attack mode", [] { return VelmorGame::ActionMode == VelmorGame::ACTIONMODE_ATTACK; }, 30)
-      .Move([] {
-        const auto kell = Actor("Kell");
-        return WorldPixel(kell->XPos, kell->YPos + 1.0f, kell->ZPos);
-      })
-      .Wait(4)
-      .Click([] {
-        const auto kell = Actor("Kell");
-        return WorldPixel(kell->XPos, kell->YPos + 1.0f, kell->ZPos);
-      })
-      .WaitUntil(
-          "the shot resolved",
-          [] { return Log().find("Attack: Moss") != std::string::npos && SquadsTurn(); }, 900)
-      .Wait(5)
-      .Do([&] {
-        logAfterShot = Log();
-        mossAfterShot = SoldierBox(*Actor("Moss"));
-        haleAfterShot = SoldierBox(*Actor("Hale"));
-        shoot(shotShot);
-      });
+  // The corporal's shot: in attack mode from the HUD's aimed-shot button the player points
+  // at each raider in his sight and fires at the first whose caption offers a hit chance; where
+  // none does he goes back to move mode.
+  std::string shotTarget, shotLine;
+  std::size_t logBeforeShot = 0;
+  int shotTurn = 0;
+  const auto tryTheShot = [&] {
+    // A raider he sees that the camera leaves out is brought into view as a player does it: the
+    // pointer held at the window's edge on the raider's side scrolls the scene until he is in it.
+    auto unseen = std::make_shared<std::string>();
+    auto scrolled = std::make_shared<int>(0);
+    player.OnlyIf(
+        [&, unseen, scrolled] {
+          unseen->clear();
+          *scrolled = 0;
+          const auto moss = Actor("Moss");
+          if (!shotLine.empty() || !SquadsTurn() || !Fit(moss) || SelectedName() != "Moss" ||
+              !RaidersInSight(*moss).empty()) {
+            return false;
+          }
+          for (const auto& [name, seen] : moss->VisibleActors) {
+            const auto a = seen.lock();
+            if (a && a->Team == VelmorPlayer::TEAM_BADDIES && Fit(a) && a->Visible == 1) {
+              *unseen = a->getName();
+              return true;
+            }
+          }
+          return false;
+        },
+        [&, unseen, scrolled] {
+          player.Move([unseen] { return EdgeToward(RaiderPixel(*Actor(*unseen))); })
+              .WaitUntil(
+                  "the raider scrolled into view or the scene's end",
+                  [unseen, scrolled] {
+                    return InScene(RaiderPixel(*Actor(*unseen))) || ++*scrolled > 400;
+                  },
+                  500)
+              .Move([] {
+                return std::make_pair(VelmorGame::GraphicsEngine->gWidth / 2,
+                                      VelmorGame::GraphicsEngine->gHeight / 3);
+              })
+              .Wait(5);
+        });
+    player.OnlyIf(
+        [&] {
+          shotTarget.clear();
+          const auto moss = Actor("Moss");
+          return shotLine.empty() && SquadsTurn() && Fit(moss) && SelectedName() == "Moss" &&
+                 moss->CanAffordActionPoints(
+                     moss->GetAttackActionPoints(VelmorActor::ATTACKMODE_AIMED)) != 0 &&
+                 !RaidersInSight(*moss).empty();
+        },
+        [&] {
+          player.Click([] { return GadgetMiddle(*VelmorHUD::Button(VelmorHUD::AimedShot)); })
+              .WaitUntil(
+                  "attack mode",
+                  [] { return VelmorGame::ActionMode == VelmorGame::ACTIONMODE_ATTACK; }, 60);
+          for (std::size_t i = 0; i < 4; ++i) {
+            auto raider = std::make_shared<std::string>();
+            player.OnlyIf(
+                [&, i, raider] {
+                  const auto inSight = RaidersInSight(*Actor("Moss"));
+                  if (!shotTarget.empty() || i >= inSight.size()) return false;
+                  *raider = inSight[i]->getName();
+                  return true;
+                },
+                [&, raider] {
+                  player.Move([raider] { return RaiderPixel(*Actor(*raider)); })
+                      .Wait(4)
+                      .Do([&, raider] {
+                        if (ShotOffered(*Actor(*raider))) shotTarget = *raider;
+                      });
+                });
+          }
+          player.OnlyIf(
+              [&] { return !shotTarget.empty(); },
+              [&] {
+                player.Do([&] { logBeforeShot = Log().size(); })
+                    .Click([&] { return RaiderPixel(*Actor(shotTarget)); })
+                    .WaitUntil(
+                        "the shot resolved",
+                        [&] {
+                          return MissionOver() ||
+                                 (SquadsTurn() &&
+                                  Log().find("Attack: Moss ", logBeforeShot) != std::string::npos);
+                        },
+                        1500)
+                    .Wait(5)
+                    .Do([&] {
+                      const std::string log = Log();
+                      const std::size_t at = log.find("Attack: Moss ", logBeforeShot);
+                      shotTurn = squadTurns;
+                      if (at != std::string::npos)
+                        shotLine = log.substr(at, log.find('\r', at) - at);
+                    })
+                    // The camera back on him: the next soldier selected from the HUD, then
+                    // the previous one, the corporal again.
+                    .Click([] { return GadgetMiddle(*VelmorHUD::Button(VelmorHUD::NextUnit)); })
+                    .WaitUntil(
+                        "another soldier selected",
+                        [] { return SelectedName() != "Moss" && SquadsTurn(); }, 120)
+                    .Click([] { return GadgetMiddle(*VelmorHUD::Button(VelmorHUD::PreviousUnit)); })
+                    .WaitUntil(
+                        "Moss selected again",
+                        [] {
+                          return SelectedName() == "Moss" && SquadsTurn() &&
+                                 InScene(SoldierPixel(*Actor("Moss")));
+                        },
+                        300)
+                    .Wait(30)
+                    .Do([&] {
+                      mossAfterShot = SoldierBox(*Actor("Moss"));
+                      haleAfterShot = SoldierBox(*Actor("Hale"));
+                      shoot(shotShot);
+                    });
+              });
+          player.OnlyIf(
+              [&] { return shotTarget.empty() && SquadsTurn(); },
+              [&] {
+                player.Click([] { return GadgetMiddle(*VelmorHUD::Button(VelmorHUD::Move)); })
+                    .WaitUntil(
+                        "move mode again",
+                        [] { return VelmorGame::ActionMode != VelmorGame::ACTIONMODE_ATTACK; }, 60);
+              });
+        });
+  };
+
+  // Until he has shot, each squad turn the corporal is selected (the HUD's next-unit button takes
+  // the selection and the camera to the next soldier) and tries the shot.
+  const auto selectMossAndShoot = [&] {
+    player.OnlyIf(
+        [&] { return shotLine.empty() && SquadsTurn() && Fit(Actor("Moss")); },
+        [&] {
+          for (int press = 0; press < 4; ++press) {
+            player.OnlyIf(
+                [] { return SelectedName() != "Moss" && SquadsTurn(); },
+                [&] {
+                  player.Click([] { return GadgetMiddle(*VelmorHUD::Button(VelmorHUD::NextUnit)); })
+                      .Wait(20);
+                });
+          }
+          player.WaitUntil(
+              "Moss selected", [] { return SelectedName() == "Moss" && SquadsTurn(); }, 300);
+          tryTheShot();
+        });
+  };
 
   // Turn after turn: the HUD's end-turn button, Yes to its question, the computer's turns, until
   // the mission ends.
-  for (int turn = 0; turn < 2; ++turn) {
-    player.WaitUntil(
-        "the squad's turn or the end", [] { return SquadsTurn() || MissionOver(); }, 6000);
-    player.Do([&] {
-      if (!MissionOver()) ++squadTurns;
-    });
-    player.Click([] {
-      if (MissionOver()) return std::make_pair(1, 1);
-      return GadgetMiddle(*VelmorHUD::EndTurnButton());
-    });
-    player.WaitUntil(
-        "the end-turn question", [] { return Shown(Screens::EndTurn) || MissionOver(); }, 60);
-    player.Click([] {
-      if (MissionOver()) return std::make_pair(1, 1);
-      return GadgetMiddle(*Gadget(Screens::EndTurn, "YesButton"));
-    });
-    player.WaitUntil(
-        "the computer's turn",
-        [] {
-          return MissionOver() ||
-                 (VelmorGame::CurrentPlayer && VelmorGame::CurrentPlayer->Team != 1);
-        },
-        120);
-    player.Do([&] {
-      if (!MissionOver()) ++computerTurns;
-      raiders = RaidersInTheFight();
-    });
-    // Mid-turn, the player clicks the hidden HUD's End Turn and, after a moment, where its
-    // question's Yes would be: nothing the player clicks may cut the computer's turn short.
-    const auto computersTurn = [] { return !MissionOver() && !SquadsTurn(); };
-    player.Click([&] {
-      if (!computersTurn()) return std::make_pair(1, 1);
-      ++turnsClickedAt;
-      return GadgetMiddle(*VelmorHUD::EndTurnButton());
-    });
-    player.Wait(3).Do([&] {
-      if (computersTurn() && Shown(Screens::EndTurn)) questionDuringComputersTurn = true;
-    });
-    player.Click([&] {
-      if (!computersTurn()) return std::make_pair(1, 1);
-      return GadgetMiddle(*Gadget(Screens::EndTurn, "YesButton"));
-    });
-    player.WaitUntil(
-        "the computer's turn played out", [] { return SquadsTurn() || MissionOver(); }, 6000);
-    player.Do([&] {
-      if (MissionOver()) return;
-      const std::string log = Log();
-      const std::size_t from = log.rfind(": team 2 (computer)");
-      for (const std::string& name : raiders) {
-        if (from == std::string::npos ||
-            log.find("AI order: " + name + " ", from) == std::string::npos) {
-          idleRaiders.push_back(name);
-        }
-      }
-    });
+  const auto computersTurn = [] { return !MissionOver() && !SquadsTurn(); };
+  for (int turn = 0; turn < kMostTurns; ++turn) {
+    player.OnlyIf(
+        [] { return !MissionOver(); },
+        [&] {
+          player.WaitUntil(
+              "the squad's turn or the end", [] { return SquadsTurn() || MissionOver(); }, 6000);
+          player.Do([&] {
+            if (!MissionOver()) ++squadTurns;
+          });
+          selectMossAndShoot();
+          player.Click([] {
+            if (MissionOver()) return std::make_pair(1, 1);
+            return GadgetMiddle(*VelmorHUD::EndTurnButton());
+          });
+          player.WaitUntil(
+              "the end-turn question", [] { return Shown(Screens::EndTurn) || MissionOver(); }, 60);
+          player.Click([] {
+            if (MissionOver()) return std::make_pair(1, 1);
+            return GadgetMiddle(*Gadget(Screens::EndTurn, "YesButton"));
+          });
+          player.WaitUntil(
+              "the computer's turn",
+              [] {
+                return MissionOver() ||
+                       (VelmorGame::CurrentPlayer && VelmorGame::CurrentPlayer->Team != 1);
+              },
+              120);
+          player.Do([&] {
+            if (!MissionOver()) ++computerTurns;
+            raiders = RaidersInTheFight();
+          });
+          // Mid-turn, the player clicks the hidden HUD's End Turn and, after a moment, where its
+          // question's Yes would be: nothing the player clicks may cut the computer's turn short.
+          player.Click([&] {
+            if (!computersTurn()) return std::make_pair(1, 1);
+            ++turnsClickedAt;
+            return GadgetMiddle(*VelmorHUD::EndTurnButton());
+          });
+          player.Wait(3).Do([&] {
+            if (computersTurn() && Shown(Screens::EndTurn)) questionDuringComputersTurn = true;
+          });
+          player.Click([&] {
+            if (!computersTurn()) return std::make_pair(1, 1);
+            return GadgetMiddle(*Gadget(Screens::EndTurn, "YesButton"));
+          });
+          player.WaitUntil(
+              "the computer's turn played out", [] { return SquadsTurn() || MissionOver(); }, 6000);
+          player.Do([&] {
+            if (MissionOver()) return;
+            const std::string log = Log();
+            const std::size_t from = log.rfind(": team 2 (computer)");
+            for (const std::string& name : raiders) {
+              if (from == std::string::npos ||
+                  log.find("AI order: " + name + " ", from) == std::string::npos) {
+                idleRaiders.push_back(name);
+              }
+            }
+          });
+        });
   }
   player.WaitUntil("the mission's end", MissionOver, 6000).Wait(10).Do([&] {
     const bool won = Shown(Screens::MissionComplete);
+    ending = OutpostEnding();
     endPanel = BoxOf(*Gadget(won ? Screens::MissionComplete : Screens::MissionFailed,
                              won ? "MissionCompletePanel" : "MissionFailedPanel"));
     shoot(endShot);
@@ -501,7 +632,10 @@ TEST_F(OutpostPlaythroughTest, FromTheMainMenuToTheMissionsEndByMouseAndKeys) {
     // switches the overlay off in the options, as a player may.
     if (VelmorGameSettings::IsTileMeshEnabled() == 1) VelmorGameSettings::DisableTileMesh();
     hands.UseWindow(GameXWindow());
-    if (player.Advance() || player.Frames() > 30000) VelmorGame::Terminate();
+    if (player.Advance() || player.Frames() > 60000) VelmorGame::Terminate();
+    if (ComputersTurn()) {
+      platform::os::Clock::Advance((kStepsPerFrameWatching - 1) * VelmorGame::FixedDelta);
+    }
   });
   ASSERT_EQ(code, 0);
   ASSERT_EQ(player.Failure(), "");
@@ -532,9 +666,12 @@ TEST_F(OutpostPlaythroughTest, FromTheMainMenuToTheMissionsEndByMouseAndKeys) {
   EXPECT_EQ(costText, "Move: " + std::to_string(walkCost) + "AP");
   ASSERT_GT(walkCost, 0);
   EXPECT_EQ(pointsAfterWalk, pointsBefore - walkCost);
-  // The shot was resolved: a hit or a miss on the raider.
-  EXPECT_TRUE(logAfterShot.find("Attack: Moss hit Kell") != std::string::npos ||
-              logAfterShot.find("Attack: Moss missed Kell") != std::string::npos);
+  // The walks went as the seed has it, and the corporal's shot was resolved as it has it, in
+  // its turn; the mission ended as it has it.
+  EXPECT_EQ(pickOrders, kPickWalkOrders);
+  EXPECT_EQ(walkOrders, kMossWalkOrders);
+  EXPECT_EQ("turn " + std::to_string(shotTurn) + ": " + shotLine, kShot);
+  EXPECT_EQ(ending, kEnding);
   EXPECT_GE(squadTurns, 1);
   EXPECT_GE(computerTurns, 1);
   // The computer's turn was clicked at and still played out whole.
@@ -547,12 +684,14 @@ TEST_F(OutpostPlaythroughTest, FromTheMainMenuToTheMissionsEndByMouseAndKeys) {
   ASSERT_FALSE(shot.Empty());
   ASSERT_FALSE(end.Empty());
   // At the start the sergeant, selected, is drawn in the selection's green where he projects;
-  // after the shot the corporal is, on his new tile, and the sergeant no more.
+  // after the shot the corporal is, on his new tile (his back to the camera and his rifle still
+  // raised toward the raider across the yard: more floor shows inside his box), and the sergeant
+  // no more.
   ASSERT_GT(haleAtStart.Area(), 100);
   ASSERT_GT(mossAfterShot.Area(), 100);
   EXPECT_GT(GreenShare(start, haleAtStart), 0.1);
   EXPECT_LT(GreenShare(start, mossAtStart), 0.02);
-  EXPECT_GT(GreenShare(shot, mossAfterShot), 0.1);
+  EXPECT_GT(GreenShare(shot, mossAfterShot), 0.08);
   EXPECT_LT(GreenShare(shot, haleAfterShot), 0.02);
   // The end screen covers the scene.
   // The end screen's panel is drawn over the scene where its layout puts it, its caption light on

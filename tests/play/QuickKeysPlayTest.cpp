@@ -1,6 +1,8 @@
 // Keys pressed one right after another, as a practised player types them, through the X server:
-// a stance key and then a mode key a few game steps later. Every key a player presses is taken,
-// in the order pressed, even while the first one's stance change still plays.
+// a stance key and then a mode key a few game steps later, while the stance change still plays.
+// The stance key is taken; the mode key acts then or never: it is not kept to act once the change
+// is over (what a button may do is what holds at the press). Pressed again once the game is idle,
+// it is taken.
 
 #include <gtest/gtest.h>
 
@@ -25,7 +27,7 @@ int SelectedStance() {
 
 class QuickKeysPlayTest : public OutpostPlayTest {};
 
-TEST_F(QuickKeysPlayTest, AModeKeyRightAfterAStanceKeyIsTakenToo) {
+TEST_F(QuickKeysPlayTest, AModeKeyDuringAStanceChangeIsDroppedAndTakenOnceTheChangeIsOver) {
   struct Pair {
     const char* what;
     const char* stanceKey;
@@ -42,7 +44,8 @@ TEST_F(QuickKeysPlayTest, AModeKeyRightAfterAStanceKeyIsTakenToo) {
   XTestInput hands;
   ASSERT_TRUE(hands.Ok()) << hands.Error();
   PlayerScript player(hands);
-  std::vector<int> stances(pairs.size(), -1), modes(pairs.size(), -1);
+  std::vector<int> stances(pairs.size(), -1), modesAfterQuickKey(pairs.size(), -1),
+      awayModes(pairs.size(), -1), modes(pairs.size(), -1);
   player
       .WaitUntil(
           "the squad's first turn",
@@ -62,10 +65,16 @@ TEST_F(QuickKeysPlayTest, AModeKeyRightAfterAStanceKeyIsTakenToo) {
         .Wait(5)
         .WaitUntil("the game idle", SquadsTurn, 600)
         .Wait(30)
-        .Do([&, i] {
+        .Do([&, i, away] {
           stances[i] = SelectedStance();
-          modes[i] = VelmorGame::ActionMode;
-        });
+          modesAfterQuickKey[i] = VelmorGame::ActionMode;
+          awayModes[i] = away[0] == 't' ? VelmorGame::ACTIONMODE_TURN : VelmorGame::ACTIONMODE_MOVE;
+        })
+        .Press(p.modeKey)
+        .Wait(5)
+        .WaitUntil("the game idle", SquadsTurn, 300)
+        .Wait(10)
+        .Do([&, i] { modes[i] = VelmorGame::ActionMode; });
   }
 
   const int code = PlayOutpost(hands, player, 6000);
@@ -74,6 +83,7 @@ TEST_F(QuickKeysPlayTest, AModeKeyRightAfterAStanceKeyIsTakenToo) {
   for (std::size_t i = 0; i < pairs.size(); ++i) {
     SCOPED_TRACE(pairs[i].what);
     EXPECT_EQ(stances[i], pairs[i].stance);
+    EXPECT_EQ(modesAfterQuickKey[i], awayModes[i]) << "the key pressed during the change acted";
     EXPECT_EQ(modes[i], pairs[i].mode);
   }
 }

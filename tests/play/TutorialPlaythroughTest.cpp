@@ -27,6 +27,7 @@
 #include "game/tactics/VelmorPlayer.h"
 #include "game/tactics/grid/VelmorPathNode.h"
 #include "game/tactics/grid/VelmorPathSystem.h"
+#include "game/world/items/VelmorWeapon.h"
 #include "game/world/level/VelmorLevel.h"
 #include "game/world/mission/VelmorMission.h"
 #include "gui/gadgets/VelmorGUIButton.h"
@@ -295,7 +296,8 @@ TEST_F(TutorialPlaythroughTest, FromTheMainMenuToTheTutorialsEndByMouseAndKeys) 
   EXPECT_EQ(messages[1], "Step 1 of 5: click Sergeant Hale to select him.");
   EXPECT_EQ(messages[2], "Step 2 of 5: press Move, then click a lit tile twice to walk there.");
   EXPECT_EQ(messages[3], "Step 3 of 5: take cover behind the crate: press Duck.");
-  EXPECT_EQ(messages[4], "Step 4 of 5: press Aimed Shot and click the raider to shoot him.");
+  EXPECT_EQ(messages[4],
+            "Step 4 of 5: press Aimed Shot and click the raider (hidden? Move first).");
   EXPECT_EQ(messages[5], "Step 5 of 5: press End Turn and watch the raider take his turn.");
   EXPECT_EQ(messages[0], "Well done: the tutorial is complete.");
   // What a step does not teach was refused, and the step stayed where it was.
@@ -349,6 +351,130 @@ TEST_F(TutorialPlaythroughTest, FromTheMainMenuToTheTutorialsEndByMouseAndKeys) 
   EXPECT_LT(beside(duck, atDuck, atDuck.other).point, 5);
   EXPECT_LT(beside(select, atMove, atMove.asked).point, 5);
   EXPECT_LT(beside(select, atDuck, atDuck.asked).point, 5);
+}
+
+// A walk at the second step that ends behind the yard wall, where the wall hides the raider: the
+// fourth step lets the sergeant walk on (and end his turn, should a walk leave too few points for
+// the shot; TutorialMissionTest checks that), so the shot is reached and the tutorial ends.
+TEST_F(TutorialPlaythroughTest, AWalkThatEndsBehindTheWallStillLeadsToTheEnd) {
+  XTestInput hands;
+  ASSERT_TRUE(hands.Ok()) << hands.Error();
+  PlayerScript player(hands);
+  // Three tiles east of his start, where the wall's solid tile west of the doorway hides the
+  // raider; then one tile back west, where the raider shows past the wall's end.
+  const float hiddenX = 4.5f, hiddenZ = 1.5f, clearX = 3.5f, clearZ = 1.5f;
+  int sightBehindWall = -1, sightInTheOpen = -1, moveModeAtStep4 = 0;
+  int roundsAtStep4 = -1, roundsLeft = -1;
+  std::string state;
+  bool won = false;
+  std::shared_ptr<VelmorPathNode> behind;
+  auto walkTo = [&player](float x, float z) {
+    player.Click([] { return ButtonMiddle(VelmorHUD::Move); })
+        .WaitUntil(
+            "move mode", [] { return VelmorGame::ActionMode == VelmorGame::ACTIONMODE_MOVE; }, 60)
+        .Wait(5)
+        .Click([x, z] { return WorldPixel(x, 0.0f, z); })
+        .Wait(5)
+        .Click([x, z] { return WorldPixel(x, 0.0f, z); });
+  };
+  auto raiderPixel = [] {
+    const auto raider = Actor("Raider");
+    return WorldPixel(raider->XPos, raider->YPos + 1.0f, raider->ZPos);
+  };
+
+  player
+      .WaitUntil(
+          "the main menu", [] { return Gadget(Screens::MainMenu, "TutorialButton") != nullptr; },
+          200)
+      .Wait(2)
+      .Click([] { return GadgetMiddle(*Gadget(Screens::MainMenu, "TutorialButton")); })
+      .WaitUntil(
+          "the tutorial's first step", [] { return SquadsTurn() && Step() == 1; }, 900)
+      .Wait(10)
+      .Click([] { return SoldierPixel(*Actor("Soldier")); })
+      .WaitUntil(
+          "the second step", [] { return Step() == 2 && SquadsTurn(); }, 300)
+      .Wait(10);
+  walkTo(hiddenX, hiddenZ);
+  player
+      .WaitUntil(
+          "the third step", [] { return Step() == 3 && SquadsTurn(); }, 900)
+      .Wait(10)
+      .Do([&] {
+        behind = Actor("Soldier")->PathNode;
+        sightBehindWall = Actor("Soldier")->HasPhysicsLineOfSightToActor(*Actor("Raider"));
+      })
+      .Click([] { return ButtonMiddle(VelmorHUD::Ducked); })
+      .WaitUntil(
+          "the fourth step", [] { return Step() == 4 && SquadsTurn(); }, 300)
+      .Wait(10)
+      .Do([&] {
+        moveModeAtStep4 = VelmorHUD::Button(VelmorHUD::Move)->Enabled;
+        roundsAtStep4 = Actor("Soldier")->Weapon->CurrentAmmo;
+      });
+  // 4. The raider is out of sight: the sergeant walks on to where he shows.
+  walkTo(clearX, clearZ);
+  player
+      .WaitUntil(
+          "the walk on",
+          [clearX] {
+            return SquadsTurn() && Actor("Soldier")->PathNode &&
+                   std::abs(Actor("Soldier")->PathNode->X - clearX) < 0.01f;
+          },
+          900)
+      .Wait(10)
+      .Do([&] {
+        sightInTheOpen = Actor("Soldier")->HasPhysicsLineOfSightToActor(*Actor("Raider"));
+      })
+      .Click([] { return ButtonMiddle(VelmorHUD::AimedShot); })
+      .WaitUntil(
+          "attack mode", [] { return VelmorGame::ActionMode == VelmorGame::ACTIONMODE_ATTACK; }, 30)
+      .OnlyIf([] { return VelmorHUD::NewEnemiesButton()->Hidden == 0; },
+              [&] {
+                player.Click([] { return GadgetMiddle(*VelmorHUD::NewEnemiesButton()); }).Wait(30);
+              })
+      .Move(raiderPixel)
+      .Wait(5)
+      .Click(raiderPixel)
+      .WaitUntil(
+          "the fifth step", [] { return Step() == 5 && SquadsTurn(); }, 900)
+      .Wait(10)
+      .Do([&] { roundsLeft = Actor("Soldier")->Weapon->CurrentAmmo; })
+      .Click([] { return GadgetMiddle(*VelmorHUD::EndTurnButton()); })
+      .WaitUntil(
+          "the end-turn question", [] { return Shown(Screens::EndTurn); }, 60)
+      .Click([] { return GadgetMiddle(*Gadget(Screens::EndTurn, "YesButton")); })
+      .WaitUntil("the tutorial's end", MissionOver, 6000)
+      .Wait(5)
+      .Do([&] { won = Shown(Screens::MissionComplete) && Step() == 6; });
+
+  const int code = Play({"--seed", "3"}, [&](const std::string& part) {
+    if (part != "Render") return;
+    hands.UseWindow(GameXWindow());
+    state = "step " + std::to_string(Step()) + " squad " + std::to_string(SquadsTurn()) +
+            " computer " + std::to_string(ComputersTurn()) + " busy " +
+            std::to_string(VelmorGame::IsBusy()) + " waiting " +
+            std::to_string(VelmorGame::IsWaiting()) + " mode " +
+            std::to_string(VelmorGame::ActionMode) + " over " + std::to_string(MissionOver()) +
+            " selected " + SelectedName() + " points " +
+            std::to_string(Actor("Soldier") ? Actor("Soldier")->ActionPoints : -1) + " aimed " +
+            std::to_string(VelmorHUD::Button(VelmorHUD::AimedShot)
+                               ? VelmorHUD::Button(VelmorHUD::AimedShot)->Enabled
+                               : -1);
+    if (player.Advance() || player.Frames() > 20000) VelmorGame::Terminate();
+  });
+  ASSERT_EQ(code, 0);
+  EXPECT_EQ(player.Failure(), "") << state;
+  // The first walk ended behind the wall, the raider out of sight; walking on was allowed.
+  ASSERT_TRUE(behind);
+  EXPECT_NEAR(behind->X, hiddenX, 0.01f);
+  EXPECT_NEAR(behind->Z, hiddenZ, 0.01f);
+  EXPECT_EQ(sightBehindWall, 0);
+  EXPECT_EQ(moveModeAtStep4, 1);
+  EXPECT_EQ(sightInTheOpen, 1);
+  // The sergeant's own shot moved the tutorial on (a raider's shot in his turn does not).
+  EXPECT_EQ(roundsLeft, roundsAtStep4 - 1);
+  EXPECT_TRUE(won) << "the tutorial ended without its mission-complete screen";
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# README.md's list of the binding members that answer 0 is the one scripts/list-answers-zero makes
+# docs/ANSWERS-ZERO.md's list of the binding members that answer 0 is the one scripts/list-answers-zero makes
 # from the code; and on a small tree of its own, a member whose body is only "return 0;" (comments
 # and statements that only discard arguments aside) is listed under its class, one that does
-# something or whose 0 is the true answer is not, and a README whose list misses a member fails the
+# something or whose 0 is the true answer is not, and a page whose list misses a member fails the
 # check.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -15,7 +15,7 @@ fail() {
   failures=$((failures + 1))
 }
 
-# 1. The source tree: README's list is current.
+# 1. The source tree: the page's list is current.
 if ! out=$("$root/scripts/list-answers-zero" --check 2>&1); then fail "$out"; fi
 
 # 2. A tree of its own.
@@ -69,7 +69,8 @@ float TBassThing::Level() {
   return 0.0f;
 }
 CPP
-cat >"$dir/README.md" <<'MD'
+mkdir -p "$dir/docs"
+cat >"$dir/docs/ANSWERS-ZERO.md" <<'MD'
 # Tree
 <!-- answers-0 begin -->
 - `CTVThing`: `Discards`, `Explained`, `Find`, `Ignores`, `Make`, `Nothing`, `Stub`
@@ -80,12 +81,12 @@ expected='- `CTVThing`: `Discards`, `Explained`, `Find`, `Ignores`, `Make`, `Not
 got=$("$dir/scripts/list-answers-zero")
 [[ $got == "$expected" ]] || fail "the small tree's list: $got"
 if out=$("$dir/scripts/list-answers-zero" --check 2>&1); then
-  fail "a README that misses TBassThing passes the check"
+  fail "a page that misses TBassThing passes the check"
 else
   grep -qF '+- `TBassThing`: `Level`' <<<"$out" || fail "the check does not show the missing line: $out"
 fi
-printf '%s\n' '# Tree' '<!-- answers-0 begin -->' "$expected" '<!-- answers-0 end -->' >"$dir/README.md"
-if ! out=$("$dir/scripts/list-answers-zero" --check 2>&1); then fail "a current README fails: $out"; fi
+printf '%s\n' '# Tree' '<!-- answers-0 begin -->' "$expected" '<!-- answers-0 end -->' >"$dir/docs/ANSWERS-ZERO.md"
+if ! out=$("$dir/scripts/list-answers-zero" --check 2>&1); then fail "a current page fails: $out"; fi
 
 ((failures == 0)) || exit 1
 echo "answers-0 list: ok"

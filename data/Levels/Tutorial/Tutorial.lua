@@ -50,13 +50,19 @@ function Tutorial_Step3_Cover()
   Say("Step 3 of 5: take cover behind the crate: press Duck.")
 end
 
+-- The walk of step 2 may end where the yard wall hides the raider, or leave too few points for the
+-- shot: walking on and ending the turn stay open, so the shot can always be reached.
 function Tutorial_Step4_Shoot()
   TutorialStep = 4
-  Only(function() VelmorTutorialFunctions_SetAimedShotProhibited(false) end)
+  Only(function()
+    VelmorTutorialFunctions_SetAimedShotProhibited(false)
+    VelmorTutorialFunctions_SetMovementProhibited(false)
+    VelmorTutorialFunctions_SetTurnEndingProhibited(false)
+  end)
   VelmorTutorialSystem_SetFirearmFiredCallback("Tutorial_Step5_EndTurn")
   VelmorTutorialSystem_EnableFirearmFired()
   Point(VelmorHUDIndicator_HighlightAimedShotButton)
-  Say("Step 4 of 5: press Aimed Shot and click the raider to shoot him.")
+  Say("Step 4 of 5: press Aimed Shot and click the raider (hidden? Move first).")
 end
 
 function Tutorial_Step5_EndTurn()

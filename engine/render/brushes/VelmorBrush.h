@@ -178,6 +178,8 @@ class VelmorBrush : public VelmorLibraryObject {
   // texture is not given back.
   // Nothing in the game calls it; it completes the class's operations.
   virtual int RemoveBase();
+
+  // The brush library's fallback brushes drop their extra maps through these.
   virtual int RemoveNormal();
   virtual int RemoveSpecular();
   virtual int RemoveBump();
@@ -190,6 +192,7 @@ class VelmorBrush : public VelmorLibraryObject {
   int RemoveStage0() {
     return RemoveStage(0);
   }
+
   int RemoveStage1() {
     return RemoveStage(1);
   }
@@ -200,27 +203,57 @@ class VelmorBrush : public VelmorLibraryObject {
     return RemoveStage(3);
   }
 
-  // Nothing in the game calls it; it completes the class's operations.
-  std::shared_ptr<VelmorTexture> GetBaseTexture() {
+  // The twelve texture queries answer the texture each field holds (none while it is empty).
+  // Nothing in the game calls these; they complete the class's operations.
+  virtual std::shared_ptr<VelmorTexture> GetBaseTexture() {
     return BaseTexture;
   }
-  std::shared_ptr<VelmorTexture> GetLightMapTexture() {
+  virtual std::shared_ptr<VelmorTexture> GetNormalTexture() {
+    return NormalTexture;
+  }
+  virtual std::shared_ptr<VelmorTexture> GetSpecularTexture() {
+    return SpecularTexture;
+  }
+  virtual std::shared_ptr<VelmorTexture> GetBumpTexture() {
+    return BumpTexture;
+  }
+  virtual std::shared_ptr<VelmorTexture> GetEmissiveTexture() {
+    return EmissiveTexture;
+  }
+  virtual std::shared_ptr<VelmorTexture> GetLightMapTexture() {
     return LightMapTexture;
   }
-  std::shared_ptr<VelmorTexture> GetStage2Texture() {
+  virtual std::shared_ptr<VelmorTexture> GetDetailTexture() {
+    return DetailTexture;
+  }
+  virtual std::shared_ptr<VelmorTexture> GetHeightTexture() {
+    return HeightTexture;
+  }
+  virtual std::shared_ptr<VelmorTexture> GetStage0Texture() {
+    return Stage0Texture;
+  }
+  virtual std::shared_ptr<VelmorTexture> GetStage1Texture() {
+    return Stage1Texture;
+  }
+  virtual std::shared_ptr<VelmorTexture> GetStage2Texture() {
     return Stage2Texture;
   }
-  // Nothing in the game calls it; it completes the class's operations.
-  std::shared_ptr<VelmorTexture> GetStage3Texture() {
+  virtual std::shared_ptr<VelmorTexture> GetStage3Texture() {
     return Stage3Texture;
   }
 
-  // Stage texture effects are reached through StageEffect only: these answer none.
-  // Nothing in the game calls these; they complete the class's operations.
-  std::shared_ptr<VelmorTextureEffect> GetStage0TextureEffect() {
+  // Asked by every paint of a mesh, one per stage. They answer none: the stage effects are reached
+  // through StageEffect only and act through Update each step, not at the paint.
+  virtual std::shared_ptr<VelmorTextureEffect> GetStage0TextureEffect() {
     return nullptr;
   }
-  std::shared_ptr<VelmorTextureEffect> GetStage3TextureEffect() {
+  virtual std::shared_ptr<VelmorTextureEffect> GetStage1TextureEffect() {
+    return nullptr;
+  }
+  virtual std::shared_ptr<VelmorTextureEffect> GetStage2TextureEffect() {
+    return nullptr;
+  }
+  virtual std::shared_ptr<VelmorTextureEffect> GetStage3TextureEffect() {
     return nullptr;
   }
 

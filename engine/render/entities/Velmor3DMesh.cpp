@@ -5,6 +5,7 @@
 #include "engine/render/brushes/VelmorBrush.h"
 #include "engine/render/brushes/VelmorBrushEffect.h"
 #include "engine/render/brushes/VelmorMaterial.h"
+#include "engine/render/brushes/VelmorTextureEffect.h"
 #include "engine/render/entities/Velmor3DActor.h"
 #include "engine/render/entities/Velmor3DEntityMemory.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
@@ -412,7 +413,12 @@ int Velmor3DMesh::Paint_Paint(const std::shared_ptr<VelmorBrush>& brush, int gro
   }
   ForEachBrushTexture(*brush,
                       [&](int layer, int texture) { m.SetTextureEx(layer, texture, group); });
-  // Stage texture effects are not applied by painting: they act through the brush's Update.
+  // The brush is asked for each stage's texture effect. A brush answers none (its stage effects act
+  // through its Update each step), so a paint applies no texture effect.
+  for (const auto& effect : {brush->GetStage0TextureEffect(), brush->GetStage1TextureEffect(),
+                             brush->GetStage2TextureEffect(), brush->GetStage3TextureEffect()}) {
+    if (effect) effect->ApplyToMesh(*this, group);
+  }
   if (brush->SimpleBlendingMode == kBlendComplex) {
     m.SetBlendingModeEx(brush->SourceBlendingMode, brush->DestBlendingMode, group);
     EnableAlphaBlending();

@@ -81,6 +81,7 @@ class Velmor3DMesh : public Velmor3DTransform<Velmor3DMesh, Velmor3DRenderableEn
   int RemoveTextureEx(int layer, int group) override;
   int RemoveAllTextures() override;
   int SetShadowCast(int a, int b);
+
   // Lightmaps this mesh (VelmorLowLevelLightmapper::LightMapMesh with its engine mesh): the written
   // texture and mesh file names come back in the two strings; the result is the baker's.
   std::string GenerateLightmap(int width, int height, int set, int keep, int level, int blurRadius,

@@ -123,11 +123,6 @@ int VelmorPhysicsBody::SetContinuousCollision(int enable) {
   return 0;
 }
 
-int VelmorPhysicsBody::SetKinGroup(int group) {
-  if (CTVPhysics* p = Physics()) p->SetBodyKinGroup(TVPhysicsHandle, group);
-  return 0;
-}
-
 int VelmorPhysicsBody::SetCoriolisForces(int enable) {
   if (CTVPhysics* p = Physics()) p->SetBodyCoriolisForces(TVPhysicsHandle, enable);
   return 0;

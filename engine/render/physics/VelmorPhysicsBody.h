@@ -39,6 +39,7 @@ class VelmorPhysicsBody {
   cTV_3DVECTOR GetTorque(int world);
   // Nothing in the game calls it; it completes the class's operations.
   cTV_3DVECTOR GetAngularVelocity(int world);
+
   cTV_3DVECTOR GetLinearVelocity(int world);
   int IsBodyFrozen();
   virtual int SetAutoFreeze(int enable, float linearThreshold, float angularThreshold, int steps);
@@ -46,8 +47,6 @@ class VelmorPhysicsBody {
   int SetTag(const std::string& tag);
   std::string GetTag();
   int SetContinuousCollision(int enable);
-  // Bodies of one non-zero kin group never collide with each other.
-  int SetKinGroup(int group);
   int SetCoriolisForces(int enable);
   int SetMass(float mass);
   float GetMass();

@@ -67,9 +67,20 @@ bool CopyDataFile(const std::string& from, const std::string& to) {
              to, std::string_view(reinterpret_cast<const char*>(bank->Buf()), bank->Size())) == 0;
 }
 
-void RotateOne(const char* from, const char* to) {
-  if (datafiles::GetFileType(from) != datafiles::kFile) return;
-  if (!CopyDataFile(from, to)) {
+// Copies the library (read through the archives first) or a backup (`fromBackup`) over the
+// backup `to`, where the backups go (datafiles::BackupDiskPath).
+void RotateOne(const char* from, bool fromBackup, const char* to) {
+  const std::string target = datafiles::BackupDiskPath(to);
+  bool copied = false;
+  if (fromBackup) {
+    const std::string source = datafiles::BackupDiskPath(from);
+    if (source.empty() || datafiles::GetFileType(source) != datafiles::kFile) return;
+    copied = CopyDataFile(source, target);
+  } else {
+    if (datafiles::GetFileType(from) != datafiles::kFile) return;
+    copied = CopyDataFile(from, target);
+  }
+  if (!copied) {
     TDebugger::DebugLog(std::string("Physics materials: cannot copy ") + from + " to " + to, 1);
   }
 }
@@ -164,9 +175,9 @@ int VelmorPhysicsMaterial::SaveLibrary() {
 }
 
 int VelmorPhysicsMaterial::BackupLibrary() {
-  RotateOne(PathToBackup2, PathToBackup3);
-  RotateOne(PathToBackup1, PathToBackup2);
-  RotateOne(PathToLibrary, PathToBackup1);
+  RotateOne(PathToBackup2, true, PathToBackup3);
+  RotateOne(PathToBackup1, true, PathToBackup2);
+  RotateOne(PathToLibrary, false, PathToBackup1);
   return 0;
 }
 

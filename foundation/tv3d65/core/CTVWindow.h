@@ -5,7 +5,7 @@
 //
 // The pump takes at most one message per Update, so a frame runs only when the queue is empty and
 // the window is active; the quit message (posted when the window is destroyed, by Quit, or by
-// SIGINT/SIGTERM) stops the pump for good and raises WindowQuitFlag.
+// a quit signal) stops the pump for good and raises WindowQuitFlag.
 
 #include <functional>
 #include <memory>

@@ -853,11 +853,6 @@ int CTVPhysics::SetVehicleWheelMaterialGroup(int, int, int) {
   return 0;
 }
 
-int CTVPhysics::SetBodyKinGroup(int body, int group) {
-  if (auto* w = W(WrapperHandle)) w->SetKinGroup(body, group);
-  return 0;
-}
-
 int CTVPhysics::SetBodyCollidable(int body, int collidable) {
   if (auto* w = W(WrapperHandle)) w->SetCollidable(body, collidable != 0);
   return 0;

@@ -209,8 +209,6 @@ class CTVPhysics : public CTVBaseClass {
   cTV_3DVECTOR GetBodyRotation(int body);
   int SetVehicleWheelMaterialGroup(int vehicle, int wheel, int group);
   int SetBodyCollidable(int body, int collidable);
-  // Bodies of one non-zero kin group never collide with each other (PhysicsWorld::SetKinGroup).
-  int SetBodyKinGroup(int body, int group);
   // Casts a ray from `start` to `end`; fills bHasCollided, fDistance, iEntityID (the body),
   // vCollisionImpact and vCollisionNormal. Answers 0, hit or miss.
   int AdvancedCollision(const cTV_3DVECTOR& start, const cTV_3DVECTOR& end,

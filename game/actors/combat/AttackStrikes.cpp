@@ -70,12 +70,14 @@ Struck StrikeOnce(const std::shared_ptr<VelmorActor>& attacker, int slot,
   VelmorActor& actor = *attacker;
   const int weaponType = actor.GetWeaponType(slot);
   const std::shared_ptr<VelmorWeapon> weapon = actor.GetWeapon(slot);
+  // The tutorial hears of the player's own blows and bursts, never of a computer soldier's.
+  const bool players = actor.Team == VelmorActor::TEAM_GOODIES;
   const auto attack = [&] {
     weapon->Attack(attacker, target.Kind, target.Actor, target.Entity, 0, nullptr, nullptr, 0);
   };
   switch (weaponType) {
     case VelmorWeapon::WEAPONTYPE_MELEE:
-      VelmorTutorialSystem::MeleeAttackHappens();
+      if (players) VelmorTutorialSystem::MeleeAttackHappens();
       if (weapon) {
         attack();
       } else if (unarmedBlow) {
@@ -91,12 +93,12 @@ Struck StrikeOnce(const std::shared_ptr<VelmorActor>& attacker, int slot,
       if (weapon->EvaluateAutoShotsOnce == 1) {
         if (shots == 0) {
           weapon->AttackAuto(attacker, target.Kind, target.Actor, target.Entity);
-          VelmorTutorialSystem::AutoAttackHappens();
+          if (players) VelmorTutorialSystem::AutoAttackHappens();
         } else {
           weapon->UsePrecalculatedAutoAttack(shots, nullptr);
         }
       } else {
-        VelmorTutorialSystem::AutoAttackHappens();
+        if (players) VelmorTutorialSystem::AutoAttackHappens();
         attack();
       }
       return ++shots >= kBurstShots ? Struck::Complete : Struck::BurstGoesOn;

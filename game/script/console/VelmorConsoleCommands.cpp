@@ -302,7 +302,7 @@ int SaveGlowSurface(BindingCall& call) {
   const std::string path = ConsoleFile("glowsurface.png");
   if (path.empty()) return 0;
   VelmorGlowEffect::SaveSurfaceToDisk(path);
-  Print("Glow Surface saved to \\glowsurface.png|");
+  Print(std::string("Glow Surface saved to ") + kConsoleFolder + "/glowsurface.png|");
   return 0;
 }
 

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <utility>
 
@@ -208,6 +209,13 @@ int VelmorGame::Init() {
     // Only a lock another copy holds means that copy runs; a lock file that cannot be made at all
     // means a folder the game cannot work in.
     if (error != 0) throw UnwritableDataFolder(DataFolder, std::strerror(error));
+    // The end stays quiet in the logs and the exit code (0), but a player who sees no window
+    // must learn why.
+    if (StartMessages) {
+      *StartMessages << "Another copy of the game is running with the per-user folder "
+                     << DataFolder << "; this one ends (switch to that copy's window, or end it)"
+                     << std::endl;
+    }
     EndProcessSilently();
     return 0;
   }
@@ -215,6 +223,11 @@ int VelmorGame::Init() {
   svc::FindAvailableMods();
 
   TDebugger::Initialize(DataFolder + "VDebug.txt", DataFolder + "SeriousErrors.txt");
+  if (StartMessages) {
+    *StartMessages << "Logs: " << DataFolder
+                   << " (VDebug.txt and GEDebug.txt; serious errors in SeriousErrors.txt)"
+                   << std::endl;
+  }
   VelmorAvailableMod::LogHeldLines();
   Trace("Init: DataFolder " + DataFolder);
   Trace("Init: INIManager");
@@ -369,7 +382,9 @@ int VelmorGame::LoadGameXML() {
   // logs and settings straight into the shared data folder: refuse to start instead.
   if (datafiles::GetFileType(kGameDefinition) != datafiles::kFile) {
     throw velmor::RuntimeError(std::string("The game definition \"") + kGameDefinition +
-                               "\" was not found in " + BaseFolder);
+                               "\" was not found in " + BaseFolder +
+                               ": start the game from its data folder (cd data), or with "
+                               "scripts/play");
   }
   const velmor::XmlDocument doc = datafiles::ParseXml(kGameDefinition);
   const xmlNode* root = doc.Root();
@@ -435,6 +450,9 @@ int VelmorGame::InitDataFolder() {
   if (!platform::os::CanCreateFilesIn(game, &reason))
     throw UnwritableDataFolder(game + "/", reason);
   DataFolder = game + "/";
+  // The libraries' backups rotate at every start; in the player's folder they leave the game's
+  // own folder (shared, read-only or a source tree) as it was.
+  datafiles::SetBackupFolder(DataFolder + "Backups/");
   return 0;
 }
 

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <iosfwd>
 #include <memory>
 #include <string>
 
@@ -97,6 +98,10 @@ class VelmorGame {
   // The base folder (working folder at Init, ending in "/") and the per-user data folder.
   inline static std::string BaseFolder;
   inline static std::string DataFolder;
+  // Where start-up tells whoever started the game what they need at once and would not find in
+  // a log (where the logs are, that another copy runs): the process entry sets standard error;
+  // null (a game inside a test program) says nothing.
+  inline static std::ostream* StartMessages = nullptr;
   // Values of the game definition.
   inline static std::string Title;
   inline static std::string Language;
@@ -425,6 +430,7 @@ class VelmorGame {
   static int EnableGameMode();
   static int DisableGameMode();
   static int SetDevCamera(const std::shared_ptr<VelmorCamera>& camera);
+
   static int InitAllTabs();
 
   static int ShutdownAllTabs();

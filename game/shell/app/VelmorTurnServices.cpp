@@ -29,9 +29,8 @@ bool NothingToSettle() {
 }
 
 int ShowHud(int shown) {
-  if (shown == 0)
-    return VelmorInterfaceManager::HideAndDisable(VelmorInterfaceManager::MainGameHUD, 1);
-  VelmorInterfaceManager::ShowAndEnable(VelmorInterfaceManager::MainGameHUD, 1);
+  if (shown == 0) return VelmorInterfaceManager::HideAndDisableMainGameHUDInterface(1);
+  VelmorInterfaceManager::ShowAndEnableMainGameHUDInterface(1);
   // The new-enemies button stays out of reach while its list is empty.
   VelmorNewlyDiscoveredActor::RefreshButton();
   return VelmorHUD::SetToActor(VelmorGame::SelectedActor());

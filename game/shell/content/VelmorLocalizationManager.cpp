@@ -1,5 +1,7 @@
 #include "game/shell/content/VelmorLocalizationManager.h"
 
+#include <set>
+
 #include "engine/files/DataFiles.h"
 #include "foundation/core/ClassStateRegistry.h"
 #include "foundation/debug/TDebugger.h"
@@ -11,6 +13,9 @@ std::string gLanguage;
 std::map<std::string, std::shared_ptr<VelmorLocalizationWordEntry>> gWordTable;
 std::vector<std::shared_ptr<VelmorLocalizationWordEntry>> gEntries;
 std::size_t gNextPosition = 0;
+// The texts already said to have no translation (the empty one among them): every interface load
+// asks again for the same captions, and one line each tells the translator all there is.
+std::set<std::string> gUntranslated;
 
 }  // namespace
 
@@ -79,7 +84,9 @@ int VelmorLocalizationManager::LoadAllText() {
 std::string VelmorLocalizationManager::TranslateText(const std::string& text, int& id) {
   TDebugger::DebugLog("VelmorLocalizationManager- Request to translate:" + text);
   if (text.empty()) {
-    TDebugger::DebugLog("VelmorLocalizationManager- Warning: Null translation requested!");
+    if (gUntranslated.insert(text).second) {
+      TDebugger::DebugLog("VelmorLocalizationManager- Warning: Null translation requested!");
+    }
     return "";
   }
   auto found = gWordTable.find(text);
@@ -89,13 +96,16 @@ std::string VelmorLocalizationManager::TranslateText(const std::string& text, in
                         found->second->TranslatedWord);
     return found->second->TranslatedWord;
   }
-  TDebugger::DebugLog("VelmorLocalizationManager- Warning: Could not translate:" + text);
+  if (gUntranslated.insert(text).second) {
+    TDebugger::DebugLog("VelmorLocalizationManager- Warning: Could not translate:" + text);
+  }
   return text;
 }
 
 int VelmorLocalizationManager::Shutdown() {
   VelmorLocalizationWordEntry::Clear();
   gWordTable.clear();
+  gUntranslated.clear();
   return 0;
 }
 

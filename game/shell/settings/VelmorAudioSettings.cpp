@@ -5,6 +5,7 @@
 #include "engine/sound/SoundEngineLinks.h"
 #include "engine/sound/VelmorSoundEngine.h"
 #include "foundation/core/ClassStateRegistry.h"
+#include "foundation/core/NumberText.h"
 #include "foundation/debug/TDebugger.h"
 #include "foundation/ini/INIFileManager.h"
 
@@ -45,7 +46,13 @@ int VelmorAudioSettings::Load() {
   const float volume =
       INIFileManager::ReadFloat(kFile, kSection, "MusicVolume", kDefaultMusicVolume);
   gCurrent.musicVolume = kDefaultMusicVolume;
-  if (volume >= 0.0f && volume <= 1.0f) {
+  // Text that is no number ("nan", "abc", nothing) reads as 0 and would mute the music unsaid.
+  const std::string text = INIFileManager::ReadString(kFile, kSection, "MusicVolume", "");
+  double number = 0.0;
+  if (!velmor::TryParseDouble(text, number)) {
+    TDebugger::DebugLog(std::string("**Warning** - Game setting ") + kSection + "/MusicVolume \"" +
+                        text + "\" is not a number; using 0.5");
+  } else if (volume >= 0.0f && volume <= 1.0f) {
     gCurrent.musicVolume = volume;
   } else {
     OutOfRange("MusicVolume", INIFileManager::ReadString(kFile, kSection, "MusicVolume", ""),

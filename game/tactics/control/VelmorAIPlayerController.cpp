@@ -76,7 +76,7 @@ int VelmorAIPlayerController::StateHasOwnStep(int state) {
 int VelmorAIPlayerController::Enable(int /*flag*/) {
   ShowHiddenMovement();
   VelmorMousePickController::TemporarilyDisableAll();
-  VelmorInterfaceManager::HideAndDisable(VelmorInterfaceManager::MainGameHUD, 1);
+  VelmorInterfaceManager::HideAndDisableMainGameHUDInterface(1);
   return 0;
 }
 

@@ -184,6 +184,11 @@ class NodeMapReader {
     int read = started_ ? xmlTextReaderNext(reader_) : xmlTextReaderRead(reader_);
     started_ = true;
     while (read == 1) {
+      // As every other reader of game files: entity declarations are refused.
+      if (xmlTextReaderNodeType(reader_) == XML_READER_TYPE_DOCUMENT_TYPE && DeclaresEntities()) {
+        error_ = "the document declares entities, which are not accepted";
+        break;
+      }
       if (xmlTextReaderNodeType(reader_) == XML_READER_TYPE_ELEMENT) {
         const int depth = xmlTextReaderDepth(reader_);
         if (depth == 1) {
@@ -214,10 +219,25 @@ class NodeMapReader {
   }
   static void Error(void* context, xmlErrorPtr error) {
     auto* self = static_cast<NodeMapReader*>(context);
-    if (self->error_.empty() && error && error->message) {
-      self->error_ = error->message;
-      while (!self->error_.empty() && self->error_.back() == '\n') self->error_.pop_back();
+    if (!error || !error->message) return;
+    std::string message = error->message;
+    while (!message.empty() && message.back() == '\n') message.pop_back();
+    // A warning, or a namespace's fault (a URI that is not absolute, an undeclared prefix), leaves
+    // the document well formed: every other reader logs it and reads on, and so does this one,
+    // with the first line of it logged.
+    if (error->level == XML_ERR_WARNING || error->domain == XML_FROM_NAMESPACE) {
+      if (!self->warned_) {
+        self->warned_ = true;
+        TDebugger::DebugLog("XML warning in " + self->file_ + " line " +
+                            std::to_string(error->line) + ": " + message);
+      }
+      return;
     }
+    if (self->error_.empty()) self->error_ = message;
+  }
+  bool DeclaresEntities() const {
+    const auto* dtd = reinterpret_cast<const xmlDtd*>(xmlTextReaderCurrentNode(reader_));
+    return dtd && dtd->type == XML_DTD_NODE && (dtd->entities || dtd->pentities);
   }
 
   std::string file_;
@@ -225,6 +245,7 @@ class NodeMapReader {
   xmlTextReaderPtr reader_ = nullptr;
   bool started_ = false;
   bool broken_ = false;
+  bool warned_ = false;
   std::string error_;
 };
 
@@ -300,6 +321,17 @@ std::shared_ptr<VelmorPathSystem> VelmorPathSystem::CreateFromNode(_xmlNode* roo
   if (width <= 0 || height <= 0 || cells > velmor::Grid2D<std::int32_t>::kMaxElements) {
     TDebugger::DebugLog("**Warning** - " + file + ": a grid of " + std::to_string(width) + " x " +
                             std::to_string(height) + " tiles is refused",
+                        1);
+    return nullptr;
+  }
+  // No level compiles a grid wider than this: a larger one comes from a hand-made or hostile
+  // folder, and its nodes alone would take gigabytes and minutes to read.
+  if (width > kLargestSide || height > kLargestSide) {
+    TDebugger::DebugLog("**Warning** - " + file + ": a grid of " + std::to_string(width) + " x " +
+                            std::to_string(height) +
+                            " tiles is refused: a level compiles at most " +
+                            std::to_string(kLargestSide) + " tiles a side (floors of " +
+                            std::to_string(kLargestFloorSpan) + " and a tile of margin each way)",
                         1);
     return nullptr;
   }

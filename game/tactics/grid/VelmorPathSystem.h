@@ -35,6 +35,12 @@ class VelmorPathSystem {
   static constexpr int DISPLAYMAP_SNAP = 2;
   static constexpr int DISPLAYMAP_AIMED = 3;
   static constexpr int TEAM_GOODIES = 1;
+  // The most tiles a side a level's floors may span to be compiled: seven times the largest level
+  // made so far. A grid has at most kLargestSide tiles a side (the span and a tile of margin
+  // either way), whether compiled or read from a level's or a saved game's folder: a grid folder
+  // of a few sparse files could otherwise claim gigabytes of nodes.
+  static constexpr int kLargestFloorSpan = 256;
+  static constexpr int kLargestSide = kLargestFloorSpan + 2;
 
   VelmorPathSystem() = default;
   ~VelmorPathSystem();

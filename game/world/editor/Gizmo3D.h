@@ -69,6 +69,7 @@ class Gizmo3D {
   // Nothing in the game calls these; they complete the class's operations.
   int AttachVelmorSound(const std::shared_ptr<VelmorBaseObject>& object);
   int RemoveAttached();
+
   int FitToNewEntity();
   int PaintGroups();
 

@@ -96,9 +96,6 @@ int VelmorEntity::SetPhysicsControlNone() {
 
 namespace {
 
-// The physics kin group of the items' bodies (see SetPhysicsControlInventoryEntity).
-constexpr int kItemKinGroup = 1;
-
 // The physics mesh's world box (none without a mesh).
 bool PhysicsBox(Velmor3DMesh* mesh, cTV_3DVECTOR& min, cTV_3DVECTOR& max) {
   if (!mesh) return false;
@@ -197,12 +194,10 @@ int VelmorEntity::SetPhysicsControlInventoryEntity(float x, float y, float z) {
   Mass = 1.0f;
   SetPhysicsControlAutoBoundingBox(x, y, z, 0, 0);
   Mass = mass;
-  if (VelmorRigidBody* body = Body()) {
-    body->SetAutoFreeze(1, 0.001f, 0.5f, 2);
-    // Items rest on the level, not on each other: a mission's load (and every step after it)
-    // would otherwise pay for a pair of every two items lying on one tile.
-    body->SetKinGroup(kItemKinGroup);
-  }
+  // Items meet one another as the physics material library says (Metal against Metal, as it
+  // ships). A heap on one tile stays cheap because its items are frozen at rest: Bullet skips a
+  // pair of two sleeping bodies, and the world's pair cache keeps each body's pairs to hand.
+  if (VelmorRigidBody* body = Body()) body->SetAutoFreeze(1, 0.001f, 0.5f, 2);
   return 0;
 }
 

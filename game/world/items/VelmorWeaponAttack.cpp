@@ -60,7 +60,8 @@ float VelmorWeapon::Attack(const std::shared_ptr<VelmorActor>& attacker, int tar
       break;
     }
     case WEAPONTYPE_FIREARM: {
-      VelmorTutorialSystem::FirearmFired();
+      // The tutorial teaches the player's own shots: a computer soldier's shot is none of his.
+      if (attacker->Team == VelmorActor::TEAM_GOODIES) VelmorTutorialSystem::FirearmFired();
       if (MuzzleFlash) MuzzleFlash->Fire();
       std::shared_ptr<VelmorAttackResult> record = precalculated;
       if (!record) {
@@ -104,7 +105,7 @@ float VelmorWeapon::Attack(const std::shared_ptr<VelmorActor>& attacker, int tar
       break;
     }
     case WEAPONTYPE_PROJECTILE: {
-      VelmorTutorialSystem::ProjectileThrown();
+      if (attacker->Team == VelmorActor::TEAM_GOODIES) VelmorTutorialSystem::ProjectileThrown();
       auto record = atActor ? VelmorAttackResult::ActorThrowsAtActor(attacker, targetActor)
                             : VelmorAttackResult::ActorThrowsAtEntity(attacker, targetEntity);
       record->HitCompletionPointer = hitCompletion;

@@ -48,14 +48,28 @@ int VelmorLevel::GetResourceUse() {
 }
 
 int VelmorLevel::AddObject(const std::shared_ptr<VelmorBaseObject>& object) {
+  TakenNumbers none;
+  return AddObject(object, none);
+}
+
+int VelmorLevel::AddObject(const std::shared_ptr<VelmorBaseObject>& object, TakenNumbers& taken) {
   if (!object) return 0;
   object->ParentToLevel(std::static_pointer_cast<VelmorLevel>(shared_from_this()));
   std::string name = object->getName();
   if (ObjectList.count(name)) {
     // Door -> Door1, Door3 -> Door4: the trailing number raised until the name is free.
-    long long n = static_cast<long long>(NumericSuffix(name)) + 1;
+    const long long start = static_cast<long long>(NumericSuffix(name)) + 1;
     const std::string stem = StripNumericSuffix(name);
+    auto& [first, end] = taken[stem];
+    long long n = start >= first && start < end ? end : start;
     while (ObjectList.count(stem + std::to_string(n))) ++n;
+    // start .. n are taken now; joined to the run when they meet it.
+    if (start >= first && start <= end) {
+      end = n + 1;
+    } else {
+      first = start;
+      end = n + 1;
+    }
     name = stem + std::to_string(n);
     object->setName(name);
   }

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/world/objects/VelmorBaseObject.h"
@@ -36,6 +37,12 @@ class VelmorLevel : public VelmorBaseObject {
 
   // A reader of one type element: the new object read from its "Object" element, or null.
   using ObjectReader = std::function<std::shared_ptr<VelmorBaseObject>(_xmlNode* objectElement)>;
+  // The most objects a level holds and the largest level file read: each far past every level
+  // made (61 objects in 330 KB), and small enough that a level from outside costs seconds and
+  // megabytes to read, not minutes and gigabytes (a million trigger zones took 85 s and 8.4 GB).
+  // Objects past the first kMostObjects are not read, with a line; a larger file is refused.
+  static constexpr int kMostObjects = 10'000;
+  static constexpr int kLargestFile = 16 << 20;
 
   VelmorLevel();
   ~VelmorLevel() override;
@@ -122,6 +129,9 @@ class VelmorLevel : public VelmorBaseObject {
   // forced; an unsaved level shows a notice and stays uncompiled.
   int Compile(int force);
   int CreatePathSystem();
+  // Why the last compile made no grid at all (the floors beyond the largest span a level may
+  // compile), for the level compiler to tell its user; empty when it made one.
+  std::string GridRefusal;
   // Lightmaps the areas into the save folder unless done already (force 1 bakes again).
   int Lightmap(int force);
   // Bakes every area's base mesh, numbered from 0 in the level's order, into files under folder.
@@ -149,6 +159,11 @@ class VelmorLevel : public VelmorBaseObject {
   // ---- Lifecycle ----
   // Adds the object under its name, renamed with a raised or appended number when that is taken.
   int AddObject(const std::shared_ptr<VelmorBaseObject>& object);
+  // Runs of numbers known taken after each name stem ([first, end)), for adding many objects while
+  // none is removed (reading a level): a file of thousands of objects of one name would otherwise
+  // cost a search from the first number for each, quadratic in their count.
+  using TakenNumbers = std::map<std::string, std::pair<long long, long long>>;
+  int AddObject(const std::shared_ptr<VelmorBaseObject>& object, TakenNumbers& taken);
   int PreloadResources(int flag) override;
   int Instantiate(int flag) override;
   // Once per game step: the weather follows the game camera.

@@ -60,11 +60,11 @@ std::vector<std::shared_ptr<Velmor3DMesh>> FloorMeshes(const VelmorLevel& level)
   return meshes;
 }
 
-// The most tiles a side of a compiled grid may span: seven times the largest level made so far.
-// Each tile costs several probes through the floors and about 1.7 KB of node map, and a saved
-// game's level may ask to be compiled while it loads: at 512 a side a level from outside cost 41 s
-// and 2.2 GB to compile and wrote a node map of 427 MB; at 256 it costs a quarter of that.
-constexpr float kLargestFloorSpan = 256.0f;
+// The most tiles a side of a compiled grid may span (VelmorPathSystem::kLargestFloorSpan). Each
+// tile costs several probes through the floors and about 1.7 KB of node map, and a saved game's
+// level may ask to be compiled while it loads: at 512 a side a level from outside cost 41 s and
+// 2.2 GB to compile and wrote a node map of 427 MB; at 256 it costs a quarter of that.
+constexpr auto kLargestFloorSpan = static_cast<float>(VelmorPathSystem::kLargestFloorSpan);
 
 // Whether the floors' box makes a grid: finite, within the world's bounds (so that the casts to
 // tile counts are defined) and no wider than kLargestFloorSpan either way.
@@ -137,14 +137,14 @@ int VelmorLevel::CreatePathSystem() {
   };
   if (PathSystem) PathSystem->Destroy();
   PathSystem = nullptr;
+  GridRefusal.clear();
   if (!SaneFloorBox(minX, maxX, minZ, maxZ)) {
-    TDebugger::DebugLog("**Warning** - Level " + SaveName + ": its floors span x " +
-                            velmor::FormatFloat(minX) + " to " + velmor::FormatFloat(maxX) +
-                            ", z " + velmor::FormatFloat(minZ) + " to " +
-                            velmor::FormatFloat(maxZ) + ", beyond the " +
-                            std::to_string(static_cast<int>(kLargestFloorSpan)) +
-                            " tiles a side a level may compile; it has no tile grid",
-                        1);
+    GridRefusal =
+        "its floors span x " + velmor::FormatFloat(minX) + " to " + velmor::FormatFloat(maxX) +
+        ", z " + velmor::FormatFloat(minZ) + " to " + velmor::FormatFloat(maxZ) + ", beyond the " +
+        std::to_string(VelmorPathSystem::kLargestFloorSpan) + " tiles a side a level may compile";
+    TDebugger::DebugLog(
+        "**Warning** - Level " + SaveName + ": " + GridRefusal + "; it has no tile grid", 1);
     putAway();
     return -1;
   }
@@ -155,6 +155,7 @@ int VelmorLevel::CreatePathSystem() {
   grid.GlobalOffSetX = Origin(minX);
   grid.GlobalOffsetZ = Origin(minZ);
   for (int i = 0; i < height && engine; ++i) {
+    platform::os::QuitTestPoint("level rows");
     // Ctrl-C stops a long compile between rows; the level is left without a grid and the game
     // goes on to its loop, which takes the quit.
     if (platform::os::QuitSignalReceived()) {

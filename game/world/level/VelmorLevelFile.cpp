@@ -288,6 +288,9 @@ std::shared_ptr<VelmorLevel> VelmorLevel::CreateFromNode(_xmlNode* root) {
   level->LightmapsCompiled = FlagOf(root, "LightmapsCompiled");
   level->PathSystemCompiled = FlagOf(root, "PathSystemCompiled");
 
+  // Each type element of an item makes an object (an unknown one counts all the same).
+  int typeElements = 0;
+  VelmorLevel::TakenNumbers taken;
   for (xmlNode* item : xml::ChildElements(root, "LevelItem")) {
     // A level of a hundred thousand objects reads for minutes: Ctrl-C stops it between objects,
     // and the game goes on to its loop, which takes the quit.
@@ -295,7 +298,15 @@ std::shared_ptr<VelmorLevel> VelmorLevel::CreateFromNode(_xmlNode* root) {
       TDebugger::DebugLog("Level " + Where(item) + ": reading stopped, the game was asked to quit");
       break;
     }
+    if (typeElements > kMostObjects) break;
     for (xmlNode* typeElement : xml::ChildElements(item)) {
+      if (++typeElements > kMostObjects) {
+        TDebugger::DebugLog("**Warning** - Level " + Where(typeElement) + ": more than the " +
+                                std::to_string(kMostObjects) +
+                                " objects a level may hold; the rest are not read",
+                            1);
+        break;
+      }
       const std::string type = reinterpret_cast<const char*>(typeElement->name);
       if (type == "VelmorSoundEmitter") continue;  // sound emitters are never loaded from a level
       // Elements of kinds this game does not know (an editor's or a later version's) are passed
@@ -321,7 +332,7 @@ std::shared_ptr<VelmorLevel> VelmorLevel::CreateFromNode(_xmlNode* root) {
         continue;
       }
       object->LoadBaseFromNode(objectElement);
-      level->AddObject(object);
+      level->AddObject(object, taken);
     }
   }
   return level;
@@ -331,6 +342,13 @@ std::shared_ptr<VelmorLevel> VelmorLevel::ImportFromFile(const std::string& path
                                                          const std::string& scriptPath) {
   if (datafiles::GetFileType(path) != datafiles::kFile) {
     TDebugger::DebugLog("**Warning** - Level file " + path + " not found", 1);
+    return nullptr;
+  }
+  if (const int size = datafiles::GetFileSize(path); size > kLargestFile) {
+    TDebugger::DebugLog("**Warning** - Level file " + path + " is " + std::to_string(size) +
+                            " bytes, beyond the " + std::to_string(kLargestFile >> 20) +
+                            " MiB a level may be; no level loaded",
+                        1);
     return nullptr;
   }
   const velmor::XmlDocument doc = datafiles::ParseXml(path);

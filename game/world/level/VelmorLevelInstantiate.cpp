@@ -96,6 +96,7 @@ int VelmorLevel::Instantiate(int flag) {
     return stopped;
   };
   auto place = [&](VelmorBaseObject& o) {
+    platform::os::QuitTestPoint("level objects");
     if (quitting()) return;
     o.Instantiate(flag);
     o.ParentToLevel(self);

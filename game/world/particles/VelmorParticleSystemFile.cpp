@@ -30,10 +30,11 @@ using velmor::xml::IsElement;
 
 // ---- Writing ----
 
-// Nine significant digits in the C locale: read back, every number is the one written. (Six
-// decimals wrote 1e-7 as "0." and then "0", so a file drifted each time it was saved.)
+// The shortest plain decimal that reads back as the same number: a whole value as integer text
+// ("24"), an ordinary one as short as it is written by hand ("0.8"), and a tiny one exactly
+// ("0.0000001"; six decimals wrote it "0." and a file drifted each time it was saved).
 std::string Text(float x) {
-  return velmor::FormatFloat(x);
+  return velmor::FormatFloatShortest(x);
 }
 
 std::string Vector(float x, float y, float z) {
@@ -267,7 +268,16 @@ void ReadEmitter(xmlNode* node, VelmorParticleSystem& system) {
   e->SetTexture(velmor::datafiles::ForwardSlashes(Attribute(node, "texture")));
   const cTV_COLOR colour = ReadColour(node, "color");
   e->SetParticleDefaultColorValues(colour.r, colour.g, colour.b, colour.a);
-  e->SetSpeed(static_cast<int>(std::trunc(Number(node, "speed"))));
+  // Milliseconds between particles, as an int: a number past its range is held at its end (its
+  // cast would be undefined).
+  const float speed = std::trunc(Number(node, "speed"));
+  constexpr float kLongest = 2147483520.0f;  // the largest float an int holds
+  if (std::fabs(speed) > kLongest) {
+    Warn(node, system.Name,
+         "emitter speed " + Attribute(node, "speed") + " is beyond an int; it is read as " +
+             velmor::FormatInt(static_cast<int>(std::copysign(kLongest, speed))));
+  }
+  e->SetSpeed(static_cast<int>(std::clamp(speed, -kLongest, kLongest)));
   const cTV_3DVECTOR gravity = ReadVector(node, "gravity");
   e->SetGravity(Attribute(node, "usegravity") == "True" ? 1 : 0, gravity.x, gravity.y, gravity.z);
   e->SetAlphaBlending(Integer(node, "alphachange"), Integer(node, "alphablending"));

@@ -1,4 +1,5 @@
 #include <string>
+#include <tuple>
 
 #include "foundation/tv3d65/core/CTVEngine.h"
 #include "tests/support/ArchiveTestSupport.h"
@@ -174,6 +175,36 @@ TEST_F(ArchiveTest, ABadEntryIsLoggedAndNeverHandedOutPartially) {
   // A disk copy of the bad entry is the fallback.
   Put("Data/A/bad.txt", "disk");
   EXPECT_EQ(Text(VGE::ReadStream("Data/A/bad.txt")), "disk");
+}
+
+// An entry whose recorded size is past what its kind may hold (a script of 16 MiB and a little
+// more, settings of 2 MiB) is refused before anything is inflated, so it costs no more than its
+// packed bytes; the disk's copy, if any, serves instead. Kinds with no bound of their own keep the
+// archive's 1 GiB.
+TEST_F(ArchiveTest, AnEntryPastWhatItsKindMayHoldIsRefusedBeforeItIsInflated) {
+  const std::string script = "return 1" + std::string((std::size_t{16} << 20) + 1, ' ');
+  const std::string settings(std::size_t{2} << 20, ';');
+  AttachPak("Data/A.pak", {{"A/big.lua", script},
+                           {"A/big.ini", settings},
+                           {"A/big.x", settings},
+                           {"A/fits.lua", "return 2"}});
+  const std::string pak = dir.Dir() + "Data/A.pak";
+  for (const auto& [name, size, kind] : {std::tuple{"big.lua", script.size(), "16 MiB a LUA"},
+                                         std::tuple{"big.ini", settings.size(), "1 MiB a INI"}}) {
+    SCOPED_TRACE(name);
+    const std::string path = std::string("Data/A/") + name;
+    EXPECT_EQ(engine->Archive->OpenStream(path), nullptr);
+    EXPECT_EQ(engine->Archive->OpenBank(path), nullptr);
+    EXPECT_EQ(VGE::ReadStream(path), nullptr);
+    EXPECT_NE(Errors().find("Archive " + pak + ": entry A/" + name + " refused: " +
+                            std::to_string(size) + " bytes, beyond the " + kind + " file may hold"),
+              std::string::npos)
+        << Errors();
+  }
+  EXPECT_EQ(Text(VGE::ReadStream("Data/A/big.x")).size(), settings.size());
+  EXPECT_EQ(Text(VGE::ReadStream("Data/A/fits.lua")), "return 2");
+  Put("Data/A/big.ini", "[Disk]");
+  EXPECT_EQ(Text(VGE::ReadStream("Data/A/big.ini")), "[Disk]");
 }
 
 }  // namespace

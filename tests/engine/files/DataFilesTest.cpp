@@ -1,5 +1,6 @@
 #include "engine/files/DataFiles.h"
 
+#include <filesystem>
 #include <string>
 
 #include "tests/support/ArchiveTestSupport.h"
@@ -35,6 +36,26 @@ TEST_F(ArchiveTest, TheBaseFolderIsKeptWithForwardSlashesAndATrailingSlash) {
     EXPECT_EQ(datafiles::BaseFolder(), kept) << given;
     EXPECT_EQ(VelmorGraphicsEngine::BaseFolder(), kept) << given;
   }
+}
+
+// The libraries' backups go under the backup folder the game names, at the same relative path, its
+// folders made as needed; a path that would leave it names no backup. Without one they stay beside
+// the libraries.
+TEST_F(ArchiveTest, BackupsGoUnderTheBackupFolderAndNeverOutOfIt) {
+  EXPECT_EQ(datafiles::BackupDiskPath("Brushes/BrushLibrary.Bak1"), "Brushes/BrushLibrary.Bak1");
+  const std::string folder = dir.File("user/Backups");
+  datafiles::SetBackupFolder(folder);
+  EXPECT_EQ(datafiles::BackupFolder(), folder + "/");
+  const std::pair<std::string, std::string> cases[] = {
+      {"Brushes/BrushLibrary.Bak1", folder + "/Brushes/BrushLibrary.Bak1"},
+      {"Mods\\Acme\\Pack\\Things.Bak2", folder + "/Mods/Acme/Pack/Things.Bak2"},
+      {"Mods/../../Things.Bak1", ""},
+      {"..", ""},
+      {"/etc/Things.Bak1", ""},
+      {"", ""}};
+  for (const auto& [path, disk] : cases) EXPECT_EQ(datafiles::BackupDiskPath(path), disk) << path;
+  EXPECT_TRUE(std::filesystem::is_directory(folder + "/Mods/Acme/Pack"));
+  EXPECT_FALSE(std::filesystem::exists(dir.File("Brushes")));
 }
 
 }  // namespace

@@ -154,8 +154,14 @@ TEST_P(ProbeTest, FallbackChainEnds) {
   // The steps go to the normal log; the serious one holds at most the line that says it all.
   EXPECT_EQ(GetParam().noSound ? 1 : 0, CountOf(Errors(), kNoSound));
   EXPECT_EQ(GetParam().noSound ? 1 : 0, static_cast<int>(ErrorLines().size())) << Errors();
-  EXPECT_EQ(static_cast<int>(seen.size()) - (GetParam().noSound ? 0 : 1),
-            CountOf(Log(), "AttemptToInitBass Failed [Settings]"));
+  // Every case fails with one kind of error: its first failed attempt is shown, and the attempts
+  // that failed alike after it are counted in one line.
+  const int failures = static_cast<int>(seen.size()) - (GetParam().noSound ? 0 : 1);
+  EXPECT_EQ(failures > 0 ? 1 : 0, CountOf(Log(), "AttemptToInitBass Failed [Settings]"));
+  EXPECT_EQ(failures > 1 ? 1 : 0,
+            CountOf(Log(), "AttemptToInitBass: " + std::to_string(failures - 1) +
+                               " more attempts failed with an error shown above\r\n"))
+      << Log();
   EXPECT_EQ(-1, pa::GetDevice());  // the probe leaves the library closed
   if (GetParam().noSound) {
     EXPECT_EQ(0, caps->ThreeDSupported);
@@ -230,7 +236,12 @@ TEST_F(SoundEngineTest, WithoutASoundDeviceTheSeriousLogSaysSoOnce) {
   sound_->Initialize();
   sound_->Initialize();
   EXPECT_EQ(std::vector<std::string>{kNoSound}, ErrorLines());
-  EXPECT_EQ(11, CountOf(Log(), "AttemptToInitBass Failed [Settings]"));
+  // The eleven devices fail alike: the normal log shows the first and counts the others.
+  EXPECT_EQ(1, CountOf(Log(), "AttemptToInitBass Failed [Settings]"));
+  EXPECT_EQ(1, CountOf(Log(), "Error:BASS_ERROR_DRIVER\r\n"));
+  EXPECT_EQ(1, CountOf(Log(),
+                       "AttemptToInitBass: 10 more attempts failed with an error shown "
+                       "above\r\n"));
   EXPECT_EQ(4, CountOf(Log(), "BASS_INIT - Error Code:BASS_ERROR_DRIVER"));
 }
 

@@ -4,6 +4,8 @@
 
 #include <clocale>
 #include <cmath>
+#include <limits>
+#include <string>
 
 using namespace velmor;
 
@@ -18,6 +20,36 @@ TEST(NumberText, FormatFloatUsesNineSignificantDigitsWithTrailingZeros) {
       {1e20, "1.00000000e+20"},
   };
   for (auto& c : cases) EXPECT_EQ(FormatFloat(c.value), c.text) << c.value;
+}
+
+// The shortest plain decimal that reads back as the same float; never an exponent, whatever the
+// locale (one with a decimal comma is set for the whole table).
+TEST(NumberText, FormatFloatShortestReadsBackAsTheSameFloat) {
+  struct {
+    float value;
+    const char* text;
+  } cases[] = {
+      {24.0f, "24"},   {0.8f, "0.8"}, {1e-7f, "0.0000001"}, {0.1234567f, "0.1234567"},
+      {-2.5f, "-2.5"}, {0.0f, "0"},   {1e9f, "1000000000"}, {16777216.0f, "16777216"},
+  };
+  const char* old = std::setlocale(LC_NUMERIC, nullptr);
+  const std::string saved = old ? old : "C";
+  ASSERT_NE(std::setlocale(LC_NUMERIC, "de_DE.UTF-8"), nullptr)
+      << "no de_DE.UTF-8 locale: scripts/setup generates it";
+  for (auto& c : cases) {
+    const std::string text = FormatFloatShortest(c.value);
+    EXPECT_EQ(text, c.text) << c.value;
+    EXPECT_EQ(static_cast<float>(ParseDoublePrefix(text)), c.value) << text;
+  }
+  EXPECT_EQ(FormatFloatShortest(std::numeric_limits<float>::infinity()), "inf");
+  // The smallest and largest floats, too, read back exactly.
+  for (const float f : {std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::max(),
+                        -std::numeric_limits<float>::min()}) {
+    const std::string text = FormatFloatShortest(f);
+    EXPECT_EQ(text.find('e'), std::string::npos) << text;
+    EXPECT_EQ(static_cast<float>(ParseDoublePrefix(text)), f) << text;
+  }
+  std::setlocale(LC_NUMERIC, saved.c_str());
 }
 
 TEST(NumberText, FormatFloatIgnoresTheProcessLocale) {

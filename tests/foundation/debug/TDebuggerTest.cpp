@@ -6,17 +6,17 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "foundation/debug/LogLimits.h"
+#include "platform/os/Clock.h"
 #include "tests/support/Files.h"
 #include "tests/support/FreshState.h"
+#include "tests/support/ManualClock.h"
 #include "tests/support/TempDir.h"
 
 using velmor::test::ReadFile;
@@ -219,18 +219,29 @@ TEST_F(TDebuggerTest, ASeriousLineTakesTheBufferedNormalLinesToTheDiskWithIt) {
 }
 
 TEST_F(TDebuggerTest, NoNormalLineWaitsInTheBufferForMoreThanASecond) {
+  // A line a frame would write the disk every frame: the buffer keeps a line for just under a
+  // second, and no longer.
+  const velmor::test::ManualClock clock(100.0);
   TDebugger::Initialize(log, errors);
   TDebugger::DebugLog("an order", 0);
   TDebugger::FlushIfDue();
   EXPECT_EQ(ReadFile(log), "") << "a fresh line is kept in the buffer";
-  std::this_thread::sleep_for(std::chrono::milliseconds(1050));
-  // Either way out: the loop's own check, or the next line logged.
+  platform::os::Clock::Advance(0.999);
   TDebugger::FlushIfDue();
-  EXPECT_EQ(ReadFile(log), "an order\r\n");
-  TDebugger::DebugLog("the next order", 0);
-  std::this_thread::sleep_for(std::chrono::milliseconds(1050));
   TDebugger::DebugLog("a frame later", 0);
-  EXPECT_EQ(ReadFile(log), "an order\r\nthe next order\r\na frame later\r\n");
+  EXPECT_EQ(ReadFile(log), "") << "a line written out before its second was up";
+  // Either way out: the loop's own check, or the next line logged.
+  platform::os::Clock::Advance(0.001);
+  TDebugger::FlushIfDue();
+  EXPECT_EQ(ReadFile(log), "an order\r\na frame later\r\n");
+  TDebugger::DebugLog("the next order", 0);
+  platform::os::Clock::Advance(0.999);
+  TDebugger::DebugLog("a frame later again", 0);
+  EXPECT_EQ(ReadFile(log), "an order\r\na frame later\r\n");
+  platform::os::Clock::Advance(0.001);
+  TDebugger::DebugLog("the last", 0);
+  EXPECT_EQ(ReadFile(log),
+            "an order\r\na frame later\r\nthe next order\r\na frame later again\r\nthe last\r\n");
 }
 
 TEST_F(TDebuggerTest, LinksUnderTheLogNamesAreReplacedNotWrittenThrough) {

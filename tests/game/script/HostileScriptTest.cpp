@@ -196,6 +196,77 @@ TEST_F(HostileScriptTest, ASigtermEndsARunningScriptAndLeavesTheQuitToTheLoop) {
   EXPECT_EQ(Global("Counted"), "1000");
 }
 
+// Work done inside one library call, which the instruction hook cannot see, is counted against
+// the budget all the same: `load` with a reader that hands out a few bytes a call (os.time makes
+// one numeral of 16 MiB without running an instruction), and `require` over a path of thousands
+// of templates or over names that would grow to gigabytes.
+TEST_F(HostileScriptTest, FreezesInsideOneLibraryCallEndInAScriptError) {
+  vm->SetInstructionLimit(10'000'000);
+  struct Case {
+    const char* statement;
+    const char* error;
+  } cases[] = {
+      {"load(os.time)", "ran past its budget of 10000000 instructions"},
+      {"load(function() return ' ' end)", "ran past its budget of 10000000 instructions"},
+      {"package.path = string.rep('?;', 65) require('absent')",
+       "'package.path' lists more than 64 templates"},
+      {"package.path = string.rep('x?;', 100000) require('absent')",
+       "'package.path' is longer than 8192 bytes"},
+      {"package.path = string.rep('?', 4000) require(string.rep('a', 100000))",
+       "the name would be longer than 4096 bytes"},
+  };
+  for (const Case& c : cases) {
+    const std::string error = vm->RunLuaScriptFromString(c.statement);
+    EXPECT_NE(error.find(c.error), std::string::npos) << c.statement << " -> " << error;
+    EXPECT_EQ(vm->RunLuaScriptFromString("package.path = './?.lua'"), "") << c.statement;
+  }
+  // A search within the bounds answers as the library does.
+  const std::string absent = vm->RunLuaScriptFromString("require('absent')");
+  EXPECT_NE(absent.find("module 'absent' not found"), std::string::npos) << absent;
+  EXPECT_NE(absent.find("no file './absent.lua'"), std::string::npos) << absent;
+}
+
+// A pause of 1 with a step multiplier of 2^30 made every allocation a whole collection: the tuning
+// is held within bounds (what collectgarbage answers is the value in force before).
+TEST_F(HostileScriptTest, TheCollectorsTuningIsHeldWithinBounds) {
+  Run("collectgarbage('setpause', 1) Pause = collectgarbage('setpause', 0/0)"
+      " LeastPause = collectgarbage('setpause', 2^40) MostPause = collectgarbage('setpause', 150)"
+      " collectgarbage('setstepmul', 2^30) Step = collectgarbage('setstepmul', -5)"
+      " LeastStep = collectgarbage('setstepmul', 300) Kept = collectgarbage('setstepmul', 200)"
+      " Counted = collectgarbage('count') > 0");
+  EXPECT_EQ(Global("Pause"), "110");
+  EXPECT_EQ(Global("LeastPause"), "110");
+  EXPECT_EQ(Global("MostPause"), "1000");
+  EXPECT_EQ(Global("Step"), "1000");
+  EXPECT_EQ(Global("LeastStep"), "100");
+  EXPECT_EQ(Global("Kept"), "300");
+  EXPECT_EQ(Global("Counted"), "true");
+}
+
+// A loop over a costly binding (a save, say) ran ten thousand instructions between two looks at
+// the quit: once the quit signal has come, the running call stops at its next binding call. The
+// binding sends the signal itself, on its fifth call.
+TEST_F(HostileScriptTest, AQuitStopsARunningScriptAtItsNextBindingCall) {
+  platform::os::InstallQuitSignals();
+  vm->SetInstructionLimit(0);  // only the signal can end it
+  static int calls = 0;
+  calls = 0;
+  vm->RegisterFunction("Costly", [](lua_State*) {
+    if (++calls == 5) std::raise(SIGTERM);
+    return 0;
+  });
+  const std::string error = vm->RunLuaScriptFromString("for i = 1, 1000 do pcall(Costly) end");
+  EXPECT_EQ(calls, 5);
+  EXPECT_NE(error.find("script stopped in the main chunk"), std::string::npos) << error;
+  EXPECT_NE(error.find("the game was asked to quit"), std::string::npos) << error;
+  platform::os::Message message;
+  ASSERT_TRUE(MessageQueue::Peek(message, true));
+  EXPECT_EQ(message.message, platform::os::kMsgQuit);
+  // A call made after the quit (the shutdown's own) still reaches its bindings.
+  Run("Costly() Costly()");
+  EXPECT_EQ(calls, 7);
+}
+
 // ---- Reading files ----
 
 class ScriptReadTest : public ScriptTest {

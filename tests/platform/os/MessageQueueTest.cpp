@@ -32,7 +32,7 @@ TEST_F(MessageQueueTest, QuitComesAfterEveryMessagePostedBeforeIt) {
 
 TEST_F(MessageQueueTest, SignalsPostTheQuitMessage) {
   InstallQuitSignals();
-  for (int sig : {SIGINT, SIGTERM}) {
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
     MessageQueue::Clear();
     std::raise(sig);
     Message m;

@@ -246,6 +246,74 @@ TEST_F(BrushTest, RemoveClearsTheSlotButKeepsTheTexture) {
   EXPECT_NE(held->TVTextureHandle, 0);
 }
 
+// The sixteen queries: each texture query answers the texture its own load put in, none while its
+// field is empty; the four stage-effect queries answer none even where the stage has an effect.
+TEST_F(BrushTest, EachTextureQueryAnswersItsOwnFieldAndTheEffectQueriesNone) {
+  Put("Textures/a.png", PngBytes(4, 4));
+  using Load = int (*)(VelmorBrush&, const std::string&);
+  using Query = std::shared_ptr<VelmorTexture> (*)(VelmorBrush&);
+  struct Case {
+    const char* name;
+    Load load;
+    Query query;
+  };
+  const Case cases[] = {
+      {"Base", [](VelmorBrush& b, const std::string& f) { return b.LoadBase(f); },
+       [](VelmorBrush& b) { return b.GetBaseTexture(); }},
+      {"Normal", [](VelmorBrush& b, const std::string& f) { return b.LoadNormal(f); },
+       [](VelmorBrush& b) { return b.GetNormalTexture(); }},
+      {"Specular", [](VelmorBrush& b, const std::string& f) { return b.LoadSpecular(f); },
+       [](VelmorBrush& b) { return b.GetSpecularTexture(); }},
+      {"Bump", [](VelmorBrush& b, const std::string& f) { return b.LoadBump(f); },
+       [](VelmorBrush& b) { return b.GetBumpTexture(); }},
+      {"Emissive", [](VelmorBrush& b, const std::string& f) { return b.LoadEmissive(f); },
+       [](VelmorBrush& b) { return b.GetEmissiveTexture(); }},
+      {"LightMap", [](VelmorBrush& b, const std::string& f) { return b.LoadLightMap(f); },
+       [](VelmorBrush& b) { return b.GetLightMapTexture(); }},
+      {"Detail", [](VelmorBrush& b, const std::string& f) { return b.LoadDetail(f); },
+       [](VelmorBrush& b) { return b.GetDetailTexture(); }},
+      {"Height", [](VelmorBrush& b, const std::string& f) { return b.LoadHeight(f); },
+       [](VelmorBrush& b) { return b.GetHeightTexture(); }},
+      {"Stage0", [](VelmorBrush& b, const std::string& f) { return b.LoadStage0(f); },
+       [](VelmorBrush& b) { return b.GetStage0Texture(); }},
+      {"Stage1", [](VelmorBrush& b, const std::string& f) { return b.LoadStage1(f); },
+       [](VelmorBrush& b) { return b.GetStage1Texture(); }},
+      {"Stage2", [](VelmorBrush& b, const std::string& f) { return b.LoadStage2(f); },
+       [](VelmorBrush& b) { return b.GetStage2Texture(); }},
+      {"Stage3", [](VelmorBrush& b, const std::string& f) { return b.LoadStage3(f); },
+       [](VelmorBrush& b) { return b.GetStage3Texture(); }},
+  };
+  using EffectQuery = std::shared_ptr<VelmorTextureEffect> (*)(VelmorBrush&);
+  const EffectQuery effectQueries[] = {[](VelmorBrush& b) { return b.GetStage0TextureEffect(); },
+                                       [](VelmorBrush& b) { return b.GetStage1TextureEffect(); },
+                                       [](VelmorBrush& b) { return b.GetStage2TextureEffect(); },
+                                       [](VelmorBrush& b) { return b.GetStage3TextureEffect(); }};
+  for (const Case& loaded : cases) {
+    SCOPED_TRACE(loaded.name);
+    auto b = std::make_shared<VelmorBrush>();
+    loaded.load(*b, "Textures/a.png");
+    for (const Case& asked : cases) {
+      const std::shared_ptr<VelmorTexture> answer = asked.query(*b);
+      if (&asked == &loaded) {
+        ASSERT_TRUE(answer) << asked.name;
+        EXPECT_NE(answer->TVTextureHandle, 0) << asked.name;
+      } else {
+        EXPECT_FALSE(answer) << asked.name << " answered a texture it was not given";
+      }
+    }
+  }
+  auto b = std::make_shared<VelmorBrush>();
+  for (int s = 0; s < 4; ++s) {
+    b->StageEffect[static_cast<std::size_t>(s)] = std::make_shared<VelmorTextureEffect>();
+    b->LoadStage(s, VelmorBrush::TextureType_Normal, "Textures/a.png");
+  }
+  for (std::size_t s = 0; s < 4; ++s) {
+    const Case& stage = cases[8 + s];
+    EXPECT_TRUE(stage.query(*b)) << stage.name;
+    EXPECT_FALSE(effectQueries[s](*b)) << stage.name;
+  }
+}
+
 TEST_F(BrushTest, FileFormRoundTripsAndMissingFileGivesNone) {
   EXPECT_FALSE(VelmorBrush::LoadFromFile("Brushes/none.xml"));
   Brush b = Blended();

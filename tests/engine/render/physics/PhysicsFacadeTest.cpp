@@ -34,8 +34,11 @@ class PhysicsFacadeTest : public GraphicsTest {
     return engine_->CreateStaticBodyFromMesh(*mesh, 0, 0);
   }
 
-  void Simulate(float seconds) {
-    for (float t = 0; t < seconds; t += 1.0f / 60.0f) engine_->UpdatePhysics(1.0f / 60.0f);
+  // Steps of 1/60 s until `seconds` have passed; the number of steps.
+  int Simulate(float seconds) {
+    int steps = 0;
+    for (float t = 0; t < seconds; t += 1.0f / 60.0f, ++steps) engine_->UpdatePhysics(1.0f / 60.0f);
+    return steps;
   }
 
   float Height(int body) { return engine_->TVPhysics->GetBodyPosition(body).y; }
@@ -56,11 +59,13 @@ TEST_F(PhysicsFacadeTest, RigidBodyFallsAndIsTheBodyTheRayReports) {
   EXPECT_NE(body->TVPhysicsHandle, first->TVPhysicsHandle);
   EXPECT_EQ(body->TVPhysicsHandle, 2);
 
-  Simulate(1.0f);
-  // Free fall under -10: about 5 units in the first second.
+  const int steps = Simulate(1.0f);
+  // Free fall under -10 from rest, each step taking the speed first and then moving by it: after
+  // n steps of h the body has fallen g h^2 n (n + 1) / 2 (about 5 units in the first second).
+  const double h = 1.0 / 60.0;
+  const double fallen = 10.0 * h * h * steps * (steps + 1) / 2.0;
   const float y = Height(body->TVPhysicsHandle);
-  EXPECT_LT(y, 6.5f);
-  EXPECT_GT(y, 3.5f);
+  EXPECT_NEAR(y, 10.0 - fallen, 1e-3);
 
   cTV_COLLISIONRESULT hit;
   engine_->TVPhysics->AdvancedCollision(cTV_3DVECTOR::create(0, 50, 0),

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -14,6 +16,7 @@
 #include "game/shell/app/VelmorGame.h"
 #include "game/tactics/VelmorPlayerController.h"
 #include "game/tactics/actions/VelmorActorActionQueue.h"
+#include "game/tactics/actions/VelmorOtherActionEvents.h"
 #include "game/tactics/grid/VelmorPathSystem.h"
 #include "game/world/entities/VelmorEntity.h"
 #include "game/world/items/VelmorAmmunition.h"
@@ -21,6 +24,7 @@
 #include "game/world/objects/VelmorOrderPreview.h"
 #include "game/world/objects/VelmorPickRef.h"
 #include "gui/gadgets/VelmorGUITextOverlay.h"
+#include "platform/os/Clock.h"
 #include "tests/game/actors/combat/CombatTestSupport.h"
 
 namespace velmor::test {
@@ -342,6 +346,80 @@ TEST_F(OrdersTest, OnlyAUseableSoldierKeepsAUseCaption) {
   EXPECT_FALSE(mate->UseTextOverlay);
   mate->DestroyTargetIndicator();
   EXPECT_FALSE(mate->TargetTextOverlay);
+}
+
+// The share of hits a player's aimed shots get, counted through the path his shot takes: the
+// click's order, the queue's attack event played out step by step, the weapon's shot and its roll.
+// At a fixed chance of about 35% and of about 71%, a thousand shots each must hit as often as the
+// chance says, within three standard deviations.
+TEST_F(OrdersTest, AThousandOrderedShotsHitAsOftenAsTheirChanceSays) {
+  // The running game's wiring of the attack event to the soldiers' attack rules.
+  const auto wire = [] {
+    VelmorActorActionQueue::Hooks().UpdateAttackInProgress =
+        [](const std::shared_ptr<VelmorActor>& attacker, float progress,
+           const std::shared_ptr<VelmorActor>& target, int* shots) {
+          return attacker ? attacker->UpdateAttackInProgress(progress, target, shots) : 0;
+        };
+  };
+  // Without a rifle skill the skills take 3 from the range's share.
+  shooter_->RifleSkill = 0;
+  shooter_->Weapon->HasBulletTrail = 0;
+  shooter_->Weapon->MinimumDamage = shooter_->Weapon->MaximumDamage = 1;
+  for (const int wanted : {35, 71}) {
+    SCOPED_TRACE(wanted);
+    // The target on the tile of the row whose chance is nearest the one wanted.
+    std::shared_ptr<VelmorActor> target;
+    int chance = -1;
+    for (int x = 11; x < 40; ++x) {
+      auto candidate =
+          Trooper("Target" + std::to_string(wanted) + "_" + std::to_string(x), x, 5, 2);
+      const int c = static_cast<int>(Chance(shooter_, candidate));
+      if (!target || std::abs(c - wanted) < std::abs(chance - wanted)) {
+        if (target) {
+          level_->ObjectList.erase(target->Name);
+          target->PathNode->Actor.reset();
+        }
+        target = candidate, chance = c;
+      } else {
+        level_->ObjectList.erase(candidate->Name);
+        candidate->PathNode->Actor.reset();
+      }
+    }
+    ASSERT_NEAR(chance, wanted, 2);
+    constexpr int kShots = 1000;
+    int hits = 0, fired = 0;
+    for (int shot = 0; shot < kShots; ++shot) {
+      VelmorActorActionQueue::Reset();
+      wire();
+      shooter_->ActionPoints = 60;
+      shooter_->Weapon->CurrentAmmo = 30;
+      target->HitPoints = target->MaximumHitPoints = 1000000;
+      shooter_->SetActionMode(VelmorActor::ACTIONMODE_ATTACK);
+      const int before = target->HitPoints;
+      HoverAndClick(target);
+      for (int step = 0; step < 600 && (VelmorActorActionQueue::IsProcessing() == 1 ||
+                                        !VelmorActorActionQueue::Events().empty());
+           ++step) {
+        platform::os::Clock::Advance(1.0 / 30.0);
+        // The box soldier has no model, whose attack animation gives the shot its trigger once
+        // the attack has begun.
+        if (std::dynamic_pointer_cast<VelmorActorAttackActorActionEvent>(
+                VelmorActorActionQueue::CurrentActionEvent()) &&
+            shooter_->AttacksTriggered == 0 && target->HitPoints == before) {
+          shooter_->AttacksTriggered = 1;
+        }
+        VelmorActorActionQueue::UpdateForActors({shooter_, target}, 1.0f / 30.0f);
+      }
+      fired += shooter_->ActionPoints == 60 - shooter_->Weapon->AimedAPCost ? 1 : 0;
+      hits += target->HitPoints < before ? 1 : 0;
+    }
+    EXPECT_EQ(fired, kShots) << "every order fired its shot";
+    const double p = chance / 100.0;
+    const double sigma = std::sqrt(kShots * p * (1.0 - p));
+    EXPECT_NEAR(hits, kShots * p, 3.0 * sigma) << hits << " hits at " << chance << "%";
+    level_->ObjectList.erase(target->Name);
+    target->PathNode->Actor.reset();
+  }
 }
 
 }  // namespace

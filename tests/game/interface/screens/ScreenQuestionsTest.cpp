@@ -104,8 +104,22 @@ TEST_F(ScreenQuestionsTest, TheInGameModPageListsTheDemoModAndPlaysItFromTheMiss
   EXPECT_TRUE(Hidden(Screens::LoadModInGame));
   EXPECT_TRUE(Shown(Screens::MainGameInGameMenu));
 
+  // Playing the mod leaves the mission: asked first, as the menu's Main Menu button asks; a no
+  // keeps the mission and the page.
   ClickGadget(game, *Gadget(Screens::MainGameInGameMenu, "ModsButton"));
   ClickGadget(game, *Gadget(Screens::LoadModInGame, "Play1Button"));
+  const auto leave = VelmorInterface::FindByName("LeaveMission");
+  ASSERT_NE(leave, nullptr);
+  EXPECT_EQ(leave->Hidden, 0);
+  // The page stays up under the question, taking no clicks until it is answered.
+  EXPECT_EQ(VelmorInterfaceManager::Get(Screens::LoadModInGame)->Hidden, 0);
+  EXPECT_EQ(VelmorGame::ModLoadPending, 0);
+  ClickGadget(game, *leave->GetGadgetByName("NoButton"));
+  EXPECT_EQ(leave->Hidden, 1);
+  EXPECT_TRUE(Shown(Screens::LoadModInGame));
+  EXPECT_EQ(VelmorGame::ModLoadPending, 0);
+  ClickGadget(game, *Gadget(Screens::LoadModInGame, "Play1Button"));
+  ClickGadget(game, *leave->GetGadgetByName("YesButton"));
   EXPECT_TRUE(Hidden(Screens::LoadModInGame));
   EXPECT_TRUE(Hidden(Screens::MainGameInGameMenu));
   EXPECT_TRUE(Shown(Screens::LoadingScreen));

@@ -166,6 +166,8 @@ TEST_F(ConsoleCommandsTest, EachCommandAnswersAndActsAndRefusesArgumentsOfTheWro
          EXPECT_EQ(text.rfind("Visibility Map\n", 0), 0u) << text;
          EXPECT_NE(text.find("For Actor:Soldier\nVisible\n"), std::string::npos) << text;
        }},
+      // The answer names the file the command wrote, in the console's folder.
+      {"saveglowsurface()", "Glow Surface saved to Console/glowsurface.png|"},
       {"clear()", "", false, [] { EXPECT_EQ(VelmorConsole::Transcript(), ""); }},
   };
   for (const CommandCase& c : cases) {

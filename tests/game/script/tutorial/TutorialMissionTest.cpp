@@ -140,12 +140,22 @@ TEST_F(TutorialMissionTest, EachStepExplainsItselfRefusesWhatItDoesNotTeachAndMo
 
   // 4. Shoot: automatic fire is refused, the aimed shot is accepted.
   EXPECT_EQ(Step(), 4);
-  EXPECT_EQ(Shown(), "Step 4 of 5: press Aimed Shot and click the raider to shoot him.");
+  EXPECT_EQ(Shown(), "Step 4 of 5: press Aimed Shot and click the raider (hidden? Move first).");
   VelmorGame::SetAttackActionMode(VelmorGame::ATTACKMODE_AUTO, 0, 0);
   EXPECT_NE(VelmorGame::ActionMode, VelmorGame::ACTIONMODE_ATTACK);
   VelmorGame::SetAttackActionMode(VelmorGame::ATTACKMODE_AIMED, 0, 0);
   EXPECT_EQ(VelmorGame::ActionMode, VelmorGame::ACTIONMODE_ATTACK);
   EXPECT_EQ(VelmorGame::AttackMode, VelmorGame::ATTACKMODE_AIMED);
+  // Walking on and ending the turn stay open while the shot is not fired (a walk may have ended
+  // out of the raider's sight or short of points).
+  EXPECT_EQ(F::IsMovingProhibited(), 0);
+  EXPECT_EQ(F::IsTurnEndingProhibited(), 0);
+  // The raider's own shot (in his turn, after the sergeant ended his) teaches nothing.
+  auto raider = level.GetActor("Raider");
+  ASSERT_TRUE(raider && raider->Weapon);
+  raider->Weapon->Attack(raider, VelmorActor::ATTACKOBJECT_ACTOR, soldier, nullptr, 0, nullptr,
+                         nullptr, 0);
+  EXPECT_EQ(Step(), 4);
   T::FirearmFired();
 
   // 5. End the turn: aiming again is refused; the turn ends, and the tutorial hears the

@@ -37,9 +37,12 @@ TEST_F(GameTest, LinksUnderBackupSettingsAndLogNamesAreReplacedNotWrittenThrough
   // A level pack unpacked over the data folder, or anything else that can write the user's
   // folder, may leave links to files elsewhere under the names the game writes.
   TempDir outside;
-  const std::vector<std::string> links = {
-      base_.File("Brushes/BrushLibrary.Bak1"), base_.File("Actors/ActorLibrary.Bak1"),
-      DataFolder() + "Game.ini", DataFolder() + "VDebug.txt", DataFolder() + "SeriousErrors.txt"};
+  fs::create_directories(DataFolder() + "Backups/Brushes");
+  fs::create_directories(DataFolder() + "Backups/Actors");
+  const std::vector<std::string> links = {DataFolder() + "Backups/Brushes/BrushLibrary.Bak1",
+                                          DataFolder() + "Backups/Actors/ActorLibrary.Bak1",
+                                          DataFolder() + "Game.ini", DataFolder() + "VDebug.txt",
+                                          DataFolder() + "SeriousErrors.txt"};
   for (std::size_t i = 0; i < links.size(); ++i) {
     const std::string canary = outside.File("canary" + std::to_string(i));
     WriteFile(canary, "canary\n");
@@ -57,8 +60,11 @@ TEST_F(GameTest, LinksUnderBackupSettingsAndLogNamesAreReplacedNotWrittenThrough
     EXPECT_TRUE(IsPlainFile(links[i])) << links[i];
   }
   // The backups hold the libraries, the settings and logs what this run wrote.
-  EXPECT_EQ(ReadFile(base_.File("Brushes/BrushLibrary.Bak1")), brushes);
-  EXPECT_EQ(ReadFile(base_.File("Actors/ActorLibrary.Bak1")), actors);
+  EXPECT_EQ(ReadFile(DataFolder() + "Backups/Brushes/BrushLibrary.Bak1"), brushes);
+  EXPECT_EQ(ReadFile(DataFolder() + "Backups/Actors/ActorLibrary.Bak1"), actors);
+  // Nothing is written beside the libraries in the game's own folder.
+  EXPECT_FALSE(fs::exists(base_.File("Brushes/BrushLibrary.Bak1")));
+  EXPECT_FALSE(fs::exists(base_.File("Actors/ActorLibrary.Bak1")));
   EXPECT_NE(ReadFile(DataFolder() + "Game.ini").find("[Graphics]"), std::string::npos);
   EXPECT_NE(Log().find("VelmorGame->Init: Done"), std::string::npos);
   // The link under a backup's name is not read as the older backup either.
@@ -66,22 +72,26 @@ TEST_F(GameTest, LinksUnderBackupSettingsAndLogNamesAreReplacedNotWrittenThrough
   EXPECT_NE(errors.find("Library backup Brushes/BrushLibrary.Bak2 was not written: "
                         "Brushes/BrushLibrary.Bak1 is not a regular file or cannot be read"),
             std::string::npos);
-  EXPECT_FALSE(fs::exists(base_.File("Brushes/BrushLibrary.Bak2")));
+  EXPECT_FALSE(fs::exists(DataFolder() + "Backups/Brushes/BrushLibrary.Bak2"));
   EXPECT_EQ(errors.find("canary"), std::string::npos);
   EXPECT_EQ(errors.rfind("a serious line\r\n"), errors.size() - 16);
 }
 
-// The library's folder itself a link to a folder elsewhere: start-up writes no backup there, and
-// the library still loads.
+// The library's folder a link to a folder elsewhere, and the backups' folder for it a link to
+// another: start-up writes no backup into either, and the library still loads.
 TEST_F(GameTest, BackupsAreNotWrittenIntoALinkedFolderOutsideTheGame) {
   TempDir outside;
+  TempDir elsewhere;
   WriteFile(outside.File("BrushLibrary.xml"),
             "<BrushLibrary><VelmorBrush LibraryCategory=\"Test\" LibraryName=\"Plain\"/>"
             "</BrushLibrary>");
   fs::create_directory_symlink(outside.Path(), base_.File("Brushes"));
+  fs::create_directories(DataFolder() + "Backups");
+  fs::create_directory_symlink(elsewhere.Path(), DataFolder() + "Backups/Brushes");
   Start();
   EXPECT_EQ(fs::directory_iterator(outside.Path())->path().filename(), "BrushLibrary.xml");
   EXPECT_EQ(std::distance(fs::directory_iterator(outside.Path()), fs::directory_iterator()), 1);
+  EXPECT_TRUE(fs::is_empty(elsewhere.Path()));
   EXPECT_NE(Errors().find("Library backup Brushes/BrushLibrary.Bak1 was not written: its folder "
                           "is a link to a place outside the game's folder"),
             std::string::npos)

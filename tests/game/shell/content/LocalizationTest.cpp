@@ -12,6 +12,13 @@ using velmor::test::WriteFile;
 
 namespace {
 
+int CountOf(const std::string& text, const std::string& part) {
+  int count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+    ++count;
+  return count;
+}
+
 class LocalizationTest : public velmor::test::ShellTest {
  protected:
   void Use(const std::string& fixture) {
@@ -69,6 +76,36 @@ TEST_F(LocalizationTest, EveryRequestIsLogged) {
       "VelmorLocalizationManager- Request to translate:\r\n"
       "VelmorLocalizationManager- Warning: Null translation requested!\r\n",
       Log());
+}
+
+// Every interface load asks for its captions again: a text without a translation is said once a
+// run, each other text once too, an empty caption once, and the requests are still traced every
+// time.
+TEST_F(LocalizationTest, AnUntranslatedTextIsSaidOnceARun) {
+  Use("GameText.xml");
+  VelmorLocalizationManager::SetLanguage("French");
+  VelmorLocalizationManager::LoadAllText();
+  int id = 0;
+  for (int load = 0; load < 3; ++load) {
+    EXPECT_EQ("Nothing", VelmorLocalizationManager::TranslateText("Nothing", id));
+    EXPECT_EQ("Else", VelmorLocalizationManager::TranslateText("Else", id));
+    EXPECT_EQ("", VelmorLocalizationManager::TranslateText("", id));
+  }
+  const std::string log = Log();
+  for (const char* text : {"Nothing", "Else"}) {
+    const std::string warning =
+        std::string("VelmorLocalizationManager- Warning: Could not translate:") + text + "\r\n";
+    const std::string request =
+        std::string("VelmorLocalizationManager- Request to translate:") + text + "\r\n";
+    EXPECT_EQ(CountOf(log, warning), 1) << text;
+    EXPECT_EQ(CountOf(log, request), 3) << text;
+  }
+  EXPECT_EQ(CountOf(log, "Warning: Null translation requested!\r\n"), 1);
+  // A new run (the game taken down and started again) says it again.
+  VelmorLocalizationManager::Shutdown();
+  VelmorLocalizationManager::LoadAllText();
+  VelmorLocalizationManager::TranslateText("Nothing", id);
+  EXPECT_EQ(CountOf(Log(), "Warning: Could not translate:Nothing\r\n"), 2);
 }
 
 TEST_F(LocalizationTest, MissingOrBrokenTableLeavesTextsUnchangedAndIsReported) {

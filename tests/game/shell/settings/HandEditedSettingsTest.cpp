@@ -39,6 +39,24 @@ TEST_F(HandEditedSettingsTest, OutOfRangeAudioValuesFallBackToTheDefaults) {
   EXPECT_NE(ReadFile(DataFolder() + "Game.ini").find("MusicVolume=0.750000000"), std::string::npos);
 }
 
+// Text that is no number read as 0 and muted the music without a word.
+class NoNumberMusicVolume : public GameTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(NoNumberMusicVolume, IsNamedAndTheDefaultKept) {
+  std::filesystem::create_directories(DataFolder());
+  WriteFile(DataFolder() + "Game.ini",
+            std::string("[Audio]\r\nMusicVolume=") + GetParam() + "\r\n");
+  Start();
+  EXPECT_FLOAT_EQ(VelmorAudioSettings::GetMusicVolume(), 0.5f);
+  const std::string log = Log();
+  EXPECT_NE(log.find(std::string("Game setting Audio/MusicVolume \"") + GetParam() +
+                     "\" is not a number; using 0.5"),
+            std::string::npos)
+      << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, NoNumberMusicVolume, ::testing::Values("nan", "abc", "", "0.3x"));
+
 TEST_F(HandEditedSettingsTest, KeysThatNameNoSettingAreNamedAndKept) {
   std::filesystem::create_directories(DataFolder());
   WriteFile(DataFolder() + "Game.ini",

@@ -1,9 +1,10 @@
 // The Outpost mission played by the computer on both sides, headless, as a user starts it with
 // "--mission Missions/Outpost/Mission.xml --ai-versus-ai --seed 1" (the mission loaded as that
-// switch loads it): it plays to its end (the
-// garrison down or the radio room reached, or the whole squad down or the garrison's relief after
-// its 12th turn) within the turn limit, every soldier of both sides takes part, and the same seed
-// plays the same game again: the same winner and, order for order, the same log of orders.
+// switch loads it): it plays to the end the seed gives (one of the garrison down, the radio room
+// reached, the whole squad down or the garrison's relief after its 12th turn; the ending, its
+// reason and its turn are pinned) within the turn limit, every soldier of both sides takes part,
+// and the same seed plays the same game again: the same winner and, order for order, the same log
+// of orders.
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@
 #include "gui/system/VelmorInterface.h"
 #include "gui/system/VelmorInterfaceManager.h"
 #include "tests/game/tactics/control/SelfPlayTestSupport.h"
+#include "tests/support/OutpostEndTestSupport.h"
 
 namespace velmor::test {
 namespace {
@@ -27,6 +29,9 @@ namespace {
 constexpr const char* kOutpost = "Missions/Outpost/Mission.xml";
 // The garrison's relief ends the mission after its 12th turn, within the game's 12th turn.
 constexpr int kTurnLimit = 12;
+// What seed 1 plays out: the result screen, why and the game's turn (OutpostEndTestSupport.h).
+// A change of the rules or the data that changes the game the seed gives is this one line.
+constexpr const char* kSeedOneEnding = "Mission Failed: the squad down, turn 8";
 // Far more steps than a whole mission takes (about 8,000): a game that stops advancing fails here
 // instead of running on.
 constexpr int kStepLimit = 60000;
@@ -47,6 +52,8 @@ class OutpostSelfPlayTest : public SelfPlayTest {
     std::string errors;
     // What the game logs of its own result.
     std::string resultLine;
+    // The result screen, why and the turn, as one line.
+    std::string ending;
   };
 
   static bool Shown(VelmorInterfaceManager::Screen s) {
@@ -107,6 +114,7 @@ class OutpostSelfPlayTest : public SelfPlayTest {
                      : failed           ? "Mission Failed"
                                         : "";
     outcome.turn = VelmorGame::TurnNumber;
+    outcome.ending = OutpostEnding();
     std::ostringstream state;
     for (const auto& [name, soldier] : soldiers) {
       const auto [x, z] = TileOf(*soldier);
@@ -130,7 +138,8 @@ TEST_F(OutpostSelfPlayTest, BothSidesPlayTheMissionToItsEndTheSameWayFromTheSame
   const Outcome first = PlayItself("1");
   const Outcome again = PlayItself("1");
 
-  // The mission came to its one result within the turn limit.
+  // The mission came to the one result the seed gives, for its reason, on its turn.
+  EXPECT_EQ(first.ending, kSeedOneEnding) << first.soldiers << first.orders;
   EXPECT_TRUE(first.winner == "Mission Complete" || first.winner == "Mission Failed")
       << "'" << first.winner << "' at turn " << first.turn << "\n"
       << first.soldiers << first.orders;
@@ -159,6 +168,7 @@ TEST_F(OutpostSelfPlayTest, BothSidesPlayTheMissionToItsEndTheSameWayFromTheSame
 
   // The same seed, the same game.
   EXPECT_EQ(again.winner, first.winner);
+  EXPECT_EQ(again.ending, first.ending);
   EXPECT_EQ(again.turn, first.turn);
   EXPECT_EQ(again.orders, first.orders);
   EXPECT_EQ(again.ordersAndHits, first.ordersAndHits);

@@ -42,8 +42,18 @@ TEST_F(GridTest, FindNodeSnapsToTileCentresAndWritesThemBack) {
   auto near = grid_->FindNode(x, y, z, 1);
   ASSERT_NE(near, nullptr);
   EXPECT_EQ(near->MapX, 0);
-  float fx = 1e30f, fy = 0.0f, fz = NAN;
-  EXPECT_NE(grid_->FindNode(fx, fy, fz, 1), nullptr);
+  // A coordinate past the far limit counts as that limit, one that is no number as the far limit
+  // below: from there the search takes the first tile of the nearest ring in its order (the ring
+  // test below), here the corner (0, 0). Neither value is a tile's to write back, and y has no
+  // node's height to take.
+  float fx = 1e30f, fy = -7.0f, fz = NAN;
+  const auto far = grid_->FindNode(fx, fy, fz, 1);
+  ASSERT_NE(far, nullptr);
+  EXPECT_EQ(far->MapX, 0);
+  EXPECT_EQ(far->MapZ, 0);
+  EXPECT_EQ(fx, 1e30f);
+  EXPECT_TRUE(std::isnan(fz));
+  EXPECT_EQ(fy, -7.0f);
 }
 
 TEST_F(GridTest, SearchForANodeScansWholeRingsBeforeGoingFurther) {

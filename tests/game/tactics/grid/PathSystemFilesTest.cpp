@@ -5,6 +5,7 @@
 
 #include <ostream>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -179,13 +180,33 @@ INSTANTIATE_TEST_SUITE_P(
                   Replace(f + "PathSystem.xml", "MapWidth=\"4\"", "MapWidth=\"5\"");
                 },
                 "WeightMap.dat: 48 bytes, expected 60"},
-        // Refused before the maps are allocated: the claim alone would take gigabytes.
+        // Refused before the maps are allocated: the claim alone (the largest grid a level
+        // compiles) would take megabytes.
         BadFile{"ClaimBeyondTheWeightMap",
+                [](const std::string& f) {
+                  Replace(f + "PathSystem.xml", "MapWidth=\"4\"", "MapWidth=\"258\"");
+                  Replace(f + "PathSystem.xml", "MapHeight=\"3\"", "MapHeight=\"258\"");
+                },
+                "WeightMap.dat: 48 bytes, expected 266256"},
+        // A grid past the largest a level compiles, its maps the size it claims (sparse files of
+        // a few bytes on disk): reading it took 4.4 GB and minutes.
+        BadFile{"BeyondTheCompileCap",
                 [](const std::string& f) {
                   Replace(f + "PathSystem.xml", "MapWidth=\"4\"", "MapWidth=\"8192\"");
                   Replace(f + "PathSystem.xml", "MapHeight=\"3\"", "MapHeight=\"8192\"");
+                  for (const char* map : {"WeightMap", "DisplayMap", "ClosedMap", "FloorMapY1",
+                                          "FloorMapY2", "FloorMapY3", "FloorMapY4"}) {
+                    std::filesystem::resize_file(f + map + ".dat", std::uintmax_t{8192} * 8192 * 4);
+                  }
                 },
-                "WeightMap.dat: 48 bytes, expected 268435456"},
+                "a grid of 8192 x 8192 tiles is refused: a level compiles at most 258 tiles a "
+                "side (floors of 256"},
+        BadFile{"OneTileTooWide",
+                [](const std::string& f) {
+                  Replace(f + "PathSystem.xml", "MapWidth=\"4\"", "MapWidth=\"259\"");
+                  std::filesystem::resize_file(f + "WeightMap.dat", std::uintmax_t{259} * 3 * 4);
+                },
+                "a grid of 259 x 3 tiles is refused"},
         BadFile{"NegativeSize",
                 [](const std::string& f) {
                   Replace(f + "PathSystem.xml", "MapHeight=\"3\"", "MapHeight=\"-3\"");
@@ -226,6 +247,35 @@ TEST_F(GridFilesTest, NodesOffTheGridAreSkippedWithALine) {
   EXPECT_NE(ReadErrors(dir.Dir()).find("node 99,-4 lies outside the grid; skipped"),
             std::string::npos);
   loaded->Destroy();
+}
+
+// The node map is read as every other game file is: a namespace's fault (a URI that is not
+// absolute, an undeclared prefix) is logged and the grid read, while entity declarations refuse the
+// file. Its streaming reader did the opposite of both.
+TEST_F(GridFilesTest, TheNodeMapTakesNamespacesAndRefusesEntitiesAsEveryReaderDoes) {
+  MakeSavedGrid();
+  ASSERT_EQ(grid_->Save(folder_, ""), 0);
+  const std::string saved = ReadFile(folder_ + "NodeMap.xml");
+  Replace(folder_ + "NodeMap.xml", "<VelmorPathNodeMap>",
+          "<VelmorPathNodeMap xmlns=\"not/absolute\">");
+  Replace(folder_ + "NodeMap.xml", "<Node MapX=\"0\" MapZ=\"0\"",
+          "<Node u:Note=\"x\" MapX=\"0\" MapZ=\"0\"");
+  auto loaded = VelmorPathSystem::Load(folder_);
+  ASSERT_NE(loaded, nullptr) << ReadErrors(dir.Dir());
+  EXPECT_NE(loaded->NodeAt(0, 0), nullptr);
+  EXPECT_NE(loaded->NodeAt(3, 2), nullptr);
+  EXPECT_NE(ReadLog(dir.Dir()).find("XML warning in " + folder_ + "NodeMap.xml line"),
+            std::string::npos)
+      << ReadLog(dir.Dir());
+  loaded->Destroy();
+
+  WriteFile(folder_ + "NodeMap.xml", saved);
+  Replace(folder_ + "NodeMap.xml", "<VelmorPathNodeMap>",
+          "<!DOCTYPE VelmorPathNodeMap [<!ENTITY a \"0\">]>\n<VelmorPathNodeMap>");
+  EXPECT_EQ(VelmorPathSystem::Load(folder_), nullptr);
+  EXPECT_NE(ReadErrors(dir.Dir()).find("the document declares entities, which are not accepted"),
+            std::string::npos)
+      << ReadErrors(dir.Dir());
 }
 
 TEST_F(GridFilesTest, ASaveThatCannotWriteSaysSoAndKeepsTheOldFiles) {

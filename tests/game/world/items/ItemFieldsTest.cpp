@@ -429,29 +429,36 @@ class ItemFieldsTest : public ProgramFolderTest {
     }
   }
 
-  // Every row's field set to a mark in `from`; `copy` copies into a new object; the rows that
-  // `taken` names hold the mark there, the others what a new object holds.
+  // Every row's field set to a mark of its own in `from` (no two rows alike, none what a new
+  // object holds, so that a field copied into another or never copied shows); `copy` copies into
+  // a new object; the rows that `taken` names hold the mark there, the others what a new object
+  // holds.
   template <class O>
   void ExpectCopied(const std::vector<Row<O>>& rows, bool Row<O>::*taken,
                     const std::function<void(O& from, O& to)>& copy) {
     auto from = std::make_shared<O>();
+    const auto fresh = std::make_shared<O>();
+    int mark = 100;
     for (const Row<O>& row : rows) {
+      ++mark;
+      SCOPED_TRACE(Label(row));
       std::visit(
           [&](const auto& reach) {
             auto& field = reach(*from);
             using T = std::remove_reference_t<decltype(field)>;
             if constexpr (std::is_same_v<T, std::string>) {
-              field = std::string("mark of ") + Label(row);
+              field = "mark " + std::to_string(mark);
             } else if constexpr (std::is_same_v<T, int>) {
-              field = 1;
+              field = mark;
             } else {
-              field = 0.25f;
+              // A quarter past the row's number: no whole-number field's mark, exact as a float.
+              field = static_cast<float>(mark) + 0.25f;
             }
+            ASSERT_NE(field, reach(*fresh)) << "the mark is what a new object holds";
           },
           row.field);
     }
     auto to = std::make_shared<O>();
-    const auto fresh = std::make_shared<O>();
     copy(*from, *to);
     for (const Row<O>& row : rows) {
       SCOPED_TRACE(Label(row));

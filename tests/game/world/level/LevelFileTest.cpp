@@ -241,6 +241,105 @@ TEST_F(LevelFileTest, AQuitSignalStopsReadingBetweenObjects) {
   platform::os::MessageQueue::Clear();  // the quit is the test's, not the test program's
 }
 
+// `count` trigger zones, one an item, named Z0, Z1 ... or all Zone.
+std::string Zones(int count, bool oneName = false) {
+  std::string text;
+  for (int i = 0; i < count; ++i) {
+    text += "<LevelItem><VelmorTriggerZone><Object TriggerName=\"Z" +
+            (oneName ? std::string("one") : std::to_string(i)) +
+            "\"/></VelmorTriggerZone></LevelItem>\n";
+  }
+  return text;
+}
+
+int CountZones(const VelmorLevel& level) {
+  int zones = 0;
+  for (const auto& [name, object] : level.ObjectList) zones += name[0] == 'Z' ? 1 : 0;
+  return zones;
+}
+
+// A million trigger zones (a file that packs into a few MB) took 85 s and 8.4 GB to read. A level
+// file beyond 16 MiB is refused before it is parsed; within it, a level holds at most 10,000
+// objects (the largest made holds 61), the rest not read, with a line.
+TEST_F(LevelFileTest, ALevelOfAMillionObjectsIsRefusedAndOneOfThousandsBounded) {
+  std::string million = "<VelmorLevel Name=\"Million\">\n";
+  const std::string zone =
+      "<LevelItem><VelmorTriggerZone><Object/></VelmorTriggerZone></LevelItem>";
+  million.reserve(million.size() + zone.size() * 1'000'000 + 20);
+  for (int i = 0; i < 1'000'000; ++i) million += zone;
+  million += "</VelmorLevel>\n";
+  EXPECT_FALSE(Read("Levels/Million/Level.xml", million));
+  EXPECT_NE(
+      Errors().find("Level file Levels/Million/Level.xml is " + std::to_string(million.size()) +
+                    " bytes, beyond the 16 MiB a level may be; no level loaded"),
+      std::string::npos)
+      << Errors();
+  million = std::string();
+
+  // Zones of one name are renamed Zone, Zone1, Zone2 ... (each search for a free name starts where
+  // the last ended: from the first number, they cost fifty million lookups). Two zones in one item
+  // count as two objects.
+  auto level = Read(
+      "Levels/Many/Level.xml",
+      "<VelmorLevel Name=\"Many\">\n" + Zones(VelmorLevel::kMostObjects - 1, true) +
+          "<LevelItem><VelmorTriggerZone><Object TriggerName=\"Zlast\"/></VelmorTriggerZone>"
+          "<VelmorTriggerZone><Object TriggerName=\"Zover\"/></VelmorTriggerZone></LevelItem>\n" +
+          Zones(5) + "</VelmorLevel>\n");
+  ASSERT_TRUE(level);
+  EXPECT_EQ(CountZones(*level), VelmorLevel::kMostObjects);
+  EXPECT_EQ(level->ObjectList.count("Zone"), 1u);
+  EXPECT_EQ(level->ObjectList.count("Zone9998"), 1u);
+  EXPECT_EQ(level->ObjectList.count("Zlast"), 1u);
+  EXPECT_EQ(level->ObjectList.count("Zover"), 0u);
+  EXPECT_NE(Errors().find("Level Levels/Many/Level.xml line 10001: more than the 10000 objects a "
+                          "level may hold; the rest are not read"),
+            std::string::npos)
+      << Errors();
+}
+
+// A shared level packed in an archive: a small level followed by 20 MiB of spaces (it packs into a
+// few KB; 900 MB of them cost 2.7 GB) is refused by the size the archive records, before anything
+// is inflated.
+TEST_F(LevelFileTest, AnArchivedLevelPaddedPastTheLargestLevelIsRefusedUninflated) {
+  const std::string level = "<VelmorLevel Name=\"Padded\">\n" + Zones(3) + "</VelmorLevel>\n" +
+                            std::string(std::size_t{20} << 20, ' ');
+  AttachPak("Levels.pak", {{"Levels/Padded/Level.xml", level}});
+  EXPECT_FALSE(VelmorLevel::ImportFromFile("Levels/Padded/Level.xml", ""));
+  EXPECT_NE(Errors().find("Level file Levels/Padded/Level.xml is " + std::to_string(level.size()) +
+                          " bytes, beyond the 16 MiB a level may be"),
+            std::string::npos)
+      << Errors();
+}
+
+// Ctrl-C while the zones are read (the signal sent from inside the reading, after 100 of them):
+// reading stops before the next object, the level keeps those read, and the quit waits for the
+// game's loop.
+TEST_F(LevelFileTest, CtrlCAmidThousandsOfObjectsStopsTheReadingInOrder) {
+  const VelmorLevel::ObjectReader zones = VelmorLevel::FindObjectReader("VelmorTriggerZone");
+  static int read = 0;
+  read = 0;
+  VelmorLevel::RegisterObjectReader("VelmorTriggerZone", [zones](_xmlNode* element) {
+    if (++read == 100) std::raise(SIGINT);
+    return zones(element);
+  });
+  platform::os::InstallQuitSignals();
+  auto level = Read("Levels/Many/Level.xml",
+                    "<VelmorLevel Name=\"Many\">\n" + Zones(5000) + "</VelmorLevel>\n");
+  VelmorLevel::RegisterObjectReader("VelmorTriggerZone", zones);
+  ASSERT_TRUE(level);
+  EXPECT_EQ(read, 100);
+  EXPECT_EQ(CountZones(*level), 100);
+  EXPECT_NE(Log().find("Level Levels/Many/Level.xml line 102: reading stopped, the game was asked "
+                       "to quit"),
+            std::string::npos)
+      << Log();
+  platform::os::Message message;
+  ASSERT_TRUE(platform::os::MessageQueue::Peek(message, true));
+  EXPECT_EQ(message.message, platform::os::kMsgQuit);
+  EXPECT_EQ(message.wParam, 128 + SIGINT);
+  platform::os::MessageQueue::Clear();  // the quit is the test's, not the test program's
+}
+
 TEST_F(LevelFileTest, AMissingOrBrokenFileGivesNoLevelAndSaysWhy) {
   EXPECT_FALSE(VelmorLevel::ImportFromFile("Levels/None/Level.xml", ""));
   EXPECT_NE(Errors().find("Level file Levels/None/Level.xml not found"), std::string::npos);

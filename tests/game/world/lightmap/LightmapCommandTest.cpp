@@ -88,7 +88,14 @@ TEST_F(LightmapCommandTest, TheCompilerRefusesAHugeFloorAndABrokenAreaMesh) {
     level.replace(at, scale.size(), std::string("FloorScale=\"") + huge + "\"");
     WriteFile(levelFile, level);
     EXPECT_EQ(RunLevelCompiler(copy_.Dir(), {"Levels/Demo/Level.xml"}, log), 1);
-    EXPECT_NE(ReadFile(log).find("no walkable tile"), std::string::npos) << ReadFile(log);
+    // Refused for its size, and the message names the largest a level may span.
+    EXPECT_NE(ReadFile(log).find("Levels/Demo/Level.xml: no tile grid: its floors span x "),
+              std::string::npos)
+        << ReadFile(log);
+    EXPECT_NE(ReadFile(log).find("beyond the 256 tiles a side a level may compile"),
+              std::string::npos)
+        << ReadFile(log);
+    EXPECT_EQ(ReadFile(log).find("no walkable tile"), std::string::npos) << ReadFile(log);
   }
   WriteFile(levelFile, original);
   // The floor mesh empty, broken, then missing.

@@ -96,6 +96,29 @@ TEST_F(ParticleFileTest, SizesAreCompletedAndValuesReadLeniently) {
   EXPECT_FLOAT_EQ(e.fGravity.y, -9.8f);
 }
 
+// The speed is a whole number of milliseconds: one past an int's range was cast unchecked
+// (undefined). It is held at the range's end, with a line naming file, system and value.
+TEST_F(ParticleFileTest, ASpeedPastAnIntIsHeldAtItsEndWithALine) {
+  struct Case {
+    const char* speed;
+    float read;
+  } cases[] = {{"3e9", 2147483520.0f},
+               {"1e39", 2147483520.0f},
+               {"-3e9", -2147483520.0f},
+               {"2147483000", 2147483008.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.speed);
+    auto s = Read(std::string("<p SystemName=\"Jet\">\n<emitter speed=\"") + c.speed + "\"/></p>",
+                  "Jet.xml");
+    EXPECT_EQ(s->EmitterList.at(0)->fGenerationSpeedMS, c.read);
+    const bool past = c.read != 2147483008.0f;
+    EXPECT_EQ(Log().find(std::string("Jet.xml line 2: particle system \"Jet\": emitter speed ") +
+                         c.speed + " is beyond an int") != std::string::npos,
+              past)
+        << Log();
+  }
+}
+
 TEST_F(ParticleFileTest, EmitterKeyframesComeInIdOrderParticleKeyframesInDocumentOrder) {
   auto s = Read(
       "<p><emitter><emitter-keyframes>"
@@ -202,6 +225,38 @@ TEST_F(ParticleFileTest, ExportedNumbersReadBackAsTheyWereWritten) {
   EXPECT_EQ(b.fColor.g, a.fColor.g);
   first->Destroy();
   second->Destroy();
+}
+
+// Numbers are written as short as they read back the same: whole values as integers, ordinary
+// ones as a person writes them, tiny and many-digit ones exactly, never with an exponent.
+TEST_F(ParticleFileTest, NumbersAreWrittenInTheirShortestFormAndReadBackTheSame) {
+  VelmorParticleSystem s;
+  s.Name = "Short";
+  auto e = s.CreateEmitter(Emitter::EMITTERTYPE_POINTSPRITE, 10);
+  e->fDefaultSize = 24;
+  e->SetPower(1e-7f, 0.8f);
+  e->SetLocalPosition(0.1f, -2.5f, 16777216);
+  e->SetParticleDefaultColorValues(1, 0.6f, 0.2f, 0.1234567f);
+  e->SetSphereRadius(1e9f);
+  ASSERT_EQ(s.Export(dir.File("Short.xml")), 0);
+  const std::string text = ReadFile(dir.File("Short.xml"));
+  for (const char* written :
+       {"size=\"24\"", "lifetime=\"0.8\"", "power=\"0.0000001\"", "location=\"0.1/-2.5/16777216\"",
+        "color=\"1,0.6,0.2,0.1234567\"", "sphereradius=\"1000000000\""}) {
+    EXPECT_NE(text.find(written), std::string::npos) << written << " not in\n" << text;
+  }
+  auto back = VelmorParticleSystem::ImportFromFile(dir.File("Short.xml"));
+  ASSERT_TRUE(back);
+  const Emitter& r = *back->EmitterList.at(0);
+  EXPECT_EQ(r.fDefaultSize, 24.0f);
+  EXPECT_EQ(r.fPower, 1e-7f);
+  EXPECT_EQ(r.fParticleLifeTime, 0.8f);
+  EXPECT_EQ(r.fLocalPosition.x, 0.1f);
+  EXPECT_EQ(r.fLocalPosition.z, 16777216.0f);
+  EXPECT_EQ(r.fColor.g, 0.6f);
+  EXPECT_EQ(r.fColor.a, 0.1234567f);
+  EXPECT_EQ(r.fSphereRadius, 1e9f);
+  back->Destroy();
 }
 
 TEST_F(ParticleFileTest, EveryValueSurvivesTheRoundTripButSpeedIsWholeAndRotationIsLost) {

@@ -10,6 +10,7 @@
 #include "engine/files/DataFiles.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "foundation/debug/TDebugger.h"
+#include "foundation/xml/AttributeAudit.h"
 #include "platform/os/ContentFolders.h"
 #include "platform/os/FileReplace.h"
 
@@ -147,6 +148,8 @@ int VelmorLibrary::LoadLibrary(const std::string& path) {
   const platform::os::ContentFileScope reading(file);
 
   const std::string className = GetClassName();
+  // Attributes no reader of an object asks for are reported once the objects are read.
+  const velmor::xml::AttributeAudit audit(doc.get());
   for (xmlNode* element : velmor::xml::ChildElements(doc.Root(), className)) {
     const std::string category = velmor::xml::Attribute(element, "LibraryCategory");
     const std::string name = velmor::xml::Attribute(element, "LibraryName");

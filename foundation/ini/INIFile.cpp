@@ -9,6 +9,7 @@
 #include <string_view>
 #include <utility>
 
+#include "foundation/core/NumberText.h"
 #include "foundation/debug/TDebugger.h"
 #include "foundation/ini/INIFileManager.h"
 #include "platform/os/FileReplace.h"
@@ -236,15 +237,34 @@ std::string INIFile::ReadString(const std::string& section, const std::string& k
   return def;
 }
 
+void INIFile::ReportNotANumber(INIFileEntry& entry, const std::string& readAs) const {
+  if (entry.ReportedNotANumber) return;
+  double number = 0.0;
+  const std::string& text = entry.ValueString;
+  const std::size_t first = text.find_first_not_of(" \t");
+  // "$" and "%" lead hexadecimal and binary whole numbers.
+  const bool based = first != std::string::npos && (text[first] == '$' || text[first] == '%');
+  if (based || velmor::TryParseDouble(text, number)) return;
+  entry.ReportedNotANumber = true;
+  TDebugger::DebugLog("**Warning** - " + Name + ".ini: [" + entry.Section + "] " + entry.Name +
+                      " \"" + text + "\" is not a number; read as " + readAs);
+}
+
 int INIFile::ReadInt(const std::string& section, const std::string& key, int def) {
-  if (const INIFileEntry* e = Find(section, key)) return e->ValueInt;
+  if (INIFileEntry* e = Find(section, key)) {
+    ReportNotANumber(*e, std::to_string(e->ValueInt));
+    return e->ValueInt;
+  }
   InsertInt(section, key, def);
   Save();
   return def;
 }
 
 float INIFile::ReadFloat(const std::string& section, const std::string& key, float def) {
-  if (const INIFileEntry* e = Find(section, key)) return e->ValueFloat;
+  if (INIFileEntry* e = Find(section, key)) {
+    ReportNotANumber(*e, velmor::FormatFloat(e->ValueFloat));
+    return e->ValueFloat;
+  }
   InsertFloat(section, key, def);
   Save();
   return def;

@@ -50,6 +50,9 @@ class INIFile {
 
   std::string ReadString(const std::string& section, const std::string& key,
                          const std::string& def);
+  // A value whose text is not one number reads as the number at its front (0 without one), and
+  // the debug log says so once: "**Warning** - <Name>.ini: [<section>] <key> "<text>" is not a
+  // number; read as <value>".
   int ReadInt(const std::string& section, const std::string& key, int def);
   float ReadFloat(const std::string& section, const std::string& key, float def);
 
@@ -62,6 +65,7 @@ class INIFile {
   int InsertFloat(const std::string& section, const std::string& key, float x);
 
  private:
+  void ReportNotANumber(INIFileEntry& entry, const std::string& readAs) const;
   // A section and key; the index's keys own their text, lookups pass views.
   struct Key {
     std::string section;

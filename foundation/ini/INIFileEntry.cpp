@@ -24,18 +24,21 @@ int INIFileEntry::Compare(const INIFileEntry& a, const INIFileEntry& b) {
 }
 
 void INIFileEntry::SetFromString(const std::string& text) {
+  ReportedNotANumber = false;
   ValueString = text;
   ValueInt = velmor::ParseIntPrefix(text);
   ValueFloat = static_cast<float>(velmor::ParseDoublePrefix(text));
 }
 
 void INIFileEntry::SetFromInt(int n) {
+  ReportedNotANumber = false;
   ValueString = velmor::FormatInt(n);
   ValueInt = n;
   ValueFloat = static_cast<float>(n);
 }
 
 void INIFileEntry::SetFromFloat(float x) {
+  ReportedNotANumber = false;
   ValueString = velmor::FormatFloat(static_cast<double>(x));
   ValueInt = TruncateToInt(x);
   ValueFloat = x;

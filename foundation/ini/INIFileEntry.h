@@ -22,6 +22,8 @@ class INIFileEntry {
   int ValueInt = 0;
   // Read from the disk and never looked up, read or written by the program since.
   bool Unasked = false;
+  // Its text, read as a number, was reported as not being one (again only once the value changes).
+  bool ReportedNotANumber = false;
 
   // Orders by Section, then Name, byte by byte (a prefix before any longer text); <0, 0 or >0.
   static int Compare(const INIFileEntry& a, const INIFileEntry& b);

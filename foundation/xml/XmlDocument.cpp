@@ -8,6 +8,7 @@
 #include <climits>
 
 #include "foundation/debug/TDebugger.h"
+#include "foundation/xml/AttributeAudit.h"
 
 namespace {
 
@@ -146,7 +147,14 @@ namespace xml {
 
 std::string Attribute(const xmlNode* element, const std::string& name) {
   if (!element) return "";
+  AttributeAudit::Asked(element, name);
   return TakeText(xmlGetProp(element, reinterpret_cast<const xmlChar*>(name.c_str())));
+}
+
+bool HasAttribute(const xmlNode* element, const std::string& name) {
+  if (!element) return false;
+  AttributeAudit::Asked(element, name);
+  return xmlHasProp(element, reinterpret_cast<const xmlChar*>(name.c_str())) != nullptr;
 }
 
 bool IsElement(const xmlNode* node, std::string_view name) {
@@ -186,7 +194,7 @@ xmlNode* AppendNameEntry(xmlNode* parent, const std::string& name, const char* f
 
 std::string NameOfEntry(const xmlNode* entry) {
   if (!entry) return "";
-  if (xmlHasProp(entry, reinterpret_cast<const xmlChar*>("Name"))) return Attribute(entry, "Name");
+  if (HasAttribute(entry, "Name")) return Attribute(entry, "Name");
   return reinterpret_cast<const char*>(entry->name);
 }
 

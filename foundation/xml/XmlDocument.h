@@ -53,6 +53,8 @@ namespace xml {
 
 // The attribute's value, or "" when the element has none or is null.
 std::string Attribute(const xmlNode* element, const std::string& name);
+// Whether the element has the attribute (false for null).
+bool HasAttribute(const xmlNode* element, const std::string& name);
 // Whether the node is an element named `name`.
 bool IsElement(const xmlNode* node, std::string_view name);
 // The element children of `parent` in document order (none for null), only those named `name`

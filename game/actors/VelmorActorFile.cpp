@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/files/DataFiles.h"
+#include "foundation/core/NumberText.h"
 #include "foundation/debug/TDebugger.h"
 #include "foundation/xml/XmlDocument.h"
 #include "foundation/xml/XmlText.h"
@@ -34,7 +35,7 @@ const xmlChar* X(const char* s) {
 }
 
 bool Has(const xmlNode* e, const char* name) {
-  return xmlHasProp(e, X(name)) != nullptr;
+  return velmor::xml::HasAttribute(e, name);
 }
 
 std::string Text(const xmlNode* e, const std::string& name) {
@@ -52,19 +53,43 @@ float ToFloat(const std::string& text) {
   return std::strtof(text.c_str(), nullptr);
 }
 
+// Reports text of the attribute that is not of its kind, and what it reads as instead.
+void Unreadable(const xmlNode* e, const std::string& name, const std::string& text,
+                const char* problem, const std::string& readAs) {
+  velmor::world::AttributeReader::Quiet(e).Unreadable(name, text, problem, readAs);
+}
+
+bool IsNumber(const std::string& text) {
+  double value = 0.0;
+  return velmor::TryParseDouble(text, value);
+}
+
 int Int(const xmlNode* e, const std::string& name) {
-  return ToInt(Text(e, name));
+  const std::string text = Text(e, name);
+  const int value = ToInt(text);
+  if (!IsNumber(text) && Has(e, name.c_str())) {
+    Unreadable(e, name, text, "is not a number", std::to_string(value));
+  }
+  return value;
 }
 
 float Float(const xmlNode* e, const std::string& name) {
-  return ToFloat(Text(e, name));
+  const std::string text = Text(e, name);
+  const float value = ToFloat(text);
+  if (!IsNumber(text) && Has(e, name.c_str())) {
+    Unreadable(e, name, text, "is not a number", velmor::FormatFloat(value));
+  }
+  return value;
 }
 
-// "True" 1, "False" 0, anything else the flag's default.
+// "True" 1, "False" 0, anything else the flag's default (reported when there is an attribute).
 int Flag(const xmlNode* e, const std::string& name, int fallback) {
   const std::string v = Text(e, name);
   if (v == "True") return 1;
   if (v == "False") return 0;
+  if (Has(e, name.c_str())) {
+    Unreadable(e, name, v, "is neither True nor False", fallback == 1 ? "True" : "False");
+  }
   return fallback;
 }
 
@@ -303,6 +328,10 @@ void ReadAttributes(const xmlNode* e, A& a, const Attribute (&table)[N]) {
           break;
         case Rule::kStance:
           *value = StanceCode(Text(e, row.name));
+          if (Has(e, row.name) && StanceText(*value) != Text(e, row.name)) {
+            Unreadable(e, row.name, Text(e, row.name),
+                       "is none of Standing, Running, Ducked, Prone or Unable", "Standing");
+          }
           break;
         case Rule::kIntOrKeep:
           if (Has(e, row.name)) *value = Int(e, row.name);

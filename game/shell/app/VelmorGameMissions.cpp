@@ -283,7 +283,10 @@ std::shared_ptr<VelmorMission> VelmorGame::ReallyLoadMission(const std::string& 
 
   CurrentMission = VelmorMission::ImportFromFile(file);
   if (!CurrentMission) {
-    FailToMainMenu("Mission " + file + " could not be loaded");
+    // And why: a mistyped --mission path is the usual cause.
+    FailToMainMenu("Mission " + file + " could not be loaded: " +
+                   (VelmorGraphicsEngine::GetFileType(file) != 1 ? "there is no such file"
+                                                                 : "the file does not parse"));
     return nullptr;
   }
   if (DifficultyLevelSet == 1) {

@@ -11,6 +11,7 @@
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "foundation/core/ClassStateRegistry.h"
 #include "foundation/debug/TDebugger.h"
+#include "foundation/xml/AttributeAudit.h"
 #include "foundation/xml/XmlDocument.h"
 #include "game/shell/content/VelmorLibraryIndex.h"
 
@@ -122,6 +123,8 @@ int VelmorAvailableMod::FindAll() {
                   " has inocompatible XML Root Node!");
         continue;
       }
+      const velmor::xml::AttributeAudit audit(doc.get(),
+                                              [](const std::string& line) { Log(line); });
       ImportFromNode(doc.Root(), nameSpace, folder);
     }
   }

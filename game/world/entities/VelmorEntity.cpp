@@ -48,19 +48,23 @@ const char* const kEntityTypeText[] = {"None", "Inventory", "Weapon", "Armor", "
 
 using velmor::datafiles::ForwardSlashes;
 
-// A missing or unreadable number reads 0, as the entity element always has; one past a Float's
-// range reads as the largest Float of its sign, as infinity would be written as text that reads 0.
+// A missing number reads 0, as the entity element always has, and text that is not one number its
+// leading number (reported); one past a Float's range reads as the largest Float of its sign, as
+// infinity would be written as text that reads 0.
 float Float(const xmlNode* node, const char* name) {
-  const double value = velmor::ParseDoublePrefix(velmor::xml::Attribute(node, name));
-  const double largest = std::numeric_limits<float>::max();
-  return static_cast<float>(std::clamp(value, -largest, largest));
+  return velmor::world::AttributeReader::Quiet(node).Float(name, 0.0f, false);
 }
 int Int(const xmlNode* node, const char* name) {
   return velmor::world::AttributeReader::Quiet(node).Int(name, 0, false);
 }
 // 1 only for "True".
 int OnlyTrue(const xmlNode* node, const char* name) {
-  return velmor::xml::Attribute(node, name) == "True" ? 1 : 0;
+  const std::string text = velmor::xml::Attribute(node, name);
+  if (text != "True" && text != "False" && velmor::xml::HasAttribute(node, name)) {
+    velmor::world::AttributeReader::Quiet(node).Unreadable(name, text, "is neither True nor False",
+                                                           "False");
+  }
+  return text == "True" ? 1 : 0;
 }
 
 void SetInt(xmlNode* node, const char* name, int value) {
@@ -246,6 +250,11 @@ std::shared_ptr<VelmorEntity> VelmorEntity::CreateFromNode(xmlNode* node) {
   }
   VelmorEntity& e = *entity;
   e.Enabled = velmor::xml::Attribute(node, "Enabled") == "False" ? 0 : 1;
+  if (e.Enabled == 1 && velmor::xml::HasAttribute(node, "Enabled") &&
+      velmor::xml::Attribute(node, "Enabled") != "True") {
+    velmor::world::AttributeReader::Quiet(node).Unreadable(
+        "Enabled", velmor::xml::Attribute(node, "Enabled"), "is neither True nor False", "True");
+  }
   e.setName(velmor::xml::Attribute(node, "EntityName"));
   e.SetDisplayName(velmor::xml::Attribute(node, "DisplayName"));
   e.BaseMeshFilenameAndPath =

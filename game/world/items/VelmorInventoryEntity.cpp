@@ -14,6 +14,7 @@
 #include "foundation/core/ClassStateRegistry.h"
 #include "foundation/core/NumberText.h"
 #include "foundation/debug/TDebugger.h"
+#include "foundation/xml/AttributeAudit.h"
 #include "foundation/xml/XmlDocument.h"
 #include "game/actors/VelmorActor.h"
 #include "game/actors/VelmorInventory.h"
@@ -543,20 +544,36 @@ int VelmorInventoryEntity::UpdateEntitySpecifics() {
 
 // ---- Life cycle ----
 
+namespace {
+
+// The item's picture on the inventory screen; a file that is not there is reported (once for
+// each item record and file), as the screen would only show an empty slot.
+std::shared_ptr<VelmorTexture> LoadInventoryImage(const VelmorInventoryEntity& item) {
+  if (VelmorGraphicsEngine::GetFileType(item.InventoryImageName) != 1) {
+    const std::string& category = item.CatalogueCategory;
+    const bool ended = !category.empty() && (category.back() == '\\' || category.back() == '/');
+    velmor::xml::WarnOnce("**Warning** - item " + category + (ended ? "" : "\\") +
+                          item.CatalogueName + " \"" + item.Name +
+                          "\": attribute InventoryImageName names a picture that is not there (" +
+                          item.InventoryImageName + "); the inventory shows none");
+  }
+  return VelmorGame::GraphicsEngine->LoadTexture(item.InventoryImageName, item.InventoryImageName);
+}
+
+}  // namespace
+
 int VelmorInventoryEntity::PreloadResources(int flag) {
   if (Preloaded == 1 || Instantiated == 1) return 0;
   VelmorEntity::PreloadResources(flag);
   if (VelmorGame::GraphicsEngine && !InventoryImageName.empty())
-    InventoryImage =
-        VelmorGame::GraphicsEngine->LoadTexture(InventoryImageName, InventoryImageName);
+    InventoryImage = LoadInventoryImage(*this);
   return 0;
 }
 
 int VelmorInventoryEntity::Instantiate(int flag) {
   if (Preloaded == 0 && Instantiated == 0 && VelmorGame::GraphicsEngine &&
       !InventoryImageName.empty()) {
-    InventoryImage =
-        VelmorGame::GraphicsEngine->LoadTexture(InventoryImageName, InventoryImageName);
+    InventoryImage = LoadInventoryImage(*this);
   }
   return VelmorEntity::Instantiate(flag);
 }

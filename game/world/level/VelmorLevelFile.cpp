@@ -15,6 +15,7 @@
 #include "foundation/core/ClassStateRegistry.h"
 #include "foundation/core/NumberText.h"
 #include "foundation/debug/TDebugger.h"
+#include "foundation/xml/AttributeAudit.h"
 #include "foundation/xml/XmlDocument.h"
 #include "game/actors/VelmorActor.h"
 #include "game/actors/VelmorCorpse.h"
@@ -34,6 +35,7 @@
 #include "game/world/level/VelmorLevelEntities.h"
 #include "game/world/level/VelmorLightAndPrefabReaders.h"
 #include "game/world/lights/VelmorLight.h"
+#include "game/world/objects/ObjectXml.h"
 #include "game/world/objects/VelmorTriggerZone.h"
 #include "game/world/particles/VelmorParticleSystem.h"
 #include "platform/os/ContentFolders.h"
@@ -61,11 +63,22 @@ void SetBool(xmlNode* e, const char* name, int value) {
 }
 
 bool Has(const xmlNode* e, const char* name) {
-  return e && xmlHasProp(e, X(name)) != nullptr;
+  return xml::HasAttribute(e, name);
 }
 
+// The leading number of the text (0 without one); text that is not one number is reported.
 float FloatOf(const xmlNode* e, const char* name) {
-  return static_cast<float>(velmor::ParseDoublePrefix(xml::Attribute(e, name)));
+  return velmor::world::AttributeReader::Quiet(e).Float(name, 0.0f, false);
+}
+
+// "True" 1, anything else 0; text other than "True" and "False" is reported.
+int FlagOf(const xmlNode* e, const char* name) {
+  const std::string text = xml::Attribute(e, name);
+  if (Has(e, name) && text != "True" && text != "False") {
+    velmor::world::AttributeReader::Quiet(e).Unreadable(name, text, "is neither True nor False",
+                                                        "False");
+  }
+  return text == "True" ? 1 : 0;
 }
 
 // "<file> line N" for messages about an element; the file is the name the document was parsed
@@ -240,7 +253,7 @@ std::shared_ptr<VelmorLevel> VelmorLevel::CreateFromNode(_xmlNode* root) {
   VelmorShadowMappingSystem::MapHeight = level->MaxMapHeight;
   VelmorShadowMappingSystem::FirstUpdateDone = 0;
 
-  level->Tutorial = xml::Attribute(root, "Tutorial") == "True" ? 1 : 0;
+  level->Tutorial = FlagOf(root, "Tutorial");
   if (level->Tutorial == 1) {
     VelmorTutorialSystem::Activate();
   } else {
@@ -272,9 +285,9 @@ std::shared_ptr<VelmorLevel> VelmorLevel::CreateFromNode(_xmlNode* root) {
         level->DirLight2Green, level->DirLight2Blue));
   }
 
-  level->Compiled = xml::Attribute(root, "Compiled") == "True" ? 1 : 0;
-  level->LightmapsCompiled = xml::Attribute(root, "LightmapsCompiled") == "True" ? 1 : 0;
-  level->PathSystemCompiled = xml::Attribute(root, "PathSystemCompiled") == "True" ? 1 : 0;
+  level->Compiled = FlagOf(root, "Compiled");
+  level->LightmapsCompiled = FlagOf(root, "LightmapsCompiled");
+  level->PathSystemCompiled = FlagOf(root, "PathSystemCompiled");
 
   // Each type element of an item makes an object (an unknown one counts all the same).
   int typeElements = 0;
@@ -346,7 +359,11 @@ std::shared_ptr<VelmorLevel> VelmorLevel::ImportFromFile(const std::string& path
     return nullptr;
   }
   const platform::os::ContentFileScope reading(path);
-  std::shared_ptr<VelmorLevel> level = CreateFromNode(doc.Root());
+  std::shared_ptr<VelmorLevel> level;
+  {
+    const xml::AttributeAudit audit(doc.get());
+    level = CreateFromNode(doc.Root());
+  }
   level->ParseLevelScripts(scriptPath);
   level->SaveName = datafiles::ForwardSlashes(path);
   level->SaveFolder = DirectoryOf(path);

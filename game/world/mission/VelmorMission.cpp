@@ -9,7 +9,9 @@
 #include "engine/sound/VelmorLoadedMusic.h"
 #include "engine/sound/VelmorSoundEngine.h"
 #include "engine/sound/VelmorStreamingMusic.h"
+#include "foundation/core/NumberText.h"
 #include "foundation/debug/TDebugger.h"
+#include "foundation/xml/AttributeAudit.h"
 #include "foundation/xml/XmlDocument.h"
 #include "game/actors/VelmorActor.h"
 #include "game/script/ScriptReadPolicy.h"
@@ -21,6 +23,7 @@
 #include "game/tactics/sight/VelmorLineOfSightManager.h"
 #include "game/world/level/VelmorLevel.h"
 #include "game/world/mission/VelmorMissionLevel.h"
+#include "game/world/objects/ObjectXml.h"
 #include "platform/os/ContentFolders.h"
 
 namespace missionlevel = velmor::missionlevel;
@@ -93,7 +96,13 @@ std::shared_ptr<VelmorMission> VelmorMission::ImportFromFile(const std::string& 
     return nullptr;
   }
   const platform::os::ContentFileScope reading(path);
-  return CreateFromNode(doc.Root());
+  std::shared_ptr<VelmorMission> mission;
+  {
+    const xml::AttributeAudit audit(doc.get());
+    mission = ReadFromNode(doc.Root());
+  }
+  mission->RunWinScript();
+  return mission;
 }
 
 std::shared_ptr<VelmorMission> VelmorMission::CreateFromNode(const xmlNode* element) {
@@ -111,7 +120,11 @@ std::shared_ptr<VelmorMission> VelmorMission::ReadFromNode(const xmlNode* elemen
   auto mission = std::make_shared<VelmorMission>();
   if (!element) return mission;
   auto attribute = [element](const char* name) { return xml::Attribute(element, name); };
+  const velmor::world::AttributeReader reader(
+      element, "element " + std::string(reinterpret_cast<const char*>(element->name)));
   mission->Name = attribute("Name");
+  // Without it the mission has no level to play: said here, where the file and line are known.
+  if (!xml::HasAttribute(element, "LevelFile")) reader.Warn("attribute LevelFile missing");
   mission->LevelFile = ContainedPath(element, "LevelFile", attribute("LevelFile"));
   mission->AccompanyingScriptFile =
       ScriptPath(element, "AccompanyingScriptFile", attribute("AccompanyingScriptFile"));
@@ -123,6 +136,8 @@ std::shared_ptr<VelmorMission> VelmorMission::ReadFromNode(const xmlNode* elemen
       ScriptPath(element, "OnStartCutscene", Slashed(attribute("OnStartCutscene")));
   mission->MusicFilename = Slashed(attribute("MusicFilename"));
 
+  // Known, though only a scripted win reads it.
+  reader.Known("WinConditionScript");
   const std::string win = attribute("WinConditions");
   if (win == "ALLDEAD") {
     mission->WinConditions = WINCONDITION_ALLOPPONENTSDEAD;
@@ -134,11 +149,25 @@ std::shared_ptr<VelmorMission> VelmorMission::ReadFromNode(const xmlNode* elemen
         ScriptPath(element, "WinConditionScript", Slashed(attribute("WinConditionScript")));
   } else {
     mission->WinConditions = 0;
+    if (xml::HasAttribute(element, "WinConditions") && win != "NONE") {
+      reader.Unreadable("WinConditions", win, "is none of ALLDEAD, SCRIPT or NONE",
+                        "NONE: the mission cannot be won");
+    }
   }
 
-  mission->RetainInventory = attribute("RetainInventory") == "False" ? 0 : 1;
-  if (xmlHasProp(element, X("DifficultyLevel"))) {
-    mission->DifficultyLevel = std::atoi(attribute("DifficultyLevel").c_str());
+  const std::string retain = attribute("RetainInventory");
+  mission->RetainInventory = retain == "False" ? 0 : 1;
+  if (xml::HasAttribute(element, "RetainInventory") && retain != "True" && retain != "False") {
+    reader.Unreadable("RetainInventory", retain, "is neither True nor False", "True");
+  }
+  if (xml::HasAttribute(element, "DifficultyLevel")) {
+    const std::string difficulty = attribute("DifficultyLevel");
+    mission->DifficultyLevel = std::atoi(difficulty.c_str());
+    double number = 0.0;
+    if (!velmor::TryParseDouble(difficulty, number)) {
+      reader.Unreadable("DifficultyLevel", difficulty, "is not a number",
+                        std::to_string(mission->DifficultyLevel));
+    }
   }
 
   mission->DoNotRetainList.clear();
@@ -187,10 +216,21 @@ int VelmorMission::SetDifficultyLevel(int level) {
 
 std::shared_ptr<VelmorLevel> VelmorMission::LoadLevel(const std::string& folder) {
   TDebugger::DebugLog("<VelmorMission->LoadLevel", 0);
-  Level = missionlevel::Import(folder + LevelFile, AccompanyingScriptFile);
-  if (!Level) {
+  if (LevelFile.empty()) {
+    // Importing the bare folder would only say "Level file  not found", naming nothing.
     TDebugger::DebugLog(
-        "Mission " + Name + ": level " + folder + LevelFile + " could not be loaded", 1);
+        "**Warning** - Mission " + Name +
+            ": no level to load: its attribute LevelFile is missing, empty or refused",
+        1);
+    Level = nullptr;
+  } else {
+    Level = missionlevel::Import(folder + LevelFile, AccompanyingScriptFile);
+  }
+  if (!Level) {
+    if (!LevelFile.empty()) {
+      TDebugger::DebugLog(
+          "Mission " + Name + ": level " + folder + LevelFile + " could not be loaded", 1);
+    }
   } else if (WinConditions == WINCONDITION_SCRIPT && !WinConditionScript.empty()) {
     if (auto vm = missionlevel::ScriptMachine(*Level)) vm->RunLuaScriptFromDisk(WinConditionScript);
   }

@@ -10,6 +10,7 @@
 #include "engine/files/DataFiles.h"
 #include "foundation/core/NumberText.h"
 #include "foundation/debug/TDebugger.h"
+#include "foundation/xml/AttributeAudit.h"
 
 namespace velmor::world {
 
@@ -39,12 +40,17 @@ AttributeReader::AttributeReader(const xmlNode* element, std::string what)
     : element_(element), what_(std::move(what)) {}
 
 AttributeReader AttributeReader::Quiet(const xmlNode* element) {
-  AttributeReader reader(element, "");
+  AttributeReader reader(
+      element, element && element->name
+                   ? "element " + std::string(reinterpret_cast<const char*>(element->name))
+                   : "");
   reader.quiet_ = true;
   return reader;
 }
 
 AttributeReader AttributeReader::Naming(const std::string& name) const {
+  // A quiet reader names its element; a nameless object adds nothing to that.
+  if (quiet_ && name.empty()) return *this;
   AttributeReader reader(element_, what_ + " \"" + name + "\"");
   reader.quiet_ = quiet_;
   return reader;
@@ -52,11 +58,16 @@ AttributeReader AttributeReader::Naming(const std::string& name) const {
 
 std::optional<std::string> AttributeReader::Get(const char* name) const {
   if (!element_) return std::nullopt;
+  xml::AttributeAudit::Asked(element_, name);
   xmlChar* value = xmlGetProp(element_, reinterpret_cast<const xmlChar*>(name));
   if (!value) return std::nullopt;
   std::string text(reinterpret_cast<const char*>(value));
   xmlFree(value);
   return text;
+}
+
+void AttributeReader::Known(const char* name) const {
+  xml::AttributeAudit::Asked(element_, name);
 }
 
 float AttributeReader::Float(const char* name, float fallback, bool warnWhenMissing) const {
@@ -67,8 +78,9 @@ float AttributeReader::Float(const char* name, float fallback, bool warnWhenMiss
   }
   double value = 0.0;
   if (!TryParseDouble(*text, value)) {
-    Warn(std::string("attribute ") + name + " \"" + *text + "\" is not a number");
     value = ParseDoublePrefix(*text);
+    Report(std::string("attribute ") + name + " \"" + *text + "\" is not a number; read as " +
+           FormatFloat(static_cast<float>(value)));
   }
   // A number past a Float's range reads as the largest Float of its sign: as infinity it would be
   // written as text that reads back as 0.
@@ -91,7 +103,14 @@ int AttributeReader::Int(const char* name, int fallback, bool warnWhenMissing) c
     if (warnWhenMissing) Warn(std::string("attribute ") + name + " missing");
     return fallback;
   }
-  const double value = ParseDoublePrefix(*text);
+  double value = 0.0;
+  if (!TryParseDouble(*text, value)) {
+    value = ParseDoublePrefix(*text);
+    if (value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max()) {
+      Report(std::string("attribute ") + name + " \"" + *text + "\" is not a number; read as " +
+             std::to_string(static_cast<int>(value)));
+    }
+  }
   constexpr double kLowest = std::numeric_limits<int>::min();
   constexpr double kHighest = std::numeric_limits<int>::max();
   if (value >= kLowest && value <= kHighest) return static_cast<int>(value);
@@ -119,13 +138,19 @@ void AttributeReader::TrueFalse(const char* name, int& field) const {
   } else if (*text == "False") {
     field = 0;
   } else {
-    Warn(std::string("attribute ") + name + " \"" + *text + "\" is neither True nor False");
+    Report(std::string("attribute ") + name + " \"" + *text +
+           "\" is neither True nor False; left as " + std::to_string(field));
   }
 }
 
 void AttributeReader::Warn(const std::string& problem) const {
   if (quiet_) return;
   TDebugger::DebugLog("**Warning** - " + PlaceOf(element_) + ": " + what_ + ": " + problem);
+}
+
+void AttributeReader::Unreadable(const std::string& name, const std::string& text,
+                                 const std::string& problem, const std::string& readAs) const {
+  Report("attribute " + name + " \"" + text + "\" " + problem + "; read as " + readAs);
 }
 
 void AttributeReader::Report(const std::string& problem) const {
@@ -136,6 +161,23 @@ void AttributeReader::Report(const std::string& problem) const {
 // ---- Field tables ----
 
 namespace fields {
+
+namespace {
+
+// "A, B or C": the names of a choice, for the warning about text that is none of them.
+std::string NamesOf(std::span<const char* const> names) {
+  std::string list;
+  std::size_t left = 0;
+  for (const char* name : names) left += name ? 1 : 0;
+  for (const char* name : names) {
+    if (!name) continue;
+    --left;
+    list += std::string(name) + (left > 1 ? ", " : left == 1 ? " or " : "");
+  }
+  return list;
+}
+
+}  // namespace
 
 std::optional<std::string> Written(FieldKind /*kind*/, const std::string& value) {
   return value;
@@ -198,10 +240,10 @@ int ReadInt(const AttributeReader& reader, const char* name, FieldKind kind, dou
       if (*text == "True") return 1;
       if (*text == "False") return 0;
       if (kind == FieldKind::kTrueFalseEmptyOrKeep && text->empty()) return 0;
-      if (kind == FieldKind::kReportedTrueFalseOrKeep) {
-        reader.Warn(std::string("attribute ") + name + " \"" + *text +
-                    "\" is neither True nor False");
-      }
+      reader.Report(std::string("attribute ") + name + " \"" + *text +
+                    "\" is neither True nor False; read as " +
+                    Written(FieldKind::kTrueFalse, static_cast<int>(fallback), {})
+                        .value_or(std::to_string(static_cast<int>(fallback))));
       return static_cast<int>(fallback);
     case FieldKind::kChoice:
     case FieldKind::kChoiceOrKeep:
@@ -211,6 +253,10 @@ int ReadInt(const AttributeReader& reader, const char* name, FieldKind kind, dou
           return readAs ? readAs(static_cast<int>(i)) : static_cast<int>(i);
         }
       }
+      reader.Report(std::string("attribute ") + name + " \"" + *text + "\" is none of " +
+                    NamesOf(names) + "; read as " +
+                    Written(FieldKind::kChoice, static_cast<int>(fallback), names)
+                        .value_or(std::to_string(static_cast<int>(fallback))));
       return static_cast<int>(fallback);
     case FieldKind::kLeadingInt:
       return ParseIntPrefix(*text);

@@ -39,16 +39,20 @@ class AttributeReader {
  public:
   // `what` names the object in the warnings (a kind and a name, say).
   AttributeReader(const xmlNode* element, std::string what);
-  // A reader that reports nothing, for elements whose readers have always taken what they could
-  // without a word (the entity element and its parts).
+  // A reader that does not report missing attributes, for elements whose readers have always
+  // taken what they could without a word (the entity element and its parts). What it cannot read
+  // (a value not of its kind, a word outside its set) it reports all the same, naming the element.
   static AttributeReader Quiet(const xmlNode* element);
   // The same element, its object named `name` in the warnings from now on.
   AttributeReader Naming(const std::string& name) const;
 
-  // The value, or nothing when the attribute is missing.
+  // The value, or nothing when the attribute is missing. Asking counts as knowing the attribute
+  // (foundation/xml/AttributeAudit.h): one no reader asks for is reported as unknown.
   std::optional<std::string> Get(const char* name) const;
+  // Counts the attribute as known without reading it (one that is written but never read back).
+  void Known(const char* name) const;
   // The number; `fallback` when the attribute is missing (a warning when `warnWhenMissing`), the
-  // leading number of a value that is not one number (with a warning).
+  // leading number of a value that is not one number (with a warning, also from a quiet reader).
   float Float(const char* name, float fallback, bool warnWhenMissing) const;
   // As Float, for a place in the world: a value beyond kLargestCoordinate reads as that bound of
   // its sign, with a warning naming the file, line and attribute even from a quiet reader. A
@@ -56,16 +60,22 @@ class AttributeReader {
   // query can take.
   float Coordinate(const char* name, float fallback, bool warnWhenMissing) const;
   // The leading number of the text truncated to an Int; `fallback` when missing (a warning when
-  // `warnWhenMissing`), 0 when no number leads it. The one reader of whole numbers from outside
+  // `warnWhenMissing`), 0 when no number leads it (with a warning, also from a quiet reader, for
+  // text that is not one number). The one reader of whole numbers from outside
   // data: a value outside an Int's range (an infinity or "1e80", say) reads as the nearer end of
   // the range, with a warning naming the file, line and attribute even from a quiet reader, as
   // converting it as it stands would be undefined.
   int Int(const char* name, int fallback, bool warnWhenMissing) const;
   // The text; `fallback` when missing (a warning when `warnWhenMissing`).
   std::string Text(const char* name, const std::string& fallback, bool warnWhenMissing) const;
-  // "True" sets 1, "False" 0; anything else leaves the field (with a warning unless missing).
+  // "True" sets 1, "False" 0; anything else leaves the field (with a warning unless missing, also
+  // from a quiet reader).
   void TrueFalse(const char* name, int& field) const;
   void Warn(const std::string& problem) const;
+  // Reports, also from a quiet reader, text of the attribute that is not of its kind:
+  // "attribute <name> "<text>" <problem>; read as <readAs>".
+  void Unreadable(const std::string& name, const std::string& text, const std::string& problem,
+                  const std::string& readAs) const;
   // As Warn, also from a quiet reader: for a value the game cannot take as it stands.
   void Report(const std::string& problem) const;
 
@@ -234,7 +244,11 @@ void SaveFields(xml::XmlElementText& element, Object& object, const Field<Object
 template <class Object, std::size_t N>
 void LoadFields(AttributeReader reader, Object& object, const Field<Object> (&table)[N]) {
   for (const Field<Object>& field : table) {
-    if (!field.attribute || field.kind == FieldKind::kWrittenFloat) continue;
+    if (!field.attribute) continue;
+    if (field.kind == FieldKind::kWrittenFloat) {
+      reader.Known(field.attribute);
+      continue;
+    }
     const bool warn = field.warnWhenMissing != nullptr && field.warnWhenMissing(object);
     if (int* value = FieldOf<int>(object, field.member)) {
       const double fallback = fields::KeepsOtherText(field.kind) ? *value : field.fallback;

@@ -14,6 +14,7 @@
 #include "foundation/core/NumberText.h"
 #include "foundation/debug/TDebugger.h"
 #include "foundation/win32/Utility.h"
+#include "foundation/xml/AttributeAudit.h"
 #include "foundation/xml/XmlDocument.h"
 #include "game/world/objects/ObjectXml.h"
 #include "game/world/particles/VelmorParticleAttractor.h"
@@ -243,7 +244,14 @@ std::vector<xmlNode*> EmitterKeyframesInIdOrder(const xmlNode* list, const std::
   return ordered;
 }
 
+// The ids the writer numbers emitters, attractors and particle keyframes with are known to the
+// reader, though their order in the file is what it takes.
+void KnowTheId(const xmlNode* node) {
+  velmor::xml::AttributeAudit::Asked(node, "id");
+}
+
 void ReadEmitter(xmlNode* node, VelmorParticleSystem& system) {
+  KnowTheId(node);
   auto e = system.CreateEmitter(ReadType(Attribute(node, "type")), Integer(node, "max-particles"));
   e->fDefaultSize = Number(node, "size");
   e->fDefaultWidth = Number(node, "defaultwidth");
@@ -299,6 +307,7 @@ void ReadEmitter(xmlNode* node, VelmorParticleSystem& system) {
       }
     } else if (IsElement(child, "particle-keyframes")) {
       for (xmlNode* k : ChildElements(child, "keyframe")) {
+        KnowTheId(k);
         auto key = std::make_shared<VelmorParticleKeyframe>();
         key->Emitter = e.get();
         key->Index = static_cast<int>(e->ParticleKeyframeList.size());
@@ -319,6 +328,7 @@ void ReadEmitter(xmlNode* node, VelmorParticleSystem& system) {
 }
 
 void ReadAttractor(xmlNode* node, VelmorParticleSystem& system) {
+  KnowTheId(node);
   const std::string directional = Attribute(node, "directional");
   if (!IsTrue(directional) && !IsFalse(directional)) {
     // Its other values are still worth having: it becomes a plain (non-directional) field.

@@ -531,5 +531,50 @@ TEST_F(TurnFlowTest, AMissionWhoseLevelIsMissingEndsAtTheMainMenu) {
   for (int i = 0; i < 30; ++i) game.Update();
 }
 
+// A mistyped --mission path (the switch loads its mission this way) says that there is no such
+// file, not only that the mission could not be loaded.
+TEST_F(TurnFlowTest, AMissionFileThatIsNotThereSaysSo) {
+  VelmorGame& game = Start();
+  DrainWindowMessages();
+  VelmorGame::LoadMission("Missions/Mispelt.xml");
+  game.Render();
+  game.Update();
+  EXPECT_FALSE(VelmorGame::CurrentMission);
+  EXPECT_EQ(VelmorInterfaceManager::IsShown(VelmorInterfaceManager::MainMenu), 1);
+  const std::string message =
+      "Mission Missions/Mispelt.xml could not be loaded: there is no such file";
+  EXPECT_EQ(VelmorFadingMessage::SmallCaption, message);
+  EXPECT_NE(Errors().find(message), std::string::npos) << Errors();
+}
+
+// A misspelt LevelFile attribute leaves the mission without a level: the log names the attribute
+// (the misspelt one as unknown, LevelFile as missing) rather than a level file of no name.
+TEST_F(TurnFlowTest, AMissionWithoutItsLevelFileAttributeNamesIt) {
+  WriteFile(base_.File("Missions/NoLevelFile.xml"),
+            "<VelmorMission Name=\"Typo\" LevelFiel=\"Levels/Small/Level.xml\"/>");
+  VelmorGame& game = Start();
+  DrainWindowMessages();
+  VelmorGame::LoadMission("Missions/NoLevelFile.xml");
+  game.Render();
+  game.Update();
+  EXPECT_FALSE(VelmorGame::CurrentLevel);
+  EXPECT_EQ(VelmorInterfaceManager::IsShown(VelmorInterfaceManager::MainMenu), 1);
+  const std::string log = Log();
+  EXPECT_NE(log.find("**Warning** - Missions/NoLevelFile.xml line 1: element VelmorMission: "
+                     "attribute LevelFile "
+                     "missing"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("**Warning** - Missions/NoLevelFile.xml line 1: element VelmorMission: "
+                     "attribute LevelFiel is not one the game reads; ignored"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(Errors().find("Mission Typo: no level to load: its attribute LevelFile is missing, "
+                          "empty or refused"),
+            std::string::npos)
+      << Errors();
+  EXPECT_EQ(Errors().find("Level file  not found"), std::string::npos) << Errors();
+}
+
 }  // namespace
 }  // namespace velmor::test

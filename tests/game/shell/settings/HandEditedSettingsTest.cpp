@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "game/shell/settings/VelmorAudioSettings.h"
 #include "tests/support/Files.h"
@@ -71,6 +73,58 @@ TEST_F(HandEditedSettingsTest, KeysThatNameNoSettingAreNamedAndKept) {
   EXPECT_EQ(log.find("[Graphics]"), std::string::npos);
   EXPECT_NE(ReadFile(DataFolder() + "Game.ini").find("MusicVolumme=0.3"), std::string::npos);
 }
+
+// A hand-edited setting with a mistake: a misspelt key, a value that is not a number and one
+// outside what the setting may take each give one warning naming the file, the section and the
+// key; the game still starts, the setting read as it always was.
+struct SettingsMistake {
+  const char* name;     // the case's name
+  const char* file;     // Game.ini
+  const char* key;      // the key the warning names
+  const char* warning;  // the one warning that names the key
+  int force2D;          // what the audio setting reads as
+};
+
+void PrintTo(const SettingsMistake& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class SettingsMistakeTest : public GameTest,
+                            public ::testing::WithParamInterface<SettingsMistake> {};
+
+TEST_P(SettingsMistakeTest, IsReportedOnceAndTheSettingReadsAsBefore) {
+  const SettingsMistake& c = GetParam();
+  std::filesystem::create_directories(DataFolder());
+  WriteFile(DataFolder() + "Game.ini", c.file);
+  Start();
+  EXPECT_EQ(VelmorAudioSettings::GetForce2D(), c.force2D);
+  std::vector<std::string> warnings;
+  for (const std::string& line : LogLines()) {
+    if (line.find("Warning") != std::string::npos && line.find(c.key) != std::string::npos) {
+      warnings.push_back(line);
+    }
+  }
+  EXPECT_EQ(warnings, std::vector<std::string>{c.warning}) << Log();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, SettingsMistakeTest,
+    ::testing::Values(
+        SettingsMistake{"MisspeltKey", "[Audio]\r\nForce2DD=1\r\n", "Force2DD",
+                        "**Warning** - Game.ini: [Audio] Force2DD is not a setting the game reads "
+                        "(a misspelt or repeated key?); it is kept as it is",
+                        0},
+        SettingsMistake{"NotANumber", "[Audio]\r\nForce2D=lots\r\n", "Force2D",
+                        "**Warning** - Game.ini: [Audio] Force2D \"lots\" is not a number; read "
+                        "as 0",
+                        0},
+        SettingsMistake{"LeadingNumber", "[Audio]\r\nForce2D=1x\r\n", "Force2D",
+                        "**Warning** - Game.ini: [Audio] Force2D \"1x\" is not a number; read as 1",
+                        1},
+        SettingsMistake{"OutsideItsRange", "[Audio]\r\nForce2D=7\r\n", "Force2D",
+                        "**Warning** - Game setting Audio/Force2D 7 is outside 0 .. 1; using 0",
+                        0}),
+    [](const ::testing::TestParamInfo<SettingsMistake>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace velmor::test

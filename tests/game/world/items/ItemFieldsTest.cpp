@@ -499,12 +499,22 @@ TEST_F(ItemFieldsTest, EveryFieldReadsAndWritesByItsRule) {
   ExpectReadingAndWriting(kClipRows);
   ExpectReadingAndWriting(kArmourRows);
   ExpectReadingAndWriting(kWeaponRows);
-  // The readers take what they can without a word (numbers past a Float's range included); the
-  // checked flags' warnings are the only lines.
+  // The readers take what they can (numbers past a Float's range without a word); each value not
+  // of its kind or outside its set is reported with the element and attribute, and what it reads
+  // as. The checked flags' warnings are the only other lines.
   const std::string log = Log().substr(before.size());
-  std::size_t lines = 0;
-  for (const char c : log) lines += c == '\n' ? 1 : 0;
-  EXPECT_EQ(lines, 3u) << log;
+  std::size_t others = 0;
+  for (const std::string& line : LinesOf(log)) {
+    if (line.starts_with("**Warning** - Item.xml line 1: element VelmorEntity: attribute ")) {
+      EXPECT_NE(line.find("; read as "), std::string::npos) << line;
+    } else {
+      ++others;
+    }
+  }
+  EXPECT_EQ(others, 3u) << log;
+  EXPECT_NE(log.find("attribute MinimumDamage \"x\" is not a number; read as 0"), std::string::npos)
+      << log;
+  EXPECT_EQ(log.find("\"1e300\""), std::string::npos) << log;
   EXPECT_NE(log.find("**Warning** Weapon:Probe has a CannotMiss state of:2 - SETTING FALSE"),
             std::string::npos)
       << log;

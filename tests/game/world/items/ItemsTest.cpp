@@ -192,7 +192,11 @@ TEST_F(ItemsTest, WholeNumbersBeyondAnIntReadAsTheNearerEndAndAreReported) {
     ASSERT_TRUE(e) << c.element;
     EXPECT_EQ(c.value(*e), c.expected) << c.element;
     const std::string log = Log();
-    EXPECT_NE(log.find(std::string("Item.xml line 1: attribute ") + c.attribute), std::string::npos)
+    // The line names the file, the line, the element and the attribute.
+    const std::string element =
+        c.attribute == std::string("LocationXIndex") ? "Location" : "VelmorEntity";
+    EXPECT_NE(log.find("Item.xml line 1: element " + element + ": attribute " + c.attribute),
+              std::string::npos)
         << c.element << "\n"
         << log;
     EXPECT_NE(log.find("is outside the range of a whole number"), std::string::npos);

@@ -134,12 +134,24 @@ TEST_F(ObjectFieldsTest, MissingAndUnreadableAttributesReadTheirFallbacks) {
   EXPECT_NE(Log().find("probe \"Odd\": attribute Size missing"), std::string::npos) << Log();
 }
 
-TEST_F(ObjectFieldsTest, AQuietReaderReportsNothing) {
-  XmlDocument doc = ParseNamed("<Probe File=\"F\" Size=\"big\"/>");
+TEST_F(ObjectFieldsTest, AQuietReaderReportsOnlyWhatItCannotRead) {
+  // Missing attributes pass without a word; a value not of its kind or outside its set is
+  // reported all the same, naming the file, line, element and attribute, and what it reads as.
+  XmlDocument doc = ParseNamed("<Probe File=\"F\" Size=\"big\" Kind=\"Three\" Open=\"Yes\"/>");
   Probe probe;
   world::LoadFields(world::AttributeReader::Quiet(doc.Root()), probe, kProbeFields);
   EXPECT_EQ(probe.Size, 0.0f);
-  EXPECT_EQ(Log().find("**Warning**"), std::string::npos) << Log();
+  EXPECT_EQ(probe.Kind, 2);
+  EXPECT_EQ(probe.Open, 0);
+  const std::vector<std::string> expected = {
+      "**Warning** - Level.xml line 1: element Probe: attribute Open \"Yes\" is neither True nor "
+      "False; read as False",
+      "**Warning** - Level.xml line 1: element Probe: attribute Kind \"Three\" is none of Zero or "
+      "Two; read as Two",
+      "**Warning** - Level.xml line 1: element Probe: attribute Size \"big\" is not a number; read "
+      "as 0.00000000",
+  };
+  EXPECT_EQ(LogLines(), expected);
 }
 
 // A table that copies as well: what each copy takes, a value held inside a member, and a value

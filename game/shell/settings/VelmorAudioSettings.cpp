@@ -43,20 +43,22 @@ int VelmorAudioSettings::Load() {
   // A value outside what the setting may take (a typing slip, or a file shared to harm: a volume
   // of 1e39 is infinite, and silence times it is no number at all in the mixer) falls back to the
   // default, as the graphics settings do.
-  const float volume =
-      INIFileManager::ReadFloat(kFile, kSection, "MusicVolume", kDefaultMusicVolume);
+  // Text that is no number ("nan", "abc", nothing) reads as 0 and would mute the music unsaid. It
+  // is read as text first (a missing key takes the default, as a number read would write it), so
+  // the one line said about it names the value the game uses.
+  const std::string text = INIFileManager::ReadString(kFile, kSection, "MusicVolume",
+                                                      velmor::FormatFloat(kDefaultMusicVolume));
   gCurrent.musicVolume = kDefaultMusicVolume;
-  // Text that is no number ("nan", "abc", nothing) reads as 0 and would mute the music unsaid.
-  const std::string text = INIFileManager::ReadString(kFile, kSection, "MusicVolume", "");
   double number = 0.0;
   if (!velmor::TryParseDouble(text, number)) {
     TDebugger::DebugLog(std::string("**Warning** - Game setting ") + kSection + "/MusicVolume \"" +
                         text + "\" is not a number; using 0.5");
-  } else if (volume >= 0.0f && volume <= 1.0f) {
+  } else if (const float volume =
+                 INIFileManager::ReadFloat(kFile, kSection, "MusicVolume", kDefaultMusicVolume);
+             volume >= 0.0f && volume <= 1.0f) {
     gCurrent.musicVolume = volume;
   } else {
-    OutOfRange("MusicVolume", INIFileManager::ReadString(kFile, kSection, "MusicVolume", ""),
-               "0 .. 1", "0.5");
+    OutOfRange("MusicVolume", text, "0 .. 1", "0.5");
   }
   const int force2D = INIFileManager::ReadInt(kFile, kSection, "Force2D", kDefaultForce2D);
   gCurrent.force2D = kDefaultForce2D;

@@ -53,6 +53,14 @@ TEST_P(NoNumberMusicVolume, IsNamedAndTheDefaultKept) {
                      "\" is not a number; using 0.5"),
             std::string::npos)
       << log;
+  // Said once: the settings store's own not-a-number line would name a value the game does not use.
+  int warnings = 0;
+  for (std::size_t at = log.find("**Warning**"); at != std::string::npos;
+       at = log.find("**Warning**", at + 1)) {
+    const std::size_t end = log.find('\n', at);
+    if (log.substr(at, end - at).find("MusicVolume") != std::string::npos) ++warnings;
+  }
+  EXPECT_EQ(warnings, 1) << log;
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, NoNumberMusicVolume, ::testing::Values("nan", "abc", "", "0.3x"));

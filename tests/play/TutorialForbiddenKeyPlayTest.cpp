@@ -19,21 +19,12 @@
 #include "gui/system/VelmorInterfaceManager.h"
 #include "tests/play/PlayTestSupport.h"
 #include "tests/play/PlayerScriptSupport.h"
+#include "tests/play/TutorialPlaySupport.h"
 
 namespace velmor::test {
 namespace {
 
 using Screens = VelmorInterfaceManager;
-
-// The tutorial level's step counter (0 before its script ran).
-int TutorialStep() {
-  if (!VelmorGame::CurrentLevel || !VelmorGame::CurrentLevel->VM) return 0;
-  lua_State* L = VelmorGame::CurrentLevel->VM->LuaVM;
-  lua_getglobal(L, "TutorialStep");
-  const int step = lua_isnumber(L, -1) ? static_cast<int>(lua_tointeger(L, -1)) : 0;
-  lua_pop(L, 1);
-  return step;
-}
 
 int HalesStance() {
   const auto hale = Actor("Soldier");
@@ -60,15 +51,7 @@ TEST_F(TutorialForbiddenKeyPlayTest, AKeyTheTutorialForbidsAtThePressDoesNothing
   int stepAfterWalk = -1, stanceAfterWalk = -1;
   int stepAfterDuck = -1, stanceAfterDuck = -1, aimedForbiddenAfterDuck = -1;
   bool aimingAfterWalk = true, aimingAfterDuck = true;
-  player
-      .WaitUntil(
-          "the main menu", [] { return Gadget(Screens::MainMenu, "TutorialButton") != nullptr; },
-          200)
-      .Wait(2)
-      .Click([] { return GadgetMiddle(*Gadget(Screens::MainMenu, "TutorialButton")); })
-      .WaitUntil(
-          "the tutorial's first step", [] { return SquadsTurn() && TutorialStep() == 1; }, 900)
-      .Wait(10)
+  OpenTheTutorial(player)
       .Click([] { return SoldierPixel(*Actor("Soldier")); })
       .WaitUntil(
           "the move step", [] { return TutorialStep() == 2 && SquadsTurn(); }, 300)

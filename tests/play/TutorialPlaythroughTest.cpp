@@ -40,22 +40,13 @@
 #include "platform/gfx/surfaces/Image.h"
 #include "tests/play/PlayTestSupport.h"
 #include "tests/play/PlayerScriptSupport.h"
+#include "tests/play/TutorialPlaySupport.h"
 
 namespace velmor::test {
 namespace {
 
 using platform::gfx::Image;
 using Screens = VelmorInterfaceManager;
-
-// The tutorial level's step counter (0 before the level script ran).
-int Step() {
-  if (!VelmorGame::CurrentLevel || !VelmorGame::CurrentLevel->VM) return 0;
-  lua_State* L = VelmorGame::CurrentLevel->VM->LuaVM;
-  lua_getglobal(L, "TutorialStep");
-  const int step = lua_isnumber(L, -1) ? static_cast<int>(lua_tointeger(L, -1)) : 0;
-  lua_pop(L, 1);
-  return step;
-}
 
 // The text the tutorial's screen shows; empty while it is hidden.
 std::string Message() {
@@ -170,15 +161,7 @@ TEST_F(TutorialPlaythroughTest, FromTheMainMenuToTheTutorialsEndByMouseAndKeys) 
   // A tile two east and one south of his start: lit, in the open, with the raider in sight.
   const float tileX = 3.5f, tileZ = 2.5f;
 
-  player
-      .WaitUntil(
-          "the main menu", [] { return Gadget(Screens::MainMenu, "TutorialButton") != nullptr; },
-          200)
-      .Wait(2)
-      .Click([] { return GadgetMiddle(*Gadget(Screens::MainMenu, "TutorialButton")); })
-      .WaitUntil(
-          "the tutorial's first step", [] { return SquadsTurn() && Step() == 1; }, 900)
-      .Wait(10)
+  OpenTheTutorial(player)
       .Do([&] {
         messages[1] = Message();
         arrowAtStep1 = VelmorHUDIndicator::State;
@@ -193,11 +176,11 @@ TEST_F(TutorialPlaythroughTest, FromTheMainMenuToTheTutorialsEndByMouseAndKeys) 
       .Wait(10)
       .Do([&] {
         moveModeAtStep1 = VelmorGame::ActionMode == VelmorGame::ACTIONMODE_MOVE;
-        stepAfterRefusals[0] = Step();
+        stepAfterRefusals[0] = TutorialStep();
       })
       .Click([] { return SoldierPixel(*Actor("Soldier")); })
       .WaitUntil(
-          "the second step", [] { return Step() == 2 && SquadsTurn(); }, 300)
+          "the second step", [] { return TutorialStep() == 2 && SquadsTurn(); }, 300)
       .Wait(10)
       .Do([&] {
         messages[2] = Message();
@@ -210,7 +193,7 @@ TEST_F(TutorialPlaythroughTest, FromTheMainMenuToTheTutorialsEndByMouseAndKeys) 
       .Wait(10)
       .Do([&] {
         turnModeAtStep2 = VelmorGame::ActionMode == VelmorGame::ACTIONMODE_TURN;
-        stepAfterRefusals[1] = Step();
+        stepAfterRefusals[1] = TutorialStep();
         startNode = Actor("Soldier")->PathNode;
       })
       .Click([] { return ButtonMiddle(VelmorHUD::Move); })
@@ -221,7 +204,7 @@ TEST_F(TutorialPlaythroughTest, FromTheMainMenuToTheTutorialsEndByMouseAndKeys) 
       .Wait(5)
       .Click([&] { return WorldPixel(tileX, 0.0f, tileZ); })
       .WaitUntil(
-          "the third step", [] { return Step() == 3 && SquadsTurn(); }, 900)
+          "the third step", [] { return TutorialStep() == 3 && SquadsTurn(); }, 900)
       .Wait(10)
       .Do([&] {
         messages[3] = Message();
@@ -235,11 +218,11 @@ TEST_F(TutorialPlaythroughTest, FromTheMainMenuToTheTutorialsEndByMouseAndKeys) 
       .Wait(10)
       .Do([&] {
         moveModeAtStep3 = VelmorGame::ActionMode == VelmorGame::ACTIONMODE_MOVE;
-        stepAfterRefusals[2] = Step();
+        stepAfterRefusals[2] = TutorialStep();
       })
       .Click([] { return ButtonMiddle(VelmorHUD::Ducked); })
       .WaitUntil(
-          "the fourth step", [] { return Step() == 4 && SquadsTurn(); }, 300)
+          "the fourth step", [] { return TutorialStep() == 4 && SquadsTurn(); }, 300)
       .Wait(10)
       .Do([&] { messages[4] = Message(); })
       // 4. Shoot: automatic fire is refused; the aimed shot at the raider is taken.
@@ -247,7 +230,7 @@ TEST_F(TutorialPlaythroughTest, FromTheMainMenuToTheTutorialsEndByMouseAndKeys) 
       .Wait(10)
       .Do([&] {
         autoModeAtStep4 = VelmorGame::ActionMode == VelmorGame::ACTIONMODE_ATTACK;
-        stepAfterRefusals[3] = Step();
+        stepAfterRefusals[3] = TutorialStep();
       })
       .Click([] { return ButtonMiddle(VelmorHUD::AimedShot); })
       .WaitUntil(
@@ -266,7 +249,7 @@ TEST_F(TutorialPlaythroughTest, FromTheMainMenuToTheTutorialsEndByMouseAndKeys) 
         return WorldPixel(raider->XPos, raider->YPos + 1.0f, raider->ZPos);
       })
       .WaitUntil(
-          "the fifth step", [] { return Step() == 5 && SquadsTurn(); }, 900)
+          "the fifth step", [] { return TutorialStep() == 5 && SquadsTurn(); }, 900)
       .Wait(10)
       .Do([&] { messages[5] = Message(); })
       // 5. End the turn from the HUD's button and answer its question; the raider's turn plays.
@@ -279,7 +262,7 @@ TEST_F(TutorialPlaythroughTest, FromTheMainMenuToTheTutorialsEndByMouseAndKeys) 
       .Do([&] {
         messages[0] = Message();
         won = Shown(Screens::MissionComplete);
-        stepAfterRefusals[4] = Step();
+        stepAfterRefusals[4] = TutorialStep();
         arrowAtEnd = VelmorHUDIndicator::State;
       });
 
@@ -382,23 +365,15 @@ TEST_F(TutorialPlaythroughTest, AWalkThatEndsBehindTheWallStillLeadsToTheEnd) {
     return WorldPixel(raider->XPos, raider->YPos + 1.0f, raider->ZPos);
   };
 
-  player
-      .WaitUntil(
-          "the main menu", [] { return Gadget(Screens::MainMenu, "TutorialButton") != nullptr; },
-          200)
-      .Wait(2)
-      .Click([] { return GadgetMiddle(*Gadget(Screens::MainMenu, "TutorialButton")); })
-      .WaitUntil(
-          "the tutorial's first step", [] { return SquadsTurn() && Step() == 1; }, 900)
-      .Wait(10)
+  OpenTheTutorial(player)
       .Click([] { return SoldierPixel(*Actor("Soldier")); })
       .WaitUntil(
-          "the second step", [] { return Step() == 2 && SquadsTurn(); }, 300)
+          "the second step", [] { return TutorialStep() == 2 && SquadsTurn(); }, 300)
       .Wait(10);
   walkTo(hiddenX, hiddenZ);
   player
       .WaitUntil(
-          "the third step", [] { return Step() == 3 && SquadsTurn(); }, 900)
+          "the third step", [] { return TutorialStep() == 3 && SquadsTurn(); }, 900)
       .Wait(10)
       .Do([&] {
         behind = Actor("Soldier")->PathNode;
@@ -406,7 +381,7 @@ TEST_F(TutorialPlaythroughTest, AWalkThatEndsBehindTheWallStillLeadsToTheEnd) {
       })
       .Click([] { return ButtonMiddle(VelmorHUD::Ducked); })
       .WaitUntil(
-          "the fourth step", [] { return Step() == 4 && SquadsTurn(); }, 300)
+          "the fourth step", [] { return TutorialStep() == 4 && SquadsTurn(); }, 300)
       .Wait(10)
       .Do([&] {
         moveModeAtStep4 = VelmorHUD::Button(VelmorHUD::Move)->Enabled;
@@ -437,7 +412,7 @@ TEST_F(TutorialPlaythroughTest, AWalkThatEndsBehindTheWallStillLeadsToTheEnd) {
       .Wait(5)
       .Click(raiderPixel)
       .WaitUntil(
-          "the fifth step", [] { return Step() == 5 && SquadsTurn(); }, 900)
+          "the fifth step", [] { return TutorialStep() == 5 && SquadsTurn(); }, 900)
       .Wait(10)
       .Do([&] { roundsLeft = Actor("Soldier")->Weapon->CurrentAmmo; })
       .Click([] { return GadgetMiddle(*VelmorHUD::EndTurnButton()); })
@@ -446,12 +421,12 @@ TEST_F(TutorialPlaythroughTest, AWalkThatEndsBehindTheWallStillLeadsToTheEnd) {
       .Click([] { return GadgetMiddle(*Gadget(Screens::EndTurn, "YesButton")); })
       .WaitUntil("the tutorial's end", MissionOver, 6000)
       .Wait(5)
-      .Do([&] { won = Shown(Screens::MissionComplete) && Step() == 6; });
+      .Do([&] { won = Shown(Screens::MissionComplete) && TutorialStep() == 6; });
 
   const int code = Play({"--seed", "3"}, [&](const std::string& part) {
     if (part != "Render") return;
     hands.UseWindow(GameXWindow());
-    state = "step " + std::to_string(Step()) + " squad " + std::to_string(SquadsTurn()) +
+    state = "step " + std::to_string(TutorialStep()) + " squad " + std::to_string(SquadsTurn()) +
             " computer " + std::to_string(ComputersTurn()) + " busy " +
             std::to_string(VelmorGame::IsBusy()) + " waiting " +
             std::to_string(VelmorGame::IsWaiting()) + " mode " +

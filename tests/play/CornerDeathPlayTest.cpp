@@ -140,9 +140,7 @@ TEST_F(CornerDeathPlayTest, ARaiderShotDeadInTheHutsCornerLiesWithHisThingsOnThe
           "the sergeant's turn",
           [] { return SquadsTurn() && VelmorGame::SelectedActor() == Actor("Hale"); }, 900)
       .Wait(5)
-      .Do([&] {
-        hitPoints = Actor("Vrell")->HitPoints;
-      });
+      .Do([&] { hitPoints = Actor("Vrell")->HitPoints; });
   PutBriefingAway(player);
   // Aimed shots until one hits (the sergeant's points pay for two).
   for (int shot = 0; shot < 2; ++shot) {

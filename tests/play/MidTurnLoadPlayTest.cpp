@@ -1,0 +1,206 @@
+// A game saved in the middle of the squad's turn comes back as it was saved, played as a player
+// plays the demo through the X server: the raider the squad has just discovered is behind the
+// HUD's "1 New Enemies" button, the camera is pulled back with the zoom-out key and the mouse
+// wheel, the game is saved from the in-game menu, the camera is pushed in again, and the save is
+// loaded from the in-game menu. The button is up again with its caption and still brings the
+// camera to the raider, and the camera stands as far from the battlefield as it did at the save.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "game/actors/VelmorActor.h"
+#include "game/interface/VelmorHUD.h"
+#include "game/shell/app/VelmorGame.h"
+#include "game/tactics/sight/VelmorNewlyDiscoveredActor.h"
+#include "game/world/cameras/VelmorGameCamera.h"
+#include "game/world/level/VelmorLevel.h"
+#include "gui/gadgets/VelmorGUIButton.h"
+#include "gui/gadgets/VelmorGUIGadget.h"
+#include "gui/input/VelmorGUIMouse.h"
+#include "gui/system/VelmorInterface.h"
+#include "platform/gfx/surfaces/Image.h"
+#include "tests/play/PlayTestSupport.h"
+#include "tests/play/PlayerScriptSupport.h"
+
+namespace velmor::test {
+namespace {
+
+// The middle of a gadget of a screen found by its name ("InGameMenu", "SaveGame"...).
+std::pair<int, int> Middle(const std::string& screen, const std::string& gadget) {
+  const auto s = VelmorInterface::FindByName(screen);
+  VelmorGUIGadget* g = s ? s->GetGadgetByName(gadget) : nullptr;
+  return g ? GadgetMiddle(*g) : std::make_pair(1, 1);
+}
+
+bool ScreenUp(const std::string& screen) {
+  const auto s = VelmorInterface::FindByName(screen);
+  return s && s->Hidden == 0;
+}
+
+// What the player sees of the new-enemies button.
+struct ButtonSeen {
+  bool up = false;
+  std::string caption;
+  double ink = 0;  // the share of its box drawn in its caption's light letters
+};
+
+ButtonSeen SeeButton(const Image& shot) {
+  ButtonSeen seen;
+  const auto button = VelmorHUD::NewEnemiesButton();
+  if (!button) return seen;
+  seen.up = button->Hidden == 0 && button->Enabled == 1;
+  seen.caption = button->GetCaption();
+  seen.ink = LightShare(shot, BoxOf(*button));
+  return seen;
+}
+
+// The game camera's distance and bearing.
+struct CameraSeen {
+  float radius = 0, radiusTarget = 0, horizontal = 0, vertical = 0, farthest = 0;
+};
+
+CameraSeen SeeCamera() {
+  const VelmorGameCamera& camera = *VelmorGame::GameCamera;
+  return {camera.Radius, camera.RadiusTarget, camera.HorizontalAngle, camera.VerticalAngle,
+          camera.MaxRadius};
+}
+
+class MidTurnLoadPlayTest : public PlayTest {
+ protected:
+  void SetUp() override {
+    PlayTest::SetUp();
+    ASSERT_TRUE(DropOpeningCutscene());
+  }
+
+  // From the squad's turn, through the HUD's menu button, to the in-game menu's page `button`.
+  static void OpenMenuPage(PlayerScript& player, const char* button, const char* page) {
+    player.Wait(5)
+        .Click([] { return Middle("HUD", "MenuButton"); })
+        .WaitUntil(
+            "the in-game menu", [] { return ScreenUp("InGameMenu"); }, 120)
+        .Wait(5)
+        .Click([button] { return Middle("InGameMenu", button); })
+        .WaitUntil(
+            page, [page] { return ScreenUp(page); }, 120)
+        .Wait(5);
+  }
+};
+
+TEST_F(MidTurnLoadPlayTest, TheNewEnemiesButtonAndTheCamerasDistanceComeBackWithTheSave) {
+  XTestInput hands;
+  ASSERT_TRUE(hands.Ok()) << hands.Error();
+  PlayerScript player(hands);
+  const std::string savedShotFile = out_.File("saved.png");
+  const std::string loadedShotFile = out_.File("loaded.png");
+  ButtonSeen atSave, afterLoad;
+  CameraSeen cameraAtSave, cameraBeforeLoad, cameraAfterLoad;
+  std::weak_ptr<VelmorLevel> savedLevel;
+  std::string shownAfterLoad;
+  float zoomedFrom = 0;
+
+  player.WaitUntil("the squad's turn", SquadsTurn, 900)
+      .Wait(5)
+      // The pointer is not drawn: the pictures show the game alone.
+      .Do([] { VelmorGUIMouse::HideCursor(); })
+      .Click([] {
+        return GadgetMiddle(*Gadget(VelmorInterfaceManager::MainGameHUD, "ShowHideMissionButton"));
+      })
+      .WaitUntil(
+          "the new enemies reported",
+          [] { return VelmorHUD::NewEnemiesButton()->Hidden == 0; }, 120)
+          // The camera pulled back: the zoom-out key held a while, then a notch of the wheel towards
+      // the player, with the pointer over the battlefield.
+      .Move([] { return GuiPixel(512, 300); })
+      .Do([&] { zoomedFrom = VelmorGame::GameCamera->Radius; })
+      .Do([&hands] { hands.Key("Page_Down", true); })
+      .Wait(60)
+      .Do([&hands] { hands.Key("Page_Down", false); });
+  player.Do([&hands] { hands.Button(5, true); })
+      .Wait(1)
+      .Do([&hands] { hands.Button(5, false); })
+      .Wait(10).Do([&] {
+    cameraAtSave = SeeCamera();
+    VelmorGame::GraphicsEngine->TakeScreenshot(savedShotFile, 3, nullptr);
+  });
+  player.Wait(3).Do([&] { atSave = SeeButton(ReadPng(savedShotFile)); });
+  OpenMenuPage(player, "SaveButton", "SaveGame");
+  player.Click([] { return Middle("SaveGame", "Save1Button"); })
+      .WaitUntil(
+          "the game saved",
+          [] {
+            return SquadsTurn() && !ScreenUp("SaveGame") &&
+                   std::filesystem::exists(VelmorGame::DataFolder + "Saves/Save1/Game.xml");
+          },
+          600)
+      // The camera pushed in again before the load, with the zoom-in key.
+      .Move([] { return GuiPixel(512, 300); })
+      .Do([&hands] { hands.Key("Page_Up", true); })
+      .Wait(60)
+      .Do([&hands] { hands.Key("Page_Up", false); })
+      .Wait(5)
+      .Do([&] {
+        cameraBeforeLoad = SeeCamera();
+        savedLevel = VelmorGame::CurrentLevel;
+      });
+  OpenMenuPage(player, "LoadButton", "LoadGameInGame");
+  player.Click([] { return Middle("LoadGameInGame", "Load1Button"); })
+      .WaitUntil(
+          "the saved game loaded",
+          [&] {
+            return VelmorGame::CurrentLevel && savedLevel.expired() && SquadsTurn() &&
+                   VelmorHUD::Interface() && VelmorHUD::Interface()->Hidden == 0;
+          },
+          1200)
+      .Wait(10)
+      .Do([&] {
+        cameraAfterLoad = SeeCamera();
+        VelmorGame::GraphicsEngine->TakeScreenshot(loadedShotFile, 3, nullptr);
+      })
+      .Wait(3)
+      .Do([&] { afterLoad = SeeButton(ReadPng(loadedShotFile)); })
+      // The button still does its work: the camera goes to the raider the squad discovered.
+      .OnlyIf([&] { return afterLoad.up; },
+              [&] {
+                player.Click([] { return GadgetMiddle(*VelmorHUD::NewEnemiesButton()); })
+                    .Wait(10)
+                    .Do([&] {
+                      const auto shown = VelmorNewlyDiscoveredActor::LastShown();
+                      shownAfterLoad = shown ? shown->Name : "";
+                    });
+              });
+
+  const int code = Play({"--mission", "Missions/Demo/Mission.xml"}, [&](const std::string& part) {
+    if (part != "Render") return;
+    hands.UseWindow(GameXWindow());
+    if (player.Advance() || player.Frames() > 4000) VelmorGame::Terminate();
+  });
+  ASSERT_EQ(code, 0);
+  EXPECT_EQ(player.Failure(), "");
+
+  // At the save: the raider reported, the camera well back from where the mission put it.
+  EXPECT_TRUE(atSave.up);
+  EXPECT_EQ(atSave.caption, "1 New Enemies");
+  EXPECT_GT(atSave.ink, 0.02);
+  EXPECT_GT(cameraAtSave.radius, zoomedFrom + 2.0f);
+  EXPECT_LT(cameraAtSave.radius, cameraAtSave.farthest - 0.5f);
+  // Pushed in before the load, so that only the load can put the distance back.
+  EXPECT_LT(cameraBeforeLoad.radius, cameraAtSave.radius - 1.0f);
+
+  // After the load: the same button with the same caption, drawn, and the same distance.
+  EXPECT_TRUE(afterLoad.up);
+  EXPECT_EQ(afterLoad.caption, "1 New Enemies");
+  EXPECT_GT(afterLoad.ink, atSave.ink * 0.5);
+  EXPECT_EQ(shownAfterLoad, "Raider");
+  EXPECT_NEAR(cameraAfterLoad.radius, cameraAtSave.radius, 1e-3f);
+  EXPECT_NEAR(cameraAfterLoad.radiusTarget, cameraAtSave.radiusTarget, 1e-3f);
+  EXPECT_NEAR(cameraAfterLoad.horizontal, cameraAtSave.horizontal, 1e-3f);
+  EXPECT_NEAR(cameraAfterLoad.vertical, cameraAtSave.vertical, 1e-3f);
+}
+
+}  // namespace
+}  // namespace velmor::test

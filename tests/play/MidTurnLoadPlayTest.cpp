@@ -111,9 +111,9 @@ TEST_F(MidTurnLoadPlayTest, TheNewEnemiesButtonAndTheCamerasDistanceComeBackWith
         return GadgetMiddle(*Gadget(VelmorInterfaceManager::MainGameHUD, "ShowHideMissionButton"));
       })
       .WaitUntil(
-          "the new enemies reported",
-          [] { return VelmorHUD::NewEnemiesButton()->Hidden == 0; }, 120)
-          // The camera pulled back: the zoom-out key held a while, then a notch of the wheel towards
+          "the new enemies reported", [] { return VelmorHUD::NewEnemiesButton()->Hidden == 0; },
+          120)
+      // The camera pulled back: the zoom-out key held a while, then a notch of the wheel towards
       // the player, with the pointer over the battlefield.
       .Move([] { return GuiPixel(512, 300); })
       .Do([&] { zoomedFrom = VelmorGame::GameCamera->Radius; })
@@ -123,10 +123,11 @@ TEST_F(MidTurnLoadPlayTest, TheNewEnemiesButtonAndTheCamerasDistanceComeBackWith
   player.Do([&hands] { hands.Button(5, true); })
       .Wait(1)
       .Do([&hands] { hands.Button(5, false); })
-      .Wait(10).Do([&] {
-    cameraAtSave = SeeCamera();
-    VelmorGame::GraphicsEngine->TakeScreenshot(savedShotFile, 3, nullptr);
-  });
+      .Wait(10)
+      .Do([&] {
+        cameraAtSave = SeeCamera();
+        VelmorGame::GraphicsEngine->TakeScreenshot(savedShotFile, 3, nullptr);
+      });
   player.Wait(3).Do([&] { atSave = SeeButton(ReadPng(savedShotFile)); });
   OpenMenuPage(player, "SaveButton", "SaveGame");
   player.Click([] { return Middle("SaveGame", "Save1Button"); })

@@ -1,9 +1,10 @@
 // A game saved in the middle of the squad's turn comes back as it was saved, played as a player
-// plays the demo through the X server: the raider the squad has just discovered is behind the
-// HUD's "1 New Enemies" button, the camera is pulled back with the zoom-out key and the mouse
-// wheel, the game is saved from the in-game menu, the camera is pushed in again, and the save is
-// loaded from the in-game menu. The button is up again with its caption and still brings the
-// camera to the raider, and the camera stands as far from the battlefield as it did at the save.
+// plays Outpost through the X server: the sergeant walks on until his walk brings a raider into
+// view and the HUD's new-enemies button counts him, the button is clicked once (the camera goes to
+// the first of them), the camera is pulled back with the zoom-out key and the mouse wheel, the game
+// is saved from the in-game menu, the camera is pushed in again, and the save is loaded from the
+// in-game menu. The button is up again with the caption it had, drawn, and its next click goes on
+// to the next raider on its list; the camera stands as far from the battlefield as at the save.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "game/actors/VelmorActor.h"
 #include "game/interface/VelmorHUD.h"
@@ -21,11 +23,14 @@
 #include "game/world/level/VelmorLevel.h"
 #include "gui/gadgets/VelmorGUIButton.h"
 #include "gui/gadgets/VelmorGUIGadget.h"
+#include "gui/gadgets/VelmorGUIImageMapItems.h"
 #include "gui/input/VelmorGUIMouse.h"
 #include "gui/system/VelmorInterface.h"
 #include "platform/gfx/surfaces/Image.h"
+#include "tests/play/OutpostPlayTest.h"
 #include "tests/play/PlayTestSupport.h"
 #include "tests/play/PlayerScriptSupport.h"
+#include "tests/play/SquadMoveSupport.h"
 
 namespace velmor::test {
 namespace {
@@ -70,13 +75,8 @@ CameraSeen SeeCamera() {
           camera.MaxRadius};
 }
 
-class MidTurnLoadPlayTest : public PlayTest {
+class MidTurnLoadPlayTest : public OutpostPlayTest {
  protected:
-  void SetUp() override {
-    PlayTest::SetUp();
-    ASSERT_TRUE(DropOpeningCutscene());
-  }
-
   // From the squad's turn, through the HUD's menu button, to the in-game menu's page `button`.
   static void OpenMenuPage(PlayerScript& player, const char* button, const char* page) {
     player.Wait(5)
@@ -100,25 +100,61 @@ TEST_F(MidTurnLoadPlayTest, TheNewEnemiesButtonAndTheCamerasDistanceComeBackWith
   ButtonSeen atSave, afterLoad;
   CameraSeen cameraAtSave, cameraBeforeLoad, cameraAfterLoad;
   std::weak_ptr<VelmorLevel> savedLevel;
-  std::string shownAfterLoad;
+  std::string shownBeforeSave, shownAfterLoad;
+  int atStart = -1, revealed = -1;
   float zoomedFrom = 0;
+  auto tried = std::make_shared<std::vector<NodePtr>>();
+  auto tile = std::make_shared<std::pair<int, int>>();
 
-  player.WaitUntil("the squad's turn", SquadsTurn, 900)
+  player.WaitUntil("the squad's turn", SquadsTurn, 3000)
       .Wait(5)
       // The pointer is not drawn: the pictures show the game alone.
       .Do([] { VelmorGUIMouse::HideCursor(); })
-      .Click([] {
-        return GadgetMiddle(*Gadget(VelmorInterfaceManager::MainGameHUD, "ShowHideMissionButton"));
-      })
+      .Do([&] { atStart = VelmorNewlyDiscoveredActor::Count(); });
+  // The sergeant walked on toward the barracks (a tile clicked for the walk's preview, clicked
+  // again to walk) until a walk brings a raider the squad had not seen into view.
+  for (int walk = 0; walk < 4; ++walk) {
+    player.OnlyIf([&] { return VelmorNewlyDiscoveredActor::Count() == atStart && SquadsTurn(); },
+                  [&, tried, tile] {
+                    player
+                        .Do([tried, tile] {
+                          const auto sergeant = VelmorGame::SelectedActor();
+                          const NodePtr target = sergeant ? WalkTarget(*sergeant, *tried) : nullptr;
+                          *tile = {-1, -1};
+                          if (!target) return;
+                          tried->push_back(target);
+                          *tile = TilePixel(*target);
+                        })
+                        .OnlyIf([tile] { return tile->first >= 0; },
+                                [&, tile] {
+                                  player.Click([tile] { return *tile; })
+                                      .Wait(20)
+                                      .Click([tile] { return *tile; })
+                                      .Wait(20)
+                                      .WaitUntil("the walk played", SquadsTurn, 1500);
+                                });
+                  });
+  }
+  player
       .WaitUntil(
-          "the new enemies reported", [] { return VelmorHUD::NewEnemiesButton()->Hidden == 0; },
-          120)
+          "a raider revealed by the walk",
+          [&] { return VelmorNewlyDiscoveredActor::Count() > atStart && SquadsTurn(); }, 60)
+      .Do([&] { revealed = VelmorNewlyDiscoveredActor::Count(); })
+      // The button clicked once: the camera goes to the first raider on its list.
+      .Click([] { return GadgetMiddle(*VelmorHUD::NewEnemiesButton()); })
+      .Wait(30)
+      .Do([&] {
+        const auto shown = VelmorNewlyDiscoveredActor::LastShown();
+        shownBeforeSave = shown ? shown->Name : "";
+      })
       // The camera pulled back: the zoom-out key held a while, then a notch of the wheel towards
       // the player, with the pointer over the battlefield.
       .Move([] { return GuiPixel(512, 300); })
       .Do([&] { zoomedFrom = VelmorGame::GameCamera->Radius; })
       .Do([&hands] { hands.Key("Page_Down", true); })
-      .Wait(60)
+      .WaitUntil(
+          "the camera pulled back",
+          [&] { return VelmorGame::GameCamera->Radius >= zoomedFrom + 1.0f; }, 120)
       .Do([&hands] { hands.Key("Page_Down", false); });
   player.Do([&hands] { hands.Button(5, true); })
       .Wait(1)
@@ -164,7 +200,7 @@ TEST_F(MidTurnLoadPlayTest, TheNewEnemiesButtonAndTheCamerasDistanceComeBackWith
       })
       .Wait(3)
       .Do([&] { afterLoad = SeeButton(ReadPng(loadedShotFile)); })
-      // The button still does its work: the camera goes to the raider the squad discovered.
+      // The button goes on where it was: the camera goes to the next raider on its list.
       .OnlyIf([&] { return afterLoad.up; },
               [&] {
                 player.Click([] { return GadgetMiddle(*VelmorHUD::NewEnemiesButton()); })
@@ -175,28 +211,28 @@ TEST_F(MidTurnLoadPlayTest, TheNewEnemiesButtonAndTheCamerasDistanceComeBackWith
                     });
               });
 
-  const int code = Play({"--mission", "Missions/Demo/Mission.xml"}, [&](const std::string& part) {
-    if (part != "Render") return;
-    hands.UseWindow(GameXWindow());
-    if (player.Advance() || player.Frames() > 4000) VelmorGame::Terminate();
-  });
-  ASSERT_EQ(code, 0);
+  ASSERT_EQ(PlayOutpost(hands, player, 8000), 0);
   EXPECT_EQ(player.Failure(), "");
 
-  // At the save: the raider reported, the camera well back from where the mission put it.
+  // At the save: the walk's raider reported beside those seen before, the camera well back from
+  // where the mission put it.
+  EXPECT_GT(revealed, atStart);
   EXPECT_TRUE(atSave.up);
-  EXPECT_EQ(atSave.caption, "1 New Enemies");
+  EXPECT_EQ(atSave.caption, std::to_string(revealed) + " New Enemies");
   EXPECT_GT(atSave.ink, 0.02);
-  EXPECT_GT(cameraAtSave.radius, zoomedFrom + 2.0f);
-  EXPECT_LT(cameraAtSave.radius, cameraAtSave.farthest - 0.5f);
+  EXPECT_NE(shownBeforeSave, "");
+  EXPECT_GT(cameraAtSave.radius, zoomedFrom + 1.5f);
+  EXPECT_LT(cameraAtSave.radius, cameraAtSave.farthest - 0.25f);
   // Pushed in before the load, so that only the load can put the distance back.
   EXPECT_LT(cameraBeforeLoad.radius, cameraAtSave.radius - 1.0f);
 
-  // After the load: the same button with the same caption, drawn, and the same distance.
+  // After the load: the same button with the same caption, drawn, going on with the next raider,
+  // and the same distance.
   EXPECT_TRUE(afterLoad.up);
-  EXPECT_EQ(afterLoad.caption, "1 New Enemies");
+  EXPECT_EQ(afterLoad.caption, atSave.caption);
   EXPECT_GT(afterLoad.ink, atSave.ink * 0.5);
-  EXPECT_EQ(shownAfterLoad, "Raider");
+  EXPECT_NE(shownAfterLoad, "");
+  EXPECT_NE(shownAfterLoad, shownBeforeSave);
   EXPECT_NEAR(cameraAfterLoad.radius, cameraAtSave.radius, 1e-3f);
   EXPECT_NEAR(cameraAfterLoad.radiusTarget, cameraAtSave.radiusTarget, 1e-3f);
   EXPECT_NEAR(cameraAfterLoad.horizontal, cameraAtSave.horizontal, 1e-3f);

@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -25,8 +24,8 @@
 #include "gui/gadgets/VelmorGUIGadget.h"
 #include "gui/gadgets/VelmorGUIImageMapItems.h"
 #include "gui/input/VelmorGUIMouse.h"
-#include "gui/system/VelmorInterface.h"
 #include "platform/gfx/surfaces/Image.h"
+#include "tests/play/InGameMenuSupport.h"
 #include "tests/play/OutpostPlayTest.h"
 #include "tests/play/PlayTestSupport.h"
 #include "tests/play/PlayerScriptSupport.h"
@@ -34,18 +33,6 @@
 
 namespace velmor::test {
 namespace {
-
-// The middle of a gadget of a screen found by its name ("InGameMenu", "SaveGame"...).
-std::pair<int, int> Middle(const std::string& screen, const std::string& gadget) {
-  const auto s = VelmorInterface::FindByName(screen);
-  VelmorGUIGadget* g = s ? s->GetGadgetByName(gadget) : nullptr;
-  return g ? GadgetMiddle(*g) : std::make_pair(1, 1);
-}
-
-bool ScreenUp(const std::string& screen) {
-  const auto s = VelmorInterface::FindByName(screen);
-  return s && s->Hidden == 0;
-}
 
 // What the player sees of the new-enemies button.
 struct ButtonSeen {
@@ -75,21 +62,7 @@ CameraSeen SeeCamera() {
           camera.MaxRadius};
 }
 
-class MidTurnLoadPlayTest : public OutpostPlayTest {
- protected:
-  // From the squad's turn, through the HUD's menu button, to the in-game menu's page `button`.
-  static void OpenMenuPage(PlayerScript& player, const char* button, const char* page) {
-    player.Wait(5)
-        .Click([] { return Middle("HUD", "MenuButton"); })
-        .WaitUntil(
-            "the in-game menu", [] { return ScreenUp("InGameMenu"); }, 120)
-        .Wait(5)
-        .Click([button] { return Middle("InGameMenu", button); })
-        .WaitUntil(
-            page, [page] { return ScreenUp(page); }, 120)
-        .Wait(5);
-  }
-};
+using MidTurnLoadPlayTest = OutpostPlayTest;
 
 TEST_F(MidTurnLoadPlayTest, TheNewEnemiesButtonAndTheCamerasDistanceComeBackWithTheSave) {
   XTestInput hands;
@@ -165,8 +138,8 @@ TEST_F(MidTurnLoadPlayTest, TheNewEnemiesButtonAndTheCamerasDistanceComeBackWith
         VelmorGame::GraphicsEngine->TakeScreenshot(savedShotFile, 3, nullptr);
       });
   player.Wait(3).Do([&] { atSave = SeeButton(ReadPng(savedShotFile)); });
-  OpenMenuPage(player, "SaveButton", "SaveGame");
-  player.Click([] { return Middle("SaveGame", "Save1Button"); })
+  OpenInGameMenuPage(player, "SaveButton", "SaveGame");
+  player.Click([] { return ScreenGadgetMiddle("SaveGame", "Save1Button"); })
       .WaitUntil(
           "the game saved",
           [] {
@@ -184,8 +157,8 @@ TEST_F(MidTurnLoadPlayTest, TheNewEnemiesButtonAndTheCamerasDistanceComeBackWith
         cameraBeforeLoad = SeeCamera();
         savedLevel = VelmorGame::CurrentLevel;
       });
-  OpenMenuPage(player, "LoadButton", "LoadGameInGame");
-  player.Click([] { return Middle("LoadGameInGame", "Load1Button"); })
+  OpenInGameMenuPage(player, "LoadButton", "LoadGameInGame");
+  player.Click([] { return ScreenGadgetMiddle("LoadGameInGame", "Load1Button"); })
       .WaitUntil(
           "the saved game loaded",
           [&] {

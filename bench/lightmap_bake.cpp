@@ -328,21 +328,29 @@ void BM_DemoLevelBake(benchmark::State& state) {
   if (d.oneThreadSeconds[always] > 0)
     state.counters["vs 1 thread"] = d.oneThreadSeconds[always] / (seconds / rounds);
   if (threads != 1) return;
-  // Processor time of every side, so that other work on the machine stretches none of them.
+  // Processor time of every side, so that other work on the machine stretches none of them; the
+  // sides take turns, so that a change in the machine's pace (another program on the processor's
+  // other half, say) weighs on all of them alike, and each keeps its best of five rounds.
   std::uint64_t bakeRays = 0;
-  const double bake = velmor::bench::BestSeconds([&] { bakeRays = d.Bake(1); }, 5);
-  const double bare = velmor::bench::BestSeconds([&] { return d.BarePass(); }, 5);
   const auto n = static_cast<double>(d.segments.size());
   const gfx::SceneSegmentSnapshot frozen;
   const gfx::SceneSegmentSnapshot structure(gfx::SegmentStructure::kAlways);
-  const double fast = velmor::bench::BestSeconds(
-      [&] { return d.SnapshotPass([&](auto& a, auto& b) { return frozen.Hits(a, b); }); }, 5);
-  const double trees = velmor::bench::BestSeconds(
-      [&] { return d.SnapshotPass([&](auto& a, auto& b) { return frozen.HitsMeshByMesh(a, b); }); },
-      5);
-  const double fans = velmor::bench::BestSeconds([&] { return d.FanPass(frozen).size(); }, 5);
-  const double shared = velmor::bench::BestSeconds(
-      [&] { return d.SnapshotPass([&](auto& a, auto& b) { return structure.Hits(a, b); }); }, 5);
+  double bake = 1e30, bare = 1e30, fast = 1e30, trees = 1e30, fans = 1e30, shared = 1e30;
+  auto round = [](double& best, auto&& pass) {
+    best = std::min(best, velmor::bench::BestSeconds(pass, 1));
+  };
+  for (int k = 0; k < 5; ++k) {
+    round(bake, [&] { bakeRays = d.Bake(1); });
+    round(bare, [&] { return d.BarePass(); });
+    round(fast,
+          [&] { return d.SnapshotPass([&](auto& a, auto& b) { return frozen.Hits(a, b); }); });
+    round(trees, [&] {
+      return d.SnapshotPass([&](auto& a, auto& b) { return frozen.HitsMeshByMesh(a, b); });
+    });
+    round(fans, [&] { return d.FanPass(frozen).size(); });
+    round(shared,
+          [&] { return d.SnapshotPass([&](auto& a, auto& b) { return structure.Hits(a, b); }); });
+  }
   int differ = 0, differFromEmbree = 0;
   for (const auto& [a, b] : d.segments) {
     const bool hit = frozen.Hits(a, b);

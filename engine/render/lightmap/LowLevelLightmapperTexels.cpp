@@ -71,19 +71,6 @@ int LLL::ComputeTangentBasis(const cTV_3DVECTOR& p1, const cTV_3DVECTOR& p2, con
   return 0;
 }
 
-int LLL::PointInBox(float x, float y, float minX, float minY, float maxX, float maxY) {
-  return x >= minX && x <= maxX && y >= minY && y <= maxY ? 1 : 0;
-}
-
-int LLL::PointInTri(float px, float py, float x1, float y1, float x2, float y2, float x3,
-                    float y3) {
-  const float den = (y2 - y1) * (x3 - x1) - (x2 - x1) * (y3 - y1);
-  if (den == 0) return 0;
-  const float s = ((py - y1) * (x3 - x1) - (px - x1) * (y3 - y1)) / den;
-  const float t = ((px - x1) * (y2 - y1) - (x2 - x1) * (py - y1)) / den;
-  return s >= 0 && s <= 1 && t >= 0 && t <= 1 && s + t <= 1 ? 1 : 0;
-}
-
 int LLL::PointInTriangle(float px, float py, float x1, float y1, float x2, float y2, float x3,
                          float y3) {
   auto side = [px, py](float ax, float ay, float bx, float by) {

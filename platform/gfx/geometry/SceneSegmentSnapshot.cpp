@@ -346,17 +346,16 @@ bool SceneSegmentSnapshot::Hits(const Vec3& from, const Vec3& to) const {
 namespace {
 
 // The segment's test mesh after mesh, each mesh's tree asked once the segment meets its box.
-// `inside(i)` is whether `from` lies in mesh i's box, `local(i)` its place in the mesh's space.
+// `inside(m)` is whether `from` lies in mesh m's box, `local(m)` its place in the mesh's space.
 template <class Inside, class Local>
-[[gnu::always_inline]] inline bool MeetsMeshes(const std::vector<Held>& meshes, const Vec3& from,
-                                               const Vec3& to, Inside&& inside, Local&& local) {
+bool MeetsMeshes(const std::vector<Held>& meshes, const Vec3& from, const Vec3& to, Inside&& inside,
+                 Local&& local) {
   if (from == to) return false;
   const Vec3 d = to - from;
   const Box span = WidenedSpan(from, to);
-  for (std::size_t i = 0; i < meshes.size(); ++i) {
-    const Held& m = meshes[i];
-    if (Apart(span, m.reach) || !SegmentMeetsBox(m.box, from, to, d, inside(i))) continue;
-    const Vec3 lf = local(i), lt = TransformCoord(to, m.inverse);
+  for (const Held& m : meshes) {
+    if (Apart(span, m.reach) || !SegmentMeetsBox(m.box, from, to, d, inside(m))) continue;
+    const Vec3 lf = local(m), lt = TransformCoord(to, m.inverse);
     if (m.bvh->Occluded(lf, lt - lf, 1.0f, m.groups.empty() ? nullptr : &m.groups)) return true;
   }
   return false;
@@ -366,8 +365,8 @@ template <class Inside, class Local>
 
 bool SceneSegmentSnapshot::HitsMeshByMesh(const Vec3& from, const Vec3& to) const {
   return MeetsMeshes(
-      meshes_, from, to, [&](std::size_t i) { return Inside(meshes_[i].box, from); },
-      [&](std::size_t i) { return TransformCoord(from, meshes_[i].inverse); });
+      meshes_, from, to, [&](const Held& m) { return Inside(m.box, from); },
+      [&](const Held& m) { return TransformCoord(from, m.inverse); });
 }
 
 // The box tests are taken into the loop (flatten) rather than called for every segment and mesh.
@@ -388,9 +387,10 @@ bool SceneSegmentSnapshot::HitsMeshByMesh(const Vec3& from, const Vec3& to) cons
     local[i] = TransformCoord(from, meshes_[i].inverse);
   }
   for (const Vec3& to : ends) {
+    auto at = [&](const Held& m) { return static_cast<std::size_t>(&m - meshes_.data()); };
     hits += MeetsMeshes(
-                meshes_, from, to, [&](std::size_t i) { return inside[i]; },
-                [&](std::size_t i) { return local[i]; })
+                meshes_, from, to, [&](const Held& m) { return inside[at(m)]; },
+                [&](const Held& m) { return local[at(m)]; })
                 ? 1
                 : 0;
   }

@@ -23,8 +23,7 @@ bool Inside(const Box& b, const Vec3& p) {
 }
 
 // The slab test of the segment o + d t, 0 <= t <= 1, where d = to - o, against the box (as the
-// scene query's).
-// `fromInside` is Inside(b, o).
+// scene query's); `fromInside` is Inside(b, o), which a fan of segments from o shares.
 bool SegmentMeetsBox(const Box& b, const Vec3& o, const Vec3& to, const Vec3& d, bool fromInside) {
   // A segment with both ends in the box passes the test, whose divisions can be spared: rounding
   // keeps each quotient on its side of 0 and 1, since hi - o >= to - o = d (lo alike) and
@@ -386,8 +385,8 @@ bool SceneSegmentSnapshot::HitsMeshByMesh(const Vec3& from, const Vec3& to) cons
     inside[i] = Inside(meshes_[i].box, from);
     local[i] = TransformCoord(from, meshes_[i].inverse);
   }
+  auto at = [&](const Held& m) { return static_cast<std::size_t>(&m - meshes_.data()); };
   for (const Vec3& to : ends) {
-    auto at = [&](const Held& m) { return static_cast<std::size_t>(&m - meshes_.data()); };
     hits += MeetsMeshes(
                 meshes_, from, to, [&](const Held& m) { return inside[at(m)]; },
                 [&](const Held& m) { return local[at(m)]; })

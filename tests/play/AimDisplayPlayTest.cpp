@@ -1,9 +1,10 @@
 // What a player sees while he aims at an enemy with the ID cards switched on, played on the demo
-// mission by the mouse through the X server, at the 4:3 size and at a wide one: the camera brought
-// to the raider and pulled back (the raider drawn smaller than his card), the aimed shot picked on
-// the HUD and the pointer laid on the raider's drawn body. In the game's own screenshot the raider
-// stays as he was drawn before the pointer came, his card floats over him with his name on it and
-// nothing over the card, and his hit chance is written in white on its dark box over him.
+// mission by the mouse through the X server, at the 4:3 size and at both wide sizes the options
+// offer: the camera brought to the raider and pulled back (the raider drawn smaller than his card),
+// the aimed shot picked on the HUD and the pointer laid on the raider's drawn body. In the game's
+// own screenshot the raider stays as he was drawn before the pointer came, his card floats over him
+// with his name on it and nothing over the card, and his hit chance is written in white on its dark
+// box over him.
 
 #include <gtest/gtest.h>
 
@@ -196,7 +197,7 @@ TEST_P(AimDisplayPlayTest, TheAimedRaiderHisNameAndHisChanceStayInSight) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FourThirdsAndWide, AimDisplayPlayTest,
-                         ::testing::Values(Screen{1024, 768}, Screen{1280, 720}),
+                         ::testing::Values(Screen{1024, 768}, Screen{1280, 720}, Screen{960, 540}),
                          [](const ::testing::TestParamInfo<Screen>& info) {
                            return std::to_string(info.param.width) + "x" +
                                   std::to_string(info.param.height);

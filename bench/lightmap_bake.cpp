@@ -11,10 +11,12 @@
 // - "bake ns/ray" and "Embree ns/ray": the whole bake (texel search, normals, hemisphere, blur,
 //   gap fill and files included) per ray it casts, and the bare scene per segment;
 // - "vs Embree": their ratio (goal: at most 1.5);
-// - "rays vs Embree": the segment test the bake uses by default (the frozen scene's Hits) per
-//   segment over the bare scene's; "trees vs Embree" and "structure vs Embree" the two ways;
-// - "differ": segments the ways answer differently (must be 0), "differ from Embree" those the
-//   bare scene answers otherwise (edge and corner ties).
+// - "fans vs Embree": the segment test as the bake casts it, each texel's rays together through
+//   the frozen scene's CountHits, over the bare scene's; "rays vs Embree" the frozen scene's Hits
+//   one segment at a time; "trees vs Embree" and "structure vs Embree" the two ways;
+// - "differ": segments the ways answer differently and texels whose count differs from their
+//   segments' (must be 0), "differ from Embree" segments the bare scene answers otherwise (edge
+//   and corner ties).
 // The hills rows (BM_HillSegments, below) measure the two ways on scenes where the structure pays.
 
 #include <benchmark/benchmark.h>
@@ -58,6 +60,9 @@ struct DemoBake {
   velmor::bench::BenchLevel level;
   std::vector<VelmorArea*> areas;
   std::vector<std::pair<gfx::Vec3, gfx::Vec3>> segments;  // the bake's occlusion rays
+  // The same rays as the bake hands them over, a texel's together: each texel's start, and the
+  // ends of its rays one texel after another.
+  std::vector<gfx::Vec3> fanStarts, fanEnds;
   std::unique_ptr<velmor::bench::BareEmbreeScene> bare;
   double oneThreadSeconds[2] = {0, 0};  // per way of finding the triangles
 
@@ -85,7 +90,7 @@ struct DemoBake {
   std::uint64_t Bake(int threads, bool collect = false) {
     LLL::ThreadCount = threads;
     const std::uint64_t before = LLL::RaysCast.load();
-    if (collect) segments.clear();
+    if (collect) segments.clear(), fanStarts.clear(), fanEnds.clear();
     for (VelmorArea* area : areas) {
       float x = 0, y = 0, z = 0;
       area->GetGlobalPosition(x, y, z);
@@ -116,8 +121,10 @@ struct DemoBake {
         LLL::CalculatePixelNormal(n, p, t->P1, t->P2, t->P3, t->N1, t->N2, t->N3, t->SurfaceNormal);
         const cTV_3DVECTOR origin = p.Plus(n.Multiply(0.001f)).Plus(offset);
         sphere.RotateFromNormaltoNormal({0, 1, 0}, n);
+        fanStarts.push_back(ToGfx(origin));
         for (const cTV_3DVECTOR& d : sphere.RotatedVectors) {
           segments.push_back({ToGfx(origin), ToGfx(origin.Plus(d.Multiply(0.2f)))});
+          fanEnds.push_back(segments.back().second);
         }
       }
     }
@@ -145,6 +152,15 @@ struct DemoBake {
     int hits = 0;
     for (const auto& [from, to] : segments) hits += bare->Any(from, to);
     return hits;
+  }
+  // Every texel's rays through CountHits, as the bake casts them; the count for each texel.
+  std::vector<int> FanPass(const gfx::SceneSegmentSnapshot& snapshot) const {
+    std::vector<int> counts;
+    counts.reserve(fanStarts.size());
+    const std::size_t per = fanEnds.size() / std::max<std::size_t>(1, fanStarts.size());
+    for (std::size_t i = 0; i < fanStarts.size(); ++i)
+      counts.push_back(snapshot.CountHits(fanStarts[i], {fanEnds.data() + i * per, per}));
+    return counts;
   }
   template <class Test>
   int SnapshotPass(Test&& test) const {
@@ -312,31 +328,50 @@ void BM_DemoLevelBake(benchmark::State& state) {
   if (d.oneThreadSeconds[always] > 0)
     state.counters["vs 1 thread"] = d.oneThreadSeconds[always] / (seconds / rounds);
   if (threads != 1) return;
-  // Processor time of every side, so that other work on the machine stretches none of them.
+  // Processor time of every side, so that other work on the machine stretches none of them; the
+  // sides take turns, so that a change in the machine's pace (another program on the processor's
+  // other half, say) weighs on all of them alike, and each keeps its best of five rounds.
   std::uint64_t bakeRays = 0;
-  const double bake = velmor::bench::BestSeconds([&] { bakeRays = d.Bake(1); }, 5);
-  const double bare = velmor::bench::BestSeconds([&] { return d.BarePass(); }, 5);
   const auto n = static_cast<double>(d.segments.size());
   const gfx::SceneSegmentSnapshot frozen;
   const gfx::SceneSegmentSnapshot structure(gfx::SegmentStructure::kAlways);
-  const double fast = velmor::bench::BestSeconds(
-      [&] { return d.SnapshotPass([&](auto& a, auto& b) { return frozen.Hits(a, b); }); }, 5);
-  const double trees = velmor::bench::BestSeconds(
-      [&] { return d.SnapshotPass([&](auto& a, auto& b) { return frozen.HitsMeshByMesh(a, b); }); },
-      5);
-  const double shared = velmor::bench::BestSeconds(
-      [&] { return d.SnapshotPass([&](auto& a, auto& b) { return structure.Hits(a, b); }); }, 5);
+  double bake = 1e30, bare = 1e30, fast = 1e30, trees = 1e30, fans = 1e30, shared = 1e30;
+  auto round = [](double& best, auto&& pass) {
+    best = std::min(best, velmor::bench::BestSeconds(pass, 1));
+  };
+  for (int k = 0; k < 5; ++k) {
+    round(bake, [&] { bakeRays = d.Bake(1); });
+    round(bare, [&] { return d.BarePass(); });
+    round(fast,
+          [&] { return d.SnapshotPass([&](auto& a, auto& b) { return frozen.Hits(a, b); }); });
+    round(trees, [&] {
+      return d.SnapshotPass([&](auto& a, auto& b) { return frozen.HitsMeshByMesh(a, b); });
+    });
+    round(fans, [&] { return d.FanPass(frozen).size(); });
+    round(shared,
+          [&] { return d.SnapshotPass([&](auto& a, auto& b) { return structure.Hits(a, b); }); });
+  }
   int differ = 0, differFromEmbree = 0;
   for (const auto& [a, b] : d.segments) {
     const bool hit = frozen.Hits(a, b);
     differ += hit != frozen.HitsMeshByMesh(a, b) || hit != structure.Hits(a, b);
     differFromEmbree += hit != d.bare->Any(a, b);
   }
+  // A texel's count through CountHits against its rays one by one.
+  const std::vector<int> counts = d.FanPass(frozen);
+  const std::size_t per = d.segments.size() / std::max<std::size_t>(1, counts.size());
+  for (std::size_t i = 0; i < counts.size(); ++i) {
+    int one = 0;
+    for (std::size_t k = i * per; k < (i + 1) * per; ++k)
+      one += frozen.Hits(d.segments[k].first, d.segments[k].second) ? 1 : 0;
+    differ += counts[i] != one;
+  }
   const double bakePerRay = bake / static_cast<double>(bakeRays), barePerRay = bare / n;
   state.counters["bake ns/ray"] = bakePerRay * 1e9;
   state.counters["Embree ns/ray"] = barePerRay * 1e9;
   state.counters["vs Embree"] = bakePerRay / barePerRay;
   state.counters["rays vs Embree"] = fast / bare;
+  state.counters["fans vs Embree"] = fans / bare;
   state.counters["trees vs Embree"] = trees / bare;
   state.counters["structure vs Embree"] = shared / bare;
   state.counters["differ"] = differ;

@@ -24,7 +24,8 @@ EDGE_DARK = (40, 10, 8, 255)
 # through put a window's text (the briefing, a line of dialogue) on the sunlit floor.
 BODY = (30, 26, 24, 255)
 TITLE_UN = (70, 60, 56, 240)
-TIP = (250, 240, 200, 240)
+# Opaque, as BODY: a tooltip lies over slots and items, which showed through its face.
+TIP = (250, 240, 200, 255)
 WHITE = (255, 255, 255, 255)
 BLACK = (0, 0, 0, 255)
 
@@ -55,6 +56,25 @@ class Atlas:
         self.pieces.append((name, x, y, w, h))
         return x, y
 
+    def place_padded(self, name, w, h):
+        """As place, with a one-pixel margin round the piece for bleed() to fill: the piece is
+        recorded without it."""
+        x, y = self.place(name, w + 2, h + 2)
+        self.pieces[-1] = (name, x + 1, y + 1, w, h)
+        return x + 1, y + 1
+
+    def bleed(self, x, y, w, h):
+        """Copies the piece's border pixels into its margin. A piece stretched with filtering
+        samples half a texel past its edge: into the transparent gap between pieces, that drew a
+        dark band along the inside of every edge (where a tooltip's first letters fell)."""
+        for yy in range(y - 1, y + h + 1):
+            for xx in range(x - 1, x + w + 1):
+                sx = min(max(xx, x), x + w - 1)
+                sy = min(max(yy, y), y + h - 1)
+                if (sx, sy) != (xx, yy):
+                    i = (sy * self.size + sx) * 4
+                    self.put(xx, yy, self.pixels[i:i + 4])
+
     def put(self, x, y, rgba):
         i = (y * self.size + x) * 4
         self.pixels[i:i + 4] = bytes(rgba)
@@ -65,10 +85,10 @@ class Atlas:
                 self.put(xx, yy, rgba)
 
 
-def panel(atlas, name, w, h, face, edges="tblr", sunken=False):
+def panel(atlas, name, w, h, face, edges="tblr", sunken=False, padded=False):
     """A bevelled panel piece; `edges` says which sides carry the bevel (pieces of a strip share
-    their inner sides)."""
-    x, y = atlas.place(name, w, h)
+    their inner sides). A padded piece has its border repeated round it (Atlas.bleed)."""
+    x, y = atlas.place_padded(name, w, h) if padded else atlas.place(name, w, h)
     atlas.fill(x, y, w, h, face)
     light, dark = (EDGE_DARK, EDGE_LIGHT) if sunken else (EDGE_LIGHT, EDGE_DARK)
     if "t" in edges:
@@ -79,6 +99,8 @@ def panel(atlas, name, w, h, face, edges="tblr", sunken=False):
         atlas.fill(x, y + h - 1, w, 1, dark)
     if "r" in edges:
         atlas.fill(x + w - 1, y, 1, h, dark)
+    if padded:
+        atlas.bleed(x, y, w, h)
 
 
 def checkbox(atlas, name, size, ticked):
@@ -179,7 +201,7 @@ def build():
     tips = {"TopLeft": "tl", "Top": "t", "TopRight": "tr", "Left": "l", "Center": "",
             "Right": "r", "BottomLeft": "bl", "Bottom": "b", "BottomRight": "br"}
     for part, edges in tips.items():
-        panel(a, "Tooltip_%s.png" % part, 8, 8, TIP, edges=edges)
+        panel(a, "Tooltip_%s.png" % part, 8, 8, TIP, edges=edges, padded=True)
     # Both states are the same framed, empty box; "on" adds a tick. A box drawn only half-framed
     # (a bevel's light side) or a lone filled square is read the wrong way round.
     for name, ticked in (("Checkbox_un.png", False), ("Checkbox_se.png", True)):

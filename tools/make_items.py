@@ -172,7 +172,7 @@ ITEMS = {
 
 
 # Each item's picture: rectangles (x0, y0, x1, y1, colour) in a 64 x 64 square, later ones over
-# earlier ones, and discs (cx, cy, radius, colour); a darker rim is drawn round the whole shape.
+# earlier ones, and discs (cx, cy, radius, colour); a light rim is drawn round the whole shape.
 ITEM_PICTURES = {
     "Rifle": [(4, 27, 18, 41, (120, 86, 52)), (16, 24, 46, 33, (70, 64, 58)),
               (44, 27, 61, 30, (45, 45, 48)), (30, 33, 37, 46, (60, 56, 52)),
@@ -218,7 +218,9 @@ def picture_pixel(shapes):
             return (c[0], c[1], c[2], 255)
         near = [grid[y + dy][x + dx] for dx in (-1, 0, 1) for dy in (-1, 0, 1)
                 if 0 <= x + dx < size and 0 <= y + dy < size]
-        return (20, 20, 20, 255) if any(n is not None for n in near) else (0, 0, 0, 0)
+        # A light rim: the slots' faces are dark, and a dark item (a clip, a rifle) drawn on one
+        # with a dark rim all but vanished.
+        return (190, 190, 180, 255) if any(n is not None for n in near) else (0, 0, 0, 0)
     return pixel
 
 

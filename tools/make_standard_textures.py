@@ -41,7 +41,10 @@ def inventory_slot(path):
             return (0, 0, 0, 0)
         if min(dx, dy, size - 1 - dx, size - 1 - dy) < 2:
             return (170, 170, 160, 255)
-        return (40, 42, 48, 230)
+        # Opaque: the GUI's picture is laid over the scene by its own alpha, so a face that let
+        # the scene through turned grey over a bright floor, and a dark item's picture sank into
+        # it.
+        return (40, 42, 48, 255)
 
     png_image(path, 1024, 512, pixel)
 

@@ -117,6 +117,10 @@ std::shared_ptr<VelmorActorIDCard> VelmorActorIDCard::Create(VelmorActor& actor)
     card->Overlay->Hide();
     card->Overlay->Filtered = 1;
     card->Overlay->Absolute = 1;
+    // The plate floats above the soldier, standing on the point over his head: centred there, its
+    // lower half covered him (and the aim caption at his middle) whenever he was drawn smaller
+    // than the card.
+    card->Overlay->RestsOnPoint = 1;
   }
   return card;
 }

@@ -95,20 +95,26 @@ int VelmorGUIImageOverlay::Set3DPosition(float x, float y, float z) {
 int VelmorGUIImageOverlay::Update() {
   velmor::gui::GuiProjection p;
   if (!velmor::gui::ProjectToGui(TargetX, TargetY, TargetZ, p)) return 0;
+  // The image is drawn through the absolute variant, which takes the GUI area's offset off: the
+  // point is put back into those terms (as the text overlay does), so that on a screen wider or
+  // taller than 4:3 the image stays on what it follows.
+  const auto offsetX = static_cast<float>(qnGUISystem::GUIOffsetX);
+  const auto offsetY = static_cast<float>(qnGUISystem::GUIOffsetY);
+  p.x += offsetX;
+  p.y += offsetY;
   if (p.x == TwoDeeX && p.y == TwoDeeY) return 0;
   TwoDeeX = p.x;
   TwoDeeY = p.y;
-  const float scaleX = p.scaleX;
-  const float scaleY = p.scaleY;
-  ImgTwoDeeX = TwoDeeX - static_cast<float>(width / 2) / scaleX;
-  ImgTwoDeeY = TwoDeeY - static_cast<float>(height / 2) / scaleY;
-  const auto offsetX = static_cast<float>(qnGUISystem::GUIOffsetX);
-  const auto offsetY = static_cast<float>(qnGUISystem::GUIOffsetY);
-  const auto areaWidth = static_cast<float>(qnGUISystem::GUIAreaWidth);
+  // The image's size is in the GUI's own units, the units it is drawn in: half of it is taken off
+  // as it stands, whatever the screen's scale.
+  ImgTwoDeeX = TwoDeeX - static_cast<float>(width / 2);
+  ImgTwoDeeY = TwoDeeY - static_cast<float>(RestsOnPoint == 1 ? height : height / 2);
+  // The GUI area's right edge in the same terms: its width in GUI units past its offset.
+  const float rightEdge = offsetX + static_cast<float>(qnGUISystem::GUIAreaWidth) / p.scaleX;
   if (ImgTwoDeeY < offsetY) ImgTwoDeeY = offsetY;
   if (ImgTwoDeeX < offsetX) ImgTwoDeeX = offsetX;
-  if (ImgTwoDeeX + static_cast<float>(width) > areaWidth) {
-    ImgTwoDeeX = areaWidth - static_cast<float>(width);
+  if (ImgTwoDeeX + static_cast<float>(width) > rightEdge) {
+    ImgTwoDeeX = rightEdge - static_cast<float>(width);
   }
   velmor::gui::Redraw();
   return 0;

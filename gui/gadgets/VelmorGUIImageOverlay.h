@@ -31,6 +31,9 @@ class VelmorGUIImageOverlay : public VelmorGUIGadget {
   // Set by the creator: draw with bilinear filtering, or with the absolute-coordinate operation.
   int Filtered = 0;
   int Absolute = 0;
+  // Set by the creator: 1 stands the image on its point (the point at the middle of its bottom
+  // edge), for a plate that floats above what it names instead of covering it; 0 centres it there.
+  int RestsOnPoint = 0;
   std::shared_ptr<VelmorGUIHotspot> ImageOverlayHotSpot;
 
   // A missing texture becomes the white texture, a missing section the whole texture.
@@ -47,8 +50,9 @@ class VelmorGUIImageOverlay : public VelmorGUIGadget {
   // Nothing in the game calls it; it completes the class's operations.
   int LoadImage(const std::string& file);
   int Set3DPosition(float x, float y, float z);
-  // Projects the target point into GUI units and centres the image on it, kept inside the GUI
-  // area on the left, top and right; asks for a redraw only when the point moved.
+  // Projects the target point into GUI units and centres the image on it (or stands it there),
+  // kept inside the GUI area on the left, top and right; asks for a redraw only when the point
+  // moved.
   int Update();
   int AddToolTip(const std::string& text);
   int IsAffectedByColor() override { return Colored; }

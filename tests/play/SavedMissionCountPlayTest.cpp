@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <utility>
 
 #include "foundation/debug/TDebugger.h"
 #include "game/interface/VelmorHUD.h"
@@ -20,8 +19,8 @@
 #include "game/world/mission/VelmorMission.h"
 #include "gui/gadgets/VelmorGUIGadget.h"
 #include "gui/gadgets/VelmorGUIImageMapItems.h"
-#include "gui/system/VelmorInterface.h"
 #include "gui/system/VelmorInterfaceManager.h"
+#include "tests/play/InGameMenuSupport.h"
 #include "tests/play/OutpostPlayTest.h"
 #include "tests/support/Files.h"
 
@@ -29,18 +28,6 @@ namespace velmor::test {
 namespace {
 
 using Screens = VelmorInterfaceManager;
-
-// The middle of a gadget of a screen found by its name ("InGameMenu", "SaveGame"...).
-std::pair<int, int> Middle(const std::string& screen, const std::string& gadget) {
-  const auto s = VelmorInterface::FindByName(screen);
-  VelmorGUIGadget* g = s ? s->GetGadgetByName(gadget) : nullptr;
-  return g ? GadgetMiddle(*g) : std::make_pair(1, 1);
-}
-
-bool ScreenUp(const std::string& screen) {
-  const auto s = VelmorInterface::FindByName(screen);
-  return s && s->Hidden == 0;
-}
 
 // The debug log, its older part (moved aside past its limit) first.
 std::string Log() {
@@ -80,19 +67,6 @@ class SavedMissionCountPlayTest : public OutpostPlayTest {
                           6000);
                 });
   }
-
-  // From the squad's turn, through the HUD's menu button, to the in-game menu's page `button`.
-  static void OpenMenuPage(PlayerScript& player, const char* button, const char* page) {
-    player.Wait(5)
-        .Click([] { return Middle("HUD", "MenuButton"); })
-        .WaitUntil(
-            "the in-game menu", [] { return ScreenUp("InGameMenu"); }, 120)
-        .Wait(5)
-        .Click([button] { return Middle("InGameMenu", button); })
-        .WaitUntil(
-            page, [page] { return ScreenUp(page); }, 120)
-        .Wait(5);
-  }
 };
 
 TEST_F(SavedMissionCountPlayTest, TheReliefComesAfterTheGarrisonsTwelfthTurnAcrossASaveAndLoad) {
@@ -106,8 +80,8 @@ TEST_F(SavedMissionCountPlayTest, TheReliefComesAfterTheGarrisonsTwelfthTurnAcro
 
   EndTheTurn(player, before);
   player.WaitUntil("the squad's second turn", SquadsTurn, 6000);
-  OpenMenuPage(player, "SaveButton", "SaveGame");
-  player.Click([] { return Middle("SaveGame", "Save1Button"); })
+  OpenInGameMenuPage(player, "SaveButton", "SaveGame");
+  player.Click([] { return ScreenGadgetMiddle("SaveGame", "Save1Button"); })
       .WaitUntil(
           "the game saved",
           [] {
@@ -116,8 +90,8 @@ TEST_F(SavedMissionCountPlayTest, TheReliefComesAfterTheGarrisonsTwelfthTurnAcro
           600);
   EndTheTurn(player, thrownAway);
   player.WaitUntil("the squad's third turn", SquadsTurn, 6000);
-  OpenMenuPage(player, "LoadButton", "LoadGameInGame");
-  player.Click([] { return Middle("LoadGameInGame", "Load1Button"); })
+  OpenInGameMenuPage(player, "LoadButton", "LoadGameInGame");
+  player.Click([] { return ScreenGadgetMiddle("LoadGameInGame", "Load1Button"); })
       .WaitUntil(
           "the saved game loaded", [] { return SquadsTurn(); }, 1200)
       .Do([&] { loaded = true; });

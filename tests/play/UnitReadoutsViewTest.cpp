@@ -1,9 +1,9 @@
 // The ID card and the unit scanner as the player sees them in the game's own window, on the demo
 // mission with the cards switched on in the player's settings: the pointer over the enemy soldier
-// brings up his card, centred 2.5 units above him (his portrait in its window, his name and his
-// points written on the plate); a click on the HUD's scanner button turns the portrait into the
-// scanner, with the sergeant's blip in its middle and the enemy's as far from it as the scanner's
-// scale puts him.
+// brings up his card, standing on the point 2.5 units above him (his portrait in its window, his
+// name and his points written on the plate); a click on the HUD's scanner button turns the portrait
+// into the scanner, with the sergeant's blip in its middle and the enemy's as far from it as the
+// scanner's scale puts him.
 
 #include <gtest/gtest.h>
 
@@ -108,11 +108,12 @@ TEST_F(UnitReadoutsViewTest, TheEnemysCardFloatsOverHimAndTheScannerButtonShowsT
       const auto& overlay = raider->IDCard->Overlay;
       overlayShown = overlay && overlay->IsHidden() == 0 ? 1 : 0;
       name = raider->GetDisplayName();
-      // Where the card's anchor, 2.5 above the soldier, falls: the card's centre.
+      // Where the card's anchor, 2.5 above the soldier, falls: the middle of the card's bottom
+      // edge (the card floats over him rather than covering him).
       gui::GuiProjection anchor;
       gui::ProjectToGui(raider->XPos, raider->YPos + 2.5f, raider->ZPos, anchor);
       const int x0 = static_cast<int>(std::lround(anchor.x)) - 128;
-      const int y0 = static_cast<int>(std::lround(anchor.y)) - 64;
+      const int y0 = static_cast<int>(std::lround(anchor.y)) - 128;
       card = {x0, y0, x0 + 256, y0 + 128};
       VelmorGame::GraphicsEngine->TakeScreenshot(cardShot, 3, nullptr);
     }
@@ -160,7 +161,9 @@ TEST_F(UnitReadoutsViewTest, TheEnemysCardFloatsOverHimAndTheScannerButtonShowsT
   EXPECT_LT(edgeShades({card.x0 + 80, card.y0 - 14, card.x0 + 240, card.y0 - 6}), 10);
   // The name in its brown under the portrait; the points in the lighter shade to its right.
   const Box nameBox = {card.x0 + 4, card.y0 + 79, card.x0 + 120, card.y0 + 110};
-  EXPECT_GT(CountShades(shot, nameBox, 169, 127, 89, 0.6), 20);
+  // (The card floats over the dark sky here: drawn half-transparent, its name keeps about half
+  // its brightness.)
+  EXPECT_GT(CountShades(shot, nameBox, 169, 127, 89, 0.45), 20);
   const Box hpBox = {card.x0 + 88, card.y0 + 34, card.x0 + 184, card.y0 + 58};
   const Box apBox = {card.x0 + 184, card.y0 + 34, card.x0 + 252, card.y0 + 58};
   EXPECT_GT(CountShades(shot, hpBox, 204, 185, 168, 0.6), 20);

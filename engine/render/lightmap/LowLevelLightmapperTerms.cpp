@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/render/lightmap/VelmorGeosphere.h"
 #include "engine/render/lightmap/VelmorLightmapPointLight.h"
@@ -23,14 +24,23 @@ float LLL::AmbientTerm(VelmorGeosphere& sphere, const cTV_3DVECTOR& offset,
                        const cTV_3DVECTOR& position, const cTV_3DVECTOR& normal) {
   const cTV_3DVECTOR origin = position.Plus(normal.Multiply(0.001f)).Plus(offset);
   sphere.RotateFromNormaltoNormal(VelmorLightmapper::HemisphereUp, normal);
-  float sum = 0;
-  int count = 0;
-  for (const cTV_3DVECTOR& d : sphere.RotatedVectors) {
-    if (!SegmentHits(origin, origin.Plus(d.Multiply(0.2f)))) sum += 1.0f;
-    ++count;
-  }
+  const int count = static_cast<int>(sphere.RotatedVectors.size());
   // No directions to look along: nothing was found blocking the texel.
-  return count == 0 ? 1.0f : sum / static_cast<float>(count);
+  if (count == 0) return 1.0f;
+  int blocked = 0;
+  if (frozen_) {
+    // The texel's rays all start at its origin: the frozen scene takes them together.
+    thread_local std::vector<platform::gfx::Vec3> ends;
+    ends.clear();
+    for (const cTV_3DVECTOR& d : sphere.RotatedVectors)
+      ends.push_back(ToGfx(origin.Plus(d.Multiply(0.2f))));
+    blocked = frozen_->CountHits(ToGfx(origin), ends);
+  } else {
+    for (const cTV_3DVECTOR& d : sphere.RotatedVectors)
+      blocked += SegmentHits(origin, origin.Plus(d.Multiply(0.2f))) ? 1 : 0;
+  }
+  // The share of rays that leave: counted in whole numbers, as exact as adding one for each.
+  return static_cast<float>(count - blocked) / static_cast<float>(count);
 }
 
 float LLL::CalculateAmbientLight(const cTV_3DVECTOR& offset, const cTV_3DVECTOR& position,

@@ -71,19 +71,6 @@ int LLL::ComputeTangentBasis(const cTV_3DVECTOR& p1, const cTV_3DVECTOR& p2, con
   return 0;
 }
 
-int LLL::PointInBox(float x, float y, float minX, float minY, float maxX, float maxY) {
-  return x >= minX && x <= maxX && y >= minY && y <= maxY ? 1 : 0;
-}
-
-int LLL::PointInTri(float px, float py, float x1, float y1, float x2, float y2, float x3,
-                    float y3) {
-  const float den = (y2 - y1) * (x3 - x1) - (x2 - x1) * (y3 - y1);
-  if (den == 0) return 0;
-  const float s = ((py - y1) * (x3 - x1) - (px - x1) * (y3 - y1)) / den;
-  const float t = ((px - x1) * (y2 - y1) - (x2 - x1) * (py - y1)) / den;
-  return s >= 0 && s <= 1 && t >= 0 && t <= 1 && s + t <= 1 ? 1 : 0;
-}
-
 int LLL::PointInTriangle(float px, float py, float x1, float y1, float x2, float y2, float x3,
                          float y3) {
   auto side = [px, py](float ax, float ay, float bx, float by) {
@@ -114,54 +101,74 @@ int LLL::BaryCentricInterpolate(cTV_3DVECTOR& out, const cTV_3DVECTOR& v1, const
 namespace {
 
 // The average of the window's lit texels, summed in the order of the window's columns and rows;
-// `texel(i, j)` gives a texel's channels, or null for a blank one.
-template <class Texel>
-int AverageWindow(const Texel& texel, int x, int y, int width, int height, int radius, int& count) {
+// `texels.Column(i, first, last, add)` hands each lit texel of column i between rows first and
+// last to `add`, in row order.
+template <class Texels>
+int AverageWindow(const Texels& texels, int x, int y, int width, int height, int radius,
+                  int& count) {
   float r = 0, g = 0, b = 0;
   count = 0;
+  const int first = std::max(0, y - radius), last = std::min(height - 1, y + radius);
   for (int i = std::max(0, x - radius); i <= std::min(width - 1, x + radius); ++i) {
-    for (int j = std::max(0, y - radius); j <= std::min(height - 1, y + radius); ++j) {
-      const platform::gfx::UnpackedColor* c = texel(i, j);
-      if (!c) continue;
-      r += c->r;
-      g += c->g;
-      b += c->b;
+    texels.Column(i, first, last, [&](const platform::gfx::UnpackedColor& c) {
+      r += c.r;
+      g += c.g;
+      b += c.b;
       ++count;
-    }
+    });
   }
   if (count == 0) return 0;
   const auto n = static_cast<float>(count);
   return FromRGBA(r / n, g / n, b / n, 1.0f);
 }
 
-// An image's texels unpacked once, for the many windows that read each of them.
+// An image's texels unpacked once, for the many windows that read each of them. A window passes
+// over blank texels by runs: the fill's windows round a wide gap are mostly blank, and cost the
+// lit texels they hold rather than their area.
 class UnpackedTexels {
  public:
   UnpackedTexels(const VelmorLowLevelLightmapper::TexelArray& packed, int width, int height)
-      : height_(static_cast<std::size_t>(height)),
-        colors_(static_cast<std::size_t>(width) * height_),
-        lit_(colors_.size(), 0) {
+      : height_(height),
+        colors_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height)),
+        nextLit_(colors_.size()) {
     for (int x = 0; x < width; ++x) {
-      for (int y = 0; y < height; ++y) {
+      int next = height;
+      for (int y = height - 1; y >= 0; --y) {
         const int value = packed[x][y];
-        if (value == 0) continue;
-        colors_[Index(x, y)] = platform::gfx::UnpackRGBA(value);
-        lit_[Index(x, y)] = 1;
+        if (value != 0) {
+          colors_[Index(x, y)] = platform::gfx::UnpackRGBA(value);
+          next = y;
+        }
+        nextLit_[Index(x, y)] = next;
       }
     }
   }
-  const platform::gfx::UnpackedColor* operator()(int x, int y) const {
-    const std::size_t i = Index(x, y);
-    return lit_[i] != 0 ? &colors_[i] : nullptr;
+  template <class Add>
+  void Column(int x, int first, int last, Add&& add) const {
+    for (int y = NextLit(x, first); y <= last; y = NextLit(x, y + 1)) add(colors_[Index(x, y)]);
   }
 
  private:
   std::size_t Index(int x, int y) const {
-    return static_cast<std::size_t>(x) * height_ + static_cast<std::size_t>(y);
+    return static_cast<std::size_t>(x) * static_cast<std::size_t>(height_) +
+           static_cast<std::size_t>(y);
   }
-  std::size_t height_;
+  // The first lit row at or after y in column x; the height when there is none.
+  int NextLit(int x, int y) const { return y < height_ ? nextLit_[Index(x, y)] : height_; }
+  int height_;
   std::vector<platform::gfx::UnpackedColor> colors_;
-  std::vector<std::uint8_t> lit_;
+  std::vector<int> nextLit_;
+};
+
+// The packed texels as they stand, for a single window.
+struct PackedTexels {
+  const VelmorLowLevelLightmapper::TexelArray& pixels;
+  template <class Add>
+  void Column(int x, int first, int last, Add&& add) const {
+    for (int y = first; y <= last; ++y) {
+      if (const int packed = pixels[x][y]; packed != 0) add(platform::gfx::UnpackRGBA(packed));
+    }
+  }
 };
 
 }  // namespace
@@ -187,15 +194,7 @@ int LLL::BlurExistingPixels(const TexelArray& source, TexelArray& target, int wi
 
 int LLL::FindAveragePixelColor(const TexelArray& pixels, int x, int y, int width, int height,
                                int radius, int& count) {
-  platform::gfx::UnpackedColor c;
-  return AverageWindow(
-      [&pixels, &c](int i, int j) -> const platform::gfx::UnpackedColor* {
-        const int packed = pixels[i][j];
-        if (packed == 0) return nullptr;
-        c = platform::gfx::UnpackRGBA(packed);
-        return &c;
-      },
-      x, y, width, height, radius, count);
+  return AverageWindow(PackedTexels{pixels}, x, y, width, height, radius, count);
 }
 
 int LLL::FillBlankPixels(int /*texture*/, const TexelArray& source, TexelArray& target, int width,

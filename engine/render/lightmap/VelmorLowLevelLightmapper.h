@@ -64,7 +64,8 @@ class VelmorLowLevelLightmapper {
                                  const cTV_3DVECTOR& p3, const cTV_2DVECTOR& t1,
                                  const cTV_2DVECTOR& t2, const cTV_2DVECTOR& t3,
                                  cTV_3DVECTOR& tangent, cTV_3DVECTOR& bitangent);
-  // Inclusive on all four sides.
+  // Inclusive on all four sides. (These two are defined below, taken into the texel search's loop
+  // over every candidate triangle of every texel.)
   static int PointInBox(float x, float y, float minX, float minY, float maxX, float maxY);
   // Barycentric test, edges included; a degenerate triangle contains nothing.
   static int PointInTri(float px, float py, float x1, float y1, float x2, float y2, float x3,
@@ -119,3 +120,17 @@ class VelmorLowLevelLightmapper {
   static const platform::gfx::SceneSegmentSnapshot* frozen_;
   friend class LightmapSceneFreeze;
 };
+
+inline int VelmorLowLevelLightmapper::PointInBox(float x, float y, float minX, float minY,
+                                                 float maxX, float maxY) {
+  return x >= minX && x <= maxX && y >= minY && y <= maxY ? 1 : 0;
+}
+
+inline int VelmorLowLevelLightmapper::PointInTri(float px, float py, float x1, float y1, float x2,
+                                                 float y2, float x3, float y3) {
+  const float den = (y2 - y1) * (x3 - x1) - (x2 - x1) * (y3 - y1);
+  if (den == 0) return 0;
+  const float s = ((py - y1) * (x3 - x1) - (px - x1) * (y3 - y1)) / den;
+  const float t = ((px - x1) * (y2 - y1) - (x2 - x1) * (py - y1)) / den;
+  return s >= 0 && s <= 1 && t >= 0 && t <= 1 && s + t <= 1 ? 1 : 0;
+}

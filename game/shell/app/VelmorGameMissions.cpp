@@ -39,6 +39,7 @@
 #include "game/tactics/actions/VelmorActorActionQueue.h"
 #include "game/tactics/grid/VelmorPathSystem.h"
 #include "game/tactics/sight/VelmorLineOfSightManager.h"
+#include "game/tactics/sight/VelmorNewlyDiscoveredActor.h"
 #include "game/world/cameras/VelmorGameCamera.h"
 #include "game/world/cameras/VelmorStaticCamera.h"
 #include "game/world/level/VelmorLevel.h"
@@ -403,10 +404,22 @@ int VelmorGame::ReallyLoad(int slot, const std::string& folder, int /*inGame*/) 
     LoadLateGamedata(gameDoc.Root());
     VelmorPathSystem::Init();
     VelmorActor::FindAllVisibleInvisibleAndUnseenActors();
+    // Game mode puts the camera at the distance a fresh mission starts from; a saved game comes
+    // back at the distance its camera was saved at, read just before.
+    const bool cameraSaved =
+        GameCamera && !xml::ChildElements(gameDoc.Root(), "MainGameCamera").empty();
+    const float savedRadius = GameCamera ? GameCamera->Radius : 0.0f;
+    const float savedRadiusTarget = GameCamera ? GameCamera->RadiusTarget : 0.0f;
     EnterGameMode(GameCamera, CurrentLevel->GetShadowLightVector());
+    if (cameraSaved) {
+      GameCamera->Radius = savedRadius;
+      GameCamera->RadiusTarget = savedRadiusTarget;
+    }
     CurrentMission->PreloadResources(0);
     CurrentMission->Instantiate(1);
     VelmorLineOfSightManager::CheckForPendingUpdates(1);
+    // The enemies the turn had just discovered, behind the HUD's button as at the save.
+    VelmorNewlyDiscoveredActor::LoadFromNode(gameDoc.Root());
   } catch (const std::exception& e) {
     AbandonLoad(failed + ": " + e.what());
     return 0;
@@ -474,6 +487,7 @@ int VelmorGame::SaveGameData(xmlNode* root) {
   SetAttribute(root, "CurrentMissionBriefing", VelmorMissionBriefing::GetMissionText());
   xmlNode* camera = xmlNewChild(root, nullptr, X("MainGameCamera"), nullptr);
   if (GameCamera) GameCamera->SaveToNode(camera);
+  VelmorNewlyDiscoveredActor::SaveToNode(root);
   return 0;
 }
 

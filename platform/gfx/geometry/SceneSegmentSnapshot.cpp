@@ -23,12 +23,12 @@ bool Inside(const Box& b, const Vec3& p) {
 }
 
 // The slab test of the segment o + d t, 0 <= t <= 1, where d = to - o, against the box (as the
-// scene query's).
-bool SegmentMeetsBox(const Box& b, const Vec3& o, const Vec3& to, const Vec3& d) {
+// scene query's); `fromInside` is Inside(b, o), which a fan of segments from o shares.
+bool SegmentMeetsBox(const Box& b, const Vec3& o, const Vec3& to, const Vec3& d, bool fromInside) {
   // A segment with both ends in the box passes the test, whose divisions can be spared: rounding
   // keeps each quotient on its side of 0 and 1, since hi - o >= to - o = d (lo alike) and
   // rounding never reverses an order.
-  if (Inside(b, o) && Inside(b, to)) return true;
+  if (fromInside && Inside(b, to)) return true;
   float t0 = 0, t1 = 1;
   for (int k = 0; k < 3; ++k) {
     const float ok = o[k], dk = d[k], lo = b.min[k], hi = b.max[k];
@@ -98,7 +98,7 @@ void WorkOutSide(const Held& m, SegmentContext& c) {
   MeshSide& s = c.side;
   s.answer = MeshSide::kMiss;
   const Vec3 &from = c.from, &to = c.to;
-  if (Apart(c.span, m.reach) || !SegmentMeetsBox(m.box, from, to, c.d)) return;
+  if (Apart(c.span, m.reach) || !SegmentMeetsBox(m.box, from, to, c.d, Inside(m.box, from))) return;
   // Placing a finite point (the structure takes no other) by the identity gives the point itself
   // but for a -0 coordinate, which the final sum with the matrix's +0 turns into +0: adding +0
   // does just that.
@@ -342,16 +342,58 @@ bool SceneSegmentSnapshot::Hits(const Vec3& from, const Vec3& to) const {
   return ray.tfar < 0;
 }
 
-bool SceneSegmentSnapshot::HitsMeshByMesh(const Vec3& from, const Vec3& to) const {
+namespace {
+
+// The segment's test mesh after mesh, each mesh's tree asked once the segment meets its box.
+// `inside(m)` is whether `from` lies in mesh m's box, `local(m)` its place in the mesh's space.
+template <class Inside, class Local>
+bool MeetsMeshes(const std::vector<Held>& meshes, const Vec3& from, const Vec3& to, Inside&& inside,
+                 Local&& local) {
   if (from == to) return false;
   const Vec3 d = to - from;
   const Box span = WidenedSpan(from, to);
-  for (const Held& m : meshes_) {
-    if (Apart(span, m.reach) || !SegmentMeetsBox(m.box, from, to, d)) continue;
-    const Vec3 lf = TransformCoord(from, m.inverse), lt = TransformCoord(to, m.inverse);
+  for (const Held& m : meshes) {
+    if (Apart(span, m.reach) || !SegmentMeetsBox(m.box, from, to, d, inside(m))) continue;
+    const Vec3 lf = local(m), lt = TransformCoord(to, m.inverse);
     if (m.bvh->Occluded(lf, lt - lf, 1.0f, m.groups.empty() ? nullptr : &m.groups)) return true;
   }
   return false;
+}
+
+}  // namespace
+
+bool SceneSegmentSnapshot::HitsMeshByMesh(const Vec3& from, const Vec3& to) const {
+  return MeetsMeshes(
+      meshes_, from, to, [&](const Held& m) { return Inside(m.box, from); },
+      [&](const Held& m) { return TransformCoord(from, m.inverse); });
+}
+
+// The box tests are taken into the loop (flatten) rather than called for every segment and mesh.
+[[gnu::flatten]] int SceneSegmentSnapshot::CountHits(const Vec3& from,
+                                                     std::span<const Vec3> ends) const {
+  int hits = 0;
+  // The start's side of each mesh, for as many meshes as a bake's scene without the structure
+  // holds; a scene of more is answered segment by segment.
+  constexpr std::size_t kStarts = 16;
+  if (rays_ || meshes_.size() > kStarts) {
+    for (const Vec3& to : ends) hits += Hits(from, to) ? 1 : 0;
+    return hits;
+  }
+  bool inside[kStarts];
+  Vec3 local[kStarts];
+  for (std::size_t i = 0; i < meshes_.size(); ++i) {
+    inside[i] = Inside(meshes_[i].box, from);
+    local[i] = TransformCoord(from, meshes_[i].inverse);
+  }
+  auto at = [&](const Held& m) { return static_cast<std::size_t>(&m - meshes_.data()); };
+  for (const Vec3& to : ends) {
+    hits += MeetsMeshes(
+                meshes_, from, to, [&](const Held& m) { return inside[at(m)]; },
+                [&](const Held& m) { return local[at(m)]; })
+                ? 1
+                : 0;
+  }
+  return hits;
 }
 
 }  // namespace platform::gfx

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "platform/gfx/geometry/TriangleBvh.h"
@@ -45,6 +46,10 @@ class SceneSegmentSnapshot {
   // The same answer, mesh after mesh through each one's own tree: what Hits stands on, and what
   // it falls back to for a segment that reaches far beyond the held meshes.
   bool HitsMeshByMesh(const Vec3& from, const Vec3& to) const;
+  // How many of the segments from `from` to each of `ends` meet a held mesh: Hits's answer for
+  // each. A bake casts a texel's rays from one point; where that point lies and its place in each
+  // mesh's space are worked out once for all of them.
+  int CountHits(const Vec3& from, std::span<const Vec3> ends) const;
   int MeshCount() const { return static_cast<int>(meshes_.size()); }
   // True when Hits answers the segment through the shared ray structure.
   bool Covers(const Vec3& from, const Vec3& to) const;

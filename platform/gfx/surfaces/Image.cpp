@@ -256,11 +256,9 @@ bool EncodePng(const Image& image, std::string& out, std::string& error) {
   img.width = png_uint_32(image.width);
   img.height = png_uint_32(image.height);
   img.format = PNG_FORMAT_RGBA;
-  png_alloc_size_t size = 0;
-  if (!png_image_write_to_memory(&img, nullptr, &size, 0, rgba.data(), 0, nullptr)) {
-    error = std::string("PNG encoding failed: ") + img.message;
-    return false;
-  }
+  // Written once into room for the largest stream the image can give: asked for its size first,
+  // the library would compress the whole image twice (half a bake's writing of its lightmap).
+  png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(img);
   out.resize(size);
   if (!png_image_write_to_memory(&img, out.data(), &size, 0, rgba.data(), 0, nullptr)) {
     error = std::string("PNG encoding failed: ") + img.message;

@@ -109,6 +109,45 @@ TEST_F(ImageOverlayTest, ItIsCentredOnItsProjectedPointAndFollowsItOnlyWhenItMov
   EXPECT_EQ(overlay->TwoDeeX, sx);
 }
 
+// Its corner is kept in the terms it is drawn in (the GUI's units with the GUI area's offset added,
+// as the absolute drawing takes it off): on a screen of another shape it stays on its point, and
+// one stood on its point has the point at the middle of its bottom edge.
+TEST_F(ImageOverlayTest, ItKeepsToItsPointOnEveryScreenShapeCentredOrStoodOnIt) {
+  float px = 0.0f, py = 0.0f;
+  engine_->Project3DPointTo2D(0.0f, 0.0f, 10.0f, px, py);
+  struct Case {
+    const char* what;
+    int offsetX, offsetY, areaWidth;
+    float scale;
+    int restsOnPoint;
+  };
+  const std::vector<Case> cases = {
+      {"4:3, centred", 0, 0, 1024, 1.0f, 0},
+      {"4:3, stood", 0, 0, 1024, 1.0f, 1},
+      {"16:9 at 1280 x 720, centred", 160, 0, 960, 0.9375f, 0},
+      {"16:9 at 1280 x 720, stood", 160, 0, 960, 0.9375f, 1},
+      {"taller than 4:3, stood", 0, 40, 1024, 1.0f, 1},
+  };
+  for (const Case& c : cases) {
+    qnGUISystem::GUIOffsetX = c.offsetX;
+    qnGUISystem::GUIOffsetY = c.offsetY;
+    qnGUISystem::GUIAreaWidth = c.areaWidth;
+    qnGUISystem::GUIScaleX = qnGUISystem::GUIScaleY = c.scale;
+    auto overlay = ui->AddImageOverlay(nullptr, nullptr, 0, 0, 60, 40, nullptr);
+    overlay->RestsOnPoint = c.restsOnPoint;
+    overlay->Set3DPosition(0.0f, 0.0f, 10.0f);
+    VelmorGUIImageOverlay::UpdateAll();
+    // The window pixel the drawn corner lands on, the GUI area's offset taken off and scaled.
+    const float pointX = (px - static_cast<float>(c.offsetX)) / c.scale;
+    const float pointY = (py - static_cast<float>(c.offsetY)) / c.scale;
+    EXPECT_FLOAT_EQ(overlay->ImgTwoDeeX - static_cast<float>(c.offsetX), pointX - 30.0f) << c.what;
+    EXPECT_FLOAT_EQ(overlay->ImgTwoDeeY - static_cast<float>(c.offsetY),
+                    pointY - (c.restsOnPoint == 1 ? 40.0f : 20.0f))
+        << c.what;
+    overlay->Destroy();
+  }
+}
+
 TEST_F(ImageOverlayTest, ItStaysInsideTheGuiAreaOnTheLeftTopAndRightButNotTheBottom) {
   float sx = 0.0f, sy = 0.0f;
   ScreenOf(0.0f, 0.0f, 10.0f, sx, sy);

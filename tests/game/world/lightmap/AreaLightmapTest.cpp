@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <string_view>
 
 #include "engine/render/brushes/VelmorBrush.h"
 #include "engine/render/entities/Velmor3DMesh.h"
@@ -18,6 +20,16 @@ namespace velmor::test {
 namespace {
 
 namespace fs = std::filesystem;
+
+// FNV-1a over the bytes: a file's fingerprint for a pinned comparison.
+std::uint64_t Fingerprint(std::string_view bytes) {
+  std::uint64_t h = 14695981039346656037ull;
+  for (const char c : bytes) {
+    h ^= static_cast<unsigned char>(c);
+    h *= 1099511628211ull;
+  }
+  return h;
+}
 
 class AreaLightmapTest : public DemoCopyTest {
  protected:
@@ -90,6 +102,31 @@ TEST_F(AreaLightmapTest, TheLevelBakesEveryAreaBesideItAndPaintsLightmappedFallb
   level_->Lightmap(1);
   EXPECT_EQ(EntriesUnderDemo(), 2);
   EXPECT_EQ(Area("Floor")->BaseMeshFilenameAndPath, "Levels/Demo/AreaLMMesh0.tvm");
+}
+
+// The demo's baked files, byte for byte as the bake made them before its speed work, on one
+// thread and on several: a change in any texel's rays, in the blur or the fill, or in how the
+// image and the mesh are written shows here. When the demo's areas or the bake are meant to
+// change, bake the demo anew and pin the new fingerprints, saying why in the commit.
+TEST_F(AreaLightmapTest, TheDemoBakesTheSameFilesByteForByte) {
+  struct Pinned {
+    const char* file;
+    std::uint64_t fingerprint;
+  };
+  const Pinned pinned[] = {
+      {"Levels/Demo/AreaLightmap0.png", 11686896056847631171ull},
+      {"Levels/Demo/AreaLightmap1.png", 4351731353919820215ull},
+      {"Levels/Demo/AreaLMMesh0.tvm", 8163332410597219971ull},
+      {"Levels/Demo/AreaLMMesh1.tvm", 6691034122766548582ull},
+  };
+  for (const int threads : {1, 3}) {
+    SCOPED_TRACE(threads);
+    VelmorLowLevelLightmapper::ThreadCount = threads;
+    level_->Lightmap(1);
+    for (const Pinned& p : pinned) {
+      EXPECT_EQ(Fingerprint(ReadFile(copy_.File(p.file))), p.fingerprint) << p.file;
+    }
+  }
 }
 
 TEST_F(AreaLightmapTest, AnAreaBakedAsNumberThreeWritesItsOwnFiles) {

@@ -1,0 +1,43 @@
+#pragma once
+// How a player reaches the in-game menu's pages (save, load...) during the squad's turn: the HUD's
+// menu button, then the page's button on the menu, each click waiting for its screen to come up.
+
+#include <string>
+#include <utility>
+
+#include "gui/gadgets/VelmorGUIGadget.h"
+#include "gui/system/VelmorInterface.h"
+#include "tests/play/PlayerScriptSupport.h"
+
+namespace velmor::test {
+
+// The window pixel at the middle of a gadget of a screen found by its name ("InGameMenu",
+// "SaveGame"...); a corner when either is missing, so that the click reaches nothing.
+inline std::pair<int, int> ScreenGadgetMiddle(const std::string& screen,
+                                              const std::string& gadget) {
+  const auto s = VelmorInterface::FindByName(screen);
+  VelmorGUIGadget* g = s ? s->GetGadgetByName(gadget) : nullptr;
+  return g ? GadgetMiddle(*g) : std::make_pair(1, 1);
+}
+
+// The screen of that name is up.
+inline bool ScreenUp(const std::string& screen) {
+  const auto s = VelmorInterface::FindByName(screen);
+  return s && s->Hidden == 0;
+}
+
+// From the squad's turn, through the HUD's menu button, to the in-game menu's page `page` by its
+// button `button` ("SaveButton" for "SaveGame", "LoadButton" for "LoadGameInGame").
+inline void OpenInGameMenuPage(PlayerScript& player, const char* button, const char* page) {
+  player.Wait(5)
+      .Click([] { return ScreenGadgetMiddle("HUD", "MenuButton"); })
+      .WaitUntil(
+          "the in-game menu", [] { return ScreenUp("InGameMenu"); }, 120)
+      .Wait(5)
+      .Click([button] { return ScreenGadgetMiddle("InGameMenu", button); })
+      .WaitUntil(
+          page, [page] { return ScreenUp(page); }, 120)
+      .Wait(5);
+}
+
+}  // namespace velmor::test

@@ -139,7 +139,10 @@ def walk(base, legs, arms, length):
 
 
 def fall(base, to_rotation, length):
-    lying = with_(base, Hips=((0.0, 0.15, 0.0), to_rotation))
+    # The body ends stretched out on the floor whatever stance it fell from: a crouch's bent legs
+    # and back, kept in the lying key, left a soldier killed while ducked with his legs up in the
+    # air, a metre high.
+    lying = with_(STAND, Hips=((0.0, 0.15, 0.0), to_rotation))
     return [(0, base), (length * 0.6, with_(base, Hips=((0.0, 0.5, 0.0), mul(to_rotation, qx(0))))),
             (length, lying)]
 

@@ -28,11 +28,14 @@ std::shared_ptr<VelmorParticleSystem> CloneOf(const std::shared_ptr<VelmorPartic
   return t ? t->Clone(0) : nullptr;
 }
 
-// Released and in flight. A grenade's flag also marks it in a pocket (the computer player's
+// Thrown and in flight. A grenade's flag also marks it in a pocket (the computer player's
 // grenade choice reads it there), where it must neither tick towards its blast nor hold up the
-// turn: a carried grenade went off the first time a turn's end was forced.
+// turn: a carried grenade went off the first time a turn's end was forced. Only a throw arms it,
+// and the throw's record stays with it until its blast: a grenade a dying soldier lets fall is
+// loose as well, and went off beside his body after holding up the turn while it lay there.
 bool InFlight(const VelmorWeapon& weapon) {
-  return weapon.ExplodeWhenFrozen == 1 && weapon.Location == VelmorWeapon::LOCATION_NONE;
+  return weapon.ExplodeWhenFrozen == 1 && weapon.Location == VelmorWeapon::LOCATION_NONE &&
+         weapon.ProjectileAttackResult != nullptr;
 }
 
 }  // namespace

@@ -131,6 +131,47 @@ TEST_F(CorpseSceneTest, AFallPlaysOutHoldsTheTurnAndLeavesACorpseThatTurnsStatic
   EXPECT_GT(corpse->BaseMesh->GetVertexCount(), 0);
 }
 
+// Killed standing, crouched or lying, hit from the front or from behind, a soldier ends stretched
+// out on the floor: the top of his posed model lies well under a crouching soldier's head.
+TEST_F(CorpseSceneTest, ASoldierKilledInAnyStanceEndsLyingOnTheFloor) {
+  const struct {
+    const char* what;
+    int stance;
+  } stances[] = {
+      {"standing", A::STANCE_STANDING}, {"ducked", A::STANCE_DUCKED}, {"prone", A::STANCE_PRONE}};
+  for (const auto& st : stances) {
+    for (const int direction : {A::HITDIRECTION_FRONT, A::HITDIRECTION_BACK}) {
+      SCOPED_TRACE(std::string(st.what) + (direction == A::HITDIRECTION_FRONT
+                                               ? ", hit from the front"
+                                               : ", hit from behind"));
+      ManualClock clock(100.0);
+      auto s = Raider(2, 2);
+      ASSERT_TRUE(s && s->BaseActor);
+      s->Stance = st.stance;
+      s->BeginIdling(0, 0, 0);
+      auto shot = std::make_shared<VelmorAttackResult>();
+      shot->Hits = 1;
+      shot->DamageDone = 25;
+      shot->HitDirection = direction;
+      shot->CausesPain = 1;
+      s->GetsHit(shot);
+      for (int steps = 0; s->IsDead() == 0 && steps < 600; ++steps) {
+        platform::os::Clock::Advance(1.0 / 30.0);
+        VelmorActor::UpdateAll(nullptr, 1.0f / 30.0f);
+      }
+      ASSERT_EQ(s->IsDead(), 1);
+      auto corpse = Corpse();
+      ASSERT_TRUE(corpse && corpse->BaseActor);
+      cTV_3DVECTOR lo{}, hi{};
+      corpse->BaseActor->GetBoundingBox(lo, hi, 0);
+      EXPECT_LT(hi.y, 0.5f) << "the body does not lie";
+      for (const auto& [name, object] : ObjectsCopy()) object->Destroy();
+      level_->ObjectList.clear();
+      grid_->GetNode(2, 2)->Actor.reset();
+    }
+  }
+}
+
 TEST_F(CorpseSceneTest, ASavedCorpseComesBackWithItsModelPosedAndItsSettings) {
   auto s = Raider(1, 1);
   ASSERT_TRUE(s);

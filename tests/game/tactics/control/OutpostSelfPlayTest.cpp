@@ -31,7 +31,7 @@ constexpr const char* kOutpost = "Missions/Outpost/Mission.xml";
 constexpr int kTurnLimit = 12;
 // What seed 1 plays out: the result screen, why and the game's turn (OutpostEndTestSupport.h).
 // A change of the rules or the data that changes the game the seed gives is this one line.
-constexpr const char* kSeedOneEnding = "Mission Failed: the squad down, turn 10";
+constexpr const char* kSeedOneEnding = "Mission Failed: the squad down, turn 8";
 // Far more steps than a whole mission takes (about 8,000): a game that stops advancing fails here
 // instead of running on.
 constexpr int kStepLimit = 60000;

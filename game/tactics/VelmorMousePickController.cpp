@@ -317,12 +317,15 @@ int MPC::CancelMarks() {
 }
 
 bool MPC::Hits(const Result& result, int meshIndex, int actorIndex, int obstructed) const {
-  if (!result || result->IsCollision() == 0) return false;
   if (GUIBlockingEnabled == 1 && obstructed == 1) return false;
-  const int type = result->GetCollisionObjectType();
-  if (ObjectType == OBJECTTYPE_MESH) return type == 1 && Mesh && meshIndex == Mesh->getIndex();
-  if (ObjectType == OBJECTTYPE_ACTOR) return type == 8 && Actor && actorIndex == Actor->GetIndex();
-  return false;
+  if (result && result->IsCollision() == 1) {
+    const int type = result->GetCollisionObjectType();
+    if (ObjectType == OBJECTTYPE_MESH && type == 1 && Mesh && meshIndex == Mesh->getIndex())
+      return true;
+    if (ObjectType == OBJECTTYPE_ACTOR && type == 8 && Actor && actorIndex == Actor->GetIndex())
+      return true;
+  }
+  return OverReach && OverReach(result);
 }
 
 int MPC::Pass(List& list, int testType, bool always, int obstructed) {

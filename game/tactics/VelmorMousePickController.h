@@ -53,6 +53,11 @@ class VelmorMousePickController {
   Callback OnMouseOverCallback, OnMouseClickCallback, OnMouseDragCallback, OnMouseEnterCallback,
       OnMouseExitCallback;
   std::shared_ptr<void> CustomObject;
+  // Asked with the step's pick when it did not meet the object: true when the pointer counts as
+  // over the object all the same (an item lying on the floor answers over the whole of its tile).
+  // Unset for most controllers.
+  using ReachTest = std::function<bool(const Result&)>;
+  ReachTest OverReach;
   // The pick of the last step in which the pointer was over the object.
   Result Collision;
   // A pending enter callback, with the pointer and pick of the step the pointer arrived in.

@@ -53,9 +53,9 @@ class VelmorMousePickController {
   Callback OnMouseOverCallback, OnMouseClickCallback, OnMouseDragCallback, OnMouseEnterCallback,
       OnMouseExitCallback;
   std::shared_ptr<void> CustomObject;
-  // Asked with the step's pick when it did not meet the object: true when the pointer counts as
-  // over the object all the same (an item lying on the floor answers over the whole of its tile).
-  // Unset for most controllers.
+  // Asked with the step's pick when it met no object a controller of the same test kind answers
+  // for: true when the pointer counts as over this one all the same (an item lying on the floor
+  // answers over the whole of its tile). Unset for most controllers.
   using ReachTest = std::function<bool(const Result&)>;
   ReachTest OverReach;
   // The pick of the last step in which the pointer was over the object.
@@ -148,6 +148,8 @@ class VelmorMousePickController {
   // One pass over a test list: picks (unless the list is empty and `always` is 0) and sets Over.
   static int Pass(List& list, int testType, bool always, int obstructed);
   bool Hits(const Result& result, int meshIndex, int actorIndex, int obstructed) const;
+  // The pointer counts as over the object through OverReach.
+  bool Reaches(const Result& result, int obstructed) const;
 
   // Entries in AllControllers and in the list of the test kind.
   List::iterator link_, testLink_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <memory>
 
 #include "foundation/core/ClassStateRegistry.h"
@@ -22,6 +23,10 @@ constexpr std::array<const char*, 12> kCoveringScreens = {
     "InGameMenu", "SaveGame",          "LoadGameInGame",  "ModsInGame",
     "Options",    "SaveGameOverwrite", "SaveGameDelete",  "LoadGameInGameDelete",
     "QuitGame",   "LeaveMission",      "MissionComplete", "MissionFailed"};
+
+// How far, in window pixels, the pointer may stray and still count as standing where it was: a
+// hand's double click rarely lands its second press on the very pixel of the first.
+constexpr int kPointerSlack = 6;
 
 struct CoverState {
   int covered = 0;
@@ -70,7 +75,8 @@ int VelmorHUDCover::Update(float delta) {
     s.grace = GraceSeconds;
     if (mouse) s.pointerX = mouse->MX, s.pointerY = mouse->MY;
   } else if (s.grace > 0.0f) {
-    const bool moved = mouse && (mouse->MX != s.pointerX || mouse->MY != s.pointerY);
+    const bool moved = mouse && (std::abs(mouse->MX - s.pointerX) > kPointerSlack ||
+                                 std::abs(mouse->MY - s.pointerY) > kPointerSlack);
     s.grace = moved ? 0.0f : s.grace - delta;
   }
   const int covered = shown || s.grace > 0.0f ? 1 : 0;

@@ -3,8 +3,9 @@
 // options with their keys, and the questions they ask) cover the HUD and the map: while one is up
 // the HUD's gadgets see no mouse, its hot keys are off and the pointer counts as over the GUI, so
 // no click or key meant for the screen reaches what lies under it. The press that closes the last
-// of them, and a double click's second press on the same spot, stay with it too: the map and the
-// HUD take the mouse again once the pointer has moved or half a second has gone by.
+// of them, and a double click's second press on the same spot (or a few pixels off), stay with it
+// too: the map and the HUD take the mouse again once the pointer has moved away or half a second
+// has gone by.
 
 class VelmorHUDCover {
  public:

@@ -325,6 +325,11 @@ bool MPC::Hits(const Result& result, int meshIndex, int actorIndex, int obstruct
   return false;
 }
 
+bool MPC::Reaches(const Result& result, int obstructed) const {
+  if (!OverReach || (GUIBlockingEnabled == 1 && obstructed == 1)) return false;
+  return OverReach(result);
+}
+
 int MPC::Pass(List& list, int testType, bool always, int obstructed) {
   int count = 0;
   if (list.empty() && !always) return 0;
@@ -343,11 +348,22 @@ int MPC::Pass(List& list, int testType, bool always, int obstructed) {
       if (auto actor = PickResult->GetCollisionActor()) actorIndex = actor->GetIndex();
     }
   }
+  // A pick that met an object some controller answers for is that object's alone: no other
+  // controller's reach takes it too.
+  bool claimed = false;
+  for (const auto& c : list) {
+    if (c->Enabled == 1 && c->TempDisabled == 0 &&
+        c->Hits(PickResult, meshIndex, actorIndex, obstructed)) {
+      claimed = true;
+      break;
+    }
+  }
   for (const auto& c : list) {
     if (always) c->Over = 0;
     if (c->Enabled != 1 || c->TempDisabled != 0) continue;
     ++count;
-    if (c->Hits(PickResult, meshIndex, actorIndex, obstructed)) {
+    if (c->Hits(PickResult, meshIndex, actorIndex, obstructed) ||
+        (!claimed && c->Reaches(PickResult, obstructed))) {
       c->Over = 1;
       c->Collision = PickResult;
     } else {

@@ -53,6 +53,11 @@ class VelmorMousePickController {
   Callback OnMouseOverCallback, OnMouseClickCallback, OnMouseDragCallback, OnMouseEnterCallback,
       OnMouseExitCallback;
   std::shared_ptr<void> CustomObject;
+  // Asked with the step's pick when it met no object a controller of the same test kind answers
+  // for: true when the pointer counts as over this one all the same (an item lying on the floor
+  // answers over the whole of its tile). Unset for most controllers.
+  using ReachTest = std::function<bool(const Result&)>;
+  ReachTest OverReach;
   // The pick of the last step in which the pointer was over the object.
   Result Collision;
   // A pending enter callback, with the pointer and pick of the step the pointer arrived in.
@@ -143,6 +148,8 @@ class VelmorMousePickController {
   // One pass over a test list: picks (unless the list is empty and `always` is 0) and sets Over.
   static int Pass(List& list, int testType, bool always, int obstructed);
   bool Hits(const Result& result, int meshIndex, int actorIndex, int obstructed) const;
+  // The pointer counts as over the object through OverReach.
+  bool Reaches(const Result& result, int obstructed) const;
 
   // Entries in AllControllers and in the list of the test kind.
   List::iterator link_, testLink_;

@@ -1,10 +1,12 @@
 // An item put down from the inventory screen, as a player does it in Outpost through the X server:
 // the sergeant's spare clip dragged from his pack to the ground cells. It must come to rest on the
 // floor of his tile, stay drawn there, keep the turn free to end, and be offered ("Pick Up") and
-// taken back when hovered and clicked in use mode.
+// taken back when hovered and clicked in use mode: on the clip itself, and anywhere on the floor of
+// its tile, since the clip is drawn only a few pixels across.
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <utility>
@@ -75,6 +77,28 @@ std::pair<int, int> ClipPixel() {
   return {p.x, p.y};
 }
 
+// A point of the floor of the clip's tile where the window shows the floor, well clear of the clip
+// as it is drawn and of the sergeant standing there: of the four points near the tile's corners,
+// the one farthest from the clip outside the sergeant's box.
+std::pair<int, int> TileFloorPixel() {
+  const auto clip = Clip();
+  const auto node = clip->LocationGroundPathNode.lock();
+  if (!node) return {-1, -1};
+  const auto [cx, cy] = ClipPixel();
+  const PixelBox soldier = SoldierBox(*Actor("Hale"));
+  std::pair<int, int> best{-1, -1};
+  double farthest = -1;
+  for (const float dx : {-0.38f, 0.38f}) {
+    for (const float dz : {-0.38f, 0.38f}) {
+      const WindowPoint p = ProjectToPixel(node->X + dx, node->Y[0], node->Z + dz);
+      if (p.x >= soldier.x0 && p.x < soldier.x1 && p.y >= soldier.y0 && p.y < soldier.y1) continue;
+      const double d = std::hypot(p.x - cx, p.y - cy);
+      if (d > farthest) farthest = d, best = {p.x, p.y};
+    }
+  }
+  return best;
+}
+
 std::string Log() {
   TDebugger::Flush();
   return ReadFile(VelmorGame::DataFolder + "VDebug.txt");
@@ -91,7 +115,8 @@ TEST_F(DroppedItemPlayTest, AClipPutDownRestsOnTheFloorAndIsPickedUpAgain) {
   bool watching = false;
   int groundLocation = -1, finalLocation = -1;
   float restY = -1e9f, drawnLowY = -1e9f;
-  std::string caption, holder;
+  std::string caption, floorCaption, holder;
+  std::pair<int, int> floorPixel{-1, -1};
   int pointsBefore = -1, pointsAfter = -1;
   const std::string before = out_.File("before.png"), after = out_.File("after.png");
   PixelBox clipBox;
@@ -154,7 +179,17 @@ TEST_F(DroppedItemPlayTest, AClipPutDownRestsOnTheFloorAndIsPickedUpAgain) {
       .WaitUntil(
           "the pick-up caption", [] { return ClipCaption().rfind("Pick Up\n", 0) == 0; }, 60)
       .Do([&] { caption = ClipCaption(); })
-      .Click(ClipPixel)
+      // Its whole tile answers too, where only the floor is drawn: hovered, then clicked there.
+      .Move([] { return std::make_pair(5, 5); })
+      .WaitUntil(
+          "the caption gone", [] { return ClipCaption().empty(); }, 60)
+      .Do([&] { floorPixel = TileFloorPixel(); })
+      .Move(TileFloorPixel)
+      .WaitUntil(
+          "the pick-up caption over the tile's floor",
+          [] { return ClipCaption().rfind("Pick Up\n", 0) == 0; }, 60)
+      .Do([&] { floorCaption = ClipCaption(); })
+      .Click(TileFloorPixel)
       // Picking up opens his inventory at the clip's tile; dragged into his pack it is his again.
       .WaitUntil(
           "the inventory open at the clip",
@@ -199,6 +234,13 @@ TEST_F(DroppedItemPlayTest, AClipPutDownRestsOnTheFloorAndIsPickedUpAgain) {
   EXPECT_EQ(Log().find("HaleClip says NO!"), std::string::npos);
   // Offered as an item on the ground is, paid for, and taken back into the sergeant's pack.
   EXPECT_EQ(caption.rfind("Pick Up\n", 0), 0u) << caption;
+  // And over the floor of its tile, far from where it is drawn.
+  EXPECT_EQ(floorCaption.rfind("Pick Up\n", 0), 0u) << floorCaption;
+  ASSERT_NE(floorPixel.first, -1) << "no floor of the clip's tile in view";
+  EXPECT_TRUE(clipBox.Area() > 0 &&
+              (floorPixel.first < clipBox.x0 - 8 || floorPixel.first >= clipBox.x1 + 8 ||
+               floorPixel.second < clipBox.y0 - 8 || floorPixel.second >= clipBox.y1 + 8))
+      << "the floor point lies on the clip";
   EXPECT_EQ(finalLocation, Item::LOCATION_INVENTORYSLOT);
   EXPECT_EQ(holder, "Hale");
   EXPECT_LT(pointsAfter, pointsBefore);

@@ -2,17 +2,23 @@
 // the demo mission: what he clicks and types on them reaches nothing under them. The save and load
 // pages' Next turns the page and leaves the HUD's buttons beneath it alone; keys typed on the
 // options' Keys page (a key's name, the hot keys of Snap and Run) leave the soldier's points, his
-// orders and the HUD's buttons as they were; a double click on the overwrite question's Yes saves
-// and picks nothing on the map.
+// orders and the HUD's buttons as they were; a double click on the overwrite question's Yes, its
+// second press on the same pixel or a hand's few pixels off, saves and picks nothing on the map
+// where a click picks a target once the question is long gone.
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "game/actors/VelmorActor.h"
 #include "game/interface/VelmorHUD.h"
 #include "game/shell/app/VelmorGame.h"
+#include "game/tactics/grid/VelmorPathNode.h"
 #include "game/tactics/grid/VelmorPathSystem.h"
 #include "game/world/level/VelmorLevel.h"
 #include "gui/gadgets/VelmorGUIButton.h"
@@ -69,6 +75,42 @@ bool OptionsUp() {
   return GadgetShown(ScreenGadget("Options", "OptionsWindow"));
 }
 
+// From the overwrite question's Yes, where it is drawn, to the nearest tile the selected soldier
+// can walk to, in window pixels; (0, 0) without one.
+std::pair<int, int> YesToReachableTile() {
+  const VelmorGUIGadget* yes = ScreenGadget("SaveGameOverwrite", "YesButton");
+  const auto& level = VelmorGame::CurrentLevel;
+  if (!yes || !level || !level->PathSystem) return {0, 0};
+  const auto [x, y] = GadgetMiddle(*yes);
+  const VelmorPathSystem& grid = *level->PathSystem;
+  std::pair<int, int> nearest{0, 0};
+  long best = -1;
+  for (const auto& node : grid.ViableNodes) {
+    if (!node || !grid.GetPathAt(node->MapX, node->MapZ)) continue;
+    const auto [nx, ny] = WorldPixel(node->X, node->Y[0], node->Z);
+    const long d = static_cast<long>(nx - x) * (nx - x) + static_cast<long>(ny - y) * (ny - y);
+    if (best < 0 || d < best) best = d, nearest = {nx - x, ny - y};
+  }
+  return nearest;
+}
+
+// A tile the selected soldier can walk to lies where Yes is drawn, its middle rather than its
+// edge.
+bool ReachableTileUnderYes() {
+  const VelmorGUIGadget* yes = ScreenGadget("SaveGameOverwrite", "YesButton");
+  const auto& level = VelmorGame::CurrentLevel;
+  const auto soldier = VelmorGame::SelectedActor();
+  if (!yes || !level || !level->PathSystem || !soldier || !soldier->PathNode) return false;
+  const auto [x, y] = GadgetMiddle(*yes);
+  float fx = 0.0f, fy = soldier->PathNode->Y[0], fz = 0.0f;
+  VelmorGame::GraphicsEngine->GetMousePickYPlaneIntersection(x, y, fy, fx, fz);
+  const float px = fx, pz = fz;
+  const auto node = level->PathSystem->FindNode(fx, fy, fz, 0);
+  return node && node != soldier->PathNode &&
+         level->PathSystem->GetPathAt(node->MapX, node->MapZ) && std::abs(px - node->X) < 0.3f &&
+         std::abs(pz - node->Z) < 0.3f;
+}
+
 class HudCoverPlayTest : public PlayTest {
  protected:
   void SetUp() override {
@@ -114,6 +156,7 @@ class HudCoverPlayTest : public PlayTest {
   }
 
   XTestInput hands_;
+  std::vector<std::string> keys_;
 };
 
 TEST_F(HudCoverPlayTest, TheSaveAndLoadPagesNextTurnsThePageAndReachesNothingUnderIt) {
@@ -190,10 +233,13 @@ TEST_F(HudCoverPlayTest, KeysTypedInTheOptionsReachNothingUnderThem) {
 
 TEST_F(HudCoverPlayTest, ADoubleClickOnTheOverwriteQuestionsYesSavesAndPicksNothingOnTheMap) {
   PlayerScript player(hands_);
-  Squad before, after;
-  bool asked = false;
+  Squad before;
+  // The second press on Yes's very pixel, then two pixels off, as a hand's double click lands.
+  constexpr std::array<int, 2> kStrays = {0, 2};
+  std::array<Squad, kStrays.size()> after;
+  bool asked = false, live = false;
   Ready(player);
-  // A first save fills slot 1; the second, into the same slot, asks first.
+  // A first save fills slot 1; the later ones, into the same slot, ask first.
   OpenMenu(player);
   player.Click(Middle("InGameMenu", "SaveButton"))
       .WaitUntil(
@@ -208,29 +254,64 @@ TEST_F(HudCoverPlayTest, ADoubleClickOnTheOverwriteQuestionsYesSavesAndPicksNoth
       .Click([] { return GadgetMiddle(*VelmorHUD::Button(VelmorHUD::Move)); })
       .WaitUntil(
           "move mode", [] { return VelmorGame::ActionMode == VelmorGame::ACTIONMODE_MOVE; }, 60)
-      .Wait(10)
-      .Do([&] { before = Squad::Now(); });
-  OpenMenu(player);
-  player.Click(Middle("InGameMenu", "SaveButton"))
-      .WaitUntil(
-          "the save page", [] { return ScreenShown("SaveGame"); }, 60)
-      .Wait(5)
-      .Click(Middle("SaveGame", "Save1Button"))
-      .WaitUntil(
-          "the overwrite question", [] { return ScreenShown("SaveGameOverwrite"); }, 60)
-      .Wait(5)
-      .Do([&] { asked = true; })
-      // Yes, double-clicked: the second press a tenth of a second after the first.
-      .Click(Middle("SaveGameOverwrite", "YesButton"))
-      .Wait(8)
-      .Click(Middle("SaveGameOverwrite", "YesButton"))
-      .WaitUntil(
-          "saved", [] { return !ScreenShown("SaveGame") && !ScreenShown("InGameMenu"); }, 300)
-      .Wait(40)
-      .Do([&] { after = Squad::Now(); });
+      .Wait(10);
+  // The camera panned with the arrow keys until a tile the soldier can reach lies under Yes.
+  for (int i = 0; i < 40; ++i) {
+    player.OnlyIf([] { return !ReachableTileUnderYes(); },
+                  [&] {
+                    // The keys that bring the tile towards Yes, tapped.
+                    player
+                        .Do([&] {
+                          const auto [dx, dy] = YesToReachableTile();
+                          keys_.clear();
+                          if (std::abs(dx) >= 10) keys_.emplace_back(dx > 0 ? "Right" : "Left");
+                          if (std::abs(dy) >= 8) keys_.emplace_back(dy < 0 ? "Up" : "Down");
+                          for (const auto& k : keys_) hands_.Key(k, true);
+                        })
+                        .Wait(1)
+                        .Do([&] {
+                          for (const auto& k : keys_) hands_.Key(k, false);
+                        })
+                        .Wait(15);
+                  });
+  }
+  player.Wait(10).Do([&] { before = Squad::Now(); });
+  for (std::size_t i = 0; i < kStrays.size(); ++i) {
+    const int stray = kStrays[i];
+    OpenMenu(player);
+    player.Click(Middle("InGameMenu", "SaveButton"))
+        .WaitUntil(
+            "the save page", [] { return ScreenShown("SaveGame"); }, 60)
+        .Wait(5)
+        .Click(Middle("SaveGame", "Save1Button"))
+        .WaitUntil(
+            "the overwrite question", [] { return ScreenShown("SaveGameOverwrite"); }, 60)
+        .Wait(5)
+        .Do([&] { asked = true; })
+        // Yes, double-clicked: the second press two frames after the first.
+        .Click(Middle("SaveGameOverwrite", "YesButton"))
+        .Wait(1)
+        .Click([stray] {
+          const auto [x, y] = Middle("SaveGameOverwrite", "YesButton")();
+          return std::make_pair(x + stray, y + stray / 2);
+        })
+        .WaitUntil(
+            "saved", [] { return !ScreenShown("SaveGame") && !ScreenShown("InGameMenu"); }, 300)
+        .Wait(40)
+        .Do([&, i] { after[i] = Squad::Now(); });
+  }
+  // Where Yes was, a click once the question is long gone picks a target: the double clicks
+  // could have.
+  player.Click(Middle("SaveGameOverwrite", "YesButton")).Wait(10).Do([&] {
+    live = Squad::Now().moveTarget;
+  });
   Run(player);
   EXPECT_TRUE(asked);
-  ExpectUnchanged(before, after, "after the double click");
+  for (std::size_t i = 0; i < kStrays.size(); ++i) {
+    ExpectUnchanged(before, after[i],
+                    "after the double click, " + std::to_string(kStrays[i]) + " pixels off");
+  }
+  EXPECT_TRUE(live) << "no tile the soldier reaches lies under Yes";
 }
 
 }  // namespace

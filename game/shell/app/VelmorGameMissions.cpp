@@ -295,6 +295,10 @@ std::shared_ptr<VelmorMission> VelmorGame::ReallyLoadMission(const std::string& 
     DifficultyLevelSet = 0;
   }
   CurrentPlayer = turns::CreateMissionPlayers(1);
+  // The briefing starts closed, as at start-up: the mission's start script opens it by toggling it
+  // (a tutorial level opens it as it is read), and a briefing left open by the game before would
+  // be toggled shut.
+  VelmorMissionBriefing::Hide();
   try {
     CurrentLevel = CurrentMission->LoadLevel("");
     if (!CurrentLevel) {

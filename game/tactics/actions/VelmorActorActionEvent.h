@@ -75,6 +75,9 @@ class VelmorActorActionEvent {
 // view: updates the mover's line of sight when it starts, and is done in its first step.
 class VelmorActorLOSUpdateActionEvent : public VelmorActorActionEvent {
  public:
+  // How many soldiers the mover saw as the order was planned; -1 when not known.
+  int SeenWhenPlanned = -1;
+
   int Start(const std::shared_ptr<VelmorActor>& actor) override;
   int Update(const std::shared_ptr<VelmorActor>& /*actor*/, float /*dt*/) override { return 1; }
   int Skip(const std::shared_ptr<VelmorActor>& actor) override { return Start(actor); }

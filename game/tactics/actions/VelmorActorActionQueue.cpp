@@ -191,8 +191,11 @@ VelmorProspectiveActorState VelmorActorActionQueue::QueueStanceChange(int fromSt
   return next;
 }
 
-VelmorProspectiveActorState VelmorActorActionQueue::QueueLOSUpdate(const State& state) {
-  QueueAction(std::make_shared<VelmorActorLOSUpdateActionEvent>());
+VelmorProspectiveActorState VelmorActorActionQueue::QueueLOSUpdate(const State& state,
+                                                                   int seenWhenPlanned) {
+  auto event = std::make_shared<VelmorActorLOSUpdateActionEvent>();
+  event->SeenWhenPlanned = seenWhenPlanned;
+  QueueAction(event);
   return state.Clone();
 }
 

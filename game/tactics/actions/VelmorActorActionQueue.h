@@ -81,7 +81,8 @@ class VelmorActorActionQueue {
   static State QueueTurn(const ActorPtr& actor, int fromDirection, int toDirection, int turns,
                          const State& state);
   static State QueueStanceChange(int fromStance, int toStance, const State& state);
-  static State QueueLOSUpdate(const State& state);
+  // `seenWhenPlanned`: how many soldiers the mover saw as the order was planned (-1: not known).
+  static State QueueLOSUpdate(const State& state, int seenWhenPlanned = -1);
   // A trigger-zone update at that point of the plan.
   static State QueueTriggersUpdate(const State& state);
   // The action that plays the cutscene whose events the timeline holds (the actor is not used).

@@ -210,7 +210,8 @@ VelmorProspectiveActorState VelmorWalkPlanner::QueueSighting(const ActorPtr& act
   VelmorTutorialSystem::LOSInterruptionOccurs();
   // The enemies the prediction found willing to react fire first.
   const State next = VelmorPassiveAttackers::QueueAny(state, actor, 0);
-  return VelmorActorActionQueue::QueueLOSUpdate(next);
+  return VelmorActorActionQueue::QueueLOSUpdate(
+      next, actor ? static_cast<int>(actor->VisibleActors.size()) : -1);
 }
 
 VelmorProspectiveActorState VelmorWalkPlanner::BreakWalkIntoActions(

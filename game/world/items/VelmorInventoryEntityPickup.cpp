@@ -6,7 +6,10 @@
 #include <string>
 
 #include "engine/render/entities/Velmor3DMesh.h"
+#include "engine/render/graphics/VelmorGraphicsEngine.h"
+#include "foundation/tv3d65/core/CTVCollisionResult.h"
 #include "game/actors/VelmorActor.h"
+#include "game/actors/VelmorInventory.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/shell/content/VelmorFadingMessage.h"
 #include "game/tactics/VelmorMousePickController.h"
@@ -19,6 +22,7 @@
 #include "game/world/objects/VelmorOrderPreview.h"
 #include "game/world/objects/VelmorPickRef.h"
 #include "gui/gadgets/VelmorGUITextOverlay.h"
+#include "gui/input/VelmorMouseState.h"
 
 namespace {
 
@@ -57,6 +61,41 @@ void ShowUseCaption(VelmorInventoryEntity& item, const std::string& text) {
   item.UseTextOverlay->Show();
 }
 
+// How far above its tile's floor a pick may meet something and still count as meeting the floor
+// (the tile overlay, a flat item lying there): anything higher stands in front of the tile.
+constexpr float kFloorThickness = 0.1f;
+
+// The item that answers for a tile: the first its ground cells hold whose pick-up control is on.
+// Picking one up opens them all, so one caption is enough.
+const VelmorInventoryEntity* ItemAnsweringFor(const VelmorPathNode& node) {
+  for (int x = 0; x < VelmorInventory::Columns; ++x) {
+    for (int y = 0; y < VelmorInventory::Rows; ++y) {
+      const auto item = node.GroundInventory->GetEntity(x, y);
+      const auto& control = item ? item->UseMPController : nullptr;
+      if (control && control->Enabled == 1 && control->TempDisabled == 0) return item.get();
+    }
+  }
+  return nullptr;
+}
+
+// An item on the floor is drawn a few pixels across: the pointer anywhere over the floor of its
+// tile counts as over it, unless the pick met something standing on or before the tile there.
+bool PointerOnItsTile(const VelmorInventoryEntity& item, const Controller::Result& pick) {
+  if (item.Location != VelmorInventoryEntity::LOCATION_GROUNDSLOT) return false;
+  const std::shared_ptr<VelmorPathNode> node = item.LocationGroundPathNode.lock();
+  const auto& engine = VelmorGame::GraphicsEngine;
+  const auto& mouse = VelmorGame::MouseState;
+  VelmorPathSystem* paths = PathSystem();
+  if (!node || !node->GroundInventory || !engine || !mouse || !paths) return false;
+  if (ItemAnsweringFor(*node) != &item) return false;
+  const float floor = node->Y[0];
+  if (pick && pick->IsCollision() == 1 && pick->GetCollisionImpact().y > floor + kFloorThickness)
+    return false;
+  float x = 0.0f, y = floor, z = 0.0f;
+  engine->GetMousePickYPlaneIntersection(mouse->MX, mouse->MY, floor, x, z);
+  return paths->FindNode(x, y, z, 0) == node;
+}
+
 }  // namespace
 
 int VelmorInventoryEntity::CreateUseMousePickController() {
@@ -69,6 +108,12 @@ int VelmorInventoryEntity::CreateUseMousePickController() {
   mpc->SetOnEnterCallback(&VelmorInventoryEntity::ShowEntityUseInformationCallback);
   mpc->SetOnExitCallback(&VelmorInventoryEntity::HideEntityUseInformationCallback);
   mpc->SetOnClickCallback(&VelmorInventoryEntity::InventoryEntityGetsUsedCallback);
+  // Weak: the item owns its control.
+  mpc->OverReach = [item = std::weak_ptr<VelmorScriptableObject>(shared_from_this())](
+                       const Controller::Result& pick) {
+    const auto self = std::dynamic_pointer_cast<VelmorInventoryEntity>(item.lock());
+    return self && PointerOnItsTile(*self, pick);
+  };
   // The use mode's controls switch it on and off.
   mpc->Disable();
   UseMPController = std::move(mpc);

@@ -220,6 +220,40 @@ TEST_F(MousePickControllerTest, AnInterfaceGadgetBlocksThePointerUnlessBlockingI
   EXPECT_EQ(blocked->Over, 1);
 }
 
+TEST_F(MousePickControllerTest, AReachCountsThePointerOverWhereNoOtherControllerAnswersThePick) {
+  // A second box far off to the side, never under the pointer, whose controller reaches wherever
+  // its test says (an item answering over the floor of its tile).
+  auto aside = engine_->CreateBox(1, 1, 1, 0);
+  aside->SetPosition(40, 0, 5);
+  auto reacher = Make("Reacher", MPC::TESTTYPE_ACCURATE, aside);
+  std::vector<bool> asked;
+  reacher->OverReach = [&](const MPC::Result& pick) {
+    asked.push_back(pick && pick->IsCollision() == 1);
+    return true;
+  };
+  auto box = Make("Box");
+  // Over nothing: the reach holds.
+  Input(kOffX, kOffY, false);
+  MPC::UpdateAll();
+  EXPECT_EQ(reacher->Over, 1);
+  EXPECT_EQ(box->Over, 0);
+  // Over the box: the box's controller has the pick, the reach is not asked.
+  asked.clear();
+  Input(kOnX, kOnY, false);
+  MPC::UpdateAll();
+  EXPECT_EQ(box->Over, 1);
+  EXPECT_EQ(reacher->Over, 0);
+  EXPECT_TRUE(asked.empty());
+  // With the box's controller off the box answers no pick: the reach holds there too.
+  box->Disable();
+  MPC::UpdateAll();
+  EXPECT_EQ(reacher->Over, 1);
+  // An interface gadget under the pointer blocks the reach as it blocks a hit.
+  VelmorGame::MouseState->ObstructedByGUI = 1;
+  MPC::UpdateAll();
+  EXPECT_EQ(reacher->Over, 0);
+}
+
 TEST_F(MousePickControllerTest, PausesTemporarilyDisableEveryControllerAndGiveThemBack) {
   auto a = Make("A");
   auto b = Make("B");

@@ -306,6 +306,8 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
   // The body leaves the still scene for the instance of its scene of its own.
   void TakeOwnScene(Body* b);
   void PlaceRays(Body* b);
+  // Switches the body's curved shapes (in the ray scene) on or off.
+  void SwitchShapes(Body* b, bool on);
   void DropRays(Body* b);
 
   Impl();

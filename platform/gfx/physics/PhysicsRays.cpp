@@ -467,8 +467,9 @@ void PhysicsWorld::Impl::TakeOwnScene(Body* b) {
   b->rayInstance = std::exchange(b->rayOwnInstance, nullptr);
   b->rayInstanceId = std::exchange(b->rayOwnInstanceId, RTC_INVALID_GEOMETRY_ID);
   --rayDormant;
-  // Met by every ray from now on.
+  // Met by every ray from now on, switched as the body's other geometries are.
   rtcSetGeometryMask(b->rayInstance, ~0U);
+  if (!b->rayEnabled) rtcDisableGeometry(b->rayInstance);
 }
 
 void PhysicsWorld::Impl::BuildRays(Body* b) {
@@ -545,6 +546,8 @@ void PhysicsWorld::Impl::BuildRays(Body* b) {
 }
 
 void PhysicsWorld::Impl::BuildOwnScenes() {
+  // The bodies' first changes find their marks made.
+  rayStillPassedOver.resize(std::max(rayStillPassedOver.size(), rayStillBody.size()));
   std::vector<Vec3> triangles;
   for (Body* b : rayStillBody) {
     // A body of more than a quarter of the still scene builds the still scene again when it
@@ -581,12 +584,19 @@ void PhysicsWorld::Impl::DropOwnScene(Body* b) {
   b->rayOwn = nullptr;
 }
 
+void PhysicsWorld::Impl::SwitchShapes(Body* b, bool on) {
+  if (!b->rayShapes) return;
+  SetEnabled(b->rayShapes, on);
+  rayCommit = true;
+}
+
 void PhysicsWorld::Impl::PlaceRays(Body* b) {
   const btTransform& place = b->rigid->getWorldTransform();
   const bool enabled = b->collidable;
   bool moved = !(place == b->rayPlace);
   if (!moved && enabled == b->rayEnabled) return;
-  // Geometries new since the last placing are switched as the body is.
+  // Geometries new since the last placing (switched on, as the ray core makes them) are switched
+  // off with the body.
   bool fresh = !b->rayPlaced;
   // Changing the still scene would build it again whole. A prop of it that moves or is switched
   // after its first placing leaves it for the ray scene (its triangles there passed over); a
@@ -602,6 +612,7 @@ void PhysicsWorld::Impl::PlaceRays(Body* b) {
         rayStillOffCorners += b->rayCorners;
         b->rayStillOff = true;
         b->rayEnabled = false;
+        SwitchShapes(b, false);
         return;
       }
       if (enabled && b->rayStillOff) {
@@ -609,6 +620,7 @@ void PhysicsWorld::Impl::PlaceRays(Body* b) {
         rayStillOffCorners -= b->rayCorners;
         b->rayStillOff = false;
         b->rayEnabled = true;
+        SwitchShapes(b, true);
         return;
       }
     }
@@ -618,7 +630,7 @@ void PhysicsWorld::Impl::PlaceRays(Body* b) {
       return;
     }
     TakeOwnScene(b);
-    moved = fresh = true;
+    moved = true;  // the instance's placing committed
   }
   const bool switched = enabled != b->rayEnabled;
   b->rayPlaced = true;
@@ -637,7 +649,7 @@ void PhysicsWorld::Impl::PlaceRays(Body* b) {
     rtcCommitGeometry(b->rayFlat);
   }
   if (b->rayInstance && moved) SetInstancePlace(b->rayInstance, place);
-  if (fresh || switched) {
+  if (fresh ? !enabled : switched) {
     SetEnabled(b->rayShapes, enabled);
     SetEnabled(b->rayInstance, enabled);
     SetEnabled(b->rayFlat, enabled);

@@ -546,8 +546,10 @@ void PhysicsWorld::Impl::BuildRays(Body* b) {
 }
 
 void PhysicsWorld::Impl::BuildOwnScenes() {
-  // The bodies' first changes find their marks made.
+  // The bodies' first changes find their marks made and room for their passing over.
   rayStillPassedOver.resize(std::max(rayStillPassedOver.size(), rayStillBody.size()));
+  rayStillRetired.reserve(rayStillBody.size());
+  rayDormantRetired.reserve(rayStillBody.size());
   std::vector<Vec3> triangles;
   for (Body* b : rayStillBody) {
     // A body of more than a quarter of the still scene builds the still scene again when it

@@ -691,22 +691,25 @@ BENCHMARK(BM_LargeBodyFirstChange)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
-// A change after many moves: 500 more crates (props) on the same level, each moved once with a
-// ray after it (untimed), then further moves of those crates, each timed with the ray after it.
-// Beside it, the bare baseline: the two-level scene with the same 500 crates each a scene of its
-// own instanced in the top scene (the same changing bodies; a move writes a transform), the same
-// moves. Goal: "vs bare" at most 2. Both grow with the moved crates: each commit of a top scene
-// builds it again over all its instances (about 0.7 us each here).
-constexpr int kProps = 500;
+// A change after many moves: 500 (and 2,000) more crates (props) on the same level, each moved
+// once with a ray after it (untimed), then further moves of those crates, each timed with the ray
+// after it. Beside it, the bare baseline: the two-level scene with the same crates each a scene of
+// its own instanced in the top scene (the same changing bodies; a move writes a transform), the
+// same moves. Goal: "vs bare" at most 2 at every count. Both grow with the moved crates: each
+// commit of a top scene builds it again over all its instances (about 0.5-0.7 us each here).
 
-Crate PropPlace(int k, bool moved) {
-  const int columns = 25;
-  const float x = 8 + 4 * static_cast<float>(k % columns) + (moved ? 1.5f : 0);
-  const float z = 8 + 4.5f * static_cast<float>(k / columns) + (moved ? 1.5f : 0);
+// The k-th of `props` crates in rows over the level, or where it is moved to.
+Crate PropPlace(int k, int props, bool moved) {
+  const int columns = std::max(25, static_cast<int>(std::ceil(std::sqrt(props))));
+  const int rows = (props + columns - 1) / columns;
+  const float dx = std::min(4.0f, 100.0f / static_cast<float>(columns));
+  const float dz = std::min(4.5f, 100.0f / static_cast<float>(rows));
+  const float x = 8 + dx * static_cast<float>(k % columns) + (moved ? 1.5f : 0);
+  const float z = 8 + dz * static_cast<float>(k / columns) + (moved ? 1.5f : 0);
   return {x, z};
 }
 
-void EngineManyMoves(const LevelData& data, MoveTimes& t) {
+void EngineManyMoves(const LevelData& data, int count, MoveTimes& t) {
   auto physics = CTVPhysics::Create();
   physics->Initialize();
   const int ground = physics->CreateStaticMeshBody(data.ground);
@@ -717,46 +720,46 @@ void EngineManyMoves(const LevelData& data, MoveTimes& t) {
     physics->SetBodyPosition(b, c.x, Height(c.x, c.z), c.z);
   }
   std::vector<int> props;
-  for (int k = 0; k < kProps; ++k) {
-    const Crate c = PropPlace(k, false);
+  for (int k = 0; k < count; ++k) {
+    const Crate c = PropPlace(k, count, false);
     const int b = physics->CreateBody(0);
     physics->AddBox(b, MakeVector3(-0.5f, 0, -0.5f), MakeVector3(0.5f, 1.2f, 0.5f));
     physics->SetBodyPosition(b, c.x, Height(c.x, c.z), c.z);
     props.push_back(b);
   }
   physics->PrepareRays();
-  for (int k = 0; k < kProps; ++k) {
-    const Crate c = PropPlace(k, true);
+  for (int k = 0; k < count; ++k) {
+    const Crate c = PropPlace(k, count, true);
     physics->SetBodyPosition(props[static_cast<std::size_t>(k)], c.x, Height(c.x, c.z), c.z);
     physics->RayBlocked(RayEnd(data, k, false), RayEnd(data, k, true));
   }
   for (int k = 0; k < kMoves; ++k) {
-    const Crate c = PropPlace(k * 37 % kProps, false);
+    const Crate c = PropPlace(k * 37 % count, count, false);
     const double t0 = ThreadSeconds();
-    physics->SetBodyPosition(props[static_cast<std::size_t>(k * 37 % kProps)], c.x,
-                             Height(c.x, c.z), c.z);
+    physics->SetBodyPosition(props[static_cast<std::size_t>(k * 37 % count)], c.x, Height(c.x, c.z),
+                             c.z);
     t.hits[0] += physics->RayBlocked(RayEnd(data, k, false), RayEnd(data, k, true));
     t.moved.push_back(ThreadSeconds() - t0);
   }
 }
 
-void BareManyMoves(const LevelData& data, MoveTimes& t) {
-  BareTwoLevel scene(data.corners, kProps);
+void BareManyMoves(const LevelData& data, int count, MoveTimes& t) {
+  BareTwoLevel scene(data.corners, count);
   auto place = [&](int k, bool moved) {
-    const Crate c = PropPlace(k, moved);
+    const Crate c = PropPlace(k, count, moved);
     const float y = Height(c.x, c.z);
     const float lo[3] = {c.x - 0.5f, y, c.z - 0.5f}, hi[3] = {c.x + 0.5f, y + 1.2f, c.z + 0.5f};
     scene.Place(k, lo, hi);
   };
-  for (int k = 0; k < kProps; ++k) place(k, false);
+  for (int k = 0; k < count; ++k) place(k, false);
   scene.Any(data.rays[0].first, data.rays[0].second);
-  for (int k = 0; k < kProps; ++k) {
+  for (int k = 0; k < count; ++k) {
     place(k, true);
     scene.Any(RayEnd(data, k, false), RayEnd(data, k, true));
   }
   for (int k = 0; k < kMoves; ++k) {
     const double t0 = ThreadSeconds();
-    place(k * 37 % kProps, false);
+    place(k * 37 % count, false);
     t.hits[0] += scene.Any(RayEnd(data, k, false), RayEnd(data, k, true));
     t.moved.push_back(ThreadSeconds() - t0);
   }
@@ -764,24 +767,31 @@ void BareManyMoves(const LevelData& data, MoveTimes& t) {
 
 void BM_RayAfterManyMoves(benchmark::State& state) {
   const LevelData& data = Data();
+  const auto count = static_cast<int>(state.range(0));
   MoveTimes engine, bare;
   for (auto _ : state) {
     for (int round = 0; round < kRounds; ++round) {
-      EngineManyMoves(data, engine);
-      BareManyMoves(data, bare);
+      EngineManyMoves(data, count, engine);
+      BareManyMoves(data, count, bare);
     }
     state.SetIterationTime(Median(engine.moved));
   }
   if (engine.hits[0] != bare.hits[0])
     state.SkipWithError("the engine and the bare scene disagree on the rays");
   auto us = [](const std::vector<double>& v) { return Median(v) * 1e6; };
-  state.counters["triangles"] = data.triangles + 12 * (kCrates + kProps);
-  state.counters["moved props"] = kProps;
+  state.counters["triangles"] = data.triangles + 12 * (kCrates + count);
+  state.counters["moved props"] = count;
   state.counters["moved us"] = us(engine.moved);
   state.counters["bare moved us"] = us(bare.moved);
   state.counters["moved vs bare"] = Median(engine.moved) / Median(bare.moved);
 }
-BENCHMARK(BM_RayAfterManyMoves)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RayAfterManyMoves)
+    ->ArgName("props")
+    ->Arg(500)
+    ->Arg(2000)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

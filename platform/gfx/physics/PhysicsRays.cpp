@@ -550,12 +550,20 @@ void PhysicsWorld::Impl::BuildOwnScenes() {
   rayStillPassedOver.resize(std::max(rayStillPassedOver.size(), rayStillBody.size()));
   rayStillRetired.reserve(rayStillBody.size());
   rayDormantRetired.reserve(rayStillBody.size());
+  // The load builds again at most a quarter of the still scene's triangles, the smallest bodies
+  // first: a level of many detailed pieces would otherwise build all of them twice. A body of
+  // more than a quarter of the still scene builds the still scene again when it changes anyway
+  // (see LeaveStill); one beyond the quarter builds its scene at its first change.
+  std::vector<Body*> many;
+  for (Body* b : rayStillBody)
+    if (b && !b->rayStillPart && !b->rayOwn) many.push_back(b);
+  std::sort(many.begin(), many.end(),
+            [](const Body* a, const Body* b) { return a->rayCorners < b->rayCorners; });
+  std::size_t budget = rayStillCorners / 4;
   std::vector<Vec3> triangles;
-  for (Body* b : rayStillBody) {
-    // A body of more than a quarter of the still scene builds the still scene again when it
-    // changes (see LeaveStill): a scene of its own beside it would cost the load that build again
-    // for little.
-    if (!b || b->rayStillPart || b->rayOwn || 4 * b->rayCorners > rayStillCorners) continue;
+  for (Body* b : many) {
+    if (b->rayCorners > budget) break;
+    budget -= b->rayCorners;
     triangles.clear();
     StillTriangles(*b, triangles);
     if (triangles.empty()) continue;

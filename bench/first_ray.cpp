@@ -202,9 +202,9 @@ BENCHMARK(BM_FirstRay)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrose
 // processor time (the step itself is left out: Bullet's, not the rays'). Beside it, the bare
 // baseline: a two-level Embree scene of the same triangles (the ground and the crates that never
 // move in a scene of their own, robust and built once, instanced; each crate that moves and the
-// falling box a triangle geometry of its own in the top scene, dynamic and robust), the same
-// change written into it and the top scene committed, then the same ray. Goal: each "vs bare" at
-// most 2.
+// falling box a scene of its own, robust, instanced in the top scene, dynamic and robust), the
+// same change written into it (a new transform, or the instance switched) and the top scene
+// committed, then the same ray. Goal: each "vs bare" at most 2.
 constexpr int kMoves = 10;
 
 class BareTwoLevel {
@@ -236,19 +236,11 @@ class BareTwoLevel {
     rtcCommitGeometry(instance);
     rtcAttachGeometry(top_, instance);
     rtcReleaseGeometry(instance);
-    for (int b = 0; b < boxes; ++b) {
-      RTCGeometry box = rtcNewGeometry(device_, RTC_GEOMETRY_TYPE_TRIANGLE);
-      rtcSetNewGeometryBuffer(box, RTC_BUFFER_TYPE_VERTEX, 0, RTC_FORMAT_FLOAT3, 12, 36);
-      auto* bi = static_cast<unsigned*>(
-          rtcSetNewGeometryBuffer(box, RTC_BUFFER_TYPE_INDEX, 0, RTC_FORMAT_UINT3, 12, 12));
-      for (unsigned i = 0; i < 36; ++i) bi[i] = i;
-      boxes_.push_back(box);
-      rtcAttachGeometry(top_, box);
-    }
+    boxes_.resize(static_cast<std::size_t>(boxes));
   }
   ~BareTwoLevel() {
-    for (RTCGeometry box : boxes_) rtcReleaseGeometry(box);
     for (const Instance& piece : pieces_) {
+      if (!piece.geometry) continue;
       rtcReleaseGeometry(piece.geometry);
       rtcReleaseScene(piece.scene);
     }
@@ -259,15 +251,27 @@ class BareTwoLevel {
   BareTwoLevel(const BareTwoLevel&) = delete;
   BareTwoLevel& operator=(const BareTwoLevel&) = delete;
 
+  // The box [lo, hi]: its scene of its own (built at its first placing, or when its size changes)
+  // placed at lo. A move writes a transform, and the top scene's commit goes over instances, the
+  // cheapest kind of geometry for it to go over; triangle geometries of their own in the top scene
+  // cost it about three times as much each.
   void Place(int box, const float lo[3], const float hi[3]) {
-    RTCGeometry g = boxes_[static_cast<std::size_t>(box)];
-    BoxCorners(lo, hi, static_cast<float*>(rtcGetGeometryBufferData(g, RTC_BUFFER_TYPE_VERTEX, 0)));
-    rtcUpdateGeometryBuffer(g, RTC_BUFFER_TYPE_VERTEX, 0);
-    rtcCommitGeometry(g);
-    changed_ = true;
+    Box& b = boxes_[static_cast<std::size_t>(box)];
+    const float size[3] = {hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]};
+    if (b.piece < 0 || !std::equal(size, size + 3, b.size)) {
+      std::copy(size, size + 3, b.size);
+      const float origin[3] = {0, 0, 0};
+      std::vector<float> corners(108);
+      BoxCorners(origin, size, corners.data());
+      if (b.piece >= 0) RemovePiece(b.piece);
+      b.piece = AddPiece(corners, lo[0], lo[1], lo[2]);
+      return;
+    }
+    PlacePiece(b.piece, lo[0], lo[1], lo[2]);
   }
   void Switch(int box, bool on) {
-    RTCGeometry g = boxes_[static_cast<std::size_t>(box)];
+    RTCGeometry g =
+        pieces_[static_cast<std::size_t>(boxes_[static_cast<std::size_t>(box)].piece)].geometry;
     if (on)
       rtcEnableGeometry(g);
     else
@@ -316,8 +320,15 @@ class BareTwoLevel {
     rtcCommitGeometry(g);
     changed_ = true;
   }
+  // A piece destroyed: out of the top scene, its own scene given back.
   void RemovePiece(int piece) {
-    rtcDetachGeometry(top_, pieces_[static_cast<std::size_t>(piece)].id);
+    Instance& p = pieces_[static_cast<std::size_t>(piece)];
+    rtcDetachGeometry(top_, p.id);
+    if (p.geometry) {
+      rtcReleaseGeometry(p.geometry);
+      rtcReleaseScene(p.scene);
+    }
+    p.geometry = nullptr;
     changed_ = true;
   }
 
@@ -334,12 +345,16 @@ class BareTwoLevel {
  private:
   RTCDevice device_;
   RTCScene top_, still_;
-  std::vector<RTCGeometry> boxes_;
   struct Instance {
     RTCScene scene;
-    RTCGeometry geometry;
+    RTCGeometry geometry;  // none once removed
     unsigned id;
   };
+  struct Box {
+    int piece = -1;  // its instance and scene
+    float size[3] = {0, 0, 0};
+  };
+  std::vector<Box> boxes_;
   std::vector<Instance> pieces_;
   bool changed_ = true;
 };
@@ -492,7 +507,9 @@ BENCHMARK(BM_RayAfterMove)->Iterations(1)->UseManualTime()->Unit(benchmark::kMic
 // the ray after it, in this thread's processor time, on a fresh load per round. Beside it, the bare
 // baseline: the two-level Embree scene above, each piece a scene of its own built once and
 // instanced in the top scene; the same change made to its instance (a new transform, disabled, or
-// detached) and the top scene committed, then the same ray. Goal: each "vs bare" at most 2.
+// detached with its scene given back) and the top scene committed, then the same ray. Goal: each
+// "vs bare" at most 2. "prepare ms" is the engine's PrepareRays on that level (with the pieces'
+// own scenes built beside the still scene), "bare build ms" the bare scene's whole build.
 constexpr int kPieceColumns = 40, kPieceRows = 30;
 constexpr float kPieceWidth = 6, kPieceHeight = 3;
 
@@ -545,7 +562,7 @@ std::pair<cTV_3DVECTOR, cTV_3DVECTOR> AcrossPiece(int p) {
 }
 
 struct PieceTimes {
-  std::vector<double> first, second, later;
+  std::vector<double> first, second, later, prepare;
   int hits[3] = {0, 0, 0};
 };
 
@@ -577,7 +594,9 @@ void EnginePieceChanges(const LevelData& data, const Piece& piece, Change change
     pieces[p] = physics->CreateStaticMeshBody(piece.mesh);
     physics->SetBodyPosition(pieces[p], at.x, Height(at.x, at.z), at.z);
   }
+  const double t0 = ThreadSeconds();
   physics->PrepareRays();
+  t.prepare.push_back(ThreadSeconds() - t0);
   physics->RayBlocked(data.rays[0].first, data.rays[0].second);
   const auto ray = [&](const auto& r) { return physics->RayBlocked(r.first, r.second); };
   TimeFirstChanges(
@@ -595,19 +614,21 @@ void EnginePieceChanges(const LevelData& data, const Piece& piece, Change change
       ray, t);
   // A later change of the first piece: moved back (switched on again); a destroyed piece has none.
   if (change == Change::kDestroyed) return;
-  const double t0 = ThreadSeconds();
+  const double t1 = ThreadSeconds();
   if (change == Change::kSwitched) physics->SetBodyCollidable(pieces[0], 1);
   const Place& at = kPiecePlaces[0];
   physics->SetBodyPosition(pieces[0], at.x, Height(at.x, at.z), at.z);
   t.hits[2] += ray(AcrossPiece(0));
-  t.later.push_back(ThreadSeconds() - t0);
+  t.later.push_back(ThreadSeconds() - t1);
 }
 
 void BarePieceChanges(const LevelData& data, const Piece& piece, Change change, PieceTimes& t) {
+  const double t0 = ThreadSeconds();
   BareTwoLevel scene(data.corners, 0);
   for (const Place& at : kPiecePlaces)
     scene.AddPiece(piece.corners, at.x, Height(at.x, at.z), at.z);
   scene.Any(data.rays[0].first, data.rays[0].second);
+  t.prepare.push_back(ThreadSeconds() - t0);
   const auto ray = [&](const auto& r) { return scene.Any(r.first, r.second); };
   TimeFirstChanges(
       [&](int p) {
@@ -622,12 +643,12 @@ void BarePieceChanges(const LevelData& data, const Piece& piece, Change change, 
       },
       ray, t);
   if (change == Change::kDestroyed) return;
-  const double t0 = ThreadSeconds();
+  const double t1 = ThreadSeconds();
   if (change == Change::kSwitched) scene.SwitchPiece(0, true);
   const Place& at = kPiecePlaces[0];
   scene.PlacePiece(0, at.x, Height(at.x, at.z), at.z);
   t.hits[2] += ray(AcrossPiece(0));
-  t.later.push_back(ThreadSeconds() - t0);
+  t.later.push_back(ThreadSeconds() - t1);
 }
 
 void BM_LargeBodyFirstChange(benchmark::State& state) {
@@ -648,6 +669,8 @@ void BM_LargeBodyFirstChange(benchmark::State& state) {
   auto us = [](const std::vector<double>& v) { return Median(v) * 1e6; };
   state.counters["triangles"] = data.triangles + 12 * kCrates + 2 * piece.triangles;
   state.counters["piece triangles"] = piece.triangles;
+  state.counters["prepare ms"] = Median(engine.prepare) * 1e3;
+  state.counters["bare build ms"] = Median(bare.prepare) * 1e3;
   state.counters["first us"] = us(engine.first);
   state.counters["bare first us"] = us(bare.first);
   state.counters["first vs bare"] = Median(engine.first) / Median(bare.first);
@@ -668,21 +691,25 @@ BENCHMARK(BM_LargeBodyFirstChange)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
-// A change after many moves: 500 more crates (props) on the same level, each moved once with a
-// ray after it (untimed), then further moves of those crates, each timed with the ray after it.
-// Beside it, the bare baseline: the two-level scene with the same 500 crates as geometries of
-// their own in the top scene (the same changing bodies), the same moves. Goal: "vs bare" at
-// most 2.
-constexpr int kProps = 500;
+// A change after many moves: 500 (and 2,000) more crates (props) on the same level, each moved
+// once with a ray after it (untimed), then further moves of those crates, each timed with the ray
+// after it. Beside it, the bare baseline: the two-level scene with the same crates each a scene of
+// its own instanced in the top scene (the same changing bodies; a move writes a transform), the
+// same moves. Goal: "vs bare" at most 2 at every count. Both grow with the moved crates: each
+// commit of a top scene builds it again over all its instances (about 0.5-0.7 us each here).
 
-Crate PropPlace(int k, bool moved) {
-  const int columns = 25;
-  const float x = 8 + 4 * static_cast<float>(k % columns) + (moved ? 1.5f : 0);
-  const float z = 8 + 4.5f * static_cast<float>(k / columns) + (moved ? 1.5f : 0);
+// The k-th of `props` crates in rows over the level, or where it is moved to.
+Crate PropPlace(int k, int props, bool moved) {
+  const int columns = std::max(25, static_cast<int>(std::ceil(std::sqrt(props))));
+  const int rows = (props + columns - 1) / columns;
+  const float dx = std::min(4.0f, 100.0f / static_cast<float>(columns));
+  const float dz = std::min(4.5f, 100.0f / static_cast<float>(rows));
+  const float x = 8 + dx * static_cast<float>(k % columns) + (moved ? 1.5f : 0);
+  const float z = 8 + dz * static_cast<float>(k / columns) + (moved ? 1.5f : 0);
   return {x, z};
 }
 
-void EngineManyMoves(const LevelData& data, MoveTimes& t) {
+void EngineManyMoves(const LevelData& data, int count, MoveTimes& t) {
   auto physics = CTVPhysics::Create();
   physics->Initialize();
   const int ground = physics->CreateStaticMeshBody(data.ground);
@@ -693,46 +720,46 @@ void EngineManyMoves(const LevelData& data, MoveTimes& t) {
     physics->SetBodyPosition(b, c.x, Height(c.x, c.z), c.z);
   }
   std::vector<int> props;
-  for (int k = 0; k < kProps; ++k) {
-    const Crate c = PropPlace(k, false);
+  for (int k = 0; k < count; ++k) {
+    const Crate c = PropPlace(k, count, false);
     const int b = physics->CreateBody(0);
     physics->AddBox(b, MakeVector3(-0.5f, 0, -0.5f), MakeVector3(0.5f, 1.2f, 0.5f));
     physics->SetBodyPosition(b, c.x, Height(c.x, c.z), c.z);
     props.push_back(b);
   }
   physics->PrepareRays();
-  for (int k = 0; k < kProps; ++k) {
-    const Crate c = PropPlace(k, true);
+  for (int k = 0; k < count; ++k) {
+    const Crate c = PropPlace(k, count, true);
     physics->SetBodyPosition(props[static_cast<std::size_t>(k)], c.x, Height(c.x, c.z), c.z);
     physics->RayBlocked(RayEnd(data, k, false), RayEnd(data, k, true));
   }
   for (int k = 0; k < kMoves; ++k) {
-    const Crate c = PropPlace(k * 37 % kProps, false);
+    const Crate c = PropPlace(k * 37 % count, count, false);
     const double t0 = ThreadSeconds();
-    physics->SetBodyPosition(props[static_cast<std::size_t>(k * 37 % kProps)], c.x,
-                             Height(c.x, c.z), c.z);
+    physics->SetBodyPosition(props[static_cast<std::size_t>(k * 37 % count)], c.x, Height(c.x, c.z),
+                             c.z);
     t.hits[0] += physics->RayBlocked(RayEnd(data, k, false), RayEnd(data, k, true));
     t.moved.push_back(ThreadSeconds() - t0);
   }
 }
 
-void BareManyMoves(const LevelData& data, MoveTimes& t) {
-  BareTwoLevel scene(data.corners, kProps);
+void BareManyMoves(const LevelData& data, int count, MoveTimes& t) {
+  BareTwoLevel scene(data.corners, count);
   auto place = [&](int k, bool moved) {
-    const Crate c = PropPlace(k, moved);
+    const Crate c = PropPlace(k, count, moved);
     const float y = Height(c.x, c.z);
     const float lo[3] = {c.x - 0.5f, y, c.z - 0.5f}, hi[3] = {c.x + 0.5f, y + 1.2f, c.z + 0.5f};
     scene.Place(k, lo, hi);
   };
-  for (int k = 0; k < kProps; ++k) place(k, false);
+  for (int k = 0; k < count; ++k) place(k, false);
   scene.Any(data.rays[0].first, data.rays[0].second);
-  for (int k = 0; k < kProps; ++k) {
+  for (int k = 0; k < count; ++k) {
     place(k, true);
     scene.Any(RayEnd(data, k, false), RayEnd(data, k, true));
   }
   for (int k = 0; k < kMoves; ++k) {
     const double t0 = ThreadSeconds();
-    place(k * 37 % kProps, false);
+    place(k * 37 % count, false);
     t.hits[0] += scene.Any(RayEnd(data, k, false), RayEnd(data, k, true));
     t.moved.push_back(ThreadSeconds() - t0);
   }
@@ -740,24 +767,31 @@ void BareManyMoves(const LevelData& data, MoveTimes& t) {
 
 void BM_RayAfterManyMoves(benchmark::State& state) {
   const LevelData& data = Data();
+  const auto count = static_cast<int>(state.range(0));
   MoveTimes engine, bare;
   for (auto _ : state) {
     for (int round = 0; round < kRounds; ++round) {
-      EngineManyMoves(data, engine);
-      BareManyMoves(data, bare);
+      EngineManyMoves(data, count, engine);
+      BareManyMoves(data, count, bare);
     }
     state.SetIterationTime(Median(engine.moved));
   }
   if (engine.hits[0] != bare.hits[0])
     state.SkipWithError("the engine and the bare scene disagree on the rays");
   auto us = [](const std::vector<double>& v) { return Median(v) * 1e6; };
-  state.counters["triangles"] = data.triangles + 12 * (kCrates + kProps);
-  state.counters["moved props"] = kProps;
+  state.counters["triangles"] = data.triangles + 12 * (kCrates + count);
+  state.counters["moved props"] = count;
   state.counters["moved us"] = us(engine.moved);
   state.counters["bare moved us"] = us(bare.moved);
   state.counters["moved vs bare"] = Median(engine.moved) / Median(bare.moved);
 }
-BENCHMARK(BM_RayAfterManyMoves)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RayAfterManyMoves)
+    ->ArgName("props")
+    ->Arg(500)
+    ->Arg(2000)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -98,10 +98,11 @@ struct Body {
   // test against convex shapes is approximate. A body that moves (mass, movable) has its analytic
   // shapes as one user geometry and its triangles (meshes, flat hulls) in a scene of their own
   // placed by an instance, so that a step only moves them. A body that stays where it is put has
-  // its triangles, boxes and hulls as one triangle geometry in world space (the level's meshes in
-  // the still scene, the props in the ray scene itself): they then cost a ray what a bare triangle
-  // scene does, with no placing to undo and no callback per box. Only its curved shapes stay user
-  // geometry.
+  // its triangles, boxes and hulls as triangles: in world space as one geometry of the still scene
+  // while it stays as the level loaded it (they then cost a ray what a bare triangle scene does,
+  // with no placing to undo and no callback per box), in a scene of their own placed by an
+  // instance once it has left the still scene or was made after it. Only its curved shapes stay
+  // user geometry.
   struct RayPart {
     RayShape shape;
     btTransform local;    // shape space -> body space
@@ -138,11 +139,18 @@ struct Body {
   bool rayPlaced = false;  // placed once since the last build
   // A body of many triangles switched off where it stands in the still scene: passed over there.
   bool rayStillOff = false;
-  // A still body of many triangles that is moved or switched on or off after its first placing
-  // goes back to the instance, which a move or a switch does not rebuild.
-  bool rayMovesOften = false;
-  // Whether the body belongs in the world-space form now.
-  bool RayStill() const { return (staticMesh || mass <= 0 || !movable) && !rayMovesOften; }
+  // Left the still scene (moved, or switched where it could not be passed over): it keeps the
+  // instance from then on, which a move or a switch does not rebuild.
+  bool rayLeftStill = false;
+  // A still body of many triangles in the still scene has its triangles also in a scene of their
+  // own, in its own space, built with the still scene and instanced in the ray scene where it
+  // stands, masked out of every ray: its first change then only places that instance and lets
+  // rays meet it, as later ones do, instead of building the scene then.
+  RTCScene rayOwn = nullptr;
+  RTCGeometry rayOwnInstance = nullptr;
+  unsigned rayOwnInstanceId = RTC_INVALID_GEOMETRY_ID;
+  // Whether the body has its boxes and hulls as triangles (the still form).
+  bool RayStill() const { return staticMesh || mass <= 0 || !movable; }
 };
 
 struct Joint {
@@ -243,11 +251,14 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
   // commit of a scene goes over each of its geometries' triangles again, so a crate moved or a
   // door switched beside a million triangles of ground in the same scene would cost a full build.
   // Here a prop that moves, is switched or goes leaves its triangles in the still scene, passed
-  // over by its filter, and takes its place in the ray scene; a body of many triangles that does
-  // is passed over too while the passed-over triangles are a quarter of the scene at most (beyond
-  // that it builds the still scene again), and takes an instance of its own. Bodies made once the
-  // still scene holds the level (`rayStillSealed`) go to the ray scene, those of many triangles as
-  // an instance of their own; once none of the level is left in it (the level taken down body by
+  // over by its filter, and takes its place in the ray scene as an instance of a scene of its own
+  // (each commit of the ray scene goes over all its geometries again, and an instance costs it
+  // about a third of what a geometry of triangles does, so that hundreds of moved props keep a
+  // change cheap); a body of many triangles that does is passed over too while the passed-over
+  // triangles are a quarter of the scene at most (beyond that it builds the still scene again),
+  // and takes an instance of the scene of its own built beside the still scene (`rayOwn`). Bodies
+  // made once the still scene holds the level (`rayStillSealed`) go to the ray scene as an
+  // instance of their own; once none of the level is left in it (the level taken down body by
   // body, as the game does between missions), the next level's bodies go to it again. Two scenes
   // side by side rather than the still one instanced in the other: no placing to undo on every ray,
   // and a level that nothing has changed costs a ray one scene, as a bare one does.
@@ -258,6 +269,12 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
   int rayStillGeometries = 0;  // attached to the still scene, passed over ones too
   int rayStillLive = 0;        // attached to the still scene and not passed over
   int rayGeometries = 0;       // attached to the ray scene
+  int rayDormant = 0;          // of them, instances of scenes of their own masked out (rayOwn)
+  // Masked-out instances of bodies gone or changed, detached when the ray scene is next built:
+  // no ray meets them meanwhile.
+  std::vector<std::pair<unsigned, RTCGeometry>> rayDormantRetired;
+  // Whether a ray has anything to meet in the ray scene.
+  bool RaySceneLive() const { return rayGeometries > rayDormant; }
   // Passed-over parts, detached when the still scene is next built.
   std::vector<std::pair<unsigned, std::unique_ptr<physics::StillPart>>> rayStillRetired;
   // Passed-over bodies of many triangles, by geometry identity (the rays' filter reads it while
@@ -280,7 +297,17 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
   void StartRays();
   void EndRays();
   void BuildRays(Body* b);
+  // Builds the scenes of their own of the still scene's bodies of many triangles (see rayOwn).
+  void BuildOwnScenes();
+  void DropOwnScene(Body* b);
+  // Takes the body's triangles out of the still scene (passed over, or detached and the scene
+  // built again).
+  void LeaveStill(Body* b);
+  // The body leaves the still scene for the instance of its scene of its own.
+  void TakeOwnScene(Body* b);
   void PlaceRays(Body* b);
+  // Switches the body's curved shapes (in the ray scene) on or off.
+  void SwitchShapes(Body* b, bool on);
   void DropRays(Body* b);
 
   Impl();

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "platform/gfx/physics/PhysicsImpl.h"
 
@@ -271,9 +272,45 @@ void PartOccluded(const RTCOccludedFunctionNArguments* args) {
   ray->tfar = -std::numeric_limits<float>::infinity();
 }
 
-// Rewriting and rebuilding many triangles on every move would cost more than the instance saves;
-// a still body of more corners than this lies in the still scene.
+// A still body of more corners than this is passed over in the still scene by the rays' filter
+// once it changes, and has a scene of its own built beside the still scene; a prop of fewer has
+// a filter of its own there (see StillFilter).
 constexpr std::size_t kMovingCorners = 3 * 256;
+
+// The triangles of a body's scene of its own, given by their corners in its space: robust and of
+// high quality, as the still scene is.
+RTCScene OwnScene(const std::vector<Vec3>& corners) {
+  const RTCDevice device = RayDevice();
+  RTCGeometry mesh = rtcNewGeometry(device, RTC_GEOMETRY_TYPE_TRIANGLE);
+  auto* v = static_cast<float*>(rtcSetNewGeometryBuffer(
+      mesh, RTC_BUFFER_TYPE_VERTEX, 0, RTC_FORMAT_FLOAT3, 3 * sizeof(float), corners.size()));
+  auto* index = static_cast<unsigned*>(rtcSetNewGeometryBuffer(
+      mesh, RTC_BUFFER_TYPE_INDEX, 0, RTC_FORMAT_UINT3, 3 * sizeof(unsigned), corners.size() / 3));
+  for (std::size_t i = 0; i < corners.size(); ++i) {
+    index[i] = static_cast<unsigned>(i);
+    v[3 * i] = corners[i].x;
+    v[3 * i + 1] = corners[i].y;
+    v[3 * i + 2] = corners[i].z;
+  }
+  rtcSetGeometryBuildQuality(mesh, RTC_BUILD_QUALITY_HIGH);
+  rtcCommitGeometry(mesh);
+  RTCScene scene = rtcNewScene(device);
+  // Exact on shared edges, as the world's own scenes are.
+  rtcSetSceneFlags(scene, RTC_SCENE_FLAG_ROBUST);
+  rtcSetSceneBuildQuality(scene, RTC_BUILD_QUALITY_HIGH);
+  rtcAttachGeometry(scene, mesh);
+  rtcReleaseGeometry(mesh);
+  rtcCommitScene(scene);
+  return scene;
+}
+
+// A still body's triangles (its meshes, boxes and hulls) in its own space.
+void StillTriangles(const Body& b, std::vector<Vec3>& out) {
+  const btCompoundShape& compound = *b.compound;
+  RayShape curved;
+  for (int i = 0; i < compound.getNumChildShapes(); ++i)
+    ShapeOf(*compound.getChildShape(i), compound.getChildTransform(i), true, curved, out);
+}
 
 // Attaches `g` to `scene`, noting its body by the identity it gets there.
 unsigned Attach(RTCScene scene, std::vector<Body*>& bodies, RTCGeometry g, Body* b) {
@@ -314,6 +351,15 @@ StillContext StillQuery(const PhysicsWorld::Impl& w) {
   return still;
 }
 
+void SetInstancePlace(RTCGeometry instance, const btTransform& place) {
+  const btMatrix3x3& m = place.getBasis();
+  const btVector3& t = place.getOrigin();
+  const float xfm[12] = {m[0][0], m[1][0], m[2][0], m[0][1], m[1][1], m[2][1],
+                         m[0][2], m[1][2], m[2][2], t.x(),   t.y(),   t.z()};
+  rtcSetGeometryTransform(instance, 0, RTC_FORMAT_FLOAT3X4_COLUMN_MAJOR, xfm);
+  rtcCommitGeometry(instance);
+}
+
 void SetEnabled(RTCGeometry g, bool on) {
   if (!g) return;
   if (on)
@@ -337,6 +383,7 @@ void PhysicsWorld::Impl::StartRays() {
 }
 
 void PhysicsWorld::Impl::EndRays() {
+  for (const auto& retired : rayDormantRetired) rtcReleaseGeometry(retired.second);
   rtcReleaseScene(rayScene);
   rtcReleaseScene(rayStill);
 }
@@ -369,6 +416,14 @@ void PhysicsWorld::Impl::DropRays(Body* b) {
   };
   drop(b->rayShapes, b->rayShapesId);
   drop(b->rayInstance, b->rayInstanceId);
+  LeaveStill(b);
+  if (b->rayTriangles) rtcReleaseScene(b->rayTriangles);
+  b->rayTriangles = nullptr;
+  DropOwnScene(b);
+  b->rayParts.clear();
+}
+
+void PhysicsWorld::Impl::LeaveStill(Body* b) {
   if (b->rayFlat && b->rayInStill) {
     // Switched off where it stood: its passed-over triangles are now those of a body gone.
     if (b->rayStillOff) rayStillOffCorners -= b->rayCorners;
@@ -401,13 +456,20 @@ void PhysicsWorld::Impl::DropRays(Body* b) {
   }
   b->rayInStill = false;
   b->rayStillPart.reset();
-  drop(b->rayFlat, b->rayFlatId);
   b->rayLocal.clear();
   b->rayMeshes.clear();
   b->rayCorners = 0;
-  if (b->rayTriangles) rtcReleaseScene(b->rayTriangles);
-  b->rayTriangles = nullptr;
-  b->rayParts.clear();
+}
+
+void PhysicsWorld::Impl::TakeOwnScene(Body* b) {
+  LeaveStill(b);
+  b->rayTriangles = std::exchange(b->rayOwn, nullptr);
+  b->rayInstance = std::exchange(b->rayOwnInstance, nullptr);
+  b->rayInstanceId = std::exchange(b->rayOwnInstanceId, RTC_INVALID_GEOMETRY_ID);
+  --rayDormant;
+  // Met by every ray from now on, switched as the body's other geometries are.
+  rtcSetGeometryMask(b->rayInstance, ~0U);
+  if (!b->rayEnabled) rtcDisableGeometry(b->rayInstance);
 }
 
 void PhysicsWorld::Impl::BuildRays(Body* b) {
@@ -415,6 +477,9 @@ void PhysicsWorld::Impl::BuildRays(Body* b) {
   b->rayRebuild = false;
   b->rayFlatForm = b->RayStill();
   b->rayPlaced = false;
+  // A still body made once the level is in the still scene, or that has left it, takes an
+  // instance: joining the still scene would build it again whole.
+  const bool inStill = b->rayFlatForm && !rayStillSealed && !b->rayLeftStill;
   std::vector<Vec3> triangles;
   std::size_t meshCorners = 0;
   const btCompoundShape& compound = *b->compound;
@@ -422,7 +487,7 @@ void PhysicsWorld::Impl::BuildRays(Body* b) {
     RayPart part;
     part.local = compound.getChildTransform(i);
     const btCollisionShape& child = *compound.getChildShape(i);
-    if (b->rayFlatForm && child.getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE) {
+    if (inStill && child.getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE) {
       // Read again from Bullet's copy at every placing (WriteStillCorners), not kept twice.
       const btStridingMeshInterface& mesh =
           *static_cast<const btBvhTriangleMeshShape&>(child).getMeshInterface();
@@ -444,78 +509,109 @@ void PhysicsWorld::Impl::BuildRays(Body* b) {
     b->rayShapesId = Attach(*this, b->rayShapes, b);
   }
   const std::size_t corners = triangles.size() + meshCorners;
-  // A still body of many triangles made once the level is in the still scene (a mesh a script
-  // places in play) takes an instance of its own: joining the still scene would build it again
-  // whole.
-  if (b->rayFlatForm && rayStillSealed && corners > kMovingCorners) {
-    b->rayMovesOften = true;
-    BuildRays(b);
-    return;
-  }
-  if (corners > 0) {
+  if (inStill && corners > 0) {
     const std::size_t n = corners / 3;
     RTCGeometry mesh = rtcNewGeometry(device, RTC_GEOMETRY_TYPE_TRIANGLE);
-    auto* v = static_cast<float*>(rtcSetNewGeometryBuffer(
-        mesh, RTC_BUFFER_TYPE_VERTEX, 0, RTC_FORMAT_FLOAT3, 3 * sizeof(float), corners));
+    rtcSetNewGeometryBuffer(mesh, RTC_BUFFER_TYPE_VERTEX, 0, RTC_FORMAT_FLOAT3, 3 * sizeof(float),
+                            corners);
     auto* index = static_cast<unsigned*>(rtcSetNewGeometryBuffer(
         mesh, RTC_BUFFER_TYPE_INDEX, 0, RTC_FORMAT_UINT3, 3 * sizeof(unsigned), n));
     for (std::size_t i = 0; i < corners; ++i) index[i] = static_cast<unsigned>(i);
-    // The world-space form has its corners written by the placing below, every one of them.
-    if (!b->rayFlatForm)
-      for (std::size_t i = 0; i < triangles.size(); ++i) {
-        v[3 * i] = triangles[i].x;
-        v[3 * i + 1] = triangles[i].y;
-        v[3 * i + 2] = triangles[i].z;
-      }
+    // The corners are written by the placing below, every one of them.
     rtcSetGeometryBuildQuality(mesh, RTC_BUILD_QUALITY_HIGH);
-    if (b->rayFlatForm) {
-      b->rayLocal = std::move(triangles);
-      b->rayCorners = corners;
-      b->rayFlat = mesh;
-      b->rayInStill = !rayStillSealed;
-      if (b->rayInStill && corners <= kMovingCorners) {
-        b->rayStillPart = std::make_unique<StillPart>();
-        rtcSetGeometryUserData(mesh, b->rayStillPart.get());
-        rtcSetGeometryIntersectFilterFunction(mesh, &StillFilter);
-        rtcSetGeometryOccludedFilterFunction(mesh, &StillFilter);
-      }
-      if (b->rayInStill) {
-        b->rayFlatId = Attach(rayStill, rayStillBody, mesh, b);
-        ++rayStillGeometries;
-        ++rayStillLive;
-        rayStillCorners += corners;
-      } else {
-        b->rayFlatId = Attach(*this, mesh, b);
-      }
-    } else {
-      rtcCommitGeometry(mesh);
-      b->rayTriangles = rtcNewScene(device);
-      // Exact on shared edges, as the world's own scene is.
-      rtcSetSceneFlags(b->rayTriangles, RTC_SCENE_FLAG_ROBUST);
-      rtcSetSceneBuildQuality(b->rayTriangles, RTC_BUILD_QUALITY_HIGH);
-      rtcAttachGeometry(b->rayTriangles, mesh);
-      rtcReleaseGeometry(mesh);
-      rtcCommitScene(b->rayTriangles);
-      b->rayInstance = rtcNewGeometry(device, RTC_GEOMETRY_TYPE_INSTANCE);
-      rtcSetGeometryInstancedScene(b->rayInstance, b->rayTriangles);
-      rtcSetGeometryTimeStepCount(b->rayInstance, 1);
-      b->rayInstanceId = Attach(*this, b->rayInstance, b);
+    b->rayLocal = std::move(triangles);
+    b->rayCorners = corners;
+    b->rayFlat = mesh;
+    b->rayInStill = true;
+    if (corners <= kMovingCorners) {
+      b->rayStillPart = std::make_unique<StillPart>();
+      rtcSetGeometryUserData(mesh, b->rayStillPart.get());
+      rtcSetGeometryIntersectFilterFunction(mesh, &StillFilter);
+      rtcSetGeometryOccludedFilterFunction(mesh, &StillFilter);
     }
+    b->rayFlatId = Attach(rayStill, rayStillBody, mesh, b);
+    ++rayStillGeometries;
+    ++rayStillLive;
+    rayStillCorners += corners;
+  } else if (corners > 0) {
+    b->rayTriangles = OwnScene(triangles);
+    b->rayInstance = rtcNewGeometry(device, RTC_GEOMETRY_TYPE_INSTANCE);
+    rtcSetGeometryInstancedScene(b->rayInstance, b->rayTriangles);
+    rtcSetGeometryTimeStepCount(b->rayInstance, 1);
+    b->rayInstanceId = Attach(*this, b->rayInstance, b);
   }
   // Placed afresh whatever the cached placing says.
   b->rayPlace.getOrigin().setValue(std::numeric_limits<float>::quiet_NaN(), 0, 0);
   PlaceRays(b);
 }
 
+void PhysicsWorld::Impl::BuildOwnScenes() {
+  // The bodies' first changes find their marks made and room for their passing over.
+  rayStillPassedOver.resize(std::max(rayStillPassedOver.size(), rayStillBody.size()));
+  rayStillRetired.reserve(rayStillBody.size());
+  rayDormantRetired.reserve(rayStillBody.size());
+  // The load builds again at most a quarter of the still scene's triangles, the smallest bodies
+  // first: a level of many detailed pieces would otherwise build all of them twice. A body of
+  // more than a quarter of the still scene builds the still scene again when it changes anyway
+  // (see LeaveStill); one beyond the quarter builds its scene at its first change.
+  std::vector<Body*> many;
+  for (Body* b : rayStillBody)
+    if (b && !b->rayStillPart && !b->rayOwn) many.push_back(b);
+  std::sort(many.begin(), many.end(),
+            [](const Body* a, const Body* b) { return a->rayCorners < b->rayCorners; });
+  std::size_t budget = rayStillCorners / 4;
+  std::vector<Vec3> triangles;
+  for (Body* b : many) {
+    if (b->rayCorners > budget) break;
+    budget -= b->rayCorners;
+    triangles.clear();
+    StillTriangles(*b, triangles);
+    if (triangles.empty()) continue;
+    b->rayOwn = OwnScene(triangles);
+    // Masked out (every ray's mask is all ones), not switched off: the ray scene is built with it
+    // where the body stands, so that its first change only places it and builds the ray scene
+    // again over what it already holds, as a bare two-level scene does.
+    b->rayOwnInstance = rtcNewGeometry(RayDevice(), RTC_GEOMETRY_TYPE_INSTANCE);
+    rtcSetGeometryInstancedScene(b->rayOwnInstance, b->rayOwn);
+    rtcSetGeometryTimeStepCount(b->rayOwnInstance, 1);
+    rtcSetGeometryMask(b->rayOwnInstance, 0);
+    SetInstancePlace(b->rayOwnInstance, b->rayPlace);
+    b->rayOwnInstanceId = Attach(*this, b->rayOwnInstance, b);
+    ++rayDormant;
+    rayCommit = true;
+  }
+}
+
+void PhysicsWorld::Impl::DropOwnScene(Body* b) {
+  // The instance holds the scene until it is detached.
+  if (b->rayOwnInstance) {
+    rayGeometryBody[b->rayOwnInstanceId] = nullptr;
+    rayDormantRetired.emplace_back(b->rayOwnInstanceId, b->rayOwnInstance);
+    b->rayOwnInstance = nullptr;
+    b->rayOwnInstanceId = RTC_INVALID_GEOMETRY_ID;
+  }
+  if (b->rayOwn) rtcReleaseScene(b->rayOwn);
+  b->rayOwn = nullptr;
+}
+
+void PhysicsWorld::Impl::SwitchShapes(Body* b, bool on) {
+  if (!b->rayShapes) return;
+  SetEnabled(b->rayShapes, on);
+  rayCommit = true;
+}
+
 void PhysicsWorld::Impl::PlaceRays(Body* b) {
   const btTransform& place = b->rigid->getWorldTransform();
   const bool enabled = b->collidable;
-  const bool moved = !(place == b->rayPlace);
+  bool moved = !(place == b->rayPlace);
   if (!moved && enabled == b->rayEnabled) return;
+  // Geometries new since the last placing (switched on, as the ray core makes them) are switched
+  // off with the body.
+  bool fresh = !b->rayPlaced;
   // Changing the still scene would build it again whole. A prop of it that moves or is switched
   // after its first placing leaves it for the ray scene (its triangles there passed over); a
-  // body of many triangles leaves it the same way (see DropRays) and takes the instance from
-  // then on.
+  // body of many triangles leaves it the same way (see LeaveStill) and takes the instance from
+  // then on, that of its scene of its own when it has one (see BuildOwnScenes).
   if (b->rayPlaced && b->rayInStill) {
     // A body of many triangles switched off where it stands stays in the still scene, passed over
     // while it is off (within the passed-over quarter), and is taken back when switched on.
@@ -526,6 +622,7 @@ void PhysicsWorld::Impl::PlaceRays(Body* b) {
         rayStillOffCorners += b->rayCorners;
         b->rayStillOff = true;
         b->rayEnabled = false;
+        SwitchShapes(b, false);
         return;
       }
       if (enabled && b->rayStillOff) {
@@ -533,13 +630,19 @@ void PhysicsWorld::Impl::PlaceRays(Body* b) {
         rayStillOffCorners -= b->rayCorners;
         b->rayStillOff = false;
         b->rayEnabled = true;
+        SwitchShapes(b, true);
         return;
       }
     }
-    if (!b->rayStillPart) b->rayMovesOften = true;
-    BuildRays(b);
-    return;
+    b->rayLeftStill = true;
+    if (!b->rayOwn) {
+      BuildRays(b);
+      return;
+    }
+    TakeOwnScene(b);
+    moved = true;  // the instance's placing committed
   }
+  const bool switched = enabled != b->rayEnabled;
   b->rayPlaced = true;
   b->rayPlace = place;
   b->rayEnabled = enabled;
@@ -555,17 +658,12 @@ void PhysicsWorld::Impl::PlaceRays(Body* b) {
     rtcUpdateGeometryBuffer(b->rayFlat, RTC_BUFFER_TYPE_VERTEX, 0);
     rtcCommitGeometry(b->rayFlat);
   }
-  if (b->rayInstance && moved) {
-    const btMatrix3x3& m = place.getBasis();
-    const btVector3& t = place.getOrigin();
-    const float xfm[12] = {m[0][0], m[1][0], m[2][0], m[0][1], m[1][1], m[2][1],
-                           m[0][2], m[1][2], m[2][2], t.x(),   t.y(),   t.z()};
-    rtcSetGeometryTransform(b->rayInstance, 0, RTC_FORMAT_FLOAT3X4_COLUMN_MAJOR, xfm);
-    rtcCommitGeometry(b->rayInstance);
+  if (b->rayInstance && moved) SetInstancePlace(b->rayInstance, place);
+  if (fresh ? !enabled : switched) {
+    SetEnabled(b->rayShapes, enabled);
+    SetEnabled(b->rayInstance, enabled);
+    SetEnabled(b->rayFlat, enabled);
   }
-  SetEnabled(b->rayShapes, enabled);
-  SetEnabled(b->rayInstance, enabled);
-  SetEnabled(b->rayFlat, enabled);
   if (b->rayInStill)
     rayStillCommit = true;
   else
@@ -595,9 +693,18 @@ void PhysicsWorld::Impl::SyncRays() {
     rayStillRetiredCorners = 0;
     rtcCommitScene(rayStill);
     rayStillCommit = false;
+    const bool sealing = !rayStillSealed && rayStillLive > 0;
     rayStillSealed = rayStillSealed || rayStillLive > 0;
+    if (sealing) BuildOwnScenes();
   }
   if (rayCommit) {
+    for (const auto& [id, instance] : rayDormantRetired) {
+      rtcDetachGeometry(rayScene, id);
+      rtcReleaseGeometry(instance);
+    }
+    rayGeometries -= static_cast<int>(rayDormantRetired.size());
+    rayDormant -= static_cast<int>(rayDormantRetired.size());
+    rayDormantRetired.clear();
     rtcCommitScene(rayScene);
     rayCommit = false;
   }
@@ -658,7 +765,7 @@ PhysicsRayHit PhysicsWorld::RayCast(const Vec3& from, const Vec3& to) const {
   context.filter = nullptr;
   rh.hit.geomID = RTC_INVALID_GEOMETRY_ID;
   rh.hit.instID[0] = RTC_INVALID_GEOMETRY_ID;
-  if (impl_->rayGeometries > 0) {
+  if (impl_->RaySceneLive()) {
     rtcInitIntersectContext(&context);
     rtcIntersect1(impl_->rayScene, &context, &rh);
   }
@@ -693,7 +800,7 @@ bool PhysicsWorld::RayBlocked(const Vec3& from, const Vec3& to) const {
   RTCRay ray{};
   Segment(from, to).Write(ray);
   rtcOccluded1(impl_->rayStill, &context, &ray);
-  if (ray.tfar < 0 || impl_->rayGeometries == 0) return ray.tfar < 0;
+  if (ray.tfar < 0 || !impl_->RaySceneLive()) return ray.tfar < 0;
   rtcInitIntersectContext(&context);
   rtcOccluded1(impl_->rayScene, &context, &ray);
   return ray.tfar < 0;

@@ -689,7 +689,8 @@ TEST(PhysicsRays, ChangesBetweenRaysAnswerAsAWorldBuiltAfresh) {
 // switched off and on, moved while off, destroyed and made in play after the level was prepared:
 // after each change every ray answers as a world built afresh with each body where it now stands
 // does. The ground then moves too (most of the level: the level's triangles are laid out again),
-// and the pieces change once more.
+// and the pieces change once more. One wall carries a ball (a curved shape beside its triangles):
+// switched off where it stands, its ball goes with it.
 TEST(PhysicsRays, LargeBodiesChangedBetweenRaysAnswerAsAWorldBuiltAfresh) {
   const MeshGeometry terrain = Terrain();
   // A wall 6 wide and 3 high of 12 x 15 cells (360 triangles), bulging a little, in its own frame.
@@ -708,11 +709,13 @@ TEST(PhysicsRays, LargeBodiesChangedBetweenRaysAnswerAsAWorldBuiltAfresh) {
     Vec3 at;
     bool on = true;
     bool exists = true;
+    bool ball = false;  // a ball of radius 1 in front of the wall
   };
   std::vector<Placing> now{{false, {0, 0, 0}},
                            {true, {5, Height(5, 10), 10}},
                            {true, {15, Height(15, 18), 18}},
-                           {true, {8, Height(8, 22), 22}}};
+                           {true, {8, Height(8, 22), 22}},
+                           {true, {20, Height(20, 6), 6}, true, true, true}};
   // The bodies that exist, made in order; ids[i] is body i's, -1 for one destroyed.
   auto build = [&](PhysicsWorld& w, const std::vector<Placing>& bodies) {
     std::vector<int> ids;
@@ -722,6 +725,7 @@ TEST(PhysicsRays, LargeBodiesChangedBetweenRaysAnswerAsAWorldBuiltAfresh) {
         continue;
       }
       ids.push_back(w.CreateStaticMeshBody(p.wall ? wall : terrain, Mat4::Identity()));
+      if (p.ball) w.AddSphere(ids.back(), 1, Translation({3, 1.5f, -1.5f}));
       w.SetPosition(ids.back(), p.at);
       w.SetCollidable(ids.back(), p.on);
     }
@@ -739,6 +743,8 @@ TEST(PhysicsRays, LargeBodiesChangedBetweenRaysAnswerAsAWorldBuiltAfresh) {
   };
   const Change changes[] = {
       {"a wall moved", 1, Change::kMove, {6, 1, 12}},
+      {"the wall with a ball switched off", 4, Change::kOff, {}},
+      {"the wall with a ball switched on", 4, Change::kOn, {}},
       {"another wall switched off", 2, Change::kOff, {}},
       {"a third wall destroyed", 3, Change::kDestroy, {}},
       {"the second switched on", 2, Change::kOn, {}},
@@ -746,7 +752,8 @@ TEST(PhysicsRays, LargeBodiesChangedBetweenRaysAnswerAsAWorldBuiltAfresh) {
       {"the second moved while off", 2, Change::kMove, {16, 0.5f, 20}},
       {"the second switched on where it now stands", 2, Change::kOn, {}},
       {"the first moved again", 1, Change::kMove, {10, 0.5f, 14}},
-      {"a wall made in play", 4, Change::kMake, {12, 0, 8}},
+      {"the wall with a ball moved", 4, Change::kMove, {19, 1, 8}},
+      {"a wall made in play", 5, Change::kMake, {12, 0, 8}},
       {"the ground moved", 0, Change::kMove, {0.5f, -0.25f, 0.25f}},
       {"the second moved", 2, Change::kMove, {14, 1, 16}},
       {"the first switched off", 1, Change::kOff, {}},
@@ -782,8 +789,15 @@ TEST(PhysicsRays, LargeBodiesChangedBetweenRaysAnswerAsAWorldBuiltAfresh) {
     const auto index = [](const std::vector<int>& in, int id) {
       return std::find(in.begin(), in.end(), id) - in.begin();
     };
-    for (int r = 0; r < 300; ++r) {
-      const Vec3 from{pos(rng), up(rng), pos(rng)}, to{pos(rng), up(rng), pos(rng)};
+    // Random rays, then a few through the ball's middle from around it.
+    const Vec3 ball = now[4].at + Vec3{3, 1.5f, -1.5f};
+    for (int r = 0; r < 306; ++r) {
+      Vec3 from{pos(rng), up(rng), pos(rng)}, to{pos(rng), up(rng), pos(rng)};
+      if (r >= 300) {
+        const float a = static_cast<float>(r) * 1.1f;
+        from = ball + Vec3{4 * std::cos(a), 0.5f, 4 * std::sin(a)};
+        to = ball + (ball - from);
+      }
       const PhysicsRayHit a = live.RayCast(from, to), b = fresh.RayCast(from, to);
       SCOPED_TRACE(r);
       ASSERT_EQ(a.hit, b.hit);

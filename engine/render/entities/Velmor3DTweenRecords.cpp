@@ -2,7 +2,14 @@
 
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/render/entities/Velmor3DEntity.h"
 #include "foundation/tv3d65/core/CTVMathLibrary.h"
@@ -30,6 +37,49 @@ unsigned Differing(const Velmor3DPose& shown, const Velmor3DPose& next, bool sca
   if (!Same(shown.Rotation, next.Rotation)) parts |= Kind::kRotation;
   if (scale && !Same(shown.Scale, next.Scale)) parts |= Kind::kScale;
   return parts;
+}
+
+// A pose's position, rotation and scale lie side by side as a transform's values do, so that the
+// steps on meshes and actors compare and copy the three at once (DifferingValues, CopyValues).
+static_assert(std::is_standard_layout_v<Velmor3DPose> && offsetof(Velmor3DPose, Rotation) == 12 &&
+                  offsetof(Velmor3DPose, Scale) == 28 &&
+                  sizeof(Velmor3DPose) == platform::gfx::TransformValues::kValueBytes,
+              "a pose is laid out as a transform's values");
+
+// The parts of two sets of values laid out as a pose that differ, bit for bit (as Differing with
+// the scale).
+[[gnu::always_inline]] inline unsigned DifferingValues(const void* a, const void* b) {
+  const auto* x = static_cast<const char*>(a);
+  const auto* y = static_cast<const char*>(b);
+  // Bit k: float k of the ten is the same in both.
+#if defined(__SSE2__)
+  const auto lanes = [](const char* p, const char* q) {
+    return static_cast<unsigned>(_mm_movemask_ps(
+        _mm_castsi128_ps(_mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)),
+                                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(q))))));
+  };
+  const unsigned tail = static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(
+      _mm_cmpeq_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(x + 32)),
+                      _mm_loadl_epi64(reinterpret_cast<const __m128i*>(y + 32))))));
+  const unsigned same = lanes(x, y) | (lanes(x + 16, y + 16) << 4) | (tail << 8);
+#else
+  std::uint32_t u[10], v[10];
+  std::memcpy(u, x, sizeof u);
+  std::memcpy(v, y, sizeof v);
+  unsigned same = 0;
+  for (unsigned k = 0; k < 10; ++k) same |= (u[k] == v[k] ? 1u : 0u) << k;
+#endif
+  unsigned parts = 0;
+  if ((same & 0x007u) != 0x007u) parts |= Kind::kPosition;
+  if ((same & 0x078u) != 0x078u) parts |= Kind::kRotation;
+  if ((same & 0x380u) != 0x380u) parts |= Kind::kScale;
+  return parts;
+}
+
+// Position, rotation and scale of a transform's values into a pose.
+[[gnu::always_inline]] inline void CopyValues(Velmor3DPose& to,
+                                              const platform::gfx::TransformValues& from) {
+  std::memcpy(static_cast<void*>(&to), from.ValueBytes(), sizeof to);
 }
 
 unsigned AllParts(bool scale) {
@@ -88,9 +138,13 @@ void CopyParts(Velmor3DPose& to, const Velmor3DPose& from, bool scale) {
     if (!Reached(s)) return false;
     if (const platform::gfx::TransformValues* t = s.target.Transform; s.known != 0 || t) {
       // The transform itself is what the record takes as shown from now on.
-      p.TweenTo.Position = FromGfx(t->Position());
-      p.TweenTo.Rotation = FromGfx(t->Rotation());
-      if (scale) p.TweenTo.Scale = FromGfx(t->Scale());
+      if (s.known != 0) {
+        CopyValues(p.TweenTo, *t);
+      } else {
+        p.TweenTo.Position = FromGfx(t->Position());
+        p.TweenTo.Rotation = FromGfx(t->Rotation());
+        if (scale) p.TweenTo.Scale = FromGfx(t->Scale());
+      }
       s.target.Seen = t->LastChange();
       return true;
     }
@@ -115,7 +169,9 @@ Velmor3DTweenRecords::ShownValues(Slot& s) {
 [[gnu::always_inline]] inline unsigned Velmor3DTweenRecords::DifferingFromShown(
     Slot& s, const Velmor3DPose& next, bool scale) {
   const platform::gfx::TransformValues* t = ShownValues(s);
-  if (s.known == 0 && !t) return Differing(s.shown, next, scale);
+  // A known kind scales.
+  if (s.known != 0) return DifferingValues(t->ValueBytes(), &next);
+  if (!t) return Differing(s.shown, next, scale);
   unsigned parts = 0;
   if (!Same(FromGfx(t->Position()), next.Position)) parts |= Kind::kPosition;
   if (!Same(FromGfx(t->Rotation()), next.Rotation)) parts |= Kind::kRotation;
@@ -126,7 +182,8 @@ Velmor3DTweenRecords::ShownValues(Slot& s) {
 [[gnu::always_inline]] inline void Velmor3DTweenRecords::CopyShown(Slot& s, Velmor3DPose& to,
                                                                    bool scale) {
   const platform::gfx::TransformValues* t = ShownValues(s);
-  if (s.known == 0 && !t) return CopyParts(to, s.shown, scale);
+  if (s.known != 0) return CopyValues(to, *t);
+  if (!t) return CopyParts(to, s.shown, scale);
   to.Position = FromGfx(t->Position());
   to.Rotation = FromGfx(t->Rotation());
   if (scale) to.Scale = FromGfx(t->Scale());
@@ -354,42 +411,44 @@ template <std::uint8_t kKnown>
 // So is a record that is settled and learns again that its object has not changed since it last
 // saw it (as every step's own check would), from its target and mark alone: a step in which a few
 // entities moved does not visit the records of the many that did not.
+[[gnu::always_inline]] inline bool Velmor3DTweenRecords::PassOver(std::size_t i,
+                                                                  std::uint64_t idle) {
+  if ((marks_[i] & kSettled) == 0) return false;
+  if (marks_[i] == idle) return true;
+  // A current stamp is only ever given by a kind's Reach, together with what it found, and a
+  // record's Seen is not 0 only while its target has a transform (Reach, Write and ReadInto).
+  const Velmor3DTweenTarget& t = targets_[i];
+  if (t.Seen != 0 && t.Stamp == stamp_ && *t.Change == t.Seen) {
+    marks_[i] = idle;
+    return true;
+  }
+  return false;
+}
+
 template <class Step>
 int Velmor3DTweenRecords::Walk(bool skipSettled, Step step) {
-  constexpr std::size_t kPrefetchAhead = 8;
   BeginWalk();
   // The mark of a record that is settled and knows its object, as a value: every store to a mark
   // or a count (all 64-bit) would otherwise have the epoch read again.
   std::uint64_t idle = (epoch_ << 1) | kSettled;
+  // Read again only after an entity's own virtual member, the one step that may add or remove
+  // records (the marks: eight bytes each, where a record's count costs a division).
+  std::size_t count = marks_.size();
   int visited = 0;
-  for (std::size_t i = 0; i < records_.size(); ++i, ++visited) {
-    // The records are contiguous, the transforms they reach are not: ask for the transform of a
-    // record a few places ahead while this one is worked on, for writing (a record that did not
-    // settle is written back by both the capture's start and the tween), unless no step will read
-    // or write it there (the record settled and its transform has not changed since the record
-    // saw it). A stale address is harmless here: a prefetch never faults, and the change counts
-    // live in pool blocks that are never freed.
-    if (const std::size_t ahead = i + kPrefetchAhead;
-        ahead < records_.size() && marks_[ahead] != idle) {
-      const Velmor3DTweenTarget& t = targets_[ahead];
-      if ((marks_[ahead] & kSettled) == 0 || !t.Change || *t.Change != t.Seen)
-        __builtin_prefetch(t.Transform, 1);
-    }
-    if (skipSettled && (marks_[i] & kSettled) != 0) {
-      if (marks_[i] == idle) continue;
-      // A current stamp is only ever given by a kind's Reach, together with what it found, and a
-      // record's Seen is not 0 only while its target has a transform (Reach, Write and ReadInto).
-      const Velmor3DTweenTarget& t = targets_[i];
-      if (t.Seen != 0 && t.Stamp == stamp_ && *t.Change == t.Seen) {
-        marks_[i] = idle;
-        continue;
-      }
-    }
+  // No prefetch of the transforms ahead: the records of entities made one after another reach
+  // transforms laid side by side (see platform::gfx::TransformValues), which the processor streams
+  // itself; looking ahead cost each walk some fourteen instructions a record, more than it saved
+  // at 1,000 to 100,000 moving entities.
+  for (std::size_t i = 0; i < count; ++i, ++visited) {
+    if (skipSettled && PassOver(i, idle)) continue;
     // An entity's own virtual member may bracket a step on its own record as a walk, which moves
-    // the epoch on.
+    // the epoch on, and may add or remove records.
     const bool ownMember = !HasKind(i);
     step(i);
-    if (ownMember) idle = (epoch_ << 1) | kSettled;
+    if (ownMember) {
+      idle = (epoch_ << 1) | kSettled;
+      count = marks_.size();
+    }
   }
   EndWalk();
   return visited;

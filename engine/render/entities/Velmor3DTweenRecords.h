@@ -216,6 +216,9 @@ class Velmor3DTweenRecords {
   // plainFraction: f is finite and 0 or more.
   template <std::uint8_t kKnown>
   void TweenAs(std::size_t index, float f, bool plainFraction);
+  // A walk passes the record at `index` over: settled, and it knows its object or learns again
+  // that its object has not changed since it last saw it (see Walk).
+  bool PassOver(std::size_t index, std::uint64_t idle);
 
   static bool Knows(const Slot& s) { return (s.mark >> 1) == s.epoch; }
   static void Learn(Slot& s) { s.mark = (s.epoch << 1) | (s.mark & kSettled); }

@@ -12,6 +12,7 @@
 // attachment point itself (out: world matrix; false: use the parent's own world matrix). A parent
 // that no longer exists counts as none; parent chains longer than 64 (cycles) are cut there.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/gfx/core/ObjectTable.h"
@@ -48,6 +49,10 @@ class alignas(64) TransformValues {
   const Vec3& Position() const { return position_; }
   const Quat& Rotation() const { return rotation_; }
   const Vec3& Scale() const { return scale_; }
+  // Position, rotation and scale lie first, side by side, in that order: ten floats, 40 bytes (held
+  // in SceneTransform.cpp), so that a walk over many transforms compares and copies them at once.
+  static constexpr std::size_t kValueBytes = 40;
+  const void* ValueBytes() const { return this; }
   // The change count at this transform's last change (or its adoption by a table, so an adopted
   // transform's is never 0): it holds what it held while this stays the same.
   std::uint64_t LastChange() const { return *lastChange_; }

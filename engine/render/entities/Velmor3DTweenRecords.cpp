@@ -82,6 +82,19 @@ static_assert(std::is_standard_layout_v<Velmor3DPose> && offsetof(Velmor3DPose, 
   std::memcpy(static_cast<void*>(&to), from.ValueBytes(), sizeof to);
 }
 
+// Every component of a equal to b's (as floats: 0 and -0 alike, a NaN never).
+[[gnu::always_inline]] inline bool EqualRotations(const cTV_3DQUATERNION& a,
+                                                  const cTV_3DQUATERNION& b) {
+#if defined(__SSE2__)
+  float x[4], y[4];
+  std::memcpy(x, &a, sizeof x);
+  std::memcpy(y, &b, sizeof y);
+  return _mm_movemask_ps(_mm_cmpeq_ps(_mm_loadu_ps(x), _mm_loadu_ps(y))) == 0xF;
+#else
+  return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
+#endif
+}
+
 unsigned AllParts(bool scale) {
   return Kind::kPosition | Kind::kRotation | (scale ? Kind::kScale : 0u);
 }
@@ -112,6 +125,12 @@ void CopyParts(Velmor3DPose& to, const Velmor3DPose& from, bool scale) {
     if (parts & Kind::kRotation) s.shown.Rotation = pose.Rotation;
     if (s.Has(kScale) && (parts & Kind::kScale)) s.shown.Scale = pose.Scale;
     s.target.Seen = 0;
+    return true;
+  }
+  if (s.known != 0) {
+    // The parts left out hold the same bits already (or all are written): the three at once.
+    if (parts != 0) t->SetValueBytes(&pose);
+    s.target.Seen = t->LastChange();
     return true;
   }
   if (!s.Has(kScale)) parts &= ~Kind::kScale;
@@ -365,7 +384,7 @@ template <std::uint8_t kKnown>
   cTV_3DQUATERNION to = p.TweenTo.Rotation;
   const cTV_3DQUATERNION toBefore = to;
   bool turning = true;
-  if (from.x == to.x && from.y == to.y && from.z == to.z && from.w == to.w) {
+  if (EqualRotations(from, to)) {
     // Most entities do not turn during a step: the slerp of a rotation with itself is itself.
     if (normalise) maths.TVQuaternionNormalize(to, to);
     from = to;

@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/gfx/core/ObjectTable.h"
 #include "platform/gfx/math/GfxMath.h"
@@ -69,6 +70,14 @@ class alignas(64) TransformValues {
   }
   void SetScale(const Vec3& s) {
     scale_ = s;
+    Moved();
+  }
+  // Position, rotation and scale at once from ten floats laid out as ValueBytes, as one change.
+  void SetValueBytes(const void* bytes) {
+    const auto* b = static_cast<const unsigned char*>(bytes);
+    std::memcpy(&position_, b, sizeof position_);
+    std::memcpy(&rotation_, b + sizeof position_, sizeof rotation_);
+    std::memcpy(&scale_, b + sizeof position_ + sizeof rotation_, sizeof scale_);
     Moved();
   }
   // The parts given (not null) at once, as one change: a walk that moves and turns many objects

@@ -9,6 +9,7 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#include <xmmintrin.h>
 #endif
 
 #include "engine/render/entities/Velmor3DEntity.h"
@@ -94,6 +95,91 @@ static_assert(std::is_standard_layout_v<Velmor3DPose> && offsetof(Velmor3DPose, 
   return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
 #endif
 }
+
+#if defined(__SSE2__)
+// Four records' tweens at once, one in each lane of a vector: the same operations, in the same
+// order, as the record-at-a-time arithmetic (GfxMath's Lerp, Normalize and Slerp), each correctly
+// rounded as there, so each lane holds the bits that arithmetic gives its record.
+namespace four {
+
+using V = __m128;
+
+// The four floats at `offset` bytes into each of *p[0..3], turned so that out[c] holds float c of
+// each record in lane k.
+template <class T>
+[[gnu::always_inline]] inline void Load4(T* const* p, std::size_t offset, V out[4]) {
+  V r[4];
+  for (int k = 0; k < 4; ++k)
+    r[k] =
+        _mm_loadu_ps(reinterpret_cast<const float*>(reinterpret_cast<const char*>(p[k]) + offset));
+  _MM_TRANSPOSE4_PS(r[0], r[1], r[2], r[3]);
+  for (int c = 0; c < 4; ++c) out[c] = r[c];
+}
+
+// The same for two floats.
+template <class T>
+[[gnu::always_inline]] inline void Load2(T* const* p, std::size_t offset, V out[2]) {
+  V r[4];
+  for (int k = 0; k < 4; ++k)
+    r[k] = _mm_castpd_ps(
+        _mm_load_sd(reinterpret_cast<const double*>(reinterpret_cast<const char*>(p[k]) + offset)));
+  _MM_TRANSPOSE4_PS(r[0], r[1], r[2], r[3]);
+  out[0] = r[0], out[1] = r[1];
+}
+
+// The other way: float c of record k from lane k of in[c].
+template <class T>
+[[gnu::always_inline]] inline void Store4(T* const* p, std::size_t offset, const V in[4]) {
+  V r[4] = {in[0], in[1], in[2], in[3]};
+  _MM_TRANSPOSE4_PS(r[0], r[1], r[2], r[3]);
+  for (int k = 0; k < 4; ++k)
+    _mm_storeu_ps(reinterpret_cast<float*>(reinterpret_cast<char*>(p[k]) + offset), r[k]);
+}
+
+template <class T>
+[[gnu::always_inline]] inline void Store2(T* const* p, std::size_t offset, const V in[2]) {
+  V r[4] = {in[0], in[1], _mm_setzero_ps(), _mm_setzero_ps()};
+  _MM_TRANSPOSE4_PS(r[0], r[1], r[2], r[3]);
+  for (int k = 0; k < 4; ++k)
+    _mm_storel_pi(reinterpret_cast<__m64*>(reinterpret_cast<char*>(p[k]) + offset), r[k]);
+}
+
+// Per lane: `yes` where the mask is set, else `no`.
+[[gnu::always_inline]] inline V Pick(V mask, V yes, V no) {
+  return _mm_or_ps(_mm_and_ps(mask, yes), _mm_andnot_ps(mask, no));
+}
+
+[[gnu::always_inline]] inline V Lerp(V a, V b, V t) {
+  return _mm_add_ps(a, _mm_mul_ps(_mm_sub_ps(b, a), t));
+}
+
+struct Quat4 {
+  V x, y, z, w;
+};
+
+[[gnu::always_inline]] inline V Dot(const Quat4& a, const Quat4& b) {
+  return _mm_add_ps(
+      _mm_add_ps(_mm_add_ps(_mm_mul_ps(a.x, b.x), _mm_mul_ps(a.y, b.y)), _mm_mul_ps(a.z, b.z)),
+      _mm_mul_ps(a.w, b.w));
+}
+
+// Normalize: a length of exactly 1 keeps the rotation, a length of 0 gives the identity.
+[[gnu::always_inline]] inline Quat4 Normalize(const Quat4& q) {
+  const V d = Dot(q, q);
+  const V one = _mm_set1_ps(1.0f), zero = _mm_setzero_ps();
+  const V keep = _mm_cmpeq_ps(d, one);
+  // Mostly so: a rotation normalised in the last tween is normalised already.
+  if (_mm_movemask_ps(keep) == 0xF) return q;
+  const V l = _mm_sqrt_ps(d);
+  const V identity = _mm_cmpeq_ps(l, zero);
+  const auto part = [&](V c, V identityPart) {
+    return Pick(keep, c, Pick(identity, identityPart, _mm_div_ps(c, l)));
+  };
+  return {part(q.x, zero), part(q.y, zero), part(q.z, zero), part(q.w, one)};
+}
+
+}  // namespace four
+#endif
 
 unsigned AllParts(bool scale) {
   return Kind::kPosition | Kind::kRotation | (scale ? Kind::kScale : 0u);
@@ -370,26 +456,33 @@ template <std::uint8_t kKnown>
 [[gnu::always_inline]] inline void Velmor3DTweenRecords::TweenAs(std::size_t index, float f,
                                                                  bool plainFraction) {
   Slot s = At(index, kKnown);
-  Velmor3DTweenPoses& p = s.p;
   // plainFraction: f is finite and 0 or more, and a lerp between equal values gives the same value
   // for every such fraction.
   if (Settled(s) && plainFraction && Refresh(s)) return;
+  Tweened t;
+  TweenArithmetic(s, f, t);
+  TweenShow(s, plainFraction, t);
+}
+
+[[gnu::always_inline]] inline void Velmor3DTweenRecords::TweenArithmetic(Slot& s, float f,
+                                                                         Tweened& out) const {
+  Velmor3DTweenPoses& p = s.p;
   const bool scale = s.Has(kScale);
   const bool normalise = s.Has(kNormalise);
   CTVMathLibrary& maths = *maths_;
-  Velmor3DPose result;
+  Velmor3DPose& result = out.result;
   maths.TVVec3Lerp(result.Position, p.TweenFrom.Position, p.TweenTo.Position, f);
   // Worked on as locals and stored once (stores read back at once stall, as in ReadInto).
   cTV_3DQUATERNION from = p.TweenFrom.Rotation;
   cTV_3DQUATERNION to = p.TweenTo.Rotation;
   const cTV_3DQUATERNION toBefore = to;
-  bool turning = true;
+  out.turning = true;
   if (EqualRotations(from, to)) {
     // Most entities do not turn during a step: the slerp of a rotation with itself is itself.
     if (normalise) maths.TVQuaternionNormalize(to, to);
     from = to;
     result.Rotation = to;
-    turning = false;
+    out.turning = false;
   } else {
     if (normalise) {
       maths.TVQuaternionNormalize(from, from);
@@ -399,15 +492,94 @@ template <std::uint8_t kKnown>
   }
   p.TweenFrom.Rotation = from;
   p.TweenTo.Rotation = to;
+  out.toKept = Same(toBefore, to);
   if (scale) maths.TVVec3Lerp(result.Scale, p.TweenFrom.Scale, p.TweenTo.Scale, f);
+}
+
+[[gnu::always_inline]] inline bool Velmor3DTweenRecords::TweenArithmetic4(const std::size_t* at,
+                                                                          float f, Tweened* out) {
+#if defined(__SSE2__)
+  using four::V;
+  for (int k = 0; k < 4; ++k)
+    if ((flags_[at[k]] & kNormalise) == 0) return false;
+  Velmor3DTweenPoses* const p[4] = {&poses_[at[0]], &poses_[at[1]], &poses_[at[2]], &poses_[at[3]]};
+  // Each pose: position, rotation and scale, ten floats (see DifferingValues), as floats 0-3
+  // (position, rotation x), 4-7 (rotation y-w, scale x) and 8-9 (scale y, z).
+  constexpr std::size_t kFrom = offsetof(Velmor3DTweenPoses, TweenFrom),
+                        kTo = offsetof(Velmor3DTweenPoses, TweenTo), kRotation = 12;
+  const auto pose = [&](std::size_t at0, V v[10]) {
+    four::Load4(p, at0, v);
+    four::Load4(p, at0 + 16, v + 4);
+    four::Load2(p, at0 + 32, v + 8);
+  };
+  V a[10], b[10];
+  pose(kFrom, a);
+  pose(kTo, b);
+  const four::Quat4 from{a[3], a[4], a[5], a[6]}, to{b[3], b[4], b[5], b[6]};
+  const V same = _mm_and_ps(_mm_and_ps(_mm_cmpeq_ps(from.x, to.x), _mm_cmpeq_ps(from.y, to.y)),
+                            _mm_and_ps(_mm_cmpeq_ps(from.z, to.z), _mm_cmpeq_ps(from.w, to.w)));
+  const four::Quat4 nto = four::Normalize(to), nfrom = four::Normalize(from);
+  // Slerp of the turning lanes: the far side's rotation taken the short way round.
+  V cosom = four::Dot(nfrom, nto);
+  const V flip = _mm_and_ps(_mm_cmplt_ps(cosom, _mm_setzero_ps()), _mm_set1_ps(-0.0f));
+  cosom = _mm_xor_ps(cosom, flip);
+  // A turn too wide for the straight path's accuracy takes the sines: the record-at-a-time way.
+  const int straight = _mm_movemask_ps(_mm_cmpgt_ps(cosom, _mm_set1_ps(0.9999f)));
+  if ((straight | _mm_movemask_ps(same)) != 0xF) return false;
+  const V k0 = _mm_set1_ps(1 - f), k1 = _mm_set1_ps(f);
+  const auto mix = [&](V x, V y) {
+    return _mm_add_ps(_mm_mul_ps(x, k0), _mm_mul_ps(_mm_xor_ps(y, flip), k1));
+  };
+  const four::Quat4 slerp = four::Normalize(four::Quat4{mix(nfrom.x, nto.x), mix(nfrom.y, nto.y),
+                                                        mix(nfrom.z, nto.z), mix(nfrom.w, nto.w)});
+  // The result: positions and scales lerped, the rotation as the record-at-a-time way has it.
+  V r[10];
+  for (int c : {0, 1, 2, 7, 8, 9}) r[c] = four::Lerp(a[c], b[c], _mm_set1_ps(f));
+  r[3] = four::Pick(same, nto.x, slerp.x);
+  r[4] = four::Pick(same, nto.y, slerp.y);
+  r[5] = four::Pick(same, nto.z, slerp.z);
+  r[6] = four::Pick(same, nto.w, slerp.w);
+  Tweened* const t[4] = {&out[0], &out[1], &out[2], &out[3]};
+  constexpr std::size_t kResult = offsetof(Tweened, result);
+  four::Store4(t, kResult, r);
+  four::Store4(t, kResult + 16, r + 4);
+  four::Store2(t, kResult + 32, r + 8);
+  // The normalised rotations kept: the end one, and the start one (the end one where alike).
+  const V fromKept[4] = {four::Pick(same, nto.x, nfrom.x), four::Pick(same, nto.y, nfrom.y),
+                         four::Pick(same, nto.z, nfrom.z), four::Pick(same, nto.w, nfrom.w)};
+  const V toKept[4] = {nto.x, nto.y, nto.z, nto.w};
+  four::Store4(p, kFrom + kRotation, fromKept);
+  four::Store4(p, kTo + kRotation, toKept);
+  const __m128i kept = _mm_and_si128(
+      _mm_and_si128(_mm_cmpeq_epi32(_mm_castps_si128(to.x), _mm_castps_si128(nto.x)),
+                    _mm_cmpeq_epi32(_mm_castps_si128(to.y), _mm_castps_si128(nto.y))),
+      _mm_and_si128(_mm_cmpeq_epi32(_mm_castps_si128(to.z), _mm_castps_si128(nto.z)),
+                    _mm_cmpeq_epi32(_mm_castps_si128(to.w), _mm_castps_si128(nto.w))));
+  const int turning = _mm_movemask_ps(same) ^ 0xF;
+  const int keptMask = _mm_movemask_ps(_mm_castsi128_ps(kept));
+  for (int k = 0; k < 4; ++k) {
+    out[k].turning = ((turning >> k) & 1) != 0;
+    out[k].toKept = ((keptMask >> k) & 1) != 0;
+  }
+  return true;
+#else
+  (void)at, (void)f, (void)out;
+  return false;
+#endif
+}
+
+[[gnu::always_inline]] inline void Velmor3DTweenRecords::TweenShow(Slot& s, bool plainFraction,
+                                                                   const Tweened& t) {
+  const Velmor3DTweenPoses& p = s.p;
+  const Velmor3DPose& result = t.result;
+  const bool scale = s.Has(kScale);
   const bool knew = Refresh(s);
   const unsigned parts = knew ? DifferingFromShown(s, result, scale) : AllParts(scale);
   // Settled: the inputs stay as they are and the result is the end of the step, already shown
   // (looked at only when nothing is to be written, unlike on every moving entity).
   const bool settled =
-      knew && parts == 0 && plainFraction && (s.flags & kFresh) == 0 && !turning &&
-      Same(toBefore, to) && Same(p.TweenFrom.Position, p.TweenTo.Position) &&
-      Same(result.Position, p.TweenTo.Position) &&
+      knew && parts == 0 && plainFraction && (s.flags & kFresh) == 0 && !t.turning && t.toKept &&
+      Same(p.TweenFrom.Position, p.TweenTo.Position) && Same(result.Position, p.TweenTo.Position) &&
       (!scale || (Same(p.TweenFrom.Scale, p.TweenTo.Scale) && Same(result.Scale, p.TweenTo.Scale)));
   SetSettled(s, settled);
   if (parts == 0) return;
@@ -497,14 +669,60 @@ int Velmor3DTweenRecords::Walk(bool skipSettled, Step step) {
 
 [[gnu::flatten]] int Velmor3DTweenRecords::TweenAll(float f) {
   const bool plainFraction = std::isfinite(f) && f >= 0;
-  return Walk(plainFraction, [this, f, plainFraction](std::size_t i) {
-    if (HasKind(i))
-      ByKind(i, [this, f, plainFraction](std::size_t j, auto known) {
-        TweenAs<known()>(j, f, plainFraction);
-      });
-    else {
-      records_[i].Entity->Tween(f);
-      stamp_ = TargetStamp();
+  // The tween of a moving mesh or actor is one long chain of arithmetic (lerps, normalisations, a
+  // slerp) that its write waits on: taken one record after another, the processor has little else
+  // to do meanwhile. So the records of such kinds that are not settled are taken in runs: the
+  // arithmetic of the records of a run, apart from each other (four at once, in the lanes of the
+  // processor's vectors, where their kind normalises and none turns too far), then what each
+  // shows, in the records' order. The arithmetic reads and writes nothing but the record's own
+  // poses, so each record shows what a walk taking every record whole would show. Any other record
+  // ends a run and is taken whole, as Walk takes every record.
+  constexpr std::size_t kRun = 16;
+  Tweened run[kRun];
+  std::size_t runAt[kRun];
+  BeginWalk();
+  std::uint64_t idle = (epoch_ << 1) | kSettled;
+  std::size_t count = marks_.size();
+  int visited = 0;
+  for (std::size_t i = 0; i < count;) {
+    std::size_t n = 0;
+    for (; i < count && n < kRun; ++i, ++visited) {
+      if (plainFraction && marks_[i] == idle) continue;
+      if ((marks_[i] & kSettled) != 0 || !TransformKind(i)) break;
+      runAt[n++] = i;
     }
-  });
+    // Four at a time where they can be, the rest one by one.
+    for (std::size_t k = 0; k < n;) {
+      if (k + 4 <= n && TweenArithmetic4(&runAt[k], f, &run[k])) {
+        k += 4;
+        continue;
+      }
+      Slot s = At(runAt[k], kTransformKind);
+      TweenArithmetic(s, f, run[k]);
+      ++k;
+    }
+    for (std::size_t k = 0; k < n; ++k) {
+      Slot s = At(runAt[k], kTransformKind);
+      TweenShow(s, plainFraction, run[k]);
+    }
+    if (i >= count || n == kRun) continue;
+    ++visited;
+    if (!(plainFraction && PassOver(i, idle))) {
+      if (HasKind(i)) {
+        ByKind(i, [this, f, plainFraction](std::size_t j, auto known) {
+          TweenAs<known()>(j, f, plainFraction);
+        });
+      } else {
+        // An entity's own virtual member may bracket a step on its own record as a walk, which
+        // moves the epoch on, and may add or remove records.
+        records_[i].Entity->Tween(f);
+        stamp_ = TargetStamp();
+        idle = (epoch_ << 1) | kSettled;
+        count = marks_.size();
+      }
+    }
+    ++i;
+  }
+  EndWalk();
+  return visited;
 }

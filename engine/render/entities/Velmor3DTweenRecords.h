@@ -216,6 +216,21 @@ class Velmor3DTweenRecords {
   // plainFraction: f is finite and 0 or more.
   template <std::uint8_t kKnown>
   void TweenAs(std::size_t index, float f, bool plainFraction);
+  // What a tween works out for one record before it looks at the record's object.
+  struct Tweened {
+    Velmor3DPose result;
+    // The two rotations of the step differ.
+    bool turning;
+    // The end rotation kept its bits through the normalisation.
+    bool toKept;
+  };
+  // The arithmetic of a tween: the result, and the normalised rotations kept in the poses.
+  void TweenArithmetic(Slot& s, float f, Tweened& out) const;
+  // TweenArithmetic of the four records at `at` at once (false, nothing done: one of them does not
+  // normalise, or turns too far for the slerp's straight path).
+  bool TweenArithmetic4(const std::size_t* at, float f, Tweened* out);
+  // The rest of a tween: whether the record settled, and the result written to its object.
+  void TweenShow(Slot& s, bool plainFraction, const Tweened& t);
   // A walk passes the record at `index` over: settled, and it knows its object or learns again
   // that its object has not changed since it last saw it (see Walk).
   bool PassOver(std::size_t index, std::uint64_t idle);

@@ -686,10 +686,18 @@ int Velmor3DTweenRecords::Walk(bool skipSettled, Step step) {
   int visited = 0;
   for (std::size_t i = 0; i < count;) {
     std::size_t n = 0;
-    for (; i < count && n < kRun; ++i, ++visited) {
-      if (plainFraction && marks_[i] == idle) continue;
-      if ((marks_[i] & kSettled) != 0 || !TransformKind(i)) break;
-      runAt[n++] = i;
+    for (;;) {
+      // Most records of a level in play are settled and know their objects: passed over in a
+      // loop of their own, which reads their marks alone.
+      if (plainFraction) {
+        const std::uint64_t* marks = marks_.data();
+        const std::size_t first = i;
+        while (i < count && marks[i] == idle) ++i;
+        visited += static_cast<int>(i - first);
+      }
+      if (i >= count || n == kRun || (marks_[i] & kSettled) != 0 || !TransformKind(i)) break;
+      runAt[n++] = i++;
+      ++visited;
     }
     // Four at a time where they can be, the rest one by one.
     for (std::size_t k = 0; k < n;) {

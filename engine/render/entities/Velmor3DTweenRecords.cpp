@@ -507,15 +507,27 @@ template <std::uint8_t kKnown>
   // (position, rotation x), 4-7 (rotation y-w, scale x) and 8-9 (scale y, z).
   constexpr std::size_t kFrom = offsetof(Velmor3DTweenPoses, TweenFrom),
                         kTo = offsetof(Velmor3DTweenPoses, TweenTo), kRotation = 12;
-  const auto pose = [&](std::size_t at0, V v[10]) {
-    four::Load4(p, at0, v);
-    four::Load4(p, at0 + 16, v + 4);
-    four::Load2(p, at0 + 32, v + 8);
-  };
-  V a[10], b[10];
-  pose(kFrom, a);
-  pose(kTo, b);
-  const four::Quat4 from{a[3], a[4], a[5], a[6]}, to{b[3], b[4], b[5], b[6]};
+  // Each chunk's positions and scales are lerped as soon as they are read, so that few values are
+  // held through the rotations' arithmetic.
+  const V ff = _mm_set1_ps(f);
+  V a[4], b[4], r0[4], r1[4];
+  four::Load4(p, kFrom, a);
+  four::Load4(p, kTo, b);
+  for (int c = 0; c < 3; ++c) r0[c] = four::Lerp(a[c], b[c], ff);
+  const V fromX = a[3], toX = b[3];
+  four::Load4(p, kFrom + 16, a);
+  four::Load4(p, kTo + 16, b);
+  r1[3] = four::Lerp(a[3], b[3], ff);
+  const four::Quat4 from{fromX, a[0], a[1], a[2]}, to{toX, b[0], b[1], b[2]};
+  Tweened* const t[4] = {&out[0], &out[1], &out[2], &out[3]};
+  constexpr std::size_t kResult = offsetof(Tweened, result);
+  {
+    V a2[2], b2[2];
+    four::Load2(p, kFrom + 32, a2);
+    four::Load2(p, kTo + 32, b2);
+    const V r2[2] = {four::Lerp(a2[0], b2[0], ff), four::Lerp(a2[1], b2[1], ff)};
+    four::Store2(t, kResult + 32, r2);
+  }
   const V same = _mm_and_ps(_mm_and_ps(_mm_cmpeq_ps(from.x, to.x), _mm_cmpeq_ps(from.y, to.y)),
                             _mm_and_ps(_mm_cmpeq_ps(from.z, to.z), _mm_cmpeq_ps(from.w, to.w)));
   const four::Quat4 nto = four::Normalize(to), nfrom = four::Normalize(from);
@@ -532,18 +544,13 @@ template <std::uint8_t kKnown>
   };
   const four::Quat4 slerp = four::Normalize(four::Quat4{mix(nfrom.x, nto.x), mix(nfrom.y, nto.y),
                                                         mix(nfrom.z, nto.z), mix(nfrom.w, nto.w)});
-  // The result: positions and scales lerped, the rotation as the record-at-a-time way has it.
-  V r[10];
-  for (int c : {0, 1, 2, 7, 8, 9}) r[c] = four::Lerp(a[c], b[c], _mm_set1_ps(f));
-  r[3] = four::Pick(same, nto.x, slerp.x);
-  r[4] = four::Pick(same, nto.y, slerp.y);
-  r[5] = four::Pick(same, nto.z, slerp.z);
-  r[6] = four::Pick(same, nto.w, slerp.w);
-  Tweened* const t[4] = {&out[0], &out[1], &out[2], &out[3]};
-  constexpr std::size_t kResult = offsetof(Tweened, result);
-  four::Store4(t, kResult, r);
-  four::Store4(t, kResult + 16, r + 4);
-  four::Store2(t, kResult + 32, r + 8);
+  // The result's rotation as the record-at-a-time way has it.
+  r0[3] = four::Pick(same, nto.x, slerp.x);
+  r1[0] = four::Pick(same, nto.y, slerp.y);
+  r1[1] = four::Pick(same, nto.z, slerp.z);
+  r1[2] = four::Pick(same, nto.w, slerp.w);
+  four::Store4(t, kResult, r0);
+  four::Store4(t, kResult + 16, r1);
   // The normalised rotations kept: the end one, and the start one (the end one where alike).
   const V fromKept[4] = {four::Pick(same, nto.x, nfrom.x), four::Pick(same, nto.y, nfrom.y),
                          four::Pick(same, nto.z, nfrom.z), four::Pick(same, nto.w, nfrom.w)};
@@ -689,7 +696,7 @@ int Velmor3DTweenRecords::Walk(bool skipSettled, Step step) {
     for (;;) {
       // Most records of a level in play are settled and know their objects: passed over in a
       // loop of their own, which reads their marks alone.
-      if (plainFraction) {
+      if (plainFraction && i < count && marks_[i] == idle) {
         const std::uint64_t* marks = marks_.data();
         const std::size_t first = i;
         while (i < count && marks[i] == idle) ++i;

@@ -475,7 +475,7 @@ template <std::uint8_t kKnown>
   // Worked on as locals and stored once (stores read back at once stall, as in ReadInto).
   cTV_3DQUATERNION from = p.TweenFrom.Rotation;
   cTV_3DQUATERNION to = p.TweenTo.Rotation;
-  const cTV_3DQUATERNION toBefore = to;
+  const cTV_3DQUATERNION fromBefore = from, toBefore = to;
   out.turning = true;
   if (EqualRotations(from, to)) {
     // Most entities do not turn during a step: the slerp of a rotation with itself is itself.
@@ -490,9 +490,11 @@ template <std::uint8_t kKnown>
     }
     maths.TVQuaternionSlerp(result.Rotation, from, to, f);
   }
-  p.TweenFrom.Rotation = from;
-  p.TweenTo.Rotation = to;
+  // Kept only where the normalisation changed them: rotations normalised in the last tween mostly
+  // come back with the same bits, and a store of those would dirty the poses for nothing.
   out.toKept = Same(toBefore, to);
+  if (!Same(fromBefore, from)) p.TweenFrom.Rotation = from;
+  if (!out.toKept) p.TweenTo.Rotation = to;
   if (scale) maths.TVVec3Lerp(result.Scale, p.TweenFrom.Scale, p.TweenTo.Scale, f);
 }
 
@@ -555,13 +557,19 @@ template <std::uint8_t kKnown>
   const V fromKept[4] = {four::Pick(same, nto.x, nfrom.x), four::Pick(same, nto.y, nfrom.y),
                          four::Pick(same, nto.z, nfrom.z), four::Pick(same, nto.w, nfrom.w)};
   const V toKept[4] = {nto.x, nto.y, nto.z, nto.w};
-  four::Store4(p, kFrom + kRotation, fromKept);
-  four::Store4(p, kTo + kRotation, toKept);
-  const __m128i kept = _mm_and_si128(
-      _mm_and_si128(_mm_cmpeq_epi32(_mm_castps_si128(to.x), _mm_castps_si128(nto.x)),
-                    _mm_cmpeq_epi32(_mm_castps_si128(to.y), _mm_castps_si128(nto.y))),
-      _mm_and_si128(_mm_cmpeq_epi32(_mm_castps_si128(to.z), _mm_castps_si128(nto.z)),
-                    _mm_cmpeq_epi32(_mm_castps_si128(to.w), _mm_castps_si128(nto.w))));
+  const auto alike = [](const V* x, const four::Quat4& y) {
+    const auto bits = [](V v) { return _mm_castps_si128(v); };
+    return _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi32(bits(x[0]), bits(y.x)),
+                                       _mm_cmpeq_epi32(bits(x[1]), bits(y.y))),
+                         _mm_and_si128(_mm_cmpeq_epi32(bits(x[2]), bits(y.z)),
+                                       _mm_cmpeq_epi32(bits(x[3]), bits(y.w))));
+  };
+  const __m128i kept = alike(toKept, to);
+  // Stored only where some lane's rotation changed (see TweenArithmetic).
+  if (_mm_movemask_ps(_mm_castsi128_ps(_mm_and_si128(kept, alike(fromKept, from)))) != 0xF) {
+    four::Store4(p, kFrom + kRotation, fromKept);
+    four::Store4(p, kTo + kRotation, toKept);
+  }
   const int turning = _mm_movemask_ps(same) ^ 0xF;
   const int keptMask = _mm_movemask_ps(_mm_castsi128_ps(kept));
   for (int k = 0; k < 4; ++k) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -199,7 +200,7 @@ void CopyParts(Velmor3DPose& to, const Velmor3DPose& from, bool scale) {
                                                                unsigned parts) {
   Velmor3DTweenRecord& r = s.r;
   if (!s.Has(kReach)) {
-    const bool written = r.Kind->Write(*r.Entity, pose, parts, s.shown);
+    const bool written = r.Kind->Write(*r.Entity, pose, parts, Shown(s));
     stamp_ = TargetStamp();
     return written;
   }
@@ -207,9 +208,10 @@ void CopyParts(Velmor3DPose& to, const Velmor3DPose& from, bool scale) {
   platform::gfx::TransformValues* t = s.target.Transform;
   if (s.known == 0 && !t) {
     // A dead handle takes no writes; what it was given counts as shown, as for any object.
-    if (parts & Kind::kPosition) s.shown.Position = pose.Position;
-    if (parts & Kind::kRotation) s.shown.Rotation = pose.Rotation;
-    if (s.Has(kScale) && (parts & Kind::kScale)) s.shown.Scale = pose.Scale;
+    Velmor3DPose& shown = Shown(s);
+    if (parts & Kind::kPosition) shown.Position = pose.Position;
+    if (parts & Kind::kRotation) shown.Rotation = pose.Rotation;
+    if (s.Has(kScale) && (parts & Kind::kScale)) shown.Scale = pose.Scale;
     s.target.Seen = 0;
     return true;
   }
@@ -259,7 +261,7 @@ void CopyParts(Velmor3DPose& to, const Velmor3DPose& from, bool scale) {
     now.Scale = {};
   }
   CopyParts(p.TweenTo, now, scale);
-  CopyParts(s.shown, now, scale);
+  CopyParts(Shown(s), now, scale);
   return true;
 }
 
@@ -276,7 +278,7 @@ Velmor3DTweenRecords::ShownValues(Slot& s) {
   const platform::gfx::TransformValues* t = ShownValues(s);
   // A known kind scales.
   if (s.known != 0) return DifferingValues(t->ValueBytes(), &next);
-  if (!t) return Differing(s.shown, next, scale);
+  if (!t) return Differing(Shown(s), next, scale);
   unsigned parts = 0;
   if (!Same(FromGfx(t->Position()), next.Position)) parts |= Kind::kPosition;
   if (!Same(FromGfx(t->Rotation()), next.Rotation)) parts |= Kind::kRotation;
@@ -288,7 +290,7 @@ Velmor3DTweenRecords::ShownValues(Slot& s) {
                                                                    bool scale) {
   const platform::gfx::TransformValues* t = ShownValues(s);
   if (s.known != 0) return CopyValues(to, *t);
-  if (!t) return CopyParts(to, s.shown, scale);
+  if (!t) return CopyParts(to, Shown(s), scale);
   to.Position = FromGfx(t->Position());
   to.Rotation = FromGfx(t->Rotation());
   if (scale) to.Scale = FromGfx(t->Scale());
@@ -309,7 +311,6 @@ int Velmor3DTweenRecords::Add(Velmor3DEntity& entity, const Velmor3DTweenKind* k
     poses_.push_back(*poses);
   else
     poses_.emplace_back();
-  shown_.emplace_back();
   marks_.push_back(0);
   targets_.emplace_back();
   r.Entity = &entity;
@@ -321,10 +322,17 @@ int Velmor3DTweenRecords::Add(Velmor3DEntity& entity, const Velmor3DTweenKind* k
 
 void Velmor3DTweenRecords::Remove(int slot) {
   const auto at = static_cast<std::size_t>(slot);
-  if (at + 1 != records_.size()) {
+  const std::size_t last = records_.size() - 1;
+  // What the object of the record that takes the place shows moves with it, its node and all:
+  // giving a record back asks for no memory (a destructor gives it back).
+  shown_.erase(at);
+  if (at != last) {
+    if (auto moved = shown_.extract(last)) {
+      moved.key() = at;
+      shown_.insert(std::move(moved));
+    }
     records_[at] = records_.back();
     poses_[at] = poses_.back();
-    shown_[at] = shown_.back();
     marks_[at] = marks_.back();
     targets_[at] = targets_.back();
     flags_[at] = flags_.back();
@@ -332,7 +340,6 @@ void Velmor3DTweenRecords::Remove(int slot) {
   }
   records_.pop_back();
   poses_.pop_back();
-  shown_.pop_back();
   marks_.pop_back();
   targets_.pop_back();
   flags_.pop_back();

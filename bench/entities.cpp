@@ -8,20 +8,27 @@
 // moved or turned in the last step, passing over the still ones ("vs bare": the engine's whole
 // time over the baseline's). "step us" is the median over 101 rounds of the whole step and frame
 // (the game's moves included) in this thread's processor time, "bare step us" the baseline's
-// median taken in turns with it, "step vs bare" the one over the other. Goals: capture and tween
-// of 10,000 entities all moving and turning under 0.5 ms ("step us", the median); per entity at
-// 100,000 no more than 1.3 x the cost at 1,000.
+// median taken in turns with it, "step vs bare" the one over the other. Goal, as a ratio a loaded
+// machine can check: "step vs bare" within 2.5 at 1,000, 10,000 and 100,000 entities all moving
+// and turning (the time of its own, under 0.5 ms at 10,000, holds on a quiet machine only).
+//
+// "B/mesh" (BM_MemoryPerMesh) is the heap that 100,000 meshes made as the rows below make theirs
+// hold per mesh, each with its tween record and transform; "bare B/entity" is the bare arrays' per
+// entity; "mem vs bare" the one over the other.
 //
 // What is realistic about the inputs: the entities are the engine's own meshes, moved and turned
 // through the same calls the game's walks and turns make, a small turn per step as a soldier's
 // facing changes; the tenth-moving case is a level in play, where most props stand still.
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -97,6 +104,53 @@ struct Bare {
     benchmark::DoNotOptimize(rotResult.data());
   }
 };
+
+// The memory the program holds, in bytes: its resident pages. Not what the heap says it handed
+// out: the entity blocks are asked for aligned to their size, which the heap maps twice as large,
+// leaving the half it never touches out of the memory the program holds.
+std::size_t ResidentBytes() {
+  long pages = 0, resident = 0;
+  if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return static_cast<std::size_t>(resident) * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
+
+// The heap a mesh holds, against the bare arrays' per entity. The first row of the program: the
+// engine keeps the places of meshes that went for the next ones (its entity and transform pools,
+// the tween records' arrays), so meshes made after other rows' would seem to cost nothing.
+void BM_MemoryPerMesh(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  std::size_t meshBytes = 0, bareBytes = 0;
+  // The bare arrays first: the heap hands pages it has back to the system (arrays this large are
+  // mapped apart), where the meshes' would stay with it and serve the arrays.
+  {
+    const std::size_t before = ResidentBytes();
+    const Bare bare(count);
+    bareBytes = ResidentBytes() - before;
+    benchmark::DoNotOptimize(bare.pos.data());
+  }
+  {
+    velmor::bench::SceneEngine engine;
+    std::vector<std::shared_ptr<Velmor3DMesh>> meshes;
+    meshes.reserve(static_cast<std::size_t>(count));
+    const std::size_t before = ResidentBytes();
+    for (int i = 0; i < count; ++i) {
+      meshes.push_back(engine->CreateMesh("Bench"));
+      meshes.back()->SetPosition(static_cast<float>(i), 0, 0);
+    }
+    Velmor3DEntity::CaptureAllDynamic_Begin();
+    Velmor3DEntity::CaptureAllDynamic_End();
+    meshBytes = ResidentBytes() - before;
+    for (auto _ : state) benchmark::DoNotOptimize(Velmor3DEntity::TweenAll(0.5f));
+    for (auto& m : meshes) m->Destroy(0, 0);
+  }
+  state.counters["B/mesh"] = static_cast<double>(meshBytes) / count;
+  state.counters["bare B/entity"] = static_cast<double>(bareBytes) / count;
+  state.counters["mem vs bare"] = static_cast<double>(meshBytes) / static_cast<double>(bareBytes);
+}
+BENCHMARK(BM_MemoryPerMesh)->Arg(100000)->Iterations(1)->Unit(benchmark::kMicrosecond);
 
 void EngineStep(World& w, float t, int stride, bool turn) {
   Velmor3DEntity::CaptureAllDynamic_Begin();

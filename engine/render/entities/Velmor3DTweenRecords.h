@@ -25,6 +25,7 @@
 
 #include <cstdint>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/render/entities/Velmor3DObjectHandle.h"
@@ -169,8 +170,9 @@ class Velmor3DTweenRecords {
   struct Slot {
     Velmor3DTweenRecord& r;
     Velmor3DTweenPoses& p;
-    // What the object shows, for a record that does not read it from the object's transform.
-    Velmor3DPose& shown;
+    // The record's index: where what its object shows is kept, for a record that does not read it
+    // from the object's transform (Shown).
+    std::size_t index;
     Velmor3DTweenTarget& target;
     std::uint64_t& mark;
     std::uint8_t& flags;
@@ -185,9 +187,12 @@ class Velmor3DTweenRecords {
     bool Has(std::uint8_t bit) const { return ((known & bit) | (flags & bit)) != 0; }
   };
   Slot At(std::size_t index, std::uint8_t known = 0) {
-    return {records_[index], poses_[index], shown_[index], targets_[index],
-            marks_[index],   flags_[index], epoch_,        known};
+    return {records_[index], poses_[index], index,  targets_[index],
+            marks_[index],   flags_[index], epoch_, known};
   }
+  // What the object of the record at `s` shows, for a record that does not read it from the
+  // object's transform (kinds without Reach, dead handles): kept for those records alone.
+  Velmor3DPose& Shown(const Slot& s) { return shown_[s.index]; }
 
   // What the kinds of nearly every record, meshes and actors, ask: a step on a record of such a
   // kind whose target is good and has a transform is worked with that known beforehand (see
@@ -216,6 +221,24 @@ class Velmor3DTweenRecords {
   // plainFraction: f is finite and 0 or more.
   template <std::uint8_t kKnown>
   void TweenAs(std::size_t index, float f, bool plainFraction);
+  // What a tween works out for one record before it looks at the record's object.
+  struct Tweened {
+    Velmor3DPose result;
+    // The two rotations of the step differ.
+    bool turning;
+    // The end rotation kept its bits through the normalisation.
+    bool toKept;
+  };
+  // The arithmetic of a tween: the result, and the normalised rotations kept in the poses.
+  void TweenArithmetic(Slot& s, float f, Tweened& out) const;
+  // TweenArithmetic of the four records at `at` at once (false, nothing done: one of them does not
+  // normalise, or turns too far for the slerp's straight path).
+  bool TweenArithmetic4(const std::size_t* at, float f, Tweened* out);
+  // The rest of a tween: whether the record settled, and the result written to its object.
+  void TweenShow(Slot& s, bool plainFraction, const Tweened& t);
+  // A walk passes the record at `index` over: settled, and it knows its object or learns again
+  // that its object has not changed since it last saw it (see Walk).
+  bool PassOver(std::size_t index, std::uint64_t idle);
 
   static bool Knows(const Slot& s) { return (s.mark >> 1) == s.epoch; }
   static void Learn(Slot& s) { s.mark = (s.epoch << 1) | (s.mark & kSettled); }
@@ -251,10 +274,11 @@ class Velmor3DTweenRecords {
 
   std::vector<Velmor3DTweenRecord> records_;
   std::vector<Velmor3DTweenPoses> poses_;
-  // One per record, at the same index: what its object showed after the last walk that read or
-  // wrote it, kept only where the walks cannot read it from the object's transform (kinds without
-  // Reach, dead handles); the walks over meshes and actors never touch it.
-  std::vector<Velmor3DPose> shown_;
+  // By record index: what its object showed after the last walk that read or wrote it, for the
+  // records whose walks cannot read it from the object's transform (kinds without Reach, dead
+  // handles), made blank at a record's first need. Kept for those few alone: a mesh's or an actor's
+  // record never has one (it was 40 bytes a record, each mesh's).
+  std::unordered_map<std::size_t, Velmor3DPose> shown_;
   // One per record, at the same index (see Velmor3DTweenTarget). Apart from the records, so that
   // the check of whether the object of a record that did not move moved reads only this.
   std::vector<Velmor3DTweenTarget> targets_;

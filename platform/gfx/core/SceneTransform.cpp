@@ -5,11 +5,17 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace platform::gfx {
 
 void TransformValues::NoteMove() {
+  static_assert(
+      std::is_standard_layout_v<TransformValues> && offsetof(TransformValues, position_) == 0 &&
+          offsetof(TransformValues, rotation_) == 12 && offsetof(TransformValues, scale_) == 28 &&
+          offsetof(TransformValues, scale_) + sizeof(Vec3) == kValueBytes,
+      "ValueBytes: position, rotation and scale side by side");
   noted_ = true;
   owner_->NoteMoved(ownerId_);
 }

@@ -12,7 +12,9 @@
 // attachment point itself (out: world matrix; false: use the parent's own world matrix). A parent
 // that no longer exists counts as none; parent chains longer than 64 (cycles) are cut there.
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/gfx/core/ObjectTable.h"
 #include "platform/gfx/math/GfxMath.h"
@@ -48,6 +50,10 @@ class alignas(64) TransformValues {
   const Vec3& Position() const { return position_; }
   const Quat& Rotation() const { return rotation_; }
   const Vec3& Scale() const { return scale_; }
+  // Position, rotation and scale lie first, side by side, in that order: ten floats, 40 bytes (held
+  // in SceneTransform.cpp), so that a walk over many transforms compares and copies them at once.
+  static constexpr std::size_t kValueBytes = 40;
+  const void* ValueBytes() const { return this; }
   // The change count at this transform's last change (or its adoption by a table, so an adopted
   // transform's is never 0): it holds what it held while this stays the same.
   std::uint64_t LastChange() const { return *lastChange_; }
@@ -64,6 +70,14 @@ class alignas(64) TransformValues {
   }
   void SetScale(const Vec3& s) {
     scale_ = s;
+    Moved();
+  }
+  // Position, rotation and scale at once from ten floats laid out as ValueBytes, as one change.
+  void SetValueBytes(const void* bytes) {
+    const auto* b = static_cast<const unsigned char*>(bytes);
+    std::memcpy(&position_, b, sizeof position_);
+    std::memcpy(&rotation_, b + sizeof position_, sizeof rotation_);
+    std::memcpy(&scale_, b + sizeof position_ + sizeof rotation_, sizeof scale_);
     Moved();
   }
   // The parts given (not null) at once, as one change: a walk that moves and turns many objects

@@ -183,4 +183,76 @@ TEST_F(EntityTest, EveryWalkLeavesTheEngineObjectsWherePlainCaptureAndTweenPutTh
   }
 }
 
+// Many meshes turning a little at every step, as soldiers turn to face, beside meshes that do not
+// turn, that move, that turn by rotations of other lengths than 1 and that now and then turn a long
+// way: each frame, every engine object holds what the plain computation gives. (The walks work the
+// arithmetic of several such meshes at once.)
+TEST_F(EntityTest, MeshesTurningALittleAtEveryStepShowWhatPlainCaptureAndTweenGive) {
+  constexpr std::size_t kMeshes = 23;
+  std::vector<std::shared_ptr<Velmor3DMesh>> meshes;
+  std::vector<Pose> held(kMeshes);
+  for (std::size_t e = 0; e < kMeshes; ++e) {
+    meshes.push_back(engine->CreateBox(1, 1, 1, 0));
+    meshes.back()->SetPosition(static_cast<float>(e), 0, 0);
+  }
+  PlainTween plain(kMeshes);
+  auto readAll = [&] {
+    for (std::size_t e = 0; e < kMeshes; ++e) held[e] = Held(*meshes[e]->TVMeshHandle);
+  };
+  auto expectAll = [&](int step, const char* after) {
+    for (std::size_t e = 0; e < kMeshes; ++e) {
+      const Pose shown = Held(*meshes[e]->TVMeshHandle);
+      if (!Same(shown, held[e])) {
+        ADD_FAILURE() << "step " << step << ", mesh " << e << " after " << after << " holds "
+                      << shown << ", expected " << held[e];
+        return false;
+      }
+    }
+    return true;
+  };
+  readAll();
+  const float fractions[] = {0.25f, 0.5f, 0.9f, 0.0f};
+  for (int step = 0; step < 40; ++step) {
+    Velmor3DEntity::CaptureAllDynamic_Begin();
+    plain.CaptureBegin(held);
+    if (!expectAll(step, "a capture's beginning")) return;
+    for (std::size_t e = 0; e < kMeshes; ++e) {
+      const float a = 0.001f * static_cast<float>(step) * static_cast<float>(e % 7 + 1);
+      Velmor3DMesh& m = *meshes[e];
+      switch (e % 6) {
+        case 0:
+          break;
+        case 1:
+        case 2:
+          m.SetQuaternion(cTV_3DQUATERNION{0, std::sin(a), 0, std::cos(a)});
+          break;
+        case 3:
+          // A rotation 1.5 long: normalised by the tween.
+          m.SetQuaternion(cTV_3DQUATERNION{0, 1.5f * std::sin(a), 0, 1.5f * std::cos(a)});
+          break;
+        case 4:
+          m.SetPosition(a, 0, static_cast<float>(e));
+          m.SetQuaternion(cTV_3DQUATERNION{std::sin(a), 0, 0, std::cos(a)});
+          break;
+        default:
+          // Now and then a long way round.
+          if (step % 3 == 0)
+            m.SetQuaternion(cTV_3DQUATERNION{0, std::sin(a * 400), 0, std::cos(a * 400)});
+          break;
+      }
+    }
+    readAll();
+    Velmor3DEntity::CaptureAllDynamic_End();
+    plain.CaptureEnd(held);
+    if (!expectAll(step, "a capture's end")) return;
+    for (int frame = 0; frame < 2; ++frame) {
+      const float f = fractions[(step + frame) % 4];
+      Velmor3DEntity::TweenAll(f);
+      plain.Tween(held, f);
+      if (!expectAll(step, "a tween")) return;
+    }
+  }
+  for (auto& m : meshes) m->Destroy(0, 0);
+}
+
 }  // namespace

@@ -538,4 +538,21 @@ TEST_F(EntityTest, ACameraRotationIsRememberedAsTheCameraHoldsIt) {
   EXPECT_EQ(to.w, held.w);
 }
 
+// What a camera shows is kept with its record, not with the record's place: when an earlier record
+// leaves and the camera's takes its place, a frame that shows the camera where it already stands
+// writes nothing to it.
+TEST_F(EntityTest, ACameraWhoseRecordTakesAnotherPlaceKeepsWhatItShows) {
+  auto mesh = engine->CreateBox(1, 1, 1, 0);
+  auto camera = engine->CreateCamera("Eye");
+  Step([] {});
+  Step([&] { camera->SetPosition(1, 2, 3); });
+  Velmor3DEntity::TweenAll(0.5f);
+  // The last record takes the place of the one that leaves.
+  mesh->SetStatic();
+  const std::uint64_t before = platform::gfx::SceneTransform::ChangeCount();
+  Velmor3DEntity::TweenAll(0.5f);
+  EXPECT_EQ(platform::gfx::SceneTransform::ChangeCount(), before);
+  ExpectNear(camera->TVCameraHandle->GetPosition(), {0.5f, 1, 1.5f});
+}
+
 }  // namespace

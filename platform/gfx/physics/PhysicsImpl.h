@@ -297,7 +297,11 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
   int rayStillPassedOverCount = 0;
   std::size_t rayStillCorners = 0;
   std::size_t rayStillRetiredCorners = 0;  // of parts passed over until the next build
-  std::size_t rayStillOffCorners = 0;      // of bodies switched off where they stand
+  // Of bodies gone that shared the still scene, passed over until the next build: they stay in
+  // its size, not in the quarter passed over (beyond which a body that changes builds it again),
+  // since the rays have paid for passing them over since they changed.
+  std::size_t rayStillSharedGoneCorners = 0;
+  std::size_t rayStillOffCorners = 0;  // of bodies switched off where they stand
   // Instances of the still scene (see the bodies' rayOwnShared), and of them those rays meet.
   int raySharing = 0;
   int raySharedTaken = 0;

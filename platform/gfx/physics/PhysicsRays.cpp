@@ -474,7 +474,7 @@ void PhysicsWorld::Impl::LeaveStill(Body* b) {
       // outside the quarter, rather than the still scene built again without it.
       PassOver(b->rayFlatId, true);
       rayStillRetired.emplace_back(b->rayFlatId, nullptr);
-      rayStillCorners -= b->rayCorners;
+      rayStillSharedGoneCorners += b->rayCorners;
     } else {
       PassOver(b->rayFlatId, false);
       rtcDetachGeometry(rayStill, b->rayFlatId);
@@ -519,7 +519,7 @@ void PhysicsWorld::Impl::DropShared(Body* b) {
   if (b->raySharedId == RTC_INVALID_GEOMETRY_ID) return;
   // Passed over until the still scene is next built, which detaches it.
   rayStillRetired.emplace_back(b->raySharedId, nullptr);
-  rayStillCorners -= b->raySharedCorners;
+  rayStillSharedGoneCorners += b->raySharedCorners;
   b->raySharedId = RTC_INVALID_GEOMETRY_ID;
   b->raySharedCorners = 0;
   --raySharedTaken;
@@ -774,8 +774,9 @@ void PhysicsWorld::Impl::SyncRays() {
     }
     rayStillGeometries -= static_cast<int>(rayStillRetired.size());
     rayStillRetired.clear();
-    rayStillCorners -= rayStillRetiredCorners;
+    rayStillCorners -= rayStillRetiredCorners + rayStillSharedGoneCorners;
     rayStillRetiredCorners = 0;
+    rayStillSharedGoneCorners = 0;
     rtcCommitScene(rayStill);
     rayStillCommit = false;
     // Its instances see it built again once committed themselves.

@@ -661,7 +661,7 @@ void BarePieceChanges(const LevelData& data, const Piece& piece, Change change,
                       const Targets& targets, PieceTimes& t) {
   const double t0 = ThreadSeconds();
   // Past the budget, the ground is a piece of its own too (the last), the crates the still scene.
-  const auto groundFloats = static_cast<std::ptrdiff_t>(9 * data.triangles);
+  const auto groundFloats = 9 * static_cast<std::ptrdiff_t>(data.triangles);
   const std::vector<float> crates(data.corners.begin() + groundFloats, data.corners.end());
   BareTwoLevel scene(targets.past ? crates : data.corners, 0);
   for (const Place& at : kPiecePlaces)

@@ -509,7 +509,11 @@ BENCHMARK(BM_RayAfterMove)->Iterations(1)->UseManualTime()->Unit(benchmark::kMic
 // instanced in the top scene; the same change made to its instance (a new transform, disabled, or
 // detached with its scene given back) and the top scene committed, then the same ray. Goal: each
 // "vs bare" at most 2. "prepare ms" is the engine's PrepareRays on that level (with the pieces'
-// own scenes built beside the still scene), "bare build ms" the bare scene's whole build.
+// own scenes built beside the still scene), "bare build ms" the bare scene's whole build. The
+// past_budget rows change the ground first (a body of more than a quarter of the level's
+// triangles, past the load's budget of scenes of their own), then the first piece the same way,
+// then the ground back; their bare scene has the ground as a piece of its own too, the crates
+// alone in its still scene.
 constexpr int kPieceColumns = 40, kPieceRows = 30;
 constexpr float kPieceWidth = 6, kPieceHeight = 3;
 
@@ -566,19 +570,48 @@ struct PieceTimes {
   int hits[3] = {0, 0, 0};
 };
 
+// The body changed first and the one changed second: the two pieces, or (`past`, a body past the
+// load's budget of scenes of their own) the ground, then the first piece.
+struct Targets {
+  bool past;
+  // A ray straight down onto the ground beside the first piece: met by the ground where it stands.
+  static std::pair<cTV_3DVECTOR, cTV_3DVECTOR> Down() {
+    return {MakeVector3(kPiecePlaces[0].x - 3, 10, kPiecePlaces[0].z - 3),
+            MakeVector3(kPiecePlaces[0].x - 3, -10, kPiecePlaces[0].z - 3)};
+  }
+  bool Ground(int step) const { return past && step == 0; }
+  int Piece(int step) const { return past ? 0 : step; }
+  std::pair<cTV_3DVECTOR, cTV_3DVECTOR> Ray(int step) const {
+    return Ground(step) ? Down() : AcrossPiece(Piece(step));
+  }
+  // Where a move takes the body changed at `step` (the ground keeps its hills under the crates
+  // within a quarter of a unit).
+  cTV_3DVECTOR MovedTo(int step) const {
+    if (Ground(step)) return MakeVector3(0.5f, -0.25f, 0.25f);
+    const Place at =
+        Piece(step) == 0 ? kPieceMoved : Place{kPiecePlaces[1].x + 2, kPiecePlaces[1].z};
+    return MakeVector3(at.x, Height(at.x, at.z), at.z);
+  }
+  // Where the body changed first stood.
+  cTV_3DVECTOR Back() const {
+    if (past) return MakeVector3(0, 0, 0);
+    const Place& at = kPiecePlaces[0];
+    return MakeVector3(at.x, Height(at.x, at.z), at.z);
+  }
+};
+
 template <class Apply, class Ray>
-void TimeFirstChanges(Apply&& apply, Ray&& ray, PieceTimes& t) {
-  double t0 = ThreadSeconds();
-  apply(0);
-  t.hits[0] += ray(AcrossPiece(0));
-  t.first.push_back(ThreadSeconds() - t0);
-  t0 = ThreadSeconds();
-  apply(1);
-  t.hits[1] += ray(AcrossPiece(1));
-  t.second.push_back(ThreadSeconds() - t0);
+void TimeFirstChanges(const Targets& targets, Apply&& apply, Ray&& ray, PieceTimes& t) {
+  for (int step = 0; step < 2; ++step) {
+    const double t0 = ThreadSeconds();
+    apply(step);
+    t.hits[step] += ray(targets.Ray(step));
+    (step == 0 ? t.first : t.second).push_back(ThreadSeconds() - t0);
+  }
 }
 
-void EnginePieceChanges(const LevelData& data, const Piece& piece, Change change, PieceTimes& t) {
+void EnginePieceChanges(const LevelData& data, const Piece& piece, Change change,
+                        const Targets& targets, PieceTimes& t) {
   auto physics = CTVPhysics::Create();
   physics->Initialize();
   const int ground = physics->CreateStaticMeshBody(data.ground);
@@ -600,11 +633,12 @@ void EnginePieceChanges(const LevelData& data, const Piece& piece, Change change
   physics->RayBlocked(data.rays[0].first, data.rays[0].second);
   const auto ray = [&](const auto& r) { return physics->RayBlocked(r.first, r.second); };
   TimeFirstChanges(
-      [&](int p) {
-        const int body = pieces[p];
+      targets,
+      [&](int step) {
+        const int body = targets.Ground(step) ? ground : pieces[targets.Piece(step)];
         if (change == Change::kMoved) {
-          const Place at = p == 0 ? kPieceMoved : Place{kPiecePlaces[1].x + 2, kPiecePlaces[1].z};
-          physics->SetBodyPosition(body, at.x, Height(at.x, at.z), at.z);
+          const cTV_3DVECTOR to = targets.MovedTo(step);
+          physics->SetBodyPosition(body, to.x, to.y, to.z);
         } else if (change == Change::kSwitched) {
           physics->SetBodyCollidable(body, 0);
         } else {
@@ -612,29 +646,39 @@ void EnginePieceChanges(const LevelData& data, const Piece& piece, Change change
         }
       },
       ray, t);
-  // A later change of the first piece: moved back (switched on again); a destroyed piece has none.
+  // A later change of the first body: moved back (switched on again); a destroyed one has none.
   if (change == Change::kDestroyed) return;
+  const int first = targets.past ? ground : pieces[0];
   const double t1 = ThreadSeconds();
-  if (change == Change::kSwitched) physics->SetBodyCollidable(pieces[0], 1);
-  const Place& at = kPiecePlaces[0];
-  physics->SetBodyPosition(pieces[0], at.x, Height(at.x, at.z), at.z);
-  t.hits[2] += ray(AcrossPiece(0));
+  if (change == Change::kSwitched) physics->SetBodyCollidable(first, 1);
+  const cTV_3DVECTOR back = targets.Back();
+  physics->SetBodyPosition(first, back.x, back.y, back.z);
+  t.hits[2] += ray(targets.Ray(0));
   t.later.push_back(ThreadSeconds() - t1);
 }
 
-void BarePieceChanges(const LevelData& data, const Piece& piece, Change change, PieceTimes& t) {
+void BarePieceChanges(const LevelData& data, const Piece& piece, Change change,
+                      const Targets& targets, PieceTimes& t) {
   const double t0 = ThreadSeconds();
-  BareTwoLevel scene(data.corners, 0);
+  // Past the budget, the ground is a piece of its own too (the last), the crates the still scene.
+  const auto groundFloats = 9 * static_cast<std::ptrdiff_t>(data.triangles);
+  const std::vector<float> crates(data.corners.begin() + groundFloats, data.corners.end());
+  BareTwoLevel scene(targets.past ? crates : data.corners, 0);
   for (const Place& at : kPiecePlaces)
     scene.AddPiece(piece.corners, at.x, Height(at.x, at.z), at.z);
+  if (targets.past)
+    scene.AddPiece({data.corners.begin(), data.corners.begin() + groundFloats}, 0, 0, 0);
   scene.Any(data.rays[0].first, data.rays[0].second);
   t.prepare.push_back(ThreadSeconds() - t0);
   const auto ray = [&](const auto& r) { return scene.Any(r.first, r.second); };
+  const auto pieceOf = [&](int step) { return targets.Ground(step) ? 2 : targets.Piece(step); };
   TimeFirstChanges(
-      [&](int p) {
+      targets,
+      [&](int step) {
+        const int p = pieceOf(step);
         if (change == Change::kMoved) {
-          const Place at = p == 0 ? kPieceMoved : Place{kPiecePlaces[1].x + 2, kPiecePlaces[1].z};
-          scene.PlacePiece(p, at.x, Height(at.x, at.z), at.z);
+          const cTV_3DVECTOR to = targets.MovedTo(step);
+          scene.PlacePiece(p, to.x, to.y, to.z);
         } else if (change == Change::kSwitched) {
           scene.SwitchPiece(p, false);
         } else {
@@ -644,10 +688,10 @@ void BarePieceChanges(const LevelData& data, const Piece& piece, Change change, 
       ray, t);
   if (change == Change::kDestroyed) return;
   const double t1 = ThreadSeconds();
-  if (change == Change::kSwitched) scene.SwitchPiece(0, true);
-  const Place& at = kPiecePlaces[0];
-  scene.PlacePiece(0, at.x, Height(at.x, at.z), at.z);
-  t.hits[2] += ray(AcrossPiece(0));
+  if (change == Change::kSwitched) scene.SwitchPiece(pieceOf(0), true);
+  const cTV_3DVECTOR back = targets.Back();
+  scene.PlacePiece(pieceOf(0), back.x, back.y, back.z);
+  t.hits[2] += ray(targets.Ray(0));
   t.later.push_back(ThreadSeconds() - t1);
 }
 
@@ -655,11 +699,12 @@ void BM_LargeBodyFirstChange(benchmark::State& state) {
   const LevelData& data = Data();
   const Piece& piece = ThePiece();
   const auto change = static_cast<Change>(state.range(0));
+  const Targets targets{state.range(1) != 0};
   PieceTimes engine, bare;
   for (auto _ : state) {
     for (int round = 0; round < kRounds; ++round) {
-      EnginePieceChanges(data, piece, change, engine);
-      BarePieceChanges(data, piece, change, bare);
+      EnginePieceChanges(data, piece, change, targets, engine);
+      BarePieceChanges(data, piece, change, targets, bare);
     }
     state.SetIterationTime(Median(engine.first));
   }
@@ -668,7 +713,7 @@ void BM_LargeBodyFirstChange(benchmark::State& state) {
       state.SkipWithError("the engine and the bare scene disagree on the rays");
   auto us = [](const std::vector<double>& v) { return Median(v) * 1e6; };
   state.counters["triangles"] = data.triangles + 12 * kCrates + 2 * piece.triangles;
-  state.counters["piece triangles"] = piece.triangles;
+  state.counters["first body triangles"] = targets.past ? data.triangles : piece.triangles;
   state.counters["prepare ms"] = Median(engine.prepare) * 1e3;
   state.counters["bare build ms"] = Median(bare.prepare) * 1e3;
   state.counters["first us"] = us(engine.first);
@@ -682,11 +727,11 @@ void BM_LargeBodyFirstChange(benchmark::State& state) {
   state.counters["bare later us"] = us(bare.later);
   state.counters["later vs bare"] = Median(engine.later) / Median(bare.later);
 }
+// past_budget1: the body changed first is the ground, a body past the load's budget of scenes of
+// their own (a quarter of the still scene's triangles); the second is the first piece.
 BENCHMARK(BM_LargeBodyFirstChange)
-    ->ArgName("moved0_switched1_destroyed2")
-    ->Arg(0)
-    ->Arg(1)
-    ->Arg(2)
+    ->ArgNames({"moved0_switched1_destroyed2", "past_budget"})
+    ->ArgsProduct({{0, 1, 2}, {0, 1}})
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);

@@ -149,6 +149,20 @@ struct Body {
   RTCScene rayOwn = nullptr;
   RTCGeometry rayOwnInstance = nullptr;
   unsigned rayOwnInstanceId = RTC_INVALID_GEOMETRY_ID;
+  // A body beyond the load's budget for such scenes (the ground, most often) shares the still
+  // scene instead: its masked-out instance (`rayOwnShared`, no rayOwn) places the still scene
+  // itself, and a ray through it meets only the body's own geometry there. At its first change
+  // that geometry stays where it is, passed over by the still scene's rays (`raySharedId`), and
+  // the instance takes the body's place relative to where the still scene has it
+  // (`raySharedAt`): no scene is built, at the load or at the change.
+  bool rayOwnShared = false;
+  unsigned raySharedId = RTC_INVALID_GEOMETRY_ID;
+  std::size_t raySharedCorners = 0;
+  btTransform raySharedAt = btTransform::getIdentity();
+  // The instance's placing for the body placed at `place`.
+  btTransform RayInstancePlace(const btTransform& place) const {
+    return raySharedId == RTC_INVALID_GEOMETRY_ID ? place : place * raySharedAt.inverse();
+  }
   // Whether the body has its boxes and hulls as triangles (the still form).
   bool RayStill() const { return staticMesh || mass <= 0 || !movable; }
 };
@@ -283,7 +297,14 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
   int rayStillPassedOverCount = 0;
   std::size_t rayStillCorners = 0;
   std::size_t rayStillRetiredCorners = 0;  // of parts passed over until the next build
-  std::size_t rayStillOffCorners = 0;      // of bodies switched off where they stand
+  // Of bodies gone that shared the still scene, passed over until the next build: they stay in
+  // its size, not in the quarter passed over (beyond which a body that changes builds it again),
+  // since the rays have paid for passing them over since they changed.
+  std::size_t rayStillSharedGoneCorners = 0;
+  std::size_t rayStillOffCorners = 0;  // of bodies switched off where they stand
+  // Instances of the still scene (see the bodies' rayOwnShared), and of them those rays meet.
+  int raySharing = 0;
+  int raySharedTaken = 0;
   std::size_t StillPassedOverCorners() const { return rayStillRetiredCorners + rayStillOffCorners; }
   // Marks the still scene's geometry `id` passed over by the rays' filter, or not.
   void PassOver(unsigned id, bool over);
@@ -305,6 +326,9 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
   void LeaveStill(Body* b);
   // The body leaves the still scene for the instance of its scene of its own.
   void TakeOwnScene(Body* b);
+  // Its triangles stay in the still scene, passed over there, met through its instance of it.
+  void ShareStill(Body* b);
+  void DropShared(Body* b);
   void PlaceRays(Body* b);
   // Switches the body's curved shapes (in the ray scene) on or off.
   void SwitchShapes(Body* b, bool on);

@@ -295,8 +295,9 @@ RTCScene OwnScene(const std::vector<Vec3>& corners) {
   rtcSetGeometryBuildQuality(mesh, RTC_BUILD_QUALITY_HIGH);
   rtcCommitGeometry(mesh);
   RTCScene scene = rtcNewScene(device);
-  // Exact on shared edges, as the world's own scenes are.
-  rtcSetSceneFlags(scene, RTC_SCENE_FLAG_ROBUST);
+  // Exact on shared edges, as the world's own scenes are. A ray through the ray scene meets it
+  // with that scene's filter while bodies share the still scene (see SceneQuery).
+  rtcSetSceneFlags(scene, RTC_SCENE_FLAG_ROBUST | RTC_SCENE_FLAG_CONTEXT_FILTER_FUNCTION);
   rtcSetSceneBuildQuality(scene, RTC_BUILD_QUALITY_HIGH);
   rtcAttachGeometry(scene, mesh);
   rtcReleaseGeometry(mesh);
@@ -331,25 +332,47 @@ void StillFilter(const RTCFilterFunctionNArguments* args) {
   if (!static_cast<const StillPart*>(args->geometryUserPtr)->live) args->valid[0] = 0;
 }
 
-// A query's context on the still scene: while bodies of many triangles are passed over there, its
-// filter leaves their triangles out.
-struct StillContext {
+// A query's context: on the still scene, while bodies of many triangles are passed over there,
+// its filter leaves their triangles out; on the ray scene, while bodies share the still scene
+// (see the bodies' rayOwnShared), its filter lets a ray through such an instance meet only that
+// body's triangles.
+struct QueryContext {
   RTCIntersectContext context;
-  const std::vector<char>* passedOver;
+  const PhysicsWorld::Impl* world;
 };
 
 void PassOverFilter(const RTCFilterFunctionNArguments* args) {
-  const auto* still = reinterpret_cast<const StillContext*>(args->context);
+  const auto& passedOver =
+      reinterpret_cast<const QueryContext*>(args->context)->world->rayStillPassedOver;
   const unsigned id = RTCHitN_geomID(args->hit, args->N, 0);
-  if (id < still->passedOver->size() && (*still->passedOver)[id]) args->valid[0] = 0;
+  if (id < passedOver.size() && passedOver[id]) args->valid[0] = 0;
 }
 
-StillContext StillQuery(const PhysicsWorld::Impl& w) {
-  StillContext still{{}, &w.rayStillPassedOver};
+void SharedFilter(const RTCFilterFunctionNArguments* args) {
+  const PhysicsWorld::Impl& w = *reinterpret_cast<const QueryContext*>(args->context)->world;
+  const unsigned instance = RTCHitN_instID(args->hit, args->N, 0, 0);
+  if (instance >= w.rayGeometryBody.size()) return;
+  const Body* b = w.rayGeometryBody[instance];
+  if (b && b->raySharedId != RTC_INVALID_GEOMETRY_ID &&
+      RTCHitN_geomID(args->hit, args->N, 0) != b->raySharedId)
+    args->valid[0] = 0;
+}
+
+QueryContext StillQuery(const PhysicsWorld::Impl& w) {
+  QueryContext still{{}, &w};
   rtcInitIntersectContext(&still.context);
   if (w.rayStillPassedOverCount > 0) still.context.filter = &PassOverFilter;
   return still;
 }
+
+// The same context made ready for the ray scene.
+void SceneQuery(QueryContext& query) {
+  rtcInitIntersectContext(&query.context);
+  if (query.world->raySharedTaken > 0) query.context.filter = &SharedFilter;
+}
+
+// A masked-out instance of `scene` placed at `place` (see the bodies' rayOwn).
+void DormantInstance(PhysicsWorld::Impl& w, Body* b, RTCScene scene, const btTransform& place);
 
 void SetInstancePlace(RTCGeometry instance, const btTransform& place) {
   const btMatrix3x3& m = place.getBasis();
@@ -376,7 +399,9 @@ void PhysicsWorld::Impl::StartRays() {
   rayScene = rtcNewScene(device);
   // Dynamic: a body that moves or changes rebuilds its own part of the scene, not the level's.
   // Robust: exact on shared edges, so a sight ray never slips between two triangles of the ground.
-  rtcSetSceneFlags(rayScene, RTC_SCENE_FLAG_DYNAMIC | RTC_SCENE_FLAG_ROBUST);
+  // Its rays' own filter lets an instance of the still scene meet only its body's triangles.
+  rtcSetSceneFlags(rayScene, RTC_SCENE_FLAG_DYNAMIC | RTC_SCENE_FLAG_ROBUST |
+                                 RTC_SCENE_FLAG_CONTEXT_FILTER_FUNCTION);
   rayStill = rtcNewScene(device);
   rtcSetSceneFlags(rayStill, RTC_SCENE_FLAG_ROBUST | RTC_SCENE_FLAG_CONTEXT_FILTER_FUNCTION);
   rtcSetSceneBuildQuality(rayStill, RTC_BUILD_QUALITY_HIGH);
@@ -416,6 +441,7 @@ void PhysicsWorld::Impl::DropRays(Body* b) {
   };
   drop(b->rayShapes, b->rayShapesId);
   drop(b->rayInstance, b->rayInstanceId);
+  DropShared(b);
   LeaveStill(b);
   if (b->rayTriangles) rtcReleaseScene(b->rayTriangles);
   b->rayTriangles = nullptr;
@@ -443,6 +469,12 @@ void PhysicsWorld::Impl::LeaveStill(Body* b) {
       PassOver(b->rayFlatId, true);
       rayStillRetired.emplace_back(b->rayFlatId, nullptr);
       rayStillRetiredCorners += b->rayCorners;
+    } else if (b->rayOwnShared) {
+      // A body beyond the budget of scenes of their own: passed over as it would be once shared,
+      // outside the quarter, rather than the still scene built again without it.
+      PassOver(b->rayFlatId, true);
+      rayStillRetired.emplace_back(b->rayFlatId, nullptr);
+      rayStillSharedGoneCorners += b->rayCorners;
     } else {
       PassOver(b->rayFlatId, false);
       rtcDetachGeometry(rayStill, b->rayFlatId);
@@ -461,8 +493,44 @@ void PhysicsWorld::Impl::LeaveStill(Body* b) {
   b->rayCorners = 0;
 }
 
+void PhysicsWorld::Impl::ShareStill(Body* b) {
+  // Its triangles are not written again: they stay where the still scene has them, and the
+  // instance places them from there.
+  if (b->rayStillOff) rayStillOffCorners -= b->rayCorners;
+  b->rayStillOff = false;
+  PassOver(b->rayFlatId, true);
+  rayStillBody[b->rayFlatId] = nullptr;
+  if (--rayStillLive == 0) rayStillSealed = false;
+  b->raySharedId = std::exchange(b->rayFlatId, RTC_INVALID_GEOMETRY_ID);
+  b->raySharedCorners = b->rayCorners;
+  b->raySharedAt = b->rayPlace;
+  // The still scene holds the geometry while it is attached.
+  rtcReleaseGeometry(b->rayFlat);
+  b->rayFlat = nullptr;
+  b->rayInStill = false;
+  b->rayLocal.clear();
+  b->rayMeshes.clear();
+  b->rayCorners = 0;
+  b->rayOwnShared = false;
+  ++raySharedTaken;
+}
+
+void PhysicsWorld::Impl::DropShared(Body* b) {
+  if (b->raySharedId == RTC_INVALID_GEOMETRY_ID) return;
+  // Passed over until the still scene is next built, which detaches it.
+  rayStillRetired.emplace_back(b->raySharedId, nullptr);
+  rayStillSharedGoneCorners += b->raySharedCorners;
+  b->raySharedId = RTC_INVALID_GEOMETRY_ID;
+  b->raySharedCorners = 0;
+  --raySharedTaken;
+  --raySharing;
+}
+
 void PhysicsWorld::Impl::TakeOwnScene(Body* b) {
-  LeaveStill(b);
+  if (b->rayOwnShared)
+    ShareStill(b);
+  else
+    LeaveStill(b);
   b->rayTriangles = std::exchange(b->rayOwn, nullptr);
   b->rayInstance = std::exchange(b->rayOwnInstance, nullptr);
   b->rayInstanceId = std::exchange(b->rayOwnInstanceId, RTC_INVALID_GEOMETRY_ID);
@@ -551,9 +619,9 @@ void PhysicsWorld::Impl::BuildOwnScenes() {
   rayStillRetired.reserve(rayStillBody.size());
   rayDormantRetired.reserve(rayStillBody.size());
   // The load builds again at most a quarter of the still scene's triangles, the smallest bodies
-  // first: a level of many detailed pieces would otherwise build all of them twice. A body of
-  // more than a quarter of the still scene builds the still scene again when it changes anyway
-  // (see LeaveStill); one beyond the quarter builds its scene at its first change.
+  // first: a level of many detailed pieces would otherwise build all of them twice. A body
+  // beyond that budget (the ground, most often) shares the still scene instead (see the bodies'
+  // rayOwnShared): no scene built, no triangle held twice.
   std::vector<Body*> many;
   for (Body* b : rayStillBody)
     if (b && !b->rayStillPart && !b->rayOwn) many.push_back(b);
@@ -562,25 +630,40 @@ void PhysicsWorld::Impl::BuildOwnScenes() {
   std::size_t budget = rayStillCorners / 4;
   std::vector<Vec3> triangles;
   for (Body* b : many) {
-    if (b->rayCorners > budget) break;
+    if (b->rayCorners > budget) {
+      // Where the still scene has it: the instance's placing is none.
+      budget = 0;
+      b->rayOwnShared = true;
+      ++raySharing;
+      DormantInstance(*this, b, rayStill, btTransform::getIdentity());
+      continue;
+    }
     budget -= b->rayCorners;
     triangles.clear();
     StillTriangles(*b, triangles);
     if (triangles.empty()) continue;
     b->rayOwn = OwnScene(triangles);
-    // Masked out (every ray's mask is all ones), not switched off: the ray scene is built with it
-    // where the body stands, so that its first change only places it and builds the ray scene
-    // again over what it already holds, as a bare two-level scene does.
-    b->rayOwnInstance = rtcNewGeometry(RayDevice(), RTC_GEOMETRY_TYPE_INSTANCE);
-    rtcSetGeometryInstancedScene(b->rayOwnInstance, b->rayOwn);
-    rtcSetGeometryTimeStepCount(b->rayOwnInstance, 1);
-    rtcSetGeometryMask(b->rayOwnInstance, 0);
-    SetInstancePlace(b->rayOwnInstance, b->rayPlace);
-    b->rayOwnInstanceId = Attach(*this, b->rayOwnInstance, b);
-    ++rayDormant;
-    rayCommit = true;
+    DormantInstance(*this, b, b->rayOwn, b->rayPlace);
   }
 }
+
+namespace {
+
+void DormantInstance(PhysicsWorld::Impl& w, Body* b, RTCScene scene, const btTransform& place) {
+  // Masked out (every ray's mask is all ones), not switched off: the ray scene is built with it
+  // where the body stands, so that its first change only places it and builds the ray scene
+  // again over what it already holds, as a bare two-level scene does.
+  b->rayOwnInstance = rtcNewGeometry(RayDevice(), RTC_GEOMETRY_TYPE_INSTANCE);
+  rtcSetGeometryInstancedScene(b->rayOwnInstance, scene);
+  rtcSetGeometryTimeStepCount(b->rayOwnInstance, 1);
+  rtcSetGeometryMask(b->rayOwnInstance, 0);
+  SetInstancePlace(b->rayOwnInstance, place);
+  b->rayOwnInstanceId = Attach(w, b->rayOwnInstance, b);
+  ++w.rayDormant;
+  w.rayCommit = true;
+}
+
+}  // namespace
 
 void PhysicsWorld::Impl::DropOwnScene(Body* b) {
   // The instance holds the scene until it is detached.
@@ -592,6 +675,8 @@ void PhysicsWorld::Impl::DropOwnScene(Body* b) {
   }
   if (b->rayOwn) rtcReleaseScene(b->rayOwn);
   b->rayOwn = nullptr;
+  if (b->rayOwnShared) --raySharing;
+  b->rayOwnShared = false;
 }
 
 void PhysicsWorld::Impl::SwitchShapes(Body* b, bool on) {
@@ -635,7 +720,7 @@ void PhysicsWorld::Impl::PlaceRays(Body* b) {
       }
     }
     b->rayLeftStill = true;
-    if (!b->rayOwn) {
+    if (!b->rayOwnInstance) {
       BuildRays(b);
       return;
     }
@@ -658,7 +743,7 @@ void PhysicsWorld::Impl::PlaceRays(Body* b) {
     rtcUpdateGeometryBuffer(b->rayFlat, RTC_BUFFER_TYPE_VERTEX, 0);
     rtcCommitGeometry(b->rayFlat);
   }
-  if (b->rayInstance && moved) SetInstancePlace(b->rayInstance, place);
+  if (b->rayInstance && moved) SetInstancePlace(b->rayInstance, b->RayInstancePlace(place));
   if (fresh ? !enabled : switched) {
     SetEnabled(b->rayShapes, enabled);
     SetEnabled(b->rayInstance, enabled);
@@ -689,10 +774,20 @@ void PhysicsWorld::Impl::SyncRays() {
     }
     rayStillGeometries -= static_cast<int>(rayStillRetired.size());
     rayStillRetired.clear();
-    rayStillCorners -= rayStillRetiredCorners;
+    rayStillCorners -= rayStillRetiredCorners + rayStillSharedGoneCorners;
     rayStillRetiredCorners = 0;
+    rayStillSharedGoneCorners = 0;
     rtcCommitScene(rayStill);
     rayStillCommit = false;
+    // Its instances see it built again once committed themselves.
+    if (raySharing > 0) {
+      for (const auto& body : bodies) {
+        if (!body) continue;
+        if (body->rayOwnShared) rtcCommitGeometry(body->rayOwnInstance);
+        if (body->raySharedId != RTC_INVALID_GEOMETRY_ID) rtcCommitGeometry(body->rayInstance);
+      }
+      rayCommit = true;
+    }
     const bool sealing = !rayStillSealed && rayStillLive > 0;
     rayStillSealed = rayStillSealed || rayStillLive > 0;
     if (sealing) BuildOwnScenes();
@@ -752,8 +847,8 @@ PhysicsRayHit PhysicsWorld::RayCast(const Vec3& from, const Vec3& to) const {
   PhysicsRayHit hit;
   if (!Segment::Castable(from, to)) return hit;
   impl_->SyncRaysIfChanged();
-  StillContext still = StillQuery(*impl_);
-  RTCIntersectContext& context = still.context;
+  QueryContext query = StillQuery(*impl_);
+  RTCIntersectContext& context = query.context;
   RTCRayHit rh{};
   Segment(from, to).Write(rh.ray);
   rh.hit.geomID = RTC_INVALID_GEOMETRY_ID;
@@ -766,7 +861,7 @@ PhysicsRayHit PhysicsWorld::RayCast(const Vec3& from, const Vec3& to) const {
   rh.hit.geomID = RTC_INVALID_GEOMETRY_ID;
   rh.hit.instID[0] = RTC_INVALID_GEOMETRY_ID;
   if (impl_->RaySceneLive()) {
-    rtcInitIntersectContext(&context);
+    SceneQuery(query);
     rtcIntersect1(impl_->rayScene, &context, &rh);
   }
   const bool inStill = rh.hit.geomID == RTC_INVALID_GEOMETRY_ID;
@@ -780,7 +875,7 @@ PhysicsRayHit PhysicsWorld::RayCast(const Vec3& from, const Vec3& to) const {
                               : impl_->rayGeometryBody[rh.hit.geomID];
   if (!body) return hit;
   btVector3 n(rh.hit.Ng_x, rh.hit.Ng_y, rh.hit.Ng_z);
-  if (placed) n = body->rayPlace.getBasis() * n;
+  if (placed) n = body->RayInstancePlace(body->rayPlace).getBasis() * n;
   const Vec3 d = to - from;
   // Facing the segment's start, whichever side of the face it comes from.
   if (n.dot(ToBt(d)) > 0) n = -n;
@@ -795,13 +890,13 @@ PhysicsRayHit PhysicsWorld::RayCast(const Vec3& from, const Vec3& to) const {
 bool PhysicsWorld::RayBlocked(const Vec3& from, const Vec3& to) const {
   if (!Segment::Castable(from, to)) return false;
   impl_->SyncRaysIfChanged();
-  StillContext still = StillQuery(*impl_);
-  RTCIntersectContext& context = still.context;
+  QueryContext query = StillQuery(*impl_);
+  RTCIntersectContext& context = query.context;
   RTCRay ray{};
   Segment(from, to).Write(ray);
   rtcOccluded1(impl_->rayStill, &context, &ray);
   if (ray.tfar < 0 || !impl_->RaySceneLive()) return ray.tfar < 0;
-  rtcInitIntersectContext(&context);
+  SceneQuery(query);
   rtcOccluded1(impl_->rayScene, &context, &ray);
   return ray.tfar < 0;
 }

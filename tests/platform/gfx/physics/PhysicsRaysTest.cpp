@@ -690,7 +690,9 @@ TEST(PhysicsRays, ChangesBetweenRaysAnswerAsAWorldBuiltAfresh) {
 // after each change every ray answers as a world built afresh with each body where it now stands
 // does. The ground then moves too (most of the level: the level's triangles are laid out again),
 // and the pieces change once more. One wall carries a ball (a curved shape beside its triangles):
-// switched off where it stands, its ball goes with it.
+// switched off where it stands, its ball goes with it. Then, on fresh levels, bodies of more
+// triangles than a quarter of the level (the ground, and hills over it) change first in every
+// way a body can (moved, turned, switched off, destroyed), then again, with a wall between.
 TEST(PhysicsRays, LargeBodiesChangedBetweenRaysAnswerAsAWorldBuiltAfresh) {
   const MeshGeometry terrain = Terrain();
   // A wall 6 wide and 3 high of 12 x 15 cells (360 triangles), bulging a little, in its own frame.
@@ -710,6 +712,7 @@ TEST(PhysicsRays, LargeBodiesChangedBetweenRaysAnswerAsAWorldBuiltAfresh) {
     bool on = true;
     bool exists = true;
     bool ball = false;  // a ball of radius 1 in front of the wall
+    float yaw = 0;      // turned about the vertical
   };
   std::vector<Placing> now{{false, {0, 0, 0}},
                            {true, {5, Height(5, 10), 10}},
@@ -727,6 +730,7 @@ TEST(PhysicsRays, LargeBodiesChangedBetweenRaysAnswerAsAWorldBuiltAfresh) {
       ids.push_back(w.CreateStaticMeshBody(p.wall ? wall : terrain, Mat4::Identity()));
       if (p.ball) w.AddSphere(ids.back(), 1, Translation({3, 1.5f, -1.5f}));
       w.SetPosition(ids.back(), p.at);
+      if (p.yaw != 0) w.SetRotation(ids.back(), QuatFromAxisAngle({0, 1, 0}, p.yaw));
       w.SetCollidable(ids.back(), p.on);
     }
     return ids;
@@ -738,7 +742,7 @@ TEST(PhysicsRays, LargeBodiesChangedBetweenRaysAnswerAsAWorldBuiltAfresh) {
   struct Change {
     const char* what;
     std::size_t body;
-    enum { kMove, kOff, kOn, kDestroy, kMake } kind;
+    enum { kMove, kOff, kOn, kDestroy, kMake, kTurn } kind;
     Vec3 to;
   };
   const Change changes[] = {
@@ -761,7 +765,8 @@ TEST(PhysicsRays, LargeBodiesChangedBetweenRaysAnswerAsAWorldBuiltAfresh) {
   std::mt19937 rng(23);
   std::uniform_real_distribution<float> pos(1, 29), up(-1, 4);
   int hits = 0, wallHits = 0;
-  for (const Change& c : changes) {
+  const auto play = [&](PhysicsWorld& live, std::vector<int>& ids, std::vector<Placing>& now,
+                        const Change& c) {
     SCOPED_TRACE(c.what);
     switch (c.kind) {
       case Change::kMove:
@@ -782,6 +787,10 @@ TEST(PhysicsRays, LargeBodiesChangedBetweenRaysAnswerAsAWorldBuiltAfresh) {
         ids.push_back(live.CreateStaticMeshBody(wall, Mat4::Identity()));
         live.SetPosition(ids.back(), c.to);
         now.push_back({true, c.to});
+        break;
+      case Change::kTurn:
+        live.SetRotation(ids[c.body], QuatFromAxisAngle({0, 1, 0}, c.to.y));
+        now[c.body].yaw = c.to.y;
         break;
     }
     PhysicsWorld fresh;
@@ -811,7 +820,53 @@ TEST(PhysicsRays, LargeBodiesChangedBetweenRaysAnswerAsAWorldBuiltAfresh) {
       EXPECT_NEAR(a.normal.y, b.normal.y, 1e-4f);
       EXPECT_NEAR(a.normal.z, b.normal.z, 1e-4f);
     }
-  }
+  };
+  for (const Change& c : changes) play(live, ids, now, c);
   EXPECT_GT(hits, 1000);
   EXPECT_GT(wallHits, 50) << "the rays meet the walls";
+
+  // Past the load's budget of scenes of their own (a quarter of the level's triangles): the ground
+  // and hills over it, each two fifths of the level, beside the four walls.
+  const std::vector<Placing> level{{false, {0, 0, 0}},
+                                   {true, {5, Height(5, 10), 10}},
+                                   {true, {15, Height(15, 18), 18}},
+                                   {true, {8, Height(8, 22), 22}},
+                                   {true, {20, Height(20, 6), 6}, true, true, true},
+                                   {false, {3, 2.5f, -2}, true, true, false, 0.3f}};
+  struct FirstChange {
+    const char* what;
+    std::size_t body;
+    Change first;
+  };
+  const FirstChange firsts[] = {
+      {"the ground moved first", 0, {"moved", 0, Change::kMove, {0.5f, -0.25f, 0.25f}}},
+      {"the ground turned first", 0, {"turned", 0, Change::kTurn, {0, 0.2f, 0}}},
+      {"the ground switched off first", 0, {"switched off", 0, Change::kOff, {}}},
+      {"the ground destroyed first", 0, {"destroyed", 0, Change::kDestroy, {}}},
+      {"the hills moved first", 5, {"moved", 5, Change::kMove, {2, 2, -1}}},
+      {"the hills switched off first", 5, {"switched off", 5, Change::kOff, {}}},
+  };
+  for (const FirstChange& f : firsts) {
+    SCOPED_TRACE(f.what);
+    std::vector<Placing> now2 = level;
+    PhysicsWorld live2;
+    std::vector<int> ids2 = build(live2, now2);
+    live2.PrepareRays();
+    // Met before it changes: its first change is what the rays see next.
+    ASSERT_TRUE(live2.RayCast({10, 20, 10}, {10, -20, 10}).hit);
+    const bool gone = f.first.kind == Change::kDestroy;
+    const Change later[] = {
+        f.first,
+        {"a wall moved", 1, Change::kMove, {6, 1, 12}},
+        {"the wall with a ball switched off", 4, Change::kOff, {}},
+        {"the other moved", f.body == 0 ? 5U : 0U, Change::kMove, {0.25f, 0.5f, -0.5f}},
+        gone ? Change{"the wall with a ball switched on", 4, Change::kOn, {}}
+             : Change{"moved again", f.body, Change::kMove, {1, 0.5f, -1}},
+        gone ? Change{"a wall made", 6, Change::kMake, {12, 0, 8}}
+             : Change{"switched off again", f.body, Change::kOff, {}},
+        gone ? Change{"the first wall switched off", 1, Change::kOff, {}}
+             : Change{"switched on where it now stands", f.body, Change::kOn, {}},
+    };
+    for (const Change& c : later) play(live2, ids2, now2, c);
+  }
 }

@@ -242,7 +242,8 @@ BENCHMARK(BM_StepCaptureAndFrameTween)
 // What the whole step of BM_StepCaptureAndFrameTween (all moving and turning) spends where: the
 // medians over 101 rounds of each part in this thread's processor time, in microseconds ("begin":
 // the capture walk before the step, "moves": the game's own moves and turns, "end": the capture
-// walk after it, "tween": one frame's tween walk).
+// walk after it, "tween": one frame's tween walk). At 100,000 the moves are the part that grows:
+// each reads its entity's first line, which no walk touches and which by then has left the caches.
 void BM_StepParts(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   World w(count);
@@ -275,7 +276,12 @@ void BM_StepParts(benchmark::State& state) {
     state.counters[names[k]] = parts[k][parts[k].size() / 2] * 1e6;
   }
 }
-BENCHMARK(BM_StepParts)->ArgName("entities")->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StepParts)
+    ->ArgName("entities")
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_FrameTweenOnly(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));

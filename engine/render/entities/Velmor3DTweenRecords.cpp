@@ -705,21 +705,23 @@ int Velmor3DTweenRecords::Walk(bool skipSettled, Step step) {
   BeginWalk();
   std::uint64_t idle = (epoch_ << 1) | kSettled;
   std::size_t count = marks_.size();
-  int visited = 0;
-  for (std::size_t i = 0; i < count;) {
+  // Every record the walk comes to is visited, and it comes to each in turn: the count visited is
+  // where it stops.
+  std::size_t i = 0;
+  while (i < count) {
     std::size_t n = 0;
-    for (;;) {
+    while (n < kRun && i < count) {
+      const std::uint64_t mark = marks_[i];
       // Most records of a level in play are settled and know their objects: passed over in a
       // loop of their own, which reads their marks alone.
-      if (plainFraction && i < count && marks_[i] == idle) {
+      if (mark == idle && plainFraction) {
         const std::uint64_t* marks = marks_.data();
-        const std::size_t first = i;
-        while (i < count && marks[i] == idle) ++i;
-        visited += static_cast<int>(i - first);
+        while (++i < count && marks[i] == idle) {
+        }
+        continue;
       }
-      if (i >= count || n == kRun || (marks_[i] & kSettled) != 0 || !TransformKind(i)) break;
+      if ((mark & kSettled) != 0 || !TransformKind(i)) break;
       runAt[n++] = i++;
-      ++visited;
     }
     // Four at a time where they can be, the rest one by one.
     for (std::size_t k = 0; k < n;) {
@@ -731,12 +733,23 @@ int Velmor3DTweenRecords::Walk(bool skipSettled, Step step) {
       TweenArithmetic(s, f, run[k]);
       ++k;
     }
-    for (std::size_t k = 0; k < n; ++k) {
-      Slot s = At(runAt[k], kTransformKind);
-      TweenShow(s, plainFraction, run[k]);
+    {
+      // Where the store's arrays lie, read once for the run: what each record shows stores through
+      // pointers the compiler cannot tell from them, and nothing in a show adds or removes a
+      // record.
+      Velmor3DTweenRecord* const records = records_.data();
+      Velmor3DTweenPoses* const poses = poses_.data();
+      Velmor3DTweenTarget* const targets = targets_.data();
+      std::uint64_t* const marks = marks_.data();
+      std::uint8_t* const flags = flags_.data();
+      const std::uint64_t epoch = epoch_;
+      for (std::size_t k = 0; k < n; ++k) {
+        const std::size_t j = runAt[k];
+        Slot s{records[j], poses[j], j, targets[j], marks[j], flags[j], epoch, kTransformKind};
+        TweenShow(s, plainFraction, run[k]);
+      }
     }
     if (i >= count || n == kRun) continue;
-    ++visited;
     if (!(plainFraction && PassOver(i, idle))) {
       if (HasKind(i)) {
         ByKind(i, [this, f, plainFraction](std::size_t j, auto known) {
@@ -754,5 +767,5 @@ int Velmor3DTweenRecords::Walk(bool skipSettled, Step step) {
     ++i;
   }
   EndWalk();
-  return visited;
+  return static_cast<int>(i);
 }

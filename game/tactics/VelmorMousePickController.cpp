@@ -1,5 +1,6 @@
 #include "game/tactics/VelmorMousePickController.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -349,21 +350,23 @@ int MPC::Pass(List& list, int testType, bool always, int obstructed) {
     }
   }
   // A pick that met an object some controller answers for is that object's alone: no other
-  // controller's reach takes it too.
-  bool claimed = false;
-  for (const auto& c : list) {
-    if (c->Enabled == 1 && c->TempDisabled == 0 &&
-        c->Hits(PickResult, meshIndex, actorIndex, obstructed)) {
-      claimed = true;
-      break;
+  // controller's reach takes it too. Asked only once a controller with a reach misses.
+  int claimed = -1;
+  const auto claimedByAHit = [&] {
+    if (claimed < 0) {
+      claimed = std::any_of(list.begin(), list.end(), [&](const auto& c) {
+        return c->Enabled == 1 && c->TempDisabled == 0 &&
+               c->Hits(PickResult, meshIndex, actorIndex, obstructed);
+      });
     }
-  }
+    return claimed == 1;
+  };
   for (const auto& c : list) {
     if (always) c->Over = 0;
     if (c->Enabled != 1 || c->TempDisabled != 0) continue;
     ++count;
     if (c->Hits(PickResult, meshIndex, actorIndex, obstructed) ||
-        (!claimed && c->Reaches(PickResult, obstructed))) {
+        (c->OverReach && !claimedByAHit() && c->Reaches(PickResult, obstructed))) {
       c->Over = 1;
       c->Collision = PickResult;
     } else {

@@ -269,16 +269,7 @@ class BareTwoLevel {
     }
     PlacePiece(b.piece, lo[0], lo[1], lo[2]);
   }
-  void Switch(int box, bool on) {
-    RTCGeometry g =
-        pieces_[static_cast<std::size_t>(boxes_[static_cast<std::size_t>(box)].piece)].geometry;
-    if (on)
-      rtcEnableGeometry(g);
-    else
-      rtcDisableGeometry(g);
-    rtcCommitGeometry(g);
-    changed_ = true;
-  }
+  void Switch(int box, bool on) { SwitchPiece(boxes_[static_cast<std::size_t>(box)].piece, on); }
   // A body of its own triangles (`corners`, in its own frame), built once into a scene of its own
   // and instanced in the top scene at (x, y, z): the bare form of a large body that may change.
   int AddPiece(const std::vector<float>& corners, float x, float y, float z) {

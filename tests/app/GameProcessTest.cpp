@@ -275,9 +275,13 @@ TEST_F(GameProcessTest, CtrlCEndsTheGameInAWindowWithExitCodeZeroAndNoLeakReport
   VirtualDisplay display;
   ASSERT_TRUE(display.Ok()) << display.Error();
   WriteStartScript(kReady);
-  StartGame({});
+  // Ended once a frame is on screen, so that the display's drivers are loaded, however slowly.
+  StartGame({"--screenshot", dir_.File("shot.png"), "--screenshot-frame", "1"});
   ASSERT_TRUE(WaitForReady()) << Output();
-  std::this_thread::sleep_for(std::chrono::seconds(2));
+  const auto end = Clock::now() + kStartTime;
+  while (!fs::exists(dir_.File("shot.png")) && Clock::now() < end)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  ASSERT_TRUE(fs::exists(dir_.File("shot.png"))) << Output();
   EndInOrder();
   const std::string output = Output();
   EXPECT_EQ(output.find("No window ("), std::string::npos) << output;
@@ -291,7 +295,11 @@ TEST_F(GameProcessTest, TheLogsFolderAndTheSeriousLinesAreSaidOnStandardError) {
   WriteStartScript(std::string(kReady) + "NoSuchFunction()\n");
   StartGame({"--headless"});
   ASSERT_TRUE(WaitForReady()) << Output();
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  // The failing call runs after the script said it was ready: the end waits for its line, however
+  // slowly a busy machine gets there.
+  const auto end = Clock::now() + kStartTime;
+  while (Output().find("Serious error, logged in") == std::string::npos && Clock::now() < end)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EndInOrder(SIGTERM);
   const std::string output = Output();
   const std::string serious = UserFolder() + "SeriousErrors.txt";

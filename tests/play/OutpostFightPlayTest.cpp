@@ -280,7 +280,8 @@ class OutpostFightPlayTest : public PlayTest {
                         const std::size_t at =
                             log.find("Attack: " + name + " ", std::min(*logBefore, log.size()));
                         if (at == std::string::npos) return MissionOver();
-                        shots_.back().attackLine = log.substr(at, log.find('\n', at) - at);
+                        shots_.back().attackLine =
+                            log.substr(at, log.find_first_of("\r\n", at) - at);
                         inFlight_ = false;
                         return true;
                       },

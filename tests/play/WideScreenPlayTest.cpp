@@ -156,7 +156,7 @@ TEST_P(WideScreenPlayTest, TheWorldIsDrawnInThe4To3AreaAndTheRaidersDrawnBodyAns
                           const std::size_t at =
                               log.find("Attack: " + shooter + " ", std::min(logBefore, log.size()));
                           if (at == std::string::npos) return false;
-                          attackLine = log.substr(at, log.find('\n', at) - at);
+                          attackLine = log.substr(at, log.find_first_of("\r\n", at) - at);
                           return true;
                         },
                         600);

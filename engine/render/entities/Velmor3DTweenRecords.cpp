@@ -16,6 +16,7 @@
 #include "engine/render/entities/Velmor3DEntity.h"
 #include "foundation/tv3d65/core/CTVMathLibrary.h"
 #include "platform/gfx/core/SceneTransform.h"
+#include "platform/gfx/math/GfxMath.h"
 
 namespace {
 
@@ -545,7 +546,8 @@ template <std::uint8_t kKnown>
   const V flip = _mm_and_ps(_mm_cmplt_ps(cosom, _mm_setzero_ps()), _mm_set1_ps(-0.0f));
   cosom = _mm_xor_ps(cosom, flip);
   // A turn too wide for the straight path's accuracy takes the sines: the record-at-a-time way.
-  const int straight = _mm_movemask_ps(_mm_cmpgt_ps(cosom, _mm_set1_ps(0.9999f)));
+  const int straight =
+      _mm_movemask_ps(_mm_cmpgt_ps(cosom, _mm_set1_ps(platform::gfx::kSlerpStraightCos)));
   if ((straight | _mm_movemask_ps(same)) != 0xF) return false;
   const V k0 = _mm_set1_ps(1 - f), k1 = _mm_set1_ps(f);
   const auto mix = [&](V x, V y) {

@@ -53,9 +53,7 @@ int VelmorAudioSettings::Load() {
   if (!velmor::TryParseDouble(text, number)) {
     TDebugger::DebugLog(std::string("**Warning** - Game setting ") + kSection + "/MusicVolume \"" +
                         text + "\" is not a number; using 0.5");
-  } else if (const float volume =
-                 INIFileManager::ReadFloat(kFile, kSection, "MusicVolume", kDefaultMusicVolume);
-             volume >= 0.0f && volume <= 1.0f) {
+  } else if (const auto volume = static_cast<float>(number); volume >= 0.0f && volume <= 1.0f) {
     gCurrent.musicVolume = volume;
   } else {
     OutOfRange("MusicVolume", text, "0 .. 1", "0.5");

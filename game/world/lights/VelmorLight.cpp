@@ -82,14 +82,13 @@ const velmor::world::Field<VelmorLight> kFields[] = {
     {"SpecularColorG", &L::SpecularColorG, Kind::kFloat},
     {"SpecularColorB", &L::SpecularColorB, Kind::kFloat},
     {"SpecularLevel", &L::SpecularLevel, Kind::kFloat},
-    {"BumpSpecularEnabled", &L::BumpSpecularEnabled, Kind::kReportedTrueFalseOrKeep},
-    {"PointLightApproximationEnabled", &L::PointLightApproximationEnabled,
-     Kind::kReportedTrueFalseOrKeep},
+    {"BumpSpecularEnabled", &L::BumpSpecularEnabled, Kind::kTrueFalseOrKeep},
+    {"PointLightApproximationEnabled", &L::PointLightApproximationEnabled, Kind::kTrueFalseOrKeep},
     {"Radius", &L::Radius, Kind::kFloat},
     {"Phi", &L::Phi, Kind::kFloat},
     {"Theta", &L::Theta, Kind::kFloat},
-    {"Enabled", &L::Enabled, Kind::kReportedTrueFalseOrKeep},
-    {"LightMappingEnabled", &L::LightMappingEnabled, Kind::kReportedTrueFalseOrKeep},
+    {"Enabled", &L::Enabled, Kind::kTrueFalseOrKeep},
+    {"LightMappingEnabled", &L::LightMappingEnabled, Kind::kTrueFalseOrKeep},
 };
 
 void Store3(float& a, float& b, float& c, float x, float y, float z) {

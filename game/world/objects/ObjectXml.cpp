@@ -191,7 +191,6 @@ std::optional<std::string> Written(FieldKind kind, int value, std::span<const ch
     case FieldKind::kCheckedFlag:
     case FieldKind::kTrueFalseOrKeep:
     case FieldKind::kTrueFalseEmptyOrKeep:
-    case FieldKind::kReportedTrueFalseOrKeep:
       if (value == 1) return "True";
       if (value == 0) return "False";
       return std::nullopt;
@@ -236,7 +235,6 @@ int ReadInt(const AttributeReader& reader, const char* name, FieldKind kind, dou
     case FieldKind::kCheckedFlag:
     case FieldKind::kTrueFalseOrKeep:
     case FieldKind::kTrueFalseEmptyOrKeep:
-    case FieldKind::kReportedTrueFalseOrKeep:
       if (*text == "True") return 1;
       if (*text == "False") return 0;
       if (kind == FieldKind::kTrueFalseEmptyOrKeep && text->empty()) return 0;

@@ -100,13 +100,12 @@ enum class FieldKind {
   kTrueElseFalse,  // "True" for 1, "False" for any other value
   kCheckedFlag,    // as kTrueFalse, once a value other than 0 and 1 has been reported and made 0
   kChoice,         // an index into the field's names, written as its name
-  // As kTrueFalse and kChoice, but text that is none of the words (or no attribute) leaves the
-  // field as it was; kTrueFalseEmptyOrKeep reads "" (or no attribute) as "False".
+  // As kTrueFalse and kChoice, but text that is none of the words (said once, as for every kind)
+  // or no attribute leaves the field as it was; kTrueFalseEmptyOrKeep reads "" (or no attribute)
+  // as "False".
   kTrueFalseOrKeep,
   kTrueFalseEmptyOrKeep,
   kChoiceOrKeep,
-  // As kTrueFalseOrKeep, with a warning for text that is neither word.
-  kReportedTrueFalseOrKeep,
   // As kName, but no attribute leaves the name as it was.
   kNameOrKeep,
   // The integer at the front of the text ("$" hexadecimal, "%" binary; 0 when no digits lead it,
@@ -190,8 +189,7 @@ float ReadFloat(const AttributeReader& reader, const char* name, double fallback
 // Whether the kind leaves its field as it was for text it does not know.
 constexpr bool KeepsOtherText(FieldKind kind) {
   return kind == FieldKind::kTrueFalseOrKeep || kind == FieldKind::kTrueFalseEmptyOrKeep ||
-         kind == FieldKind::kChoiceOrKeep || kind == FieldKind::kReportedTrueFalseOrKeep ||
-         kind == FieldKind::kChoiceOrKeepWritingFirst;
+         kind == FieldKind::kChoiceOrKeep || kind == FieldKind::kChoiceOrKeepWritingFirst;
 }
 
 }  // namespace fields

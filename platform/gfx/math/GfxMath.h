@@ -143,6 +143,9 @@ Quat Conjugate(const Quat& q);
 Quat QuatFromAxisAngle(const Vec3& axis, float radians);
 Quat QuatFromYawPitchRoll(float yaw, float pitch, float roll);
 Quat QuatFromMatrix(const Mat4& rotation);
+// Above this cosine Slerp blends straight and normalises: the angle is too small for its sines.
+// Any other path that must give Slerp's bits (the tween's four at once) splits where it does.
+constexpr float kSlerpStraightCos = 0.9999f;
 // Shortest-path spherical interpolation; t = 0 gives a, t = 1 gives b. Inline for the same reason
 // as Normalize.
 inline Quat Slerp(const Quat& a, const Quat& b0, float t) {
@@ -153,7 +156,7 @@ inline Quat Slerp(const Quat& a, const Quat& b0, float t) {
     b = {-b.x, -b.y, -b.z, -b.w};
   }
   float k0, k1;
-  if (cosom > 0.9999f) {
+  if (cosom > kSlerpStraightCos) {
     k0 = 1 - t;
     k1 = t;
   } else {
@@ -163,7 +166,7 @@ inline Quat Slerp(const Quat& a, const Quat& b0, float t) {
     k1 = std::sin(t * omega) / sinom;
   }
   Quat r{a.x * k0 + b.x * k1, a.y * k0 + b.y * k1, a.z * k0 + b.z * k1, a.w * k0 + b.w * k1};
-  return cosom > 0.9999f ? Normalize(r) : r;
+  return cosom > kSlerpStraightCos ? Normalize(r) : r;
 }
 Vec3 Rotate(const Vec3& v, const Quat& q);
 

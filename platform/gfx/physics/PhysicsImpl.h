@@ -306,6 +306,12 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
   int raySharing = 0;
   int raySharedTaken = 0;
   std::size_t StillPassedOverCorners() const { return rayStillRetiredCorners + rayStillOffCorners; }
+  // What the still scene may pass over rather than be built again, and the load's budget of
+  // bodies' own scenes: a quarter of its corners.
+  std::size_t StillQuarter() const { return rayStillCorners / 4; }
+  bool CanPassOver(std::size_t corners) const {
+    return StillPassedOverCorners() + corners <= StillQuarter();
+  }
   // Marks the still scene's geometry `id` passed over by the rays' filter, or not.
   void PassOver(unsigned id, bool over);
   // Notes that the body moved, changed its shapes (`rebuild`) or was switched on or off.

@@ -461,7 +461,7 @@ void PhysicsWorld::Impl::LeaveStill(Body* b) {
       b->rayStillPart->live = false;
       rayStillRetired.emplace_back(b->rayFlatId, std::move(b->rayStillPart));
       rayStillRetiredCorners += b->rayCorners;
-    } else if (StillPassedOverCorners() + b->rayCorners <= rayStillCorners / 4) {
+    } else if (CanPassOver(b->rayCorners)) {
       // A body of many triangles is passed over the same way, by the rays' own filter while any
       // is (a filter of its own would be called on every ray that meets it, moved or not). Its
       // triangles cost the rays that cross them a look each until the next build: a quarter of
@@ -627,7 +627,7 @@ void PhysicsWorld::Impl::BuildOwnScenes() {
     if (b && !b->rayStillPart && !b->rayOwn) many.push_back(b);
   std::sort(many.begin(), many.end(),
             [](const Body* a, const Body* b) { return a->rayCorners < b->rayCorners; });
-  std::size_t budget = rayStillCorners / 4;
+  std::size_t budget = StillQuarter();
   std::vector<Vec3> triangles;
   for (Body* b : many) {
     if (b->rayCorners > budget) {
@@ -701,8 +701,7 @@ void PhysicsWorld::Impl::PlaceRays(Body* b) {
     // A body of many triangles switched off where it stands stays in the still scene, passed over
     // while it is off (within the passed-over quarter), and is taken back when switched on.
     if (!b->rayStillPart && !moved) {
-      if (!enabled && b->rayEnabled &&
-          StillPassedOverCorners() + b->rayCorners <= rayStillCorners / 4) {
+      if (!enabled && b->rayEnabled && CanPassOver(b->rayCorners)) {
         PassOver(b->rayFlatId, true);
         rayStillOffCorners += b->rayCorners;
         b->rayStillOff = true;

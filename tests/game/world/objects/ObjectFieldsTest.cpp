@@ -220,7 +220,7 @@ int TwoAsOne(int index) {
 const world::Field<Keeper> kKeeperFields[] = {
     {"KeptName", &Keeper::Name, FieldKind::kNameOrKeep},
     {"Whole", &Keeper::Whole, FieldKind::kLeadingInt},
-    {"Flag", &Keeper::Flag, FieldKind::kReportedTrueFalseOrKeep},
+    {"Flag", &Keeper::Flag, FieldKind::kTrueFalseOrKeep},
     {"Choice", &Keeper::Choice, FieldKind::kChoiceOrKeep, 0, nullptr, kKinds, world::kEveryCopy,
      &TwoAsOne},
     {"PlaceY", &world::Inside<&Keeper::Place, &Point::y, Keeper>, FieldKind::kFloat},

@@ -160,15 +160,7 @@ std::shared_ptr<VelmorMission> VelmorMission::ReadFromNode(const xmlNode* elemen
   if (xml::HasAttribute(element, "RetainInventory") && retain != "True" && retain != "False") {
     reader.Unreadable("RetainInventory", retain, "is neither True nor False", "True");
   }
-  if (xml::HasAttribute(element, "DifficultyLevel")) {
-    const std::string difficulty = attribute("DifficultyLevel");
-    mission->DifficultyLevel = std::atoi(difficulty.c_str());
-    double number = 0.0;
-    if (!velmor::TryParseDouble(difficulty, number)) {
-      reader.Unreadable("DifficultyLevel", difficulty, "is not a number",
-                        std::to_string(mission->DifficultyLevel));
-    }
-  }
+  mission->DifficultyLevel = reader.Int("DifficultyLevel", mission->DifficultyLevel, false);
 
   mission->DoNotRetainList.clear();
   for (const xmlNode* list : xml::ChildElements(element, "DoNotRetainInventories")) {

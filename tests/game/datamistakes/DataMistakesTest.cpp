@@ -170,6 +170,10 @@ TEST_F(DataMistakesTest, EachMistakeIsReportedOnceAndTheFileStillReadsAsBefore) 
        "Missions/Yard/Mission.xml line 1: element VelmorMission: attribute DifficultyLevel "
        "\"hard\" is not a "
        "number; read as 0"},
+      {"mission", "Missions/Yard/Mission.xml", Mission("DifficultyLevel=\"99999999999\""),
+       "DifficultyLevel", ReadMission, Describe("DifficultyLevel", 2147483647),
+       "Missions/Yard/Mission.xml line 1: element VelmorMission: attribute DifficultyLevel "
+       "\"99999999999\" is outside the range of a whole number; read as 2147483647"},
       {"mission", "Missions/Yard/Mission.xml",
        "<VelmorMission Name=\"Yard\" LevelFile=\"Levels/Yard/Level.xml\" "
        "WinConditions=\"Script\"/>\n",

@@ -22,11 +22,13 @@
 #include "game/world/entities/VelmorEntity.h"
 #include "game/world/level/VelmorLevel.h"
 #include "gui/gadgets/VelmorGUIImageMapItems.h"
+#include "tests/play/CorpseSupport.h"
 #include "tests/play/NewGameSupport.h"
 #include "tests/play/OutpostPlayTest.h"
 #include "tests/play/PlayTestSupport.h"
 #include "tests/play/PlayerScriptSupport.h"
 #include "tests/support/Files.h"
+#include "tests/support/Logs.h"
 
 namespace velmor::test {
 namespace {
@@ -35,38 +37,12 @@ namespace {
 // east of the tile.
 constexpr float kCornerX = 10.5f, kCornerZ = 17.5f;
 
-std::string Log() {
-  TDebugger::Flush();
-  return ReadFile(VelmorGame::DataFolder + "VDebug.txt");
-}
-
-int CountOf(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
-
 std::shared_ptr<VelmorCorpse> Corpse() {
-  const auto& level = VelmorGame::CurrentLevel;
-  if (!level) return nullptr;
-  const auto it = level->ObjectList.find("Vrell");
-  return it == level->ObjectList.end() ? nullptr
-                                       : std::dynamic_pointer_cast<VelmorCorpse>(it->second);
+  return CorpseOf("Vrell");
 }
 
-// The height of the top of the body's drawn model; -1 without one.
 float BodyTop() {
-  const auto corpse = Corpse();
-  if (!corpse) return -1.0f;
-  cTV_3DVECTOR lo{}, hi{};
-  if (corpse->BaseActor) {
-    corpse->BaseActor->GetBoundingBox(lo, hi, 0);
-  } else if (corpse->BaseMesh) {
-    corpse->BaseMesh->GetBoundingBox(lo, hi, 0);
-  } else {
-    return -1.0f;
-  }
-  return hi.y;
+  return BodyTopOf("Vrell");
 }
 
 // Where the raider's things lie: each on the floor (its height) within a tile and a half of the
@@ -142,23 +118,7 @@ TEST_F(CornerDeathPlayTest, ARaiderShotDeadInTheHutsCornerLiesWithHisThingsOnThe
       .Wait(5)
       .Do([&] { hitPoints = Actor("Vrell")->HitPoints; });
   PutBriefingAway(player);
-  // Aimed shots until one hits (the sergeant's points pay for two).
-  for (int shot = 0; shot < 2; ++shot) {
-    player.OnlyIf(
-        [] { return Corpse() == nullptr && SquadsTurn(); },
-        [&] {
-          player.Click([] { return GadgetMiddle(*VelmorHUD::Button(VelmorHUD::AimedShot)); })
-              .WaitUntil(
-                  "attack mode",
-                  [] { return VelmorGame::ActionMode == VelmorGame::ACTIONMODE_ATTACK; }, 60)
-              .Move(raider)
-              .Wait(5)
-              .Click(raider)
-              .WaitUntil(
-                  "the shot played out", [] { return SquadsTurn() || Corpse(); }, 900)
-              .Wait(20);
-        });
-  }
+  ShootUntilDown(player, "Vrell", raider);
   player
       .WaitUntil(
           "the raider's body", [] { return Corpse() != nullptr; }, 900)
@@ -167,7 +127,7 @@ TEST_F(CornerDeathPlayTest, ARaiderShotDeadInTheHutsCornerLiesWithHisThingsOnThe
       .Do([&] {
         bodyTop = BodyTop();
         things = ThingsOnTheFloor();
-        says = CountOf(Log(), "says NO!");
+        says = CountOf(ReadLog(VelmorGame::DataFolder), "says NO!");
         ASSERT_EQ(VelmorGame::Save(1, ""), 0);
         VelmorGame::Load(1, "");
       })

@@ -20,6 +20,7 @@
 #include "game/world/level/VelmorLevel.h"
 #include "gui/gadgets/VelmorGUIImageMapItems.h"
 #include "gui/system/VelmorInterfaceManager.h"
+#include "tests/play/CorpseSupport.h"
 #include "tests/play/NewGameSupport.h"
 #include "tests/play/PlayTestSupport.h"
 #include "tests/play/PlayerScriptSupport.h"
@@ -29,38 +30,12 @@
 namespace velmor::test {
 namespace {
 
-std::string Log() {
-  TDebugger::Flush();
-  return ReadFile(VelmorGame::DataFolder + "VDebug.txt");
-}
-
-int CountOf(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
-
 std::shared_ptr<VelmorCorpse> Corpse() {
-  const auto& level = VelmorGame::CurrentLevel;
-  if (!level) return nullptr;
-  const auto it = level->ObjectList.find("Raider");
-  return it == level->ObjectList.end() ? nullptr
-                                       : std::dynamic_pointer_cast<VelmorCorpse>(it->second);
+  return CorpseOf("Raider");
 }
 
-// The height above the floor of the top of the body's drawn model; -1 without one.
 float BodyTop() {
-  const auto corpse = Corpse();
-  if (!corpse) return -1.0f;
-  cTV_3DVECTOR lo{}, hi{};
-  if (corpse->BaseActor) {
-    corpse->BaseActor->GetBoundingBox(lo, hi, 0);
-  } else if (corpse->BaseMesh) {
-    corpse->BaseMesh->GetBoundingBox(lo, hi, 0);
-  } else {
-    return -1.0f;
-  }
-  return hi.y;
+  return BodyTopOf("Raider");
 }
 
 // The highest of the raider's items' places above the floor.
@@ -109,23 +84,7 @@ TEST_F(DeadSoldierPlayTest, AShotDeadRaiderLiesDownAndHisItemsRestOnTheFloor) {
           [] { return PlayerHasTurn() && VelmorGame::SelectedActor() == Actor("Soldier"); }, 900)
       .Wait(5);
   PutBriefingAway(player);
-  // Aimed shots until one hits (the sergeant's points pay for two).
-  for (int shot = 0; shot < 2; ++shot) {
-    player.OnlyIf(
-        [] { return Corpse() == nullptr && SquadsTurn(); },
-        [&] {
-          player.Click([] { return GadgetMiddle(*VelmorHUD::Button(VelmorHUD::AimedShot)); })
-              .WaitUntil(
-                  "attack mode",
-                  [] { return VelmorGame::ActionMode == VelmorGame::ACTIONMODE_ATTACK; }, 60)
-              .Move(raider)
-              .Wait(5)
-              .Click(raider)
-              .WaitUntil(
-                  "the shot played out", [] { return SquadsTurn() || Corpse(); }, 900)
-              .Wait(20);
-        });
-  }
+  ShootUntilDown(player, "Raider", raider);
   player
       .WaitUntil(
           "the raider's body", [] { return Corpse() != nullptr; }, 900)
@@ -134,7 +93,7 @@ TEST_F(DeadSoldierPlayTest, AShotDeadRaiderLiesDownAndHisItemsRestOnTheFloor) {
       .Do([&] {
         bodyTop = BodyTop();
         itemsTop = ItemsTop();
-        says = CountOf(Log(), "says NO!");
+        says = CountOf(ReadLog(VelmorGame::DataFolder), "says NO!");
         ASSERT_EQ(VelmorGame::Save(1, ""), 0);
         VelmorGame::Load(1, "");
       })

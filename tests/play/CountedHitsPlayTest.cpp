@@ -194,14 +194,10 @@ class CountedHitsPlayTest : public PlayTest, public ::testing::WithParamInterfac
 
   void SetUp() override {
     PlayTest::SetUp();
-    const char* data = std::getenv("XDG_DATA_HOME");
-    ASSERT_NE(data, nullptr);
-    const std::filesystem::path folder = std::filesystem::path(data) / "Ombrith/Velmor";
-    std::filesystem::create_directories(folder);
-    WriteFile((folder / "Game.ini").string(),
-              "[Graphics]\r\nWindowed=1\r\nWidth=" + std::to_string(kWindowWidth) +
-                  "\r\nHeight=" + std::to_string(kWindowHeight) +
-                  "\r\nDynamicLighting=0\r\nDynamicShadows=0\r\nGlowEffects=0\r\n");
+    ASSERT_NO_FATAL_FAILURE(
+        WriteUserSettings("[Graphics]\r\nWindowed=1\r\nWidth=" + std::to_string(kWindowWidth) +
+                          "\r\nHeight=" + std::to_string(kWindowHeight) +
+                          "\r\nDynamicLighting=0\r\nDynamicShadows=0\r\nGlowEffects=0\r\n"));
     playswitches::Register();
     ASSERT_TRUE(DropOpeningCutscene());
     for (const Edit& e : GetParam().edits)

@@ -349,6 +349,16 @@ inline std::pair<int, int> WorldPixel(float x, float y, float z) {
   return {static_cast<int>(std::lround(sx)), static_cast<int>(std::lround(sy))};
 }
 
+// The player's settings file as the options screen leaves it (`ini`, CR LF lines), written before
+// the game starts. Call within ASSERT_NO_FATAL_FAILURE.
+inline void WriteUserSettings(const std::string& ini) {
+  const char* data = std::getenv("XDG_DATA_HOME");
+  ASSERT_NE(data, nullptr);
+  const std::filesystem::path folder = std::filesystem::path(data) / "Ombrith/Velmor";
+  std::filesystem::create_directories(folder);
+  WriteFile((folder / "Game.ini").string(), ini);
+}
+
 class PlayTest : public FreshStateTest {
  protected:
   static constexpr int kWidth = 1024, kHeight = 768;

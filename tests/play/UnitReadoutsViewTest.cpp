@@ -70,11 +70,7 @@ class UnitReadoutsViewTest : public PlayTest {
     PlayTest::SetUp();
     ASSERT_TRUE(DropOpeningCutscene());
     // The player has switched the ID cards on.
-    const char* data = std::getenv("XDG_DATA_HOME");
-    ASSERT_NE(data, nullptr);
-    const std::filesystem::path folder = std::filesystem::path(data) / "Ombrith/Velmor";
-    std::filesystem::create_directories(folder);
-    WriteFile((folder / "Game.ini").string(), "[Game]\r\nShowIDCard=1\r\n");
+    ASSERT_NO_FATAL_FAILURE(WriteUserSettings("[Game]\r\nShowIDCard=1\r\n"));
   }
 };
 

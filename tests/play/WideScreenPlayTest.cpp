@@ -58,13 +58,9 @@ class WideScreenPlayTest : public PlayTest, public ::testing::WithParamInterface
     PlayTest::SetUp();
     ASSERT_TRUE(DropOpeningCutscene());
     // The player has picked the wide size in the options.
-    const char* data = std::getenv("XDG_DATA_HOME");
-    ASSERT_NE(data, nullptr);
-    const std::filesystem::path folder = std::filesystem::path(data) / "Ombrith/Velmor";
-    std::filesystem::create_directories(folder);
-    WriteFile((folder / "Game.ini").string(),
-              "[Graphics]\r\nWindowed=1\r\nWidth=" + std::to_string(GetParam().width) +
-                  "\r\nHeight=" + std::to_string(GetParam().height) + "\r\n");
+    ASSERT_NO_FATAL_FAILURE(
+        WriteUserSettings("[Graphics]\r\nWindowed=1\r\nWidth=" + std::to_string(GetParam().width) +
+                          "\r\nHeight=" + std::to_string(GetParam().height) + "\r\n"));
   }
 };
 

@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "gui/gadgets/VelmorGUIGadget.h"
-#include "gui/system/VelmorInterface.h"
 #include "tests/play/PlayerScriptSupport.h"
+#include "tests/play/ScreenTour.h"
 
 namespace velmor::test {
 
@@ -15,15 +15,8 @@ namespace velmor::test {
 // "SaveGame"...); a corner when either is missing, so that the click reaches nothing.
 inline std::pair<int, int> ScreenGadgetMiddle(const std::string& screen,
                                               const std::string& gadget) {
-  const auto s = VelmorInterface::FindByName(screen);
-  VelmorGUIGadget* g = s ? s->GetGadgetByName(gadget) : nullptr;
+  VelmorGUIGadget* g = ScreenGadget(screen, gadget);
   return g ? GadgetMiddle(*g) : std::make_pair(1, 1);
-}
-
-// The screen of that name is up.
-inline bool ScreenUp(const std::string& screen) {
-  const auto s = VelmorInterface::FindByName(screen);
-  return s && s->Hidden == 0;
 }
 
 // From the squad's turn, through the HUD's menu button, to the in-game menu's page `page` by its
@@ -32,11 +25,11 @@ inline void OpenInGameMenuPage(PlayerScript& player, const char* button, const c
   player.Wait(5)
       .Click([] { return ScreenGadgetMiddle("HUD", "MenuButton"); })
       .WaitUntil(
-          "the in-game menu", [] { return ScreenUp("InGameMenu"); }, 120)
+          "the in-game menu", [] { return ScreenShown("InGameMenu"); }, 120)
       .Wait(5)
       .Click([button] { return ScreenGadgetMiddle("InGameMenu", button); })
       .WaitUntil(
-          page, [page] { return ScreenUp(page); }, 120)
+          page, [page] { return ScreenShown(page); }, 120)
       .Wait(5);
 }
 

@@ -143,7 +143,7 @@ TEST_F(MidTurnLoadPlayTest, TheNewEnemiesButtonAndTheCamerasDistanceComeBackWith
       .WaitUntil(
           "the game saved",
           [] {
-            return SquadsTurn() && !ScreenUp("SaveGame") &&
+            return SquadsTurn() && !ScreenShown("SaveGame") &&
                    std::filesystem::exists(VelmorGame::DataFolder + "Saves/Save1/Game.xml");
           },
           600)

@@ -244,6 +244,10 @@ BENCHMARK(BM_StepCaptureAndFrameTween)
 // the capture walk before the step, "moves": the game's own moves and turns, "end": the capture
 // walk after it, "tween": one frame's tween walk). At 100,000 the moves are the part that grows:
 // each reads its entity's first line, which no walk touches and which by then has left the caches.
+// Measured as not the cause (100,000, pinned, the same load for both): large pages for every
+// array (the entity blocks have them already; the transforms' and tween records' too, through the
+// heap) left every part as it was, so the translation cache is not what the moves wait on; nor is
+// the transform's own line, a move that read nothing of it taking as long.
 void BM_StepParts(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   World w(count);

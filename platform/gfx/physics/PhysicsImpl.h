@@ -6,10 +6,13 @@
 #include <btBulletDynamicsCommon.h>
 #include <embree3/rtcore.h>
 
+#include <condition_variable>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -167,6 +170,28 @@ struct Body {
   bool RayStill() const { return staticMesh || mass <= 0 || !movable; }
 };
 
+// Frees destroyed bodies on a thread of its own. Bullet takes milliseconds to free a level's mesh
+// of a million triangles and its tree; the body has left Bullet's world and the ray scenes by then,
+// and nothing reads its shapes again, so the caller need not wait for it. Everything handed over is
+// freed before the reclaimer is.
+class Reclaimer {
+ public:
+  Reclaimer() = default;
+  Reclaimer(const Reclaimer&) = delete;
+  Reclaimer& operator=(const Reclaimer&) = delete;
+  ~Reclaimer();
+  // The body must be out of Bullet's world and the ray scenes, referenced by nothing else.
+  void Free(std::unique_ptr<Body> body);
+
+ private:
+  void Run();
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::vector<std::unique_ptr<Body>> queue_;
+  bool stop_ = false;
+  std::thread thread_;  // started by the first body handed over
+};
+
 struct Joint {
   std::unique_ptr<btTypedConstraint> constraint;
   JointKind kind = JointKind::kBall;
@@ -238,7 +263,10 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 
-  std::vector<std::unique_ptr<Body>> bodies;   // index = body number - 1
+  std::vector<std::unique_ptr<Body>> bodies;  // index = body number - 1
+  // Frees destroyed bodies of many triangles; declared after Bullet's world so that it has freed
+  // them all before the world goes.
+  physics::Reclaimer reclaimer;
   std::vector<std::unique_ptr<Joint>> joints;  // index = joint number - 1
   std::vector<std::string> materialNames{"default"};
   std::map<std::pair<int, int>, MaterialInteraction> interactions;

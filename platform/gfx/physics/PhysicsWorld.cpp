@@ -4,12 +4,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <system_error>
 
 namespace platform::gfx {
 
 using namespace physics;
 
 namespace physics {
+
+// A body whose meshes hold this many triangles takes longer to free than to hand over: their
+// arrays are large enough that freeing them gives their pages back to the system.
+constexpr std::size_t kReclaimedTriangles = 16384;
 
 btBroadphasePair* PartneredPairCache::addOverlappingPair(btBroadphaseProxy* a,
                                                          btBroadphaseProxy* b) {
@@ -80,6 +85,45 @@ btBroadphaseProxy* PartneredPairCache::LivePartner(btBroadphaseProxy* proxy, int
   if (it == partners_.end()) return nullptr;
   btBroadphaseProxy* partner = it->second.proxy;
   return findPair(proxy, partner) ? partner : nullptr;
+}
+
+Reclaimer::~Reclaimer() {
+  {
+    const std::lock_guard lock(mutex_);
+    stop_ = true;
+  }
+  wake_.notify_one();
+  if (thread_.joinable()) thread_.join();
+}
+
+void Reclaimer::Free(std::unique_ptr<Body> body) {
+  {
+    const std::lock_guard lock(mutex_);
+    if (!thread_.joinable()) {
+      try {
+        thread_ = std::thread([this] { Run(); });
+      } catch (const std::system_error&) {
+        // No thread to be had: the caller frees it, as it would have.
+        return;
+      }
+    }
+    queue_.push_back(std::move(body));
+  }
+  wake_.notify_one();
+}
+
+void Reclaimer::Run() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+    // Stopped with nothing left to free.
+    if (queue_.empty()) return;
+    std::vector<std::unique_ptr<Body>> batch = std::move(queue_);
+    queue_.clear();
+    lock.unlock();
+    batch.clear();
+    lock.lock();
+  }
 }
 
 }  // namespace physics
@@ -360,7 +404,12 @@ bool PhysicsWorld::DestroyBody(int body) {
     }
   if (b->inWorld) impl_->world.removeRigidBody(b->rigid.get());
   impl_->DropRays(b);
-  impl_->bodies[body - 1].reset();
+  // Out of Bullet's world and the ray scenes now, its shapes read by nothing: a body of many
+  // triangles (a level's ground) is freed away from the caller, a small one at once.
+  std::unique_ptr<Body> gone = std::move(impl_->bodies[body - 1]);
+  std::size_t triangles = 0;
+  for (auto& m : gone->meshes) triangles += static_cast<std::size_t>(m->getNumTriangles());
+  if (triangles >= kReclaimedTriangles) impl_->reclaimer.Free(std::move(gone));
   return true;
 }
 

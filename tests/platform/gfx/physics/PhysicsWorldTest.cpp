@@ -287,3 +287,51 @@ TEST(PhysicsWorld, ABodyThatLeavesTheWorldsBoundsStopsThere) {
   w.Simulate(0.5f);
   EXPECT_LT(w.Position(crate).y, 4.0f) << "back inside, it falls again";
 }
+
+// Level grounds of many triangles (each a flat grid 20 units square, stacked a unit apart):
+// destroyed one after another while a crate falls from one onto the next and rays look down, then
+// a second level's are destroyed all at once and the world goes straight after. Every ray answers
+// the ground left on top, and nothing of the grounds gone is read again or left behind.
+TEST(PhysicsWorld, GroundsOfManyTrianglesDestroyedThenTheWorldGoneLeaveNothingBehind) {
+  constexpr int kGrounds = 4;
+  constexpr int kCells = 96;  // 18,432 triangles a ground
+  MeshGeometry grid;
+  grid.groupNames = {"ground"};
+  const auto at = [](int i) { return -10 + 20 * static_cast<float>(i) / kCells; };
+  for (int i = 0; i < kCells; ++i)
+    for (int j = 0; j < kCells; ++j)
+      grid.AddQuad({at(i), 0, at(j)}, {at(i), 0, at(j + 1)}, {at(i + 1), 0, at(j + 1)},
+                   {at(i + 1), 0, at(j)}, 0);
+  const auto grounds = [&grid](PhysicsWorld& w) {
+    std::vector<int> ids;
+    for (int k = 0; k < kGrounds; ++k)
+      ids.push_back(w.CreateStaticMeshBody(grid, Translation({0, static_cast<float>(k), 0})));
+    return ids;
+  };
+  {
+    PhysicsWorld w;
+    w.SetGravity({0, -10, 0});
+    const std::vector<int> ids = grounds(w);
+    w.PrepareRays();
+    const int crate = Crate(w, {0.3f, kGrounds + 1.0f, 0.2f});
+    // Awake throughout: it falls onto the next ground as each goes.
+    w.SetAutoFreeze(crate, false, 0.1f, 0.1f, 10);
+    for (int k = kGrounds - 1; k >= 0; --k) {
+      SCOPED_TRACE(k);
+      const PhysicsRayHit down = w.RayCast({2.1f, 20, -3.7f}, {2.1f, -20, -3.7f});
+      EXPECT_EQ(down.body, ids[static_cast<std::size_t>(k)]);
+      EXPECT_NEAR(down.impact.y, static_cast<float>(k), 1e-4f);
+      w.Simulate(1.0f);
+      EXPECT_NEAR(w.Position(crate).y, static_cast<float>(k) + 0.5f, 0.05f) << "it rests on it";
+      EXPECT_TRUE(w.DestroyBody(ids[static_cast<std::size_t>(k)]));
+      EXPECT_FALSE(w.IsBody(ids[static_cast<std::size_t>(k)]));
+    }
+    EXPECT_FALSE(w.RayCast({2.1f, 20, -3.7f}, {2.1f, -20, -3.7f}).hit);
+    EXPECT_EQ(w.BodyCount(), 1);
+  }
+  PhysicsWorld w;
+  const std::vector<int> ids = grounds(w);
+  w.PrepareRays();
+  for (const int id : ids) EXPECT_TRUE(w.DestroyBody(id));
+  EXPECT_EQ(w.BodyCount(), 0);
+}

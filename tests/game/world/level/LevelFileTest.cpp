@@ -5,10 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "foundation/core/NumberText.h"
 #include "game/actors/VelmorActor.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/world/ScreenNotices.h"
@@ -18,6 +22,7 @@
 #include "game/world/lights/VelmorLight.h"
 #include "platform/os/MessageQueue.h"
 #include "tests/game/world/level/LevelTestSupport.h"
+#include "tests/support/WrittenFixtures.h"
 
 namespace velmor::test {
 namespace {
@@ -30,6 +35,23 @@ std::shared_ptr<T> Make(const std::string& name, float x, float y, float z) {
   object->YPos = y;
   object->ZPos = z;
   return object;
+}
+
+// Text as an attribute value between double quotes.
+std::string XmlEscaped(const std::string& text) {
+  std::string escaped;
+  for (const char c : text) {
+    if (c == '&') {
+      escaped += "&amp;";
+    } else if (c == '"') {
+      escaped += "&quot;";
+    } else if (c == '<') {
+      escaped += "&lt;";
+    } else {
+      escaped += c;
+    }
+  }
+  return escaped;
 }
 
 class LevelFileTest : public LevelTest {};
@@ -106,6 +128,22 @@ TEST_F(LevelFileTest, WrittenLevelReadsBackWithTheSameObjectsAndAttributes) {
   EXPECT_EQ(ReadFile(dir.File("Again.xml")), text);
 }
 
+// Every shipped level and the saved games': read, and written again, each gives the bytes it gave
+// when the fixture was taken.
+TEST_F(LevelFileTest, ShippedAndSavedLevelsWriteAsBefore) {
+  for (const char* file :
+       {"data/Levels/Demo/Level.xml", "data/Levels/Outpost/Level.xml",
+        "data/Levels/Tutorial/Level.xml", "data/Mods/Demo/Crates/Levels/Yard/Level.xml",
+        "tests/fixtures/saves/Fields/Level.xml", "tests/fixtures/saves/FieldsLevel.xml"}) {
+    SCOPED_TRACE(file);
+    auto level = Read("Levels/Shipped/Level.xml", ReadFile(TreeFile(file)));
+    ASSERT_TRUE(level);
+    ASSERT_EQ(level->Export("Written.xml"), 0);
+    ExpectWrittenAsBefore("levels", file, ReadFile(dir.File("Written.xml")));
+    level->Destroy();
+  }
+}
+
 TEST_F(LevelFileTest, ObjectsAreWrittenInNameOrderByCharacterCode) {
   auto level = std::make_shared<VelmorLevel>();
   for (const char* name : {"Area2", "area1", "Area10", "Area", "B"}) {
@@ -165,6 +203,115 @@ TEST_F(LevelFileTest, RootValuesReadAsTheFileGivesThem) {
     EXPECT_EQ(briefing.told, std::vector<int>{c.tutorial});
   }
   ScreenNotices::Install(nullptr);
+}
+
+// Every attribute of the root: the text a file gives, the value it reads as, and for text that
+// cannot be taken as it stands the one line that says so (file, line, element and attribute). Each
+// row changes one attribute of a root that gives every one; a missing one is named in one line
+// with every other missing one.
+TEST_F(LevelFileTest, EachRootAttributeReadsByItsRule) {
+  const char* const kFloats[] = {
+      "AmbientRed",     "AmbientGreen",   "AmbientBlue",   "GroundRed",   "GroundGreen",
+      "GroundBlue",     "SkyRed",         "SkyGreen",      "SkyBlue",     "DirLight1Red",
+      "DirLight1Green", "DirLight1Blue",  "DirLight1X",    "DirLight1Y",  "DirLight1Z",
+      "DirLight2Red",   "DirLight2Green", "DirLight2Blue", "DirLight2X",  "DirLight2Y",
+      "DirLight2Z",     "WindVectorX",    "WindVectorY",   "WindVectorZ", "MaxMapHeight"};
+  std::vector<std::pair<std::string, std::string>> complete = {{"Name", "Yard"},
+                                                               {"Tutorial", "False"}};
+  for (const char* attribute : kFloats) complete.emplace_back(attribute, "0.25");
+  for (const char* attribute : {"WeatherPSCategory", "WeatherPSName"}) {
+    complete.emplace_back(attribute, "");
+  }
+  for (const char* attribute : {"Compiled", "LightmapsCompiled", "PathSystemCompiled"}) {
+    complete.emplace_back(attribute, "False");
+  }
+  using Value = std::function<std::string(const VelmorLevel&)>;
+  const auto number = [](float VelmorLevel::*field) -> Value {
+    return [field](const VelmorLevel& l) { return FormatFloat(l.*field); };
+  };
+  const auto flag = [](int VelmorLevel::*field) -> Value {
+    return [field](const VelmorLevel& l) { return std::to_string(l.*field); };
+  };
+  struct Case {
+    const char* attribute;
+    std::optional<std::string> text;  // nothing: the attribute is left out
+    Value value;
+    std::string read;
+    std::string warning;  // "" when nothing is said
+  };
+  const std::string element = "**Warning** - Root.xml line 1: element VelmorLevel: attribute ";
+  const std::string missing = "**Warning** - Level Root.xml line 1: no ";
+  const Value name = [](const VelmorLevel& l) { return l.Name; };
+  const Value category = [](const VelmorLevel& l) { return l.WeatherPSCategory; };
+  const Value weather = [](const VelmorLevel& l) { return l.WeatherPSName; };
+  const Case cases[] = {
+      {"Name", "Harbour & Co", name, "Harbour & Co", ""},
+      {"Name", std::nullopt, name, "", missing + "Name; defaults used"},
+      {"Tutorial", "True", flag(&VelmorLevel::Tutorial), "1", ""},
+      {"Tutorial", "true", flag(&VelmorLevel::Tutorial), "0",
+       element + "Tutorial \"true\" is neither True nor False; read as False"},
+      {"Tutorial", "1", flag(&VelmorLevel::Tutorial), "0",
+       element + "Tutorial \"1\" is neither True nor False; read as False"},
+      {"Tutorial", std::nullopt, flag(&VelmorLevel::Tutorial), "0",
+       missing + "Tutorial; defaults used"},
+      {"GroundRed", "0.5", number(&VelmorLevel::GroundRed), "0.500000000", ""},
+      {"GroundRed", "-1e-3", number(&VelmorLevel::GroundRed), "-0.00100000005", ""},
+      {"GroundRed", "0.5x", number(&VelmorLevel::GroundRed), "0.500000000",
+       element + "GroundRed \"0.5x\" is not a number; read as 0.500000000"},
+      {"GroundRed", "junk", number(&VelmorLevel::GroundRed), "0.00000000",
+       element + "GroundRed \"junk\" is not a number; read as 0.00000000"},
+      {"GroundRed", "", number(&VelmorLevel::GroundRed), "0.00000000",
+       element + "GroundRed \"\" is not a number; read as 0.00000000"},
+      {"GroundRed", "1e39", number(&VelmorLevel::GroundRed), "3.40282347e+38", ""},
+      {"GroundRed", std::nullopt, number(&VelmorLevel::GroundRed), "0.00000000",
+       missing + "GroundRed; defaults used"},
+      {"WindVectorZ", "-2.5", number(&VelmorLevel::WindVectorZ), "-2.50000000", ""},
+      {"DirLight2Y", std::nullopt, number(&VelmorLevel::DirLight2Y), "0.00000000",
+       missing + "DirLight2Y; defaults used"},
+      {"MaxMapHeight", "20", number(&VelmorLevel::MaxMapHeight), "20.0000000", ""},
+      {"MaxMapHeight", std::nullopt, number(&VelmorLevel::MaxMapHeight), "12.0000000",
+       missing + "MaxMapHeight; defaults used"},
+      {"MaxMapHeight", "high", number(&VelmorLevel::MaxMapHeight), "0.00000000",
+       element + "MaxMapHeight \"high\" is not a number; read as 0.00000000"},
+      {"WeatherPSCategory", "\\Weather\\", category, "\\Weather\\", ""},
+      {"WeatherPSCategory", std::nullopt, category, "",
+       missing + "WeatherPSCategory; defaults used"},
+      {"WeatherPSName", std::nullopt, weather, "", missing + "WeatherPSName; defaults used"},
+      {"Compiled", "True", flag(&VelmorLevel::Compiled), "1", ""},
+      {"Compiled", "Yes", flag(&VelmorLevel::Compiled), "0",
+       element + "Compiled \"Yes\" is neither True nor False; read as False"},
+      {"LightmapsCompiled", "True", flag(&VelmorLevel::LightmapsCompiled), "1", ""},
+      {"LightmapsCompiled", "", flag(&VelmorLevel::LightmapsCompiled), "0",
+       element + "LightmapsCompiled \"\" is neither True nor False; read as False"},
+      {"PathSystemCompiled", "True", flag(&VelmorLevel::PathSystemCompiled), "1", ""},
+      {"PathSystemCompiled", std::nullopt, flag(&VelmorLevel::PathSystemCompiled), "0",
+       missing + "PathSystemCompiled; defaults used"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.attribute) + " " + c.text.value_or("(missing)"));
+    std::string root = "<VelmorLevel";
+    for (const auto& [attribute, text] : complete) {
+      const std::string given = attribute == c.attribute ? c.text.value_or("") : text;
+      if (attribute == c.attribute && !c.text) continue;
+      root += " " + attribute + "=\"" + XmlEscaped(given) + "\"";
+    }
+    root += "/>";
+    const std::size_t before = Log().size();
+    auto level = Read("Root.xml", root);
+    ASSERT_TRUE(level);
+    EXPECT_EQ(c.value(*level), c.read);
+    const std::string said = Log().substr(before);
+    const std::size_t first = said.find("Root.xml line");
+    if (c.warning.empty()) {
+      EXPECT_EQ(first, std::string::npos) << said;
+    } else {
+      EXPECT_NE(said.find(c.warning), std::string::npos) << said;
+      EXPECT_EQ(said.find("Root.xml line", first + 1), std::string::npos)
+          << "said more than once:\n"
+          << said;
+    }
+    level->Destroy();
+  }
 }
 
 TEST_F(LevelFileTest, InDeveloperModeNoDirectionalLightsAreMade) {

@@ -4,6 +4,7 @@
 #include <libxml/tree.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -16,6 +17,7 @@
 #include "game/world/mission/VelmorMission.h"
 #include "game/world/mission/VelmorMissionLevel.h"
 #include "tests/support/ProgramFolderTestSupport.h"
+#include "tests/support/WrittenFixtures.h"
 
 namespace velmor::test {
 namespace {
@@ -40,6 +42,12 @@ class MissionTest : public ProgramFolderTest {
   static std::shared_ptr<VelmorMission> Read(const std::string& element) {
     const XmlDocument doc = XmlDocument::Parse(element, "mission.xml");
     return VelmorMission::CreateFromNode(doc.Root());
+  }
+
+  // The mission an element describes, read without running its scripts.
+  static std::shared_ptr<VelmorMission> ReadFromNodeOf(const std::string& element) {
+    const XmlDocument doc = XmlDocument::Parse(element, "mission.xml");
+    return VelmorMission::ReadFromNode(doc.Root());
   }
 
   // The mission written under "VelmorMission" and read back, with the written text.
@@ -97,6 +105,116 @@ TEST_F(MissionTest, AttributeValuesAsRead) {
   }
 }
 
+// Every attribute of the mission element: the text a file gives, the value it reads as, and for
+// text that cannot be taken as it stands the one line that says so (file, line, element and
+// attribute), on either channel of the log. A row without "LevelFile" reads one of its own, so that
+// only its attribute speaks.
+TEST_F(MissionTest, EachAttributeReadsByItsRule) {
+  using Value = std::function<std::string(const VelmorMission&)>;
+  const Value name = [](const VelmorMission& m) { return m.Name; };
+  const Value levelFile = [](const VelmorMission& m) { return m.LevelFile; };
+  const Value script = [](const VelmorMission& m) { return m.AccompanyingScriptFile; };
+  const Value next = [](const VelmorMission& m) { return m.NextMissionFile; };
+  const Value onLoad = [](const VelmorMission& m) { return m.OnLoadScript; };
+  const Value onStart = [](const VelmorMission& m) { return m.OnStartScript; };
+  const Value cutscene = [](const VelmorMission& m) { return m.OnStartCutscene; };
+  const Value music = [](const VelmorMission& m) { return m.MusicFilename; };
+  const Value difficulty = [](const VelmorMission& m) { return std::to_string(m.DifficultyLevel); };
+  const Value retain = [](const VelmorMission& m) { return std::to_string(m.RetainInventory); };
+  const Value win = [](const VelmorMission& m) { return std::to_string(m.WinConditions); };
+  const Value winScript = [](const VelmorMission& m) { return m.WinConditionScript; };
+  struct Case {
+    std::string attributes;
+    Value value;
+    std::string read;
+    std::string warning;    // "" when nothing is said
+    bool withLevel = true;  // a level file of its own is given
+  };
+  const std::string place = "mission.xml line 1: ";
+  const Case cases[] = {
+      {"", name, "", ""},
+      {"Name=\"Harbour &amp; Co\"", name, "Harbour & Co", ""},
+      {"LevelFile=\"Levels\\Test\\Level.xml\"", levelFile, "Levels\\Test\\Level.xml", ""},
+      {"Name=\"x\"", levelFile, "", place + "element M: attribute LevelFile missing", false},
+      {"LevelFile=\"\"", levelFile, "", ""},
+      {"LevelFile=\"../Level.xml\"", levelFile, "",
+       "Mission " + place + "LevelFile \"../Level.xml\" is not a path inside the game's data"},
+      {"LevelFile=\"/etc/Level.xml\"", levelFile, "",
+       "Mission " + place + "LevelFile \"/etc/Level.xml\" is not a path inside"},
+      {"AccompanyingScriptFile=\"Scripts/Level.lua\"", script, "Scripts/Level.lua", ""},
+      {"AccompanyingScriptFile=\"Scripts\\Level.lua\"", script, "Scripts\\Level.lua", ""},
+      {"AccompanyingScriptFile=\"C:/Level.lua\"", script, "",
+       "Mission " + place + "AccompanyingScriptFile \"C:/Level.lua\" is not a path inside"},
+      {"NextMission=\"Missions\\Two.xml\"", next, "Missions/Two.xml", ""},
+      {"NextMission=\"../../Two.xml\"", next, "../../Two.xml", ""},
+      {"OnLoadScript=\"Scripts\\Load.lua\"", onLoad, "Scripts/Load.lua", ""},
+      {"OnLoadScript=\"..\\evil.lua\"", onLoad, "",
+       "Mission " + place + "OnLoadScript \"../evil.lua\" is not a path inside"},
+      {"OnStartScript=\"Scripts\\Start.lua\"", onStart, "Scripts/Start.lua", ""},
+      {"OnStartScript=\"/evil.lua\"", onStart, "",
+       "Mission " + place + "OnStartScript \"/evil.lua\" is not a path inside"},
+      {"OnStartCutscene=\"Scripts\\Intro.lua\"", cutscene, "Scripts/Intro.lua", ""},
+      {"OnStartCutscene=\"Scripts/../../x.lua\"", cutscene, "",
+       "Mission " + place + "OnStartCutscene \"Scripts/../../x.lua\" is not a path inside"},
+      {"MusicFilename=\"Music\\Theme.ogg\"", music, "Music/Theme.ogg", ""},
+      {"", difficulty, "0", ""},
+      {"DifficultyLevel=\"2\"", difficulty, "2", ""},
+      {"DifficultyLevel=\"7\"", difficulty, "7", ""},
+      {"DifficultyLevel=\"1.9\"", difficulty, "1", ""},
+      {"DifficultyLevel=\"2x\"", difficulty, "2",
+       place + "element M: attribute DifficultyLevel \"2x\" is not a number; read as 2"},
+      {"DifficultyLevel=\"hard\"", difficulty, "0",
+       place + "element M: attribute DifficultyLevel \"hard\" is not a number; read as 0"},
+      {"DifficultyLevel=\"1e80\"", difficulty, "2147483647",
+       place + "element M: attribute DifficultyLevel \"1e80\" is outside the range of a whole "
+               "number; read as 2147483647"},
+      {"", retain, "1", ""},
+      {"RetainInventory=\"True\"", retain, "1", ""},
+      {"RetainInventory=\"False\"", retain, "0", ""},
+      {"RetainInventory=\"false\"", retain, "1",
+       place + "element M: attribute RetainInventory \"false\" is neither True nor False; read "
+               "as True"},
+      {"RetainInventory=\"\"", retain, "1",
+       place + "element M: attribute RetainInventory \"\" is neither True nor False; read as "
+               "True"},
+      {"", win, "0", ""},
+      {"WinConditions=\"NONE\"", win, "0", ""},
+      {"WinConditions=\"ALLDEAD\"", win, "1", ""},
+      {"WinConditions=\"SCRIPT\"", win, "2", ""},
+      {"WinConditions=\"alldead\"", win, "0",
+       place + "element M: attribute WinConditions \"alldead\" is none of "},
+      {"WinConditions=\"\"", win, "0",
+       place + "element M: attribute WinConditions \"\" is none of "},
+      // The script is read only for a scripted win.
+      {"WinConditions=\"SCRIPT\" WinConditionScript=\"Scripts\\Win.lua\"", winScript,
+       "Scripts/Win.lua", ""},
+      {"WinConditions=\"ALLDEAD\" WinConditionScript=\"Scripts/Win.lua\"", winScript, "", ""},
+      {"WinConditionScript=\"Scripts/Win.lua\"", winScript, "", ""},
+      {"WinConditions=\"SCRIPT\" WinConditionScript=\"/Win.lua\"", winScript, "",
+       "Mission " + place + "WinConditionScript \"/Win.lua\" is not a path inside"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.attributes);
+    const bool ownLevel = c.withLevel && c.attributes.find("LevelFile") == std::string::npos;
+    const std::string element =
+        "<M " + std::string(ownLevel ? "LevelFile=\"L.xml\" " : "") + c.attributes + "/>";
+    const std::size_t logged = Log().size();
+    const std::size_t serious = Errors().size();
+    auto mission = ReadFromNodeOf(element);
+    EXPECT_EQ(c.value(*mission), c.read);
+    const std::string said = Log().substr(logged) + Errors().substr(serious);
+    if (c.warning.empty()) {
+      EXPECT_EQ(said.find("mission.xml"), std::string::npos) << said;
+    } else {
+      const std::size_t at = said.find(c.warning);
+      EXPECT_NE(at, std::string::npos) << said;
+      EXPECT_EQ(said.find("mission.xml", said.find("mission.xml") + 1), std::string::npos)
+          << "said more than once:\n"
+          << said;
+    }
+  }
+}
+
 TEST_F(MissionTest, BackslashesBecomeSlashesExceptInTheLevelFile) {
   auto mission = Read(
       "<M LevelFile=\"Levels\\Test\\Level.xml\" NextMission=\"Missions\\Two.xml\" "
@@ -105,6 +223,23 @@ TEST_F(MissionTest, BackslashesBecomeSlashesExceptInTheLevelFile) {
   EXPECT_EQ(mission->GetNextMission(), "Missions/Two.xml");
   EXPECT_EQ(mission->OnLoadScript, "Scripts/Load.lua");
   EXPECT_EQ(mission->MusicFilename, "Music/Theme.ogg");
+}
+
+// Every shipped mission and the saved game's: read, and written again under "VelmorMission", each
+// gives the bytes it gave when the fixture was taken.
+TEST_F(MissionTest, ShippedAndSavedMissionsWriteAsBefore) {
+  for (const char* file :
+       {"data/Missions/Demo/Mission.xml", "data/Missions/Outpost/Mission.xml",
+        "data/Missions/Tutorial/Mission.xml", "data/Mods/Demo/Crates/Missions/Start.xml",
+        "tests/fixtures/saves/Fields/Mission.xml"}) {
+    SCOPED_TRACE(file);
+    const XmlDocument doc = XmlDocument::Parse(ReadFile(TreeFile(file)), file);
+    ASSERT_TRUE(doc);
+    auto mission = VelmorMission::ReadFromNode(doc.Root());
+    std::string text;
+    RoundTrip(*mission, text);
+    ExpectWrittenAsBefore("missions", file, text);
+  }
 }
 
 TEST_F(MissionTest, DifficultyPicksTheDamageFactors) {

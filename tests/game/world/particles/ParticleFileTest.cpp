@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "tests/game/world/particles/ParticleTestSupport.h"
 #include "tests/support/Files.h"
+#include "tests/support/WrittenFixtures.h"
 
 namespace velmor::test {
 namespace {
@@ -26,6 +28,97 @@ TEST_F(ParticleFileTest, AnElementWithoutAttributesIsAnEmptyUninstantiatedSystem
   EXPECT_EQ(s->Instantiated, 0);
   EXPECT_EQ(s->ObjectType, VelmorBaseObject::OBJECTTYPE_PARTICLESYSTEM);
   EXPECT_EQ(s->DestroyWhenSpent, 1);
+}
+
+// The system's own attributes: the text a file gives, the value it reads as, and the one line
+// (file, line, system and attribute) for text that cannot be taken as it stands; then what a clone
+// takes of them and of what the element does not hold.
+TEST_F(ParticleFileTest, TheSystemsOwnAttributesReadByTheirRulesAndClonesTakeThem) {
+  struct Case {
+    const char* attributes;
+    const char* name;
+    int shake;
+    const char* warning;  // "" when nothing is said
+  };
+  const Case cases[] = {
+      {"", "", 0, ""},
+      {"SystemName=\"Fire &amp; Smoke\"", "Fire & Smoke", 0, ""},
+      {"SystemName=\"\"", "", 0, ""},
+      {"SystemName=\"Jet\" ShakeCameraWhenUnpaused=\"True\"", "Jet", 1, ""},
+      {"SystemName=\"Jet\" ShakeCameraWhenUnpaused=\"False\"", "Jet", 0, ""},
+      {"SystemName=\"Jet\" ShakeCameraWhenUnpaused=\"true\"", "Jet", 0, ""},
+      {"SystemName=\"Jet\" ShakeCameraWhenUnpaused=\"1\"", "Jet", 0, ""},
+      {"SystemName=\"Jet\" ShakeCameraWhenUnpaused=\"\"", "Jet", 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.attributes);
+    const std::size_t before = Log().size();
+    auto s = Read(std::string("<p ") + c.attributes + "/>", "Own.xml");
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->Name, c.name);
+    EXPECT_EQ(s->ShakeCameraWhenUnpaused, c.shake);
+    const std::string said = Log().substr(before);
+    const std::size_t first = said.find("Own.xml line");
+    if (std::string(c.warning).empty()) {
+      EXPECT_EQ(first, std::string::npos) << said;
+    } else {
+      EXPECT_NE(said.find(c.warning), std::string::npos) << said;
+      EXPECT_EQ(said.find("Own.xml line", first + 1), std::string::npos) << "said more than once:\n"
+                                                                         << said;
+    }
+  }
+
+  auto s = Read("<p SystemName=\"Jet\" ShakeCameraWhenUnpaused=\"True\"/>");
+  s->CatalogueCategory = "\\Jets\\";
+  s->CatalogueName = "Jet";
+  s->DestroyWhenSpent = 0;
+  s->TurnEndPrevention = 1;
+  auto copy = s->Clone(1);
+  EXPECT_EQ(copy->Name, "Jet");
+  EXPECT_EQ(copy->ShakeCameraWhenUnpaused, 1);
+  EXPECT_EQ(copy->CatalogueCategory, "\\Jets\\");
+  EXPECT_EQ(copy->CatalogueName, "Jet");
+  EXPECT_EQ(copy->DestroyWhenSpent, 0);
+  EXPECT_EQ(copy->TurnEndPrevention, 0);
+  // Written, the system gives its own attributes first and in this order.
+  EXPECT_NE(Written(*copy).find("<particle-system SystemName=\"Jet\" "
+                                "ShakeCameraWhenUnpaused=\"True\"/>"),
+            std::string::npos)
+      << Written(*copy);
+  s->ShakeCameraWhenUnpaused = 2;
+  EXPECT_NE(Written(*s).find("<particle-system SystemName=\"Jet\"/>"), std::string::npos)
+      << Written(*s);
+}
+
+// Every particle system of the shipped data (a file of its own, the library, the levels' objects;
+// the other levels and the saved games' hold none): read, written and cloned, each file's systems
+// give the bytes they gave when the fixture was taken, and a clone writes as its original.
+TEST_F(ParticleFileTest, ShippedAndSavedSystemsWriteAndCloneAsBefore) {
+  for (const char* file : {"data/Particles/Explosion.xml", "data/Particles/PSLibrary.xml",
+                           "data/Levels/Demo/Level.xml", "data/Levels/Tutorial/Level.xml",
+                           "data/Mods/Demo/Crates/Levels/Yard/Level.xml"}) {
+    SCOPED_TRACE(file);
+    doc_ = XmlDocument::Parse(ReadFile(TreeFile(file)), file);
+    ASSERT_TRUE(doc_);
+    std::string written;
+    int systems = 0;
+    const std::function<void(xmlNode*)> walk = [&](xmlNode* element) {
+      if (xmlHasProp(element, reinterpret_cast<const xmlChar*>("SystemName"))) {
+        auto system = VelmorParticleSystem::CreateFromNode(element);
+        auto clone = system->Clone(1);
+        const std::string text = Written(*system);
+        EXPECT_EQ(Written(*clone), text) << "clone of system " << systems;
+        written += text;
+        ++systems;
+        system->Destroy();
+        clone->Destroy();
+      }
+      for (xmlNode* child : xml::ChildElements(element)) walk(child);
+    };
+    walk(doc_.Root());
+    EXPECT_GT(systems, 0);
+    ExpectWrittenAsBefore("particles", file, written);
+  }
 }
 
 TEST_F(ParticleFileTest, FlagsReadAsEachAttributeAccepts) {

@@ -366,7 +366,14 @@ std::shared_ptr<VelmorParticleSystem> VelmorParticleSystem::CreateFromNode(xmlNo
   if (!node) return nullptr;
   auto system = std::make_shared<VelmorParticleSystem>();
   system->Name = Attribute(node, "SystemName");
-  system->ShakeCameraWhenUnpaused = Attribute(node, "ShakeCameraWhenUnpaused") == "True" ? 1 : 0;
+  const std::string shake = Attribute(node, "ShakeCameraWhenUnpaused");
+  system->ShakeCameraWhenUnpaused = shake == "True" ? 1 : 0;
+  if (velmor::xml::HasAttribute(node, "ShakeCameraWhenUnpaused") && shake != "True" &&
+      shake != "False") {
+    Warn(node, system->Name,
+         "attribute ShakeCameraWhenUnpaused \"" + shake +
+             "\" is neither True nor False; read as False");
+  }
   for (xmlNode* child : ChildElements(node)) {
     if (IsElement(child, "emitter")) {
       ReadEmitter(child, *system);

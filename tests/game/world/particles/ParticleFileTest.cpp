@@ -31,8 +31,9 @@ TEST_F(ParticleFileTest, AnElementWithoutAttributesIsAnEmptyUninstantiatedSystem
 }
 
 // The system's own attributes: the text a file gives, the value it reads as, and the one line
-// (file, line, system and attribute) for text that cannot be taken as it stands; then what a clone
-// takes of them and of what the element does not hold.
+// (file, line, system and attribute) for text that cannot be taken as it stands (a flag that is
+// neither "True" nor "False" was read as False without a word); then what a clone takes of them and
+// of what the element does not hold.
 TEST_F(ParticleFileTest, TheSystemsOwnAttributesReadByTheirRulesAndClonesTakeThem) {
   struct Case {
     const char* attributes;
@@ -46,9 +47,15 @@ TEST_F(ParticleFileTest, TheSystemsOwnAttributesReadByTheirRulesAndClonesTakeThe
       {"SystemName=\"\"", "", 0, ""},
       {"SystemName=\"Jet\" ShakeCameraWhenUnpaused=\"True\"", "Jet", 1, ""},
       {"SystemName=\"Jet\" ShakeCameraWhenUnpaused=\"False\"", "Jet", 0, ""},
-      {"SystemName=\"Jet\" ShakeCameraWhenUnpaused=\"true\"", "Jet", 0, ""},
-      {"SystemName=\"Jet\" ShakeCameraWhenUnpaused=\"1\"", "Jet", 0, ""},
-      {"SystemName=\"Jet\" ShakeCameraWhenUnpaused=\"\"", "Jet", 0, ""},
+      {"SystemName=\"Jet\" ShakeCameraWhenUnpaused=\"true\"", "Jet", 0,
+       "Own.xml line 1: particle system \"Jet\": attribute ShakeCameraWhenUnpaused \"true\" is "
+       "neither True nor False; read as False"},
+      {"SystemName=\"Jet\" ShakeCameraWhenUnpaused=\"1\"", "Jet", 0,
+       "Own.xml line 1: particle system \"Jet\": attribute ShakeCameraWhenUnpaused \"1\" is "
+       "neither True nor False; read as False"},
+      {"SystemName=\"Jet\" ShakeCameraWhenUnpaused=\"\"", "Jet", 0,
+       "Own.xml line 1: particle system \"Jet\": attribute ShakeCameraWhenUnpaused \"\" is "
+       "neither True nor False; read as False"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.attributes);

@@ -13,7 +13,6 @@
 #include "engine/files/DataFiles.h"
 #include "engine/render/effects/VelmorShadowMappingSystem.h"
 #include "foundation/core/ClassStateRegistry.h"
-#include "foundation/core/NumberText.h"
 #include "foundation/debug/TDebugger.h"
 #include "foundation/xml/AttributeAudit.h"
 #include "foundation/xml/XmlDocument.h"
@@ -50,35 +49,8 @@ const xmlChar* X(const char* text) {
   return reinterpret_cast<const xmlChar*>(text);
 }
 
-void SetText(xmlNode* e, const char* name, const std::string& value) {
-  xmlSetProp(e, X(name), X(value.c_str()));
-}
-
-void SetFloat(xmlNode* e, const char* name, float value) {
-  SetText(e, name, velmor::FormatFloat(static_cast<double>(value)));
-}
-
-void SetBool(xmlNode* e, const char* name, int value) {
-  SetText(e, name, value == 1 ? "True" : "False");
-}
-
 bool Has(const xmlNode* e, const char* name) {
   return xml::HasAttribute(e, name);
-}
-
-// The leading number of the text (0 without one); text that is not one number is reported.
-float FloatOf(const xmlNode* e, const char* name) {
-  return velmor::world::AttributeReader::Quiet(e).Float(name, 0.0f, false);
-}
-
-// "True" 1, anything else 0; text other than "True" and "False" is reported.
-int FlagOf(const xmlNode* e, const char* name) {
-  const std::string text = xml::Attribute(e, name);
-  if (Has(e, name) && text != "True" && text != "False") {
-    velmor::world::AttributeReader::Quiet(e).Unreadable(name, text, "is neither True nor False",
-                                                        "False");
-  }
-  return text == "True" ? 1 : 0;
 }
 
 // "<file> line N" for messages about an element; the file is the name the document was parsed
@@ -91,36 +63,44 @@ std::string Where(const xmlNode* e) {
   return line > 0 ? file + " line " + std::to_string(line) : file;
 }
 
-// The float attributes of the root, in the order they are written.
-struct FloatField {
-  const char* attribute;
-  float VelmorLevel::*field;
-};
-const FloatField kColourFields[] = {
-    {"AmbientRed", &VelmorLevel::AmbientRed},
-    {"AmbientGreen", &VelmorLevel::AmbientGreen},
-    {"AmbientBlue", &VelmorLevel::AmbientBlue},
-    {"GroundRed", &VelmorLevel::GroundRed},
-    {"GroundGreen", &VelmorLevel::GroundGreen},
-    {"GroundBlue", &VelmorLevel::GroundBlue},
-    {"SkyRed", &VelmorLevel::SkyRed},
-    {"SkyGreen", &VelmorLevel::SkyGreen},
-    {"SkyBlue", &VelmorLevel::SkyBlue},
-    {"DirLight1Red", &VelmorLevel::DirLight1Red},
-    {"DirLight1Green", &VelmorLevel::DirLight1Green},
-    {"DirLight1Blue", &VelmorLevel::DirLight1Blue},
-    {"DirLight1X", &VelmorLevel::DirLight1X},
-    {"DirLight1Y", &VelmorLevel::DirLight1Y},
-    {"DirLight1Z", &VelmorLevel::DirLight1Z},
-    {"DirLight2Red", &VelmorLevel::DirLight2Red},
-    {"DirLight2Green", &VelmorLevel::DirLight2Green},
-    {"DirLight2Blue", &VelmorLevel::DirLight2Blue},
-    {"DirLight2X", &VelmorLevel::DirLight2X},
-    {"DirLight2Y", &VelmorLevel::DirLight2Y},
-    {"DirLight2Z", &VelmorLevel::DirLight2Z},
-    {"WindVectorX", &VelmorLevel::WindVectorX},
-    {"WindVectorY", &VelmorLevel::WindVectorY},
-    {"WindVectorZ", &VelmorLevel::WindVectorZ},
+using Kind = velmor::world::FieldKind;
+using L = VelmorLevel;
+
+// The root's attributes, in the order they are written (the objects follow as children). Flags
+// read 1 only for "True"; a missing map height is the default one.
+const velmor::world::Field<VelmorLevel> kRootFields[] = {
+    {"Name", &L::Name, Kind::kText},
+    {"Tutorial", &L::Tutorial, Kind::kTrueElseFalse},
+    {"AmbientRed", &L::AmbientRed, Kind::kFloat},
+    {"AmbientGreen", &L::AmbientGreen, Kind::kFloat},
+    {"AmbientBlue", &L::AmbientBlue, Kind::kFloat},
+    {"GroundRed", &L::GroundRed, Kind::kFloat},
+    {"GroundGreen", &L::GroundGreen, Kind::kFloat},
+    {"GroundBlue", &L::GroundBlue, Kind::kFloat},
+    {"SkyRed", &L::SkyRed, Kind::kFloat},
+    {"SkyGreen", &L::SkyGreen, Kind::kFloat},
+    {"SkyBlue", &L::SkyBlue, Kind::kFloat},
+    {"DirLight1Red", &L::DirLight1Red, Kind::kFloat},
+    {"DirLight1Green", &L::DirLight1Green, Kind::kFloat},
+    {"DirLight1Blue", &L::DirLight1Blue, Kind::kFloat},
+    {"DirLight1X", &L::DirLight1X, Kind::kFloat},
+    {"DirLight1Y", &L::DirLight1Y, Kind::kFloat},
+    {"DirLight1Z", &L::DirLight1Z, Kind::kFloat},
+    {"DirLight2Red", &L::DirLight2Red, Kind::kFloat},
+    {"DirLight2Green", &L::DirLight2Green, Kind::kFloat},
+    {"DirLight2Blue", &L::DirLight2Blue, Kind::kFloat},
+    {"DirLight2X", &L::DirLight2X, Kind::kFloat},
+    {"DirLight2Y", &L::DirLight2Y, Kind::kFloat},
+    {"DirLight2Z", &L::DirLight2Z, Kind::kFloat},
+    {"WindVectorX", &L::WindVectorX, Kind::kFloat},
+    {"WindVectorY", &L::WindVectorY, Kind::kFloat},
+    {"WindVectorZ", &L::WindVectorZ, Kind::kFloat},
+    {"WeatherPSCategory", &L::WeatherPSCategory, Kind::kText},
+    {"WeatherPSName", &L::WeatherPSName, Kind::kText},
+    {"MaxMapHeight", &L::MaxMapHeight, Kind::kFloat, VelmorLevel::DefaultMaxMapHeight},
+    {"Compiled", &L::Compiled, Kind::kTrueElseFalse},
+    {"LightmapsCompiled", &L::LightmapsCompiled, Kind::kTrueElseFalse},
+    {"PathSystemCompiled", &L::PathSystemCompiled, Kind::kTrueElseFalse},
 };
 
 // Type element -> reader. Filled by the object classes, and by the level for the classes read with
@@ -230,30 +210,23 @@ std::shared_ptr<VelmorBaseObject> VelmorLevel::CreateBaseFromNode(_xmlNode* elem
 std::shared_ptr<VelmorLevel> VelmorLevel::CreateFromNode(_xmlNode* root) {
   auto level = std::make_shared<VelmorLevel>();
   if (!root) return level;
-  level->Name = xml::Attribute(root, "Name");
-
   // One line names every attribute the root lacks; each keeps its default.
   std::string missing;
-  auto note = [&](const char* attribute) {
-    if (!Has(root, attribute)) missing += std::string(missing.empty() ? "" : ", ") + attribute;
-  };
-  for (const char* a : {"Name", "Tutorial"}) note(a);
-  for (const FloatField& f : kColourFields) note(f.attribute);
-  for (const char* a : {"WeatherPSCategory", "WeatherPSName", "MaxMapHeight", "Compiled",
-                        "LightmapsCompiled", "PathSystemCompiled"}) {
-    note(a);
+  for (const auto& field : kRootFields) {
+    if (!Has(root, field.attribute)) {
+      missing += std::string(missing.empty() ? "" : ", ") + field.attribute;
+    }
   }
   if (!missing.empty()) {
     TDebugger::DebugLog("**Warning** - Level " + Where(root) + ": no " + missing +
                         "; defaults used");
   }
+  // What cannot be read is said naming the root, as the readers of its objects name theirs.
+  velmor::world::LoadFields(velmor::world::AttributeReader::Quiet(root), *level, kRootFields);
 
-  level->MaxMapHeight =
-      Has(root, "MaxMapHeight") ? FloatOf(root, "MaxMapHeight") : DefaultMaxMapHeight;
   VelmorShadowMappingSystem::MapHeight = level->MaxMapHeight;
   VelmorShadowMappingSystem::FirstUpdateDone = 0;
 
-  level->Tutorial = FlagOf(root, "Tutorial");
   if (level->Tutorial == 1) {
     VelmorTutorialSystem::Activate();
   } else {
@@ -261,9 +234,6 @@ std::shared_ptr<VelmorLevel> VelmorLevel::CreateFromNode(_xmlNode* root) {
   }
   velmor::ScreenNotices::Get().LevelRead(level->Tutorial == 1);
 
-  for (const FloatField& f : kColourFields) (*level).*(f.field) = FloatOf(root, f.attribute);
-  level->WeatherPSCategory = xml::Attribute(root, "WeatherPSCategory");
-  level->WeatherPSName = xml::Attribute(root, "WeatherPSName");
   if (!level->WeatherPSCategory.empty() && !level->WeatherPSName.empty()) {
     level->WeatherPS = std::dynamic_pointer_cast<VelmorBaseObject>(
         VelmorParticleSystemLibraryIndex::GetParticleSystem(level->WeatherPSCategory,
@@ -284,10 +254,6 @@ std::shared_ptr<VelmorLevel> VelmorLevel::CreateFromNode(_xmlNode* root) {
         "DirLight2", level->DirLight2X, level->DirLight2Y, level->DirLight2Z, level->DirLight2Red,
         level->DirLight2Green, level->DirLight2Blue));
   }
-
-  level->Compiled = FlagOf(root, "Compiled");
-  level->LightmapsCompiled = FlagOf(root, "LightmapsCompiled");
-  level->PathSystemCompiled = FlagOf(root, "PathSystemCompiled");
 
   // Each type element of an item makes an object (an unknown one counts all the same).
   int typeElements = 0;
@@ -375,15 +341,7 @@ std::shared_ptr<VelmorLevel> VelmorLevel::ImportFromFile(const std::string& path
 
 int VelmorLevel::SaveToNode(_xmlNode* root) {
   if (!root) return 0;
-  SetText(root, "Name", Name);
-  SetBool(root, "Tutorial", Tutorial);
-  for (const FloatField& f : kColourFields) SetFloat(root, f.attribute, (*this).*(f.field));
-  SetText(root, "WeatherPSCategory", WeatherPSCategory);
-  SetText(root, "WeatherPSName", WeatherPSName);
-  SetFloat(root, "MaxMapHeight", MaxMapHeight);
-  SetBool(root, "Compiled", Compiled);
-  SetBool(root, "LightmapsCompiled", LightmapsCompiled);
-  SetBool(root, "PathSystemCompiled", PathSystemCompiled);
+  velmor::world::SaveFields(root, *this, kRootFields);
 
   for (const auto& [name, object] : ObjectList) {
     if (!object || object->SaveInLevels() != 1 || object->DoNotSaveWithLevel != 0) continue;

@@ -78,6 +78,34 @@ std::string ScriptPath(const xmlNode* element, const char* attribute, std::strin
   return value;
 }
 
+using Kind = velmor::world::FieldKind;
+using M = VelmorMission;
+
+// A win condition's name by its number (VelmorMission::WINCONDITION_...); a number that has none is
+// written as the first.
+const char* const kWinConditions[] = {"NONE", "ALLDEAD", "SCRIPT"};
+
+// The mission's attributes, in the order they are written (the names not to retain follow as
+// children, and a scripted win's script, read and written only for such a win, after the table).
+// Paths read with forward slashes, except the level and its script, which are read as they stand;
+// every script and the level are then held inside the game's data (ScriptPath, ContainedPath).
+// Without a level file the mission has no level to play: its absence is said here, where the file
+// and line are known.
+const velmor::world::Field<VelmorMission> kFields[] = {
+    {"Name", &M::Name, Kind::kText},
+    {"LevelFile", &M::LevelFile, Kind::kText, 0, velmor::world::Always},
+    {"AccompanyingScriptFile", &M::AccompanyingScriptFile, Kind::kText},
+    {"NextMission", &M::NextMissionFile, Kind::kPath},
+    {"OnLoadScript", &M::OnLoadScript, Kind::kPath},
+    {"OnStartScript", &M::OnStartScript, Kind::kPath},
+    {"OnStartCutscene", &M::OnStartCutscene, Kind::kPath},
+    {"MusicFilename", &M::MusicFilename, Kind::kPath},
+    {"DifficultyLevel", &M::DifficultyLevel, Kind::kInt},
+    {"RetainInventory", &M::RetainInventory, Kind::kTrueElseFalse, 1},
+    {"WinConditions", &M::WinConditions, Kind::kChoiceOrKeepWritingFirst, 0, nullptr,
+     kWinConditions},
+};
+
 std::shared_ptr<VelmorVirtualMachine> MainScript() {
   return VelmorGame::Game ? VelmorGame::Game->Script : nullptr;
 }
@@ -119,48 +147,26 @@ void VelmorMission::RunWinScript() const {
 std::shared_ptr<VelmorMission> VelmorMission::ReadFromNode(const xmlNode* element) {
   auto mission = std::make_shared<VelmorMission>();
   if (!element) return mission;
-  auto attribute = [element](const char* name) { return xml::Attribute(element, name); };
   const velmor::world::AttributeReader reader(
       element, "element " + std::string(reinterpret_cast<const char*>(element->name)));
-  mission->Name = attribute("Name");
-  // Without it the mission has no level to play: said here, where the file and line are known.
-  if (!xml::HasAttribute(element, "LevelFile")) reader.Warn("attribute LevelFile missing");
-  mission->LevelFile = ContainedPath(element, "LevelFile", attribute("LevelFile"));
-  mission->AccompanyingScriptFile =
-      ScriptPath(element, "AccompanyingScriptFile", attribute("AccompanyingScriptFile"));
-  mission->NextMissionFile = Slashed(attribute("NextMission"));
-  mission->OnLoadScript = ScriptPath(element, "OnLoadScript", Slashed(attribute("OnLoadScript")));
-  mission->OnStartScript =
-      ScriptPath(element, "OnStartScript", Slashed(attribute("OnStartScript")));
-  mission->OnStartCutscene =
-      ScriptPath(element, "OnStartCutscene", Slashed(attribute("OnStartCutscene")));
-  mission->MusicFilename = Slashed(attribute("MusicFilename"));
+  velmor::world::LoadFields(reader, *mission, kFields);
+  mission->LevelFile = ContainedPath(element, "LevelFile", mission->LevelFile);
+  for (auto [attribute, script] :
+       {std::pair{"AccompanyingScriptFile", &mission->AccompanyingScriptFile},
+        std::pair{"OnLoadScript", &mission->OnLoadScript},
+        std::pair{"OnStartScript", &mission->OnStartScript},
+        std::pair{"OnStartCutscene", &mission->OnStartCutscene}}) {
+    *script = ScriptPath(element, attribute, *script);
+  }
 
   // Known, though only a scripted win reads it.
   reader.Known("WinConditionScript");
-  const std::string win = attribute("WinConditions");
-  if (win == "ALLDEAD") {
-    mission->WinConditions = WINCONDITION_ALLOPPONENTSDEAD;
-  } else if (win == "SCRIPT") {
-    mission->WinConditions = WINCONDITION_SCRIPT;
+  if (mission->WinConditions == WINCONDITION_SCRIPT) {
     // Runs in the main machine (RunWinScript), and again in the level's machine when the level
     // loads, beside the level's event functions.
-    mission->WinConditionScript =
-        ScriptPath(element, "WinConditionScript", Slashed(attribute("WinConditionScript")));
-  } else {
-    mission->WinConditions = 0;
-    if (xml::HasAttribute(element, "WinConditions") && win != "NONE") {
-      reader.Unreadable("WinConditions", win, "is none of ALLDEAD, SCRIPT or NONE",
-                        "NONE: the mission cannot be won");
-    }
+    mission->WinConditionScript = ScriptPath(
+        element, "WinConditionScript", Slashed(xml::Attribute(element, "WinConditionScript")));
   }
-
-  const std::string retain = attribute("RetainInventory");
-  mission->RetainInventory = retain == "False" ? 0 : 1;
-  if (xml::HasAttribute(element, "RetainInventory") && retain != "True" && retain != "False") {
-    reader.Unreadable("RetainInventory", retain, "is neither True nor False", "True");
-  }
-  mission->DifficultyLevel = reader.Int("DifficultyLevel", mission->DifficultyLevel, false);
 
   mission->DoNotRetainList.clear();
   for (const xmlNode* list : xml::ChildElements(element, "DoNotRetainInventories")) {
@@ -174,29 +180,16 @@ std::shared_ptr<VelmorMission> VelmorMission::ReadFromNode(const xmlNode* elemen
 }
 
 int VelmorMission::SaveToNode(xmlNode* element) const {
-  SetAttribute(element, "Name", Name);
-  SetAttribute(element, "LevelFile", LevelFile);
-  SetAttribute(element, "AccompanyingScriptFile", AccompanyingScriptFile);
-  SetAttribute(element, "NextMission", NextMissionFile);
-  SetAttribute(element, "OnLoadScript", OnLoadScript);
-  SetAttribute(element, "OnStartScript", OnStartScript);
-  SetAttribute(element, "OnStartCutscene", OnStartCutscene);
-  SetAttribute(element, "MusicFilename", MusicFilename);
-  SetAttribute(element, "DifficultyLevel", std::to_string(DifficultyLevel));
-  SetAttribute(element, "RetainInventory", RetainInventory == 0 ? "False" : "True");
+  // The table has no checked flag, the one kind a save changes: the mission is only read.
+  velmor::world::SaveFields(element, const_cast<VelmorMission&>(*this), kFields);
   if (!DoNotRetainList.empty()) {
     xmlNode* list = xmlNewChild(element, nullptr, X("DoNotRetainInventories"), nullptr);
     for (const std::string& name : DoNotRetainList) {
       xml::AppendNameEntry(list, name, "Soldier");
     }
   }
-  if (WinConditions == WINCONDITION_ALLOPPONENTSDEAD) {
-    SetAttribute(element, "WinConditions", "ALLDEAD");
-  } else if (WinConditions == WINCONDITION_SCRIPT) {
-    SetAttribute(element, "WinConditions", "SCRIPT");
+  if (WinConditions == WINCONDITION_SCRIPT) {
     SetAttribute(element, "WinConditionScript", WinConditionScript);
-  } else {
-    SetAttribute(element, "WinConditions", "NONE");
   }
   return 0;
 }

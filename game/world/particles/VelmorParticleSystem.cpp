@@ -389,11 +389,7 @@ void CopyEmitter(VelmorParticleEmitter& from, VelmorParticleEmitter& to) {
 
 std::shared_ptr<VelmorParticleSystem> VelmorParticleSystem::Clone(int flag) {
   auto copy = std::make_shared<VelmorParticleSystem>();
-  copy->Name = Name;
-  copy->CatalogueCategory = CatalogueCategory;
-  copy->CatalogueName = CatalogueName;
-  copy->DestroyWhenSpent = DestroyWhenSpent;
-  copy->ShakeCameraWhenUnpaused = ShakeCameraWhenUnpaused;
+  CopyOwnFields(*this, *copy);
   for (const auto& emitter : EmitterList) {
     auto to = copy->CreateEmitter(emitter->iEmitterType, emitter->iMaxParticles);
     CopyEmitter(*emitter, *to);

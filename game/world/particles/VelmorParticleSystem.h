@@ -148,6 +148,8 @@ class VelmorParticleSystem : public VelmorBaseObject {
   std::shared_ptr<VelmorParticleAttractor> CreateAttractor(int directional);
 
  private:
+  // The system's own fields a clone takes, as its field table lists them.
+  static void CopyOwnFields(const VelmorParticleSystem& from, VelmorParticleSystem& to);
   bool listed_ = true;
   void Unlist();
 };

@@ -347,12 +347,31 @@ void ReadAttractor(xmlNode* node, VelmorParticleSystem& system) {
   a->SetRadius(Number(node, "radius"));
 }
 
+using Kind = velmor::world::FieldKind;
+using P = VelmorParticleSystem;
+
+// The system's own attributes, in the order they are written (its emitters and attractors follow as
+// children, hand-written above: their numbers are written shortest and their vectors and colours
+// as one attribute each), and what a clone takes besides: its library names and whether it goes
+// when spent. The name names the system in the warnings that follow it.
+const velmor::world::Field<VelmorParticleSystem> kSystemFields[] = {
+    {"SystemName", &P::Name, Kind::kName},
+    {"ShakeCameraWhenUnpaused", &P::ShakeCameraWhenUnpaused, Kind::kTrueFalse},
+    {nullptr, &P::CatalogueCategory, Kind::kText},
+    {nullptr, &P::CatalogueName, Kind::kText},
+    {nullptr, &P::DestroyWhenSpent, Kind::kInt},
+};
+
 }  // namespace
+
+void VelmorParticleSystem::CopyOwnFields(const VelmorParticleSystem& from,
+                                         VelmorParticleSystem& to) {
+  velmor::world::CopyFields(from, to, kSystemFields, velmor::world::kCloneCopy);
+}
 
 int VelmorParticleSystem::SaveToNode(xmlNode* node) {
   if (!node) return 0;
-  Set(node, "SystemName", Name);
-  velmor::world::SetTrueFalseAttribute(node, "ShakeCameraWhenUnpaused", ShakeCameraWhenUnpaused);
+  velmor::world::SaveFields(node, *this, kSystemFields);
   int id = 0;
   for (const auto& emitter : EmitterList) SaveEmitter(*emitter, id++, Child(node, "emitter"));
   id = 0;
@@ -365,15 +384,8 @@ int VelmorParticleSystem::SaveToNode(xmlNode* node) {
 std::shared_ptr<VelmorParticleSystem> VelmorParticleSystem::CreateFromNode(xmlNode* node) {
   if (!node) return nullptr;
   auto system = std::make_shared<VelmorParticleSystem>();
-  system->Name = Attribute(node, "SystemName");
-  const std::string shake = Attribute(node, "ShakeCameraWhenUnpaused");
-  system->ShakeCameraWhenUnpaused = shake == "True" ? 1 : 0;
-  if (velmor::xml::HasAttribute(node, "ShakeCameraWhenUnpaused") && shake != "True" &&
-      shake != "False") {
-    Warn(node, system->Name,
-         "attribute ShakeCameraWhenUnpaused \"" + shake +
-             "\" is neither True nor False; read as False");
-  }
+  velmor::world::LoadFields(velmor::world::AttributeReader(node, "particle system"), *system,
+                            kSystemFields);
   for (xmlNode* child : ChildElements(node)) {
     if (IsElement(child, "emitter")) {
       ReadEmitter(child, *system);

@@ -81,12 +81,9 @@ std::string ScriptPath(const xmlNode* element, const char* attribute, std::strin
 using Kind = velmor::world::FieldKind;
 using M = VelmorMission;
 
-// A win condition's name by its number (VelmorMission::WINCONDITION_...); a number that has none is
-// written as the first.
-const char* const kWinConditions[] = {"NONE", "ALLDEAD", "SCRIPT"};
-
 // The mission's attributes, in the order they are written (the names not to retain follow as
-// children, and a scripted win's script, read and written only for such a win, after the table).
+// children). The win condition and its script come last, by hand: the script is read and written
+// only for a scripted win, and a condition that is none of the words is said with what it means.
 // Paths read with forward slashes, except the level and its script, which are read as they stand;
 // every script and the level are then held inside the game's data (ScriptPath, ContainedPath).
 // Without a level file the mission has no level to play: its absence is said here, where the file
@@ -102,8 +99,6 @@ const velmor::world::Field<VelmorMission> kFields[] = {
     {"MusicFilename", &M::MusicFilename, Kind::kPath},
     {"DifficultyLevel", &M::DifficultyLevel, Kind::kInt},
     {"RetainInventory", &M::RetainInventory, Kind::kTrueElseFalse, 1},
-    {"WinConditions", &M::WinConditions, Kind::kChoiceOrKeepWritingFirst, 0, nullptr,
-     kWinConditions},
 };
 
 std::shared_ptr<VelmorVirtualMachine> MainScript() {
@@ -161,11 +156,21 @@ std::shared_ptr<VelmorMission> VelmorMission::ReadFromNode(const xmlNode* elemen
 
   // Known, though only a scripted win reads it.
   reader.Known("WinConditionScript");
-  if (mission->WinConditions == WINCONDITION_SCRIPT) {
+  const std::string win = xml::Attribute(element, "WinConditions");
+  if (win == "ALLDEAD") {
+    mission->WinConditions = WINCONDITION_ALLOPPONENTSDEAD;
+  } else if (win == "SCRIPT") {
+    mission->WinConditions = WINCONDITION_SCRIPT;
     // Runs in the main machine (RunWinScript), and again in the level's machine when the level
     // loads, beside the level's event functions.
     mission->WinConditionScript = ScriptPath(
         element, "WinConditionScript", Slashed(xml::Attribute(element, "WinConditionScript")));
+  } else {
+    mission->WinConditions = 0;
+    if (xml::HasAttribute(element, "WinConditions") && win != "NONE") {
+      reader.Unreadable("WinConditions", win, "is none of ALLDEAD, SCRIPT or NONE",
+                        "NONE: the mission cannot be won");
+    }
   }
 
   mission->DoNotRetainList.clear();
@@ -188,8 +193,13 @@ int VelmorMission::SaveToNode(xmlNode* element) const {
       xml::AppendNameEntry(list, name, "Soldier");
     }
   }
-  if (WinConditions == WINCONDITION_SCRIPT) {
+  if (WinConditions == WINCONDITION_ALLOPPONENTSDEAD) {
+    SetAttribute(element, "WinConditions", "ALLDEAD");
+  } else if (WinConditions == WINCONDITION_SCRIPT) {
+    SetAttribute(element, "WinConditions", "SCRIPT");
     SetAttribute(element, "WinConditionScript", WinConditionScript);
+  } else {
+    SetAttribute(element, "WinConditions", "NONE");
   }
   return 0;
 }

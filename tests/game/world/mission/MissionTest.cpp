@@ -182,7 +182,8 @@ TEST_F(MissionTest, EachAttributeReadsByItsRule) {
       {"WinConditions=\"ALLDEAD\"", win, "1", ""},
       {"WinConditions=\"SCRIPT\"", win, "2", ""},
       {"WinConditions=\"alldead\"", win, "0",
-       place + "element M: attribute WinConditions \"alldead\" is none of "},
+       place + "element M: attribute WinConditions \"alldead\" is none of ALLDEAD, SCRIPT or "
+               "NONE; read as NONE: the mission cannot be won"},
       {"WinConditions=\"\"", win, "0",
        place + "element M: attribute WinConditions \"\" is none of "},
       // The script is read only for a scripted win.

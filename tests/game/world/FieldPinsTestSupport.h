@@ -164,15 +164,16 @@ inline std::vector<std::string> AttributeNames(const xmlNode* element) {
   return names;
 }
 
-// The fixture of a class's pins: how to read an object from an element, make a new one and write
-// one, given by the test.
+// The fixture of a class's pins, reading with the class's own reader and writing with its writer.
 template <class O>
 class FieldPinsTest : public ProgramFolderTest {
  protected:
   // The object read from the element (of a document named `file_`).
-  virtual std::shared_ptr<O> Read(xmlNode* element) = 0;
-  virtual std::shared_ptr<O> Make() = 0;
-  virtual void Write(O& object, xmlNode* element) = 0;
+  std::shared_ptr<O> Read(xmlNode* element) {
+    return std::dynamic_pointer_cast<O>(O::CreateFromNode(element));
+  }
+  std::shared_ptr<O> Make() { return std::make_shared<O>(); }
+  void Write(O& object, xmlNode* element) { object.SaveToNode(element); }
 
   // The file the readings' elements come from, their element's name, attributes every reading's
   // element holds unless it is the row's own, and what a warning says before "attribute ...".

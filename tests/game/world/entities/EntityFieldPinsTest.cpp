@@ -120,11 +120,6 @@ class EntityFieldPinsTest : public pins::FieldPinsTest<E> {
     element_ = "VelmorEntity";
     warningPrefix_ = "**Warning** - Entity.xml line 1: element VelmorEntity: ";
   }
-  std::shared_ptr<E> Read(xmlNode* element) override {
-    return std::dynamic_pointer_cast<E>(VelmorEntity::CreateFromNode(element));
-  }
-  std::shared_ptr<E> Make() override { return std::make_shared<E>(); }
-  void Write(E& entity, xmlNode* element) override { entity.SaveToNode(element); }
 };
 
 TEST_F(EntityFieldPinsTest, TheElementIsWrittenInItsOrderWithItsChildren) {

@@ -81,9 +81,6 @@ class AreaFieldPinsTest : public pins::FieldPinsTest<A> {
     // Without a base scale a reading says so (see its own test).
     always_ = {{"BaseScale", "1"}};
   }
-  std::shared_ptr<A> Read(xmlNode* element) override { return A::CreateFromNode(element); }
-  std::shared_ptr<A> Make() override { return std::make_shared<A>(); }
-  void Write(A& area, xmlNode* element) override { area.SaveToNode(element); }
 };
 
 TEST_F(AreaFieldPinsTest, TheElementIsWrittenInItsOrder) {

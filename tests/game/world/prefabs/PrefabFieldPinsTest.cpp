@@ -52,9 +52,6 @@ class PrefabFieldPinsTest : public pins::FieldPinsTest<P> {
     element_ = "VelmorPrefab";
     warningPrefix_ = "**Warning** - Prefab.xml line 1: prefab: ";
   }
-  std::shared_ptr<P> Read(xmlNode* element) override { return P::CreateFromNode(element); }
-  std::shared_ptr<P> Make() override { return std::make_shared<P>(); }
-  void Write(P& prefab, xmlNode* element) override { prefab.SaveToNode(element); }
 };
 
 TEST_F(PrefabFieldPinsTest, TheElementIsWrittenInItsOrder) {

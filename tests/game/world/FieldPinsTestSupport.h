@@ -56,11 +56,11 @@ Access<O> Reach(F f) {
   return std::function<T&(O&)>(f);
 }
 
-// A row of the object `O`: ROW(O, attribute, rule, member, copies).
+// A row of the object `O`: PIN_ROW(O, attribute, rule, member, copies).
 #define PIN_ROW(O, attribute, rule, member, copies) \
   (::velmor::test::pins::Row<O>{                    \
       attribute, ::velmor::test::pins::Rule::rule,  \
-      ::velmor::test::pins::Reach<O>([](O & o) -> auto& { return o.member; }), copies})
+      ::velmor::test::pins::Reach<O>([](auto& o) -> auto& { return o.member; }), copies})
 
 // One reading: the attribute's text (null: none), what the field holds after, and the problem
 // the one warning names after the attribute and its text (null: nothing said).

@@ -4,11 +4,8 @@
 
 #include <libxml/tree.h>
 
-#include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <istream>
-#include <limits>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -17,7 +14,6 @@
 #include "engine/render/entities/Velmor3DMesh.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "foundation/core/ClassStateRegistry.h"
-#include "foundation/core/NumberText.h"
 #include "foundation/debug/TDebugger.h"
 #include "foundation/xml/XmlDocument.h"
 #include "game/shell/content/VelmorLibraryIndex.h"
@@ -45,56 +41,155 @@ velmor::ClassStateReset g_reset("VelmorEntity", velmor::StateLayer::Game,
                                 {"VelmorGame", "VelmorEntityObjectLibrary"});
 
 const char* const kEntityTypeText[] = {"None", "Inventory", "Weapon", "Armor", "Ammo"};
+const char* const kExplosionTypeText[] = {"NORMAL", "STUN", "EMP"};
 
-using velmor::datafiles::ForwardSlashes;
+using E = VelmorEntity;
+using Kind = velmor::world::FieldKind;
+using velmor::world::Inside;
+using velmor::world::kCloneCopy;
+using velmor::world::kNoCopy;
 
-// A missing number reads 0, as the entity element always has, and text that is not one number its
-// leading number (reported); one past a Float's range reads as the largest Float of its sign, as
-// infinity would be written as text that reads 0.
-float Float(const xmlNode* node, const char* name) {
-  return velmor::world::AttributeReader::Quiet(node).Float(name, 0.0f, false);
-}
-int Int(const xmlNode* node, const char* name) {
-  return velmor::world::AttributeReader::Quiet(node).Int(name, 0, false);
-}
-// 1 only for "True".
-int OnlyTrue(const xmlNode* node, const char* name) {
-  const std::string text = velmor::xml::Attribute(node, name);
-  if (text != "True" && text != "False" && velmor::xml::HasAttribute(node, name)) {
-    velmor::world::AttributeReader::Quiet(node).Unreadable(name, text, "is neither True nor False",
-                                                           "False");
-  }
-  return text == "True" ? 1 : 0;
-}
+template <auto Vector, auto Axis>
+constexpr auto kPart = &Inside<Vector, Axis, E>;
 
-void SetInt(xmlNode* node, const char* name, int value) {
-  velmor::world::SetAttribute(node, name, std::to_string(value));
-}
-
-// "True" for 1, else "False".
-void SetTrueElseFalse(xmlNode* node, const char* name, int value) {
-  velmor::world::SetAttribute(node, name, value == 1 ? "True" : "False");
-}
-
-void SaveParticleKey(xmlNode* node, const char* prefix, const std::string& category,
-                     const std::string& name, const cTV_3DVECTOR& offset) {
-  const std::string p(prefix);
-  velmor::world::SetAttribute(node, (p + "Category").c_str(), category);
-  velmor::world::SetAttribute(node, (p + "Name").c_str(), name);
-  velmor::world::SetFloatAttribute(node, (p + "OffsetX").c_str(), offset.x);
-  velmor::world::SetFloatAttribute(node, (p + "OffsetY").c_str(), offset.y);
-  velmor::world::SetFloatAttribute(node, (p + "OffsetZ").c_str(), offset.z);
-}
-
-void LoadParticleKey(const xmlNode* node, const char* prefix, std::string& category,
-                     std::string& name, cTV_3DVECTOR& offset) {
-  const std::string p(prefix);
-  category = velmor::xml::Attribute(node, p + "Category");
-  name = velmor::xml::Attribute(node, p + "Name");
-  offset.x = Float(node, (p + "OffsetX").c_str());
-  offset.y = Float(node, (p + "OffsetY").c_str());
-  offset.z = Float(node, (p + "OffsetZ").c_str());
-}
+// The entity element's attributes, in the order they are written. A missing attribute reads 0,
+// "" or off (BaseScale too), but "Enabled" on; a flag is on only for "True". Clone alone takes the
+// display name, the sounds and HasInventory, and CloneTo (into an entity that exists) none of
+// them. The kind of entity chooses its class before the element is read, and a blast kind other
+// than "STUN" and "EMP" reads as a normal blast without a word: both are read by hand.
+const velmor::world::Field<E> kEntityFields[] = {
+    {"EntityName", &E::Name, Kind::kText},
+    {"DisplayName", &E::DisplayName, Kind::kText, 0, nullptr, {}, kCloneCopy},
+    {"EntityType", &E::EntityType, Kind::kWrittenChoice, 0, nullptr, kEntityTypeText, kNoCopy},
+    {"Enabled", &E::Enabled, Kind::kTrueFalse, 1},
+    {"BaseMeshFilenameAndPath", &E::BaseMeshFilenameAndPath, Kind::kPath},
+    {"ShadowMeshFilenameAndPath", &E::ShadowMeshFilenameAndPath, Kind::kPath},
+    {"PhysicsMeshFilenameAndPath", &E::PhysicsMeshFilenameAndPath, Kind::kPath},
+    {"OnUseSoundFilename", &E::OnUseSoundFilename, Kind::kPath, 0, nullptr, {}, kCloneCopy},
+    {"OnOpenSoundFilename", &E::OnOpenSoundFilename, Kind::kPath, 0, nullptr, {}, kCloneCopy},
+    {"OnCloseSoundFilename", &E::OnCloseSoundFilename, Kind::kPath, 0, nullptr, {}, kCloneCopy},
+    {"OnExplodeSoundFilename", &E::OnExplodeSoundFilename, Kind::kPath, 0, nullptr, {}, kCloneCopy},
+    {"BaseOffsetX", &E::BaseOffsetX, Kind::kFloat},
+    {"BaseOffsetY", &E::BaseOffsetY, Kind::kFloat},
+    {"BaseOffsetZ", &E::BaseOffsetZ, Kind::kFloat},
+    {"BaseScale", &E::BaseScale, Kind::kFloat},
+    {"ShadowOffsetX", &E::ShadowOffsetX, Kind::kFloat},
+    {"ShadowOffsetY", &E::ShadowOffsetY, Kind::kFloat},
+    {"ShadowOffsetZ", &E::ShadowOffsetZ, Kind::kFloat},
+    {"ShadowScale", &E::ShadowScale, Kind::kFloat},
+    {"PhysicsOffsetX", &E::PhysicsOffsetX, Kind::kFloat},
+    {"PhysicsOffsetY", &E::PhysicsOffsetY, Kind::kFloat},
+    {"PhysicsOffsetZ", &E::PhysicsOffsetZ, Kind::kFloat},
+    {"PhysicsScale", &E::PhysicsScale, Kind::kFloat},
+    {"HitPoints", &E::HitPoints, Kind::kInt},
+    {"MaximumHitPoints", &E::MaximumHitPoints, Kind::kInt},
+    {"UseAPCost", &E::UseAPCost, Kind::kInt},
+    {"Useable", &E::Useable, Kind::kTrueFalse},
+    {"SpecifyUseNode", &E::SpecifyUseNode, Kind::kTrueFalse, 0, nullptr, {}, kNoCopy},
+    {"UnMissable", &E::UnMissable, Kind::kTrueFalse, 0, nullptr, {}, kNoCopy},
+    {"UseNodeOffsetX", &E::UseNodeOffsetX, Kind::kInt, 0, nullptr, {}, kNoCopy},
+    {"UseNodeOffsetZ", &E::UseNodeOffsetZ, Kind::kInt, 0, nullptr, {}, kNoCopy},
+    {"HasInventory", &E::HasInventory, Kind::kTrueFalse, 0, nullptr, {}, kCloneCopy},
+    {"Attackable", &E::Attackable, Kind::kTrueFalse},
+    {"ObstructPaths", &E::ObstructPaths, Kind::kTrueFalse},
+    {"OverrideStaticBoundings",
+     &E::OverrideStaticBoundings,
+     Kind::kTrueElseFalse,
+     0,
+     nullptr,
+     {},
+     kNoCopy},
+    {"StaticBoxMinX",
+     kPart<&E::StaticBoxMin, &cTV_3DVECTOR::x>,
+     Kind::kFloat,
+     0,
+     nullptr,
+     {},
+     kNoCopy},
+    {"StaticBoxMinY",
+     kPart<&E::StaticBoxMin, &cTV_3DVECTOR::y>,
+     Kind::kFloat,
+     0,
+     nullptr,
+     {},
+     kNoCopy},
+    {"StaticBoxMinZ",
+     kPart<&E::StaticBoxMin, &cTV_3DVECTOR::z>,
+     Kind::kFloat,
+     0,
+     nullptr,
+     {},
+     kNoCopy},
+    {"StaticBoxMaxX",
+     kPart<&E::StaticBoxMax, &cTV_3DVECTOR::x>,
+     Kind::kFloat,
+     0,
+     nullptr,
+     {},
+     kNoCopy},
+    {"StaticBoxMaxY",
+     kPart<&E::StaticBoxMax, &cTV_3DVECTOR::y>,
+     Kind::kFloat,
+     0,
+     nullptr,
+     {},
+     kNoCopy},
+    {"StaticBoxMaxZ",
+     kPart<&E::StaticBoxMax, &cTV_3DVECTOR::z>,
+     Kind::kFloat,
+     0,
+     nullptr,
+     {},
+     kNoCopy},
+    {"OnDestroyParticleSystemCategory", &E::OnDestroyParticleSystemCategory, Kind::kText},
+    {"OnDestroyParticleSystemName", &E::OnDestroyParticleSystemName, Kind::kText},
+    {"OnDestroyParticleSystemOffsetX", kPart<&E::OnDestroyParticleSystemOffset, &cTV_3DVECTOR::x>,
+     Kind::kFloat},
+    {"OnDestroyParticleSystemOffsetY", kPart<&E::OnDestroyParticleSystemOffset, &cTV_3DVECTOR::y>,
+     Kind::kFloat},
+    {"OnDestroyParticleSystemOffsetZ", kPart<&E::OnDestroyParticleSystemOffset, &cTV_3DVECTOR::z>,
+     Kind::kFloat},
+    {"OnExplodeParticleSystemCategory", &E::OnExplodeParticleSystemCategory, Kind::kText},
+    {"OnExplodeParticleSystemName", &E::OnExplodeParticleSystemName, Kind::kText},
+    {"OnExplodeParticleSystemOffsetX", kPart<&E::OnExplodeParticleSystemOffset, &cTV_3DVECTOR::x>,
+     Kind::kFloat},
+    {"OnExplodeParticleSystemOffsetY", kPart<&E::OnExplodeParticleSystemOffset, &cTV_3DVECTOR::y>,
+     Kind::kFloat},
+    {"OnExplodeParticleSystemOffsetZ", kPart<&E::OnExplodeParticleSystemOffset, &cTV_3DVECTOR::z>,
+     Kind::kFloat},
+    {"OnHitParticleSystemCategory", &E::OnHitParticleSystemCategory, Kind::kText},
+    {"OnHitParticleSystemName", &E::OnHitParticleSystemName, Kind::kText},
+    {"OnHitParticleSystemOffsetX", kPart<&E::OnHitParticleSystemOffset, &cTV_3DVECTOR::x>,
+     Kind::kFloat},
+    {"OnHitParticleSystemOffsetY", kPart<&E::OnHitParticleSystemOffset, &cTV_3DVECTOR::y>,
+     Kind::kFloat},
+    {"OnHitParticleSystemOffsetZ", kPart<&E::OnHitParticleSystemOffset, &cTV_3DVECTOR::z>,
+     Kind::kFloat},
+    {"ExplosionType", &E::ExplosionType, Kind::kWrittenChoice, 0, nullptr, kExplosionTypeText},
+    {"ExplosionRadius", &E::ExplosionRadius, Kind::kFloat},
+    {"ExplosionDuration", &E::ExplosionDuration, Kind::kFloat},
+    {"ExplosionStrength", &E::ExplosionStrength, Kind::kFloat},
+    {"ExplosionMassLimit", &E::ExplosionMassLimit, Kind::kFloat},
+    {"ExplodeWhenFrozen", &E::ExplodeWhenFrozen, Kind::kInt},
+    {"PhysicsControlled", &E::PhysicsControlled, Kind::kTrueElseFalse},
+    {"ControlsPhysics", &E::ControlsPhysics, Kind::kTrueElseFalse, 0, nullptr, {}, kNoCopy},
+    {"PhysicsMaterial", &E::PhysicsMaterialName, Kind::kText},
+    {"Mass", &E::Mass, Kind::kFloat},
+    // Not in the element: the object's own values (the level writes its place), which both copies
+    // take.
+    {nullptr, &E::DevModeEnabled, Kind::kInt},
+    {nullptr, &E::CatalogueCategory, Kind::kText},
+    {nullptr, &E::CatalogueName, Kind::kText},
+    {nullptr, &E::ShadowCastingEnabled, Kind::kInt},
+    {nullptr, &E::ShadowReceivingEnabled, Kind::kInt},
+    {nullptr, &E::XPos, Kind::kFloat},
+    {nullptr, &E::YPos, Kind::kFloat},
+    {nullptr, &E::ZPos, Kind::kFloat},
+    {nullptr, &E::XOrientation, Kind::kFloat},
+    {nullptr, &E::YOrientation, Kind::kFloat},
+    {nullptr, &E::ZOrientation, Kind::kFloat},
+    {nullptr, &E::WOrientation, Kind::kFloat},
+};
 
 }  // namespace
 
@@ -127,7 +222,6 @@ int BodyTypeAsRead(int kind) {
 
 // The "ControlMechanism" element's attributes: a body type's text that names no kind (or none)
 // leaves it alone; "ContinuousCollision" is 1 only for "True".
-using Kind = velmor::world::FieldKind;
 const velmor::world::Field<Mechanism> kMechanismFields[] = {
     {"BodyType", &Mechanism::BodyType, Kind::kChoiceOrKeep, 0, nullptr, kBodyTypeText,
      velmor::world::kEveryCopy, &BodyTypeAsRead},
@@ -249,58 +343,11 @@ std::shared_ptr<VelmorEntity> VelmorEntity::CreateFromNode(xmlNode* node) {
     return nullptr;
   }
   VelmorEntity& e = *entity;
-  e.Enabled = velmor::xml::Attribute(node, "Enabled") == "False" ? 0 : 1;
-  if (e.Enabled == 1 && velmor::xml::HasAttribute(node, "Enabled") &&
-      velmor::xml::Attribute(node, "Enabled") != "True") {
-    velmor::world::AttributeReader::Quiet(node).Unreadable(
-        "Enabled", velmor::xml::Attribute(node, "Enabled"), "is neither True nor False", "True");
-  }
-  e.setName(velmor::xml::Attribute(node, "EntityName"));
-  e.SetDisplayName(velmor::xml::Attribute(node, "DisplayName"));
-  e.BaseMeshFilenameAndPath =
-      ForwardSlashes(velmor::xml::Attribute(node, "BaseMeshFilenameAndPath"));
-  e.ShadowMeshFilenameAndPath =
-      ForwardSlashes(velmor::xml::Attribute(node, "ShadowMeshFilenameAndPath"));
-  e.PhysicsMeshFilenameAndPath =
-      ForwardSlashes(velmor::xml::Attribute(node, "PhysicsMeshFilenameAndPath"));
-  e.OnUseSoundFilename = ForwardSlashes(velmor::xml::Attribute(node, "OnUseSoundFilename"));
-  e.OnOpenSoundFilename = ForwardSlashes(velmor::xml::Attribute(node, "OnOpenSoundFilename"));
-  e.OnCloseSoundFilename = ForwardSlashes(velmor::xml::Attribute(node, "OnCloseSoundFilename"));
-  e.OnExplodeSoundFilename = ForwardSlashes(velmor::xml::Attribute(node, "OnExplodeSoundFilename"));
-  e.BaseOffsetX = Float(node, "BaseOffsetX");
-  e.BaseOffsetY = Float(node, "BaseOffsetY");
-  e.BaseOffsetZ = Float(node, "BaseOffsetZ");
-  e.BaseScale = Float(node, "BaseScale");
-  e.ShadowOffsetX = Float(node, "ShadowOffsetX");
-  e.ShadowOffsetY = Float(node, "ShadowOffsetY");
-  e.ShadowOffsetZ = Float(node, "ShadowOffsetZ");
-  e.ShadowScale = Float(node, "ShadowScale");
-  e.PhysicsOffsetX = Float(node, "PhysicsOffsetX");
-  e.PhysicsOffsetY = Float(node, "PhysicsOffsetY");
-  e.PhysicsOffsetZ = Float(node, "PhysicsOffsetZ");
-  e.PhysicsScale = Float(node, "PhysicsScale");
-  e.HitPoints = Int(node, "HitPoints");
-  e.MaximumHitPoints = Int(node, "MaximumHitPoints");
-  e.UseAPCost = Int(node, "UseAPCost");
-  e.Useable = OnlyTrue(node, "Useable");
-  e.SpecifyUseNode = OnlyTrue(node, "SpecifyUseNode");
-  e.UnMissable = OnlyTrue(node, "UnMissable");
-  e.UseNodeOffsetX = Int(node, "UseNodeOffsetX");
-  e.UseNodeOffsetZ = Int(node, "UseNodeOffsetZ");
-  e.Attackable = OnlyTrue(node, "Attackable");
-  e.ObstructPaths = OnlyTrue(node, "ObstructPaths");
-  e.HasInventory = OnlyTrue(node, "HasInventory");
-  e.OverrideStaticBoundings = OnlyTrue(node, "OverrideStaticBoundings");
-  e.StaticBoxMin = {Float(node, "StaticBoxMinX"), Float(node, "StaticBoxMinY"),
-                    Float(node, "StaticBoxMinZ")};
-  e.StaticBoxMax = {Float(node, "StaticBoxMaxX"), Float(node, "StaticBoxMaxY"),
-                    Float(node, "StaticBoxMaxZ")};
-  LoadParticleKey(node, "OnDestroyParticleSystem", e.OnDestroyParticleSystemCategory,
-                  e.OnDestroyParticleSystemName, e.OnDestroyParticleSystemOffset);
-  LoadParticleKey(node, "OnExplodeParticleSystem", e.OnExplodeParticleSystemCategory,
-                  e.OnExplodeParticleSystemName, e.OnExplodeParticleSystemOffset);
-  LoadParticleKey(node, "OnHitParticleSystem", e.OnHitParticleSystemCategory,
-                  e.OnHitParticleSystemName, e.OnHitParticleSystemOffset);
+  velmor::world::LoadFields(velmor::world::AttributeReader::Quiet(node), e, kEntityFields);
+  const std::string explosion = velmor::xml::Attribute(node, "ExplosionType");
+  e.ExplosionType = explosion == "STUN"  ? EXPLOSIONTYPE_STUN
+                    : explosion == "EMP" ? EXPLOSIONTYPE_EMP
+                                         : EXPLOSIONTYPE_NORMAL;
   auto fetch = [](const std::string& category, const std::string& name) {
     return category.empty() || name.empty() ? nullptr
                                             : VelmorParticleSystem::LoadFromLibrary(category, name);
@@ -312,19 +359,6 @@ std::shared_ptr<VelmorEntity> VelmorEntity::CreateFromNode(xmlNode* node) {
   e.OnHitParticleSystem = fetch(e.OnHitParticleSystemCategory, e.OnHitParticleSystemName);
   // The hit effect plays again on every hit.
   if (e.OnHitParticleSystem) e.OnHitParticleSystem->DestroyWhenSpent = 0;
-  e.ExplosionRadius = Float(node, "ExplosionRadius");
-  const std::string explosion = velmor::xml::Attribute(node, "ExplosionType");
-  e.ExplosionType = explosion == "STUN"  ? EXPLOSIONTYPE_STUN
-                    : explosion == "EMP" ? EXPLOSIONTYPE_EMP
-                                         : EXPLOSIONTYPE_NORMAL;
-  e.ExplosionDuration = Float(node, "ExplosionDuration");
-  e.ExplosionStrength = Float(node, "ExplosionStrength");
-  e.ExplosionMassLimit = Float(node, "ExplosionMassLimit");
-  e.ExplodeWhenFrozen = Int(node, "ExplodeWhenFrozen");
-  e.PhysicsControlled = OnlyTrue(node, "PhysicsControlled");
-  e.ControlsPhysics = OnlyTrue(node, "ControlsPhysics");
-  e.PhysicsMaterialName = velmor::xml::Attribute(node, "PhysicsMaterial");
-  e.Mass = Float(node, "Mass");
   bool shadowInfo = false;
   for (xmlNode* child : velmor::xml::ChildElements(node)) {
     if (velmor::xml::IsElement(child, "BrushProperties")) {
@@ -357,69 +391,7 @@ std::shared_ptr<VelmorEntity> VelmorEntity::LoadFromLibrary(const std::string& c
 // ---- Writing ----
 
 int VelmorEntity::SaveToNode(xmlNode* node) {
-  using velmor::world::SetAttribute;
-  using velmor::world::SetFloatAttribute;
-  SetAttribute(node, "EntityName", Name);
-  SetAttribute(node, "DisplayName", DisplayName);
-  if (EntityType >= ENTITYTYPE_NONE && EntityType <= ENTITYTYPE_AMMO) {
-    SetAttribute(node, "EntityType", kEntityTypeText[EntityType]);
-  }
-  velmor::world::SetTrueFalseAttribute(node, "Enabled", Enabled);
-  SetAttribute(node, "BaseMeshFilenameAndPath", BaseMeshFilenameAndPath);
-  SetAttribute(node, "ShadowMeshFilenameAndPath", ShadowMeshFilenameAndPath);
-  SetAttribute(node, "PhysicsMeshFilenameAndPath", PhysicsMeshFilenameAndPath);
-  SetAttribute(node, "OnUseSoundFilename", OnUseSoundFilename);
-  SetAttribute(node, "OnOpenSoundFilename", OnOpenSoundFilename);
-  SetAttribute(node, "OnCloseSoundFilename", OnCloseSoundFilename);
-  SetAttribute(node, "OnExplodeSoundFilename", OnExplodeSoundFilename);
-  SetFloatAttribute(node, "BaseOffsetX", BaseOffsetX);
-  SetFloatAttribute(node, "BaseOffsetY", BaseOffsetY);
-  SetFloatAttribute(node, "BaseOffsetZ", BaseOffsetZ);
-  SetFloatAttribute(node, "BaseScale", BaseScale);
-  SetFloatAttribute(node, "ShadowOffsetX", ShadowOffsetX);
-  SetFloatAttribute(node, "ShadowOffsetY", ShadowOffsetY);
-  SetFloatAttribute(node, "ShadowOffsetZ", ShadowOffsetZ);
-  SetFloatAttribute(node, "ShadowScale", ShadowScale);
-  SetFloatAttribute(node, "PhysicsOffsetX", PhysicsOffsetX);
-  SetFloatAttribute(node, "PhysicsOffsetY", PhysicsOffsetY);
-  SetFloatAttribute(node, "PhysicsOffsetZ", PhysicsOffsetZ);
-  SetFloatAttribute(node, "PhysicsScale", PhysicsScale);
-  SetInt(node, "HitPoints", HitPoints);
-  SetInt(node, "MaximumHitPoints", MaximumHitPoints);
-  SetInt(node, "UseAPCost", UseAPCost);
-  velmor::world::SetTrueFalseAttribute(node, "Useable", Useable);
-  velmor::world::SetTrueFalseAttribute(node, "SpecifyUseNode", SpecifyUseNode);
-  velmor::world::SetTrueFalseAttribute(node, "UnMissable", UnMissable);
-  SetInt(node, "UseNodeOffsetX", UseNodeOffsetX);
-  SetInt(node, "UseNodeOffsetZ", UseNodeOffsetZ);
-  velmor::world::SetTrueFalseAttribute(node, "HasInventory", HasInventory);
-  velmor::world::SetTrueFalseAttribute(node, "Attackable", Attackable);
-  velmor::world::SetTrueFalseAttribute(node, "ObstructPaths", ObstructPaths);
-  SetTrueElseFalse(node, "OverrideStaticBoundings", OverrideStaticBoundings);
-  SetFloatAttribute(node, "StaticBoxMinX", StaticBoxMin.x);
-  SetFloatAttribute(node, "StaticBoxMinY", StaticBoxMin.y);
-  SetFloatAttribute(node, "StaticBoxMinZ", StaticBoxMin.z);
-  SetFloatAttribute(node, "StaticBoxMaxX", StaticBoxMax.x);
-  SetFloatAttribute(node, "StaticBoxMaxY", StaticBoxMax.y);
-  SetFloatAttribute(node, "StaticBoxMaxZ", StaticBoxMax.z);
-  SaveParticleKey(node, "OnDestroyParticleSystem", OnDestroyParticleSystemCategory,
-                  OnDestroyParticleSystemName, OnDestroyParticleSystemOffset);
-  SaveParticleKey(node, "OnExplodeParticleSystem", OnExplodeParticleSystemCategory,
-                  OnExplodeParticleSystemName, OnExplodeParticleSystemOffset);
-  SaveParticleKey(node, "OnHitParticleSystem", OnHitParticleSystemCategory, OnHitParticleSystemName,
-                  OnHitParticleSystemOffset);
-  if (ExplosionType == EXPLOSIONTYPE_NORMAL) SetAttribute(node, "ExplosionType", "NORMAL");
-  if (ExplosionType == EXPLOSIONTYPE_STUN) SetAttribute(node, "ExplosionType", "STUN");
-  if (ExplosionType == EXPLOSIONTYPE_EMP) SetAttribute(node, "ExplosionType", "EMP");
-  SetFloatAttribute(node, "ExplosionRadius", ExplosionRadius);
-  SetFloatAttribute(node, "ExplosionDuration", ExplosionDuration);
-  SetFloatAttribute(node, "ExplosionStrength", ExplosionStrength);
-  SetFloatAttribute(node, "ExplosionMassLimit", ExplosionMassLimit);
-  SetInt(node, "ExplodeWhenFrozen", ExplodeWhenFrozen);
-  SetTrueElseFalse(node, "PhysicsControlled", PhysicsControlled);
-  SetTrueElseFalse(node, "ControlsPhysics", ControlsPhysics);
-  SetAttribute(node, "PhysicsMaterial", PhysicsMaterialName);
-  SetFloatAttribute(node, "Mass", Mass);
+  velmor::world::SaveFields(node, *this, kEntityFields);
   xmlNode* control = xmlNewChild(node, nullptr, X("ControlMechanism"), nullptr);
   if (PhysicsControlMechanism) PhysicsControlMechanism->SaveToNode(control);
   SaveBaseBrushInfoToNode(node);
@@ -445,73 +417,15 @@ int VelmorEntity::SaveToFile(const std::string& path) {
 
 namespace {
 
-// What Clone and CloneTo both copy.
-void CopyShared(const VelmorEntity& s, VelmorEntity& t) {
-  t.DevModeEnabled = s.DevModeEnabled;
-  t.CatalogueCategory = s.CatalogueCategory;
-  t.CatalogueName = s.CatalogueName;
-  t.Name = s.Name;
-  t.BaseMeshFilenameAndPath = s.BaseMeshFilenameAndPath;
-  t.ShadowMeshFilenameAndPath = s.ShadowMeshFilenameAndPath;
-  t.PhysicsMeshFilenameAndPath = s.PhysicsMeshFilenameAndPath;
-  t.AllOneBaseBrush = s.AllOneBaseBrush;
-  t.AllOneBaseFallbackBrush = s.AllOneBaseFallbackBrush;
-  t.BaseOffsetX = s.BaseOffsetX;
-  t.BaseOffsetY = s.BaseOffsetY;
-  t.BaseOffsetZ = s.BaseOffsetZ;
-  t.ShadowOffsetX = s.ShadowOffsetX;
-  t.ShadowOffsetY = s.ShadowOffsetY;
-  t.ShadowOffsetZ = s.ShadowOffsetZ;
-  t.PhysicsOffsetX = s.PhysicsOffsetX;
-  t.PhysicsOffsetY = s.PhysicsOffsetY;
-  t.PhysicsOffsetZ = s.PhysicsOffsetZ;
-  t.BaseScale = s.BaseScale;
-  t.ShadowScale = s.ShadowScale;
-  t.PhysicsScale = s.PhysicsScale;
-  t.ShadowCastingEnabled = s.ShadowCastingEnabled;
-  t.ShadowReceivingEnabled = s.ShadowReceivingEnabled;
-  t.Useable = s.Useable;
-  t.Attackable = s.Attackable;
-  t.UseAPCost = s.UseAPCost;
-  t.ObstructPaths = s.ObstructPaths;
-  t.PhysicsMaterialName = s.PhysicsMaterialName;
-  t.Mass = s.Mass;
-}
-
-// What both copy after the item hook and the brush information.
-void CopyState(const VelmorEntity& s, VelmorEntity& t) {
-  t.PhysicsControlled = s.PhysicsControlled;
+// What both copies make of their own beside the fields: the mechanism (its body kind) and the
+// effects.
+void CopyParts(const VelmorEntity& s, VelmorEntity& t) {
   if (s.PhysicsControlMechanism) t.PhysicsControlMechanism = s.PhysicsControlMechanism->Clone();
-  t.XPos = s.XPos;
-  t.YPos = s.YPos;
-  t.ZPos = s.ZPos;
-  t.XOrientation = s.XOrientation;
-  t.YOrientation = s.YOrientation;
-  t.ZOrientation = s.ZOrientation;
-  t.WOrientation = s.WOrientation;
-  t.Enabled = s.Enabled;
-  t.HitPoints = s.HitPoints;
-  t.MaximumHitPoints = s.MaximumHitPoints;
-  t.OnDestroyParticleSystemCategory = s.OnDestroyParticleSystemCategory;
-  t.OnDestroyParticleSystemName = s.OnDestroyParticleSystemName;
-  t.OnDestroyParticleSystemOffset = s.OnDestroyParticleSystemOffset;
-  t.OnExplodeParticleSystemCategory = s.OnExplodeParticleSystemCategory;
-  t.OnExplodeParticleSystemName = s.OnExplodeParticleSystemName;
-  t.OnExplodeParticleSystemOffset = s.OnExplodeParticleSystemOffset;
-  t.OnHitParticleSystemCategory = s.OnHitParticleSystemCategory;
-  t.OnHitParticleSystemName = s.OnHitParticleSystemName;
-  t.OnHitParticleSystemOffset = s.OnHitParticleSystemOffset;
   for (auto [from, to] : {std::pair{&s.OnDestroyParticleSystem, &t.OnDestroyParticleSystem},
                           std::pair{&s.OnExplodeParticleSystem, &t.OnExplodeParticleSystem},
                           std::pair{&s.OnHitParticleSystem, &t.OnHitParticleSystem}}) {
     if (*from) *to = (*from)->Clone(0);
   }
-  t.ExplodeWhenFrozen = s.ExplodeWhenFrozen;
-  t.ExplosionMassLimit = s.ExplosionMassLimit;
-  t.ExplosionRadius = s.ExplosionRadius;
-  t.ExplosionDuration = s.ExplosionDuration;
-  t.ExplosionStrength = s.ExplosionStrength;
-  t.ExplosionType = s.ExplosionType;
 }
 
 // A copy of an instantiated source is instantiated alike, with the source's hidden meshes hidden.
@@ -532,28 +446,21 @@ void InstantiateLike(VelmorEntity& source, VelmorEntity& copy, int flag) {
 std::shared_ptr<VelmorEntity> VelmorEntity::Clone(int flag) {
   auto copy = CreateOfType(EntityType);
   if (!copy) return nullptr;
-  CopyShared(*this, *copy);
-  copy->DisplayName = DisplayName;
-  copy->OnUseSoundFilename = OnUseSoundFilename;
-  copy->OnOpenSoundFilename = OnOpenSoundFilename;
-  copy->OnCloseSoundFilename = OnCloseSoundFilename;
-  copy->OnExplodeSoundFilename = OnExplodeSoundFilename;
-  copy->HasInventory = HasInventory;
+  velmor::world::CopyFields(*this, *copy, kEntityFields, velmor::world::kCloneCopy);
   CloneEntitySpecifics(*copy);
   CloneBaseBrushInfo(*copy);
   CloneShadowBrushInfo(*copy);
-  CopyState(*this, *copy);
+  CopyParts(*this, *copy);
   InstantiateLike(*this, *copy, flag);
   return copy;
 }
 
 int VelmorEntity::CloneTo(VelmorEntity& target, int flag) {
   if (target.EntityType == EntityType) CloneEntitySpecifics(target);
-  CopyShared(*this, target);
-  target.AllOneShadowBrush = AllOneShadowBrush;
+  velmor::world::CopyFields(*this, target, kEntityFields, velmor::world::kIntoCopy);
   CloneBaseBrushInfo(target);
   CloneShadowBrushInfo(target);
-  CopyState(*this, target);
+  CopyParts(*this, target);
   InstantiateLike(*this, target, flag);
   return 0;
 }

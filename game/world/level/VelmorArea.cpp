@@ -16,7 +16,6 @@
 #include "engine/render/physics/VelmorPhysicsMaterial.h"
 #include "engine/render/physics/VelmorStaticBody.h"
 #include "foundation/core/ClassStateRegistry.h"
-#include "foundation/core/NumberText.h"
 #include "foundation/debug/TDebugger.h"
 #include "foundation/xml/XmlDocument.h"
 #include "game/shell/app/VelmorGame.h"
@@ -38,11 +37,55 @@ int& LiveAreas() {
 velmor::ClassStateReset g_reset("VelmorArea", velmor::StateLayer::Game, [] { LiveAreas() = 0; },
                                 {"VelmorGame", "VelmorEntityObjectLibrary"});
 
-using velmor::datafiles::ForwardSlashes;
+using A = VelmorArea;
+using Kind = velmor::world::FieldKind;
 
-float Float(const xmlNode* node, const char* name) {
-  return static_cast<float>(velmor::ParseDoublePrefix(velmor::xml::Attribute(node, name)));
-}
+template <auto Axis>
+constexpr auto kHitOffset = &velmor::world::Inside<&A::OnHitParticleSystemOffset, Axis, A>;
+
+// The area element's attributes, in the order they are written. A number reads as the leading
+// number of its text, without a word, and as 0 when missing (the base scale too: its absence is
+// said apart). A clone takes them all, and the values without an attribute: the object's own
+// (its place, but not its orientation) and Enabled.
+const velmor::world::Field<A> kAreaFields[] = {
+    {"AreaName", &A::Name, Kind::kText},
+    {"BaseMeshFilenameAndPath", &A::BaseMeshFilenameAndPath, Kind::kPath},
+    {"PhysicsMeshFilenameAndPath", &A::PhysicsMeshFilenameAndPath, Kind::kPath},
+    {"FloorMeshFilenameAndPath", &A::FloorMeshFilenameAndPath, Kind::kPath},
+    {"ShadowMeshFilenameAndPath", &A::ShadowMeshFilenameAndPath, Kind::kPath},
+    {"BaseOffsetX", &A::BaseOffsetX, Kind::kLeadingFloat},
+    {"BaseOffsetY", &A::BaseOffsetY, Kind::kLeadingFloat},
+    {"BaseOffsetZ", &A::BaseOffsetZ, Kind::kLeadingFloat},
+    {"BaseScale", &A::BaseScale, Kind::kLeadingFloat},
+    {"PhysicsOffsetX", &A::PhysicsOffsetX, Kind::kLeadingFloat},
+    {"PhysicsOffsetY", &A::PhysicsOffsetY, Kind::kLeadingFloat},
+    {"PhysicsOffsetZ", &A::PhysicsOffsetZ, Kind::kLeadingFloat},
+    {"PhysicsScale", &A::PhysicsScale, Kind::kLeadingFloat},
+    {"FloorOffsetX", &A::FloorOffsetX, Kind::kLeadingFloat},
+    {"FloorOffsetY", &A::FloorOffsetY, Kind::kLeadingFloat},
+    {"FloorOffsetZ", &A::FloorOffsetZ, Kind::kLeadingFloat},
+    {"FloorScale", &A::FloorScale, Kind::kLeadingFloat},
+    {"ShadowOffsetX", &A::ShadowOffsetX, Kind::kLeadingFloat},
+    {"ShadowOffsetY", &A::ShadowOffsetY, Kind::kLeadingFloat},
+    {"ShadowOffsetZ", &A::ShadowOffsetZ, Kind::kLeadingFloat},
+    {"ShadowScale", &A::ShadowScale, Kind::kLeadingFloat},
+    {"OnHitParticleSystemCategory", &A::OnHitParticleSystemCategory, Kind::kText},
+    {"OnHitParticleSystemName", &A::OnHitParticleSystemName, Kind::kText},
+    {"OnHitParticleSystemOffsetX", kHitOffset<&cTV_3DVECTOR::x>, Kind::kLeadingFloat},
+    {"OnHitParticleSystemOffsetY", kHitOffset<&cTV_3DVECTOR::y>, Kind::kLeadingFloat},
+    {"OnHitParticleSystemOffsetZ", kHitOffset<&cTV_3DVECTOR::z>, Kind::kLeadingFloat},
+    {"PhysicsMaterial", &A::PhysicsMaterialName, Kind::kText},
+    // Not in the element.
+    {nullptr, &A::DevModeEnabled, Kind::kInt},
+    {nullptr, &A::CatalogueCategory, Kind::kText},
+    {nullptr, &A::CatalogueName, Kind::kText},
+    {nullptr, &A::ShadowCastingEnabled, Kind::kInt},
+    {nullptr, &A::ShadowReceivingEnabled, Kind::kInt},
+    {nullptr, &A::XPos, Kind::kFloat},
+    {nullptr, &A::YPos, Kind::kFloat},
+    {nullptr, &A::ZPos, Kind::kFloat},
+    {nullptr, &A::Enabled, Kind::kInt},
+};
 
 struct MeshAttributes {
   const char* path;
@@ -86,46 +129,19 @@ std::shared_ptr<VelmorArea> VelmorArea::CreateFromNode(xmlNode* node) {
   if (!node) return nullptr;
   auto area = std::make_shared<VelmorArea>();
   VelmorArea& a = *area;
-  using velmor::xml::Attribute;
-  a.setName(Attribute(node, "AreaName"));
-  a.BaseMeshFilenameAndPath = ForwardSlashes(Attribute(node, "BaseMeshFilenameAndPath"));
-  a.PhysicsMeshFilenameAndPath = ForwardSlashes(Attribute(node, "PhysicsMeshFilenameAndPath"));
-  a.FloorMeshFilenameAndPath = ForwardSlashes(Attribute(node, "FloorMeshFilenameAndPath"));
-  a.ShadowMeshFilenameAndPath = ForwardSlashes(Attribute(node, "ShadowMeshFilenameAndPath"));
-  a.BaseOffsetX = Float(node, "BaseOffsetX");
-  a.BaseOffsetY = Float(node, "BaseOffsetY");
-  a.BaseOffsetZ = Float(node, "BaseOffsetZ");
-  // Like every numeric attribute, a missing scale reads 0.0; the area's mesh is then drawn at
+  velmor::world::LoadFields(velmor::world::AttributeReader::Quiet(node), a, kAreaFields);
+  // Like every number of the element, a missing scale reads 0.0; the area's mesh is then drawn at
   // nothing, so the file is named for whoever wonders where it went.
-  a.BaseScale = Float(node, "BaseScale");
-  if (Attribute(node, "BaseScale").empty()) {
+  if (velmor::xml::Attribute(node, "BaseScale").empty()) {
     TDebugger::DebugLog("**Warning** - " + velmor::world::PlaceOf(node) + ": area \"" + a.Name +
                         "\" has no BaseScale; its mesh is scaled to 0");
   }
-  a.PhysicsOffsetX = Float(node, "PhysicsOffsetX");
-  a.PhysicsOffsetY = Float(node, "PhysicsOffsetY");
-  a.PhysicsOffsetZ = Float(node, "PhysicsOffsetZ");
-  a.PhysicsScale = Float(node, "PhysicsScale");
-  a.FloorOffsetX = Float(node, "FloorOffsetX");
-  a.FloorOffsetY = Float(node, "FloorOffsetY");
-  a.FloorOffsetZ = Float(node, "FloorOffsetZ");
-  a.FloorScale = Float(node, "FloorScale");
-  a.ShadowOffsetX = Float(node, "ShadowOffsetX");
-  a.ShadowOffsetY = Float(node, "ShadowOffsetY");
-  a.ShadowOffsetZ = Float(node, "ShadowOffsetZ");
-  a.ShadowScale = Float(node, "ShadowScale");
-  a.OnHitParticleSystemCategory = Attribute(node, "OnHitParticleSystemCategory");
-  a.OnHitParticleSystemName = Attribute(node, "OnHitParticleSystemName");
-  a.OnHitParticleSystemOffset = {Float(node, "OnHitParticleSystemOffsetX"),
-                                 Float(node, "OnHitParticleSystemOffsetY"),
-                                 Float(node, "OnHitParticleSystemOffsetZ")};
   if (!a.OnHitParticleSystemCategory.empty() && !a.OnHitParticleSystemName.empty()) {
     a.OnHitParticleSystem = VelmorParticleSystem::LoadFromLibrary(a.OnHitParticleSystemCategory,
                                                                   a.OnHitParticleSystemName);
     // It plays again on every hit.
     if (a.OnHitParticleSystem) a.OnHitParticleSystem->DestroyWhenSpent = 0;
   }
-  a.PhysicsMaterialName = Attribute(node, "PhysicsMaterial");
   bool shadowInfo = false;
   for (xmlNode* child : velmor::xml::ChildElements(node)) {
     if (velmor::xml::IsElement(child, "BrushProperties")) {
@@ -147,29 +163,7 @@ std::shared_ptr<VelmorArea> VelmorArea::ImportFromFile(const std::string& file) 
 }
 
 int VelmorArea::SaveToNode(xmlNode* node) {
-  using velmor::world::SetAttribute;
-  using velmor::world::SetFloatAttribute;
-  SetAttribute(node, "AreaName", Name);
-  SetAttribute(node, "BaseMeshFilenameAndPath", BaseMeshFilenameAndPath);
-  SetAttribute(node, "PhysicsMeshFilenameAndPath", PhysicsMeshFilenameAndPath);
-  SetAttribute(node, "FloorMeshFilenameAndPath", FloorMeshFilenameAndPath);
-  SetAttribute(node, "ShadowMeshFilenameAndPath", ShadowMeshFilenameAndPath);
-  const std::pair<const char*, float> numbers[] = {
-      {"BaseOffsetX", BaseOffsetX},       {"BaseOffsetY", BaseOffsetY},
-      {"BaseOffsetZ", BaseOffsetZ},       {"BaseScale", BaseScale},
-      {"PhysicsOffsetX", PhysicsOffsetX}, {"PhysicsOffsetY", PhysicsOffsetY},
-      {"PhysicsOffsetZ", PhysicsOffsetZ}, {"PhysicsScale", PhysicsScale},
-      {"FloorOffsetX", FloorOffsetX},     {"FloorOffsetY", FloorOffsetY},
-      {"FloorOffsetZ", FloorOffsetZ},     {"FloorScale", FloorScale},
-      {"ShadowOffsetX", ShadowOffsetX},   {"ShadowOffsetY", ShadowOffsetY},
-      {"ShadowOffsetZ", ShadowOffsetZ},   {"ShadowScale", ShadowScale}};
-  for (const auto& [name, value] : numbers) SetFloatAttribute(node, name, value);
-  SetAttribute(node, "OnHitParticleSystemCategory", OnHitParticleSystemCategory);
-  SetAttribute(node, "OnHitParticleSystemName", OnHitParticleSystemName);
-  SetFloatAttribute(node, "OnHitParticleSystemOffsetX", OnHitParticleSystemOffset.x);
-  SetFloatAttribute(node, "OnHitParticleSystemOffsetY", OnHitParticleSystemOffset.y);
-  SetFloatAttribute(node, "OnHitParticleSystemOffsetZ", OnHitParticleSystemOffset.z);
-  SetAttribute(node, "PhysicsMaterial", PhysicsMaterialName);
+  velmor::world::SaveFields(node, *this, kAreaFields);
   if (!BaseMeshFilenameAndPath.empty()) {
     SaveBaseBrushInfoToNode(node);
     SaveShadowBrushInfoToNode(node);
@@ -194,43 +188,7 @@ int VelmorArea::SaveToFile(const std::string& file) {
 std::shared_ptr<VelmorArea> VelmorArea::Clone(int flag) {
   auto copy = std::make_shared<VelmorArea>();
   VelmorArea& c = *copy;
-  c.AllOneBaseBrush = AllOneBaseBrush;
-  c.AllOneBaseFallbackBrush = AllOneBaseFallbackBrush;
-  c.AllOneShadowBrush = AllOneShadowBrush;
-  c.DevModeEnabled = DevModeEnabled;
-  c.CatalogueCategory = CatalogueCategory;
-  c.CatalogueName = CatalogueName;
-  c.Name = Name;
-  c.BaseMeshFilenameAndPath = BaseMeshFilenameAndPath;
-  c.PhysicsMeshFilenameAndPath = PhysicsMeshFilenameAndPath;
-  c.FloorMeshFilenameAndPath = FloorMeshFilenameAndPath;
-  c.ShadowMeshFilenameAndPath = ShadowMeshFilenameAndPath;
-  c.BaseOffsetX = BaseOffsetX;
-  c.BaseOffsetY = BaseOffsetY;
-  c.BaseOffsetZ = BaseOffsetZ;
-  c.ShadowOffsetX = ShadowOffsetX;
-  c.ShadowOffsetY = ShadowOffsetY;
-  c.ShadowOffsetZ = ShadowOffsetZ;
-  c.PhysicsOffsetX = PhysicsOffsetX;
-  c.PhysicsOffsetY = PhysicsOffsetY;
-  c.PhysicsOffsetZ = PhysicsOffsetZ;
-  c.FloorOffsetX = FloorOffsetX;
-  c.FloorOffsetY = FloorOffsetY;
-  c.FloorOffsetZ = FloorOffsetZ;
-  c.BaseScale = BaseScale;
-  c.ShadowScale = ShadowScale;
-  c.PhysicsScale = PhysicsScale;
-  c.FloorScale = FloorScale;
-  c.ShadowCastingEnabled = ShadowCastingEnabled;
-  c.ShadowReceivingEnabled = ShadowReceivingEnabled;
-  c.PhysicsMaterialName = PhysicsMaterialName;
-  c.XPos = XPos;
-  c.YPos = YPos;
-  c.ZPos = ZPos;
-  c.Enabled = Enabled;
-  c.OnHitParticleSystemCategory = OnHitParticleSystemCategory;
-  c.OnHitParticleSystemName = OnHitParticleSystemName;
-  c.OnHitParticleSystemOffset = OnHitParticleSystemOffset;
+  velmor::world::CopyFields(*this, c, kAreaFields, velmor::world::kCloneCopy);
   if (OnHitParticleSystem) c.OnHitParticleSystem = OnHitParticleSystem->Clone(0);
   CloneBaseBrushInfo(c);
   CloneShadowBrushInfo(c);

@@ -197,6 +197,7 @@ std::optional<std::string> Written(FieldKind kind, int value, std::span<const ch
     case FieldKind::kChoice:
     case FieldKind::kChoiceOrKeep:
     case FieldKind::kChoiceOrKeepWritingFirst:
+    case FieldKind::kWrittenChoice:
       if (value >= 0 && static_cast<std::size_t>(value) < names.size() &&
           names[static_cast<std::size_t>(value)]) {
         return names[static_cast<std::size_t>(value)];
@@ -263,7 +264,19 @@ int ReadInt(const AttributeReader& reader, const char* name, FieldKind kind, dou
   }
 }
 
-float ReadFloat(const AttributeReader& reader, const char* name, double fallback, bool warn) {
+float ReadFloat(const AttributeReader& reader, const char* name, double fallback, bool warn,
+                FieldKind kind) {
+  if (kind == FieldKind::kCoordinate) {
+    return reader.Coordinate(name, static_cast<float>(fallback), warn);
+  }
+  if (kind == FieldKind::kLeadingFloat) {
+    const std::optional<std::string> text = reader.Get(name);
+    if (!text) {
+      if (warn) reader.Warn(std::string("attribute ") + name + " missing");
+      return static_cast<float>(fallback);
+    }
+    return static_cast<float>(ParseDoublePrefix(*text));
+  }
   return reader.Float(name, static_cast<float>(fallback), warn);
 }
 

@@ -115,15 +115,26 @@ enum class FieldKind {
   kWrittenFloat,
   // As kChoiceOrKeep, but a value that has no name is written as the first name.
   kChoiceOrKeepWritingFirst,
+  // As kFloat, for a place in the world: read as AttributeReader::Coordinate reads it.
+  kCoordinate,
+  // Written as kFloat; read as the leading number of the text (0 when none leads it), without a
+  // word and without bounds: how the area element has always read its numbers.
+  kLeadingFloat,
+  // Written as kChoice, never read by the table: a value its class reads itself (the kind that
+  // chooses the class, or words read by a rule of the class's own).
+  kWrittenChoice,
 };
 
-// Which copies of an object take a field: a clone, and the library record that refreshes an item
-// stored in a level or carried through saved play. A field's default is every copy.
+// Which copies of an object take a field: a clone, the library record that refreshes an item
+// stored in a level or carried through saved play, and a copy into an object that exists. A
+// field's default is every copy.
 enum FieldCopy : unsigned {
   kNoCopy = 0,
   kCloneCopy = 1,
   kRecordCopy = 2,
-  kEveryCopy = kCloneCopy | kRecordCopy,
+  // An entity's CloneTo.
+  kIntoCopy = 4,
+  kEveryCopy = kCloneCopy | kRecordCopy | kIntoCopy,
 };
 
 template <class Object>
@@ -185,7 +196,8 @@ std::string ReadText(const AttributeReader& reader, const char* name, FieldKind 
                      const std::string& kept);
 int ReadInt(const AttributeReader& reader, const char* name, FieldKind kind, double fallback,
             bool warn, std::span<const char* const> names, int (*readAs)(int) = nullptr);
-float ReadFloat(const AttributeReader& reader, const char* name, double fallback, bool warn);
+float ReadFloat(const AttributeReader& reader, const char* name, double fallback, bool warn,
+                FieldKind kind = FieldKind::kFloat);
 // Whether the kind leaves its field as it was for text it does not know.
 constexpr bool KeepsOtherText(FieldKind kind) {
   return kind == FieldKind::kTrueFalseOrKeep || kind == FieldKind::kTrueFalseEmptyOrKeep ||
@@ -243,7 +255,7 @@ template <class Object, std::size_t N>
 void LoadFields(AttributeReader reader, Object& object, const Field<Object> (&table)[N]) {
   for (const Field<Object>& field : table) {
     if (!field.attribute) continue;
-    if (field.kind == FieldKind::kWrittenFloat) {
+    if (field.kind == FieldKind::kWrittenFloat || field.kind == FieldKind::kWrittenChoice) {
       reader.Known(field.attribute);
       continue;
     }
@@ -259,7 +271,7 @@ void LoadFields(AttributeReader reader, Object& object, const Field<Object> (&ta
       }
     } else {
       *FieldOf<float>(object, field.member) =
-          fields::ReadFloat(reader, field.attribute, field.fallback, warn);
+          fields::ReadFloat(reader, field.attribute, field.fallback, warn, field.kind);
     }
   }
 }

@@ -49,6 +49,26 @@ const xmlChar* X(const char* text) {
   return reinterpret_cast<const xmlChar*>(text);
 }
 
+using P = VelmorPrefab;
+using Kind = velmor::world::FieldKind;
+
+// What the prefab element says of the prefab itself, in the order it is written: its name, and
+// its place and orientation, which its reader takes for a prefab file's root too. The object's
+// shared attributes are written after them (the same place again, in place). A missing attribute
+// reads 0 without a word. A clone takes them, and the catalogue place.
+const velmor::world::Field<P> kPrefabFields[] = {
+    {"PrefabName", &P::Name, Kind::kText},
+    {"XPosition", &P::XPos, Kind::kCoordinate},
+    {"YPosition", &P::YPos, Kind::kCoordinate},
+    {"ZPosition", &P::ZPos, Kind::kCoordinate},
+    {"XOrientation", &P::XOrientation, Kind::kFloat},
+    {"YOrientation", &P::YOrientation, Kind::kFloat},
+    {"ZOrientation", &P::ZOrientation, Kind::kFloat},
+    {"WOrientation", &P::WOrientation, Kind::kFloat},
+    {nullptr, &P::CatalogueCategory, Kind::kText},
+    {nullptr, &P::CatalogueName, Kind::kText},
+};
+
 // The member read from one child element of a prefab; null for a name the prefab does not read.
 std::shared_ptr<VelmorBaseObject> ReadMember(xmlNode* child) {
   const std::string name = reinterpret_cast<const char*>(child->name);
@@ -363,16 +383,7 @@ int VelmorPrefab::GetScale(float& x, float& y, float& z) {
 
 std::shared_ptr<VelmorPrefab> VelmorPrefab::Clone(int flag) {
   auto copy = std::make_shared<VelmorPrefab>();
-  copy->Name = Name;
-  copy->CatalogueCategory = CatalogueCategory;
-  copy->CatalogueName = CatalogueName;
-  copy->XPos = XPos;
-  copy->YPos = YPos;
-  copy->ZPos = ZPos;
-  copy->XOrientation = XOrientation;
-  copy->YOrientation = YOrientation;
-  copy->ZOrientation = ZOrientation;
-  copy->WOrientation = WOrientation;
+  velmor::world::CopyFields(*this, *copy, kPrefabFields, velmor::world::kCloneCopy);
   for (const auto& [name, member] : ObjectList) {
     if (!member) continue;
     if (std::shared_ptr<VelmorBaseObject> memberCopy = member->CloneBase(flag)) {
@@ -418,7 +429,7 @@ std::string VelmorPrefab::ChildElementFor(VelmorBaseObject& member) {
 
 int VelmorPrefab::SaveToNode(xmlNode* element) {
   if (!element) return 0;
-  velmor::world::SetAttribute(element, "PrefabName", Name);
+  velmor::world::SaveFields(element, *this, kPrefabFields);
   SaveBaseToNode(element);
   for (const auto& [name, member] : ObjectList) {
     if (!member) continue;
@@ -435,15 +446,8 @@ int VelmorPrefab::SaveToNode(xmlNode* element) {
 std::shared_ptr<VelmorPrefab> VelmorPrefab::CreateFromNode(xmlNode* element) {
   auto prefab = std::make_shared<VelmorPrefab>();
   if (!element) return prefab;
-  const velmor::world::AttributeReader reader(element, "prefab");
-  prefab->setName(reader.Text("PrefabName", "", false));
-  prefab->XPos = reader.Coordinate("XPosition", 0.0f, false);
-  prefab->YPos = reader.Coordinate("YPosition", 0.0f, false);
-  prefab->ZPos = reader.Coordinate("ZPosition", 0.0f, false);
-  prefab->XOrientation = reader.Float("XOrientation", 0.0f, false);
-  prefab->YOrientation = reader.Float("YOrientation", 0.0f, false);
-  prefab->ZOrientation = reader.Float("ZOrientation", 0.0f, false);
-  prefab->WOrientation = reader.Float("WOrientation", 0.0f, false);
+  velmor::world::LoadFields(velmor::world::AttributeReader(element, "prefab"), *prefab,
+                            kPrefabFields);
   for (xmlNode* child : velmor::xml::ChildElements(element)) {
     std::shared_ptr<VelmorBaseObject> member = ReadMember(child);
     if (!member) continue;

@@ -280,5 +280,51 @@ TEST_F(ObjectFieldsTest, KeepingKindsPartsAndClassWideFields) {
   g_shared = 9;
 }
 
+// A place bounded to the world, numbers read as their leading number without a word, a choice
+// the table writes but its class reads, and the copy into an object that exists.
+struct Placed {
+  float X = 9.0f, Scale = 9.0f;
+  int Kind = 0, Note = 0;
+};
+const world::Field<Placed> kPlacedFields[] = {
+    {"X", &Placed::X, FieldKind::kCoordinate},
+    {"Scale", &Placed::Scale, FieldKind::kLeadingFloat, 1.0},
+    {"Kind", &Placed::Kind, FieldKind::kWrittenChoice, 0, nullptr, kKinds},
+    {"Note", &Placed::Note, FieldKind::kInt, 0, nullptr, {}, world::kCloneCopy},
+};
+
+TEST_F(ObjectFieldsTest, BoundedPlacesQuietNumbersAndChoicesTheClassReads) {
+  const auto read = [this](const std::string& element) {
+    docs_.push_back(ParseNamed(element, "Placed.xml"));
+    Placed placed;
+    placed.Kind = 7;
+    world::LoadFields(world::AttributeReader(docs_.back().Root(), "placed"), placed, kPlacedFields);
+    return placed;
+  };
+  const Placed none = read("<Placed/>");
+  EXPECT_EQ(none.X, 0.0f);
+  EXPECT_EQ(none.Scale, 1.0f);
+  EXPECT_EQ(none.Kind, 7);
+  EXPECT_EQ(LogLines(), std::vector<std::string>{});
+  const Placed odd = read("<Placed X=\"-5e6\" Scale=\"2.5cm\" Kind=\"Two\"/>");
+  EXPECT_EQ(odd.X, -1.0e6f);
+  EXPECT_EQ(odd.Scale, 2.5f);
+  EXPECT_EQ(odd.Kind, 7);
+  EXPECT_EQ(LogLines(), std::vector<std::string>{
+                            "**Warning** - Placed.xml line 1: placed: attribute X \"-5e6\" is "
+                            "beyond the world's bounds; read as -1000000.00"});
+
+  Placed placed{0.5f, 2.0f, 2, 3};
+  XmlDocument doc = ParseNamed("<Placed/>");
+  world::SaveFields(doc.Root(), placed, kPlacedFields);
+  EXPECT_EQ(Dump(doc.Root()),
+            "<Placed X=\"0.500000000\" Scale=\"2.00000000\" Kind=\"Two\" Note=\"3\"/>");
+  Placed into;
+  world::CopyFields(placed, into, kPlacedFields, world::kIntoCopy);
+  EXPECT_EQ(into.X, 0.5f);
+  EXPECT_EQ(into.Kind, 2);
+  EXPECT_EQ(into.Note, 0);
+}
+
 }  // namespace
 }  // namespace velmor::test

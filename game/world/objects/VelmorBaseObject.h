@@ -170,7 +170,7 @@ class VelmorBaseObject : public VelmorLibraryObject {
   virtual int Script_MoveRelative(float dx, float dy, float dz, float duration, int easeMode);
   virtual int Script_Turn(float pitch, float yaw, float roll, float duration, int easeMode);
 
-  // ---- Open and close (the bound event runs in the current level's script machine) ----
+  // ---- Open and close (the bound event runs in the script machine of the object's level) ----
   virtual int Open();
   virtual int Close();
   virtual int IsOpen() { return OpenStatus; }

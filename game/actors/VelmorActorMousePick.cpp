@@ -313,7 +313,7 @@ int VelmorActor::HideTargetInformation() {
 // ---- The use cell ----
 
 std::shared_ptr<VelmorPathNode> VelmorActor::GetUsePathNode() const {
-  const auto& level = VelmorGame::CurrentLevel;
+  const auto level = LevelOrCurrent();
   if (!PathNode || !level || !level->PathSystem) return nullptr;
   const VelmorPathSystem& paths = *level->PathSystem;
   // Steps of MapX and MapZ by facing, 1 to 8.

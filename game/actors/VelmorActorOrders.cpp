@@ -35,8 +35,9 @@ ActorPtr BoundActor() {
   return VelmorGame::SelectedActor();
 }
 
-VelmorPathSystem* PathSystem() {
-  const auto& level = VelmorGame::CurrentLevel;
+// The grid of the object's own level.
+VelmorPathSystem* PathSystem(const VelmorBaseObject& object) {
+  const auto level = object.LevelOrCurrent();
   return level ? level->PathSystem.get() : nullptr;
 }
 
@@ -53,15 +54,16 @@ const VelmorActor& Facing(const VelmorActor& self) {
   return bound ? *bound : self;
 }
 
-std::shared_ptr<VelmorPathNode> NodeAt(float x, float y, float z) {
-  VelmorPathSystem* paths = PathSystem();
+// The tile at the point in the grid of the object's level.
+std::shared_ptr<VelmorPathNode> NodeAt(const VelmorBaseObject& object, float x, float y, float z) {
+  VelmorPathSystem* paths = PathSystem(object);
   return paths ? paths->FindNode(x, y, z, 0) : nullptr;
 }
 
 std::shared_ptr<VelmorPathNode> EntityNode(VelmorEntity& entity) {
   float x = 0.0f, y = 0.0f, z = 0.0f;
   entity.GetGlobalPosition(x, y, z);
-  return NodeAt(x, y, z);
+  return NodeAt(entity, x, y, z);
 }
 
 // A turn planned as the walks plan theirs: cut where an enemy would come into sight (the reactions
@@ -170,7 +172,7 @@ int VelmorActor::WalkToAndUseEntity(const std::shared_ptr<VelmorEntity>& entity)
   const std::shared_ptr<VelmorPathNode> node = entity->GetUseNode(0);
   if (!node) return 0;
   if (node == Facing(*this).PathNode) return UseEntity(entity);
-  VelmorPathSystem* paths = PathSystem();
+  VelmorPathSystem* paths = PathSystem(*this);
   if (!paths) return 0;
   const std::shared_ptr<VelmorPath> path = paths->GetPathAt(node->MapX, node->MapZ);
   return entity->HasInventory == 1 ? NewWalkAlongPathThenOpenEntityInventory(path, entity)
@@ -190,7 +192,7 @@ int VelmorActor::PickUpInventoryEntity(const std::shared_ptr<VelmorEntity>& item
     Queue::Begin(bound, 0);
     return 0;
   }
-  VelmorPathSystem* paths = PathSystem();
+  VelmorPathSystem* paths = PathSystem(*this);
   if (!paths) return 0;
   return NewWalkAlongPathThenOpenInventory(paths->GetPathAt(node->MapX, node->MapZ));
 }
@@ -362,18 +364,19 @@ std::shared_ptr<VelmorPathNode> EdgeNode(const VelmorActor& actor, const cTV_3DV
   const float dist = std::sqrt(dx * dx + dz * dz);
   const auto r = static_cast<float>(actor.AdditionalPathRadius);
   // Both soldiers at one point: the footprint has no side facing the other.
-  if (dist == 0.0f) return NodeAt(own.x, own.y, own.z);
+  if (dist == 0.0f) return NodeAt(actor, own.x, own.y, own.z);
   if (std::fabs(dx) > std::fabs(dz)) {
     const float a = dx / dist * r - 0.1f;
-    return NodeAt(own.x + a, own.y, own.z + a * dz / dx);
+    return NodeAt(actor, own.x + a, own.y, own.z + a * dz / dx);
   }
   const float b = dz / dist * r - 0.1f;
-  return NodeAt(own.x + b * dx / dz, own.y, own.z + b);
+  return NodeAt(actor, own.x + b * dx / dz, own.y, own.z + b);
 }
 
 std::shared_ptr<VelmorPathNode> OwnNode(const VelmorActor& actor) {
   if (ShownAsGhost(actor)) {
-    return NodeAt(actor.UnseenMeshPositionX, actor.UnseenMeshPositionY, actor.UnseenMeshPositionZ);
+    return NodeAt(actor, actor.UnseenMeshPositionX, actor.UnseenMeshPositionY,
+                  actor.UnseenMeshPositionZ);
   }
   return actor.PathNode;
 }

@@ -390,7 +390,7 @@ int VelmorActor::InstantiateActorMeshes(int flag) {
 // ---- Lifecycle ----
 
 int VelmorActor::ConfirmStatsFromLibrary() {
-  const auto& level = VelmorGame::CurrentLevel;
+  const auto level = LevelOrCurrent();
   if ((level && level->LoadedFromDisk == 1) || StatsConfirmed == 1) return 0;
   if (CatalogueCategory.empty() && CatalogueName.empty()) return 0;
   VelmorActorStatistics::CheckActorAgainstLibrary(*this, CatalogueCategory, CatalogueName);
@@ -463,7 +463,7 @@ int VelmorActor::Instantiate(int flag) {
     } else if (ShadowActor) {
       ShadowActor->Disable(1);
     }
-    if (AIInfo) AIInfo->Instantiate();
+    if (AIInfo) AIInfo->Instantiate(LevelOrCurrent());
     if (Stunned == 1) CreateStunIndicator();
     CreateSelectionMousePickController();
     CreateWeaponTargetMousePickController();

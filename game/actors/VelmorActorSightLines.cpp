@@ -124,7 +124,7 @@ int VelmorActor::SetPathNode(const std::shared_ptr<VelmorPathNode>& node) {
   if (self) node->Actor = self;
   VelmorOcclusionManager::RegisterArea(*this, node->Area);
   const int r = AdditionalPathRadius;
-  const auto& level = VelmorGame::CurrentLevel;
+  const auto level = LevelOrCurrent();
   if (r == 0 || !level || !level->PathSystem) return 0;
   // A large soldier stays drawn from every area its body reaches into.
   const VelmorPathSystem& grid = *level->PathSystem;

@@ -197,8 +197,10 @@ std::shared_ptr<VelmorCorpse> VelmorCorpse::CreateFromActor(
   // The body lies where the soldier fell, enabled like any placed object.
   corpse->Enabled = actor->Enabled;
   corpse->Instantiated = actor->Instantiated;
+  // The body lies in the soldier's level, which the soldier forgets as it goes.
+  const std::shared_ptr<VelmorLevel> level = actor->LevelOrCurrent();
   actor->Destroy();
-  if (const auto& level = VelmorGame::CurrentLevel) level->AddObject(corpse);
+  if (level) level->AddObject(corpse);
   corpse->CalculateSwitchTime();
   return corpse;
 }

@@ -100,16 +100,16 @@ int VelmorSavedInventories::Restore(const std::vector<std::string>& doNotRetain)
     actor->Inventory = record.Inventory;
     if (record.Weapon) {
       record.Weapon->ForceOcclusionOff();
-      record.Weapon->AttachToLevel();
+      record.Weapon->AttachToLevel(level);
     }
     if (record.Armor) {
       if (record.Armor->PersonalShield) record.Armor->RechargePersonalShield();
       record.Armor->ForceOcclusionOff();
-      record.Armor->AttachToLevel();
+      record.Armor->AttachToLevel(level);
     }
-    ForEachItem(record.Inventory, [](const std::shared_ptr<VelmorInventoryEntity>& item) {
+    ForEachItem(record.Inventory, [&level](const std::shared_ptr<VelmorInventoryEntity>& item) {
       item->ForceOcclusionOff();
-      item->AttachToLevel();
+      item->AttachToLevel(level);
       item->PostInstantiate(1);
     });
   }

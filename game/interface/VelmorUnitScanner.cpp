@@ -99,7 +99,8 @@ int VelmorUnitScanner::UpdateSurface(VelmorActor& actor) {
 
 int VelmorUnitScanner::PlotUnits(VelmorActor& centre) {
   CTVScreen2DImmediate* drawer = velmor::screens::ReadoutDrawer();
-  const std::shared_ptr<VelmorLevel>& level = VelmorGame::CurrentLevel;
+  // The soldiers around the centre: those of its own level.
+  const std::shared_ptr<VelmorLevel> level = centre.LevelOrCurrent();
   if (!drawer || !level) return 0;
   const ScannerState& s = State();
   for (const auto& [name, object] : level->ObjectList) {

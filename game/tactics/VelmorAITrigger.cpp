@@ -459,8 +459,7 @@ std::shared_ptr<VelmorActorAIInfo> VelmorActorAIInfo::LoadFromNode(const xmlNode
   return info;
 }
 
-int VelmorActorAIInfo::Instantiate() {
-  const auto& level = VelmorGame::CurrentLevel;
+int VelmorActorAIInfo::Instantiate(const std::shared_ptr<VelmorLevel>& level) {
   if (!level) return 0;
   if (ReachPointNodePresent == 1 && level->PathSystem) {
     ReachPointNode = level->PathSystem->GetNode(ReachPointNodeMapX, ReachPointNodeMapZ);

@@ -11,6 +11,7 @@
 #include "foundation/tv3d65/core/TVValueRecords.h"
 
 class VelmorActor;
+class VelmorLevel;
 class VelmorPathNode;
 struct _xmlNode;
 
@@ -130,6 +131,7 @@ class VelmorActorAIInfo {
   std::shared_ptr<VelmorPathNode> GetReachPointNode() const { return ReachPointNode; }
   int SaveToNode(velmor::xml::XmlElementText& element) const;
   static std::shared_ptr<VelmorActorAIInfo> LoadFromNode(const _xmlNode* element);
-  // After the level has loaded: the reach point's tile and the protected actor by name.
-  int Instantiate();
+  // After the level has loaded: the reach point's tile and the protected actor by name, both of
+  // the given level (the soldier's own).
+  int Instantiate(const std::shared_ptr<VelmorLevel>& level);
 };

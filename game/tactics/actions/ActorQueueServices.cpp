@@ -11,7 +11,6 @@
 #include "game/actors/VelmorActor.h"
 #include "game/script/VelmorTutorialSystem.h"
 #include "game/script/cutscenes/VelmorCutscene.h"
-#include "game/shell/app/VelmorGame.h"
 #include "game/tactics/VelmorProneStance.h"
 #include "game/tactics/actions/VelmorActorActionQueue.h"
 #include "game/tactics/actions/VelmorProspectiveActorState.h"
@@ -135,7 +134,7 @@ int VelmorActor::SubtractActionPoints(int n) {
 }
 
 int VelmorActor::CalculatePossiblePaths(int show) {
-  const auto& level = VelmorGame::CurrentLevel;
+  const auto level = LevelOrCurrent();
   if (!PathNode || !level || !level->PathSystem) return 0;
   const int aimed = Weapon ? Weapon->AimedAPCost : ActionPoints + 1;
   const int snap = Weapon ? Weapon->SnapAPCost : ActionPoints + 1;

@@ -7,7 +7,6 @@
 #include "foundation/core/ClassStateRegistry.h"
 #include "game/actors/VelmorActor.h"
 #include "game/actors/VelmorInventory.h"
-#include "game/shell/app/VelmorGame.h"
 #include "game/tactics/grid/VelmorPathSystem.h"
 #include "game/tactics/grid/VelmorTacticalPathNodeData.h"
 #include "game/world/level/VelmorArea.h"
@@ -218,7 +217,8 @@ cTV_3DQUATERNION VelmorPathNode::CalculateQuaternionFromHeights(int d, const Vel
 }
 
 int VelmorPathNode::FitsActor(VelmorActor& actor) const {
-  const auto& level = VelmorGame::CurrentLevel;
+  // The tile is one of the grid the soldier stands on: its own level's.
+  const auto level = actor.LevelOrCurrent();
   if (actor.AdditionalPathRadius <= 0) return 1;
   if (!level || !level->PathSystem) return 0;
   return level->PathSystem->FitsActorOn(*this, actor);

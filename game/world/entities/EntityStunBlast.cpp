@@ -7,14 +7,13 @@
 #include <vector>
 
 #include "game/actors/VelmorActor.h"
-#include "game/shell/app/VelmorGame.h"
 #include "game/world/entities/EntityBlast.h"
 #include "game/world/entities/VelmorEntity.h"
 #include "game/world/items/VelmorWeapon.h"
 #include "game/world/level/VelmorLevel.h"
 
 int velmor::world::StunActors(VelmorEntity& entity) {
-  const auto level = VelmorGame::CurrentLevel;
+  const auto level = entity.LevelOrCurrent();
   if (!level) return 0;
   std::vector<std::shared_ptr<VelmorActor>> actors;
   for (const auto& [name, object] : level->ObjectList) {

@@ -34,10 +34,11 @@ VelmorGraphicsEngine* Engine() {
   return VelmorGame::GraphicsEngine.get();
 }
 
-// Every entity of the current level, in the level's key order (a copy: a step may destroy some).
-std::vector<std::shared_ptr<VelmorEntity>> LevelEntities() {
+// Every entity of the level (the played one unless given), in the level's key order (a copy: a
+// step may destroy some).
+std::vector<std::shared_ptr<VelmorEntity>> LevelEntities(
+    const std::shared_ptr<VelmorLevel>& level = VelmorGame::CurrentLevel) {
   std::vector<std::shared_ptr<VelmorEntity>> entities;
-  const auto& level = VelmorGame::CurrentLevel;
   if (!level) return entities;
   for (const auto& [name, object] : level->ObjectList) {
     if (auto entity = std::dynamic_pointer_cast<VelmorEntity>(object)) entities.push_back(entity);
@@ -260,9 +261,9 @@ int VelmorEntity::RemoveInventory() {
 
 int VelmorEntity::Destroy() {
   TriggerOnDestroyParticleSystem();
-  if (AffectsPaths() == 1 && VelmorGame::CurrentLevel && VelmorGame::CurrentLevel->PathSystem) {
-    PlotInPathSystem(0);
-  }
+  // Only the entity's own level holds its marks: one never placed leaves every grid alone.
+  const std::shared_ptr<VelmorLevel> level = Level.lock();
+  if (AffectsPaths() == 1 && level && level->PathSystem) PlotInPathSystem(0);
   Release(BaseMesh, 0);
   Release(PhysicsMesh, 0);
   Release(ShadowMesh, 1);
@@ -452,7 +453,7 @@ int VelmorEntity::UpdateExploding(float delta) {
   // Soldiers take the blast's damage; the entities around play their hit reaction.
   if (ExplosionType == EXPLOSIONTYPE_NORMAL) {
     velmor::world::BlastActors(*this);
-    for (const auto& other : LevelEntities()) {
+    for (const auto& other : LevelEntities(LevelOrCurrent())) {
       if (other.get() == this || other->Exploding == 1) continue;
       if (GetDistanceToEntity(*other) <= ExplosionRadius) other->FakeGettingHit();
     }

@@ -11,7 +11,6 @@
 #include "game/actors/VelmorActor.h"
 #include "game/script/VelmorScriptSendToLua.h"
 #include "game/script/VelmorVirtualMachine.h"
-#include "game/shell/app/VelmorGame.h"
 #include "game/tactics/sight/VelmorLineOfSightManager.h"
 #include "game/world/entities/VelmorEntity.h"
 #include "game/world/level/VelmorLevel.h"
@@ -28,7 +27,7 @@ void PlayAt(const std::shared_ptr<VelmorSoundSample>& sample, const VelmorEntity
 // ---- Particle effects ----
 
 int VelmorEntity::InstantiateParticleSystems(int mode) {
-  const auto& level = VelmorGame::CurrentLevel;
+  const auto level = LevelOrCurrent();
   auto place = [&](const std::shared_ptr<VelmorParticleSystem>& system, const char* suffix) {
     if (!system) return;
     system->Instantiate(mode);
@@ -141,7 +140,7 @@ int VelmorEntity::FakeGettingHit() {
 }
 
 int VelmorEntity::RunEventWithObject(const std::string& functionName) {
-  const std::shared_ptr<VelmorLevel>& level = VelmorGame::CurrentLevel;
+  const std::shared_ptr<VelmorLevel> level = LevelOrCurrent();
   if (functionName.empty() || !level || !level->VM) return 0;
   // The script may destroy the entity while it runs.
   const auto keep = shared_from_this();

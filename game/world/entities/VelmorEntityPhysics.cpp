@@ -305,7 +305,7 @@ int VelmorEntity::PreventFallingThroughFloor() {
   // and would then fall for ever, never settle and hold up the end of the turn. An entity whose
   // body has gone through the floor of its tile is put back on it, at rest; one above the floor,
   // or resting on it within the solver's give, is left to its body.
-  const auto& level = VelmorGame::CurrentLevel;
+  const auto level = LevelOrCurrent();
   if (!level || !level->PathSystem) return 0;
   float x = XPos, y = YPos, z = ZPos;
   const auto node = level->PathSystem->FindNode(x, y, z, 0);
@@ -335,7 +335,7 @@ cTV_3DVECTOR VelmorEntity::GetLinearVelocity(int flag) {
 // ---- Path grid ----
 
 std::shared_ptr<VelmorPathNode> VelmorEntity::GetUseNode(int recalculate) {
-  const auto& level = VelmorGame::CurrentLevel;
+  const auto level = LevelOrCurrent();
   VelmorPathSystem* grid = level ? level->PathSystem.get() : nullptr;
   float x = XPos, y = YPos, z = ZPos;
   GetGlobalPosition(x, y, z);
@@ -368,7 +368,7 @@ int VelmorEntity::PlaceIntoMap() {
 }
 
 int VelmorEntity::PlotInPathSystem(int value) {
-  const auto& level = VelmorGame::CurrentLevel;
+  const auto level = LevelOrCurrent();
   if (!level || !level->PathSystem) return 0;
   VelmorPathSystem& grid = *level->PathSystem;
   if (!DynamicBoundingBox) DetermineDynamicBoundingBox();

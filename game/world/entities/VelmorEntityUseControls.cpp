@@ -41,13 +41,14 @@ ActorPtr BoundActor() {
   return VelmorGame::SelectedActor();
 }
 
-VelmorPathSystem* PathSystem() {
-  const auto& level = VelmorGame::CurrentLevel;
+// The grid of the entity's own level.
+VelmorPathSystem* PathSystem(const VelmorEntity& entity) {
+  const auto level = entity.LevelOrCurrent();
   return level ? level->PathSystem.get() : nullptr;
 }
 
-int MoveCostTo(const VelmorPathNode& node) {
-  VelmorPathSystem* paths = PathSystem();
+int MoveCostTo(const VelmorEntity& entity, const VelmorPathNode& node) {
+  VelmorPathSystem* paths = PathSystem(entity);
   return paths ? paths->GetMoveToNodeCost(node.MapX, node.MapZ) : 0;
 }
 
@@ -120,11 +121,11 @@ int VelmorEntity::ShowEntityUseInformationCallback(int, int, const PickResult&,
   entity->EnableUseOutline();
   int cost = entity->GetUseAPCost();
   const std::shared_ptr<VelmorPathNode> node = entity->GetUseNode(0);
-  VelmorPathSystem* paths = PathSystem();
+  VelmorPathSystem* paths = PathSystem(*entity);
   std::shared_ptr<VelmorPath> path;
   if (node && paths) path = paths->GetPathAt(node->MapX, node->MapZ);
   // No computed path: a cost no soldier can pay.
-  cost = path ? cost + MoveCostTo(*node) : 9999;
+  cost = path ? cost + MoveCostTo(*entity, *node) : 9999;
   entity->ShowUseInformation(actor, cost);
   if (path) paths->CreatePathMesh(path);
   return 0;
@@ -136,7 +137,7 @@ int VelmorEntity::HideEntityUseInformationCallback(int, int, const PickResult&,
   if (!entity || !BoundActor()) return 0;
   entity->DisableUseOutline();
   entity->HideUseInformation();
-  VelmorPathSystem* paths = PathSystem();
+  VelmorPathSystem* paths = PathSystem(*entity);
   if (paths && paths->CurrentPathMesh) paths->CurrentPathMesh->Disable(0);
   return 0;
 }
@@ -153,7 +154,7 @@ int VelmorEntity::EntityGetsUsedCallback(int, int, const PickResult&,
   // An entity without a use tile cannot be walked to.
   const std::shared_ptr<VelmorPathNode> node = entity->GetUseNode(0);
   if (!node) return 0;
-  const int cost = entity->GetUseAPCost() + MoveCostTo(*node);
+  const int cost = entity->GetUseAPCost() + MoveCostTo(*entity, *node);
   if (actor->CanAffordActionPoints(cost) == 1) {
     VelmorGame::CancelActionMode();
     actor->WalkToAndUseEntity(entity);

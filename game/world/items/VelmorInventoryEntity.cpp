@@ -62,9 +62,10 @@ std::shared_ptr<VelmorActor> BoundActor() {
   return player && player->Controller ? player->Controller->BoundActor : nullptr;
 }
 
-// The actor of that name in the current level, or null.
-std::shared_ptr<VelmorActor> LevelActor(const std::string& name) {
-  return VelmorGame::CurrentLevel ? VelmorGame::CurrentLevel->GetActor(name) : nullptr;
+// The actor of that name in the level, or null.
+std::shared_ptr<VelmorActor> LevelActor(const std::shared_ptr<VelmorLevel>& level,
+                                        const std::string& name) {
+  return level ? level->GetActor(name) : nullptr;
 }
 
 std::string NameOf(const std::weak_ptr<VelmorActor>& holder) {
@@ -215,6 +216,9 @@ int VelmorInventoryEntity::RestoreCurrentLocation() {
   TDebugger::DebugLog("RestoreCurrentLocation: " + Name);
   const std::string cell = std::to_string(LocationXIndex) + "," + std::to_string(LocationYIndex);
   const auto self = std::static_pointer_cast<VelmorInventoryEntity>(shared_from_this());
+  // The level the item was placed in: while a level is being instantiated the game's current
+  // level may still be another one, whose tiles and soldiers are not this level's.
+  const std::shared_ptr<VelmorLevel> level = LevelOrCurrent();
   auto gone = [this] {
     Location = LOCATION_NONE;
     Die();
@@ -231,10 +235,6 @@ int VelmorInventoryEntity::RestoreCurrentLocation() {
   }
   switch (Location) {
     case LOCATION_GROUNDSLOT: {
-      // The level the item was placed in: while a level is being instantiated the game's current
-      // level may still be another one, whose tiles are not this level's.
-      std::shared_ptr<VelmorLevel> level = Level.lock();
-      if (!level) level = VelmorGame::CurrentLevel;
       auto node =
           level && level->PathSystem
               ? level->PathSystem->GetNode(LocationGroundPathNodeMapX, LocationGroundPathNodeMapZ)
@@ -260,7 +260,7 @@ int VelmorInventoryEntity::RestoreCurrentLocation() {
       return 0;
     }
     case LOCATION_INVENTORYSLOT: {
-      auto actor = LevelActor(LocationInventoryActorName);
+      auto actor = LevelActor(level, LocationInventoryActorName);
       if (!actor || !actor->Inventory) return gone();
       TDebugger::DebugLog("Actor Inventory:" + actor->getName());
       TDebugger::DebugLog("Inventory Slot:" + cell);
@@ -271,7 +271,7 @@ int VelmorInventoryEntity::RestoreCurrentLocation() {
       return 0;
     }
     case LOCATION_WEAPONSLOT: {
-      auto actor = LevelActor(LocationWeaponActorName);
+      auto actor = LevelActor(level, LocationWeaponActorName);
       auto weapon = std::dynamic_pointer_cast<VelmorWeapon>(self);
       if (!actor || !weapon) return gone();
       TDebugger::DebugLog("Actor Weapon:" + actor->getName());
@@ -282,7 +282,7 @@ int VelmorInventoryEntity::RestoreCurrentLocation() {
       return 0;
     }
     case LOCATION_ARMORSLOT: {
-      auto actor = LevelActor(LocationArmorActorName);
+      auto actor = LevelActor(level, LocationArmorActorName);
       auto armor = std::dynamic_pointer_cast<VelmorArmor>(self);
       if (!actor || !armor) return gone();
       TDebugger::DebugLog("Actor Armor:" + actor->getName());
@@ -294,9 +294,7 @@ int VelmorInventoryEntity::RestoreCurrentLocation() {
       return 0;
     }
     case LOCATION_ENTITYSLOT: {
-      auto entity = VelmorGame::CurrentLevel
-                        ? VelmorGame::CurrentLevel->GetEntity(LocationEntityEntityName)
-                        : nullptr;
+      auto entity = level ? level->GetEntity(LocationEntityEntityName) : nullptr;
       if (!entity) return gone();
       TDebugger::DebugLog("Entity Inventory:" + entity->getName());
       TDebugger::DebugLog("Inventory Slot:" + cell);
@@ -308,7 +306,7 @@ int VelmorInventoryEntity::RestoreCurrentLocation() {
       return 0;
     }
     case LOCATION_WEAPONTWOSLOT: {
-      auto actor = LevelActor(LocationWeaponTwoActorName);
+      auto actor = LevelActor(level, LocationWeaponTwoActorName);
       auto weapon = std::dynamic_pointer_cast<VelmorWeapon>(self);
       if (!actor || !weapon) return gone();
       TDebugger::DebugLog("Actor WeaponTwo:" + actor->getName());
@@ -347,7 +345,7 @@ void VelmorInventoryEntity::LiftAboveTileOf(const std::shared_ptr<VelmorActor>& 
 
 void VelmorInventoryEntity::RunPickUpEvent() {
   if (OnPickUpEventName.empty()) return;
-  const auto& level = VelmorGame::CurrentLevel;
+  const auto level = LevelOrCurrent();
   if (level && level->VM) level->VM->RunLuaFunction(OnPickUpEventName, 0, 0);
 }
 
@@ -462,7 +460,7 @@ int VelmorInventoryEntity::PlaceGroundEntities() {
 }
 
 int VelmorInventoryEntity::DetachFromLevel() {
-  if (const auto& level = VelmorGame::CurrentLevel) {
+  if (const std::shared_ptr<VelmorLevel> level = Level.lock()) {
     const auto found = level->ObjectList.find(Name);
     if (found != level->ObjectList.end() && found->second.get() == this)
       level->ObjectList.erase(found);
@@ -471,11 +469,8 @@ int VelmorInventoryEntity::DetachFromLevel() {
   return 0;
 }
 
-int VelmorInventoryEntity::AttachToLevel() {
-  if (const auto& level = VelmorGame::CurrentLevel) {
-    level->AddObject(std::static_pointer_cast<VelmorBaseObject>(shared_from_this()));
-    Level = level;
-  }
+int VelmorInventoryEntity::AttachToLevel(const std::shared_ptr<VelmorLevel>& level) {
+  if (level) level->AddObject(std::static_pointer_cast<VelmorBaseObject>(shared_from_this()));
   return 0;
 }
 

@@ -101,8 +101,10 @@ class VelmorInventoryEntity : public VelmorEntity {
   int TakeFromEntity(const std::shared_ptr<VelmorActor>& actor, int x, int y, int move);
   int PlaceIntoMap() override;
   static int PlaceGroundEntities();
+  // Out of its own level, and into the given one (the level of the soldier it is carried by in
+  // the next mission); a carried item has no level between the two.
   int DetachFromLevel();
-  int AttachToLevel();
+  int AttachToLevel(const std::shared_ptr<VelmorLevel>& level);
 
   // ---- Physics body ----
   int DisablePhysicsBody();

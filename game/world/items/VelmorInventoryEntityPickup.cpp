@@ -43,14 +43,16 @@ ItemPtr ItemOf(const std::shared_ptr<void>& custom) {
       VelmorPickRef::Target<VelmorEntity>(custom));
 }
 
-VelmorPathSystem* PathSystem() {
-  const auto& level = VelmorGame::CurrentLevel;
+// The grid of the item's own level.
+VelmorPathSystem* PathSystem(const VelmorInventoryEntity& item) {
+  const auto level = item.LevelOrCurrent();
   return level ? level->PathSystem.get() : nullptr;
 }
 
 // The computed path to the item's tile, or null.
-std::shared_ptr<VelmorPath> PathTo(const std::shared_ptr<VelmorPathNode>& node) {
-  VelmorPathSystem* paths = PathSystem();
+std::shared_ptr<VelmorPath> PathTo(const VelmorInventoryEntity& item,
+                                   const std::shared_ptr<VelmorPathNode>& node) {
+  VelmorPathSystem* paths = PathSystem(item);
   return node && paths ? paths->GetPathAt(node->MapX, node->MapZ) : nullptr;
 }
 
@@ -85,7 +87,7 @@ bool PointerOnItsTile(const VelmorInventoryEntity& item, const Controller::Resul
   const std::shared_ptr<VelmorPathNode> node = item.LocationGroundPathNode.lock();
   const auto& engine = VelmorGame::GraphicsEngine;
   const auto& mouse = VelmorGame::MouseState;
-  VelmorPathSystem* paths = PathSystem();
+  VelmorPathSystem* paths = PathSystem(item);
   if (!node || !node->GroundInventory || !engine || !mouse || !paths) return false;
   if (ItemAnsweringFor(*node) != &item) return false;
   const float floor = node->Y[0];
@@ -152,7 +154,7 @@ int VelmorInventoryEntity::ShowEntityUseInformationCallback(int, int, const Pick
   const ActorPtr actor = BoundActor();
   if (!item || !actor) return 0;
   const std::shared_ptr<VelmorPathNode> node = item->GetUseNode(0);
-  const std::shared_ptr<VelmorPath> path = PathTo(node);
+  const std::shared_ptr<VelmorPath> path = PathTo(*item, node);
   const int cost = path ? item->GetPickupCost() : kUnreachable;
   if (actor->CanAffordActionPoints(cost) != 1) {
     item->ShowUnableToPickupInformationAP(actor);
@@ -160,7 +162,7 @@ int VelmorInventoryEntity::ShowEntityUseInformationCallback(int, int, const Pick
     item->ShowUnableToPickupInformationReach(actor);
   } else {
     item->ShowPickupInformation(actor, cost);
-    if (path && item->Location == LOCATION_GROUNDSLOT) PathSystem()->CreatePathMesh(path);
+    if (path && item->Location == LOCATION_GROUNDSLOT) PathSystem(*item)->CreatePathMesh(path);
   }
   return 0;
 }
@@ -171,7 +173,7 @@ int VelmorInventoryEntity::HideEntityUseInformationCallback(int, int, const Pick
   if (!item || !BoundActor()) return 0;
   item->HideUseInformation();
   VelmorOrderPreview::HidePreview();
-  VelmorPathSystem* paths = PathSystem();
+  VelmorPathSystem* paths = PathSystem(*item);
   if (item->Location == LOCATION_GROUNDSLOT && paths && paths->CurrentPathMesh)
     paths->CurrentPathMesh->Disable(0);
   return 0;

@@ -145,7 +145,8 @@ int VelmorOcclusionManager::RegisterAdditionalArea(VelmorBaseObject& object,
 
 int VelmorOcclusionManager::RegisterAutomatically(VelmorBaseObject& object,
                                                   const VelmorBoundingBox& box) {
-  const auto& level = VelmorGame::CurrentLevel;
+  // The areas of the object's own level.
+  const auto level = object.LevelOrCurrent();
   if (!level) return 0;
   float x = object.XPos, y = object.YPos, z = object.ZPos;
   object.GetGlobalPosition(x, y, z);

@@ -266,9 +266,9 @@ int VelmorBaseObject::Script_Turn(float pitch, float yaw, float roll, float dura
 
 // ---- Open and close ----
 
-int VelmorBaseObject::RunEvent(const std::string& functionName) {
+int VelmorBaseObject::RunEvent(const std::string& functionName) const {
   if (functionName.empty()) return 0;
-  const std::shared_ptr<VelmorLevel>& level = VelmorGame::CurrentLevel;
+  const std::shared_ptr<VelmorLevel> level = LevelOrCurrent();
   if (!level || !level->VM) {
     TDebugger::DebugLog("**Warning** - " + functionName + " not run: no level script machine", 0);
     return 0;
@@ -312,6 +312,11 @@ int VelmorBaseObject::RemovePrefabParent() {
 int VelmorBaseObject::ParentToLevel(const std::shared_ptr<VelmorLevel>& level) {
   Level = level;
   return 0;
+}
+
+std::shared_ptr<VelmorLevel> VelmorBaseObject::LevelOrCurrent() const {
+  if (std::shared_ptr<VelmorLevel> own = Level.lock()) return own;
+  return VelmorGame::CurrentLevel;
 }
 
 int VelmorBaseObject::RemoveLevelParent() {

@@ -170,7 +170,7 @@ class VelmorBaseObject : public VelmorLibraryObject {
   virtual int Script_MoveRelative(float dx, float dy, float dz, float duration, int easeMode);
   virtual int Script_Turn(float pitch, float yaw, float roll, float duration, int easeMode);
 
-  // ---- Open and close (the bound event runs in the current level's script machine) ----
+  // ---- Open and close (the bound event runs in the script machine of the object's level) ----
   virtual int Open();
   virtual int Close();
   virtual int IsOpen() { return OpenStatus; }
@@ -200,6 +200,13 @@ class VelmorBaseObject : public VelmorLibraryObject {
   virtual int GetTargetType() { return 0; }
   virtual int RemovePrefabParent();
   virtual int ParentToLevel(const std::shared_ptr<VelmorLevel>& level);
+  // The level the object is placed in, else the level being played. An object acts on its own
+  // level, which need not be the played one (a level being loaded or instantiated while another is
+  // still current). The fallback is for objects made in play and not yet placed (a corpse, a trail,
+  // an effect a script makes): whatever they do concerns the played level. Null when there is
+  // neither; callers then do nothing. What undoes the object's own marks (leaving a grid, a map)
+  // reads Level alone: an object never placed has marked nothing anywhere.
+  std::shared_ptr<VelmorLevel> LevelOrCurrent() const;
   // Nothing in the game calls it; it completes the class's operations.
   virtual int RemoveLevelParent();
 
@@ -315,7 +322,7 @@ class VelmorBaseObject : public VelmorLibraryObject {
  protected:
   // Raises the live-object counter and makes the script control system and occlusion controller.
   VelmorBaseObject();
-  // Runs the bound function in the current level's script machine (nothing when the name is empty
-  // or there is no level with a machine).
-  static int RunEvent(const std::string& functionName);
+  // Runs the bound function in the script machine of the object's level (LevelOrCurrent; nothing
+  // when the name is empty or there is no level with a machine).
+  int RunEvent(const std::string& functionName) const;
 };

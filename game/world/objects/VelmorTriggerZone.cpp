@@ -9,7 +9,6 @@
 #include "foundation/core/ClassStateRegistry.h"
 #include "foundation/xml/XmlDocument.h"
 #include "game/actors/VelmorActor.h"
-#include "game/shell/app/VelmorGame.h"
 #include "game/shell/app/VelmorTurnServices.h"
 #include "game/tactics/actions/VelmorActorActionQueue.h"
 #include "game/world/level/VelmorLevel.h"
@@ -168,10 +167,10 @@ int VelmorTriggerZone::IsActive() const {
 
 namespace {
 
-// The first active zone of the current level whose rectangle overlaps the given one.
-std::shared_ptr<VelmorTriggerZone> FirstActiveZoneOver(float minX, float minZ, float maxX,
+// The first active zone of the level whose rectangle overlaps the given one.
+std::shared_ptr<VelmorTriggerZone> FirstActiveZoneOver(const std::shared_ptr<VelmorLevel>& level,
+                                                       float minX, float minZ, float maxX,
                                                        float maxZ) {
-  const auto& level = VelmorGame::CurrentLevel;
   if (!level) return nullptr;
   for (const auto& [name, object] : level->ObjectList) {
     auto zone = std::dynamic_pointer_cast<VelmorTriggerZone>(object);
@@ -193,20 +192,20 @@ bool VelmorTriggerZone::ActorRectangleOverlaps(float minX, float minZ, float max
 int VelmorTriggerZone::ActorWouldBeInAnyActiveZones(VelmorActor& actor, const cTV_3DVECTOR& boxMin,
                                                     const cTV_3DVECTOR& boxMax,
                                                     const cTV_3DVECTOR& position) {
-  if (actor.Team != kTeamGoodies || !VelmorGame::CurrentLevel) return 0;
+  if (actor.Team != kTeamGoodies) return 0;
   const float halfX = (boxMax.x - boxMin.x) / 2.0f;
   const float halfZ = (boxMax.z - boxMin.z) / 2.0f;
-  return FirstActiveZoneOver(position.x - halfX, position.z - halfZ, position.x + halfX,
-                             position.z + halfZ)
+  return FirstActiveZoneOver(actor.LevelOrCurrent(), position.x - halfX, position.z - halfZ,
+                             position.x + halfX, position.z + halfZ)
              ? 1
              : 0;
 }
 
 int VelmorTriggerZone::ActorInAnyActiveZones(VelmorActor& actor) {
-  if (actor.Team != kTeamGoodies || !VelmorGame::CurrentLevel) return 0;
+  if (actor.Team != kTeamGoodies) return 0;
   float minX = 0, minZ = 0, maxX = 0, maxZ = 0;
   CurrentRectangle(actor, minX, minZ, maxX, maxZ);
-  return FirstActiveZoneOver(minX, minZ, maxX, maxZ) ? 1 : 0;
+  return FirstActiveZoneOver(actor.LevelOrCurrent(), minX, minZ, maxX, maxZ) ? 1 : 0;
 }
 
 int VelmorTriggerZone::ActorIsIn(VelmorActor& actor) {
@@ -216,17 +215,18 @@ int VelmorTriggerZone::ActorIsIn(VelmorActor& actor) {
 }
 
 int VelmorTriggerZone::ProcessActorZones(const std::shared_ptr<VelmorActor>& actor) {
-  if (!actor || actor->Team != kTeamGoodies || !VelmorGame::CurrentLevel) return 0;
+  if (!actor || actor->Team != kTeamGoodies) return 0;
   float minX = 0, minZ = 0, maxX = 0, maxZ = 0;
   CurrentRectangle(*actor, minX, minZ, maxX, maxZ);
-  const std::shared_ptr<VelmorTriggerZone> zone = FirstActiveZoneOver(minX, minZ, maxX, maxZ);
+  const std::shared_ptr<VelmorTriggerZone> zone =
+      FirstActiveZoneOver(actor->LevelOrCurrent(), minX, minZ, maxX, maxZ);
   if (!zone) return 0;
   LastTriggeredActor() = actor;
   zone->Triggered = 1;
   if (!zone->OnUseEventName.empty()) {
     // Cutscenes the function asks for wait for the walk's queue to finish.
     velmor::turnservices::StartPendAllCutscenes(0);
-    RunEvent(zone->OnUseEventName);
+    zone->RunEvent(zone->OnUseEventName);
     velmor::turnservices::EndPendAllCutscenes();
   }
   if (zone->Cutscene == 1 && !zone->OnUseCutsceneName.empty()) {

@@ -172,6 +172,19 @@ TEST_F(CorpseSceneTest, ASoldierKilledInAnyStanceEndsLyingOnTheFloor) {
   }
 }
 
+TEST_F(CorpseSceneTest, TheBodyLiesInTheSoldiersOwnLevelWhenAnotherIsPlayed) {
+  auto s = Raider(2, 2);
+  ASSERT_TRUE(s);
+  auto played = std::make_shared<VelmorLevel>();
+  VelmorGame::CurrentLevel = played;
+  auto corpse = VelmorCorpse::CreateFromActor(s, 1);
+  VelmorGame::CurrentLevel = level_;
+  ASSERT_TRUE(corpse);
+  EXPECT_EQ(Corpse(), corpse);
+  EXPECT_EQ(corpse->Level.lock(), level_);
+  EXPECT_TRUE(played->ObjectList.empty());
+}
+
 TEST_F(CorpseSceneTest, ASavedCorpseComesBackWithItsModelPosedAndItsSettings) {
   auto s = Raider(1, 1);
   ASSERT_TRUE(s);

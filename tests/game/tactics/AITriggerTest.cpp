@@ -195,7 +195,7 @@ TEST_F(AITriggerTest, ActorAIInfoKeepsItsTargetsByNameAndTile) {
   EXPECT_EQ(loaded->ProtectActorPresent, 1);
   EXPECT_EQ(loaded->ReachPointNodePresent, 1);
   EXPECT_EQ(loaded->GetReachPointNode(), nullptr);
-  loaded->Instantiate();
+  loaded->Instantiate(level_);
   EXPECT_EQ(loaded->GetProtectActor(), guard);
   EXPECT_EQ(loaded->GetReachPointNode(), grid_->GetNode(5, 6));
 

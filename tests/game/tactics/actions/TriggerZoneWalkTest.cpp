@@ -149,6 +149,41 @@ TEST_F(TriggerZoneWalkTest, OfTwoOverlappingZonesOnlyTheFirstInTheLevelsOrderFir
   EXPECT_TRUE(Fired("Gate Shed "));
 }
 
+TEST_F(TriggerZoneWalkTest, ASoldierFiresTheZonesOfItsOwnLevelInThatLevelsMachine) {
+  Use({"......"});
+  // The played level's zone covers tile 4; the soldier belongs to another level, whose own zone
+  // covers tile 2, where it stands.
+  Zone("Shed", 4.5f, 0.5f, 0.8f, 0.8f);
+  auto mover = Soldier(2, 0, 4);
+  auto other = std::make_shared<VelmorLevel>();
+  auto otherVm = VelmorScriptManager::CreateVM();
+  ASSERT_EQ(otherVm->RunLuaScriptFromString(
+                "fired = ''\nfunction Yard_Gate_OnUse() fired = fired .. 'Gate ' end\n"),
+            "");
+  other->VM = otherVm;
+  auto gate = std::make_shared<VelmorTriggerZone>();
+  gate->setName("Gate");
+  gate->SetPosition(2.5f, 0.0f, 0.5f);
+  gate->SetScale(0.8f, 2.0f, 0.8f);
+  gate->Enabled = 1;
+  gate->SetOnUseEvent("Yard_Gate_OnUse");
+  other->AddObject(gate);
+  VelmorGame::CurrentLevel->ObjectList.erase(mover->getName());
+  other->AddObject(mover);
+
+  EXPECT_EQ(VelmorTriggerZone::ActorInAnyActiveZones(*mover), 1);
+  EXPECT_EQ(VelmorTriggerZone::ProcessActorZones(mover), 1);
+  EXPECT_EQ(gate->Triggered, 1);
+  EXPECT_EQ(otherVm->RunLuaScriptFromString("assert(fired == 'Gate ', fired)"), "");
+  EXPECT_TRUE(Fired("")) << "the played level's machine runs nothing of the other level";
+  // Moved onto tile 4 of its own level, where only the played level has a zone: nothing fires.
+  mover->SetPosition(4.5f, 0.0f, 0.5f);
+  EXPECT_EQ(VelmorTriggerZone::ProcessActorZones(mover), 0);
+  EXPECT_TRUE(Fired(""));
+  other->ObjectList.clear();
+  otherVm->Destroy();
+}
+
 TEST_F(TriggerZoneWalkTest, AZoneCoversItsRectangleEdgesIncludedWhateverItsHeightAndTurn) {
   Use({"."});
   // Centred on (10, 10), 4 wide in x and 2 in z: x 8 to 12, z 9 to 11.

@@ -476,6 +476,76 @@ TEST_F(ItemsTest, SavedPlacesComeBackAfterLoading) {
   EXPECT_EQ(hale->Weapon, loaded[1]);
 }
 
+TEST_F(ItemsTest, ALevelNotYetPlayedPlacesItsItemsWithItsOwnSoldiersAndTiles) {
+  // The played level has a soldier and a crate of the same names as the one being loaded.
+  World();
+  const auto played = level_;
+  auto playedHale = Actor("Hale");
+  auto playedCrate = played->GetEntity("Crate");
+  level_.reset();  // kept: the next world is a second level
+  World();
+  const auto loading = level_;
+  VelmorGame::CurrentLevel = played;
+  auto hale = Actor("Hale");
+  auto crate = loading->GetEntity("Crate");
+  auto node = loading->PathSystem->GetNode(2, 1);
+
+  struct Case {
+    const char* element;
+    std::function<bool()> placed;
+  };
+  const Case cases[] = {
+      {"<VelmorEntity EntityName=\"Medkit\" EntityType=\"Inventory\"><Location Location=\"2\" "
+       "LocationInventoryActorName=\"Hale\" LocationXIndex=\"1\" LocationYIndex=\"2\"/>"
+       "</VelmorEntity>",
+       [&] { return hale->Inventory->GetEntityName(1, 2) == "Medkit"; }},
+      {"<VelmorEntity EntityName=\"Pistol\" EntityType=\"Weapon\"><Location Location=\"3\" "
+       "LocationWeaponActorName=\"Hale\"/></VelmorEntity>",
+       [&] { return hale->Weapon && hale->Weapon->getName() == "Pistol"; }},
+      {"<VelmorEntity EntityName=\"Clip\" EntityType=\"Ammo\"><Location Location=\"5\" "
+       "LocationEntityEntityName=\"Crate\" LocationXIndex=\"0\" LocationYIndex=\"1\"/>"
+       "</VelmorEntity>",
+       [&] { return crate->Inventory->GetEntityName(0, 1) == "Clip"; }},
+      {"<VelmorEntity EntityName=\"Grenade\" EntityType=\"Weapon\"><Location Location=\"1\" "
+       "LocationGroundPathNodeMapX=\"2\" LocationGroundPathNodeMapZ=\"1\" LocationXIndex=\"2\" "
+       "LocationYIndex=\"0\"/></VelmorEntity>",
+       [&] { return node->GroundInventory->GetEntityName(2, 0) == "Grenade"; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.element);
+    auto item = std::dynamic_pointer_cast<Item>(Read(c.element));
+    ASSERT_TRUE(item);
+    loading->AddObject(item);
+    item->PostInstantiate(1);
+    EXPECT_NE(item->Location, Item::LOCATION_NONE);
+    EXPECT_TRUE(c.placed());
+  }
+  EXPECT_FALSE(playedHale->Weapon);
+  EXPECT_EQ(playedHale->Inventory->GetEntityName(1, 2), "");
+  EXPECT_EQ(playedCrate->Inventory->GetEntityName(0, 1), "");
+  EXPECT_EQ(played->PathSystem->GetNode(2, 1)->GroundInventory->GetEntityName(2, 0), "");
+  played->Destroy();
+}
+
+TEST_F(ItemsTest, AnItemLeavesItsOwnLevelAndJoinsTheOneItIsGiven) {
+  World();
+  const auto played = level_;
+  auto namesake = Add<Item>("Medkit");
+  level_.reset();  // kept: the next world is a second level
+  World();
+  const auto other = level_;
+  auto medkit = Add<Item>("Medkit");
+  VelmorGame::CurrentLevel = played;
+  medkit->DetachFromLevel();
+  EXPECT_EQ(other->ObjectList.count("Medkit"), 0u);
+  EXPECT_TRUE(medkit->Level.expired());
+  EXPECT_EQ(played->ObjectList.at("Medkit"), namesake) << "the played level's namesake stays";
+  medkit->AttachToLevel(other);
+  EXPECT_EQ(medkit->Level.lock(), other);
+  EXPECT_EQ(other->ObjectList.at("Medkit"), medkit);
+  played->Destroy();
+}
+
 // ---- Costs ----
 
 TEST_F(ItemsTest, AttackCostsFollowTheModeAndTheWeapon) {

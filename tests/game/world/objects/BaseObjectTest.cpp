@@ -394,6 +394,48 @@ TEST_F(BaseObjectTest, OpenAndCloseRunTheirEventsInTheLevelMachine) {
   vm->Destroy();
 }
 
+TEST_F(BaseObjectTest, AnObjectsLevelIsItsOwnAndThePlayedOneOnlyUntilItIsPlaced) {
+  // Each level's machine records the events it runs.
+  auto machineFor = [](const std::string& levelName) {
+    auto vm = VelmorScriptManager::CreateVM();
+    EXPECT_EQ(vm->RunLuaScriptFromString("ran = ''\n"
+                                         "function Door_OnOpen() ran = ran .. '" +
+                                         levelName + " ' end\n"),
+              "");
+    auto level = std::make_shared<VelmorLevel>();
+    level->VM = vm;
+    return level;
+  };
+  auto played = machineFor("played");
+  auto loading = machineFor("loading");
+  auto ran = [](const std::shared_ptr<VelmorLevel>& level, const std::string& expected) {
+    return level->VM->RunLuaScriptFromString("assert(ran == '" + expected + "', ran)");
+  };
+  VelmorGame::CurrentLevel = played;
+
+  PlainObject own, unplaced;
+  own.ParentToLevel(loading);
+  own.SetOnOpenEvent("Door_OnOpen");
+  unplaced.SetOnOpenEvent("Door_OnOpen");
+  EXPECT_EQ(own.LevelOrCurrent(), loading);
+  EXPECT_EQ(unplaced.LevelOrCurrent(), played);
+  own.Open();
+  EXPECT_EQ(ran(loading, "loading "), "");
+  EXPECT_EQ(ran(played, ""), "") << "an object of another level runs nothing in the played one";
+  unplaced.Open();
+  EXPECT_EQ(ran(played, "played "), "");
+
+  // An object whose level has gone, with no level played: nothing to run in, and it says so.
+  own.ParentToLevel(nullptr);
+  VelmorGame::CurrentLevel.reset();
+  EXPECT_EQ(own.LevelOrCurrent(), nullptr);
+  own.Open();
+  EXPECT_EQ(own.IsOpen(), 1);
+  EXPECT_NE(Log().find("Door_OnOpen not run: no level script machine"), std::string::npos);
+  played->VM->Destroy();
+  loading->VM->Destroy();
+}
+
 TEST_F(BaseObjectTest, ScriptedMoveEasesFromTheGlobalPositionAndLandsOnTheTarget) {
   PlainObject o;
   o.SetPosition(1, 2, 3);

@@ -244,16 +244,16 @@ TEST_F(ShutdownTest, TheTeardownRunTwiceIsHarmless) {
   const std::string errorsBefore = ReadErrors(GameFolder());
   ASSERT_TRUE(game.Script);
   game.ShutdownGame();
+  // The loop's end released it all at once, ahead of the world (whose level keeps its machines).
   const GameSetUpLeft afterLoop = SeeGameSetUp();
+  EXPECT_FALSE(game.Script);
+  EXPECT_FALSE(game.ConsoleScript);
   game.ShutdownGame();
   VelmorGame::Shutdown();
   const std::string log = ReadLog(GameFolder());
   VelmorGame::Shutdown();
   started_ = false;
 
-  // The loop's end released it all at once, ahead of the world (whose level keeps its machines).
-  EXPECT_FALSE(game.Script);
-  EXPECT_FALSE(game.ConsoleScript);
   EXPECT_FALSE(afterLoop.texts);
   EXPECT_FALSE(afterLoop.standardTextures);
   EXPECT_FALSE(afterLoop.standardScreens);

@@ -3,9 +3,10 @@
 // view and the HUD's new-enemies button counts him, the button is clicked once (the camera goes to
 // the first of them), the camera is pulled back with the zoom-out key and the mouse wheel, the game
 // is saved from the in-game menu, the camera is pushed in again, a second save over the same slot
-// fails (the saves folder cannot be written), and the save is loaded from the in-game menu. The
-// button is up again with the caption it had, drawn, and its next click goes on to the next raider
-// on its list; the camera stands as far from the battlefield as at the first save.
+// (the overwrite question answered yes) fails because the saves folder cannot be written, and the
+// save is loaded from the in-game menu. The button is up again with the caption it had, drawn, and
+// its next click goes on to the next raider on its list; the camera stands as far from the
+// battlefield as at the first save.
 
 #include <gtest/gtest.h>
 
@@ -173,6 +174,10 @@ TEST_F(MidTurnLoadPlayTest, TheNewEnemiesButtonAndTheCamerasDistanceComeBackWith
   OpenInGameMenuPage(player, "SaveButton", "SaveGame");
   player.Do([&] { displaysBeforeFailedSave = VelmorFadingMessage::SmallDisplays; })
       .Click([] { return ScreenGadgetMiddle("SaveGame", "Save1Button"); })
+      .WaitUntil(
+          "the overwrite question", [] { return ScreenShown("SaveGameOverwrite"); }, 120)
+      .Wait(5)
+      .Click([] { return ScreenGadgetMiddle("SaveGameOverwrite", "YesButton"); })
       .WaitUntil(
           "the failed save told",
           [&] {

@@ -2,9 +2,11 @@
 // plays Outpost through the X server: the sergeant walks on until his walk brings a raider into
 // view and the HUD's new-enemies button counts him, the button is clicked once (the camera goes to
 // the first of them), the camera is pulled back with the zoom-out key and the mouse wheel, the game
-// is saved from the in-game menu, the camera is pushed in again, and the save is loaded from the
-// in-game menu. The button is up again with the caption it had, drawn, and its next click goes on
-// to the next raider on its list; the camera stands as far from the battlefield as at the save.
+// is saved from the in-game menu, the camera is pushed in again, a second save over the same slot
+// (the overwrite question answered yes) fails because the saves folder cannot be written, and the
+// save is loaded from the in-game menu. The button is up again with the caption it had, drawn, and
+// its next click goes on to the next raider on its list; the camera stands as far from the
+// battlefield as at the first save.
 
 #include <gtest/gtest.h>
 
@@ -17,9 +19,11 @@
 #include "game/actors/VelmorActor.h"
 #include "game/interface/VelmorHUD.h"
 #include "game/shell/app/VelmorGame.h"
+#include "game/shell/content/VelmorFadingMessage.h"
 #include "game/tactics/sight/VelmorNewlyDiscoveredActor.h"
 #include "game/world/cameras/VelmorGameCamera.h"
 #include "game/world/level/VelmorLevel.h"
+#include "game/world/mission/VelmorMission.h"
 #include "gui/gadgets/VelmorGUIButton.h"
 #include "gui/gadgets/VelmorGUIGadget.h"
 #include "gui/gadgets/VelmorGUIImageMapItems.h"
@@ -30,6 +34,7 @@
 #include "tests/play/PlayTestSupport.h"
 #include "tests/play/PlayerScriptSupport.h"
 #include "tests/play/SquadMoveSupport.h"
+#include "tests/support/Permissions.h"
 
 namespace velmor::test {
 namespace {
@@ -157,6 +162,36 @@ TEST_F(MidTurnLoadPlayTest, TheNewEnemiesButtonAndTheCamerasDistanceComeBackWith
         cameraBeforeLoad = SeeCamera();
         savedLevel = VelmorGame::CurrentLevel;
       });
+  // Saved again over the same slot while the saves folder cannot be written: the save fails, the
+  // player is told once, and the slot and the mission stay as the first save left them.
+  std::shared_ptr<UnwritableFolder> readOnlySaves;
+  int displaysBeforeFailedSave = 0, displaysOfFailedSave = -1;
+  std::string failedSaveCaption, missionLevelBeforeFailedSave, missionLevelAfterFailedSave;
+  player.Do([&] {
+    missionLevelBeforeFailedSave = VelmorGame::CurrentMission->LevelFile;
+    readOnlySaves = std::make_shared<UnwritableFolder>(VelmorGame::DataFolder + "Saves");
+  });
+  OpenInGameMenuPage(player, "SaveButton", "SaveGame");
+  player.Do([&] { displaysBeforeFailedSave = VelmorFadingMessage::SmallDisplays; })
+      .Click([] { return ScreenGadgetMiddle("SaveGame", "Save1Button"); })
+      .WaitUntil(
+          "the overwrite question", [] { return ScreenShown("SaveGameOverwrite"); }, 120)
+      .Wait(5)
+      .Click([] { return ScreenGadgetMiddle("SaveGameOverwrite", "YesButton"); })
+      .WaitUntil(
+          "the failed save told",
+          [&] {
+            return SquadsTurn() && !ScreenShown("SaveGame") &&
+                   VelmorFadingMessage::SmallDisplays > displaysBeforeFailedSave;
+          },
+          600)
+      .Wait(30)
+      .Do([&] {
+        readOnlySaves.reset();
+        displaysOfFailedSave = VelmorFadingMessage::SmallDisplays - displaysBeforeFailedSave;
+        failedSaveCaption = VelmorFadingMessage::SmallCaption;
+        missionLevelAfterFailedSave = VelmorGame::CurrentMission->LevelFile;
+      });
   OpenInGameMenuPage(player, "LoadButton", "LoadGameInGame");
   player.Click([] { return ScreenGadgetMiddle("LoadGameInGame", "Load1Button"); })
       .WaitUntil(
@@ -199,8 +234,14 @@ TEST_F(MidTurnLoadPlayTest, TheNewEnemiesButtonAndTheCamerasDistanceComeBackWith
   // Pushed in before the load, so that only the load can put the distance back.
   EXPECT_LT(cameraBeforeLoad.radius, cameraAtSave.radius - 1.0f);
 
-  // After the load: the same button with the same caption, drawn, going on with the next raider,
-  // and the same distance.
+  // The failed save: one message, the mission still on the first save's slot.
+  EXPECT_EQ(displaysOfFailedSave, 1);
+  EXPECT_EQ(failedSaveCaption, VelmorGame::kSaveFailedMessage);
+  EXPECT_EQ(missionLevelBeforeFailedSave, "Save1/Level.xml");
+  EXPECT_EQ(missionLevelAfterFailedSave, missionLevelBeforeFailedSave);
+
+  // After the load (of the first save: the failed one wrote nothing): the same button with the same
+  // caption, drawn, going on with the next raider, and the same distance.
   EXPECT_TRUE(afterLoad.up);
   EXPECT_EQ(afterLoad.caption, atSave.caption);
   EXPECT_GT(afterLoad.ink, atSave.ink * 0.5);

@@ -180,7 +180,7 @@ int VelmorSaveGameHandler::SaveGame() {
   }
   VelmorGame::Resume();
   VelmorHUD::SetToActor(VelmorGame::SelectedActor());
-  // A failed save has said so (or logged why); "Game Saved" must not cover it.
+  // The one message the player gets of this save: Save shows none and logs why it failed.
   VelmorFadingMessage::Display(saved == 0 ? "Game Saved" : VelmorGame::kSaveFailedMessage);
   return 0;
 }

@@ -110,7 +110,7 @@ int SaveSavedGame(BindingCall& call) {
   EnableInterface(Screens::MainGameGame);
   VelmorGame::Resume();
   VelmorHUD::SetToActor(VelmorGame::SelectedActor());
-  // A failed save has said so; "Game Saved" must not cover it.
+  // The one message the player gets of this save: Save shows none and logs why it failed.
   VelmorFadingMessage::Display(saved == 0 ? "Game Saved" : VelmorGame::kSaveFailedMessage);
   return 0;
 }

@@ -152,6 +152,9 @@ void ReleaseWorld() {
   VelmorPlayer::DestroyAll();
 }
 
+// The part of the running game's teardown that undoes InitGame (defined with the list, below).
+void TearDownGameSetUp();
+
 velmor::RuntimeError UnwritableDataFolder(const std::string& folder, const std::string& reason) {
   return velmor::RuntimeError("The per-user data folder " + folder +
                               " cannot be written: " + reason);
@@ -650,20 +653,11 @@ int VelmorGame::InitGame() {
   return 0;
 }
 
+// What InitGame set up is the head of the teardown list (TearDownGameSetUp, below): the loop's end
+// takes it down here, ahead of the rest of the teardown, and the list's own walk finds it gone.
 int VelmorGame::ShutdownGame() {
   Trace("ShutdownGame");
-  for (auto& texture : qnGUISystem::ColouredTextures) {
-    if (texture) texture->Destroy(1, 0);
-    texture.reset();
-  }
-  if (InvisibleTexture) InvisibleTexture->Destroy(1, 0);
-  InvisibleTexture.reset();
-  if (WhiteTexture) WhiteTexture->Destroy(1, 0);
-  WhiteTexture.reset();
-  UnloadStandardMeshes();
-  ShutdownScriptEngine();
-  ShutdownLocalization();
-  svc::UnloadStandardInterfaces();
+  TearDownGameSetUp();
   return 0;
 }
 
@@ -803,10 +797,38 @@ namespace {
 struct TeardownStep {
   const char* name;
   void (*run)();
+  bool setUpByInitGame = false;
 };
+constexpr bool kSetUpByInitGame = true;
+
+void ReleaseStandardTextures() {
+  for (auto& texture : qnGUISystem::ColouredTextures) {
+    if (texture) texture->Destroy(1, 0);
+    texture.reset();
+  }
+  if (VelmorGame::InvisibleTexture) VelmorGame::InvisibleTexture->Destroy(1, 0);
+  VelmorGame::InvisibleTexture.reset();
+  if (VelmorGame::WhiteTexture) VelmorGame::WhiteTexture->Destroy(1, 0);
+  VelmorGame::WhiteTexture.reset();
+}
 
 const TeardownStep kTeardown[] = {
-    // The world first, the graphics engine's shutdown last: the level's meshes, textures, lights
+    // What InitGame set up, first, as at the loop's end (ShutdownGame walks these alone): the
+    // standard textures are the engine's and go back to it before its shutdown.
+    {"standard textures", &ReleaseStandardTextures, kSetUpByInitGame},
+    {"standard meshes",
+     [] {
+       if (VelmorGame::Game) VelmorGame::Game->UnloadStandardMeshes();
+     },
+     kSetUpByInitGame},
+    {"script machines",
+     [] {
+       if (VelmorGame::Game) VelmorGame::Game->ShutdownScriptEngine();
+     },
+     kSetUpByInitGame},
+    {"texts", [] { VelmorLocalizationManager::Shutdown(); }, kSetUpByInitGame},
+    {"standard screens", [] { svc::UnloadStandardInterfaces(); }, kSetUpByInitGame},
+    // The world next, the graphics engine's shutdown last: the level's meshes, textures, lights
     // and soldiers are the engine's objects and let go of them through it (the level's objects and
     // tiles refer to each other, so only the level's own teardown frees them). After the engine's
     // shutdown they would reach into factories and a scene that are gone.
@@ -850,6 +872,8 @@ const TeardownStep kTeardown[] = {
     {"game object", [] { VelmorGame::Game = nullptr; }},
 };
 
+// Each step checks what it releases, so a second walk (the list after ShutdownGame, or a reset
+// after the program's end) finds nothing left and does nothing.
 void TearDownSession() {
   Trace("Shutdown");
   for (const TeardownStep& step : kTeardown) {
@@ -859,6 +883,14 @@ void TearDownSession() {
   Trace("Shutdown: Done");
   // The log closes only with the registry's last layer: what led up to here is on disk already.
   TDebugger::Flush();
+}
+
+void TearDownGameSetUp() {
+  for (const TeardownStep& step : kTeardown) {
+    if (!step.setUpByInitGame) continue;
+    Trace(std::string("ShutdownGame: ") + step.name);
+    step.run();
+  }
 }
 
 const velmor::ClassStateReset kSessionState("VelmorGame teardown", velmor::StateLayer::Session,

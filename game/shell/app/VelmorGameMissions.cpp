@@ -498,11 +498,16 @@ int VelmorGame::SaveGameData(xmlNode* root) {
 int VelmorGame::Save(int slot, const std::string& folder) {
   if (!CurrentMission || !CurrentLevel) {
     TDebugger::DebugLog("Save: no mission is running", 1);
-    VelmorFadingMessage::Display(kSaveFailedMessage);
     return -1;
   }
   const std::string savesFolder = saves::SavesFolder(folder, DataFolder);
   const std::string slotName = "Save" + std::to_string(slot);
+  const std::string savedLevelFile = slotName + "/Level.xml";
+  // The running mission and level follow the new slot only once it is in place: writing the level
+  // points it at the staging folder, and a save that fails after that keeps the slot they had.
+  const std::string levelFileBefore = CurrentMission->LevelFile;
+  const std::string saveFolderBefore = CurrentLevel->SaveFolder;
+  const std::string saveNameBefore = CurrentLevel->SaveName;
   auto write = [&](const std::string& staging) {
     xmlNode* root = nullptr;
     velmor::XmlDocument description = NewDocument("VelmorSaveGame", root);
@@ -515,18 +520,34 @@ int VelmorGame::Save(int slot, const std::string& folder) {
     SaveGameData(root);
     if (datafiles::SaveXml(game, staging + "Game.xml") != 0) return false;
 
-    CurrentMission->LevelFile = slotName + "/Level.xml";
+    // The saved mission names the level saved beside it.
     velmor::XmlDocument mission = NewDocument("VelmorMission", root);
+    CurrentMission->LevelFile = savedLevelFile;
     CurrentMission->SaveToNode(root);
+    CurrentMission->LevelFile = levelFileBefore;
     if (datafiles::SaveXml(mission, staging + "Mission.xml") != 0) return false;
 
     if (VelmorLineOfSightManager::SaveAll(staging) != 0) return false;
     return missionlevel::SaveToFile(*CurrentLevel, staging + "Level.xml") == 0;
   };
-  if (saves::WriteSlot(savesFolder, slot, write) != 0) {
-    VelmorFadingMessage::Display(kSaveFailedMessage);
+  auto keepSlotBefore = [&] {
+    CurrentMission->LevelFile = levelFileBefore;
+    CurrentLevel->SaveFolder = saveFolderBefore;
+    CurrentLevel->SaveName = saveNameBefore;
+  };
+  int written = -1;
+  try {
+    written = saves::WriteSlot(savesFolder, slot, write);
+  } catch (...) {
+    keepSlotBefore();
+    throw;
+  }
+  // The player is told by the caller, once; the log has why.
+  if (written != 0) {
+    keepSlotBefore();
     return -1;
   }
+  CurrentMission->LevelFile = savedLevelFile;
   // The level was written into the staging folder, which is the slot now.
   const std::string slotFolder = saves::SlotFolder(savesFolder, slot);
   CurrentLevel->SaveFolder = slotFolder.substr(0, slotFolder.size() - 1);

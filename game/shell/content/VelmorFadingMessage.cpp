@@ -27,6 +27,7 @@ const velmor::ClassStateReset kFadingState("VelmorFadingMessage", velmor::StateL
   VelmorFadingMessage::BigWindowVisible = VelmorFadingMessage::BigWindowEnabled = 0;
   VelmorFadingMessage::SmallActive = VelmorFadingMessage::BigActive = 0;
   VelmorFadingMessage::SmallTime = VelmorFadingMessage::BigTime = 0.0f;
+  VelmorFadingMessage::SmallDisplays = 0;
 });
 
 void SetSmall(const std::string& text) {
@@ -75,6 +76,7 @@ int VelmorFadingMessage::Display(const std::string& text) {
   SetSmall(text);
   SmallActive = 1;
   SmallTime = 0.0f;
+  ++SmallDisplays;
   return 0;
 }
 

@@ -33,6 +33,9 @@ class VelmorFadingMessage {
   inline static int BigWindowEnabled = 0;
   inline static int SmallActive = 0;
   inline static float SmallTime = 0.0f;
+  // How many small messages were displayed: a message displayed again over itself changes nothing
+  // on screen, so only the count tells one display from two.
+  inline static int SmallDisplays = 0;
   inline static int BigActive = 0;
   inline static float BigTime = 0.0f;
 };

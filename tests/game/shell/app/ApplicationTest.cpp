@@ -56,8 +56,11 @@ TEST_F(GameTest, AnExceptionInAStepIsReportedThenTheGameShutsDown) {
   EXPECT_NE(err.find("Loop Test: RunTimeException:boom"), std::string::npos) << err;
   EXPECT_NE(Errors().find("RunTimeException:boom\r\n"), std::string::npos);
   const std::string log = Log();
-  // The loop's own shutdown did not run; the application's did.
+  // The loop's own shutdown did not run; the application's did, and took down what InitGame set
+  // up with the rest.
   EXPECT_EQ(log.find("VelmorGame->ShutdownGame"), std::string::npos);
+  EXPECT_LT(log.find("VelmorGame->Shutdown: script machines"),
+            log.find("VelmorGame->Shutdown: Done"));
   EXPECT_NE(log.find("VelmorGame->Shutdown: Done"), std::string::npos);
   EXPECT_EQ(VelmorGame::Game, nullptr);
 }

@@ -12,10 +12,12 @@
 #include "foundation/debug/TDebugger.h"
 #include "game/actors/VelmorActor.h"
 #include "game/interface/VelmorHUDIndicator.h"
+#include "game/script/VelmorVirtualMachine.h"
 #include "game/script/cutscenes/VelmorCutscene.h"
 #include "game/script/cutscenes/VelmorDialogueBox.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/shell/app/VelmorLauncher.h"
+#include "game/shell/content/VelmorLocalizationManager.h"
 #include "game/tactics/grid/VelmorPathNode.h"
 #include "game/world/cameras/VelmorCamera.h"
 #include "game/world/entities/VelmorEntity.h"
@@ -24,6 +26,8 @@
 #include "game/world/level/VelmorLevel.h"
 #include "gui/gadgets/VelmorGUIGadget.h"
 #include "gui/system/VelmorInterface.h"
+#include "gui/system/VelmorInterfaceManager.h"
+#include "gui/system/qnGUISystem.h"
 #include "platform/os/PlatformState.h"
 #include "tests/game/tactics/control/SelfPlayTestSupport.h"
 #include "tests/support/Logs.h"
@@ -62,6 +66,35 @@ const ClassStateReset kFoundationOwner("shutdown test foundation", StateLayer::F
                                        &Note<kFoundation>);
 const platform::os::PlatformStateReset kPlatformOwner("shutdown test platform",
                                                       [] { Ran().push_back("platform"); });
+
+// What InitGame set up and the game's teardown has to take down, as it stands right after that
+// teardown: the layers below would clear some of it as well, but only the teardown releases it
+// while the engine it came from is still up.
+struct GameSetUpLeft {
+  int scriptMachines = 0;
+  bool texts = false;
+  bool standardTextures = false;
+  bool standardScreens = false;
+};
+
+GameSetUpLeft SeeGameSetUp() {
+  GameSetUpLeft left;
+  left.scriptMachines = VelmorVirtualMachine::GetResourceUse();
+  left.texts = !VelmorLocalizationManager::WordTable().empty();
+  left.standardTextures = VelmorGame::WhiteTexture || VelmorGame::InvisibleTexture;
+  for (const auto& texture : qnGUISystem::ColouredTextures) left.standardTextures |= !!texture;
+  left.standardScreens = VelmorInterfaceManager::Get(VelmorInterfaceManager::MainMenu) ||
+                         VelmorInterfaceManager::Get(VelmorInterfaceManager::MainGameHUD);
+  return left;
+}
+
+GameSetUpLeft& AfterTheGamesTeardown() {
+  static GameSetUpLeft left;
+  return left;
+}
+const ClassStateReset kGameSetUpProbe("shutdown test game set-up", StateLayer::Session,
+                                      [] { AfterTheGamesTeardown() = SeeGameSetUp(); },
+                                      {"VelmorGame teardown"});
 
 // The teardown as the debug log records it: the game's own steps and the layers' owners, in order.
 std::vector<std::string> TeardownLines(const std::string& log) {
@@ -148,6 +181,11 @@ TEST_F(ShutdownTest, TheProgramsEndAndTheTestsResetRunOneListEachStepOnce) {
 
   const std::vector<std::string> expected = {
       "VelmorGame->Shutdown",
+      "VelmorGame->Shutdown: standard textures",
+      "VelmorGame->Shutdown: standard meshes",
+      "VelmorGame->Shutdown: script machines",
+      "VelmorGame->Shutdown: texts",
+      "VelmorGame->Shutdown: standard screens",
       "VelmorGame->Shutdown: world",
       "VelmorGame->Shutdown: mouse lag fixer",
       "VelmorGame->Shutdown: developer tabs",
@@ -175,6 +213,58 @@ TEST_F(ShutdownTest, TheProgramsEndAndTheTestsResetRunOneListEachStepOnce) {
   EXPECT_EQ(VelmorGame::CurrentLevel, nullptr);
   EXPECT_EQ(VelmorGame::GraphicsEngine, nullptr);
   EXPECT_TRUE(VelmorActor::AllActors.empty());
+}
+
+// What InitGame set up (the script machines, the texts, the standard textures and screens) is part
+// of the one list: the tests' reset takes it down as the loop's end does, in the game's teardown.
+TEST_F(ShutdownTest, TheTestsResetTakesDownWhatInitGameSetUp) {
+  Loaded("Missions/Demo/Mission.xml");
+  const GameSetUpLeft before = SeeGameSetUp();
+  ASSERT_GE(before.scriptMachines, 2);  // the game's and the console's at least
+  ASSERT_TRUE(before.texts);
+  ASSERT_TRUE(before.standardTextures);
+  ASSERT_TRUE(before.standardScreens);
+  AfterTheGamesTeardown() = before;
+
+  ResetClassWideState();
+  started_ = false;
+
+  const GameSetUpLeft& left = AfterTheGamesTeardown();
+  EXPECT_EQ(left.scriptMachines, 0);
+  EXPECT_FALSE(left.texts);
+  EXPECT_FALSE(left.standardTextures);
+  EXPECT_FALSE(left.standardScreens);
+  EXPECT_EQ(VelmorVirtualMachine::GetResourceUse(), 0);
+}
+
+// The loop's end takes down what InitGame set up, the program's end then walks the whole list; each
+// may come twice (a second quit, a reset after the program's end) and finds nothing left to do.
+TEST_F(ShutdownTest, TheTeardownRunTwiceIsHarmless) {
+  VelmorGame& game = Loaded("Missions/Demo/Mission.xml");
+  const std::string errorsBefore = ReadErrors(GameFolder());
+  ASSERT_TRUE(game.Script);
+  game.ShutdownGame();
+  // The loop's end released it all at once, ahead of the world (whose level keeps its machines).
+  const GameSetUpLeft afterLoop = SeeGameSetUp();
+  EXPECT_FALSE(game.Script);
+  EXPECT_FALSE(game.ConsoleScript);
+  game.ShutdownGame();
+  VelmorGame::Shutdown();
+  const std::string log = ReadLog(GameFolder());
+  VelmorGame::Shutdown();
+  started_ = false;
+
+  EXPECT_FALSE(afterLoop.texts);
+  EXPECT_FALSE(afterLoop.standardTextures);
+  EXPECT_FALSE(afterLoop.standardScreens);
+  EXPECT_LT(log.find("VelmorGame->ShutdownGame: script machines"),
+            log.find("VelmorGame->Shutdown: world"));
+  EXPECT_NE(log.find("VelmorGame->Shutdown: Done"), std::string::npos);
+  EXPECT_EQ(ReadErrors(GameFolder()), errorsBefore);
+  EXPECT_EQ(VelmorGame::Game, nullptr);
+  EXPECT_EQ(VelmorGame::CurrentLevel, nullptr);
+  EXPECT_TRUE(VelmorActor::AllActors.empty());
+  EXPECT_EQ(VelmorVirtualMachine::GetResourceUse(), 0);
 }
 
 }  // namespace

@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "foundation/xml/XmlDocument.h"
+#include "game/interface/screens/VelmorSaveGameHandler.h"
 #include "game/script/VelmorVirtualMachine.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/shell/app/VelmorTurnServices.h"
@@ -19,6 +22,7 @@
 #include "gui/system/VelmorInterfaceManager.h"
 #include "platform/gfx/surfaces/Image.h"
 #include "tests/support/GameTestSupport.h"
+#include "tests/support/Permissions.h"
 
 namespace fs = std::filesystem;
 
@@ -185,6 +189,77 @@ TEST_F(GameSaveTest, AFailedSaveKeepsThePreviousOne) {
   saves::CrashAfter = nullptr;
   EXPECT_EQ(VelmorGame::SavedGameIsLoadable(6, ""), 1);
   EXPECT_EQ(RootAttribute(Slot(6) + "Game.xml", "TurnNumber"), "1");
+}
+
+// A save as the player asks for it, from the save page or the menu's script, through each way it
+// can end: the running mission follows the new slot only once the slot is in place, and the player
+// is told how it went once.
+TEST_F(GameSaveTest, TheMissionFollowsTheSlotOnlyOnceItIsInPlaceAndThePlayerIsToldOnce) {
+  VelmorGame& game = Running();
+  const std::string saves = DataFolder() + "Saves/";
+  fs::create_directories(saves);
+  struct Case {
+    const char* name;
+    int slot;
+    // Puts the obstacle in place; what it returns lives through the save.
+    std::function<std::shared_ptr<void>()> obstacle;
+    bool saved;
+  };
+  const Case cases[] = {
+      {"the slot is written", 1, [] { return nullptr; }, true},
+      {"the slot cannot be written: the saves folder is read-only", 2,
+       [&] { return std::make_shared<UnwritableFolder>(saves); }, false},
+      // Every file of the save is written; only putting the slot in place fails.
+      {"a later step fails: a file holds the slot's name", 3,
+       [&] {
+         WriteFile(saves + "Save3", "not a folder");
+         return std::shared_ptr<void>(nullptr, [&](void*) { fs::remove(saves + "Save3"); });
+       },
+       false},
+  };
+  const std::string missionLevel = VelmorGame::CurrentMission->LevelFile;
+  ASSERT_EQ(missionLevel, "Levels/Small/Level.xml");
+  for (const char* entry : {"save page", "menu script"}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(entry) + ": " + c.name);
+      const std::string levelBefore = VelmorGame::CurrentMission->LevelFile;
+      const std::string saveNameBefore = VelmorGame::CurrentLevel->SaveName;
+      const int displaysBefore = VelmorFadingMessage::SmallDisplays;
+      {
+        const std::shared_ptr<void> obstacle = c.obstacle();
+        if (std::string(entry) == "save page") {
+          VelmorSaveGameHandler::SetPageIndex(1);
+          VelmorSaveGameHandler::SetGameToSave(c.slot);
+          VelmorSaveGameHandler::SaveGame();
+        } else {
+          ASSERT_EQ(game.Script->RunLuaScriptFromString("VelmorGame_SaveSavedGame(" +
+                                                        std::to_string(c.slot) + ")"),
+                    "");
+        }
+      }
+      EXPECT_EQ(VelmorFadingMessage::SmallDisplays, displaysBefore + 1);
+      const std::string slotLevel = "Save" + std::to_string(c.slot) + "/Level.xml";
+      if (c.saved) {
+        EXPECT_EQ(VelmorFadingMessage::SmallCaption, "Game Saved");
+        EXPECT_EQ(VelmorGame::CurrentMission->LevelFile, slotLevel);
+        EXPECT_EQ(VelmorGame::CurrentLevel->SaveName, Slot(c.slot) + "Level.xml");
+        EXPECT_EQ(VelmorGame::SavedGameIsLoadable(c.slot, ""), 1);
+      } else {
+        EXPECT_EQ(VelmorFadingMessage::SmallCaption, VelmorGame::kSaveFailedMessage);
+        EXPECT_EQ(VelmorGame::CurrentMission->LevelFile, levelBefore);
+        EXPECT_EQ(VelmorGame::CurrentLevel->SaveName, saveNameBefore);
+        EXPECT_FALSE(fs::is_directory(Slot(c.slot)));
+        EXPECT_FALSE(fs::exists(saves + "Save" + std::to_string(c.slot) + ".new"));
+      }
+    }
+    // The failures left the mission naming the slot of the save that worked.
+    EXPECT_EQ(VelmorGame::CurrentMission->LevelFile, "Save1/Level.xml");
+  }
+  // The slot the failed saves were meant to replace in the mission still loads, with its level.
+  LoadSlot(game, 1);
+  ASSERT_TRUE(VelmorGame::CurrentMission);
+  EXPECT_EQ(VelmorGame::CurrentMission->Name, "Small Yard");
+  EXPECT_EQ(VelmorGame::CurrentMission->LevelFile, "Save1/Level.xml");
 }
 
 TEST_F(GameSaveTest, ScreenshotIsCroppedToTheTargetAreaAndScaledTo128) {

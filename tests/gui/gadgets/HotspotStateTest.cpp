@@ -47,6 +47,13 @@ const HotspotCase kCases[] = {
      " |  | enter down begins | inprogress drag200,0 | release drop:b clicked10 b.enter", 1, 1, 1},
     {"ADragAndDropHotspotReleasedOverItselfFinishesTheDrag", "off a down a2 up",
      " |  | enter down begins | down inprogress drag10,0 | release finished clicked10", 0, 1},
+    // A press under way on a hotspot taken out of play ends when the button comes up, as one
+    // released away from it: enabled again under the mouse, the hotspot raises no click that no
+    // press made, and the next hover elsewhere is not kept from its leave.
+    {"APressHeldWhenDisabledEndsThere", "off a down disable up off enable a",
+     " |  | enter down begins | leave finished cancel |  | "},
+    {"APressHeldWhenDisabledLeavesTheNextHoverItsLeave", "off a down disable up b b off",
+     " |  | enter down begins | leave finished cancel |  | b.enter | b.leave"},
 };
 
 class HotspotStateTest : public GadgetFixture, public testing::WithParamInterface<HotspotCase> {

@@ -209,6 +209,7 @@ void VelmorGUIHotspot::ReleasedAway(bool inPlay) {
 
 VelmorGUIHotspot* VelmorGUIHotspot::MouseOn(float elapsed, bool down, VelmorGUIHotspot* best,
                                             int& bestLayer) {
+  // MouseEnteredStatus: the mouse came in during this update.
   const bool entered = Hover == HoverState::Outside;
   Hover = HoverState::Inside;
   if (down) {

@@ -73,6 +73,7 @@ class VelmorGUIHotspot : public std::enable_shared_from_this<VelmorGUIHotspot> {
   enum class HoverState { Outside, Entering, Inside };
   HoverState Hover = HoverState::Outside;
   int MouseOverStatus() const { return Hover != HoverState::Outside ? 1 : 0; }
+  int TriggerEnterEvent() const { return Hover == HoverState::Entering ? 1 : 0; }
   // 1 once Destroy has run: the hotspot has left the list and raises nothing.
   int Destroyed = 0;
 

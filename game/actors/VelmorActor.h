@@ -16,6 +16,7 @@
 
 #include "engine/objects/VelmorReferenceCounter.h"
 #include "foundation/tv3d65/core/TVValueRecords.h"
+#include "game/actors/VelmorActionModes.h"
 #include "game/actors/VelmorActorAnimation.h"
 #include "game/actors/VelmorAnimationCategories.h"
 #include "game/world/objects/VelmorBaseObject.h"
@@ -40,7 +41,9 @@ class VelmorUnseenMesh;
 class VelmorTriggerZone;
 class VelmorWeapon;
 
-class VelmorActor : public VelmorBaseObject, public VelmorAnimationCategories {
+class VelmorActor : public VelmorBaseObject,
+                    public VelmorAnimationCategories,
+                    public VelmorActionModes {
  public:
   static constexpr int STANCE_STANDING = 0;
   static constexpr int STANCE_DUCKED = 1;
@@ -66,26 +69,6 @@ class VelmorActor : public VelmorBaseObject, public VelmorAnimationCategories {
   static constexpr int STATE_LURE = 14;
   static constexpr int STATE_SCOUT = 15;
   static constexpr int STATE_REACHPoint = 16;
-  static constexpr int ACTIONMODE_SHOOT = 2;
-  static constexpr int ACTIONMODE_USE = 4;
-  static constexpr int ACTIONMODE_INVENTORY = 5;
-  static constexpr int ACTIONMODE_ATTACK = 6;
-  static constexpr int BUSYMODE_WALK = 1;
-  static constexpr int BUSYMODE_TURN = 3;
-  static constexpr int BUSYMODE_CHANGESTANCE = 4;
-  static constexpr int BUSYMODE_CHANGESTANCEANDTURN = 5;
-  static constexpr int BUSYMODE_USE = 10;
-  static constexpr int BUSYMODE_WALKANDOPENINVENTORY = 15;
-  static constexpr int BUSYMODE_CHANGESTANCEANDOPENINVENTORY = 16;
-  static constexpr int BUSYMODE_HIT = 18;
-  static constexpr int BUSYMODE_HITFALLINGFORWARD = 19;
-  static constexpr int BUSYMODE_HITFALLINGBACKWARD = 20;
-  static constexpr int BUSYMODE_RELOADING = 21;
-  static constexpr int ATTACKMODE_NONE = 0;
-  static constexpr int ATTACKMODE_AUTO = 1;
-  static constexpr int ATTACKMODE_AIMED = 2;
-  static constexpr int ATTACKMODE_SNAPSHOT = 3;
-  static constexpr int ATTACKMODE_MELEE = 4;
   static constexpr int WEAPONSTANCE_MELEE = 1;
   static constexpr int WEAPONSTANCE_WEAPON1 = 2;
   static constexpr int WEAPONSTANCE_WEAPON2 = 3;
@@ -183,10 +166,6 @@ class VelmorActor : public VelmorBaseObject, public VelmorAnimationCategories {
 
   // ---- Orders through the action queue: state, transforms and animations the queue's events use
   // (game/tactics/actions/ActorQueueServices.cpp) ----
-  static constexpr int ACTIONMODE_NONE = 0;
-  static constexpr int ACTIONMODE_BUSY = 14;
-  static constexpr int BUSYMODE_NONE = 0;
-  static constexpr int BUSYMODE_PROCESSINGQUEUE = 2;
   int ActionMode = ACTIONMODE_NONE, OldActionMode = ACTIONMODE_NONE;
   int BusyMode = BUSYMODE_NONE, OldBusyMode = BUSYMODE_NONE;
   int OldStance = STANCE_STANDING;
@@ -272,8 +251,6 @@ class VelmorActor : public VelmorBaseObject, public VelmorAnimationCategories {
   int UpdateStanceChange(float dt);
 
   // ---- Turns, selection and the human's two-click walk target (players and controllers) ----
-  static constexpr int ACTIONMODE_MOVE = 1;
-  static constexpr int ACTIONMODE_TURN = 3;
   int TurnHasEnded = 0;
   int Stunned = 0;
   std::shared_ptr<VelmorArmor> Armor;

@@ -135,125 +135,145 @@ VelmorGUIHotspot* VelmorGUIHotspot::Update(float elapsed, VelmorGUIHotspot* best
   const int mx = VelmorGUIMouse::X;
   const int my = VelmorGUIMouse::Y;
   const bool down = VelmorGUIMouse::Button1 == 1;
-
-  if (TriggerEnterEvent == 1) {
-    TriggerEnterEvent = 0;
-    if (!(g_active && g_active->OffGadgetDragInProgress == 1)) Raise(OnMouseEnter);
+  if (Hover == HoverState::Entering) {
+    Hover = HoverState::Inside;
+    if (!(g_active && g_active->Press == PressState::HeldOff)) Raise(OnMouseEnter);
   }
   if (Enabled == 1) {
     if (MouseIsInside(mx, my) == 0) {
-      if (MouseOverStatus == 1) {
-        MouseOverStatus = 0;
-        if (!g_active || (g_active->OffGadgetDragInProgress == 0 &&
-                          g_active->OnGadgetDragAndDropInProgress == 0)) {
-          Raise(OnMouseLeave);
-        }
-      }
-      if (ToolTipActive == 1) {
-        ToolTipActive = 0;
-        if (ToolTip) ToolTip->UpdateNotOver();
-      }
-      if (down) {
-        if (PressStarts()) {
-          if (OnMouseClickedElsewhere) {
-            Raise(OnMouseClickedElsewhere);
-            g_active = nullptr;
-          }
-          if (OnMouseClickedNotThisGadget) {
-            Raise(OnMouseClickedNotThisGadget);
-            g_active = nullptr;
-          }
-        }
-      } else {
-        if (MovesWithMouseDrag == 0 && OnGadgetDragAndDropInProgress == 1) {
-          OnGadgetDragAndDropInProgress = 0;
-          Raise(OnMouseDragFinished);
-          g_active = nullptr;
-        }
-        if (OnGadgetDragInProgress == 1 || OffGadgetDragInProgress == 1) {
-          OnGadgetDragInProgress = 0;
-          OffGadgetDragInProgress = 0;
-          g_active = nullptr;
-          Raise(OnMouseClickCancelled);
-          if (OnGadgetDragAndDropInProgress == 1 && OnMouseDragFinished) {
-            OnGadgetDragAndDropInProgress = 0;
-            Raise(OnMouseDragFinished);
-          }
-          Raise(OnMouseLeave);
-        }
-      }
-      if (MovesWithMouseDrag == 0 && OnGadgetDragInProgress == 1) {
-        OnGadgetDragInProgress = 0;
-        if (down) OffGadgetDragInProgress = 1;
-      }
+      MouseOff(down);
     } else {
-      if (MouseOverStatus == 0) {
-        MouseOverStatus = 1;
-        MouseEnteredStatus = 1;
-      }
-      if (down) {
-        if (ToolTipActive == 1) {
-          ToolTipActive = 0;
-          if (ToolTip) ToolTip->UpdateNotOver();
-        }
-        Raise(OnMouseDown);
-        if (PressStarts() && bestLayer <= Layer) {
-          bestLayer = Layer;
-          best = this;
-        }
-      } else {
-        if (ToolTip) {
-          ToolTipActive = 1;
-          ToolTip->UpdateOver(elapsed);
-        }
-        if (VelmorGUIMouse::PreviousButton1 == 1) {
-          Raise(OnMouseRelease);
-          g_active = nullptr;
-        }
-        if (OnGadgetDragAndDropInProgress == 1) {
-          OnGadgetDragAndDropInProgress = 0;
-          if (DragAndDropEnabled == 0) {
-            Raise(OnMouseDragFinished);
-          } else {
-            VelmorGUIHotspot* target = FindHighestHotspot();
-            if (!target || !target->Owner || target->Owner == Owner || !OnMouseDragAndDrop) {
-              Raise(OnMouseDragFinished);
-            } else if (Owner) {
-              auto keep = Owner->weak_from_this().lock();
-              auto keepTarget = target->Owner->weak_from_this().lock();
-              OnMouseDragAndDrop(Owner, target->Owner);
-            }
-          }
-          g_active = nullptr;
-        }
-        if (OnGadgetDragInProgress == 1 || OffGadgetDragInProgress == 1) {
-          OnGadgetDragInProgress = 0;
-          OffGadgetDragInProgress = 0;
-          if (OnMouseClicked && Owner && !Destroyed) {
-            auto keep = Owner->weak_from_this().lock();
-            OnMouseClicked(Owner, GadgetDragX, GadgetDragY);
-          }
-          g_active = nullptr;
-        }
-      }
-      Raise(OnMouseOver);
-      if (RecentlyEnabled == 1) Raise(OnMouseEnter);
-      if (MouseEnteredStatus == 1) {
-        TriggerEnterEvent = 1;
-        MouseEnteredStatus = 0;
-      }
+      best = MouseOn(elapsed, down, best, bestLayer);
     }
-    if (OnGadgetDragInProgress == 1 || OffGadgetDragInProgress == 1) Raise(OnMouseClickInProgress);
-    const bool moved = mx != VelmorGUIMouse::PreviousX || my != VelmorGUIMouse::PreviousY;
-    if (moved && OnGadgetDragInProgress == 1 && OnMouseDrag && Owner && !Destroyed) {
-      if (mx != VelmorGUIMouse::PreviousX) GadgetDragX = 1;
-      if (my != VelmorGUIMouse::PreviousY) GadgetDragY = 1;
-      auto keep = Owner->weak_from_this().lock();
-      OnMouseDrag(Owner, mx - VelmorGUIMouse::PreviousX, my - VelmorGUIMouse::PreviousY);
-    }
+    WhileHeld(mx, my);
+  } else if (!down && Press != PressState::None) {
+    // The button came up while the hotspot was out of play: the press ends there, as one released
+    // away from it, rather than waiting to end in a click the player never made once the hotspot
+    // is enabled again, and rather than leaving the next hover elsewhere without its leave.
+    ReleasedAway(false);
   }
   RecentlyEnabled = 0;
   return best;
+}
+
+void VelmorGUIHotspot::MouseOff(bool down) {
+  if (Hover != HoverState::Outside) {
+    Hover = HoverState::Outside;
+    if (!g_active ||
+        (g_active->Press != PressState::HeldOff && g_active->OnGadgetDragAndDropInProgress == 0)) {
+      Raise(OnMouseLeave);
+    }
+  }
+  if (ToolTipActive == 1) {
+    ToolTipActive = 0;
+    if (ToolTip) ToolTip->UpdateNotOver();
+  }
+  if (down) {
+    if (PressStarts()) {
+      if (OnMouseClickedElsewhere) {
+        Raise(OnMouseClickedElsewhere);
+        g_active = nullptr;
+      }
+      if (OnMouseClickedNotThisGadget) {
+        Raise(OnMouseClickedNotThisGadget);
+        g_active = nullptr;
+      }
+    }
+  } else {
+    ReleasedAway(true);
+  }
+  // The press goes on off the hotspot, unless the hotspot moves with the drag.
+  if (MovesWithMouseDrag == 0 && Press == PressState::HeldOn) {
+    Press = down ? PressState::HeldOff : PressState::None;
+  }
+}
+
+void VelmorGUIHotspot::ReleasedAway(bool inPlay) {
+  if (MovesWithMouseDrag == 0 && OnGadgetDragAndDropInProgress == 1) {
+    OnGadgetDragAndDropInProgress = 0;
+    Raise(OnMouseDragFinished);
+    g_active = nullptr;
+  }
+  if (Press != PressState::None) {
+    Press = PressState::None;
+    g_active = nullptr;
+    Raise(OnMouseClickCancelled);
+    if (OnGadgetDragAndDropInProgress == 1 && OnMouseDragFinished) {
+      OnGadgetDragAndDropInProgress = 0;
+      Raise(OnMouseDragFinished);
+    }
+    // Taken out of play, the hotspot told of the mouse leaving it then.
+    if (inPlay) Raise(OnMouseLeave);
+  }
+}
+
+VelmorGUIHotspot* VelmorGUIHotspot::MouseOn(float elapsed, bool down, VelmorGUIHotspot* best,
+                                            int& bestLayer) {
+  // MouseEnteredStatus: the mouse came in during this update.
+  const bool entered = Hover == HoverState::Outside;
+  Hover = HoverState::Inside;
+  if (down) {
+    if (ToolTipActive == 1) {
+      ToolTipActive = 0;
+      if (ToolTip) ToolTip->UpdateNotOver();
+    }
+    Raise(OnMouseDown);
+    if (PressStarts() && bestLayer <= Layer) {
+      bestLayer = Layer;
+      best = this;
+    }
+  } else {
+    if (ToolTip) {
+      ToolTipActive = 1;
+      ToolTip->UpdateOver(elapsed);
+    }
+    if (VelmorGUIMouse::PreviousButton1 == 1) {
+      Raise(OnMouseRelease);
+      g_active = nullptr;
+    }
+    if (OnGadgetDragAndDropInProgress == 1) EndDragAndDropOn();
+    if (Press != PressState::None) {
+      Press = PressState::None;
+      if (OnMouseClicked && Owner && !Destroyed) {
+        auto keep = Owner->weak_from_this().lock();
+        OnMouseClicked(Owner, GadgetDragX, GadgetDragY);
+      }
+      g_active = nullptr;
+    }
+  }
+  Raise(OnMouseOver);
+  if (RecentlyEnabled == 1) Raise(OnMouseEnter);
+  // The enter callback follows at the start of the next update.
+  if (entered) Hover = HoverState::Entering;
+  return best;
+}
+
+void VelmorGUIHotspot::EndDragAndDropOn() {
+  OnGadgetDragAndDropInProgress = 0;
+  if (DragAndDropEnabled == 0) {
+    Raise(OnMouseDragFinished);
+  } else {
+    VelmorGUIHotspot* target = FindHighestHotspot();
+    if (!target || !target->Owner || target->Owner == Owner || !OnMouseDragAndDrop) {
+      Raise(OnMouseDragFinished);
+    } else if (Owner) {
+      auto keep = Owner->weak_from_this().lock();
+      auto keepTarget = target->Owner->weak_from_this().lock();
+      OnMouseDragAndDrop(Owner, target->Owner);
+    }
+  }
+  g_active = nullptr;
+}
+
+void VelmorGUIHotspot::WhileHeld(int mx, int my) {
+  if (Press != PressState::None) Raise(OnMouseClickInProgress);
+  const bool moved = mx != VelmorGUIMouse::PreviousX || my != VelmorGUIMouse::PreviousY;
+  if (moved && Press == PressState::HeldOn && OnMouseDrag && Owner && !Destroyed) {
+    if (mx != VelmorGUIMouse::PreviousX) GadgetDragX = 1;
+    if (my != VelmorGUIMouse::PreviousY) GadgetDragY = 1;
+    auto keep = Owner->weak_from_this().lock();
+    OnMouseDrag(Owner, mx - VelmorGUIMouse::PreviousX, my - VelmorGUIMouse::PreviousY);
+  }
 }
 
 VelmorGUIHotspot* VelmorGUIHotspot::UpdateHotspotsAndFindHighest(float elapsed) {
@@ -275,7 +295,7 @@ int VelmorGUIHotspot::UpdateAll(float elapsed) {
   TDebugger::DebugLog("HighestClickBeginsSpot found");
   auto keep = best->shared_from_this();
   best->OnGadgetDragAndDropInProgress = 1;
-  best->OnGadgetDragInProgress = 1;
+  best->Press = PressState::HeldOn;
   best->GadgetDragX = best->GadgetDragY = 0;
   if (best->OnMouseClickBegins) {
     best->Raise(best->OnMouseClickBegins);

@@ -46,8 +46,16 @@ class VelmorGUIHotspot : public std::enable_shared_from_this<VelmorGUIHotspot> {
   Callback OnRightClick;
   KeyCallback OnKeyHit, OnKeyDown, OnKeyPressed;
 
-  int OffGadgetDragInProgress = 0;
-  int OnGadgetDragInProgress = 0;
+  // Where a press that began on this hotspot stands: none under way, held with the mouse on the
+  // hotspot (or on one that moves with the drag), or held with the mouse gone off it. A press is
+  // recorded only on the hotspot it began on; it ends in a click (released on the hotspot) or a
+  // cancel (released off it, or while the hotspot was out of play).
+  enum class PressState { None, HeldOn, HeldOff };
+  PressState Press = PressState::None;
+  int OnGadgetDragInProgress() const { return Press == PressState::HeldOn ? 1 : 0; }
+  int OffGadgetDragInProgress() const { return Press == PressState::HeldOff ? 1 : 0; }
+  // A drag that may end in a drop is under way: begun with the press, ended by the release
+  // (finished, or dropped on another gadget's hotspot).
   int OnGadgetDragAndDropInProgress = 0;
   int GadgetDragX = 0, GadgetDragY = 0;
   // The owner's absolute position; the shape follows it.
@@ -60,9 +68,12 @@ class VelmorGUIHotspot : public std::enable_shared_from_this<VelmorGUIHotspot> {
   int MovesWithMouseDrag = 0;
   int Enabled = 1;
   int RecentlyEnabled = 0;
-  int MouseOverStatus = 0;
-  int MouseEnteredStatus = 0;
-  int TriggerEnterEvent = 0;
+  // The mouse and the hotspot as the last update saw them: outside; come in during that update,
+  // the enter callback due at the start of the next; or inside.
+  enum class HoverState { Outside, Entering, Inside };
+  HoverState Hover = HoverState::Outside;
+  int MouseOverStatus() const { return Hover != HoverState::Outside ? 1 : 0; }
+  int TriggerEnterEvent() const { return Hover == HoverState::Entering ? 1 : 0; }
   // 1 once Destroy has run: the hotspot has left the list and raises nothing.
   int Destroyed = 0;
 
@@ -102,6 +113,17 @@ class VelmorGUIHotspot : public std::enable_shared_from_this<VelmorGUIHotspot> {
 
  private:
   void Raise(const Callback& callback);
+  // The parts of Update: the mouse away from the hotspot, the mouse on it (answering the new
+  // best), a press held through the step, and a button released away from the hotspot.
+  void MouseOff(bool down);
+  VelmorGUIHotspot* MouseOn(float elapsed, bool down, VelmorGUIHotspot* best, int& bestLayer);
+  // mx, my: the mouse as the update began.
+  void WhileHeld(int mx, int my);
+  // inPlay: the hotspot is enabled (out of play, it raises no leave).
+  void ReleasedAway(bool inPlay);
+  // A drag-and-drop released on the hotspot: dropped on the topmost other gadget under the mouse
+  // when there is one that takes drops, else finished.
+  void EndDragAndDropOn();
 };
 
 class VelmorGUIRectangularHotspot : public VelmorGUIHotspot {

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "foundation/tv3d65/core/TVValueRecords.h"
+#include "game/actors/VelmorActionModes.h"
 #include "game/shell/settings/VelmorPreferences.h"
 #include "gui/input/VelmorMouseState.h"
 #include "gui/system/qnGUISystem.h"
@@ -48,7 +49,7 @@ class SingleInstanceLock;
 struct _xmlNode;
 typedef struct _xmlNode xmlNode;
 
-class VelmorGame {
+class VelmorGame : public VelmorActionModes {
  public:
   using Function = std::function<int()>;
   using StepFunction = std::function<int(double)>;
@@ -231,21 +232,6 @@ class VelmorGame {
   static int UnSuspend();
 
   // ---- Action modes and turn flow (VelmorGameTurns.cpp) ----
-  static constexpr int ACTIONMODE_NONE = 0;
-  static constexpr int ACTIONMODE_MOVE = 1;
-  static constexpr int ACTIONMODE_SHOOT = 2;
-  static constexpr int ACTIONMODE_TURN = 3;
-  static constexpr int ACTIONMODE_USE = 4;
-  static constexpr int ACTIONMODE_INVENTORY = 5;
-  static constexpr int ACTIONMODE_ATTACK = 6;
-  static constexpr int ACTIONMODE_WAITFORTURNTOEND = 7;
-  static constexpr int ACTIONMODE_BUSY = 14;
-  static constexpr int ACTIONMODE_CUTSCENE = 15;
-  static constexpr int ATTACKMODE_NONE = 0;
-  static constexpr int ATTACKMODE_AUTO = 1;
-  static constexpr int ATTACKMODE_AIMED = 2;
-  static constexpr int ATTACKMODE_SNAPSHOT = 3;
-  static constexpr int ATTACKMODE_MELEE = 4;
   // Seconds waited after the first check before a forced end is tried.
   static constexpr float ForceTurnEndTime = 5.0f;
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "game/actors/VelmorActionModes.h"
 #include "game/tactics/actions/VelmorActorActionEvent.h"
 #include "game/tactics/actions/VelmorProspectiveActorState.h"
 
@@ -20,15 +21,13 @@ class VelmorActor;
 class VelmorEntity;
 class VelmorPathNode;
 
-class VelmorActorActionQueue {
+class VelmorActorActionQueue : public VelmorActionModes {
  public:
   using ActorPtr = std::shared_ptr<VelmorActor>;
   using EntityPtr = std::shared_ptr<VelmorEntity>;
   using NodeArray = std::vector<std::shared_ptr<VelmorPathNode>>;
   using State = VelmorProspectiveActorState;
 
-  static constexpr int ACTIONMODE_BUSY = 14;
-  static constexpr int BUSYMODE_PROCESSINGQUEUE = 2;
   static constexpr int TEAM_GOODIES = 1;
   // Computer soldiers' events are resolved at once while the hidden-movement screen is up.
   static constexpr int EnableSuperSkip = 1;

@@ -224,6 +224,47 @@ void Ring(std::vector<FlatVertex>& out, float cx, float cy, float rx, float ry, 
   }
 }
 
+// The outline through the points as line pairs, closed when `loop`, on the pixel centres.
+void Outline(std::vector<FlatVertex>& out, std::initializer_list<Vec2> points, uint32_t color,
+             bool loop) {
+  std::vector<Vec2> p(points);
+  for (size_t k = 0; k + 1 < p.size() + (loop ? 1 : 0); ++k) {
+    const Vec2& q0 = p[k];
+    const Vec2& q1 = p[(k + 1) % p.size()];
+    out.push_back({q0.x + 0.5f, q0.y + 0.5f, 0, 0, 0, color});
+    out.push_back({q1.x + 0.5f, q1.y + 0.5f, 0, 0, 0, color});
+  }
+}
+
+// A custom vertex list's primitive by the usual numbering (1 points, 2 lines, 3 a line strip,
+// 4 triangles, 5 a strip, 6 a fan); any other number draws triangles.
+GLenum CustomPrimitive(int primitive) {
+  static const GLenum kModes[7] = {GL_TRIANGLES, GL_POINTS,         GL_LINES,       GL_LINE_STRIP,
+                                   GL_TRIANGLES, GL_TRIANGLE_STRIP, GL_TRIANGLE_FAN};
+  return kModes[primitive >= 1 && primitive <= 6 ? primitive : 4];
+}
+
+// One flat draw-log entry as it is drawn: the entry and its arguments, its target's size and
+// pixel-to-screen matrix, the 2D settings' blend and alpha test, and the vertices it builds.
+struct Flat2D {
+  explicit Flat2D(const DrawCall& entry) : call(entry), a{entry.args} {}
+  const DrawCall& call;
+  Args a;
+  int width = 0, height = 0;
+  Mat4 ortho;
+  GlBlend blend = GlBlend::Alpha;
+  int alphaRef = 0;
+  std::vector<FlatVertex> v;
+};
+
+// A custom vertex list's vertices from argument `first` on, eleven values each (x, y, colour,
+// then four coordinate pairs, of which the first is used); a partial one at the end is dropped.
+void CustomVertices(Flat2D& f, size_t first) {
+  const Args& a = f.a;
+  for (size_t k = first; k + 11 <= f.call.args.size(); k += 11)
+    f.v.push_back({a.F(k), a.F(k + 1), 0, a.F(k + 3), a.F(k + 4), a.C(k + 2)});
+}
+
 bool MakeTarget(GpuSurface& s, int width, int height, const Image* initial);
 void FreeTarget(GpuSurface& s);
 
@@ -281,7 +322,20 @@ class GlRenderer final : public Renderer {
   // The flat path.
   void FlatBegin(const Mat4& matrix, bool depth, GLuint texture, GlBlend blend, int alphaRef);
   void FlatDraw(GLenum mode, const std::vector<FlatVertex>& vertices);
+  // A 2D entry (or a 3D line), drawn by the part for its kind below.
   void Draw2D(const DrawCall& call);
+  // The parts: outlines, fills, points and vertex lists; textured rectangles (textures, sprites,
+  // roll-overs, the background); what an effect draws (and the glow's blur); 3D lines and boxes;
+  // text. Each answers whether the entry was of its kind.
+  bool DrawShape2D(Flat2D& f);
+  bool DrawTextured2D(Flat2D& f);
+  bool DrawWithShader2D(Flat2D& f);
+  bool DrawLines3D(Flat2D& f);
+  bool DrawText2D(Flat2D& f);
+  // A texture over the rectangle (x1, y1)-(x2, y2), turned by `angle` about its centre, with the
+  // engine's four corner colours; all-zero texture coordinates mean the whole texture.
+  void FlatTextured(Flat2D& f, int texture, float x1, float y1, float x2, float y2, float angle,
+                    const uint32_t colors[4], float u1, float v1, float u2, float v2);
   void DrawText(const std::string& text, float x, float y, uint32_t color, int fontId, float sx,
                 float sy);
   // Flat vertices drawn with an effect's own passes, its TEXTURE0-3 from `textures`; false when
@@ -1269,126 +1323,122 @@ void GlRenderer::Draw(const DrawCall& call) {
 }
 
 void GlRenderer::Draw2D(const DrawCall& call) {
-  Args a{call.args};
-  const std::string& name = call.call;
-  int width = 0, height = 0;
-  TargetSize(call.target, width, height);
-  const Mat4 ortho = Ortho(width, height);
+  Flat2D f(call);
+  TargetSize(call.target, f.width, f.height);
+  f.ortho = Ortho(f.width, f.height);
   const Screen2DSettings& settings = Screen2D::Instance().Settings();
-  GlBlend blend = settings.blendMode == kBlendAdd ? GlBlend::Add : GlBlend::Alpha;
-  int alphaRef = settings.alphaTest ? std::max(settings.alphaRef, 1) : 0;
-  std::vector<FlatVertex> v;
+  f.blend = settings.blendMode == kBlendAdd ? GlBlend::Add : GlBlend::Alpha;
+  f.alphaRef = settings.alphaTest ? std::max(settings.alphaRef, 1) : 0;
+  // Each part answers whether the entry is of its kind; an entry of none draws nothing.
+  if (DrawShape2D(f) || DrawTextured2D(f) || DrawWithShader2D(f) || DrawLines3D(f)) return;
+  DrawText2D(f);
+}
 
-  auto lines = [&](std::initializer_list<Vec2> points, uint32_t color, bool loop) {
-    std::vector<Vec2> p(points);
-    for (size_t k = 0; k + 1 < p.size() + (loop ? 1 : 0); ++k) {
-      const Vec2& q0 = p[k];
-      const Vec2& q1 = p[(k + 1) % p.size()];
-      v.push_back({q0.x + 0.5f, q0.y + 0.5f, 0, 0, 0, color});
-      v.push_back({q1.x + 0.5f, q1.y + 0.5f, 0, 0, 0, color});
+void GlRenderer::FlatTextured(Flat2D& f, int texture, float x1, float y1, float x2, float y2,
+                              float angle, const uint32_t colors[4], float u1, float v1, float u2,
+                              float v2) {
+  GLuint id = TextureId(texture);
+  if (!id) return;
+  if (u1 == 0 && v1 == 0 && u2 == 0 && v2 == 0) u2 = v2 = 1;
+  Vec2 c[4] = {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}};
+  if (angle != 0) {
+    float cx = (x1 + x2) / 2, cy = (y1 + y2) / 2, s = std::sin(angle), co = std::cos(angle);
+    for (Vec2& p : c) {
+      float dx = p.x - cx, dy = p.y - cy;
+      p = {cx + dx * co - dy * s, cy + dx * s + dy * co};
     }
-  };
-  auto textured = [&](int texture, float x1, float y1, float x2, float y2, float angle,
-                      const uint32_t colors[4], float u1, float v1, float u2, float v2) {
-    GLuint id = TextureId(texture);
-    if (!id) return;
-    if (u1 == 0 && v1 == 0 && u2 == 0 && v2 == 0) u2 = v2 = 1;
-    Vec2 c[4] = {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}};
-    if (angle != 0) {
-      float cx = (x1 + x2) / 2, cy = (y1 + y2) / 2, s = std::sin(angle), co = std::cos(angle);
-      for (Vec2& p : c) {
-        float dx = p.x - cx, dy = p.y - cy;
-        p = {cx + dx * co - dy * s, cy + dx * s + dy * co};
-      }
-    }
-    Vec2 uv[4] = {{u1, v1}, {u2, v1}, {u2, v2}, {u1, v2}};
-    // The engine's corner colours run top-left, top-right, bottom-left, bottom-right.
-    uint32_t cc[4] = {colors[0], colors[1], colors[3], colors[2]};
-    Quad(v, c, uv, cc);
-    FlatBegin(ortho, false, id, blend, alphaRef);
-    FlatDraw(GL_TRIANGLES, v);
-  };
+  }
+  Vec2 uv[4] = {{u1, v1}, {u2, v1}, {u2, v2}, {u1, v2}};
+  // The engine's corner colours run top-left, top-right, bottom-left, bottom-right.
+  uint32_t cc[4] = {colors[0], colors[1], colors[3], colors[2]};
+  Quad(f.v, c, uv, cc);
+  FlatBegin(f.ortho, false, id, f.blend, f.alphaRef);
+  FlatDraw(GL_TRIANGLES, f.v);
+}
 
+bool GlRenderer::DrawShape2D(Flat2D& f) {
+  const Args& a = f.a;
+  const std::string& name = f.call.call;
+  std::vector<FlatVertex>& v = f.v;
   if (name == "Draw_Box") {
     float x1 = a.F(0), y1 = a.F(1), x2 = a.F(2), y2 = a.F(3);
-    lines({{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}}, a.C(4), true);
-    FlatBegin(ortho, false, 0, blend, 0);
+    Outline(v, {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}}, a.C(4), true);
+    FlatBegin(f.ortho, false, 0, f.blend, 0);
     FlatDraw(GL_LINES, v);
   } else if (name == "Draw_FilledBox") {
     Vec2 c[4] = {{a.F(0), a.F(1)}, {a.F(2), a.F(1)}, {a.F(2), a.F(3)}, {a.F(0), a.F(3)}};
     Vec2 uv[4] = {};
     uint32_t cc[4] = {a.C(4), a.C(4), a.C(4), a.C(4)};
     Quad(v, c, uv, cc);
-    FlatBegin(ortho, false, 0, blend, 0);
+    FlatBegin(f.ortho, false, 0, f.blend, 0);
     FlatDraw(GL_TRIANGLES, v);
   } else if (name == "Draw_Line") {
     v.push_back({a.F(0), a.F(1), 0, 0, 0, a.C(4)});
     v.push_back({a.F(2), a.F(3), 0, 0, 0, a.C(5)});
-    FlatBegin(ortho, false, 0, blend, 0);
+    FlatBegin(f.ortho, false, 0, f.blend, 0);
     FlatDraw(GL_LINES, v);
   } else if (name == "Draw_Triangle") {
-    lines({{a.F(0), a.F(1)}, {a.F(2), a.F(3)}, {a.F(4), a.F(5)}}, a.C(6), true);
-    FlatBegin(ortho, false, 0, blend, 0);
+    Outline(v, {{a.F(0), a.F(1)}, {a.F(2), a.F(3)}, {a.F(4), a.F(5)}}, a.C(6), true);
+    FlatBegin(f.ortho, false, 0, f.blend, 0);
     FlatDraw(GL_LINES, v);
   } else if (name == "Draw_FilledTriangle") {
     for (size_t k = 0; k < 3; ++k) v.push_back({a.F(2 * k), a.F(2 * k + 1), 0, 0, 0, a.C(6)});
-    FlatBegin(ortho, false, 0, blend, 0);
+    FlatBegin(f.ortho, false, 0, f.blend, 0);
     FlatDraw(GL_TRIANGLES, v);
   } else if (name == "Draw_Circle" || name == "Draw_FilledCircle") {
     bool filled = name == "Draw_FilledCircle";
     Ring(v, a.F(0), a.F(1), a.F(2), a.F(2), a.I(3), a.C(4), filled);
-    FlatBegin(ortho, false, 0, blend, 0);
+    FlatBegin(f.ortho, false, 0, f.blend, 0);
     FlatDraw(filled ? GL_TRIANGLES : GL_LINES, v);
   } else if (name == "Draw_Ellipse" || name == "Draw_FilledEllipse") {
     bool filled = name == "Draw_FilledEllipse";
     Ring(v, a.F(0), a.F(1), a.F(2), a.F(3), 48, a.C(4), filled);
-    FlatBegin(ortho, false, 0, blend, 0);
+    FlatBegin(f.ortho, false, 0, f.blend, 0);
     FlatDraw(filled ? GL_TRIANGLES : GL_LINES, v);
-  } else if (name == "Draw_Texture") {
-    uint32_t c[4] = {a.C(5), a.C(6), a.C(7), a.C(8)};
-    textured(a.I(0), a.F(1), a.F(2), a.F(3), a.F(4), 0, c, a.F(9), a.F(10), a.F(11), a.F(12));
-  } else if (name == "Draw_TextureRotated") {
-    uint32_t c[4] = {a.C(6), a.C(7), a.C(8), a.C(9)};
-    float x = a.F(1), y = a.F(2), w = a.F(3), h = a.F(4);
-    textured(a.I(0), x - w / 2, y - h / 2, x + w / 2, y + h / 2, ToRadians(a.F(5)), c, a.F(10),
-             a.F(11), a.F(12), a.F(13));
-  } else if (name == "Draw_Sprite") {
-    if (Texture* t = TextureStore::Instance().Get(a.I(0))) {
-      uint32_t c[4] = {a.C(3), a.C(3), a.C(3), a.C(3)};
-      float x = a.F(1), y = a.F(2);
-      textured(a.I(0), x, y, x + float(t->image.width), y + float(t->image.height), 0, c, 0, 0, 1,
-               1);
-    }
-  } else if (name == "Draw_SpriteScaled") {
-    if (Texture* t = TextureStore::Instance().Get(a.I(0))) {
-      uint32_t c[4] = {a.C(3), a.C(3), a.C(3), a.C(3)};
-      float x = a.F(1), y = a.F(2);
-      textured(a.I(0), x, y, x + float(t->image.width) * a.F(4),
-               y + float(t->image.height) * a.F(5), 0, c, 0, 0, 1, 1);
-    }
   } else if (name == "Draw_Point") {
     v.push_back({a.F(0) + 0.5f, a.F(1) + 0.5f, 0, 0, 0, a.C(2)});
-    FlatBegin(ortho, false, 0, blend, 0);
+    FlatBegin(f.ortho, false, 0, f.blend, 0);
     FlatDraw(GL_POINTS, v);
   } else if (name == "Draw_Custom") {
     // Vertices of eleven values each (x, y, colour, then four coordinate pairs), drawn as the
     // usual primitive numbering says: 1 points, 2 lines, 3 a line strip, 4 triangles, 5 a
     // strip, 6 a fan.
-    static const GLenum kModes[7] = {GL_TRIANGLES, GL_POINTS,         GL_LINES,       GL_LINE_STRIP,
-                                     GL_TRIANGLES, GL_TRIANGLE_STRIP, GL_TRIANGLE_FAN};
-    const int primitive = a.I(1);
-    for (size_t k = 3; k + 11 <= call.args.size(); k += 11)
-      v.push_back({a.F(k), a.F(k + 1), 0, a.F(k + 3), a.F(k + 4), a.C(k + 2)});
+    CustomVertices(f, 3);
     GLuint id = TextureId(a.I(0));
-    FlatBegin(ortho, false, id, blend, alphaRef);
-    FlatDraw(kModes[primitive >= 1 && primitive <= 6 ? primitive : 4], v);
-  } else if (name == "Draw_Line3D") {
-    v.push_back({a.F(0), a.F(1), a.F(2), 0, 0, a.C(6)});
-    v.push_back({a.F(3), a.F(4), a.F(5), 0, 0, a.C(7)});
-    FlatBegin(SceneViewProjection(call.target), true, 0, blend, 0);
-    FlatDraw(GL_LINES, v);
-  } else if (name == "Glow_Update") {
-    BlurTexture(a.I(0), a.F(1));
+    FlatBegin(f.ortho, false, id, f.blend, f.alphaRef);
+    FlatDraw(CustomPrimitive(a.I(1)), v);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool GlRenderer::DrawTextured2D(Flat2D& f) {
+  const Args& a = f.a;
+  const std::string& name = f.call.call;
+  if (name == "Draw_Texture") {
+    uint32_t c[4] = {a.C(5), a.C(6), a.C(7), a.C(8)};
+    FlatTextured(f, a.I(0), a.F(1), a.F(2), a.F(3), a.F(4), 0, c, a.F(9), a.F(10), a.F(11),
+                 a.F(12));
+  } else if (name == "Draw_TextureRotated") {
+    uint32_t c[4] = {a.C(6), a.C(7), a.C(8), a.C(9)};
+    float x = a.F(1), y = a.F(2), w = a.F(3), h = a.F(4);
+    FlatTextured(f, a.I(0), x - w / 2, y - h / 2, x + w / 2, y + h / 2, ToRadians(a.F(5)), c,
+                 a.F(10), a.F(11), a.F(12), a.F(13));
+  } else if (name == "Draw_Sprite") {
+    if (Texture* t = TextureStore::Instance().Get(a.I(0))) {
+      uint32_t c[4] = {a.C(3), a.C(3), a.C(3), a.C(3)};
+      float x = a.F(1), y = a.F(2);
+      FlatTextured(f, a.I(0), x, y, x + float(t->image.width), y + float(t->image.height), 0, c, 0,
+                   0, 1, 1);
+    }
+  } else if (name == "Draw_SpriteScaled") {
+    if (Texture* t = TextureStore::Instance().Get(a.I(0))) {
+      uint32_t c[4] = {a.C(3), a.C(3), a.C(3), a.C(3)};
+      float x = a.F(1), y = a.F(2);
+      FlatTextured(f, a.I(0), x, y, x + float(t->image.width) * a.F(4),
+                   y + float(t->image.height) * a.F(5), 0, c, 0, 0, 1, 1);
+    }
   } else if (name == "Draw_TextureRotatedEx") {
     // The rectangle at (x, y), turned about the point (centerX, centerY) inside it.
     uint32_t c[4] = {a.C(8), a.C(9), a.C(10), a.C(11)};
@@ -1398,8 +1448,8 @@ void GlRenderer::Draw2D(const DrawCall& call) {
     // centre around that point.
     const float dx = w / 2 - cx, dy = h / 2 - cy;
     const float mx = x + cx + dx * co - dy * sn, my = y + cy + dx * sn + dy * co;
-    textured(a.I(0), mx - w / 2, my - h / 2, mx + w / 2, my + h / 2, angle, c, a.F(12), a.F(13),
-             a.F(14), a.F(15));
+    FlatTextured(f, a.I(0), mx - w / 2, my - h / 2, mx + w / 2, my + h / 2, angle, c, a.F(12),
+                 a.F(13), a.F(14), a.F(15));
   } else if (name == "Draw_RollOver" || name == "Draw_RollOverEx") {
     // Tinted with the second colour while the mouse is over it, as the call answered.
     const bool ex = name == "Draw_RollOverEx";
@@ -1413,11 +1463,23 @@ void GlRenderer::Draw2D(const DrawCall& call) {
     const bool over = float(m.x) >= x1 && float(m.x) < x2 && float(m.y) >= y1 && float(m.y) < y2;
     const uint32_t color = over ? a.C(ex ? 6 : 4) : a.C(ex ? 5 : 3);
     uint32_t c[4] = {color, color, color, color};
-    textured(texture, x1, y1, x2, y2, 0, c, 0, 0, 1, 1);
+    FlatTextured(f, texture, x1, y1, x2, y2, 0, c, 0, 0, 1, 1);
   } else if (name == "Draw_Background") {
     uint32_t c[4] = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
-    textured(Screen2D::Instance().BackgroundTexture(a.I(0)), 0, 0, float(width), float(height), 0,
-             c, 0, 0, 1, 1);
+    FlatTextured(f, Screen2D::Instance().BackgroundTexture(a.I(0)), 0, 0, float(f.width),
+                 float(f.height), 0, c, 0, 0, 1, 1);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool GlRenderer::DrawWithShader2D(Flat2D& f) {
+  const Args& a = f.a;
+  const std::string& name = f.call.call;
+  std::vector<FlatVertex>& v = f.v;
+  if (name == "Glow_Update") {
+    BlurTexture(a.I(0), a.F(1));
   } else if (name == "Draw_FullscreenQuadWithShader") {
     // Screen quads reach an effect in 0..1 coordinates, top left first; without the effect's own
     // passes the first texture is drawn over the target.
@@ -1428,24 +1490,33 @@ void GlRenderer::Draw2D(const DrawCall& call) {
     uint32_t cc[4] = {white, white, white, white};
     Quad(v, unit, uv, cc);
     const GLuint textures[kGlTextureUnits] = {TextureId(a.I(5)), TextureId(a.I(6)), 0, 0};
-    if (!FlatEffect(a.I(0), GL_TRIANGLES, v, textures, Mat4(), width, height, blend)) {
+    if (!FlatEffect(a.I(0), GL_TRIANGLES, v, textures, Mat4(), f.width, f.height, f.blend)) {
       v.clear();
-      textured(a.I(5), 0, 0, float(width), float(height), 0, cc, u1, v1, u2, v2);
+      FlatTextured(f, a.I(5), 0, 0, float(f.width), float(f.height), 0, cc, u1, v1, u2, v2);
     }
   } else if (name == "Draw_CustomWithShader") {
     // As Draw_Custom, the effect's passes given the pixel-to-screen matrix as its transform.
-    static const GLenum kModes[7] = {GL_TRIANGLES, GL_POINTS,         GL_LINES,       GL_LINE_STRIP,
-                                     GL_TRIANGLES, GL_TRIANGLE_STRIP, GL_TRIANGLE_FAN};
-    const int primitive = a.I(1);
-    const GLenum mode = kModes[primitive >= 1 && primitive <= 6 ? primitive : 4];
-    for (size_t k = 7; k + 11 <= call.args.size(); k += 11)
-      v.push_back({a.F(k), a.F(k + 1), 0, a.F(k + 3), a.F(k + 4), a.C(k + 2)});
+    const GLenum mode = CustomPrimitive(a.I(1));
+    CustomVertices(f, 7);
     const GLuint textures[kGlTextureUnits] = {TextureId(a.I(3)), TextureId(a.I(4)),
                                               TextureId(a.I(5)), TextureId(a.I(6))};
-    if (!FlatEffect(a.I(0), mode, v, textures, ortho, width, height, blend)) {
-      FlatBegin(ortho, false, textures[0], blend, alphaRef);
+    if (!FlatEffect(a.I(0), mode, v, textures, f.ortho, f.width, f.height, f.blend)) {
+      FlatBegin(f.ortho, false, textures[0], f.blend, f.alphaRef);
       FlatDraw(mode, v);
     }
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool GlRenderer::DrawLines3D(Flat2D& f) {
+  const Args& a = f.a;
+  const std::string& name = f.call.call;
+  std::vector<FlatVertex>& v = f.v;
+  if (name == "Draw_Line3D") {
+    v.push_back({a.F(0), a.F(1), a.F(2), 0, 0, a.C(6)});
+    v.push_back({a.F(3), a.F(4), a.F(5), 0, 0, a.C(7)});
   } else if (name == "Draw_Box3D" || name == "Draw_Box3DEx") {
     const bool ex = name == "Draw_Box3DEx";
     const Vec3 lo{a.F(0), a.F(1), a.F(2)}, hi{a.F(3), a.F(4), a.F(5)};
@@ -1467,16 +1538,25 @@ void GlRenderer::Draw2D(const DrawCall& call) {
           v.push_back({p.x, p.y, p.z, 0, 0, color});
           v.push_back({q.x, q.y, q.z, 0, 0, color});
         }
-    FlatBegin(SceneViewProjection(call.target), true, 0, blend, 0);
-    FlatDraw(GL_LINES, v);
-  } else if (name == "TextureFont_DrawBillboardText") {
+  } else {
+    return false;
+  }
+  FlatBegin(SceneViewProjection(f.call.target), true, 0, f.blend, 0);
+  FlatDraw(GL_LINES, v);
+  return true;
+}
+
+bool GlRenderer::DrawText2D(Flat2D& f) {
+  const Args& a = f.a;
+  const std::string& name = f.call.call;
+  if (name == "TextureFont_DrawBillboardText") {
     // Centred on where the point shows, at `scale`; nothing for a point behind the camera.
-    CameraObject* camera = TargetCamera(call.target);
+    CameraObject* camera = TargetCamera(f.call.target);
     Font* font = FontStore::Instance().Get(a.I(5));
-    if (!camera || !font) return;
-    const ViewportObject area = SceneArea(call.target);
+    if (!camera || !font) return true;
+    const ViewportObject area = SceneArea(f.call.target);
     Vec3 screen;
-    if (!ProjectPoint(*camera, area, {a.F(1), a.F(2), a.F(3)}, screen)) return;
+    if (!ProjectPoint(*camera, area, {a.F(1), a.F(2), a.F(3)}, screen)) return true;
     const float scale = a.F(6) > 0 ? a.F(6) : 1;
     float tw = 0, th = 0;
     FontStore::Measure(*font, a.T(0), tw, th);
@@ -1490,7 +1570,10 @@ void GlRenderer::Draw2D(const DrawCall& call) {
     // The text's placement is the matrix's translation; its scale the lengths of its axes.
     float sx = std::hypot(a.F(1), a.F(2)), sy = std::hypot(a.F(5), a.F(6));
     DrawText(a.T(0), a.F(13), a.F(14), a.C(17), a.I(18), sx > 0 ? sx : 1, sy > 0 ? sy : 1);
+  } else {
+    return false;
   }
+  return true;
 }
 
 void GlRenderer::DrawText(const std::string& text, float x, float y, uint32_t color, int fontId,

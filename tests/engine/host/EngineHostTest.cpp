@@ -8,11 +8,8 @@
 #include <vector>
 
 #include "engine/host/EngineHost.h"
-#include "engine/render/resources/VelmorTexture.h"
-#include "gui/input/VelmorGUIKeyboard.h"
-#include "gui/system/qnTV65GUISystem.h"
 #include "platform/gfx/surfaces/Draw2D.h"
-#include "tests/support/GraphicsTestSupport.h"
+#include "tests/support/EngineTestSupport.h"
 
 namespace gfx = platform::gfx;
 
@@ -35,7 +32,9 @@ class RecordingHost : public EngineHost {
   std::shared_ptr<qnGUISystem> StartGUI(int width, int height, int bpp) override {
     Note("start GUI " + std::to_string(width) + "x" + std::to_string(height) + "x" +
          std::to_string(bpp));
-    started = std::make_shared<qnTV65GUISystem>();
+    // The engine only holds the GUI it is given and hands it back: a stand-in serves.
+    auto token = std::make_shared<int>(0);
+    started = std::shared_ptr<qnGUISystem>(token, reinterpret_cast<qnGUISystem*>(token.get()));
     return started;
   }
   void ShutdownGUI(qnGUISystem& gui) override { Note("shutdown", gui); }
@@ -77,10 +76,10 @@ class RecordingHost : public EngineHost {
   std::vector<std::string> calls;
 };
 
-class EngineHostTest : public GraphicsTest {
+class EngineHostTest : public EngineGraphicsTest {
  protected:
   void SetUp() override {
-    GraphicsTest::SetUp();
+    EngineGraphicsTest::SetUp();
     EngineHost::Install(nullptr);
     // Without a host the data folder is the current one.
     previous_ = std::filesystem::current_path();
@@ -88,7 +87,7 @@ class EngineHostTest : public GraphicsTest {
   }
   void TearDown() override {
     EngineHost::Install(nullptr);
-    GraphicsTest::TearDown();
+    EngineGraphicsTest::TearDown();
     std::filesystem::current_path(previous_);
   }
   std::vector<std::string> Frame() {
@@ -101,50 +100,48 @@ class EngineHostTest : public GraphicsTest {
   static bool Has(const std::vector<std::string>& t, const std::string& pass) {
     return std::find(t.begin(), t.end(), pass) != t.end();
   }
-  // Everything the game and the GUI would switch on, set where they keep it.
+  // Everything the game and the GUI would switch on, set in a host that is not installed (the
+  // fixture's, taken out in SetUp).
   void SwitchEverythingOnAboveTheEngine() {
-    VelmorGame::InGameMode = 1;
-    VelmorGraphicsSettings::Game.GlowEffects = 1;
-    VelmorGraphicsSettings::Game.DynamicLighting = 1;
+    host_.InGame = 1;
+    host_.Glow = 1;
+    host_.DynamicLighting = 1;
     VelmorGraphicsEngine::AnyGlow = 1;
     VelmorEngineCaps::VSVersion = VelmorEngineCaps::PSVersion = 3.0f;
-    VelmorGUIKeyboard::KeyState[30] = 1;
-    qnGUISystem::ThemeTexture = std::make_shared<VelmorTexture>();
-    qnGUISystem::ThemeTexture->TVTextureHandle = 7;
+    host_.Keys[30] = 1;
+    host_.GUIScreenAnswer.ThemeTexture = 7;
+    host_.Swatches[kRed] = {0.25f, 0.5f, 0.75f, 1.0f};
   }
+  static constexpr int kRed = 1;
 
   std::filesystem::path previous_;
 };
 
 TEST_F(EngineHostTest, WithoutAHostTheGameAndTheGUIAboveAreNeverReached) {
   SwitchEverythingOnAboveTheEngine();
-  qnGUISystem::FrameTime = 0.0f;
   Start(1024, 768, 1);
   EXPECT_TRUE(std::filesystem::exists(dir.File("GEDebug.txt")));
   engine_->InitGUI();
   EXPECT_EQ(engine_->gui, nullptr);
-  EXPECT_EQ(qnGUISystem::ScreenWidth, 0);
+  EXPECT_EQ(host_.StartedGUI, nullptr);
 
   const auto passes = Frame();
   for (const char* off : {"GlowPrePass", "ShadowPass", "GUIPreRender", "GUIRender"}) {
     EXPECT_FALSE(Has(passes, off)) << off;
   }
   EXPECT_TRUE(Has(passes, "Present"));
-  EXPECT_EQ(VelmorGame::FrameDrawnSinceLoadRequest, 0);
+  EXPECT_EQ(host_.FramesDrawn, 0);
 
   EXPECT_EQ(engine_->KeyDown(30), 0);
   EXPECT_EQ(engine_->KeyJustPressed(30), 0);
   gfx::DrawLog::Instance().Clear();
-  engine_->DrawColor2D(10, 10, 20, 20, qnGUISystem::COLOR_RED);
+  engine_->DrawColor2D(10, 10, 20, 20, kRed);
   EXPECT_TRUE(gfx::DrawLog::Instance().Lines().empty());
   engine_->SwitchToWindowed(1920, 1080, 32);
-  EXPECT_EQ(qnGUISystem::ScreenWidth, 0);
+  EXPECT_EQ(host_.GUIScreenAnswer.Width, 0);
   EXPECT_EQ(engine_->UpdateWorld(0.25f, 1), 1);
-  EXPECT_EQ(qnGUISystem::FrameTime, 0.0f);
+  EXPECT_EQ(host_.GUIStep, 0.0f);
   engine_->TellGUIToRedraw();
-
-  VelmorGUIKeyboard::KeyState.fill(0);
-  qnGUISystem::ThemeTexture.reset();
 }
 
 TEST_F(EngineHostTest, AnInstalledHostHearsEveryCallAndGetsItsOwnGUIBack) {

@@ -48,6 +48,18 @@ TEST_F(GuiSurfaceTest, TheSurfaceIsRedrawnOnlyAfterAChange) {
   EXPECT_EQ(CountLines(Log(), "GUI-PreRender:Rendered2 Interfaces."), 2);
 }
 
+// Started by the engine in a window, the same: the frames after the first leave the surface as it
+// is until the engine is told to redraw it.
+TEST_F(GuiSurfaceTest, AWindowedGUIIsRedrawnOnlyWhenAsked) {
+  qnTV65GUISystem& gui = StartGui(1024, 768, 1);
+  engine_->RenderWorld(0.5f);
+  engine_->RenderWorld(0.5f);
+  EXPECT_EQ(gui.Redraws, 1);  // the first frame after the GUI start
+  engine_->TellGUIToRedraw();
+  engine_->RenderWorld(0.5f);
+  EXPECT_EQ(gui.Redraws, 2);
+}
+
 TEST_F(GuiSurfaceTest, EveryFrameStretchesTheSurfaceOntoThe43Area) {
   qnTV65GUISystem& gui = StartGui(1920, 1080);
   ASSERT_NE(gui.RenderSurface, nullptr);

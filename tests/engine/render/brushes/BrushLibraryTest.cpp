@@ -5,7 +5,7 @@
 
 #include "engine/render/brushes/VelmorBrush.h"
 #include "engine/render/brushes/VelmorBrushObjectLibrary.h"
-#include "tests/support/GraphicsTestSupport.h"
+#include "tests/support/EngineTestSupport.h"
 #include "tests/support/ProgramFolderTestSupport.h"
 
 namespace velmor::test {
@@ -120,7 +120,7 @@ TEST_F(BrushLibraryTest, ASavedLibraryReadsBackTheSameBrushes) {
 
 // The graphics engine's start-up loads the main library from the program folder and completes its
 // fallbacks.
-class BrushLibraryStartUpTest : public GraphicsTest {
+class BrushLibraryStartUpTest : public EngineGraphicsTest {
  protected:
   WorkingFolder workingFolder_{dir.Path()};
 };

@@ -13,7 +13,7 @@
 #include "platform/gfx/core/Renderer.h"
 #include "platform/gfx/surfaces/Draw2D.h"
 #include "platform/gfx/surfaces/RenderSurfaces.h"
-#include "tests/support/GraphicsTestSupport.h"
+#include "tests/support/EngineTestSupport.h"
 
 namespace gfx = platform::gfx;
 
@@ -39,19 +39,19 @@ class RecordingRenderer : public gfx::Renderer {
   std::vector<std::string>* out_;
 };
 
-class GlowEffectTest : public GraphicsTest {
+class GlowEffectTest : public EngineGraphicsTest {
  protected:
   void SetUp() override {
-    GraphicsTest::SetUp();
+    EngineGraphicsTest::SetUp();
     Start(1024, 768, 1);
-    VelmorGame::InGameMode = 1;
-    VelmorGraphicsSettings::Game.GlowEffects = 1;
+    host_.InGame = 1;
+    host_.Glow = 1;
     VelmorGraphicsEngine::AnyGlow = 1;
     VelmorEngineCaps::VSVersion = VelmorEngineCaps::PSVersion = 2.0f;
   }
   void TearDown() override {
     gfx::SetRenderer(nullptr);
-    GraphicsTest::TearDown();
+    EngineGraphicsTest::TearDown();
   }
   VelmorGlowEffect& Glow() { return *engine_->GlowEffect; }
   int SurfaceIndex() { return VelmorGlowEffect::Surface->GetIndex(); }
@@ -139,7 +139,7 @@ TEST_F(GlowEffectTest, AGlowFrameRendersTheGlowSurfaceBlursItAndAddsItOverTheSce
   EXPECT_NE(std::find(lines.begin(), lines.end(), expected[7].substr(3)), lines.end());
 
   // Glow switched off in the settings: no glow pass at all, the glowing mesh drawn once.
-  VelmorGraphicsSettings::Game.GlowEffects = 0;
+  host_.Glow = 0;
   EXPECT_EQ(Matching(Frame(), {"start", "Mesh_Render", "Glow_Update", "Draw_Texture"}),
             (std::vector<std::string>{"@0 Mesh_Render(" + p + ")", "@0 Mesh_Render(" + g + ")"}));
 }

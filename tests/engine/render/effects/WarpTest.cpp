@@ -6,7 +6,7 @@
 #include "foundation/tv3d65/surfaces/CTVRenderSurface.h"
 #include "foundation/tv3d65/surfaces/CTVShader.h"
 #include "platform/gfx/surfaces/Draw2D.h"
-#include "tests/support/GraphicsTestSupport.h"
+#include "tests/support/EngineTestSupport.h"
 
 namespace gfx = platform::gfx;
 
@@ -15,7 +15,7 @@ namespace {
 
 using PP = VelmorPostProcessEffects;
 
-class WarpTest : public GraphicsTest {
+class WarpTest : public EngineGraphicsTest {
  protected:
   void StartWithShaders(float version) {
     Start(1024, 768, 1);
@@ -73,7 +73,7 @@ TEST_F(WarpTest, AZeroDurationStopsOnTheFirstUpdateAndARunningWarpIsDrawnOverThe
   PP::UpdateAll(1.0f / 30.0f);
   EXPECT_EQ(PP::Active, 0);
 
-  VelmorGame::InGameMode = 1;
+  host_.InGame = 1;
   PP::WarpInTop(1.0f);
   engine_->RenderWorld(0.5f);
   EXPECT_TRUE(Drawn());

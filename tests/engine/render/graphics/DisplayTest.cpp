@@ -3,14 +3,14 @@
 #include "foundation/tv3d65/core/CTVEngine.h"
 #include "platform/gfx/core/Camera.h"
 #include "platform/gfx/surfaces/Draw2D.h"
-#include "tests/support/GraphicsTestSupport.h"
+#include "tests/support/EngineTestSupport.h"
 
 namespace gfx = platform::gfx;
 
 namespace velmor::test {
 namespace {
 
-using DisplayTest = GraphicsTest;
+using DisplayTest = EngineGraphicsTest;
 
 const gfx::ViewportObject& MainViewport() {
   const gfx::ViewportObject* v = gfx::ViewportTable().Find(gfx::CurrentEngine()->mainViewportId);
@@ -146,7 +146,7 @@ TEST_F(DisplayTest, SwitchingToAWideWindowReenablesTheTargetAreaAtOnce) {
   EXPECT_EQ(gfx::CurrentEngine()->fullscreen, 0);
   EXPECT_EQ(engine_->UMSAdjustmentRequired, 1);
   EXPECT_EQ(engine_->UMSTargetAreaX, 240);
-  EXPECT_EQ(qnGUISystem::ScreenWidth, 1920);
+  EXPECT_EQ(host_.GUIScreenAnswer.Width, 1920);  // the GUI told of its new screen
   engine_->SwitchToFullscreen(800, 600, 32);
   EXPECT_EQ(engine_->gWindowed, 0);
   EXPECT_EQ(gfx::CurrentEngine()->width, 800);
@@ -154,15 +154,16 @@ TEST_F(DisplayTest, SwitchingToAWideWindowReenablesTheTargetAreaAtOnce) {
 }
 
 TEST_F(DisplayTest, TwoDRectanglesUseTheirOwnCornerArithmetic) {
+  constexpr int kRed = 1;
   Start(1024, 768, 1);
-  qnGUISystem::ThemeTexture = std::make_shared<VelmorTexture>();
-  qnGUISystem::ThemeTexture->TVTextureHandle = 7;
-  qnGUISystem::ColorSwatches[qnGUISystem::COLOR_RED] =
-      std::make_shared<qnUVSection>(qnUVSection{0.25f, 0.5f, 0.75f, 1.0f, 4, 4});
-  qnGUISystem::GUIOffsetX = 100;
-  qnGUISystem::GUIOffsetY = 10;
-  qnGUISystem::GUIScaleX = 2.0f;
-  qnGUISystem::GUIScaleY = 0.5f;
+  // The GUI's theme texture, its red swatch (colour 1; 0 and 10 have none), and its virtual
+  // screen placed at (100, 10) and scaled by (2, 0.5).
+  host_.GUIScreenAnswer.ThemeTexture = 7;
+  host_.Swatches[kRed] = {0.25f, 0.5f, 0.75f, 1.0f};
+  host_.GUIScreenAnswer.BorderOffsetX = 100;
+  host_.GUIScreenAnswer.BorderOffsetY = 10;
+  host_.GUIScreenAnswer.ScaleFactorX = 2.0f;
+  host_.GUIScreenAnswer.ScaleFactorY = 0.5f;
   VelmorTexture texture;
   texture.TVTextureHandle = 3;
   auto& log = gfx::DrawLog::Instance();
@@ -172,10 +173,10 @@ TEST_F(DisplayTest, TwoDRectanglesUseTheirOwnCornerArithmetic) {
   engine_->DrawTexture2DScaledAndOffset(texture, 10, 10, 20, 20, 1, 2, 3, 4, 0, 0, 1, 1);
   engine_->DrawTexture2DAbsolute(texture, 110, 20, 130, 40, 1, 2, 3, 4, 0, 0, 1, 1);
   engine_->DrawTexture2DRotated(texture, 45, 10, 10, 20, 30, 1, 2, 3, 4, 0, 0, 1, 1);
-  engine_->DrawColor2D(10, 10, 20, 20, qnGUISystem::COLOR_RED);
+  engine_->DrawColor2D(10, 10, 20, 20, kRed);
   engine_->DrawColor2D(10, 10, 20, 20, 10);
   engine_->DrawColor2D(10, 10, 20, 20, 0);
-  engine_->DrawColor2DRotated(50, 60, 10, 20, 90, qnGUISystem::COLOR_RED);
+  engine_->DrawColor2DRotated(50, 60, 10, 20, 90, kRed);
   engine_->DrawText2DAbsolute("Hi", 150.5f, 30.2f, -1, 1);
   const int grey = engine_->IntFromRGBA(0.5f, 0.5f, 0.5f, 1.0f);
   const std::vector<std::string> expected = {
@@ -193,8 +194,6 @@ TEST_F(DisplayTest, TwoDRectanglesUseTheirOwnCornerArithmetic) {
   for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(lines[i], expected[i]) << i;
   ASSERT_EQ(lines.size(), expected.size() + 1);
   EXPECT_NE(lines.back().find("\"Hi\", 50, 20"), std::string::npos) << lines.back();
-  qnGUISystem::GUIOffsetX = qnGUISystem::GUIOffsetY = 0;
-  qnGUISystem::GUIScaleX = qnGUISystem::GUIScaleY = 1.0f;
 }
 
 }  // namespace

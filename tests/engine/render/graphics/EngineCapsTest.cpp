@@ -3,14 +3,14 @@
 #include "engine/render/graphics/VelmorSupportedDisplayMode.h"
 #include "foundation/core/Error.h"
 #include "foundation/tv3d65/core/CTVDeviceInfo.h"
-#include "tests/support/GraphicsTestSupport.h"
+#include "tests/support/EngineTestSupport.h"
 
 namespace gfx = platform::gfx;
 
 namespace velmor::test {
 namespace {
 
-class EngineCapsTest : public GraphicsTest {
+class EngineCapsTest : public EngineGraphicsTest {
  protected:
   // Get as start-up calls it, with the device information in place.
   void GetCaps(int rescan = 0) {

@@ -4,14 +4,12 @@
 #include "foundation/tv3d65/core/CTVScene.h"
 #include "foundation/tv3d65/geometry/CTVMesh.h"
 #include "foundation/tv3d65/geometry/CTVPhysics.h"
-#include "gui/input/VelmorGUIKeyboard.h"
-#include "gui/input/VelmorMouseState.h"
-#include "tests/support/GraphicsTestSupport.h"
+#include "tests/support/EngineTestSupport.h"
 
 namespace velmor::test {
 namespace {
 
-class FacadeTest : public GraphicsTest {
+class FacadeTest : public EngineGraphicsTest {
  protected:
   // A 2 x 2 x 2 box centred at (0, 0, 5), the camera at the origin looking down +z.
   void SetUpScene() {
@@ -42,19 +40,18 @@ TEST_F(FacadeTest, MousePicksOnlyInsideTheScreenWithInclusiveBounds) {
   SetUpScene();
   engine_->InitGUI();
   auto result = CTVCollisionResult::create();
-  VelmorMouseState::X = -1;
-  VelmorMouseState::Y = 384;
+  host_.MouseX = -1;
+  host_.MouseY = 384;
   engine_->MousePickTo(result, 0, 0);
   EXPECT_EQ(result->IsCollision(), 0);
-  VelmorMouseState::X = 512;
+  host_.MouseX = 512;
   engine_->MousePickTo(result, 0, 0);
   EXPECT_EQ(result->IsCollision(), 1);
   EXPECT_NEAR(result->GetCollisionImpact().z, 4.0f, 1e-3f);
   // Past the right edge the earlier result stays.
-  VelmorMouseState::X = 1025;
+  host_.MouseX = 1025;
   engine_->MousePickTo(result, 0, 0);
   EXPECT_EQ(result->IsCollision(), 1);
-  VelmorMouseState::X = VelmorMouseState::Y = 0;
 }
 
 TEST_F(FacadeTest, MousePickMeetsHorizontalPlanes) {
@@ -100,17 +97,15 @@ TEST_F(FacadeTest, QuaternionMathsIsComputedByTheEngine) {
 
 TEST_F(FacadeTest, KeyJustPressedHoldsForOneStepOnly) {
   Start(800, 600, 1);
-  VelmorGUIKeyboard::KeyState[30] = 1;
-  VelmorGUIKeyboard::PreviousKeyState[30] = 0;
+  host_.Keys[30] = 1;
+  host_.PreviousKeys[30] = 0;
   EXPECT_EQ(engine_->KeyDown(30), 1);
   EXPECT_EQ(engine_->KeyJustPressed(30), 1);
-  VelmorGUIKeyboard::PreviousKeyState[30] = 1;
+  host_.PreviousKeys[30] = 1;
   EXPECT_EQ(engine_->KeyDown(30), 1);
   EXPECT_EQ(engine_->KeyJustPressed(30), 0);
   EXPECT_EQ(engine_->KeyDown(256), 0);
   EXPECT_EQ(engine_->KeyDown(-1), 0);
-  VelmorGUIKeyboard::KeyState.fill(0);
-  VelmorGUIKeyboard::PreviousKeyState.fill(0);
 }
 
 TEST_F(FacadeTest, PhysicsWorldIsSetUpAndTornDownByTheEngine) {

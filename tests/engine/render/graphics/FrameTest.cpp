@@ -3,10 +3,9 @@
 
 #include "foundation/tv3d65/core/CTVScene.h"
 #include "foundation/tv3d65/geometry/CTVPhysics.h"
-#include "gui/system/qnTV65GUISystem.h"
 #include "platform/gfx/core/Camera.h"
 #include "platform/os/MessageQueue.h"
-#include "tests/support/GraphicsTestSupport.h"
+#include "tests/support/EngineTestSupport.h"
 
 namespace gfx = platform::gfx;
 
@@ -29,17 +28,17 @@ void ListenToTheDevice() {
   });
 }
 
-class FrameTest : public GraphicsTest {
+class FrameTest : public EngineGraphicsTest {
  protected:
   void SetUp() override {
-    GraphicsTest::SetUp();
+    EngineGraphicsTest::SetUp();
     ListenToTheDevice();
     g_trace = &trace_;
     VelmorGraphicsEngine::FramePassObserver = [this](const char* pass) { trace_.push_back(pass); };
   }
   void TearDown() override {
     g_trace = nullptr;
-    GraphicsTest::TearDown();
+    EngineGraphicsTest::TearDown();
   }
   std::vector<std::string> Frame() {
     trace_.clear();
@@ -64,11 +63,11 @@ TEST_F(FrameTest, PassesRunInTheirFixedOrderWithGlowAndShadowsOn) {
     trace_.push_back("post callback ran");
     return 0;
   });
-  VelmorGame::InGameMode = 1;
-  VelmorGraphicsSettings::Game.GlowEffects = 1;
-  VelmorGraphicsSettings::Game.DynamicLighting = 1;
+  host_.InGame = 1;
+  host_.Glow = 1;
+  host_.DynamicLighting = 1;
   VelmorGraphicsEngine::AnyGlow = 1;
-  VelmorGame::FrameDrawnSinceLoadRequest = 0;
+  host_.FramesDrawn = 0;
 
   const std::vector<std::string> expected = {"Tween3D",
                                              "RenderCallback",
@@ -94,7 +93,7 @@ TEST_F(FrameTest, PassesRunInTheirFixedOrderWithGlowAndShadowsOn) {
                                              "Present",
                                              "device:present"};
   EXPECT_EQ(Frame(), expected);
-  EXPECT_EQ(VelmorGame::FrameDrawnSinceLoadRequest, 1);
+  EXPECT_EQ(host_.FramesDrawn, 1);
   // The drawing after the clear lands in the 4:3 area.
   const gfx::ViewportObject* v = gfx::ViewportTable().Find(gfx::CurrentEngine()->mainViewportId);
   ASSERT_NE(v, nullptr);
@@ -122,9 +121,9 @@ TEST_F(FrameTest, GlowAndShadowPassesNeedGameModeShadersTheSettingsAndTheirFlags
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    VelmorGame::InGameMode = c.inGame;
-    VelmorGraphicsSettings::Game.GlowEffects = c.glowSetting;
-    VelmorGraphicsSettings::Game.DynamicLighting = c.lightingSetting;
+    host_.InGame = c.inGame;
+    host_.Glow = c.glowSetting;
+    host_.DynamicLighting = c.lightingSetting;
     VelmorGraphicsEngine::AnyGlow = c.anyGlow;
     engine_->ShadowRenderingEnabled = c.shadowFlag;
     VelmorEngineCaps::VSVersion = c.vs;
@@ -149,18 +148,6 @@ TEST_F(FrameTest, DisabledRenderingDropsOnlyTheOutlinesAndThe3DLists) {
   for (const char* pass : {"Particles", "Render2D", "GUIRender", "Render2DOverGUI", "Present"}) {
     EXPECT_TRUE(Has(t, pass)) << pass;
   }
-}
-
-TEST_F(FrameTest, TheGUISurfaceIsRedrawnOnlyWhenAsked) {
-  Start(1024, 768, 1);
-  engine_->InitGUI();
-  auto& gui = static_cast<qnTV65GUISystem&>(*engine_->gui);
-  Frame();
-  Frame();
-  EXPECT_EQ(gui.Redraws, 1);  // the first frame after the GUI start
-  engine_->TellGUIToRedraw();
-  Frame();
-  EXPECT_EQ(gui.Redraws, 2);
 }
 
 std::pair<int, int> PngSize(const std::string& path) {
@@ -230,10 +217,10 @@ TEST_F(FrameTest, TheWorldUpdatePumpsOneMessagePerPassThenStepsEverything) {
   EXPECT_EQ(engine_->UpdateWorld(0.1f, 1), 0);
   EXPECT_EQ(engine_->UpdateWorld(0.1f, 1), 0);
   EXPECT_EQ(events, 0);
-  EXPECT_EQ(qnGUISystem::FrameTime, 0.0f);
+  EXPECT_EQ(host_.GUIStep, 0.0f);
   EXPECT_EQ(engine_->UpdateWorld(0.25f, 1), 1);
   EXPECT_EQ(events, 1);
-  EXPECT_FLOAT_EQ(qnGUISystem::FrameTime, 0.25f);
+  EXPECT_FLOAT_EQ(host_.GUIStep, 0.25f);
 
   // After the quit message every pass calls the quit hook and steps nothing.
   platform::os::MessageQueue::PostQuit(0);

@@ -7,20 +7,18 @@
 #include "foundation/tv3d65/core/CTVScene.h"
 #include "foundation/tv3d65/geometry/CTVPhysics.h"
 #include "foundation/tv3d65/surfaces/CTVTextureFactory.h"
-#include "gui/system/qnTV65GUISystem.h"
 #include "platform/gfx/core/Camera.h"
 #include "platform/gfx/core/SceneState.h"
-#include "tests/support/GraphicsTestSupport.h"
+#include "tests/support/EngineTestSupport.h"
 
 namespace gfx = platform::gfx;
 
 namespace velmor::test {
 namespace {
 
-using StartupTest = GraphicsTest;
+using StartupTest = EngineGraphicsTest;
 
 TEST_F(StartupTest, WindowedStartUpBringsTheKitUpAndTheTeardownReleasesItInOrder) {
-  VelmorGame game;
   Start(1024, 768, 1);
 
   const gfx::EngineObject* device = gfx::CurrentEngine();
@@ -38,7 +36,7 @@ TEST_F(StartupTest, WindowedStartUpBringsTheKitUpAndTheTeardownReleasesItInOrder
   EXPECT_EQ(engine_->gBPP, 32);
   EXPECT_EQ(engine_->gWindowed, 1);
   EXPECT_NE(engine_->WindowHandle, 0);
-  EXPECT_EQ(game.GraphicsWindowHandle, engine_->WindowHandle);
+  EXPECT_EQ(host_.Window, engine_->WindowHandle);
   EXPECT_EQ(velmor::soundlinks::WindowHandle(), engine_->WindowHandle);
   EXPECT_EQ(VelmorGraphicsEngine::BaseFolder(), dir.Dir());
   for (const void* kit : {static_cast<const void*>(engine_->TVScene.get()),
@@ -69,7 +67,8 @@ TEST_F(StartupTest, WindowedStartUpBringsTheKitUpAndTheTeardownReleasesItInOrder
 
   engine_->InitGUI();
   ASSERT_NE(engine_->gui, nullptr);
-  EXPECT_EQ(qnGUISystem::ScreenWidth, 1024);
+  EXPECT_EQ(engine_->gui, host_.StartedGUI);
+  EXPECT_EQ(host_.GUIScreenAnswer.Width, 1024);
 
   engine_->Shutdown();
   EXPECT_EQ(engine_->TVPhysics, nullptr);
@@ -168,13 +167,12 @@ TEST_F(StartupTest, AVSyncValueOtherThanZeroOrOneLeavesTheDefault) {
 }
 
 TEST_F(StartupTest, DeveloperStartUpUsesTheHostWindowAndKeepsTheWholeScreen) {
-  VelmorGame game;
   auto host = CTVWindow::Create(1920, 1080, "Host", 0);
   engine_->InitDev(dir.Dir(), host->hWnd, 1920, 1080, 0, 32, 1, 1, 1);
   started_ = true;
   EXPECT_EQ(engine_->DevMode, 1);
   EXPECT_EQ(engine_->WindowHandle, host->hWnd);
-  EXPECT_EQ(game.GraphicsWindowHandle, host->hWnd);
+  EXPECT_EQ(host_.Window, host->hWnd);
   EXPECT_EQ(engine_->TVWindow, nullptr);
   EXPECT_EQ(gfx::CurrentEngine()->fullscreen, 0);  // windowed whatever the setting says
   EXPECT_EQ(engine_->UMSAdjustmentRequired, 0);

@@ -13,7 +13,7 @@
 #include "foundation/tv3d65/geometry/CTVMesh.h"
 #include "foundation/tv3d65/surfaces/CTVTextureFactory.h"
 #include "platform/gfx/math/ColorPacking.h"
-#include "tests/support/GraphicsTestSupport.h"
+#include "tests/support/EngineTestSupport.h"
 
 namespace {
 
@@ -23,10 +23,10 @@ constexpr int kSize = 32;       // texels a side
 constexpr float kFloor = 4.0f;  // the floor spans 0..4 on x and z
 constexpr float kBoxLo = 1.5f, kBoxHi = 2.5f;
 
-class LightmapBake : public velmor::test::GraphicsTest {
+class LightmapBake : public velmor::test::EngineGraphicsTest {
  protected:
   void SetUp() override {
-    GraphicsTest::SetUp();
+    EngineGraphicsTest::SetUp();
     Start(320, 240, 1);
     VelmorLightmapper::DisableDiffusePass();
     // The floor's second coordinate set maps it onto the whole lightmap: u = x / 4, v = z / 4.

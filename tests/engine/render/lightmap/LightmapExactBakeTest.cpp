@@ -24,8 +24,8 @@
 #include "foundation/tv3d65/geometry/CTVMesh.h"
 #include "platform/gfx/geometry/SceneSegmentSnapshot.h"
 #include "platform/gfx/math/ColorPacking.h"
+#include "tests/support/EngineTestSupport.h"
 #include "tests/support/Files.h"
-#include "tests/support/GraphicsTestSupport.h"
 
 namespace {
 
@@ -41,10 +41,10 @@ constexpr float Centre(int i) {
   return 0.0625f + 0.125f * static_cast<float>(i);
 }
 
-class LightmapExactBake : public velmor::test::GraphicsTest {
+class LightmapExactBake : public velmor::test::EngineGraphicsTest {
  protected:
   void SetUp() override {
-    GraphicsTest::SetUp();
+    EngineGraphicsTest::SetUp();
     Start(320, 240, 1);
     VelmorLightmapper::DisableDiffusePass();
     ground_ = Ground();

@@ -19,7 +19,7 @@
 #include "foundation/tv3d65/core/CTVScene.h"
 #include "foundation/tv3d65/geometry/CTVMesh.h"
 #include "platform/gfx/math/ColorPacking.h"
-#include "tests/support/GraphicsTestSupport.h"
+#include "tests/support/EngineTestSupport.h"
 
 namespace {
 
@@ -193,10 +193,10 @@ TEST(LightmapTexels, FillTakesTheSmallestWindowWithLitTexelsAcrossWideGaps) {
 }
 
 // A headless engine with a scene the terms' rays can hit.
-class LightmapTermsScene : public velmor::test::GraphicsTest {
+class LightmapTermsScene : public velmor::test::EngineGraphicsTest {
  protected:
   void SetUp() override {
-    GraphicsTest::SetUp();
+    EngineGraphicsTest::SetUp();
     Start(320, 240, 1);
     VelmorLightmapper::DisableDiffusePass();
     LLL::Geosphere = VelmorGeosphere::Create(1);

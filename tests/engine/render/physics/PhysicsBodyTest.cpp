@@ -8,7 +8,7 @@
 #include "engine/render/physics/VelmorStaticBody.h"
 #include "foundation/tv3d65/geometry/CTVMesh.h"
 #include "foundation/tv3d65/geometry/CTVPhysics.h"
-#include "tests/support/GraphicsTestSupport.h"
+#include "tests/support/EngineTestSupport.h"
 
 namespace velmor::test {
 namespace {
@@ -17,10 +17,10 @@ cTV_3DVECTOR V(float x, float y, float z) {
   return cTV_3DVECTOR::create(x, y, z);
 }
 
-class PhysicsBodyTest : public GraphicsTest {
+class PhysicsBodyTest : public EngineGraphicsTest {
  protected:
   void SetUp() override {
-    GraphicsTest::SetUp();
+    EngineGraphicsTest::SetUp();
     Start(800, 600, 1);
   }
 

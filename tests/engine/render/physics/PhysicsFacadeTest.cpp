@@ -8,12 +8,12 @@
 #include "engine/render/physics/VelmorStaticBody.h"
 #include "foundation/tv3d65/geometry/CTVMesh.h"
 #include "foundation/tv3d65/geometry/CTVPhysics.h"
-#include "tests/support/GraphicsTestSupport.h"
+#include "tests/support/EngineTestSupport.h"
 
 namespace velmor::test {
 namespace {
 
-class PhysicsFacadeTest : public GraphicsTest {
+class PhysicsFacadeTest : public EngineGraphicsTest {
  protected:
   // A unit cube of mass 1 with its centre at (x, y, z).
   std::shared_ptr<VelmorRigidBody> DropCube(float x, float y, float z) {

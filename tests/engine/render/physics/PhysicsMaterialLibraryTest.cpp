@@ -8,7 +8,7 @@
 #include "engine/render/physics/VelmorPhysicsMaterial.h"
 #include "engine/render/physics/VelmorRigidBody.h"
 #include "foundation/tv3d65/geometry/CTVPhysics.h"
-#include "tests/support/GraphicsTestSupport.h"
+#include "tests/support/EngineTestSupport.h"
 #include "tests/support/TestPaths.h"
 
 namespace velmor::test {
@@ -21,14 +21,14 @@ std::string Library(const std::string& body) {
 }
 
 // A started engine whose working folder (where the library lives) is the test's own folder.
-class MaterialLibraryTest : public GraphicsTest {
+class MaterialLibraryTest : public EngineGraphicsTest {
  protected:
   void SetUp() override {
-    GraphicsTest::SetUp();
+    EngineGraphicsTest::SetUp();
     working_ = std::make_unique<WorkingFolder>(dir.Path());
   }
   void TearDown() override {
-    GraphicsTest::TearDown();
+    EngineGraphicsTest::TearDown();
     working_.reset();
   }
 

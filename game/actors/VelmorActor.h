@@ -716,7 +716,7 @@ class VelmorActor : public VelmorBaseObject, public VelmorAnimationCategories {
   // ---- Hits (VelmorActorHits.cpp) ----
   // A resolved attack arriving: "Missed" over a miss, else the damage through Injure and the
   // floating "Hit"/"Heal" note.
-  int GetsHit(const std::shared_ptr<VelmorAttackResult>& result) override;
+  int GetsHit(const std::shared_ptr<VelmorHitResult>& result) override;
   // Damage scaled by the mission's difficulty for the soldier's team, truncated; negative heals.
   int Injure(int damage);
   float GetDamageModifier() const;

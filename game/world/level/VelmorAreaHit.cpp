@@ -1,13 +1,13 @@
 // An area struck by a shot plays its on-hit effect where the shot landed; the effect lives in the
 // level under the area's name.
 
-#include "game/actors/combat/VelmorAttackResult.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/world/level/VelmorArea.h"
 #include "game/world/level/VelmorLevel.h"
+#include "game/world/objects/VelmorHitResult.h"
 #include "game/world/particles/VelmorParticleSystem.h"
 
-int VelmorArea::GetsHit(const std::shared_ptr<VelmorAttackResult>& result) {
+int VelmorArea::GetsHit(const std::shared_ptr<VelmorHitResult>& result) {
   if (!result || result->Hits <= 0 || !OnHitParticleSystem || !result->ImpactPoint) return 0;
   const cTV_3DVECTOR& p = *result->ImpactPoint;
   OnHitParticleSystem->SetPosition(p.x, p.y, p.z);

@@ -1,15 +1,15 @@
 // Reaction fire: the test an enemy in passive attack mode passes before it fires at a soldier it
 // sees moving, and the queueing of the reactions found while an order is planned.
 
-#include "game/actors/combat/VelmorPassiveAttackers.h"
+#include "game/combat/VelmorPassiveAttackers.h"
 
 #include <cmath>
 
 #include "foundation/core/ClassStateRegistry.h"
 #include "foundation/debug/TDebugger.h"
 #include "game/actors/VelmorActor.h"
-#include "game/actors/combat/VelmorAttackResult.h"
-#include "game/actors/combat/VelmorSkillRoll.h"
+#include "game/combat/VelmorAttackResult.h"
+#include "game/combat/VelmorSkillRoll.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/world/items/VelmorWeapon.h"
 #include "game/world/level/VelmorLevel.h"

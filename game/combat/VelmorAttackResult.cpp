@@ -2,7 +2,7 @@
 // damage through armour and passive defence; the miss that deviates sideways into whatever lies
 // beyond; explosions, stun turns, hit directions and impact normals.
 
-#include "game/actors/combat/VelmorAttackResult.h"
+#include "game/combat/VelmorAttackResult.h"
 
 #include <algorithm>
 #include <atomic>
@@ -283,17 +283,6 @@ void FillAutoTable(const VelmorAttackResult& record, VelmorWeapon* weapon, int n
 
 // ---- The record ----
 
-int VelmorAttackResult::Hit(int apply) {
-  if (apply == 1 && Target) Target->GetsHit(shared_from_this());
-  if (HitCompletionPointer) *HitCompletionPointer = 1;
-  return 0;
-}
-
-int VelmorAttackResult::DoNotHit() {
-  if (HitCompletionPointer) *HitCompletionPointer = 1;
-  return 0;
-}
-
 VelmorAttackResult::Ptr VelmorAttackResult::Clone() const {
   auto copy = std::make_shared<VelmorAttackResult>();
   copy->Hits = Hits;
@@ -447,13 +436,6 @@ int VelmorAttackResult::CalculateExplosionDamage(const cTV_3DVECTOR& centre, Vel
   const double modifier = 1.0 - d / radius;
   return Truncate(Capped(min, max, modifier,
                          ArmourFactor(actor, direction, VelmorWeapon::DAMAGETYPE_EXPLOSIVE)));
-}
-
-int VelmorAttackResult::CalculateStunTurns(float distance, float radius, float strength) {
-  const int turns =
-      Truncate(strength * (1.0f + (1.0f - distance / radius) *
-                                      static_cast<float>(MaxStunTurns - MinStunTurns)));
-  return std::clamp(turns, MinStunTurns, MaxStunTurns);
 }
 
 // ---- Directions and normals ----

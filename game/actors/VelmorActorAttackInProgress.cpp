@@ -79,6 +79,7 @@ void AdvanceBusyState(VelmorActor& actor, float dt, std::shared_ptr<VelmorActor>
 
 int VelmorActor::UpdateAll(const std::shared_ptr<VelmorPlayer>& /*currentPlayer*/, float delta) {
   if (VelmorGame::MODE_GAME != 1 || VelmorGame::Paused == 1) return 0;
+  // Class-wide, with no soldier of its own to ask: the soldiers of the current level.
   const auto& level = VelmorGame::CurrentLevel;
   if (!level) return 0;
   // A copy of the soldiers first: an update may add or remove level objects.

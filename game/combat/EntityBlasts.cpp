@@ -10,6 +10,7 @@
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "foundation/tv3d65/geometry/CTVPhysics.h"
 #include "game/actors/VelmorActor.h"
+#include "game/combat/CombatLevel.h"
 #include "game/combat/VelmorAttackResult.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/world/entities/EntityBlast.h"
@@ -43,9 +44,7 @@ bool Shielded(const VelmorEntity& entity, cTV_3DVECTOR from, const cTV_3DVECTOR&
 }  // namespace
 
 int velmor::world::BlastActors(VelmorEntity& entity) {
-  // The entity's own level; one not placed in a level has none and blasts the current one.
-  std::shared_ptr<VelmorLevel> level = entity.Level.lock();
-  if (!level) level = VelmorGame::CurrentLevel;
+  const std::shared_ptr<VelmorLevel> level = velmor::combat::LevelOf(entity);
   if (!level) return 0;
   const cTV_3DVECTOR centre{entity.XPos, entity.YPos, entity.ZPos};
   cTV_3DVECTOR origin;

@@ -19,6 +19,7 @@
 #include "foundation/debug/TDebugger.h"
 #include "foundation/tv3d65/geometry/CTVPhysics.h"
 #include "game/actors/VelmorActor.h"
+#include "game/combat/CombatLevel.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/tactics/actions/VelmorProspectiveActorState.h"
 #include "game/world/entities/VelmorEntity.h"
@@ -45,6 +46,8 @@ std::string BodyTag(int body) {
   return engine && engine->TVPhysics ? engine->TVPhysics->GetBodyTag(body) : std::string();
 }
 
+// The object a ray's body is tagged with. A body names no level, so the current level's objects
+// are searched.
 std::shared_ptr<VelmorBaseObject> LevelObject(const std::string& name) {
   const auto& level = VelmorGame::CurrentLevel;
   if (!level || name.empty()) return nullptr;
@@ -348,8 +351,9 @@ VelmorAttackResult::HitChancePreview VelmorAttackResult::PreviewActorHitChance(
 std::vector<VelmorAttackResult::HitChancePreview> VelmorAttackResult::PreviewHitChances(
     const ActorPtr& attacker) {
   std::vector<HitChancePreview> previews;
-  const auto& level = VelmorGame::CurrentLevel;
-  if (!attacker || !level) return previews;
+  if (!attacker) return previews;
+  const auto level = velmor::combat::LevelOf(*attacker);
+  if (!level) return previews;
   for (const auto& [name, object] : level->ObjectList) {
     auto target = std::dynamic_pointer_cast<VelmorActor>(object);
     if (!target || target == attacker || target->IsEnabled() != 1) continue;

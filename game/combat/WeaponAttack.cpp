@@ -12,6 +12,7 @@
 #include "engine/render/physics/VelmorRigidBody.h"
 #include "engine/sound/VelmorSoundSample.h"
 #include "game/actors/VelmorActor.h"
+#include "game/combat/CombatLevel.h"
 #include "game/combat/CombatNotices.h"
 #include "game/combat/VelmorAttackResult.h"
 #include "game/shell/app/VelmorGame.h"
@@ -28,12 +29,6 @@ namespace {
 
 std::shared_ptr<VelmorParticleSystem> CloneOf(const std::shared_ptr<VelmorParticleSystem>& t) {
   return t ? t->Clone(0) : nullptr;
-}
-
-// The attacker's own level; a soldier not placed in a level has none and fires in the current one.
-std::shared_ptr<VelmorLevel> LevelOf(const VelmorActor& attacker) {
-  if (auto level = attacker.Level.lock()) return level;
-  return VelmorGame::CurrentLevel;
 }
 
 }  // namespace

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "game/actors/VelmorActor.h"
+#include "game/combat/CombatLevel.h"
 #include "game/combat/CombatNotices.h"
 #include "game/script/VelmorTutorialSystem.h"
-#include "game/shell/app/VelmorGame.h"
 #include "game/tactics/VelmorAITrigger.h"
 #include "game/tactics/grid/VelmorPathSystem.h"
 #include "game/world/entities/VelmorEntity.h"
@@ -66,10 +66,7 @@ class GameCombatNotices final : public CombatNotices {
       x = result.BulletStart->x;
       y = result.BulletStart->y;
       z = result.BulletStart->z;
-      // The struck soldier's own level; one not placed in a level has none and is struck in the
-      // current one.
-      std::shared_ptr<VelmorLevel> level = actor.Level.lock();
-      if (!level) level = VelmorGame::CurrentLevel;
+      const std::shared_ptr<VelmorLevel> level = combat::LevelOf(actor);
       if (level && level->PathSystem) node = level->PathSystem->FindNode(x, y, z, 0);
     }
     VelmorAITriggerManager::CreateActorInjuredTrigger(

@@ -20,7 +20,11 @@ int VelmorArea::InstantiateParticleSystems(int final) {
   if (!OnHitParticleSystem) return 0;
   OnHitParticleSystem->Instantiate(final);
   OnHitParticleSystem->setName(Name + "OnHitParticleSystem");
-  if (const auto& level = VelmorGame::CurrentLevel) level->AddObject(OnHitParticleSystem);
+  // The area's own level; one not yet placed in a level has none and shows its effect in the
+  // current one.
+  std::shared_ptr<VelmorLevel> level = Level.lock();
+  if (!level) level = VelmorGame::CurrentLevel;
+  if (level) level->AddObject(OnHitParticleSystem);
   OnHitParticleSystem->DoNotSaveWithLevel = 1;
   return 0;
 }

@@ -25,7 +25,7 @@
 #include "foundation/core/Random.h"
 #include "foundation/tv3d65/geometry/CTVPhysics.h"
 #include "game/actors/VelmorActor.h"
-#include "game/actors/combat/VelmorAttackResult.h"
+#include "game/combat/VelmorAttackResult.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/world/items/VelmorWeapon.h"
 #include "game/world/level/VelmorLevel.h"

@@ -693,7 +693,7 @@ class VelmorActor : public VelmorBaseObject,
   // ---- Hits (VelmorActorHits.cpp) ----
   // A resolved attack arriving: "Missed" over a miss, else the damage through Injure and the
   // floating "Hit"/"Heal" note.
-  int GetsHit(const std::shared_ptr<VelmorAttackResult>& result) override;
+  int GetsHit(const std::shared_ptr<VelmorHitResult>& result) override;
   // Damage scaled by the mission's difficulty for the soldier's team, truncated; negative heals.
   int Injure(int damage);
   float GetDamageModifier() const;
@@ -770,7 +770,7 @@ class VelmorActor : public VelmorBaseObject,
   int NewTurnToAndAttackEntity(int direction, const std::shared_ptr<VelmorEntity>& entity);
   int NewAlreadyFacingAttackActor(const std::shared_ptr<VelmorActor>& target, int flag);
   int NewAlreadyFacingAttackEntity(const std::shared_ptr<VelmorEntity>& entity);
-  // Resolves a melee strike of `attacker` and applies it at once (the receiver plays no part).
+  // A melee strike of `attacker`, applied at once (combat's: game/combat/WeaponAttack.cpp).
   static int MeleeAttack(const std::shared_ptr<VelmorActor>& attacker, int targetKind,
                          const std::shared_ptr<VelmorActor>& targetActor,
                          const std::shared_ptr<VelmorEntity>& targetEntity, int* completed);
@@ -801,7 +801,7 @@ class VelmorActor : public VelmorBaseObject,
   float GetAttackingDistanceToActor(const VelmorActor& target) const;
 
   // ---- Attack in progress and the per-step update (VelmorActorAttackInProgress.cpp) ----
-  // Fires the shots the attack animation's triggers made pending; 1 when the attack is complete.
+  // Fires the triggers' pending shots; 1 when the attack ends (game/combat/AttackStrikes.cpp).
   int UpdateAttackInProgress(float progress, const std::shared_ptr<VelmorActor>& target,
                              int* shots);
   int UpdateAttackInProgressWeapon(float progress, const std::shared_ptr<VelmorActor>& target,

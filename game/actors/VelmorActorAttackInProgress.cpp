@@ -9,7 +9,6 @@
 #include "engine/render/entities/Velmor3DActor.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "game/actors/VelmorActor.h"
-#include "game/actors/combat/AttackStrikes.h"
 #include "game/script/VelmorTutorialSystem.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/tactics/actions/VelmorActorActionQueue.h"
@@ -80,6 +79,7 @@ void AdvanceBusyState(VelmorActor& actor, float dt, std::shared_ptr<VelmorActor>
 
 int VelmorActor::UpdateAll(const std::shared_ptr<VelmorPlayer>& /*currentPlayer*/, float delta) {
   if (VelmorGame::MODE_GAME != 1 || VelmorGame::Paused == 1) return 0;
+  // Class-wide, with no soldier of its own to ask: the soldiers of the current level.
   const auto& level = VelmorGame::CurrentLevel;
   if (!level) return 0;
   // A copy of the soldiers first: an update may add or remove level objects.
@@ -108,26 +108,6 @@ int VelmorActor::UpdateAll(const std::shared_ptr<VelmorPlayer>& /*currentPlayer*
 float VelmorActor::GetAnimationProgress(float seconds) const {
   // The same share of the animation the attack event waits for.
   return VelmorAttackAnimationProgress(*this, seconds);
-}
-
-int VelmorActor::UpdateAttackInProgress(float progress, const std::shared_ptr<VelmorActor>& target,
-                                        int* shots) {
-  const int first = UpdateAttackInProgressWeapon(progress, target, shots, 1);
-  int second = 0;
-  if (WeaponTwo) second = UpdateAttackInProgressWeapon(progress, target, shots, 2);
-  return first == 1 || second == 1 ? 1 : 0;
-}
-
-int VelmorActor::UpdateAttackInProgressWeapon(float progress,
-                                              const std::shared_ptr<VelmorActor>& target,
-                                              int* shots, int slot) {
-  const std::shared_ptr<VelmorActor> self =
-      std::dynamic_pointer_cast<VelmorActor>(weak_from_this().lock());
-  if (!self) return 0;
-  int counter = 0;
-  return velmor::combat::FireOnAnimationTriggers(self, slot, {ATTACKOBJECT_ACTOR, target, nullptr},
-                                                 progress, shots ? *shots : counter,
-                                                 &VelmorActor::MeleeAttack);
 }
 
 std::shared_ptr<VelmorWeapon> VelmorActor::GetWeapon(int slot) const {

@@ -43,7 +43,9 @@ bool Ended(float progress) {
 // ---- Falls ----
 
 std::shared_ptr<VelmorPathNode> VelmorActor::GetFallNode(int direction) const {
-  const auto& level = VelmorGame::CurrentLevel;
+  // His own level's grid; a soldier not placed in a level has none and falls on the current one.
+  std::shared_ptr<VelmorLevel> level = Level.lock();
+  if (!level) level = VelmorGame::CurrentLevel;
   if (!PathNode || !level || !level->PathSystem) return nullptr;
   if (StandardDirection < 1 || StandardDirection > 8) return nullptr;
   int sign = 0;
@@ -270,6 +272,7 @@ int VelmorActor::ForceTurnEnd() {
 }
 
 int VelmorActor::AnyFalling() {
+  // Class-wide, with no soldier of its own to ask: the soldiers of the current level.
   const auto& level = VelmorGame::CurrentLevel;
   if (!level) return 0;
   for (const auto& [name, object] : level->ObjectList) {

@@ -1,6 +1,7 @@
-// A soldier receiving a resolved attack: the "Missed" note, the damage scaled by the mission's
-// difficulty with its hit reaction or fall, the injury the AI perceives and the floating
-// "Hit"/"Heal" note. The fall ends in the death (VelmorActorDamage.cpp).
+// A soldier receiving a resolved attack: the damage scaled by the mission's difficulty with its hit
+// reaction or fall, and the debug log's line of it. The fall ends in the death
+// (VelmorActorDamage.cpp). The injury the AI perceives and the floating "Missed", "Hit" or "Heal"
+// note are told through the combat notices.
 
 #include <cstddef>
 #include <string>
@@ -8,20 +9,17 @@
 #include "foundation/core/Random.h"
 #include "foundation/debug/TDebugger.h"
 #include "game/actors/VelmorActor.h"
-#include "game/actors/combat/VelmorAttackResult.h"
+#include "game/combat/CombatNotices.h"
 #include "game/shell/app/VelmorGame.h"
-#include "game/tactics/VelmorAITrigger.h"
-#include "game/tactics/grid/VelmorPathSystem.h"
-#include "game/world/indicators/VelmorIndicator3D.h"
-#include "game/world/level/VelmorLevel.h"
 #include "game/world/mission/VelmorMission.h"
+#include "game/world/objects/VelmorHitResult.h"
 
 namespace {
 
 // One debug-log line per resolved attack on a soldier, so that a game's log tells who shot whom
 // and what came of it (a replay from the same seed writes the same lines). `lost` is what the
 // soldier lost after the mission's difficulty scaled the damage.
-void LogAttackOutcome(VelmorActor& target, const VelmorAttackResult& result, int lost) {
+void LogAttackOutcome(VelmorActor& target, const VelmorHitResult& result, int lost) {
   const std::string attacker = result.Attacker          ? result.Attacker->getName()
                                : !result.Source.empty() ? result.Source
                                                         : std::string("-");
@@ -32,12 +30,6 @@ void LogAttackOutcome(VelmorActor& target, const VelmorAttackResult& result, int
   TDebugger::DebugLog("Attack: " + attacker + " hit " + target.getName() + ": " +
                       std::to_string(lost) + " HP lost, " + std::to_string(target.HitPoints) +
                       " HP left");
-}
-
-void Rising(const std::shared_ptr<VelmorIndicator3D>& indicator) {
-  if (!indicator) return;
-  indicator->Velocity.y = 0.01f;
-  indicator->Moving = 1;
 }
 
 }  // namespace
@@ -74,35 +66,18 @@ int VelmorActor::Injure(int damage) {
   return 0;
 }
 
-int VelmorActor::GetsHit(const std::shared_ptr<VelmorAttackResult>& result) {
+int VelmorActor::GetsHit(const std::shared_ptr<VelmorHitResult>& result) {
   if (!result) return 0;
-  auto self = std::dynamic_pointer_cast<VelmorActor>(weak_from_this().lock());
+  velmor::CombatNotices& notices = velmor::CombatNotices::Get();
   if (result->Hits < 1) {
     LogAttackOutcome(*this, *result, 0);
-    if (self) Rising(VelmorIndicator3D::CreateForActor(self, "Missed", 3));
+    notices.ActorStruck(*this, *result);
     return 0;
   }
   const int before = HitPoints;
   Injure(result->DamageDone);
   LogAttackOutcome(*this, *result, before - HitPoints);
-  // The AI perceives the injury where the shot came from.
-  float x = 0.0f, y = 0.0f, z = 0.0f;
-  std::shared_ptr<VelmorPathNode> node;
-  if (result->Attacker) {
-    x = result->Attacker->XPos;
-    y = result->Attacker->YPos;
-    z = result->Attacker->ZPos;
-    node = result->Attacker->PathNode;
-  } else if (result->BulletStart) {
-    x = result->BulletStart->x;
-    y = result->BulletStart->y;
-    z = result->BulletStart->z;
-    const auto& level = VelmorGame::CurrentLevel;
-    if (level && level->PathSystem) node = level->PathSystem->FindNode(x, y, z, 0);
-  }
-  VelmorAITriggerManager::CreateActorInjuredTrigger(
-      x, y, z, node, result->NoiseRadius, self, result->DamageDone, HitPoints + result->DamageDone,
-      result->Attacker);
+  notices.ActorInjured(*this, *result);
   if (HitPoints <= 0) {
     // The fall follows the real hit direction, not the one Injure chose.
     SetActionMode(ACTIONMODE_BUSY);
@@ -114,13 +89,6 @@ int VelmorActor::GetsHit(const std::shared_ptr<VelmorAttackResult>& result) {
     HitTime = 0.0f;
     BeginGetHitAnimation(result->HitDirection);
   }
-  if (!self) return 0;
-  if (result->CausesPain == 1) {
-    Rising(VelmorIndicator3D::CreateForActor(
-        self, "Hit: " + std::to_string(result->DamageDone) + " HP", 1));
-  } else {
-    Rising(VelmorIndicator3D::CreateForActor(
-        self, "Heal: " + std::to_string(-result->DamageDone) + " HP", 2));
-  }
+  notices.ActorStruck(*this, *result);
   return 0;
 }

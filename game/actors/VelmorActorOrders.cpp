@@ -9,8 +9,6 @@
 
 #include "game/actors/VelmorActor.h"
 #include "game/actors/VelmorInventory.h"
-#include "game/actors/combat/VelmorAttackResult.h"
-#include "game/actors/combat/VelmorPassiveAttackers.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/tactics/actions/VelmorActorActionQueue.h"
 #include "game/tactics/actions/VelmorProspectiveActorState.h"
@@ -105,7 +103,7 @@ Prospect QueueUseAct(const EntityPtr& entity, const Prospect& state) {
 
 // Enemies who see the attacker react first; the camera then follows the attacker.
 Prospect QueueAttackOnActor(const ActorPtr& actor, const ActorPtr& target, Prospect state) {
-  state = VelmorPassiveAttackers::FindAll(state, actor);
+  state = VelmorWalkPlanner::QueueReactionsTo(actor, state);
   state = Queue::QueueBindCameraToActor(actor, state);
   return Queue::QueueAttackActor(actor, target, state);
 }
@@ -278,24 +276,6 @@ int VelmorActor::NewAlreadyFacingAttackEntity(const std::shared_ptr<VelmorEntity
   return ActNow(*this, state, [&](const ActorPtr& actor, const Prospect& s) {
     Queue::QueueAttackEntity(actor, entity, s);
   });
-}
-
-int VelmorActor::MeleeAttack(const std::shared_ptr<VelmorActor>& attacker, int targetKind,
-                             const std::shared_ptr<VelmorActor>& targetActor,
-                             const std::shared_ptr<VelmorEntity>& targetEntity, int* completed) {
-  std::shared_ptr<VelmorAttackResult> result;
-  if (attacker && targetKind == ATTACKOBJECT_ACTOR && targetActor) {
-    result = VelmorAttackResult::ActorMeleeAttacksActor(attacker, targetActor);
-  } else if (attacker && targetKind == ATTACKOBJECT_ENTITY && targetEntity) {
-    result = VelmorAttackResult::ActorMeleeAttacksEntity(attacker, targetEntity);
-  }
-  if (result) {
-    // A miss is applied too: the target learns of the blow that failed.
-    result->HitCompletionPointer = completed;
-    result->Hit(1);
-  }
-  VelmorGame::CancelBusy();
-  return 0;
 }
 
 // ---- Ammunition and reload ----

@@ -7,12 +7,12 @@
 
 #include "game/actors/VelmorActor.h"
 #include "game/actors/VelmorInventory.h"
-#include "game/actors/combat/VelmorAttackResult.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/world/indicators/VelmorIndicator3D.h"
 #include "game/world/items/VelmorInventoryEntity.h"
 #include "game/world/items/VelmorWeapon.h"
 #include "game/world/level/VelmorLevel.h"
+#include "game/world/objects/VelmorHitResult.h"
 
 namespace {
 
@@ -86,7 +86,7 @@ int VelmorActor::EndTurn() {
 }
 
 int VelmorActor::Stun(float distance, float radius, float strength) {
-  const int turns = VelmorAttackResult::CalculateStunTurns(distance, radius, strength);
+  const int turns = VelmorHitResult::CalculateStunTurns(distance, radius, strength);
   if (turns <= 0) return 0;
   if (Stunned == 0) CreateStunIndicator();
   Stunned = 1;

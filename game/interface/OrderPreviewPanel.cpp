@@ -1,7 +1,7 @@
 #include "game/interface/OrderPreviewPanel.h"
 
 #include "game/actors/VelmorActor.h"
-#include "game/actors/combat/TargetPreview.h"
+#include "game/combat/TargetPreview.h"
 #include "game/interface/VelmorActionPreview.h"
 #include "game/world/entities/VelmorEntity.h"
 #include "game/world/objects/VelmorOrderPreview.h"

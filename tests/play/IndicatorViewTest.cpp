@@ -15,7 +15,7 @@
 
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "game/actors/VelmorActor.h"
-#include "game/actors/combat/VelmorAttackResult.h"
+#include "game/combat/VelmorAttackResult.h"
 #include "game/interface/VelmorHUD.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/tactics/VelmorMousePickController.h"

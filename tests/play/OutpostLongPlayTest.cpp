@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "game/actors/VelmorActor.h"
-#include "game/actors/combat/VelmorAttackResult.h"
+#include "game/combat/VelmorAttackResult.h"
 #include "game/interface/VelmorHUD.h"
 #include "game/script/cutscenes/VelmorCutscene.h"
 #include "game/shell/app/PlaySwitches.h"

@@ -8,7 +8,7 @@
 #include "engine/render/entities/Velmor3DActor.h"
 #include "foundation/tv3d65/core/TVValueRecords.h"
 #include "game/actors/VelmorActor.h"
-#include "game/actors/combat/VelmorAttackResult.h"
+#include "game/combat/VelmorAttackResult.h"
 
 namespace velmor::test {
 

@@ -2,8 +2,9 @@
 # scripts/check layers on small trees of its own: an include that points up a layer (the GUI
 # toolkit including the game, the engine including the GUI) or, inside the game, from the world,
 # the soldiers or the turns up to the game's screens fails the check and is named with its file and
-# line, an include down the layers passes, and a file not yet committed is checked too. The real
-# tree passes.
+# line, an include down the layers passes, and a file not yet committed is checked too. Combat sits
+# above the world and the soldiers: an include of game/combat/ from them fails, but for the combat
+# notices they tell. The real tree passes.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 tmp=$(mktemp -d)
@@ -20,7 +21,7 @@ make_tree() {
   local dir=$1
   mkdir -p "$dir/scripts" "$dir/platform/os" "$dir/foundation/core" "$dir/engine/host" \
     "$dir/gui" "$dir/game/interface" "$dir/game/world" "$dir/game/actors" "$dir/game/tactics" \
-    "$dir/app"
+    "$dir/game/combat" "$dir/app"
   cp "$root/scripts/check" "$dir/scripts/check"
   printf '#pragma once\n' >"$dir/platform/os/Clock.h"
   printf '#include "platform/os/Clock.h"\n' >"$dir/foundation/core/Error.h"
@@ -37,6 +38,15 @@ make_tree() {
     >"$dir/game/tactics/Turns.cpp"
   printf '#include "game/actors/Actor.h"\n#include "game/world/ScreenNotices.h"\n' \
     >"$dir/game/interface/GameScreenNotices.cpp"
+  # Combat includes the world, the soldiers and the turns; they include its notices alone, and the
+  # screens include combat.
+  printf '#pragma once\n' >"$dir/game/combat/CombatNotices.h"
+  printf '#include "game/actors/Actor.h"\n#include "game/tactics/Turns.h"\n' \
+    >"$dir/game/combat/Strikes.cpp"
+  printf '#include "game/combat/CombatNotices.h"\n' >"$dir/game/world/EntityHit.cpp"
+  printf '#  include <game/combat/CombatNotices.h>\n' >"$dir/game/actors/ActorHits.cpp"
+  printf '#include "game/combat/CombatNotices.h"\n#include "game/combat/Strikes.h"\n' \
+    >"$dir/game/interface/GameCombatNotices.cpp"
   printf '#include "game/interface/GameGUIHost.h"\n' >"$dir/app/main.cpp"
   git -C "$dir" init -q
   git -C "$dir" add -A
@@ -62,7 +72,11 @@ cases=(
   'gui/system/VelmorInterface.cpp|#include "app/Main.h"'
   'game/world/level/VelmorLevelFile.cpp|#include "game/interface/screens/VelmorMissionBriefing.h"'
   'game/actors/VelmorActorStance.cpp|#include "game/interface/VelmorHUD.h"'
-  'game/actors/combat/TargetPreview.h|# include <game/interface/VelmorActionPreview.h>'
+  'game/combat/TargetPreview.h|# include <game/interface/VelmorActionPreview.h>'
+  'game/world/items/VelmorWeapon.cpp|#include "game/combat/VelmorAttackResult.h"'
+  'game/actors/VelmorActorOrders.cpp|#include <game/combat/VelmorPassiveAttackers.h>'
+  'game/world/entities/EntityBlast.h|#if __has_include("game/combat/WeaponAttack.h")'
+  'game/actors/VelmorActorHits.cpp|#include "game/combat/CombatNotices.cpp"'
   'game/tactics/sight/VelmorNewlyDiscoveredActor.cpp|#include "game/interface/VelmorHUD.h"'
   'game/tactics/VelmorPlayer.cpp|#if __has_include("game/interface/VelmorHUD.h")'
 )
@@ -79,7 +93,9 @@ for c in "${cases[@]}"; do
     fail "'$line' in $file passes the check"
   elif ! grep -q "^  $file:2: " "$dir.out"; then
     fail "the check does not name $file:2 for '$line': $(cat "$dir.out")"
-  elif [[ $file == game/* ]] && ! grep -q "^includes of the game's screens from" "$dir.out"; then
+  elif [[ $line == *game/combat/* ]] && ! grep -q "^includes of combat from the world" "$dir.out"; then
+    fail "the check does not say what the include of combat in $file breaks: $(cat "$dir.out")"
+  elif [[ $file == game/* && $line == *game/interface/* ]] && ! grep -q "^includes of the game's screens from" "$dir.out"; then
     fail "the check does not say what the include of the screens in $file breaks: $(cat "$dir.out")"
   fi
 done

@@ -6,7 +6,7 @@
 #include "foundation/debug/TDebugger.h"
 #include "game/actors/VelmorActor.h"
 #include "game/actors/VelmorInventory.h"
-#include "game/actors/combat/VelmorAttackResult.h"
+#include "game/combat/VelmorAttackResult.h"
 #include "game/script/bindings/BindingCall.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/tactics/VelmorAITrigger.h"

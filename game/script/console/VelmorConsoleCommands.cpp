@@ -38,7 +38,7 @@
 #include "foundation/tv3d65/surfaces/CTVTextureFactory.h"
 #include "game/actors/VelmorActor.h"
 #include "game/actors/VelmorSavedInventories.h"
-#include "game/actors/combat/VelmorPassiveAttackers.h"
+#include "game/combat/VelmorPassiveAttackers.h"
 #include "game/script/VelmorVirtualMachine.h"
 #include "game/script/bindings/BindingCall.h"
 #include "game/script/console/VelmorConsole.h"

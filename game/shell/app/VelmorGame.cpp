@@ -31,7 +31,8 @@
 #include "foundation/ini/INIFileManager.h"
 #include "foundation/xml/XmlDocument.h"
 #include "game/actors/VelmorActor.h"
-#include "game/actors/combat/VelmorPassiveAttackers.h"
+#include "game/combat/VelmorPassiveAttackers.h"
+#include "game/interface/GameCombatNotices.h"
 #include "game/interface/GameGUIHost.h"
 #include "game/interface/GameScreenNotices.h"
 #include "game/interface/VelmorActorIDCard.h"
@@ -168,6 +169,9 @@ VelmorGame::VelmorGame() {
   velmor::InstallGameGUIHost();
   // The world, the soldiers and the turns tell the screens what changed only through the notices.
   velmor::InstallGameScreenNotices();
+  // A strike and its hits reach the computer players, the tutorial and the floating notes only
+  // through the combat notices.
+  velmor::InstallGameCombatNotices();
   Preferences = std::make_shared<VelmorPreferences>();
   DevPreferences = std::make_shared<VelmorDevPreferences>();
 }

@@ -8,7 +8,7 @@
 #include "foundation/debug/TDebugger.h"
 #include "game/actors/VelmorActor.h"
 #include "game/actors/VelmorInventoryManager.h"
-#include "game/actors/combat/AttackStrikes.h"
+#include "game/combat/AttackStrikes.h"
 #include "game/script/VelmorTutorialSystem.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/tactics/VelmorPlayer.h"
@@ -170,9 +170,8 @@ int VelmorActorAttackEntityActionEvent::Update(const std::shared_ptr<VelmorActor
                                                float dt) {
   if (!actor) return 1;
   // An unarmed blow reaches the soldier's rules through the queue's hook, as a reaction's does.
-  return velmor::combat::FireOnAttackTimes(
-      actor, 1, {VelmorActor::ATTACKOBJECT_ENTITY, nullptr, TargetEntity}, Played(*actor, dt),
-      NextAttackIndex, Queue::Hooks().MeleeAttack);
+  return velmor::combat::Fire(actor, 1, {VelmorActor::ATTACKOBJECT_ENTITY, nullptr, TargetEntity},
+                              Played(*actor, dt), NextAttackIndex, Queue::Hooks().MeleeAttack);
 }
 
 int VelmorActorPassiveAttackActorActionEvent::Start(const std::shared_ptr<VelmorActor>& actor) {

@@ -5,7 +5,7 @@
 
 #include "foundation/core/ClassStateRegistry.h"
 #include "game/actors/VelmorActor.h"
-#include "game/actors/combat/VelmorPassiveAttackers.h"
+#include "game/combat/VelmorPassiveAttackers.h"
 #include "game/script/VelmorTutorialSystem.h"
 #include "game/tactics/VelmorProneStance.h"
 #include "game/tactics/actions/VelmorActorActionQueue.h"
@@ -51,6 +51,11 @@ VelmorWalkPlanner::PredictionTest& VelmorWalkPlanner::Predictions() {
 void VelmorWalkPlanner::Reset() {
   SightingHook() = nullptr;
   PredictionHook() = nullptr;
+}
+
+VelmorWalkPlanner::State VelmorWalkPlanner::QueueReactionsTo(const ActorPtr& mover,
+                                                             const State& state) {
+  return VelmorPassiveAttackers::FindAll(state, mover);
 }
 
 int VelmorWalkPlanner::GetDirectionFromNodes(const VelmorPathNode& from, const VelmorPathNode& to) {

@@ -41,6 +41,10 @@ class VelmorWalkPlanner {
   using PredictionTest = std::function<Prediction(const ActorPtr& actor, const State& state)>;
   static PredictionTest& Predictions();
 
+  // Queues the reactions of every enemy who sees the mover and is willing to fire at him (the
+  // reaction test of VelmorPassiveAttackers), ahead of his order, and returns the state after
+  // them. The soldier's orders reach reaction fire through here: it is combat's.
+  static State QueueReactionsTo(const ActorPtr& mover, const State& state);
   // Queues the walk along the path's walk list from `state` and returns the state after it;
   // `finished` is 1 when the whole path was planned, 0 when the walk was cut.
   static State BreakWalkIntoActions(const ActorPtr& actor, const std::shared_ptr<VelmorPath>& path,

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "game/actors/VelmorActor.h"
-#include "game/actors/combat/VelmorPassiveAttackers.h"
+#include "game/combat/VelmorPassiveAttackers.h"
 #include "game/tactics/actions/VelmorActorActionQueue.h"
 #include "game/tactics/grid/VelmorPathNode.h"
 #include "game/tactics/sight/LineOfSightState.h"

@@ -392,7 +392,7 @@ class VelmorEntity : public VelmorBaseObject, public VelmorBrushInfo {
   // ---- Turn-end arbitration and the bodies' rest ----
   // A resolved attack arriving (VelmorEntityHit.cpp): pushes the body, plays the hit effect and
   // event and shows the "Hit"/"Missed" note; the hit points are not touched.
-  int GetsHit(const std::shared_ptr<VelmorAttackResult>& result) override;
+  int GetsHit(const std::shared_ptr<VelmorHitResult>& result) override;
   int IsHappyToEndTurn(int longWait) override;
   int ForceTurnEnd() override;
   int IsNotWaking();
@@ -426,6 +426,7 @@ class VelmorEntity : public VelmorBaseObject, public VelmorBrushInfo {
                                               const std::shared_ptr<void>& o);
   static int EntityGetsAttackedCallback(int x, int y, const PickResult& r,
                                         const std::shared_ptr<void>& o);
+  // Combat's: the chance shown (game/combat/TargetPreview.cpp).
   static int ShowEntityTargetInformationCallback(int x, int y, const PickResult& r,
                                                  const std::shared_ptr<void>& o);
   static int HideEntityTargetInformationCallback(int x, int y, const PickResult& r,

@@ -8,7 +8,6 @@
 
 #include "engine/render/entities/Velmor3DMesh.h"
 #include "game/actors/VelmorActor.h"
-#include "game/actors/combat/VelmorAttackResult.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/shell/content/VelmorFadingMessage.h"
 #include "game/shell/settings/VelmorGameSettings.h"
@@ -190,22 +189,6 @@ int VelmorEntity::HideUseInformation() {
 }
 
 // ---- Weapon target ----
-
-int VelmorEntity::ShowEntityTargetInformationCallback(int, int, const PickResult&,
-                                                      const std::shared_ptr<void>& o) {
-  const EntityPtr entity = EntityOf(o);
-  const ActorPtr actor = BoundActor();
-  if (!entity || !actor) return 0;
-  entity->EnableTargetOutline();
-  if (actor->HasEnoughAmmoToAttack() != 0) {
-    const auto chance =
-        static_cast<int>(VelmorAttackResult::CalculateEntityHitChance(*actor, *entity));
-    entity->ShowTargetInformation(actor, VelmorActor::GetCurrentAttackCost(), chance);
-  } else {
-    entity->ShowReloadInformation(actor, actor->GetCurrentReloadAPCost());
-  }
-  return 0;
-}
 
 int VelmorEntity::HideEntityTargetInformationCallback(int, int, const PickResult&,
                                                       const std::shared_ptr<void>& o) {

@@ -13,13 +13,13 @@
 #include "engine/sound/VelmorSoundSample.h"
 #include "foundation/debug/TDebugger.h"
 #include "game/actors/VelmorActor.h"
-#include "game/actors/combat/VelmorAttackResult.h"
 #include "game/script/VelmorTutorialSystem.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/shell/content/VelmorLibraryIndex.h"
 #include "game/world/items/VelmorAmmunition.h"
 #include "game/world/items/VelmorItemStatistics.h"
 #include "game/world/objects/ObjectXml.h"
+#include "game/world/objects/VelmorHitResult.h"
 #include "game/world/particles/VelmorMuzzleFlash.h"
 #include "game/world/particles/VelmorParticleSystem.h"
 
@@ -174,7 +174,7 @@ std::string VelmorWeapon::GetInventoryDescription() {
 }
 
 int VelmorWeapon::Stun(float distance, float radius, float strength) {
-  const int turns = VelmorAttackResult::CalculateStunTurns(distance, radius, strength);
+  const int turns = VelmorHitResult::CalculateStunTurns(distance, radius, strength);
   if (turns <= 0) return 0;
   Stunned = 1;
   StunTurns += turns;

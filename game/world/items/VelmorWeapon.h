@@ -14,6 +14,7 @@ class Velmor3DMesh;
 class VelmorActor;
 class VelmorAmmunition;
 class VelmorAttackResult;
+class VelmorHitResult;
 class VelmorMuzzleFlash;
 class VelmorParticleSystem;
 class VelmorProspectiveActorState;
@@ -86,7 +87,7 @@ class VelmorWeapon : public VelmorInventoryEntity {
   int CannotMiss = 0;
   int TargetsAllies = 0;
   int CausesNoPain = 0;
-  std::shared_ptr<VelmorAttackResult> ProjectileAttackResult;
+  std::shared_ptr<VelmorHitResult> ProjectileAttackResult;
   float NoiseVolume = 0.0f, NoiseRadius = 0.0f;
   int StatsConfirmed = 0;
   int Hidden = 0;
@@ -145,7 +146,8 @@ class VelmorWeapon : public VelmorInventoryEntity {
              const std::shared_ptr<VelmorActor>& actor);
   int MakeReloadSound(const std::shared_ptr<VelmorActor>& actor);
 
-  // ---- Attacks (items/VelmorWeaponAttack.cpp) ----
+  // ---- Attacks (game/combat/WeaponAttack.cpp: the attack is combat's, under the weapon's names;
+  // the rounds, the throw's impulse and flight are the weapon's, items/VelmorWeaponThrow.cpp) ----
   // Fires, strikes or throws at the actor (target type 2) or entity (1); returns the fired trail's
   // flight in steps for a firearm hit with a trail, else 0.0. A precalculated record is replayed
   // instead of resolved; doNotHit 1 shows the shot without applying it.

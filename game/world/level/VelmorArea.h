@@ -194,7 +194,7 @@ class VelmorArea : public VelmorBaseObject, public VelmorBrushInfo {
 
   int GetTargetType() override { return 3; }
   // A shot that strikes the area plays its on-hit effect at the impact point (VelmorAreaHit.cpp).
-  int GetsHit(const std::shared_ptr<VelmorAttackResult>& result) override;
+  int GetsHit(const std::shared_ptr<VelmorHitResult>& result) override;
   // The on-hit effect, made ready in the current level under the area's name; it is not saved
   // with the level.
   int InstantiateParticleSystems(int final);

@@ -1,13 +1,13 @@
 // An area struck by a shot plays its on-hit effect where the shot landed; the effect lives in the
 // level under the area's name.
 
-#include "game/actors/combat/VelmorAttackResult.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/world/level/VelmorArea.h"
 #include "game/world/level/VelmorLevel.h"
+#include "game/world/objects/VelmorHitResult.h"
 #include "game/world/particles/VelmorParticleSystem.h"
 
-int VelmorArea::GetsHit(const std::shared_ptr<VelmorAttackResult>& result) {
+int VelmorArea::GetsHit(const std::shared_ptr<VelmorHitResult>& result) {
   if (!result || result->Hits <= 0 || !OnHitParticleSystem || !result->ImpactPoint) return 0;
   const cTV_3DVECTOR& p = *result->ImpactPoint;
   OnHitParticleSystem->SetPosition(p.x, p.y, p.z);
@@ -20,7 +20,11 @@ int VelmorArea::InstantiateParticleSystems(int final) {
   if (!OnHitParticleSystem) return 0;
   OnHitParticleSystem->Instantiate(final);
   OnHitParticleSystem->setName(Name + "OnHitParticleSystem");
-  if (const auto& level = VelmorGame::CurrentLevel) level->AddObject(OnHitParticleSystem);
+  // The area's own level; one not yet placed in a level has none and shows its effect in the
+  // current one.
+  std::shared_ptr<VelmorLevel> level = Level.lock();
+  if (!level) level = VelmorGame::CurrentLevel;
+  if (level) level->AddObject(OnHitParticleSystem);
   OnHitParticleSystem->DoNotSaveWithLevel = 1;
   return 0;
 }

@@ -27,7 +27,7 @@ struct _xmlNode;
 typedef struct _xmlNode xmlNode;
 
 class Velmor3DMesh;
-class VelmorAttackResult;
+class VelmorHitResult;
 class VelmorBoundingBox;
 class VelmorGUITextOverlay;
 class VelmorLevel;
@@ -196,7 +196,7 @@ class VelmorBaseObject : public VelmorLibraryObject {
   virtual std::shared_ptr<VelmorBaseObject> CloneBase(int /*flag*/) { return nullptr; }
   virtual int SetObjectType() { return 0; }
   virtual int ParentToPrefab(const std::shared_ptr<VelmorPrefab>& prefab);
-  virtual int GetsHit(const std::shared_ptr<VelmorAttackResult>& /*result*/) { return 0; }
+  virtual int GetsHit(const std::shared_ptr<VelmorHitResult>& /*result*/) { return 0; }
   virtual int GetTargetType() { return 0; }
   virtual int RemovePrefabParent();
   virtual int ParentToLevel(const std::shared_ptr<VelmorLevel>& level);

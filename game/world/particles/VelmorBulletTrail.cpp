@@ -13,13 +13,13 @@
 #include "foundation/core/ClassStateRegistry.h"
 #include "foundation/tv3d65/geometry/CTVMesh.h"
 #include "game/actors/VelmorActor.h"
-#include "game/actors/combat/VelmorAttackResult.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/world/cameras/VelmorGameCamera.h"
 #include "game/world/entities/VelmorEntity.h"
 #include "game/world/items/VelmorArmor.h"
 #include "game/world/items/VelmorWeapon.h"
 #include "game/world/level/VelmorLevel.h"
+#include "game/world/objects/VelmorHitResult.h"
 #include "game/world/particles/VelmorParticleSystem.h"
 
 namespace {
@@ -105,7 +105,7 @@ std::shared_ptr<VelmorBulletTrail> VelmorBulletTrail::Fire(
   return trail;
 }
 
-int VelmorBulletTrail::SetAttackResult(const std::shared_ptr<VelmorAttackResult>& result) {
+int VelmorBulletTrail::SetAttackResult(const std::shared_ptr<VelmorHitResult>& result) {
   AttackResult = result;
   return 0;
 }
@@ -166,7 +166,7 @@ int VelmorBulletTrail::RenderAll() {
 int VelmorBulletTrail::Hit() {
   HitTarget = 1;
   if (!AttackResult) return 0;
-  const std::shared_ptr<VelmorAttackResult> record = AttackResult;
+  const std::shared_ptr<VelmorHitResult> record = AttackResult;
   if (record->ImpactParticleEffect && record->ImpactPoint) {
     const std::string weaponName =
         record->Attacker && record->Attacker->Weapon ? record->Attacker->Weapon->Name : WeaponName;

@@ -13,7 +13,7 @@
 class Velmor3DLine;
 class Velmor3DMesh;
 class VelmorActor;
-class VelmorAttackResult;
+class VelmorHitResult;
 class VelmorParticleSystem;
 
 class VelmorBulletTrail : public std::enable_shared_from_this<VelmorBulletTrail> {
@@ -33,7 +33,7 @@ class VelmorBulletTrail : public std::enable_shared_from_this<VelmorBulletTrail>
   float XScale = 0.0f, YScale = 0.0f, ZScale = 0.0f;
   int SwitchedViewToTarget = 0;
   int HitTarget = 0;
-  std::shared_ptr<VelmorAttackResult> AttackResult;
+  std::shared_ptr<VelmorHitResult> AttackResult;
   int DoNotHit = 0;
   // The weapon the trail came from: names its effects (the attacker may drop it meanwhile).
   std::string WeaponName;
@@ -44,7 +44,7 @@ class VelmorBulletTrail : public std::enable_shared_from_this<VelmorBulletTrail>
       const std::shared_ptr<VelmorActor>& attacker, float sx, float sy, float sz, float ex,
       float ey, float ez, float speed, float scaleX, float scaleY, float maxLength,
       const std::shared_ptr<VelmorParticleSystem>& trajectoryTemplate);
-  int SetAttackResult(const std::shared_ptr<VelmorAttackResult>& result);
+  int SetAttackResult(const std::shared_ptr<VelmorHitResult>& result);
   // The tail's position.
   int GetGlobalPosition(float& x, float& y, float& z) const;
   static int AnyExist();

@@ -13,7 +13,7 @@
 #include "game/actors/VelmorActor.h"
 #include "game/actors/VelmorCorpse.h"
 #include "game/actors/VelmorInventory.h"
-#include "game/actors/combat/VelmorAttackResult.h"
+#include "game/combat/VelmorAttackResult.h"
 #include "game/script/VelmorScriptManager.h"
 #include "game/script/VelmorVirtualMachine.h"
 #include "game/script/cutscenes/VelmorCutscene.h"

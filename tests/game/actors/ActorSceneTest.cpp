@@ -22,7 +22,7 @@
 #include "foundation/tv3d65/geometry/CTVMesh.h"
 #include "game/actors/VelmorActor.h"
 #include "game/actors/VelmorActorObjectLibrary.h"
-#include "game/actors/combat/VelmorAttackResult.h"
+#include "game/combat/VelmorAttackResult.h"
 #include "game/interface/GameScreenNotices.h"
 #include "game/interface/VelmorActorIDCard.h"
 #include "game/shell/app/VelmorGame.h"

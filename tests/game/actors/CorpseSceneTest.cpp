@@ -12,7 +12,7 @@
 #include "engine/render/entities/Velmor3DMesh.h"
 #include "game/actors/VelmorActor.h"
 #include "game/actors/VelmorCorpse.h"
-#include "game/actors/combat/VelmorAttackResult.h"
+#include "game/combat/VelmorAttackResult.h"
 #include "game/script/VelmorVirtualMachine.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/tactics/VelmorAITrigger.h"

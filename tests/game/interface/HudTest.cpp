@@ -17,7 +17,7 @@
 #include "foundation/xml/XmlText.h"
 #include "game/actors/VelmorActor.h"
 #include "game/actors/VelmorInventory.h"
-#include "game/actors/combat/VelmorAttackResult.h"
+#include "game/combat/VelmorAttackResult.h"
 #include "game/interface/VelmorActionPreview.h"
 #include "game/interface/VelmorHUD.h"
 #include "game/interface/VelmorHUDIndicator.h"

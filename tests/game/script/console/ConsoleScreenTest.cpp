@@ -12,7 +12,7 @@
 
 #include "engine/render/entities/Velmor3DMesh.h"
 #include "game/actors/VelmorActor.h"
-#include "game/actors/combat/VelmorPassiveAttackers.h"
+#include "game/combat/VelmorPassiveAttackers.h"
 #include "game/script/VelmorVirtualMachine.h"
 #include "game/script/console/VelmorConsole.h"
 #include "game/script/cutscenes/VelmorCutscene.h"

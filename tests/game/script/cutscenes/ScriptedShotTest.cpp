@@ -12,7 +12,7 @@
 
 #include "engine/render/entities/Velmor3DLine.h"
 #include "game/actors/VelmorActor.h"
-#include "game/actors/combat/VelmorAttackResult.h"
+#include "game/combat/VelmorAttackResult.h"
 #include "game/script/cutscenes/VelmorCutscene.h"
 #include "game/tactics/grid/VelmorPathNode.h"
 #include "game/tactics/grid/VelmorPathSystem.h"

@@ -1,11 +1,13 @@
-#include "game/actors/combat/TargetPreview.h"
+#include "game/combat/TargetPreview.h"
 
 #include <memory>
 #include <string>
 
 #include "game/actors/VelmorActor.h"
-#include "game/actors/combat/VelmorAttackResult.h"
+#include "game/combat/VelmorAttackResult.h"
 #include "game/shell/app/VelmorGame.h"
+#include "game/world/entities/VelmorEntity.h"
+#include "game/world/objects/VelmorPickRef.h"
 #include "gui/gadgets/VelmorGUITextOverlay.h"
 #include "gui/system/VelmorInterface.h"
 #include "gui/system/VelmorInterfaceManager.h"
@@ -49,3 +51,22 @@ void ShowChanceOfSelected(const std::shared_ptr<VelmorActor>& target) {
 }
 
 }  // namespace velmor::combat
+
+// The entity's side of the same, while the mouse rests on it in attack mode: its chance, the
+// attack's cost, or the reload the attacker needs first. Declared with the entity's other mouse
+// callbacks (VelmorEntity.h); the chance is combat's.
+int VelmorEntity::ShowEntityTargetInformationCallback(int, int, const PickResult&,
+                                                      const std::shared_ptr<void>& o) {
+  const auto entity = VelmorPickRef::Target<VelmorEntity>(o);
+  const std::shared_ptr<VelmorActor> attacker = VelmorGame::SelectedActor();
+  if (!entity || !attacker) return 0;
+  entity->EnableTargetOutline();
+  if (attacker->HasEnoughAmmoToAttack() != 0) {
+    const auto chance =
+        static_cast<int>(VelmorAttackResult::CalculateEntityHitChance(*attacker, *entity));
+    entity->ShowTargetInformation(attacker, VelmorActor::GetCurrentAttackCost(), chance);
+  } else {
+    entity->ShowReloadInformation(attacker, attacker->GetCurrentReloadAPCost());
+  }
+  return 0;
+}

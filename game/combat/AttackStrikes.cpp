@@ -7,10 +7,11 @@
 // soldier's attack time for the weapon (for a burst, the time of its next shot). Both strike
 // through one step, StrikeOnce.
 
-#include "game/actors/combat/AttackStrikes.h"
+#include "game/combat/AttackStrikes.h"
 
 #include "game/actors/VelmorActor.h"
-#include "game/script/VelmorTutorialSystem.h"
+#include "game/combat/CombatNotices.h"
+#include "game/combat/WeaponAttack.h"
 #include "game/world/items/VelmorWeapon.h"
 
 namespace velmor::combat {
@@ -70,14 +71,13 @@ Struck StrikeOnce(const std::shared_ptr<VelmorActor>& attacker, int slot,
   VelmorActor& actor = *attacker;
   const int weaponType = actor.GetWeaponType(slot);
   const std::shared_ptr<VelmorWeapon> weapon = actor.GetWeapon(slot);
-  // The tutorial hears of the player's own blows and bursts, never of a computer soldier's.
-  const bool players = actor.Team == VelmorActor::TEAM_GOODIES;
+  CombatNotices& notices = CombatNotices::Get();
   const auto attack = [&] {
     weapon->Attack(attacker, target.Kind, target.Actor, target.Entity, 0, nullptr, nullptr, 0);
   };
   switch (weaponType) {
     case VelmorWeapon::WEAPONTYPE_MELEE:
-      if (players) VelmorTutorialSystem::MeleeAttackHappens();
+      notices.Struck(actor, CombatNotices::Strike::Melee);
       if (weapon) {
         attack();
       } else if (unarmedBlow) {
@@ -93,12 +93,12 @@ Struck StrikeOnce(const std::shared_ptr<VelmorActor>& attacker, int slot,
       if (weapon->EvaluateAutoShotsOnce == 1) {
         if (shots == 0) {
           weapon->AttackAuto(attacker, target.Kind, target.Actor, target.Entity);
-          if (players) VelmorTutorialSystem::AutoAttackHappens();
+          notices.Struck(actor, CombatNotices::Strike::Burst);
         } else {
           weapon->UsePrecalculatedAutoAttack(shots, nullptr);
         }
       } else {
-        if (players) VelmorTutorialSystem::AutoAttackHappens();
+        notices.Struck(actor, CombatNotices::Strike::Burst);
         attack();
       }
       return ++shots >= kBurstShots ? Struck::Complete : Struck::BurstGoesOn;
@@ -110,12 +110,7 @@ Struck StrikeOnce(const std::shared_ptr<VelmorActor>& attacker, int slot,
   }
 }
 
-}  // namespace
-
-std::optional<float> StrikeTime(const VelmorActor& attacker, int slot) {
-  return StrikeTimeOf(attacker, slot, attacker.GetWeaponType(slot));
-}
-
+// The soldier's attack, timed by the animation's "Attack" triggers.
 int FireOnAnimationTriggers(const std::shared_ptr<VelmorActor>& attacker, int slot,
                             const StrikeTarget& target, float progress, int& shots,
                             const UnarmedBlow& unarmedBlow) {
@@ -140,6 +135,7 @@ int FireOnAnimationTriggers(const std::shared_ptr<VelmorActor>& attacker, int sl
   return 0;
 }
 
+// The entity attack, timed by the attacker's attack times.
 int FireOnAttackTimes(const std::shared_ptr<VelmorActor>& attacker, int slot,
                       const StrikeTarget& target, float progress, int& shots,
                       const UnarmedBlow& unarmedBlow) {
@@ -157,4 +153,39 @@ int FireOnAttackTimes(const std::shared_ptr<VelmorActor>& attacker, int slot,
   }
 }
 
+}  // namespace
+
+std::optional<float> StrikeTime(const VelmorActor& attacker, int slot) {
+  return StrikeTimeOf(attacker, slot, attacker.GetWeaponType(slot));
+}
+
+int Fire(const std::shared_ptr<VelmorActor>& attacker, int slot, const StrikeTarget& target,
+         float progress, int& shots, const UnarmedBlow& unarmedBlow) {
+  if (!attacker) return 1;
+  return target.Kind == VelmorActor::ATTACKOBJECT_ACTOR
+             ? FireOnAnimationTriggers(attacker, slot, target, progress, shots, unarmedBlow)
+             : FireOnAttackTimes(attacker, slot, target, progress, shots, unarmedBlow);
+}
+
 }  // namespace velmor::combat
+
+// ---- The soldier's attack in progress ----
+
+int VelmorActor::UpdateAttackInProgress(float progress, const std::shared_ptr<VelmorActor>& target,
+                                        int* shots) {
+  const int first = UpdateAttackInProgressWeapon(progress, target, shots, 1);
+  int second = 0;
+  if (WeaponTwo) second = UpdateAttackInProgressWeapon(progress, target, shots, 2);
+  return first == 1 || second == 1 ? 1 : 0;
+}
+
+int VelmorActor::UpdateAttackInProgressWeapon(float progress,
+                                              const std::shared_ptr<VelmorActor>& target,
+                                              int* shots, int slot) {
+  const std::shared_ptr<VelmorActor> self =
+      std::dynamic_pointer_cast<VelmorActor>(weak_from_this().lock());
+  if (!self) return 0;
+  int counter = 0;
+  return velmor::combat::Fire(self, slot, {ATTACKOBJECT_ACTOR, target, nullptr}, progress,
+                              shots ? *shots : counter, &velmor::combat::UnarmedStrike);
+}

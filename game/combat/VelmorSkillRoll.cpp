@@ -1,6 +1,6 @@
 // The percentile deck of reaction tests.
 
-#include "game/actors/combat/VelmorSkillRoll.h"
+#include "game/combat/VelmorSkillRoll.h"
 
 #include <algorithm>
 #include <utility>

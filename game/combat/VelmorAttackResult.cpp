@@ -2,7 +2,7 @@
 // damage through armour and passive defence; the miss that deviates sideways into whatever lies
 // beyond; explosions, stun turns, hit directions and impact normals.
 
-#include "game/actors/combat/VelmorAttackResult.h"
+#include "game/combat/VelmorAttackResult.h"
 
 #include <algorithm>
 #include <atomic>
@@ -19,6 +19,7 @@
 #include "foundation/debug/TDebugger.h"
 #include "foundation/tv3d65/geometry/CTVPhysics.h"
 #include "game/actors/VelmorActor.h"
+#include "game/combat/CombatLevel.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/tactics/actions/VelmorProspectiveActorState.h"
 #include "game/world/entities/VelmorEntity.h"
@@ -45,6 +46,8 @@ std::string BodyTag(int body) {
   return engine && engine->TVPhysics ? engine->TVPhysics->GetBodyTag(body) : std::string();
 }
 
+// The object a ray's body is tagged with. A body names no level, so the current level's objects
+// are searched.
 std::shared_ptr<VelmorBaseObject> LevelObject(const std::string& name) {
   const auto& level = VelmorGame::CurrentLevel;
   if (!level || name.empty()) return nullptr;
@@ -283,17 +286,6 @@ void FillAutoTable(const VelmorAttackResult& record, VelmorWeapon* weapon, int n
 
 // ---- The record ----
 
-int VelmorAttackResult::Hit(int apply) {
-  if (apply == 1 && Target) Target->GetsHit(shared_from_this());
-  if (HitCompletionPointer) *HitCompletionPointer = 1;
-  return 0;
-}
-
-int VelmorAttackResult::DoNotHit() {
-  if (HitCompletionPointer) *HitCompletionPointer = 1;
-  return 0;
-}
-
 VelmorAttackResult::Ptr VelmorAttackResult::Clone() const {
   auto copy = std::make_shared<VelmorAttackResult>();
   copy->Hits = Hits;
@@ -359,8 +351,9 @@ VelmorAttackResult::HitChancePreview VelmorAttackResult::PreviewActorHitChance(
 std::vector<VelmorAttackResult::HitChancePreview> VelmorAttackResult::PreviewHitChances(
     const ActorPtr& attacker) {
   std::vector<HitChancePreview> previews;
-  const auto& level = VelmorGame::CurrentLevel;
-  if (!attacker || !level) return previews;
+  if (!attacker) return previews;
+  const auto level = velmor::combat::LevelOf(*attacker);
+  if (!level) return previews;
   for (const auto& [name, object] : level->ObjectList) {
     auto target = std::dynamic_pointer_cast<VelmorActor>(object);
     if (!target || target == attacker || target->IsEnabled() != 1) continue;
@@ -447,13 +440,6 @@ int VelmorAttackResult::CalculateExplosionDamage(const cTV_3DVECTOR& centre, Vel
   const double modifier = 1.0 - d / radius;
   return Truncate(Capped(min, max, modifier,
                          ArmourFactor(actor, direction, VelmorWeapon::DAMAGETYPE_EXPLOSIVE)));
-}
-
-int VelmorAttackResult::CalculateStunTurns(float distance, float radius, float strength) {
-  const int turns =
-      Truncate(strength * (1.0f + (1.0f - distance / radius) *
-                                      static_cast<float>(MaxStunTurns - MinStunTurns)));
-  return std::clamp(turns, MinStunTurns, MaxStunTurns);
 }
 
 // ---- Directions and normals ----

@@ -1,15 +1,16 @@
 // Reaction fire: the test an enemy in passive attack mode passes before it fires at a soldier it
 // sees moving, and the queueing of the reactions found while an order is planned.
 
-#include "game/actors/combat/VelmorPassiveAttackers.h"
+#include "game/combat/VelmorPassiveAttackers.h"
 
 #include <cmath>
 
 #include "foundation/core/ClassStateRegistry.h"
 #include "foundation/debug/TDebugger.h"
 #include "game/actors/VelmorActor.h"
-#include "game/actors/combat/VelmorAttackResult.h"
-#include "game/actors/combat/VelmorSkillRoll.h"
+#include "game/combat/CombatLevel.h"
+#include "game/combat/VelmorAttackResult.h"
+#include "game/combat/VelmorSkillRoll.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/world/items/VelmorWeapon.h"
 #include "game/world/level/VelmorLevel.h"
@@ -84,7 +85,7 @@ int VelmorPassiveAttackers::ActorWillPassiveAttack(VelmorActor& attacker, Velmor
 
 VelmorPassiveAttackers::State VelmorPassiveAttackers::FindAll(const State& state,
                                                               const ActorPtr& mover) {
-  const auto& level = VelmorGame::CurrentLevel;
+  const auto level = mover ? velmor::combat::LevelOf(*mover) : nullptr;
   if (level && mover) {
     for (const auto& [name, object] : level->ObjectList) {
       auto observer = std::dynamic_pointer_cast<VelmorActor>(object);

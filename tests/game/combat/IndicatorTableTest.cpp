@@ -18,7 +18,7 @@
 #include "game/world/items/VelmorAmmunition.h"
 #include "game/world/items/VelmorWeapon.h"
 #include "gui/gadgets/VelmorGUITextOverlay.h"
-#include "tests/game/actors/combat/CombatTestSupport.h"
+#include "tests/game/combat/CombatTestSupport.h"
 
 namespace velmor::test {
 namespace {

@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "game/actors/VelmorActor.h"
-#include "game/actors/combat/AttackStrikes.h"
+#include "game/combat/AttackStrikes.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/tactics/actions/VelmorActorActionQueue.h"
 #include "game/world/entities/VelmorEntity.h"
 #include "game/world/items/VelmorWeapon.h"
 #include "game/world/particles/VelmorBulletTrail.h"
-#include "tests/game/actors/combat/CombatTestSupport.h"
+#include "tests/game/combat/CombatTestSupport.h"
 
 namespace velmor::test {
 namespace {
@@ -188,8 +188,8 @@ class EntityAttackTest : public AttackInProgressTest {
     shooter_->AttackAnimTimes[1] = {0.6f, 0.6f, 0.6f, 0.6f, 0.6f};
   }
   int Fire(float progress, const combat::UnarmedBlow& blow = nullptr) {
-    return combat::FireOnAttackTimes(
-        shooter_, 1, {VelmorActor::ATTACKOBJECT_ENTITY, nullptr, crate_}, progress, shots_, blow);
+    return combat::Fire(shooter_, 1, {VelmorActor::ATTACKOBJECT_ENTITY, nullptr, crate_}, progress,
+                        shots_, blow);
   }
 
   std::shared_ptr<VelmorEntity> crate_;

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "foundation/core/Random.h"
-#include "game/actors/combat/VelmorCleanup.h"
-#include "game/actors/combat/VelmorPassiveAttackers.h"
-#include "game/actors/combat/VelmorSkillRoll.h"
+#include "game/combat/VelmorPassiveAttackers.h"
+#include "game/combat/VelmorSkillRoll.h"
 #include "game/shell/app/VelmorGame.h"
+#include "game/tactics/VelmorCleanup.h"
 #include "game/tactics/sight/VelmorLineOfSightManager.h"
 #include "game/world/mission/VelmorMission.h"
-#include "tests/game/actors/combat/CombatTestSupport.h"
+#include "tests/game/combat/CombatTestSupport.h"
 
 namespace velmor::test {
 namespace {

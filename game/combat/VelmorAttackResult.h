@@ -1,9 +1,11 @@
 #pragma once
 // What one attack or one explosion does to one target: whether it connects, with what, where the
 // projectile starts and ends, which way the impact faces, which side it strikes and how many hit
-// points it takes. The class-wide resolvers only compute (the one lasting effect is the passive
-// defence points a hit on an actor spends); the record is applied later, by the bullet trail when
-// its tip arrives or at once for melee strikes and explosions, through the target's GetsHit.
+// points it takes (the record itself, VelmorHitResult, is the world's: its targets receive it).
+// The class-wide resolvers only compute (the one lasting effect is the passive defence points a
+// hit on an actor spends); the record is applied later, by the bullet trail when its tip arrives
+// or at once for melee strikes and explosions, through the target's GetsHit. The stun turns
+// (CalculateStunTurns) are the record's own rule.
 //
 // Cover, lines of fire and deviated shots are physics rays cast into the graphics engine's world;
 // every random draw comes from the game's one seeded generator.
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "foundation/tv3d65/core/TVValueRecords.h"
+#include "game/world/objects/VelmorHitResult.h"
 
 class VelmorActor;
 class VelmorBaseObject;
@@ -23,12 +26,10 @@ class VelmorParticleSystem;
 class VelmorProspectiveActorState;
 class VelmorWeapon;
 
-class VelmorAttackResult : public std::enable_shared_from_this<VelmorAttackResult> {
+class VelmorAttackResult : public VelmorHitResult {
  public:
   static constexpr int MinHitChance = 5;
   static constexpr int MaxHitChance = 95;
-  static constexpr int MinStunTurns = 1;
-  static constexpr int MaxStunTurns = 5;
   static constexpr float SkillFactor = 10.0f;
   static constexpr float MaxArmorEffect = 90.0f;
 
@@ -36,30 +37,6 @@ class VelmorAttackResult : public std::enable_shared_from_this<VelmorAttackResul
   using EntityPtr = std::shared_ptr<VelmorEntity>;
   using Ptr = std::shared_ptr<VelmorAttackResult>;
 
-  int Hits = 0;
-  int DamageDone = 0;
-  int HitDirection = 0;
-  // Unset for a missed melee strike (no impact point or normal).
-  std::optional<cTV_3DVECTOR> BulletStart, ImpactPoint, ImpactNormal;
-  // Owned by whoever waits for the attack to finish; set to 1 when the record is applied or
-  // discarded. It must outlive the record's application.
-  int* HitCompletionPointer = nullptr;
-  int CausesPain = 0;
-  std::shared_ptr<VelmorParticleSystem> ImpactParticleEffect;
-  int HitShield = 0;
-  std::shared_ptr<VelmorActor> ShieldActor;
-  float NoiseRadius = 0.0f;
-  std::shared_ptr<VelmorActor> Attacker;
-  // What dealt the blow when no soldier did (the exploding grenade or barrel), for the debug
-  // log's line of the attack; empty otherwise.
-  std::string Source;
-  int TargetType = 0;
-  std::shared_ptr<VelmorBaseObject> Target;
-
-  // Applies the record to the target when apply is 1, then sets the completion flag.
-  int Hit(int apply);
-  // Only the completion flag: the attack ended without effect.
-  int DoNotHit();
   // A copy for a precalculated shot: outcome, attacker, target and the three vectors.
   Ptr Clone() const;
 
@@ -102,7 +79,6 @@ class VelmorAttackResult : public std::enable_shared_from_this<VelmorAttackResul
   static int CalculateEntityDamage(VelmorActor& attacker, VelmorEntity& target);
   static int CalculateExplosionDamage(const cTV_3DVECTOR& centre, VelmorActor& actor,
                                       float strength, int direction, float radius);
-  static int CalculateStunTurns(float distance, float radius, float strength);
   static int CalculateActorHitDirection(VelmorActor& attacker, VelmorActor& target);
   static int CalculateExplosionHitDirection(float cx, float cz, VelmorActor& actor);
   static cTV_3DVECTOR CalculateActorHitNormal(VelmorActor& attacker, VelmorActor& target);

@@ -11,8 +11,10 @@
 
 #include "foundation/core/Random.h"
 #include "game/actors/VelmorActor.h"
-#include "game/actors/combat/VelmorAttackResult.h"
-#include "game/actors/combat/VelmorPassiveAttackers.h"
+#include "game/combat/CombatNotices.h"
+#include "game/combat/VelmorAttackResult.h"
+#include "game/combat/VelmorPassiveAttackers.h"
+#include "game/interface/GameCombatNotices.h"
 #include "game/world/items/VelmorWeapon.h"
 #include "game/world/particles/VelmorBulletTrail.h"
 #include "tests/game/tactics/sight/SightTestSupport.h"
@@ -42,8 +44,12 @@ class CombatTest : public SightWorldTest {
   void SetUp() override {
     SightWorldTest::SetUp();
     velmor::Random::Seed(45);
+    // What a strike tells the AI, the tutorial and the floating notes, as the game object installs
+    // it when it is made.
+    InstallGameCombatNotices();
   }
   void TearDown() override {
+    CombatNotices::Install(nullptr);
     VelmorBulletTrail::Reset();
     VelmorPassiveAttackers::Clear();
     SightWorldTest::TearDown();

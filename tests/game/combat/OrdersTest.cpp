@@ -25,7 +25,7 @@
 #include "game/world/objects/VelmorPickRef.h"
 #include "gui/gadgets/VelmorGUITextOverlay.h"
 #include "platform/os/Clock.h"
-#include "tests/game/actors/combat/CombatTestSupport.h"
+#include "tests/game/combat/CombatTestSupport.h"
 
 namespace velmor::test {
 namespace {

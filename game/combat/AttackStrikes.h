@@ -2,7 +2,7 @@
 // The per-weapon firing rules of an attack in progress, one set for every target: a melee weapon
 // or an unarmed soldier strikes one blow, a handgun or rifle fires one shot (or, in automatic
 // mode, a burst of five), a thrown weapon is thrown once. The soldier's attack and the entity
-// attack event both fire through them as the attack animation plays.
+// attack event both fire through Fire as the attack animation plays.
 
 #include <functional>
 #include <memory>
@@ -32,22 +32,20 @@ using UnarmedBlow =
 // none when the hand holds nothing that can strike.
 std::optional<float> StrikeTime(const VelmorActor& attacker, int slot);
 
-// Fire what the attack animation has made due for the weapon in the attacker's hand `slot` at
+// Fires what the attack animation has made due for the weapon in the attacker's hand `slot` at
 // `progress`; `shots` counts a burst's shots across calls (start it at 0). 1 when the attack is
-// complete.
+// complete. Both attacks fire here, each on its own timing so that a game replays alike from its
+// seed:
 //
-// The soldier's attack: a strike for each of the animation's "Attack" triggers the attacker has
-// pending (AttacksTriggered, all spent by the call), a burst one shot a trigger; from the
-// animation's end one strike a call, and a hand that cannot strike then ends the attack. Only a
-// handgun or a rifle fires.
-int FireOnAnimationTriggers(const std::shared_ptr<VelmorActor>& attacker, int slot,
-                            const StrikeTarget& target, float progress, int& shots,
-                            const UnarmedBlow& unarmedBlow);
-// The entity attack: the strike once `progress` has passed the attacker's attack time for the
-// weapon (StrikeTime), a burst each shot past its own time; with nothing that can strike the attack
-// ends with its animation.
-int FireOnAttackTimes(const std::shared_ptr<VelmorActor>& attacker, int slot,
-                      const StrikeTarget& target, float progress, int& shots,
-                      const UnarmedBlow& unarmedBlow);
+// A soldier target (the soldier's attack order): a strike for each of the animation's "Attack"
+// triggers the attacker has pending (AttacksTriggered, all spent by the call), a burst one shot a
+// trigger; from the animation's end one strike a call, and a hand that cannot strike then ends the
+// attack. Only a handgun or a rifle fires.
+//
+// An entity target (the entity attack event): the strike once `progress` has passed the
+// attacker's attack time for the weapon (StrikeTime), a burst each shot past its own time; with
+// nothing that can strike the attack ends with its animation.
+int Fire(const std::shared_ptr<VelmorActor>& attacker, int slot, const StrikeTarget& target,
+         float progress, int& shots, const UnarmedBlow& unarmedBlow);
 
 }  // namespace velmor::combat

@@ -1,10 +1,10 @@
 // The tactical teardown a level runs when it is destroyed.
 
-#include "game/actors/combat/VelmorCleanup.h"
+#include "game/tactics/VelmorCleanup.h"
 
 #include "game/actors/VelmorActor.h"
 #include "game/actors/VelmorInventoryManager.h"
-#include "game/actors/combat/VelmorPassiveAttackers.h"
+#include "game/combat/VelmorPassiveAttackers.h"
 #include "game/script/VelmorBindings.h"
 #include "game/script/VelmorVirtualMachine.h"
 #include "game/shell/app/VelmorGame.h"

@@ -9,7 +9,7 @@
 #include <set>
 #include <vector>
 
-#include "game/actors/combat/VelmorAttackResult.h"
+#include "game/combat/VelmorAttackResult.h"
 #include "game/script/VelmorTutorialSystem.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/world/cameras/VelmorGameCamera.h"
@@ -20,7 +20,7 @@
 #include "game/world/particles/VelmorBulletTrail.h"
 #include "game/world/particles/VelmorMuzzleFlash.h"
 #include "gui/gadgets/VelmorGUITextOverlay.h"
-#include "tests/game/actors/combat/CombatTestSupport.h"
+#include "tests/game/combat/CombatTestSupport.h"
 
 namespace velmor::test {
 namespace {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "game/actors/combat/VelmorAttackResult.h"
-#include "tests/game/actors/combat/CombatTestSupport.h"
+#include "game/combat/VelmorAttackResult.h"
+#include "tests/game/combat/CombatTestSupport.h"
 
 namespace velmor::test {
 namespace {

@@ -44,8 +44,7 @@ bool Ended(float progress) {
 
 std::shared_ptr<VelmorPathNode> VelmorActor::GetFallNode(int direction) const {
   // His own level's grid; a soldier not placed in a level has none and falls on the current one.
-  std::shared_ptr<VelmorLevel> level = Level.lock();
-  if (!level) level = VelmorGame::CurrentLevel;
+  const std::shared_ptr<VelmorLevel> level = LevelOrCurrent();
   if (!PathNode || !level || !level->PathSystem) return nullptr;
   if (StandardDirection < 1 || StandardDirection > 8) return nullptr;
   int sign = 0;

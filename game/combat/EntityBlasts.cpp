@@ -10,7 +10,6 @@
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 #include "foundation/tv3d65/geometry/CTVPhysics.h"
 #include "game/actors/VelmorActor.h"
-#include "game/combat/CombatLevel.h"
 #include "game/combat/VelmorAttackResult.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/world/entities/EntityBlast.h"
@@ -44,7 +43,7 @@ bool Shielded(const VelmorEntity& entity, cTV_3DVECTOR from, const cTV_3DVECTOR&
 }  // namespace
 
 int velmor::world::BlastActors(VelmorEntity& entity) {
-  const std::shared_ptr<VelmorLevel> level = velmor::combat::LevelOf(entity);
+  const std::shared_ptr<VelmorLevel> level = entity.LevelOrCurrent();
   if (!level) return 0;
   const cTV_3DVECTOR centre{entity.XPos, entity.YPos, entity.ZPos};
   cTV_3DVECTOR origin;

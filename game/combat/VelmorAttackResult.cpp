@@ -19,7 +19,6 @@
 #include "foundation/debug/TDebugger.h"
 #include "foundation/tv3d65/geometry/CTVPhysics.h"
 #include "game/actors/VelmorActor.h"
-#include "game/combat/CombatLevel.h"
 #include "game/shell/app/VelmorGame.h"
 #include "game/tactics/actions/VelmorProspectiveActorState.h"
 #include "game/world/entities/VelmorEntity.h"
@@ -352,7 +351,7 @@ std::vector<VelmorAttackResult::HitChancePreview> VelmorAttackResult::PreviewHit
     const ActorPtr& attacker) {
   std::vector<HitChancePreview> previews;
   if (!attacker) return previews;
-  const auto level = velmor::combat::LevelOf(*attacker);
+  const auto level = attacker->LevelOrCurrent();
   if (!level) return previews;
   for (const auto& [name, object] : level->ObjectList) {
     auto target = std::dynamic_pointer_cast<VelmorActor>(object);

@@ -8,7 +8,6 @@
 #include "foundation/core/ClassStateRegistry.h"
 #include "foundation/debug/TDebugger.h"
 #include "game/actors/VelmorActor.h"
-#include "game/combat/CombatLevel.h"
 #include "game/combat/VelmorAttackResult.h"
 #include "game/combat/VelmorSkillRoll.h"
 #include "game/shell/app/VelmorGame.h"
@@ -85,7 +84,7 @@ int VelmorPassiveAttackers::ActorWillPassiveAttack(VelmorActor& attacker, Velmor
 
 VelmorPassiveAttackers::State VelmorPassiveAttackers::FindAll(const State& state,
                                                               const ActorPtr& mover) {
-  const auto level = mover ? velmor::combat::LevelOf(*mover) : nullptr;
+  const auto level = mover ? mover->LevelOrCurrent() : nullptr;
   if (level && mover) {
     for (const auto& [name, object] : level->ObjectList) {
       auto observer = std::dynamic_pointer_cast<VelmorActor>(object);

@@ -12,7 +12,6 @@
 #include "engine/render/physics/VelmorRigidBody.h"
 #include "engine/sound/VelmorSoundSample.h"
 #include "game/actors/VelmorActor.h"
-#include "game/combat/CombatLevel.h"
 #include "game/combat/CombatNotices.h"
 #include "game/combat/VelmorAttackResult.h"
 #include "game/shell/app/VelmorGame.h"
@@ -90,7 +89,7 @@ float WeaponAttack(VelmorWeapon& weapon, const std::shared_ptr<VelmorActor>& att
       if (auto effect = CloneOf(weapon.MuzzleParticleEffect)) {
         effect->Name = weapon.Name + "_OnImpactParticleEffect";
         effect->DoNotSaveWithLevel = 1;
-        if (const auto level = LevelOf(*attacker)) level->AddObject(effect);
+        if (const auto level = attacker->LevelOrCurrent()) level->AddObject(effect);
         const float a =
             std::atan2(end.z - start.z, end.x - start.x) * 180.0f / std::numbers::pi_v<float>;
         effect->Orient(-a);

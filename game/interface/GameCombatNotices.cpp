@@ -4,7 +4,6 @@
 #include <string>
 
 #include "game/actors/VelmorActor.h"
-#include "game/combat/CombatLevel.h"
 #include "game/combat/CombatNotices.h"
 #include "game/script/VelmorTutorialSystem.h"
 #include "game/tactics/VelmorAITrigger.h"
@@ -66,7 +65,7 @@ class GameCombatNotices final : public CombatNotices {
       x = result.BulletStart->x;
       y = result.BulletStart->y;
       z = result.BulletStart->z;
-      const std::shared_ptr<VelmorLevel> level = combat::LevelOf(actor);
+      const std::shared_ptr<VelmorLevel> level = actor.LevelOrCurrent();
       if (level && level->PathSystem) node = level->PathSystem->FindNode(x, y, z, 0);
     }
     VelmorAITriggerManager::CreateActorInjuredTrigger(

@@ -1,7 +1,6 @@
 // An area struck by a shot plays its on-hit effect where the shot landed; the effect lives in the
 // level under the area's name.
 
-#include "game/shell/app/VelmorGame.h"
 #include "game/world/level/VelmorArea.h"
 #include "game/world/level/VelmorLevel.h"
 #include "game/world/objects/VelmorHitResult.h"
@@ -20,11 +19,9 @@ int VelmorArea::InstantiateParticleSystems(int final) {
   if (!OnHitParticleSystem) return 0;
   OnHitParticleSystem->Instantiate(final);
   OnHitParticleSystem->setName(Name + "OnHitParticleSystem");
-  // The area's own level; one not yet placed in a level has none and shows its effect in the
-  // current one.
-  std::shared_ptr<VelmorLevel> level = Level.lock();
-  if (!level) level = VelmorGame::CurrentLevel;
-  if (level) level->AddObject(OnHitParticleSystem);
+  // An area not yet placed in a level shows its effect in the current one.
+  if (const std::shared_ptr<VelmorLevel> level = LevelOrCurrent())
+    level->AddObject(OnHitParticleSystem);
   OnHitParticleSystem->DoNotSaveWithLevel = 1;
   return 0;
 }

@@ -103,7 +103,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const velmor::XmlDocument doc = velmor::XmlDocument::Parse(bytes, "AIInfo.xml");
     if (doc) {
-      if (auto info = VelmorActorAIInfo::LoadFromNode(doc.Root())) info->Instantiate();
+      if (auto info = VelmorActorAIInfo::LoadFromNode(doc.Root()))
+        info->Instantiate(VelmorGame::CurrentLevel);
     }
   }
   LeaveLevel();

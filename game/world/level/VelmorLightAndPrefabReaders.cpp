@@ -24,7 +24,7 @@ void RegisterLightAndPrefabReaders(std::map<std::string, VelmorLevel::ObjectRead
     });
   }
   readers.emplace("VelmorPrefab", [](xmlNode* e) -> std::shared_ptr<VelmorBaseObject> {
-    return VelmorPrefab::CreateFromNode(e);
+    return VelmorPrefab::CreateMemberFromNode(e);
   });
 }
 

@@ -56,8 +56,15 @@ using Kind = velmor::world::FieldKind;
 // its place and orientation, which its reader takes for a prefab file's root too. The object's
 // shared attributes are written after them (the same place again, in place). A missing attribute
 // reads 0 without a word. A clone takes them, and the catalogue place.
-const velmor::world::Field<P> kPrefabFields[] = {
+const velmor::world::Field<P> kPrefabName[] = {
     {"PrefabName", &P::Name, Kind::kText},
+    {nullptr, &P::CatalogueCategory, Kind::kText},
+    {nullptr, &P::CatalogueName, Kind::kText},
+};
+// A prefab inside a level or another prefab has its place read again by the object's shared
+// reader straight after (which decides the value), so the prefab's own reader leaves it to that
+// one there: a mistake in it is said once.
+const velmor::world::Field<P> kPrefabPlace[] = {
     {"XPosition", &P::XPos, Kind::kCoordinate},
     {"YPosition", &P::YPos, Kind::kCoordinate},
     {"ZPosition", &P::ZPos, Kind::kCoordinate},
@@ -65,8 +72,6 @@ const velmor::world::Field<P> kPrefabFields[] = {
     {"YOrientation", &P::YOrientation, Kind::kFloat},
     {"ZOrientation", &P::ZOrientation, Kind::kFloat},
     {"WOrientation", &P::WOrientation, Kind::kFloat},
-    {nullptr, &P::CatalogueCategory, Kind::kText},
-    {nullptr, &P::CatalogueName, Kind::kText},
 };
 
 // The member read from one child element of a prefab; null for a name the prefab does not read.
@@ -78,7 +83,7 @@ std::shared_ptr<VelmorBaseObject> ReadMember(xmlNode* child) {
   if (name == "PointLight") return VelmorPointLight::CreateFromNode(child);
   if (name == "DirectionalLight") return VelmorDirectionalLight::CreateFromNode(child);
   if (name == "SpotLight") return VelmorSpotLight::CreateFromNode(child);
-  if (name == "Prefab") return VelmorPrefab::CreateFromNode(child);
+  if (name == "Prefab") return VelmorPrefab::CreateMemberFromNode(child);
   if (name == "ParticleSystem") {
     // Particle systems read as the level reads them.
     if (auto reader = VelmorLevel::FindObjectReader("VelmorParticleSystem")) return reader(child);
@@ -383,7 +388,8 @@ int VelmorPrefab::GetScale(float& x, float& y, float& z) {
 
 std::shared_ptr<VelmorPrefab> VelmorPrefab::Clone(int flag) {
   auto copy = std::make_shared<VelmorPrefab>();
-  velmor::world::CopyFields(*this, *copy, kPrefabFields, velmor::world::kCloneCopy);
+  velmor::world::CopyFields(*this, *copy, kPrefabName, velmor::world::kCloneCopy);
+  velmor::world::CopyFields(*this, *copy, kPrefabPlace, velmor::world::kCloneCopy);
   for (const auto& [name, member] : ObjectList) {
     if (!member) continue;
     if (std::shared_ptr<VelmorBaseObject> memberCopy = member->CloneBase(flag)) {
@@ -429,7 +435,8 @@ std::string VelmorPrefab::ChildElementFor(VelmorBaseObject& member) {
 
 int VelmorPrefab::SaveToNode(xmlNode* element) {
   if (!element) return 0;
-  velmor::world::SaveFields(element, *this, kPrefabFields);
+  velmor::world::SaveFields(element, *this, kPrefabName);
+  velmor::world::SaveFields(element, *this, kPrefabPlace);
   SaveBaseToNode(element);
   for (const auto& [name, member] : ObjectList) {
     if (!member) continue;
@@ -444,10 +451,19 @@ int VelmorPrefab::SaveToNode(xmlNode* element) {
 }
 
 std::shared_ptr<VelmorPrefab> VelmorPrefab::CreateFromNode(xmlNode* element) {
+  return ReadElement(element, true);
+}
+
+std::shared_ptr<VelmorPrefab> VelmorPrefab::CreateMemberFromNode(xmlNode* element) {
+  return ReadElement(element, false);
+}
+
+std::shared_ptr<VelmorPrefab> VelmorPrefab::ReadElement(xmlNode* element, bool readsPlace) {
   auto prefab = std::make_shared<VelmorPrefab>();
   if (!element) return prefab;
-  velmor::world::LoadFields(velmor::world::AttributeReader(element, "prefab"), *prefab,
-                            kPrefabFields);
+  const velmor::world::AttributeReader reader(element, "prefab");
+  velmor::world::LoadFields(reader, *prefab, kPrefabName);
+  if (readsPlace) velmor::world::LoadFields(reader, *prefab, kPrefabPlace);
   for (xmlNode* child : velmor::xml::ChildElements(element)) {
     std::shared_ptr<VelmorBaseObject> member = ReadMember(child);
     if (!member) continue;

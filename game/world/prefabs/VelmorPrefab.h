@@ -37,6 +37,9 @@ class VelmorPrefab : public VelmorBaseObject {
   // whose name an earlier one holds replaces it (the earlier one is destroyed, with a log line
   // naming the file and the dropped member).
   static std::shared_ptr<VelmorPrefab> CreateFromNode(xmlNode* element);
+  // The same for a prefab inside a level or another prefab, whose place the object's shared
+  // reader (LoadBaseFromNode) reads after it: all but the place.
+  static std::shared_ptr<VelmorPrefab> CreateMemberFromNode(xmlNode* element);
   // A prefab file: null for an empty path and for a file that is missing or does not parse (with
   // a log line).
   static std::shared_ptr<VelmorPrefab> ImportFromFile(const std::string& path);
@@ -130,6 +133,7 @@ class VelmorPrefab : public VelmorBaseObject {
   int SaveToFile(const std::string& path);
 
  private:
+  static std::shared_ptr<VelmorPrefab> ReadElement(xmlNode* element, bool readsPlace);
   template <class Operation>
   void ForEachMember(Operation operation);
   int MatchMembersToBodies();

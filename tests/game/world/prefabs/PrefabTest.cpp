@@ -25,6 +25,7 @@
 #include "tests/game/world/GameEngineTestSupport.h"
 #include "tests/support/EntityTestSupport.h"
 #include "tests/support/Files.h"
+#include "tests/support/Logs.h"
 
 namespace velmor::test {
 namespace {
@@ -231,6 +232,32 @@ TEST_F(PrefabTest, TheReaderSkipsUnknownChildrenAndKeepsTheLaterOfTwoMembersOfOn
       << Log();
   EXPECT_EQ(Log().find("Statue"), std::string::npos);
   prefab->Destroy();
+}
+
+// A prefab inside another (or in a level) has its place read by the object's shared reader after
+// its own: a place that is not a number is said once, and the shared reader's value stands. A
+// prefab file's root, which nothing reads after, still reads and says its place itself.
+TEST_F(PrefabTest, ABadPlaceIsSaidOnceWhereverThePrefabStands) {
+  const XmlDocument doc = XmlDocument::Parse(R"(<VelmorPrefab PrefabName="Outer" YPosition="up">
+  <Prefab PrefabName="Inner" XPosition="far" YPosition="0" ZPosition="3"/>
+</VelmorPrefab>
+)",
+                                             "Prefabs/Nest.xml");
+  auto outer = VelmorPrefab::CreateFromNode(doc.Root());
+  ASSERT_EQ(outer->ObjectList.size(), 1u);
+  auto inner = std::dynamic_pointer_cast<VelmorPrefab>(outer->ObjectList.begin()->second);
+  ASSERT_TRUE(inner);
+  EXPECT_EQ(inner->XPos, 0.0f);
+  EXPECT_EQ(inner->ZPos, 3.0f);
+  const auto count = [&](const std::string& text) {
+    std::size_t n = 0;
+    for (const std::string& line : LinesOf(Log())) n += line.find(text) != std::string::npos;
+    return n;
+  };
+  EXPECT_EQ(count("XPosition"), 1u) << Log();
+  EXPECT_EQ(count("YPosition"), 1u) << Log();
+  EXPECT_EQ(count("ZPosition"), 0u) << Log();
+  outer->Destroy();
 }
 
 TEST_F(PrefabTest, ACopyHoldsCopiesOfTheMembers) {

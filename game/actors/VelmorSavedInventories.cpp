@@ -83,7 +83,7 @@ int VelmorSavedInventories::Save() {
 }
 
 int VelmorSavedInventories::Restore(const std::vector<std::string>& doNotRetain) {
-  const auto& level = VelmorGame::CurrentLevel;
+  const std::shared_ptr<VelmorLevel> level = VelmorGame::CurrentLevel;
   for (VelmorSavedInventoryRecord& record : List()) {
     auto actor = level ? level->GetActor(record.Name) : nullptr;
     const bool dropped =

@@ -16,8 +16,8 @@ class CTVActor;
 class Velmor3DMesh;
 
 // The transform and rotation members come from Velmor3DTransform.
-class Velmor3DActor : public Velmor3DTransform<Velmor3DActor, Velmor3DRenderableEntity, CTVActor,
-                                               kActorTransformRules> {
+class Velmor3DActor final : public Velmor3DTransform<Velmor3DActor, Velmor3DRenderableEntity,
+                                                     CTVActor, kActorTransformRules> {
  public:
   Velmor3DActor() = default;
   ~Velmor3DActor() override;

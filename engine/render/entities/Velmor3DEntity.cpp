@@ -1,9 +1,13 @@
 #include "engine/render/entities/Velmor3DEntity.h"
 
+#include <new>
+
 #include "engine/render/entities/Velmor3DTweenRecords.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
 
 Velmor3DEntity::Velmor3DEntity() {
+  // The side bytes still hold what the place's last occupant knew.
+  if (void* side = velmor::EntitySideBytes(this)) new (side) KnownTransformValues{};
   DynamicList().PushBack(DynamicLink);
   DoNotTween = 1;
   JoinTweenRecords();

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/render/entities/Velmor3DEntityMemory.h"
 #include "foundation/core/InstanceList.h"
 #include "foundation/tv3d65/core/CTVMathLibrary.h"
 #include "foundation/tv3d65/core/TVValueRecords.h"
@@ -28,18 +29,27 @@ struct Velmor3DTweenPoses;
 struct Velmor3DTweenRecord;
 
 class Velmor3DEntity {
-  // First, beside the virtual table pointer: a move of an entity (a virtual call, then its
-  // object's transform) then reads one cache line of the entity itself.
   // This entity's place in the class-wide tween records while it is dynamic, else -1.
   int TweenSlot = -1;
 
  protected:
   // For kinds whose engine object has a scene transform: where that object keeps its transform
   // values (null: nowhere, a dead handle), as found while the tween records' TargetStamp was
-  // `KnownStamp` (0: not found yet). Good while the stamp holds: it changes whenever any entity's
+  // `Stamp` (0: not found yet). Good while the stamp holds: it changes whenever any entity's
   // hold on its object is pointed elsewhere, an engine object comes or goes or a wrapper goes.
-  std::uint64_t KnownStamp = 0;
-  platform::gfx::TransformValues* KnownTransform = nullptr;
+  struct KnownTransformValues {
+    std::uint64_t Stamp = 0;
+    platform::gfx::TransformValues* Transform = nullptr;
+  };
+  static_assert(sizeof(KnownTransformValues) <= velmor::entity_memory::kSideBytes);
+  // Kept in the side bytes of the entity's place (Velmor3DEntityMemory.h) where it has them: a
+  // move of each of many entities (of a final kind, so a direct call) then reads sixteen bytes
+  // lying beside the next entity's, not a cache line of each entity. Else in the entity.
+  KnownTransformValues& Known() {
+    if (void* side = velmor::EntitySideBytes(this))
+      return *static_cast<KnownTransformValues*>(side);
+    return OwnKnown;
+  }
 
  public:
   using List = velmor::InstanceList<Velmor3DEntity>;
@@ -126,6 +136,8 @@ class Velmor3DEntity {
   // The transforms of its record while it has none (static, or destroyed), given back to the
   // record it gets when it is dynamic again: a frame tweened before the next capture shows them.
   std::unique_ptr<Velmor3DTweenPoses> LeftPoses;
+  // Known() of an entity whose place has no side bytes.
+  KnownTransformValues OwnKnown;
   // Takes a record (starting from LeftPoses when it has them).
   void JoinTweenRecords();
   // Gives up its record, keeping its transforms in LeftPoses unless the entity goes.

@@ -17,8 +17,8 @@
 class CTVMesh;
 
 // The transform and rotation members come from Velmor3DTransform.
-class Velmor3DMesh : public Velmor3DTransform<Velmor3DMesh, Velmor3DRenderableEntity, CTVMesh,
-                                              kMeshTransformRules> {
+class Velmor3DMesh final : public Velmor3DTransform<Velmor3DMesh, Velmor3DRenderableEntity, CTVMesh,
+                                                    kMeshTransformRules> {
  public:
   Velmor3DMesh() = default;
   ~Velmor3DMesh() override;

@@ -25,8 +25,9 @@ template <class K, class B, class O, Velmor3DTransformRules R>
 inline bool Velmor3DTransform<K, B, O, R>::KnownValues(platform::gfx::TransformValues*& values) {
   // An object that normalises what it is given must be given it through its setters.
   if constexpr (kHasTransform<O> && !R.ObjectNormalisesRotation) {
-    if (this->KnownStamp != Velmor3DTweenRecords::TargetStamp() && !FindValues()) return false;
-    values = this->KnownTransform;
+    const auto& known = this->Known();
+    if (known.Stamp != Velmor3DTweenRecords::TargetStamp() && !FindValues()) return false;
+    values = known.Transform;
     return true;
   }
   (void)values;
@@ -41,8 +42,7 @@ bool Velmor3DTransform<K, B, O, R>::FindValues() {
   if constexpr (kHasTransform<O>) {
     O* o = Object();
     if (!o) return false;
-    this->KnownTransform = o->Transform();
-    this->KnownStamp = Velmor3DTweenRecords::TargetStamp();
+    this->Known() = {Velmor3DTweenRecords::TargetStamp(), o->Transform()};
     return true;
   }
   return false;

@@ -9,7 +9,8 @@
 //
 // The members are defined once in Velmor3DTransform.cpp, which instantiates the three kinds: the
 // engine object types stay forward-declared in the kinds' headers. They override the entity's
-// members directly, so a call costs one virtual call.
+// members directly, so a call costs one virtual call, and none through a pointer to a kind (the
+// kinds are final).
 
 #include "engine/render/entities/Velmor3DEntity.h"
 #include "engine/render/entities/Velmor3DTweenRecords.h"
@@ -69,7 +70,7 @@ class Velmor3DTransform : public Base {
  private:
   Obj* Object() { return static_cast<Kind*>(this)->EngineObject(); }
   // For kinds whose engine object has a scene transform: its values (null for a dead handle), kept
-  // in the entity while they are good (KnownStamp), so a move or a read need not visit the
+  // beside the entity while they are good (Known()), so a move or a read need not visit the
   // wrapper, its table or the engine object (false: the entity has no engine object, or its kind
   // no scene transform; go through the object).
   bool KnownValues(platform::gfx::TransformValues*& values);

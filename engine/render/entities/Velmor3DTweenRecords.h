@@ -16,7 +16,7 @@
 //   values of objects made one after another lie side by side), so the walks reach them without
 //   the entity, the wrapper and its table while no engine object comes or goes, no wrapper goes
 //   and no entity's hold on its object is pointed elsewhere. The entity's own moves keep the same
-//   in the entity (Velmor3DEntity::KnownTransform).
+//   beside the entity (Velmor3DEntity::Known).
 // - A write that would leave the engine object as it is (an entity that did not move during the
 //   step, or a restore of what the last frame already showed) is skipped; so is the read at the end
 //   of a step in which no transform changed.

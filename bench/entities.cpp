@@ -242,12 +242,15 @@ BENCHMARK(BM_StepCaptureAndFrameTween)
 // What the whole step of BM_StepCaptureAndFrameTween (all moving and turning) spends where: the
 // medians over 101 rounds of each part in this thread's processor time, in microseconds ("begin":
 // the capture walk before the step, "moves": the game's own moves and turns, "end": the capture
-// walk after it, "tween": one frame's tween walk). At 100,000 the moves are the part that grows:
-// each reads its entity's first line, which no walk touches and which by then has left the caches.
-// Measured as not the cause (100,000, pinned, the same load for both): large pages for every
-// array (the entity blocks have them already; the transforms' and tween records' too, through the
-// heap) left every part as it was, so the translation cache is not what the moves wait on; nor is
-// the transform's own line, a move that read nothing of it taking as long.
+// walk after it, "tween": one frame's tween walk). At 100,000 the moves were the part that grew:
+// each read its entity's first line (the virtual table pointer, the transform it knew), which no
+// walk touches and which by then had left the caches. A mesh's move is now a direct call (the
+// kind is final) that reads the transform it knows from sixteen side bytes of its place, lying
+// beside the next mesh's (Velmor3DEntityMemory.h): 1.84 ms of moves at 100,000 became 0.65 ms,
+// pinned, at load 7-9, the other parts as they were. Measured as not the cause before that: large
+// pages for every array (the entity blocks have them; the transforms' and tween records' too,
+// through the heap) left every part as it was; so did a move that read nothing of the transform's
+// line.
 void BM_StepParts(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   World w(count);

@@ -55,8 +55,8 @@ constexpr auto kPart = &Inside<Vector, Axis, E>;
 // The entity element's attributes, in the order they are written. A missing attribute reads 0,
 // "" or off (BaseScale too), but "Enabled" on; a flag is on only for "True". Clone alone takes the
 // display name, the sounds and HasInventory, and CloneTo (into an entity that exists) none of
-// them. The kind of entity chooses its class before the element is read, and a blast kind other
-// than "STUN" and "EMP" reads as a normal blast without a word: both are read by hand.
+// them. The kind of entity chooses its class before the element is read, by hand; a blast kind
+// that is none of the words is said and reads as a normal blast.
 const velmor::world::Field<E> kEntityFields[] = {
     {"EntityName", &E::Name, Kind::kText},
     {"DisplayName", &E::DisplayName, Kind::kText, 0, nullptr, {}, kCloneCopy},
@@ -165,7 +165,8 @@ const velmor::world::Field<E> kEntityFields[] = {
      Kind::kFloat},
     {"OnHitParticleSystemOffsetZ", kPart<&E::OnHitParticleSystemOffset, &cTV_3DVECTOR::z>,
      Kind::kFloat},
-    {"ExplosionType", &E::ExplosionType, Kind::kWrittenChoice, 0, nullptr, kExplosionTypeText},
+    {"ExplosionType", &E::ExplosionType, Kind::kChoice, E::EXPLOSIONTYPE_NORMAL, nullptr,
+     kExplosionTypeText},
     {"ExplosionRadius", &E::ExplosionRadius, Kind::kFloat},
     {"ExplosionDuration", &E::ExplosionDuration, Kind::kFloat},
     {"ExplosionStrength", &E::ExplosionStrength, Kind::kFloat},
@@ -344,10 +345,6 @@ std::shared_ptr<VelmorEntity> VelmorEntity::CreateFromNode(xmlNode* node) {
   }
   VelmorEntity& e = *entity;
   velmor::world::LoadFields(velmor::world::AttributeReader::Quiet(node), e, kEntityFields);
-  const std::string explosion = velmor::xml::Attribute(node, "ExplosionType");
-  e.ExplosionType = explosion == "STUN"  ? EXPLOSIONTYPE_STUN
-                    : explosion == "EMP" ? EXPLOSIONTYPE_EMP
-                                         : EXPLOSIONTYPE_NORMAL;
   auto fetch = [](const std::string& category, const std::string& name) {
     return category.empty() || name.empty() ? nullptr
                                             : VelmorParticleSystem::LoadFromLibrary(category, name);

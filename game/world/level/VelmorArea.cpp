@@ -44,9 +44,9 @@ template <auto Axis>
 constexpr auto kHitOffset = &velmor::world::Inside<&A::OnHitParticleSystemOffset, Axis, A>;
 
 // The area element's attributes, in the order they are written. A number reads as the leading
-// number of its text, without a word, and as 0 when missing (the base scale too: its absence is
-// said apart). A clone takes them all, and the values without an attribute: the object's own
-// (its place, but not its orientation) and Enabled.
+// number of its text (text that is not one number is said), and as 0 when missing (the base scale
+// too: its absence is said apart). A clone takes them all, and the values without an attribute: the
+// object's own (its place, but not its orientation) and Enabled.
 const velmor::world::Field<A> kAreaFields[] = {
     {"AreaName", &A::Name, Kind::kText},
     {"BaseMeshFilenameAndPath", &A::BaseMeshFilenameAndPath, Kind::kPath},
@@ -131,8 +131,9 @@ std::shared_ptr<VelmorArea> VelmorArea::CreateFromNode(xmlNode* node) {
   VelmorArea& a = *area;
   velmor::world::LoadFields(velmor::world::AttributeReader::Quiet(node), a, kAreaFields);
   // Like every number of the element, a missing scale reads 0.0; the area's mesh is then drawn at
-  // nothing, so the file is named for whoever wonders where it went.
-  if (velmor::xml::Attribute(node, "BaseScale").empty()) {
+  // nothing, so the file is named for whoever wonders where it went. (A scale that is there but
+  // not a number, empty too, is said by the field's reader.)
+  if (!velmor::xml::HasAttribute(node, "BaseScale")) {
     TDebugger::DebugLog("**Warning** - " + velmor::world::PlaceOf(node) + ": area \"" + a.Name +
                         "\" has no BaseScale; its mesh is scaled to 0");
   }

@@ -3,6 +3,9 @@
 #include <libxml/tree.h>
 
 #include <algorithm>
+#include <limits>
+#include <optional>
+#include <string>
 
 #include "engine/files/DataFiles.h"
 #include "engine/render/graphics/VelmorGraphicsEngine.h"
@@ -101,6 +104,21 @@ const velmor::world::Field<VelmorMission> kFields[] = {
     {"RetainInventory", &M::RetainInventory, Kind::kTrueElseFalse, 1},
 };
 
+// A difficulty outside the three levels is kept as read, though it scales no damage; a value the
+// whole-number reader could not take as it stands that reader has said already.
+void SayDifficultyOutsideItsLevels(const velmor::world::AttributeReader& reader,
+                                   const VelmorMission& mission) {
+  const int level = mission.DifficultyLevel;
+  const std::optional<std::string> text = reader.Get("DifficultyLevel");
+  double number = 0.0;
+  if (!text || (level >= 0 && level <= 2) || !velmor::TryParseDouble(*text, number) ||
+      number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max()) {
+    return;
+  }
+  reader.Unreadable("DifficultyLevel", *text, "is none of the levels 0, 1 or 2",
+                    std::to_string(level) + ": damage is not scaled");
+}
+
 std::shared_ptr<VelmorVirtualMachine> MainScript() {
   return VelmorGame::Game ? VelmorGame::Game->Script : nullptr;
 }
@@ -145,6 +163,7 @@ std::shared_ptr<VelmorMission> VelmorMission::ReadFromNode(const xmlNode* elemen
   const velmor::world::AttributeReader reader(
       element, "element " + std::string(reinterpret_cast<const char*>(element->name)));
   velmor::world::LoadFields(reader, *mission, kFields);
+  SayDifficultyOutsideItsLevels(reader, *mission);
   mission->LevelFile = ContainedPath(element, "LevelFile", mission->LevelFile);
   for (auto [attribute, script] :
        {std::pair{"AccompanyingScriptFile", &mission->AccompanyingScriptFile},

@@ -275,7 +275,18 @@ float ReadFloat(const AttributeReader& reader, const char* name, double fallback
       if (warn) reader.Warn(std::string("attribute ") + name + " missing");
       return static_cast<float>(fallback);
     }
-    return static_cast<float>(ParseDoublePrefix(*text));
+    double value = 0.0;
+    const bool oneNumber = TryParseDouble(*text, value);
+    if (!oneNumber) value = ParseDoublePrefix(*text);
+    const auto read = static_cast<float>(value);
+    // Past a Float's range the number would be held as an infinity, written as text that reads
+    // back as 0: it reads as 0 now, so that what is written reads back the same.
+    if (std::isinf(read)) {
+      reader.Unreadable(name, *text, "is beyond the range of a Float", FormatFloat(0.0f));
+      return 0.0f;
+    }
+    if (!oneNumber) reader.Unreadable(name, *text, "is not a number", FormatFloat(read));
+    return read;
   }
   return reader.Float(name, static_cast<float>(fallback), warn);
 }

@@ -117,8 +117,10 @@ enum class FieldKind {
   kChoiceOrKeepWritingFirst,
   // As kFloat, for a place in the world: read as AttributeReader::Coordinate reads it.
   kCoordinate,
-  // Written as kFloat; read as the leading number of the text (0 when none leads it), without a
-  // word and without bounds: how the area element has always read its numbers.
+  // Written as kFloat; read as the leading number of the text (0 when none leads it), without
+  // bounds: how the area element has always read its numbers. Text that is not one number is
+  // said (also from a quiet reader); a number past a Float's range is said and reads as 0, as its
+  // infinity would read once written.
   kLeadingFloat,
   // Written as kChoice, never read by the table: a value its class reads itself (the kind that
   // chooses the class, or words read by a rule of the class's own).

@@ -5,8 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/files/DataFiles.h"
@@ -153,26 +156,6 @@ void SaveAttractor(VelmorParticleAttractor& a, int id, xmlNode* node) {
 
 // ---- Reading ----
 
-// Past a Float's range a number reads as the largest Float of its sign (as infinity it would be
-// written as text that reads 0).
-float Number(const xmlNode* node, const char* name) {
-  const double largest = std::numeric_limits<float>::max();
-  return static_cast<float>(
-      std::clamp(velmor::ParseDoublePrefix(Attribute(node, name)), -largest, largest));
-}
-int Integer(const xmlNode* node, const char* name) {
-  return velmor::ParseIntPrefix(Attribute(node, name));
-}
-// Field by field: a text with fewer separators repeats its last field, an empty one gives 0.
-cTV_3DVECTOR ReadVector(const xmlNode* node, const char* name) {
-  const std::string text = Attribute(node, name);
-  return {GetFieldFloat(text, "/", 0), GetFieldFloat(text, "/", 1), GetFieldFloat(text, "/", 2)};
-}
-cTV_COLOR ReadColour(const xmlNode* node, const char* name) {
-  const std::string text = Attribute(node, name);
-  return {GetFieldFloat(text, ",", 0), GetFieldFloat(text, ",", 1), GetFieldFloat(text, ",", 2),
-          GetFieldFloat(text, ",", 3)};
-}
 bool IsTrue(const std::string& text) {
   return text == "True" || text == "true";
 }
@@ -180,40 +163,155 @@ bool IsFalse(const std::string& text) {
   return text == "False" || text == "false";
 }
 
-int ReadType(const std::string& text) {
-  if (text == "billboard") return VelmorParticleEmitter::EMITTERTYPE_BILLBOARD;
-  if (text == "minimesh") return VelmorParticleEmitter::EMITTERTYPE_MINIMESH;
-  return VelmorParticleEmitter::EMITTERTYPE_POINTSPRITE;
-}
-
 void Warn(const xmlNode* node, const std::string& system, const std::string& problem) {
   TDebugger::DebugLog("**Warning** - " + velmor::world::PlaceOf(node) + ": particle system \"" +
                       system + "\": " + problem);
 }
 
-void ReadEmitterKeyframe(const xmlNode* node, VelmorEmitterKeyframe& k) {
-  k.Key = Number(node, "key");
-  const cTV_3DVECTOR location = ReadVector(node, "location");
+// The values of one element of a system (an emitter, a keyframe, an attractor), read as leniently
+// as they always were, each value that is not of its kind said once with the file, line, element
+// and attribute. A missing attribute reads as before without a word.
+class Values {
+ public:
+  Values(const xmlNode* node, const std::string& system)
+      : reader_(node, "particle system \"" + system + "\", element " +
+                          reinterpret_cast<const char*>(node->name)) {}
+
+  std::string Text(const char* name) const { return reader_.Get(name).value_or(""); }
+
+  // Past a Float's range a number reads as the largest Float of its sign (as infinity it would be
+  // written as text that reads 0). `say` false leaves the saying to the caller.
+  float Number(const char* name, bool say = true) const {
+    const std::optional<std::string> text = reader_.Get(name);
+    if (!text) return 0.0f;
+    double value = 0.0;
+    const bool oneNumber = velmor::TryParseDouble(*text, value);
+    if (!oneNumber) value = velmor::ParseDoublePrefix(*text);
+    const double largest = std::numeric_limits<float>::max();
+    const auto read = static_cast<float>(std::clamp(value, -largest, largest));
+    if (!say) return read;
+    if (std::fabs(value) > largest) {
+      reader_.Unreadable(name, *text, "is beyond the range of a Float", Text(read));
+    } else if (!oneNumber) {
+      reader_.Unreadable(name, *text, "is not a number", Text(read));
+    }
+    return read;
+  }
+  // For a number the caller reads on (`readAs` what it becomes).
+  void SayUnlessANumber(const char* name, const std::string& readAs) const {
+    const std::optional<std::string> text = reader_.Get(name);
+    double value = 0.0;
+    if (text && !velmor::TryParseDouble(*text, value)) {
+      reader_.Unreadable(name, *text, "is not a number", readAs);
+    }
+  }
+
+  int Integer(const char* name) const {
+    const std::optional<std::string> text = reader_.Get(name);
+    if (!text) return 0;
+    const int value = velmor::ParseIntPrefix(*text);
+    std::int32_t whole = 0;
+    if (!velmor::TryParseInt(*text, whole)) {
+      reader_.Unreadable(name, *text, "is not a whole number", velmor::FormatInt(value));
+    }
+    return value;
+  }
+
+  // Field by field: a text with fewer separators repeats its last field, an empty one gives 0.
+  cTV_3DVECTOR Vector(const char* name) const {
+    const std::string text = Text(name);
+    const cTV_3DVECTOR v{GetFieldFloat(text, "/", 0), GetFieldFloat(text, "/", 1),
+                         GetFieldFloat(text, "/", 2)};
+    SayUnlessNumbers(name, "/", 3, ::Vector(v));
+    return v;
+  }
+  cTV_COLOR Colour(const char* name) const {
+    const std::string text = Text(name);
+    const cTV_COLOR c{GetFieldFloat(text, ",", 0), GetFieldFloat(text, ",", 1),
+                      GetFieldFloat(text, ",", 2), GetFieldFloat(text, ",", 3)};
+    SayUnlessNumbers(name, ",", 4, ::Colour(c));
+    return c;
+  }
+
+  // Says text that is neither "True" nor "False" (nor, when the attribute takes `bothCases`,
+  // "true" or "false"); `readAs` is what the reading then holds.
+  void SayUnlessTrueOrFalse(const char* name, bool bothCases, const std::string& readAs) const {
+    const std::optional<std::string> text = reader_.Get(name);
+    if (!text || *text == "True" || *text == "False") return;
+    if (bothCases && (IsTrue(*text) || IsFalse(*text))) return;
+    reader_.Unreadable(name, *text, "is neither True nor False", readAs);
+  }
+  // 1 for "True" only, 0 for any other text.
+  int TrueElseFalse(const char* name) const {
+    SayUnlessTrueOrFalse(name, false, "False");
+    return Text(name) == "True" ? 1 : 0;
+  }
+
+  void Unreadable(const char* name, const std::string& problem, const std::string& readAs) const {
+    reader_.Unreadable(name, Text(name), problem, readAs);
+  }
+
+ private:
+  static std::string Text(float x) { return ::Text(x); }
+
+  // Says the text unless it is `count` numbers, each within a Float's range, between separators.
+  void SayUnlessNumbers(const char* name, const char* separator, int count,
+                        const std::string& readAs) const {
+    const std::optional<std::string> text = reader_.Get(name);
+    if (!text) return;
+    int fields = 0;
+    bool numbers = true;
+    for (std::string_view rest = *text;; ++fields) {
+      const std::size_t at = rest.find(separator);
+      double value = 0.0;
+      numbers = numbers && velmor::TryParseDouble(rest.substr(0, at), value) &&
+                std::fabs(value) <= std::numeric_limits<float>::max();
+      if (at == std::string_view::npos) break;
+      rest.remove_prefix(at + std::string_view(separator).size());
+    }
+    if (numbers && fields + 1 == count) return;
+    reader_.Unreadable(
+        name, *text,
+        "is not " + velmor::FormatInt(count) + " numbers separated by \"" + separator + "\"",
+        readAs);
+  }
+
+  velmor::world::AttributeReader reader_;
+};
+
+int ReadType(const Values& values) {
+  const std::string text = values.Text("type");
+  if (text == "billboard") return VelmorParticleEmitter::EMITTERTYPE_BILLBOARD;
+  if (text == "minimesh") return VelmorParticleEmitter::EMITTERTYPE_MINIMESH;
+  if (text != "pointsprite" && !text.empty()) {
+    values.Unreadable("type", "is none of pointsprite, billboard or minimesh", "pointsprite");
+  }
+  return VelmorParticleEmitter::EMITTERTYPE_POINTSPRITE;
+}
+
+void ReadEmitterKeyframe(const Values& values, VelmorEmitterKeyframe& k) {
+  k.Key = values.Number("key");
+  const cTV_3DVECTOR location = values.Vector("location");
   k.LocalPosX = location.x;
   k.LocalPosY = location.y;
   k.LocalPosZ = location.z;
-  const cTV_3DVECTOR direction = ReadVector(node, "direction");
+  const cTV_3DVECTOR direction = values.Vector("direction");
   k.MainDirectionX = direction.x;
   k.MainDirectionY = direction.y;
   k.MainDirectionZ = direction.z;
-  k.Power = Number(node, "power");
-  k.Lifetime = Number(node, "lifetime");
-  const cTV_COLOR colour = ReadColour(node, "color");
+  k.Power = values.Number("power");
+  k.Lifetime = values.Number("lifetime");
+  const cTV_COLOR colour = values.Colour("color");
   k.DefaultColorR = colour.r;
   k.DefaultColorG = colour.g;
   k.DefaultColorB = colour.b;
   k.DefaultColorA = colour.a;
-  k.Speed = Number(node, "speed");
-  const cTV_3DVECTOR box = ReadVector(node, "boxsize");
+  k.Speed = values.Number("speed");
+  const cTV_3DVECTOR box = values.Vector("boxsize");
   k.BoxSizeX = box.x;
   k.BoxSizeY = box.y;
   k.BoxSizeZ = box.z;
-  k.SphereRadius = Number(node, "sphereradius");
+  k.SphereRadius = values.Number("sphereradius");
 }
 
 // Emitter keyframes are taken in id order, 0, 1, 2 ... A pass that finds the next id nowhere ends
@@ -252,43 +350,55 @@ void KnowTheId(const xmlNode* node) {
 
 void ReadEmitter(xmlNode* node, VelmorParticleSystem& system) {
   KnowTheId(node);
-  auto e = system.CreateEmitter(ReadType(Attribute(node, "type")), Integer(node, "max-particles"));
-  e->fDefaultSize = Number(node, "size");
-  e->fDefaultWidth = Number(node, "defaultwidth");
-  e->fDefaultHeight = Number(node, "defaultheight");
-  const cTV_3DVECTOR location = ReadVector(node, "location");
+  const Values values(node, system.Name);
+  const int type = ReadType(values);
+  auto e = system.CreateEmitter(type, values.Integer("max-particles"));
+  e->fDefaultSize = values.Number("size");
+  e->fDefaultWidth = values.Number("defaultwidth");
+  e->fDefaultHeight = values.Number("defaultheight");
+  const cTV_3DVECTOR location = values.Vector("location");
   e->SetLocalPosition(location.x, location.y, location.z);
-  const std::string directional = Attribute(node, "directional");
-  const cTV_3DVECTOR d = ReadVector(node, "direction");
-  const cTV_3DVECTOR r = ReadVector(node, "randomdirectionfactor");
+  const std::string directional = values.Text("directional");
+  const cTV_3DVECTOR d = values.Vector("direction");
+  const cTV_3DVECTOR r = values.Vector("randomdirectionfactor");
   if (IsTrue(directional)) e->SetDirection(1, d.x, d.y, d.z, r.x, r.y, r.z);
   if (IsFalse(directional)) e->SetDirection(0, d.x, d.y, d.z, r.x, r.y, r.z);
-  e->SetPower(Number(node, "power"), Number(node, "lifetime"));
-  e->SetShape(Integer(node, "shape"));
-  e->SetTexture(velmor::datafiles::ForwardSlashes(Attribute(node, "texture")));
-  const cTV_COLOR colour = ReadColour(node, "color");
+  values.SayUnlessTrueOrFalse("directional", true,
+                              "nothing: the direction and its random factor are not taken");
+  const float power = values.Number("power");
+  e->SetPower(power, values.Number("lifetime"));
+  e->SetShape(values.Integer("shape"));
+  e->SetTexture(velmor::datafiles::ForwardSlashes(values.Text("texture")));
+  const cTV_COLOR colour = values.Colour("color");
   e->SetParticleDefaultColorValues(colour.r, colour.g, colour.b, colour.a);
   // Milliseconds between particles, as an int: a number past its range is held at its end (its
   // cast would be undefined).
-  const float speed = std::trunc(Number(node, "speed"));
+  const float speed = std::trunc(values.Number("speed", false));
   constexpr float kLongest = 2147483520.0f;  // the largest float an int holds
+  const int wholeSpeed = static_cast<int>(std::clamp(speed, -kLongest, kLongest));
   if (std::fabs(speed) > kLongest) {
     Warn(node, system.Name,
-         "emitter speed " + Attribute(node, "speed") + " is beyond an int; it is read as " +
-             velmor::FormatInt(static_cast<int>(std::copysign(kLongest, speed))));
+         "emitter speed " + values.Text("speed") + " is beyond an int; it is read as " +
+             velmor::FormatInt(wholeSpeed));
+  } else {
+    values.SayUnlessANumber("speed", velmor::FormatInt(wholeSpeed));
   }
-  e->SetSpeed(static_cast<int>(std::clamp(speed, -kLongest, kLongest)));
-  const cTV_3DVECTOR gravity = ReadVector(node, "gravity");
-  e->SetGravity(Attribute(node, "usegravity") == "True" ? 1 : 0, gravity.x, gravity.y, gravity.z);
-  e->SetAlphaBlending(Integer(node, "alphachange"), Integer(node, "alphablending"));
-  e->SetAlphaTest(Attribute(node, "alphatest") == "True" ? 1 : 0, Integer(node, "alpharef"),
-                  Attribute(node, "alphadepthwrite") == "True" ? 1 : 0);
-  const cTV_3DVECTOR box = ReadVector(node, "boxsize");
+  e->SetSpeed(wholeSpeed);
+  const int useGravity = values.TrueElseFalse("usegravity");
+  const cTV_3DVECTOR gravity = values.Vector("gravity");
+  e->SetGravity(useGravity, gravity.x, gravity.y, gravity.z);
+  const int alphaChange = values.Integer("alphachange");
+  e->SetAlphaBlending(alphaChange, values.Integer("alphablending"));
+  const int alphaTest = values.TrueElseFalse("alphatest");
+  const int alphaRef = values.Integer("alpharef");
+  e->SetAlphaTest(alphaTest, alphaRef, values.TrueElseFalse("alphadepthwrite"));
+  const cTV_3DVECTOR box = values.Vector("boxsize");
   e->SetBoxSize(box.x, box.y, box.z);
-  e->SetSphereRadius(Number(node, "sphereradius"));
-  const std::string looping = Attribute(node, "looping");
+  e->SetSphereRadius(values.Number("sphereradius"));
+  const std::string looping = values.Text("looping");
   if (IsTrue(looping)) e->SetLooping(1);
   if (IsFalse(looping)) e->SetLooping(0);
+  values.SayUnlessTrueOrFalse("looping", true, e->bLooping == 1 ? "True" : "False");
 
   if (e->fDefaultWidth == 0) e->fDefaultWidth = e->fDefaultSize;
   if (e->fDefaultHeight == 0) e->fDefaultHeight = e->fDefaultSize;
@@ -302,21 +412,22 @@ void ReadEmitter(xmlNode* node, VelmorParticleSystem& system) {
         auto key = std::make_shared<VelmorEmitterKeyframe>();
         key->Emitter = e.get();
         key->Index = static_cast<int>(e->EmitterKeyframeList.size());
-        ReadEmitterKeyframe(k, *key);
+        ReadEmitterKeyframe(Values(k, system.Name), *key);
         e->EmitterKeyframeList.push_back(key);
       }
     } else if (IsElement(child, "particle-keyframes")) {
       for (xmlNode* k : ChildElements(child, "keyframe")) {
         KnowTheId(k);
+        const Values keyValues(k, system.Name);
         auto key = std::make_shared<VelmorParticleKeyframe>();
         key->Emitter = e.get();
         key->Index = static_cast<int>(e->ParticleKeyframeList.size());
-        key->Key = Number(k, "key");
-        const cTV_3DVECTOR size = ReadVector(k, "size");
+        key->Key = keyValues.Number("key");
+        const cTV_3DVECTOR size = keyValues.Vector("size");
         key->SizeX = size.x;
         key->SizeY = size.y;
         key->SizeZ = size.z;
-        const cTV_COLOR c = ReadColour(k, "color");
+        const cTV_COLOR c = keyValues.Colour("color");
         key->ColorR = c.r;
         key->ColorG = c.g;
         key->ColorB = c.b;
@@ -329,7 +440,8 @@ void ReadEmitter(xmlNode* node, VelmorParticleSystem& system) {
 
 void ReadAttractor(xmlNode* node, VelmorParticleSystem& system) {
   KnowTheId(node);
-  const std::string directional = Attribute(node, "directional");
+  const Values values(node, system.Name);
+  const std::string directional = values.Text("directional");
   if (!IsTrue(directional) && !IsFalse(directional)) {
     // Its other values are still worth having: it becomes a plain (non-directional) field.
     Warn(node, system.Name,
@@ -337,14 +449,15 @@ void ReadAttractor(xmlNode* node, VelmorParticleSystem& system) {
              "\" (True or False expected); it is read as False");
   }
   auto a = system.CreateAttractor(IsTrue(directional) ? 1 : 0);
-  const cTV_3DVECTOR location = ReadVector(node, "location");
+  const cTV_3DVECTOR location = values.Vector("location");
   a->SetLocalPosition(location.x, location.y, location.z);
-  const cTV_3DVECTOR attenuation = ReadVector(node, "attenuation");
+  const cTV_3DVECTOR attenuation = values.Vector("attenuation");
   a->SetAttenuation(attenuation.x, attenuation.y, attenuation.z);
-  const cTV_3DVECTOR field = ReadVector(node, "fielddirection");
+  const cTV_3DVECTOR field = values.Vector("fielddirection");
   a->SetFieldDirection(field.x, field.y, field.z);
-  a->SetParameters(Number(node, "repulsionconst"), Integer(node, "velocitydepend"));
-  a->SetRadius(Number(node, "radius"));
+  const float repulsion = values.Number("repulsionconst");
+  a->SetParameters(repulsion, values.Integer("velocitydepend"));
+  a->SetRadius(values.Number("radius"));
 }
 
 using Kind = velmor::world::FieldKind;

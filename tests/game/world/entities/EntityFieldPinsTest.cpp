@@ -146,7 +146,7 @@ TEST_F(EntityFieldPinsTest, EveryFieldReadsAndWritesByItsRule) {
   ExpectEveryRule(kRows);
 }
 
-TEST_F(EntityFieldPinsTest, TheTypeChoosesTheClassAndTheBlastKindReadsWithoutAWord) {
+TEST_F(EntityFieldPinsTest, TheTypeChoosesTheClassAndAnUnknownBlastKindIsSaid) {
   struct TypeCase {
     const char* text;
     int type;  // -1: no entity
@@ -186,20 +186,29 @@ TEST_F(EntityFieldPinsTest, TheTypeChoosesTheClassAndTheBlastKindReadsWithoutAWo
     }
   }
 
-  // Text that is no blast kind is a normal blast, without a word.
+  // Text that is no blast kind is a normal blast, said once; no attribute is one without a word.
   struct BlastCase {
     const char* text;
     int kind;
+    bool said;
   };
-  const BlastCase blasts[] = {{nullptr, 0}, {"", 0},     {"NORMAL", 0}, {"STUN", 1},
-                              {"EMP", 2},   {"stun", 0}, {"NONE", 0},   {" EMP", 0}};
-  const std::size_t before = Log().size();
+  const BlastCase blasts[] = {{nullptr, 0, false}, {"NORMAL", 0, false}, {"STUN", 1, false},
+                              {"EMP", 2, false},   {"", 0, true},        {"stun", 0, true},
+                              {"NONE", 0, true},   {" EMP", 0, true}};
   for (const BlastCase& c : blasts) {
+    SCOPED_TRACE(c.text ? c.text : "(absent)");
+    const std::size_t before = Log().size();
     const XmlDocument doc = OneAttribute("VelmorEntity", "ExplosionType", c.text);
-    EXPECT_EQ(VelmorEntity::CreateFromNode(doc.Root())->ExplosionType, c.kind)
-        << (c.text ? c.text : "(absent)");
+    EXPECT_EQ(VelmorEntity::CreateFromNode(doc.Root())->ExplosionType, c.kind);
+    std::vector<std::string> expected;
+    if (c.said) {
+      expected.push_back(
+          "**Warning** - (memory) line 0: element VelmorEntity: attribute "
+          "ExplosionType \"" +
+          std::string(c.text) + "\" is none of NORMAL, STUN or EMP; read as NORMAL");
+    }
+    EXPECT_EQ(LinesOf(Log().substr(before)), expected);
   }
-  EXPECT_EQ(Log().substr(before), "");
   const char* const blastNames[] = {"NORMAL", "STUN", "EMP"};
   for (int kind = -1; kind <= 3; ++kind) {
     SCOPED_TRACE(kind);

@@ -24,35 +24,35 @@ constexpr unsigned kNone = 0;
 
 #define ROW(attribute, rule, member, copies) PIN_ROW(A, attribute, rule, member, copies)
 
-// Every field in the order the element is written. The numbers read their leading number without
-// a word (BaseScale has a test of its own: its absence is said).
+// Every field in the order the element is written. The numbers read their leading number, by a
+// rule of the area's own (TheNumbersReadTheirLeadingNumber).
 const std::vector<pins::Row<A>> kRows = {
     ROW("AreaName", kText, Name, kClone),
     ROW("BaseMeshFilenameAndPath", kPath, BaseMeshFilenameAndPath, kClone),
     ROW("PhysicsMeshFilenameAndPath", kPath, PhysicsMeshFilenameAndPath, kClone),
     ROW("FloorMeshFilenameAndPath", kPath, FloorMeshFilenameAndPath, kClone),
     ROW("ShadowMeshFilenameAndPath", kPath, ShadowMeshFilenameAndPath, kClone),
-    ROW("BaseOffsetX", kLeadingFloat, BaseOffsetX, kClone),
-    ROW("BaseOffsetY", kLeadingFloat, BaseOffsetY, kClone),
-    ROW("BaseOffsetZ", kLeadingFloat, BaseOffsetZ, kClone),
+    ROW("BaseOffsetX", kOwnTest, BaseOffsetX, kClone),
+    ROW("BaseOffsetY", kOwnTest, BaseOffsetY, kClone),
+    ROW("BaseOffsetZ", kOwnTest, BaseOffsetZ, kClone),
     ROW("BaseScale", kOwnTest, BaseScale, kClone),
-    ROW("PhysicsOffsetX", kLeadingFloat, PhysicsOffsetX, kClone),
-    ROW("PhysicsOffsetY", kLeadingFloat, PhysicsOffsetY, kClone),
-    ROW("PhysicsOffsetZ", kLeadingFloat, PhysicsOffsetZ, kClone),
-    ROW("PhysicsScale", kLeadingFloat, PhysicsScale, kClone),
-    ROW("FloorOffsetX", kLeadingFloat, FloorOffsetX, kClone),
-    ROW("FloorOffsetY", kLeadingFloat, FloorOffsetY, kClone),
-    ROW("FloorOffsetZ", kLeadingFloat, FloorOffsetZ, kClone),
-    ROW("FloorScale", kLeadingFloat, FloorScale, kClone),
-    ROW("ShadowOffsetX", kLeadingFloat, ShadowOffsetX, kClone),
-    ROW("ShadowOffsetY", kLeadingFloat, ShadowOffsetY, kClone),
-    ROW("ShadowOffsetZ", kLeadingFloat, ShadowOffsetZ, kClone),
-    ROW("ShadowScale", kLeadingFloat, ShadowScale, kClone),
+    ROW("PhysicsOffsetX", kOwnTest, PhysicsOffsetX, kClone),
+    ROW("PhysicsOffsetY", kOwnTest, PhysicsOffsetY, kClone),
+    ROW("PhysicsOffsetZ", kOwnTest, PhysicsOffsetZ, kClone),
+    ROW("PhysicsScale", kOwnTest, PhysicsScale, kClone),
+    ROW("FloorOffsetX", kOwnTest, FloorOffsetX, kClone),
+    ROW("FloorOffsetY", kOwnTest, FloorOffsetY, kClone),
+    ROW("FloorOffsetZ", kOwnTest, FloorOffsetZ, kClone),
+    ROW("FloorScale", kOwnTest, FloorScale, kClone),
+    ROW("ShadowOffsetX", kOwnTest, ShadowOffsetX, kClone),
+    ROW("ShadowOffsetY", kOwnTest, ShadowOffsetY, kClone),
+    ROW("ShadowOffsetZ", kOwnTest, ShadowOffsetZ, kClone),
+    ROW("ShadowScale", kOwnTest, ShadowScale, kClone),
     ROW("OnHitParticleSystemCategory", kText, OnHitParticleSystemCategory, kClone),
     ROW("OnHitParticleSystemName", kText, OnHitParticleSystemName, kClone),
-    ROW("OnHitParticleSystemOffsetX", kLeadingFloat, OnHitParticleSystemOffset.x, kClone),
-    ROW("OnHitParticleSystemOffsetY", kLeadingFloat, OnHitParticleSystemOffset.y, kClone),
-    ROW("OnHitParticleSystemOffsetZ", kLeadingFloat, OnHitParticleSystemOffset.z, kClone),
+    ROW("OnHitParticleSystemOffsetX", kOwnTest, OnHitParticleSystemOffset.x, kClone),
+    ROW("OnHitParticleSystemOffsetY", kOwnTest, OnHitParticleSystemOffset.y, kClone),
+    ROW("OnHitParticleSystemOffsetZ", kOwnTest, OnHitParticleSystemOffset.z, kClone),
     ROW("PhysicsMaterial", kText, PhysicsMaterialName, kClone),
     // The object's own values a clone takes, its place but not its orientation.
     ROW(nullptr, kNotSaved, DevModeEnabled, kClone),
@@ -95,17 +95,49 @@ TEST_F(AreaFieldPinsTest, EveryFieldReadsAndWritesByItsRule) {
   ExpectEveryRule(kRows);
 }
 
-TEST_F(AreaFieldPinsTest, AMissingOrEmptyBaseScaleIsSaidAndReadsZero) {
+// A number reads as the number its text begins with and is written as "%#.9g". Text that is not
+// one number is said once; a number past a Float's range too, and it reads as 0, as its infinity
+// read once it was written: a save and load gave the level another value.
+TEST_F(AreaFieldPinsTest, TheNumbersReadTheirLeadingNumber) {
+  warningPrefix_ = "**Warning** - Area.xml line 1: element VelmorArea: ";
+  const char* notANumber = "is not a number; read as 0.00000000";
+  const char* beyond = "is beyond the range of a Float; read as 0.00000000";
+  const std::vector<pins::Reading<float>> readings = {
+      {"0.1", 0.1f},
+      {"-2.5e3", -2500.0f},
+      {" 7", 7.0f},
+      {"3.40282347e+38", std::numeric_limits<float>::max()},
+      {"2.5m", 2.5f, "is not a number; read as 2.50000000"},
+      {"1.5x", 1.5f, "is not a number; read as 1.50000000"},
+      {"x", 0.0f, notANumber},
+      {"", 0.0f, notANumber},
+      {"inf", 0.0f, notANumber},
+      {"1e39", 0.0f, beyond},
+      {"-1e300", 0.0f, beyond},
+      {"1e39m", 0.0f, beyond}};
+  int numbers = 0;
+  for (const auto& row : kRows) {
+    if (row.rule != pins::Rule::kOwnTest) continue;
+    SCOPED_TRACE(row.attribute);
+    ++numbers;
+    ExpectReadings(row, readings);
+    // Without the attribute: 0 (BaseScale's absence is said, in the test below).
+    if (std::string(row.attribute) != "BaseScale") {
+      ExpectReadings(row, std::vector<pins::Reading<float>>{{nullptr, 0.0f}});
+    }
+    for (const auto& w : pins::FloatWritings()) EXPECT_EQ(WriteOne(row, w.value), w.text);
+  }
+  EXPECT_EQ(numbers, 19);
+}
+
+TEST_F(AreaFieldPinsTest, AMissingBaseScaleIsSaidAndReadsZero) {
   struct Case {
     const char* text;
     float value;
     bool said;
   };
-  const Case cases[] = {{"2", 2.0f, false},
-                        {"2.5m", 2.5f, false},
-                        {"x", 0.0f, false},
-                        {"", 0.0f, true},
-                        {nullptr, 0.0f, true}};
+  // Present but not a number (empty too), it is said as every number is (above).
+  const Case cases[] = {{"2", 2.0f, false}, {nullptr, 0.0f, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text ? c.text : "(absent)");
     std::string xml = "<VelmorArea AreaName=\"Yard\"";

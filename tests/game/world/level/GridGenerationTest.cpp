@@ -162,7 +162,11 @@ TEST_F(GridGenerationTest, CompilingAsksForASavedLevelRunsOnceAndAgainWhenForced
     shown.push_back(caption + "|" + text);
   });
   VelmorGame::Title = "Velmor";
+  // The box's text also goes to standard error: caught here, not printed by a passing test.
+  testing::internal::CaptureStderr();
   EXPECT_EQ(level_->Compile(0), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "Velmor: You must save the level before you can compile it!\n");
   EXPECT_EQ(
       shown,
       (std::vector<std::string>{"Velmor|You must save the level before you can compile it!"}));

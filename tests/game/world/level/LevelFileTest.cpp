@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -495,6 +496,64 @@ TEST_F(LevelFileTest, AMissingOrBrokenFileGivesNoLevelAndSaysWhy) {
   const std::string errors = Errors();
   EXPECT_NE(errors.find("XML error in Broken.xml line 3"), std::string::npos) << errors;
   EXPECT_NE(errors.find("Level file Broken.xml does not parse"), std::string::npos) << errors;
+}
+
+// An area's numbers as a player's level gives them: the value read, the one line said for text that
+// is not one number, and the same value once the level is saved and read again, without a word. A
+// number past a Float's range read as an infinity, was written "inf" and read again as 0: it reads
+// as 0 now, and is said.
+TEST_F(LevelFileTest, AnAreasOddNumbersAreSaidOnceAndReadBackAsTheyWereRead) {
+  struct Case {
+    const char* text;
+    float read;
+    const char* said;  // null: nothing
+  };
+  const char* beyond = "is beyond the range of a Float; read as 0.00000000";
+  const Case cases[] = {{"1.5", 1.5f, nullptr},
+                        {"-2.5e3", -2500.0f, nullptr},
+                        {"3.40282347e+38", std::numeric_limits<float>::max(), nullptr},
+                        {"1.5x", 1.5f, "is not a number; read as 1.50000000"},
+                        {"x", 0.0f, "is not a number; read as 0.00000000"},
+                        {"", 0.0f, "is not a number; read as 0.00000000"},
+                        {"1e39", 0.0f, beyond},
+                        {"-1e39", 0.0f, beyond},
+                        {"1e39x", 0.0f, beyond}};
+  const auto saidOf = [](const std::string& log) {
+    std::vector<std::string> said;
+    for (const std::string& line : LinesOf(log)) {
+      if (line.find("FloorOffsetY") != std::string::npos) said.push_back(line);
+    }
+    return said;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::size_t before = Log().size();
+    auto level = Read("Levels/Yard/Level.xml",
+                      std::string("<VelmorLevel Name=\"Yard\">\n<LevelItem><VelmorArea>\n"
+                                  "<Object AreaName=\"Floor\" BaseScale=\"1\" FloorOffsetY=\"") +
+                          c.text + "\"/>\n</VelmorArea></LevelItem>\n</VelmorLevel>\n");
+    ASSERT_TRUE(level);
+    ASSERT_TRUE(level->GetArea("Floor"));
+    EXPECT_EQ(level->GetArea("Floor")->FloorOffsetY, c.read);
+    std::vector<std::string> expected;
+    if (c.said) {
+      expected.push_back(
+          std::string("**Warning** - Levels/Yard/Level.xml line 3: element Object: attribute "
+                      "FloorOffsetY \"") +
+          c.text + "\" " + c.said);
+    }
+    EXPECT_EQ(saidOf(Log().substr(before)), expected);
+
+    ASSERT_EQ(level->Export("Again.xml"), 0);
+    level->Destroy();
+    before = Log().size();
+    auto again = VelmorLevel::ImportFromFile("Again.xml", "");
+    ASSERT_TRUE(again);
+    ASSERT_TRUE(again->GetArea("Floor"));
+    EXPECT_EQ(again->GetArea("Floor")->FloorOffsetY, c.read);
+    EXPECT_EQ(saidOf(Log().substr(before)), std::vector<std::string>{});
+    again->Destroy();
+  }
 }
 
 TEST_F(LevelFileTest, SavingToAnEmptyPathWritesNothing) {

@@ -73,8 +73,9 @@ TEST_F(LightmapCommandTest, TheCompilerRefusesABadCommandLine) {
   EXPECT_EQ(RunLevelCompiler(copy_.Dir(), {"--lightmaps", "Levels/Demo/Missing.xml"}, log), 1);
 }
 
-// A level file another player made: a floor scaled far past any level, or an area mesh that is
-// missing or broken. The compiler answers as its usage says (exit 1, with the reason), at once.
+// A level file another player made: a floor scaled far past any level, one scaled past a Float's
+// range, or an area mesh that is missing or broken. The compiler answers as its usage says (exit
+// 1, with the reason), at once.
 TEST_F(LightmapCommandTest, TheCompilerRefusesAHugeFloorAndABrokenAreaMesh) {
   const std::string levelFile = copy_.File("Levels/Demo/Level.xml");
   const std::string original = ReadFile(levelFile);
@@ -82,7 +83,7 @@ TEST_F(LightmapCommandTest, TheCompilerRefusesAHugeFloorAndABrokenAreaMesh) {
   const std::size_t at = original.find(scale);
   ASSERT_NE(at, std::string::npos);
   const std::string log = dir.File("compile.txt");
-  for (const char* huge : {"400", "1e20", "-1e39"}) {
+  for (const char* huge : {"400", "1e20"}) {
     SCOPED_TRACE(huge);
     std::string level = original;
     level.replace(at, scale.size(), std::string("FloorScale=\"") + huge + "\"");
@@ -96,6 +97,16 @@ TEST_F(LightmapCommandTest, TheCompilerRefusesAHugeFloorAndABrokenAreaMesh) {
               std::string::npos)
         << ReadFile(log);
     EXPECT_EQ(ReadFile(log).find("no walkable tile"), std::string::npos) << ReadFile(log);
+  }
+  // Past a Float's range the scale reads as 0 (as an infinity it was written as text that read 0
+  // once saved): the floor is nothing, and has no tile.
+  {
+    std::string level = original;
+    level.replace(at, scale.size(), "FloorScale=\"-1e39\"");
+    WriteFile(levelFile, level);
+    EXPECT_EQ(RunLevelCompiler(copy_.Dir(), {"Levels/Demo/Level.xml"}, log), 1);
+    EXPECT_NE(ReadFile(log).find("Levels/Demo/Level.xml: no walkable tile"), std::string::npos)
+        << ReadFile(log);
   }
   WriteFile(levelFile, original);
   // The floor mesh empty, broken, then missing.

@@ -159,7 +159,14 @@ TEST_F(MissionTest, EachAttributeReadsByItsRule) {
       {"MusicFilename=\"Music\\Theme.ogg\"", music, "Music/Theme.ogg", ""},
       {"", difficulty, "0", ""},
       {"DifficultyLevel=\"2\"", difficulty, "2", ""},
-      {"DifficultyLevel=\"7\"", difficulty, "7", ""},
+      // Kept outside the three levels (damage is then not scaled), and said once.
+      {"DifficultyLevel=\"7\"", difficulty, "7",
+       place + "element M: attribute DifficultyLevel \"7\" is none of the levels 0, 1 or 2; read "
+               "as 7: damage is not scaled"},
+      {"DifficultyLevel=\"-1\"", difficulty, "-1",
+       place + "element M: attribute DifficultyLevel \"-1\" is none of the levels 0, 1 or 2"},
+      {"DifficultyLevel=\"5x\"", difficulty, "5",
+       place + "element M: attribute DifficultyLevel \"5x\" is not a number; read as 5"},
       {"DifficultyLevel=\"1.9\"", difficulty, "1", ""},
       {"DifficultyLevel=\"2x\"", difficulty, "2",
        place + "element M: attribute DifficultyLevel \"2x\" is not a number; read as 2"},

@@ -280,8 +280,9 @@ TEST_F(ObjectFieldsTest, KeepingKindsPartsAndClassWideFields) {
   g_shared = 9;
 }
 
-// A place bounded to the world, numbers read as their leading number without a word, a choice
-// the table writes but its class reads, and the copy into an object that exists.
+// A place bounded to the world, numbers read as their leading number (text that is not one said,
+// and one past a Float's range said and read as 0, as its infinity would read once written), a
+// choice the table writes but its class reads, and the copy into an object that exists.
 struct Placed {
   float X = 9.0f, Scale = 9.0f;
   int Kind = 0, Note = 0;
@@ -293,7 +294,7 @@ const world::Field<Placed> kPlacedFields[] = {
     {"Note", &Placed::Note, FieldKind::kInt, 0, nullptr, {}, world::kCloneCopy},
 };
 
-TEST_F(ObjectFieldsTest, BoundedPlacesQuietNumbersAndChoicesTheClassReads) {
+TEST_F(ObjectFieldsTest, BoundedPlacesLeadingNumbersAndChoicesTheClassReads) {
   const auto read = [this](const std::string& element) {
     docs_.push_back(ParseNamed(element, "Placed.xml"));
     Placed placed;
@@ -310,9 +311,18 @@ TEST_F(ObjectFieldsTest, BoundedPlacesQuietNumbersAndChoicesTheClassReads) {
   EXPECT_EQ(odd.X, -1.0e6f);
   EXPECT_EQ(odd.Scale, 2.5f);
   EXPECT_EQ(odd.Kind, 7);
-  EXPECT_EQ(LogLines(), std::vector<std::string>{
-                            "**Warning** - Placed.xml line 1: placed: attribute X \"-5e6\" is "
-                            "beyond the world's bounds; read as -1000000.00"});
+  EXPECT_EQ(LogLines(),
+            (std::vector<std::string>{
+                "**Warning** - Placed.xml line 1: placed: attribute X \"-5e6\" is beyond the "
+                "world's bounds; read as -1000000.00",
+                "**Warning** - Placed.xml line 1: placed: attribute Scale \"2.5cm\" is not a "
+                "number; read as 2.50000000"}));
+  const Placed huge = read("<Placed Scale=\"-1e39cm\"/>");
+  EXPECT_EQ(huge.Scale, 0.0f);
+  ASSERT_EQ(LogLines().size(), 3u);
+  EXPECT_EQ(LogLines().back(),
+            "**Warning** - Placed.xml line 1: placed: attribute Scale \"-1e39cm\" is beyond the "
+            "range of a Float; read as 0.00000000");
 
   Placed placed{0.5f, 2.0f, 2, 3};
   XmlDocument doc = ParseNamed("<Placed/>");

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
+#include <vector>
 
 #include "tests/game/world/particles/ParticleTestSupport.h"
 #include "tests/support/Files.h"
@@ -194,6 +196,134 @@ TEST_F(ParticleFileTest, SizesAreCompletedAndValuesReadLeniently) {
   EXPECT_EQ(e.sTex, "Textures/Particles/Smoke.png");
   EXPECT_EQ(e.bUseGravity, 0);  // only "True" turns gravity on
   EXPECT_FLOAT_EQ(e.fGravity.y, -9.8f);
+}
+
+// Each value of an emitter, a keyframe or an attractor that is not of its kind is said once, naming
+// the file, line, element and attribute, and read as it always was (values of its kind, and
+// missing ones, without a word).
+TEST_F(ParticleFileTest, EachBadValueIsSaidOnceAndReadAsBefore) {
+  using System = VelmorParticleSystem;
+  using Value = std::function<float(const System&)>;
+  const Value power = [](const System& s) { return s.EmitterList.at(0)->fPower; };
+  const Value lifetime = [](const System& s) { return s.EmitterList.at(0)->fParticleLifeTime; };
+  const Value count = [](const System& s) {
+    return static_cast<float>(s.EmitterList.at(0)->iMaxParticles);
+  };
+  const Value shape = [](const System& s) {
+    return static_cast<float>(s.EmitterList.at(0)->iShape);
+  };
+  const Value speed = [](const System& s) { return s.EmitterList.at(0)->fGenerationSpeedMS; };
+  const Value locationZ = [](const System& s) { return s.EmitterList.at(0)->fLocalPosition.z; };
+  const Value boxZ = [](const System& s) { return s.EmitterList.at(0)->fBoxSize.z; };
+  const Value blue = [](const System& s) { return s.EmitterList.at(0)->fColor.b; };
+  const Value gravityOn = [](const System& s) {
+    return static_cast<float>(s.EmitterList.at(0)->bUseGravity);
+  };
+  const Value alphaTest = [](const System& s) {
+    return static_cast<float>(s.EmitterList.at(0)->bAlphaTest);
+  };
+  const Value directional = [](const System& s) {
+    return static_cast<float>(s.EmitterList.at(0)->bEnableMainDirection);
+  };
+  const Value looping = [](const System& s) {
+    return static_cast<float>(s.EmitterList.at(0)->bLooping);
+  };
+  const Value type = [](const System& s) {
+    return static_cast<float>(s.EmitterList.at(0)->iEmitterType);
+  };
+  const Value key = [](const System& s) {
+    return s.EmitterList.at(0)->EmitterKeyframeList.at(0)->Key;
+  };
+  const Value keyBoxY = [](const System& s) {
+    return s.EmitterList.at(0)->EmitterKeyframeList.at(0)->BoxSizeY;
+  };
+  const Value sizeZ = [](const System& s) {
+    return s.EmitterList.at(0)->ParticleKeyframeList.at(0)->SizeZ;
+  };
+  const Value radius = [](const System& s) { return s.AttractorList.at(0)->fRadius; };
+  const Value velocity = [](const System& s) {
+    return static_cast<float>(s.AttractorList.at(0)->eVelocityDependency);
+  };
+  const Value attenuationZ = [](const System& s) { return s.AttractorList.at(0)->fAttenuation.z; };
+
+  // Where the attribute stands: its element's opening text and closing text, the element's name
+  // and line.
+  struct Place {
+    const char* open;
+    const char* close;
+    const char* element;
+    int line;
+  };
+  const Place emitter{"<emitter ", "/>", "emitter", 2};
+  const Place emitterKey{"<emitter><emitter-keyframes>\n<keyframe id=\"0\" ",
+                         "/></emitter-keyframes></emitter>", "keyframe", 3};
+  const Place particleKey{"<emitter><particle-keyframes>\n<keyframe ",
+                          "/></particle-keyframes></emitter>", "keyframe", 3};
+  const Place attractor{"<attractor directional=\"False\" ", "/>", "attractor", 2};
+  struct Case {
+    Place place;
+    const char* attribute;
+    const char* text;
+    Value value;
+    float read;
+    const char* said;  // null: nothing
+  };
+  const char* neither = "is neither True nor False; read as False";
+  const Case cases[] = {
+      {emitter, "power", "12", power, 12.0f, nullptr},
+      {emitter, "power", "12x", power, 12.0f, "is not a number; read as 12"},
+      {emitter, "power", "abc", power, 0.0f, "is not a number; read as 0"},
+      {emitter, "lifetime", "-1e39", lifetime, -std::numeric_limits<float>::max(),
+       "is beyond the range of a Float; read as -340282346638528859811704183484516925440"},
+      {emitter, "max-particles", "40x", count, 40.0f, "is not a whole number; read as 40"},
+      {emitter, "shape", "2.5", shape, 2.0f, "is not a whole number; read as 2"},
+      {emitter, "speed", "12.9", speed, 12.0f, nullptr},
+      {emitter, "speed", "12.9x", speed, 12.0f, "is not a number; read as 12"},
+      {emitter, "location", "1/2/3", locationZ, 3.0f, nullptr},
+      {emitter, "location", "1/2", locationZ, 2.0f,
+       "is not 3 numbers separated by \"/\"; read as 1/2/2"},
+      {emitter, "boxsize", "1/2/3/4", boxZ, 3.0f,
+       "is not 3 numbers separated by \"/\"; read as 1/2/3"},
+      {emitter, "color", "1,0.5,x,1", blue, 0.0f,
+       "is not 4 numbers separated by \",\"; read as 1,0.5,0,1"},
+      {emitter, "color", "", blue, 0.0f, "is not 4 numbers separated by \",\"; read as 0,0,0,0"},
+      {emitter, "usegravity", "True", gravityOn, 1.0f, nullptr},
+      {emitter, "usegravity", "true", gravityOn, 0.0f, neither},
+      {emitter, "alphatest", "yes", alphaTest, 0.0f, neither},
+      {emitter, "directional", "true", directional, 1.0f, nullptr},
+      {emitter, "directional", "1", directional, 0.0f,
+       "is neither True nor False; read as nothing: the direction and its random factor are not "
+       "taken"},
+      {emitter, "looping", "false", looping, 0.0f, nullptr},
+      {emitter, "looping", "on", looping, 0.0f, neither},
+      {emitter, "type", "billboard", type, 1.0f, nullptr},
+      {emitter, "type", "sparkle", type, 0.0f,
+       "is none of pointsprite, billboard or minimesh; read as pointsprite"},
+      {emitterKey, "key", "0.5s", key, 0.5f, "is not a number; read as 0.5"},
+      {emitterKey, "boxsize", "1/x/3", keyBoxY, 0.0f,
+       "is not 3 numbers separated by \"/\"; read as 1/0/3"},
+      {particleKey, "size", "2", sizeZ, 2.0f, "is not 3 numbers separated by \"/\"; read as 2/2/2"},
+      {attractor, "radius", "big", radius, 0.0f, "is not a number; read as 0"},
+      {attractor, "velocitydepend", "1.0", velocity, 1.0f, "is not a whole number; read as 1"},
+      {attractor, "attenuation", "1/0", attenuationZ, 0.0f,
+       "is not 3 numbers separated by \"/\"; read as 1/0/0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.attribute) + "=\"" + c.text + "\"");
+    const std::size_t before = Log().size();
+    const auto s = Read(std::string("<p SystemName=\"Jet\">\n") + c.place.open + c.attribute +
+                            "=\"" + c.text + "\"" + c.place.close + "</p>",
+                        "Jet.xml");
+    ASSERT_TRUE(s);
+    EXPECT_EQ(c.value(*s), c.read);
+    std::vector<std::string> expected;
+    if (c.said) {
+      expected.push_back("**Warning** - Jet.xml line " + std::to_string(c.place.line) +
+                         ": particle system \"Jet\", element " + c.place.element + ": attribute " +
+                         c.attribute + " \"" + c.text + "\" " + c.said);
+    }
+    EXPECT_EQ(LinesOf(Log().substr(before)), expected);
+  }
 }
 
 // The speed is a whole number of milliseconds: one past an int's range was cast unchecked

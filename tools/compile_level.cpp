@@ -10,7 +10,10 @@
 // and the level file is written again naming them. --threads N lights texels on N threads (the
 // machine's cores by default). Progress lines go to the console.
 //
-// The engine's settings and logs go to a scratch folder that is removed afterwards. Exit code 0
+// The level is read as the game reads it, with the particle library its weather is looked up in.
+// The engine's settings and logs go to a scratch folder that is removed afterwards; the mistakes
+// the reading said there (the log's warnings) are repeated on the standard error stream, as
+// whoever compiles the level is the one to mend them. Exit code 0
 // on success, 1 when the level cannot be read, its floors span more than a grid may (the message
 // names the largest span) or it yields no walkable tile (or, lightmapping, has no area), 2 for a
 // bad command line.
@@ -20,6 +23,7 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -34,6 +38,7 @@
 #include "game/tactics/grid/VelmorPathSystem.h"
 #include "game/world/level/VelmorArea.h"
 #include "game/world/level/VelmorLevel.h"
+#include "game/world/particles/VelmorParticleSystemObjectLibrary.h"
 
 namespace {
 
@@ -86,6 +91,16 @@ int Lightmap(VelmorLevel& level, const std::string& file) {
   return 0;
 }
 
+// The log's warnings, each line as it stands, on the standard error stream.
+void RepeatWarnings(const std::string& log) {
+  std::ifstream in(log, std::ios::binary);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.starts_with("**Warning**")) std::cerr << line << '\n';
+  }
+}
+
 int Compile(const std::string& file, const std::string& scratch, bool lightmaps) {
   INIFileManager::Initialize(scratch);
   TDebugger::Initialize(scratch + "VDebug.txt", scratch + "SeriousErrors.txt");
@@ -97,6 +112,8 @@ int Compile(const std::string& file, const std::string& scratch, bool lightmaps)
   engine->Initialize(data, 800, 600, 1, 32, 0, 1, 0, 0, nullptr, nullptr);
   VelmorGraphicsEngine::SetBaseFolder(data);
   VelmorGame::GraphicsEngine = engine;
+  // Without it every level with weather would be said to name a system the libraries lack.
+  VelmorParticleSystemObjectLibrary::Main().LoadLibrary();
 
   int result = 1;
   if (auto level = VelmorLevel::ImportFromFile(file, "")) {
@@ -122,6 +139,8 @@ int Compile(const std::string& file, const std::string& scratch, bool lightmaps)
     VelmorGame::CurrentLevel.reset();
     level->Destroy();
   } else {
+    TDebugger::Flush();
+    RepeatWarnings(scratch + "VDebug.txt");
     std::cerr << file << ": the level could not be read (see " << scratch << "SeriousErrors.txt)\n";
     return 1;  // the scratch folder stays for its log
   }
@@ -129,6 +148,7 @@ int Compile(const std::string& file, const std::string& scratch, bool lightmaps)
   engine->Shutdown();
   engine->ReleaseAll();
   TDebugger::Flush();
+  RepeatWarnings(scratch + "VDebug.txt");
   return result;
 }
 

@@ -107,6 +107,10 @@ TEST_F(LightmapCommandTest, TheCompilerRefusesAHugeFloorAndABrokenAreaMesh) {
     EXPECT_EQ(RunLevelCompiler(copy_.Dir(), {"Levels/Demo/Level.xml"}, log), 1);
     EXPECT_NE(ReadFile(log).find("Levels/Demo/Level.xml: no walkable tile"), std::string::npos)
         << ReadFile(log);
+    // And whoever compiles it is told why.
+    EXPECT_NE(ReadFile(log).find("attribute FloorScale \"-1e39\" is beyond the range of a Float"),
+              std::string::npos)
+        << ReadFile(log);
   }
   WriteFile(levelFile, original);
   // The floor mesh empty, broken, then missing.
@@ -126,6 +130,34 @@ TEST_F(LightmapCommandTest, TheCompilerRefusesAHugeFloorAndABrokenAreaMesh) {
         << output;
     EXPECT_EQ(output.find("Sanitizer"), std::string::npos) << output;
   }
+}
+
+// The compiler's log goes with its scratch folder: the mistakes its reading of the level said are
+// repeated on its output, each once, naming the file, its line and the attribute, and a level
+// without one (the demo, whose weather is in the particle library) compiles without a warning.
+TEST_F(LightmapCommandTest, TheCompilerRepeatsTheMistakesItsReadingSaid) {
+  const std::string levelFile = copy_.File("Levels/Demo/Level.xml");
+  const std::string log = dir.File("compile.txt");
+  ASSERT_EQ(RunLevelCompiler(copy_.Dir(), {"Levels/Demo/Level.xml"}, log), 0) << ReadFile(log);
+  EXPECT_EQ(ReadFile(log).find("Warning"), std::string::npos) << ReadFile(log);
+
+  std::string level = ReadFile(levelFile);
+  const std::string scale = "FloorScale=\"1.00000000\"";
+  const std::size_t at = level.find(scale);
+  ASSERT_NE(at, std::string::npos);
+  level.replace(at, scale.size(), "FloorScale=\"1.0x\"");
+  WriteFile(levelFile, level);
+  // The leading number is read, so the level still compiles.
+  ASSERT_EQ(RunLevelCompiler(copy_.Dir(), {"Levels/Demo/Level.xml"}, log), 0) << ReadFile(log);
+  const std::string output = ReadFile(log);
+  const std::string said = "attribute FloorScale \"1.0x\" is not a number";
+  const std::size_t first = output.find(said);
+  ASSERT_NE(first, std::string::npos) << output;
+  EXPECT_EQ(output.find(said, first + 1), std::string::npos) << output;
+  const std::size_t newline = output.rfind('\n', first);
+  const std::size_t begin = newline == std::string::npos ? 0 : newline + 1;
+  const std::string start = output.substr(begin, first - begin);
+  EXPECT_NE(start.find("Levels/Demo/Level.xml line "), std::string::npos) << output;
 }
 
 }  // namespace

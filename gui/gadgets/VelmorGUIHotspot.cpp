@@ -88,7 +88,12 @@ int VelmorGUIHotspot::Enable() {
 
 int VelmorGUIHotspot::Disable() {
   Enabled = 0;
-  if (OnMouseLeave && MouseIsInside(VelmorGUIMouse::PreviousX, VelmorGUIMouse::PreviousY) == 1) {
+  // One leave for each enter: said here, the mouse is no longer over the hotspot, so that
+  // disabled again, or enabled again away from the mouse, it says no second leave, and enabled
+  // again under the mouse it enters first.
+  if (Hover != HoverState::Outside &&
+      MouseIsInside(VelmorGUIMouse::PreviousX, VelmorGUIMouse::PreviousY) == 1) {
+    Hover = HoverState::Outside;
     Raise(OnMouseLeave);
   }
   // A disabled hotspot is no longer looked at: a tooltip it shows would stay drawn (the HUD taken

@@ -186,3 +186,11 @@ extern "C" const char* __lsan_default_suppressions() {  // NOLINT(bugprone-reser
   return "leak:libdbus-1.so\nleak:libX11.so\nleak:libxcb.so\nleak:libGLX_mesa.so\n"
          "leak:libGLdispatch.so\nleak:swrast_dri.so\nleak:libLLVM\nleak:libSDL2\n";
 }
+
+// Those blocks are expected, so the checker's tally of the suppressions it used would only add a
+// block of lines to every passing run that opened a window; a leak of ours is still reported in
+// full. LSAN_OPTIONS=print_suppressions=1 brings the tally back.
+extern "C" const char* __lsan_default_options();   // NOLINT(bugprone-reserved-identifier)
+extern "C" const char* __lsan_default_options() {  // NOLINT(bugprone-reserved-identifier)
+  return "print_suppressions=0";
+}

@@ -164,6 +164,48 @@ inline std::vector<std::string> AttributeNames(const xmlNode* element) {
   return names;
 }
 
+// Every row's field set to a mark of its own in a new object (no two rows alike, none what a new
+// object holds, so that a field copied into another or never copied shows); `copy` copies it into
+// another new object; the rows whose copies hold `bit` hold the mark there, the others what a new
+// object holds. The rows are Row<O>s, or a test's own rows that name their attribute, field and
+// copies as Row does.
+template <class O, class R>
+void ExpectCopied(const std::vector<R>& rows, unsigned bit,
+                  const std::function<std::shared_ptr<O>(O& from)>& copy) {
+  const std::shared_ptr<O> from = std::make_shared<O>();
+  const std::shared_ptr<O> fresh = std::make_shared<O>();
+  int mark = 100;
+  for (const R& row : rows) {
+    ++mark;
+    SCOPED_TRACE(row.attribute ? row.attribute : "(not saved)");
+    std::visit(
+        [&](const auto& reach) {
+          auto& field = reach(*from);
+          using T = std::remove_reference_t<decltype(field)>;
+          if constexpr (std::is_same_v<T, std::string>) {
+            field = "mark " + std::to_string(mark);
+          } else if constexpr (std::is_same_v<T, int>) {
+            field = mark;
+          } else {
+            // A quarter past the row's number: no whole-number field's mark, exact as a float.
+            field = static_cast<float>(mark) + 0.25f;
+          }
+          ASSERT_NE(field, reach(*fresh)) << "the mark is what a new object holds";
+        },
+        row.field);
+  }
+  const std::shared_ptr<O> to = copy(*from);
+  ASSERT_TRUE(to);
+  for (const R& row : rows) {
+    SCOPED_TRACE(row.attribute ? row.attribute : "(not saved)");
+    std::visit(
+        [&](const auto& reach) {
+          EXPECT_EQ(reach(*to), (row.copies & bit) != 0 ? reach(*from) : reach(*fresh));
+        },
+        row.field);
+  }
+}
+
 // The fixture of a class's pins, reading with the class's own reader and writing with its writer.
 template <class O>
 class FieldPinsTest : public ProgramFolderTest {
@@ -269,44 +311,10 @@ class FieldPinsTest : public ProgramFolderTest {
     return AttributeNames(root);
   }
 
-  // Every row's field set to a mark of its own in a new object (no two rows alike, none what a
-  // new object holds, so that a field copied into another or never copied shows); `copy` copies
-  // it into another new object; the rows whose copies hold `bit` hold the mark there, the others
-  // what a new object holds.
+  // Every row's field set to a mark of its own and copied, as the free ExpectCopied above.
   void ExpectCopied(const std::vector<Row<O>>& rows, unsigned bit,
                     const std::function<std::shared_ptr<O>(O& from)>& copy) {
-    const std::shared_ptr<O> from = Make();
-    const std::shared_ptr<O> fresh = Make();
-    int mark = 100;
-    for (const Row<O>& row : rows) {
-      ++mark;
-      SCOPED_TRACE(row.attribute ? row.attribute : "(not saved)");
-      std::visit(
-          [&](const auto& reach) {
-            auto& field = reach(*from);
-            using T = std::remove_reference_t<decltype(field)>;
-            if constexpr (std::is_same_v<T, std::string>) {
-              field = "mark " + std::to_string(mark);
-            } else if constexpr (std::is_same_v<T, int>) {
-              field = mark;
-            } else {
-              // A quarter past the row's number: no whole-number field's mark, exact as a float.
-              field = static_cast<float>(mark) + 0.25f;
-            }
-            ASSERT_NE(field, reach(*fresh)) << "the mark is what a new object holds";
-          },
-          row.field);
-    }
-    const std::shared_ptr<O> to = copy(*from);
-    ASSERT_TRUE(to);
-    for (const Row<O>& row : rows) {
-      SCOPED_TRACE(row.attribute ? row.attribute : "(not saved)");
-      std::visit(
-          [&](const auto& reach) {
-            EXPECT_EQ(reach(*to), (row.copies & bit) != 0 ? reach(*from) : reach(*fresh));
-          },
-          row.field);
-    }
+    pins::ExpectCopied<O>(rows, bit, copy);
   }
 };
 

@@ -54,6 +54,13 @@ const HotspotCase kCases[] = {
      " |  | enter down begins | leave finished cancel |  | "},
     {"APressHeldWhenDisabledLeavesTheNextHoverItsLeave", "off a down disable up b b off",
      " |  | enter down begins | leave finished cancel |  | b.enter | b.leave"},
+    // Disabled under the mouse, the hotspot says its leave then, and only then: disabled again or
+    // enabled again away from the mouse it says no second one; enabled under it, it enters again
+    // first.
+    {"ADisabledHotspotLeavesOnceForItsEnter", "off a a disable disable off enable off",
+     " |  | enter | leave | "},
+    {"ADisabledHotspotEnabledUnderTheMouseEntersBeforeItLeavesAgain",
+     "off a a disable a enable a a off", " |  | enter | leave |  | enter | leave"},
 };
 
 class HotspotStateTest : public GadgetFixture, public testing::WithParamInterface<HotspotCase> {

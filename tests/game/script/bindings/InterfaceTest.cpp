@@ -18,6 +18,7 @@
 #include "gui/gadgets/VelmorGUIToolTip.h"
 #include "gui/gadgets/VelmorGUIWindow.h"
 #include "gui/system/VelmorGUIScripts.h"
+#include "gui/system/VelmorGUISystem.h"
 #include "gui/text/qnGUIFont.h"
 #include "platform/os/MessageQueue.h"
 #include "tests/gui/gadgets/GadgetTestSupport.h"
@@ -142,22 +143,42 @@ TEST_F(InterfaceTest, AnInterfaceScriptThatMakesAProxyAFileHandleIsAScriptError)
       << Errors();
 }
 
-// An interface of three hundred thousand gadgets builds for minutes: once Ctrl-C or SIGTERM has
-// asked the game to quit, building stops before the next gadget.
+// An interface of hundreds of thousands of gadgets builds for minutes: once Ctrl-C or SIGTERM has
+// asked the game to quit, building stops before the next gadget. The signal is sent from inside
+// the building, while the second of three gadgets is made: that one is finished, nothing after it
+// is begun (neither its children nor the gadget beside it), and the quit waits for the game's loop.
 TEST_F(InterfaceTest, AQuitSignalStopsBuildingBetweenGadgets) {
   StartAtMenu();
-  std::string text = "<?xml version=\"1.0\"?>\n<VelmorInterface InterfaceName=\"Huge\">\n";
-  for (int i = 0; i < 300000; ++i)
-    text +=
-        "<Child GadgetType=\"Label\" GadgetName=\"L" + std::to_string(i) + "\" Caption=\"x\"/>\n";
-  text += "</VelmorInterface>\n";
-  Write("Interfaces/Huge.xml", text);
+  VelmorGUISystem::RegisterGadgetType(
+      "CanvasAskingToQuit", [](VelmorInterface* layout, const xmlNode* element,
+                               VelmorGUIGadget* parent, void* tree, void* treeNode) {
+        std::raise(SIGTERM);
+        return VelmorGUICanvas::CreateFromNode(layout, element, parent, tree, treeNode);
+      });
+  Write("Interfaces/Quit.xml",
+        "<VelmorInterface InterfaceName=\"Quit\">\n"
+        "  <Child GadgetType=\"Label\" GadgetName=\"Before\" Caption=\"before\"/>\n"
+        "  <Child GadgetType=\"CanvasAskingToQuit\" GadgetName=\"Asking\" Width=\"40\">\n"
+        "    <Child GadgetType=\"Label\" GadgetName=\"Inside\" Caption=\"inside\"/>\n"
+        "  </Child>\n"
+        "  <Child GadgetType=\"Label\" GadgetName=\"After\" Caption=\"after\"/>\n"
+        "</VelmorInterface>\n");
   platform::os::InstallQuitSignals();
-  std::raise(SIGTERM);
-  auto loaded = VelmorInterface::ImportInterface("Interfaces/Huge.xml");
+  auto loaded = VelmorInterface::ImportInterface("Interfaces/Quit.xml");
+  platform::os::Message message;
+  const bool quit = platform::os::MessageQueue::Peek(message, true);
   platform::os::MessageQueue::Clear();  // the quit is the test's, not the test program's
   ASSERT_NE(loaded, nullptr);
-  EXPECT_TRUE(loaded->ChildList.empty());
+  std::vector<std::string> built;
+  for (const auto& gadget : loaded->ChildList) built.push_back(gadget->name);
+  EXPECT_EQ(built, (std::vector<std::string>{"Before", "Asking"}));
+  ASSERT_EQ(built.size(), 2u);
+  const auto& asking = loaded->ChildList.back();
+  EXPECT_EQ(asking->GetWidth(), 40);
+  EXPECT_TRUE(asking->ChildList.empty());
+  ASSERT_TRUE(quit);
+  EXPECT_EQ(message.message, platform::os::kMsgQuit);
+  EXPECT_EQ(message.wParam, 128 + SIGTERM);
 }
 
 TEST_F(InterfaceTest, ScriptsRegisterTheInterfaceThenEachGadgetAfterItsDescendants) {

@@ -76,7 +76,8 @@ class GridWorld {
     return *grid_;
   }
 
-  // An actor of the level standing on tile (x, z), enabled as a soldier read from a level is.
+  // An actor standing on tile (x, z), in the level's list and parented to the level, and enabled,
+  // as a soldier read from a level is.
   std::shared_ptr<VelmorActor> Place(const std::string& name, int x, int z, int team = 2,
                                      int visible = 1) {
     auto actor = std::make_shared<VelmorActor>();
@@ -88,6 +89,7 @@ class GridWorld {
     actor->XPos = static_cast<float>(x) + 0.5f;
     actor->ZPos = static_cast<float>(z) + 0.5f;
     if (actor->PathNode) actor->PathNode->Actor = actor;
+    actor->ParentToLevel(level_);
     level_->ObjectList[name] = actor;
     return actor;
   }

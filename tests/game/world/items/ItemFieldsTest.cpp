@@ -5,7 +5,6 @@
 // an item stored in a level or carried through saved play.
 
 #include <gtest/gtest.h>
-
 #include <libxml/tree.h>
 
 #include <cctype>
@@ -14,7 +13,6 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <type_traits>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -26,6 +24,7 @@
 #include "game/world/items/VelmorItemStatistics.h"
 #include "game/world/items/VelmorPersonalShield.h"
 #include "game/world/items/VelmorWeapon.h"
+#include "tests/game/world/FieldPinsTestSupport.h"
 #include "tests/support/ProgramFolderTestSupport.h"
 
 namespace velmor::test {
@@ -48,33 +47,28 @@ enum class Rule {
   kNotSaved,       // no attribute: only copied
 };
 
-template <class O>
-using Access = std::variant<std::function<std::string&(O&)>, std::function<int&(O&)>,
-                            std::function<float&(O&)>>;
+// The copies that take a field.
+constexpr unsigned kCloned = 1;    // a clone
+constexpr unsigned kRecorded = 2;  // the library record (weapons and armour)
+constexpr unsigned kBoth = kCloned | kRecorded;
+constexpr unsigned kNone = 0;
 
+// A field's row as the pins' rows (attribute, rule, field, copies), with the items' own rules,
+// and what some of them read: the fallback of a missing attribute, the words of a choice.
 template <class O>
 struct Row {
   const char* attribute;
   Rule rule;
-  Access<O> field;
-  bool cloned;    // a clone takes it
-  bool recorded;  // the library record takes it (weapons and armour)
+  pins::Access<O> field;
+  unsigned copies;
   double fallback = 0.0;
   std::span<const char* const> words = {};
 };
 
-// The field `member` of the object, as a row reaches it.
-#define FIELD(member) ([](auto& o) -> auto& { return o.member; })
-
-template <class O, class F>
-Access<O> Reach(F f) {
-  using T = std::remove_reference_t<std::invoke_result_t<F, O&>>;
-  return std::function<T&(O&)>(f);
-}
-
-// A row of the object `O`: ROW(O, attribute, rule, member, cloned, recorded[, fallback, words]).
-#define ROW(O, attribute, rule, member, ...) \
-  (Row<O>{attribute, Rule::rule, Reach<O>(FIELD(member)), __VA_ARGS__})
+// A row of the object `O`: ROW(O, attribute, rule, member, copies[, fallback, words]).
+#define ROW(O, attribute, rule, member, ...)                                                \
+  (Row<O>{attribute, Rule::rule, pins::Reach<O>([](auto& o) -> auto& { return o.member; }), \
+          __VA_ARGS__})
 
 const char* const kWeaponTypes[] = {nullptr, "Melee", "Firearm", nullptr, "Projectile"};
 const char* const kFirearmTypes[] = {"None", "Handgun", "Rifle"};
@@ -88,140 +82,138 @@ using W = VelmorWeapon;
 
 // Every row in the order the element is written.
 const std::vector<Row<Item>> kItemRows = {
-    ROW(Item, "Description", kText, Description, true, false),
-    ROW(Item, "InventoryImageSectionU1", kFloat, InventoryImageSection.U1, true, false),
-    ROW(Item, "InventoryImageSectionV1", kFloat, InventoryImageSection.V1, true, false),
-    ROW(Item, "InventoryImageSectionU2", kFloat, InventoryImageSection.U2, true, false),
-    ROW(Item, "InventoryImageSectionV2", kFloat, InventoryImageSection.V2, true, false),
-    ROW(Item, "InventoryImageName", kPath, InventoryImageName, true, false),
+    ROW(Item, "Description", kText, Description, kCloned),
+    ROW(Item, "InventoryImageSectionU1", kFloat, InventoryImageSection.U1, kCloned),
+    ROW(Item, "InventoryImageSectionV1", kFloat, InventoryImageSection.V1, kCloned),
+    ROW(Item, "InventoryImageSectionU2", kFloat, InventoryImageSection.U2, kCloned),
+    ROW(Item, "InventoryImageSectionV2", kFloat, InventoryImageSection.V2, kCloned),
+    ROW(Item, "InventoryImageName", kPath, InventoryImageName, kCloned),
 };
 
 const std::vector<Row<Clip>> kClipRows = {
-    ROW(Clip, "Class", kText, Class, true, false),
-    ROW(Clip, "Capacity", kInt, Capacity, true, false),
+    ROW(Clip, "Class", kText, Class, kCloned),
+    ROW(Clip, "Capacity", kInt, Capacity, kCloned),
 };
 
 const std::vector<Row<Armour>> kArmourRows = {
-    ROW(Armour, "CatalogueCategory", kText, CatalogueCategory, false, false),
-    ROW(Armour, "CatalogueName", kText, CatalogueName, false, false),
-    ROW(Armour, "FrontArmor_Blunt", kInt, FrontArmor_Blunt, true, true),
-    ROW(Armour, "FrontArmor_Edged", kInt, FrontArmor_Edged, true, true),
-    ROW(Armour, "FrontArmor_Energy", kInt, FrontArmor_Energy, true, true),
-    ROW(Armour, "FrontArmor_Explosive", kInt, FrontArmor_Explosive, true, true),
-    ROW(Armour, "FrontArmor_Incendiary", kInt, FrontArmor_Incendiary, true, true),
-    ROW(Armour, "FrontArmor_Projectile", kInt, FrontArmor_Projectile, true, true),
-    ROW(Armour, "RearArmor_Blunt", kInt, RearArmor_Blunt, true, true),
-    ROW(Armour, "RearArmor_Edged", kInt, RearArmor_Edged, true, true),
-    ROW(Armour, "RearArmor_Energy", kInt, RearArmor_Energy, true, true),
-    ROW(Armour, "RearArmor_Explosive", kInt, RearArmor_Explosive, true, true),
-    ROW(Armour, "RearArmor_Incendiary", kInt, RearArmor_Incendiary, true, true),
-    ROW(Armour, "RearArmor_Projectile", kInt, RearArmor_Projectile, true, true),
-    ROW(Armour, "HasPersonalShield", kFlag, HasPersonalShield, true, true),
-    ROW(Armour, "PersonalShieldSize", kFloat, PersonalShieldSize, true, true),
-    ROW(Armour, "PersonalShieldBrushCategory", kText, PersonalShieldBrushCategory, true, true),
-    ROW(Armour, "PersonalShieldBrushName", kText, PersonalShieldBrushName, true, true),
-    ROW(Armour, "PersonalShieldOpenSound", kText, PersonalShieldOpenSound, true, true),
-    ROW(Armour, "PersonalShieldCloseSound", kText, PersonalShieldCloseSound, true, true),
-    ROW(Armour, "PersonalShieldHitSound", kText, PersonalShieldHitSound, true, true),
+    ROW(Armour, "CatalogueCategory", kText, CatalogueCategory, kNone),
+    ROW(Armour, "CatalogueName", kText, CatalogueName, kNone),
+    ROW(Armour, "FrontArmor_Blunt", kInt, FrontArmor_Blunt, kBoth),
+    ROW(Armour, "FrontArmor_Edged", kInt, FrontArmor_Edged, kBoth),
+    ROW(Armour, "FrontArmor_Energy", kInt, FrontArmor_Energy, kBoth),
+    ROW(Armour, "FrontArmor_Explosive", kInt, FrontArmor_Explosive, kBoth),
+    ROW(Armour, "FrontArmor_Incendiary", kInt, FrontArmor_Incendiary, kBoth),
+    ROW(Armour, "FrontArmor_Projectile", kInt, FrontArmor_Projectile, kBoth),
+    ROW(Armour, "RearArmor_Blunt", kInt, RearArmor_Blunt, kBoth),
+    ROW(Armour, "RearArmor_Edged", kInt, RearArmor_Edged, kBoth),
+    ROW(Armour, "RearArmor_Energy", kInt, RearArmor_Energy, kBoth),
+    ROW(Armour, "RearArmor_Explosive", kInt, RearArmor_Explosive, kBoth),
+    ROW(Armour, "RearArmor_Incendiary", kInt, RearArmor_Incendiary, kBoth),
+    ROW(Armour, "RearArmor_Projectile", kInt, RearArmor_Projectile, kBoth),
+    ROW(Armour, "HasPersonalShield", kFlag, HasPersonalShield, kBoth),
+    ROW(Armour, "PersonalShieldSize", kFloat, PersonalShieldSize, kBoth),
+    ROW(Armour, "PersonalShieldBrushCategory", kText, PersonalShieldBrushCategory, kBoth),
+    ROW(Armour, "PersonalShieldBrushName", kText, PersonalShieldBrushName, kBoth),
+    ROW(Armour, "PersonalShieldOpenSound", kText, PersonalShieldOpenSound, kBoth),
+    ROW(Armour, "PersonalShieldCloseSound", kText, PersonalShieldCloseSound, kBoth),
+    ROW(Armour, "PersonalShieldHitSound", kText, PersonalShieldHitSound, kBoth),
     ROW(Armour, "PersonalShieldHitParticleEffectCategory", kText,
-        PersonalShieldHitParticleEffectCategory, true, true),
+        PersonalShieldHitParticleEffectCategory, kBoth),
     ROW(Armour, "PersonalShieldHitParticleEffectName", kText, PersonalShieldHitParticleEffectName,
-        true, true),
-    ROW(Armour, "PersonalShieldDamageCapacityTotal", kInt, PersonalShieldDamageCapacityTotal, true,
-        true),
+        kBoth),
+    ROW(Armour, "PersonalShieldDamageCapacityTotal", kInt, PersonalShieldDamageCapacityTotal,
+        kBoth),
     ROW(Armour, "PersonalShieldDamageCapacityRemaining", kInt,
-        PersonalShieldDamageCapacityRemaining, true, true),
-    ROW(Armour, "PersonalShieldEnergyCapacity", kInt, PersonalShieldEnergyCapacity, true, true),
-    ROW(Armour, "PersonalShieldEnergyReserves", kInt, PersonalShieldEnergyReserves, true, true),
-    ROW(Armour, "PersonalShieldEnergyCostPerTurn", kInt, PersonalShieldEnergyCostPerTurn, true,
-        true),
-    ROW(Armour, "PersonalShieldDisabled", kInt, PersonalShieldDisabled, true, false),
+        PersonalShieldDamageCapacityRemaining, kBoth),
+    ROW(Armour, "PersonalShieldEnergyCapacity", kInt, PersonalShieldEnergyCapacity, kBoth),
+    ROW(Armour, "PersonalShieldEnergyReserves", kInt, PersonalShieldEnergyReserves, kBoth),
+    ROW(Armour, "PersonalShieldEnergyCostPerTurn", kInt, PersonalShieldEnergyCostPerTurn, kBoth),
+    ROW(Armour, "PersonalShieldDisabled", kInt, PersonalShieldDisabled, kCloned),
 };
 
 const std::vector<Row<W>> kWeaponRows = {
-    ROW(W, "CatalogueCategory", kText, CatalogueCategory, false, false),
-    ROW(W, "CatalogueName", kText, CatalogueName, false, false),
-    ROW(W, "FirearmFireSoundFilename", kText, FirearmFireSoundFilename, true, true),
-    ROW(W, "FirearmReloadSoundFilename", kText, FirearmReloadSoundFilename, true, true),
-    ROW(W, "ExplosionSoundFilename", kText, ExplosionSoundFilename, true, true),
-    ROW(W, "WeaponType", kChoiceKept, WeaponType, true, true, 0, kWeaponTypes),
-    ROW(W, "FirearmType", kChoiceKept, FirearmType, true, true, 0, kFirearmTypes),
-    ROW(W, "Exploding", kFlag, Exploding, false, false),
-    ROW(W, "EvaluateAutoShotsOnce", kFlag, EvaluateAutoShotsOnce, true, true),
-    ROW(W, "Stunned", kFlagElseFalse, Stunned, true, false),
-    ROW(W, "StunTurns", kInt, StunTurns, true, false),
-    ROW(W, "AimedAPCost", kInt, AimedAPCost, true, true),
-    ROW(W, "SnapAPCost", kInt, SnapAPCost, true, true),
-    ROW(W, "AutoAPCost", kInt, AutoAPCost, true, true),
-    ROW(W, "MeleeAPCost", kInt, MeleeAPCost, true, true),
-    ROW(W, "MinimumDamage", kInt, MinimumDamage, true, true),
-    ROW(W, "MaximumDamage", kInt, MaximumDamage, true, true),
-    ROW(W, "Electrical", kFlagElseFalse, Electrical, true, true),
-    ROW(W, "DamageType", kChoiceElse, DamageType, true, true, W::DAMAGETYPE_PROJECTILE,
-        kDamageTypes),
-    ROW(W, "NearAccuracy", kFloat, NearAccuracy, true, true),
-    ROW(W, "MiddleAccuracy", kFloat, MiddleAccuracy, true, true),
-    ROW(W, "FarAccuracy", kFloat, FarAccuracy, true, true),
-    ROW(W, "NearRange", kFloat, NearRange, true, true),
-    ROW(W, "MiddleRange", kFloat, MiddleRange, true, true),
-    ROW(W, "FarRange", kFloat, FarRange, true, true),
-    ROW(W, "Range", kFloat, Range, true, true),
-    ROW(W, "BulletSpeed", kFloat, BulletSpeed, true, true, 0.5),
-    ROW(W, "CannotMiss", kCheckedFlag, CannotMiss, true, true),
-    ROW(W, "TargetsAllies", kCheckedFlag, TargetsAllies, true, true),
-    ROW(W, "CausesNoPain", kCheckedFlag, CausesNoPain, true, true),
-    ROW(W, "UsesAmmo", kFlag, UsesAmmo, true, true),
-    ROW(W, "CurrentAmmo", kInt, CurrentAmmo, true, false),
-    ROW(W, "MaximumAmmo", kInt, MaximumAmmo, true, true),
-    ROW(W, "ReloadAPCost", kInt, ReloadAPCost, true, true),
-    ROW(W, "AmmoClass", kText, AmmoClass, true, true),
-    ROW(W, "NoiseRadius", kFloat, NoiseRadius, true, true),
-    ROW(W, "NoiseVolume", kFloat, NoiseVolume, true, true),
-    ROW(W, "AutoFireModeEnabled", kInt, AutoFireModeEnabled, true, false),
-    ROW(W, "AutoFire", kAutoFire, bAutoFireAbility, true, true),
-    ROW(W, "MuzzleOffsetX", kFloat, MuzzleOffsetX, true, true),
-    ROW(W, "MuzzleOffsetY", kFloat, MuzzleOffsetY, true, true),
-    ROW(W, "MuzzleOffsetZ", kFloat, MuzzleOffsetZ, true, true),
-    ROW(W, "MountOffsetX", kFloat, MountOffsetX, true, true),
-    ROW(W, "MountOffsetY", kFloat, MountOffsetY, true, true),
-    ROW(W, "MountOffsetZ", kFloat, MountOffsetZ, true, true),
-    ROW(W, "EjectOffsetX", kFloat, EjectOffsetX, true, false),
-    ROW(W, "EjectOffsetY", kFloat, EjectOffsetY, true, false),
-    ROW(W, "EjectOffsetZ", kFloat, EjectOffsetZ, true, false),
-    ROW(W, "HasMuzzleFlash", kKeptFlag, HasMuzzleFlash, true, true),
-    ROW(W, "BulletTrailLength", kFloat, BulletTrailLength, true, true, 1.0),
-    ROW(W, "HasBulletTrail", kKeptFlag, HasBulletTrail, true, true),
-    ROW(W, "MuzzleFlashScaleX", kFloat, MuzzleFlashScaleX, true, true),
-    ROW(W, "MuzzleFlashScaleY", kFloat, MuzzleFlashScaleY, true, true),
-    ROW(W, "MuzzleFlashScaleZ", kFloat, MuzzleFlashScaleZ, true, true),
-    ROW(W, "MuzzleGroup0BrushCategory", kBrush, MuzzleGroup0BrushCategory, true, true),
-    ROW(W, "MuzzleGroup0BrushName", kBrush, MuzzleGroup0BrushName, true, true),
-    ROW(W, "MuzzleGroup1BrushCategory", kBrush, MuzzleGroup1BrushCategory, true, true),
-    ROW(W, "MuzzleGroup1BrushName", kBrush, MuzzleGroup1BrushName, true, true),
-    ROW(W, "BulletTrailBrushCategory", kBrush, BulletTrailBrushCategory, true, true),
-    ROW(W, "BulletTrailBrushName", kBrush, BulletTrailBrushName, true, true),
-    ROW(W, "ExplosionMeshBrushCategory", kBrush, ExplosionMeshBrushCategory, true, true),
-    ROW(W, "ExplosionMeshBrushName", kBrush, ExplosionMeshBrushName, true, true),
-    ROW(W, "MuzzleFlashFilenameAndPath", kText, MuzzleFlashFilenameAndPath, true, true),
-    ROW(W, "MuzzleParticleEffectCategory", kText, MuzzleParticleEffectCategory, true, true),
-    ROW(W, "MuzzleParticleEffectName", kText, MuzzleParticleEffectName, true, true),
-    ROW(W, "ImpactParticleEffectCategory", kText, ImpactParticleEffectCategory, true, true),
-    ROW(W, "ImpactParticleEffectName", kText, ImpactParticleEffectName, true, true),
-    ROW(W, "TrajectoryParticleEffectCategory", kText, TrajectoryParticleEffectCategory, true, true),
-    ROW(W, "TrajectoryParticleEffectName", kText, TrajectoryParticleEffectName, true, true),
+    ROW(W, "CatalogueCategory", kText, CatalogueCategory, kNone),
+    ROW(W, "CatalogueName", kText, CatalogueName, kNone),
+    ROW(W, "FirearmFireSoundFilename", kText, FirearmFireSoundFilename, kBoth),
+    ROW(W, "FirearmReloadSoundFilename", kText, FirearmReloadSoundFilename, kBoth),
+    ROW(W, "ExplosionSoundFilename", kText, ExplosionSoundFilename, kBoth),
+    ROW(W, "WeaponType", kChoiceKept, WeaponType, kBoth, 0, kWeaponTypes),
+    ROW(W, "FirearmType", kChoiceKept, FirearmType, kBoth, 0, kFirearmTypes),
+    ROW(W, "Exploding", kFlag, Exploding, kNone),
+    ROW(W, "EvaluateAutoShotsOnce", kFlag, EvaluateAutoShotsOnce, kBoth),
+    ROW(W, "Stunned", kFlagElseFalse, Stunned, kCloned),
+    ROW(W, "StunTurns", kInt, StunTurns, kCloned),
+    ROW(W, "AimedAPCost", kInt, AimedAPCost, kBoth),
+    ROW(W, "SnapAPCost", kInt, SnapAPCost, kBoth),
+    ROW(W, "AutoAPCost", kInt, AutoAPCost, kBoth),
+    ROW(W, "MeleeAPCost", kInt, MeleeAPCost, kBoth),
+    ROW(W, "MinimumDamage", kInt, MinimumDamage, kBoth),
+    ROW(W, "MaximumDamage", kInt, MaximumDamage, kBoth),
+    ROW(W, "Electrical", kFlagElseFalse, Electrical, kBoth),
+    ROW(W, "DamageType", kChoiceElse, DamageType, kBoth, W::DAMAGETYPE_PROJECTILE, kDamageTypes),
+    ROW(W, "NearAccuracy", kFloat, NearAccuracy, kBoth),
+    ROW(W, "MiddleAccuracy", kFloat, MiddleAccuracy, kBoth),
+    ROW(W, "FarAccuracy", kFloat, FarAccuracy, kBoth),
+    ROW(W, "NearRange", kFloat, NearRange, kBoth),
+    ROW(W, "MiddleRange", kFloat, MiddleRange, kBoth),
+    ROW(W, "FarRange", kFloat, FarRange, kBoth),
+    ROW(W, "Range", kFloat, Range, kBoth),
+    ROW(W, "BulletSpeed", kFloat, BulletSpeed, kBoth, 0.5),
+    ROW(W, "CannotMiss", kCheckedFlag, CannotMiss, kBoth),
+    ROW(W, "TargetsAllies", kCheckedFlag, TargetsAllies, kBoth),
+    ROW(W, "CausesNoPain", kCheckedFlag, CausesNoPain, kBoth),
+    ROW(W, "UsesAmmo", kFlag, UsesAmmo, kBoth),
+    ROW(W, "CurrentAmmo", kInt, CurrentAmmo, kCloned),
+    ROW(W, "MaximumAmmo", kInt, MaximumAmmo, kBoth),
+    ROW(W, "ReloadAPCost", kInt, ReloadAPCost, kBoth),
+    ROW(W, "AmmoClass", kText, AmmoClass, kBoth),
+    ROW(W, "NoiseRadius", kFloat, NoiseRadius, kBoth),
+    ROW(W, "NoiseVolume", kFloat, NoiseVolume, kBoth),
+    ROW(W, "AutoFireModeEnabled", kInt, AutoFireModeEnabled, kCloned),
+    ROW(W, "AutoFire", kAutoFire, bAutoFireAbility, kBoth),
+    ROW(W, "MuzzleOffsetX", kFloat, MuzzleOffsetX, kBoth),
+    ROW(W, "MuzzleOffsetY", kFloat, MuzzleOffsetY, kBoth),
+    ROW(W, "MuzzleOffsetZ", kFloat, MuzzleOffsetZ, kBoth),
+    ROW(W, "MountOffsetX", kFloat, MountOffsetX, kBoth),
+    ROW(W, "MountOffsetY", kFloat, MountOffsetY, kBoth),
+    ROW(W, "MountOffsetZ", kFloat, MountOffsetZ, kBoth),
+    ROW(W, "EjectOffsetX", kFloat, EjectOffsetX, kCloned),
+    ROW(W, "EjectOffsetY", kFloat, EjectOffsetY, kCloned),
+    ROW(W, "EjectOffsetZ", kFloat, EjectOffsetZ, kCloned),
+    ROW(W, "HasMuzzleFlash", kKeptFlag, HasMuzzleFlash, kBoth),
+    ROW(W, "BulletTrailLength", kFloat, BulletTrailLength, kBoth, 1.0),
+    ROW(W, "HasBulletTrail", kKeptFlag, HasBulletTrail, kBoth),
+    ROW(W, "MuzzleFlashScaleX", kFloat, MuzzleFlashScaleX, kBoth),
+    ROW(W, "MuzzleFlashScaleY", kFloat, MuzzleFlashScaleY, kBoth),
+    ROW(W, "MuzzleFlashScaleZ", kFloat, MuzzleFlashScaleZ, kBoth),
+    ROW(W, "MuzzleGroup0BrushCategory", kBrush, MuzzleGroup0BrushCategory, kBoth),
+    ROW(W, "MuzzleGroup0BrushName", kBrush, MuzzleGroup0BrushName, kBoth),
+    ROW(W, "MuzzleGroup1BrushCategory", kBrush, MuzzleGroup1BrushCategory, kBoth),
+    ROW(W, "MuzzleGroup1BrushName", kBrush, MuzzleGroup1BrushName, kBoth),
+    ROW(W, "BulletTrailBrushCategory", kBrush, BulletTrailBrushCategory, kBoth),
+    ROW(W, "BulletTrailBrushName", kBrush, BulletTrailBrushName, kBoth),
+    ROW(W, "ExplosionMeshBrushCategory", kBrush, ExplosionMeshBrushCategory, kBoth),
+    ROW(W, "ExplosionMeshBrushName", kBrush, ExplosionMeshBrushName, kBoth),
+    ROW(W, "MuzzleFlashFilenameAndPath", kText, MuzzleFlashFilenameAndPath, kBoth),
+    ROW(W, "MuzzleParticleEffectCategory", kText, MuzzleParticleEffectCategory, kBoth),
+    ROW(W, "MuzzleParticleEffectName", kText, MuzzleParticleEffectName, kBoth),
+    ROW(W, "ImpactParticleEffectCategory", kText, ImpactParticleEffectCategory, kBoth),
+    ROW(W, "ImpactParticleEffectName", kText, ImpactParticleEffectName, kBoth),
+    ROW(W, "TrajectoryParticleEffectCategory", kText, TrajectoryParticleEffectCategory, kBoth),
+    ROW(W, "TrajectoryParticleEffectName", kText, TrajectoryParticleEffectName, kBoth),
     // The entity's and the item's values the library record carries as well.
-    ROW(W, nullptr, kNotSaved, ExplosionType, true, true),
-    ROW(W, nullptr, kNotSaved, ExplosionDuration, true, true),
-    ROW(W, nullptr, kNotSaved, ExplosionRadius, true, true),
-    ROW(W, nullptr, kNotSaved, ExplosionStrength, true, true),
-    ROW(W, nullptr, kNotSaved, ExplosionMassLimit, true, true),
-    ROW(W, nullptr, kNotSaved, DisplayName, true, true),
-    ROW(W, nullptr, kNotSaved, Description, true, true),
-    ROW(W, nullptr, kNotSaved, InventoryImageName, true, true),
-    ROW(W, nullptr, kNotSaved, InventoryImageSection.U1, true, true),
-    ROW(W, nullptr, kNotSaved, InventoryImageSection.V1, true, true),
-    ROW(W, nullptr, kNotSaved, InventoryImageSection.U2, true, true),
-    ROW(W, nullptr, kNotSaved, InventoryImageSection.V2, true, true),
+    ROW(W, nullptr, kNotSaved, ExplosionType, kBoth),
+    ROW(W, nullptr, kNotSaved, ExplosionDuration, kBoth),
+    ROW(W, nullptr, kNotSaved, ExplosionRadius, kBoth),
+    ROW(W, nullptr, kNotSaved, ExplosionStrength, kBoth),
+    ROW(W, nullptr, kNotSaved, ExplosionMassLimit, kBoth),
+    ROW(W, nullptr, kNotSaved, DisplayName, kBoth),
+    ROW(W, nullptr, kNotSaved, Description, kBoth),
+    ROW(W, nullptr, kNotSaved, InventoryImageName, kBoth),
+    ROW(W, nullptr, kNotSaved, InventoryImageSection.U1, kBoth),
+    ROW(W, nullptr, kNotSaved, InventoryImageSection.V1, kBoth),
+    ROW(W, nullptr, kNotSaved, InventoryImageSection.U2, kBoth),
+    ROW(W, nullptr, kNotSaved, InventoryImageSection.V2, kBoth),
 };
 
 // One reading: the attribute's text (null: absent) read over a field holding `before`.
@@ -280,10 +272,7 @@ class ItemFieldsTest : public ProgramFolderTest {
     O object;
     if (prepare) prepare(object);
     object.SaveEntitySpecificsToNode(root);
-    std::vector<std::string> names;
-    for (xmlAttr* a = root->properties; a; a = a->next)
-      names.emplace_back(reinterpret_cast<const char*>(a->name));
-    return names;
+    return pins::AttributeNames(root);
   }
 
   template <class O>
@@ -342,12 +331,7 @@ class ItemFieldsTest : public ProgramFolderTest {
       SCOPED_TRACE(r.text ? r.text : "(absent)");
       EXPECT_EQ(ReadOver(row, r.text, r.before), r.after);
     }
-    const std::pair<float, const char*> written[] = {{0.1f, "0.100000001"},
-                                                     {40.0f, "40.0000000"},
-                                                     {-0.5f, "-0.500000000"},
-                                                     {1.0e-5f, "9.99999975e-06"},
-                                                     {0.0f, "0.00000000"}};
-    for (const auto& [value, text] : written) EXPECT_EQ(Write(row, value).first, text);
+    for (const auto& w : pins::FloatWritings()) EXPECT_EQ(Write(row, w.value).first, w.text);
   }
 
   template <class O>
@@ -428,47 +412,6 @@ class ItemFieldsTest : public ProgramFolderTest {
       EXPECT_EQ(after, value == 2 && oddValueBecomes >= 0 ? oddValueBecomes : value);
     }
   }
-
-  // Every row's field set to a mark of its own in `from` (no two rows alike, none what a new
-  // object holds, so that a field copied into another or never copied shows); `copy` copies into
-  // a new object; the rows that `taken` names hold the mark there, the others what a new object
-  // holds.
-  template <class O>
-  void ExpectCopied(const std::vector<Row<O>>& rows, bool Row<O>::*taken,
-                    const std::function<void(O& from, O& to)>& copy) {
-    auto from = std::make_shared<O>();
-    const auto fresh = std::make_shared<O>();
-    int mark = 100;
-    for (const Row<O>& row : rows) {
-      ++mark;
-      SCOPED_TRACE(Label(row));
-      std::visit(
-          [&](const auto& reach) {
-            auto& field = reach(*from);
-            using T = std::remove_reference_t<decltype(field)>;
-            if constexpr (std::is_same_v<T, std::string>) {
-              field = "mark " + std::to_string(mark);
-            } else if constexpr (std::is_same_v<T, int>) {
-              field = mark;
-            } else {
-              // A quarter past the row's number: no whole-number field's mark, exact as a float.
-              field = static_cast<float>(mark) + 0.25f;
-            }
-            ASSERT_NE(field, reach(*fresh)) << "the mark is what a new object holds";
-          },
-          row.field);
-    }
-    auto to = std::make_shared<O>();
-    copy(*from, *to);
-    for (const Row<O>& row : rows) {
-      SCOPED_TRACE(Label(row));
-      std::visit(
-          [&](const auto& reach) {
-            EXPECT_EQ(reach(*to), row.*taken ? reach(*from) : reach(*fresh));
-          },
-          row.field);
-    }
-  }
 };
 
 template <class O>
@@ -520,22 +463,34 @@ TEST_F(ItemFieldsTest, EveryFieldReadsAndWritesByItsRule) {
       << log;
 }
 
+// A copy made into a new object of the class.
+template <class O, class F>
+std::function<std::shared_ptr<O>(O&)> IntoNew(F copy) {
+  return [copy](O& from) {
+    auto to = std::make_shared<O>();
+    copy(from, *to);
+    return to;
+  };
+}
+
 TEST_F(ItemFieldsTest, AClonesSpecificsTakeTheFieldsOfItsClass) {
   const auto clone = [](auto& from, auto& to) { from.CloneEntitySpecifics(to); };
-  ExpectCopied<Item>(kItemRows, &Row<Item>::cloned, clone);
-  ExpectCopied<Clip>(kClipRows, &Row<Clip>::cloned, clone);
-  ExpectCopied<Armour>(kArmourRows, &Row<Armour>::cloned, clone);
-  ExpectCopied<W>(kWeaponRows, &Row<W>::cloned, clone);
+  pins::ExpectCopied(kItemRows, kCloned, IntoNew<Item>(clone));
+  pins::ExpectCopied(kClipRows, kCloned, IntoNew<Clip>(clone));
+  pins::ExpectCopied(kArmourRows, kCloned, IntoNew<Armour>(clone));
+  pins::ExpectCopied(kWeaponRows, kCloned, IntoNew<W>(clone));
 }
 
 TEST_F(ItemFieldsTest, TheLibraryRecordCarriesTheGameValuesButNotTheItemsOwnState) {
   // A record made from one item and written into another.
-  ExpectCopied<Armour>(kArmourRows, &Row<Armour>::recorded, [](Armour& from, Armour& to) {
-    VelmorArmorStatistics::CopyToArmor(to, *VelmorArmorStatistics::ExtractArmor(&from));
-  });
-  ExpectCopied<W>(kWeaponRows, &Row<W>::recorded, [](W& from, W& to) {
-    VelmorWeaponStatistics::CopyToWeapon(to, *VelmorWeaponStatistics::ExtractWeapon(&from));
-  });
+  pins::ExpectCopied(kArmourRows, kRecorded, IntoNew<Armour>([](Armour& from, Armour& to) {
+                       VelmorArmorStatistics::CopyToArmor(
+                           to, *VelmorArmorStatistics::ExtractArmor(&from));
+                     }));
+  pins::ExpectCopied(kWeaponRows, kRecorded, IntoNew<W>([](W& from, W& to) {
+                       VelmorWeaponStatistics::CopyToWeapon(
+                           to, *VelmorWeaponStatistics::ExtractWeapon(&from));
+                     }));
   // The record keeps the rounds in the magazine; refreshing a weapon from it leaves the weapon's.
   W weapon;
   weapon.CurrentAmmo = 12;

@@ -101,6 +101,10 @@ TEST(LeakCheckTest, MesaAloneLeavesNothingToReportButOurOwnLostBlockFailsTheProg
   EXPECT_EQ(clean.exitCode, 0) << clean.output;
   EXPECT_EQ(clean.output.find("LeakSanitizer"), std::string::npos) << clean.output;
   EXPECT_EQ(clean.output.find("<unknown module>"), std::string::npos) << clean.output;
+  // A passing run ends with the test's own verdict: the tally of the library blocks the
+  // suppressions matched on purpose (D-Bus, which SDL asks about the desktop) is no news.
+  const std::string verdict = "[  PASSED  ] 1 test.\n";
+  EXPECT_TRUE(clean.output.ends_with(verdict)) << clean.output;
 
   const ChildRun lossy = RunTheFrameInAChild(true);
   EXPECT_NE(lossy.exitCode, 0) << lossy.output;
